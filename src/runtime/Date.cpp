@@ -1,0 +1,121 @@
+#include "runtime/Date.h"
+
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+const QDateTime& Epoch() {
+    static const QDateTime e(QDate(1904, 1, 1), QTime(0, 0, 0), Qt::UTC);
+    return e;
+}
+
+// Wall-clock parts as if they were UTC: the 1904 scale ignores time zones.
+double WallToTotal(const QDate& d, const QTime& t) {
+    QDateTime asUtc(d, t, Qt::UTC);
+    return static_cast<double>(Epoch().secsTo(asUtc)) + t.msec() / 1000.0;
+}
+
+QDateTime TotalToWall(double total) {
+    double whole = std::floor(total);
+    QDateTime asUtc = Epoch().addSecs(static_cast<qint64>(whole));
+    int ms = static_cast<int>(std::lround((total - whole) * 1000.0));
+    asUtc = asUtc.addMSecs(ms);
+    return QDateTime(asUtc.date(), asUtc.time(), Qt::LocalTime);
+}
+
+std::function<QDateTime()>& NowHook() {
+    static std::function<QDateTime()> h;
+    return h;
+}
+std::function<qint64()>& TicksHook() {
+    static std::function<qint64()> h;
+    return h;
+}
+QElapsedTimer& Monotonic() {
+    static QElapsedTimer t = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
+    return t;
+}
+} // namespace
+
+Date::Date() : Date(FromDateTime(Clock::NowDateTime())) {}
+
+Date::Date(int year, int month, int day, int hour, int minute, int second) {
+    SetParts(year, month, day, hour, minute, second);
+}
+
+Date Date::FromTotalSeconds(double totalSeconds) { return Date(Raw{}, totalSeconds); }
+
+Date Date::FromDateTime(const QDateTime& dt) {
+    QDateTime local = dt.timeSpec() == Qt::LocalTime ? dt : dt.toLocalTime();
+    return Date(Raw{}, WallToTotal(local.date(), local.time()));
+}
+
+bool Date::ParseSQL(const QString& text, Date& out) {
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
+    QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch()) {
+        return false;
+    }
+    QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!d.isValid() || !t.isValid()) {
+        return false;
+    }
+    out = Date(Raw{}, WallToTotal(d, t));
+    return true;
+}
+
+void Date::SetParts(int y, int mo, int d, int h, int mi, int s) {
+    // Out-of-range parts roll over, as the calendar arithmetic of callers expects
+    // (month 13 is January of the next year, day 0 the last day of the month before).
+    QDate base(y, 1, 1);
+    base = base.addMonths(mo - 1);
+    base = base.addDays(d - 1);
+    QDateTime asUtc(base, QTime(0, 0, 0), Qt::UTC);
+    asUtc = asUtc.addSecs(static_cast<qint64>(h) * 3600 + static_cast<qint64>(mi) * 60 + s);
+    total_ = static_cast<double>(Epoch().secsTo(asUtc));
+}
+
+QDateTime Date::ToDateTime() const { return TotalToWall(total_); }
+
+int Date::Year() const { return ToDateTime().date().year(); }
+int Date::Month() const { return ToDateTime().date().month(); }
+int Date::Day() const { return ToDateTime().date().day(); }
+int Date::Hour() const { return ToDateTime().time().hour(); }
+int Date::Minute() const { return ToDateTime().time().minute(); }
+int Date::Second() const { return ToDateTime().time().second(); }
+int Date::DayOfWeek() const { return ToDateTime().date().dayOfWeek() % 7 + 1; }
+int Date::DayOfYear() const { return ToDateTime().date().dayOfYear(); }
+
+void Date::SetYear(int y) { SetParts(y, Month(), Day(), Hour(), Minute(), Second()); }
+void Date::SetMonth(int m) { SetParts(Year(), m, Day(), Hour(), Minute(), Second()); }
+void Date::SetDay(int d) { SetParts(Year(), Month(), d, Hour(), Minute(), Second()); }
+void Date::SetHour(int h) { SetParts(Year(), Month(), Day(), h, Minute(), Second()); }
+void Date::SetMinute(int m) { SetParts(Year(), Month(), Day(), Hour(), m, Second()); }
+void Date::SetSecond(int s) { SetParts(Year(), Month(), Day(), Hour(), Minute(), s); }
+
+QString Date::SQLDate() const { return ToDateTime().date().toString(QStringLiteral("yyyy-MM-dd")); }
+QString Date::SQLDateTime() const { return ToDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString Date::ShortDate() const { return QLocale().toString(ToDateTime().date(), QLocale::ShortFormat); }
+QString Date::LongDate() const { return QLocale().toString(ToDateTime().date(), QLocale::LongFormat); }
+QString Date::AbbreviatedDate() const {
+    return QLocale().toString(ToDateTime().date(), QStringLiteral("MMM d, yyyy"));
+}
+QString Date::ShortTime() const { return QLocale().toString(ToDateTime().time(), QLocale::ShortFormat); }
+QString Date::LongTime() const { return QLocale().toString(ToDateTime().time(), QLocale::LongFormat); }
+
+namespace Clock {
+Date Now() { return Date::FromDateTime(NowDateTime()); }
+QDateTime NowDateTime() { return NowHook() ? NowHook()() : QDateTime::currentDateTime(); }
+qint64 Milliseconds() { return Monotonic().elapsed(); }
+qint64 Ticks() { return TicksHook() ? TicksHook()() : Monotonic().elapsed() * 60 / 1000; }
+void SetNowForTesting(std::function<QDateTime()> now) { NowHook() = std::move(now); }
+void SetTicksForTesting(std::function<qint64()> ticks) { TicksHook() = std::move(ticks); }
+} // namespace Clock

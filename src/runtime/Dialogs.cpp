@@ -1,0 +1,76 @@
+#include "runtime/Dialogs.h"
+
+#include "runtime/Thread.h"
+
+#include <QDebug>
+
+namespace Dialogs {
+
+namespace {
+MessageResponder& Responder() {
+    static MessageResponder r;
+    return r;
+}
+ModalResponder& Modal() {
+    static ModalResponder r;
+    return r;
+}
+QList<MessageRequest>& Log() {
+    static QList<MessageRequest> log;
+    return log;
+}
+
+Presenter& ThePresenter() {
+    static Presenter p;
+    return p;
+}
+} // namespace
+
+Button ShowMessage(const MessageRequest& request) {
+    Log().append(request);
+    if (Responder()) {
+        return Responder()(request);
+    }
+    if (!ThePresenter().message) {
+        qWarning().noquote() << "Message (no dialog available):" << request.message << request.explanation;
+        return request.cancelVisible ? Button::Cancel : Button::Action;
+    }
+    Button answer = Button::None;
+    Thread::CallOnMain([&] { answer = ThePresenter().message(request); });
+    return answer;
+}
+
+int AskYesNo(const QString& message, const QString& explanation, QWidget* parent) {
+    MessageRequest req;
+    req.message = message;
+    req.explanation = explanation;
+    req.icon = Icon::Question;
+    req.actionCaption = QObject::tr("Yes");
+    req.cancelCaption = QObject::tr("No");
+    req.cancelVisible = true;
+    req.parent = parent;
+    return ShowMessage(req) == Button::Action ? 6 : 7;
+}
+
+QVariant RunModal(const QString& kind, const QVariantMap& args, const std::function<QVariant()>& show) {
+    if (Modal()) {
+        if (std::optional<QVariant> answer = Modal()(kind, args)) {
+            return *answer;
+        }
+    }
+    QVariant result;
+    if (!show) {
+        return result;
+    }
+    Thread::CallOnMain([&] { result = show(); });
+    return result;
+}
+
+void SetPresenter(Presenter presenter) { ThePresenter() = std::move(presenter); }
+
+void SetMessageResponder(MessageResponder responder) { Responder() = std::move(responder); }
+void SetModalResponder(ModalResponder responder) { Modal() = std::move(responder); }
+const QList<MessageRequest>& MessageLog() { return Log(); }
+void ClearMessageLog() { Log().clear(); }
+
+} // namespace Dialogs

@@ -1,0 +1,59 @@
+#include "runtime/Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <memory>
+
+namespace Folders {
+
+namespace {
+QString& ResourcesOverride() {
+    static QString s;
+    return s;
+}
+} // namespace
+
+QString PreferencesFolder() { return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation); }
+
+QString ApplicationSupportFolder() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); }
+
+QString ApplicationDataFolder() {
+    return QDir(ApplicationSupportFolder()).filePath(QString::fromLatin1(kApplicationFolderName));
+}
+
+QString TemporaryFolder() {
+    static std::unique_ptr<QTemporaryDir> dir;
+    if (!dir || !dir->isValid()) {
+        dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvane-XXXXXX"));
+    }
+    return dir->path();
+}
+
+QString NewTemporaryPath(const QString& suffix) {
+    return QDir(TemporaryFolder()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + suffix);
+}
+
+QString ResourcesFolder() {
+    if (!ResourcesOverride().isEmpty()) {
+        return ResourcesOverride();
+    }
+    if (QCoreApplication::instance()) {
+        QDir exe(QCoreApplication::applicationDirPath());
+        QString installed = exe.absoluteFilePath(QStringLiteral("../share/quorvane/Resources"));
+        if (QDir(installed).exists()) {
+            return QDir::cleanPath(installed);
+        }
+    }
+#ifdef QV_SOURCE_RESOURCES
+    return QStringLiteral(QV_SOURCE_RESOURCES);
+#else
+    return QString();
+#endif
+}
+
+void SetResourcesFolderForTesting(const QString& folder) { ResourcesOverride() = folder; }
+
+} // namespace Folders

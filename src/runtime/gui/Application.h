@@ -1,0 +1,115 @@
+#pragma once
+// The application object of the run-time layer. Exactly one is registered; the
+// program's App derives from it. It carries the menu bar, the menu handlers bound
+// by item name, and the application events: Open, Activate, EnableMenuItems,
+// CancelClose, Close and UnhandledException.
+//
+// Menu commands travel by item name: the item's own class first, then the focused
+// control and its containers, then the front window, then the application object.
+// Enabling is recomputed before a menu shows and whenever focus, the front window
+// or the program's state changes (InvalidateMenus), so a disabled item never fires
+// through its shortcut.
+
+#include <QApplication>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class MenuBar;
+class MenuItem;
+class QWidget;
+
+// Anything that takes menu commands: windows, and controls that bind handlers.
+class MenuCommandTarget {
+public:
+    virtual ~MenuCommandTarget() = default;
+    // Answers true when the command was handled.
+    virtual bool HandleMenuCommand(const QString& name) = 0;
+    // True when a handler for the name is bound here.
+    virtual bool HasMenuHandler(const QString& name) const = 0;
+    // Lets the target enable and check items before a menu shows.
+    virtual void EnableMenuItems() {}
+};
+
+// A name → handler table that windows and controls embed.
+class MenuHandlerTable {
+public:
+    using Handler = std::function<bool()>;
+    void Add(const QString& name, Handler h) { handlers_.insert(name, std::move(h)); }
+    void Remove(const QString& name) { handlers_.remove(name); }
+    bool Has(const QString& name) const { return handlers_.contains(name); }
+    // Calls the handler; false when none is bound or it declined.
+    bool Call(const QString& name) const {
+        auto it = handlers_.constFind(name);
+        return it != handlers_.constEnd() && it.value() && it.value()();
+    }
+
+private:
+    QHash<QString, Handler> handlers_;
+};
+
+class Application : public QObject, public MenuCommandTarget {
+    Q_OBJECT
+public:
+    Application();
+    ~Application() override;
+
+    // The registered application object, or nullptr.
+    static Application* Instance();
+    void Register();
+
+    MenuBar* GetMenuBar() const { return menuBar_; }
+    void SetMenuBar(MenuBar* bar);
+
+    // Binds a menu handler by item name.
+    void AddMenuHandler(const QString& name, MenuHandlerTable::Handler handler);
+
+    // MenuCommandTarget
+    bool HandleMenuCommand(const QString& name) override;
+    bool HasMenuHandler(const QString& name) const override { return handlers_.Has(name); }
+
+    // Runs a menu command by item name as if chosen; answers whether something
+    // handled it. Disabled items do nothing.
+    bool DoMenuCommand(const QString& name);
+    // Recomputes enabling and check marks of every item now.
+    void UpdateMenus();
+    // Asks for UpdateMenus soon (state changed).
+    void InvalidateMenus();
+
+    // The targets a command travels through, innermost first (the focused
+    // control and its containers, then the front window).
+    QList<MenuCommandTarget*> CommandChain() const;
+
+    // Application events.
+    virtual void Open() {}
+    virtual void Activate() {}
+    virtual void EnableMenuItemsEvent() {}
+    virtual bool CancelClose() { return false; }
+    virtual void Close() {}
+    virtual bool UnhandledException(std::exception_ptr) { return false; }
+
+    // Quits: CancelClose of the windows and the application may refuse.
+    void Quit();
+    // Runs Open once, then the event loop; answers the exit code.
+    int Run();
+    bool IsQuitting() const { return quitting_; }
+
+private:
+    void ConnectItem(MenuItem* item);
+    void OnTriggered(MenuItem* item);
+    MenuBar* menuBar_ = nullptr;
+    MenuHandlerTable handlers_;
+    bool menusDirty_ = false;
+    bool quitting_ = false;
+    bool closed_ = false;
+};
+
+// The QApplication of the process: routes exceptions escaping event handlers to
+// the unhandled-exception path and raises Activate on the application object.
+class RuntimeApplication : public QApplication {
+    Q_OBJECT
+public:
+    RuntimeApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};

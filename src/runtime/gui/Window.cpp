@@ -1,0 +1,199 @@
+#include "runtime/gui/Window.h"
+
+#include "runtime/gui/MenuItem.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace {
+QList<Window*>& Registry() {
+    static QList<Window*> r;
+    return r;
+}
+} // namespace
+
+Window::Window(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("content"));
+    layout_->addWidget(content_, 1);
+    content_->installEventFilter(this);
+    Registry().append(this);
+}
+
+Window::~Window() {
+    Registry().removeAll(this);
+    if (Application* app = Application::Instance()) {
+        app->InvalidateMenus();
+    }
+}
+
+void Window::Place(QWidget* control, int left, int top, int width, int height, int locks) {
+    if (control->parentWidget() != content_) {
+        control->setParent(content_);
+    }
+    control->setGeometry(left, top, width, height);
+    placements_.insert(control, Placement{QRect(left, top, width, height), content_->size(), locks});
+    connect(control, &QObject::destroyed, this, [this, control] { placements_.remove(control); });
+}
+
+void Window::SetLocks(QWidget* control, int locks) {
+    Placement p{control->geometry(), content_->size(), locks};
+    placements_.insert(control, p);
+}
+
+int Window::Locks(QWidget* control) const {
+    auto it = placements_.constFind(control);
+    return it == placements_.constEnd() ? (LockLeft | LockTop) : it->locks;
+}
+
+void Window::ApplyLocks() {
+    const QSize now = content_->size();
+    for (auto it = placements_.begin(); it != placements_.end(); ++it) {
+        QWidget* c = it.key();
+        const Placement& p = it.value();
+        int dx = now.width() - p.content.width();
+        int dy = now.height() - p.content.height();
+        int left = p.rect.left(), width = p.rect.width(), top = p.rect.top(), height = p.rect.height();
+        bool l = p.locks & LockLeft, r = p.locks & LockRight, t = p.locks & LockTop, b = p.locks & LockBottom;
+        if (l && r) {
+            width = std::max(0, width + dx);
+        } else if (r) {
+            left += dx;
+        } else if (!l) {
+            left += dx / 2;
+        }
+        if (t && b) {
+            height = std::max(0, height + dy);
+        } else if (b) {
+            top += dy;
+        } else if (!t) {
+            top += dy / 2;
+        }
+        c->setGeometry(left, top, width, height);
+    }
+}
+
+void Window::ShowMenuBar(bool show) {
+    Application* app = Application::Instance();
+    if (show && !menuBarWidget_ && app && app->GetMenuBar()) {
+        menuBarWidget_ = app->GetMenuBar()->CreateWidget(this);
+        layout_->setMenuBar(menuBarWidget_);
+    } else if (!show && menuBarWidget_) {
+        layout_->setMenuBar(nullptr);
+        delete menuBarWidget_;
+        menuBarWidget_ = nullptr;
+    }
+    // The shortcuts of every item work in this window even without a visible bar.
+    if (app && app->GetMenuBar()) {
+        for (MenuItem* item : app->GetMenuBar()->AllItems()) {
+            if (!item->KeyboardShortcut().isEmpty()) {
+                addAction(item->Action());
+            }
+        }
+    }
+}
+
+int Window::Left() const { return mapToGlobal(content_->pos()).x(); }
+int Window::Top() const { return mapToGlobal(content_->pos()).y(); }
+
+void Window::SetBounds(int left, int top, int width, int height) {
+    SetSize(width, height);
+    SetPosition(left, top);
+}
+
+void Window::SetSize(int width, int height) {
+    int extra = menuBarWidget_ ? menuBarWidget_->sizeHint().height() : 0;
+    resize(width, height + extra);
+    content_->resize(width, height);
+}
+
+void Window::SetPosition(int left, int top) {
+    int extra = menuBarWidget_ ? menuBarWidget_->sizeHint().height() : 0;
+    move(left, top - extra);
+}
+
+void Window::ApplySizeLimits() {
+    int extra = menuBarWidget_ ? menuBarWidget_->sizeHint().height() : 0;
+    setMinimumSize(MinWidth, MinHeight + extra);
+    setMaximumSize(MaxWidth, MaxHeight + extra);
+}
+
+void Window::ShowWindow() {
+    if (!opened_) {
+        opened_ = true;
+        Open();
+    }
+    if (!closing_) {
+        show();
+        raise();
+        activateWindow();
+    }
+}
+
+bool Window::CloseWindowNow(bool appQuitting) {
+    if (closing_) {
+        return true;
+    }
+    if (CancelClose(appQuitting)) {
+        return false;
+    }
+    closing_ = true;
+    if (!closed_) {
+        closed_ = true;
+        CloseWindow();
+    }
+    hide();
+    Registry().removeAll(this);
+    deleteLater();
+    if (Application* app = Application::Instance()) {
+        app->InvalidateMenus();
+    }
+    return true;
+}
+
+void Window::closeEvent(QCloseEvent* e) {
+    // The window manager's close button goes through the same road.
+    e->ignore();
+    CloseWindowNow(false);
+}
+
+bool Window::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        Registry().removeAll(this);
+        Registry().prepend(this);
+        Activate();
+        if (Application* app = Application::Instance()) {
+            app->InvalidateMenus();
+        }
+        break;
+    case QEvent::WindowDeactivate: Deactivate(); break;
+    case QEvent::Move: Moved(); break;
+    default: break;
+    }
+    return QWidget::event(e);
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == content_ && e->type() == QEvent::Resize) {
+        ApplyLocks();
+        Resized();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+QList<Window*> Window::AllWindows() { return Registry(); }
+
+Window* Window::FrontWindow() {
+    for (Window* w : Registry()) {
+        if (w->isVisible() && !w->closing_) {
+            return w;
+        }
+    }
+    return nullptr;
+}

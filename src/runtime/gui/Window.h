@@ -1,0 +1,128 @@
+#pragma once
+// The base of every window. Controls sit at absolute positions inside Content();
+// each may be locked to edges (LockLeft/Top/Right/Bottom), and the locks are
+// applied whenever the window is resized: a control locked left and right
+// stretches, one locked right only moves, and so on.
+//
+// Events are virtual members: Open (once, before the window first shows),
+// CancelClose (true refuses), CloseWindow (the Close event), Activate, Deactivate,
+// Resized, Moved, EnableMenuItems. Close() is safe from inside the window's own
+// handlers: the object is destroyed later (deleteLater).
+//
+// Single-instance windows are reached through a static accessor (see
+// SingleInstance below) that creates the window on first use.
+
+#include "runtime/gui/Application.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+class QMenuBar;
+class QVBoxLayout;
+
+class Window : public QWidget, public MenuCommandTarget {
+    Q_OBJECT
+public:
+    enum Lock { LockLeft = 1, LockTop = 2, LockRight = 4, LockBottom = 8 };
+
+    explicit Window(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Window);
+    ~Window() override;
+
+    // Where controls are placed.
+    QWidget* Content() const { return content_; }
+
+    // Places a control at an absolute position with its locks (relative to the
+    // current content size; the locks keep the distances to the locked edges).
+    void Place(QWidget* control, int left, int top, int width, int height, int locks = LockLeft | LockTop);
+    void SetLocks(QWidget* control, int locks);
+    int Locks(QWidget* control) const;
+
+    // Shows the program's menu bar at the top of this window.
+    void ShowMenuBar(bool show);
+    QMenuBar* MenuBarWidget() const { return menuBarWidget_; }
+
+    // Content geometry in screen coordinates (as the program stores it).
+    int Left() const;
+    int Top() const;
+    int Width() const { return content_->width(); }
+    int Height() const { return content_->height(); }
+    void SetBounds(int left, int top, int width, int height);
+    void SetSize(int width, int height);
+    void SetPosition(int left, int top);
+    int MinWidth = 0, MinHeight = 0, MaxWidth = 32000, MaxHeight = 32000;
+    void ApplySizeLimits();
+
+    QString Title() const { return windowTitle(); }
+    void SetTitle(const QString& t) { setWindowTitle(t); }
+
+    // Opens the window (raising Open the first time) and shows it.
+    void ShowWindow();
+    // Closes: CancelClose may refuse (answers false then).
+    bool CloseWindowNow(bool appQuitting = false);
+    bool IsClosing() const { return closing_; }
+    bool IsOpened() const { return opened_; }
+
+    // Menu handlers bound by item name.
+    void AddMenuHandler(const QString& name, MenuHandlerTable::Handler handler) { menuHandlers_.Add(name, std::move(handler)); }
+    bool HandleMenuCommand(const QString& name) override { return menuHandlers_.Call(name); }
+    bool HasMenuHandler(const QString& name) const override { return menuHandlers_.Has(name); }
+    void EnableMenuItems() override {}
+
+    // Every open window, front to back.
+    static QList<Window*> AllWindows();
+    static Window* FrontWindow();
+
+protected:
+    virtual void Open() {}
+    virtual bool CancelClose(bool appQuitting) { Q_UNUSED(appQuitting); return false; }
+    virtual void CloseWindow() {}
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+    virtual void Resized() {}
+    virtual void Moved() {}
+
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    struct Placement {
+        QRect rect;       // as placed
+        QSize content;    // content size when placed
+        int locks = LockLeft | LockTop;
+    };
+    void ApplyLocks();
+    QVBoxLayout* layout_ = nullptr;
+    QWidget* content_ = nullptr;
+    QMenuBar* menuBarWidget_ = nullptr;
+    QHash<QWidget*, Placement> placements_;
+    MenuHandlerTable menuHandlers_;
+    bool opened_ = false;
+    bool closing_ = false;
+    bool closed_ = false;
+};
+
+// The accessor of a single-instance window: Get() creates and opens it on first
+// use; Exists() tests without creating.
+template <class W>
+class SingleInstance {
+public:
+    static W* Get() {
+        QPointer<W>& p = Ptr();
+        if (!p || p->IsClosing()) {
+            p = new W();
+            p->ShowWindow();
+        }
+        return p.data();
+    }
+    static bool Exists() { return Ptr() && !Ptr()->IsClosing(); }
+    static W* Peek() { return Exists() ? Ptr().data() : nullptr; }
+
+private:
+    static QPointer<W>& Ptr() {
+        static QPointer<W> p;
+        return p;
+    }
+};

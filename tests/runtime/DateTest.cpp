@@ -1,0 +1,61 @@
+#include "TestSupport.h"
+
+#include "runtime/Date.h"
+
+#include <gtest/gtest.h>
+
+TEST(Date, TotalSecondsCountFrom1904LocalTime) {
+    struct Case {
+        int y, mo, d, h, mi, s;
+        double total;
+    } cases[] = {
+        {1904, 1, 1, 0, 0, 0, 0},
+        {1904, 1, 2, 0, 0, 0, 86400},
+        {2012, 3, 1, 11, 15, 39, 3413445339.0}, // the build date
+        {2001, 1, 1, 0, 0, 0, 3061152000.0},
+    };
+    for (const Case& c : cases) {
+        Date date(c.y, c.mo, c.d, c.h, c.mi, c.s);
+        EXPECT_EQ(date.TotalSeconds(), c.total) << c.y << "-" << c.mo << "-" << c.d;
+        Date back = Date::FromTotalSeconds(c.total);
+        EXPECT_EQ(back.Year(), c.y);
+        EXPECT_EQ(back.Month(), c.mo);
+        EXPECT_EQ(back.Day(), c.d);
+        EXPECT_EQ(back.Hour(), c.h);
+        EXPECT_EQ(back.Minute(), c.mi);
+        EXPECT_EQ(back.Second(), c.s);
+    }
+}
+
+TEST(Date, SqlFormsAndParsing) {
+    Date d(2012, 3, 1, 11, 15, 39);
+    EXPECT_EQ(d.SQLDate(), QStringLiteral("2012-03-01"));
+    EXPECT_EQ(d.SQLDateTime(), QStringLiteral("2012-03-01 11:15:39"));
+    Date p;
+    ASSERT_TRUE(Date::ParseSQL(QStringLiteral("2012-03-01 11:15:39"), p));
+    EXPECT_EQ(p, d);
+    ASSERT_TRUE(Date::ParseSQL(QStringLiteral("2012-03-01"), p));
+    EXPECT_EQ(p, Date(2012, 3, 1));
+    Date unchanged(2000, 1, 1);
+    for (const char* bad : {"", "2012-13-01", "yesterday", "2012-02-30", "2012-03-01 25:00"}) {
+        EXPECT_FALSE(Date::ParseSQL(QString::fromLatin1(bad), unchanged)) << bad;
+    }
+    EXPECT_EQ(unchanged, Date(2000, 1, 1));
+}
+
+TEST(Date, PartsRollOver) {
+    Date d(2011, 13, 1);
+    EXPECT_EQ(d.SQLDate(), QStringLiteral("2012-01-01"));
+    Date e(2012, 3, 0);
+    EXPECT_EQ(e.SQLDate(), QStringLiteral("2012-02-29"));
+    Date f(2012, 1, 31);
+    f.SetDay(f.Day() + 1);
+    EXPECT_EQ(f.SQLDate(), QStringLiteral("2012-02-01"));
+    EXPECT_EQ(Date(2012, 3, 4).DayOfWeek(), 1); // a Sunday
+}
+
+TEST(Date, ClockCanBeFixed) {
+    Clock::SetNowForTesting([] { return QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9), Qt::LocalTime); });
+    EXPECT_EQ(Date().SQLDateTime(), QStringLiteral("2020-05-06 07:08:09"));
+    EXPECT_EQ(Clock::Now().SQLDate(), QStringLiteral("2020-05-06"));
+}

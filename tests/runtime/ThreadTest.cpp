@@ -1,0 +1,187 @@
+#include "TestSupport.h"
+
+#include "runtime/Dialogs.h"
+#include "runtime/RuntimeException.h"
+#include "runtime/Thread.h"
+#include "runtime/Unhandled.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Recorder {
+    QStringList log;
+};
+
+TEST(Thread, TwoThreadsInterleaveOnlyAtYield) {
+    Thread::SetTimeSliceMs(0); // every Yield switches
+    Recorder r;
+    Thread a, b;
+    a.OnRun = [&] {
+        for (int i = 0; i < 3; ++i) {
+            r.log << QStringLiteral("a%1").arg(i);
+            r.log << QStringLiteral("a%1'").arg(i); // no yield between: stays together
+            Thread::Yield();
+        }
+    };
+    b.OnRun = [&] {
+        for (int i = 0; i < 3; ++i) {
+            r.log << QStringLiteral("b%1").arg(i);
+            Thread::Yield();
+        }
+    };
+    a.Start();
+    b.Start();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !a.IsRunning() && !b.IsRunning(); }));
+    Thread::SetTimeSliceMs(10);
+    EXPECT_EQ(r.log.join(' '), QStringLiteral("a0 a0' b0 a1 a1' b1 a2 a2' b2"));
+}
+
+TEST(Thread, YieldInsideTheSliceDoesNotSwitch) {
+    Thread::SetTimeSliceMs(10000);
+    QStringList log;
+    Thread a, b;
+    a.OnRun = [&] {
+        for (int i = 0; i < 3; ++i) {
+            log << QStringLiteral("a");
+            Thread::Yield();
+        }
+    };
+    b.OnRun = [&] { log << QStringLiteral("b"); };
+    a.Start();
+    b.Start();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !a.IsRunning() && !b.IsRunning(); }));
+    Thread::SetTimeSliceMs(10);
+    EXPECT_EQ(log.join(QString()), QStringLiteral("aaab"));
+}
+
+TEST(Thread, KillUnwindsAndRunsDestructors) {
+    bool destroyed = false;
+    bool reachedEnd = false;
+    struct Guard {
+        bool* flag;
+        ~Guard() { *flag = true; }
+    };
+    Thread t;
+    t.OnRun = [&] {
+        Guard g{&destroyed};
+        for (;;) {
+            Thread::Sleep(5);
+        }
+        reachedEnd = true;
+    };
+    t.Start();
+    qvtest::Pump(20);
+    EXPECT_TRUE(t.IsRunning());
+    t.Kill();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !t.IsRunning(); }));
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(reachedEnd);
+}
+
+TEST(Thread, DestroyingARunningThreadUnwindsIt) {
+    bool destroyed = false;
+    struct Guard {
+        bool* flag;
+        ~Guard() { *flag = true; }
+    };
+    {
+        Thread t;
+        t.OnRun = [&] {
+            Guard g{&destroyed};
+            t.Suspend();
+        };
+        t.Start();
+        qvtest::Pump(10);
+        EXPECT_EQ(t.GetState(), Thread::State::Suspended);
+    }
+    EXPECT_TRUE(destroyed);
+}
+
+TEST(Thread, SleepSuspendResume) {
+    QStringList log;
+    Thread t;
+    t.OnRun = [&] {
+        log << QStringLiteral("start");
+        Thread::Sleep(30);
+        log << QStringLiteral("woke");
+        Thread::Current()->Suspend();
+        log << QStringLiteral("resumed");
+    };
+    t.Start();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return log.size() == 2; }));
+    qvtest::Pump(20);
+    EXPECT_EQ(t.GetState(), Thread::State::Suspended);
+    EXPECT_EQ(log.size(), 2);
+    t.Resume();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !t.IsRunning(); }));
+    EXPECT_EQ(log.join(','), QStringLiteral("start,woke,resumed"));
+}
+
+TEST(Thread, ExceptionEscapingRunReachesTheHandlerWithItsTrail) {
+    std::vector<Runtime::ExceptionInfo> seen;
+    Runtime::SetUnhandledExceptionHandler([&](std::exception_ptr e) {
+        seen.push_back(Runtime::Describe(e));
+        return true;
+    });
+    Thread t;
+    t.OnRun = [] {
+        try {
+            try {
+                throw NilObjectException(QStringLiteral("nothing there"));
+            } catch (RuntimeException& e) {
+                e.SetTrail(e.Trail() + QStringLiteral("\nInner.Method"));
+                throw;
+            }
+        } catch (RuntimeException& e) {
+            e.SetTrail(e.Trail() + QStringLiteral("\nOuter.Method"));
+            throw;
+        }
+    };
+    t.Start();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !seen.empty(); }));
+    Runtime::SetUnhandledExceptionHandler(nullptr);
+    EXPECT_EQ(seen[0].className, QStringLiteral("NilObjectException"));
+    EXPECT_EQ(seen[0].message, QStringLiteral("nothing there"));
+    EXPECT_EQ(seen[0].trail, QStringLiteral("\nInner.Method\nOuter.Method"));
+}
+
+TEST(Thread, MessageBoxAskedInsideAThreadIsAnsweredAndTheThreadGoesOn) {
+    bool answeredInMainContext = false;
+    Dialogs::SetMessageResponder(nullptr);
+    Dialogs::Presenter p;
+    p.message = [&](const Dialogs::MessageRequest& r) {
+        answeredInMainContext = Thread::InMainContext();
+        return r.message == QStringLiteral("Go on?") ? Dialogs::Button::Action : Dialogs::Button::Cancel;
+    };
+    Dialogs::SetPresenter(p);
+    Dialogs::Button answer = Dialogs::Button::None;
+    bool after = false;
+    Thread t;
+    t.OnRun = [&] {
+        Dialogs::MessageRequest r;
+        r.message = QStringLiteral("Go on?");
+        r.cancelVisible = true;
+        answer = Dialogs::ShowMessage(r);
+        after = true;
+    };
+    t.Start();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !t.IsRunning(); }));
+    Dialogs::SetPresenter({});
+    EXPECT_TRUE(answeredInMainContext);
+    EXPECT_EQ(answer, Dialogs::Button::Action);
+    EXPECT_TRUE(after);
+}
+
+TEST(Thread, StartingARunningThreadRaises) {
+    Thread t;
+    t.OnRun = [] { Thread::Sleep(10); };
+    t.Start();
+    EXPECT_THROW(t.Start(), RuntimeException);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !t.IsRunning(); }));
+    EXPECT_NO_THROW(t.Start()); // a finished thread may run again
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !t.IsRunning(); }));
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "TestSupport.h"
+
+#include "runtime/Date.h"
+#include "runtime/Dialogs.h"
+#include "runtime/Folders.h"
+#include "runtime/gui/Application.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace qvtest {
+
+namespace {
+std::unique_ptr<QTemporaryDir> g_home;
+QByteArray g_savedHome, g_savedConfig, g_savedData, g_savedCache;
+
+void SetEnv(const char* name, const QByteArray& value) {
+    if (value.isNull()) {
+        qunsetenv(name);
+    } else {
+        qputenv(name, value);
+    }
+}
+
+class FreshHome : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        g_savedHome = qgetenv("HOME");
+        g_savedConfig = qgetenv("XDG_CONFIG_HOME");
+        g_savedData = qgetenv("XDG_DATA_HOME");
+        g_savedCache = qgetenv("XDG_CACHE_HOME");
+        g_home = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qvtest-XXXXXX"));
+        const QString h = g_home->path();
+        QDir(h).mkpath(QStringLiteral(".config"));
+        QDir(h).mkpath(QStringLiteral(".local/share"));
+        QDir(h).mkpath(QStringLiteral(".cache"));
+        qputenv("HOME", h.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (h + QStringLiteral("/.config")).toUtf8());
+        qputenv("XDG_DATA_HOME", (h + QStringLiteral("/.local/share")).toUtf8());
+        qputenv("XDG_CACHE_HOME", (h + QStringLiteral("/.cache")).toUtf8());
+        Dialogs::ClearMessageLog();
+        // Unless a test says otherwise, dialogs are answered as a careful user
+        // would: cancel where that is offered, OK otherwise.
+        Dialogs::SetMessageResponder([](const Dialogs::MessageRequest& r) {
+            return r.cancelVisible ? Dialogs::Button::Cancel : Dialogs::Button::Action;
+        });
+        Dialogs::SetModalResponder([](const QString&, const QVariantMap&) { return std::optional<QVariant>(QVariant()); });
+        Clock::SetNowForTesting(nullptr);
+        Clock::SetTicksForTesting(nullptr);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        SetEnv("HOME", g_savedHome);
+        SetEnv("XDG_CONFIG_HOME", g_savedConfig);
+        SetEnv("XDG_DATA_HOME", g_savedData);
+        SetEnv("XDG_CACHE_HOME", g_savedCache);
+        g_home.reset();
+        Clock::SetNowForTesting(nullptr);
+        Clock::SetTicksForTesting(nullptr);
+        Folders::SetResourcesFolderForTesting(QString());
+    }
+};
+} // namespace
+
+QString Home() { return g_home ? g_home->path() : QString(); }
+
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > timeoutMs) {
+            return pred();
+        }
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+void Pump(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString FindTool(const QString& name) {
+    if (QFileInfo(name).isAbsolute()) {
+        return QFileInfo(name).isExecutable() ? name : QString();
+    }
+    return QStandardPaths::findExecutable(name);
+}
+
+QString RequireTool(const QString& name) {
+    QString path = FindTool(name);
+    if (path.isEmpty()) {
+        ADD_FAILURE() << "This test needs the tool '" << name.toStdString()
+                      << "', which is not installed: run scripts/install-deps.";
+    }
+    return path;
+}
+
+int RunProgram(const QString& program, const QStringList& args, QByteArray* out, QByteArray* err, int timeoutMs,
+               const QByteArray& input) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(10000)) {
+        if (err) {
+            *err = p.errorString().toUtf8();
+        }
+        return -1;
+    }
+    if (!input.isEmpty()) {
+        p.write(input);
+    }
+    p.closeWriteChannel();
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        if (err) {
+            *err = "timed out";
+        }
+        return -2;
+    }
+    if (out) {
+        *out = p.readAllStandardOutput();
+    }
+    if (err) {
+        *err = p.readAllStandardError();
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3;
+}
+
+QString Python() { return RequireTool(QStringLiteral("/usr/bin/python3")); }
+
+QString Fixture(const QString& relative) { return QStringLiteral(QV_TEST_FIXTURES_DIR "/") + relative; }
+
+} // namespace qvtest
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    RuntimeApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Quorvane"));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new qvtest::FreshHome);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Shared helpers of every test binary. The shared main() sets
+// QT_QPA_PLATFORM=offscreen when unset, creates the application, and gives every
+// test a fresh temporary HOME (XDG folders inside it), a fixed dialog responder
+// and the real clock.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace qvtest {
+
+// The temporary HOME of the running test.
+QString Home();
+// Runs the event loop until pred() holds or the time runs out; answers pred().
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+// Runs the event loop for a while.
+void Pump(int ms);
+// The absolute path of a tool, or an empty text; RequireTool fails the running
+// test with a clear message when it is missing.
+QString FindTool(const QString& name);
+QString RequireTool(const QString& name);
+// Runs a program with arguments (no shell); answers its exit code and fills the
+// captured standard output and error.
+int RunProgram(const QString& program, const QStringList& args, QByteArray* out = nullptr,
+               QByteArray* err = nullptr, int timeoutMs = 60000, const QByteArray& input = {});
+// Debian's python3 (sees the python3-* packages).
+QString Python();
+// A file of tests/fixtures.
+QString Fixture(const QString& relative);
+
+} // namespace qvtest
