@@ -34,5 +34,7 @@ namespace Localization {
 void InstallTranslations(const QString& language, const QHash<QString, QString>& texts) {
     Tables()[language] = texts;
 }
-void ClearTranslations() { Tables().clear(); }
+void ClearTranslations() {
+    Tables().clear();
+}
 } // namespace Localization

@@ -18,6 +18,6 @@ void ClearTranslations();
 // Declares a localised constant: QV_LOCALIZED(kCancel, "kCommonStrings", "Cancel")
 // inside a namespace gives kCancel(language = "") returning the looked-up text.
 #define QV_LOCALIZED(Name, Module, English)                                                                            \
-    inline QString Name(const QString& language = QString()) {                                                        \
+    inline QString Name(const QString& language = QString()) {                                                         \
         return SystemGetLocalizedString(QStringLiteral(Module "." #Name), QStringLiteral(English), language);          \
     }

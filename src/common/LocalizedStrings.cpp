@@ -1,0 +1,98 @@
+#include "common/LocalizedStrings.h"
+
+#include "common/Maker.h"
+
+namespace kCommonStrings {
+
+QString kCantFindHelpExpl(const QString& language) {
+    return SystemGetLocalizedString(
+        QStringLiteral("kCommonStrings.kCantFindHelpExpl"),
+        QStringLiteral("The manual is included in the ^0 folder. If you do not have it, you can go to ") +
+            Maker::WebSite() + QStringLiteral(" and download it again."),
+        language);
+}
+
+QString kUnableToMakeDatabaseMSG(const QString& language) {
+    return SystemGetLocalizedString(
+        QStringLiteral("kCommonStrings.kUnableToMakeDatabaseMSG"),
+        QStringLiteral("Quorvane could not create the database in your Application Support folder. Make sure you have "
+                       "write permission on this directory. Quorvane will now quit. If you are unable to solve this "
+                       "issue, please visit ") +
+            Maker::SupportPage() + QStringLiteral(" and we will work with you to solve this problem."),
+        language);
+}
+
+} // namespace kCommonStrings
+
+const LocalizedConstant* SharedLocalizedConstants(int* count) {
+    static const LocalizedConstant all[] = {
+        {"kCommonStrings.kCantFindHelp", &kCommonStrings::kCantFindHelp},
+        {"kCommonStrings.kCantFindHelpExpl", &kCommonStrings::kCantFindHelpExpl},
+        {"kCommonStrings.kCancel", &kCommonStrings::kCancel},
+        {"kCommonStrings.KDelete", &kCommonStrings::KDelete},
+        {"kCommonStrings.kSave", &kCommonStrings::kSave},
+        {"kCommonStrings.kRename", &kCommonStrings::kRename},
+        {"kCommonStrings.kSaveAs", &kCommonStrings::kSaveAs},
+        {"kCommonStrings.kOpenInWebMsg", &kCommonStrings::kOpenInWebMsg},
+        {"kCommonStrings.kOpenInWeb", &kCommonStrings::kOpenInWeb},
+        {"kCommonStrings.kOK", &kCommonStrings::kOK},
+        {"kCommonStrings.kSelect", &kCommonStrings::kSelect},
+        {"kCommonStrings.kPreferences", &kCommonStrings::kPreferences},
+        {"kCommonStrings.kIf", &kCommonStrings::kIf},
+        {"kCommonStrings.kAny", &kCommonStrings::kAny},
+        {"kCommonStrings.kAll", &kCommonStrings::kAll},
+        {"kCommonStrings.kDays", &kCommonStrings::kDays},
+        {"kCommonStrings.kSelectAll", &kCommonStrings::kSelectAll},
+        {"kCommonStrings.kDeselectAll", &kCommonStrings::kDeselectAll},
+        {"kCommonStrings.kSelectNone", &kCommonStrings::kSelectNone},
+        {"kCommonStrings.kUnableToCreateDatabase", &kCommonStrings::kUnableToCreateDatabase},
+        {"kCommonStrings.kUnableToMakeDatabaseMSG", &kCommonStrings::kUnableToMakeDatabaseMSG},
+        {"mLocalization.kLibrary", &mLocalization::kLibrary},
+        {"mLocalization.kImportKeywords", &mLocalization::kImportKeywords},
+        {"mLocalization.kSelectMatching", &mLocalization::kSelectMatching},
+        {"mLocalization.kDeselectMatching", &mLocalization::kDeselectMatching},
+        {"mLocalization.kImportKeywordsFilterMsg", &mLocalization::kImportKeywordsFilterMsg},
+        {"mLocalization.kNoWebSiteSelected", &mLocalization::kNoWebSiteSelected},
+        {"mLocalization.kConfirmDeleteSearchDate", &mLocalization::kConfirmDeleteSearchDate},
+        {"mLocalization.kDiscardReportEditorChanges", &mLocalization::kDiscardReportEditorChanges},
+        {"mLocalization.kEditDescription", &mLocalization::kEditDescription},
+        {"mLocalization.kDuplicate", &mLocalization::kDuplicate},
+        {"mLocalization.kEditFilterProperties", &mLocalization::kEditFilterProperties},
+        {"mLocalization.kEditFooter", &mLocalization::kEditFooter},
+        {"mLocalization.kEditHeader", &mLocalization::kEditHeader},
+        {"mLocalization.kConfirmDeleteTemplate", &mLocalization::kConfirmDeleteTemplate},
+        {"mLocalization.kCustom", &mLocalization::kCustom},
+        {"mLocalization.kNoFilter", &mLocalization::kNoFilter},
+        {"mLocalization.kAddAFilter", &mLocalization::kAddAFilter},
+        {"mLocalization.kErrorWebSiteNotScanned", &mLocalization::kErrorWebSiteNotScanned},
+        {"mLocalization.kAddResultsFilter", &mLocalization::kAddResultsFilter},
+        {"mLocalization.KPressReturnToEditTitle", &mLocalization::KPressReturnToEditTitle},
+        {"mLocalization.kDeleteKeywordChecks", &mLocalization::kDeleteKeywordChecks},
+        {"mLocalization.kConfirmDeleteWebSite", &mLocalization::kConfirmDeleteWebSite},
+        {"mLocalization.kPleaseSelectAURL", &mLocalization::kPleaseSelectAURL},
+        {"mLocalization.kCantDeleteKeywordsURLSDuringScan", &mLocalization::kCantDeleteKeywordsURLSDuringScan},
+        {"mLocalization.kNoRankData", &mLocalization::kNoRankData},
+        {"mLocalization.kEditTextFor", &mLocalization::kEditTextFor},
+        {"mLocalization.kSearchKeywords", &mLocalization::kSearchKeywords},
+        {"mLocalization.kConnecting", &mLocalization::kConnecting},
+        {"mLocalization.kFTPLoggedIn", &mLocalization::kFTPLoggedIn},
+        {"mLocalization.kFTPTimedOut", &mLocalization::kFTPTimedOut},
+        {"mLocalization.kCantCreateReport", &mLocalization::kCantCreateReport},
+        {"mLocalization.kSearchEngines", &mLocalization::kSearchEngines},
+        {"mLocalization.kIsCheckingRanking", &mLocalization::kIsCheckingRanking},
+        {"mLocalization.kIsCheckingRankingDesc", &mLocalization::kIsCheckingRankingDesc},
+        {"mLocalization.kEditColumnWidths", &mLocalization::kEditColumnWidths},
+        {"mLocalization.kFTPUploading", &mLocalization::kFTPUploading},
+        {"mLocalization.kDownloaded", &mLocalization::kDownloaded},
+        {"mLocalization.kConnectionTimedOut", &mLocalization::kConnectionTimedOut},
+        {"mLocalization.kDone", &mLocalization::kDone},
+        {"mLocalization.kSearchEngine", &mLocalization::kSearchEngine},
+        {"mLocalization.kWebsites", &mLocalization::kWebsites},
+        {"mLocalization.kWebsite", &mLocalization::kWebsite},
+        {"mLocalization.kReady", &mLocalization::kReady},
+        {"mLocalization.kSelectSearchEngines", &mLocalization::kSelectSearchEngines},
+        {"mLocalization.kCheckRankings", &mLocalization::kCheckRankings},
+    };
+    *count = static_cast<int>(sizeof(all) / sizeof(all[0]));
+    return all;
+}
