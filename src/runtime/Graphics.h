@@ -1,0 +1,159 @@
+#pragma once
+// A drawing context over an image, with the pixel rules the drawn controls and
+// charts are written against:
+//
+//  - Coordinates are whole pixels from the top-left corner; drawing is aliased.
+//  - A rectangle (FillRect, DrawRect, ClearRect) of w x h covers exactly w x h
+//    pixels; an outline lies inside its rectangle, PenWidth pixels thick at the
+//    sides and PenHeight at top and bottom. Ovals and rounded rectangles follow
+//    the same rule (an oval w x h touches exactly w columns and h rows).
+//  - DrawLine sets both end points. The pen is a PenWidth x PenHeight block
+//    whose top-left corner follows the line, so a horizontal line from x1 to x2
+//    at y with pen height 2 fills rows y and y + 1 from x1 to x2 + PenWidth - 1.
+//  - DrawString puts the text's baseline at y: ascenders sit above y,
+//    descenders below it. With a wrap width the text breaks at spaces into
+//    lines TextHeight apart; with condense it stays on one line and is cut with
+//    an ellipsis to the width.
+//  - Text sizes are pixels (points at 72 dpi); size 0 is the font's standard
+//    size. Font names go through FontTable, so "System", "SmallSystem",
+//    "Arial", "Lucida Grande"... always give the same installed face.
+//  - Colours are opaque; SetForeColor also takes 0xRRGGBB values (the top byte
+//    is ignored).
+//  - Clip(x, y, w, h) answers a context for a part of this one: its origin is
+//    (x, y) of this one, it draws nowhere outside that part, and it starts with
+//    this one's colour, pen and font.
+//
+// The context of a picture comes from Picture::Graphics(); a Canvas hands one
+// to its Paint event. A Graphics over a caller's own image is made with the
+// constructor below.
+
+#include "runtime/Picture.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QVector>
+#include <memory>
+
+class QPainter;
+
+namespace DrawingDetail {
+struct Surface;
+}
+
+class Graphics {
+public:
+    // Draws into target, which the caller keeps alive and does not paint into
+    // while this context exists. ClearRect fills with clearColour (transparent
+    // for an image with alpha, white otherwise, when none is given).
+    explicit Graphics(QImage* target);
+    Graphics(QImage* target, const QColor& clearColour);
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    // A context for the rectangle (x, y, w, h) of this one (see above).
+    std::unique_ptr<Graphics> Clip(int x, int y, int width, int height) const;
+
+    // Size of the drawing area (of the clipped part for a Clip).
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // Colour and pen.
+    QColor ForeColor() const { return foreColor_; }
+    void SetForeColor(const QColor& colour);
+    void SetForeColor(quint32 rgb);
+    int PenWidth() const { return penWidth_; }
+    void SetPenWidth(int width) { penWidth_ = qMax(1, width); }
+    int PenHeight() const { return penHeight_; }
+    void SetPenHeight(int height) { penHeight_ = qMax(1, height); }
+
+    // Font.
+    QString TextFont() const { return textFont_; }
+    void SetTextFont(const QString& name);
+    double TextSize() const { return textSize_; }
+    void SetTextSize(double size);
+    bool Bold() const { return bold_; }
+    void SetBold(bool on);
+    bool Italic() const { return italic_; }
+    void SetItalic(bool on);
+    bool Underline() const { return underline_; }
+    void SetUnderline(bool on);
+    // The Qt font the current settings give.
+    QFont Font() const;
+
+    // Text measures in the current font.
+    double StringWidth(const QString& text) const;
+    // Height of the text as DrawString lays it out (wrapWidth 0: one line per
+    // line end).
+    double StringHeight(const QString& text, double wrapWidth = 0) const;
+    // Line height (ascent + descent) and ascent, in whole pixels.
+    int TextHeight() const;
+    int TextAscent() const;
+    int TextDescent() const;
+
+    // Text with its baseline at y (see above).
+    void DrawString(const QString& text, double x, double y, double wrapWidth = 0, bool condense = false);
+
+    // Shapes in the ForeColor.
+    void FillRect(int x, int y, int width, int height);
+    void DrawRect(int x, int y, int width, int height);
+    // Fills with the clear colour (white on a picture).
+    void ClearRect(int x, int y, int width, int height);
+    void FillOval(int x, int y, int width, int height);
+    void DrawOval(int x, int y, int width, int height);
+    // Corner arcs arcWidth x arcHeight (the diameters of the corner ellipses).
+    void FillRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight);
+    void DrawRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight);
+    void DrawLine(int x1, int y1, int x2, int y2);
+    // Polygons through the points; the outline closes back to the first point.
+    void FillPolygon(const QVector<QPoint>& points);
+    void DrawPolygon(const QVector<QPoint>& points);
+
+    // Pictures through their masks. Without a size the picture is drawn at its
+    // own size; with one it is scaled into (x, y, width, height) from the
+    // whole picture, or from the source rectangle (sx, sy, sw, sh). A nullptr
+    // picture raises NilObjectException before anything is drawn.
+    void DrawPicture(const PicturePtr& picture, int x, int y);
+    void DrawPicture(const PicturePtr& picture, int x, int y, int width, int height);
+    void DrawPicture(const PicturePtr& picture, int x, int y, int width, int height, int sx, int sy, int sw, int sh);
+    // An image with alpha, the same way.
+    void DrawImage(const QImage& image, int x, int y, int width, int height, int sx, int sy, int sw, int sh);
+
+    // Single pixels; reading outside the area answers black, writing there
+    // does nothing.
+    QColor Pixel(int x, int y) const;
+    void SetPixel(int x, int y, const QColor& colour);
+
+    // Ends pending drawing so the target image holds everything drawn so far.
+    // Called by the owners of the target before they read it.
+    void Flush();
+    // Changes with every drawing operation into the target (shared by Clips).
+    quint64 Generation() const;
+
+private:
+    Graphics(std::shared_ptr<DrawingDetail::Surface> surface, QRect area);
+    QPainter& Begin();
+    QPainter& BeginFill();
+    void Fill(const class QPainterPath& path, const QColor& colour);
+    void FillDevice(const QRect& rect, const QColor& colour);
+    void DrawPenLine(int x1, int y1, int x2, int y2);
+    void InvalidateFont();
+
+    std::shared_ptr<DrawingDetail::Surface> surface_;
+    QRect area_; // in target coordinates
+    int width_ = 0;
+    int height_ = 0;
+    QColor foreColor_ = Qt::black;
+    int penWidth_ = 1;
+    int penHeight_ = 1;
+    QString textFont_ = QStringLiteral("System");
+    double textSize_ = 0;
+    bool bold_ = false;
+    bool italic_ = false;
+    bool underline_ = false;
+    mutable std::unique_ptr<QFont> font_;
+};
