@@ -1,8 +1,8 @@
 #include "runtime/gui/Application.h"
 
+#include "runtime/Unhandled.h"
 #include "runtime/gui/MenuItem.h"
 #include "runtime/gui/StandardDialogs.h"
-#include "runtime/Unhandled.h"
 #include "runtime/gui/Window.h"
 
 #include <QDebug>
@@ -24,7 +24,9 @@ Application::~Application() {
     }
 }
 
-Application* Application::Instance() { return Registered().data(); }
+Application* Application::Instance() {
+    return Registered().data();
+}
 
 void Application::Register() {
     Registered() = this;
@@ -51,7 +53,7 @@ void Application::SetMenuBar(MenuBar* bar) {
             connect(menu, &QMenu::aboutToShow, this, [this] { UpdateMenus(); });
         }
     }
-    UpdateMenus();
+    InvalidateMenus();
 }
 
 void Application::ConnectItem(MenuItem* item) {
@@ -63,7 +65,9 @@ void Application::AddMenuHandler(const QString& name, MenuHandlerTable::Handler 
     InvalidateMenus();
 }
 
-bool Application::HandleMenuCommand(const QString& name) { return handlers_.Call(name); }
+bool Application::HandleMenuCommand(const QString& name) {
+    return handlers_.Call(name);
+}
 
 QList<MenuCommandTarget*> Application::CommandChain() const {
     QList<MenuCommandTarget*> chain;
@@ -109,7 +113,7 @@ void Application::UpdateMenus() {
     }
     EnableMenuItemsEvent();
     for (auto it = chain.crbegin(); it != chain.crend(); ++it) {
-        (*it)->EnableMenuItems();
+        (*it)->RaiseEnableMenuItems();
     }
 }
 
@@ -151,7 +155,9 @@ bool Application::DoMenuCommand(const QString& name) {
     return handled;
 }
 
-void Application::OnTriggered(MenuItem* item) { DoMenuCommand(item->Name()); }
+void Application::OnTriggered(MenuItem* item) {
+    DoMenuCommand(item->Name());
+}
 
 void Application::Quit() {
     if (quitting_) {

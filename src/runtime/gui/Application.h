@@ -30,6 +30,9 @@ public:
     virtual bool HasMenuHandler(const QString& name) const = 0;
     // Lets the target enable and check items before a menu shows.
     virtual void EnableMenuItems() {}
+    // What the application calls: base classes that do work of their own before
+    // their subclass's EnableMenuItems override this.
+    virtual void RaiseEnableMenuItems() { EnableMenuItems(); }
 };
 
 // A name → handler table that windows and controls embed.

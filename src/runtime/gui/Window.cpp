@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,8 +99,12 @@ void Window::ShowMenuBar(bool show) {
     }
 }
 
-int Window::Left() const { return mapToGlobal(content_->pos()).x(); }
-int Window::Top() const { return mapToGlobal(content_->pos()).y(); }
+int Window::Left() const {
+    return mapToGlobal(content_->pos()).x();
+}
+int Window::Top() const {
+    return mapToGlobal(content_->pos()).y();
+}
 
 void Window::SetBounds(int left, int top, int width, int height) {
     SetSize(width, height);
@@ -126,7 +131,7 @@ void Window::ApplySizeLimits() {
 void Window::ShowWindow() {
     if (!opened_) {
         opened_ = true;
-        Open();
+        RaiseOpen();
     }
     if (!closing_) {
         show();
@@ -172,9 +177,14 @@ bool Window::event(QEvent* e) {
             app->InvalidateMenus();
         }
         break;
-    case QEvent::WindowDeactivate: Deactivate(); break;
-    case QEvent::Move: Moved(); break;
-    default: break;
+    case QEvent::WindowDeactivate:
+        Deactivate();
+        break;
+    case QEvent::Move:
+        Moved();
+        break;
+    default:
+        break;
     }
     return QWidget::event(e);
 }
@@ -187,7 +197,9 @@ bool Window::eventFilter(QObject* watched, QEvent* e) {
     return QWidget::eventFilter(watched, e);
 }
 
-QList<Window*> Window::AllWindows() { return Registry(); }
+QList<Window*> Window::AllWindows() {
+    return Registry();
+}
 
 Window* Window::FrontWindow() {
     for (Window* w : Registry()) {
@@ -196,4 +208,17 @@ Window* Window::FrontWindow() {
         }
     }
     return nullptr;
+}
+
+void Window::Maximize() {
+    if (QScreen* screen = this->screen()) {
+        // The whole available area of the window's screen.
+        setGeometry(screen->availableGeometry());
+    } else {
+        showMaximized();
+    }
+}
+
+void Window::Minimize() {
+    showMinimized();
 }

@@ -54,6 +54,23 @@ public:
     int MinWidth = 0, MinHeight = 0, MaxWidth = 32000, MaxHeight = 32000;
     void ApplySizeLimits();
 
+    // The frame kind, as the program numbers them: 0 document, 1 movable modal,
+    // 2 modal, 3 floating, 7 global floating, 8 sheet, 10 drawer.
+    enum FrameKind {
+        FrameDocument = 0,
+        FrameMovableModal = 1,
+        FrameModal = 2,
+        FrameFloating = 3,
+        FrameGlobalFloating = 7,
+        FrameSheet = 8,
+        FrameDrawer = 10
+    };
+    int Frame = FrameDocument;
+    bool MinimizeButton = true;
+    bool ZoomIcon = true;
+    void Maximize();
+    void Minimize();
+
     QString Title() const { return windowTitle(); }
     void SetTitle(const QString& t) { setWindowTitle(t); }
 
@@ -65,7 +82,9 @@ public:
     bool IsOpened() const { return opened_; }
 
     // Menu handlers bound by item name.
-    void AddMenuHandler(const QString& name, MenuHandlerTable::Handler handler) { menuHandlers_.Add(name, std::move(handler)); }
+    void AddMenuHandler(const QString& name, MenuHandlerTable::Handler handler) {
+        menuHandlers_.Add(name, std::move(handler));
+    }
     bool HandleMenuCommand(const QString& name) override { return menuHandlers_.Call(name); }
     bool HasMenuHandler(const QString& name) const override { return menuHandlers_.Has(name); }
     void EnableMenuItems() override {}
@@ -75,8 +94,14 @@ public:
     static Window* FrontWindow();
 
 protected:
+    // Raised once, before the window first shows. Base classes that do work of
+    // their own first override RaiseOpen and then call Open().
+    virtual void RaiseOpen() { Open(); }
     virtual void Open() {}
-    virtual bool CancelClose(bool appQuitting) { Q_UNUSED(appQuitting); return false; }
+    virtual bool CancelClose(bool appQuitting) {
+        Q_UNUSED(appQuitting);
+        return false;
+    }
     virtual void CloseWindow() {}
     virtual void Activate() {}
     virtual void Deactivate() {}
@@ -89,8 +114,8 @@ protected:
 
 private:
     struct Placement {
-        QRect rect;       // as placed
-        QSize content;    // content size when placed
+        QRect rect;    // as placed
+        QSize content; // content size when placed
         int locks = LockLeft | LockTop;
     };
     void ApplyLocks();
@@ -106,8 +131,7 @@ private:
 
 // The accessor of a single-instance window: Get() creates and opens it on first
 // use; Exists() tests without creating.
-template <class W>
-class SingleInstance {
+template <class W> class SingleInstance {
 public:
     static W* Get() {
         QPointer<W>& p = Ptr();

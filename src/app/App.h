@@ -1,0 +1,69 @@
+#pragma once
+// The application object: start-up, the application-wide menu commands, the
+// application events and the road of unhandled exceptions.
+
+#include "runtime/Date.h"
+#include "runtime/gui/Application.h"
+
+#include <QString>
+#include <functional>
+
+class App : public Application {
+    Q_OBJECT
+public:
+    App();
+    ~App() override;
+
+    // The newly installed copy of the application, opened when this one quits.
+    QString ourUpdateFile;
+
+    // The registered application object as an App, or nullptr.
+    static App* Instance();
+
+    // Binds the seven application menu handlers by item name.
+    static void AddMenuHandlers();
+
+    // Events.
+    void Open() override;
+    void Activate() override;
+    void EnableMenuItemsEvent() override;
+    bool CancelClose() override;
+    void Close() override;
+    bool UnhandledException(std::exception_ptr e) override;
+
+    // Menu handlers.
+    bool _WindowBringAllToFront_Action();
+    bool _EditPreferences_Action();
+    bool _HelpAbout_Action();
+    bool _WindowNamescout_Action();
+    bool _HelpTellmoorQuorvaneHelp_Action();
+    bool _HelpCheckForSearchEngineScriptUpdates_Action();
+    bool _WindowGatherWindows_Action();
+
+    void ShowInWeb(const QString& url, const QString& message);
+    QString ApplicationIdentifier() const;
+
+    // The build date the crash report names: 1 March 2012, 11:15:39.
+    static Date BuildDate();
+
+    // Hooks for the windows of later areas (set by those areas' registration).
+    struct Hooks {
+        std::function<void()> showPreferences;
+        std::function<void()> showAbout;
+        std::function<void()> showNamescout;
+        std::function<void()> showDefinitionsUpdate;
+        std::function<bool(std::exception_ptr)> handleException; // the crash reporter
+        std::function<void()> activateMain;                      // WNDMain.AppBroughtToFront
+        std::function<bool()> historyWindowOpen;
+        std::function<bool()> namescoutWindowVisible;
+    };
+    static Hooks& GetHooks();
+
+    // Opens a document or program through the desktop (used for the user guide
+    // and the installed update); tests replace it.
+    static std::function<bool(const QString& path)>& Launcher();
+    static std::function<bool(const QString& url)>& UrlOpener();
+
+private:
+    bool reportingException_ = false;
+};

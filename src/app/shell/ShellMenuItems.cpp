@@ -1,0 +1,77 @@
+#include "app/shell/ShellMenuItems.h"
+
+#include "common/Localization.h"
+#include "runtime/gui/Application.h"
+#include "runtime/gui/Window.h"
+
+#include <QToolBar>
+
+bool QuitMenuItem::ActionEvent() {
+    if (Application* app = Application::Instance()) {
+        app->Quit();
+    }
+    return true;
+}
+
+SpellingMenuItem::SpellingMenuItem() {
+    Append(new MenuItem(QStringLiteral("SpellingSpelling"), QStringLiteral("Spelling..."), QStringLiteral("Cmd+:")));
+    Append(new MenuItem(QStringLiteral("SpellingCheckSpelling"), QStringLiteral("Check Spelling"),
+                        QStringLiteral("Cmd+;")));
+}
+
+CharacterPaletteMenuItem::CharacterPaletteMenuItem() {
+    SetText(QStringLiteral("Special Characters..."));
+    SetVisible(false);
+}
+
+void CharacterPaletteMenuItem::EnableMenu() {
+    SetVisible(false);
+    SetEnabled(false);
+}
+
+namespace {
+QToolBar* FrontToolbar() {
+    Window* front = Window::FrontWindow();
+    return front ? front->findChild<QToolBar*>() : nullptr;
+}
+} // namespace
+
+ShowToolbarMenuItem::ShowToolbarMenuItem() = default;
+
+void ShowToolbarMenuItem::EnableMenu() {
+    SetKeyboardShortcut(QStringLiteral("Cmd+Option+T"));
+    QToolBar* bar = FrontToolbar();
+    SetEnabled(bar != nullptr);
+    bool visible = bar && bar->isVisible();
+    SetText(visible ? SystemGetLocalizedString(QStringLiteral("ShowToolbarMenuItem.kHideToolbar"),
+                                               QStringLiteral("Hide Toolbar"))
+                    : SystemGetLocalizedString(QStringLiteral("ShowToolbarMenuItem.kShowToolbar"),
+                                               QStringLiteral("Show Toolbar")));
+}
+
+bool ShowToolbarMenuItem::ActionEvent() {
+    if (QToolBar* bar = FrontToolbar()) {
+        bar->setVisible(!bar->isVisible());
+    }
+    return true;
+}
+
+MICheckForUpdate::MICheckForUpdate() = default;
+
+std::function<void()>& MICheckForUpdate::CheckAction() {
+    static std::function<void()> action;
+    return action;
+}
+
+void MICheckForUpdate::EnableMenu() {
+    SetText(SystemGetLocalizedString(QStringLiteral("CheckVersionStrings.kCheckForUpdate"),
+                                     QStringLiteral("Check For Update...")));
+    SetEnabled(static_cast<bool>(CheckAction()));
+}
+
+bool MICheckForUpdate::ActionEvent() {
+    if (CheckAction()) {
+        CheckAction()();
+    }
+    return true;
+}
