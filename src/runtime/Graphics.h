@@ -42,7 +42,10 @@ class QPainter;
 
 namespace DrawingDetail {
 struct Surface;
-}
+// A number that grows with every change to any drawing target; pictures use
+// it to know when their composed image is stale.
+quint64 NextStamp();
+} // namespace DrawingDetail
 
 class Graphics {
 public:
@@ -135,16 +138,17 @@ public:
     quint64 Generation() const;
 
 private:
-    Graphics(std::shared_ptr<DrawingDetail::Surface> surface, QRect area);
+    Graphics(std::shared_ptr<DrawingDetail::Surface> surface, QPoint origin, QRect clip, int width, int height);
+    // The target's painter, set to this context's origin and clip.
     QPainter& Begin();
-    QPainter& BeginFill();
-    void Fill(const class QPainterPath& path, const QColor& colour);
-    void FillDevice(const QRect& rect, const QColor& colour);
-    void DrawPenLine(int x1, int y1, int x2, int y2);
+    void FillPath(const class QPainterPath& path);
     void InvalidateFont();
+    const QFont& CachedFont() const;
+    QStringList WrapLines(const QString& text, double wrapWidth) const;
 
     std::shared_ptr<DrawingDetail::Surface> surface_;
-    QRect area_; // in target coordinates
+    QPoint origin_; // of this context, in target coordinates
+    QRect clip_;    // in target coordinates
     int width_ = 0;
     int height_ = 0;
     QColor foreColor_ = Qt::black;

@@ -88,11 +88,13 @@ public:
     // answers false when the file could not be written.
     bool Save(const QString& path);
 
-    // The raw colour image for the drawing layer; ends pending drawing first.
+    // The colour image for writing single pixels (RGBSurface); ends pending
+    // drawing first and marks the picture changed.
     QImage& RawImage();
 
 private:
     void FlushDrawing();
+    // Grows with every change to the pixels, the mask or Transparent.
     quint64 ContentGeneration();
 
     QImage colour_;
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<::Graphics> graphics_;
     std::unique_ptr<::RGBSurface> surface_;
     // The last composed image and what it was composed from.
+    quint64 stamp_ = 0;
     QImage composed_;
-    quint64 composedGeneration_ = ~quint64(0);
+    quint64 composedGeneration_ = 0;
 };
