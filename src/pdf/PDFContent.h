@@ -1,0 +1,43 @@
+#pragma once
+// What a page asks of the objects drawn on it, and what an image XObject asks of
+// the image it writes. Page content (shapes, pictures, text boxes) implements
+// these.
+
+#include "pdf/PDFObject.h"
+
+#include <QByteArray>
+#include <memory>
+#include <vector>
+
+class PDFGraphicsState;
+class PDFXObject;
+
+class PDFPageContentObject {
+public:
+    virtual ~PDFPageContentObject() = default;
+    // Registers fonts and images in the page's resources and appends the objects
+    // they need.
+    virtual void _AddObjects(PDFObjectArray& objects, PDFResourcesDictionary& resources, bool embedFonts) = 0;
+    // The content-stream code, lines ended by LF. Coordinates are top-left based
+    // in the page's visible area; `pageHeight` turns them upward.
+    virtual QByteArray _GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
+                                   PDFGraphicsState& state) = 0;
+    virtual void _ClearReferences() {}
+    // 0 RGB, 1 CMYK.
+    virtual int ColorSpace() const { return 0; }
+};
+
+class PDFImage {
+public:
+    virtual ~PDFImage() = default;
+    // 0 raw 8-bit samples, 1 JPEG data.
+    virtual int ImageFormat() const = 0;
+    // 0 DeviceRGB, 1 DeviceCMYK.
+    virtual int ColorSpace() const = 0;
+    // Raw: width × height × (3 or 4) bytes, rows from the top. JPEG: the file's bytes.
+    virtual QByteArray _ImageData() = 0;
+    // True when `other` may share this image's XObject.
+    virtual bool _Matches(const PDFImage& other) const = 0;
+    // Drops the image's link to its XObject after a write.
+    virtual void _ClearReferences() {}
+};

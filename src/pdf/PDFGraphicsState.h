@@ -1,0 +1,41 @@
+#pragma once
+// Remembers the last code written for each kind of graphics setting of one
+// page's content so that a code is written only when it changes. Push ("q")
+// copies the state in force; Pop ("Q") forgets what was set since.
+
+#include <QByteArray>
+#include <map>
+#include <vector>
+
+class PDFGraphicsState {
+public:
+    enum Key {
+        kStrokeColor = 1,
+        kFillColor = 2,
+        kDashPattern = 3,
+        kLineJoin = 4,
+        kLineCap = 5,
+        kFont = 6,
+        kCharacterSpacing = 7,
+        kWordSpacing = 8,
+        kTextRenderingMode = 9,
+        kLeading = 10,
+        kLineWidth = 11,
+    };
+    using State = std::map<int, QByteArray>;
+
+    PDFGraphicsState();
+
+    // "q" / "Q" (no space, no line end). Pop past the first level and any later
+    // use raise OutOfBoundsException.
+    QByteArray Push();
+    QByteArray Pop();
+    // The code to write for this setting: empty when exactly this code is in
+    // force, else the code trimmed and followed by one space (stored untrimmed).
+    // PDF names are case-sensitive, so codes compare byte for byte.
+    QByteArray Process(const QByteArray& code, int key);
+    State& CurrentState();
+
+private:
+    std::vector<State> mStack;
+};

@@ -1,0 +1,92 @@
+#pragma once
+// The contract of every indirect object of a written PDF file, the listener of a
+// write and the per-write settings handed to pages and fonts.
+//
+// A write runs in three passes over one object array: every object appends
+// itself and what it depends on (_AddObjects; an object's number is its
+// position), every object gives its text in array order with the byte offset at
+// which it starts (_GetPDFCode), and every object drops its references
+// (_ClearReferences).
+
+#include <QByteArray>
+#include <memory>
+#include <vector>
+
+class PDFObject;
+class PDFDocumentPagesObject;
+class PDFResourcesDictionary;
+class PDFFontCache;
+class PDFDocumentException;
+
+using PDFObjectArray = std::vector<std::shared_ptr<PDFObject>>;
+
+// Settings of one write.
+struct PDFDocumentInfoForPDFPage {
+    std::shared_ptr<PDFResourcesDictionary> ResourcesObject; // shared by all pages; none: one per page
+    std::shared_ptr<PDFDocumentPagesObject> PagesObject;
+    bool EmbedFonts = false;
+    bool Compress = false;
+    // The fonts of this write, one object per resolved face.
+    std::shared_ptr<PDFFontCache> FontCache;
+};
+
+class PDFObject : public std::enable_shared_from_this<PDFObject> {
+public:
+    virtual ~PDFObject() = default;
+    // Records the offset and answers the object's complete text.
+    virtual QByteArray _GetPDFCode(qint64 byteOffset) = 0;
+    // Appends the objects this one needs (not yet in the array), then itself.
+    virtual void _AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage* settings) = 0;
+    // The object number, -1 for the unnumbered parts (header, xref, trailer).
+    virtual int _GetObjectIndex() const = 0;
+    virtual qint64 _GetByteOffset() const = 0;
+    virtual void _ClearReferences() = 0;
+
+protected:
+    // Appends this object and answers its number.
+    int AppendSelf(PDFObjectArray& objects) {
+        objects.push_back(shared_from_this());
+        return static_cast<int>(objects.size()) - 1;
+    }
+};
+
+// Numbered objects keep their number and offset.
+class PDFNumberedObject : public PDFObject {
+public:
+    int _GetObjectIndex() const override { return mObjectIndex; }
+    qint64 _GetByteOffset() const override { return mByteOffset; }
+
+protected:
+    int mObjectIndex = 0;
+    qint64 mByteOffset = 0;
+};
+
+// Progress and errors of a write.
+class PDFWriteEventListener {
+public:
+    virtual ~PDFWriteEventListener() = default;
+    // Fraction 0.0 … 1.0 after each object; true cancels the write.
+    virtual bool UpdateProgress(double fractionDone) = 0;
+    // Once, when a PDFDocumentException ends a write.
+    virtual void ErrorOccurred(const PDFDocumentException& error) = 0;
+};
+
+// A byte sink a write goes to.
+class PDFWriteable {
+public:
+    virtual ~PDFWriteable() = default;
+    virtual void Write(const QByteArray& bytes) = 0;
+    virtual void Flush() {}
+    virtual bool WriteError() const = 0;
+};
+
+// The in-memory sink of WriteToString.
+class PDFBufferedStringWriter : public PDFWriteable {
+public:
+    void Write(const QByteArray& bytes) override { mBuffer += bytes; }
+    bool WriteError() const override { return false; }
+    const QByteArray& DataString() const { return mBuffer; }
+
+private:
+    QByteArray mBuffer;
+};
