@@ -119,7 +119,7 @@ void Window::SetSize(int width, int height) {
 
 void Window::SetPosition(int left, int top) {
     int extra = menuBarWidget_ ? menuBarWidget_->sizeHint().height() : 0;
-    move(left, top - extra);
+    setGeometry(left, top - extra, width(), height());
 }
 
 void Window::ApplySizeLimits() {
