@@ -1,0 +1,483 @@
+#include "runtime/HTTPSocket.h"
+
+#include "runtime/RuntimeException.h"
+
+#include <QAuthenticator>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QSslConfiguration>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+// ---------------------------------------------------------------- InternetHeaders
+
+void InternetHeaders::AppendHeader(const QString& name, const QString& value) {
+    entries_.append({name, value});
+}
+
+void InternetHeaders::SetHeader(const QString& name, const QString& value) {
+    int at = -1;
+    for (int i = int(entries_.size()) - 1; i >= 0; --i) {
+        if (entries_[i].first.compare(name, Qt::CaseInsensitive) == 0) {
+            entries_.removeAt(i);
+            at = i;
+        }
+    }
+    if (!value.isEmpty()) {
+        if (at < 0) {
+            entries_.append({name, value});
+        } else {
+            entries_.insert(at, {name, value});
+        }
+    }
+}
+
+void InternetHeaders::Delete(const QString& name) {
+    SetHeader(name, QString());
+}
+
+QString InternetHeaders::Value(const QString& name, int index) const {
+    for (const auto& e : entries_) {
+        if (e.first.compare(name, Qt::CaseInsensitive) == 0) {
+            if (index == 0) {
+                return e.second;
+            }
+            --index;
+        }
+    }
+    return QString();
+}
+
+QStringList InternetHeaders::Values(const QString& name) const {
+    QStringList out;
+    for (const auto& e : entries_) {
+        if (e.first.compare(name, Qt::CaseInsensitive) == 0) {
+            out.append(e.second);
+        }
+    }
+    return out;
+}
+
+bool InternetHeaders::Has(const QString& name) const {
+    for (const auto& e : entries_) {
+        if (e.first.compare(name, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString InternetHeaders::Source() const {
+    QString out;
+    for (const auto& e : entries_) {
+        out += e.first + QStringLiteral(": ") + e.second + QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- HTTPSocket
+
+namespace {
+QList<QSslCertificate>& ExtraCas() {
+    static QList<QSslCertificate> cas;
+    return cas;
+}
+} // namespace
+
+void HTTPSocket::SetExtraCaCertificatesForTesting(const QList<QSslCertificate>& certificates) {
+    ExtraCas() = certificates;
+}
+
+int HTTPSocket::ErrorCodeFor(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::NoError:
+        return 0;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+        return 22;
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyNotFoundError:
+        return 103;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return 102;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+        return 100;
+    default:
+        return 101;
+    }
+}
+
+HTTPSocket::HTTPSocket(QObject* parent) : QObject(parent) {
+    nam_ = new QNetworkAccessManager(this);
+    nam_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    nam_->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    stallTimer_ = new QTimer(this);
+    stallTimer_->setSingleShot(true);
+    connect(stallTimer_, &QTimer::timeout, this, &HTTPSocket::OnStalled);
+    connect(nam_, &QNetworkAccessManager::authenticationRequired, this,
+            [this](QNetworkReply* reply, QAuthenticator* auth) {
+                if (reply != reply_ || muted_) {
+                    return;
+                }
+                QString user, password;
+                if (AuthenticationRequired(auth->realm(), responseHeaders_, user, password)) {
+                    auth->setUser(user);
+                    auth->setPassword(password);
+                }
+            });
+}
+
+HTTPSocket::~HTTPSocket() {
+    muted_ = true;
+    DropReply();
+}
+
+void HTTPSocket::SetRequestHeader(const QString& name, const QString& value) {
+    requestHeaders_.SetHeader(name, value);
+}
+
+void HTTPSocket::SetPostContent(const QByteArray& content, const QString& contentType) {
+    postContent_ = content;
+    postContentType_ = contentType;
+}
+
+void HTTPSocket::SetFormData(const QList<QPair<QString, QString>>& fields) {
+    QByteArray body;
+    for (const auto& f : fields) {
+        if (!body.isEmpty()) {
+            body += '&';
+        }
+        body += QUrl::toPercentEncoding(f.first) + '=' + QUrl::toPercentEncoding(f.second);
+    }
+    SetPostContent(body, QStringLiteral("application/x-www-form-urlencoded"));
+}
+
+void HTTPSocket::SetHTTPProxy(const QString& address, int port) {
+    proxyAddress_ = address;
+    proxyPort_ = port;
+}
+
+void HTTPSocket::Get(const QString& url, const QString& filePath) {
+    SendRequest(QStringLiteral("GET"), url, filePath);
+}
+
+void HTTPSocket::Post(const QString& url, const QString& filePath) {
+    SendRequest(QStringLiteral("POST"), url, filePath);
+}
+
+void HTTPSocket::DropReply() {
+    stallTimer_->stop();
+    if (reply_) {
+        QNetworkReply* r = reply_;
+        reply_ = nullptr;
+        r->disconnect(this);
+        r->abort();
+        r->deleteLater();
+    }
+    if (file_) {
+        file_->cancelWriting();
+        file_.reset();
+    }
+}
+
+void HTTPSocket::Disconnect() {
+    DropReply();
+}
+
+void HTTPSocket::Close() {
+    DropReply();
+    status_ = 0;
+    responseHeaders_ = InternetHeaders();
+    content_.clear();
+}
+
+void HTTPSocket::SendRequest(const QString& method, const QString& url, const QString& filePath) {
+    DropReply();
+    url_ = url;
+    filePath_ = filePath;
+    status_ = 0;
+    lastError_ = 0;
+    responseHeaders_ = InternetHeaders();
+    content_.clear();
+    headersRaised_ = false;
+    tooLarge_ = false;
+    fileFailed_ = false;
+
+    const QUrl qurl(url, QUrl::TolerantMode);
+    const QString scheme = qurl.scheme().toLower();
+    if (!qurl.isValid() || qurl.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        // Reported like any other failure, from the event loop.
+        lastError_ = ErrorCodeFor(QNetworkReply::ProtocolUnknownError);
+        QPointer<HTTPSocket> self(this);
+        const int code = lastError_;
+        QTimer::singleShot(0, this, [self, code] {
+            if (self && !self->muted_) {
+                self->Error(code);
+            }
+        });
+        return;
+    }
+
+    if (!filePath.isEmpty()) {
+        file_ = std::make_unique<QSaveFile>(filePath);
+        if (!file_->open(QIODevice::WriteOnly)) {
+            const QString why = file_->errorString();
+            file_.reset();
+            throw IOException(QStringLiteral("Cannot write the file %1: %2").arg(filePath, why));
+        }
+    }
+
+    QNetworkRequest req(qurl);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    if (!requestHeaders_.Has(QStringLiteral("Accept"))) {
+        req.setRawHeader("Accept", "*/*");
+    }
+    for (const auto& h : requestHeaders_.Entries()) {
+        req.setRawHeader(h.first.toLatin1(), h.second.toUtf8());
+    }
+    const bool isPost = method.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0;
+    if (isPost && !postContentType_.isEmpty() && !requestHeaders_.Has(QStringLiteral("Content-Type"))) {
+        req.setHeader(QNetworkRequest::ContentTypeHeader, postContentType_);
+    }
+    if (!ExtraCas().isEmpty()) {
+        QSslConfiguration conf = req.sslConfiguration();
+        conf.addCaCertificates(ExtraCas());
+        req.setSslConfiguration(conf);
+    }
+    nam_->setProxy(proxyAddress_.isEmpty()
+                       ? QNetworkProxy(QNetworkProxy::NoProxy)
+                       : QNetworkProxy(QNetworkProxy::HttpProxy, proxyAddress_, quint16(qBound(0, proxyPort_, 65535))));
+
+    QNetworkReply* r = nullptr;
+    if (isPost) {
+        r = nam_->post(req, postContent_);
+    } else if (method.compare(QLatin1String("GET"), Qt::CaseInsensitive) == 0) {
+        r = nam_->get(req);
+    } else {
+        r = nam_->sendCustomRequest(req, method.toLatin1(), postContent_);
+    }
+    reply_ = r;
+    connect(r, &QNetworkReply::requestSent, this, [this] {
+        Restart();
+        if (!muted_) {
+            Connected();
+        }
+    });
+    connect(r, &QNetworkReply::metaDataChanged, this, &HTTPSocket::OnReplyMetaData);
+    connect(r, &QNetworkReply::readyRead, this, &HTTPSocket::OnReplyReadyRead);
+    connect(r, &QNetworkReply::finished, this, &HTTPSocket::OnReplyFinished);
+    connect(r, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+        Restart();
+        if (!muted_ && total > 0) {
+            SendProgress(sent, total - sent);
+        }
+    });
+    Restart();
+}
+
+void HTTPSocket::Restart() {
+    if (transferTimeoutMs_ > 0 && reply_) {
+        stallTimer_->start(transferTimeoutMs_);
+    }
+}
+
+void HTTPSocket::OnReplyMetaData() {
+    if (!reply_) {
+        return;
+    }
+    Restart();
+    const QVariant st = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!st.isValid()) {
+        return;
+    }
+    status_ = st.toInt();
+    responseHeaders_ = InternetHeaders();
+    for (const auto& pair : reply_->rawHeaderPairs()) {
+        const QString name = QString::fromLatin1(pair.first);
+        // Qt joins repeated Set-Cookie headers with line ends; keep them apart.
+        if (name.compare(QLatin1String("Set-Cookie"), Qt::CaseInsensitive) == 0) {
+            for (const QByteArray& v : pair.second.split('\n')) {
+                responseHeaders_.AppendHeader(name, QString::fromLatin1(v));
+            }
+        } else {
+            responseHeaders_.AppendHeader(name, QString::fromLatin1(pair.second));
+        }
+    }
+    if (!headersRaised_) {
+        headersRaised_ = true;
+        if (!muted_) {
+            HeadersReceived(responseHeaders_, status_);
+        }
+    }
+}
+
+void HTTPSocket::OnReplyReadyRead() {
+    if (!reply_) {
+        return;
+    }
+    Restart();
+    const QByteArray chunk = reply_->readAll();
+    if (chunk.isEmpty()) {
+        return;
+    }
+    qint64 received = 0;
+    if (file_) {
+        if (file_->write(chunk) != chunk.size()) {
+            fileFailed_ = true;
+        }
+        received = file_->pos();
+    } else {
+        if (content_.size() + chunk.size() > maxContentBytes_) {
+            tooLarge_ = true;
+            reply_->abort();
+            return;
+        }
+        content_ += chunk;
+        received = content_.size();
+    }
+    qint64 total = 0;
+    if (!reply_->hasRawHeader("Content-Encoding")) {
+        total = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    }
+    if (!muted_) {
+        ReceiveProgress(received, total, chunk);
+    }
+}
+
+void HTTPSocket::OnStalled() {
+    if (!reply_) {
+        return;
+    }
+    DropReply();
+    lastError_ = kTimedOutCode;
+    if (!muted_) {
+        TimedOut();
+    }
+}
+
+void HTTPSocket::OnReplyFinished() {
+    if (!reply_) {
+        return;
+    }
+    QNetworkReply* r = reply_;
+    if (r->bytesAvailable() > 0) {
+        OnReplyReadyRead();
+        if (!reply_) {
+            return;
+        }
+    }
+    OnReplyMetaData();
+    stallTimer_->stop();
+    reply_ = nullptr;
+    r->disconnect(this);
+    r->deleteLater();
+
+    const QNetworkReply::NetworkError err = r->error();
+    const bool answered = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    // Errors about the content (4xx, 5xx) still come with a page; a transport
+    // failure after the headers (a cut connection) leaves a partial body that
+    // must not pass for a whole answer.
+    const bool httpLevel = err == QNetworkReply::NoError || (err >= 201 && err <= 299) || (err >= 401 && err <= 499);
+    std::unique_ptr<QSaveFile> file = std::move(file_);
+
+    if (!answered || !httpLevel || tooLarge_ || fileFailed_) {
+        if (file) {
+            file->cancelWriting();
+        }
+        lastError_ = tooLarge_ ? ErrorCodeFor(QNetworkReply::ProtocolFailure) : ErrorCodeFor(err);
+        if (lastError_ == 0) {
+            lastError_ = ErrorCodeFor(QNetworkReply::UnknownNetworkError);
+        }
+        if (!muted_) {
+            Error(lastError_);
+        }
+        return;
+    }
+    if (file) {
+        if (!file->commit()) {
+            lastError_ = ErrorCodeFor(QNetworkReply::UnknownContentError);
+            if (!muted_) {
+                Error(lastError_);
+            }
+            return;
+        }
+        if (!muted_) {
+            DownloadComplete(url_, status_, responseHeaders_, filePath_);
+        }
+        return;
+    }
+    const QByteArray content = content_;
+    if (!muted_) {
+        PageReceived(url_, status_, responseHeaders_, content);
+    }
+}
+
+// ---------------------------------------------------------------- events
+
+void HTTPSocket::Connected() {
+    if (OnConnected) {
+        OnConnected();
+    }
+}
+
+void HTTPSocket::HeadersReceived(const InternetHeaders& headers, int status) {
+    if (OnHeadersReceived) {
+        OnHeadersReceived(headers, status);
+    }
+}
+
+void HTTPSocket::ReceiveProgress(qint64 bytesReceived, qint64 totalBytes, const QByteArray& newData) {
+    if (OnReceiveProgress) {
+        OnReceiveProgress(bytesReceived, totalBytes, newData);
+    }
+}
+
+bool HTTPSocket::SendProgress(qint64 bytesSent, qint64 bytesLeft) {
+    return OnSendProgress ? OnSendProgress(bytesSent, bytesLeft) : false;
+}
+
+void HTTPSocket::PageReceived(const QString& url, int status, const InternetHeaders& headers,
+                              const QByteArray& content) {
+    if (OnPageReceived) {
+        OnPageReceived(url, status, headers, content);
+    }
+}
+
+void HTTPSocket::DownloadComplete(const QString& url, int status, const InternetHeaders& headers, const QString& file) {
+    if (OnDownloadComplete) {
+        OnDownloadComplete(url, status, headers, file);
+    }
+}
+
+void HTTPSocket::Error(int code) {
+    if (OnError) {
+        OnError(code);
+    }
+}
+
+void HTTPSocket::TimedOut() {
+    if (OnTimedOut) {
+        OnTimedOut();
+    } else {
+        Error(kTimedOutCode);
+    }
+}
+
+bool HTTPSocket::AuthenticationRequired(const QString& realm, const InternetHeaders& headers, QString& user,
+                                        QString& password) {
+    return OnAuthenticationRequired ? OnAuthenticationRequired(realm, headers, user, password) : false;
+}

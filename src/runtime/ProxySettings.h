@@ -1,0 +1,36 @@
+#pragma once
+// The proxy settings of the system, read afresh each time an instance is made:
+// the environment (http_proxy, https_proxy, ftp_proxy) and the desktop's network
+// settings, as QNetworkProxyFactory::systemProxyForQuery reports them. Only the
+// HTTP proxy is applied anywhere (HTTPSocketPlix); the others are read for
+// completeness. Tests replace the source with SetSourceForTesting.
+
+#include <QList>
+#include <QNetworkProxy>
+#include <QNetworkProxyQuery>
+#include <QString>
+#include <functional>
+
+class ProxySettings {
+public:
+    // Reads the settings now.
+    ProxySettings();
+
+    int HTTPPort = 0;
+    QString HTTPProxy;
+    bool HTTPEnable = false;
+    bool FTPEnable = false;
+    int FTPPort = 0;
+    QString FTPProxy;
+    bool FTPPassive = false;
+    bool HTTPSEnable = false;
+    int HTTPSPort = 0;
+    QString HTTPSProxy;
+
+    // What the system answers for a query; nullptr restores the real source.
+    using Source = std::function<QList<QNetworkProxy>(const QNetworkProxyQuery&)>;
+    static void SetSourceForTesting(Source source);
+
+private:
+    void FindProxy();
+};

@@ -1,0 +1,387 @@
+#include "search/SESocket.h"
+
+#include "common/RuntimeExceptionPlus.h"
+#include "search/CaptchaService.h"
+#include "search/SearchEngineLookup.h"
+#include "search/SearchSettings.h"
+#include "search/mOstrelle.h"
+
+#include <QDebug>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QUrl>
+#include <cmath>
+
+namespace {
+
+// Replaces the first occurrence of a placeholder only.
+void ReplaceFirst(QString& text, const QString& placeholder, const QString& value) {
+    const int at = int(text.indexOf(placeholder, 0, Qt::CaseInsensitive));
+    if (at >= 0) {
+        text.replace(at, placeholder.size(), value);
+    }
+}
+
+QString Number(double v) {
+    if (v == std::floor(v)) {
+        return QString::number(qint64(v));
+    }
+    return QString::number(v, 'g', 15);
+}
+
+// Form encoding of a keyword: blanks become "+", everything outside the
+// unreserved characters is percent-encoded as UTF-8.
+QString FormEncode(const QString& keyword) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(keyword, QByteArrayLiteral(" "))).replace(u' ', u'+');
+}
+
+// Checks a cookie's Domain attribute the way a browser does (public suffixes
+// refused) through the protected validator of QNetworkCookieJar.
+class CookieValidator : public QNetworkCookieJar {
+public:
+    bool Valid(const QNetworkCookie& cookie, const QUrl& url) const { return validateCookie(cookie, url); }
+};
+
+QString HostKey(const QUrl& url) {
+    return url.host().toLower() + u':' + QString::number(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+}
+
+} // namespace
+
+bool SESocket::ScopedCookie::Matches(const QUrl& url) const {
+    if (value.isEmpty()) {
+        return false;
+    }
+    if (!domain.isEmpty()) {
+        const QString h = url.host().toLower();
+        return h == domain || h.endsWith(u'.' + domain);
+    }
+    return HostKey(url) == host;
+}
+
+SESocket::SESocket(QObject* parent) : HTTPSocketPlix(parent) {}
+
+void SESocket::Start(const QString& url) {
+    URL = url;
+}
+
+void SESocket::DoNextItem() {
+    NextItem();
+}
+
+bool SESocket::IsEngine(const char* prefix) const {
+    return SearchEngineName.left(6).compare(QLatin1String(prefix), Qt::CaseInsensitive) == 0;
+}
+
+QString SESocket::StatusLine(const QString& lead) const {
+    return lead + KeywordName + QStringLiteral("' in ") + SearchEngineName;
+}
+
+QString SESocket::BuildQueryURL(const QKeywords& item, const QString& engineName, QString* missing) {
+    const int maxResults = SearchSettings::IntegerValue(QStringLiteral("Max_Results"), 50);
+    const double position = item.Position;
+    QString address = item.SearchEngineURL;
+    ReplaceFirst(address, QStringLiteral("[^0]"), FormEncode(item.Keyword));
+    ReplaceFirst(address, QStringLiteral("[^1]"), QStringLiteral("10"));
+    ReplaceFirst(address, QStringLiteral("[^2]"), QString::number(qMin(100, maxResults)));
+    ReplaceFirst(address, QStringLiteral("[^3]"), QString::number(item.Position + 1));
+    ReplaceFirst(address, QStringLiteral("[^4]"), QString::number(item.Position));
+    ReplaceFirst(address, QStringLiteral("[^6]"), Number(position / 10 + 1));
+    ReplaceFirst(address, QStringLiteral("[^7]"), QString::number(qMin(50, maxResults)));
+    ReplaceFirst(address, QStringLiteral("[^8]"), QString::number(item.Position));
+    ReplaceFirst(address, QStringLiteral("[^9]"), Number(std::ceil(position / 50)));
+    if (engineName.left(6).compare(QLatin1String("Google"), Qt::CaseInsensitive) == 0 &&
+        SearchSettings::BooleanValue(QStringLiteral("100_results"), false)) {
+        address += QStringLiteral("&num=100");
+    }
+    const struct {
+        QString placeholder, key;
+    } ids[] = {{QStringLiteral("[^YID]"), SearchSettings::YahooApplicationIdKey()},
+               {QStringLiteral("[^BID]"), SearchSettings::BingApplicationIdKey()}};
+    for (const auto& id : ids) {
+        if (!address.contains(id.placeholder, Qt::CaseInsensitive)) {
+            continue;
+        }
+        const QString value = SearchSettings::StringValue(id.key);
+        if (value.isEmpty()) {
+            if (missing) {
+                *missing = id.key;
+            }
+            return QString();
+        }
+        ReplaceFirst(address, id.placeholder, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    }
+    return address;
+}
+
+QString SESocket::DecodePage(const InternetHeaders& headers, const QByteArray& content) {
+    const QString type = headers.Value(QStringLiteral("Content-Type"));
+    QString charset;
+    const int at = int(type.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive));
+    if (at >= 0) {
+        charset = type.mid(at + 8);
+        const int end = int(charset.indexOf(u';'));
+        if (end >= 0) {
+            charset.truncate(end);
+        }
+        charset = charset.trimmed();
+        if (charset.size() >= 2 && (charset.startsWith(u'"') || charset.startsWith(u'\''))) {
+            charset = charset.mid(1, charset.size() - 2);
+        }
+    }
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.toLatin1().constData());
+        if (decoder.isValid()) {
+            return decoder.decode(content);
+        }
+    }
+    return QString::fromUtf8(content);
+}
+
+void SESocket::GetNextItem(const QKeywordsPtr& item) {
+    InUse = true;
+    try {
+        if (!item) {
+            throw NilObjectException(QStringLiteral("There is no query to send."));
+        }
+        SearchEngineName = SearchEngineLookup::Name(item->seId);
+        MyQueueItem = item;
+        KeywordName = item->Keyword;
+        redirects_ = 0;
+        QString missing;
+        const QString address = BuildQueryURL(*item, SearchEngineName, &missing);
+        if (address.isEmpty()) {
+            const QString line = missing.isEmpty()
+                                     ? StatusLine(QStringLiteral("No address to query for '"))
+                                     : StatusLine(QStringLiteral("The application identifier \"") + missing +
+                                                  QStringLiteral("\" is not set, so nothing was asked for '"));
+            FailLater(missing.isEmpty() ? 101 : kMissingApplicationId, line);
+            return;
+        }
+        queryHost_ = QUrl(address).host();
+        SendQuery(address);
+    } catch (RuntimeException& e) {
+        // A query that cannot be sent is given up like a failed connection; the
+        // socket stays usable.
+        qWarning().noquote() << "SESocket.GetNextItem:" << e.ClassName() << e.Message();
+        FailLater(101, StatusLine(QStringLiteral("Error retrieving search results for '")));
+    }
+}
+
+void SESocket::SendQuery(const QString& address) {
+    const QUrl url(address, QUrl::TolerantMode);
+    ClearRequestHeaders();
+    SetRequestHeader(QStringLiteral("Connection"), QStringLiteral("close"));
+    SetRequestHeader(QStringLiteral("Accept-Charset"), QStringLiteral("ISO-8859-1,UTF-8;q=0.7,*;q=0.7"));
+    SetRequestHeader(QStringLiteral("Cache-Control"), QStringLiteral("no"));
+    SetRequestHeader(QStringLiteral("Referer"), QStringLiteral("http://www.google.com"));
+    SetRequestHeader(QStringLiteral("Accept-Language"), QStringLiteral("en;q=0.7,en-us;q=0.3"));
+
+    // Cookies: the engine's CAPTCHA cookie to the engine's own host, a
+    // redirect's cookie to where it came from; nothing else.
+    QStringList cookies;
+    const bool engineHost = url.host().compare(queryHost_, Qt::CaseInsensitive) == 0;
+    if (engineHost && IsEngine("Google")) {
+        const QString c = mOstrelle::GetGoogleCookie();
+        if (!c.isEmpty()) {
+            cookies << c;
+        }
+    }
+    if (engineHost && IsEngine("Yandex")) {
+        const QString c = mOstrelle::GetYandexCookie();
+        if (!c.isEmpty()) {
+            SetRequestHeader(QStringLiteral("User-Agent"),
+                             QStringLiteral("Mozilla/5.0 (Macintosh; U; Intel Mac OS X 10_6_7; en-us) "
+                                            "AppleWebKit/533.21.1 (KHTML, like Gecko) Version/5.0.5 "
+                                            "Safari/533.21.1"));
+            cookies << c;
+        }
+    }
+    if (redirectCookie_.Matches(url)) {
+        cookies << redirectCookie_.value;
+    }
+    if (!cookies.isEmpty()) {
+        SetRequestHeader(QStringLiteral("Cookie"), cookies.join(QStringLiteral("; ")));
+    }
+    Get(address);
+}
+
+void SESocket::PageReceived(const QString& url, int status, const InternetHeaders& headers, const QByteArray& content) {
+    try {
+        HandleAnswer(url, status, headers, content);
+    } catch (RuntimeException& e) {
+        e.SetMessage(QStringLiteral("HTTPStatus: ") + QString::number(status));
+        RuntimeExceptionPlus::Cascade(e, QStringLiteral("SESocket.PageRecieved\nheaders:") + headers.Source() +
+                                             QStringLiteral("\nURL: ") + url);
+    }
+}
+
+void SESocket::HandleAnswer(const QString& url, int status, const InternetHeaders& headers, const QByteArray& content) {
+    if (!MyQueueItem) {
+        return;
+    }
+    if (status >= 300 && status < 400 && headers.Has(QStringLiteral("Location"))) {
+        FollowRedirect(url, status, headers);
+        return;
+    }
+    const QString page = DecodePage(headers, content);
+    if (status == 503) {
+        Block(false, url, headers, page);
+        return;
+    }
+    if (status == 200 && url.contains(QLatin1String("yandex"), Qt::CaseInsensitive) &&
+        url.contains(QLatin1String("showcaptcha?"), Qt::CaseInsensitive)) {
+        Block(true, url, headers, page);
+        return;
+    }
+    QPointer<SESocket> self(this);
+    const QKeywordsPtr item = MyQueueItem;
+    if (status == 200) {
+        UpdateStatus(StatusLine(QStringLiteral("Results received for '")));
+        if (!self || IsMuted()) {
+            return;
+        }
+        item->Content = page;
+        InUse = false;
+        FinishedScan(item);
+        if (!self || IsMuted()) {
+            return;
+        }
+        NextItem();
+        return;
+    }
+    // Any other answer is a failure, never a result page.
+    Fail(status, QStringLiteral("HTTP Error ") + QString::number(status) + QStringLiteral(" for '") + KeywordName +
+                     QStringLiteral("' in ") + SearchEngineName);
+}
+
+void SESocket::FollowRedirect(const QString& url, int status, const InternetHeaders& headers) {
+    QPointer<SESocket> self(this);
+    UpdateStatus(StatusLine(QStringLiteral("Redirect for '")));
+    if (!self || IsMuted()) {
+        return;
+    }
+    const QString setCookie = headers.Value(QStringLiteral("Set-Cookie"));
+    const int semicolon = int(setCookie.indexOf(u';'));
+    lastCookie = (semicolon >= 0 ? setCookie.left(semicolon) : setCookie).trimmed();
+    const QUrl from(url, QUrl::TolerantMode);
+    if (!lastCookie.isEmpty()) {
+        redirectCookie_ = ScopedCookie{lastCookie, HostKey(from), QString()};
+        const QList<QNetworkCookie> parsed = QNetworkCookie::parseCookies(setCookie.toUtf8());
+        if (!parsed.isEmpty() && !parsed.first().domain().isEmpty() && CookieValidator().Valid(parsed.first(), from)) {
+            QString domain = parsed.first().domain().toLower();
+            while (domain.startsWith(u'.')) {
+                domain.remove(0, 1);
+            }
+            redirectCookie_.domain = domain;
+        }
+    }
+    const QString location = headers.Value(QStringLiteral("Location")).trimmed();
+    if (location.isEmpty()) {
+        Fail(status, StatusLine(QStringLiteral("Redirect without a target for '")));
+        return;
+    }
+    const QUrl target = from.resolved(QUrl(location, QUrl::TolerantMode));
+    const QString scheme = target.scheme().toLower();
+    if (!target.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        Fail(status, StatusLine(QStringLiteral("Redirect to an address that is not http or https for '")));
+        return;
+    }
+    if (++redirects_ > kMaxRedirects) {
+        Fail(status, StatusLine(QStringLiteral("Too many redirects for '")));
+        return;
+    }
+    SendQuery(target.toString(QUrl::FullyEncoded));
+}
+
+void SESocket::Block(bool yandex, const QString& url, const InternetHeaders& headers, const QString& page) {
+    QPointer<SESocket> self(this);
+    const QKeywordsPtr item = MyQueueItem;
+    item->Content = page;
+    CaptchaService::Request request;
+    request.kind = yandex ? CaptchaService::Kind::Yandex : CaptchaService::Kind::Google;
+    request.url = url;
+    request.page = page;
+    request.headers = headers;
+    request.cookie = yandex ? lastCookie : QString();
+    const bool solved = CaptchaService::Solve(request);
+    if (!self || IsMuted()) {
+        return;
+    }
+    if (solved) {
+        GetNextItem(item);
+        return;
+    }
+    item->Content.clear();
+    OveruseError(item);
+    if (!self || IsMuted()) {
+        return;
+    }
+    Fail(503, StatusLine(QStringLiteral("Overuse error for '")));
+}
+
+void SESocket::Error(int code) {
+    if (!MyQueueItem || !InUse) {
+        HTTPSocketPlix::Error(code);
+        return;
+    }
+    try {
+        Fail(code, StatusLine(QStringLiteral("Error retrieving search results for '")));
+    } catch (RuntimeException& e) {
+        e.SetMessage(StatusLine(QStringLiteral("Error retrieving search results for '")) + QStringLiteral(" code:") +
+                     QString::number(code));
+        RuntimeExceptionPlus::Cascade(e, QStringLiteral("SESocket.Error Socket Error") + QString::number(code));
+    }
+}
+
+// The query is given up: the line for the log, the socket freed, Error with
+// the code, then NextItem.
+void SESocket::Fail(int code, const QString& line) {
+    QPointer<SESocket> self(this);
+    UpdateStatus(line);
+    if (!self || IsMuted()) {
+        return;
+    }
+    InUse = false;
+    HTTPSocketPlix::Error(code);
+    if (!self || IsMuted()) {
+        return;
+    }
+    NextItem();
+}
+
+void SESocket::FailLater(int code, const QString& line) {
+    QPointer<SESocket> self(this);
+    QTimer::singleShot(0, this, [self, code, line] {
+        if (self && !self->IsMuted()) {
+            self->Fail(code, line);
+        }
+    });
+}
+
+void SESocket::NextItem() {
+    if (OnNextItem) {
+        OnNextItem();
+    }
+}
+
+void SESocket::FinishedScan(const QKeywordsPtr& item) {
+    if (OnFinishedScan) {
+        OnFinishedScan(item);
+    }
+}
+
+void SESocket::UpdateStatus(const QString& line) {
+    if (OnUpdateStatus) {
+        OnUpdateStatus(line);
+    }
+}
+
+void SESocket::OveruseError(const QKeywordsPtr& item) {
+    if (OnOveruseError) {
+        OnOveruseError(item);
+    }
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The search socket: turns one query (QKeywords) into an HTTP GET of its
+// engine's result page and tells its owner how it went.
+//
+// The owner (the rank-check window) makes its sockets per website, calls Start
+// with the website's address, and hands a query with GetNextItem to a socket
+// whose InUse is false. Events, raised through the On… handlers:
+//   UpdateStatus(line)   a line of progress for the log
+//   FinishedScan(query)  a result page arrived; it is in query->Content
+//   Error(code)          the query failed (connection failure: the runtime code;
+//                        an answer other than 200 or an unsolved block: the HTTP
+//                        status); the query goes no further
+//   OveruseError(query)  a block page was not solved (Error follows)
+//   NextItem()           the socket is free for the next query
+// InUse is false before FinishedScan, Error and NextItem are raised, so the
+// owner may hand the socket its next query from inside them.
+//
+// Redirects (any 3xx with a Location, at most 10, http and https only) are
+// followed with the cookie they set; a cookie goes only back to the host (or
+// the domain it names) that set it. A 503 answer, or a Yandex CAPTCHA page,
+// asks the user through CaptchaService; when solved the same query is sent
+// again with the engine's new cookie.
+
+#include "search/HTTPSocketPlix.h"
+#include "search/QKeywords.h"
+
+#include <QString>
+#include <functional>
+
+class SESocket : public HTTPSocketPlix {
+    Q_OBJECT
+public:
+    // Error code of a query whose template names an application identifier
+    // that is not configured.
+    static constexpr int kMissingApplicationId = 10001;
+    static constexpr int kMaxRedirects = 10;
+
+    explicit SESocket(QObject* parent = nullptr);
+
+    // True from GetNextItem until the query is handed back or given up.
+    bool InUse = false;
+    // The cookie of the latest redirect answer (its first Set-Cookie up to ";").
+    QString lastCookie;
+
+    // Sends the query and returns at once; the answer arrives as events.
+    void GetNextItem(const QKeywordsPtr& item);
+    // Remembers the address of the website being checked.
+    void Start(const QString& url);
+    void DoNextItem();
+
+    std::function<void()> OnNextItem;
+    std::function<void(const QKeywordsPtr&)> OnFinishedScan;
+    std::function<void(const QString&)> OnUpdateStatus;
+    std::function<void(const QKeywordsPtr&)> OnOveruseError;
+    // (OnError is the base's: the code of a failed query.)
+
+    // The engine's address for a query: placeholders filled, the keyword
+    // form-encoded. When the template needs an application identifier that is
+    // not set, answers "" and names the identifier in *missing.
+    static QString BuildQueryURL(const QKeywords& item, const QString& engineName, QString* missing = nullptr);
+    // The page as text, by the charset of its Content-Type (UTF-8 when none or
+    // unknown).
+    static QString DecodePage(const InternetHeaders& headers, const QByteArray& content);
+    // The line a status event carries, e.g. StatusLine("Results received for '").
+    QString StatusLine(const QString& lead) const;
+
+protected:
+    virtual void NextItem();
+    virtual void FinishedScan(const QKeywordsPtr& item);
+    virtual void UpdateStatus(const QString& line);
+    virtual void OveruseError(const QKeywordsPtr& item);
+
+    void PageReceived(const QString& url, int status, const InternetHeaders& headers,
+                      const QByteArray& content) override;
+    void Error(int code) override;
+    void Connected() override {}
+
+private:
+    struct ScopedCookie {
+        QString value;  // name=value
+        QString host;   // host-only: the host that set it (with port)
+        QString domain; // or the domain it named
+        bool Matches(const QUrl& url) const;
+    };
+    void SendQuery(const QString& address);
+    void HandleAnswer(const QString& url, int status, const InternetHeaders& headers, const QByteArray& content);
+    void FollowRedirect(const QString& url, int status, const InternetHeaders& headers);
+    void Block(bool yandex, const QString& url, const InternetHeaders& headers, const QString& page);
+    void Fail(int code, const QString& line);
+    void FailLater(int code, const QString& line);
+    bool IsEngine(const char* prefix) const;
+
+    QKeywordsPtr MyQueueItem;
+    QString SearchEngineName;
+    QString KeywordName;
+    QString URL;
+    QString queryHost_;
+    ScopedCookie redirectCookie_;
+    int redirects_ = 0;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// A small HTTP(S) server on 127.0.0.1 for the search tests: it records every
+// request it gets, raw, and answers through a handler. An empty answer keeps
+// the connection open and silent (a server that never answers).
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QString>
+#include <QTcpServer>
+#include <functional>
+
+struct HttpRequest {
+    QByteArray raw;         // the request as received, head and body
+    QByteArray requestLine; // "GET /x HTTP/1.1"
+    QByteArray method;
+    QByteArray target; // as on the request line
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    QByteArray Header(const QByteArray& name) const;
+    bool HasHeader(const QByteArray& name) const;
+    QList<QByteArray> HeaderNames() const;
+};
+
+class FakeHttpServer : public QTcpServer {
+    Q_OBJECT
+public:
+    // With a certificate and key the server speaks TLS.
+    explicit FakeHttpServer(const QSslCertificate& cert = {}, const QSslKey& key = {});
+    ~FakeHttpServer() override;
+
+    quint16 Port() const { return serverPort(); }
+    QString Url(const QString& path) const;
+
+    std::function<QByteArray(const HttpRequest&)> handler;
+    QList<HttpRequest> requests;
+
+    // A whole answer: status line, headers (Content-Length added) and body.
+    static QByteArray Response(int status, const QList<QPair<QByteArray, QByteArray>>& headers = {},
+                               const QByteArray& body = {});
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    QSslCertificate cert_;
+    QSslKey key_;
+};
+
+// A throwaway certificate authority and a server certificate for 127.0.0.1 and
+// localhost, made with the openssl tool in a temporary folder.
+struct TestCertificates {
+    QSslCertificate ca;
+    QSslCertificate server;
+    QSslKey key;
+    bool ok = false;
+    static TestCertificates Make(const QString& folder);
+};
