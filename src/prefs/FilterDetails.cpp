@@ -1,0 +1,141 @@
+#include "prefs/FilterDetails.h"
+
+#include "prefs/TransportManager.h"
+#include "prefs/TransportableDictionary.h"
+#include "prefs/TransportableValues.h"
+#include "runtime/RuntimeException.h"
+
+#include <cmath>
+#include <limits>
+
+using TransportManager::DecodeBase64;
+using TransportManager::EncodeBase64Lines;
+using TransportManager::FirstChildText;
+using TransportManager::NewTextElement;
+
+namespace {
+
+QString BoolText(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+bool TextBool(const QString& text) {
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
+}
+
+// A number the writer never produced keeps the property as it was.
+template <typename T> void ReadWhole(const QString& text, T& target) {
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    if (ok) {
+        if (v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max()) {
+            target = T(v);
+        }
+        return;
+    }
+    const double d = text.trimmed().toDouble(&ok);
+    if (ok && std::isfinite(d) && d >= double(std::numeric_limits<T>::min()) &&
+        d < -double(std::numeric_limits<T>::min())) {
+        target = T(std::trunc(d));
+    }
+}
+
+} // namespace
+
+FilterDetails::FilterDetails(const QDomNode& node) {
+    if (node.isNull()) {
+        throw NilObjectException(QStringLiteral("FilterDetails: no element to read."));
+    }
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.hasChildNodes()) {
+            continue;
+        }
+        const QString name = child.nodeName().toLower();
+        const QString text = FirstChildText(child);
+        if (name == QLatin1String("columns")) {
+            Columns = QString::fromUtf8(DecodeBase64(text));
+        } else if (name == QLatin1String("groupby")) {
+            GroupBy = QString::fromUtf8(DecodeBase64(text));
+        } else if (name == QLatin1String("where")) {
+            Where = QString::fromUtf8(DecodeBase64(text));
+        } else if (name == QLatin1String("name")) {
+            FIltername = QString::fromUtf8(DecodeBase64(text));
+        } else if (name == QLatin1String("description")) {
+            Description = QString::fromUtf8(DecodeBase64(text));
+        } else if (name == QLatin1String("descriptionstyle")) {
+            DescriptionStyle = DecodeBase64(text);
+        } else if (name == QLatin1String("showallresults")) {
+            ShowAllResults = TextBool(text);
+        } else if (name == QLatin1String("columnwidths")) {
+            ColumnWidths = text;
+        } else if (name == QLatin1String("showasgraph")) {
+            ShowAsGraph = TextBool(text);
+        } else if (name == QLatin1String("selectedgraphkeywords")) {
+            selectedGraphKeywords = text;
+        } else if (name == QLatin1String("graphsearchengineid")) {
+            ReadWhole(text, GraphSearchEngineId);
+        } else if (name == QLatin1String("graphwebsiteids")) {
+            GraphWebsiteIds = text;
+        } else if (name == QLatin1String("graphfirstdate")) {
+            GraphFirstDate = text;
+        } else if (name == QLatin1String("font")) {
+            Font = text;
+        } else if (name == QLatin1String("fontsize")) {
+            ReadWhole(text, FontSize);
+        } else if (name == QLatin1String("fontcolor")) {
+            FontColor = TransportableColor(child.firstChild()).Value;
+        }
+    }
+}
+
+FilterDetails::FilterDetails(const TransportableDictionary& analysis) {
+    auto text = [&analysis](const char* key, const QString& fallback) {
+        TransportableItemPtr item = analysis.LookUp(QLatin1String(key), nullptr);
+        if (!item) {
+            return fallback;
+        }
+        auto* s = dynamic_cast<TransportableString*>(item.get());
+        if (!s) {
+            throw TypeMismatchException(QStringLiteral("The analysis's “%1” is not a text.").arg(QLatin1String(key)));
+        }
+        return s->Value;
+    };
+    ShowAsGraph = true;
+    FIltername = text("Title", QStringLiteral("Competitor Analysis"));
+    GraphSearchEngineId = 1;
+    if (TransportableItemPtr item = analysis.LookUp(QStringLiteral("searchEngineID"), nullptr)) {
+        auto* n = dynamic_cast<TransportableInt64*>(item.get());
+        if (!n) {
+            throw TypeMismatchException(QStringLiteral("The analysis's “searchEngineID” is not a 64-bit integer."));
+        }
+        GraphSearchEngineId = n->Value;
+    }
+    GraphWebsiteIds = text("websiteIDs", QStringLiteral("0"));
+    selectedGraphKeywords = text("keywordIDs", QStringLiteral("0"));
+}
+
+QDomElement FilterDetails::AsXMLElement() const {
+    QDomElement e = TransportManager::NewXMLElement(QStringLiteral("FilterDetails"));
+    auto add = [&e](const char* name, const QString& text) {
+        e.appendChild(NewTextElement(QLatin1String(name), text));
+    };
+    add("columns", EncodeBase64Lines(Columns.toUtf8()));
+    add("groupby", EncodeBase64Lines(GroupBy.toUtf8()));
+    add("where", EncodeBase64Lines(Where.toUtf8()));
+    add("name", EncodeBase64Lines(FIltername.toUtf8()));
+    add("description", EncodeBase64Lines(Description.toUtf8()));
+    add("descriptionstyle", EncodeBase64Lines(DescriptionStyle));
+    add("showallresults", BoolText(ShowAllResults));
+    add("columnwidths", ColumnWidths);
+    add("showasgraph", BoolText(ShowAsGraph));
+    add("selectedGraphKeywords", selectedGraphKeywords);
+    add("GraphSearchEngineId", QString::number(qlonglong(GraphSearchEngineId)));
+    add("GraphWebsiteIds", GraphWebsiteIds);
+    add("GraphFirstDate", GraphFirstDate);
+    add("Font", Font);
+    add("FontSize", QString::number(FontSize));
+    QDomElement color = TransportManager::NewXMLElement(QStringLiteral("FontColor"));
+    color.appendChild(TransportableColor(FontColor).AsXMLElement());
+    e.appendChild(color);
+    return e;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// One saved filter of the results: a name, an SQL condition, the result columns
+// to show and the column to group by. The same object is one section of a
+// report and then also carries the section's settings. Stored as the element
+// "FilterDetails" with sixteen children in a fixed order; type code 0.
+
+#include "prefs/TransportableItem.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+#include <cstdint>
+
+class TransportableDictionary;
+
+class FilterDetails : public TransportableItem {
+public:
+    FilterDetails() = default;
+    // Reads a "FilterDetails" element over the initial values. Child names are
+    // matched without regard to letter case; unknown and empty children are
+    // skipped; a later child of the same name wins. A "FontColor" whose colour
+    // has fewer than three parts raises OutOfBoundsException.
+    explicit FilterDetails(const QDomNode& node);
+    FilterDetails(const FilterDetails& other) = default;
+    FilterDetails& operator=(const FilterDetails& other) = default;
+    // A graph section for a saved competitor analysis ("Title", "websiteIDs",
+    // "keywordIDs" as texts, "searchEngineID" as a 64-bit integer). A key that
+    // holds another kind of item raises TypeMismatchException.
+    explicit FilterDetails(const TransportableDictionary& analysis);
+
+    int Type() const override { return TransportableType::StoredObject; }
+    QDomElement AsXMLElement() const override;
+
+    QString Columns;               // result columns joined by ","
+    QString Where;                 // SQL condition over the results
+    QString GroupBy;               // column the rows are grouped by
+    QString FIltername;            // the name shown in lists and as section title
+    QString Description;           // the section's description, plain text
+    QByteArray DescriptionStyle;   // the same as RTF, empty without styling
+    bool ShowAllResults = false;   // every result, not only the website's own
+    QString ColumnWidths;          // widths of the section's table columns
+    bool ShowAsGraph = false;      // drawn as a graph instead of a table
+    QString selectedGraphKeywords; // keyword ids joined by ","
+    int64_t GraphSearchEngineId = 0;
+    QString GraphFirstDate;
+    QString GraphWebsiteIds; // website ids joined by ","
+    QString Font = QStringLiteral("Arial");
+    int32_t FontSize = 11;
+    QColor FontColor = QColor(0, 0, 0);
+};
+
+using FilterDetailsPtr = std::shared_ptr<FilterDetails>;

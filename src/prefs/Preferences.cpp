@@ -1,0 +1,379 @@
+#include "prefs/Preferences.h"
+
+#include "common/Localization.h"
+#include "common/Maker.h"
+#include "prefs/TransportManager.h"
+#include "prefs/TransportableDictionary.h"
+#include "prefs/TransportableValues.h"
+#include "runtime/CredentialStore.h"
+#include "runtime/Date.h"
+#include "runtime/Dialogs.h"
+#include "runtime/Folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+#include <optional>
+
+namespace PreferencesStrings {
+QV_LOCALIZED(kCouldNotRead, "Preferences", "Error: Could not read preferences file.")
+QV_LOCALIZED(kCouldNotReadExpl, "Preferences",
+             "^0\r\rQuorvane starts with its default settings and will not replace the file “^1”.")
+QV_LOCALIZED(kDamaged, "Preferences", "Your preferences could not be read.")
+QV_LOCALIZED(kDamagedExpl, "Preferences",
+             "The preferences file is damaged (^0). It was kept as “^1”, and Quorvane starts with its default "
+             "settings.")
+QV_LOCALIZED(kDamagedNotMovedExpl, "Preferences",
+             "The preferences file “^1” is damaged (^0) and could not be set aside. Quorvane starts with its default "
+             "settings and will not replace the file.")
+QV_LOCALIZED(kNotSaved, "Preferences", "Your preferences could not be saved.")
+QV_LOCALIZED(kNotSavedExpl, "Preferences", "^0\r\rThe file “^1” was left as it was.")
+QV_LOCALIZED(kNotReplaced, "Preferences",
+             "The existing preferences file could not be read at start-up, so it was not replaced.")
+QV_LOCALIZED(kSessionOnly, "Preferences", "Passwords will be kept for this session only.")
+QV_LOCALIZED(kSessionOnlyExpl, "Preferences",
+             "Quorvane keeps passwords in the system keyring, which could not be reached (^0). Passwords you enter "
+             "are forgotten when Quorvane quits.")
+QV_LOCALIZED(kCompanyDetails, "Preferences", "Created with Quorvane from Tellmoor Software")
+} // namespace PreferencesStrings
+
+namespace Preferences {
+
+namespace {
+
+using namespace PreferencesStrings;
+
+struct State {
+    TransportableDictionaryPtr dict;
+    int lastError = 0;
+    // A file that exists but could not be read; it is never written over.
+    QString unreadFile;
+    bool noticeInstalled = false;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+const QStringList& SecretKeys() {
+    static const QStringList keys = {QStringLiteral("ga_idp")};
+    return keys;
+}
+
+void Tell(const QString& message, const QString& explanation, Dialogs::Icon icon = Dialogs::Icon::Caution) {
+    Dialogs::MessageRequest r;
+    r.message = message;
+    r.explanation = explanation;
+    r.icon = icon;
+    Dialogs::ShowMessage(r);
+}
+
+QString Fill(QString text, const QStringList& values) {
+    for (int i = 0; i < values.size(); ++i) {
+        text.replace(QStringLiteral("^%1").arg(i), values.at(i));
+    }
+    return text;
+}
+
+void InstallSecretsNotice() {
+    State& s = S();
+    if (s.noticeInstalled) {
+        return;
+    }
+    s.noticeInstalled = true;
+    CredentialStore::SetUnavailableHandler(
+        [](const QString& detail) { Tell(kSessionOnly(), Fill(kSessionOnlyExpl(), {detail})); });
+}
+
+// Moves every secret the dictionary holds into the credential store. Answers
+// whether one was found.
+bool MoveSecretsToStore(TransportableDictionary& dict) {
+    bool moved = false;
+    for (const QString& key : SecretKeys()) {
+        if (!dict.HasKey(key)) {
+            continue;
+        }
+        TransportableItemPtr item = dict.Value(key);
+        dict.Remove(key);
+        moved = true;
+        if (!item) {
+            continue;
+        }
+        if (item->Type() == TransportableType::Binary) {
+            SetSecretValue(key, static_cast<TransportableBinary*>(item.get())->Value);
+        } else if (item->Type() == TransportableType::String) {
+            SetSecretValue(key, static_cast<TransportableString*>(item.get())->Value.toUtf8());
+        }
+    }
+    return moved;
+}
+
+void SetAside(const QString& path, const QString& why) {
+    const QString stamp = Clock::NowDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = path + QStringLiteral(".corrupt-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n) {
+        target = path + QStringLiteral(".corrupt-") + stamp + QStringLiteral("-%1").arg(n);
+    }
+    if (QFile::rename(path, target)) {
+        Tell(kDamaged(), Fill(kDamagedExpl(), {why, target}));
+    } else {
+        S().unreadFile = path;
+        Tell(kDamaged(), Fill(kDamagedNotMovedExpl(), {why, path}));
+    }
+}
+
+std::optional<QByteArray> ReadSecret(const QString& name) {
+    InstallSecretsNotice();
+    QByteArray value;
+    if (CredentialStore::Read(name, &value) == CredentialStore::Status::Found) {
+        return value;
+    }
+    return std::nullopt;
+}
+
+template <typename T> const T* Typed(const QString& key, int code) {
+    TestSetup();
+    TransportableItemPtr item = S().dict->Value(key);
+    if (!item || item->Type() != code) {
+        return nullptr;
+    }
+    return dynamic_cast<const T*>(item.get());
+}
+
+} // namespace
+
+QString FileName() {
+    return QString::fromLatin1(Folders::kApplicationIdentifier) + QStringLiteral(".xml");
+}
+
+QString GetPreferencesFile() {
+    const QString inPreferences = QDir(Folders::PreferencesFolder()).filePath(FileName());
+    if (QFileInfo::exists(inPreferences)) {
+        return inPreferences;
+    }
+    const QString data = Folders::ApplicationDataFolder();
+    QDir().mkpath(data);
+    return QDir(data).filePath(FileName());
+}
+
+void Load() {
+    State& s = S();
+    InstallSecretsNotice();
+    const QString path = GetPreferencesFile();
+    if (!QFileInfo::exists(path)) {
+        s.lastError = -1;
+        return;
+    }
+    QFile file(path);
+    QByteArray text;
+    bool read = file.open(QIODevice::ReadOnly);
+    if (read) {
+        text = file.readAll();
+        read = file.error() == QFileDevice::NoError;
+        file.close();
+    }
+    if (!read) {
+        s.lastError = -1;
+        s.unreadFile = path;
+        Tell(kCouldNotRead(), Fill(kCouldNotReadExpl(), {file.errorString(), path}), Dialogs::Icon::Stop);
+        return;
+    }
+    try {
+        TransportableItemPtr item = TransportManager::DecodeTransportableItem(TransportManager::Parse(text));
+        auto dict = std::dynamic_pointer_cast<TransportableDictionary>(item);
+        if (!dict) {
+            throw UnsupportedFormatException(QStringLiteral("it holds no settings"));
+        }
+        s.dict = dict;
+    } catch (const RuntimeException& e) {
+        SetAside(path, e.Message());
+        return;
+    } catch (const std::exception& e) {
+        SetAside(path, QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    // An older version kept secrets in the file: they move to the credential
+    // store, and the file is rewritten at once without them.
+    if (MoveSecretsToStore(*s.dict)) {
+        Save();
+    }
+}
+
+void Save() {
+    State& s = S();
+    if (!s.dict) {
+        s.lastError = -1;
+        return;
+    }
+    const QString path = GetPreferencesFile();
+    if (!s.unreadFile.isEmpty() && QFileInfo(s.unreadFile) == QFileInfo(path) && QFileInfo::exists(path)) {
+        s.lastError = -1;
+        Tell(kNotSaved(), Fill(kNotSavedExpl(), {kNotReplaced(), path}));
+        return;
+    }
+    MoveSecretsToStore(*s.dict);
+    // Secrets written during the session reach the store before we go on.
+    CredentialStore::Flush();
+
+    const QByteArray text = TransportManager::Save(s.dict);
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ok = file.write(text) == text.size();
+        ok = ok && file.commit();
+    }
+    if (!ok) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        s.lastError = -1;
+        Tell(kNotSaved(), Fill(kNotSavedExpl(), {why, path}));
+        return;
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    s.unreadFile.clear();
+    s.lastError = 0;
+}
+
+int LastError() {
+    return S().lastError;
+}
+
+void TestSetup() {
+    State& s = S();
+    if (!s.dict) {
+        s.dict = std::make_shared<TransportableDictionary>();
+    }
+}
+
+QString StringValue(const QString& key, const QString& defaultValue) {
+    if (IsSecretKey(key)) {
+        const std::optional<QByteArray> v = ReadSecret(key);
+        return v ? QString::fromUtf8(*v) : defaultValue;
+    }
+    const auto* v = Typed<TransportableString>(key, TransportableType::String);
+    return v ? v->Value : defaultValue;
+}
+
+void SetStringValue(const QString& key, const QString& value) {
+    if (IsSecretKey(key)) {
+        SetSecretValue(key, value.toUtf8());
+        return;
+    }
+    TestSetup();
+    S().dict->SetValue(key, std::make_shared<TransportableString>(value));
+}
+
+int IntegerValue(const QString& key, int defaultValue) {
+    const auto* v = Typed<TransportableInteger>(key, TransportableType::Integer);
+    return v ? v->Value : defaultValue;
+}
+
+void SetIntegerValue(const QString& key, int value) {
+    TestSetup();
+    S().dict->SetValue(key, std::make_shared<TransportableInteger>(value));
+}
+
+double DoubleValue(const QString& key, double defaultValue) {
+    const auto* v = Typed<TransportableDouble>(key, TransportableType::Double);
+    return v ? v->Value : defaultValue;
+}
+
+void SetDoubleValue(const QString& key, double value) {
+    TestSetup();
+    S().dict->SetValue(key, std::make_shared<TransportableDouble>(value));
+}
+
+bool BooleanValue(const QString& key, bool defaultValue) {
+    const auto* v = Typed<TransportableBoolean>(key, TransportableType::Boolean);
+    return v ? v->Value : defaultValue;
+}
+
+void SetBooleanValue(const QString& key, bool value) {
+    TestSetup();
+    S().dict->SetValue(key, std::make_shared<TransportableBoolean>(value));
+}
+
+QByteArray BinaryValue(const QString& key, const QByteArray& defaultValue) {
+    if (IsSecretKey(key)) {
+        return SecretValue(key, defaultValue);
+    }
+    const auto* v = Typed<TransportableBinary>(key, TransportableType::Binary);
+    return v ? v->Value : defaultValue;
+}
+
+void SetBinaryValue(const QString& key, const QByteArray& value) {
+    if (IsSecretKey(key)) {
+        SetSecretValue(key, value);
+        return;
+    }
+    TestSetup();
+    S().dict->SetValue(key, std::make_shared<TransportableBinary>(value));
+}
+
+QString FolderItemValue(const QString& key, const QString& defaultValue) {
+    const auto* v = Typed<TransportableFolderItem>(key, TransportableType::FolderItem);
+    return v ? v->Value : defaultValue;
+}
+
+void SetFolderItemValue(const QString& key, const QString& path) {
+    TestSetup();
+    S().dict->SetValue(key, std::make_shared<TransportableFolderItem>(path));
+}
+
+TransportableItemPtr ObjectValue(const QString& key) {
+    TestSetup();
+    return S().dict->Value(key);
+}
+
+void SetObjectValue(const QString& key, TransportableItemPtr item) {
+    TestSetup();
+    S().dict->SetValue(key, std::move(item));
+    if (IsSecretKey(key)) {
+        MoveSecretsToStore(*S().dict);
+    }
+}
+
+bool IsSecretKey(const QString& key) {
+    return SecretKeys().contains(key, Qt::CaseInsensitive);
+}
+
+QByteArray SecretValue(const QString& name, const QByteArray& defaultValue) {
+    return ReadSecret(name).value_or(defaultValue);
+}
+
+void SetSecretValue(const QString& name, const QByteArray& value) {
+    InstallSecretsNotice();
+    if (S().dict) {
+        S().dict->Remove(name);
+    }
+    CredentialStore::Write(name, value);
+}
+
+QString DefaultCompanyDetails() {
+    return kCompanyDetails();
+}
+
+QString DefaultCompanyWebsite() {
+    return Maker::WebSite();
+}
+
+QString DefaultCompanyEmail() {
+    QString host = QUrl(Maker::BaseUrl()).host();
+    if (host.startsWith(QLatin1String("www."))) {
+        host = host.mid(4);
+    }
+    return QStringLiteral("support@") + host;
+}
+
+void ResetForTesting() {
+    State& s = S();
+    s.dict.reset();
+    s.lastError = 0;
+    s.unreadFile.clear();
+}
+
+} // namespace Preferences

@@ -1,0 +1,81 @@
+#pragma once
+// The settings store. Every setting and every object the user saves lives in
+// memory in one root dictionary of stored values, read from the preferences
+// file at start-up (Load) and written back whole at quit (Save).
+//
+// Typed getters take the default the caller wants when the key is missing,
+// holds nothing, or holds another kind of value; the setter of each kind is
+// the getter's name with "Set" in front. Nothing reaches the disk until Save.
+//
+// The file: "com.tellmoorsoft.quorvane.xml" in the preferences folder when it
+// exists there, otherwise in the application data folder (created when
+// missing). Saving is atomic (a temporary file renamed over the old one) and
+// leaves the file readable by its owner only. A file that cannot be read is set
+// aside as "<name>.corrupt-<time>" and the user is told; the program goes on
+// with defaults and never writes over a file it could not read.
+//
+// Secrets never reach the file: the values of secret keys ("ga_idp", the
+// Analytics password) are kept by the credential store. Their getters and
+// setters read and write the store; a file of an older version that still
+// holds one has it moved into the store and taken out of the file when it is
+// loaded. Without a reachable Secret Service a secret lasts for the session
+// only, and the user is told once.
+
+#include "prefs/TransportableItem.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace Preferences {
+
+// Reads the preferences file into the store (once, at start-up).
+void Load();
+// Writes the whole store to the file. A failure is reported to the user and
+// leaves the old file as it was.
+void Save();
+// -1 after a missing or unreadable file or a failed save, 0 after a successful
+// save; a successful load leaves it unchanged.
+int LastError();
+
+// The file Load and Save use (it need not exist).
+QString GetPreferencesFile();
+// "com.tellmoorsoft.quorvane.xml"
+QString FileName();
+// Creates the empty store when nothing has been loaded.
+void TestSetup();
+
+QString StringValue(const QString& key, const QString& defaultValue);
+void SetStringValue(const QString& key, const QString& value);
+int IntegerValue(const QString& key, int defaultValue);
+void SetIntegerValue(const QString& key, int value);
+double DoubleValue(const QString& key, double defaultValue);
+void SetDoubleValue(const QString& key, double value);
+bool BooleanValue(const QString& key, bool defaultValue);
+void SetBooleanValue(const QString& key, bool value);
+// Raw bytes.
+QByteArray BinaryValue(const QString& key, const QByteArray& defaultValue);
+void SetBinaryValue(const QString& key, const QByteArray& value);
+// A file reference as an absolute path; "" for none. A stored file that no
+// longer exists reads as none.
+QString FolderItemValue(const QString& key, const QString& defaultValue);
+void SetFolderItemValue(const QString& key, const QString& path);
+// The very object stored under the key (not a copy), or none.
+TransportableItemPtr ObjectValue(const QString& key);
+void SetObjectValue(const QString& key, TransportableItemPtr item);
+
+// Secrets: the values of secret keys go to the credential store, never to the
+// file. Other areas keep their own secrets (FTP passwords) under names of their
+// own through SecretValue and SetSecretValue; an empty value removes one.
+bool IsSecretKey(const QString& key);
+QByteArray SecretValue(const QString& name, const QByteArray& defaultValue);
+void SetSecretValue(const QString& name, const QByteArray& value);
+
+// The defaults of the company settings shown in the preferences window.
+QString DefaultCompanyDetails();
+QString DefaultCompanyWebsite();
+QString DefaultCompanyEmail();
+
+// Forgets the store and every state kept between calls (tests).
+void ResetForTesting();
+
+} // namespace Preferences

@@ -1,0 +1,312 @@
+#include "prefs/TransportManager.h"
+
+#include "prefs/FilterDetails.h"
+#include "prefs/TransportableArray.h"
+#include "prefs/TransportableDictionary.h"
+#include "prefs/TransportableValues.h"
+#include "runtime/RuntimeException.h"
+
+#include <QList>
+#include <QPair>
+#include <QXmlStreamReader>
+
+namespace TransportManager {
+
+namespace {
+
+QDomDocument& SharedDocument() {
+    static QDomDocument doc;
+    return doc;
+}
+
+QList<QPair<QString, Decoder>>& Registered() {
+    static QList<QPair<QString, Decoder>> decoders;
+    return decoders;
+}
+
+template <typename T> TransportableItemPtr Make(const QDomNode& node) {
+    return std::make_shared<T>(node);
+}
+
+// The decoders in the order names are tried.
+const QList<QPair<QString, Decoder>>& BuiltIn() {
+    static const QList<QPair<QString, Decoder>> table = {
+        {QStringLiteral("string"), Make<TransportableString>},
+        {QStringLiteral("binary"), Make<TransportableBinary>},
+        {QStringLiteral("integer"), Make<TransportableInteger>},
+        {QStringLiteral("int64"), Make<TransportableInt64>},
+        {QStringLiteral("double"), Make<TransportableDouble>},
+        {QStringLiteral("boolean"), Make<TransportableBoolean>},
+        {QStringLiteral("color"), Make<TransportableColor>},
+        {QStringLiteral("array"), Make<TransportableArray>},
+        {QStringLiteral("dictionary"), Make<TransportableDictionary>},
+        {QStringLiteral("file"), Make<TransportableFolderItem>},
+        {QStringLiteral("FilterDetails"), Make<FilterDetails>},
+    };
+    return table;
+}
+
+// XML 1.0 carries every character but most control characters, lone
+// surrogates and U+FFFE/U+FFFF. Those cannot stand in a file any reader
+// accepts, so they are left out; no setting holds them.
+bool IsXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void AppendEscaped(QString& out, const QString& text) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            out += ch;
+            out += text.at(++i);
+            continue;
+        }
+        switch (ch.unicode()) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '\r':
+            // A raw CR would come back as LF; the reference keeps it.
+            out += QLatin1String("&#13;");
+            break;
+        default:
+            if (IsXmlChar(ch.unicode())) {
+                out += ch;
+            }
+            break;
+        }
+    }
+}
+
+void Write(QString& out, const QDomNode& node) {
+    if (node.isText() || node.isCDATASection()) {
+        AppendEscaped(out, node.nodeValue());
+        return;
+    }
+    if (!node.isElement()) {
+        return;
+    }
+    const QString name = node.nodeName();
+    if (!node.hasChildNodes()) {
+        out += QLatin1Char('<') + name + QLatin1String("/>");
+        return;
+    }
+    out += QLatin1Char('<') + name + QLatin1Char('>');
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        Write(out, child);
+    }
+    out += QLatin1String("</") + name + QLatin1Char('>');
+}
+
+bool IsBlank(const QString& text) {
+    for (QChar c : text) {
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Between elements, blank text is layout; in a leaf it is the value.
+void DropLayoutText(QDomNode element) {
+    bool hasElements = false;
+    for (QDomNode c = element.firstChild(); !c.isNull(); c = c.nextSibling()) {
+        hasElements = hasElements || c.isElement();
+    }
+    if (!hasElements) {
+        return;
+    }
+    QDomNode c = element.firstChild();
+    while (!c.isNull()) {
+        QDomNode next = c.nextSibling();
+        if (c.isText() && IsBlank(c.nodeValue())) {
+            element.removeChild(c);
+        }
+        c = next;
+    }
+}
+
+} // namespace
+
+QDomElement NewXMLElement(const QString& name) {
+    return SharedDocument().createElement(name);
+}
+
+QDomText NewXMLText(const QString& text) {
+    return SharedDocument().createTextNode(text);
+}
+
+QByteArray Save(const TransportableItemPtr& item) {
+    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    out += QLatin1String("<TransportableItem>");
+    if (item) {
+        QDomElement e = item->AsXMLElement();
+        if (!e.isNull()) {
+            Write(out, e);
+        }
+    }
+    out += QLatin1String("</TransportableItem>");
+    return out.toUtf8();
+}
+
+QDomDocument Parse(const QByteArray& text) {
+    QDomDocument doc;
+    QXmlStreamReader reader(text);
+    QList<QDomNode> open; // the elements started and not yet ended
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            QDomElement e = doc.createElement(reader.qualifiedName().toString());
+            for (const QXmlStreamAttribute& a : reader.attributes()) {
+                e.setAttribute(a.qualifiedName().toString(), a.value().toString());
+            }
+            if (open.isEmpty()) {
+                doc.appendChild(e); // (a default document has no body before its first node)
+            } else {
+                open.last().appendChild(e);
+            }
+            open.append(e);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (!open.isEmpty()) {
+                DropLayoutText(open.last());
+                open.removeLast();
+            }
+            break;
+        case QXmlStreamReader::Characters: {
+            if (open.isEmpty()) {
+                break; // outside the root element
+            }
+            QDomNode parent = open.last();
+            QDomNode last = parent.lastChild();
+            if (last.isText()) {
+                last.toText().appendData(reader.text().toString());
+            } else {
+                parent.appendChild(doc.createTextNode(reader.text().toString()));
+            }
+            break;
+        }
+        default:
+            break; // declaration, comments, processing instructions, DTD
+        }
+    }
+    if (reader.hasError()) {
+        throw XmlException(QStringLiteral("%1 (line %2, column %3)")
+                               .arg(reader.errorString())
+                               .arg(reader.lineNumber())
+                               .arg(reader.columnNumber()));
+    }
+    if (doc.documentElement().isNull()) {
+        throw XmlException(QStringLiteral("The document has no root element."));
+    }
+    return doc;
+}
+
+TransportableItemPtr DecodeTransportableItem(const QDomNode& given) {
+    QDomNode node = given;
+    if (node.isNull()) {
+        return nullptr;
+    }
+    if (node.isDocument()) {
+        node = node.toDocument().documentElement();
+        if (node.isNull()) {
+            throw NilObjectException(QStringLiteral("The document has no root element."));
+        }
+    }
+    if (node.isElement() && SameName(node.nodeName(), QStringLiteral("TransportableItem"))) {
+        node = node.firstChild();
+        if (node.isNull()) {
+            throw NilObjectException(QStringLiteral("The stored item is empty."));
+        }
+    }
+    if (!node.isElement()) {
+        return nullptr;
+    }
+    const QString name = node.nodeName();
+    const QList<QPair<QString, Decoder>>* tables[] = {&BuiltIn(), &Registered()};
+    for (const auto* table : tables) {
+        for (const auto& [known, decode] : *table) {
+            if (SameName(name, known)) {
+                try {
+                    return decode(node);
+                } catch (BadStoredValueException&) {
+                    // One unreadable number: that value is none, and whoever
+                    // reads it gets their default.
+                    return nullptr;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+void RegisterDecoder(const QString& elementName, Decoder decoder) {
+    for (const auto& [known, d] : BuiltIn()) {
+        if (SameName(known, elementName)) {
+            return;
+        }
+    }
+    for (auto& entry : Registered()) {
+        if (SameName(entry.first, elementName)) {
+            entry.second = std::move(decoder);
+            return;
+        }
+    }
+    Registered().append({elementName, std::move(decoder)});
+}
+
+QString EncodeBase64Lines(const QByteArray& bytes) {
+    const QByteArray b64 = bytes.toBase64();
+    QString out;
+    out.reserve(b64.size() + b64.size() / 76);
+    for (qsizetype i = 0; i < b64.size(); i += 76) {
+        if (i > 0) {
+            out += QLatin1Char('\n');
+        }
+        out += QLatin1String(b64.mid(i, 76));
+    }
+    return out;
+}
+
+QByteArray DecodeBase64(const QString& text) {
+    QByteArray clean;
+    clean.reserve(text.size());
+    for (QChar c : text) {
+        if (!c.isSpace()) {
+            clean += char(c.unicode() < 128 ? c.unicode() : '?');
+        }
+    }
+    return QByteArray::fromBase64(clean);
+}
+
+QString FirstChildText(const QDomNode& node) {
+    const QDomNode c = node.firstChild();
+    if (c.isNull()) {
+        return QString();
+    }
+    if (c.isText() || c.isCDATASection()) {
+        return c.nodeValue();
+    }
+    return c.toElement().text();
+}
+
+QDomElement NewTextElement(const QString& name, const QString& text) {
+    QDomElement e = NewXMLElement(name);
+    e.appendChild(NewXMLText(text));
+    return e;
+}
+
+bool SameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace TransportManager

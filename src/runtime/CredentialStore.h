@@ -1,0 +1,81 @@
+#pragma once
+// The credential store: passwords and other secrets live in the desktop's
+// Secret Service (through QtKeychain), never in the preferences file.
+//
+// QtKeychain works with asynchronous jobs. Callers of the store want plain
+// answers, and most of them run in places that must not block (paint code,
+// cooperative threads), so the store is built around a memory cache:
+//  - Write() and Remove() change the cache at once and hand the job to the
+//    Secret Service behind the caller's back (write-behind, one job at a time,
+//    in order). They never block.
+//  - Read() answers from the cache when this session has read or written the
+//    key. Only the first read of a key waits for the service: in the main
+//    context on a local event loop, from a cooperative thread through
+//    Thread::CallOnMain (the fiber waits while the main context runs the loop).
+//    The preferences read the few secrets they keep once at start-up, so later
+//    reads never wait.
+//  - Flush() waits until every pending job is done; the preferences call it
+//    when they are saved, so nothing is lost at quit.
+// When the Secret Service cannot be reached (no D-Bus session, no keyring, an
+// error from the service), the store keeps the secrets of this session in
+// memory only, stops asking the service, and tells its owner once through the
+// unavailable handler, which shows the user why the password will not be kept.
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace CredentialStore {
+
+enum class Status { Found, NotFound, Unavailable };
+
+// Reads the secret stored under key. Found: *value holds it. NotFound: no such
+// secret. Unavailable: the Secret Service cannot be reached and this session
+// holds no value for the key.
+Status Read(const QString& key, QByteArray* value);
+// Stores a secret (an empty value removes it).
+void Write(const QString& key, const QByteArray& value);
+void Remove(const QString& key);
+// Waits until every pending write and removal has reached the service.
+void Flush();
+// False once the Secret Service proved unreachable in this session.
+bool Available();
+// The text of the failure that made the store session-only, or "".
+QString UnavailableReason();
+
+// Called once, the first time the service proves unreachable; the detail is the
+// service's own error text.
+void SetUnavailableHandler(std::function<void(const QString& detail)> handler);
+
+// The service name under which the secrets are filed ("com.tellmoorsoft.quorvane"
+// unless changed; tests use a name of their own).
+QString ServiceName();
+void SetServiceName(const QString& name);
+
+// What a backend answers for one job.
+struct Result {
+    enum Code { Ok, NotFound, Unavailable } code = Ok;
+    QByteArray value; // for a read that answered Ok
+    QString error;    // for Unavailable
+};
+
+// The service behind the store. The default talks to QtKeychain; tests may put
+// one of their own in its place. Each call answers exactly once through done,
+// later, from the event loop.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual void Read(const QString& service, const QString& key, std::function<void(Result)> done) = 0;
+    virtual void Write(const QString& service, const QString& key, const QByteArray& value,
+                       std::function<void(Result)> done) = 0;
+    virtual void Remove(const QString& service, const QString& key, std::function<void(Result)> done) = 0;
+};
+
+// Replaces the backend (nullptr: QtKeychain again) and forgets the cache, the
+// pending jobs and the unavailable state.
+void SetBackendForTesting(std::unique_ptr<Backend> backend);
+// Forgets the cache and the unavailable state (the next read asks the service).
+void ResetForTesting();
+
+} // namespace CredentialStore

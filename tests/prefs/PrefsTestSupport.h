@@ -1,0 +1,32 @@
+#pragma once
+// Shared set-up of the preferences tests: a fresh store, and secrets filed
+// under a service name of the test's own, so tests never see each other's
+// (or the user's) keyring entries.
+
+#include "prefs/Preferences.h"
+#include "runtime/CredentialStore.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace prefstest {
+
+inline void FreshStores() {
+    Preferences::ResetForTesting();
+    CredentialStore::SetBackendForTesting(nullptr);
+    CredentialStore::SetServiceName(QStringLiteral("quorvane-test-") +
+                                    QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override { FreshStores(); }
+    void TearDown() override {
+        CredentialStore::Flush();
+        FreshStores();
+    }
+};
+
+} // namespace prefstest
