@@ -1,0 +1,1593 @@
+#include "runtime/gui/ListBox.h"
+
+#include "runtime/FontTable.h"
+#include "runtime/Graphics.h"
+#include "runtime/RuntimeException.h"
+#include "runtime/gui/ListBoxColumns.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+const QString kRowsMime = QStringLiteral("application/x-quorvane-listbox-rows");
+const QChar kEndOfLine(0x0D);
+constexpr int kHeaderHeight = 21;
+constexpr int kMaxColumns = 256;
+constexpr int kTextPad = 4;
+constexpr int kIndent = 16;
+constexpr int kCheckBoxSize = 12;
+constexpr int kCheckBoxRoom = 20;
+constexpr quint32 kHighlightActive = 0x3875D7;
+constexpr quint32 kHighlightInactive = 0xD4D4D4;
+constexpr quint32 kHeadingFill = 0xEDEDED;
+constexpr quint32 kHeadingLine = 0xB4B4B4;
+
+int DragActionCode(Qt::DropAction a) {
+    switch (a) {
+    case Qt::CopyAction:
+        return DragItem::ActionCopy;
+    case Qt::MoveAction:
+        return DragItem::ActionMove;
+    case Qt::LinkAction:
+        return DragItem::ActionLink;
+    default:
+        return DragItem::ActionDefault;
+    }
+}
+} // namespace
+
+// ---- ListBoxEditField ---------------------------------------------------------
+
+QString ListBoxEditField::Text() const {
+    return edit_->text();
+}
+void ListBoxEditField::SetText(const QString& text) {
+    edit_->setText(text);
+}
+
+int ListBoxEditField::SelStart() const {
+    return edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
+}
+
+void ListBoxEditField::SetSelStart(int start) {
+    edit_->setCursorPosition(std::clamp(start, 0, static_cast<int>(edit_->text().size())));
+}
+
+int ListBoxEditField::SelLength() const {
+    return edit_->hasSelectedText() ? edit_->selectionLength() : 0;
+}
+
+void ListBoxEditField::SetSelLength(int length) {
+    const int start = SelStart();
+    const int len = std::clamp(length, 0, static_cast<int>(edit_->text().size()) - start);
+    if (len == 0) {
+        edit_->setCursorPosition(start);
+    } else {
+        edit_->setSelection(start, len);
+    }
+}
+
+QString ListBoxEditField::SelText() const {
+    return edit_->selectedText();
+}
+
+// ---- DragItem -----------------------------------------------------------------
+
+DragItem::DragItem(const QMimeData* data) {
+    if (!data) {
+        return;
+    }
+    if (data->hasFormat(kRowsMime)) {
+        const QStringList lines = QString::fromUtf8(data->data(kRowsMime)).split(QChar(0x1E));
+        for (const QString& line : lines) {
+            const int tab = line.indexOf(QLatin1Char('\t'));
+            if (tab > 0) {
+                items_.push_back(Item{line.mid(tab + 1), line.left(tab).toInt(), {}});
+            }
+        }
+    } else if (data->hasUrls()) {
+        for (const QUrl& u : data->urls()) {
+            const QString path = u.isLocalFile() ? u.toLocalFile() : QString();
+            items_.push_back(Item{path.isEmpty() ? u.toString() : path, -1, path});
+        }
+    } else if (data->hasText()) {
+        items_.push_back(Item{data->text(), -1, {}});
+    }
+}
+
+bool DragItem::NextItem() {
+    if (index_ + 1 >= ItemCount()) {
+        return false;
+    }
+    ++index_;
+    return true;
+}
+
+QString DragItem::Text() const {
+    return index_ < ItemCount() ? items_[index_].text : QString();
+}
+int DragItem::Row() const {
+    return index_ < ItemCount() ? items_[index_].row : -1;
+}
+QString DragItem::FilePath() const {
+    return index_ < ItemCount() ? items_[index_].path : QString();
+}
+
+void DragItem::AddRow(int row, const QString& text) {
+    items_.push_back(Item{text, row, {}});
+}
+
+QMimeData* DragItem::ToMimeData() const {
+    auto* data = new QMimeData;
+    QStringList rows, texts;
+    for (const Item& i : items_) {
+        rows << QString::number(i.row) + QLatin1Char('\t') + i.text;
+        texts << i.text;
+    }
+    data->setData(kRowsMime, rows.join(QChar(0x1E)).toUtf8());
+    data->setText(texts.join(kEndOfLine));
+    return data;
+}
+
+// ---- ListBox: construction ---------------------------------------------------------
+
+ListBox::ListBox(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(1);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    columns_.resize(1);
+    UpdateScrollBars();
+}
+
+ListBox::~ListBox() {
+    if (activeCell_) {
+        delete activeCell_->Widget();
+    }
+}
+
+void ListBox::OpenControl() {
+    if (opened_) {
+        return;
+    }
+    opened_ = true;
+    HandleOpen();
+}
+
+// ---- Rows ------------------------------------------------------------------------
+
+void ListBox::CheckRow(int row) const {
+    if (row < 0 || row >= ListCount()) {
+        throw OutOfBoundsException(QStringLiteral("Row %1 is outside the list (%2 rows)").arg(row).arg(ListCount()));
+    }
+}
+
+const ListBox::CellData* ListBox::CellAt(int row, int column) const {
+    CheckRow(row);
+    if (column < 0 || column >= kMaxColumns) {
+        throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list").arg(column));
+    }
+    const Row& r = rows_[row];
+    return column < static_cast<int>(r.cells.size()) ? &r.cells[column] : nullptr;
+}
+
+ListBox::CellData& ListBox::CellRef(int row, int column) {
+    CheckRow(row);
+    if (column < 0 || column >= kMaxColumns) {
+        throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list").arg(column));
+    }
+    Row& r = rows_[row];
+    if (column >= static_cast<int>(r.cells.size())) {
+        r.cells.resize(column + 1);
+    }
+    return r.cells[column];
+}
+
+void ListBox::InsertRowData(int row, Row r) {
+    row = std::clamp(row, 0, ListCount());
+    const bool anySelected = selCount_ > 0;
+    rows_.insert(rows_.begin() + row, std::move(r));
+    lastIndex_ = row;
+    if (editRow_ >= row) {
+        ++editRow_;
+    }
+    if (anchorRow_ >= row) {
+        ++anchorRow_;
+    }
+    UpdateScrollBars();
+    viewport()->update();
+    Q_UNUSED(anySelected);
+}
+
+void ListBox::AddRow(const QString& text) {
+    AddRow(QStringList{text});
+}
+
+void ListBox::AddRow(const QStringList& cells) {
+    Row r;
+    for (const QString& c : cells) {
+        r.cells.push_back(CellData{c, {}, CheckedStateUnchecked, TypeDefault});
+    }
+    if (r.cells.empty()) {
+        r.cells.resize(1);
+    }
+    if (expanding_ >= 0) {
+        r.depth = rows_[expanding_].depth + 1;
+        InsertRowData(expandInsert_++, std::move(r));
+    } else {
+        InsertRowData(ListCount(), std::move(r));
+    }
+}
+
+void ListBox::AddFolder(const QString& text) {
+    AddRow(text);
+    rows_[lastIndex_].folder = true;
+}
+
+void ListBox::InsertRow(int row, const QString& text, int depth) {
+    Row r;
+    r.cells.push_back(CellData{text, {}, CheckedStateUnchecked, TypeDefault});
+    r.depth = std::max(depth, 0);
+    InsertRowData(row, std::move(r));
+}
+
+void ListBox::InsertFolder(int row, const QString& text, int depth) {
+    InsertRow(row, text, depth);
+    rows_[lastIndex_].folder = true;
+}
+
+void ListBox::RemoveRow(int row) {
+    CheckRow(row);
+    int end = row + 1;
+    if (rows_[row].folder) {
+        while (end < ListCount() && rows_[end].depth > rows_[row].depth) {
+            ++end;
+        }
+    }
+    if (editRow_ >= row && editRow_ < end) {
+        EndEditing(false);
+    }
+    bool selectionChanged = false;
+    for (int i = row; i < end; ++i) {
+        if (rows_[i].selected) {
+            --selCount_;
+            selectionChanged = true;
+        }
+    }
+    rows_.erase(rows_.begin() + row, rows_.begin() + end);
+    const int removed = end - row;
+    if (editRow_ >= end) {
+        editRow_ -= removed;
+    }
+    if (anchorRow_ >= end) {
+        anchorRow_ -= removed;
+    } else if (anchorRow_ >= row) {
+        anchorRow_ = -1;
+    }
+    if (lastIndex_ >= ListCount()) {
+        lastIndex_ = ListCount() - 1;
+    }
+    UpdateScrollBars();
+    viewport()->update();
+    if (selectionChanged) {
+        SelectionDidChange();
+    }
+}
+
+void ListBox::DeleteAllRows() {
+    EndEditing(false);
+    const bool hadSelection = selCount_ > 0;
+    rows_.clear();
+    selCount_ = 0;
+    lastIndex_ = -1;
+    anchorRow_ = -1;
+    UpdateScrollBars();
+    viewport()->update();
+    if (hadSelection) {
+        SelectionDidChange();
+    }
+}
+
+QString ListBox::Cell(int row, int column) const {
+    if (row == -1 && column == -1) {
+        QStringList lines;
+        lines.reserve(ListCount());
+        for (int r = 0; r < ListCount(); ++r) {
+            lines << Cell(r, -1);
+        }
+        return lines.join(kEndOfLine);
+    }
+    if (row == -1) {
+        QStringList lines;
+        for (int r = 0; r < ListCount(); ++r) {
+            lines << Cell(r, column);
+        }
+        return lines.join(kEndOfLine);
+    }
+    if (column == -1) {
+        QStringList cells;
+        for (int c = 0; c < columnCount_; ++c) {
+            cells << Cell(row, c);
+        }
+        return cells.join(QLatin1Char('\t'));
+    }
+    const CellData* c = CellAt(row, column);
+    return c ? c->text : QString();
+}
+
+void ListBox::SetCell(int row, int column, const QString& text) {
+    if (row >= 0 && column == -1) {
+        const QStringList parts = text.split(QLatin1Char('\t'));
+        for (int c = 0; c < parts.size(); ++c) {
+            SetCell(row, c, parts[c]);
+        }
+        return;
+    }
+    CellRef(row, column).text = text;
+    InvalidateCell(row, column);
+}
+
+QVariant ListBox::CellTag(int row, int column) const {
+    const CellData* c = CellAt(row, column);
+    return c ? c->tag : QVariant();
+}
+
+void ListBox::SetCellTag(int row, int column, const QVariant& tag) {
+    CellRef(row, column).tag = tag;
+}
+
+bool ListBox::CellCheck(int row, int column) const {
+    return CellState(row, column) == CheckedStateChecked;
+}
+
+void ListBox::SetCellCheck(int row, int column, bool checked) {
+    SetCellState(row, column, checked ? CheckedStateChecked : CheckedStateUnchecked);
+}
+
+int ListBox::CellState(int row, int column) const {
+    const CellData* c = CellAt(row, column);
+    return c ? c->state : CheckedStateUnchecked;
+}
+
+void ListBox::SetCellState(int row, int column, int state) {
+    CellRef(row, column).state = std::clamp(state, 0, 2);
+    InvalidateCell(row, column);
+}
+
+int ListBox::CellType(int row, int column) const {
+    const CellData* c = CellAt(row, column);
+    return c ? c->type : TypeDefault;
+}
+
+void ListBox::SetCellType(int row, int column, int type) {
+    CellRef(row, column).type = type;
+    InvalidateCell(row, column);
+}
+
+int ListBox::EffectiveCellType(int row, int column) const {
+    const int own = CellType(row, column);
+    return own != TypeDefault ? own : ColumnType(column);
+}
+
+QVariant ListBox::RowTag(int row) const {
+    CheckRow(row);
+    return rows_[row].tag;
+}
+
+void ListBox::SetRowTag(int row, const QVariant& tag) {
+    CheckRow(row);
+    rows_[row].tag = tag;
+}
+
+// ---- Hierarchy -------------------------------------------------------------------
+
+void ListBox::SetHierarchical(bool h) {
+    hierarchical_ = h;
+    viewport()->update();
+}
+
+bool ListBox::Expanded(int row) const {
+    CheckRow(row);
+    return rows_[row].expanded;
+}
+
+void ListBox::SetExpanded(int row, bool expanded) {
+    CheckRow(row);
+    Row& r = rows_[row];
+    if (!r.folder || r.expanded == expanded) {
+        return;
+    }
+    if (expanded) {
+        r.expanded = true;
+        const int savedExpanding = expanding_, savedInsert = expandInsert_;
+        expanding_ = row;
+        expandInsert_ = row + 1;
+        try {
+            ExpandRow(row);
+        } catch (...) {
+            expanding_ = savedExpanding;
+            expandInsert_ = savedInsert;
+            throw;
+        }
+        expanding_ = savedExpanding;
+        expandInsert_ = savedInsert;
+    } else {
+        r.expanded = false;
+        const int depth = r.depth;
+        while (row + 1 < ListCount() && rows_[row + 1].depth > depth) {
+            RemoveRow(row + 1);
+        }
+        CollapseRow(row);
+    }
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+int ListBox::RowDepth(int row) const {
+    CheckRow(row);
+    return rows_[row].depth;
+}
+
+bool ListBox::RowIsFolder(int row) const {
+    CheckRow(row);
+    return rows_[row].folder;
+}
+
+// ---- Columns ---------------------------------------------------------------------
+
+void ListBox::SetColumnCount(int count) {
+    columnCount_ = std::max(count, 1);
+    if (columns_.size() < columnCount_) {
+        columns_.resize(columnCount_);
+    }
+    ColumnsChanged();
+}
+
+QString ListBox::Heading(int column) const {
+    return column >= 0 && column < columns_.size() ? columns_[column].heading : QString();
+}
+
+void ListBox::SetHeading(int column, const QString& text) {
+    if (column < 0) {
+        // -1: the texts of every column, separated by tabs.
+        const QStringList parts = text.split(QLatin1Char('\t'));
+        for (int c = 0; c < parts.size() && c < columnCount_; ++c) {
+            SetHeading(c, parts[c]);
+        }
+        return;
+    }
+    if (column >= columns_.size()) {
+        columns_.resize(column + 1);
+    }
+    columns_[column].heading = text;
+    viewport()->update();
+}
+
+void ListBox::SetHasHeading(bool h) {
+    hasHeading_ = h;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+int ListBox::HeaderHeight() const {
+    return hasHeading_ ? kHeaderHeight : 0;
+}
+
+void ListBox::SetColumnWidths(const QString& spec) {
+    widthSpec_ = spec;
+    ColumnsChanged();
+}
+
+int ListBox::WidthActual(int column) const {
+    if (widthsDirty_) {
+        actualWidths_ = ListBoxColumns::ActualWidths(widthSpec_, columnCount_, viewport()->width());
+        widthsDirty_ = false;
+    }
+    if (column < 0 || column >= actualWidths_.size()) {
+        throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list").arg(column));
+    }
+    return actualWidths_[column];
+}
+
+void ListBox::SetWidthActual(int column, int width) {
+    if (column < 0 || column >= columnCount_) {
+        throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list").arg(column));
+    }
+    widthSpec_ = ListBoxColumns::WithPixelWidth(widthSpec_, column, width);
+    ColumnsChanged();
+}
+
+int ListBox::ColumnAlignment(int column) const {
+    return column >= 0 && column < columns_.size() ? columns_[column].alignment : AlignDefault;
+}
+
+void ListBox::SetColumnAlignment(int column, int alignment) {
+    if (column >= 0 && column < columns_.size()) {
+        columns_[column].alignment = alignment;
+        viewport()->update();
+    }
+}
+
+int ListBox::ColumnAlignmentOffset(int column) const {
+    return column >= 0 && column < columns_.size() ? columns_[column].alignmentOffset : 0;
+}
+
+void ListBox::SetColumnAlignmentOffset(int column, int offset) {
+    if (column >= 0 && column < columns_.size()) {
+        columns_[column].alignmentOffset = offset;
+        viewport()->update();
+    }
+}
+
+int ListBox::ColumnType(int column) const {
+    return column >= 0 && column < columns_.size() ? columns_[column].type : TypeDefault;
+}
+
+void ListBox::SetColumnType(int column, int type) {
+    if (column >= columns_.size()) {
+        columns_.resize(column + 1);
+    }
+    if (column >= 0) {
+        columns_[column].type = type;
+        viewport()->update();
+    }
+}
+
+int ListBox::ColumnContentLeft(int column) const {
+    int left = 0;
+    for (int c = 0; c < column && c < columnCount_; ++c) {
+        left += WidthActual(c);
+    }
+    return left;
+}
+
+int ListBox::ContentWidth() const {
+    return ColumnContentLeft(columnCount_);
+}
+
+void ListBox::ColumnsChanged() {
+    widthsDirty_ = true;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+// ---- Geometry ----------------------------------------------------------------------
+
+void ListBox::SetDefaultRowHeight(int h) {
+    defaultRowHeight_ = h;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+int ListBox::RowHeight() const {
+    if (defaultRowHeight_ > 0) {
+        return defaultRowHeight_;
+    }
+    const QFontMetrics fm(FontTable::MakeFont(textFont_, textSize_, bold_));
+    return std::max(16, fm.height() + 4);
+}
+
+int ListBox::RowFromXY(int x, int y) const {
+    if (x < 0 || x >= viewport()->width() || y < HeaderHeight() || y >= viewport()->height()) {
+        return -1;
+    }
+    const int row = (y - HeaderHeight()) / RowHeight() + ScrollPosition();
+    return row < ListCount() ? row : -1;
+}
+
+int ListBox::ColumnFromXY(int x, int y) const {
+    if (x < 0 || x >= viewport()->width() || y < 0 || y >= viewport()->height()) {
+        return -1;
+    }
+    const int cx = x + ScrollPositionX();
+    int left = 0;
+    for (int c = 0; c < columnCount_; ++c) {
+        left += WidthActual(c);
+        if (cx < left) {
+            return c;
+        }
+    }
+    return -1;
+}
+
+int ListBox::ScrollPosition() const {
+    return verticalScrollBar()->value();
+}
+
+void ListBox::SetScrollPosition(int row) {
+    verticalScrollBar()->setValue(row);
+    viewport()->update();
+}
+
+int ListBox::ScrollPositionX() const {
+    return horizontalScrollBar()->value();
+}
+
+void ListBox::SetScrollPositionX(int x) {
+    horizontalScrollBar()->setValue(x);
+    viewport()->update();
+}
+
+void ListBox::SetScrollBarVertical(bool on) {
+    scrollBarVertical_ = on;
+    UpdateScrollBars();
+}
+
+void ListBox::SetScrollBarHorizontal(bool on) {
+    scrollBarHorizontal_ = on;
+    UpdateScrollBars();
+}
+
+bool ListBox::VerticalScrollBarShown() const {
+    return scrollBarVertical_ && verticalScrollBar()->maximum() > 0;
+}
+
+bool ListBox::HorizontalScrollBarShown() const {
+    return scrollBarHorizontal_ && horizontalScrollBar()->maximum() > 0;
+}
+
+int ListBox::VisibleRowCount() const {
+    const int h = viewport()->height() - HeaderHeight();
+    const int rh = RowHeight();
+    return h <= 0 ? 0 : (h + rh - 1) / rh;
+}
+
+void ListBox::ScrollToRow(int row) {
+    const int full = std::max(1, (viewport()->height() - HeaderHeight()) / RowHeight());
+    if (row < ScrollPosition()) {
+        SetScrollPosition(row);
+    } else if (row >= ScrollPosition() + full) {
+        SetScrollPosition(row - full + 1);
+    }
+}
+
+void ListBox::UpdateScrollBars() {
+    setVerticalScrollBarPolicy(scrollBarVertical_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(scrollBarHorizontal_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const int full = std::max(1, (viewport()->height() - HeaderHeight()) / RowHeight());
+    QScrollBar* v = verticalScrollBar();
+    v->setRange(0, std::max(0, ListCount() - full));
+    v->setPageStep(full);
+    QScrollBar* h = horizontalScrollBar();
+    const int content = ContentWidth();
+    h->setRange(0, std::max(0, content - viewport()->width()));
+    h->setPageStep(std::max(1, viewport()->width()));
+    h->setSingleStep(16);
+}
+
+// ---- Selection -------------------------------------------------------------------
+
+void ListBox::SetSelectionType(int type) {
+    selectionType_ = type == SelectionMultiple ? SelectionMultiple : SelectionSingle;
+    if (selectionType_ == SelectionSingle && selCount_ > 1) {
+        const int keep = ListIndex();
+        for (int r = 0; r < ListCount(); ++r) {
+            rows_[r].selected = r == keep;
+        }
+        selCount_ = 1;
+        SelectionDidChange();
+    }
+}
+
+int ListBox::ListIndex() const {
+    if (selCount_ == 0) {
+        return -1;
+    }
+    for (int r = 0; r < ListCount(); ++r) {
+        if (rows_[r].selected) {
+            return r;
+        }
+    }
+    return -1;
+}
+
+void ListBox::SetListIndex(int row) {
+    if (row < -1 || row >= ListCount()) {
+        throw OutOfBoundsException(QStringLiteral("Row %1 is outside the list (%2 rows)").arg(row).arg(ListCount()));
+    }
+    const bool already = row >= 0 ? (selCount_ == 1 && rows_[row].selected) : selCount_ == 0;
+    if (already) {
+        return;
+    }
+    for (Row& r : rows_) {
+        r.selected = false;
+    }
+    selCount_ = 0;
+    if (row >= 0) {
+        rows_[row].selected = true;
+        selCount_ = 1;
+        anchorRow_ = row;
+        ScrollToRow(row);
+    }
+    viewport()->update();
+    SelectionDidChange();
+}
+
+bool ListBox::Selected(int row) const {
+    CheckRow(row);
+    return rows_[row].selected;
+}
+
+void ListBox::SetSelected(int row, bool selected) {
+    CheckRow(row);
+    if (rows_[row].selected == selected) {
+        return;
+    }
+    if (selected && selectionType_ == SelectionSingle) {
+        SetListIndex(row);
+        return;
+    }
+    rows_[row].selected = selected;
+    selCount_ += selected ? 1 : -1;
+    InvalidateCell(row, -1);
+    SelectionDidChange();
+}
+
+void ListBox::DeselectAll() {
+    SetListIndex(-1);
+}
+
+void ListBox::SelectionDidChange() {
+    HandleChange();
+    Q_EMIT SelectionChangedSignal();
+}
+
+void ListBox::ClickRow(int row, Qt::KeyboardModifiers mods) {
+    if (selectionType_ == SelectionMultiple && (mods & Qt::ControlModifier)) {
+        anchorRow_ = row;
+        SetSelected(row, !rows_[row].selected);
+        return;
+    }
+    if (selectionType_ == SelectionMultiple && (mods & Qt::ShiftModifier) && anchorRow_ >= 0 &&
+        anchorRow_ < ListCount()) {
+        const int lo = std::min(anchorRow_, row), hi = std::max(anchorRow_, row);
+        bool changed = false;
+        for (int r = 0; r < ListCount(); ++r) {
+            const bool want = r >= lo && r <= hi;
+            if (rows_[r].selected != want) {
+                rows_[r].selected = want;
+                changed = true;
+            }
+        }
+        if (changed) {
+            selCount_ = hi - lo + 1;
+            viewport()->update();
+            SelectionDidChange();
+        }
+        return;
+    }
+    SetListIndex(row);
+}
+
+// ---- Sorting ---------------------------------------------------------------------
+
+void ListBox::SetSortedColumn(int column) {
+    sortedColumn_ = column;
+    viewport()->update();
+}
+
+int ListBox::ColumnSortDirection(int column) const {
+    return column >= 0 && column < columns_.size() ? columns_[column].sortDirection : SortAscending;
+}
+
+void ListBox::SetColumnSortDirection(int column, int direction) {
+    if (column >= columns_.size()) {
+        columns_.resize(column + 1);
+    }
+    if (column >= 0) {
+        columns_[column].sortDirection = direction;
+        viewport()->update();
+    }
+}
+
+void ListBox::Sort() {
+    const int col = sortedColumn_;
+    if (col < 0 || ListCount() < 2) {
+        return;
+    }
+    const int dir = ColumnSortDirection(col) == SortDescending ? -1 : 1;
+    if (ColumnSortDirection(col) == SortNone) {
+        return;
+    }
+    EndEditing(true);
+    auto less = [&](int a, int b) {
+        int result = 0;
+        if (!CompareRows(a, b, col, result)) {
+            result = Cell(a, col).compare(Cell(b, col), Qt::CaseInsensitive);
+        }
+        return dir * result < 0;
+    };
+    // Sorts the siblings of [begin, end) at depth, keeping each one's children
+    // below it, and their children in turn.
+    std::function<void(int, int, std::vector<int>&)> sortRange = [&](int begin, int end, std::vector<int>& out) {
+        std::vector<std::pair<int, int>> blocks; // head, end
+        int i = begin;
+        while (i < end) {
+            int j = i + 1;
+            while (j < end && rows_[j].depth > rows_[i].depth) {
+                ++j;
+            }
+            blocks.emplace_back(i, j);
+            i = j;
+        }
+        std::stable_sort(blocks.begin(), blocks.end(),
+                         [&](const auto& x, const auto& y) { return less(x.first, y.first); });
+        for (const auto& [head, blockEnd] : blocks) {
+            out.push_back(head);
+            if (blockEnd > head + 1) {
+                sortRange(head + 1, blockEnd, out);
+            }
+        }
+    };
+    std::vector<int> order;
+    order.reserve(rows_.size());
+    sortRange(0, ListCount(), order);
+    std::vector<Row> sorted;
+    sorted.reserve(rows_.size());
+    int newAnchor = -1, newLast = -1;
+    for (int k = 0; k < static_cast<int>(order.size()); ++k) {
+        if (order[k] == anchorRow_) {
+            newAnchor = k;
+        }
+        if (order[k] == lastIndex_) {
+            newLast = k;
+        }
+        sorted.push_back(std::move(rows_[order[k]]));
+    }
+    rows_ = std::move(sorted);
+    anchorRow_ = newAnchor;
+    lastIndex_ = newLast;
+    viewport()->update();
+}
+
+void ListBox::HeadingClicked(int column) {
+    if (column < 0) {
+        return;
+    }
+    if (HandleSortColumn(column)) {
+        return;
+    }
+    if (sortedColumn_ == column) {
+        SetColumnSortDirection(column, ColumnSortDirection(column) == SortDescending ? SortAscending : SortDescending);
+    } else {
+        sortedColumn_ = column;
+        if (ColumnSortDirection(column) == SortNone) {
+            SetColumnSortDirection(column, SortAscending);
+        }
+    }
+    Sort();
+}
+
+// ---- Editing ------------------------------------------------------------------------
+
+void ListBox::EditCell(int row, int column) {
+    CheckRow(row);
+    if (column < 0 || column >= columnCount_) {
+        throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list").arg(column));
+    }
+    if (activeCell_) {
+        EndEditing(true);
+    }
+    ScrollToRow(row);
+    auto* edit = new QLineEdit(viewport());
+    edit->setFrame(true);
+    edit->setFont(FontTable::MakeFont(textFont_, textSize_, bold_));
+    edit->setText(Cell(row, column));
+    const QRect r = CellRect(row, column);
+    const int x = r.x() + DefaultTextX(row, column) - 2;
+    edit->setGeometry(x, r.y(), std::max(20, r.right() + 1 - x), r.height());
+    edit->installEventFilter(this);
+    activeCell_ = std::make_unique<ListBoxEditField>(edit);
+    editRow_ = row;
+    editColumn_ = column;
+    editOriginal_ = edit->text();
+    edit->selectAll();
+    edit->show();
+    edit->setFocus(Qt::OtherFocusReason);
+    HandleCellGotFocus(row, column);
+}
+
+void ListBox::EndEditing(bool commit) {
+    if (!activeCell_ || endingEdit_) {
+        return;
+    }
+    endingEdit_ = true;
+    QLineEdit* edit = activeCell_->Widget();
+    const QString text = edit->text();
+    const int row = editRow_, column = editColumn_;
+    edit->removeEventFilter(this);
+    const bool hadFocus = edit->hasFocus();
+    edit->hide();
+    edit->deleteLater();
+    activeCell_.reset();
+    editRow_ = editColumn_ = -1;
+    if (hadFocus) {
+        setFocus(Qt::OtherFocusReason);
+    }
+    const bool changed = commit && text != editOriginal_;
+    if (commit && row >= 0 && row < ListCount()) {
+        SetCell(row, column, text);
+    }
+    endingEdit_ = false;
+    if (row >= 0 && row < ListCount()) {
+        HandleCellLostFocus(row, column);
+        if (changed) {
+            HandleCellAction(row, column);
+        }
+    }
+}
+
+// ---- Look ---------------------------------------------------------------------------
+
+void ListBox::SetTextFont(const QString& font) {
+    textFont_ = font;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void ListBox::SetTextSize(int size) {
+    textSize_ = size;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void ListBox::SetBold(bool b) {
+    bold_ = b;
+    viewport()->update();
+}
+
+bool ListBox::IsActive() const {
+    return isActiveWindow();
+}
+
+void ListBox::InvalidateCell(int row, int column) {
+    if (row < 0 && column < 0) {
+        viewport()->update();
+        return;
+    }
+    if (row < 0) {
+        const int x = ColumnContentLeft(column) - ScrollPositionX();
+        viewport()->update(QRect(x, 0, WidthActual(column), viewport()->height()));
+        return;
+    }
+    const int y = HeaderHeight() + (row - ScrollPosition()) * RowHeight();
+    if (column < 0) {
+        viewport()->update(QRect(0, y, viewport()->width(), RowHeight()));
+    } else {
+        viewport()->update(CellRect(row, column));
+    }
+}
+
+void ListBox::Refresh() {
+    viewport()->repaint();
+}
+
+QRect ListBox::CellRect(int row, int column) const {
+    const int y = HeaderHeight() + (row - ScrollPosition()) * RowHeight();
+    const int x = ColumnContentLeft(column) - ScrollPositionX();
+    return QRect(x, y, WidthActual(column), RowHeight());
+}
+
+void ListBox::SetAcceptDrops(bool on) {
+    setAcceptDrops(on);
+    viewport()->setAcceptDrops(on);
+}
+
+// ---- Painting -------------------------------------------------------------------------
+
+int ListBox::CheckBoxLeft(int row, int column) const {
+    int x = kTextPad;
+    if (column == 0 && hierarchical_) {
+        x += rows_[row].depth * kIndent + kIndent;
+    }
+    return x;
+}
+
+int ListBox::DefaultTextX(int row, int column) const {
+    int x = CheckBoxLeft(row, column);
+    if (EffectiveCellType(row, column) == TypeCheckBox) {
+        x += kCheckBoxRoom;
+    }
+    return x + ColumnAlignmentOffset(column);
+}
+
+void ListBox::PaintCellDefaultBackground(Graphics& g, int row, int column) {
+    Q_UNUSED(column);
+    if (row < ListCount() && rows_[row].selected) {
+        g.SetForeColor(hasFocus() || (activeCell_ && editRow_ == row) ? kHighlightActive : kHighlightInactive);
+        g.FillRect(0, 0, g.Width(), g.Height());
+    }
+}
+
+void ListBox::PaintCellWidgets(Graphics& g, int row, int column) {
+    const Row& r = rows_[row];
+    if (column == 0 && hierarchical_ && r.folder) {
+        const int cx = kTextPad + r.depth * kIndent + 4;
+        const int cy = g.Height() / 2;
+        g.SetForeColor(0x6E6E6E);
+        if (r.expanded) {
+            g.FillPolygon({QPoint(cx - 1, cy - 3), QPoint(cx + 8, cy - 3), QPoint(cx + 3, cy + 3)});
+        } else {
+            g.FillPolygon({QPoint(cx, cy - 5), QPoint(cx, cy + 4), QPoint(cx + 6, cy)});
+        }
+    }
+    if (EffectiveCellType(row, column) == TypeCheckBox) {
+        const int x = CheckBoxLeft(row, column);
+        const int y = (g.Height() - kCheckBoxSize) / 2;
+        g.SetForeColor(0xFFFFFF);
+        g.FillRect(x, y, kCheckBoxSize, kCheckBoxSize);
+        g.SetForeColor(0x8C8C8C);
+        g.DrawRect(x, y, kCheckBoxSize, kCheckBoxSize);
+        const int state = CellState(row, column);
+        g.SetForeColor(0x202020);
+        if (state == CheckedStateChecked) {
+            g.SetPenWidth(2);
+            g.SetPenHeight(2);
+            g.DrawLine(x + 2, y + 5, x + 4, y + 8);
+            g.DrawLine(x + 4, y + 8, x + 8, y + 2);
+            g.SetPenWidth(1);
+            g.SetPenHeight(1);
+        } else if (state == CheckedStateIndeterminate) {
+            g.FillRect(x + 3, y + 5, kCheckBoxSize - 6, 2);
+        }
+    }
+}
+
+void ListBox::PaintCellDefaultText(Graphics& g, int row, int column, int x, int y) {
+    const QString text = Cell(row, column);
+    if (text.isEmpty()) {
+        return;
+    }
+    const int room = g.Width() - x - kTextPad;
+    int tx = x;
+    const int align = ColumnAlignment(column);
+    if (align == AlignCenter || align == AlignRight) {
+        const int w = static_cast<int>(g.StringWidth(text));
+        tx = align == AlignRight ? g.Width() - kTextPad - w : x + (room - w) / 2;
+        tx = std::max(tx, x);
+    }
+    g.DrawString(text, tx, y, std::max(room, 1), true);
+}
+
+void ListBox::PaintHeading(Graphics& g) {
+    const int h = HeaderHeight();
+    g.SetForeColor(kHeadingFill);
+    g.FillRect(0, 0, g.Width(), h);
+    g.SetForeColor(kHeadingLine);
+    g.DrawLine(0, h - 1, g.Width(), h - 1);
+    g.SetTextFont(QStringLiteral("SmallSystem"));
+    g.SetTextSize(0);
+    g.SetBold(false);
+    const int baseline = (h - g.TextHeight()) / 2 + g.TextAscent();
+    int x = -ScrollPositionX();
+    for (int c = 0; c < columnCount_; ++c) {
+        const int w = WidthActual(c);
+        if (w > 0 && x + w > 0 && x < g.Width()) {
+            auto cg = g.Clip(x, 0, w, h - 1);
+            cg->SetForeColor(kHeadingLine);
+            cg->DrawLine(w - 1, 3, w - 1, h - 5);
+            int room = w - 2 * kTextPad;
+            if (c == sortedColumn_ && ColumnSortDirection(c) != SortNone) {
+                room -= 12;
+                const int ax = w - kTextPad - 8, cy = h / 2;
+                cg->SetForeColor(0x505050);
+                if (ColumnSortDirection(c) == SortAscending) {
+                    cg->FillPolygon({QPoint(ax, cy + 2), QPoint(ax + 7, cy + 2), QPoint(ax + 3, cy - 3)});
+                } else {
+                    cg->FillPolygon({QPoint(ax, cy - 2), QPoint(ax + 7, cy - 2), QPoint(ax + 3, cy + 3)});
+                }
+            }
+            cg->SetForeColor(0x000000);
+            cg->DrawString(Heading(c), kTextPad, baseline, std::max(room, 1), true);
+        }
+        x += w;
+    }
+}
+
+void ListBox::PaintContent(Graphics& g, const QRect& clip) {
+    const int rh = RowHeight();
+    const int top = HeaderHeight();
+    const int first = ScrollPosition();
+    const int scrollX = ScrollPositionX();
+    const int rowsShown = VisibleRowCount();
+    QList<int> lefts, widths;
+    int left = 0;
+    for (int c = 0; c < columnCount_; ++c) {
+        lefts << left - scrollX;
+        widths << WidthActual(c);
+        left += widths.back();
+    }
+    const int contentRight = left - scrollX;
+    for (int i = 0; i < rowsShown; ++i) {
+        const int row = first + i;
+        const int y = top + i * rh;
+        if (y + rh <= clip.top() || y > clip.bottom()) {
+            continue;
+        }
+        for (int c = 0; c < columnCount_; ++c) {
+            const int x = lefts[c], w = widths[c];
+            if (w <= 0 || x + w <= clip.left() || x > clip.right()) {
+                continue;
+            }
+            auto cg = g.Clip(x, y, w, rh);
+            cg->SetForeColor(0xFFFFFF);
+            cg->FillRect(0, 0, w, rh);
+            if (!HandleCellBackgroundPaint(*cg, row, c)) {
+                PaintCellDefaultBackground(*cg, row, c);
+            }
+            if (row >= ListCount()) {
+                continue;
+            }
+            PaintCellWidgets(*cg, row, c);
+            cg->SetTextFont(textFont_);
+            cg->SetTextSize(textSize_);
+            cg->SetBold(bold_);
+            const bool highlighted = rows_[row].selected && hasFocus();
+            cg->SetForeColor(highlighted ? 0xFFFFFF : 0x000000);
+            const int tx = DefaultTextX(row, c);
+            const int ty = (rh - cg->TextHeight()) / 2 + cg->TextAscent();
+            if (!HandleCellTextPaint(*cg, row, c, tx, ty)) {
+                PaintCellDefaultText(*cg, row, c, tx, ty);
+            }
+        }
+        if (contentRight < g.Width()) {
+            g.SetForeColor(0xFFFFFF);
+            g.FillRect(contentRight, y, g.Width() - contentRight, rh);
+        }
+    }
+    if (hasHeading_ && clip.top() < top) {
+        PaintHeading(g);
+    }
+}
+
+QImage ListBox::RenderViewport() {
+    QImage image(viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        Graphics g(&image);
+        PaintContent(g, image.rect());
+        g.Flush();
+    }
+    return image;
+}
+
+void ListBox::paintEvent(QPaintEvent* e) {
+    QImage image(viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        Graphics g(&image);
+        PaintContent(g, e->rect());
+        g.Flush();
+    }
+    QPainter p(viewport());
+    p.drawImage(e->rect().topLeft(), image, e->rect());
+}
+
+void ListBox::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    widthsDirty_ = true;
+    UpdateScrollBars();
+    if (activeCell_) {
+        const QRect r = CellRect(editRow_, editColumn_);
+        activeCell_->Widget()->setGeometry(r);
+    }
+}
+
+void ListBox::scrollContentsBy(int dx, int dy) {
+    Q_UNUSED(dx);
+    Q_UNUSED(dy);
+    if (activeCell_) {
+        EndEditing(true);
+    }
+    viewport()->update();
+}
+
+void ListBox::showEvent(QShowEvent* e) {
+    QAbstractScrollArea::showEvent(e);
+    OpenControl();
+}
+
+// ---- Mouse ------------------------------------------------------------------------------
+
+bool ListBox::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::Resize) {
+        widthsDirty_ = true;
+    }
+    return QAbstractScrollArea::viewportEvent(e);
+}
+
+void ListBox::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(e);
+        return;
+    }
+    eventModifiers_ = e->modifiers();
+    haveEventModifiers_ = true;
+    struct Reset {
+        ListBox* l;
+        ~Reset() { l->haveEventModifiers_ = false; }
+    } reset{this};
+    const int x = static_cast<int>(e->position().x());
+    const int y = static_cast<int>(e->position().y());
+    pressPos_ = QPoint(x, y);
+    pressRow_ = -1;
+    dragStarted_ = false;
+    if (activeCell_ && !activeCell_->Widget()->geometry().contains(x, y)) {
+        EndEditing(true);
+    }
+    setFocus(Qt::MouseFocusReason);
+    pressTaken_ = HandleMouseDown(x, y);
+    if (pressTaken_) {
+        return;
+    }
+    if (hasHeading_ && y < HeaderHeight()) {
+        HeadingClicked(ColumnFromXY(x, y));
+        return;
+    }
+    const int row = RowFromXY(x, y);
+    const int column = ColumnFromXY(x, y);
+    if (row < 0 || column < 0) {
+        if (row < 0 && !(e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+            SetListIndex(-1);
+        }
+        return;
+    }
+    const QRect cell = CellRect(row, column);
+    const int cx = x - cell.x(), cy = y - cell.y();
+    if (column == 0 && hierarchical_ && rows_[row].folder) {
+        const int tl = kTextPad + rows_[row].depth * kIndent;
+        if (cx >= tl && cx < tl + kIndent) {
+            SetExpanded(row, !rows_[row].expanded);
+            return;
+        }
+    }
+    if (EffectiveCellType(row, column) == TypeCheckBox) {
+        const int bx = CheckBoxLeft(row, column);
+        if (cx >= bx - 2 && cx < bx + kCheckBoxSize + 4) {
+            ToggleCheck(row, column);
+            return;
+        }
+    }
+    if (HandleCellClick(row, column, cx, cy)) {
+        return;
+    }
+    // The row may have gone while the owner handled the click.
+    if (row >= ListCount()) {
+        return;
+    }
+    ClickRow(row, e->modifiers());
+    pressRow_ = row;
+    if (row < ListCount() && EffectiveCellType(row, column) == TypeEditable &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+        EditCell(row, column);
+    }
+}
+
+void ListBox::ToggleCheck(int row, int column) {
+    SetCellState(row, column,
+                 CellState(row, column) == CheckedStateChecked ? CheckedStateUnchecked : CheckedStateChecked);
+    HandleCellAction(row, column);
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent* e) {
+    const int x = static_cast<int>(e->position().x());
+    const int y = static_cast<int>(e->position().y());
+    if (e->buttons() & Qt::LeftButton) {
+        if (pressTaken_) {
+            HandleMouseDrag(x, y);
+            return;
+        }
+        if (EnableDrag && pressRow_ >= 0 && pressRow_ < ListCount() && !dragStarted_ &&
+            (QPoint(x, y) - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+            dragStarted_ = true;
+            StartRowDrag(pressRow_);
+        }
+        return;
+    }
+    HandleMouseMove(x, y);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseReleaseEvent(e);
+        return;
+    }
+    eventModifiers_ = e->modifiers();
+    haveEventModifiers_ = true;
+    const int x = static_cast<int>(e->position().x());
+    const int y = static_cast<int>(e->position().y());
+    pressTaken_ = false;
+    pressRow_ = -1;
+    HandleMouseUp(x, y);
+    haveEventModifiers_ = false;
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        return;
+    }
+    mousePressEvent(e);
+    const int y = static_cast<int>(e->position().y());
+    if (pressTaken_ || (hasHeading_ && y < HeaderHeight()) || activeCell_) {
+        return;
+    }
+    HandleDoubleClick();
+}
+
+void ListBox::enterEvent(QEnterEvent* e) {
+    QAbstractScrollArea::enterEvent(e);
+    HandleMouseEnter();
+}
+
+void ListBox::leaveEvent(QEvent* e) {
+    QAbstractScrollArea::leaveEvent(e);
+    HandleMouseExit();
+}
+
+void ListBox::StartRowDrag(int row) {
+    auto drag = std::make_unique<DragItem>();
+    drag->SetSource(this);
+    if (rows_[row].selected) {
+        for (int r = 0; r < ListCount(); ++r) {
+            if (rows_[r].selected) {
+                drag->AddRow(r, Cell(r, 0));
+            }
+        }
+    } else {
+        drag->AddRow(row, Cell(row, 0));
+    }
+    if (!DragRow(*drag, row)) {
+        return;
+    }
+    auto* qdrag = new QDrag(this);
+    qdrag->setMimeData(drag->ToMimeData());
+    qdrag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}
+
+// ---- Drops ----------------------------------------------------------------------------
+
+std::unique_ptr<DragItem> ListBox::DragFrom(const QMimeData* data, QObject* source) const {
+    auto item = std::make_unique<DragItem>(data);
+    if (qobject_cast<ListBox*>(source)) {
+        item->SetSource(source);
+    }
+    return item;
+}
+
+void ListBox::dragEnterEvent(QDragEnterEvent* e) {
+    dragMoveEvent(e);
+}
+
+void ListBox::dragMoveEvent(QDragMoveEvent* e) {
+    currentDrop_ = DragFrom(e->mimeData(), e->source());
+    const int x = static_cast<int>(e->position().x());
+    const int y = static_cast<int>(e->position().y());
+    if (HandleDragOver(x, y, *currentDrop_, DragActionCode(e->proposedAction()))) {
+        e->ignore();
+    } else {
+        e->acceptProposedAction();
+    }
+}
+
+void ListBox::dragLeaveEvent(QDragLeaveEvent* e) {
+    Q_UNUSED(e);
+    DragItem none;
+    HandleDragExit(currentDrop_ ? *currentDrop_ : none, DragItem::ActionDefault);
+    currentDrop_.reset();
+}
+
+void ListBox::dropEvent(QDropEvent* e) {
+    auto item = DragFrom(e->mimeData(), e->source());
+    currentDrop_.reset();
+    e->acceptProposedAction();
+    HandleDropObject(*item, DragActionCode(e->dropAction()));
+}
+
+// ---- Keys and focus -------------------------------------------------------------------
+
+QString ListBox::KeyText(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        return QString(QChar(8));
+    case Qt::Key_Delete:
+        return QString(QChar(127));
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return QString(QChar(9));
+    case Qt::Key_Return:
+        return QString(QChar(13));
+    case Qt::Key_Enter:
+        return QString(QChar(3));
+    case Qt::Key_Escape:
+        return QString(QChar(27));
+    case Qt::Key_Left:
+        return QString(QChar(28));
+    case Qt::Key_Right:
+        return QString(QChar(29));
+    case Qt::Key_Up:
+        return QString(QChar(30));
+    case Qt::Key_Down:
+        return QString(QChar(31));
+    case Qt::Key_Home:
+        return QString(QChar(1));
+    case Qt::Key_End:
+        return QString(QChar(4));
+    case Qt::Key_PageUp:
+        return QString(QChar(11));
+    case Qt::Key_PageDown:
+        return QString(QChar(12));
+    default:
+        break;
+    }
+    return event->text().left(1);
+}
+
+Qt::KeyboardModifiers ListBox::CurrentModifiers() const {
+    return haveEventModifiers_ ? eventModifiers_ : QGuiApplication::queryKeyboardModifiers();
+}
+
+bool ListBox::event(QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(e);
+}
+
+void ListBox::keyPressEvent(QKeyEvent* e) {
+    const QString key = KeyText(e);
+    if (key.isEmpty()) {
+        QAbstractScrollArea::keyPressEvent(e);
+        return;
+    }
+    eventModifiers_ = e->modifiers();
+    if (e->key() == Qt::Key_Backtab) {
+        eventModifiers_ |= Qt::ShiftModifier;
+    }
+    haveEventModifiers_ = true;
+    struct Reset {
+        ListBox* l;
+        ~Reset() { l->haveEventModifiers_ = false; }
+    } reset{this};
+    if (HandleKeyDown(key) || DefaultKeyHandling(key)) {
+        e->accept();
+        return;
+    }
+    if (key == QString(QChar(9))) {
+        QWidget::focusNextPrevChild(!(eventModifiers_ & Qt::ShiftModifier));
+        e->accept();
+        return;
+    }
+    e->ignore();
+}
+
+bool ListBox::DefaultKeyHandling(const QString& key) {
+    const QChar k = key.isEmpty() ? QChar() : key[0];
+    const int count = ListCount();
+    const int current = ListIndex();
+    const int page = std::max(1, (viewport()->height() - HeaderHeight()) / RowHeight() - 1);
+    int target = -2;
+    switch (k.unicode()) {
+    case 30: // up
+        target = count == 0 ? -2 : (current < 0 ? count - 1 : std::max(0, current - 1));
+        break;
+    case 31: // down
+        target = count == 0 ? -2 : (current < 0 ? 0 : std::min(count - 1, current + 1));
+        break;
+    case 1: // home
+        SetScrollPosition(0);
+        return true;
+    case 4: // end
+        SetScrollPosition(count);
+        return true;
+    case 11:
+        SetScrollPosition(ScrollPosition() - page);
+        return true;
+    case 12:
+        SetScrollPosition(ScrollPosition() + page);
+        return true;
+    case 28:
+    case 29:
+        if (hierarchical_ && current >= 0) {
+            SetExpanded(current, k.unicode() == 29);
+            return true;
+        }
+        return false;
+    case 32:
+        if (current >= 0) {
+            for (int c = 0; c < columnCount_; ++c) {
+                if (EffectiveCellType(current, c) == TypeCheckBox) {
+                    ToggleCheck(current, c);
+                    return true;
+                }
+            }
+        }
+        return false;
+    default:
+        return false;
+    }
+    if (target >= 0) {
+        if (selectionType_ == SelectionMultiple && (CurrentModifiers() & Qt::ShiftModifier)) {
+            ClickRow(target, Qt::ShiftModifier);
+        } else {
+            SetListIndex(target);
+        }
+        ScrollToRow(target);
+    }
+    return true;
+}
+
+bool ListBox::eventFilter(QObject* watched, QEvent* e) {
+    if (activeCell_ && watched == activeCell_->Widget()) {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const QString key = KeyText(k);
+            if (key.isEmpty()) {
+                return false;
+            }
+            eventModifiers_ = k->modifiers();
+            if (k->key() == Qt::Key_Backtab) {
+                eventModifiers_ |= Qt::ShiftModifier;
+            }
+            haveEventModifiers_ = true;
+            struct Reset {
+                ListBox* l;
+                ~Reset() { l->haveEventModifiers_ = false; }
+            } reset{this};
+            const int row = editRow_, column = editColumn_;
+            if (HandleCellKeyDown(row, column, key)) {
+                return true;
+            }
+            const ushort code = key[0].unicode();
+            if (code == 13 || code == 3 || code == 9) {
+                // Only end the editing this key began with (a handler may have moved it).
+                if (activeCell_ && editRow_ == row && editColumn_ == column) {
+                    EndEditing(true);
+                }
+                return true;
+            }
+            if (code == 27) {
+                EndEditing(false);
+                return true;
+            }
+            return false;
+        }
+        if (e->type() == QEvent::FocusOut && !endingEdit_) {
+            QLineEdit* edit = activeCell_->Widget();
+            QTimer::singleShot(0, this, [this, edit] {
+                if (activeCell_ && activeCell_->Widget() == edit && !edit->hasFocus()) {
+                    EndEditing(true);
+                }
+            });
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, e);
+}
+
+void ListBox::focusInEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusInEvent(e);
+    viewport()->update();
+    HandleGotFocus();
+}
+
+void ListBox::focusOutEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusOutEvent(e);
+    viewport()->update();
+    HandleLostFocus();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Column widths of a list as the program writes them: a text of entries
+// separated by commas (or blanks), one per column, each either a width in
+// pixels ("173"), a share of the list's width ("50%") or a part of what the
+// fixed and percentage columns leave over ("*", "2*"). Columns without an entry
+// take "*". "100%" gives one column the whole width; "173,50,*" two fixed
+// columns and a third that takes the rest.
+
+#include <QList>
+#include <QString>
+
+namespace ListBoxColumns {
+
+struct Entry {
+    enum Kind { Pixels, Percent, Star };
+    Kind kind = Star;
+    double value = 1; // pixels, percent, or the star weight
+};
+
+// Parses one entry; a text that is none of the forms counts as "*".
+Entry ParseEntry(const QString& text);
+// Parses a whole widths text.
+QList<Entry> Parse(const QString& spec);
+// The actual widths of columnCount columns in a list whose columns may take
+// available pixels. Fractions are dropped; a star column gets what is left,
+// shared by weight (0 when nothing is left); the last star column takes the
+// pixels that rounding would lose.
+QList<int> ActualWidths(const QString& spec, int columnCount, int available);
+// The widths text with the entry of one column replaced by a pixel width
+// (entries up to that column are filled with "*" where missing).
+QString WithPixelWidth(const QString& spec, int column, int width);
+
+} // namespace ListBoxColumns

@@ -1,0 +1,258 @@
+// The run-time list control under MegaListbox: widths text, cells, hierarchy,
+// sorting, selection by mouse and keys, in-place editing and drag data.
+
+#include "runtime/gui/ListBox.h"
+#include "runtime/RuntimeException.h"
+#include "runtime/gui/ListBoxColumns.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<ListBox> Shown(int columns, int width = 300, int height = 200) {
+    auto l = std::make_unique<ListBox>();
+    l->SetColumnCount(columns);
+    l->SetDefaultRowHeight(20);
+    l->resize(width, height);
+    l->show();
+    QApplication::sendPostedEvents();
+    return l;
+}
+
+QPoint CellCentre(ListBox& l, int row, int column) {
+    return l.CellRect(row, column).center();
+}
+
+} // namespace
+
+TEST(ListBoxColumns, WidthsTextGivesActualWidths) {
+    struct Case {
+        const char* spec;
+        int columns;
+        int available;
+        QList<int> widths;
+    };
+    const Case cases[] = {
+        {"100%", 1, 300, {300}},
+        {"173,50,*", 3, 400, {173, 50, 177}},
+        {"50%,*", 2, 301, {150, 151}},
+        {"", 2, 300, {150, 150}},             // no entries: every column takes a share
+        {"2*,*", 2, 300, {200, 100}},         // weighted shares
+        {"300,200,*", 3, 400, {300, 200, 0}}, // nothing left for the star
+        {"25% 25%", 3, 200, {50, 50, 100}},   // blanks separate too; the missing entry is "*"
+        {"abc", 1, 90, {90}},                 // nonsense counts as "*"
+        {"*,*,*", 3, 100, {33, 33, 34}},      // the last star takes the rounding
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ListBoxColumns::ActualWidths(QString::fromLatin1(c.spec), c.columns, c.available), c.widths)
+            << c.spec;
+    }
+    EXPECT_EQ(ListBoxColumns::WithPixelWidth(QStringLiteral("50%,*"), 1, 80), QStringLiteral("50%,80"));
+    EXPECT_EQ(ListBoxColumns::WithPixelWidth(QString(), 2, 10), QStringLiteral("*,*,10"));
+}
+
+TEST(ListBox, CellsRowsAndWholeTexts) {
+    auto l = Shown(3);
+    l->AddRow(QStringList{"a", "b", "c"});
+    l->AddRow(QStringList{"d"});
+    EXPECT_EQ(l->ListCount(), 2);
+    EXPECT_EQ(l->LastIndex(), 1);
+    EXPECT_EQ(l->Cell(1, 2), QString());
+    EXPECT_EQ(l->Cell(0, -1), QStringLiteral("a\tb\tc"));
+    EXPECT_EQ(l->Cell(-1, 0), QStringLiteral("a\rd"));
+    EXPECT_EQ(l->Cell(-1, -1), QStringLiteral("a\tb\tc\rd\t\t"));
+    l->SetCellTag(1, 1, 42);
+    l->SetRowTag(0, QStringLiteral("tag"));
+    EXPECT_EQ(l->CellTag(1, 1).toInt(), 42);
+    EXPECT_EQ(l->RowTag(0).toString(), QStringLiteral("tag"));
+    l->SetCellState(0, 0, ListBox::CheckedStateIndeterminate);
+    EXPECT_FALSE(l->CellCheck(0, 0));
+    l->SetCellCheck(0, 0, true);
+    EXPECT_EQ(l->CellState(0, 0), ListBox::CheckedStateChecked);
+    EXPECT_THROW(l->Cell(2, 0), OutOfBoundsException);
+    EXPECT_THROW(l->SetListIndex(5), OutOfBoundsException);
+    l->InsertRow(0, QStringLiteral("first"));
+    EXPECT_EQ(l->List(0), QStringLiteral("first"));
+    EXPECT_EQ(l->LastIndex(), 0);
+    l->DeleteAllRows();
+    EXPECT_EQ(l->ListCount(), 0);
+    EXPECT_EQ(l->LastIndex(), -1);
+}
+
+TEST(ListBox, FoldersExpandThroughTheOwnerAndCollapse) {
+    auto l = Shown(1);
+    l->SetHierarchical(true);
+    l->AddFolder(QStringLiteral("Fruit"));
+    l->AddFolder(QStringLiteral("Vegetables"));
+    l->OnExpandRow = [&](int row) {
+        l->AddRow(l->List(row) + QStringLiteral(" 1"));
+        l->AddRow(l->List(row) + QStringLiteral(" 2"));
+    };
+    int collapsed = -1;
+    l->OnCollapseRow = [&](int row) { collapsed = row; };
+    l->SetExpanded(0, true);
+    ASSERT_EQ(l->ListCount(), 4);
+    EXPECT_EQ(l->List(1), QStringLiteral("Fruit 1"));
+    EXPECT_EQ(l->RowDepth(1), 1);
+    EXPECT_EQ(l->List(3), QStringLiteral("Vegetables"));
+    l->AddRow(QStringLiteral("Loose")); // outside ExpandRow: appended at the top level
+    EXPECT_EQ(l->RowDepth(4), 0);
+    l->SetExpanded(0, false);
+    EXPECT_EQ(collapsed, 0);
+    EXPECT_EQ(l->ListCount(), 3);
+    EXPECT_EQ(l->List(1), QStringLiteral("Vegetables"));
+}
+
+TEST(ListBox, SortUsesTheCompareHookAndKeepsChildrenAndSelection) {
+    auto l = Shown(2);
+    for (const char* t : {"10", "9", "100"}) {
+        l->AddRow(QStringList{QString::fromLatin1(t), QStringLiteral("x")});
+    }
+    l->SetListIndex(1); // "9"
+    l->SetSortedColumn(0);
+    l->Sort(); // texts: 10, 100, 9
+    EXPECT_EQ(l->Cell(-1, 0), QStringLiteral("10\r100\r9"));
+    EXPECT_EQ(l->ListIndex(), 2);
+    l->OnCompareRows = [&](int a, int b, int col, int& result) {
+        result = l->Cell(a, col).toInt() - l->Cell(b, col).toInt();
+        return true;
+    };
+    l->Sort();
+    EXPECT_EQ(l->Cell(-1, 0), QStringLiteral("9\r10\r100"));
+    EXPECT_EQ(l->ListIndex(), 0);
+    l->SetColumnSortDirection(0, ListBox::SortDescending);
+    l->Sort();
+    EXPECT_EQ(l->Cell(-1, 0), QStringLiteral("100\r10\r9"));
+
+    auto h = Shown(1);
+    h->SetHierarchical(true);
+    h->InsertFolder(0, QStringLiteral("b"));
+    h->InsertRow(1, QStringLiteral("b-z"), 1);
+    h->InsertRow(2, QStringLiteral("b-a"), 1);
+    h->InsertFolder(3, QStringLiteral("a"));
+    h->SetSortedColumn(0);
+    h->Sort();
+    EXPECT_EQ(h->Cell(-1, 0), QStringLiteral("a\rb\rb-a\rb-z"));
+}
+
+TEST(ListBox, HeadingClickSortsUnlessSortColumnAnswersTrue) {
+    auto l = Shown(1);
+    l->SetHasHeading(true);
+    l->SetHeading(0, QStringLiteral("Name"));
+    for (const char* t : {"b", "C", "a"}) {
+        l->AddRow(QString::fromLatin1(t));
+    }
+    bool refuse = true;
+    int asked = -1;
+    l->OnSortColumn = [&](int c) {
+        asked = c;
+        return refuse;
+    };
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(l->Cell(-1, 0), QStringLiteral("b\rC\ra"));
+    refuse = false;
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_EQ(l->Cell(-1, 0), QStringLiteral("a\rb\rC"));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, QPoint(10, 5)); // again: the other way
+    EXPECT_EQ(l->Cell(-1, 0), QStringLiteral("C\rb\ra"));
+}
+
+TEST(ListBox, MouseAndKeysSelectRows) {
+    auto l = Shown(1);
+    l->SetSelectionType(ListBox::SelectionMultiple);
+    for (int i = 0; i < 6; ++i) {
+        l->AddRow(QString::number(i));
+    }
+    int changes = 0;
+    l->OnChange = [&] { ++changes; };
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, CellCentre(*l, 1, 0));
+    EXPECT_EQ(l->ListIndex(), 1);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(*l, 3, 0));
+    EXPECT_EQ(l->SelCount(), 3);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCentre(*l, 2, 0));
+    EXPECT_EQ(l->SelCount(), 2);
+    EXPECT_FALSE(l->Selected(2));
+    EXPECT_EQ(changes, 3);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, QPoint(10, 190)); // below the rows: none
+    EXPECT_EQ(l->SelCount(), 0);
+    l->setFocus();
+    QTest::keyClick(l.get(), Qt::Key_Down);
+    EXPECT_EQ(l->ListIndex(), 0);
+    QTest::keyClick(l.get(), Qt::Key_Down);
+    QTest::keyClick(l.get(), Qt::Key_Up);
+    EXPECT_EQ(l->ListIndex(), 0);
+    int keyAsked = 0;
+    l->OnKeyDown = [&](const QString& key) {
+        ++keyAsked;
+        return key == QString(QChar(31)); // takes the down arrow
+    };
+    QTest::keyClick(l.get(), Qt::Key_Down);
+    EXPECT_EQ(keyAsked, 1);
+    EXPECT_EQ(l->ListIndex(), 0);
+}
+
+TEST(ListBox, CheckBoxClicksToggleAndRaiseCellAction) {
+    auto l = Shown(2);
+    l->SetColumnType(0, ListBox::TypeCheckBox);
+    l->AddRow(QStringList{"one", "x"});
+    QList<QPair<int, int>> actions;
+    l->OnCellAction = [&](int r, int c) { actions << qMakePair(r, c); };
+    const QRect cell = l->CellRect(0, 0);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 8, cell.center().y()));
+    EXPECT_TRUE(l->CellCheck(0, 0));
+    ASSERT_EQ(actions.size(), 1);
+    EXPECT_EQ(actions[0], qMakePair(0, 0));
+    EXPECT_EQ(l->SelCount(), 0); // the box, not the row
+}
+
+TEST(ListBox, EditingCommitsOnReturnAndCancelsOnEscape) {
+    auto l = Shown(2);
+    l->AddRow(QStringList{"a", "old"});
+    QStringList log;
+    l->OnCellGotFocus = [&](int r, int c) { log << QStringLiteral("got %1,%2").arg(r).arg(c); };
+    l->OnCellLostFocus = [&](int r, int c) { log << QStringLiteral("lost %1,%2 %3").arg(r).arg(c).arg(l->Cell(r, c)); };
+    l->OnCellAction = [&](int r, int c) { log << QStringLiteral("action %1,%2").arg(r).arg(c); };
+    l->EditCell(0, 1);
+    ASSERT_NE(l->ActiveCell(), nullptr);
+    EXPECT_EQ(l->ActiveCell()->SelText(), QStringLiteral("old"));
+    l->ActiveCell()->SetSelStart(1);
+    l->ActiveCell()->SetSelLength(99);
+    EXPECT_EQ(l->ActiveCell()->SelText(), QStringLiteral("ld"));
+    QLineEdit* edit = l->ActiveCell()->Widget();
+    edit->setText(QStringLiteral("new"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(l->ActiveCell(), nullptr);
+    EXPECT_EQ(l->Cell(0, 1), QStringLiteral("new"));
+    l->EditCell(0, 1);
+    l->ActiveCell()->SetText(QStringLiteral("dropped"));
+    QTest::keyClick(l->ActiveCell()->Widget(), Qt::Key_Escape);
+    EXPECT_EQ(l->Cell(0, 1), QStringLiteral("new"));
+    EXPECT_EQ(log, (QStringList{"got 0,1", "lost 0,1 new", "action 0,1", "got 0,1", "lost 0,1 new"}));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(ListBox, DragDataCarriesRowsFromOneListToAnother) {
+    DragItem out;
+    out.AddRow(2, QStringLiteral("alpha"));
+    out.AddRow(5, QStringLiteral("beta"));
+    std::unique_ptr<QMimeData> data(out.ToMimeData());
+    EXPECT_EQ(data->text(), QStringLiteral("alpha\rbeta"));
+    DragItem in(data.get());
+    ASSERT_EQ(in.ItemCount(), 2);
+    EXPECT_EQ(in.Row(), 2);
+    EXPECT_EQ(in.Text(), QStringLiteral("alpha"));
+    EXPECT_TRUE(in.NextItem());
+    EXPECT_EQ(in.Row(), 5);
+    EXPECT_FALSE(in.NextItem());
+    EXPECT_EQ(in.Text(), QStringLiteral("beta"));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a b.txt"))});
+    DragItem f(&files);
+    EXPECT_EQ(f.FilePath(), QStringLiteral("/tmp/a b.txt"));
+    EXPECT_EQ(f.Row(), -1);
+}
