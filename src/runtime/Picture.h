@@ -108,3 +108,8 @@ private:
     QImage composed_;
     quint64 composedGeneration_ = 0;
 };
+
+// A picture is used through its drawing context and pixel surface: whoever
+// includes this header gets both.
+#include "runtime/Graphics.h"
+#include "runtime/RGBSurface.h"
