@@ -1,0 +1,381 @@
+#include "common/FileCommands.h"
+
+#include "common/MGlobals.h"
+#include "runtime/RuntimeException.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QUrl>
+#include <QUuid>
+#include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FileCommands {
+
+namespace {
+// The default text of a number: whole numbers without a decimal point, others
+// with up to 15 significant digits.
+QString NumberText(double value) {
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
+        return QString::number(static_cast<qint64>(value));
+    }
+    return QString::number(value, 'g', 15);
+}
+
+void OpenFolderOf(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+bool CopyRecursively(const QString& from, const QString& to) {
+    const QFileInfo source(from);
+    if (source.isSymLink()) {
+        return QFile::link(source.symLinkTarget(), to);
+    }
+    if (!source.isDir()) {
+        return QFile::copy(from, to);
+    }
+    if (!QDir().mkdir(to)) {
+        return false;
+    }
+    QFile::setPermissions(to, source.permissions());
+    const QDir dir(from);
+    const QStringList children = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& child : children) {
+        if (!CopyRecursively(dir.filePath(child), QDir(to).filePath(child))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RemovePath(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink()) {
+        return QDir(path).removeRecursively();
+    }
+    return QFile::remove(path);
+}
+
+// A rename, or across file systems a copy followed by removing the original.
+bool MovePath(const QString& from, const QString& to) {
+    if (QDir().rename(from, to)) {
+        return true;
+    }
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
+        return false;
+    }
+    if (!CopyRecursively(from, to)) {
+        RemovePath(to);
+        return false;
+    }
+    return RemovePath(from);
+}
+} // namespace
+
+int FileErrorFromErrno(int err) {
+    switch (err) {
+    case 0:
+        return 0;
+    case ENOENT:
+    case ENOTDIR:
+        return kFileNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return kAccessDenied;
+    case ENOMEM:
+    case ENOSPC:
+    case EDQUOT:
+        return kNotEnoughMemory;
+    case EBUSY:
+    case ETXTBSY:
+        return kFileInUse;
+    default:
+        return kInvalidName;
+    }
+}
+
+bool FileIsOK(const QString& path) {
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+QString ExtractExtension(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QString ExtractExtension(const QFileInfo& item) {
+    if (!FileIsOK(item)) {
+        return QString();
+    }
+    const QString extension = ExtractExtension(item.fileName());
+    return extension.size() <= 9 ? extension : QString();
+}
+
+QString Trunc(double value, int digits) {
+    const QString text = NumberText(value);
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        return text;
+    }
+    return digits <= 0 ? text.left(dot) : text.left(dot + 1 + digits);
+}
+
+QString FormatFileSize(double bytes) {
+    constexpr double K = 1024.0, M = 1048576.0, G = 1073741824.0;
+    if (bytes < K) {
+        return NumberText(bytes) + QStringLiteral(" b");
+    }
+    if (bytes < M) {
+        return Trunc(bytes / K, 0) + QStringLiteral(" K");
+    }
+    if (bytes < G) {
+        return Trunc(bytes / M, 2) + QStringLiteral(" MB");
+    }
+    return Trunc(bytes / G, 2) + QStringLiteral(" GB");
+}
+
+QString GetFileSystemError(int code) {
+    switch (code) {
+    case 100:
+        return kFileError_DestDoesNotExist();
+    case 101:
+    case -35:
+        return kFileError_FileNotFound();
+    case 102:
+        return kFileError_AccessDenied();
+    case 103:
+    case -41:
+        return kFileError_NotEnoughMemory();
+    case 104:
+        return kFileError_FileInUse();
+    case 105:
+    case -37:
+        return kFileError_InvalidName();
+    case -10:
+        return QStringLiteral(
+            "Make sure the folder you are copying the files to is on the same volume as the source folder.");
+    default:
+        return QString();
+    }
+}
+
+void DisplayError(int code, const QString& context) {
+    const QString error = GetFileSystemError(code);
+    if (error.isEmpty()) {
+        return;
+    }
+    MGlobals::ShowNotice(context.isEmpty() ? error : context + QStringLiteral("\r\r") + error);
+}
+
+void RevealInFinder(const QString& path) {
+    if (!FileIsOK(path)) {
+        return;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!bus.isConnected() || !app) {
+        OpenFolderOf(absolute);
+        return;
+    }
+    // The desktop's file manager selects the item in a window of its own; when
+    // none answers, the item's folder is opened instead. The call does not block.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(absolute).toString()} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), app);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, app, [absolute](QDBusPendingCallWatcher* w) {
+        if (w->isError()) {
+            OpenFolderOf(absolute);
+        }
+        w->deleteLater();
+    });
+}
+
+namespace {
+bool SameDevice(const QString& a, const QString& b) {
+    struct stat sa {
+    }, sb{};
+    return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 && ::lstat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev;
+}
+
+// A trash folder with its "files" and "info" folders, made private when new;
+// false when it cannot be used (a link, not a folder, not writable).
+bool PrepareTrash(const QString& trash) {
+    for (const QString& dir : {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
+        const QFileInfo info(dir);
+        if (info.isSymLink()) {
+            return false;
+        }
+        if (!info.exists() && ::mkdir(QFile::encodeName(dir).constData(), 0700) != 0) {
+            return false;
+        }
+        if (!QFileInfo(dir).isDir() || !QFileInfo(dir).isWritable()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The freedesktop trash for an item: the user's own trash when the item is on
+// the same file system, else the trash at the top of the item's file system.
+// topDir receives the folder that paths in the trash's records are relative to
+// ("" for absolute paths). "" when no trash can take the item.
+QString TrashFor(const QString& item, QString* topDir) {
+    topDir->clear();
+    const QString home =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    const QString parent = QFileInfo(item).absolutePath();
+    QDir().mkpath(QFileInfo(home).absolutePath());
+    if (SameDevice(parent, QFileInfo(home).absolutePath())) {
+        return PrepareTrash(home) ? home : QString();
+    }
+    const QString root = QStorageInfo(parent).rootPath();
+    if (root.isEmpty()) {
+        return QString();
+    }
+    const QString uid = QString::number(::geteuid());
+    // An administrator's shared .Trash (sticky, not a link) holds one folder per user.
+    const QString shared = root + QStringLiteral("/.Trash");
+    struct stat st {};
+    if (::lstat(QFile::encodeName(shared).constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) &&
+        PrepareTrash(shared + QLatin1Char('/') + uid)) {
+        *topDir = root;
+        return shared + QLatin1Char('/') + uid;
+    }
+    const QString own = root + QStringLiteral("/.Trash-") + uid;
+    if (PrepareTrash(own) && SameDevice(parent, own)) {
+        *topDir = root;
+        return own;
+    }
+    return QString();
+}
+} // namespace
+
+bool MoveToTrash(const QString& path) {
+    const QFileInfo item(path);
+    if (path.isEmpty() || (!item.exists() && !item.isSymLink())) {
+        return false;
+    }
+    const QString absolute = item.absoluteFilePath();
+    QString topDir;
+    const QString trash = TrashFor(absolute, &topDir);
+    if (trash.isEmpty()) {
+        return false;
+    }
+    // The record is made first (exclusively) so that two items of one name
+    // never share a name in the trash; the item itself keeps its name until the
+    // single rename that moves it.
+    const QString base = item.completeBaseName().isEmpty() ? item.fileName() : item.completeBaseName();
+    const QString suffix =
+        item.completeBaseName().isEmpty() || item.suffix().isEmpty() ? QString() : QLatin1Char('.') + item.suffix();
+    const QString recorded = topDir.isEmpty() ? absolute : QDir(topDir).relativeFilePath(absolute);
+    const QByteArray record = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(recorded, "/") + "\nDeletionDate=" +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toUtf8() +
+                              "\n";
+    for (int n = 1; n < 10000; ++n) {
+        const QString name = n == 1 ? item.fileName() : base + QLatin1Char(' ') + QString::number(n) + suffix;
+        const QString target = trash + QStringLiteral("/files/") + name;
+        const QString infoPath = trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+            continue;
+        }
+        const int fd = ::open(QFile::encodeName(infoPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return false;
+        }
+        const bool written = ::write(fd, record.constData(), size_t(record.size())) == record.size();
+        ::close(fd);
+        if (written && ::rename(QFile::encodeName(absolute).constData(), QFile::encodeName(target).constData()) == 0) {
+            return true;
+        }
+        QFile::remove(infoPath);
+        return false;
+    }
+    return false;
+}
+
+QString GetApplicationTemporaryFolder(const QString& name) {
+    const QString temporary = QDir::tempPath();
+    if (!FileIsOK(temporary)) {
+        return QString();
+    }
+    const QString child = QDir(temporary).filePath(name);
+    const QFileInfo info(child);
+    int code = 0;
+    if (info.exists() || info.isSymLink()) {
+        // In a folder every user may write to, only our own real folder is
+        // safe to put downloads in.
+        if (!info.isSymLink() && info.isDir() && info.ownerId() == ::geteuid()) {
+            return child;
+        }
+        code = kAccessDenied;
+    } else if (::mkdir(QFile::encodeName(child).constData(), 0700) == 0) {
+        return child;
+    } else {
+        code = FileErrorFromErrno(errno);
+    }
+    MGlobals::ShowNotice(QStringLiteral("Could not create Temporary folder.\r\rThe system reported an error: ") +
+                         GetFileSystemError(code));
+    throw NilObjectException(QStringLiteral("The temporary folder %1 could not be made.").arg(child));
+}
+
+QString getAppFile() {
+    return QCoreApplication::applicationFilePath();
+}
+
+bool MoveObject(const QString& path, const QString& destinationFolder, const QString& newName, QString* movedPath,
+                int options) {
+    if (!FileIsOK(path) || !QFileInfo(destinationFolder).isDir()) {
+        return false;
+    }
+    const QString name = newName.isEmpty() ? QFileInfo(path).fileName() : newName;
+    if (name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String("..")) {
+        return false;
+    }
+    const QString target = QDir(destinationFolder).filePath(name);
+    QString aside;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+        if (!(options & 1)) {
+            return false;
+        }
+        // Keep the item being replaced until the move has succeeded.
+        aside = target + QStringLiteral(".replaced-") + QUuid::createUuid().toString(QUuid::Id128);
+        if (!QDir().rename(target, aside)) {
+            return false;
+        }
+    }
+    if (!MovePath(path, target)) {
+        if (!aside.isEmpty()) {
+            QDir().rename(aside, target);
+        }
+        return false;
+    }
+    if (!aside.isEmpty()) {
+        RemovePath(aside);
+    }
+    if (movedPath) {
+        *movedPath = target;
+    }
+    return true;
+}
+
+} // namespace FileCommands

@@ -1,0 +1,139 @@
+#include "common/Resources.h"
+
+#include "common/FileCommands.h"
+#include "common/MGlobals.h"
+#include "common/Maker.h"
+#include "common/RuntimeExceptionPlus.h"
+#include "runtime/BundlePictures.h"
+#include "runtime/Folders.h"
+#include "runtime/Graphics.h"
+#include "runtime/RuntimeException.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTimer>
+
+namespace Resources {
+
+namespace {
+std::function<void()>& QuitHandler() {
+    static std::function<void()> quit;
+    return quit;
+}
+
+void Quit() {
+    if (QuitHandler()) {
+        QuitHandler()();
+    } else if (QCoreApplication::instance()) {
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    }
+}
+
+QString MissingResourceMessage(const QString& name) {
+    return QCoreApplication::applicationName() + QStringLiteral(" could not locate some important resource files.") +
+           QStringLiteral("\r\r") + QStringLiteral("The file ") + name +
+           QStringLiteral(" could not be found within the bundle. This may be the case if you made changes to the "
+                          "application bundle or did not download from ") +
+           Maker::WebSite() + QStringLiteral(". Try downloading the application again from ") + Maker::ProductsPage() +
+           QStringLiteral(". The application will now quit.");
+}
+
+PicturePtr Blank(int size) {
+    return Picture::Create(size, size, 32);
+}
+
+// The picture of an image file in the given format ("" = any Qt reads);
+// nullptr when it cannot be decoded.
+PicturePtr Decode(const QString& path, const QByteArray& format) {
+    QImageReader reader(path, format);
+    reader.setDecideFormatFromContent(format.isEmpty());
+    const QImage image = reader.read();
+    return image.isNull() ? nullptr : Picture::FromImage(image);
+}
+} // namespace
+
+void SetQuitHandler(std::function<void()> quit) {
+    QuitHandler() = std::move(quit);
+}
+
+QString GetResourceFolder() {
+    try {
+        const QString folder = Folders::ResourcesFolder();
+        if (folder.isEmpty()) {
+            throw NilObjectException(QStringLiteral("The application has no Resources folder."));
+        }
+        return folder;
+    }
+    QV_CASCADE(QStringLiteral("Resources.GetResourceFolder"))
+}
+
+QString GetFile(const QString& name) {
+    QString path;
+    try {
+        const QStringList fields = name.split(QLatin1Char('.'));
+        const QString resource = fields.value(0);
+        const QString type = fields.value(1);
+        const QString folder = Folders::ResourcesFolder();
+        if (folder.isEmpty()) {
+            throw NilObjectException(QStringLiteral("The application has no Resources folder."));
+        }
+        const QString fileName = type.isEmpty() ? resource : resource + QLatin1Char('.') + type;
+        path = BundlePictures::FileFor(fileName);
+        if (path.isEmpty()) {
+            path = QDir(folder).absoluteFilePath(fileName);
+        }
+        if (!QFileInfo::exists(path)) {
+            MGlobals::ShowNotice(MissingResourceMessage(name));
+            Quit();
+        }
+        return path;
+    } catch (RuntimeException& e) {
+        RuntimeExceptionPlus::setStackTrace(e, RuntimeExceptionPlus::stackTrace(e) + RuntimeExceptionPlus::EndOfLine() +
+                                                   QStringLiteral("Resources.GetFile: Name: ") + name);
+        RuntimeExceptionPlus::Cascade(e, QStringLiteral("Folderitem: ") + (FileCommands::FileIsOK(path)
+                                                                               ? QFileInfo(path).absoluteFilePath()
+                                                                               : QStringLiteral("nil")));
+    }
+}
+
+PicturePtr GetPicture(const QString& name, const QString& maskName) {
+    const QString f = GetFile(name);
+    if (!FileCommands::FileIsOK(f)) {
+        return Blank(32);
+    }
+    PicturePtr picture = Decode(f, QByteArray());
+    if (picture && !maskName.isEmpty()) {
+        const QString m = GetFile(maskName);
+        if (FileCommands::FileIsOK(m)) {
+            if (PicturePtr mask = Decode(m, QByteArray())) {
+                picture->Mask(true)->Graphics()->DrawPicture(mask, 0, 0);
+            }
+        }
+    }
+    return picture;
+}
+
+PicturePtr GetPNGPicture(const QString& name) {
+    try {
+        const QString f = GetFile(name);
+        if (!FileCommands::FileIsOK(f)) {
+            return Blank(32);
+        }
+        PicturePtr picture = Decode(f, QByteArrayLiteral("png"));
+        return picture ? picture : Blank(10);
+    }
+    QV_CASCADE(QStringLiteral("Resources.GetPNGPicture: Name: ") + name)
+}
+
+PicturePtr GetTiffPicture(const QString& name) {
+    const QString f = GetFile(name);
+    if (!FileCommands::FileIsOK(f)) {
+        return Blank(32);
+    }
+    PicturePtr picture = Decode(f, QByteArray());
+    return picture ? picture : Blank(10);
+}
+
+} // namespace Resources
