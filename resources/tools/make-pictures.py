@@ -477,6 +477,323 @@ def goto_arrow(selected):
 
 
 # ----------------------------------------------------------------------------
+# Pictures of the windows and lists (toolbar icons 32 x 32, list icons 16 x 16)
+
+
+def shadowed(img, shape, colour, dy=0.8, shadow=0.15):
+    img.paint(lambda x, y: shape(x, y - dy), (0, 0, 0), shadow)
+    img.paint(shape, colour)
+
+
+def page(img, x0, y0, x1, y1, fold=6):
+    outline = polygon([(x0, y0), (x1 - fold, y0), (x1, y0 + fold), (x1, y1), (x0, y1)])
+    shadowed(img, outline, (150, 150, 150))
+    img.paint(polygon([(x0 + 1, y0 + 1), (x1 - fold - 0.4, y0 + 1), (x1 - 1, y0 + fold + 0.4), (x1 - 1, y1 - 1),
+                       (x0 + 1, y1 - 1)]), vgrad(y0, y1, (255, 255, 255), (240, 240, 240)))
+    img.paint(polygon([(x1 - fold, y0), (x1 - fold, y0 + fold), (x1, y0 + fold)]), (205, 205, 205))
+
+
+def text_lines(img, x0, x1, ys, colour=(176, 184, 196), h=1.5):
+    for i, y in enumerate(ys):
+        img.paint(rect(x0, y, x1 - (4 if i == len(ys) - 1 else 0), y + h), colour)
+
+
+def badge(img, cx, cy, r, colour, symbol):
+    img.paint(circle(cx, cy, r + 1), (255, 255, 255))
+    img.paint(circle(cx, cy, r), colour)
+    w = max(1.6, r / 3.2)
+    if symbol == "plus":
+        img.paint(rect(cx - r * 0.55, cy - w / 2, cx + r * 0.55, cy + w / 2), (255, 255, 255))
+        img.paint(rect(cx - w / 2, cy - r * 0.55, cx + w / 2, cy + r * 0.55), (255, 255, 255))
+    elif symbol == "cross":
+        d = r * 0.42
+        img.paint(union(segment(cx - d, cy - d, cx + d, cy + d, w), segment(cx - d, cy + d, cx + d, cy - d, w)),
+                  (255, 255, 255))
+    elif symbol == "check":
+        img.paint(union(segment(cx - r * 0.5, cy, cx - r * 0.12, cy + r * 0.42, w),
+                        segment(cx - r * 0.12, cy + r * 0.42, cx + r * 0.55, cy - r * 0.45, w)), (255, 255, 255))
+    elif symbol == "up":
+        img.paint(polygon([(cx - r * 0.55, cy), (cx, cy - r * 0.6), (cx + r * 0.55, cy)]), (255, 255, 255))
+        img.paint(rect(cx - w / 2, cy - 0.5, cx + w / 2, cy + r * 0.55), (255, 255, 255))
+    elif symbol == "right":
+        img.paint(polygon([(cx, cy - r * 0.55), (cx + r * 0.6, cy), (cx, cy + r * 0.55)]), (255, 255, 255))
+        img.paint(rect(cx - r * 0.55, cy - w / 2, cx + 0.5, cy + w / 2), (255, 255, 255))
+
+
+GREEN = (62, 160, 72)
+RED = (214, 64, 56)
+ORANGE = (238, 146, 40)
+
+
+def magnifier(img, cx, cy, r, handle=7.0):
+    d = r / math.sqrt(2)
+    img.paint(segment(cx + d, cy + d, cx + d + handle, cy + d + handle, 3.6), (70, 70, 70))
+    img.paint(circle(cx, cy, r - 1.2), (220, 236, 250), 0.55)
+    img.paint(ring(circle(cx, cy, r + 0.8), circle(cx, cy, r - 1.2)), (90, 96, 106))
+
+
+def person(img, cx, top, s, colour):
+    img.paint(circle(cx, top + 3.2 * s, 3.2 * s), colour)
+    img.paint(lambda x, y: ellipse(cx, top + 13.5 * s, 6.2 * s, 6 * s)(x, y) and y < top + 13 * s, colour)
+
+
+def folder(img, x0, y0, x1, y1, colour=(108, 160, 222)):
+    dark = tuple(c * 0.78 for c in colour)
+    img.paint(rrect(x0, y0, x0 + (x1 - x0) * 0.45, y0 + 4, 1.2), dark)
+    img.paint(rrect(x0, y0 + 2, x1, y1, 1.5), dark)
+    img.paint(rrect(x0 + 0.8, y0 + 3.5, x1 - 0.8, y1 - 0.8, 1.0), vgrad(y0 + 3, y1, tuple(min(255, c * 1.12) for c in colour), colour))
+
+
+def toolbar_icon(kind):
+    img = Image(32, 32)
+    if kind == "new-website":
+        g = icon_globe()
+        img.px = g.px
+        badge(img, 24, 24, 6, GREEN, "plus")
+    elif kind == "importkeywords":
+        page(img, 6, 3, 26, 29)
+        text_lines(img, 9, 23, (10, 14, 18))
+        badge(img, 23, 23, 6.5, ACCENT, "right")
+    elif kind == "reports":
+        page(img, 5, 2, 25, 29)
+        for x0, top in ((9, 19), (13, 14), (17, 10)):
+            img.paint(rect(x0, top, x0 + 3, 25), ACCENT_LIGHT)
+        img.paint(rect(8, 25, 22, 26), (120, 120, 120))
+    elif kind == "history":
+        shadowed(img, circle(16, 16, 13), (110, 114, 122))
+        img.paint(circle(16, 16, 11.8), vgrad(4, 28, (255, 255, 255), (232, 232, 232)))
+        for i in range(12):
+            a = i * math.pi / 6
+            img.paint(segment(16 + 9.6 * math.cos(a), 16 + 9.6 * math.sin(a), 16 + 10.8 * math.cos(a),
+                              16 + 10.8 * math.sin(a), 1.2), (120, 120, 120))
+        img.paint(segment(16, 16, 16, 8, 2.2), (60, 60, 60))
+        img.paint(segment(16, 16, 21.5, 19, 2.2), (60, 60, 60))
+        img.paint(circle(16, 16, 1.8), RED)
+    elif kind == "check-rankings":
+        for x0, top in ((4, 18), (11, 12), (18, 6)):
+            shadowed(img, rrect(x0, top, x0 + 6, 28, 1.5), (96, 140, 200))
+        badge(img, 24, 22, 7, GREEN, "check")
+    elif kind == "Globe-magnify":
+        g = icon_globe()
+        img.px = g.px
+        magnifier(img, 20, 19, 6.5, 5.5)
+    elif kind == "new-filter":
+        shadowed(img, polygon([(3, 5), (29, 5), (19, 17), (19, 27), (13, 29), (13, 17)]), (88, 96, 110))
+        img.paint(polygon([(5.2, 6.2), (26.8, 6.2), (17.8, 16.8), (17.8, 26.2), (14.2, 27.4), (14.2, 16.8)]),
+                  vgrad(6, 28, (214, 220, 230), (150, 160, 176)))
+        badge(img, 24, 23, 6, GREEN, "plus")
+    elif kind == "editvariables":
+        page(img, 5, 3, 25, 29)
+        for y, c in ((9, ACCENT_LIGHT), (14, ORANGE), (19, GREEN)):
+            img.paint(rrect(8, y, 13, y + 3, 1), c)
+            img.paint(rect(15, y + 0.8, 22, y + 2.2), (176, 184, 196))
+    elif kind == "newreportsfilter":
+        page(img, 4, 3, 24, 29)
+        img.paint(polygon([(8, 9), (20, 9), (15.5, 15), (15.5, 21), (12.5, 22), (12.5, 15)]), (120, 130, 146))
+        badge(img, 24, 23, 6, GREEN, "plus")
+    elif kind == "newtextitem":
+        page(img, 4, 3, 24, 29)
+        text_lines(img, 7, 21, (9, 13, 17, 21))
+        badge(img, 24, 23, 6, GREEN, "plus")
+    elif kind == "brand-report":
+        page(img, 4, 3, 24, 29)
+        img.paint(polygon([(14 + 6 * math.cos(a * math.pi / 5 - math.pi / 2) * (1 if a % 2 == 0 else 0.45),
+                            13 + 6 * math.sin(a * math.pi / 5 - math.pi / 2) * (1 if a % 2 == 0 else 0.45))
+                           for a in range(10)]), ORANGE)
+        text_lines(img, 8, 20, (21, 24))
+    elif kind == "print-report":
+        page(img, 9, 2, 23, 16, 4)
+        shadowed(img, rrect(3, 12, 29, 25, 3), (96, 100, 108))
+        img.paint(rrect(4, 13, 28, 24, 2.2), vgrad(13, 24, (220, 222, 226), (170, 174, 182)))
+        img.paint(rect(8, 20, 24, 30), (150, 150, 150))
+        img.paint(rect(9, 20, 23, 29), (255, 255, 255))
+        text_lines(img, 11, 21, (23, 26), h=1.2)
+        img.paint(circle(25, 16, 1.2), GREEN)
+    elif kind == "publish-report":
+        page(img, 4, 6, 22, 30)
+        text_lines(img, 7, 19, (13, 17, 21))
+        badge(img, 24, 9, 6.5, ACCENT, "up")
+    elif kind == "export-report":
+        page(img, 4, 3, 22, 29)
+        text_lines(img, 7, 19, (9, 13, 17))
+        badge(img, 24, 22, 6.5, ORANGE, "right")
+    elif kind == "cancel":
+        badge(img, 16, 16, 12, RED, "cross")
+    elif kind == "apply":
+        badge(img, 16, 16, 12, GREEN, "check")
+    return img
+
+
+def small_icon(kind):
+    img = Image(16, 16)
+    if kind == "small-folder":
+        folder(img, 1, 2.5, 15, 14)
+    elif kind == "file-small":
+        page(img, 3, 1, 13, 15, 3.5)
+        text_lines(img, 5, 11, (6, 8.5, 11), h=1)
+    elif kind == "smart-small":
+        folder(img, 1, 2.5, 15, 14, (150, 120, 210))
+        img.paint(gear_shape(8, 9.2, 3.6, 2.6, 1.0, 6), (255, 255, 255))
+    elif kind == "library-small":
+        for x0, c in ((2, (108, 160, 222)), (6, (226, 120, 80)), (10, (96, 170, 100))):
+            img.paint(rrect(x0, 2, x0 + 3.6, 14, 0.8), tuple(v * 0.8 for v in c))
+            img.paint(rrect(x0 + 0.6, 2.6, x0 + 3.0, 13.4, 0.5), c)
+        img.paint(rect(1, 14, 15, 15), (120, 120, 120))
+    elif kind == "network-small":
+        img.paint(circle(8, 8, 7), (24, 86, 160))
+        img.paint(circle(8, 8, 6.2), vgrad(1, 15, (110, 178, 245), (36, 108, 196)))
+        grid = union(ring(ellipse(8, 8, 3, 6.2), ellipse(8, 8, 2.2, 6.2)), rect(7.6, 1, 8.4, 15), rect(1, 7.6, 15, 8.4))
+        img.paint(lambda x, y: grid(x, y) and circle(8, 8, 6.2)(x, y), (255, 255, 255), 0.6)
+    elif kind == "website-badge":
+        img.paint(rrect(1, 2, 15, 14, 2), (110, 116, 126))
+        img.paint(rrect(2, 3, 14, 13, 1.4), (255, 255, 255))
+        img.paint(rect(2, 3, 14, 5.5), vgrad(3, 5.5, (120, 170, 230), (70, 130, 210)))
+        for y in (7.5, 10):
+            img.paint(rect(4, y, 12, y + 1.1), (176, 184, 196))
+    elif kind == "addressbook":
+        img.paint(rrect(2, 1, 14, 15, 1.5), (120, 84, 50))
+        img.paint(rrect(3, 1.8, 13.2, 14.2, 1), vgrad(1, 15, (196, 150, 98), (160, 112, 66)))
+        img.paint(rect(2, 1, 4, 15), (100, 70, 40))
+        person(img, 8.6, 3.5, 0.62, (255, 255, 255))
+    elif kind == "abcontact":
+        img.paint(circle(8, 8, 7), (150, 156, 166))
+        img.paint(lambda x, y: circle(8, 8, 6.2)(x, y), (226, 230, 236))
+        person(img, 8, 3.2, 0.7, (110, 118, 132))
+        img.paint(minus(circle(8, 8, 9), circle(8, 8, 6.2)), (0, 0, 0), 0.0)
+    elif kind == "abgroup":
+        person(img, 10.6, 2.5, 0.6, (150, 158, 172))
+        person(img, 6.2, 3.8, 0.66, (96, 108, 128))
+    return img
+
+
+def close_button(pressed):
+    img = Image(16, 16)
+    disc = (92, 92, 92) if pressed else (150, 150, 150)
+    img.paint(circle(8, 8, 7), disc)
+    img.paint(union(segment(5.2, 5.2, 10.8, 10.8, 1.8), segment(5.2, 10.8, 10.8, 5.2, 1.8)), (255, 255, 255))
+    return img
+
+
+def hud_checkbox(on, pressed):
+    img = Image(14, 14)
+    img.paint(rrect(0.5, 0.5, 13.5, 13.5, 3), (210, 210, 210) if not pressed else (255, 255, 255), 0.75)
+    img.paint(rrect(1.5, 1.5, 12.5, 12.5, 2.2), vgrad(1, 13, (70, 70, 70), (30, 30, 30)) if not pressed
+              else vgrad(1, 13, (110, 110, 110), (60, 60, 60)))
+    if on:
+        img.paint(union(segment(3.8, 7.2, 6, 9.6, 1.8), segment(6, 9.6, 10.4, 4.2, 1.8)), (255, 255, 255))
+    return img
+
+
+def header_sort(up):
+    img = Image(9, 8)
+    if up:
+        img.paint(polygon([(0.5, 6.5), (8.5, 6.5), (4.5, 1.5)]), (60, 60, 60))
+    else:
+        img.paint(polygon([(0.5, 1.5), (8.5, 1.5), (4.5, 6.5)]), (60, 60, 60))
+    return img
+
+
+def actionbar_button(symbol, pressed, width=26):
+    img = Image(width, ACTIONBAR_H)
+    tile = actionbar_tile(pressed)
+    for y in range(ACTIONBAR_H):
+        for x in range(width):
+            img.px[y * width + x] = list(tile.px[y * tile.w + x % tile.w])
+    cx, cy = width / 2.0, ACTIONBAR_H / 2.0 + 0.5
+    symbol(img, cx, cy, SYMBOL)
+    img.paint(rect(0, 0, 1, ACTIONBAR_H), (202, 202, 202))
+    img.paint(rect(width - 1, 0, width, ACTIONBAR_H), (202, 202, 202))
+    return img
+
+
+def splitter_handle():
+    img = Image(16, ACTIONBAR_H)
+    tile = actionbar_tile(False)
+    for y in range(ACTIONBAR_H):
+        for x in range(16):
+            img.px[y * 16 + x] = list(tile.px[y * tile.w + x % tile.w])
+    img.paint(rect(0, 0, 1, ACTIONBAR_H), (202, 202, 202))
+    for x in (5, 8, 11):
+        img.paint(rect(x, 7, x + 1, 17), (140, 140, 140))
+        img.paint(rect(x + 1, 7, x + 2, 17), (255, 255, 255))
+    return img
+
+
+def gray_piece(state, part):
+    top, bottom, border = ((252, 252, 252), (226, 226, 226), (160, 160, 160)) if state == "norm" else \
+        ((200, 200, 200), (182, 182, 182), (130, 130, 130))
+    w = {"left": SEG_CAP, "right": SEG_CAP, "mid": 1}[part]
+    img = Image(w, SEG_H)
+    full = 2 * SEG_CAP + 1
+    off = {"left": 0, "mid": -SEG_CAP, "right": -(SEG_CAP + 1)}[part]
+    r = (SEG_H - 1) / 2.0
+    img.paint(rrect(off, 0, off + full, SEG_H, r), border)
+    img.paint(rrect(off + 1, 1, off + full - 1, SEG_H - 1, r - 1), vgrad(1, SEG_H - 1, top, bottom))
+    return img
+
+
+def namescout_icon():
+    img = Image(128, 128)
+    for i, a in enumerate((0.05, 0.06, 0.08, 0.10)):
+        grow = 4 - i
+        img.paint(rrect(10 - grow, 13 - grow, 118 + grow, 121 + grow, 26 + grow), (0, 0, 0), a)
+    img.paint(rrect(10, 8, 118, 116, 26), (40, 120, 80))
+    img.paint(rrect(11, 9, 117, 115, 25), vgrad(9, 115, (96, 200, 140), (36, 128, 84)))
+    # a name tag under a magnifier
+    img.paint(rrect(24, 40, 96, 84, 8), (255, 255, 255), 0.95)
+    img.paint(circle(34, 62, 4), (36, 128, 84))
+    for y in (54, 66):
+        img.paint(rrect(44, y, 86 if y == 54 else 74, y + 6, 3), (170, 200, 184))
+    d = 20 / math.sqrt(2)
+    img.paint(segment(78 + d, 70 + d, 104, 100, 11), (50, 56, 62))
+    img.paint(circle(78, 70, 18), (230, 245, 236), 0.45)
+    img.paint(ring(circle(78, 70, 21), circle(78, 70, 17)), (50, 56, 62))
+    return img
+
+
+def default_logo():
+    img = Image(240, 80)
+    img.fill_opaque((255, 255, 255))
+    img.paint(rrect(10, 12, 66, 68, 14), vgrad(12, 68, (88, 160, 240), (34, 92, 178)))
+    for x0, top in ((22, 44), (33, 34), (44, 24)):
+        img.paint(rrect(x0, top, x0 + 8, 56, 2), (255, 255, 255))
+    img.paint(rrect(80, 22, 220, 36, 7), (72, 80, 92))
+    img.paint(rrect(80, 46, 180, 56, 5), (168, 176, 188))
+    return img
+
+
+def more_pictures():
+    out = {}
+    for kind in ("new-website", "importkeywords", "reports", "history", "check-rankings", "Globe-magnify",
+                 "new-filter", "editvariables", "newreportsfilter", "newtextitem", "brand-report", "print-report",
+                 "publish-report", "export-report", "cancel", "apply"):
+        out[kind + ".png"] = (toolbar_icon(kind), True)
+    for kind in ("small-folder", "file-small", "smart-small", "library-small", "network-small", "website-badge",
+                 "addressbook", "abcontact", "abgroup"):
+        out[kind + ".png"] = (small_icon(kind), True)
+    out["close.png"] = (close_button(False), True)
+    out["closebutton.png"] = (close_button(True), True)
+    for on in (True, False):
+        for pressed in (True, False):
+            out["HUDCheckbox%s%s.png" % ("On" if on else "Off", "P" if pressed else "N")] = (hud_checkbox(on, pressed), True)
+    out["header-sort-up.png"] = (header_sort(True), True)
+    out["header-sort-down.png"] = (header_sort(False), True)
+    out["AddNew.png"] = (actionbar_button(plus, False), False)
+    out["AddNewPressed.png"] = (actionbar_button(plus, True), False)
+    out["Delete.png"] = (actionbar_button(minus_sign, False), False)
+    out["Delete_Pressed.png"] = (actionbar_button(minus_sign, True), False)
+    out["Action.png"] = (actionbar_button(action_gear, False, 32), False)
+    out["ActionPressed.png"] = (actionbar_button(action_gear, True, 32), False)
+    out["SplitterHandle.png"] = (splitter_handle(), False)
+    for state, name in (("norm", "norm"), ("press", "press")):
+        for part in ("left", "mid", "right"):
+            out["gray-%s-%s.png" % (name, part)] = (gray_piece(state, part), True)
+    out["namescout.png"] = (namescout_icon(), True)
+    out["tellmoorlogo.png"] = (default_logo(), False)
+    return out
+
+
+# ----------------------------------------------------------------------------
 
 
 def pictures():
@@ -513,6 +830,7 @@ def pictures():
     out["edit.png"] = (icon_edit(), True)
     out["goto-normal.png"] = (goto_arrow(False), True)
     out["goto-selected.png"] = (goto_arrow(True), True)
+    out.update(more_pictures())
     return out
 
 

@@ -140,6 +140,70 @@ TEST_F(BundlePicturesFixture, NamesMapToOurPngFiles) {
                   QDir(folder).filePath(QString::fromLatin1(c.file)))
             << c.name;
     }
+    // Every picture the windows and lists ask for by name is there.
+    const char* used[] = {"close.png",
+                          "closebutton.tiff",
+                          "website-badge.png",
+                          "new-filter.png",
+                          "goto-normal.png",
+                          "goto-selected.png",
+                          "small-folder.png",
+                          "file-small.png",
+                          "smart-small.png",
+                          "library-small.png",
+                          "network-small.png",
+                          "publish-report.png",
+                          "print-report.png",
+                          "export-report.png",
+                          "brand-report.png",
+                          "newtextitem.png",
+                          "newreportsfilter.png",
+                          "editvariables.png",
+                          "cancel.png",
+                          "apply.png",
+                          "header-sort-up.png",
+                          "header-sort-down.png",
+                          "namescout.png",
+                          "addressbook.tif",
+                          "abgroup.tif",
+                          "abcontact.tiff",
+                          "HUDCheckboxOnP.tiff",
+                          "HUDCheckboxOnN.tiff",
+                          "HUDCheckboxOffP.tiff",
+                          "HUDCheckboxOffN.tiff",
+                          "Delete.tiff",
+                          "Delete_Pressed.tiff",
+                          "AddNew.tiff",
+                          "AddNewPressed.tiff",
+                          "Action.tiff",
+                          "ActionPressed.tiff",
+                          "SplitterHandle.tiff",
+                          "gray-norm-left.png",
+                          "gray-norm-mid.png",
+                          "gray-norm-right.png",
+                          "gray-press-left.png",
+                          "gray-press-mid.png",
+                          "gray-press-right.png",
+                          "tellmoorlogo.jpg",
+                          "reports.png",
+                          "new-website.png",
+                          "importkeywords.png",
+                          "history.png",
+                          "check-rankings.png",
+                          "Globe-magnify.png"};
+    for (const char* name : used) {
+        const QString file = BundlePictures::FileFor(QString::fromLatin1(name));
+        EXPECT_FALSE(file.isEmpty()) << name;
+        EXPECT_TRUE(Picture::Open(file)) << name;
+    }
+    // Action-bar buttons and the grip share the bar's height; the grip fits in 16 pixels.
+    for (const char* name : {"AddNew.tiff", "Delete_Pressed.tiff", "Action.tiff", "SplitterHandle.tiff"}) {
+        PicturePtr pic = BundlePictures::Load(QString::fromLatin1(name));
+        ASSERT_TRUE(pic) << name;
+        EXPECT_EQ(pic->Height(), ActionBarPic()->Height()) << name;
+    }
+    EXPECT_EQ(BundlePictures::Load(QStringLiteral("SplitterHandle.tiff"))->Width(), 16);
+
     for (const char* bad : {"", "nothing-here.tiff", "../resources/PicAdd.png", "tools/make-pictures.py"}) {
         EXPECT_TRUE(BundlePictures::FileFor(QString::fromLatin1(bad)).isEmpty()) << bad;
     }
