@@ -1,0 +1,733 @@
+#include "db/cDB.h"
+
+#include "common/LocalizedStrings.h"
+#include "runtime/Dialogs.h"
+#include "runtime/Folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+Q_LOGGING_CATEGORY(lcDatabase, "quorvane.db")
+
+namespace {
+
+QString& AppVersion() {
+    static QString v = QString::fromLatin1(cDB::kDefaultApplicationVersion);
+    return v;
+}
+
+const QString kLineEnds = QStringLiteral("\n\n");
+
+// Declared column types: words and an optional size, nothing that could end the
+// definition early.
+bool IsColumnType(const QString& type) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z ]*(\\(\\s*\\d+\\s*(,\\s*\\d+\\s*)?\\))?$"));
+    return re.match(type.trimmed()).hasMatch();
+}
+
+} // namespace
+
+// --- version --------------------------------------------------------------------
+
+void cDB::SetApplicationVersion(const QString& version) {
+    AppVersion() = version.isEmpty() ? QString::fromLatin1(kDefaultApplicationVersion) : version;
+}
+
+QString cDB::ApplicationVersion() {
+    return AppVersion();
+}
+
+int cDB::CompareVersions(const QString& a, const QString& b) {
+    const QStringList pa = a.trimmed().split(QLatin1Char('.'));
+    const QStringList pb = b.trimmed().split(QLatin1Char('.'));
+    const qsizetype n = std::max(pa.size(), pb.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        // A part reads as its leading digits ("0b3" → 0, "2rc" → 2).
+        auto part = [](const QStringList& l, qsizetype i) -> qint64 {
+            if (i >= l.size()) {
+                return 0;
+            }
+            static const QRegularExpression digits(QStringLiteral("^\\d+"));
+            const QRegularExpressionMatch m = digits.match(l[i].trimmed());
+            return m.hasMatch() ? m.captured(0).left(18).toLongLong() : 0;
+        };
+        const qint64 x = part(pa, i);
+        const qint64 y = part(pb, i);
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+// --- life -----------------------------------------------------------------------
+
+cDB::cDB() = default;
+
+cDB::~cDB() {
+    WriteOptionsToDB();
+    CloseDB();
+}
+
+// --- options --------------------------------------------------------------------
+
+void cDB::AddOption(const QString& key, const QString& value) {
+    hasOptions_ = true;
+    if (!key.isEmpty() && !value.isEmpty() && siteOptions_.value(key) != value) {
+        siteOptions_.insert(key, value);
+        optionsDirty_ = true;
+    }
+}
+
+QString cDB::GetOption(const QString& key) const {
+    return siteOptions_.value(key);
+}
+
+void cDB::ReadOptionsFromDB() {
+    if (!LinksDb || !LinksDb->IsConnected()) {
+        return;
+    }
+    // A file without an options table simply has no options yet.
+    const QStringList tables = LinksDb->TableNames();
+    if (!tables.contains(QStringLiteral("options"), Qt::CaseInsensitive)) {
+        LastErrorCode = LinksDb->ErrorCode();
+        return;
+    }
+    std::unique_ptr<RecordSet> rs = LinksDb->Select(QStringLiteral("SELECT key,keyvalue FROM options"));
+    if (!rs) {
+        DisplayError();
+        return;
+    }
+    hasOptions_ = true;
+    for (; !rs->EndOfFile(); rs->MoveNext()) {
+        siteOptions_.insert(rs->IdxField(1).StringValue(), rs->IdxField(2).StringValue());
+    }
+    optionsDirty_ = false;
+    LastErrorCode = 0;
+}
+
+bool cDB::WriteOptionRows() {
+    if (!LinksDb->Execute(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar)"))) {
+        return false;
+    }
+    if (!LinksDb->Execute(QStringLiteral("DELETE FROM options"))) {
+        return false;
+    }
+    for (auto it = siteOptions_.cbegin(); it != siteOptions_.cend(); ++it) {
+        if (it.key().isEmpty()) {
+            continue;
+        }
+        QString value = it.value();
+        value.remove(QChar(0));
+        if (!LinksDb->Execute(QStringLiteral("INSERT INTO options (key, keyvalue) VALUES (?,?)"), {it.key(), value})) {
+            return false;
+        }
+    }
+    optionsDirty_ = false;
+    return true;
+}
+
+void cDB::WriteOptionsToDB() {
+    // Unchanged options are not written again, so merely opening and closing a
+    // file leaves it as it was.
+    if (PreventDBWriting || !LinksDb || LinksDb->ReadOnly() || !optionsDirty_) {
+        return;
+    }
+    if (!LinksDb->IsConnected()) {
+        DBConnect();
+        if (LastErrorCode != 0) {
+            return;
+        }
+    }
+    CommitDB();
+    Operation op(*this);
+    const bool ok = op.Started() && WriteOptionRows();
+    if (!ok) {
+        const int code = LinksDb->ErrorCode();
+        const QString message = LinksDb->ErrorMessage();
+        op.Finish(false);
+        LinksDb->SetError(code, message);
+        DisplayError();
+        return;
+    }
+    op.Finish(true);
+    WriteDB();
+}
+
+// --- opening --------------------------------------------------------------------
+
+void cDB::NewDB(const QString& name, const QString& folder) {
+    LinksDb = std::make_unique<SQLiteDatabase>(QDir(folder).filePath(name));
+    LinksDb->SetReadOnly(OpenReadOnly);
+    DataBaseFile = LinksDb->DatabaseFile();
+    if (QFileInfo::exists(DataBaseFile)) {
+        OpenExisting();
+    } else {
+        CreateNew();
+    }
+}
+
+void cDB::NewDB(const QString& file) {
+    if (file.isEmpty() || !QFileInfo::exists(file)) {
+        return;
+    }
+    LinksDb = std::make_unique<SQLiteDatabase>(file);
+    LinksDb->SetReadOnly(OpenReadOnly);
+    DataBaseFile = file;
+    OpenExisting();
+}
+
+void cDB::OpenExisting() {
+    DBConnect();
+    if (LastErrorCode != 0) {
+        return;
+    }
+    ReadOptionsFromDB();
+    openedVersion_ = GetOption(QStringLiteral("version"));
+    const QString running = ApplicationVersion();
+    if (LinksDb->ReadOnly() || openedVersion_.compare(running, Qt::CaseInsensitive) == 0) {
+        DBOpened();
+        return;
+    }
+    if (RefusesNewerVersions() && !openedVersion_.isEmpty() && CompareVersions(openedVersion_, running) > 0) {
+        // Downgrading would lose what the newer version knows about the file.
+        Report(cDBStrings::kNewerDatabase(),
+               cDBStrings::kNewerDatabaseMSG() + kLineEnds +
+                   QStringLiteral("%1: %2, %3: %4")
+                       .arg(QStringLiteral("File"), openedVersion_, QStringLiteral("Application"), running));
+        ReopenReadOnly();
+        DBOpened();
+        return;
+    }
+    // The upgrade and the new version's record are one transaction: a failure
+    // leaves the file exactly as it was.
+    CommitDB();
+    Operation op(*this);
+    BeginCollecting();
+    if (op.Started()) {
+        VersionUpdated();
+        AddOption(QStringLiteral("version"), running);
+        if (!PreventDBWriting && !WriteOptionRows()) {
+            DisplayError();
+        }
+    }
+    const bool ok = EndCollecting() && op.Started();
+    if (ok) {
+        op.Finish(true);
+        WriteDB();
+        LastErrorCode = LinksDb->ErrorCode();
+    } else {
+        op.Finish(false);
+        siteOptions_.insert(QStringLiteral("version"), openedVersion_);
+        if (openedVersion_.isEmpty()) {
+            siteOptions_.remove(QStringLiteral("version"));
+        }
+        // Nothing may write the old file as if it had been upgraded.
+        PreventDBWriting = true;
+        ReportCollected(cDBStrings::kUpgradeFailed());
+    }
+    DBOpened();
+}
+
+void cDB::CreateNew() {
+    if (OpenReadOnly || !LinksDb->CreateDatabaseFile()) {
+        const QString why = OpenReadOnly ? QStringLiteral("The file does not exist.") : LinksDb->ErrorMessage();
+        Report(cDBStrings::kCreateFailed(), why);
+        Log(cDBStrings::kCreateFailed() + kLineEnds + why + kLineEnds + DataBaseFile);
+        LastErrorCode = -1;
+        LinksDb.reset();
+        return;
+    }
+    openedVersion_ = ApplicationVersion();
+    // The whole file is made in one transaction; on failure it is removed.
+    bool ok = false;
+    {
+        Operation op(*this);
+        BeginCollecting();
+        if (op.Started()) {
+            CreateTables();
+            ok = collectedCode_ == 0 && LastErrorCode == 0;
+        }
+        if (ok) {
+            if (!LinksDb->Execute(QStringLiteral(
+                    "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar)"))) {
+                DisplayError();
+            }
+            LastErrorCode = LinksDb->ErrorCode();
+            ok = LastErrorCode == 0;
+        }
+        if (ok) {
+            AddOption(QStringLiteral("version"), ApplicationVersion());
+            DBOpened();
+            VersionUpdated();
+            // The version is recorded with the tables, so a file never exists
+            // without knowing which version made it.
+            if (!WriteOptionRows()) {
+                DisplayError();
+            }
+        }
+        ok = EndCollecting() && ok && op.Started();
+        if (!collectedCode_ && !ok) {
+            collectedCode_ =
+                LinksDb->ErrorCode() ? LinksDb->ErrorCode() : (LastErrorCode ? LastErrorCode : SQLITE_ERROR);
+            collectedMessage_ = LinksDb->ErrorMessage();
+        }
+        op.Finish(ok);
+    }
+    if (ok) {
+        WriteDB();
+        LastErrorCode = LinksDb->ErrorCode();
+        if (LastErrorCode == 0) {
+            return;
+        }
+        collectedCode_ = LastErrorCode;
+        collectedMessage_ = LinksDb->ErrorMessage();
+    }
+    const int code = collectedCode_;
+    LinksDb->Rollback();
+    LinksDb->Close();
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        QFile::remove(DataBaseFile + QString::fromLatin1(suffix));
+    }
+    ReportCollected(cDBStrings::kCreateFailed());
+    LinksDb.reset();
+    LastErrorCode = code;
+}
+
+void cDB::ReopenReadOnly() {
+    LinksDb->Close();
+    LinksDb->SetReadOnly(true);
+    DBConnect();
+    PreventDBWriting = true;
+}
+
+void cDB::DBConnect() {
+    if (!LinksDb) {
+        Report(QStringLiteral("Unable to write to database"), QStringLiteral("The database could not be opened."));
+        return;
+    }
+    if (LinksDb->Connect()) {
+        LastErrorCode = 0;
+        return;
+    }
+    LastErrorCode = LinksDb->ErrorCode();
+    if (LastErrorCode == SQLITE_NOTADB) {
+        const QString explanation =
+            QStringLiteral("The Project File Could not be opened because it is not the correct format");
+        Report(cDBStrings::kDBError(), explanation);
+        Log(cDBStrings::kDBError() + kLineEnds + explanation + kLineEnds + DataBaseFile);
+        return;
+    }
+    DisplayError();
+}
+
+bool cDB::CreateDBinApplicationSupport(const QString& folderName, const QString& fileName) {
+    const QString support = Folders::ApplicationSupportFolder();
+    if (support.isEmpty() || !QFileInfo(support).isDir()) {
+        return false;
+    }
+    const QString folder = QDir(support).filePath(folderName);
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+        return false;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        return false;
+    }
+    NewDB(fileName, folder);
+    return LastErrorCode == 0 && LinksDb != nullptr;
+}
+
+bool cDB::CreateSupportDB(const QString& name) {
+    const QString support = Folders::ApplicationSupportFolder();
+    const QString explanation = kCommonStrings::kUnableToMakeDatabaseMSG();
+    if (support.isEmpty() || (!QFileInfo(support).isDir() && !QDir().mkpath(support))) {
+        Report(kCommonStrings::kUnableToCreateDatabase(), explanation);
+        return false;
+    }
+    const QString folder = QDir(support).filePath(name);
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+        Report(kCommonStrings::kUnableToCreateDatabase(),
+               explanation + kLineEnds + QStringLiteral("The folder %1 could not be created.").arg(folder));
+        return false;
+    }
+    if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable()) {
+        Report(kCommonStrings::kUnableToCreateDatabase(), explanation);
+        return false;
+    }
+    NewDB(name, folder);
+    return LinksDb != nullptr && LastErrorCode == 0;
+}
+
+// --- statements -----------------------------------------------------------------
+
+bool cDB::SQLExecute(const QString& sql, const QVariantList& params) {
+    currentSQL = sql;
+    if (!LinksDb) {
+        LastErrorCode = SQLITE_MISUSE;
+        return false;
+    }
+    LinksDb->Execute(sql, params);
+    DisplayError();
+    return LastErrorCode == 0;
+}
+
+std::unique_ptr<RecordSet> cDB::SQLSelect(const QString& sql, const QVariantList& params) {
+    currentSQL = sql;
+    if (!LinksDb) {
+        LastErrorCode = SQLITE_MISUSE;
+        return nullptr;
+    }
+    std::unique_ptr<RecordSet> rs = LinksDb->Select(sql, params);
+    DisplayError();
+    return rs;
+}
+
+std::unique_ptr<RecordSet> cDB::SQLSelect(const BoundSQL& query) {
+    if (!query.error.isEmpty()) {
+        currentSQL = query.sql;
+        if (LinksDb) {
+            LinksDb->SetError(SQLITE_ERROR, query.error);
+            DisplayError();
+        } else {
+            LastErrorCode = SQLITE_ERROR;
+        }
+        return nullptr;
+    }
+    return SQLSelect(query.sql, query.params);
+}
+
+bool cDB::InsertRecord(const QString& table, const DatabaseRecord& record) {
+    if (!LinksDb) {
+        LastErrorCode = SQLITE_MISUSE;
+        return false;
+    }
+    LinksDb->InsertRecord(table, record);
+    DisplayError();
+    return LastErrorCode == 0;
+}
+
+qint64 cDB::LastRowID() const {
+    return LinksDb ? LinksDb->LastRowID() : 0;
+}
+
+// --- transactions ---------------------------------------------------------------
+
+void cDB::BeginTransaction() {
+    if (!LinksDb) {
+        return;
+    }
+    if (LinksDb->InTransaction()) {
+        LinksDb->Commit();
+    }
+    SQLExecute(QStringLiteral("BEGIN Transaction"));
+}
+
+void cDB::CommitDB() {
+    if (LinksDb && LinksDb->IsConnected() && operationDepth_ == 0) {
+        LinksDb->Commit();
+    }
+}
+
+void cDB::RollBackDB() {
+    if (LinksDb && LinksDb->IsConnected() && operationDepth_ == 0) {
+        LinksDb->Rollback();
+    }
+}
+
+void cDB::WriteDB() {
+    CommitDB();
+    SetFileType();
+}
+
+void cDB::CloseDB() {
+    if (LinksDb && LinksDb->IsConnected()) {
+        LinksDb->Close();
+    }
+}
+
+void cDB::SaveDB() {
+    WriteOptionsToDB();
+    WriteDB();
+    CloseDB();
+}
+
+cDB::Operation::Operation(cDB& db) : db_(db) {
+    if (!db_.LinksDb || !db_.LinksDb->IsConnected()) {
+        return;
+    }
+    name_ = QStringLiteral("qv_op%1").arg(db_.operationDepth_ + 1);
+    ownsTransaction_ = !db_.LinksDb->InTransaction();
+    started_ = db_.LinksDb->Savepoint(name_);
+    if (started_) {
+        ++db_.operationDepth_;
+    }
+}
+
+cDB::Operation::~Operation() {
+    if (started_ && !done_) {
+        Finish(false);
+    }
+}
+
+bool cDB::Operation::Finish(bool ok) {
+    if (!started_ || done_) {
+        return ok;
+    }
+    done_ = true;
+    --db_.operationDepth_;
+    if (ok) {
+        if (!db_.LinksDb->ReleaseSavepoint(name_)) {
+            db_.DisplayError();
+            return false;
+        }
+    } else {
+        db_.LinksDb->RollbackToSavepoint(name_);
+        if (ownsTransaction_) {
+            // Nothing else was pending: end the transaction, so that not even
+            // an unchanged page is written back.
+            const int code = db_.LinksDb->ErrorCode();
+            const QString message = db_.LinksDb->ErrorMessage();
+            db_.LinksDb->Rollback();
+            db_.LinksDb->SetError(code, message);
+        }
+    }
+    return ok;
+}
+
+// --- errors ---------------------------------------------------------------------
+
+void cDB::Log(const QString& text) const {
+    qCWarning(lcDatabase).noquote() << text;
+}
+
+void cDB::Report(const QString& message, const QString& explanation) {
+    Dialogs::MessageRequest request;
+    request.message = message;
+    request.explanation = explanation;
+    request.icon = Dialogs::Icon::Caution;
+    Dialogs::ShowMessage(request);
+}
+
+void cDB::DisplayError() {
+    if (!LinksDb) {
+        return;
+    }
+    LastErrorCode = LinksDb->ErrorCode();
+    if (LastErrorCode == 0) {
+        return;
+    }
+    const QString message = LinksDb->ErrorMessage();
+    const QString details = message + kLineEnds + QStringLiteral("Error: %1 %2").arg(LastErrorCode).arg(message);
+    Log(cDBStrings::kDBError() + kLineEnds + details + kLineEnds + currentSQL);
+    if (collecting_) {
+        if (collectedCode_ == 0) {
+            collectedCode_ = LastErrorCode;
+            collectedMessage_ = message;
+            collectedSQL_ = currentSQL;
+        }
+        return;
+    }
+    if (!inHibitMsgBox) {
+        Report(cDBStrings::kDBError(), details + kLineEnds + QLatin1Char('\'') + currentSQL + QLatin1Char('\''));
+    }
+}
+
+void cDB::BeginCollecting() {
+    collecting_ = true;
+    collectedCode_ = 0;
+    collectedMessage_.clear();
+    collectedSQL_.clear();
+}
+
+bool cDB::EndCollecting() {
+    collecting_ = false;
+    return collectedCode_ == 0;
+}
+
+void cDB::ReportCollected(const QString& heading) {
+    QString details =
+        collectedMessage_ + kLineEnds + QStringLiteral("Error: %1 %2").arg(collectedCode_).arg(collectedMessage_);
+    if (!collectedSQL_.isEmpty()) {
+        details += kLineEnds + QLatin1Char('\'') + collectedSQL_ + QLatin1Char('\'');
+    }
+    Log(heading + kLineEnds + details + kLineEnds + DataBaseFile);
+    if (!inHibitMsgBox) {
+        Report(heading, details);
+    }
+    LastErrorCode = collectedCode_;
+}
+
+void cDB::MSGError(const QString& message, const QString& detail) {
+    if (LastErrorCode == 0) {
+        return;
+    }
+    Report(message, detail.isEmpty() && LinksDb ? LinksDb->ErrorMessage() : detail);
+}
+
+// --- table operations -----------------------------------------------------------
+
+bool cDB::CreateTable(const QString& table, const QList<QPair<QString, QString>>& columns) {
+    if (table.isEmpty() || columns.isEmpty()) {
+        return false;
+    }
+    QStringList defs;
+    bool valid = SQLiteDatabase::IsPlainIdentifier(table);
+    for (const auto& c : columns) {
+        valid = valid && SQLiteDatabase::IsPlainIdentifier(c.first) && IsColumnType(c.second);
+        defs << c.first + QLatin1Char(' ') + c.second.trimmed();
+    }
+    const QString sql =
+        QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") + defs.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (!valid) {
+        currentSQL = sql;
+        if (LinksDb) {
+            LinksDb->SetError(SQLITE_ERROR, QStringLiteral("The table or a column has an invalid name or type."));
+            DisplayError();
+        }
+        return false;
+    }
+    return SQLExecute(sql);
+}
+
+bool cDB::HasTable(const QString& table) {
+    if (!LinksDb) {
+        return false;
+    }
+    const QStringList names = LinksDb->TableNames();
+    return names.contains(table, Qt::CaseInsensitive);
+}
+
+bool cDB::HasColumnForTable(const QString& table, const QString& column) {
+    if (!HasTable(table)) {
+        return false;
+    }
+    return LinksDb->ColumnNames(table).contains(column, Qt::CaseInsensitive);
+}
+
+void cDB::AddColumnToTable(const QString& table, const QString& column, const QString& type) {
+    const QString sql =
+        QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ") + column + QLatin1Char(' ') + type;
+    if (!SQLiteDatabase::IsPlainIdentifier(table) || !SQLiteDatabase::IsPlainIdentifier(column) ||
+        !IsColumnType(type)) {
+        currentSQL = sql;
+        if (LinksDb) {
+            LinksDb->SetError(SQLITE_ERROR, QStringLiteral("The table or column has an invalid name or type."));
+            DisplayError();
+        }
+        return;
+    }
+    SQLExecute(sql);
+}
+
+QVariant cDB::GetFieldFromTable(const QString& table, const QString& field, const QString& keyColumn,
+                                const QString& keyValue) {
+    if (!LinksDb || !SQLiteDatabase::IsPlainIdentifier(table) || !SQLiteDatabase::IsPlainIdentifier(field) ||
+        !SQLiteDatabase::IsPlainIdentifier(keyColumn)) {
+        return QVariant();
+    }
+    const int savedCode = LinksDb->ErrorCode();
+    const QString savedMessage = LinksDb->ErrorMessage();
+    QString key = keyValue;
+    key.remove(QChar(0));
+    std::unique_ptr<RecordSet> rs =
+        LinksDb->Select(QStringLiteral("SELECT %1 FROM %2 WHERE %3=? LIMIT 1").arg(field, table, keyColumn), {key});
+    LinksDb->SetError(savedCode, savedMessage);
+    if (!rs) {
+        return QVariant();
+    }
+    if (rs->EndOfFile()) {
+        return QVariant(QString());
+    }
+    return rs->IdxField(1).Value();
+}
+
+bool cDB::SetFieldForTable(const QString& table, const QString& field, const QString& keyColumn,
+                           const QString& keyValue, const QVariant& value) {
+    const QString sql = QStringLiteral("UPDATE %1 SET %2=? WHERE %3=?").arg(table, field, keyColumn);
+    QString key = keyValue;
+    key.remove(QChar(0));
+    QVariant bound;
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        QString text = value.toString();
+        text.remove(QChar(0));
+        bound = text;
+        break;
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        bound = value.toLongLong();
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        bound = value.toDouble();
+        break;
+    default:
+        break;
+    }
+    if (!SQLiteDatabase::IsPlainIdentifier(table) || !SQLiteDatabase::IsPlainIdentifier(field) ||
+        !SQLiteDatabase::IsPlainIdentifier(keyColumn) || !bound.isValid()) {
+        currentSQL = sql;
+        if (LinksDb) {
+            LinksDb->SetError(SQLITE_ERROR, bound.isValid() ? QStringLiteral("Invalid table or column name.")
+                                                            : QStringLiteral("This kind of value cannot be stored."));
+            DisplayError();
+        }
+        return false;
+    }
+    return SQLExecute(sql, {bound, key});
+}
+
+QString cDB::GetTableAsCSV(const QString& table) {
+    if (!HasTable(table)) {
+        Report(QStringLiteral("The table does not exist in the database"),
+               QStringLiteral("The table %1 does not exist in the database.").arg(table));
+        return QString();
+    }
+    const QStringList columns = LinksDb->ColumnNames(table);
+    if (columns.isEmpty() || !SQLiteDatabase::IsPlainIdentifier(table)) {
+        return QString();
+    }
+    QStringList lines;
+    lines << columns.join(QLatin1Char(';'));
+    if (std::unique_ptr<RecordSet> rs = SQLSelect(QStringLiteral("SELECT * FROM ") + table)) {
+        for (; !rs->EndOfFile(); rs->MoveNext()) {
+            QStringList values;
+            for (int i = 1; i <= rs->FieldCount(); ++i) {
+                values << rs->IdxField(i).StringValue();
+            }
+            lines << values.join(QLatin1Char(';'));
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool cDB::VacuumDB() {
+    if (!LinksDb || !LinksDb->IsConnected()) {
+        return false;
+    }
+    // VACUUM cannot run inside a transaction: pending work is committed first.
+    CommitDB();
+    if (LinksDb->InTransaction() || !LinksDb->Execute(QStringLiteral("VACUUM"))) {
+        if (!LinksDb->Error()) {
+            LinksDb->SetError(SQLITE_ERROR, QStringLiteral("cannot VACUUM from within a transaction"));
+        }
+        const QString saved = currentSQL;
+        currentSQL = QStringLiteral("VACUUM");
+        DisplayError();
+        currentSQL = saved;
+        return false;
+    }
+    LastErrorCode = 0;
+    return true;
+}

@@ -1,0 +1,191 @@
+#pragma once
+// cDB: one SQLite database file with a small key/value options table inside it
+// (the key "version" records the version of the application that last wrote
+// the file), events through which a subclass creates its tables and upgrades a
+// file of another version, statements that remember their text for the error
+// report, transactions, and the error report itself (the dialog service and the
+// log).
+//
+// Statements never throw: after each one LastErrorCode is 0 or SQLite's result
+// code, and a failure has been reported (a message unless inHibitMsgBox, a log
+// entry always). Values always travel as bound parameters; table and column
+// names must be plain identifiers.
+//
+// Transactions: writes are held in an implicit transaction until CommitDB.
+// A write that may have to be undone runs inside its own savepoint
+// (cDB::Operation), so undoing it never discards what another part of the
+// program wrote and has not committed yet. VACUUM never runs inside a
+// transaction.
+
+#include "common/Localization.h"
+#include "runtime/SQLiteDatabase.h"
+
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace cDBStrings {
+QV_LOCALIZED(kDBError, "cDB", "An error occurred during the operation.")
+QV_LOCALIZED(kNewerDatabase, "cDB", "This database was written by a newer version of the application.")
+QV_LOCALIZED(kNewerDatabaseMSG, "cDB",
+             "It is opened read-only so that nothing in it is changed or lost. Install the newer version of the "
+             "application to work with it.")
+QV_LOCALIZED(kUpgradeFailed, "cDB", "The database could not be brought up to date.")
+QV_LOCALIZED(kCreateFailed, "cDB", "Could not Create Database File")
+} // namespace cDBStrings
+
+// A statement with its bound values, as the query builders hand it out. An
+// invalid request leaves sql empty and says why in error.
+struct BoundSQL {
+    QString sql;
+    QVariantList params;
+    QString error;
+    bool IsValid() const { return error.isEmpty() && !sql.isEmpty(); }
+};
+
+class cDB {
+public:
+    cDB();
+    // Writes the options (unless writing is prevented) and closes the file.
+    virtual ~cDB();
+    cDB(const cDB&) = delete;
+    cDB& operator=(const cDB&) = delete;
+
+    // The running application's version, stored as the "version" option of the
+    // files it writes. The start-up sets it from the application; until then it
+    // is kDefaultApplicationVersion.
+    static void SetApplicationVersion(const QString& version);
+    static QString ApplicationVersion();
+    static constexpr const char* kDefaultApplicationVersion = "2.2";
+    // Compares dotted version texts number by number ("1.10" > "1.9"; missing
+    // parts count as 0): negative, 0 or positive.
+    static int CompareVersions(const QString& a, const QString& b);
+
+    // --- properties ---
+    std::unique_ptr<SQLiteDatabase> LinksDb;
+    int LastErrorCode = 0;
+    QString DataBaseFile;
+    bool PreventDBWriting = false;
+    bool inHibitMsgBox = false;
+    QString currentSQL;
+    // Set before NewDB: the file is opened read-only (SQLite's read-only mode and
+    // PRAGMA query_only) and never written, the options table included.
+    bool OpenReadOnly = false;
+    // True once the file is open read-only, asked for or not.
+    bool IsReadOnly() const { return LinksDb && LinksDb->ReadOnly(); }
+    // The "version" the file recorded when it was opened ("" for none; the
+    // running version for a file created now).
+    const QString& OpenedVersion() const { return openedVersion_; }
+
+    // --- options ---
+    void AddOption(const QString& key, const QString& value);
+    QString GetOption(const QString& key) const;
+    void ReadOptionsFromDB();
+    void WriteOptionsToDB();
+
+    // --- file ---
+    // Opens the file of that name in the folder, creating it when absent.
+    void NewDB(const QString& name, const QString& folder);
+    // Opens an existing file; does nothing when it is absent.
+    void NewDB(const QString& file);
+    void DBConnect();
+    void CloseDB();
+    void SaveDB();
+    bool DatabaseExists() const { return LinksDb != nullptr; }
+    QString GetNewDBRef() const { return DataBaseFile; }
+    // Opens or creates the file `name` in a folder of the same name in the
+    // application support folder. On failure it shows why and answers false;
+    // the caller ends the application.
+    bool CreateSupportDB(const QString& name);
+    bool CreateDBinApplicationSupport(const QString& folderName, const QString& fileName);
+
+    // --- statements ---
+    bool SQLExecute(const QString& sql, const QVariantList& params = {});
+    std::unique_ptr<RecordSet> SQLSelect(const QString& sql, const QVariantList& params = {});
+    std::unique_ptr<RecordSet> SQLSelect(const BoundSQL& query);
+    bool InsertRecord(const QString& table, const DatabaseRecord& record);
+    qint64 LastRowID() const;
+
+    // --- transactions ---
+    // Starts a transaction of the caller's own (work pending from others is
+    // committed first, so RollBackDB never discards it).
+    void BeginTransaction();
+    void CommitDB();
+    void RollBackDB();
+    // Commits, then raises SetFileType.
+    void WriteDB();
+
+    // --- errors ---
+    void DisplayError();
+    void MSGError(const QString& message, const QString& detail);
+
+    // --- table operations ---
+    QVariant GetFieldFromTable(const QString& table, const QString& field, const QString& keyColumn,
+                               const QString& keyValue);
+    // Columns as (name, declared type) pairs, in order.
+    bool CreateTable(const QString& table, const QList<QPair<QString, QString>>& columns);
+    bool HasTable(const QString& table);
+    bool HasColumnForTable(const QString& table, const QString& column);
+    QString GetTableAsCSV(const QString& table);
+    void AddColumnToTable(const QString& table, const QString& column, const QString& type);
+    bool VacuumDB();
+    bool SetFieldForTable(const QString& table, const QString& field, const QString& keyColumn, const QString& keyValue,
+                          const QVariant& value);
+
+    // One write that undoes only its own work when it fails: a savepoint inside
+    // the current transaction, released by Finish(true) and rolled back by
+    // Finish(false) or when it goes out of scope unfinished.
+    class Operation {
+    public:
+        explicit Operation(cDB& db);
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+        bool Started() const { return started_; }
+        // Answers ok.
+        bool Finish(bool ok);
+
+    private:
+        cDB& db_;
+        QString name_;
+        bool started_ = false;
+        bool ownsTransaction_ = false;
+        bool done_ = false;
+    };
+
+protected:
+    // Events, raised to the subclass.
+    virtual void CreateTables() {}
+    virtual void VersionUpdated() {}
+    virtual void SetFileType() {}
+    virtual void DBOpened() {}
+    // A subclass that owns its file format answers true: a file written by a
+    // newer version is then opened read-only, with a message, not upgraded.
+    virtual bool RefusesNewerVersions() const { return false; }
+
+private:
+    void OpenExisting();
+    void CreateNew();
+    bool WriteOptionRows();
+    void BeginCollecting();
+    bool EndCollecting(); // true when no statement failed meanwhile
+    void ReportCollected(const QString& heading);
+    void Report(const QString& message, const QString& explanation);
+    void Log(const QString& text) const;
+    void ReopenReadOnly();
+
+    QMap<QString, QString> siteOptions_;
+    bool hasOptions_ = false;
+    bool optionsDirty_ = false;
+    QString openedVersion_;
+    int operationDepth_ = 0;
+    // While a new file is made or an old one upgraded, failures are collected
+    // and reported once at the end.
+    bool collecting_ = false;
+    int collectedCode_ = 0;
+    QString collectedMessage_;
+    QString collectedSQL_;
+};

@@ -1,0 +1,520 @@
+#include "runtime/SQLiteDatabase.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace {
+
+// Statements that must not start the implicit write transaction: VACUUM cannot
+// run inside one, and a few PRAGMAs only work outside one.
+bool RunsOutsideTransaction(const QString& sql) {
+    const QString head = sql.trimmed().left(8).toUpper();
+    return head.startsWith(QLatin1String("VACUUM")) || head.startsWith(QLatin1String("PRAGMA"));
+}
+
+constexpr int kMaxCachedStatements = 96;
+
+} // namespace
+
+// --- DatabaseField ---------------------------------------------------------------
+
+QString DatabaseField::StringValue() const {
+    if (value_.isNull()) {
+        return QString();
+    }
+    if (value_.typeId() == QMetaType::Double) {
+        return QString::number(value_.toDouble(), 'g', QLocale::FloatingPointShortest);
+    }
+    if (value_.typeId() == QMetaType::QByteArray) {
+        return QString::fromUtf8(value_.toByteArray());
+    }
+    return value_.toString();
+}
+
+qint64 DatabaseField::Int64Value() const {
+    if (value_.isNull()) {
+        return 0;
+    }
+    switch (value_.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return value_.toLongLong();
+    case QMetaType::Double:
+        return static_cast<qint64>(value_.toDouble());
+    default: {
+        // Text: its leading number, as SQLite reads it.
+        static const QRegularExpression number(QStringLiteral("^\\s*[-+]?\\d+(\\.\\d*)?([eE][-+]?\\d+)?"));
+        const QRegularExpressionMatch m = number.match(value_.toString());
+        if (!m.hasMatch()) {
+            return 0;
+        }
+        bool ok = false;
+        const qint64 v = m.captured(0).trimmed().toLongLong(&ok);
+        return ok ? v : static_cast<qint64>(m.captured(0).trimmed().toDouble());
+    }
+    }
+}
+
+int DatabaseField::IntegerValue() const {
+    return static_cast<int>(Int64Value());
+}
+
+double DatabaseField::DoubleValue() const {
+    if (value_.isNull()) {
+        return 0;
+    }
+    bool ok = false;
+    const double d = value_.toDouble(&ok);
+    return ok ? d : static_cast<double>(Int64Value());
+}
+
+bool DatabaseField::DateValue(Date& out) const {
+    if (value_.isNull()) {
+        return false;
+    }
+    return Date::ParseSQL(StringValue().trimmed(), out);
+}
+
+// --- RecordSet ---------------------------------------------------------------------
+
+DatabaseField RecordSet::IdxField(int index) const {
+    if (pos_ >= rows_.size() || index < 1 || index > static_cast<int>(rows_[pos_].size())) {
+        return DatabaseField();
+    }
+    return DatabaseField(rows_[pos_][static_cast<size_t>(index - 1)]);
+}
+
+DatabaseField RecordSet::Field(const QString& name) const {
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0) {
+            return IdxField(i + 1);
+        }
+    }
+    return DatabaseField();
+}
+
+// --- DatabaseRecord ----------------------------------------------------------------
+
+void DatabaseRecord::Set(const QString& name, const QVariant& value) {
+    for (auto& c : columns_) {
+        if (c.first.compare(name, Qt::CaseInsensitive) == 0) {
+            c.second = value;
+            return;
+        }
+    }
+    columns_.emplace_back(name, value);
+}
+
+// --- SQLiteDatabase ----------------------------------------------------------------
+
+SQLiteDatabase::~SQLiteDatabase() {
+    Close();
+}
+
+bool SQLiteDatabase::IsPlainIdentifier(const QString& name) {
+    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return ident.match(name).hasMatch();
+}
+
+void SQLiteDatabase::SetError(int code, const QString& message) {
+    errorCode_ = code;
+    errorMessage_ = message;
+}
+
+void SQLiteDatabase::TakeError() {
+    if (!db_) {
+        SetError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+        return;
+    }
+    errorCode_ = sqlite3_errcode(db_) & 0xff;
+    errorMessage_ = QString::fromUtf8(sqlite3_errmsg(db_));
+    if (errorCode_ == SQLITE_OK || errorCode_ == SQLITE_ROW || errorCode_ == SQLITE_DONE) {
+        // The failing call reported something the connection no longer holds.
+        errorCode_ = SQLITE_ERROR;
+    }
+}
+
+bool SQLiteDatabase::Open(int flags) {
+    Close();
+    const QByteArray file = path_.toUtf8();
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        SetError(rc & 0xff, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_close_v2(db);
+        return false;
+    }
+    db_ = db;
+    sqlite3_busy_timeout(db_, 3000);
+    if (readOnly_ && !Simple("PRAGMA query_only=1")) {
+        Close();
+        return false;
+    }
+    // SQLite reads the header only at the first statement: a file that is not
+    // a database fails here (code 26), not at opening.
+    if (!Simple("SELECT count(*) FROM sqlite_master")) {
+        const int code = errorCode_;
+        const QString message = errorMessage_;
+        Close();
+        SetError(code, message);
+        return false;
+    }
+    ClearError();
+    return true;
+}
+
+bool SQLiteDatabase::CreateDatabaseFile() {
+    if (QFileInfo::exists(path_)) {
+        SetError(SQLITE_CANTOPEN, QStringLiteral("The file exists already."));
+        return false;
+    }
+    const bool savedReadOnly = readOnly_;
+    readOnly_ = false;
+    const bool ok = Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    readOnly_ = savedReadOnly;
+    return ok;
+}
+
+bool SQLiteDatabase::Connect() {
+    if (!QFileInfo::exists(path_)) {
+        Close();
+        SetError(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"));
+        return false;
+    }
+    return Open((readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX);
+}
+
+void SQLiteDatabase::DropCache() {
+    for (sqlite3_stmt* s : std::as_const(cache_)) {
+        sqlite3_finalize(s);
+    }
+    cache_.clear();
+}
+
+void SQLiteDatabase::Close() {
+    if (!db_) {
+        return;
+    }
+    if (!sqlite3_get_autocommit(db_)) {
+        sqlite3_exec(db_, readOnly_ ? "ROLLBACK" : "COMMIT", nullptr, nullptr, nullptr);
+    }
+    DropCache();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool SQLiteDatabase::Simple(const char* sql) {
+    if (!db_) {
+        TakeError();
+        return false;
+    }
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        TakeError();
+        return false;
+    }
+    ClearError();
+    return true;
+}
+
+sqlite3_stmt* SQLiteDatabase::Prepare(const QString& sql, bool* cached) {
+    *cached = false;
+    if (!db_) {
+        TakeError();
+        return nullptr;
+    }
+    if (sqlite3_stmt* s = cache_.value(sql, nullptr)) {
+        *cached = true;
+        return s;
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                           &tail) != SQLITE_OK) {
+        TakeError();
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    if (!stmt) {
+        SetError(SQLITE_MISUSE, QStringLiteral("The statement is empty."));
+        return nullptr;
+    }
+    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
+        // One statement per call: text after the first one is refused rather
+        // than silently ignored.
+        sqlite3_finalize(stmt);
+        SetError(SQLITE_ERROR, QStringLiteral("Only one statement may be run at a time."));
+        return nullptr;
+    }
+    if (cache_.size() >= kMaxCachedStatements) {
+        DropCache();
+    }
+    cache_.insert(sql, stmt);
+    *cached = true;
+    return stmt;
+}
+
+void SQLiteDatabase::Finish(sqlite3_stmt* stmt, bool cached) {
+    if (cached) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    } else {
+        sqlite3_finalize(stmt);
+    }
+}
+
+bool SQLiteDatabase::BindAll(sqlite3_stmt* stmt, const QVariantList& params) {
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != params.size()) {
+        SetError(SQLITE_RANGE,
+                 QStringLiteral("The statement takes %1 values, %2 were given.").arg(expected).arg(params.size()));
+        return false;
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        const int idx = i + 1;
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(stmt, idx);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                rc = sqlite3_bind_int64(stmt, idx, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, idx, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob64(stmt, idx, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                         SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text64(stmt, idx, t.constData(), static_cast<sqlite3_uint64>(t.size()),
+                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            TakeError();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SQLiteDatabase::EnsureWriteTransaction(sqlite3_stmt* stmt) {
+    if (readOnly_ || sqlite3_stmt_readonly(stmt) || !sqlite3_get_autocommit(db_)) {
+        return true;
+    }
+    if (RunsOutsideTransaction(QString::fromUtf8(sqlite3_sql(stmt)))) {
+        return true;
+    }
+    return Simple("BEGIN");
+}
+
+bool SQLiteDatabase::Execute(const QString& sql, const QVariantList& params) {
+    bool cached = false;
+    sqlite3_stmt* stmt = Prepare(sql, &cached);
+    if (!stmt) {
+        return false;
+    }
+    if (!BindAll(stmt, params) || !EnsureWriteTransaction(stmt)) {
+        Finish(stmt, cached);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        TakeError();
+        Finish(stmt, cached);
+        return false;
+    }
+    Finish(stmt, cached);
+    ClearError();
+    return true;
+}
+
+std::unique_ptr<RecordSet> SQLiteDatabase::Select(const QString& sql, const QVariantList& params) {
+    bool cached = false;
+    sqlite3_stmt* stmt = Prepare(sql, &cached);
+    if (!stmt) {
+        return nullptr;
+    }
+    if (!BindAll(stmt, params) || !EnsureWriteTransaction(stmt)) {
+        Finish(stmt, cached);
+        return nullptr;
+    }
+    const int n = sqlite3_column_count(stmt);
+    QStringList names;
+    names.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+    }
+    std::vector<std::vector<QVariant>> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        row.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+                row.emplace_back(static_cast<qlonglong>(sqlite3_column_int64(stmt, i)));
+                break;
+            case SQLITE_FLOAT:
+                row.emplace_back(sqlite3_column_double(stmt, i));
+                break;
+            case SQLITE_TEXT:
+                row.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                                   sqlite3_column_bytes(stmt, i)));
+                break;
+            case SQLITE_BLOB:
+                row.emplace_back(
+                    QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+                break;
+            default:
+                row.emplace_back();
+                break;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        TakeError();
+        Finish(stmt, cached);
+        return nullptr;
+    }
+    Finish(stmt, cached);
+    ClearError();
+    return std::make_unique<RecordSet>(std::move(names), std::move(rows));
+}
+
+bool SQLiteDatabase::InsertRecord(const QString& table, const DatabaseRecord& record) {
+    if (!IsPlainIdentifier(table)) {
+        SetError(SQLITE_ERROR, QStringLiteral("Invalid table name: %1").arg(table));
+        return false;
+    }
+    QStringList names;
+    QStringList marks;
+    QVariantList values;
+    for (const auto& c : record.Columns()) {
+        if (!IsPlainIdentifier(c.first)) {
+            SetError(SQLITE_ERROR, QStringLiteral("Invalid column name: %1").arg(c.first));
+            return false;
+        }
+        names << c.first;
+        marks << QStringLiteral("?");
+        values << c.second;
+    }
+    const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                              .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    return Execute(sql, values);
+}
+
+qint64 SQLiteDatabase::LastRowID() const {
+    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+int SQLiteDatabase::Changes() const {
+    return db_ ? sqlite3_changes(db_) : 0;
+}
+
+bool SQLiteDatabase::InTransaction() const {
+    return db_ && !sqlite3_get_autocommit(db_);
+}
+
+bool SQLiteDatabase::Begin() {
+    return Simple("BEGIN");
+}
+
+bool SQLiteDatabase::Commit() {
+    if (!InTransaction()) {
+        if (db_) {
+            ClearError();
+        }
+        return db_ != nullptr;
+    }
+    return Simple("COMMIT");
+}
+
+bool SQLiteDatabase::Rollback() {
+    if (!InTransaction()) {
+        if (db_) {
+            ClearError();
+        }
+        return db_ != nullptr;
+    }
+    return Simple("ROLLBACK");
+}
+
+bool SQLiteDatabase::Savepoint(const QString& name) {
+    if (!IsPlainIdentifier(name)) {
+        SetError(SQLITE_ERROR, QStringLiteral("Invalid savepoint name: %1").arg(name));
+        return false;
+    }
+    if (!db_) {
+        TakeError();
+        return false;
+    }
+    if (!readOnly_ && !InTransaction() && !Begin()) {
+        return false;
+    }
+    return Simple(QStringLiteral("SAVEPOINT %1").arg(name).toUtf8().constData());
+}
+
+bool SQLiteDatabase::ReleaseSavepoint(const QString& name) {
+    if (!IsPlainIdentifier(name)) {
+        return false;
+    }
+    return Simple(QStringLiteral("RELEASE %1").arg(name).toUtf8().constData());
+}
+
+bool SQLiteDatabase::RollbackToSavepoint(const QString& name) {
+    if (!IsPlainIdentifier(name)) {
+        return false;
+    }
+    // Keep the failing step's error: the caller reports that one.
+    const int code = errorCode_;
+    const QString message = errorMessage_;
+    const QByteArray sql = QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name).toUtf8();
+    const bool ok = db_ && sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    errorCode_ = code;
+    errorMessage_ = message;
+    return ok;
+}
+
+QStringList SQLiteDatabase::TableNames() {
+    QStringList names;
+    if (auto rs = Select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid"))) {
+        for (; !rs->EndOfFile(); rs->MoveNext()) {
+            names << rs->IdxField(1).StringValue();
+        }
+    }
+    return names;
+}
+
+QStringList SQLiteDatabase::ColumnNames(const QString& table) {
+    QStringList names;
+    if (auto rs = Select(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table})) {
+        for (; !rs->EndOfFile(); rs->MoveNext()) {
+            names << rs->IdxField(1).StringValue();
+        }
+    }
+    return names;
+}

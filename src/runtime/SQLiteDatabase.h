@@ -1,0 +1,174 @@
+#pragma once
+// The thin database class on the sqlite3 C API that the program's database
+// wrappers build on.
+//
+//  - Every value reaches SQL as a bound parameter (QVariant: null, integer,
+//    double, text, bytes); a date is bound as its SQL date-time text.
+//  - Statements never throw: after each step Error(), ErrorCode() and
+//    ErrorMessage() tell the outcome of the last step.
+//  - Writes are held in an implicit transaction that Commit() ends (the
+//    connection opens one before the first writing statement), so a batch of
+//    inserts costs one sync. Savepoints let one operation undo its own work
+//    without discarding what others have not committed yet.
+//  - A query answers a RecordSet that holds all its rows, so nothing stays open
+//    on the connection while the caller walks it (or yields in between).
+
+#include "runtime/Date.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One column value of a row, read in the forms the callers want. A NULL reads
+// as 0, an empty text or no date.
+class DatabaseField {
+public:
+    DatabaseField() = default;
+    explicit DatabaseField(QVariant value) : value_(std::move(value)) {}
+
+    const QVariant& Value() const { return value_; }
+    bool IsNull() const { return value_.isNull(); }
+    QString StringValue() const;
+    int IntegerValue() const;
+    qint64 Int64Value() const;
+    double DoubleValue() const;
+    bool BooleanValue() const { return Int64Value() != 0; }
+    // The value read as an SQL date or date-time text; false when it is none.
+    bool DateValue(Date& out) const;
+
+private:
+    QVariant value_;
+};
+
+class RecordSet {
+public:
+    RecordSet(QStringList columns, std::vector<std::vector<QVariant>> rows)
+        : columns_(std::move(columns)), rows_(std::move(rows)) {}
+
+    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    int FieldCount() const { return static_cast<int>(columns_.size()); }
+    const QStringList& ColumnNames() const { return columns_; }
+
+    // The cursor: starts on the first row; EndOfFile() once past the last.
+    bool EndOfFile() const { return pos_ >= rows_.size(); }
+    void MoveNext() { ++pos_; }
+    void MoveFirst() { pos_ = 0; }
+
+    // A column of the current row by its 1-based position, or by its name
+    // (letter case ignored). Outside the row (or past the end) a NULL field.
+    DatabaseField IdxField(int index) const;
+    DatabaseField Field(const QString& name) const;
+
+private:
+    QStringList columns_;
+    std::vector<std::vector<QVariant>> rows_;
+    size_t pos_ = 0;
+};
+
+// A row to insert: column names with their values, in insertion order.
+class DatabaseRecord {
+public:
+    void Column(const QString& name, const QString& value) { Set(name, value); }
+    void IntegerColumn(const QString& name, int value) { Set(name, value); }
+    void Int64Column(const QString& name, qint64 value) { Set(name, value); }
+    void DoubleColumn(const QString& name, double value) { Set(name, value); }
+    void BooleanColumn(const QString& name, bool value) { Set(name, value ? 1 : 0); }
+    void DateColumn(const QString& name, const Date& value) { Set(name, value.SQLDateTime()); }
+    void Set(const QString& name, const QVariant& value);
+
+    const std::vector<std::pair<QString, QVariant>>& Columns() const { return columns_; }
+
+private:
+    std::vector<std::pair<QString, QVariant>> columns_;
+};
+
+class SQLiteDatabase {
+public:
+    SQLiteDatabase() = default;
+    explicit SQLiteDatabase(QString path) : path_(std::move(path)) {}
+    ~SQLiteDatabase();
+    SQLiteDatabase(const SQLiteDatabase&) = delete;
+    SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
+
+    // The database file.
+    const QString& DatabaseFile() const { return path_; }
+    void SetDatabaseFile(const QString& path) { path_ = path; }
+
+    // Opened read-only the connection never writes the file: SQLite opens it
+    // with SQLITE_OPEN_READONLY and PRAGMA query_only is on. Set before Connect.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+
+    // Creates a new database file (failing when it exists) and connects to it.
+    bool CreateDatabaseFile();
+    // Connects to the existing file (a connected database reconnects).
+    bool Connect();
+    bool IsConnected() const { return db_ != nullptr; }
+    // Ends the connection; pending writes are committed first.
+    void Close();
+
+    // Runs one statement; true on success.
+    bool Execute(const QString& sql, const QVariantList& params = {});
+    // Runs one query; no record set when it fails.
+    std::unique_ptr<RecordSet> Select(const QString& sql, const QVariantList& params = {});
+    // Inserts one row; the table and column names must be plain identifiers.
+    bool InsertRecord(const QString& table, const DatabaseRecord& record);
+    qint64 LastRowID() const;
+    // Number of rows the last INSERT, UPDATE or DELETE changed.
+    int Changes() const;
+
+    // Transactions. Commit and Rollback end the open transaction (and with it
+    // every savepoint); with none open they do nothing.
+    bool InTransaction() const;
+    bool Begin();
+    bool Commit();
+    bool Rollback();
+    // A named savepoint inside the current transaction (one is begun when none
+    // is open, so releasing the savepoint never commits).
+    bool Savepoint(const QString& name);
+    bool ReleaseSavepoint(const QString& name);
+    // Undoes the savepoint's work and ends it.
+    bool RollbackToSavepoint(const QString& name);
+
+    // Schema lists.
+    QStringList TableNames();
+    QStringList ColumnNames(const QString& table);
+    static bool IsPlainIdentifier(const QString& name);
+
+    // The outcome of the last step.
+    bool Error() const { return errorCode_ != 0; }
+    int ErrorCode() const { return errorCode_; }
+    const QString& ErrorMessage() const { return errorMessage_; }
+    // Sets the outcome (for failures found before SQLite is asked).
+    void SetError(int code, const QString& message);
+
+    sqlite3* Handle() const { return db_; }
+
+private:
+    sqlite3_stmt* Prepare(const QString& sql, bool* cached);
+    void Finish(sqlite3_stmt* stmt, bool cached);
+    bool BindAll(sqlite3_stmt* stmt, const QVariantList& params);
+    bool Open(int flags);
+    void TakeError();
+    void ClearError() {
+        errorCode_ = 0;
+        errorMessage_.clear();
+    }
+    bool EnsureWriteTransaction(sqlite3_stmt* stmt);
+    bool Simple(const char* sql);
+    void DropCache();
+
+    QString path_;
+    sqlite3* db_ = nullptr;
+    bool readOnly_ = false;
+    int errorCode_ = 0;
+    QString errorMessage_;
+    QHash<QString, sqlite3_stmt*> cache_;
+};

@@ -1,0 +1,136 @@
+#include "runtime/SQLiteDatabase.h"
+#include "DbTestSupport.h"
+
+#include <QFileInfo>
+
+namespace {
+
+std::unique_ptr<SQLiteDatabase> NewDatabase(const QString& name = QStringLiteral("plain.sqlite")) {
+    auto db = std::make_unique<SQLiteDatabase>(dbtest::PathOf(name));
+    EXPECT_TRUE(db->CreateDatabaseFile()) << db->ErrorMessage().toStdString();
+    EXPECT_TRUE(db->Execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name varchar, n integer)")));
+    EXPECT_TRUE(db->Commit());
+    return db;
+}
+
+} // namespace
+
+TEST(SQLiteDatabase, ValuesAreBoundNeverSpliced) {
+    auto db = NewDatabase();
+    const QStringList texts = {QStringLiteral("' OR 1=1 --"), QStringLiteral("a'); DROP TABLE t; --"),
+                               QStringLiteral("%"),           QStringLiteral("_"),
+                               QStringLiteral("\\"),          QStringLiteral("naïve ☃")};
+    for (const QString& text : texts) {
+        ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {text}));
+    }
+    db->Commit();
+    for (const QString& text : texts) {
+        auto rs = db->Select(QStringLiteral("SELECT name FROM t WHERE name=?"), {text});
+        ASSERT_TRUE(rs);
+        ASSERT_EQ(rs->RecordCount(), 1) << text.toStdString();
+        EXPECT_EQ(rs->IdxField(1).StringValue(), text);
+    }
+    EXPECT_EQ(db->TableNames(), QStringList{QStringLiteral("t")});
+    // Python reads back exactly what was bound.
+    const QJsonArray rows = dbtest::PythonRows(db->DatabaseFile(), QStringLiteral("SELECT name FROM t ORDER BY id"));
+    ASSERT_EQ(rows.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(rows[i].toArray()[0].toString(), texts[i]);
+    }
+}
+
+TEST(SQLiteDatabase, RefusesASecondStatementAndWrongValueCounts) {
+    auto db = NewDatabase();
+    EXPECT_FALSE(db->Execute(QStringLiteral("INSERT INTO t (name) VALUES ('a'); DELETE FROM t")));
+    EXPECT_TRUE(db->Error());
+    EXPECT_FALSE(db->Execute(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {}));
+    EXPECT_EQ(db->ErrorCode(), 25); // SQLITE_RANGE
+    EXPECT_FALSE(db->Select(QStringLiteral("SELECT * FROM missing")));
+    EXPECT_EQ(db->ErrorCode(), 1);
+    EXPECT_TRUE(db->ErrorMessage().contains(QStringLiteral("missing")));
+    // A later success clears the error.
+    EXPECT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (name) VALUES ('b')")));
+    EXPECT_FALSE(db->Error());
+    EXPECT_EQ(db->LastRowID(), 1);
+}
+
+TEST(SQLiteDatabase, FieldsReadNullAsZeroEmptyAndNoDate) {
+    auto db = NewDatabase();
+    db->Execute(QStringLiteral("INSERT INTO t (name, n) VALUES (NULL, NULL)"));
+    db->Execute(QStringLiteral("INSERT INTO t (name, n) VALUES ('2012-03-01 11:15:39', 42)"));
+    auto rs = db->Select(QStringLiteral("SELECT name, n FROM t ORDER BY id"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->RecordCount(), 2);
+    Date d;
+    EXPECT_TRUE(rs->IdxField(1).IsNull());
+    EXPECT_EQ(rs->IdxField(1).StringValue(), QString());
+    EXPECT_EQ(rs->IdxField(2).IntegerValue(), 0);
+    EXPECT_FALSE(rs->IdxField(1).DateValue(d));
+    rs->MoveNext();
+    EXPECT_EQ(rs->Field(QStringLiteral("N")).Int64Value(), 42);
+    ASSERT_TRUE(rs->Field(QStringLiteral("name")).DateValue(d));
+    EXPECT_EQ(d.SQLDateTime(), QStringLiteral("2012-03-01 11:15:39"));
+    EXPECT_TRUE(rs->IdxField(3).IsNull()); // outside the row
+    rs->MoveNext();
+    EXPECT_TRUE(rs->EndOfFile());
+}
+
+TEST(SQLiteDatabase, SavepointUndoesOnlyItsOwnWork) {
+    auto db = NewDatabase();
+    // Someone's pending, uncommitted write.
+    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (name) VALUES ('pending')")));
+    ASSERT_TRUE(db->InTransaction());
+    // Another operation fails half-way and undoes its own part.
+    ASSERT_TRUE(db->Savepoint(QStringLiteral("op")));
+    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (name) VALUES ('half')")));
+    EXPECT_FALSE(db->Execute(QStringLiteral("INSERT INTO nowhere VALUES (1)")));
+    ASSERT_TRUE(db->RollbackToSavepoint(QStringLiteral("op")));
+    EXPECT_EQ(db->ErrorCode(), 1); // the failure stays visible to the caller
+    EXPECT_TRUE(db->InTransaction());
+    ASSERT_TRUE(db->Commit());
+    EXPECT_EQ(dbtest::Sqlite3(db->DatabaseFile(), QStringLiteral("SELECT group_concat(name) FROM t")),
+              QStringLiteral("pending"));
+}
+
+TEST(SQLiteDatabase, WritesWaitForCommit) {
+    auto db = NewDatabase();
+    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (name) VALUES ('x')")));
+    // Another reader does not see it before the commit.
+    EXPECT_EQ(dbtest::Sqlite3(db->DatabaseFile(), QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
+    ASSERT_TRUE(db->Commit());
+    EXPECT_EQ(dbtest::Sqlite3(db->DatabaseFile(), QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("1"));
+    // Rollback with nothing open is harmless.
+    EXPECT_TRUE(db->Rollback());
+}
+
+TEST(SQLiteDatabase, ReadOnlyConnectionNeverWrites) {
+    auto db = NewDatabase();
+    db->Execute(QStringLiteral("INSERT INTO t (name) VALUES ('x')"));
+    db->Close();
+    const QByteArray before = dbtest::Sha256(db->DatabaseFile());
+    SQLiteDatabase ro(db->DatabaseFile());
+    ro.SetReadOnly(true);
+    ASSERT_TRUE(ro.Connect());
+    EXPECT_FALSE(ro.Execute(QStringLiteral("INSERT INTO t (name) VALUES ('y')")));
+    EXPECT_EQ(ro.ErrorCode(), 8); // SQLITE_READONLY
+    auto rs = ro.Select(QStringLiteral("SELECT count(*) FROM t"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->IdxField(1).IntegerValue(), 1);
+    ro.Close();
+    EXPECT_EQ(dbtest::Sha256(db->DatabaseFile()), before);
+    EXPECT_FALSE(QFileInfo::exists(db->DatabaseFile() + QStringLiteral("-journal")));
+}
+
+TEST(SQLiteDatabase, NotADatabaseFailsAtConnect) {
+    const QString path = dbtest::PathOf(QStringLiteral("text.sqlite"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2048, 'x'));
+    f.close();
+    SQLiteDatabase db(path);
+    EXPECT_FALSE(db.Connect());
+    EXPECT_EQ(db.ErrorCode(), 26);
+    EXPECT_FALSE(db.IsConnected());
+    SQLiteDatabase again(path);
+    EXPECT_FALSE(again.CreateDatabaseFile()); // never replaces an existing file
+}
