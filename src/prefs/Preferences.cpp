@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
+#include <algorithm>
 #include <optional>
 
 namespace PreferencesStrings {
@@ -50,7 +51,6 @@ struct State {
     int lastError = 0;
     // A file that exists but could not be read; it is never written over.
     QString unreadFile;
-    bool noticeInstalled = false;
 };
 
 State& S() {
@@ -78,12 +78,8 @@ QString Fill(QString text, const QStringList& values) {
     return text;
 }
 
+// The store tells once per session when the Secret Service cannot be reached.
 void InstallSecretsNotice() {
-    State& s = S();
-    if (s.noticeInstalled) {
-        return;
-    }
-    s.noticeInstalled = true;
     CredentialStore::SetUnavailableHandler(
         [](const QString& detail) { Tell(kSessionOnly(), Fill(kSessionOnlyExpl(), {detail})); });
 }
@@ -204,6 +200,8 @@ void Load() {
 
 void Save() {
     State& s = S();
+    // Secrets written during the session reach the store before we go on.
+    CredentialStore::Flush();
     if (!s.dict) {
         s.lastError = -1;
         return;
@@ -214,16 +212,23 @@ void Save() {
         Tell(kNotSaved(), Fill(kNotSavedExpl(), {kNotReplaced(), path}));
         return;
     }
-    MoveSecretsToStore(*s.dict);
-    // Secrets written during the session reach the store before we go on.
-    CredentialStore::Flush();
+    if (MoveSecretsToStore(*s.dict)) {
+        CredentialStore::Flush();
+    }
 
     const QByteArray text = TransportManager::Save(s.dict);
     QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
+    // Unbuffered, so a short write (a full disk) shows at the write itself;
+    // a buffered file reports a partly written file as committed.
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (ok) {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        ok = file.write(text) == text.size();
+        qint64 written = 0;
+        while (ok && written < text.size()) {
+            const qint64 n = file.write(text.constData() + written, text.size() - written);
+            ok = n > 0;
+            written += std::max<qint64>(n, 0);
+        }
         ok = ok && file.commit();
     }
     if (!ok) {

@@ -20,6 +20,14 @@ inline void FreshStores() {
                                     QUuid::createUuid().toString(QUuid::WithoutBraces));
 }
 
+// A new session of the program: the store and the credential cache are
+// forgotten, the keyring entries stay.
+inline void FreshStoresKeepingService() {
+    Preferences::ResetForTesting();
+    CredentialStore::Flush();
+    CredentialStore::ResetForTesting();
+}
+
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override { FreshStores(); }
