@@ -4,6 +4,7 @@
 #include "app/shell/MenuBar1.h"
 #include "app/shell/WindowMenu.h"
 #include "common/LocalizedStrings.h"
+#include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/RuntimeException.h"
@@ -74,8 +75,6 @@ void App::AddMenuHandlers() {
 
 // ------------------------------------------------------------------ events
 
-void App::Open() {}
-
 void App::Activate() {
     if (GetHooks().activateMain) {
         GetHooks().activateMain();
@@ -96,6 +95,7 @@ bool App::CancelClose() {
 }
 
 void App::Close() {
+    Preferences::Save();
     if (!ourUpdateFile.isEmpty() && QFileInfo::exists(ourUpdateFile)) {
         Launcher()(ourUpdateFile);
     }

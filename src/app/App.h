@@ -46,6 +46,17 @@ public:
     // The build date the crash report names: 1 March 2012, 11:15:39.
     static Date BuildDate();
 
+    // Start-up pieces, public for tests.
+    // The launch version check is due when none was made (0) or the last one is
+    // more than six days (518,400 s) old.
+    static bool VersionCheckDue(double lastCheck, double now);
+    // Finds or makes the data folder under Application Support ("Quorvane", taking
+    // over an older "Ostrelle"). Answers the folder, or an empty text with the
+    // notice to show in `failure`.
+    static QString FindDataFolder(QString* failure);
+    // The address of the application-description file.
+    static QString VersionDescriptionUrl();
+
     // Hooks for the windows of later areas (set by those areas' registration).
     struct Hooks {
         std::function<void()> showPreferences;
@@ -56,6 +67,8 @@ public:
         std::function<void()> activateMain;                      // WNDMain.AppBroughtToFront
         std::function<bool()> historyWindowOpen;
         std::function<bool()> namescoutWindowVisible;
+        std::function<void(const QString& url, const QString& version)> startVersionCheck;
+        std::function<void()> openMainWindow; // WNDMain, then LoadURLSFromDB
     };
     static Hooks& GetHooks();
 

@@ -159,11 +159,12 @@ void Application::OnTriggered(MenuItem* item) {
     DoMenuCommand(item->Name());
 }
 
-void Application::Quit() {
+void Application::Quit(int exitCode) {
     if (quitting_) {
         return;
     }
     quitting_ = true;
+    exitCode_ = exitCode;
     if (CancelClose()) {
         quitting_ = false;
         return;
@@ -178,13 +179,13 @@ void Application::Quit() {
         closed_ = true;
         Close();
     }
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(exitCode);
 }
 
 int Application::Run() {
     QTimer::singleShot(0, this, [this] { Open(); });
-    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, this, [] {});
-    return QCoreApplication::exec();
+    const int code = QCoreApplication::exec();
+    return code != 0 ? code : exitCode_;
 }
 
 RuntimeApplication::RuntimeApplication(int& argc, char** argv) : QApplication(argc, argv) {

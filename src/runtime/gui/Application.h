@@ -92,8 +92,10 @@ public:
     virtual void Close() {}
     virtual bool UnhandledException(std::exception_ptr) { return false; }
 
-    // Quits: CancelClose of the windows and the application may refuse.
-    void Quit();
+    // Quits: CancelClose of the windows and the application may refuse. The
+    // event loop ends with the exit code.
+    void Quit(int exitCode = 0);
+    int ExitCode() const { return exitCode_; }
     // Runs Open once, then the event loop; answers the exit code.
     int Run();
     bool IsQuitting() const { return quitting_; }
@@ -106,6 +108,7 @@ private:
     bool menusDirty_ = false;
     bool quitting_ = false;
     bool closed_ = false;
+    int exitCode_ = 0;
 };
 
 // The QApplication of the process: routes exceptions escaping event handlers to

@@ -1,0 +1,133 @@
+// The start-up: what the application does once, when its event loop starts.
+
+#include "app/App.h"
+#include "app/MainPlaceholder.h"
+#include "common/FileCommands.h"
+#include "common/LocalizedStrings.h"
+#include "common/MGlobals.h"
+#include "common/Maker.h"
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "prefs/DefaultFilters.h"
+#include "prefs/GraphColors.h"
+#include "prefs/Preferences.h"
+#include "runtime/Date.h"
+#include "runtime/Dialogs.h"
+#include "runtime/Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+constexpr double kVersionCheckInterval = 518400; // six days
+const char* kOldFolderName = "Ostrelle";
+const char* kDatabaseName = "Ostrelle";
+
+QString DatabaseFailureNotice(const QString& fileSystemError) {
+    QString text =
+        kCommonStrings::kUnableToCreateDatabase() + QStringLiteral("\r\r") + kCommonStrings::kUnableToMakeDatabaseMSG();
+    if (!fileSystemError.isEmpty()) {
+        text += QStringLiteral("\r\r") + fileSystemError;
+    }
+    return text;
+}
+} // namespace
+
+bool App::VersionCheckDue(double lastCheck, double now) {
+    return lastCheck == 0 || lastCheck < now - kVersionCheckInterval;
+}
+
+QString App::VersionDescriptionUrl() {
+    return Maker::Url(QStringLiteral("/pads/quorvanePAD.plist"));
+}
+
+QString App::FindDataFolder(QString* failure) {
+    const QString support = Folders::ApplicationSupportFolder();
+    if (support.isEmpty() || !QFileInfo(support).isDir()) {
+        // Application Support may simply not exist yet on a new account.
+        if (support.isEmpty() || !QDir().mkpath(support)) {
+            *failure = DatabaseFailureNotice(QString());
+            return {};
+        }
+    }
+    QDir base(support);
+    const QString newName = QString::fromLatin1(Folders::kApplicationFolderName);
+    const QString oldName = QString::fromLatin1(kOldFolderName);
+    QString folder;
+    if (QFileInfo(base.filePath(oldName)).isDir()) {
+        if (base.rename(oldName, newName)) {
+            folder = base.filePath(newName);
+        } else if (QFileInfo(base.filePath(newName)).isDir()) {
+            folder = base.filePath(newName);
+            // Both folders exist (the preferences may have made the new one just
+            // now): the old database moves across unless the new folder has one.
+            const QString oldDb = QDir(base.filePath(oldName)).filePath(QString::fromLatin1(kDatabaseName));
+            const QString newDb = QDir(folder).filePath(QString::fromLatin1(kDatabaseName));
+            if (QFileInfo::exists(oldDb) && !QFileInfo::exists(newDb)) {
+                QFile::rename(oldDb, newDb);
+            }
+        } else {
+            folder = base.filePath(oldName);
+        }
+    } else {
+        folder = base.filePath(newName);
+    }
+    if (!QFileInfo(folder).isDir()) {
+        if (::mkdir(QFile::encodeName(folder).constData(), 0755) != 0) {
+            *failure = DatabaseFailureNotice(FileCommands::GetFileSystemError(FileCommands::FileErrorFromErrno(errno)));
+            return {};
+        }
+    }
+    QFileInfo info(folder);
+    if (!info.isDir() || !info.isWritable()) {
+        *failure = DatabaseFailureNotice(QString());
+        return {};
+    }
+    return folder;
+}
+
+void App::Open() {
+    // 1–2: nothing to bridge on this desktop; the spell checker starts on demand.
+    DBGlobals::SetColumns();
+    MGlobals::LoadResources();
+    Preferences::Load();
+    MGlobals::LoadGraphColors();
+
+    if (FileCommands::FileIsOK(Preferences::GetPreferencesFile())) {
+        const double last = Preferences::DoubleValue(QStringLiteral("Last_Update_Check"), 0);
+        const double now = Clock::Now().TotalSeconds();
+        if (VersionCheckDue(last, now) && Preferences::BooleanValue(QStringLiteral("Check_Version"), true) &&
+            GetHooks().startVersionCheck) {
+            GetHooks().startVersionCheck(VersionDescriptionUrl(), QCoreApplication::applicationVersion());
+        }
+    }
+
+    DBGlobals::SetMyDB(std::make_unique<RankDB>());
+
+    QString failure;
+    const QString folder = FindDataFolder(&failure);
+    if (folder.isEmpty()) {
+        Dialogs::MessageRequest r;
+        r.icon = Dialogs::Icon::Stop;
+        const qsizetype cut = failure.indexOf(QStringLiteral("\r\r"));
+        r.message = failure.left(cut);
+        r.explanation = failure.mid(cut + 2);
+        Dialogs::ShowMessage(r);
+        // The start-up failed: the process says so with its exit status.
+        Quit(1);
+        return;
+    }
+
+    DBGlobals::MyDB()->NewDB(QString::fromLatin1(kDatabaseName), folder);
+    DefaultFilters::CreateDefaultFilters();
+
+    if (GetHooks().openMainWindow) {
+        GetHooks().openMainWindow();
+    } else {
+        MainPlaceholder::Get()->ShowWindow();
+    }
+}

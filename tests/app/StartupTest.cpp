@@ -1,0 +1,186 @@
+#include "TestSupport.h"
+
+#include "app/App.h"
+#include "app/MainPlaceholder.h"
+#include "app/shell/MenuBar1.h"
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "prefs/Preferences.h"
+#include "runtime/Date.h"
+#include "runtime/Dialogs.h"
+#include "runtime/Folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+class StartupFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::ResetForTesting();
+        app = new App();
+        app->SetMenuBar(MenuBar1::Instance());
+        app->Register();
+        App::GetHooks().openMainWindow = [this] { ++mainOpened; };
+        App::GetHooks().startVersionCheck = [this](const QString& url, const QString&) { checks << url; };
+    }
+    void TearDown() override {
+        App::GetHooks().openMainWindow = nullptr;
+        App::GetHooks().startVersionCheck = nullptr;
+        DBGlobals::SetMyDB(nullptr);
+        for (Window* w : Window::AllWindows()) {
+            w->CloseWindowNow();
+        }
+        qvtest::Pump(1);
+        delete app;
+        MenuBar1::Release();
+        Preferences::ResetForTesting();
+    }
+    QString Support() const { return Folders::ApplicationSupportFolder(); }
+    QString Sql(const QString& db, const QString& sql) {
+        QByteArray out, err;
+        const QString sqlite = qvtest::RequireTool(QStringLiteral("sqlite3"));
+        EXPECT_EQ(qvtest::RunProgram(sqlite, {db, sql}, &out, &err), 0) << err.toStdString();
+        return QString::fromUtf8(out).trimmed();
+    }
+    // A preferences file in the user's preferences folder holding one number.
+    void WritePreferencesWithLastCheck(double lastCheck) {
+        Preferences::SetDoubleValue(QStringLiteral("Last_Update_Check"), lastCheck);
+        Preferences::Save();
+        Preferences::ResetForTesting();
+    }
+    App* app = nullptr;
+    int mainOpened = 0;
+    QStringList checks;
+};
+
+TEST_F(StartupFixture, FirstStartMakesTheFolderDatabaseAndDefaultFilters) {
+    app->Open();
+    const QString folder = QDir(Support()).filePath(QStringLiteral("Quorvane"));
+    const QString db = QDir(folder).filePath(QStringLiteral("Ostrelle"));
+    ASSERT_TRUE(QFileInfo(db).isFile());
+    EXPECT_EQ(Sql(db, QStringLiteral("SELECT COUNT(*) FROM searchengines")), QStringLiteral("31"));
+    EXPECT_EQ(Sql(db, QStringLiteral("SELECT COUNT(*) FROM urls")), QStringLiteral("1"));
+    EXPECT_EQ(Sql(db, QStringLiteral("SELECT COUNT(*) FROM keywords")), QStringLiteral("4"));
+    EXPECT_TRUE(checks.isEmpty()) << "no version check on a first launch";
+    EXPECT_EQ(mainOpened, 1);
+    EXPECT_EQ(app->ExitCode(), 0);
+
+    // Quitting saves the preferences, which then hold the four default filters.
+    app->Close();
+    QFile prefs(Preferences::GetPreferencesFile());
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+    const QByteArray xml = prefs.readAll();
+    EXPECT_TRUE(xml.contains("Filters"));
+    EXPECT_EQ(QFileInfo(prefs).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+}
+
+TEST_F(StartupFixture, VersionCheckIsDueAfterSixDaysExactly) {
+    EXPECT_TRUE(App::VersionCheckDue(0, 1e9));
+    EXPECT_FALSE(App::VersionCheckDue(1e9 - 518400, 1e9));
+    EXPECT_TRUE(App::VersionCheckDue(1e9 - 518401, 1e9));
+
+    const QDateTime fixed(QDate(2026, 12, 1), QTime(12, 0, 0), Qt::LocalTime);
+    Clock::SetNowForTesting([fixed] { return fixed; });
+    const double now = Clock::Now().TotalSeconds();
+
+    WritePreferencesWithLastCheck(now - 518400);
+    app->Open();
+    EXPECT_TRUE(checks.isEmpty());
+    DBGlobals::SetMyDB(nullptr);
+
+    Preferences::ResetForTesting();
+    WritePreferencesWithLastCheck(now - 518401);
+    app->Open();
+    ASSERT_EQ(checks.size(), 1);
+    EXPECT_TRUE(checks[0].endsWith(QStringLiteral("/pads/quorvanePAD.plist")));
+}
+
+TEST_F(StartupFixture, CheckVersionOffMeansNoCheck) {
+    Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
+    Preferences::Save();
+    Preferences::ResetForTesting();
+    app->Open();
+    EXPECT_TRUE(checks.isEmpty());
+}
+
+TEST_F(StartupFixture, AnOldFolderIsTakenOver) {
+    QDir support(Support());
+    ASSERT_TRUE(support.mkpath(QStringLiteral("Ostrelle")));
+    QFile marker(support.filePath(QStringLiteral("Ostrelle/marker")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    QString failure;
+    const QString folder = App::FindDataFolder(&failure);
+    EXPECT_EQ(folder, support.filePath(QStringLiteral("Quorvane")));
+    EXPECT_TRUE(QFileInfo::exists(support.filePath(QStringLiteral("Quorvane/marker"))));
+    EXPECT_FALSE(QFileInfo::exists(support.filePath(QStringLiteral("Ostrelle"))));
+}
+
+TEST_F(StartupFixture, WithBothFoldersTheOldDatabaseMovesAcrossWhenTheNewFolderHasNone) {
+    QDir support(Support());
+    ASSERT_TRUE(support.mkpath(QStringLiteral("Ostrelle")));
+    ASSERT_TRUE(support.mkpath(QStringLiteral("Quorvane")));
+    QFile old(support.filePath(QStringLiteral("Ostrelle/Ostrelle")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old data");
+    old.close();
+    QString failure;
+    EXPECT_EQ(App::FindDataFolder(&failure), support.filePath(QStringLiteral("Quorvane")));
+    EXPECT_TRUE(QFileInfo::exists(support.filePath(QStringLiteral("Quorvane/Ostrelle"))));
+    // A database already in the new folder is never replaced.
+    QFile again(support.filePath(QStringLiteral("Ostrelle/Ostrelle")));
+    ASSERT_TRUE(again.open(QIODevice::WriteOnly));
+    again.write("other");
+    again.close();
+    App::FindDataFolder(&failure);
+    QFile kept(support.filePath(QStringLiteral("Quorvane/Ostrelle")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old data"));
+}
+
+TEST_F(StartupFixture, AnUnwritableDataFolderIsReportedAndTheApplicationQuitsWithFailure) {
+    if (::geteuid() == 0) {
+        // root writes anywhere: make Application Support a file instead.
+        QDir().mkpath(QFileInfo(Support()).path());
+        QDir(Support()).removeRecursively();
+        QFile blocker(Support());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+    } else {
+        QFile::setPermissions(Support(), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    Dialogs::ClearMessageLog();
+    app->Open();
+    const Dialogs::MessageRequest* notice = nullptr;
+    for (const Dialogs::MessageRequest& r : Dialogs::MessageLog()) {
+        if (r.message == QStringLiteral("Unable To Create Database")) {
+            notice = &r;
+        }
+    }
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->explanation.startsWith(QStringLiteral("Quorvane could not create the database")));
+    EXPECT_EQ(app->ExitCode(), 1);
+    EXPECT_EQ(mainOpened, 0);
+    QFile::setPermissions(Support(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(StartupFixture, ThePlaceholderMainWindowOpensAtItsStoredPlace) {
+    App::GetHooks().openMainWindow = nullptr;
+    Preferences::SetIntegerValue(QStringLiteral("Main_Left"), 120);
+    Preferences::SetIntegerValue(QStringLiteral("Main_Top"), 140);
+    Preferences::SetIntegerValue(QStringLiteral("Main_Width"), 900);
+    Preferences::SetIntegerValue(QStringLiteral("Main_Height"), 520);
+    app->Open();
+    MainPlaceholder* main = MainPlaceholder::Get();
+    EXPECT_EQ(main->Width(), 900);
+    EXPECT_EQ(main->Height(), 520);
+    EXPECT_EQ(main->Left(), 120);
+    EXPECT_EQ(main->Top(), 140);
+}
+
+} // namespace
