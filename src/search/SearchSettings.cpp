@@ -1,41 +1,26 @@
 #include "search/SearchSettings.h"
 
-#include <QHash>
-#include <QVariant>
+#include "prefs/Preferences.h"
 
 namespace SearchSettings {
 
-namespace {
-QHash<QString, QVariant>& Store() {
-    static QHash<QString, QVariant> s;
-    return s;
-}
-template <typename T> T Read(const QString& key, T def, QMetaType::Type type) {
-    auto it = Store().constFind(key);
-    if (it == Store().constEnd() || it->typeId() != type) {
-        return def;
-    }
-    return it->value<T>();
-}
-} // namespace
-
 int IntegerValue(const QString& key, int defaultValue) {
-    return Read<int>(key, defaultValue, QMetaType::Int);
+    return Preferences::IntegerValue(key, defaultValue);
 }
 bool BooleanValue(const QString& key, bool defaultValue) {
-    return Read<bool>(key, defaultValue, QMetaType::Bool);
+    return Preferences::BooleanValue(key, defaultValue);
 }
 QString StringValue(const QString& key, const QString& defaultValue) {
-    return Read<QString>(key, defaultValue, QMetaType::QString);
+    return Preferences::StringValue(key, defaultValue);
 }
 double DoubleValue(const QString& key, double defaultValue) {
-    return Read<double>(key, defaultValue, QMetaType::Double);
+    return Preferences::DoubleValue(key, defaultValue);
 }
 void SetStringValue(const QString& key, const QString& value) {
-    Store().insert(key, value);
+    Preferences::SetStringValue(key, value);
 }
 void SetDoubleValue(const QString& key, double value) {
-    Store().insert(key, value);
+    Preferences::SetDoubleValue(key, value);
 }
 
 } // namespace SearchSettings

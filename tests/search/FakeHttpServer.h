@@ -29,7 +29,7 @@ class FakeHttpServer : public QTcpServer {
     Q_OBJECT
 public:
     // With a certificate and key the server speaks TLS.
-    explicit FakeHttpServer(const QSslCertificate& cert = {}, const QSslKey& key = {});
+    explicit FakeHttpServer(const QSslCertificate& cert = QSslCertificate(), const QSslKey& key = QSslKey());
     ~FakeHttpServer() override;
 
     quint16 Port() const { return serverPort(); }

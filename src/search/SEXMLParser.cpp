@@ -1,0 +1,241 @@
+#include "search/SEXMLParser.h"
+
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "runtime/Dialogs.h"
+#include "search/XMLUpdaterStrings.h"
+
+#include <QDomDocument>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace {
+
+bool Is(const QDomNode& node, const char* name) {
+    return node.isElement() && node.toElement().tagName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// The text of an element: the value of its first child ("" when it has none).
+QString Text(const QDomNode& node) {
+    const QDomNode first = node.firstChild();
+    return first.isNull() ? QString() : first.nodeValue();
+}
+
+// Base64 (line breaks and blanks allowed) of UTF-8 text; false when either is
+// broken.
+bool DecodeBase64(const QString& text, QString& out) {
+    QByteArray compact = text.toLatin1();
+    compact.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    const auto decoded = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        return false;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    out = utf8.decode(*decoded);
+    return !utf8.hasError();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- SEItem
+
+QString SEItem::GetInsertSQL() const {
+    return QStringLiteral("INSERT into searchengines (name,country,url,parsecode) VALUES (?,?,?,?)");
+}
+
+QString SEItem::GetUpdateSQL() const {
+    return QStringLiteral("UPDATE searchengines SET country=?,url=?,parsecode=? WHERE name=?");
+}
+
+QVariantList SEItem::InsertValues() const {
+    return {Name, Country, URL, ParseCode};
+}
+
+QVariantList SEItem::UpdateValues() const {
+    return {Country, URL, ParseCode, Name};
+}
+
+QString SEItem::Problem() const {
+    if (Name.trimmed().isEmpty()) {
+        return QStringLiteral("it has no name.");
+    }
+    if (Name.size() > SEXMLParser::kMaxNameLength || Country.size() > SEXMLParser::kMaxNameLength ||
+        Type.size() > SEXMLParser::kMaxNameLength) {
+        return QStringLiteral("its name, country or type is too long.");
+    }
+    if (Name.contains(QChar(0)) || Country.contains(QChar(0))) {
+        return QStringLiteral("its name or country holds a NUL character.");
+    }
+    if (URL.size() > SEXMLParser::kMaxTemplateLength) {
+        return QStringLiteral("its address is too long.");
+    }
+    if (!URL.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
+        !URL.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        return QStringLiteral("its address is not an http or https address.");
+    }
+    static const QRegularExpression placeholder(QStringLiteral("\\[\\^([^\\]]*)\\]"));
+    static const QStringList known = {QStringLiteral("0"),   QStringLiteral("1"),  QStringLiteral("2"),
+                                      QStringLiteral("3"),   QStringLiteral("4"),  QStringLiteral("6"),
+                                      QStringLiteral("7"),   QStringLiteral("8"),  QStringLiteral("9"),
+                                      QStringLiteral("YID"), QStringLiteral("BID")};
+    auto it = placeholder.globalMatch(URL);
+    while (it.hasNext()) {
+        const QString name = it.next().captured(1);
+        if (!known.contains(name, Qt::CaseInsensitive)) {
+            return QStringLiteral("its address holds the unknown placeholder [^%1].").arg(name);
+        }
+    }
+    if (ParseCode.size() > SEXMLParser::kMaxParseCodeLength) {
+        return QStringLiteral("its expression is too long.");
+    }
+    const QRegularExpression re(ParseCode);
+    if (!re.isValid()) {
+        return QStringLiteral("its expression does not compile (%1).").arg(re.errorString());
+    }
+    if (re.captureCount() < 2) {
+        return QStringLiteral("its expression has fewer than two capture groups.");
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------- SEXMLParser
+
+SEXMLParser::SEXMLParser(QObject* parent) : Thread(parent) {}
+
+QString SEXMLParser::GetSEType() {
+    return OnGetSEType ? OnGetSEType() : QString();
+}
+
+bool SEXMLParser::ParseXML(const QString& text) {
+    Success = false;
+    Items.clear();
+    NewSearchEngines.clear();
+    progress = 0;
+    Maximum = -1;
+
+    QDomDocument doc;
+    QString error;
+    int line = 0, column = 0;
+    if (!doc.setContent(text, &error, &line, &column)) {
+        Dialogs::MessageRequest r;
+        r.message = error;
+        r.explanation = QStringLiteral("%1\nLine: %2").arg(text.section(u'\n', line - 1, line - 1).trimmed()).arg(line);
+        r.icon = Dialogs::Icon::Caution;
+        Dialogs::ShowMessage(r);
+        return false;
+    }
+    const QDomElement root = doc.documentElement();
+    if (Is(root, "searchengines")) {
+        if (root.attribute(QStringLiteral("version")) != QLatin1String("1.1")) {
+            ErrorMessage = XMLUpdaterStrings::kXMLDialogVersionTooOld();
+            return false;
+        }
+        QList<SEItem> items;
+        QString broken;
+        for (QDomNode child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (Is(child, "item")) {
+                SEItem item;
+                for (QDomNode field = child.firstChild(); !field.isNull(); field = field.nextSibling()) {
+                    if (Is(field, "name")) {
+                        item.Name = Text(field);
+                    } else if (Is(field, "country")) {
+                        item.Country = Text(field);
+                    } else if (Is(field, "type")) {
+                        item.Type = Text(field);
+                    } else if (Is(field, "url") || Is(field, "parsecode")) {
+                        QString decoded;
+                        if (!DecodeBase64(Text(field), decoded) && broken.isEmpty()) {
+                            broken = field.nodeName();
+                        }
+                        (Is(field, "url") ? item.URL : item.ParseCode) = decoded;
+                    }
+                    Thread::Yield();
+                }
+                if (!broken.isEmpty()) {
+                    ErrorMessage =
+                        XMLUpdaterStrings::kXMLDialogInvalidDefinition()
+                            .replace(QStringLiteral("^0"), QString::number(items.size() + 1))
+                            .replace(QStringLiteral("^1"), item.Name)
+                            .replace(QStringLiteral("^2"),
+                                     QStringLiteral("its %1 is not valid Base64 of UTF-8 text.").arg(broken));
+                    return false;
+                }
+                items.append(item);
+            }
+            Thread::Yield();
+        }
+        Items = items;
+        return UpdateDatabase();
+    }
+    if (Is(root, "error")) {
+        for (QDomNode child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (Is(child, "message")) {
+                ErrorMessage = Text(child);
+            }
+            Thread::Yield();
+        }
+        return false;
+    }
+    return false;
+}
+
+bool SEXMLParser::UpdateDatabase() {
+    Success = false;
+    Maximum = int(Items.size()) - 1;
+    progress = 0;
+
+    // Which definitions are merged, each checked before anything is written.
+    QList<bool> merged;
+    for (int i = 0; i < Items.size(); ++i) {
+        const QString wanted = GetSEType();
+        const bool take = wanted.isEmpty() || Items[i].Type.compare(wanted, Qt::CaseInsensitive) == 0;
+        merged.append(take);
+        if (take) {
+            const QString problem = Items[i].Problem();
+            if (!problem.isEmpty()) {
+                ErrorMessage = XMLUpdaterStrings::kXMLDialogInvalidDefinition()
+                                   .replace(QStringLiteral("^0"), QString::number(i + 1))
+                                   .replace(QStringLiteral("^1"), Items[i].Name)
+                                   .replace(QStringLiteral("^2"), problem);
+                return false;
+            }
+        }
+        Thread::Yield();
+    }
+
+    RankDB* db = DBGlobals::MyDB();
+    if (!db || !db->DatabaseExists()) {
+        ErrorMessage = QStringLiteral("Error updating database. The database is not open.");
+        return false;
+    }
+    // One transaction, written without yielding: no statement of another
+    // window can fall inside it.
+    db->BeginTransaction();
+    int failed = db->LastErrorCode;
+    QStringList added;
+    for (int i = 0; i < Items.size() && failed == 0; ++i) {
+        if (merged[i]) {
+            const SEItem& item = Items[i];
+            if (db->HasSearchEngine(item.Name, item.Type)) {
+                db->SQLExecute(item.GetUpdateSQL(), item.UpdateValues());
+            } else {
+                added << item.Name;
+                db->SQLExecute(item.GetInsertSQL(), item.InsertValues());
+            }
+            failed = db->LastErrorCode;
+            if (failed != 0) {
+                break;
+            }
+        }
+        progress = i;
+    }
+    NewSearchEngines = added;
+    if (failed != 0) {
+        ErrorMessage = QStringLiteral("Error updating database. ") + db->LinksDb->ErrorMessage();
+        db->RollBackDB();
+        return false;
+    }
+    db->CommitDB();
+    Success = true;
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The texts of the search-engine definitions update.
+
+#include "common/Localization.h"
+
+namespace XMLUpdaterStrings {
+QV_LOCALIZED(kXMLDialogTitle, "XMLUpdaterStrings", "Update Search Engines")
+QV_LOCALIZED(kXMLDialogMsg, "XMLUpdaterStrings",
+             "Since search engines update their algorithms every so often, you need to download the most up to date "
+             "search engine scripts. If you don't update your search engine scripts then checking your rankings for "
+             "some search engines may stop working.")
+QV_LOCALIZED(kXMLDialogDefaultButton, "XMLUpdaterStrings", "Update Search Engines")
+QV_LOCALIZED(kXMLDialogStatusDefaultText, "XMLUpdaterStrings", "Waiting...")
+QV_LOCALIZED(kXMLDialogConnectionError, "XMLUpdaterStrings", "Connection Error: ")
+QV_LOCALIZED(kXMLDialogErrorDownloadingScripts, "XMLUpdaterStrings", "Error downloading scripts: ")
+QV_LOCALIZED(kXMLDialogErrorUpdatingScripts, "XMLUpdaterStrings", "Error updating search engines: ")
+QV_LOCALIZED(kXMLSearchEngineScriptsUpdated, "XMLUpdaterStrings",
+             "Your search engine scripts have been updated.\n\nYour search engine scripts have been successfully "
+             "updated.")
+QV_LOCALIZED(kXMLAsWellSearchEngines, "XMLUpdaterStrings", "As well, the following search engines have been added: ")
+QV_LOCALIZED(kXMLDialogVersionTooOld, "XMLUpdaterStrings",
+             "Your version of Quorvane is too old for the new search engine script format.\n\nPlease update to the "
+             "latest release for Quorvane by using the Check for Update option under the Quorvane Menu in the top "
+             "left hand corner.")
+QV_LOCALIZED(kXMLDialogInvalidDefinition, "XMLUpdaterStrings",
+             "The downloaded search engine scripts were not used because definition ^0 (\"^1\") is not valid: ^2")
+} // namespace XMLUpdaterStrings

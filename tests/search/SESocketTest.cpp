@@ -1,0 +1,410 @@
+#include "FakeHttpServer.h"
+#include "SearchTestSupport.h"
+
+#include "runtime/Dialogs.h"
+#include "search/CaptchaService.h"
+#include "search/SearchSettings.h"
+#include "search/mOstrelle.h"
+
+#include <gtest/gtest.h>
+
+using namespace searchtest;
+
+namespace {
+
+class SESocketTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qunsetenv("http_proxy");
+        qunsetenv("HTTP_PROXY");
+        OpenDatabase();
+        // CAPTCHA requests reach the presenter the test installs.
+        Dialogs::SetModalResponder([](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+            if (kind.startsWith(QLatin1String("captcha"))) {
+                return std::nullopt;
+            }
+            return QVariant();
+        });
+    }
+    void TearDown() override {
+        CaptchaService::SetPresenter(nullptr);
+        CloseDatabase();
+    }
+};
+
+TEST(SESocketAddress, Placeholders) {
+    ResetPreferences();
+    const QString tpl =
+        QStringLiteral("http://e/s?q=[^0]&a=[^1]&b=[^2]&c=[^3]&d=[^4]&e=[^5]&f=[^6]&g=[^7]&h=[^8]&i=[^9]");
+    struct Case {
+        int position;
+        QString expected;
+    } cases[] = {
+        {0, QStringLiteral("http://e/s?q=red+shoes&a=10&b=50&c=1&d=0&e=[^5]&f=1&g=50&h=0&i=0")},
+        {10, QStringLiteral("http://e/s?q=red+shoes&a=10&b=50&c=11&d=10&e=[^5]&f=2&g=50&h=10&i=1")},
+        {50, QStringLiteral("http://e/s?q=red+shoes&a=10&b=50&c=51&d=50&e=[^5]&f=6&g=50&h=50&i=1")},
+        {60, QStringLiteral("http://e/s?q=red+shoes&a=10&b=50&c=61&d=60&e=[^5]&f=7&g=50&h=60&i=2")},
+        {15, QStringLiteral("http://e/s?q=red+shoes&a=10&b=50&c=16&d=15&e=[^5]&f=2.5&g=50&h=15&i=1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        const QKeywordsPtr q = Query(1, QStringLiteral("red shoes"), tpl, c.position);
+        EXPECT_EQ(SESocket::BuildQueryURL(*q, QStringLiteral("Bing"), nullptr), c.expected);
+    }
+}
+
+TEST(SESocketAddress, ResultCapsAndKeywordEncoding) {
+    ResetPreferences();
+    const QString tpl = QStringLiteral("http://e/s?q=[^0]&n=[^2]&m=[^7]&again=[^0]");
+    const QKeywordsPtr q = Query(1, QStringLiteral("a&b #c=d é"), tpl);
+    // The keyword is form-encoded: "&", "#" and "=" cannot rewrite the query.
+    EXPECT_EQ(SESocket::BuildQueryURL(*q, QStringLiteral("Bing")),
+              QStringLiteral("http://e/s?q=a%26b+%23c%3Dd+%C3%A9&n=50&m=50&again=[^0]"));
+    Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 30);
+    EXPECT_TRUE(SESocket::BuildQueryURL(*q, QStringLiteral("Bing")).endsWith(QStringLiteral("&n=30&m=30&again=[^0]")));
+    Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 200);
+    EXPECT_TRUE(SESocket::BuildQueryURL(*q, QStringLiteral("Bing")).endsWith(QStringLiteral("&n=100&m=50&again=[^0]")));
+
+    Preferences::SetBooleanValue(QStringLiteral("100_results"), true);
+    EXPECT_TRUE(SESocket::BuildQueryURL(*q, QStringLiteral("google UK")).endsWith(QStringLiteral("&num=100")));
+    EXPECT_FALSE(SESocket::BuildQueryURL(*q, QStringLiteral("Bing")).endsWith(QStringLiteral("&num=100")));
+}
+
+TEST(SESocketAddress, ApplicationIdentifiersComeFromPreferences) {
+    ResetPreferences();
+    const QKeywordsPtr q = Query(1, QStringLiteral("x"), QStringLiteral("http://e/s?q=[^0]&appid=[^YID]&b=[^BID]"));
+    QString missing;
+    EXPECT_EQ(SESocket::BuildQueryURL(*q, QStringLiteral("Yahoo"), &missing), QString());
+    EXPECT_EQ(missing, SearchSettings::YahooApplicationIdKey());
+    Preferences::SetStringValue(SearchSettings::YahooApplicationIdKey(), QStringLiteral("Y1"));
+    missing.clear();
+    EXPECT_EQ(SESocket::BuildQueryURL(*q, QStringLiteral("Yahoo"), &missing), QString());
+    EXPECT_EQ(missing, SearchSettings::BingApplicationIdKey());
+    Preferences::SetStringValue(SearchSettings::BingApplicationIdKey(), QStringLiteral("B2"));
+    EXPECT_EQ(SESocket::BuildQueryURL(*q, QStringLiteral("Yahoo")), QStringLiteral("http://e/s?q=x&appid=Y1&b=B2"));
+}
+
+TEST_F(SESocketTest, RequestLineAndHeadersAreExact) {
+    FakeHttpServer server;
+    server.handler = [](const HttpRequest&) { return FakeHttpServer::Response(200, {}, "<html></html>"); };
+    const QString tpl = server.Url(QStringLiteral("/search?q=[^0]&first=[^3]"));
+    const qint64 id = AddEngine(QStringLiteral("Bing US"), tpl);
+    SESocket socket;
+    Recorder rec(socket);
+    socket.GetNextItem(Query(id, QStringLiteral("red shoes"), tpl));
+    EXPECT_TRUE(socket.InUse);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
+    ASSERT_EQ(server.requests.size(), 1);
+    const HttpRequest& r = server.requests[0];
+    EXPECT_EQ(r.requestLine, QByteArray("GET /search?q=red+shoes&first=1 HTTP/1.1"));
+    const QList<QPair<QByteArray, QByteArray>> expected = {
+        {"Connection", "close"},
+        {"Accept-Charset", "ISO-8859-1,UTF-8;q=0.7,*;q=0.7"},
+        {"Cache-Control", "no"},
+        {"Referer", "http://www.google.com"},
+        {"Accept-Language", "en;q=0.7,en-us;q=0.3"},
+        {"Accept", "*/*"},
+        {"Host", QByteArray("127.0.0.1:") + QByteArray::number(server.Port())},
+        // Added by the HTTP layer itself.
+        {"Accept-Encoding", "zstd, br, gzip, deflate"},
+        {"User-Agent", "Mozilla/5.0"},
+    };
+    for (const auto& h : expected) {
+        EXPECT_EQ(r.Header(h.first), h.second) << h.first.constData();
+    }
+    EXPECT_EQ(r.headers.size(), expected.size()) << r.raw.constData();
+    EXPECT_FALSE(r.HasHeader("Cookie"));
+    EXPECT_EQ(rec.events, (QStringList{QStringLiteral("status:Results received for 'red shoes' in Bing US [busy]"),
+                                       QStringLiteral("finished"), QStringLiteral("next")}));
+    EXPECT_EQ(rec.finished.value(0)->Content, QStringLiteral("<html></html>"));
+}
+
+TEST_F(SESocketTest, RedirectCarriesItsCookieToItsOwnHostOnly) {
+    FakeHttpServer google, bing;
+    google.handler = [&](const HttpRequest& r) {
+        if (r.target.startsWith("/search")) {
+            return FakeHttpServer::Response(302, {{"Set-Cookie", "PREF=ID=1; path=/; HttpOnly"},
+                                                  {"Set-Cookie", "OTHER=2"},
+                                                  {"Location", "/results?q=x"}});
+        }
+        return FakeHttpServer::Response(200, {}, "google page");
+    };
+    bing.handler = [](const HttpRequest&) { return FakeHttpServer::Response(200, {}, "bing page"); };
+    const QString gTpl = google.Url(QStringLiteral("/search?q=[^0]"));
+    const QString bTpl = bing.Url(QStringLiteral("/search?q=[^0]"));
+    const qint64 g = AddEngine(QStringLiteral("Google Test"), gTpl);
+    const qint64 b = AddEngine(QStringLiteral("Bing Test"), bTpl);
+    mOstrelle::SetGoogleCookie(QStringLiteral("GDSESS=solved"));
+
+    SESocket socket;
+    Recorder rec(socket);
+    socket.GetNextItem(Query(g, QStringLiteral("x"), gTpl));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done == 1; }));
+    ASSERT_EQ(google.requests.size(), 2);
+    EXPECT_EQ(google.requests[0].Header("Cookie"), QByteArray("GDSESS=solved"));
+    EXPECT_EQ(google.requests[1].target, QByteArray("/results?q=x"));
+    EXPECT_EQ(google.requests[1].Header("Cookie"), QByteArray("GDSESS=solved; PREF=ID=1"));
+    EXPECT_EQ(socket.lastCookie, QStringLiteral("PREF=ID=1"));
+    EXPECT_EQ(rec.events.value(0), QStringLiteral("status:Redirect for 'x' in Google Test [busy]"));
+    EXPECT_EQ(rec.finished.value(0)->Content, QStringLiteral("google page"));
+
+    // The next query of the same socket goes to another engine's host: neither
+    // the CAPTCHA cookie nor the redirect's cookie goes with it.
+    socket.GetNextItem(Query(b, QStringLiteral("y"), bTpl));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done == 2; }));
+    ASSERT_EQ(bing.requests.size(), 1);
+    EXPECT_FALSE(bing.requests[0].HasHeader("Cookie"));
+    EXPECT_FALSE(bing.requests[0].HasHeader("User-Agent") && bing.requests[0].Header("User-Agent") != "Mozilla/5.0");
+}
+
+TEST_F(SESocketTest, RedirectFailures) {
+    struct Case {
+        const char* name;
+        QByteArray location;
+        int expectedRequests;
+        QString line;
+    } cases[] = {
+        {"loop", "/loop", 1 + SESocket::kMaxRedirects, QStringLiteral("status:Too many redirects for 'k' in Loop")},
+        // A 3xx without a target is an answer like any other: a failure.
+        {"empty", "", 1, QStringLiteral("status:HTTP Error 301 for 'k' in Loop")},
+        {"ftp", "ftp://127.0.0.1/x", 1,
+         QStringLiteral("status:Redirect to an address that is not http or https for 'k' in Loop")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHttpServer server;
+        server.handler = [&](const HttpRequest&) { return FakeHttpServer::Response(301, {{"Location", c.location}}); };
+        const QString tpl = server.Url(QStringLiteral("/s?q=[^0]"));
+        const qint64 id = AddEngine(QStringLiteral("Loop"), tpl);
+        SESocket socket;
+        Recorder rec(socket);
+        socket.GetNextItem(Query(id, QStringLiteral("k"), tpl));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
+        EXPECT_EQ(server.requests.size(), c.expectedRequests);
+        EXPECT_FALSE(socket.InUse);
+        EXPECT_TRUE(rec.finished.isEmpty());
+        EXPECT_EQ(
+            rec.events.mid(rec.events.size() - 3),
+            (QStringList{c.line + QStringLiteral(" [busy]"), QStringLiteral("error:301"), QStringLiteral("next")}));
+        DBGlobals::MyDB()->SQLExecute(QStringLiteral("DELETE FROM searchengines WHERE name='Loop'"));
+        DBGlobals::MyDB()->CommitDB();
+    }
+}
+
+TEST_F(SESocketTest, CaptchaSolvedSendsTheSameQueryAgain) {
+    FakeHttpServer server;
+    int served = 0;
+    server.handler = [&](const HttpRequest& r) {
+        if (served++ == 0) {
+            return FakeHttpServer::Response(503, {{"Content-Type", "text/html"}},
+                                            "<html><img src=\"/sorry/image?id=1\"></html>");
+        }
+        return FakeHttpServer::Response(200, {}, "results for " + r.target);
+    };
+    const QString tpl = server.Url(QStringLiteral("/search?q=[^0]&start=[^4]"));
+    const qint64 id = AddEngine(QStringLiteral("Google CA"), tpl);
+    QList<CaptchaService::Request> asked;
+    CaptchaService::SetPresenter([&](const CaptchaService::Request& r) {
+        asked << r;
+        mOstrelle::SetGoogleCookie(QStringLiteral("GDSESS=fresh"));
+        return true;
+    });
+    SESocket socket;
+    Recorder rec(socket);
+    socket.GetNextItem(Query(id, QStringLiteral("kw"), tpl, 20));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].kind, CaptchaService::Kind::Google);
+    EXPECT_TRUE(asked[0].page.contains(QLatin1String("/sorry/image")));
+    ASSERT_EQ(server.requests.size(), 2);
+    EXPECT_EQ(server.requests[1].target, server.requests[0].target);
+    EXPECT_EQ(server.requests[1].target, QByteArray("/search?q=kw&start=20"));
+    EXPECT_EQ(server.requests[1].Header("Cookie"), QByteArray("GDSESS=fresh"));
+    EXPECT_EQ(rec.events, (QStringList{QStringLiteral("status:Results received for 'kw' in Google CA [busy]"),
+                                       QStringLiteral("finished"), QStringLiteral("next")}));
+}
+
+TEST_F(SESocketTest, UnsolvedBlocksFailTheQuery) {
+    struct Case {
+        const char* name;
+        bool yandex;
+    } cases[] = {{"google 503", false}, {"yandex page", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHttpServer server;
+        server.handler = [&](const HttpRequest& r) {
+            if (!c.yandex) {
+                return FakeHttpServer::Response(503, {}, "blocked");
+            }
+            if (r.target.startsWith("/yandsearch")) {
+                return FakeHttpServer::Response(
+                    302, {{"Set-Cookie", "spravka=abc; path=/"}, {"Location", "/YANDEX/showcaptcha?retpath=x"}});
+            }
+            return FakeHttpServer::Response(200, {}, "<form action=\"/checkcaptcha\"></form>");
+        };
+        const QString tpl =
+            server.Url(c.yandex ? QStringLiteral("/yandsearch?text=[^0]") : QStringLiteral("/s?q=[^0]"));
+        const qint64 id = AddEngine(QString::fromLatin1(c.name), tpl);
+        QList<CaptchaService::Request> asked;
+        CaptchaService::SetPresenter([&](const CaptchaService::Request& r) {
+            asked << r;
+            return false;
+        });
+        SESocket socket;
+        Recorder rec(socket);
+        socket.GetNextItem(Query(id, QStringLiteral("kw"), tpl));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].kind, c.yandex ? CaptchaService::Kind::Yandex : CaptchaService::Kind::Google);
+        EXPECT_EQ(asked[0].cookie, c.yandex ? QStringLiteral("spravka=abc") : QString());
+        EXPECT_TRUE(rec.finished.isEmpty());
+        const QString engine = QString::fromLatin1(c.name);
+        EXPECT_EQ(rec.events.mid(rec.events.size() - 4),
+                  (QStringList{QStringLiteral("overuse [busy]"),
+                               QStringLiteral("status:Overuse error for 'kw' in ") + engine + QStringLiteral(" [busy]"),
+                               QStringLiteral("error:503"), QStringLiteral("next")}));
+        EXPECT_FALSE(socket.InUse);
+    }
+}
+
+TEST_F(SESocketTest, NoPresenterMeansUnsolved) {
+    FakeHttpServer server;
+    server.handler = [](const HttpRequest&) { return FakeHttpServer::Response(503, {}, "blocked"); };
+    const QString tpl = server.Url(QStringLiteral("/s?q=[^0]"));
+    const qint64 id = AddEngine(QStringLiteral("Google NP"), tpl);
+    SESocket socket;
+    Recorder rec(socket);
+    socket.GetNextItem(Query(id, QStringLiteral("kw"), tpl));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
+    EXPECT_TRUE(rec.events.contains(QStringLiteral("error:503")));
+    EXPECT_EQ(server.requests.size(), 1);
+}
+
+TEST_F(SESocketTest, PagesAreDecodedByTheirCharset) {
+    struct Case {
+        QByteArray contentType;
+        QByteArray body;
+        QString expected;
+    } cases[] = {
+        {"text/html; charset=windows-1251", QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2"), QStringLiteral("Привет")},
+        {"text/html; charset=\"KOI8-R\"", QByteArray("\xf0\xd2\xc9\xd7\xc5\xd4"), QStringLiteral("Привет")},
+        {"text/html;charset=Shift_JIS", QByteArray("\x93\xfa\x96\x7b"), QStringLiteral("日本")},
+        {"text/html; charset=ISO-8859-1", QByteArray("caf\xe9"), QStringLiteral("café")},
+        {"text/html", QByteArray("caf\xc3\xa9"), QStringLiteral("café")},
+        {"text/html; charset=no-such-set", QByteArray("caf\xc3\xa9"), QStringLiteral("café")},
+    };
+    FakeHttpServer server;
+    int index = 0;
+    server.handler = [&](const HttpRequest&) {
+        const Case& c = cases[index];
+        return FakeHttpServer::Response(200, {{"Content-Type", c.contentType}}, c.body);
+    };
+    const QString tpl = server.Url(QStringLiteral("/s?q=[^0]"));
+    const qint64 id = AddEngine(QStringLiteral("Yandex RU"), tpl);
+    for (index = 0; index < int(std::size(cases)); ++index) {
+        SCOPED_TRACE(cases[index].contentType.constData());
+        SESocket socket;
+        Recorder rec(socket);
+        socket.GetNextItem(Query(id, QStringLiteral("k"), tpl));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
+        ASSERT_EQ(rec.finished.size(), 1);
+        EXPECT_EQ(rec.finished[0]->Content, cases[index].expected);
+    }
+}
+
+TEST_F(SESocketTest, OtherStatusIsAFailureNotAPage) {
+    FakeHttpServer server;
+    server.handler = [](const HttpRequest&) { return FakeHttpServer::Response(404, {}, "<a href=\"x\">y</a>"); };
+    const QString tpl = server.Url(QStringLiteral("/s?q=[^0]"));
+    const qint64 id = AddEngine(QStringLiteral("Ask"), tpl);
+    SESocket socket;
+    Recorder rec(socket);
+    const QKeywordsPtr q = Query(id, QStringLiteral("k w"), tpl);
+    socket.GetNextItem(q);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
+    EXPECT_TRUE(rec.finished.isEmpty());
+    EXPECT_TRUE(q->Content.isEmpty());
+    EXPECT_EQ(rec.events, (QStringList{QStringLiteral("status:HTTP Error 404 for 'k w' in Ask [busy]"),
+                                       QStringLiteral("error:404"), QStringLiteral("next")}));
+}
+
+TEST_F(SESocketTest, ConnectionFailureOrder) {
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        closedPort = probe.serverPort();
+    }
+    const QString tpl = QStringLiteral("http://127.0.0.1:%1/s?q=[^0]").arg(closedPort);
+    const qint64 id = AddEngine(QStringLiteral("Nowhere"), tpl);
+    SESocket socket;
+    Recorder rec(socket);
+    socket.GetNextItem(Query(id, QStringLiteral("k"), tpl));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
+    // The socket is free before Error, so the owner may finish the website there.
+    EXPECT_EQ(rec.events,
+              (QStringList{QStringLiteral("status:Error retrieving search results for 'k' in Nowhere [busy]"),
+                           QStringLiteral("error:22"), QStringLiteral("next")}));
+    EXPECT_TRUE(rec.finished.isEmpty());
+}
+
+TEST_F(SESocketTest, MissingApplicationIdFailsWithoutAsking) {
+    FakeHttpServer server;
+    const QString tpl = server.Url(QStringLiteral("/s?q=[^0]&appid=[^YID]"));
+    const qint64 id = AddEngine(QStringLiteral("Yahoo API"), tpl);
+    SESocket socket;
+    Recorder rec(socket);
+    socket.GetNextItem(Query(id, QStringLiteral("k"), tpl));
+    EXPECT_TRUE(rec.events.isEmpty()); // nothing is raised from inside GetNextItem
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
+    EXPECT_TRUE(server.requests.isEmpty());
+    ASSERT_EQ(rec.events.size(), 3);
+    EXPECT_TRUE(rec.events[0].contains(SearchSettings::YahooApplicationIdKey()));
+    EXPECT_EQ(rec.events[1], QStringLiteral("error:%1").arg(SESocket::kMissingApplicationId));
+}
+
+TEST_F(SESocketTest, NoQueryRecordFreesTheSocket) {
+    SESocket socket;
+    Recorder rec(socket);
+    socket.GetNextItem(nullptr);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
+    EXPECT_FALSE(socket.InUse);
+    EXPECT_EQ(rec.events.value(1), QStringLiteral("error:101"));
+}
+
+TEST_F(SESocketTest, ClosedSocketRaisesNothing) {
+    FakeHttpServer server;
+    server.handler = [](const HttpRequest&) { return FakeHttpServer::Response(200, {}, "late page"); };
+    const QString tpl = server.Url(QStringLiteral("/s?q=[^0]"));
+    const qint64 id = AddEngine(QStringLiteral("Bing"), tpl);
+    SESocket socket;
+    Recorder rec(socket);
+    socket.GetNextItem(Query(id, QStringLiteral("k"), tpl));
+    socket.ClosePlix();
+    qvtest::Pump(300);
+    EXPECT_TRUE(rec.events.isEmpty());
+}
+
+TEST_F(SESocketTest, GoesThroughTheSystemProxy) {
+    FakeHttpServer engine, proxy;
+    proxy.handler = [](const HttpRequest&) { return FakeHttpServer::Response(200, {}, "via proxy"); };
+    qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1/").arg(proxy.Port()).toLatin1());
+    qunsetenv("no_proxy");
+    qunsetenv("NO_PROXY");
+    const QString tpl = engine.Url(QStringLiteral("/s?q=[^0]"));
+    const qint64 id = AddEngine(QStringLiteral("Bing Proxy"), tpl);
+    SESocket socket;
+    qunsetenv("http_proxy");
+    EXPECT_EQ(socket.HTTPProxyAddress(), QStringLiteral("127.0.0.1"));
+    Recorder rec(socket);
+    socket.GetNextItem(Query(id, QStringLiteral("k"), tpl));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
+    EXPECT_TRUE(engine.requests.isEmpty());
+    ASSERT_EQ(proxy.requests.size(), 1);
+    EXPECT_EQ(proxy.requests[0].requestLine,
+              QByteArray("GET ") + engine.Url(QStringLiteral("/s?q=k")).toLatin1() + QByteArray(" HTTP/1.1"));
+    ASSERT_EQ(rec.finished.size(), 1);
+    EXPECT_EQ(rec.finished[0]->Content, QStringLiteral("via proxy"));
+}
+
+} // namespace

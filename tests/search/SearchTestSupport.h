@@ -1,0 +1,90 @@
+#pragma once
+// Shared pieces of the search tests: a temporary rank database with test
+// engines, and a recorder of a search socket's events in the order raised.
+
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "prefs/Preferences.h"
+#include "search/SESocket.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QStringList>
+#include <memory>
+#include <ostream>
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace searchtest {
+
+// An empty preferences store.
+inline void ResetPreferences() {
+    Preferences::ResetForTesting();
+    Preferences::TestSetup();
+}
+
+// A fresh rank database in the test's HOME, installed as DBGlobals::MyDB.
+inline RankDB* OpenDatabase() {
+    ResetPreferences();
+    auto db = std::make_unique<RankDB>();
+    RankDB* raw = db.get();
+    DBGlobals::SetMyDB(std::move(db));
+    const QString folder = qvtest::Home() + QStringLiteral("/db");
+    QDir().mkpath(folder);
+    raw->NewDB(QStringLiteral("Ostrelle"), folder);
+    raw->CommitDB();
+    return raw;
+}
+
+inline void CloseDatabase() {
+    DBGlobals::SetMyDB(nullptr);
+}
+
+inline qint64 AddEngine(const QString& name, const QString& urlTemplate) {
+    RankDB* db = DBGlobals::MyDB();
+    db->SQLExecute(QStringLiteral("INSERT INTO searchengines (name,country,url,parsecode) VALUES (?,?,?,?)"),
+                   {name, QStringLiteral("Test"), urlTemplate, QStringLiteral("<a href=\"(.*?)\">(.*?)</a>")});
+    db->CommitDB();
+    return db->GetSearchEngineIDForName(name);
+}
+
+inline QKeywordsPtr Query(qint64 seId, const QString& keyword, const QString& urlTemplate, int position = 0) {
+    auto q = std::make_shared<QKeywords>();
+    q->seId = seId;
+    q->keywordId = 7;
+    q->urlId = 3;
+    q->Keyword = keyword;
+    q->SearchEngineURL = urlTemplate;
+    q->URL = QStringLiteral("http://www.example.com/");
+    q->Position = position;
+    return q;
+}
+
+// Records the events a socket raises, each with whether the socket was in use
+// at that moment.
+struct Recorder {
+    QStringList events;
+    QList<QKeywordsPtr> finished;
+    int done = 0; // FinishedScan or Error seen
+    explicit Recorder(SESocket& s) {
+        s.OnUpdateStatus = [this, &s](const QString& line) { Add(s, QStringLiteral("status:") + line); };
+        s.OnFinishedScan = [this, &s](const QKeywordsPtr& q) {
+            finished << q;
+            Add(s, QStringLiteral("finished"));
+            ++done;
+        };
+        s.OnError = [this, &s](int code) {
+            Add(s, QStringLiteral("error:") + QString::number(code));
+            ++done;
+        };
+        s.OnOveruseError = [this, &s](const QKeywordsPtr&) { Add(s, QStringLiteral("overuse")); };
+        s.OnNextItem = [this, &s] { Add(s, QStringLiteral("next")); };
+    }
+    void Add(SESocket& s, const QString& e) { events << e + (s.InUse ? QStringLiteral(" [busy]") : QString()); }
+};
+
+} // namespace searchtest
