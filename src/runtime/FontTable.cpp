@@ -89,7 +89,8 @@ QFont MakeFont(const QString& name, double size, bool bold, bool italic, bool un
     f.setItalic(italic);
     f.setUnderline(underline);
     f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleHint(QFont::AnyStyle, QFont::PreferQuality);
+    // Grey antialiasing only: the same pixels whatever the screen's subpixel order.
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferQuality | QFont::NoSubpixelAntialias));
     return f;
 }
 

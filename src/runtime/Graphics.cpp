@@ -82,6 +82,15 @@ QVector<QPoint> LinePoints(int x1, int y1, int x2, int y2) {
     return pts;
 }
 
+// Splits at any line end (CR LF, CR or LF); a text without one is one line.
+QStringList SplitLines(const QString& text) {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        return QStringList{text};
+    }
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    return text.split(lineEnd);
+}
+
 } // namespace
 
 Graphics::Graphics(QImage* target)
@@ -152,6 +161,7 @@ void Graphics::SetUnderline(bool on) {
 }
 
 void Graphics::InvalidateFont() {
+    metrics_.reset();
     font_.reset();
 }
 
@@ -162,14 +172,21 @@ const QFont& Graphics::CachedFont() const {
     return *font_;
 }
 
+const QFontMetricsF& Graphics::Metrics() const {
+    if (!metrics_) {
+        metrics_ = std::make_unique<QFontMetricsF>(CachedFont());
+    }
+    return *metrics_;
+}
+
 QFont Graphics::Font() const {
     return CachedFont();
 }
 
 double Graphics::StringWidth(const QString& text) const {
-    QFontMetricsF fm(CachedFont());
+    const QFontMetricsF& fm = Metrics();
     double widest = 0;
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    const QStringList lines = SplitLines(text);
     for (const QString& line : lines) {
         widest = qMax(widest, fm.horizontalAdvance(line));
     }
@@ -177,11 +194,11 @@ double Graphics::StringWidth(const QString& text) const {
 }
 
 QStringList Graphics::WrapLines(const QString& text, double wrapWidth) const {
-    const QStringList paragraphs = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    const QStringList paragraphs = SplitLines(text);
     if (wrapWidth <= 0) {
         return paragraphs;
     }
-    QFontMetricsF fm(CachedFont());
+    const QFontMetricsF& fm = Metrics();
     QStringList lines;
     for (const QString& para : paragraphs) {
         QString line;
@@ -218,11 +235,11 @@ int Graphics::TextHeight() const {
 }
 
 int Graphics::TextAscent() const {
-    return int(std::ceil(QFontMetricsF(CachedFont()).ascent()));
+    return int(std::ceil(Metrics().ascent()));
 }
 
 int Graphics::TextDescent() const {
-    return int(std::ceil(QFontMetricsF(CachedFont()).descent()));
+    return int(std::ceil(Metrics().descent()));
 }
 
 QPainter& Graphics::Begin() {
@@ -244,9 +261,8 @@ void Graphics::DrawString(const QString& text, double x, double y, double wrapWi
     }
     QStringList lines;
     if (condense && wrapWidth > 0) {
-        QString one = text;
-        one.replace(QRegularExpression(QStringLiteral("\r\n|\r|\n")), QStringLiteral(" "));
-        lines.append(QFontMetricsF(CachedFont()).elidedText(one, Qt::ElideRight, wrapWidth));
+        const QString one = SplitLines(text).join(QLatin1Char(' '));
+        lines.append(Metrics().elidedText(one, Qt::ElideRight, wrapWidth));
     } else {
         lines = WrapLines(text, wrapWidth);
     }
@@ -362,24 +378,23 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
                    foreColor_);
         return;
     }
+    // The pen block stamped at every point of the line; points in a row (or a
+    // column, for a steep line) merge into one rectangle.
     const QVector<QPoint> pts = LinePoints(x1, y1, x2, y2);
+    const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
     QPainter& p = Begin();
-    if (penWidth_ == 1 && penHeight_ == 1) {
-        QPen pen(foreColor_, 1);
-        pen.setCosmetic(true);
-        p.setPen(pen);
-        p.drawPoints(pts.constData(), int(pts.size()));
-        return;
+    int i = 0;
+    while (i < pts.size()) {
+        int j = i;
+        while (j + 1 < pts.size() && (steep ? pts[j + 1].x() == pts[i].x() : pts[j + 1].y() == pts[i].y())) {
+            ++j;
+        }
+        const int left = qMin(pts[i].x(), pts[j].x()), top = qMin(pts[i].y(), pts[j].y());
+        const int width = std::abs(pts[j].x() - pts[i].x()) + penWidth_;
+        const int height = std::abs(pts[j].y() - pts[i].y()) + penHeight_;
+        p.fillRect(QRect(left, top, width, height), foreColor_);
+        i = j + 1;
     }
-    QVector<QRect> rects;
-    rects.reserve(pts.size());
-    for (const QPoint& pt : pts) {
-        rects.append(QRect(pt.x(), pt.y(), penWidth_, penHeight_));
-    }
-    p.setPen(Qt::NoPen);
-    p.setBrush(foreColor_);
-    p.drawRects(rects.constData(), int(rects.size()));
-    p.setBrush(Qt::NoBrush);
 }
 
 void Graphics::FillPolygon(const QVector<QPoint>& points) {

@@ -31,6 +31,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -144,6 +145,7 @@ private:
     void FillPath(const class QPainterPath& path);
     void InvalidateFont();
     const QFont& CachedFont() const;
+    const QFontMetricsF& Metrics() const;
     QStringList WrapLines(const QString& text, double wrapWidth) const;
 
     std::shared_ptr<DrawingDetail::Surface> surface_;
@@ -160,4 +162,5 @@ private:
     bool italic_ = false;
     bool underline_ = false;
     mutable std::unique_ptr<QFont> font_;
+    mutable std::unique_ptr<QFontMetricsF> metrics_;
 };

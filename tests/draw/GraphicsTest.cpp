@@ -254,6 +254,14 @@ TEST(GraphicsTest, StringsSitOnTheirBaseline) {
     EXPECT_GE(caps.box.left(), 5);
     EXPECT_LE(caps.box.left(), 7);
     EXPECT_GE(caps.box.top(), 20 - g->TextAscent());
+    // Grey antialiasing only, so text looks the same on every screen.
+    const QImage img = p->Image();
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb px = img.pixel(x, y);
+            ASSERT_TRUE(qRed(px) == qGreen(px) && qGreen(px) == qBlue(px)) << "colour fringe at " << x << "," << y;
+        }
+    }
 
     PicturePtr q = Blank(80, 40);
     q->Graphics()->SetForeColor(0x000000);
