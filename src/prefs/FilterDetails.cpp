@@ -1,5 +1,6 @@
 #include "prefs/FilterDetails.h"
 
+#include "common/MGlobals.h"
 #include "prefs/TransportManager.h"
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
@@ -14,14 +15,6 @@ using TransportManager::FirstChildText;
 using TransportManager::NewTextElement;
 
 namespace {
-
-QString BoolText(bool value) {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-bool TextBool(const QString& text) {
-    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
-}
 
 // A number the writer never produced keeps the property as it was.
 template <typename T> void ReadWhole(const QString& text, T& target) {
@@ -65,11 +58,11 @@ FilterDetails::FilterDetails(const QDomNode& node) {
         } else if (name == QLatin1String("descriptionstyle")) {
             DescriptionStyle = DecodeBase64(text);
         } else if (name == QLatin1String("showallresults")) {
-            ShowAllResults = TextBool(text);
+            ShowAllResults = MGlobals::StringToBool(text);
         } else if (name == QLatin1String("columnwidths")) {
             ColumnWidths = text;
         } else if (name == QLatin1String("showasgraph")) {
-            ShowAsGraph = TextBool(text);
+            ShowAsGraph = MGlobals::StringToBool(text);
         } else if (name == QLatin1String("selectedgraphkeywords")) {
             selectedGraphKeywords = text;
         } else if (name == QLatin1String("graphsearchengineid")) {
@@ -125,9 +118,9 @@ QDomElement FilterDetails::AsXMLElement() const {
     add("name", EncodeBase64Lines(FIltername.toUtf8()));
     add("description", EncodeBase64Lines(Description.toUtf8()));
     add("descriptionstyle", EncodeBase64Lines(DescriptionStyle));
-    add("showallresults", BoolText(ShowAllResults));
+    add("showallresults", MGlobals::BooltoString(ShowAllResults));
     add("columnwidths", ColumnWidths);
-    add("showasgraph", BoolText(ShowAsGraph));
+    add("showasgraph", MGlobals::BooltoString(ShowAsGraph));
     add("selectedGraphKeywords", selectedGraphKeywords);
     add("GraphSearchEngineId", QString::number(qlonglong(GraphSearchEngineId)));
     add("GraphWebsiteIds", GraphWebsiteIds);
