@@ -1,0 +1,32 @@
+#pragma once
+// Small helpers the window classes of this area share: whether window
+// animations run, changing one window flag without losing the window, and the
+// fade-out of a closing window.
+
+#include <optional>
+
+#include <Qt>
+
+class QWidget;
+
+namespace WindowSupport {
+
+// True where windows can be animated: on a real display, not under the
+// offscreen platform (tests), unless a test decides otherwise.
+bool AnimationsEnabled();
+// Tests switch animations on or off; std::nullopt restores the default.
+void SetAnimationsForTesting(std::optional<bool> enabled);
+
+// Sets or clears one window flag. A visible window is shown again at the same
+// place (changing flags hides a window).
+void ChangeWindowFlag(QWidget* window, Qt::WindowType flag, bool on);
+
+// Fades a copy of the window's look out over durationMs at its place, so the
+// window itself can close at once: the caller never waits for the fade. Does
+// nothing for a hidden window or without animations. The copy deletes itself.
+void FadeOut(QWidget* window, int durationMs);
+
+// The copy FadeOut shows while it fades, found by this object name.
+inline constexpr const char* kFadeObjectName = "qv-fade-out";
+
+} // namespace WindowSupport
