@@ -235,15 +235,18 @@ int Graphics::TextHeight() const {
 }
 
 int Graphics::TextAscent() const {
-    return int(std::ceil(Metrics().ascent()));
+    return qRound(Metrics().ascent());
 }
 
 int Graphics::TextDescent() const {
-    return int(std::ceil(Metrics().descent()));
+    return qRound(Metrics().descent());
 }
 
 QPainter& Graphics::Begin() {
     QPainter& p = surface_->Painter();
+    // The clip is given in target coordinates: set it before this context's
+    // own translation (another context may have left its own).
+    p.resetTransform();
     if (clip_ == surface_->image->rect()) {
         p.setClipping(false);
     } else {

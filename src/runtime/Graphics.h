@@ -94,7 +94,7 @@ public:
     // Height of the text as DrawString lays it out (wrapWidth 0: one line per
     // line end).
     double StringHeight(const QString& text, double wrapWidth = 0) const;
-    // Line height (ascent + descent) and ascent, in whole pixels.
+    // Line height (ascent + descent) and ascent, rounded to whole pixels.
     int TextHeight() const;
     int TextAscent() const;
     int TextDescent() const;

@@ -369,6 +369,35 @@ TEST(GraphicsTest, ClipMovesTheOriginAndKeepsDrawingInside) {
     EXPECT_EQ(p->RGBSurface()->Pixel(15, 16), kWhite);
 }
 
+TEST(GraphicsTest, SiblingClipsDrawnInTurnKeepTheirOwnPlaces) {
+    // Cells of a list row are painted one after another, and back again.
+    PicturePtr p = Blank(30, 10);
+    Graphics* g = p->Graphics();
+    std::unique_ptr<Graphics> a = g->Clip(2, 2, 5, 5);
+    std::unique_ptr<Graphics> b = g->Clip(12, 3, 6, 4);
+    std::unique_ptr<Graphics> c = b->Clip(1, 1, 2, 2);
+    for (int round = 0; round < 2; ++round) {
+        a->SetForeColor(0xFF0000);
+        a->FillRect(0, 0, 50, 50);
+        b->SetForeColor(0x00FF00);
+        b->FillRect(-3, -3, 50, 50);
+        c->SetForeColor(0x0000FF);
+        c->FillRect(0, 0, 9, 9);
+        g->SetForeColor(0x000000);
+        g->FillRect(25, 0, 2, 2);
+    }
+    EXPECT_EQ(InkOf(p, kWhite).count, 25 + 24 + 4);
+    EXPECT_EQ(p->RGBSurface()->Pixel(2, 2), QColor(255, 0, 0));
+    EXPECT_EQ(p->RGBSurface()->Pixel(6, 6), QColor(255, 0, 0));
+    EXPECT_EQ(p->RGBSurface()->Pixel(7, 7), kWhite);
+    EXPECT_EQ(p->RGBSurface()->Pixel(12, 3), QColor(0, 255, 0));
+    EXPECT_EQ(p->RGBSurface()->Pixel(17, 6), QColor(0, 255, 0));
+    EXPECT_EQ(p->RGBSurface()->Pixel(13, 4), QColor(0, 0, 255));
+    EXPECT_EQ(p->RGBSurface()->Pixel(14, 5), QColor(0, 0, 255));
+    EXPECT_EQ(p->RGBSurface()->Pixel(15, 6), QColor(0, 255, 0));
+    EXPECT_EQ(p->RGBSurface()->Pixel(26, 1), kBlack);
+}
+
 TEST(GraphicsTest, PixelsOutsideTheAreaReadBlackAndIgnoreWrites) {
     PicturePtr p = Blank(4, 4);
     Graphics* g = p->Graphics();
