@@ -1,0 +1,205 @@
+#include "SearchTestSupport.h"
+
+#include "runtime/Dialogs.h"
+#include "search/SEXMLParser.h"
+#include "search/XMLUpdaterStrings.h"
+
+#include <gtest/gtest.h>
+
+using namespace searchtest;
+
+namespace {
+
+struct Def {
+    QString name, url, parsecode, country = QStringLiteral("Testland"), type = QStringLiteral("keyword");
+};
+
+QString B64(const QString& s) {
+    return QString::fromLatin1(s.toUtf8().toBase64());
+}
+
+QString Escape(QString s) {
+    return s.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'\'', QStringLiteral("&apos;"));
+}
+
+QString Document(const QList<Def>& defs, const QString& version = QStringLiteral("1.1")) {
+    QString xml =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<searchengines version=\"%1\">\n").arg(version);
+    for (const Def& d : defs) {
+        xml += QStringLiteral("  <item>\n    <name>%1</name>\n    <url>%2</url>\n    <parsecode>%3</parsecode>\n"
+                              "    <country>%4</country>\n    <type>%5</type>\n  </item>\n")
+                   .arg(Escape(d.name), B64(d.url), B64(d.parsecode), Escape(d.country), Escape(d.type));
+    }
+    return xml + QStringLiteral("</searchengines>\n");
+}
+
+Def Good(const QString& name) {
+    return {name, QStringLiteral("https://search.example/?q=[^0]&start=[^4]"),
+            QStringLiteral("<a href=\"(.*?)\">(.*?)</a>")};
+}
+
+QByteArray Dump() {
+    QByteArray out;
+    const QString sqlite = qvtest::RequireTool(QStringLiteral("sqlite3"));
+    qvtest::RunProgram(sqlite, {DBGlobals::MyDB()->DataBaseFile, QStringLiteral(".dump searchengines")}, &out);
+    return out;
+}
+
+int EngineCount() {
+    auto rs = DBGlobals::MyDB()->SQLSelect(QStringLiteral("SELECT COUNT(*) FROM searchengines"));
+    return rs ? rs->IdxField(1).IntegerValue() : -1;
+}
+
+class SEXMLParserTest : public ::testing::Test {
+protected:
+    void SetUp() override { OpenDatabase(); }
+    void TearDown() override { CloseDatabase(); }
+    bool Run(const QString& text) {
+        parser.OnGetSEType = [] { return QStringLiteral("keyword"); };
+        return parser.ParseXML(text);
+    }
+    SEXMLParser parser;
+};
+
+TEST_F(SEXMLParserTest, MergesByNameAndListsTheNewOnes) {
+    const int before = EngineCount();
+    Def quoted = Good(QStringLiteral("O'Reilly \"Search\""));
+    Def other = Good(QStringLiteral("Links"));
+    other.type = QStringLiteral("link");
+    other.parsecode = QStringLiteral("(only one group)");
+    ASSERT_TRUE(Run(Document({Good(QStringLiteral("New One")), quoted, other})));
+    EXPECT_TRUE(parser.Success);
+    EXPECT_EQ(parser.NewSearchEngines, (QStringList{QStringLiteral("New One"), quoted.name}));
+    EXPECT_EQ(parser.Maximum, 2);
+    EXPECT_EQ(parser.progress, 2); // the skipped definition advances it too
+    EXPECT_EQ(EngineCount(), before + 2);
+    EXPECT_EQ(DBGlobals::MyDB()->GetSearchEngineIDForName(QStringLiteral("Links")), 0);
+
+    // The same names again: updated in place, nothing new.
+    quoted.url = QStringLiteral("http://other.example/s?p=[^0]");
+    quoted.country = QStringLiteral("Elsewhere");
+    ASSERT_TRUE(Run(Document({quoted})));
+    EXPECT_TRUE(parser.NewSearchEngines.isEmpty());
+    EXPECT_EQ(EngineCount(), before + 2);
+    const qint64 id = DBGlobals::MyDB()->GetSearchEngineIDForName(quoted.name);
+    auto rs = DBGlobals::MyDB()->SQLSelect(QStringLiteral("SELECT url, country FROM searchengines WHERE id=?"), {id});
+    ASSERT_TRUE(rs && !rs->EndOfFile());
+    EXPECT_EQ(rs->IdxField(1).StringValue(), quoted.url);
+    EXPECT_EQ(rs->IdxField(2).StringValue(), QStringLiteral("Elsewhere"));
+}
+
+TEST_F(SEXMLParserTest, RefusedDocumentsChangeNothing) {
+    const QByteArray before = Dump();
+    struct Case {
+        const char* name;
+        QString text;
+        QString message;
+    } cases[] = {
+        {"version 1.0", Document({Good(QStringLiteral("A"))}, QStringLiteral("1.0")),
+         XMLUpdaterStrings::kXMLDialogVersionTooOld()},
+        {"no version", QStringLiteral("<searchengines><item><name>A</name></item></searchengines>"),
+         XMLUpdaterStrings::kXMLDialogVersionTooOld()},
+        {"error root",
+         QStringLiteral("<ERROR><message>first</message><other/><Message>second reason</Message></ERROR>"),
+         QStringLiteral("second reason")},
+        {"other root", QStringLiteral("<html><body/></html>"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parser.ErrorMessage.clear();
+        EXPECT_FALSE(Run(c.text));
+        EXPECT_FALSE(parser.Success);
+        EXPECT_EQ(parser.ErrorMessage, c.message);
+    }
+    EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(SEXMLParserTest, OneInvalidDefinitionRejectsTheDocument) {
+    const QByteArray before = Dump();
+    struct Case {
+        const char* name;
+        Def third;
+        const char* reason;
+    } cases[] = {
+        {"one group",
+         {QStringLiteral("C"), QStringLiteral("http://c/?q=[^0]"), QStringLiteral("<a>(.*)</a>")},
+         "fewer than two capture groups"},
+        {"bad expression",
+         {QStringLiteral("C"), QStringLiteral("http://c/?q=[^0]"), QStringLiteral("(a)(b")},
+         "does not compile"},
+        {"ftp template",
+         {QStringLiteral("C"), QStringLiteral("ftp://c/?q=[^0]"), QStringLiteral("(a)(b)")},
+         "not an http or https address"},
+        {"unknown placeholder",
+         {QStringLiteral("C"), QStringLiteral("http://c/?q=[^0]&x=[^5]"), QStringLiteral("(a)(b)")},
+         "unknown placeholder [^5]"},
+        {"no name", {QString(), QStringLiteral("http://c/?q=[^0]"), QStringLiteral("(a)(b)")}, "has no name"},
+        {"long template",
+         {QStringLiteral("C"), QStringLiteral("http://c/?q=") + QString(5000, u'x'), QStringLiteral("(a)(b)")},
+         "too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Run(Document({Good(QStringLiteral("A")), Good(QStringLiteral("B")), c.third,
+                                   Good(QStringLiteral("D")), Good(QStringLiteral("E"))})));
+        EXPECT_TRUE(parser.ErrorMessage.contains(QLatin1String(c.reason))) << parser.ErrorMessage.toStdString();
+        EXPECT_TRUE(parser.ErrorMessage.contains(QLatin1String("definition 3")));
+        EXPECT_TRUE(parser.NewSearchEngines.isEmpty());
+    }
+    // Broken Base64 is refused the same way.
+    QString text = Document({Good(QStringLiteral("A")), Good(QStringLiteral("B"))});
+    text.replace(B64(Good(QStringLiteral("B")).parsecode), QStringLiteral("!!not base64!!"));
+    EXPECT_FALSE(Run(text));
+    EXPECT_TRUE(parser.ErrorMessage.contains(QLatin1String("Base64")));
+    EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(SEXMLParserTest, DatabaseFailureRollsBackTheWholeRun) {
+    RankDB* db = DBGlobals::MyDB();
+    db->SQLExecute(QStringLiteral("CREATE TRIGGER no_c BEFORE INSERT ON searchengines WHEN NEW.name='C' "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused by test'); END"));
+    db->CommitDB();
+    const QByteArray before = Dump();
+    db->inHibitMsgBox = true;
+    EXPECT_FALSE(Run(Document({Good(QStringLiteral("A")), Good(QStringLiteral("B")), Good(QStringLiteral("C")),
+                               Good(QStringLiteral("D")), Good(QStringLiteral("E"))})));
+    EXPECT_FALSE(parser.Success);
+    EXPECT_TRUE(parser.ErrorMessage.startsWith(QLatin1String("Error updating database. ")));
+    EXPECT_TRUE(parser.ErrorMessage.contains(QLatin1String("refused by test")));
+    EXPECT_EQ(parser.progress, 1);
+    EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(SEXMLParserTest, DocumentDetails) {
+    // Mixed-case names, Base64 in lines, an empty list.
+    const Def d = Good(QStringLiteral("Mixed"));
+    QString b64 = B64(d.parsecode);
+    b64.insert(8, QStringLiteral("\n  "));
+    const QString text =
+        QStringLiteral("<SearchEngines version=\"1.1\"><ITEM><Name>Mixed</Name><URL>%1</URL>"
+                       "<ParseCode>%2</ParseCode><Type>KEYWORD</Type><country/></ITEM></SearchEngines>")
+            .arg(B64(d.url), b64);
+    ASSERT_TRUE(Run(text));
+    EXPECT_EQ(parser.NewSearchEngines, QStringList{QStringLiteral("Mixed")});
+    ASSERT_EQ(parser.Items.size(), 1);
+    EXPECT_EQ(parser.Items[0].ParseCode, d.parsecode);
+    EXPECT_EQ(parser.Items[0].Country, QString());
+
+    ASSERT_TRUE(Run(QStringLiteral("<searchengines version=\"1.1\"/>")));
+    EXPECT_TRUE(parser.Success);
+    EXPECT_EQ(parser.Maximum, -1);
+    EXPECT_TRUE(parser.NewSearchEngines.isEmpty()); // each run starts afresh
+}
+
+TEST_F(SEXMLParserTest, MalformedXmlIsShownInAMessage) {
+    Dialogs::ClearMessageLog();
+    parser.ErrorMessage = QStringLiteral("earlier");
+    EXPECT_FALSE(Run(QStringLiteral("<searchengines version=\"1.1\">\n<item>\n</searchengines>")));
+    ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+    EXPECT_TRUE(Dialogs::MessageLog()[0].explanation.contains(QLatin1String("Line: 3")));
+    EXPECT_EQ(parser.ErrorMessage, QStringLiteral("earlier"));
+}
+
+} // namespace
