@@ -693,12 +693,18 @@ def header_sort(up):
     return img
 
 
-def actionbar_button(symbol, pressed, width=26):
+def actionbar_background(width, pressed=False):
+    """The action bar's tile repeated across width pixels."""
     img = Image(width, ACTIONBAR_H)
     tile = actionbar_tile(pressed)
     for y in range(ACTIONBAR_H):
         for x in range(width):
             img.px[y * width + x] = list(tile.px[y * tile.w + x % tile.w])
+    return img
+
+
+def actionbar_button(symbol, pressed, width=26):
+    img = actionbar_background(width, pressed)
     cx, cy = width / 2.0, ACTIONBAR_H / 2.0 + 0.5
     symbol(img, cx, cy, SYMBOL)
     img.paint(rect(0, 0, 1, ACTIONBAR_H), (202, 202, 202))
@@ -707,11 +713,7 @@ def actionbar_button(symbol, pressed, width=26):
 
 
 def splitter_handle():
-    img = Image(16, ACTIONBAR_H)
-    tile = actionbar_tile(False)
-    for y in range(ACTIONBAR_H):
-        for x in range(16):
-            img.px[y * 16 + x] = list(tile.px[y * tile.w + x % tile.w])
+    img = actionbar_background(16)
     img.paint(rect(0, 0, 1, ACTIONBAR_H), (202, 202, 202))
     for x in (5, 8, 11):
         img.paint(rect(x, 7, x + 1, 17), (140, 140, 140))

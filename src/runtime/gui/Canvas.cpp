@@ -1,6 +1,7 @@
 #include "runtime/gui/Canvas.h"
 
 #include "runtime/Unhandled.h"
+#include "runtime/gui/ListBox.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -217,50 +218,10 @@ void Canvas::wheelEvent(QWheelEvent* e) {
     e->setAccepted(handled);
 }
 
-namespace {
-
-// The key as a one-character text; keys without text get the control
-// characters the program has always used for them.
-QString KeyText(const QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Left:
-        return QString(QChar(28));
-    case Qt::Key_Right:
-        return QString(QChar(29));
-    case Qt::Key_Up:
-        return QString(QChar(30));
-    case Qt::Key_Down:
-        return QString(QChar(31));
-    case Qt::Key_Return:
-        return QString(QChar(13));
-    case Qt::Key_Enter:
-        return QString(QChar(3));
-    case Qt::Key_Backspace:
-        return QString(QChar(8));
-    case Qt::Key_Delete:
-        return QString(QChar(127));
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return QString(QChar(9));
-    case Qt::Key_Escape:
-        return QString(QChar(27));
-    case Qt::Key_Home:
-        return QString(QChar(1));
-    case Qt::Key_End:
-        return QString(QChar(4));
-    case Qt::Key_PageUp:
-        return QString(QChar(11));
-    case Qt::Key_PageDown:
-        return QString(QChar(12));
-    default:
-        return e->text();
-    }
-}
-
-} // namespace
-
 void Canvas::keyPressEvent(QKeyEvent* e) {
-    const QString key = KeyText(e);
+    // One character, with the control characters the program has always used
+    // for keys without text (arrows 28 to 31, return 13...), as the lists do.
+    const QString key = ListBox::KeyText(e);
     if (key.isEmpty()) {
         e->ignore();
         return;
