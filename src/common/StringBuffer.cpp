@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 QString EncodedText::ToString() const {
     return encoding ? Encodings::Decode(bytes, *encoding) : QString::fromLatin1(bytes);
@@ -314,28 +315,34 @@ void StringBuffer::ReplaceAllBytes(const QByteArray& find, const QByteArray& rep
     if (find.isEmpty()) {
         return;
     }
-    // One pass: copy the stretches between the hits and the replacements into a
-    // new block, so the work grows with the content, not with hits × content.
+    // Find every hit first, then copy the stretches between them and the
+    // replacements once into a block of the final size: the work grows with the
+    // content, never with hits x content.
     const size_t m = static_cast<size_t>(find.size());
-    QByteArray out;
-    size_t copied = 0; // bytes of the content already handled
     const Horspool search(find);
-    size_t p = search.Find(data_.constData(), length_, 1);
-    if (p == 0) {
+    std::vector<size_t> hits; // positions from 0
+    for (size_t p = search.Find(data_.constData(), length_, 1); p != 0;
+         p = search.Find(data_.constData(), length_, p + m)) {
+        hits.push_back(p - 1);
+    }
+    if (hits.empty()) {
         return;
     }
-    out.reserve(ToSize(length_));
-    while (p != 0) {
-        out.append(data_.constData() + copied, static_cast<qsizetype>(p - 1 - copied));
-        out.append(replacement);
-        copied = p - 1 + m;
-        p = search.Find(data_.constData(), length_, copied + 1);
-    }
-    out.append(data_.constData() + copied, static_cast<qsizetype>(length_ - copied));
-
-    const size_t newLength = static_cast<size_t>(out.size());
+    const size_t r = static_cast<size_t>(replacement.size());
+    const size_t newLength = length_ - hits.size() * m + hits.size() * r;
     // The same capacity as a run of removals and insertions would leave.
-    out.resize(ToSize(CapacityFor(BufferSize(), newLength)));
+    QByteArray out(ToSize(CapacityFor(BufferSize(), newLength)), Qt::Uninitialized);
+    char* to = out.data();
+    const char* from = data_.constData();
+    size_t copied = 0;
+    for (const size_t hit : hits) {
+        std::memcpy(to, from + copied, hit - copied);
+        to += hit - copied;
+        std::memcpy(to, replacement.constData(), r);
+        to += r;
+        copied = hit + m;
+    }
+    std::memcpy(to, from + copied, length_ - copied);
     data_ = std::move(out);
     length_ = newLength;
 }
