@@ -17,28 +17,29 @@
 
 namespace {
 
-// About 8 KB of lines and rectangles, like a table page of a report.
+// About 8 KB of rectangles, like a table page of a report. The drawing code is
+// made before the timed write, so the figure is the writer's own.
 class TablePage : public PDFPageContentObject {
 public:
-    explicit TablePage(int seed) : mSeed(seed) {}
-    void _AddObjects(PDFObjectArray&, PDFResourcesDictionary&, bool) override {}
-    QByteArray _GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>&, double pageHeight,
-                           PDFGraphicsState& state) override {
-        std::mt19937 rng(mSeed);
+    explicit TablePage(int seed) {
+        std::mt19937 rng(seed);
         std::uniform_real_distribution<double> x(0, 592), w(5, 80);
-        QByteArray out;
+        PDFGraphicsState state;
         for (int row = 0; row < 40; ++row) {
-            out += PDFUtil::GetPDFColorCode(true, row % 2 ? 0xEEEEEE : 0xFFFFFF, true, 0x333333, 0, state);
-            const double top = pageHeight - 18.0 * (row + 1);
+            mCode += PDFUtil::GetPDFColorCode(true, row % 2 ? 0xEEEEEE : 0xFFFFFF, true, 0x333333, 0, state);
+            const double top = 772 - 18.0 * (row + 1);
             for (int cell = 0; cell < 6; ++cell) {
-                out += PDFUtil::FStr(x(rng)) + ' ' + PDFUtil::FStr(top) + ' ' + PDFUtil::FStr(w(rng)) + " 18 re B\n";
+                mCode += PDFUtil::FStr(x(rng)) + ' ' + PDFUtil::FStr(top) + ' ' + PDFUtil::FStr(w(rng)) + " 18 re B\n";
             }
         }
-        return out;
+    }
+    void _AddObjects(PDFObjectArray&, PDFResourcesDictionary&, bool) override {}
+    QByteArray _GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>&, double, PDFGraphicsState&) override {
+        return mCode;
     }
 
 private:
-    int mSeed;
+    QByteArray mCode;
 };
 
 class RawImage : public PDFImage {

@@ -254,6 +254,8 @@ TEST_F(FontTest, KindsAsPdfFontsShowsThem) {
         {"QV Fmt14", true, "Variation", "QVFmt14", "CID TrueType", "yes", "yes"},
         {"QV NoHint", true, "No hints", "QVNoHint", "CID TrueType", "yes", "yes"},
         {"QV MacOnly", true, "Mac é Ä", "QVMacOnly", "CID TrueType", "yes", "yes"},
+        {"QV Coll B", true, "Second face", "QVCollB", "CID TrueType", "yes", "yes"},
+        {"QV Coll B", false, "Second face", "QVCollB", "TrueType", "no", "no"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family.toStdString());
@@ -357,6 +359,9 @@ TEST_F(FontTest, SystemFontCandidateOrderAndReportedStyle) {
         EXPECT_EQ(font.Italic(), c.reportedItalic) << c.family.toStdString();
         EXPECT_EQ(font.FontName(), c.family);
     }
+    const PDFFont second(QStringLiteral("QV Coll B"), false, false);
+    EXPECT_TRUE(second.Face().file.endsWith(QLatin1String(".ttc")));
+    EXPECT_EQ(second.Face().index, 1);
     EXPECT_TRUE(PDFFont(QStringLiteral("helvetica"), false, false).IsStandardFont());
     EXPECT_FALSE(PDFFont(QStringLiteral("Times New Roman"), false, false).IsStandardFont());
     EXPECT_EQ(PDFFont(QStringLiteral("Times"), true, true).MakeStandardFontPostScriptName(), "Times-BoldItalic");

@@ -101,3 +101,13 @@ for family, styles in (("QV Cand", ("", "Italic")), ("QV Obl", ("", "Oblique")),
     for style in styles:
         full = f"{family} {style}".strip()
         save(base(), family, full.replace(" ", "").lower() + ".ttf", full, style or "Regular")
+
+# Two faces in one collection file.
+from fontTools.ttLib import TTCollection  # noqa: E402
+
+collection = TTCollection()
+for family in ("QV Coll A", "QV Coll B"):
+    face = base()
+    rename(face, family)
+    collection.fonts.append(face)
+collection.save(f"{out}/collection.ttc")
