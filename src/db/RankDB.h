@@ -12,10 +12,49 @@
 
 #include "db/cDB.h"
 
+#include "runtime/Date.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+
+// The ids of one queued query (keyword, website, engine). Any record with the
+// fields keywordId, urlId and seId (the rank check's query record) converts.
+struct QueryIds {
+    qint64 keywordId = 0;
+    qint64 urlId = 0;
+    qint64 seId = 0;
+    QueryIds() = default;
+    QueryIds(qint64 keyword, qint64 url, qint64 engine) : keywordId(keyword), urlId(url), seId(engine) {}
+    template <class Record> QueryIds(const Record& r) : keywordId(r.keywordId), urlId(r.urlId), seId(r.seId) {}
+};
+
+// The pieces of the results query. Names come from the result columns (and the
+// other columns of checks, keywords and searchengines); values are bound.
+struct ResultsQuery {
+    // The columns to select, comma-separated ("foundurl,rank,change,keyword").
+    QString columns;
+    qint64 urlId = 0;
+    // Only these keywords; empty for all.
+    QList<qint64> keywordIds;
+    // Rows whose searchColumn holds searchText (matched literally, letter case
+    // ignored for ASCII); no search when either is empty.
+    QString searchColumn;
+    QString searchText;
+    // A saved filter's condition, as the filter editor writes it; "" for none.
+    QString filterCondition;
+    // False: only the website's own results (found=1).
+    bool allResults = false;
+    // A check moment as stored ("2012-03-01 11:15:39").
+    QString date;
+    QString orderColumn;
+    // "ASC" or "DESC".
+    QString direction = QStringLiteral("ASC");
+    // Further sort columns after the first, such as ",rank" or ",keywordid".
+    QString orderSuffix;
+};
 
 class RankDB : public cDB {
 public:
@@ -27,11 +66,88 @@ public:
     void Event_SetFileType();
     void Event_VersionUpdated();
 
+    // --- websites and keywords (writes commit on success, undo their own work
+    // on failure) ---
+    // The new id; -1 after a database error.
+    qint64 AddURL(const QString& url);
+    qint64 AddKeywordForURL(const QString& keyword, qint64 urlId);
+    // Deletes the website with its keywords and checks, all or nothing.
+    bool DeleteURL(qint64 urlId);
+    bool DeleteKeywordForURL(qint64 keywordId, qint64 urlId);
+    // Deletes the keyword's checks; the caller commits.
+    bool DeleteChecksForKeywords(qint64 keywordId);
+    void EditURL(qint64 urlId, const QString& url);
+    bool EditKeyword(qint64 keywordId, const QString& keyword);
+    // Append to the lists given (in id order).
+    void GetURLS(QStringList& urls, QList<qint64>& ids);
+    // The filter keeps keywords holding it (literally, ASCII case ignored).
+    void GetkeywordsForURL(qint64 urlId, QStringList& keywords, QList<qint64>& ids, const QString& filter = QString());
+    QString GetKeywordForId(qint64 keywordId);
+    QString GetURLForID(qint64 urlId);
+    int GetKeywordsCountForURL(qint64 urlId);
+    // Exact, case-sensitive text.
+    bool URLHasKeyword(qint64 urlId, const QString& keyword);
+
+    // --- check results ---
+    // Stores one result of a query at the check moment; the previous check date
+    // (the website's latest check when this check began, "" for none) gives the
+    // last rank, change and visitors. Not committed.
+    bool AddSearchResult(const QueryIds& query, const QString& foundURL, const QString& title, int position,
+                         const Date& checked, bool found, int visitors, const QString& previousDate);
+    bool HasKeywordBeenChecked(quint64 keywordId);
+    // Within one rank check: when another website already has this keyword
+    // (same text), engine and moment, copies its rows to the website (its own
+    // keyword id, its own found flags by the site pattern, its own last rank)
+    // and answers true; true at once when the website has those rows already.
+    // Not committed.
+    bool HasKeywordBeenCheckedInSEForDate(const QString& keyword, const QString& sitePattern, qint64 seId,
+                                          const Date& checked, qint64 urlId);
+    // Newest first; nullopt when the query fails.
+    std::optional<QList<Date>> GetAllDates(qint64 urlId);
+    QString GetMaxDateForUrl(qint64 urlId);
+    std::optional<Date> GetMaxDateForUrlAsDate(qint64 urlId);
+    bool RemoveAllForDate(const QString& date, qint64 urlId);
+    std::optional<QStringList> GetKeywordsForDate(const QString& date, qint64 urlId);
+    std::optional<QStringList> GetSearchEnginesForDate(const QString& date, qint64 urlId);
+    // Deletes other websites' results below the position (urlId < 0: of every
+    // website) and commits.
+    void RemoveTopResultsGreaterThan(int limit, qint64 urlId);
+    // The results query; run it with SQLSelect(BoundSQL). An invalid piece
+    // gives a query whose error says which.
+    BoundSQL GetSQLToDisplayResults(const ResultsQuery& query) const;
+
     // --- search-engine definitions ---
     // True when an engine of exactly that name exists (the type is not used).
     bool HasSearchEngine(const QString& name, const QString& type = QString());
     // The engine's id; 0 when no engine has that name.
     qint64 GetSearchEngineIDForName(const QString& name);
+    // Append each engine of the country ("" for all), ordered by the column
+    // (a column of searchengines) descending.
+    void GetSearchEngines(QStringList& names, QList<qint64>& ids, const QString& country, const QString& orderColumn);
+    void GetSearchEngines(QStringList& names, QList<qint64>& ids, QStringList& countries, const QString& country,
+                          const QString& orderColumn);
+    void GetSearchEngineCountries(QStringList& countries);
+    // Appends the countries, then every engine id (in descending country order).
+    void GetSearchEngineCountries(QStringList& countries, QList<qint64>& ids);
+    void GetSearchEnginesForSite(qint64 urlId, QStringList& names, QList<qint64>& ids);
+    QString GetSEURLForId(qint64 seId);
+    // Reports nothing and leaves LastErrorCode alone (the parser's use).
+    QString GetRegExForSeID(qint64 seId);
+    QString GetSearchEngineNameForId(qint64 seId);
+    int GetSearchEnginesCount();
+
+    // --- visitor counts and Analytics profiles (the caller commits) ---
+    int GetTrafficForKeyword(qint64 keywordId);
+    bool SetgaTableIdForURLId(qint64 urlId, const QString& profileId);
+    QString GetgaTableIdForURLId(qint64 urlId);
+    bool updateKeywordVisitorCountforKeywordandURLid(const QString& keyword, qint64 urlId, int visitors);
+    bool updateKeywordVisitorCountforKeywordid(qint64 keywordId, int visitors);
+
+    // The site-match rule: the pattern (a regular expression) is found in the
+    // URL and, unless the exact-match preference is on, the URL does not go on
+    // with "." right after the match. An invalid
+    // pattern shows its error and matches nothing.
+    static bool UrlIsOurs(const QString& url, const QString& pattern);
 
     // The upgrade steps and the version that introduced each, in order.
     struct UpgradeStep {
@@ -71,4 +187,11 @@ private:
     // Rewrites each url of the engines matching the pattern.
     void RewriteTemplates(const QString& likePattern, const std::function<QString(const QString&)>& change);
     void Notice(const QString& text);
+
+    // Inserts one check row; visitors only for the website's own rows.
+    bool InsertCheck(const QueryIds& query, const QString& foundURL, const QString& title, int position,
+                     const Date& checked, bool found, std::optional<int> visitors, const QString& previousDate);
+    // Runs a write in its own savepoint; commits when it succeeds and commit is set.
+    bool RunWrite(const std::function<bool()>& write, bool commit);
+    QString FirstText(const QString& sql, const QVariantList& params);
 };

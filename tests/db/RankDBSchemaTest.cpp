@@ -62,6 +62,9 @@ void ExpectCompleteColumns(const QString& file) {
     EXPECT_EQ(Columns(file, QStringLiteral("keywords")), QString::fromLatin1(kKeywordsColumns));
     EXPECT_EQ(Columns(file, QStringLiteral("checks")), QString::fromLatin1(kChecksColumns));
     EXPECT_EQ(Columns(file, QStringLiteral("searchengines")), QString::fromLatin1(kEnginesColumns));
+    EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master "
+                                                   "WHERE type='index' ORDER BY name)")),
+              QStringLiteral("checks_keywordId_seId_dateChecked,checks_urlId_dateChecked,keywords_urlId"));
     EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 

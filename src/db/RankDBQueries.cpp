@@ -1,0 +1,633 @@
+// RankDB: websites and keywords, check results, engine lookups, visitor counts.
+
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "runtime/Dialogs.h"
+
+#ifdef QV_HAVE_PREFS
+#include "prefs/Preferences.h"
+#endif
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSet>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
+
+namespace {
+
+// The text matched literally by LIKE … ESCAPE '\'.
+QString LikeContaining(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    escaped.remove(QChar(0));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+QString NoNul(QString text) {
+    text.remove(QChar(0));
+    return text;
+}
+
+// The columns a results query may name: those of the three joined tables,
+// alone or with their table.
+const QSet<QString>& QueryColumns() {
+    static const QSet<QString> columns = [] {
+        QSet<QString> s;
+        const QStringList checks = {"id",     "keywordId",      "found",         "urlId",       "seId",
+                                    "rank",   "title",          "foundurl",      "dateChecked", "lastRank",
+                                    "change", "localSETraffic", "trafficChange", "lastTraffic"};
+        const QStringList keywords = {"id", "urlId", "keyword", "traffic"};
+        const QStringList engines = {"id", "name", "url", "country", "parsecode"};
+        for (const auto& [table, list] :
+             {std::pair{QStringLiteral("checks"), checks}, std::pair{QStringLiteral("keywords"), keywords},
+              std::pair{QStringLiteral("searchengines"), engines}}) {
+            for (const QString& c : list) {
+                s.insert(c.toLower());
+                s.insert(table + QLatin1Char('.') + c.toLower());
+            }
+        }
+        for (const QString& c : DBGlobals::ResultColumns()) {
+            s.insert(c.toLower());
+        }
+        return s;
+    }();
+    return columns;
+}
+
+bool IsQueryColumn(const QString& name) {
+    return QueryColumns().contains(name.trimmed().toLower());
+}
+
+// A saved filter's condition must stay inside its own parentheses: balanced
+// outside quotes, one statement, no comments.
+bool IsConfinedCondition(const QString& condition) {
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < condition.size(); ++i) {
+        const QChar c = condition[i];
+        if (!quote.isNull()) {
+            if (c == quote) {
+                quote = QChar();
+            }
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            if (--depth < 0) {
+                return false;
+            }
+        } else if (c == QLatin1Char(';') || c == QChar(0)) {
+            return false;
+        } else if ((c == QLatin1Char('-') || c == QLatin1Char('/')) && i + 1 < condition.size() &&
+                   condition[i + 1] == (c == QLatin1Char('-') ? QLatin1Char('-') : QLatin1Char('*'))) {
+            return false;
+        }
+    }
+    return depth == 0 && quote.isNull();
+}
+
+} // namespace
+
+// --- helpers --------------------------------------------------------------------
+
+bool RankDB::RunWrite(const std::function<bool()>& write, bool commit) {
+    Operation op(*this);
+    if (!op.Started()) {
+        DisplayError();
+        return false;
+    }
+    const bool ok = write();
+    const int code = LastErrorCode;
+    op.Finish(ok);
+    if (!ok) {
+        LastErrorCode = code;
+        return false;
+    }
+    if (commit) {
+        CommitDB();
+    }
+    return true;
+}
+
+QString RankDB::FirstText(const QString& sql, const QVariantList& params) {
+    std::unique_ptr<RecordSet> rs = SQLSelect(sql, params);
+    return rs ? rs->IdxField(1).StringValue() : QString();
+}
+
+bool RankDB::UrlIsOurs(const QString& url, const QString& pattern) {
+    const QRegularExpression re(pattern);
+    if (!re.isValid()) {
+        Dialogs::MessageRequest request;
+        request.message = re.errorString();
+        request.explanation = pattern;
+        request.icon = Dialogs::Icon::Caution;
+        Dialogs::ShowMessage(request);
+        return false;
+    }
+    const QRegularExpressionMatch m = re.match(url);
+    if (!m.hasMatch()) {
+        return false;
+    }
+#ifdef QV_HAVE_PREFS
+    if (Preferences::BooleanValue(QStringLiteral("Exact_URL_Match"), false)) {
+        return true;
+    }
+#endif
+    // The character right after the match: "example.com" is not ours in
+    // "example.com.au".
+    const qsizetype after = m.capturedEnd(0);
+    return after >= url.size() || url[after] != QLatin1Char('.');
+}
+
+// --- websites and keywords ------------------------------------------------------
+
+qint64 RankDB::AddURL(const QString& url) {
+    qint64 id = -1;
+    RunWrite(
+        [&] {
+            if (!SQLExecute(QStringLiteral("INSERT INTO urls (url) VALUES(?)"), {NoNul(url)})) {
+                return false;
+            }
+            id = LastRowID();
+            return true;
+        },
+        true);
+    return LastErrorCode == 0 ? id : -1;
+}
+
+qint64 RankDB::AddKeywordForURL(const QString& keyword, qint64 urlId) {
+    qint64 id = -1;
+    RunWrite(
+        [&] {
+            if (!SQLExecute(QStringLiteral("INSERT INTO keywords (urlid,keyword) VALUES(?,?)"),
+                            {urlId, NoNul(keyword)})) {
+                return false;
+            }
+            id = LastRowID();
+            return true;
+        },
+        true);
+    return LastErrorCode == 0 ? id : -1;
+}
+
+bool RankDB::DeleteURL(qint64 urlId) {
+    return RunWrite(
+        [&] {
+            return SQLExecute(QStringLiteral("DELETE FROM urls WHERE id=?"), {urlId}) &&
+                   SQLExecute(QStringLiteral("DELETE FROM keywords WHERE urlid=?"), {urlId}) &&
+                   SQLExecute(QStringLiteral("DELETE FROM checks WHERE urlid=?"), {urlId});
+        },
+        true);
+}
+
+bool RankDB::DeleteKeywordForURL(qint64 keywordId, qint64 urlId) {
+    return RunWrite(
+        [&] {
+            return SQLExecute(QStringLiteral("DELETE FROM keywords WHERE id=? AND urlid=?"), {keywordId, urlId}) &&
+                   DeleteChecksForKeywords(keywordId);
+        },
+        true);
+}
+
+bool RankDB::DeleteChecksForKeywords(qint64 keywordId) {
+    return RunWrite([&] { return SQLExecute(QStringLiteral("DELETE FROM checks WHERE keywordId=?"), {keywordId}); },
+                    false);
+}
+
+void RankDB::EditURL(qint64 urlId, const QString& url) {
+    RunWrite(
+        [&] {
+            return SQLExecute(QStringLiteral("UPDATE urls SET url =? WHERE id =?"), {NoNul(url), urlId});
+        },
+        true);
+}
+
+bool RankDB::EditKeyword(qint64 keywordId, const QString& keyword) {
+    return RunWrite(
+        [&] {
+            return SQLExecute(QStringLiteral("UPDATE keywords SET keyword =? WHERE id =?"),
+                              {NoNul(keyword), keywordId});
+        },
+        true);
+}
+
+void RankDB::GetURLS(QStringList& urls, QList<qint64>& ids) {
+    std::unique_ptr<RecordSet> rs = SQLSelect(QStringLiteral("SELECT id,url FROM urls ORDER BY id"));
+    for (; rs && !rs->EndOfFile(); rs->MoveNext()) {
+        urls << rs->IdxField(2).StringValue();
+        ids << rs->IdxField(1).Int64Value();
+    }
+}
+
+void RankDB::GetkeywordsForURL(qint64 urlId, QStringList& keywords, QList<qint64>& ids, const QString& filter) {
+    std::unique_ptr<RecordSet> rs =
+        filter.isEmpty()
+            ? SQLSelect(QStringLiteral("SELECT id,keyword FROM keywords WHERE urlid=? ORDER BY id"), {urlId})
+            : SQLSelect(QStringLiteral("SELECT id,keyword FROM keywords WHERE urlid=? AND keyword LIKE ? ESCAPE '\\' "
+                                       "ORDER BY id"),
+                        {urlId, LikeContaining(filter)});
+    for (; rs && !rs->EndOfFile(); rs->MoveNext()) {
+        keywords << rs->IdxField(2).StringValue();
+        ids << rs->IdxField(1).Int64Value();
+    }
+}
+
+QString RankDB::GetKeywordForId(qint64 keywordId) {
+    return FirstText(QStringLiteral("SELECT keyword FROM keywords WHERE id=? LIMIT 1"), {keywordId});
+}
+
+QString RankDB::GetURLForID(qint64 urlId) {
+    return FirstText(QStringLiteral("SELECT url FROM urls WHERE id=? LIMIT 1"), {urlId});
+}
+
+int RankDB::GetKeywordsCountForURL(qint64 urlId) {
+    std::unique_ptr<RecordSet> rs = SQLSelect(QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=?"), {urlId});
+    return rs ? rs->IdxField(1).IntegerValue() : 0;
+}
+
+bool RankDB::URLHasKeyword(qint64 urlId, const QString& keyword) {
+    std::unique_ptr<RecordSet> rs = SQLSelect(
+        QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=? AND keyword=? LIMIT 1"), {urlId, NoNul(keyword)});
+    return rs && rs->IdxField(1).Int64Value() > 0;
+}
+
+// --- check results --------------------------------------------------------------
+
+bool RankDB::InsertCheck(const QueryIds& query, const QString& foundURL, const QString& title, int position,
+                         const Date& checked, bool found, std::optional<int> visitors, const QString& previousDate) {
+    int previousRank = 0;
+    int previousVisitors = 0;
+    if (!previousDate.isEmpty()) {
+        std::unique_ptr<RecordSet> rs =
+            SQLSelect(QStringLiteral("SELECT rank,localSETraffic FROM checks WHERE keywordid=? AND seid=? AND "
+                                     "dateChecked=? AND foundurl =? LIMIT 1"),
+                      {query.keywordId, query.seId, previousDate, foundURL});
+        if (LastErrorCode != 0 || !rs) {
+            qCWarning(lcDatabase) << "The previous result could not be read; nothing stored";
+            return false;
+        }
+        if (rs->RecordCount() == 1) {
+            previousRank = rs->IdxField(1).IntegerValue();
+            previousVisitors = rs->IdxField(2).IntegerValue();
+        }
+    }
+    DatabaseRecord record;
+    record.Int64Column(QStringLiteral("urlId"), query.urlId);
+    record.Int64Column(QStringLiteral("keywordId"), query.keywordId);
+    record.Int64Column(QStringLiteral("seId"), query.seId);
+    record.IntegerColumn(QStringLiteral("rank"), position);
+    record.Column(QStringLiteral("title"), title);
+    record.Column(QStringLiteral("foundurl"), foundURL);
+    record.IntegerColumn(QStringLiteral("found"), found ? 1 : 0);
+    if (found && visitors) {
+        record.IntegerColumn(QStringLiteral("localSETraffic"), *visitors);
+        if (previousVisitors > 0) {
+            record.IntegerColumn(QStringLiteral("trafficChange"), *visitors - previousVisitors);
+            record.IntegerColumn(QStringLiteral("lastTraffic"), previousVisitors);
+        }
+    }
+    if (previousRank > 0) {
+        record.IntegerColumn(QStringLiteral("lastRank"), previousRank);
+        record.IntegerColumn(QStringLiteral("change"), previousRank - position);
+    }
+    record.DateColumn(QStringLiteral("dateChecked"), checked);
+    return InsertRecord(QStringLiteral("checks"), record);
+}
+
+bool RankDB::AddSearchResult(const QueryIds& query, const QString& foundURL, const QString& title, int position,
+                             const Date& checked, bool found, int visitors, const QString& previousDate) {
+    return InsertCheck(query, foundURL, title, position, checked, found, visitors, previousDate);
+}
+
+bool RankDB::HasKeywordBeenChecked(quint64 keywordId) {
+    std::unique_ptr<RecordSet> rs =
+        SQLSelect(QStringLiteral("SELECT id FROM checks WHERE keywordid=? LIMIT 1"), {static_cast<qint64>(keywordId)});
+    return LastErrorCode == 0 && rs && rs->RecordCount() > 0;
+}
+
+bool RankDB::HasKeywordBeenCheckedInSEForDate(const QString& keyword, const QString& sitePattern, qint64 seId,
+                                              const Date& checked, qint64 urlId) {
+    const QString moment = checked.SQLDateTime();
+    const QString text = NoNul(keyword);
+    // The receiving website's own keyword of that text.
+    std::unique_ptr<RecordSet> own = SQLSelect(
+        QStringLiteral("SELECT id FROM keywords WHERE urlId=? AND keyword=? ORDER BY id LIMIT 1"), {urlId, text});
+    if (!own || own->EndOfFile()) {
+        return false;
+    }
+    const qint64 keywordId = own->IdxField(1).Int64Value();
+    // Copied (or checked) already: never twice.
+    std::unique_ptr<RecordSet> done = SQLSelect(
+        QStringLiteral("SELECT id FROM checks WHERE keywordId=? AND seId=? AND dateChecked=? AND urlId=? LIMIT 1"),
+        {keywordId, seId, moment, urlId});
+    if (!done) {
+        return false;
+    }
+    if (done->RecordCount() > 0) {
+        return true;
+    }
+    // One other website that has the answer.
+    std::unique_ptr<RecordSet> source = SQLSelect(
+        QStringLiteral(
+            "SELECT checks.urlId FROM checks JOIN keywords ON checks.keywordid=keywords.id WHERE "
+            "keyword=? AND dateChecked=? AND checks.seid=? AND checks.urlId<>? ORDER BY checks.urlId LIMIT 1"),
+        {text, moment, seId, urlId});
+    if (!source || source->EndOfFile()) {
+        return false;
+    }
+    const qint64 sourceId = source->IdxField(1).Int64Value();
+    std::unique_ptr<RecordSet> rows =
+        SQLSelect(QStringLiteral("SELECT checks.rank,checks.title,checks.foundurl FROM checks JOIN keywords ON "
+                                 "checks.keywordid=keywords.id WHERE keyword=? AND dateChecked=? AND checks.seid=? AND "
+                                 "checks.urlId=? ORDER BY checks.id"),
+                  {text, moment, seId, sourceId});
+    if (!rows || LastErrorCode != 0 || rows->EndOfFile()) {
+        return false;
+    }
+    // The receiving website's previous check, for its last rank and change.
+    const QString previous = FirstText(
+        QStringLiteral("SELECT Max(dateChecked) FROM checks WHERE urlId=? AND dateChecked<?"), {urlId, moment});
+    const QueryIds ids(keywordId, urlId, seId);
+    return RunWrite(
+        [&] {
+            for (; !rows->EndOfFile(); rows->MoveNext()) {
+                const QString url = rows->IdxField(3).StringValue();
+                if (!InsertCheck(ids, url, rows->IdxField(2).StringValue(), rows->IdxField(1).IntegerValue(), checked,
+                                 UrlIsOurs(url, sitePattern), std::nullopt, previous)) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        false);
+}
+
+std::optional<QList<Date>> RankDB::GetAllDates(qint64 urlId) {
+    std::unique_ptr<RecordSet> rs = SQLSelect(
+        QStringLiteral("SELECT DISTINCT dateChecked FROM checks WHERE urlId=? ORDER BY dateChecked DESC"), {urlId});
+    if (!rs) {
+        return std::nullopt;
+    }
+    QList<Date> dates;
+    dates.reserve(rs->RecordCount());
+    for (; !rs->EndOfFile(); rs->MoveNext()) {
+        Date d;
+        if (rs->IdxField(1).DateValue(d)) {
+            dates << d;
+        }
+    }
+    return dates;
+}
+
+QString RankDB::GetMaxDateForUrl(qint64 urlId) {
+    return FirstText(QStringLiteral("SELECT Max(dateChecked) FROM checks WHERE urlId=?"), {urlId});
+}
+
+std::optional<Date> RankDB::GetMaxDateForUrlAsDate(qint64 urlId) {
+    std::unique_ptr<RecordSet> rs =
+        SQLSelect(QStringLiteral("SELECT Max(dateChecked) FROM checks WHERE urlId=?"), {urlId});
+    Date d;
+    if (!rs || !rs->IdxField(1).DateValue(d)) {
+        return std::nullopt;
+    }
+    return d;
+}
+
+bool RankDB::RemoveAllForDate(const QString& date, qint64 urlId) {
+    return RunWrite(
+        [&] {
+            return SQLExecute(QStringLiteral("DELETE FROM checks WHERE dateChecked=? and urlId=?"),
+                              {NoNul(date), urlId});
+        },
+        true);
+}
+
+std::optional<QStringList> RankDB::GetKeywordsForDate(const QString& date, qint64 urlId) {
+    std::unique_ptr<RecordSet> rs =
+        SQLSelect(QStringLiteral("SELECT DISTINCT keyword FROM checks JOIN keywords ON checks.keywordid=keywords.id "
+                                 "WHERE dateChecked=? and checks.urlId=?"),
+                  {NoNul(date), urlId});
+    if (!rs || LastErrorCode != 0) {
+        return std::nullopt;
+    }
+    QStringList list;
+    for (; !rs->EndOfFile(); rs->MoveNext()) {
+        list << rs->IdxField(1).StringValue();
+    }
+    return list;
+}
+
+std::optional<QStringList> RankDB::GetSearchEnginesForDate(const QString& date, qint64 urlId) {
+    std::unique_ptr<RecordSet> rs =
+        SQLSelect(QStringLiteral("SELECT DISTINCT name FROM checks JOIN searchengines ON checks.seid=searchengines.id "
+                                 "WHERE dateChecked=? and checks.urlId=?"),
+                  {NoNul(date), urlId});
+    if (!rs || LastErrorCode != 0) {
+        return std::nullopt;
+    }
+    QStringList list;
+    for (; !rs->EndOfFile(); rs->MoveNext()) {
+        list << rs->IdxField(1).StringValue();
+    }
+    return list;
+}
+
+void RankDB::RemoveTopResultsGreaterThan(int limit, qint64 urlId) {
+    const bool ok = urlId >= 0 ? SQLExecute(QStringLiteral("DELETE FROM checks WHERE found=0 AND urlid=? AND rank>?"),
+                                            {urlId, limit})
+                               : SQLExecute(QStringLiteral("DELETE FROM checks WHERE found=0 AND rank>?"), {limit});
+    if (ok) {
+        CommitDB();
+    }
+}
+
+BoundSQL RankDB::GetSQLToDisplayResults(const ResultsQuery& q) const {
+    BoundSQL out;
+    auto fail = [&](const QString& why) {
+        out.sql.clear();
+        out.params.clear();
+        out.error = why;
+        return out;
+    };
+    // Columns, order column, suffix and direction come from the fixed list.
+    QStringList columns;
+    for (const QString& c : q.columns.split(QLatin1Char(','))) {
+        if (!IsQueryColumn(c)) {
+            return fail(QStringLiteral("The column \"%1\" cannot be shown.").arg(c.trimmed()));
+        }
+        columns << c.trimmed();
+    }
+    if (!IsQueryColumn(q.orderColumn)) {
+        return fail(QStringLiteral("The results cannot be sorted by \"%1\".").arg(q.orderColumn));
+    }
+    const QString direction = q.direction.trimmed().toUpper();
+    if (direction != QLatin1String("ASC") && direction != QLatin1String("DESC")) {
+        return fail(QStringLiteral("The sort direction \"%1\" is neither ASC nor DESC.").arg(q.direction));
+    }
+    QStringList suffix;
+    for (const QString& part : q.orderSuffix.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(QLatin1Char(' '));
+        const bool withDirection =
+            words.size() == 2 && (words[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0 ||
+                                  words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
+        if (part.trimmed().isEmpty()) {
+            continue;
+        }
+        if (!IsQueryColumn(words[0]) || (words.size() > 1 && !withDirection) || words.size() > 2) {
+            return fail(QStringLiteral("The results cannot be sorted by \"%1\".").arg(part.trimmed()));
+        }
+        suffix << words.join(QLatin1Char(' ')).trimmed();
+    }
+    QString sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) +
+                  QStringLiteral(" FROM checks JOIN searchengines ON checks.seId=searchengines.id JOIN keywords ON "
+                                 "checks.keywordId=keywords.id WHERE checks.urlId=?");
+    out.params << q.urlId;
+    if (!q.keywordIds.isEmpty()) {
+        QStringList marks;
+        for (qint64 id : q.keywordIds) {
+            marks << QStringLiteral("?");
+            out.params << id;
+        }
+        sql += QStringLiteral(" AND (checks.keywordid IN (") + marks.join(QLatin1Char(',')) + QStringLiteral("))");
+    }
+    if (!q.searchText.isEmpty() && !q.searchColumn.isEmpty()) {
+        if (!IsQueryColumn(q.searchColumn)) {
+            return fail(QStringLiteral("The column \"%1\" cannot be searched.").arg(q.searchColumn));
+        }
+        sql += QStringLiteral(" AND ") + q.searchColumn.trimmed() + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        out.params << LikeContaining(q.searchText);
+    }
+    if (!q.filterCondition.trimmed().isEmpty()) {
+        if (!IsConfinedCondition(q.filterCondition)) {
+            return fail(QStringLiteral("The filter's condition is not valid."));
+        }
+        sql += QStringLiteral(" AND (") + q.filterCondition.trimmed() + QStringLiteral(")");
+    }
+    if (!q.allResults) {
+        sql += QStringLiteral(" AND Found=1");
+    }
+    sql += QStringLiteral(" AND dateChecked=datetime(?) ORDER BY ") + q.orderColumn.trimmed() + QLatin1Char(' ') +
+           direction;
+    out.params << NoNul(q.date);
+    for (const QString& s : suffix) {
+        sql += QLatin1Char(',') + s;
+    }
+    out.sql = sql;
+    return out;
+}
+
+// --- search-engine lookups ------------------------------------------------------
+
+void RankDB::GetSearchEngines(QStringList& names, QList<qint64>& ids, const QString& country,
+                              const QString& orderColumn) {
+    QStringList countries;
+    GetSearchEngines(names, ids, countries, country, orderColumn);
+}
+
+void RankDB::GetSearchEngines(QStringList& names, QList<qint64>& ids, QStringList& countries, const QString& country,
+                              const QString& orderColumn) {
+    static const QStringList orderable = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("url"),
+                                          QStringLiteral("country"), QStringLiteral("parsecode")};
+    BoundSQL query;
+    if (!orderable.contains(orderColumn.trimmed(), Qt::CaseInsensitive)) {
+        query.error = QStringLiteral("The engines cannot be sorted by \"%1\".").arg(orderColumn);
+    } else if (country.isEmpty()) {
+        query.sql =
+            QStringLiteral("SELECT id,name,country FROM searchengines Order BY %1 DESC").arg(orderColumn.trimmed());
+    } else {
+        query.sql = QStringLiteral("SELECT id,name,country FROM searchengines WHERE country=? Order BY %1 DESC")
+                        .arg(orderColumn.trimmed());
+        query.params << NoNul(country);
+    }
+    std::unique_ptr<RecordSet> rs = SQLSelect(query);
+    for (; rs && !rs->EndOfFile(); rs->MoveNext()) {
+        ids << rs->IdxField(1).Int64Value();
+        names << rs->IdxField(2).StringValue();
+        countries << rs->IdxField(3).StringValue();
+    }
+}
+
+void RankDB::GetSearchEngineCountries(QStringList& countries) {
+    std::unique_ptr<RecordSet> rs =
+        SQLSelect(QStringLiteral("SELECT DISTINCT country FROM searchengines Order BY country DESC"));
+    for (; rs && !rs->EndOfFile(); rs->MoveNext()) {
+        countries << rs->IdxField(1).StringValue();
+    }
+}
+
+void RankDB::GetSearchEngineCountries(QStringList& countries, QList<qint64>& ids) {
+    GetSearchEngineCountries(countries);
+    std::unique_ptr<RecordSet> rs =
+        SQLSelect(QStringLiteral("SELECT DISTINCT id FROM searchengines Order BY country DESC"));
+    for (; rs && !rs->EndOfFile(); rs->MoveNext()) {
+        ids << rs->IdxField(1).Int64Value();
+    }
+}
+
+void RankDB::GetSearchEnginesForSite(qint64 urlId, QStringList& names, QList<qint64>& ids) {
+    std::unique_ptr<RecordSet> rs =
+        SQLSelect(QStringLiteral("SELECT DISTINCT name,searchengines.id FROM checks JOIN searchengines ON "
+                                 "checks.seid=searchengines.id WHERE checks.urlId=?"),
+                  {urlId});
+    if (!rs || LastErrorCode != 0) {
+        return;
+    }
+    for (; !rs->EndOfFile(); rs->MoveNext()) {
+        names << rs->IdxField(1).StringValue();
+        ids << rs->IdxField(2).Int64Value();
+    }
+}
+
+QString RankDB::GetSEURLForId(qint64 seId) {
+    return FirstText(QStringLiteral("SELECT url FROM searchengines WHERE id=? LIMIT 1"), {seId});
+}
+
+QString RankDB::GetRegExForSeID(qint64 seId) {
+    if (!LinksDb) {
+        return QString();
+    }
+    std::unique_ptr<RecordSet> rs =
+        LinksDb->Select(QStringLiteral("SELECT parsecode FROM searchengines WHERE id=? LIMIT 1"), {seId});
+    return rs ? rs->IdxField(1).StringValue() : QString();
+}
+
+QString RankDB::GetSearchEngineNameForId(qint64 seId) {
+    std::unique_ptr<RecordSet> rs =
+        SQLSelect(QStringLiteral("SELECT searchengines.name FROM searchengines WHERE id=? LIMIT 1"), {seId});
+    return rs && LastErrorCode == 0 ? rs->IdxField(1).StringValue() : QString();
+}
+
+int RankDB::GetSearchEnginesCount() {
+    std::unique_ptr<RecordSet> rs = SQLSelect(QStringLiteral("SELECT count(id) FROM searchengines"));
+    return rs ? rs->IdxField(1).IntegerValue() : 0;
+}
+
+// --- visitor counts and Analytics profiles --------------------------------------
+
+int RankDB::GetTrafficForKeyword(qint64 keywordId) {
+    std::unique_ptr<RecordSet> rs = SQLSelect(QStringLiteral("SELECT traffic FROM keywords WHERE id=?"), {keywordId});
+    return rs ? rs->IdxField(1).IntegerValue() : 0;
+}
+
+bool RankDB::SetgaTableIdForURLId(qint64 urlId, const QString& profileId) {
+    return SQLExecute(QStringLiteral("UPDATE urls SET gaProfileId=? WHERE id = ?"), {NoNul(profileId), urlId});
+}
+
+QString RankDB::GetgaTableIdForURLId(qint64 urlId) {
+    return FirstText(QStringLiteral("SELECT gaProfileId FROM urls WHERE id=?"), {urlId});
+}
+
+bool RankDB::updateKeywordVisitorCountforKeywordandURLid(const QString& keyword, qint64 urlId, int visitors) {
+    return SQLExecute(QStringLiteral("UPDATE keywords SET traffic=? WHERE urlid=? AND keyword = ?"),
+                      {visitors, urlId, NoNul(keyword)});
+}
+
+bool RankDB::updateKeywordVisitorCountforKeywordid(qint64 keywordId, int visitors) {
+    return SQLExecute(QStringLiteral("UPDATE keywords SET traffic=? WHERE id = ?"), {visitors, keywordId});
+}
