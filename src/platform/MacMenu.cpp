@@ -269,7 +269,8 @@ void MacMenu::Remove(int index) {
     if (!a) {
         return;
     }
-    ref_->submenus.remove(a);
+    // The item goes before the submenu it may carry.
+    const MenuRef sub = ref_->submenus.take(a);
     ref_->Menu()->removeAction(a);
     delete a;
 }

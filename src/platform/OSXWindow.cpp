@@ -121,7 +121,11 @@ private:
 
 OSXWindow::OSXWindow(QWidget* parent, Qt::WindowFlags flags) : Window(parent, flags) {}
 
-OSXWindow::~OSXWindow() = default;
+OSXWindow::~OSXWindow() {
+    // The placed controls go first, while the base class still keeps their
+    // placements (it forgets each one as the control is destroyed).
+    qDeleteAll(Content()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void OSXWindow::SetTransparency(float value) {
     setWindowOpacity(value);
