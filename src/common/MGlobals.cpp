@@ -25,11 +25,19 @@ const QString kBlankLine = QStringLiteral("\r\r");
 // Carriage returns are the program's line ends; the dialogs show line feeds.
 QString ForDisplay(const QString& text) {
     QString t = text;
-    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// Texts joined with line feeds (or CR LF) split like texts joined with
+// carriage returns.
+QString WithCarriageReturns(const QString& text) {
+    QString t = text;
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
 }
 } // namespace
 
-void SplitMessage(const QString& text, QString* message, QString* explanation) {
+void SplitMessage(const QString& original, QString* message, QString* explanation) {
+    const QString text = WithCarriageReturns(original);
     const qsizetype firstCR = text.indexOf(kCR);
     if (firstCR < 0) {
         *message = text;
@@ -57,7 +65,8 @@ int MsgBox(const QString& text, int buttons, QWidget* parent) {
     }
 }
 
-void ShowNotice(const QString& text, QWidget* parent) {
+void ShowNotice(const QString& original, QWidget* parent) {
+    const QString text = WithCarriageReturns(original);
     Dialogs::MessageRequest request;
     const qsizetype blank = text.indexOf(kBlankLine);
     request.message = ForDisplay(blank >= 0 ? text.left(blank) : text);

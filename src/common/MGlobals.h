@@ -17,7 +17,8 @@ class QWidget;
 
 namespace MGlobals {
 
-// Message texts are a short message, two carriage returns and an explanation.
+// Message texts are a short message, two carriage returns and an explanation
+// (line feeds count as carriage returns).
 // MsgBox shows the text before the first carriage return as the message and
 // everything after the first blank line (two carriage returns) as the
 // explanation, so no paragraph is lost. A text without a blank line shows what

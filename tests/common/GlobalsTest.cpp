@@ -35,6 +35,10 @@ TEST(MGlobals, MsgBoxShowsMessageAndExplanation) {
         {QStringLiteral("Message\r\rPart one.\r\rPart two."), QStringLiteral("Message"),
          QStringLiteral("Part one.\n\nPart two.")},
         {QStringLiteral("ends with a return\r"), QStringLiteral("ends with a return"), QString()},
+        {QStringLiteral("Joined with line feeds\n\nExplained."), QStringLiteral("Joined with line feeds"),
+         QStringLiteral("Explained.")},
+        {QStringLiteral("Joined with CR LF\r\n\r\nExplained."), QStringLiteral("Joined with CR LF"),
+         QStringLiteral("Explained.")},
     };
     Answer(Dialogs::Button::Action);
     for (const Case& c : cases) {
