@@ -261,10 +261,6 @@ void PDFCIDFont::_ClearReferences() {
 
 // ---------------------------------------------------------------------------
 
-void PDFFontGlyphMetricsArray::_AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage*) {
-    mObjectIndex = AppendSelf(objects);
-}
-
 QByteArray PDFFontGlyphMetricsArray::_GetPDFCode(qint64 byteOffset) {
     mByteOffset = byteOffset;
     if (!mFont) {
@@ -282,10 +278,6 @@ QByteArray PDFFontGlyphMetricsArray::_GetPDFCode(qint64 byteOffset) {
 }
 
 // ---------------------------------------------------------------------------
-
-void PDFToUnicodeCMap::_AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage*) {
-    mObjectIndex = AppendSelf(objects);
-}
 
 QByteArray PDFToUnicodeCMap::CMapText() const {
     if (!mFont) {

@@ -85,7 +85,6 @@ protected:
 class PDFFontGlyphMetricsArray : public PDFNumberedObject {
 public:
     explicit PDFFontGlyphMetricsArray(PDFFont* font) : mFont(font) {}
-    void _AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage*) override;
     QByteArray _GetPDFCode(qint64 byteOffset) override;
     void _ClearReferences() override { mFont = nullptr; }
 
@@ -97,7 +96,6 @@ private:
 class PDFToUnicodeCMap : public PDFNumberedObject {
 public:
     explicit PDFToUnicodeCMap(PDFFont* font) : mFont(font) {}
-    void _AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage*) override;
     QByteArray _GetPDFCode(qint64 byteOffset) override;
     void _ClearReferences() override { mFont = nullptr; }
     // The CMap program alone.

@@ -21,6 +21,14 @@ QByteArray Ref(int objectNumber) {
     return FStr(objectNumber) + " 0 R ";
 }
 
+// Removes the first occurrence; nothing when absent.
+template <typename T> void EraseFirst(std::vector<T>& list, const T& item) {
+    const auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) {
+        list.erase(it);
+    }
+}
+
 template <typename T> void CheckIndex(const std::vector<T>& list, int index, bool allowEnd = false) {
     const int limit = static_cast<int>(list.size()) + (allowEnd ? 1 : 0);
     if (index < 0 || index >= limit) {
@@ -31,10 +39,6 @@ template <typename T> void CheckIndex(const std::vector<T>& list, int index, boo
 } // namespace
 
 // ---------------------------------------------------------------------------
-
-void PDFDocumentPagesObject::_AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage*) {
-    mObjectIndex = AppendSelf(objects);
-}
 
 QByteArray PDFDocumentPagesObject::_GetPDFCode(qint64 byteOffset) {
     mByteOffset = byteOffset;
@@ -53,10 +57,6 @@ QByteArray PDFDocumentPagesObject::_GetPDFCode(qint64 byteOffset) {
 void PDFDocumentPagesObject::_ClearReferences() {
     ResourcesDictionary.reset();
     Pages.clear();
-}
-
-void PDFContentStream::_AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage*) {
-    mObjectIndex = AppendSelf(objects);
 }
 
 QByteArray PDFContentStream::_GetPDFCode(qint64 byteOffset) {
@@ -173,10 +173,6 @@ int PDFResourcesDictionary::RegisterImage(PDFObjectArray& objects, const std::sh
     return static_cast<int>(XObjects.size()) - 1;
 }
 
-void PDFResourcesDictionary::_AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage*) {
-    mObjectIndex = AppendSelf(objects);
-}
-
 QByteArray PDFResourcesDictionary::_GetPDFCode(qint64 byteOffset) {
     mByteOffset = byteOffset;
     QByteArray out = FStr(mObjectIndex) + " 0 obj << /ProcSet [ /PDF /Text /ImageB /ImageC /ImageI ] ";
@@ -229,10 +225,7 @@ void PDFPage::Append(std::shared_ptr<PDFPageContentObject> content) {
 }
 
 void PDFPage::Remove(const std::shared_ptr<PDFPageContentObject>& content) {
-    const auto it = std::find(mContents.begin(), mContents.end(), content);
-    if (it != mContents.end()) {
-        mContents.erase(it);
-    }
+    EraseFirst(mContents, content);
 }
 
 void PDFPage::Remove(int index) {
@@ -347,10 +340,7 @@ void PDFDocumentOutlineNode::Insert(int position, std::shared_ptr<PDFDocumentOut
 }
 
 void PDFDocumentOutlineNode::Remove(const std::shared_ptr<PDFDocumentOutlineNode>& node) {
-    const auto it = std::find(mChildren.begin(), mChildren.end(), node);
-    if (it != mChildren.end()) {
-        mChildren.erase(it);
-    }
+    EraseFirst(mChildren, node);
 }
 
 void PDFDocumentOutlineNode::Remove(int position) {
@@ -521,10 +511,6 @@ PDFDocumentInfoObject::PDFDocumentInfoObject(const PDFDocument* document) {
     mDocumentProducer = document->ProducerApp.isEmpty() ? document->CreatorApp : document->ProducerApp;
 }
 
-void PDFDocumentInfoObject::_AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage*) {
-    mObjectIndex = AppendSelf(objects);
-}
-
 QByteArray PDFDocumentInfoObject::_GetPDFCode(qint64 byteOffset) {
     mByteOffset = byteOffset;
     const QByteArray stamp = Clock::NowDateTime().toLocalTime().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
@@ -547,10 +533,6 @@ QByteArray PDFDocumentInfoObject::_GetPDFCode(qint64 byteOffset) {
 QByteArray PDFDocumentHeader::_GetPDFCode(qint64 byteOffset) {
     mByteOffset = byteOffset;
     return QByteArray("%PDF-1.5\n%\x82\x9D\xF3\xC7\n", 15);
-}
-
-void PDFDocumentCatalogObject::_AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage*) {
-    mObjectIndex = AppendSelf(objects);
 }
 
 QByteArray PDFDocumentCatalogObject::_GetPDFCode(qint64 byteOffset) {

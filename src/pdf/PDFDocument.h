@@ -29,7 +29,6 @@ public:
     std::vector<std::shared_ptr<PDFPage>> Pages;
     std::shared_ptr<PDFResourcesDictionary> ResourcesDictionary;
 
-    void _AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage*) override;
     QByteArray _GetPDFCode(qint64 byteOffset) override;
     void _ClearReferences() override;
 };
@@ -38,7 +37,6 @@ class PDFContentStream : public PDFNumberedObject {
 public:
     QByteArray Content;
 
-    void _AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage*) override;
     QByteArray _GetPDFCode(qint64 byteOffset) override;
     void _ClearReferences() override {}
 };
@@ -94,7 +92,6 @@ public:
     // one, numbered and listed. Answers its position in XObjects.
     int RegisterImage(PDFObjectArray& objects, const std::shared_ptr<PDFImage>& image, int width, int height);
 
-    void _AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage*) override;
     QByteArray _GetPDFCode(qint64 byteOffset) override;
     void _ClearReferences() override;
 };
@@ -231,7 +228,6 @@ private:
 class PDFDocumentInfoObject : public PDFNumberedObject {
 public:
     explicit PDFDocumentInfoObject(const PDFDocument* document);
-    void _AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage*) override;
     // The dates are the program clock's local time when the text is made.
     QByteArray _GetPDFCode(qint64 byteOffset) override;
     void _ClearReferences() override {}
@@ -263,7 +259,6 @@ public:
     std::shared_ptr<PDFDocumentPagesObject> PagesObject;
     std::shared_ptr<PDFDocumentOutlineNode> OutlinesObject;
 
-    void _AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage*) override;
     QByteArray _GetPDFCode(qint64 byteOffset) override;
     void _ClearReferences() override;
 };

@@ -325,10 +325,6 @@ QByteArray PDFFontFile::GetFontFileDataForPDF() const {
     return out;
 }
 
-void PDFFontFile::_AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage*) {
-    mObjectIndex = AppendSelf(objects);
-}
-
 QByteArray PDFFontFile::_GetPDFCode(qint64 byteOffset) {
     mByteOffset = byteOffset;
     const QByteArray program = GetFontFileDataForPDF();

@@ -83,7 +83,6 @@ public:
     // head.checkSumAdjustment. Raises 5 when a required table is missing.
     QByteArray GetFontFileDataForPDF() const;
 
-    void _AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage*) override;
     QByteArray _GetPDFCode(qint64 byteOffset) override;
     void _ClearReferences() override;
 

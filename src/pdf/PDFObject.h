@@ -53,6 +53,10 @@ protected:
 // Numbered objects keep their number and offset.
 class PDFNumberedObject : public PDFObject {
 public:
+    // By default an object needs nothing else: it appends itself.
+    void _AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage*) override {
+        mObjectIndex = AppendSelf(objects);
+    }
     int _GetObjectIndex() const override { return mObjectIndex; }
     qint64 _GetByteOffset() const override { return mByteOffset; }
 
