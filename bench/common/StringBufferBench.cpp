@@ -35,9 +35,10 @@ BENCHMARK(BM_ReplaceAll)->RangeMultiplier(4)->Range(1 << 12, 1 << 22)->Complexit
 
 void BM_FindAll(benchmark::State& state) {
     const StringBuffer b(MakeContent(static_cast<size_t>(state.range(0))));
+    const QByteArray pattern("<hit>");
     for (auto _ : state) {
         size_t hits = 0;
-        for (size_t p = b.Find(QByteArray("<hit>")); p != 0; p = b.Find(QByteArray("<hit>"), p + 1)) {
+        for (size_t p = b.Find(pattern); p != 0; p = b.Find(pattern, p + 1)) {
             ++hits;
         }
         benchmark::DoNotOptimize(hits);

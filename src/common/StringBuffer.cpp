@@ -26,9 +26,11 @@ class Horspool {
 public:
     explicit Horspool(const QByteArray& pattern)
         : p_(reinterpret_cast<const unsigned char*>(pattern.constData())), m_(static_cast<size_t>(pattern.size())) {
-        skip_.fill(m_);
+        // last_[c] is 1 + the last index of c among the pattern's bytes before
+        // its last one (0 when absent), so the skip for c is m - last_[c]. A
+        // zeroed table is cheap to make for every search.
         for (size_t i = 0; i + 1 < m_; ++i) {
-            skip_[p_[i]] = m_ - 1 - i;
+            last_[p_[i]] = static_cast<uint32_t>(i + 1);
         }
     }
     // The position (from 1) of the first occurrence at or after start in the
@@ -46,7 +48,7 @@ public:
             if (c == last && std::memcmp(s + e - (m_ - 1), p_, m_ - 1) == 0) {
                 return e - m_ + 2;
             }
-            e += skip_[c];
+            e += m_ - last_[c];
         }
         return 0;
     }
@@ -54,7 +56,7 @@ public:
 private:
     const unsigned char* p_;
     size_t m_;
-    std::array<size_t, 256> skip_;
+    std::array<uint32_t, 256> last_{};
 };
 } // namespace
 
