@@ -1,6 +1,7 @@
 #include "pdf/FontLocator.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@ struct Entry {
 
 std::unique_ptr<std::vector<Entry>> g_entries;
 std::unique_ptr<std::vector<FontFace>> g_faces;
+// Answers already given, by lower-case name (fonts are asked for once per text).
+std::unique_ptr<QHash<QString, std::optional<FontFace>>> g_found;
 
 QStringList Strings(FcPattern* pattern, const char* object) {
     QStringList out;
@@ -94,7 +97,7 @@ bool Same(const QString& a, const QString& b) {
 
 } // namespace
 
-std::optional<FontFace> FindByFullName(const QString& fullName) {
+static std::optional<FontFace> Search(const QString& fullName) {
     // An exact full name first, then family + " " + style.
     for (const Entry& e : Entries()) {
         for (const QString& name : e.fullNames) {
@@ -113,6 +116,20 @@ std::optional<FontFace> FindByFullName(const QString& fullName) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<FontFace> FindByFullName(const QString& fullName) {
+    if (!g_found) {
+        g_found = std::make_unique<QHash<QString, std::optional<FontFace>>>();
+    }
+    const QString key = fullName.toLower();
+    const auto it = g_found->constFind(key);
+    if (it != g_found->constEnd()) {
+        return *it;
+    }
+    const std::optional<FontFace> face = Search(fullName);
+    g_found->insert(key, face);
+    return face;
 }
 
 QStringList Aliases(const QString& family) {
@@ -144,6 +161,7 @@ const std::vector<FontFace>& Faces() {
 }
 
 void Reload() {
+    g_found.reset();
     g_entries.reset();
     g_faces.reset();
 }
