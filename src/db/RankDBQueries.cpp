@@ -376,8 +376,8 @@ std::optional<QList<Date>> RankDB::GetAllDates(qint64 urlId) {
     }
     QList<Date> dates;
     dates.reserve(rs->RecordCount());
+    Date d = Date::FromTotalSeconds(0);
     for (; !rs->EndOfFile(); rs->MoveNext()) {
-        Date d;
         if (rs->IdxField(1).DateValue(d)) {
             dates << d;
         }
@@ -392,7 +392,7 @@ QString RankDB::GetMaxDateForUrl(qint64 urlId) {
 std::optional<Date> RankDB::GetMaxDateForUrlAsDate(qint64 urlId) {
     std::unique_ptr<RecordSet> rs =
         SQLSelect(QStringLiteral("SELECT Max(dateChecked) FROM checks WHERE urlId=?"), {urlId});
-    Date d;
+    Date d = Date::FromTotalSeconds(0);
     if (!rs || !rs->IdxField(1).DateValue(d)) {
         return std::nullopt;
     }

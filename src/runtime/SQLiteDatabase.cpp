@@ -74,7 +74,32 @@ bool DatabaseField::DateValue(Date& out) const {
     if (value_.isNull()) {
         return false;
     }
-    return Date::ParseSQL(StringValue().trimmed(), out);
+    const QString text = StringValue();
+    // The stored form "YYYY-MM-DD HH:MM:SS" is read directly (lists of check
+    // dates read many); anything else goes through the general parser.
+    if (text.size() == 19 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-') &&
+        text[10] == QLatin1Char(' ') && text[13] == QLatin1Char(':') && text[16] == QLatin1Char(':')) {
+        auto number = [&](int from, int length) {
+            int v = 0;
+            for (int i = from; i < from + length; ++i) {
+                const int digit = text[i].unicode() - '0';
+                if (digit < 0 || digit > 9) {
+                    return -1;
+                }
+                v = v * 10 + digit;
+            }
+            return v;
+        };
+        const QDate day(number(0, 4), number(5, 2), number(8, 2));
+        const int h = number(11, 2), m = number(14, 2), sec = number(17, 2);
+        if (day.isValid() && h >= 0 && h < 24 && m >= 0 && m < 60 && sec >= 0 && sec < 60) {
+            static const qint64 epoch = QDate(1904, 1, 1).toJulianDay();
+            out = Date::FromTotalSeconds(
+                static_cast<double>((day.toJulianDay() - epoch) * 86400 + h * 3600 + m * 60 + sec));
+            return true;
+        }
+    }
+    return Date::ParseSQL(text.trimmed(), out);
 }
 
 // --- RecordSet ---------------------------------------------------------------------
