@@ -271,7 +271,11 @@ bool HISearchField::HandleClick(int x, int y) {
     }
     const QPointF local = target->mapFrom(this, at);
     const QPointF global = mapToGlobal(at);
-    // The click goes to the text field, not back to the owner as MouseUp.
+    // The click goes to the text field, not back to the owner as MouseUp; a
+    // click made here gives the focus as a user's does.
+    if (view_->focusPolicy() & Qt::ClickFocus) {
+        view_->setFocus(Qt::MouseFocusReason);
+    }
     passingClick_ = true;
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
