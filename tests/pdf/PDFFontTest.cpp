@@ -6,6 +6,7 @@
 #include "pdf/PDFFontFile.h"
 #include "pdf/PDFTrueTypeCMap.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -16,36 +17,51 @@ namespace {
 const QString kDejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 
 // A private fontconfig configuration: the installed DejaVu and Liberation faces
-// and the fonts made by make_fonts.py, made once per run.
+// and the fonts made by make_fonts.py. The fonts are made once per version of
+// the script and kept in the build tree, since ctest runs every case in a
+// process of its own.
 class FontEnvironment {
 public:
     static FontEnvironment& Get() {
         static FontEnvironment env;
         return env;
     }
-    QString Fonts() const { return mDir.filePath(QStringLiteral("fonts")); }
+    QString Fonts() const { return mFonts; }
 
 private:
     FontEnvironment() {
-        QDir().mkpath(Fonts());
-        QByteArray out, err;
-        const int rc = qvtest::RunProgram(
-            qvtest::Python(), {QStringLiteral(QV_PDF_TEST_DIR "/make_fonts.py"), kDejaVu, Fonts()}, &out, &err, 120000);
-        EXPECT_EQ(rc, 0) << "python3-fonttools is needed: " << err.toStdString();
-        const QString conf = mDir.filePath(QStringLiteral("fonts.conf"));
-        QFile f(conf);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
-                               "<dir>/usr/share/fonts/truetype/dejavu</dir>\n"
-                               "<dir>/usr/share/fonts/truetype/liberation2</dir>\n"
-                               "<dir>%1</dir>\n<cachedir>%2</cachedir>\n</fontconfig>\n")
-                    .arg(Fonts(), mDir.filePath(QStringLiteral("cache")))
-                    .toUtf8());
-        f.close();
-        qputenv("FONTCONFIG_FILE", conf.toUtf8());
+        const QString script = QStringLiteral(QV_PDF_TEST_DIR "/make_fonts.py");
+        QFile sf(script);
+        EXPECT_TRUE(sf.open(QIODevice::ReadOnly));
+        const QString hash =
+            QString::fromLatin1(QCryptographicHash::hash(sf.readAll(), QCryptographicHash::Sha1).toHex());
+        const QString root = QStringLiteral(QV_BINARY_DIR "/tests/pdf/fixture-fonts");
+        mFonts = root + QLatin1Char('/') + hash;
+        if (!QFile::exists(mFonts + QStringLiteral("/fonts.conf"))) {
+            // Made aside and moved into place, so that parallel runs never see half a set.
+            QDir().mkpath(root);
+            QTemporaryDir work(root + QStringLiteral("/making-XXXXXX"));
+            work.setAutoRemove(true);
+            QByteArray out, err;
+            const int rc = qvtest::RunProgram(qvtest::Python(), {script, kDejaVu, work.path()}, &out, &err, 120000);
+            EXPECT_EQ(rc, 0) << "python3-fonttools is needed: " << err.toStdString();
+            QFile f(work.filePath(QStringLiteral("fonts.conf")));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+                                   "<dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+                                   "<dir>/usr/share/fonts/truetype/liberation2</dir>\n"
+                                   "<dir>%1</dir>\n<cachedir>%1/cache</cachedir>\n</fontconfig>\n")
+                        .arg(mFonts)
+                        .toUtf8());
+            f.close();
+            if (QDir().rename(work.path(), mFonts)) {
+                work.setAutoRemove(false);
+            }
+        }
+        qputenv("FONTCONFIG_FILE", (mFonts + QStringLiteral("/fonts.conf")).toUtf8());
         FontLocator::Reload();
     }
-    QTemporaryDir mDir;
+    QString mFonts;
 };
 
 class FontTest : public ::testing::Test {
@@ -302,10 +318,11 @@ TEST_F(FontTest, FontsThatCannotBeUsedAreRefused) {
         {"make_fonts.py", 10, "Unknown font file format. File: %1"},
     };
     const QString fonts = FontEnvironment::Get().Fonts();
-    QFile::copy(QStringLiteral(QV_PDF_TEST_DIR "/make_fonts.py"), fonts + QStringLiteral("/make_fonts.py"));
+    const QString notAFont = QDir(qvtest::Home()).filePath(QStringLiteral("make_fonts.py"));
+    QFile::copy(QStringLiteral(QV_PDF_TEST_DIR "/make_fonts.py"), notAFont);
     for (const FileCase& c : files) {
         FontFace face;
-        face.file = fonts + QLatin1Char('/') + c.file;
+        face.file = c.file == QLatin1String("make_fonts.py") ? notAFont : fonts + QLatin1Char('/') + c.file;
         PDFFont font(face, QStringLiteral("Odd"), false, false);
         try {
             font.LoadFontData();
