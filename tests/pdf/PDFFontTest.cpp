@@ -482,3 +482,46 @@ TEST_F(FontTest, TextOperandsForEachKind) {
     EXPECT_EQ(PDFUtil::GenerateLongFontName(QStringLiteral("Times"), true, true), QStringLiteral("Times Bold Italic"));
     EXPECT_EQ(PDFUtil::GenerateLongFontName(QStringLiteral("Times"), false, false), QStringLiteral("Times"));
 }
+
+// Many glyphs: blocks of at most 100 entries whose counts match, every glyph
+// once, ranges within one high byte.
+TEST_F(FontTest, ToUnicodeBlocksForManyGlyphs) {
+    PDFFontCache cache;
+    auto font = cache.CreateOrGetCachedFont(QStringLiteral("DejaVu Sans"), false, false);
+    font->ShouldEmbed = true;
+    QString text;
+    for (char32_t c = 0x20; c < 0x600; c += (c % 7 == 0 ? 3 : 1)) {
+        text += QString::fromUcs4(&c, 1);
+    }
+    font->EncodeText(text);
+    const size_t glyphs = font->UsedGlyphs().size();
+    ASSERT_GT(glyphs, 300u);
+    PDFToUnicodeCMap map(font.get());
+    const QStringList lines = QString::fromLatin1(map.CMapText()).split(QLatin1Char('\n'));
+    static const QRegularExpression begin(QStringLiteral("^(\\d+) begin(bfchar|bfrange)$"));
+    static const QRegularExpression range(QStringLiteral("^<([0-9A-F]{4})><([0-9A-F]{4})> \\["));
+    size_t mapped = 0;
+    int blocks = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const auto m = begin.match(lines[i]);
+        if (!m.hasMatch()) {
+            continue;
+        }
+        ++blocks;
+        const int n = m.captured(1).toInt();
+        EXPECT_LE(n, 100);
+        ASSERT_EQ(lines.value(i + n + 1), QStringLiteral("end") + m.captured(2));
+        for (int k = 1; k <= n; ++k) {
+            if (const auto r = range.match(lines[i + k]); r.hasMatch()) {
+                const int from = r.captured(1).toInt(nullptr, 16), to = r.captured(2).toInt(nullptr, 16);
+                EXPECT_EQ(from >> 8, to >> 8);
+                mapped += static_cast<size_t>(to - from + 1);
+            } else {
+                ++mapped;
+            }
+        }
+    }
+    EXPECT_GE(blocks, 3);
+    EXPECT_EQ(mapped, glyphs);
+    EXPECT_EQ(map.CMapText(), map.CMapText());
+}
