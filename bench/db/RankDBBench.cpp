@@ -53,7 +53,7 @@ bool Exec(sqlite3* db, const char* sql) {
 
 // Makes (once) the database of about `rows` check rows and answers its path.
 QString Database(qint64 rows) {
-    const QString name = QStringLiteral("checks-%1").arg(rows);
+    const QString name = QStringLiteral("checks-v1-%1").arg(rows);
     const QString path = QDir(BenchFolder()).filePath(name);
     if (QFileInfo::exists(path)) {
         return path;

@@ -481,6 +481,16 @@ bool cDB::Operation::Finish(bool ok) {
     }
     done_ = true;
     --db_.operationDepth_;
+    struct ShowPending {
+        cDB& db;
+        ~ShowPending() {
+            if (db.operationDepth_ == 0 && !db.pendingReport_.isEmpty()) {
+                const QString text = db.pendingReport_;
+                db.pendingReport_.clear();
+                db.Report(cDBStrings::kDBError(), text);
+            }
+        }
+    } showPending{db_};
     if (ok) {
         if (!db_.LinksDb->ReleaseSavepoint(name_)) {
             db_.DisplayError();
@@ -533,9 +543,19 @@ void cDB::DisplayError() {
         }
         return;
     }
-    if (!inHibitMsgBox) {
-        Report(cDBStrings::kDBError(), details + kLineEnds + QLatin1Char('\'') + currentSQL + QLatin1Char('\''));
+    if (inHibitMsgBox) {
+        return;
     }
+    const QString explanation = details + kLineEnds + QLatin1Char('\'') + currentSQL + QLatin1Char('\'');
+    if (operationDepth_ > 0) {
+        // Not while a savepoint is open: showing waits for the user, and other
+        // code may use the database meanwhile. The operation shows it when it ends.
+        if (pendingReport_.isEmpty()) {
+            pendingReport_ = explanation;
+        }
+        return;
+    }
+    Report(cDBStrings::kDBError(), explanation);
 }
 
 void cDB::BeginCollecting() {

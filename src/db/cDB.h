@@ -182,6 +182,7 @@ private:
     bool optionsDirty_ = false;
     QString openedVersion_;
     int operationDepth_ = 0;
+    QString pendingReport_;
     // While a new file is made or an old one upgraded, failures are collected
     // and reported once at the end.
     bool collecting_ = false;

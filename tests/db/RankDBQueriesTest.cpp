@@ -115,10 +115,13 @@ TEST(RankDBSites, DeletesCascadeAndAreAllOrNothing) {
             "CREATE TRIGGER refuse BEFORE DELETE ON checks BEGIN SELECT RAISE(ABORT, 'checks are locked'); END")));
         raw.Commit();
     }
-    db->inHibitMsgBox = true;
     db->SQLExecute(QStringLiteral("INSERT INTO urls (url) VALUES ('pending work')"));
+    Dialogs::ClearMessageLog();
     EXPECT_FALSE(db->DeleteURL(a));
     EXPECT_NE(db->LastErrorCode, 0);
+    // Reported once, after the deletion was undone.
+    ASSERT_EQ(dbtest::Messages(), 1);
+    EXPECT_TRUE(Dialogs::MessageLog().first().explanation.contains(QStringLiteral("checks are locked")));
     EXPECT_EQ(Cli(*db, QStringLiteral("SELECT group_concat(url) FROM urls")),
               QStringLiteral("http://a.example/,http://b.example/,pending work"));
     EXPECT_EQ(Cli(*db, QStringLiteral("SELECT count(*) FROM keywords WHERE urlId=%1").arg(a)), QStringLiteral("1"));

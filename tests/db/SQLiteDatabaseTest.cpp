@@ -75,6 +75,25 @@ TEST(SQLiteDatabase, FieldsReadNullAsZeroEmptyAndNoDate) {
     EXPECT_TRUE(rs->EndOfFile());
 }
 
+TEST(SQLiteDatabase, DatesReadLikeTheDateParser) {
+    const QStringList texts = {"2012-03-01 11:15:39", "1904-01-01 00:00:00", "2021-03-28 02:30:00",
+                               "2021-10-31 02:30:00", "1999-12-31 23:59:59", "2012-03-01",
+                               "2012-3-1 9:05"};
+    for (const QString& text : texts) {
+        Date expected = Date::FromTotalSeconds(0);
+        ASSERT_TRUE(Date::ParseSQL(text, expected)) << text.toStdString();
+        Date read = Date::FromTotalSeconds(-1);
+        ASSERT_TRUE(DatabaseField(QVariant(text)).DateValue(read)) << text.toStdString();
+        EXPECT_EQ(read.TotalSeconds(), expected.TotalSeconds()) << text.toStdString();
+    }
+    Date none = Date::FromTotalSeconds(5);
+    for (const char* bad :
+         {"2012-13-01 10:00:00", "2012-02-30 10:00:00", "2012-03-01 24:00:00", "abcd-ef-gh ij:kl:mn"}) {
+        EXPECT_FALSE(DatabaseField(QVariant(QString::fromLatin1(bad))).DateValue(none)) << bad;
+    }
+    EXPECT_EQ(none.TotalSeconds(), 5);
+}
+
 TEST(SQLiteDatabase, SavepointUndoesOnlyItsOwnWork) {
     auto db = NewDatabase();
     // Someone's pending, uncommitted write.

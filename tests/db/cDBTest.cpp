@@ -1,5 +1,6 @@
 #include "db/cDB.h"
 #include "DbTestSupport.h"
+#include "runtime/Folders.h"
 
 #include <QFileInfo>
 #include <functional>
@@ -362,4 +363,28 @@ TEST(cDB, VersionsCompareNumerically) {
         const int r = cDB::CompareVersions(QString::fromLatin1(c.a), QString::fromLatin1(c.b));
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
     }
+}
+
+TEST(cDB, DatabaseInTheApplicationSupportFolder) {
+    cDB::SetApplicationVersion(QStringLiteral("2.2"));
+    {
+        RecordingDB db;
+        EXPECT_TRUE(db.CreateSupportDB(QStringLiteral("Ostrelle")));
+        EXPECT_EQ(db.DataBaseFile,
+                  QDir(Folders::ApplicationSupportFolder()).filePath(QStringLiteral("Ostrelle/Ostrelle")));
+        EXPECT_TRUE(QFileInfo::exists(db.DataBaseFile));
+    }
+    RecordingDB other;
+    EXPECT_TRUE(other.CreateDBinApplicationSupport(QStringLiteral("Quorvane"), QStringLiteral("Data")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(Folders::ApplicationDataFolder()).filePath(QStringLiteral("Data"))));
+    // A folder that cannot be made: false, with the reason shown.
+    QFile blocker(QDir(Folders::ApplicationSupportFolder()).filePath(QStringLiteral("Blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    RecordingDB blocked;
+    EXPECT_FALSE(blocked.CreateSupportDB(QStringLiteral("Blocked")));
+    ASSERT_EQ(dbtest::Messages(), 1);
+    EXPECT_EQ(Dialogs::MessageLog().first().message, QStringLiteral("Unable To Create Database"));
+    EXPECT_FALSE(blocked.CreateDBinApplicationSupport(QStringLiteral("Blocked"), QStringLiteral("x")));
+    EXPECT_EQ(dbtest::Messages(), 1);
 }
