@@ -308,41 +308,31 @@ TEST_F(FontTest, FontsThatCannotBeUsedAreRefused) {
         EXPECT_TRUE(w.bytes.isEmpty());
     }
     // Files fontconfig itself will not list.
+    const QString fonts = FontEnvironment::Get().Fonts();
+    const QString notAFont = QDir(qvtest::Home()).filePath(QStringLiteral("make_fonts.py"));
+    QFile::copy(QStringLiteral(QV_PDF_TEST_DIR "/make_fonts.py"), notAFont);
+    const QString otto = pdftest::WriteTemp(QStringLiteral("otto.ttf"), QByteArray("OTTO\0\0\0\0", 8));
     struct FileCase {
         QString file;
         int code;
         QString message;
     } files[] = {
-        {"zeroem.ttf", 5, "Font \"Odd\" gives 0 units per em."},
-        {"missing.ttf", 1, "Could not find font file for font \"Odd\"."},
-        {"make_fonts.py", 10, "Unknown font file format. File: %1"},
+        {fonts + "/zeroem.ttf", 5, "Font \"Odd\" gives 0 units per em."},
+        {fonts + "/missing.ttf", 1, "Could not find font file for font \"Odd\"."},
+        {notAFont, 10, "Unknown font file format. File: " + notAFont},
+        {otto, 2, "Invalid scaler type; expecting 0x74727565 or 0x00010000, but found 0x4F54544F."},
     };
-    const QString fonts = FontEnvironment::Get().Fonts();
-    const QString notAFont = QDir(qvtest::Home()).filePath(QStringLiteral("make_fonts.py"));
-    QFile::copy(QStringLiteral(QV_PDF_TEST_DIR "/make_fonts.py"), notAFont);
     for (const FileCase& c : files) {
         FontFace face;
-        face.file = c.file == QLatin1String("make_fonts.py") ? notAFont : fonts + QLatin1Char('/') + c.file;
+        face.file = c.file;
         PDFFont font(face, QStringLiteral("Odd"), false, false);
         try {
             font.LoadFontData();
             ADD_FAILURE() << c.file.toStdString();
         } catch (const PDFDocumentException& e) {
             EXPECT_EQ(e.ErrorNumber(), c.code);
-            EXPECT_EQ(e.Message(), c.message.contains(QLatin1String("%1")) ? c.message.arg(face.file) : c.message);
+            EXPECT_EQ(e.Message(), c.message);
         }
-    }
-    // Not a TrueType program.
-    FontFace face;
-    face.file = pdftest::WriteTemp(QStringLiteral("otto.ttf"), QByteArray("OTTO\0\0\0\0", 8));
-    PDFFont font(face, QStringLiteral("Odd"), false, false);
-    try {
-        font.LoadFontData();
-        ADD_FAILURE();
-    } catch (const PDFDocumentException& e) {
-        EXPECT_EQ(e.ErrorNumber(), 2);
-        EXPECT_EQ(e.Message(), QStringLiteral("Invalid scaler type; expecting 0x74727565 or 0x00010000, but found "
-                                              "0x4F54544F."));
     }
 }
 
