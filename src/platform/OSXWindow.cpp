@@ -34,8 +34,12 @@ public:
     explicit DrawerDock(Window* drawer) : QObject(drawer), drawer_(drawer) {}
 
     static DrawerDock* Of(Window* drawer) {
-        auto* dock = drawer->findChild<DrawerDock*>(QString(), Qt::FindDirectChildrenOnly);
-        return dock ? dock : new DrawerDock(drawer);
+        for (QObject* child : drawer->children()) {
+            if (auto* dock = dynamic_cast<DrawerDock*>(child)) {
+                return dock;
+            }
+        }
+        return new DrawerDock(drawer);
     }
 
     bool IsOpen() const { return open_ && drawer_->isVisible(); }
@@ -90,9 +94,11 @@ private:
         }
         const QRect outer = parent_->frameGeometry();
         const QRect inner = parent_->geometry();
-        // The drawer's own frame, if the window manager gives it one.
-        const int extraW = drawer_->frameGeometry().width() - drawer_->Width();
-        const int extraH = drawer_->frameGeometry().height() - drawer_->Height();
+        // The drawer's own frame, if the window manager gives it one (known
+        // once it is shown).
+        const bool framed = drawer_->isVisible();
+        const int extraW = framed ? drawer_->frameGeometry().width() - drawer_->Width() : 0;
+        const int extraH = framed ? drawer_->frameGeometry().height() - drawer_->Height() : 0;
         switch (current_) {
         case kEdgeRight:
             drawer_->SetBounds(outer.right() + 1, inner.top(), drawer_->Width(), inner.height());
