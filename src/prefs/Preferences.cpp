@@ -130,13 +130,18 @@ std::optional<QByteArray> ReadSecret(const QString& name) {
     return std::nullopt;
 }
 
-template <typename T> const T* Typed(const QString& key, int code) {
+// The value under the key when it is of the class with the given code.
+template <typename T> auto Get(const QString& key, int code, const decltype(T::Value)& defaultValue) {
     TestSetup();
     TransportableItemPtr item = S().dict->Value(key);
-    if (!item || item->Type() != code) {
-        return nullptr;
-    }
-    return dynamic_cast<const T*>(item.get());
+    const T* v = item && item->Type() == code ? dynamic_cast<const T*>(item.get()) : nullptr;
+    return v ? v->Value : defaultValue;
+}
+
+// A new stored item of the class under the key, in place of whatever was there.
+template <typename T, typename V> void Put(const QString& key, const V& value) {
+    TestSetup();
+    S().dict->SetValue(key, std::make_shared<T>(value));
 }
 
 } // namespace
@@ -185,9 +190,11 @@ void Load() {
         }
         s.dict = dict;
     } catch (const RuntimeException& e) {
+        s.lastError = -1;
         SetAside(path, e.Message());
         return;
     } catch (const std::exception& e) {
+        s.lastError = -1;
         SetAside(path, QString::fromLocal8Bit(e.what()));
         return;
     }
@@ -259,8 +266,7 @@ QString StringValue(const QString& key, const QString& defaultValue) {
         const std::optional<QByteArray> v = ReadSecret(key);
         return v ? QString::fromUtf8(*v) : defaultValue;
     }
-    const auto* v = Typed<TransportableString>(key, TransportableType::String);
-    return v ? v->Value : defaultValue;
+    return Get<TransportableString>(key, TransportableType::String, defaultValue);
 }
 
 void SetStringValue(const QString& key, const QString& value) {
@@ -268,46 +274,38 @@ void SetStringValue(const QString& key, const QString& value) {
         SetSecretValue(key, value.toUtf8());
         return;
     }
-    TestSetup();
-    S().dict->SetValue(key, std::make_shared<TransportableString>(value));
+    Put<TransportableString>(key, value);
 }
 
 int IntegerValue(const QString& key, int defaultValue) {
-    const auto* v = Typed<TransportableInteger>(key, TransportableType::Integer);
-    return v ? v->Value : defaultValue;
+    return Get<TransportableInteger>(key, TransportableType::Integer, defaultValue);
 }
 
 void SetIntegerValue(const QString& key, int value) {
-    TestSetup();
-    S().dict->SetValue(key, std::make_shared<TransportableInteger>(value));
+    Put<TransportableInteger>(key, value);
 }
 
 double DoubleValue(const QString& key, double defaultValue) {
-    const auto* v = Typed<TransportableDouble>(key, TransportableType::Double);
-    return v ? v->Value : defaultValue;
+    return Get<TransportableDouble>(key, TransportableType::Double, defaultValue);
 }
 
 void SetDoubleValue(const QString& key, double value) {
-    TestSetup();
-    S().dict->SetValue(key, std::make_shared<TransportableDouble>(value));
+    Put<TransportableDouble>(key, value);
 }
 
 bool BooleanValue(const QString& key, bool defaultValue) {
-    const auto* v = Typed<TransportableBoolean>(key, TransportableType::Boolean);
-    return v ? v->Value : defaultValue;
+    return Get<TransportableBoolean>(key, TransportableType::Boolean, defaultValue);
 }
 
 void SetBooleanValue(const QString& key, bool value) {
-    TestSetup();
-    S().dict->SetValue(key, std::make_shared<TransportableBoolean>(value));
+    Put<TransportableBoolean>(key, value);
 }
 
 QByteArray BinaryValue(const QString& key, const QByteArray& defaultValue) {
     if (IsSecretKey(key)) {
         return SecretValue(key, defaultValue);
     }
-    const auto* v = Typed<TransportableBinary>(key, TransportableType::Binary);
-    return v ? v->Value : defaultValue;
+    return Get<TransportableBinary>(key, TransportableType::Binary, defaultValue);
 }
 
 void SetBinaryValue(const QString& key, const QByteArray& value) {
@@ -315,18 +313,15 @@ void SetBinaryValue(const QString& key, const QByteArray& value) {
         SetSecretValue(key, value);
         return;
     }
-    TestSetup();
-    S().dict->SetValue(key, std::make_shared<TransportableBinary>(value));
+    Put<TransportableBinary>(key, value);
 }
 
 QString FolderItemValue(const QString& key, const QString& defaultValue) {
-    const auto* v = Typed<TransportableFolderItem>(key, TransportableType::FolderItem);
-    return v ? v->Value : defaultValue;
+    return Get<TransportableFolderItem>(key, TransportableType::FolderItem, defaultValue);
 }
 
 void SetFolderItemValue(const QString& key, const QString& path) {
-    TestSetup();
-    S().dict->SetValue(key, std::make_shared<TransportableFolderItem>(path));
+    Put<TransportableFolderItem>(key, path);
 }
 
 TransportableItemPtr ObjectValue(const QString& key) {
