@@ -3,6 +3,7 @@
 
 #include "prefs/FilterDetails.h"
 #include "prefs/Preferences.h"
+#include "prefs/TransportManager.h"
 #include "prefs/TransportableArray.h"
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
@@ -167,6 +168,29 @@ TEST_F(PrefsTest, EveryKeyHasItsDefaultAndSurvivesSaveAndLoad) {
     auto logo = QDir(qvtest::Home()).filePath(QStringLiteral("logo.png"));
     WriteFile(logo, "png");
     Preferences::SetFolderItemValue(QStringLiteral("Company_Logo"), logo);
+    // The stored objects of this area's own classes.
+    const QStringList objectKeys = {QStringLiteral("Filters"), QStringLiteral("Report_Variables"),
+                                    QStringLiteral("Graph_Colors"), QStringLiteral("Competitor_Analysis_Templates")};
+    for (const QString& key : objectKeys) {
+        EXPECT_EQ(Preferences::ObjectValue(key), nullptr);
+    }
+    auto filters = std::make_shared<TransportableArray>();
+    filters->Append(std::make_shared<FilterDetails>());
+    auto variables = std::make_shared<TransportableDictionary>();
+    variables->SetValue(QStringLiteral("Client"), std::make_shared<TransportableString>(QStringLiteral("Acme")));
+    auto colors = std::make_shared<TransportableArray>();
+    colors->Append(std::make_shared<TransportableColor>(QColor(64, 113, 172)));
+    auto analysis = std::make_shared<TransportableDictionary>();
+    analysis->SetValue(QStringLiteral("Title"), std::make_shared<TransportableString>(QStringLiteral("Us")));
+    analysis->SetValue(QStringLiteral("searchEngineID"), std::make_shared<TransportableInt64>(7));
+    auto analyses = std::make_shared<TransportableArray>();
+    analyses->Append(analysis);
+    const TransportableItemPtr objects[] = {filters, variables, colors, analyses};
+    QList<QByteArray> objectTexts;
+    for (int i = 0; i < objectKeys.size(); ++i) {
+        Preferences::SetObjectValue(objectKeys[i], objects[i]);
+        objectTexts << TransportManager::Save(objects[i]);
+    }
     Preferences::Save();
     EXPECT_EQ(Preferences::LastError(), 0);
 
@@ -176,6 +200,10 @@ TEST_F(PrefsTest, EveryKeyHasItsDefaultAndSurvivesSaveAndLoad) {
         EXPECT_EQ(Get(k), AsVariant(k.other)) << k.name;
     }
     EXPECT_EQ(Preferences::FolderItemValue(QStringLiteral("Company_Logo"), QString()), logo);
+    for (int i = 0; i < objectKeys.size(); ++i) {
+        EXPECT_EQ(TransportManager::Save(Preferences::ObjectValue(objectKeys[i])), objectTexts[i])
+            << objectKeys[i].toStdString();
+    }
     EXPECT_TRUE(Dialogs::MessageLog().isEmpty()) << Messages().join(QLatin1Char('\n')).toStdString();
 }
 
