@@ -194,4 +194,6 @@ private:
     // Runs a write in its own savepoint; commits when it succeeds and commit is set.
     bool RunWrite(const std::function<bool()>& write, bool commit);
     QString FirstText(const QString& sql, const QVariantList& params);
+    // The first column of every row as text; nullopt when the query fails.
+    std::optional<QStringList> FirstColumnTexts(const QString& sql, const QVariantList& params);
 };

@@ -408,11 +408,8 @@ bool RankDB::RemoveAllForDate(const QString& date, qint64 urlId) {
         true);
 }
 
-std::optional<QStringList> RankDB::GetKeywordsForDate(const QString& date, qint64 urlId) {
-    std::unique_ptr<RecordSet> rs =
-        SQLSelect(QStringLiteral("SELECT DISTINCT keyword FROM checks JOIN keywords ON checks.keywordid=keywords.id "
-                                 "WHERE dateChecked=? and checks.urlId=?"),
-                  {NoNul(date), urlId});
+std::optional<QStringList> RankDB::FirstColumnTexts(const QString& sql, const QVariantList& params) {
+    std::unique_ptr<RecordSet> rs = SQLSelect(sql, params);
     if (!rs || LastErrorCode != 0) {
         return std::nullopt;
     }
@@ -423,19 +420,16 @@ std::optional<QStringList> RankDB::GetKeywordsForDate(const QString& date, qint6
     return list;
 }
 
+std::optional<QStringList> RankDB::GetKeywordsForDate(const QString& date, qint64 urlId) {
+    return FirstColumnTexts(QStringLiteral("SELECT DISTINCT keyword FROM checks JOIN keywords ON "
+                                           "checks.keywordid=keywords.id WHERE dateChecked=? and checks.urlId=?"),
+                            {NoNul(date), urlId});
+}
+
 std::optional<QStringList> RankDB::GetSearchEnginesForDate(const QString& date, qint64 urlId) {
-    std::unique_ptr<RecordSet> rs =
-        SQLSelect(QStringLiteral("SELECT DISTINCT name FROM checks JOIN searchengines ON checks.seid=searchengines.id "
-                                 "WHERE dateChecked=? and checks.urlId=?"),
-                  {NoNul(date), urlId});
-    if (!rs || LastErrorCode != 0) {
-        return std::nullopt;
-    }
-    QStringList list;
-    for (; !rs->EndOfFile(); rs->MoveNext()) {
-        list << rs->IdxField(1).StringValue();
-    }
-    return list;
+    return FirstColumnTexts(QStringLiteral("SELECT DISTINCT name FROM checks JOIN searchengines ON "
+                                           "checks.seid=searchengines.id WHERE dateChecked=? and checks.urlId=?"),
+                            {NoNul(date), urlId});
 }
 
 void RankDB::RemoveTopResultsGreaterThan(int limit, qint64 urlId) {
@@ -554,11 +548,9 @@ void RankDB::GetSearchEngines(QStringList& names, QList<qint64>& ids, QStringLis
 }
 
 void RankDB::GetSearchEngineCountries(QStringList& countries) {
-    std::unique_ptr<RecordSet> rs =
-        SQLSelect(QStringLiteral("SELECT DISTINCT country FROM searchengines Order BY country DESC"));
-    for (; rs && !rs->EndOfFile(); rs->MoveNext()) {
-        countries << rs->IdxField(1).StringValue();
-    }
+    countries << FirstColumnTexts(QStringLiteral("SELECT DISTINCT country FROM searchengines Order BY country DESC"),
+                                  {})
+                     .value_or(QStringList());
 }
 
 void RankDB::GetSearchEngineCountries(QStringList& countries, QList<qint64>& ids) {

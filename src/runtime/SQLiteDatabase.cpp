@@ -468,24 +468,22 @@ bool SQLiteDatabase::Begin() {
     return Simple("BEGIN");
 }
 
-bool SQLiteDatabase::Commit() {
+bool SQLiteDatabase::EndTransaction(const char* sql) {
     if (!InTransaction()) {
         if (db_) {
             ClearError();
         }
         return db_ != nullptr;
     }
-    return Simple("COMMIT");
+    return Simple(sql);
+}
+
+bool SQLiteDatabase::Commit() {
+    return EndTransaction("COMMIT");
 }
 
 bool SQLiteDatabase::Rollback() {
-    if (!InTransaction()) {
-        if (db_) {
-            ClearError();
-        }
-        return db_ != nullptr;
-    }
-    return Simple("ROLLBACK");
+    return EndTransaction("ROLLBACK");
 }
 
 bool SQLiteDatabase::Savepoint(const QString& name) {
@@ -524,9 +522,9 @@ bool SQLiteDatabase::RollbackToSavepoint(const QString& name) {
     return ok;
 }
 
-QStringList SQLiteDatabase::TableNames() {
+QStringList SQLiteDatabase::FirstColumn(const QString& sql, const QVariantList& params) {
     QStringList names;
-    if (auto rs = Select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid"))) {
+    if (auto rs = Select(sql, params)) {
         for (; !rs->EndOfFile(); rs->MoveNext()) {
             names << rs->IdxField(1).StringValue();
         }
@@ -534,12 +532,10 @@ QStringList SQLiteDatabase::TableNames() {
     return names;
 }
 
+QStringList SQLiteDatabase::TableNames() {
+    return FirstColumn(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid"), {});
+}
+
 QStringList SQLiteDatabase::ColumnNames(const QString& table) {
-    QStringList names;
-    if (auto rs = Select(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table})) {
-        for (; !rs->EndOfFile(); rs->MoveNext()) {
-            names << rs->IdxField(1).StringValue();
-        }
-    }
-    return names;
+    return FirstColumn(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
 }

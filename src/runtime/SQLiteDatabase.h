@@ -163,6 +163,8 @@ private:
     }
     bool EnsureWriteTransaction(sqlite3_stmt* stmt);
     bool Simple(const char* sql);
+    bool EndTransaction(const char* sql);
+    QStringList FirstColumn(const QString& sql, const QVariantList& params);
     void DropCache();
 
     QString path_;
