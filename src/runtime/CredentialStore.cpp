@@ -16,42 +16,39 @@ namespace {
 class KeychainBackend : public Backend {
 public:
     void Read(const QString& service, const QString& key, std::function<void(Result)> done) override {
-        auto* job = new QKeychain::ReadPasswordJob(service);
-        job->setKey(key);
-        job->setAutoDelete(true);
-        QObject::connect(job, &QKeychain::Job::finished, job, [done](QKeychain::Job* j) {
+        Start(new QKeychain::ReadPasswordJob(service), key, [done](QKeychain::Job* j) {
             Result r = Translate(j);
             if (r.code == Result::Ok) {
                 r.value = static_cast<QKeychain::ReadPasswordJob*>(j)->binaryData();
             }
             done(r);
         });
-        job->start();
     }
     void Write(const QString& service, const QString& key, const QByteArray& value,
                std::function<void(Result)> done) override {
         auto* job = new QKeychain::WritePasswordJob(service);
-        job->setKey(key);
-        job->setAutoDelete(true);
         job->setBinaryData(value);
-        QObject::connect(job, &QKeychain::Job::finished, job, [done](QKeychain::Job* j) { done(Translate(j)); });
-        job->start();
+        Start(job, key, [done](QKeychain::Job* j) { done(Translate(j)); });
     }
     void Remove(const QString& service, const QString& key, std::function<void(Result)> done) override {
-        auto* job = new QKeychain::DeletePasswordJob(service);
-        job->setKey(key);
-        job->setAutoDelete(true);
-        QObject::connect(job, &QKeychain::Job::finished, job, [done](QKeychain::Job* j) {
+        Start(new QKeychain::DeletePasswordJob(service), key, [done](QKeychain::Job* j) {
             Result r = Translate(j);
             if (r.code == Result::NotFound) {
                 r.code = Result::Ok; // nothing to remove is a removal done
             }
             done(r);
         });
-        job->start();
     }
 
 private:
+    // Runs a job for the key; it deletes itself after its finished signal.
+    static void Start(QKeychain::Job* job, const QString& key, std::function<void(QKeychain::Job*)> finished) {
+        job->setKey(key);
+        job->setAutoDelete(true);
+        QObject::connect(job, &QKeychain::Job::finished, job, finished);
+        job->start();
+    }
+
     static Result Translate(QKeychain::Job* j) {
         Result r;
         switch (j->error()) {
