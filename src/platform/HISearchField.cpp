@@ -1,5 +1,6 @@
 #include "platform/HISearchField.h"
 
+#include "platform/WindowSupport.h"
 #include "runtime/gui/Application.h"
 #include "runtime/gui/Window.h"
 
@@ -16,7 +17,9 @@ namespace {
 // The magnifier, with the arrow that tells a menu is there.
 QIcon SearchGlyph(bool withArrow) {
     const QColor ink(100, 100, 100);
-    QPixmap pixmap(withArrow ? 22 : 16, 16);
+    // Drawn at twice the size, sharp on high-density screens too.
+    QPixmap pixmap(withArrow ? 44 : 32, 32);
+    pixmap.setDevicePixelRatio(2.0);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -71,21 +74,22 @@ void HISearchField::Open() {
     searchAction_ = view_->addAction(SearchGlyph(false), QLineEdit::LeadingPosition);
     cancelAction_ =
         view_->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
-    connect(searchAction_, &QAction::triggered, this, [this] { PopUpSearchMenu(); });
+    connect(searchAction_, &QAction::triggered, this,
+            [this] { WindowSupport::Guarded([this] { PopUpSearchMenu(); }); });
     connect(cancelAction_, &QAction::triggered, this, [this] {
         if (!closed_) {
-            Cancel();
+            WindowSupport::Guarded([this] { Cancel(); });
         }
     });
     connect(view_, &QLineEdit::returnPressed, this, [this] {
         if (!closed_) {
-            TextAccepted();
+            WindowSupport::Guarded([this] { TextAccepted(); });
         }
     });
     // Typing; assignments raise TextChanged from SetText.
     connect(view_, &QLineEdit::textEdited, this, [this] {
         if (!closed_) {
-            TextChanged();
+            WindowSupport::Guarded([this] { TextChanged(); });
         }
     });
     connect(view_, &QLineEdit::textChanged, this, [this] { UpdateActions(); });
@@ -145,8 +149,9 @@ void HISearchField::RaiseClose() {
     if (closed_) {
         return;
     }
-    Close();
+    // Nothing is raised after Close, also when its handler fails.
     closed_ = true;
+    Close();
 }
 
 bool HISearchField::CancelButton() const {
@@ -318,19 +323,19 @@ bool HISearchField::eventFilter(QObject* watched, QEvent* e) {
         } else if (e->type() == QEvent::Hide) {
             auto* w = qobject_cast<Window*>(watchedWindow_.data());
             if (w && w->IsClosing()) {
-                RaiseClose();
+                WindowSupport::Guarded([this] { RaiseClose(); });
             }
         }
     } else if (watched == view_ && !closed_) {
         switch (e->type()) {
         case QEvent::FocusIn:
             if (IsFieldFocusChange(static_cast<QFocusEvent*>(e))) {
-                GotFocus();
+                WindowSupport::Guarded([this] { GotFocus(); });
             }
             break;
         case QEvent::FocusOut:
             if (IsFieldFocusChange(static_cast<QFocusEvent*>(e))) {
-                LostFocus();
+                WindowSupport::Guarded([this] { LostFocus(); });
             }
             break;
         case QEvent::MouseButtonRelease: {
@@ -338,7 +343,7 @@ bool HISearchField::eventFilter(QObject* watched, QEvent* e) {
                 break;
             }
             const QPoint at = view_->mapTo(this, static_cast<QMouseEvent*>(e)->position().toPoint());
-            MouseUp(at.x(), at.y());
+            WindowSupport::Guarded([&] { MouseUp(at.x(), at.y()); });
             break;
         }
         default:

@@ -208,7 +208,7 @@ void WNDOSXFloatingWindow::mousePressEvent(QMouseEvent* e) {
     DownY = at.y();
     dragging_ = true;
     e->accept();
-    MouseDown(DownX, DownY);
+    WindowSupport::Guarded([this] { MouseDown(DownX, DownY); });
 }
 
 void WNDOSXFloatingWindow::mouseMoveEvent(QMouseEvent* e) {

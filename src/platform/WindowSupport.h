@@ -3,9 +3,11 @@
 // animations run, changing one window flag without losing the window, and the
 // fade-out of a closing window.
 
-#include <optional>
+#include "runtime/Unhandled.h"
 
 #include <Qt>
+#include <exception>
+#include <optional>
 
 class QWidget;
 
@@ -25,6 +27,16 @@ void ChangeWindowFlag(QWidget* window, Qt::WindowType flag, bool on);
 // window itself can close at once: the caller never waits for the fade. Does
 // nothing for a hidden window or without animations. The copy deletes itself.
 void FadeOut(QWidget* window, int durationMs);
+
+// Runs an event raised from Qt's event dispatch: an exception escaping the
+// owner's handler goes to the unhandled-exception path, never into Qt.
+template <class F> void Guarded(F&& body) {
+    try {
+        body();
+    } catch (...) {
+        Runtime::ReportUnhandled(std::current_exception());
+    }
+}
 
 // The copy FadeOut shows while it fades, found by this object name.
 inline constexpr const char* kFadeObjectName = "qv-fade-out";

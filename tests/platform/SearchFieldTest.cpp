@@ -4,6 +4,8 @@
 
 #include "platform/HISearchField.h"
 #include "platform/OSXWindow.h"
+#include "runtime/RuntimeException.h"
+#include "runtime/Unhandled.h"
 
 #include "TestSupport.h"
 
@@ -308,4 +310,20 @@ TEST_F(FieldFixture, ClosingTheWindowRaisesCloseAndNothingAfterIt) {
     EXPECT_TRUE(events.isEmpty());
     EXPECT_TRUE(qvtest::WaitUntil([&] { return watched.isNull(); }, 3000));
     window = nullptr;
+}
+
+TEST_F(FieldFixture, AFailingHandlerIsReportedAndTheFieldGoesOn) {
+    QStringList reported;
+    Runtime::SetUnhandledExceptionHandler([&](std::exception_ptr e) {
+        reported << Runtime::Describe(e).message;
+        return true;
+    });
+    Open();
+    field->OnTextAccepted = [] { throw InvalidArgumentException(QStringLiteral("no such column")); };
+    field->View()->setFocus();
+    QTest::keyClick(field->View(), Qt::Key_Return);
+    QTest::keyClicks(field->View(), QStringLiteral("ok"));
+    Runtime::SetUnhandledExceptionHandler(nullptr);
+    EXPECT_EQ(reported, QStringList({"no such column"}));
+    EXPECT_EQ(field->Text(), QStringLiteral("ok"));
 }
