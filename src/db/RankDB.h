@@ -196,4 +196,7 @@ private:
     QString FirstText(const QString& sql, const QVariantList& params);
     // The first column of every row as text; nullopt when the query fails.
     std::optional<QStringList> FirstColumnTexts(const QString& sql, const QVariantList& params);
+
+    double momentSeconds_ = 0;
+    QString momentText_;
 };

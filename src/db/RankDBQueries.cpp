@@ -296,7 +296,12 @@ bool RankDB::InsertCheck(const QueryIds& query, const QString& foundURL, const Q
         record.IntegerColumn(QStringLiteral("lastRank"), previousRank);
         record.IntegerColumn(QStringLiteral("change"), previousRank - position);
     }
-    record.DateColumn(QStringLiteral("dateChecked"), checked);
+    // One check stores many rows of the same moment: its text is made once.
+    if (momentText_.isEmpty() || momentSeconds_ != checked.TotalSeconds()) {
+        momentSeconds_ = checked.TotalSeconds();
+        momentText_ = checked.SQLDateTime();
+    }
+    record.Column(QStringLiteral("dateChecked"), momentText_);
     return InsertRecord(QStringLiteral("checks"), record);
 }
 

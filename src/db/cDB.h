@@ -113,6 +113,8 @@ public:
     // Starts a transaction of the caller's own (work pending from others is
     // committed first, so RollBackDB never discards it).
     void BeginTransaction();
+    // Inside an Operation these do nothing: the operation ends its own work and
+    // its caller commits.
     void CommitDB();
     void RollBackDB();
     // Commits, then raises SetFileType.

@@ -173,6 +173,9 @@ bool SQLiteDatabase::Open(int flags) {
     }
     db_ = db;
     sqlite3_busy_timeout(db_, 3000);
+    // A page cache of 32 MB keeps the indexes of a large results table in
+    // memory while a rank check inserts into them.
+    Simple("PRAGMA cache_size=-32768");
     if (readOnly_ && !Simple("PRAGMA query_only=1")) {
         Close();
         return false;
