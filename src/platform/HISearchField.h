@@ -4,10 +4,11 @@
 // trailing cancel button shown while there is text, and grey descriptive text
 // while it is empty.
 //
-// The field itself is made when the control opens (its Open event): the
-// owner's Open handler is where it sets the descriptive text, the cancel
-// button, the search icon and the search menu. Before that the guarded
-// properties do nothing and answer their empty values.
+// The field itself is made when the control opens (its Open event), when its
+// window first shows (also while the control is hidden) or when the control
+// is first shown: the owner's Open handler is where it sets the descriptive
+// text, the cancel button, the search icon and the search menu. Before that
+// the guarded properties do nothing and answer their empty values.
 //
 // Events for the owner (the On... members; the inherited OnOpen, OnGotFocus,
 // OnLostFocus and OnMouseUp included):
@@ -21,6 +22,8 @@
 //    also one that leaves the text as it was.
 //  - MenuItemSelected(menu, item): an item of the search menu was chosen; menu
 //    is the menu the item is in, item its 1-based index.
+// A handler that throws from an event the user caused is reported to the
+// unhandled-exception path; the field goes on.
 
 #include "platform/MacMenu.h"
 #include "runtime/gui/Canvas.h"

@@ -121,7 +121,9 @@ public:
     // for a chosen item. Returns when the menu has closed.
     void Show(int horizontal, int vertical);
 
-    // Events: handlers of the owner, called from the default bodies.
+    // Events: handlers of the owner, called from the default bodies. Open is
+    // raised by the constructors while they run, before a handler can be
+    // attached, so only a subclass constructed over a menu could see it.
     std::function<void(MacMenu& menu, int item, int menuID)> OnAction;
     std::function<void()> OnOpen;
     std::function<void(const QString& label, const QString& function, int code)> OnMacOSError;
