@@ -27,6 +27,12 @@ Window::Window(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) 
 }
 
 Window::~Window() {
+    // The controls outlive this body (QWidget deletes them later): their
+    // destroyed signals must not reach the placements any more.
+    for (auto it = placements_.cbegin(); it != placements_.cend(); ++it) {
+        disconnect(it.key(), &QObject::destroyed, this, nullptr);
+    }
+    placements_.clear();
     Registry().removeAll(this);
     if (Application* app = Application::Instance()) {
         app->InvalidateMenus();
