@@ -103,6 +103,7 @@ Graphics::Graphics(QImage* target, const QColor& clearColour) {
     surface_ = std::make_shared<Surface>();
     surface_->image = target;
     surface_->clear = clearColour;
+    root_ = true;
     origin_ = QPoint(0, 0);
     clip_ = target->rect();
     width_ = target->width();
@@ -112,7 +113,21 @@ Graphics::Graphics(QImage* target, const QColor& clearColour) {
 Graphics::Graphics(std::shared_ptr<Surface> surface, QPoint origin, QRect clip, int width, int height)
     : surface_(std::move(surface)), origin_(origin), clip_(clip), width_(width), height_(height) {}
 
-Graphics::~Graphics() = default;
+Graphics::~Graphics() {
+    if (root_) {
+        // Contexts made by Clip may outlive this one: they must not touch the
+        // image once its owner may have let it go.
+        surface_->End();
+        surface_->image = nullptr;
+    }
+}
+
+DrawingDetail::Surface& Graphics::Target() const {
+    if (!surface_->image) {
+        throw NilObjectException(QStringLiteral("The picture this graphics draws into is gone"));
+    }
+    return *surface_;
+}
 
 std::unique_ptr<Graphics> Graphics::Clip(int x, int y, int width, int height) const {
     width = qMax(0, width);
@@ -243,7 +258,7 @@ int Graphics::TextDescent() const {
 }
 
 QPainter& Graphics::Begin() {
-    QPainter& p = surface_->Painter();
+    QPainter& p = Target().Painter();
     // The clip is given in target coordinates: set it before this context's
     // own translation (another context may have left its own).
     p.resetTransform();
@@ -466,7 +481,7 @@ QColor Graphics::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || !clip_.contains(at)) {
         return QColor(Qt::black);
     }
-    surface_->End();
+    Target().End();
     QRgb px = surface_->image->pixel(at);
     if (surface_->image->format() == QImage::Format_ARGB32_Premultiplied) {
         px = qUnpremultiply(px);
@@ -479,7 +494,7 @@ void Graphics::SetPixel(int x, int y, const QColor& colour) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || !clip_.contains(at)) {
         return;
     }
-    surface_->End();
+    Target().End();
     surface_->generation = DrawingDetail::NextStamp();
     QColor c = colour.toRgb();
     surface_->image->setPixel(at, qRgb(c.red(), c.green(), c.blue()));

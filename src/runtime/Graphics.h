@@ -21,7 +21,9 @@
 //    is ignored).
 //  - Clip(x, y, w, h) answers a context for a part of this one: its origin is
 //    (x, y) of this one, it draws nowhere outside that part, and it starts with
-//    this one's colour, pen and font.
+//    this one's colour, pen and font. A clip is only good while the context it
+//    was made from lives (a picture's context lives as long as the picture);
+//    after that drawing into it raises NilObjectException.
 //
 // The context of a picture comes from Picture::Graphics(); a Canvas hands one
 // to its Paint event. A Graphics over a caller's own image is made with the
@@ -142,6 +144,9 @@ private:
     Graphics(std::shared_ptr<DrawingDetail::Surface> surface, QPoint origin, QRect clip, int width, int height);
     // The target's painter, set to this context's origin and clip.
     QPainter& Begin();
+    // The shared target; raises NilObjectException once the context that was
+    // made over the image is gone.
+    DrawingDetail::Surface& Target() const;
     void FillPath(const class QPainterPath& path);
     void InvalidateFont();
     const QFont& CachedFont() const;
@@ -149,8 +154,9 @@ private:
     QStringList WrapLines(const QString& text, double wrapWidth) const;
 
     std::shared_ptr<DrawingDetail::Surface> surface_;
-    QPoint origin_; // of this context, in target coordinates
-    QRect clip_;    // in target coordinates
+    bool root_ = false; // made over the image (not by Clip)
+    QPoint origin_;     // of this context, in target coordinates
+    QRect clip_;        // in target coordinates
     int width_ = 0;
     int height_ = 0;
     QColor foreColor_ = Qt::black;

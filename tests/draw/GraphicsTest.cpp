@@ -398,6 +398,18 @@ TEST(GraphicsTest, SiblingClipsDrawnInTurnKeepTheirOwnPlaces) {
     EXPECT_EQ(p->RGBSurface()->Pixel(26, 1), kBlack);
 }
 
+TEST(GraphicsTest, AClipKeptPastItsPictureRaisesInsteadOfDrawing) {
+    std::unique_ptr<Graphics> kept;
+    {
+        PicturePtr p = Blank(10, 10);
+        kept = p->Graphics()->Clip(1, 1, 5, 5);
+        kept->FillRect(0, 0, 2, 2);
+    }
+    EXPECT_THROW(kept->FillRect(0, 0, 2, 2), NilObjectException);
+    EXPECT_THROW(kept->Pixel(0, 0), NilObjectException);
+    EXPECT_EQ(kept->Width(), 5);
+}
+
 TEST(GraphicsTest, PixelsOutsideTheAreaReadBlackAndIgnoreWrites) {
     PicturePtr p = Blank(4, 4);
     Graphics* g = p->Graphics();
