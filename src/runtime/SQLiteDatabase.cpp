@@ -105,10 +105,51 @@ bool DatabaseField::DateValue(Date& out) const {
 // --- RecordSet ---------------------------------------------------------------------
 
 DatabaseField RecordSet::IdxField(int index) const {
-    if (pos_ >= rows_.size() || index < 1 || index > static_cast<int>(rows_[pos_].size())) {
+    const int n = FieldCount();
+    if (EndOfFile() || index < 1 || index > n) {
         return DatabaseField();
     }
-    return DatabaseField(rows_[pos_][static_cast<size_t>(index - 1)]);
+    const Cell& c = cells_[pos_ * static_cast<size_t>(n) + static_cast<size_t>(index - 1)];
+    switch (c.kind) {
+    case Kind::Integer:
+        return DatabaseField(QVariant(static_cast<qlonglong>(c.integer)));
+    case Kind::Real:
+        return DatabaseField(QVariant(c.real));
+    case Kind::Text:
+        return DatabaseField(QVariant(QString::fromUtf8(bytes_.constData() + c.offset, c.length)));
+    case Kind::Blob:
+        return DatabaseField(QVariant(QByteArray(bytes_.constData() + c.offset, c.length)));
+    default:
+        return DatabaseField();
+    }
+}
+
+void RecordSet::AppendInteger(qint64 value) {
+    Cell c;
+    c.kind = Kind::Integer;
+    c.integer = value;
+    cells_.push_back(c);
+}
+
+void RecordSet::AppendReal(double value) {
+    Cell c;
+    c.kind = Kind::Real;
+    c.real = value;
+    cells_.push_back(c);
+}
+
+void RecordSet::AppendText(const char* utf8, int length) {
+    Cell c;
+    c.kind = Kind::Text;
+    c.offset = bytes_.size();
+    c.length = length;
+    bytes_.append(utf8, length);
+    cells_.push_back(c);
+}
+
+void RecordSet::AppendBlob(const void* data, int length) {
+    AppendText(static_cast<const char*>(data), length);
+    cells_.back().kind = Kind::Blob;
 }
 
 DatabaseField RecordSet::Field(const QString& name) const {
@@ -394,33 +435,29 @@ std::unique_ptr<RecordSet> SQLiteDatabase::Select(const QString& sql, const QVar
     for (int i = 0; i < n; ++i) {
         names << QString::fromUtf8(sqlite3_column_name(stmt, i));
     }
-    std::vector<std::vector<QVariant>> rows;
+    auto rs = std::make_unique<RecordSet>(std::move(names));
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        std::vector<QVariant> row;
-        row.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             switch (sqlite3_column_type(stmt, i)) {
             case SQLITE_INTEGER:
-                row.emplace_back(static_cast<qlonglong>(sqlite3_column_int64(stmt, i)));
+                rs->AppendInteger(sqlite3_column_int64(stmt, i));
                 break;
             case SQLITE_FLOAT:
-                row.emplace_back(sqlite3_column_double(stmt, i));
+                rs->AppendReal(sqlite3_column_double(stmt, i));
                 break;
             case SQLITE_TEXT:
-                row.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                                   sqlite3_column_bytes(stmt, i)));
+                rs->AppendText(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                               sqlite3_column_bytes(stmt, i));
                 break;
             case SQLITE_BLOB:
-                row.emplace_back(
-                    QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+                rs->AppendBlob(sqlite3_column_blob(stmt, i), sqlite3_column_bytes(stmt, i));
                 break;
             default:
-                row.emplace_back();
+                rs->AppendNull();
                 break;
             }
         }
-        rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
         TakeError();
@@ -429,7 +466,7 @@ std::unique_ptr<RecordSet> SQLiteDatabase::Select(const QString& sql, const QVar
     }
     Finish(stmt, cached);
     ClearError();
-    return std::make_unique<RecordSet>(std::move(names), std::move(rows));
+    return rs;
 }
 
 bool SQLiteDatabase::InsertRecord(const QString& table, const DatabaseRecord& record) {

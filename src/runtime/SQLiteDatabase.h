@@ -49,15 +49,14 @@ private:
 
 class RecordSet {
 public:
-    RecordSet(QStringList columns, std::vector<std::vector<QVariant>> rows)
-        : columns_(std::move(columns)), rows_(std::move(rows)) {}
+    explicit RecordSet(QStringList columns) : columns_(std::move(columns)) {}
 
-    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    int RecordCount() const { return columns_.isEmpty() ? 0 : static_cast<int>(cells_.size() / columns_.size()); }
     int FieldCount() const { return static_cast<int>(columns_.size()); }
     const QStringList& ColumnNames() const { return columns_; }
 
     // The cursor: starts on the first row; EndOfFile() once past the last.
-    bool EndOfFile() const { return pos_ >= rows_.size(); }
+    bool EndOfFile() const { return static_cast<int>(pos_) >= RecordCount(); }
     void MoveNext() { ++pos_; }
     void MoveFirst() { pos_ = 0; }
 
@@ -66,9 +65,29 @@ public:
     DatabaseField IdxField(int index) const;
     DatabaseField Field(const QString& name) const;
 
+    // Filling (the database does): one value after the other, row by row.
+    void AppendNull() { cells_.push_back(Cell{}); }
+    void AppendInteger(qint64 value);
+    void AppendReal(double value);
+    void AppendText(const char* utf8, int length);
+    void AppendBlob(const void* data, int length);
+
 private:
+    // Values are kept compactly; text and bytes live in one buffer and become
+    // QString or QByteArray only when read.
+    enum class Kind : quint8 { Null, Integer, Real, Text, Blob };
+    struct Cell {
+        Kind kind = Kind::Null;
+        int length = 0;
+        qsizetype offset = 0;
+        union {
+            qint64 integer = 0;
+            double real;
+        };
+    };
     QStringList columns_;
-    std::vector<std::vector<QVariant>> rows_;
+    std::vector<Cell> cells_;
+    QByteArray bytes_;
     size_t pos_ = 0;
 };
 
