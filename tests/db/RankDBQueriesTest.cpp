@@ -295,7 +295,11 @@ TEST(RankDBChecks, DatesListsAndPruning) {
         }
         db->AddSearchResult(QueryIds(k2, site, 901), QStringLiteral("http://s.example/"), QStringLiteral("S"), 7,
                             Moment(day), true, 0, QString());
-        db->AddSearchResult(QueryIds(k2, other, 901), QStringLiteral("http://z.example/"), QStringLiteral("Z"), 9,
+        // The rank check's own query record converts by its fields.
+        struct QueuedQuery {
+            qint64 keywordId, urlId, seId;
+        };
+        db->AddSearchResult(QueuedQuery{k2, other, 901}, QStringLiteral("http://z.example/"), QStringLiteral("Z"), 9,
                             Moment(day), false, 0, QString());
     }
     db->CommitDB();
