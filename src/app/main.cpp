@@ -1,5 +1,7 @@
 #include "app/App.h"
 #include "app/shell/MenuBar1.h"
+#include "common/Resources.h"
+#include "db/cDB.h"
 #include "runtime/Unhandled.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +15,9 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         App app;
+        cDB::SetApplicationVersion(QCoreApplication::applicationVersion());
+        // A missing resource ends the program the orderly way.
+        Resources::SetQuitHandler([&app] { app.Quit(1); });
         app.SetMenuBar(MenuBar1::Instance());
         app.Register();
         App::AddMenuHandlers();

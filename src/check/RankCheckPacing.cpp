@@ -1,0 +1,98 @@
+#include "check/RankCheckPacing.h"
+
+#include "prefs/Preferences.h"
+
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cmath>
+
+namespace RankCheckPacing {
+
+double FactorForRow(int row) {
+    static const double factors[kSpeedRows] = {0.5, 0.8, 1, 1.5, 2, 3};
+    return factors[std::clamp(row, 0, kSpeedRows - 1)];
+}
+
+Settings Scale(const Settings& u, double factor) {
+    Settings s = u;
+    s.connectionDelay = u.connectionDelay * factor;
+    s.urlConnectionDelay = u.urlConnectionDelay * factor;
+    s.urlMinConnectionDelay = u.urlMinConnectionDelay * factor;
+    s.randomSecondsDelay = u.randomSecondsDelay * factor;
+    s.randomKeywordsDelay = factor > 0 ? u.randomKeywordsDelay / factor : u.randomKeywordsDelay;
+    return s;
+}
+
+Settings Read(double factor) {
+    Settings u;
+    u.maxResults = std::max(1, Preferences::IntegerValue(QStringLiteral("Max_Results"), 50));
+    u.storeResults = std::max(0, Preferences::IntegerValue(QStringLiteral("Store_Results"), 5));
+    u.maxConnections = std::max(1, Preferences::IntegerValue(QStringLiteral("Max_Connections"), 3));
+    u.connectionDelay = std::max(0, Preferences::IntegerValue(QStringLiteral("Connection_Delay"), 5));
+    u.urlConnectionDelay = std::max(0, Preferences::IntegerValue(QStringLiteral("URL_Connection_Delay"), 120));
+    u.urlMinConnectionDelay = std::max(0, Preferences::IntegerValue(QStringLiteral("URL_Min_Connection_Delay"), 60));
+    u.randomSecondsDelay =
+        std::max(0, Preferences::IntegerValue(QStringLiteral("Random_Seconds_Connection_Delay"), 30));
+    u.randomKeywordsDelay =
+        std::max(0, Preferences::IntegerValue(QStringLiteral("Random_Keywords_Connection_Delay"), 100));
+    return Scale(u, factor);
+}
+
+Random DefaultRandom() {
+    return [] { return QRandomGenerator::global()->generateDouble(); };
+}
+
+namespace {
+int Ms(double seconds) {
+    return static_cast<int>(std::lround(std::max(0.0, seconds) * 1000.0));
+}
+
+double Between(double low, double high, const Random& random) {
+    if (high < low) {
+        std::swap(low, high);
+    }
+    return low + (high - low) * random();
+}
+} // namespace
+
+int QueryDelayMs(const Settings& s, const Random& random) {
+    if (s.connectionDelay <= 0) {
+        return 0;
+    }
+    return Ms(Between(std::min(1.0, s.connectionDelay), s.connectionDelay, random));
+}
+
+bool FixedPauseDue(const Settings& s, int keywordsSent) {
+    const int every = static_cast<int>(std::lround(s.randomKeywordsDelay));
+    return every > 0 && s.randomSecondsDelay > 0 && keywordsSent > 0 && keywordsSent % every == 0;
+}
+
+int FixedPauseMs(const Settings& s) {
+    return Ms(s.randomSecondsDelay);
+}
+
+int WebsiteDelayMs(const Settings& s, const Random& random) {
+    return Ms(Between(s.urlMinConnectionDelay, s.urlConnectionDelay, random));
+}
+
+double EstimateSeconds(const Settings& s, int queries, int websites) {
+    if (queries <= 0) {
+        return 0;
+    }
+    const int pages = std::max(1, (s.maxResults + 9) / 10);
+    const double perQuery = s.connectionDelay <= 0 ? 0 : (std::min(1.0, s.connectionDelay) + s.connectionDelay) / 2;
+    const double requests = static_cast<double>(queries) * pages;
+    // The sockets work side by side, but the pacing timer hands out one batch per
+    // pause, so the pauses add up.
+    double seconds = requests * perQuery / std::max(1, s.maxConnections);
+    const int every = static_cast<int>(std::lround(s.randomKeywordsDelay));
+    if (every > 0) {
+        seconds += (queries / every) * s.randomSecondsDelay;
+    }
+    if (websites > 1) {
+        seconds += (websites - 1) * (s.urlMinConnectionDelay + s.urlConnectionDelay) / 2;
+    }
+    return seconds;
+}
+
+} // namespace RankCheckPacing

@@ -1,0 +1,94 @@
+#pragma once
+// A search engine on 127.0.0.1 for the rank-check tests. It answers
+// GET /<engine>?q=<keyword>&start=<n> with a page of ten results
+//   <a class="r" href="URL">TITLE</a>
+// where the website under test stands at the position its script gives; other
+// positions are other sites. Engines whose name starts with "fail" answer 500;
+// "silent" never answers; "captcha" answers 503 until a cookie is sent.
+
+#include <QHash>
+#include <QMap>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+#include <QUrlQuery>
+#include <functional>
+
+class FakeEngine : public QObject {
+public:
+    // engine → keyword → position of the site (absent: not listed).
+    QHash<QString, QHash<QString, int>> positions;
+    QString siteUrl = QStringLiteral("http://www.alpha.test/landing");
+    int resultsPerQuery = 100; // how many results the engine has in all
+    // (engine, keyword) → pages asked for
+    QMap<QPair<QString, QString>, int> pagesAsked;
+    QList<QByteArray> requests;
+
+    FakeEngine() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, this, [this, s] { Serve(s); });
+            }
+        });
+    }
+    quint16 Port() const { return server_.serverPort(); }
+    QString Template(const QString& engine) const {
+        return QStringLiteral("http://127.0.0.1:%1/%2?q=[^0]&start=[^4]").arg(Port()).arg(engine);
+    }
+    static QString Expression() { return QStringLiteral("<a class=\"r\" href=\"([^\"]+)\">(.*?)</a>"); }
+
+private:
+    void Serve(QTcpSocket* s) {
+        QByteArray& buffer = buffers_[s];
+        buffer += s->readAll();
+        if (!buffer.contains("\r\n\r\n")) {
+            return;
+        }
+        requests.append(buffer);
+        const QByteArray line = buffer.left(buffer.indexOf("\r\n"));
+        const QByteArray target = line.split(' ').value(1);
+        const bool hasCookie = buffer.contains("\r\nCookie:");
+        buffers_.remove(s);
+        const QUrl url(QStringLiteral("http://x") + QString::fromLatin1(target));
+        const QString engine = url.path().mid(1);
+        const QUrlQuery query(url);
+        const QString keyword = query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).replace('+', ' ');
+        const int start = query.queryItemValue(QStringLiteral("start")).toInt();
+        pagesAsked[{engine, keyword}]++;
+        if (engine.startsWith(QLatin1String("silent"))) {
+            return; // never answers
+        }
+        if (engine.startsWith(QLatin1String("fail"))) {
+            Reply(s, 500, "<html>server error</html>");
+            return;
+        }
+        if (engine.startsWith(QLatin1String("captcha")) && !hasCookie) {
+            Reply(s, 503, "<html>unusual traffic</html>");
+            return;
+        }
+        QByteArray page = "<html><body>";
+        const int sitePosition = positions.value(engine).value(keyword, -1);
+        for (int p = start + 1; p <= std::min(start + 10, resultsPerQuery); ++p) {
+            const QString href =
+                p == sitePosition
+                    ? siteUrl
+                    : QStringLiteral("http://other%1.example/%2").arg(p).arg(QString(keyword).replace(' ', '-'));
+            page += QStringLiteral("<a class=\"r\" href=\"%1\">Result <b>%2</b> &amp; more</a>\n")
+                        .arg(href)
+                        .arg(p)
+                        .toUtf8();
+        }
+        page += "</body></html>";
+        Reply(s, 200, page);
+    }
+    void Reply(QTcpSocket* s, int status, const QByteArray& body) {
+        QByteArray r = "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: text/html; charset=utf-8\r\n";
+        r += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        s->write(r);
+        s->flush();
+        s->disconnectFromHost();
+    }
+    QTcpServer server_;
+    QHash<QTcpSocket*, QByteArray> buffers_;
+};
