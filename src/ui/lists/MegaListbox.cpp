@@ -1,5 +1,7 @@
 #include "ui/lists/MegaListbox.h"
 
+#include "common/StringFunctions.h"
+#include "common/gui/HelpTags.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Graphics.h"
@@ -12,7 +14,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyleHints>
-#include <QToolTip>
 #include <cmath>
 
 namespace {
@@ -444,7 +445,7 @@ void MegaListbox::HandleMouseExit() {
     curRow_ = -1;
     curCol_ = -1;
     CellMouseOut();
-    QToolTip::hideText();
+    HelpTags::HideTag();
 }
 
 void MegaListbox::HandleMouseMove(int x, int y) {
@@ -470,11 +471,12 @@ void MegaListbox::HandleMouseMove(int x, int y) {
     if (ShowHelpTag && row >= 0) {
         const QString text = Cell(row, column);
         if (widths[column] < MeasureInListFont(text)) {
+            // Below the cell as it is shown (scrolled), where the text would go on.
             const QRect cell = CellRect(row, column);
-            QToolTip::showText(viewport()->mapToGlobal(QPoint(std::max(cell.left(), 0), cell.bottom() + 1)), text,
-                               viewport());
+            const QPoint at = viewport()->mapToGlobal(QPoint(std::max(cell.left(), 0), cell.bottom() + 1));
+            HelpTags::ShowTag(at.x(), at.y(), text);
         } else {
-            QToolTip::hideText();
+            HelpTags::HideTag();
         }
     }
     // A move into another cell than the one reported before.
@@ -764,13 +766,7 @@ void MegaListbox::ColumnWidthsApply(int defaultWidth) {
     for (int c = 0; c < ColumnCount(); ++c) {
         int w = savedColumnWidths_->value(Heading(c), defaultWidth);
         if (w < 1) {
-            if (!scratch_) {
-                MeasureButtonCaption(QString());
-            }
-            scratch_->SetTextFont(TextFont());
-            scratch_->SetTextSize(TextSize());
-            scratch_->SetBold(false);
-            w = static_cast<int>(scratch_->StringWidth(Heading(c)));
+            w = static_cast<int>(StringFunctions::GetStringWidth(Heading(c), TextFont(), TextSize()));
         }
         spec << QString::number(w);
     }

@@ -3,11 +3,14 @@
 
 #include "ListFixture.h"
 
+#include "TestSupport.h"
+
 #include "runtime/Dialogs.h"
 #include "ui/lists/MegaListboxGeometry.h"
 
 #include <QMimeData>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -334,4 +337,18 @@ TEST(MegaListboxMouse, DragFeedbackScrollsMarksAndDeliversEveryItem) {
     l->HandleDragExit(item, DragItem::ActionCopy);
     EXPECT_EQ(l->dragOverRow, -1);
     EXPECT_EQ(l->droppedOnRow, 11); // a drag exit leaves the last drop row
+}
+
+TEST(MegaListboxMouse, HelpTagShowsTextsWiderThanTheirColumn) {
+    auto l = MakeList(2, 200);
+    l->SetColumnWidths(QStringLiteral("40,*"));
+    AddRows(*l, {"a rather long keyword text|short"});
+    l->HandleMouseMove(10, 5);
+    EXPECT_FALSE(QToolTip::isVisible()); // ShowHelpTag is off
+    l->ShowHelpTag = true;
+    l->HandleMouseMove(10, 5);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("a rather long keyword text"));
+    l->HandleMouseMove(100, 5); // fits its column
+    EXPECT_TRUE(qvtest::WaitUntil([] { return !QToolTip::isVisible(); }, 3000));
 }
