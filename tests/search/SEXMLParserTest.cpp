@@ -47,11 +47,6 @@ QByteArray Dump() {
     return out;
 }
 
-int EngineCount() {
-    auto rs = DBGlobals::MyDB()->SQLSelect(QStringLiteral("SELECT COUNT(*) FROM searchengines"));
-    return rs ? rs->IdxField(1).IntegerValue() : -1;
-}
-
 class SEXMLParserTest : public ::testing::Test {
 protected:
     void SetUp() override { OpenDatabase(); }

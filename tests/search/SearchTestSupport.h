@@ -52,6 +52,11 @@ inline qint64 AddEngine(const QString& name, const QString& urlTemplate) {
     return db->GetSearchEngineIDForName(name);
 }
 
+inline int EngineCount() {
+    std::unique_ptr<RecordSet> rs = DBGlobals::MyDB()->SQLSelect(QStringLiteral("SELECT COUNT(*) FROM searchengines"));
+    return rs ? rs->IdxField(1).IntegerValue() : -1;
+}
+
 inline QKeywordsPtr Query(qint64 seId, const QString& keyword, const QString& urlTemplate, int position = 0) {
     auto q = std::make_shared<QKeywords>();
     q->seId = seId;

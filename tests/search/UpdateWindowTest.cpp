@@ -1,0 +1,166 @@
+#include "FakeHttpServer.h"
+#include "SearchTestSupport.h"
+
+#include "common/Maker.h"
+#include "runtime/Date.h"
+#include "runtime/Dialogs.h"
+#include "search/XMLUpdaterStrings.h"
+#include "search/gui/WNDUpdateSearchEngines.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace searchtest;
+
+namespace {
+
+QByteArray DefinitionsDocument(int count, const QString& prefix) {
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<searchengines version=\"1.1\">\n";
+    for (int i = 0; i < count; ++i) {
+        xml += "<item><name>" + (prefix + QString::number(i + 1)).toUtf8() + "</name><url>" +
+               QByteArray("https://engine.example/search?q=[^0]&first=[^3]").toBase64() + "</url><parsecode>" +
+               QByteArray("<a href=\"(.*?)\">(.*?)</a>").toBase64() +
+               "</parsecode><country>Testland</country><type>keyword</type></item>\n";
+    }
+    return xml + "</searchengines>\n";
+}
+
+class UpdateWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpenDatabase();
+        certs = TestCertificates::Make(dir.path());
+        ASSERT_TRUE(certs.ok);
+        server = std::make_unique<FakeHttpServer>(certs.server, certs.key);
+        Maker::SetBaseUrlForTesting(QStringLiteral("https://127.0.0.1:%1").arg(server->Port()));
+        HTTPSocket::SetExtraCaCertificatesForTesting({certs.ca});
+    }
+    void TearDown() override {
+        if (WNDUpdateSearchEngines* w = WNDUpdateSearchEngines::Peek()) {
+            w->CloseWindowNow();
+            qvtest::WaitUntil([] { return WNDUpdateSearchEngines::Peek() == nullptr; });
+        }
+        HTTPSocket::SetExtraCaCertificatesForTesting({});
+        Maker::SetBaseUrlForTesting(QString());
+        server.reset();
+        CloseDatabase();
+    }
+    QString Status() const { return window->LBLStatus->text(); }
+    bool WaitForStatus(const QString& text, int ms = 8000) {
+        return qvtest::WaitUntil([&] { return window && Status() == text; }, ms);
+    }
+
+    QTemporaryDir dir;
+    TestCertificates certs;
+    std::unique_ptr<FakeHttpServer> server;
+    QPointer<WNDUpdateSearchEngines> window;
+};
+
+TEST_F(UpdateWindowTest, UpdateOverHttpsBringsTheEnginesTheCheckNeeds) {
+    server->handler = [](const HttpRequest&) {
+        return FakeHttpServer::Response(200, {{"Content-Type", "text/xml"}}, DefinitionsDocument(20, "Engine "));
+    };
+    ASSERT_LT(EngineCount(), 50);
+    window = WNDUpdateSearchEngines::Show();
+    EXPECT_EQ(WNDUpdateSearchEngines::Show(), window.data()); // one instance
+    EXPECT_EQ(Status(), QStringLiteral("Waiting..."));
+    EXPECT_TRUE(server->requests.isEmpty()); // opening starts nothing
+    Dialogs::ClearMessageLog();
+    const double before = Clock::Now().TotalSeconds();
+    window->PushButton1->click();
+    EXPECT_FALSE(window->PushButton1->isEnabled());
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return window.isNull(); }, 10000)) << "the window closes itself";
+
+    ASSERT_EQ(server->requests.size(), 1);
+    EXPECT_EQ(server->requests[0].requestLine, QByteArray("GET /quorvane_searchengines.php HTTP/1.1"));
+    EXPECT_EQ(server->requests[0].Header("User-Agent"), QByteArray("tellmoor-software-quorvane/1.0"));
+    EXPECT_GT(EngineCount(), 49);
+    ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+    const Dialogs::MessageRequest& msg = Dialogs::MessageLog()[0];
+    EXPECT_EQ(msg.message, QStringLiteral("Your search engine scripts have been updated."));
+    EXPECT_TRUE(msg.explanation.contains(QLatin1String("Engine 6\n")));
+    EXPECT_FALSE(msg.explanation.contains(QLatin1String("Engine 7\n")));
+    EXPECT_TRUE(msg.explanation.endsWith(QLatin1String("14 more")));
+    // Stored on the 1904 scale, as the time of the update.
+    const double stored = Preferences::DoubleValue(QStringLiteral("ses_updated"), 0);
+    EXPECT_GE(stored, before);
+    EXPECT_LE(stored, Clock::Now().TotalSeconds());
+    EXPECT_NEAR(stored, Date().TotalSeconds(), 30);
+    EXPECT_GT(stored, Date(2020, 1, 1).TotalSeconds());
+}
+
+TEST_F(UpdateWindowTest, CertificatesAreAlwaysVerified) {
+    HTTPSocket::SetExtraCaCertificatesForTesting({});
+    window = WNDUpdateSearchEngines::Show();
+    window->PushButton1->click();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return Status().startsWith(QLatin1String("Connection Error: ")); }));
+    EXPECT_TRUE(window->PushButton1->isEnabled());
+}
+
+TEST_F(UpdateWindowTest, FailuresLeaveTheWindowOpen) {
+    struct Case {
+        const char* name;
+        QByteArray answer; // empty: the server stays silent
+        QString status;
+    } cases[] = {
+        {"404", FakeHttpServer::Response(404, {}, "gone"),
+         QStringLiteral("Error downloading scripts: The requested URL could not be found.")},
+        {"503", FakeHttpServer::Response(503, {}, "busy"), QStringLiteral("Error downloading scripts: 503")},
+        {"error root",
+         FakeHttpServer::Response(200, {}, "<error><message>a</message><message>Try later.</message></error>"),
+         QStringLiteral("Error updating search engines: Try later.")},
+        {"version", FakeHttpServer::Response(200, {}, "<searchengines version=\"1.0\"/>"),
+         QStringLiteral("Error updating search engines: ") + XMLUpdaterStrings::kXMLDialogVersionTooOld()},
+        {"silent", QByteArray(), QStringLiteral("Connection timed out")},
+    };
+    window = WNDUpdateSearchEngines::Show();
+    window->TimeOutMs = 300;
+    const int engines = EngineCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->handler = [&](const HttpRequest&) { return c.answer; };
+        window->PushButton1->click();
+        ASSERT_TRUE(WaitForStatus(c.status)) << Status().toStdString();
+        qvtest::Pump(50);
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->PushButton1->isEnabled()); // Update again works
+        EXPECT_EQ(Status(), c.status);
+    }
+    EXPECT_EQ(EngineCount(), engines);
+    EXPECT_EQ(Preferences::DoubleValue(QStringLiteral("ses_updated"), -1), -1);
+}
+
+TEST_F(UpdateWindowTest, CancelAbandonsTheRequest) {
+    server->handler = [](const HttpRequest&) { return QByteArray(); };
+    window = WNDUpdateSearchEngines::Show();
+    window->PushButton1->click();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !server->requests.isEmpty(); }));
+    window->PushButton2->click();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return window.isNull(); }));
+    // A fresh window starts over.
+    window = WNDUpdateSearchEngines::Show();
+    EXPECT_EQ(Status(), QStringLiteral("Waiting..."));
+}
+
+TEST(UpdateWindowText, SuccessMessageListsSixNames) {
+    auto names = [](int n) {
+        QStringList out;
+        for (int i = 1; i <= n; ++i) {
+            out << QStringLiteral("E%1").arg(i);
+        }
+        return out;
+    };
+    const QString head = XMLUpdaterStrings::kXMLSearchEngineScriptsUpdated();
+    EXPECT_EQ(WNDUpdateSearchEngines::SuccessMessage({}), head);
+    const QString six = WNDUpdateSearchEngines::SuccessMessage(names(6));
+    EXPECT_EQ(six, head + QStringLiteral("\n\n") + XMLUpdaterStrings::kXMLAsWellSearchEngines() +
+                       QStringLiteral("\n\nE1\nE2\nE3\nE4\nE5\nE6\n"));
+    const QString seven = WNDUpdateSearchEngines::SuccessMessage(names(7));
+    EXPECT_TRUE(seven.endsWith(QLatin1String("E6\n1 more")));
+    EXPECT_FALSE(seven.contains(QLatin1String("E7")));
+}
+
+} // namespace
