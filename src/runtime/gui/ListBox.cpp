@@ -206,8 +206,7 @@ void ListBox::InsertRowData(int row, Row r) {
     if (anchorRow_ >= row) {
         ++anchorRow_;
     }
-    UpdateScrollBars();
-    viewport()->update();
+    LayoutChanged();
     Q_UNUSED(anySelected);
 }
 
@@ -279,8 +278,7 @@ void ListBox::RemoveRow(int row) {
     if (lastIndex_ >= ListCount()) {
         lastIndex_ = ListCount() - 1;
     }
-    UpdateScrollBars();
-    viewport()->update();
+    LayoutChanged();
     if (selectionChanged) {
         SelectionDidChange();
     }
@@ -293,8 +291,7 @@ void ListBox::DeleteAllRows() {
     selCount_ = 0;
     lastIndex_ = -1;
     anchorRow_ = -1;
-    UpdateScrollBars();
-    viewport()->update();
+    LayoutChanged();
     if (hadSelection) {
         SelectionDidChange();
     }
@@ -431,8 +428,7 @@ void ListBox::SetExpanded(int row, bool expanded) {
         }
         CollapseRow(row);
     }
-    UpdateScrollBars();
-    viewport()->update();
+    LayoutChanged();
 }
 
 int ListBox::RowDepth(int row) const {
@@ -477,8 +473,7 @@ void ListBox::SetHeading(int column, const QString& text) {
 
 void ListBox::SetHasHeading(bool h) {
     hasHeading_ = h;
-    UpdateScrollBars();
-    viewport()->update();
+    LayoutChanged();
 }
 
 int ListBox::HeaderHeight() const {
@@ -509,40 +504,43 @@ void ListBox::SetWidthActual(int column, int width) {
     ColumnsChanged();
 }
 
-int ListBox::ColumnAlignment(int column) const {
-    return column >= 0 && column < columns_.size() ? columns_[column].alignment : AlignDefault;
+int ListBox::ColumnSetting(int column, int Column::*field, int fallback) const {
+    return column >= 0 && column < columns_.size() ? columns_[column].*field : fallback;
 }
 
-void ListBox::SetColumnAlignment(int column, int alignment) {
-    if (column >= 0 && column < columns_.size()) {
-        columns_[column].alignment = alignment;
-        viewport()->update();
+void ListBox::SetColumnSetting(int column, int Column::*field, int value) {
+    if (column < 0 || column >= kMaxColumns) {
+        return;
     }
-}
-
-int ListBox::ColumnAlignmentOffset(int column) const {
-    return column >= 0 && column < columns_.size() ? columns_[column].alignmentOffset : 0;
-}
-
-void ListBox::SetColumnAlignmentOffset(int column, int offset) {
-    if (column >= 0 && column < columns_.size()) {
-        columns_[column].alignmentOffset = offset;
-        viewport()->update();
-    }
-}
-
-int ListBox::ColumnType(int column) const {
-    return column >= 0 && column < columns_.size() ? columns_[column].type : TypeDefault;
-}
-
-void ListBox::SetColumnType(int column, int type) {
     if (column >= columns_.size()) {
         columns_.resize(column + 1);
     }
-    if (column >= 0) {
-        columns_[column].type = type;
-        viewport()->update();
-    }
+    columns_[column].*field = value;
+    viewport()->update();
+}
+
+int ListBox::ColumnAlignment(int column) const {
+    return ColumnSetting(column, &Column::alignment, AlignDefault);
+}
+
+void ListBox::SetColumnAlignment(int column, int alignment) {
+    SetColumnSetting(column, &Column::alignment, alignment);
+}
+
+int ListBox::ColumnAlignmentOffset(int column) const {
+    return ColumnSetting(column, &Column::alignmentOffset, 0);
+}
+
+void ListBox::SetColumnAlignmentOffset(int column, int offset) {
+    SetColumnSetting(column, &Column::alignmentOffset, offset);
+}
+
+int ListBox::ColumnType(int column) const {
+    return ColumnSetting(column, &Column::type, TypeDefault);
+}
+
+void ListBox::SetColumnType(int column, int type) {
+    SetColumnSetting(column, &Column::type, type);
 }
 
 int ListBox::ColumnContentLeft(int column) const {
@@ -559,6 +557,10 @@ int ListBox::ContentWidth() const {
 
 void ListBox::ColumnsChanged() {
     widthsDirty_ = true;
+    LayoutChanged();
+}
+
+void ListBox::LayoutChanged() {
     UpdateScrollBars();
     viewport()->update();
 }
@@ -567,8 +569,7 @@ void ListBox::ColumnsChanged() {
 
 void ListBox::SetDefaultRowHeight(int h) {
     defaultRowHeight_ = h;
-    UpdateScrollBars();
-    viewport()->update();
+    LayoutChanged();
 }
 
 int ListBox::RowHeight() const {
@@ -779,17 +780,11 @@ void ListBox::SetSortedColumn(int column) {
 }
 
 int ListBox::ColumnSortDirection(int column) const {
-    return column >= 0 && column < columns_.size() ? columns_[column].sortDirection : SortAscending;
+    return ColumnSetting(column, &Column::sortDirection, SortAscending);
 }
 
 void ListBox::SetColumnSortDirection(int column, int direction) {
-    if (column >= columns_.size()) {
-        columns_.resize(column + 1);
-    }
-    if (column >= 0) {
-        columns_[column].sortDirection = direction;
-        viewport()->update();
-    }
+    SetColumnSetting(column, &Column::sortDirection, direction);
 }
 
 void ListBox::Sort() {
@@ -933,14 +928,12 @@ void ListBox::EndEditing(bool commit) {
 
 void ListBox::SetTextFont(const QString& font) {
     textFont_ = font;
-    UpdateScrollBars();
-    viewport()->update();
+    LayoutChanged();
 }
 
 void ListBox::SetTextSize(int size) {
     textSize_ = size;
-    UpdateScrollBars();
-    viewport()->update();
+    LayoutChanged();
 }
 
 void ListBox::SetBold(bool b) {
@@ -1213,12 +1206,7 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
         QAbstractScrollArea::mousePressEvent(e);
         return;
     }
-    eventModifiers_ = e->modifiers();
-    haveEventModifiers_ = true;
-    struct Reset {
-        ListBox* l;
-        ~Reset() { l->haveEventModifiers_ = false; }
-    } reset{this};
+    ModifierScope scope(this, e->modifiers());
     const int x = static_cast<int>(e->position().x());
     const int y = static_cast<int>(e->position().y());
     pressPos_ = QPoint(x, y);
@@ -1304,14 +1292,12 @@ void ListBox::mouseReleaseEvent(QMouseEvent* e) {
         QAbstractScrollArea::mouseReleaseEvent(e);
         return;
     }
-    eventModifiers_ = e->modifiers();
-    haveEventModifiers_ = true;
+    ModifierScope scope(this, e->modifiers());
     const int x = static_cast<int>(e->position().x());
     const int y = static_cast<int>(e->position().y());
     pressTaken_ = false;
     pressRow_ = -1;
     HandleMouseUp(x, y);
-    haveEventModifiers_ = false;
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -1434,6 +1420,11 @@ QString ListBox::KeyText(const QKeyEvent* event) {
     return event->text().left(1);
 }
 
+Qt::KeyboardModifiers ListBox::KeyModifiers(const QKeyEvent* event) {
+    // Shift-Tab arrives as Backtab, sometimes without the Shift flag.
+    return event->key() == Qt::Key_Backtab ? event->modifiers() | Qt::ShiftModifier : event->modifiers();
+}
+
 Qt::KeyboardModifiers ListBox::CurrentModifiers() const {
     return haveEventModifiers_ ? eventModifiers_ : QGuiApplication::queryKeyboardModifiers();
 }
@@ -1456,15 +1447,7 @@ void ListBox::keyPressEvent(QKeyEvent* e) {
         QAbstractScrollArea::keyPressEvent(e);
         return;
     }
-    eventModifiers_ = e->modifiers();
-    if (e->key() == Qt::Key_Backtab) {
-        eventModifiers_ |= Qt::ShiftModifier;
-    }
-    haveEventModifiers_ = true;
-    struct Reset {
-        ListBox* l;
-        ~Reset() { l->haveEventModifiers_ = false; }
-    } reset{this};
+    ModifierScope scope(this, KeyModifiers(e));
     if (HandleKeyDown(key) || DefaultKeyHandling(key)) {
         e->accept();
         return;
@@ -1541,15 +1524,7 @@ bool ListBox::eventFilter(QObject* watched, QEvent* e) {
             if (key.isEmpty()) {
                 return false;
             }
-            eventModifiers_ = k->modifiers();
-            if (k->key() == Qt::Key_Backtab) {
-                eventModifiers_ |= Qt::ShiftModifier;
-            }
-            haveEventModifiers_ = true;
-            struct Reset {
-                ListBox* l;
-                ~Reset() { l->haveEventModifiers_ = false; }
-            } reset{this};
+            ModifierScope scope(this, KeyModifiers(k));
             const int row = editRow_, column = editColumn_;
             if (HandleCellKeyDown(row, column, key)) {
                 return true;

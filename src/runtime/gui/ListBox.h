@@ -433,11 +433,25 @@ private:
     }
     template <class F, class... A> static bool Ask(const F& f, A... a) { return f ? f(a...) : false; }
 
+    int ColumnSetting(int column, int Column::*field, int fallback) const;
+    void SetColumnSetting(int column, int Column::*field, int value);
     const CellData* CellAt(int row, int column) const;
     CellData& CellRef(int row, int column);
     void CheckRow(int row) const;
     void InsertRowData(int row, Row r);
     void ColumnsChanged();
+    void LayoutChanged();
+    static Qt::KeyboardModifiers KeyModifiers(const QKeyEvent* event);
+    // Makes the modifiers of the event being handled those CurrentModifiers answers.
+    struct ModifierScope {
+        ModifierScope(ListBox* list, Qt::KeyboardModifiers m) : l(list), saved(list->haveEventModifiers_) {
+            l->eventModifiers_ = m;
+            l->haveEventModifiers_ = true;
+        }
+        ~ModifierScope() { l->haveEventModifiers_ = saved; }
+        ListBox* l;
+        bool saved;
+    };
     void UpdateScrollBars();
     void SelectionDidChange();
     void ClickRow(int row, Qt::KeyboardModifiers mods);
