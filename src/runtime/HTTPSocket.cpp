@@ -9,7 +9,6 @@
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
-#include <QUrlQuery>
 
 // ---------------------------------------------------------------- InternetHeaders
 
