@@ -917,8 +917,10 @@ void ListBox::EndEditing(bool commit) {
     }
     endingEdit_ = false;
     if (row >= 0 && row < ListCount()) {
+        const int countBefore = ListCount();
         HandleCellLostFocus(row, column);
-        if (changed) {
+        // The handler may have removed rows: the action only for the cell as it was.
+        if (changed && ListCount() == countBefore) {
             HandleCellAction(row, column);
         }
     }
