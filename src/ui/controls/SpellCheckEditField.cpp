@@ -149,7 +149,23 @@ void SpellCheckEditField::SetScrollPosition(int line) {
 }
 
 int SpellCheckEditField::ScrollPosition() const {
-    return LineNumAtCharPos(cursorForPosition(QPoint(0, 0)).position());
+    // The first line whose bottom lies below the top of the view.
+    QTextDocument* doc = document();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const double top = verticalScrollBar()->value();
+    int line = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QRectF rect = layout->blockBoundingRect(b);
+        const int count = b.layout() ? b.layout()->lineCount() : 0;
+        for (int i = 0; i < count; ++i) {
+            const QTextLine l = b.layout()->lineAt(i);
+            if (rect.top() + l.y() + l.height() > top + 0.5) {
+                return line + i;
+            }
+        }
+        line += qMax(1, count);
+    }
+    return qMax(0, line - 1);
 }
 
 // ---- Spelling ------------------------------------------------------------------
