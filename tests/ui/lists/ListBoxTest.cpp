@@ -256,3 +256,18 @@ TEST(ListBox, DragDataCarriesRowsFromOneListToAnother) {
     EXPECT_EQ(f.FilePath(), QStringLiteral("/tmp/a b.txt"));
     EXPECT_EQ(f.Row(), -1);
 }
+
+TEST(ListBox, LostFocusHandlerMayRemoveTheEditedRow) {
+    auto l = Shown(1);
+    l->AddRow(QStringLiteral("new row"));
+    l->AddRow(QStringLiteral("other"));
+    int actions = 0;
+    l->OnCellAction = [&](int, int) { ++actions; };
+    l->OnCellLostFocus = [&](int row, int) { l->RemoveRow(row); }; // a refused new row goes again
+    l->EditCell(0, 0);
+    l->ActiveCell()->SetText(QStringLiteral("changed"));
+    QTest::keyClick(l->ActiveCell()->Widget(), Qt::Key_Return);
+    EXPECT_EQ(l->Cell(-1, 0), QStringLiteral("other"));
+    EXPECT_EQ(actions, 0);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
