@@ -4,6 +4,8 @@
 #include "common/Maker.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Thread.h"
+#include "search/SEXMLParser.h"
 #include "search/XMLUpdaterStrings.h"
 #include "search/gui/WNDUpdateSearchEngines.h"
 
@@ -143,6 +145,23 @@ TEST_F(UpdateWindowTest, CancelAbandonsTheRequest) {
     // A fresh window starts over.
     window = WNDUpdateSearchEngines::Show();
     EXPECT_EQ(Status(), QStringLiteral("Waiting..."));
+}
+
+TEST_F(UpdateWindowTest, CancelDuringTheMergeLetsItFinish) {
+    server->handler = [](const HttpRequest&) {
+        return FakeHttpServer::Response(200, {}, DefinitionsDocument(200, "Many "));
+    };
+    const int before = EngineCount();
+    Thread::SetTimeSliceMs(0); // every yield gives the event loop its turn
+    window = WNDUpdateSearchEngines::Show();
+    window->PushButton1->click();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return window->Parser->IsRunning(); }));
+    EXPECT_FALSE(window->CloseWindowNow()); // refused while the merge runs...
+    EXPECT_FALSE(window->PushButton1->isEnabled());
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return window.isNull(); }, 10000)); // ...then closed
+    Thread::SetTimeSliceMs(10);
+    EXPECT_EQ(EngineCount(), before + 200);
+    EXPECT_GT(Preferences::DoubleValue(QStringLiteral("ses_updated"), 0), 0);
 }
 
 TEST(UpdateWindowText, SuccessMessageListsSixNames) {

@@ -199,15 +199,21 @@ void WNDUpdateSearchEngines::Timer1_Action() {
     }
     Timer1->stop();
     SetBusy(false);
+    const bool merged = Parser->Success;
+    Parser->Success = false; // reported once
+    if (merged) {
+        SearchSettings::SetDoubleValue(QStringLiteral("ses_updated"), Clock::Now().TotalSeconds());
+    }
     if (closeWhenDone_) {
+        // Cancelled while the merge ran: it has ended (committed or rolled
+        // back); close without further messages.
         closeWhenDone_ = false;
         CloseWindowNow();
         return;
     }
-    if (!Parser->Success) {
+    if (!merged) {
         return;
     }
-    Parser->Success = false; // reported once
     Dialogs::MessageRequest r;
     const QString text = SuccessMessage(Parser->NewSearchEngines);
     const int split = int(text.indexOf(QLatin1String("\n\n")));
@@ -216,6 +222,5 @@ void WNDUpdateSearchEngines::Timer1_Action() {
     r.parent = this;
     Dialogs::ShowMessage(r);
     SetStatus(mLocalization::kDone());
-    SearchSettings::SetDoubleValue(QStringLiteral("ses_updated"), Clock::Now().TotalSeconds());
     CloseWindowNow();
 }
