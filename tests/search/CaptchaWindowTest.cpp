@@ -92,21 +92,11 @@ struct User {
     }
 };
 
-class CaptchaWindowTest : public ::testing::Test {
+class CaptchaWindowTest : public SearchSocketFixture {
 protected:
     void SetUp() override {
-        OpenDatabase();
+        SearchSocketFixture::SetUp();
         CaptchaWindows::Install();
-        Dialogs::SetModalResponder([](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
-            if (kind.startsWith(QLatin1String("captcha"))) {
-                return std::nullopt;
-            }
-            return QVariant();
-        });
-    }
-    void TearDown() override {
-        CaptchaService::SetPresenter(nullptr);
-        CloseDatabase();
     }
 };
 

@@ -12,25 +12,7 @@ using namespace searchtest;
 
 namespace {
 
-class SESocketTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        qunsetenv("http_proxy");
-        qunsetenv("HTTP_PROXY");
-        OpenDatabase();
-        // CAPTCHA requests reach the presenter the test installs.
-        Dialogs::SetModalResponder([](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
-            if (kind.startsWith(QLatin1String("captcha"))) {
-                return std::nullopt;
-            }
-            return QVariant();
-        });
-    }
-    void TearDown() override {
-        CaptchaService::SetPresenter(nullptr);
-        CloseDatabase();
-    }
-};
+class SESocketTest : public SearchSocketFixture {};
 
 TEST(SESocketAddress, Placeholders) {
     ResetPreferences();

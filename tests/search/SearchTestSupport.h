@@ -5,12 +5,15 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
+#include "runtime/Dialogs.h"
+#include "search/CaptchaService.h"
 #include "search/SESocket.h"
 
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 
@@ -90,6 +93,27 @@ struct Recorder {
         s.OnNextItem = [this, &s] { Add(s, QStringLiteral("next")); };
     }
     void Add(SESocket& s, const QString& e) { events << e + (s.InUse ? QStringLiteral(" [busy]") : QString()); }
+};
+
+// A fixture with a fresh database whose CAPTCHA requests reach the presenter
+// the test installs (other modal requests are answered as cancelled).
+class SearchSocketFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qunsetenv("http_proxy");
+        qunsetenv("HTTP_PROXY");
+        OpenDatabase();
+        Dialogs::SetModalResponder([](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+            if (kind.startsWith(QLatin1String("captcha"))) {
+                return std::nullopt;
+            }
+            return QVariant();
+        });
+    }
+    void TearDown() override {
+        CaptchaService::SetPresenter(nullptr);
+        CloseDatabase();
+    }
 };
 
 } // namespace searchtest
