@@ -50,9 +50,13 @@ void ShowToolbarMenuItem::EnableMenu() {
 }
 
 bool ShowToolbarMenuItem::ActionEvent() {
-    if (QToolBar* bar = FrontToolbar()) {
-        bar->setVisible(!bar->isVisible());
+    // Without a window whose toolbar could change, the command goes on to the
+    // windows and the application.
+    QToolBar* bar = FrontToolbar();
+    if (!bar) {
+        return false;
     }
+    bar->setVisible(!bar->isVisible());
     return true;
 }
 

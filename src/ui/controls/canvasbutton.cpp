@@ -160,42 +160,38 @@ void canvasbutton::RaiseAction() {
     ActionEvent = false;
 }
 
-void canvasbutton::Press() {
+bool canvasbutton::BeginPress() {
     if (!standby || !enablePress_) {
-        return;
+        return false;
     }
     const bool before = value_;
     if (type_ == TypeToggle) {
         value_ = !value_;
     } else if (type_ == TypeSticky) {
         if (value_) {
-            return;
+            return false;
         }
         value_ = true;
     }
     standby = false;
     // The pressed look of the value before the click.
     SetPic(before ? vpressedpic : PressedPic, false);
+    return true;
+}
+
+void canvasbutton::Press() {
+    if (!BeginPress()) {
+        return;
+    }
     RaiseAction();
     SetPic(value_ ? vstandbypic : standbypic, false);
     standby = true;
 }
 
 void canvasbutton::PressToClose() {
-    if (!standby || !enablePress_) {
+    if (!BeginPress()) {
         return;
     }
-    const bool before = value_;
-    if (type_ == TypeToggle) {
-        value_ = !value_;
-    } else if (type_ == TypeSticky) {
-        if (value_) {
-            return;
-        }
-        value_ = true;
-    }
-    standby = false;
-    SetPic(before ? vpressedpic : PressedPic, false);
     // The button stays held: its window is about to close.
     ActionEvent = true;
     Action();

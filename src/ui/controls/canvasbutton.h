@@ -116,6 +116,9 @@ private:
     PicturePtr ChosenPicture() const;
     void SetPic(const PicturePtr& picture, bool erase);
     void RaiseAction();
+    // The first steps of Press: the value changes and the pressed look shows;
+    // false when the press does nothing.
+    bool BeginPress();
     bool Inside(int x, int y) const;
 
     bool standby = true;

@@ -1,0 +1,10 @@
+#include "ui/controls/Processes.h"
+
+namespace Processes {
+
+bool BringProcessToFront(const QString& creator) {
+    Q_UNUSED(creator);
+    return false;
+}
+
+} // namespace Processes
