@@ -1,7 +1,7 @@
 #include "runtime/Thread.h"
 
-#include "runtime/Unhandled.h"
 #include "runtime/RuntimeException.h"
+#include "runtime/Unhandled.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -10,19 +10,27 @@
 #include <boost/context/protected_fixedsize_stack.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace ctx = boost::context;
 
+namespace ThreadDetail {
+Thread* current = nullptr;
+std::atomic<unsigned> tick{0};
+unsigned sliceStart = 0;
+int sliceMs = 10;
+} // namespace ThreadDetail
+
 namespace {
 
-long long CoarseNowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
+Thread*& g_current = ThreadDetail::current;
 
 long long PreciseNowMs() {
     timespec ts{};
@@ -30,16 +38,39 @@ long long PreciseNowMs() {
     return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-int g_sliceMs = 10;
-Thread* g_current = nullptr;
-long long g_sliceStart = 0;
+// The slice clock: a helper thread counts milliseconds while a fiber runs and
+// sleeps otherwise, so Yield() costs a relaxed load and a compare. Its state is
+// never destroyed: the detached helper may still wait on it at exit.
+struct Ticker {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::atomic<bool> fiberActive{false};
+};
+
+Ticker& TheTicker() {
+    static Ticker* ticker = [] {
+        auto* t = new Ticker();
+        std::thread([t] {
+            for (;;) {
+                {
+                    std::unique_lock<std::mutex> lock(t->mutex);
+                    t->wake.wait(lock, [t] { return t->fiberActive.load(std::memory_order_relaxed); });
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ThreadDetail::tick.fetch_add(1, std::memory_order_relaxed);
+            }
+        }).detach();
+        return t;
+    }();
+    return *ticker;
+}
 
 } // namespace
 
 struct Thread::Impl {
-    ctx::fiber fiber;      // the thread's own context while it is switched out
-    ctx::fiber mainSink;   // the main context while the thread runs
-    long long wakeAt = 0;  // for Sleeping
+    ctx::fiber fiber;              // the thread's own context while it is switched out
+    ctx::fiber mainSink;           // the main context while the thread runs
+    long long wakeAt = 0;          // for Sleeping
     std::function<void()> mainJob; // for Waiting on CallOnMain
     bool finished = false;
 };
@@ -130,8 +161,15 @@ public:
     void ResumeFiber(Thread* t) {
         Thread* previous = g_current;
         g_current = t;
-        g_sliceStart = CoarseNowMs();
+        Ticker& ticker = TheTicker();
+        ThreadDetail::sliceStart = ThreadDetail::tick.load(std::memory_order_relaxed);
+        {
+            std::lock_guard<std::mutex> lock(ticker.mutex);
+            ticker.fiberActive.store(true, std::memory_order_relaxed);
+        }
+        ticker.wake.notify_one();
         t->impl_->fiber = std::move(t->impl_->fiber).resume();
+        ticker.fiberActive.store(previous != nullptr, std::memory_order_relaxed);
         g_current = previous;
         AfterSwitch(t);
     }
@@ -201,20 +239,19 @@ void Thread::Start() {
     }
     killRequested_ = false;
     impl_->finished = false;
-    impl_->fiber = ctx::fiber(std::allocator_arg, ctx::protected_fixedsize_stack(StackSize),
-                              [this](ctx::fiber&& sink) {
-                                  impl_->mainSink = std::move(sink);
-                                  try {
-                                      CheckKilled();
-                                      Run();
-                                  } catch (const ThreadKilled&) {
-                                      // Killed: the stack has unwound.
-                                  } catch (...) {
-                                      Runtime::ReportUnhandled(std::current_exception());
-                                  }
-                                  impl_->finished = true;
-                                  return std::move(impl_->mainSink);
-                              });
+    impl_->fiber = ctx::fiber(std::allocator_arg, ctx::protected_fixedsize_stack(StackSize), [this](ctx::fiber&& sink) {
+        impl_->mainSink = std::move(sink);
+        try {
+            CheckKilled();
+            Run();
+        } catch (const ThreadKilled&) {
+            // Killed: the stack has unwound.
+        } catch (...) {
+            Runtime::ReportUnhandled(std::current_exception());
+        }
+        impl_->finished = true;
+        return std::move(impl_->mainSink);
+    });
     state_ = State::Running;
     ThreadScheduler::Instance().Add(this);
 }
@@ -247,9 +284,13 @@ void Thread::Resume() {
     }
 }
 
-Thread* Thread::Current() { return g_current; }
+Thread* Thread::Current() {
+    return g_current;
+}
 
-void Thread::SetTimeSliceMs(int ms) { g_sliceMs = std::max(0, ms); }
+void Thread::SetTimeSliceMs(int ms) {
+    ThreadDetail::sliceMs = std::max(0, ms);
+}
 
 void Thread::SwitchToMain() {
     impl_->mainSink = std::move(impl_->mainSink).resume();
@@ -262,15 +303,12 @@ void Thread::CheckKilled() {
     }
 }
 
-void Thread::Yield() {
+void Thread::YieldSlow() {
     Thread* t = g_current;
     if (!t) {
         return;
     }
     t->CheckKilled();
-    if (CoarseNowMs() - g_sliceStart < g_sliceMs) {
-        return;
-    }
     t->SwitchToMain();
 }
 

@@ -15,8 +15,18 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
+
+class Thread;
+namespace ThreadDetail {
+// The state Yield() reads on its fast path.
+extern Thread* current;
+extern std::atomic<unsigned> tick; // milliseconds counted while a fiber runs
+extern unsigned sliceStart;
+extern int sliceMs;
+} // namespace ThreadDetail
 
 // Thrown inside a killed thread at its next switch point. Deliberately not a
 // std::exception, so ordinary handlers do not swallow it.
@@ -51,7 +61,18 @@ public:
 
     // Gives the event loop its turn when the current slice is used up. A no-op in
     // the main context.
-    static void Yield();
+    static void Yield() {
+        Thread* t = ThreadDetail::current;
+        if (!t) {
+            return;
+        }
+        if (!t->killRequested_ && ThreadDetail::sliceMs > 0 &&
+            ThreadDetail::tick.load(std::memory_order_relaxed) - ThreadDetail::sliceStart <
+                static_cast<unsigned>(ThreadDetail::sliceMs)) {
+            return;
+        }
+        YieldSlow();
+    }
     // Sleeps the current thread for ms milliseconds (a no-op in the main context,
     // where nothing may block).
     static void Sleep(int ms);
@@ -76,4 +97,5 @@ private:
     bool destroying_ = false;
     void SwitchToMain();
     void CheckKilled();
+    static void YieldSlow();
 };
