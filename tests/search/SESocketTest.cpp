@@ -1,6 +1,7 @@
 #include "FakeHttpServer.h"
 #include "SearchTestSupport.h"
 
+#include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "search/CaptchaService.h"
 #include "search/SearchSettings.h"
@@ -387,6 +388,52 @@ TEST_F(SESocketTest, GoesThroughTheSystemProxy) {
               QByteArray("GET ") + engine.Url(QStringLiteral("/s?q=k")).toLatin1() + QByteArray(" HTTP/1.1"));
     ASSERT_EQ(rec.finished.size(), 1);
     EXPECT_EQ(rec.finished[0]->Content, QStringLiteral("via proxy"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SESocketTest, YandexCookieComesWithItsBrowserIdentity) {
+    FakeHttpServer server;
+    server.handler = [](const HttpRequest&) { return FakeHttpServer::Response(200, {}, "page"); };
+    const QString tpl = server.Url(QStringLiteral("/yandsearch?text=[^0]"));
+    const qint64 id = AddEngine(QStringLiteral("YANDEX RU"), tpl);
+    SESocket socket;
+    Recorder rec(socket);
+    socket.GetNextItem(Query(id, QStringLiteral("k"), tpl));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done == 1; }));
+    mOstrelle::SetYandexCookie(QStringLiteral("spravka=xyz"));
+    socket.GetNextItem(Query(id, QStringLiteral("k"), tpl));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done == 2; }));
+    ASSERT_EQ(server.requests.size(), 2);
+    EXPECT_FALSE(server.requests[0].HasHeader("Cookie"));
+    EXPECT_EQ(server.requests[0].Header("User-Agent"), QByteArray("Mozilla/5.0")); // the HTTP layer's own
+    EXPECT_EQ(server.requests[1].Header("Cookie"), QByteArray("spravka=xyz"));
+    EXPECT_TRUE(server.requests[1].Header("User-Agent").contains("Safari/533.21.1"));
+}
+
+TEST(mOstrelle, CaptchaCookiesCountForFiveHours) {
+    ResetPreferences();
+    const QDateTime start(QDate(2026, 3, 1), QTime(12, 0));
+    QDateTime now = start;
+    Clock::SetNowForTesting([&] { return now; });
+    EXPECT_EQ(mOstrelle::GetGoogleCookie(), QString());
+    mOstrelle::SetGoogleCookie(QStringLiteral("GDSESS=1"));
+    mOstrelle::SetYandexCookie(QStringLiteral("spravka=2"));
+    EXPECT_NEAR(Preferences::DoubleValue(QStringLiteral("Google_Cookie_Cache"), 0), Date(2026, 3, 1, 12).TotalSeconds(),
+                0.5);
+    struct Case {
+        int seconds;
+        bool fresh;
+    } cases[] = {{0, true}, {17999, true}, {18000, false}, {90000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        now = start.addSecs(c.seconds);
+        EXPECT_EQ(mOstrelle::GetGoogleCookie(), c.fresh ? QStringLiteral("GDSESS=1") : QString());
+        EXPECT_EQ(mOstrelle::GetYandexCookie(), c.fresh ? QStringLiteral("spravka=2") : QString());
+    }
+    Clock::SetNowForTesting(nullptr);
 }
 
 } // namespace
