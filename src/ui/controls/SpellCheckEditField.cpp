@@ -2,8 +2,8 @@
 
 #include "app/shell/ShellMenuItems.h"
 #include "common/Launcher.h"
+#include "platform/WindowSupport.h"
 #include "runtime/SpellChecker.h"
-#include "runtime/Unhandled.h"
 #include "ui/controls/CocoaSpellChecker.h"
 #include "ui/controls/SpellingPanel.h"
 
@@ -18,15 +18,7 @@
 
 namespace {
 
-// Runs an event body from Qt's dispatch: an exception goes to the
-// unhandled-exception path, never into Qt.
-template <class F> void Guarded(F&& body) {
-    try {
-        body();
-    } catch (...) {
-        Runtime::ReportUnhandled(std::current_exception());
-    }
-}
+using WindowSupport::Guarded;
 
 const QString kGuessTag = QStringLiteral("guess");
 

@@ -190,7 +190,8 @@ TEST(Scroller, BoundListHidesAndShowsTheBarAndFollowsTheThumb) {
     // The thumb scrolls the list: its top row is Value - 1.
     bar->SetValueFromTop(50);
     EXPECT_GT(bar->Value(), 1);
-    EXPECT_EQ(list->ScrollPosition(), std::min(bar->Value() - 1, list->ScrollPosition()));
+    EXPECT_EQ(bar->Value(), 33);
+    EXPECT_EQ(list->ScrollPosition(), 32);
     bar->SetValueFromTop(4);
     EXPECT_EQ(bar->Value(), 1);
     EXPECT_EQ(list->ScrollPosition(), 0);
