@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace searchtest;
@@ -145,6 +146,9 @@ TEST_F(UpdateWindowTest, CancelAbandonsTheRequest) {
     // A fresh window starts over.
     window = WNDUpdateSearchEngines::Show();
     EXPECT_EQ(Status(), QStringLiteral("Waiting..."));
+    // The cancel key is Cancel.
+    QTest::keyClick(window->PushButton1, Qt::Key_Escape);
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return window.isNull(); }));
 }
 
 TEST_F(UpdateWindowTest, CancelDuringTheMergeLetsItFinish) {

@@ -7,6 +7,7 @@
 
 #include <QEventLoop>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -107,6 +108,14 @@ void CaptchaWindow::Run(const CaptchaService::Request& request) {
     QEventLoop loop;
     loop_ = &loop;
     loop.exec();
+}
+
+void CaptchaWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        Dismiss();
+        return;
+    }
+    Window::keyPressEvent(e);
 }
 
 void CaptchaWindow::PBSend_Action() {

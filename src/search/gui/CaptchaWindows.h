@@ -40,6 +40,7 @@ protected:
     explicit CaptchaWindow(CaptchaService::Kind kind);
     void Run(const CaptchaService::Request& request);
     void CloseWindow() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void PBSend_Action();

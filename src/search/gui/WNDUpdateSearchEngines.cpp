@@ -12,6 +12,7 @@
 #include "search/XMLUpdaterStrings.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
@@ -151,6 +152,23 @@ void WNDUpdateSearchEngines::PushButton1_Action() {
     HTTPSocket1->ClearRequestHeaders();
     HTTPSocket1->SetRequestHeader(QStringLiteral("user-agent"), QStringLiteral("tellmoor-software-quorvane/1.0"));
     HTTPSocket1->Get(DefinitionsUrl(), QString(), TimeOutMs);
+}
+
+void WNDUpdateSearchEngines::keyPressEvent(QKeyEvent* e) {
+    // Return presses Update, the cancel key Cancel.
+    QPushButton* target = nullptr;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        target = PushButton1;
+    } else if (e->key() == Qt::Key_Escape) {
+        target = PushButton2;
+    }
+    if (!target) {
+        Window::keyPressEvent(e);
+        return;
+    }
+    if (target->isEnabled()) {
+        target->click();
+    }
 }
 
 void WNDUpdateSearchEngines::PushButton2_Action() {

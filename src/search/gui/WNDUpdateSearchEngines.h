@@ -55,6 +55,7 @@ public:
 
 protected:
     bool CancelClose(bool appQuitting) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void HTTPSocket1_PageReceived(int status, const QByteArray& content);
