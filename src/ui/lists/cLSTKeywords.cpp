@@ -1,0 +1,87 @@
+#include "ui/lists/cLSTKeywords.h"
+
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "runtime/RuntimeException.h"
+
+namespace {
+RankDB& Database() {
+    RankDB* db = DBGlobals::MyDB();
+    if (!db) {
+        throw NilObjectException(QStringLiteral("The rank database is not open."));
+    }
+    return *db;
+}
+} // namespace
+
+cLSTKeywords::cLSTKeywords(QWidget* parent) : MegaListbox(parent) {
+    SetColumnCount(2);
+}
+
+int cLSTKeywords::AddKeywords(const QString& keyword, qint64 urlId, bool sort) {
+    const QString text = keyword.isEmpty() ? QStringLiteral("Enter Keyword") : keyword;
+    RankDB& db = Database();
+    const qint64 id = db.AddKeywordForURL(text, urlId);
+    if (id < 0) {
+        return -1;
+    }
+    AddKeywordRow(text, id, QString::number(db.GetTrafficForKeyword(id)));
+    LastAddedKeyId = id;
+    const int row = LastIndex();
+    if (sort) {
+        Sort();
+        return GetRowByKeywordByID(id);
+    }
+    return row;
+}
+
+void cLSTKeywords::AddKeywordRow(const QString& keyword, qint64 id, const QString& visitors) {
+    AddRow(QStringList{keyword, visitors});
+    SetCellTag(LastIndex(), 0, QVariant::fromValue<qint64>(id));
+}
+
+qint64 cLSTKeywords::GetKeywordID(int row) const {
+    const QVariant tag = CellTag(row, 0);
+    return tag.isNull() ? 0 : tag.toLongLong();
+}
+
+int cLSTKeywords::GetRowByKeywordByID(qint64 id) const {
+    for (int row = 0; row < ListCount(); ++row) {
+        if (GetKeywordID(row) == id) {
+            return row;
+        }
+    }
+    return 0;
+}
+
+QString cLSTKeywords::GetSelectedKeywordsAsString() const {
+    QStringList ids;
+    for (int row = 0; row < ListCount(); ++row) {
+        if (CellCheck(row, 0)) {
+            ids << QString::number(GetKeywordID(row));
+        }
+    }
+    return ids.join(QLatin1Char(','));
+}
+
+int cLSTKeywords::VisitorCount(int row) {
+    if (Cell(row, 1).isEmpty()) {
+        SetCell(row, 1, QString::number(Database().GetTrafficForKeyword(GetKeywordID(row))));
+    }
+    return Cell(row, 1).toInt();
+}
+
+bool cLSTKeywords::CompareRows(int row1, int row2, int column, int& result) {
+    if (MegaListbox::CompareRows(row1, row2, column, result)) {
+        return true;
+    }
+    if (column != 1) {
+        return false;
+    }
+    // Most visitors first; a count not read yet is read now, so rows that
+    // were never painted sort by their real counts.
+    const int a = VisitorCount(row1);
+    const int b = VisitorCount(row2);
+    result = a < b ? 1 : (a > b ? -1 : 0);
+    return true;
+}

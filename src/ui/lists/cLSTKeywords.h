@@ -1,0 +1,32 @@
+#pragma once
+// The keywords of one website as the main window shows them: column 0 the
+// keyword with its id as the cell tag, column 1 the visitor count as decimal
+// text (empty until read). Adds a keyword to the database and the list in one
+// step and answers lookups between rows and keyword ids.
+
+#include "ui/lists/MegaListbox.h"
+
+class cLSTKeywords : public MegaListbox {
+    Q_OBJECT
+public:
+    explicit cLSTKeywords(QWidget* parent = nullptr);
+
+    // The id of the keyword AddKeywords stored last.
+    qint64 LastAddedKeyId = 0;
+
+    // Stores the keyword ("Enter Keyword" for an empty text) for the website
+    // and appends its row; answers the new row, or -1 when the insert failed.
+    int AddKeywords(const QString& keyword, qint64 urlId, bool sort);
+    // Appends a row for a keyword stored already.
+    void AddKeywordRow(const QString& keyword, qint64 id, const QString& visitors);
+    qint64 GetKeywordID(int row) const;
+    // The first row holding the id; 0 when none does.
+    int GetRowByKeywordByID(qint64 id) const;
+    QString GetSelectedKeywordsAsString() const;
+    // The visitor count of the row, read from the database when column 1 is empty.
+    int VisitorCount(int row);
+
+protected:
+    void PreBackGroundPaint(Graphics&, int, int) override {}
+    bool CompareRows(int row1, int row2, int column, int& result) override;
+};

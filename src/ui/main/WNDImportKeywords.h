@@ -1,0 +1,43 @@
+#pragma once
+// The keyword-import panel: a dark floating panel listing the keywords of a
+// keyword list file, each with a tick box. "Import" hands the ticked keywords
+// to the main window, which stores them for the website selected at that
+// moment; the panel stays open when no website is selected.
+
+#include "platform/WNDOSXFloatingWindow.h"
+
+#include <QPointer>
+
+class ListBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class WNDMain;
+
+class WNDImportKeywords : public WNDOSXFloatingWindow {
+    Q_OBJECT
+public:
+    WNDImportKeywords();
+    // The open panel, or a new one.
+    static WNDImportKeywords* Get();
+    static bool Exists();
+
+    // Reads the file's keywords into the list (ticked) and shows the panel.
+    void LoadFile(const QString& path, WNDMain* owner);
+    // The keywords whose box is ticked, in list order.
+    QStringList TickedKeywords() const;
+    // Imports the ticked keywords; closes the panel when they were taken.
+    void FWPushbutton1_Action();
+
+    ListBox* ListBox1 = nullptr;
+    QToolButton* CNVCloseWindow = nullptr;
+    QPushButton* FWPushbutton1 = nullptr;
+    QLabel* StaticText1 = nullptr;
+
+protected:
+    void Open() override;
+    void CloseWindow() override;
+
+private:
+    QPointer<WNDMain> myWindow;
+};

@@ -1,0 +1,1452 @@
+#include "ui/main/WNDMain.h"
+
+#include "app/App.h"
+#include "app/shell/MenuAccessors.h"
+#include "check/WNDCheckRank.h"
+#include "common/LocalizedStrings.h"
+#include "common/MGlobals.h"
+#include "common/Resources.h"
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "platform/HISearchField.h"
+#include "prefs/Preferences.h"
+#include "runtime/Date.h"
+#include "runtime/Graphics.h"
+#include "runtime/Thread.h"
+#include "runtime/gui/StandardDialogs.h"
+#include "ui/controls/ActionBar.h"
+#include "ui/controls/GradientButton.h"
+#include "ui/controls/GradientCanvas.h"
+#include "ui/controls/Splitter.h"
+#include "ui/controls/TigerButton.h"
+#include "ui/lists/cLSTKeywords.h"
+#include "ui/lists/cLSTWebSites.h"
+#include "ui/main/KeywordImport.h"
+#include "ui/main/MainWidgets.h"
+#include "ui/main/WNDImportKeywords.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QSet>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace {
+
+constexpr int kResultsMinimum = 500; // the results table stops shrinking at this width
+constexpr int kListMinimum = 150;    // a list column narrows only while this wide
+const QString kAddButton = QStringLiteral("Add Web Site");
+const QString kDeleteButton = QStringLiteral("Delete Web Site");
+const QString kActionButton = QStringLiteral("Action");
+const QString kNewKeyword = QStringLiteral("Enter Keyword");
+const QString kNewWebsite = QStringLiteral("http://www.example.com");
+
+QV_LOCALIZED(kCantEditKeywordsURLSDuringScan, "WNDMain",
+             "You can not change keywords or URLs while your website is being checked.\r\rYou must wait until the "
+             "rank check has completed or cancel the rank check.")
+QV_LOCALIZED(kConfirmDeleteKeywords, "WNDMain",
+             "Are you sure you want to delete the selected keywords?\r\rYou will lose all past ranking data for "
+             "these keywords. This action can not be undone.")
+QV_LOCALIZED(kErrorDeletingChecks, "WNDMain", "Error deleting checks for keywords.")
+QV_LOCALIZED(kErrorDeletingKeywords, "WNDMain", "error deleting keywords")
+
+RankDB& Database() {
+    RankDB* db = DBGlobals::MyDB();
+    if (!db) {
+        throw NilObjectException(QStringLiteral("The rank database is not open."));
+    }
+    return *db;
+}
+
+QPointer<WNDMain>& Single() {
+    static QPointer<WNDMain> window;
+    return window;
+}
+
+ActionButtonPtr MakeButton(const QString& identifier, const QString& normal, const QString& pressed) {
+    auto button = std::make_shared<ActionButton>();
+    button->SetPicture(Resources::GetPicture(normal), Resources::GetPicture(pressed), nullptr);
+    button->Identifier = identifier;
+    return button;
+}
+
+void ConfigureList(MegaListbox* list) {
+    list->EvenColor = 0xEDF3FE;
+    list->OddColor = 0xFFFFFF;
+    list->SelectionGradientStart = 0x50ABE9;
+    list->SelectionGradientEnd = 0x0276D7;
+    list->SelectionGradientTop = 0x0F91E0;
+    list->SetTextFont(QStringLiteral("smallSystem"));
+}
+
+QFrame* MakeBand(QWidget* parent) {
+    auto* band = new QFrame(parent);
+    band->setAutoFillBackground(true);
+    QPalette palette = band->palette();
+    palette.setColor(QPalette::Window, QColor(0xE2, 0xE2, 0xE2));
+    band->setPalette(palette);
+    return band;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- toolbar
+
+TBMain::TBMain(QWidget* parent) : QToolBar(parent) {
+    setObjectName(QStringLiteral("TBMain1"));
+    setMovable(false);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setIconSize(QSize(32, 32));
+    struct Spec {
+        const char* name;
+        int kind; // 0 button, 1 separator, 2 space, 3 flexible space
+        const char* caption;
+        const char* icon;
+    };
+    static const Spec items[] = {{"TBNewWebsite", 0, "New Web Site", "new-website.png"},
+                                 {"TBImportKeywords", 0, "Import Keywords", "importkeywords.png"},
+                                 {"ToolItem1", 1, "", ""},
+                                 {"TBCompetitor", 0, "Competitors Analysis", "Globe-magnify.png"},
+                                 {"ToolItem2", 2, "", ""},
+                                 {"ToolItem4", 2, "", ""},
+                                 {"TBReports", 0, "Reports", "reports.png"},
+                                 {"ToolItem3", 3, "", ""},
+                                 {"TBHistory", 0, "History", "history.png"},
+                                 {"TBCheckRanking", 0, "Check Rankings", "check-rankings.png"}};
+    for (const Spec& spec : items) {
+        const QString name = QString::fromLatin1(spec.name);
+        names_ << name;
+        if (spec.kind == 1) {
+            addSeparator()->setObjectName(name);
+        } else if (spec.kind >= 2) {
+            auto* gap = new QWidget(this);
+            if (spec.kind == 3) {
+                gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            } else {
+                gap->setFixedWidth(12);
+            }
+            addWidget(gap)->setObjectName(name);
+        } else {
+            QAction* action = addAction(QString::fromLatin1(spec.caption));
+            action->setObjectName(name);
+            const PicturePtr icon = Resources::GetPNGPicture(QString::fromLatin1(spec.icon));
+            if (icon) {
+                action->setIcon(QIcon(QPixmap::fromImage(icon->Image())));
+            }
+            connect(action, &QAction::triggered, this, [this, name] {
+                if (OnAction) {
+                    OnAction(name);
+                }
+            });
+        }
+    }
+}
+
+QAction* TBMain::Item(const QString& name) const {
+    for (QAction* action : actions()) {
+        if (action->objectName().compare(name, Qt::CaseInsensitive) == 0 && !action->isSeparator() &&
+            !qobject_cast<QWidgetAction*>(action)) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+void TBMain::Click(const QString& name) {
+    if (OnAction) {
+        OnAction(name);
+    }
+}
+
+// ---------------------------------------------------------------- construction
+
+WNDMain::Hooks& WNDMain::GetHooks() {
+    static Hooks hooks;
+    return hooks;
+}
+
+std::function<QString(const QStringList&)>& WNDMain::ActionMenuChooser() {
+    static std::function<QString(const QStringList&)> chooser;
+    return chooser;
+}
+
+WNDMain* WNDMain::Get() {
+    QPointer<WNDMain>& p = Single();
+    if (!p || p->IsClosing()) {
+        p = new WNDMain();
+        p->ShowWindow();
+    }
+    return p.data();
+}
+
+WNDMain* WNDMain::Peek() {
+    QPointer<WNDMain>& p = Single();
+    return p && !p->IsClosing() ? p.data() : nullptr;
+}
+
+void WNDMain::Register() {
+    App::Hooks& hooks = App::GetHooks();
+    hooks.openMainWindow = [] { WNDMain::Get()->LSTWebSites->LoadURLSFromDB(); };
+    hooks.activateMain = [] { WNDMain::Get()->AppBroughtToFront(); };
+}
+
+WNDMain::WNDMain() {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    SetTitle(QStringLiteral("Quorvane"));
+    MinWidth = 600;
+    MinHeight = 400;
+    ShowMenuBar(true);
+    TBMain1 = new TBMain(this);
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout())) {
+        box->insertWidget(0, TBMain1);
+    }
+    TBMain1->OnAction = [this](const QString& name) { TBMain1_Action(name); };
+    SetContentSize(892, 500);
+    CreateControls();
+    AddMenuHandlers();
+    Content()->installEventFilter(this);
+    Content()->setAcceptDrops(false);
+}
+
+WNDMain::~WNDMain() = default;
+
+void WNDMain::SetContentSize(int width, int height) {
+    SetSize(width, height);
+    int extra = TBMain1 && TBMain1->isVisibleTo(this) ? TBMain1->sizeHint().height() : 0;
+    if (MenuBarWidget()) {
+        extra += MenuBarWidget()->sizeHint().height();
+    }
+    resize(width, height + extra);
+    if (layout()) {
+        layout()->activate();
+    }
+}
+
+void WNDMain::PlaceControl(QWidget* control, int left, int top, int width, int height, int locks) {
+    control->setParent(Content());
+    control->setGeometry(left, top, width, height);
+    locks_.insert(control, locks);
+    control->show();
+}
+
+void WNDMain::SetLock(QWidget* control, int lock, bool on) {
+    int& locks = locks_[control];
+    locks = on ? (locks | lock) : (locks & ~lock);
+}
+
+void WNDMain::CreateControls() {
+    QWidget* c = Content();
+    lastContentSize_ = c->size();
+    const int L = LockLeft, T = LockTop, R = LockRight, B = LockBottom;
+
+    LSTWebSites = new cLSTWebSites(c);
+    LSTWebSites->setObjectName(QStringLiteral("LSTWebSites"));
+    ConfigureList(LSTWebSites);
+    LSTWebSites->SetColumnCount(1);
+    LSTWebSites->SetDefaultRowHeight(24);
+    LSTWebSites->setFrameShape(QFrame::NoFrame);
+    LSTWebSites->SetSelectionType(ListBox::SelectionSingle);
+    LSTWebSites->UseGradient = true;
+    LSTWebSites->UseAlternateRows = true;
+    PlaceControl(LSTWebSites, 0, 18, 200, 459, L | T | B);
+
+    PagePanel1 = new MainPagePanel(c);
+    PlaceControl(PagePanel1, 400, 20, 493, 480, L | T | R | B);
+
+    cGraphWords = new Canvas(c); // the rank graph draws here
+    cGraphWords->setObjectName(QStringLiteral("cGraphWords"));
+    PlaceControl(cGraphWords, 400, 47, 492, 453, L | T | R | B);
+    PagePanel1->AddToPage(1, cGraphWords);
+
+    LSTResults = new MegaListbox(c);
+    LSTResults->setObjectName(QStringLiteral("LSTResults"));
+    ConfigureList(LSTResults);
+    LSTResults->SetColumnCount(6);
+    LSTResults->SetColumnWidths(QStringLiteral("173,50,50,50,84,138"));
+    LSTResults->SetHasHeading(true);
+    const QStringList headings = {QStringLiteral("Found URL"), QStringLiteral("Rank"),    QStringLiteral("Change"),
+                                  QStringLiteral("Visitors"),  QStringLiteral("Keyword"), QStringLiteral("Title")};
+    for (int i = 0; i < headings.size(); ++i) {
+        LSTResults->SetHeading(i, headings[i]);
+    }
+    LSTResults->SetDefaultRowHeight(20);
+    LSTResults->SetScrollBarHorizontal(true);
+    PlaceControl(LSTResults, 400, 47, 492, 354, L | T | R | B);
+    PagePanel1->AddToPage(0, LSTResults);
+
+    RectBackground = MakeBand(c);
+    PlaceControl(RectBackground, 400, 20, 492, 27, L | R);
+    PagePanel1->AddToPage(0, RectBackground);
+    HISearchField1 = new HISearchField(c);
+    HISearchField1->setObjectName(QStringLiteral("HISearchField1"));
+    PlaceControl(HISearchField1, 713, 23, 173, 22, R);
+    PagePanel1->AddToPage(0, HISearchField1);
+    popFilters = new TigerButton(c);
+    popFilters->SetCaption(mLocalization::kNoFilter());
+    PlaceControl(popFilters, 412, 25, 141, 18, L | T);
+    PagePanel1->AddToPage(0, popFilters);
+    btneditfilter = new TigerButton(c);
+    btneditfilter->SetCaption(QStringLiteral("Edit"));
+    btneditfilter->setEnabled(false);
+    PlaceControl(btneditfilter, 560, 25, 45, 18, L | T);
+    PagePanel1->AddToPage(0, btneditfilter);
+    btndeletefilter = new TigerButton(c);
+    btndeletefilter->SetCaption(QStringLiteral("X"));
+    btndeletefilter->setEnabled(false);
+    PlaceControl(btndeletefilter, 612, 25, 30, 18, L | T);
+    PagePanel1->AddToPage(0, btndeletefilter);
+
+    RectBackground1 = MakeBand(c);
+    PlaceControl(RectBackground1, 400, 20, 492, 27, L | R);
+    PagePanel1->AddToPage(1, RectBackground1);
+    PopSearchEngines = new TigerButton(c);
+    PopSearchEngines->HasMenu = true;
+    PopSearchEngines->SetCaption(QStringLiteral("Search Engines"));
+    PlaceControl(PopSearchEngines, 412, 25, 174, 18, L | T);
+    PagePanel1->AddToPage(1, PopSearchEngines);
+    popMonths = new TigerButton(c);
+    popMonths->HasMenu = true;
+    popMonths->SetCaption(QStringLiteral("Max Results"));
+    PlaceControl(popMonths, 595, 25, 123, 18, L | T);
+    PagePanel1->AddToPage(1, popMonths);
+    popRank = new TigerButton(c);
+    popRank->HasMenu = true;
+    popRank->SetCaption(QStringLiteral("Max Results"));
+    PlaceControl(popRank, 727, 25, 105, 18, L | T);
+    PagePanel1->AddToPage(1, popRank);
+
+    cDomainDetails = new Canvas(c); // the domain details draw here
+    cDomainDetails->setObjectName(QStringLiteral("cDomainDetails"));
+    PlaceControl(cDomainDetails, 400, 400, 492, 100, L | R | B);
+    PagePanel1->AddToPage(0, cDomainDetails);
+
+    ActionBar1 = new ActionBar(c);
+    ActionBar1->IncludeResizer = true;
+    ActionBar1->Minimum = 150;
+    ActionBar1->Maximum = 300;
+    PlaceControl(ActionBar1, 0, 477, 200, 23, L | B);
+
+    SearchKeywords = new HISearchField(c);
+    SearchKeywords->setObjectName(QStringLiteral("SearchKeywords"));
+    PlaceControl(SearchKeywords, 207, 451, 186, 22, B);
+
+    LSTKeyWORDS = new cLSTKeywords(c);
+    LSTKeyWORDS->setObjectName(QStringLiteral("LSTKeyWORDS"));
+    ConfigureList(LSTKeyWORDS);
+    LSTKeyWORDS->SetColumnWidths(QStringLiteral("100%"));
+    LSTKeyWORDS->SetDefaultRowHeight(24);
+    LSTKeyWORDS->SetSelectionType(ListBox::SelectionMultiple);
+    LSTKeyWORDS->EnableDrag = true;
+    LSTKeyWORDS->UseGradient = true;
+    LSTKeyWORDS->UseAlternateRows = true;
+    PlaceControl(LSTKeyWORDS, 200, 18, 200, 429, L | T | B);
+
+    ABAddKeyword = new ActionBar(c);
+    ABAddKeyword->IncludeResizer = true;
+    ABAddKeyword->Minimum = 150;
+    ABAddKeyword->Maximum = 300;
+    PlaceControl(ABAddKeyword, 200, 477, 200, 23, L | B);
+
+    GradientCanvas1 = new GradientCanvas(c);
+    GradientCanvas1->StartColor = GradientCanvas1->EndColor = GradientCanvas1->TopColor = 0x000000;
+    GradientCanvas1->TextFont = QStringLiteral("SmallSystem");
+    PlaceControl(GradientCanvas1, 400, 0, 492, 20, L | T | R);
+
+    cLHKeywords = new MainListHeader(c);
+    PlaceControl(cLHKeywords, 200, -1, 200, 20, 0);
+
+    Splitter1 = new Splitter(c);
+    Splitter1->drawAsSingleLine = true;
+    PlaceControl(Splitter1, -87, -61, 94, 22, T | B);
+
+    cListHeaders1 = new MainListHeader(c);
+    PlaceControl(cListHeaders1, 0, -1, 201, 20, 0);
+
+    // ---- the controls' own set-up and the handlers bound at creation ----
+    cListHeaders1->SetList(LSTWebSites);
+    LSTWebSites->SetHeading(0, QStringLiteral("Websites"));
+    Splitter1->AvoidControls << SearchKeywords << PagePanel1 << GradientCanvas1;
+
+    SearchKeywords->SetCancelButton(true);
+    SearchKeywords->SetSearchIcon(true);
+    SearchKeywords->SetDescriptiveText(mLocalization::kSearchKeywords());
+    SearchKeywords->OnCancel = [this] { SearchKeywords->SetText(QString()); };
+    SearchKeywords->OnTextChanged = [this] {
+        ListKeywordsForSelectedURL();
+        SearchKeywords->update();
+    };
+    HISearchField1->SetDescriptiveText(QStringLiteral("Search Results"));
+    HISearchField1->SetCancelButton(true);
+    HISearchField1->SetSearchIcon(true);
+
+    LSTKeyWORDS->SetColumnAlignmentOffset(0, 10);
+    LSTKeyWORDS->EnableTypeSelection = true;
+    LSTKeyWORDS->AddButton(std::make_shared<cListButton>());
+    cLHKeywords->SetList(LSTKeyWORDS);
+    LSTKeyWORDS->SetHeading(0, QStringLiteral("Keywords"));
+    LSTKeyWORDS->SetHeading(1, QStringLiteral(" "));
+    cLHKeywords->OnPaintAfter = [this](Graphics& g) {
+        g.SetTextFont(QStringLiteral("SmallSystem"));
+        g.SetBold(true);
+        const QString label = QStringLiteral("Visitors");
+        const int x = int(LSTKeyWORDS->WidthActual(0) - g.StringWidth(label) - 5);
+        const int base = (g.Height() - g.TextHeight()) / 2 + g.TextAscent() + 1;
+        g.SetForeColor(QColor(230, 230, 230));
+        g.DrawString(label, x, base);
+        g.SetForeColor(QColor(32, 32, 32));
+        g.DrawString(label, x, base - 1);
+    };
+
+    LSTWebSites->OnChange = [this] { LSTWebSites_Change(); };
+    LSTWebSites->OnDoubleClick = [this](int) { EditWebSite(LSTWebSites->ListIndex()); };
+    LSTWebSites->OnKeyDown = [this](const QString& key) { return LSTWebSites_KeyDown(key); };
+    LSTWebSites->OnGetButtonCaption = [this](int row) -> QString {
+        if (row >= LSTWebSites->ListCount()) {
+            return QString();
+        }
+        if (!LSTWebSites->isURL(row)) {
+            return QStringLiteral("*nobutton*");
+        }
+        return QString::number(Database().GetKeywordsCountForURL(LSTWebSites->GetIDForRow(row)));
+    };
+    LSTWebSites->OnDroppedOnRow = [this](int row, DragItem& item) { LSTWebSites_DroppedOnRow(row, item); };
+    LSTWebSites->OnRefuseEdit = [this](int) { return RefuseDuringCheck(false); };
+    LSTWebSites->AddMenuHandler(QStringLiteral("EditSelectAll"), [this] { return LSTWebSites->EditSelectAllAction(); });
+    LSTKeyWORDS->AddMenuHandler(QStringLiteral("EditSelectAll"), [this] { return LSTKeyWORDS->EditSelectAllAction(); });
+    LSTResults->AddMenuHandler(QStringLiteral("EditSelectAll"), [this] { return LSTResults->EditSelectAllAction(); });
+
+    LSTKeyWORDS->OnChange = [this] { ShowResults(); };
+    LSTKeyWORDS->OnGetButtonCaption = [this](int row) -> QString {
+        if (row >= LSTKeyWORDS->ListCount() || LSTKeyWORDS->GetKeywordID(row) < 0) {
+            return row >= LSTKeyWORDS->ListCount() ? QString() : QStringLiteral("*nobutton*");
+        }
+        return QString::number(LSTKeyWORDS->VisitorCount(row));
+    };
+    LSTKeyWORDS->OnCellTextPaint = [this](Graphics& g, int row, int column, int, int) {
+        return LSTKeyWORDS_CellTextPaint(g, row, column);
+    };
+    LSTKeyWORDS->OnDoubleClick = [this](int) { EditKeyWord(LSTKeyWORDS->ListIndex()); };
+    LSTKeyWORDS->OnKeyDown = [this](const QString& key) { return LSTKeyWORDS_KeyDown(key); };
+    LSTKeyWORDS->OnCellAction = [this](int row, int column) { LSTKeyWORDS_CellAction(row, column); };
+    LSTKeyWORDS->OnCellLostFocus = [this](int row, int column) { LSTKeyWORDS_CellLostFocus(row, column); };
+    LSTKeyWORDS->OnMouseDown = [this](int x, int y) {
+        LSTKeyWORDS->EnableDrag = LSTKeyWORDS->CursorOverText(x, y);
+        return false;
+    };
+    LSTKeyWORDS->OnDragRow = [](DragItem&, int) { return true; };
+
+    // Bottom bars.
+    ActionBar1->AddButton(MakeButton(kAddButton, QStringLiteral("AddNew.tiff"), QStringLiteral("AddNewPressed.tiff")));
+    ActionBar1->AddButton(
+        MakeButton(kDeleteButton, QStringLiteral("Delete.tiff"), QStringLiteral("Delete_Pressed.tiff")));
+    ActionBar1->SetResizerPic(Resources::GetPicture(QStringLiteral("SplitterHandle.tiff")));
+    ActionBar1->AddControl(SearchKeywords, false, false);
+    ActionBar1->AddControl(ABAddKeyword, false, false);
+    ActionBar1->AddControl(LSTKeyWORDS, false, false);
+    ActionBar1->AddControl(LSTWebSites, false, false);
+    ActionBar1->AddControl(PagePanel1, true, false);
+    ActionBar1->AddControl(GradientCanvas1, true, false);
+    ActionBar1->AddControl(cListHeaders1, false, false);
+    ActionBar1->AddControl(cLHKeywords, false, false);
+    ActionBar1->OnButtonAction = [this](ActionButton* b) { ActionBar1_ButtonAction(b); };
+    ActionBar1->OnControlsResized = [this](int d) { ActionBar1_ControlsResized(d); };
+
+    ABAddKeyword->AddButton(
+        MakeButton(kAddButton, QStringLiteral("AddNew.tiff"), QStringLiteral("AddNewPressed.tiff")));
+    ABAddKeyword->AddButton(
+        MakeButton(kActionButton, QStringLiteral("Action.tiff"), QStringLiteral("ActionPressed.tiff")));
+    ABAddKeyword->AddButton(
+        MakeButton(kDeleteButton, QStringLiteral("Delete.tiff"), QStringLiteral("Delete_Pressed.tiff")));
+    ABAddKeyword->SetResizerPic(Resources::GetPicture(QStringLiteral("SplitterHandle.tiff")));
+    ABAddKeyword->AddControl(SearchKeywords, false, false);
+    ABAddKeyword->AddControl(LSTKeyWORDS, false, false);
+    ABAddKeyword->AddControl(PagePanel1, true, false);
+    ABAddKeyword->AddControl(GradientCanvas1, true, false);
+    ABAddKeyword->AddControl(cLHKeywords, false, false);
+    ABAddKeyword->OnButtonAction = [this](ActionButton* b) { ABAddKeyword_ButtonAction(b); };
+    ABAddKeyword->OnControlsResized = [this](int d) { ABAddKeyword_ControlsResized(d); };
+
+    // The view switch: your ranking or all results, table or graph.
+    for (const auto& [caption, tag] : {std::pair{"Your Ranking", "Ranking"}, std::pair{"All Results", "Search"},
+                                       std::pair{"-", ""}, std::pair{"Table", "table"}, std::pair{"Graph", "graph"}}) {
+        auto button = std::make_shared<GradientButton>(QString::fromLatin1(caption));
+        button->Tag = QString::fromLatin1(tag);
+        button->Sticky = QString::fromLatin1(caption) != QLatin1String("-");
+        GradientCanvas1->AddButton(button);
+    }
+    GradientCanvas1->SetValue(GradientCanvas1->GetButtonIndexByTag(QStringLiteral("Ranking")), true);
+    GradientCanvas1->SetValue(GradientCanvas1->GetButtonIndexByTag(QStringLiteral("table")), true);
+    GradientCanvas1->OnButtonAction = [this](GradientButton* button, int) {
+        const QString tag = button->Tag.toString();
+        auto release = [this](const char* partner) {
+            GradientCanvas1->SetValue(GradientCanvas1->GetButtonIndexByTag(QString::fromLatin1(partner)), false);
+        };
+        if (tag.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0) {
+            release("graph");
+            PagePanel1->SetValue(0);
+        } else if (tag.compare(QLatin1String("graph"), Qt::CaseInsensitive) == 0) {
+            release("table");
+            PagePanel1->SetValue(1);
+        } else if (tag.compare(QLatin1String("Ranking"), Qt::CaseInsensitive) == 0) {
+            release("Search");
+        } else if (tag.compare(QLatin1String("Search"), Qt::CaseInsensitive) == 0) {
+            release("Ranking");
+        }
+        GradientCanvas1->update();
+        ShowResults();
+        Application* app = Application::Instance();
+        if (app) {
+            app->InvalidateMenus();
+        }
+    };
+}
+
+void WNDMain::AddMenuHandlers() {
+    const QList<std::pair<const char*, bool (WNDMain::*)()>> bindings = {
+        {"FileNewKeyword", &WNDMain::_FileNewKeyword_Action},
+        {"FileNewWebSite", &WNDMain::_FileNewWebSite_Action},
+        {"FileImportKeywords", &WNDMain::_FileImportKeywords_Action},
+        {"WindowHistory", &WNDMain::_WindowHistory_Action},
+        {"ViewShowAllResults", &WNDMain::_ViewShowAllResults_Action},
+        {"ViewShowGraph", &WNDMain::_ViewShowGraph_Action},
+        {"ViewShowLegend", &WNDMain::_ViewShowLegend_Action},
+        {"ViewShowTable", &WNDMain::_ViewShowTable_Action},
+        {"ViewShowYourRanking", &WNDMain::_ViewShowYourRanking_Action},
+        {"ReportsCreateReport", &WNDMain::_ReportsCreateReport_Action},
+        {"FileCheckRankings", &WNDMain::_FileCheckRankings_Action},
+        {"FileExportAsXML", &WNDMain::_FileExportAsXML_Action},
+        {"ViewSortKeywordsAlphabetically", &WNDMain::_ViewSortKeywordsAlphabetically_Action},
+        {"EditPaste", &WNDMain::_EditPaste_Action},
+        {"ViewShowDomainDetails", &WNDMain::_ViewShowDomainDetails_Action},
+        {"FileOptimizeDatabase", &WNDMain::_FileOptimizeDatabase_Action},
+        {"ExportExportTableAsCSV", &WNDMain::_ExportExportTableAsCSV_Action},
+        {"ExportExportTableAsTabDelimited", &WNDMain::_ExportExportTableAsTabDelimited_Action},
+        {"ViewSortKeywordsbyVisitors", &WNDMain::_ViewSortKeywordsbyVisitors_Action},
+    };
+    for (const auto& [name, handler] : bindings) {
+        AddMenuHandler(QString::fromLatin1(name), [this, h = handler] { return (this->*h)(); });
+    }
+    AddMenuHandler(QStringLiteral("WindowMinimize"), [this] {
+        WindowMenuManager::Minimize(this);
+        return false;
+    });
+    AddMenuHandler(QStringLiteral("WindowZoom"), [this] {
+        WindowMenuManager::Zoom(this);
+        return false;
+    });
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+bool WNDMain::DefinitionsUpdateDue(const QString& storedVersion, const QString& runningVersion, double now,
+                                   double lastUpdate) {
+    if (storedVersion.compare(runningVersion, Qt::CaseInsensitive) != 0) {
+        return true;
+    }
+    return now - lastUpdate > 2000000.0;
+}
+
+void WNDMain::Open() {
+    if (!Preferences::BooleanValue(QStringLiteral("DomainDetails_Visible"), true)) {
+        ToggleNamescoutView(false);
+    }
+    LSTResults->SetColumnWidths(
+        Preferences::StringValue(QStringLiteral("Main_Results_Column_Widths"), LSTResults->ColumnWidths()));
+    LSTWebSites->EnableDragFeedback = true;
+    LSTWebSites->SetAcceptDrops(true);
+    SearchKeywords->SetVisible(false);
+    SearchKeywords->hide();
+    LSTKeyWORDS->resize(LSTKeyWORDS->width(), LSTKeyWORDS->height() + 31);
+
+    const int left = Preferences::IntegerValue(QStringLiteral("Main_Left"), -10000);
+    if (left != -10000) {
+        SetContentSize(Preferences::IntegerValue(QStringLiteral("Main_Width"), 892),
+                       Preferences::IntegerValue(QStringLiteral("Main_Height"), 500));
+        SetPosition(left, Preferences::IntegerValue(QStringLiteral("Main_Top"), 0));
+    }
+    LastWidth = Width();
+    Lastheight = Height();
+
+    if (Preferences::BooleanValue(QStringLiteral("Sort_Keywords"), true)) {
+        LSTKeyWORDS->SetSortedColumn(0);
+    } else if (Preferences::BooleanValue(QStringLiteral("Sort_Keywords_Visitors"), false)) {
+        LSTKeyWORDS->SetSortedColumn(1);
+    } else {
+        LSTKeyWORDS->SetSortedColumn(-1);
+    }
+
+    const double now = Date().TotalSeconds();
+    const double updated = Preferences::DoubleValue(QStringLiteral("ses_updated"), now);
+    const QString running = GetHooks().longVersion ? GetHooks().longVersion() : QCoreApplication::applicationVersion();
+    const QString stored = Preferences::StringValue(QStringLiteral("Current_Version"), QString());
+    if (DefinitionsUpdateDue(stored, running, now, updated)) {
+        if (GetHooks().showDefinitionsUpdate) {
+            GetHooks().showDefinitionsUpdate();
+        } else if (App::GetHooks().showDefinitionsUpdate) {
+            App::GetHooks().showDefinitionsUpdate();
+        }
+    }
+    Preferences::SetStringValue(QStringLiteral("Current_Version"), running);
+}
+
+void WNDMain::CloseWindow() {
+    Preferences::SetIntegerValue(QStringLiteral("Main_Left"), Left());
+    Preferences::SetIntegerValue(QStringLiteral("Main_Top"), Top());
+    Preferences::SetIntegerValue(QStringLiteral("Main_Width"), Width());
+    Preferences::SetIntegerValue(QStringLiteral("Main_Height"), Height());
+    Preferences::SetStringValue(QStringLiteral("Main_Results_Column_Widths"), LSTResults->ColumnWidths());
+}
+
+void WNDMain::Activate() {
+    if (MGlobals::LegendWindowVisible && GetHooks().toggleLegend) {
+        // The legend follows the view: the graph's curves, or nothing for the table.
+        GetHooks().toggleLegend(this, PagePanel1->Value() == 1);
+    }
+}
+
+void WNDMain::AppBroughtToFront() {
+    RankDB* db = DBGlobals::MyDB();
+    if (!db) {
+        return;
+    }
+    QStringList urls;
+    QList<qint64> ids;
+    db->GetURLS(urls, ids);
+    bool same = ids.size() == LSTWebSites->ListCount() && !LSTWebSites->HasPendingRow();
+    for (int row = 0; same && row < ids.size(); ++row) {
+        same = LSTWebSites->GetIDForRow(row) == ids[row] && LSTWebSites->Cell(row, 0) == urls[row];
+    }
+    if (same || LSTWebSites->HasPendingRow()) {
+        return;
+    }
+    const qint64 selected = LSTWebSites->GetIDForSelectedURL();
+    LSTWebSites->DontFireChange = true;
+    LSTWebSites->LoadURLSFromDB();
+    int row = -1;
+    for (int r = 0; r < LSTWebSites->ListCount(); ++r) {
+        if (LSTWebSites->GetIDForRow(r) == selected) {
+            row = r;
+        }
+    }
+    LSTWebSites->SetListIndex(row);
+    LSTWebSites->DontFireChange = false;
+    if (row < 0 && selected >= 0) {
+        LSTWebSites_Change(); // the selected website is gone
+    }
+    LSTWebSites->Refresh();
+}
+
+bool WNDMain::SendMessage(const QString& message, const QVariant&) {
+    if (!messenger::Is(message, "rank-check-done")) {
+        return false;
+    }
+    dateToSearch.clear();
+    ShowResults();
+    Database().CommitDB();
+    if (WNDCheckRank::Exists()) {
+        WNDCheckRank::Get()->CloseWindowNow();
+    }
+    for (int row = 0; row < LSTKeyWORDS->ListCount(); ++row) {
+        LSTKeyWORDS->SetCell(row, 1, QString());
+    }
+    LSTKeyWORDS->Refresh();
+    LSTKeyWORDS->Sort();
+    LSTWebSites->Refresh();
+    return false;
+}
+
+void WNDMain::ShowResults() {
+    if (GetHooks().showResults) {
+        GetHooks().showResults(this);
+    }
+}
+
+// ---------------------------------------------------------------- layout
+
+bool WNDMain::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == Content() && e->type() == QEvent::Resize) {
+        const QSize now = Content()->size();
+        if (now != lastContentSize_) {
+            Resizing();
+            ApplyAnchors(lastContentSize_, now);
+            lastContentSize_ = now;
+        }
+        return QWidget::eventFilter(watched, e);
+    }
+    if (e->type() == QEvent::KeyPress && LSTKeyWORDS && LSTKeyWORDS->ActiveCell() &&
+        watched == LSTKeyWORDS->ActiveCell()->Widget() && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        keywordEditCancelled_ = true;
+    }
+    return WindowMenuWindow::eventFilter(watched, e);
+}
+
+void WNDMain::ApplyAnchors(const QSize& from, const QSize& to) {
+    const int dx = to.width() - from.width();
+    const int dy = to.height() - from.height();
+    for (auto it = locks_.cbegin(); it != locks_.cend(); ++it) {
+        QWidget* c = it.key();
+        const int locks = it.value();
+        QRect r = c->geometry();
+        const bool l = locks & LockLeft, rt = locks & LockRight, t = locks & LockTop, b = locks & LockBottom;
+        if (l && rt) {
+            r.setWidth(std::max(0, r.width() + dx));
+        } else if (rt) {
+            r.translate(dx, 0);
+        }
+        if (t && b) {
+            r.setHeight(std::max(0, r.height() + dy));
+        } else if (b) {
+            r.translate(0, dy);
+        }
+        c->setGeometry(r);
+    }
+}
+
+QList<QWidget*> WNDMain::RightSide() const {
+    return {LSTResults,       GradientCanvas1, PagePanel1, cGraphWords,   cDomainDetails,
+            RectBackground,   RectBackground1, popFilters, btneditfilter, btndeletefilter,
+            PopSearchEngines, popMonths,       popRank};
+}
+
+void WNDMain::Resizing() {
+    const QList<QWidget*> barButtons = {popFilters,       btneditfilter, btndeletefilter,
+                                        PopSearchEngines, popMonths,     popRank};
+    for (QWidget* w : RightSide()) {
+        SetLock(w, LockLeft, true);
+    }
+    for (QWidget* w : barButtons) {
+        SetLock(w, LockRight, false);
+    }
+    const QList<QWidget*> keywordColumn = {LSTKeyWORDS, ABAddKeyword, cLHKeywords, SearchKeywords};
+    const QList<QWidget*> websiteColumn = {LSTWebSites, ActionBar1, cListHeaders1};
+    for (QWidget* w : keywordColumn + websiteColumn) {
+        SetLock(w, LockLeft, false);
+        SetLock(w, LockRight, false);
+    }
+    const bool narrowing = Content()->width() < LastWidth;
+    if (LSTResults->width() <= kResultsMinimum && narrowing) {
+        for (QWidget* w : RightSide()) {
+            SetLock(w, LockLeft, false);
+        }
+        for (QWidget* w : barButtons) {
+            SetLock(w, LockRight, true);
+        }
+        if (LSTKeyWORDS->width() >= kListMinimum) {
+            for (QWidget* w : keywordColumn) {
+                SetLock(w, LockLeft, true);
+                SetLock(w, LockRight, true);
+            }
+        } else if (LSTWebSites->width() >= kListMinimum) {
+            for (QWidget* w : keywordColumn) {
+                SetLock(w, LockRight, true);
+            }
+            for (QWidget* w : websiteColumn) {
+                SetLock(w, LockLeft, true);
+                SetLock(w, LockRight, true);
+            }
+        }
+    }
+    // Controls that only move with the right edge keep that anchor.
+    SetLock(HISearchField1, LockRight, true);
+    LastWidth = Content()->width();
+    Lastheight = Content()->height();
+}
+
+void WNDMain::paintEvent(QPaintEvent* e) {
+    WindowMenuWindow::paintEvent(e);
+}
+
+void WNDMain::ToggleNamescoutView(bool) {
+    const int h = cDomainDetails->height();
+    if (!cDomainDetails->property("hiddenByOwner").toBool()) {
+        Preferences::SetBooleanValue(QStringLiteral("DomainDetails_Visible"), false);
+        cDomainDetails->setProperty("hiddenByOwner", true);
+        cDomainDetails->hide();
+        LSTResults->resize(LSTResults->width(), LSTResults->height() + h);
+    } else {
+        Preferences::SetBooleanValue(QStringLiteral("DomainDetails_Visible"), true);
+        LSTResults->resize(LSTResults->width(), LSTResults->height() - h);
+        cDomainDetails->setProperty("hiddenByOwner", false);
+        cDomainDetails->setVisible(PagePanel1->Value() == 0);
+    }
+    if (Application* app = Application::Instance()) {
+        app->InvalidateMenus();
+    }
+}
+
+bool WNDMain::_ViewShowDomainDetails_Action() {
+    ToggleNamescoutView(true);
+    return true;
+}
+
+// ---------------------------------------------------------------- websites
+
+bool WNDMain::RefuseDuringCheck(bool deleting) {
+    if (!MGlobals::IsCheckingRanking) {
+        return false;
+    }
+    QApplication::beep();
+    MGlobals::ShowNotice(
+        deleting ? mLocalization::kCantDeleteKeywordsURLSDuringScan() : kCantEditKeywordsURLSDuringScan(), this);
+    return true;
+}
+
+void WNDMain::LSTWebSites_Change() {
+    dateToSearch.clear();
+    if (LSTWebSites->ListIndex() < 0) {
+        LSTKeyWORDS->DeleteAllRows();
+    } else {
+        if (GetHooks().showDomainDetails) {
+            GetHooks().showDomainDetails(this, LSTWebSites->Cell(LSTWebSites->ListIndex(), 0));
+        }
+        SearchKeywords->SetText(QString());
+        if (MGlobals::HistoryWindowOpened && GetHooks().showHistory) {
+            GetHooks().showHistory(this, LSTWebSites->GetIDForSelectedURL());
+        }
+    }
+    if (GetHooks().listEnginesInGraph) {
+        GetHooks().listEnginesInGraph(this);
+    }
+    ShowResults();
+    if (Application* app = Application::Instance()) {
+        app->InvalidateMenus();
+    }
+}
+
+bool WNDMain::LSTWebSites_KeyDown(const QString& key) {
+    if (LSTWebSites->SelCount() != 1 || key.isEmpty()) {
+        return false;
+    }
+    const QChar c = key.at(0);
+    if (c == QChar(13) || c == QChar(3)) {
+        EditWebSite(LSTWebSites->ListIndex());
+    } else if (c == QChar(8) && LSTWebSites->isURL(LSTWebSites->ListIndex())) {
+        DeleteWebSite();
+    }
+    return false;
+}
+
+void WNDMain::AddNewWebsite() {
+    LSTWebSites->AddPendingURL(kNewWebsite);
+}
+
+bool WNDMain::_FileNewWebSite_Action() {
+    AddNewWebsite();
+    return false;
+}
+
+void WNDMain::EditWebSite(int row) {
+    if (row < 0 || row >= LSTWebSites->ListCount()) {
+        return;
+    }
+    if (RefuseDuringCheck(false)) {
+        return;
+    }
+    LSTWebSites->EditCell(row, 0);
+    if (ListBoxEditField* field = LSTWebSites->ActiveCell()) {
+        field->SetSelStart(11);
+        field->SetSelLength(10000);
+        field->Widget()->installEventFilter(LSTWebSites);
+    }
+}
+
+void WNDMain::DeleteWebSite() {
+    const int row = LSTWebSites->ListIndex();
+    if (row < 0 || !LSTWebSites->isURL(row)) {
+        return;
+    }
+    if (RefuseDuringCheck(true)) {
+        return;
+    }
+    if (MGlobals::MsgBox(mLocalization::kConfirmDeleteWebSite(), 20, this) != 6) {
+        return;
+    }
+    if (LSTWebSites->SelCount() == 1 && Database().DeleteURL(LSTWebSites->GetIDForSelectedURL())) {
+        LSTWebSites->RemoveSingleRow(row);
+        LSTWebSites_Change();
+    }
+}
+
+void WNDMain::ActionBar1_ButtonAction(ActionButton* button) {
+    if (button->Identifier.compare(kAddButton, Qt::CaseInsensitive) == 0) {
+        AddNewWebsite();
+    } else if (button->Identifier.compare(kDeleteButton, Qt::CaseInsensitive) == 0) {
+        DeleteWebSite();
+    }
+}
+
+void WNDMain::ActionBar1_ControlsResized(int delta) {
+    if (LSTResults->width() <= kResultsMinimum) {
+        SetContentSize(Width() + delta, Height());
+    }
+}
+
+// ---------------------------------------------------------------- keywords list
+
+void WNDMain::ListKeywordsForSelectedURL() {
+    const int selected = LSTWebSites->ListIndex();
+    if (selected < 0 || !LSTWebSites->isURL(selected)) {
+        return;
+    }
+    LSTKeyWORDS->DeleteAllRows();
+    const QString filter = SearchKeywords->Text();
+    QStringList keywords;
+    QList<qint64> ids;
+    RankDB& db = Database();
+    db.GetkeywordsForURL(LSTWebSites->GetIDForSelectedURL(), keywords, ids, filter);
+    for (int i = 0; i < keywords.size() && i < ids.size(); ++i) {
+        LSTKeyWORDS->AddKeywordRow(keywords[i], ids[i], QString::number(db.GetTrafficForKeyword(ids[i])));
+        Thread::Yield();
+    }
+    LSTKeyWORDS->Sort();
+    LSTKeyWORDS->SetScrollBarVertical(LSTKeyWORDS->ScrollBarVertical());
+}
+
+bool WNDMain::LSTKeyWORDS_CellTextPaint(Graphics& g, int row, int column) {
+    const QString text = LSTKeyWORDS->List(row);
+    const int offset = LSTKeyWORDS->ColumnAlignmentOffset(0);
+    const int width = LSTKeyWORDS->WidthActual(column) - LSTKeyWORDS->getButtonWidthForRow(row) - 2 - offset - 10;
+    const int base = (LSTKeyWORDS->GetRowHeight() - g.TextHeight()) / 2 + g.TextAscent();
+    if (LSTKeyWORDS->Selected(row)) {
+        g.SetForeColor(0x000000);
+        g.DrawString(text, offset, base + 1, width, true);
+        g.SetForeColor(0xFFFFFF);
+    }
+    g.DrawString(text, offset, base, width, true);
+    return true;
+}
+
+void WNDMain::SortKeywords(bool byVisitors) {
+    const QString key = byVisitors ? QStringLiteral("Sort_Keywords_Visitors") : QStringLiteral("Sort_Keywords");
+    const QString other = byVisitors ? QStringLiteral("Sort_Keywords") : QStringLiteral("Sort_Keywords_Visitors");
+    const bool on = !Preferences::BooleanValue(key, !byVisitors);
+    Preferences::SetBooleanValue(key, on);
+    Preferences::SetBooleanValue(other, false);
+    LSTKeyWORDS->SetSortedColumn(on ? (byVisitors ? 1 : 0) : -1);
+    LSTKeyWORDS->Sort();
+    if (Application* app = Application::Instance()) {
+        app->InvalidateMenus();
+    }
+}
+
+bool WNDMain::_ViewSortKeywordsAlphabetically_Action() {
+    SortKeywords(false);
+    return true;
+}
+
+bool WNDMain::_ViewSortKeywordsbyVisitors_Action() {
+    SortKeywords(true);
+    return true;
+}
+
+// ---------------------------------------------------------------- keyword commands
+
+void WNDMain::RedrawSelectedWebsiteBadge() {
+    LSTWebSites->InvalidateCell(LSTWebSites->ListIndex(), 0);
+}
+
+void WNDMain::AddNewKeyword() {
+    if (LSTWebSites->ListIndex() < 0 || !LSTWebSites->isURL(LSTWebSites->ListIndex())) {
+        MGlobals::ShowNotice(mLocalization::kNoWebSiteSelected(), this);
+        return;
+    }
+    if (LSTKeyWORDS->ActiveCell()) {
+        LSTKeyWORDS->EndEditing(true);
+    }
+    // The keyword is stored when its text is committed.
+    LSTKeyWORDS->AddKeywordRow(kNewKeyword, -1, QStringLiteral("0"));
+    pendingKeywordUrl_ = LSTWebSites->GetIDForSelectedURL();
+    keywordEditCancelled_ = false;
+    LSTKeyWORDS->EditCell(LSTKeyWORDS->LastIndex(), 0);
+    if (ListBoxEditField* field = LSTKeyWORDS->ActiveCell()) {
+        field->SetSelStart(0);
+        field->SetSelLength(10000);
+        field->Widget()->installEventFilter(this);
+    }
+}
+
+bool WNDMain::_FileNewKeyword_Action() {
+    AddNewKeyword();
+    return true;
+}
+
+void WNDMain::EditKeyWord(int row) {
+    if (row < 0 || row >= LSTKeyWORDS->ListCount()) {
+        return;
+    }
+    if (LSTKeyWORDS->GetKeywordID(row) >= 0 && RefuseDuringCheck(false)) {
+        return;
+    }
+    keywordEditCancelled_ = false;
+    LSTKeyWORDS->EditCell(row, 0);
+    if (ListBoxEditField* field = LSTKeyWORDS->ActiveCell()) {
+        field->SetSelStart(0);
+        field->SetSelLength(10000);
+        field->Widget()->installEventFilter(this);
+    }
+}
+
+void WNDMain::LSTKeyWORDS_CellLostFocus(int row, int) {
+    if (LSTKeyWORDS->GetKeywordID(row) >= 0 || pendingKeywordUrl_ < 0) {
+        return;
+    }
+    const qint64 urlId = pendingKeywordUrl_;
+    pendingKeywordUrl_ = -1;
+    const bool cancelled = keywordEditCancelled_;
+    keywordEditCancelled_ = false;
+    const QString text = LSTKeyWORDS->Cell(row, 0).trimmed();
+    const qint64 id = cancelled ? -1 : Database().AddKeywordForURL(text.isEmpty() ? kNewKeyword : text, urlId);
+    if (id < 0) {
+        LSTKeyWORDS->RemoveRow(row);
+        return;
+    }
+    LSTKeyWORDS->LastAddedKeyId = id;
+    LSTKeyWORDS->SetCell(row, 0, text.isEmpty() ? kNewKeyword : text);
+    LSTKeyWORDS->SetCellTag(row, 0, QVariant::fromValue<qint64>(id));
+    LSTKeyWORDS->SetCell(row, 1, QString::number(Database().GetTrafficForKeyword(id)));
+    RedrawSelectedWebsiteBadge();
+}
+
+void WNDMain::LSTKeyWORDS_CellAction(int row, int column) {
+    const qint64 id = LSTKeyWORDS->GetKeywordID(row);
+    if (id < 0) {
+        return; // a new keyword, stored when its editing ends
+    }
+    RankDB& db = Database();
+    const QString stored = db.GetKeywordForId(id);
+    const QString typed = LSTKeyWORDS->Cell(row, column);
+    // A change of letter case alone is written too.
+    if (stored == typed) {
+        return;
+    }
+    if (MGlobals::IsCheckingRanking) {
+        LSTKeyWORDS->SetCell(row, 0, stored);
+        RefuseDuringCheck(false);
+        return;
+    }
+    cDB::Operation operation(db);
+    if (db.HasKeywordBeenChecked(quint64(id))) {
+        if (MGlobals::MsgBox(mLocalization::kDeleteKeywordChecks(), 1, this) != 6) {
+            LSTKeyWORDS->SetCell(row, 0, stored);
+            return;
+        }
+        if (!db.DeleteChecksForKeywords(id)) {
+            MGlobals::ShowNotice(kErrorDeletingChecks(), this);
+        }
+    }
+    if (!db.updateKeywordVisitorCountforKeywordid(id, 0)) {
+        MGlobals::ShowNotice(kErrorDeletingChecks(), this);
+    }
+    const bool ok = operation.Finish(db.EditKeyword(id, typed));
+    if (ok) {
+        db.CommitDB();
+        LSTKeyWORDS->SetCell(row, 1, QStringLiteral("0"));
+        LSTKeyWORDS->SetListIndex(-1);
+        LSTKeyWORDS->Sort();
+        LSTKeyWORDS->SetListIndex(-1);
+    } else {
+        LSTKeyWORDS->SetCell(row, 0, db.GetKeywordForId(id));
+    }
+}
+
+void WNDMain::DeleteKeyWord() {
+    if (LSTKeyWORDS->SelCount() == 0) {
+        return;
+    }
+    if (RefuseDuringCheck(true)) {
+        return;
+    }
+    if (MGlobals::MsgBox(kConfirmDeleteKeywords(), 1, this) != 6) {
+        return;
+    }
+    const qint64 urlId = LSTWebSites->GetIDForSelectedURL();
+    RankDB& db = Database();
+    if (LSTKeyWORDS->SelCount() == 1) {
+        const int row = LSTKeyWORDS->ListIndex();
+        if (db.DeleteKeywordForURL(LSTKeyWORDS->GetKeywordID(row), urlId)) {
+            LSTKeyWORDS->RemoveSingleRow(row);
+        }
+    } else {
+        // All selected keywords go, or none does.
+        bool ok = true;
+        {
+            cDB::Operation operation(db);
+            for (int row = 0; ok && row < LSTKeyWORDS->ListCount(); ++row) {
+                if (LSTKeyWORDS->Selected(row)) {
+                    ok = db.DeleteKeywordForURL(LSTKeyWORDS->GetKeywordID(row), urlId);
+                }
+            }
+            operation.Finish(ok);
+        }
+        if (ok) {
+            db.CommitDB();
+            LSTKeyWORDS->RemoveSelectedRows();
+        } else {
+            MGlobals::ShowNotice(kErrorDeletingKeywords(), this);
+            ListKeywordsForSelectedURL();
+        }
+    }
+    RedrawSelectedWebsiteBadge();
+}
+
+bool WNDMain::LSTKeyWORDS_KeyDown(const QString& key) {
+    if (LSTWebSites->SelCount() != 1 || key.isEmpty()) {
+        return false;
+    }
+    const QChar c = key.at(0);
+    if (c == QChar(13) || c == QChar(3)) {
+        EditKeyWord(LSTKeyWORDS->ListIndex());
+        return true;
+    }
+    if (c == QChar(8)) {
+        DeleteKeyWord();
+        return true;
+    }
+    return false;
+}
+
+QString WNDMain::SelectedKeywordsDragText() const {
+    QStringList texts;
+    for (int row = 0; row < LSTKeyWORDS->ListCount(); ++row) {
+        if (LSTKeyWORDS->Selected(row)) {
+            texts << LSTKeyWORDS->Cell(row, 0);
+        }
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
+void WNDMain::ToggleKeywordSearch() {
+    if (SearchKeywords->SetVisible()) {
+        SearchKeywords->SetText(QString());
+        SearchKeywords->SetVisible(false);
+        SearchKeywords->hide();
+        LSTKeyWORDS->resize(LSTKeyWORDS->width(), Height() - LSTKeyWORDS->y() - ABAddKeyword->height() + 1);
+    } else {
+        LSTKeyWORDS->resize(LSTKeyWORDS->width(), LSTKeyWORDS->height() - 30);
+        SearchKeywords->show();
+        SearchKeywords->SetVisible(true);
+        SearchKeywords->setFocus();
+        SearchKeywords->HandleClick(48, 11);
+    }
+}
+
+void WNDMain::ABAddKeyword_ButtonAction(ActionButton* button) {
+    if (button->Identifier.compare(kAddButton, Qt::CaseInsensitive) == 0) {
+        AddNewKeyword();
+        RedrawSelectedWebsiteBadge();
+    } else if (button->Identifier.compare(kDeleteButton, Qt::CaseInsensitive) == 0) {
+        DeleteKeyWord();
+    } else if (button->Identifier.compare(kActionButton, Qt::CaseInsensitive) == 0) {
+        if (LSTWebSites->ListIndex() < 0) {
+            MGlobals::ShowNotice(mLocalization::kNoWebSiteSelected(), this);
+            return;
+        }
+        const QStringList items = {mLocalization::kSearchKeywords(), QStringLiteral("-"),
+                                   mLocalization::kImportKeywords()};
+        QString chosen;
+        if (ActionMenuChooser()) {
+            chosen = ActionMenuChooser()(items);
+        } else {
+            QMenu menu(this);
+            for (const QString& item : items) {
+                if (item == QLatin1String("-")) {
+                    menu.addSeparator();
+                } else {
+                    menu.addAction(item);
+                }
+            }
+            const QPoint at = ABAddKeyword->mapToGlobal(QPoint(30, ABAddKeyword->height() + 5));
+            if (QAction* action = menu.exec(at)) {
+                chosen = action->text();
+            }
+        }
+        if (chosen == mLocalization::kSearchKeywords()) {
+            ToggleKeywordSearch();
+        } else if (chosen == mLocalization::kImportKeywords()) {
+            ImportKeywords();
+        }
+    }
+}
+
+void WNDMain::ABAddKeyword_ControlsResized(int delta) {
+    if (LSTResults->width() <= kResultsMinimum) {
+        SetContentSize(Width() + delta, Height());
+    }
+}
+
+// ---------------------------------------------------------------- import
+
+bool WNDMain::LoadKeywords(const QStringList& keywords, qint64 urlId) {
+    const int selected = LSTWebSites->ListIndex();
+    if (selected < 0 || !LSTWebSites->isURL(selected)) {
+        MGlobals::ShowNotice(mLocalization::kNoWebSiteSelected(), this);
+        return false;
+    }
+    const qint64 target = urlId == -1 ? LSTWebSites->GetIDForSelectedURL() : urlId;
+    const bool showRows = target == LSTWebSites->GetIDForSelectedURL();
+    RankDB& db = Database();
+    QStringList existing;
+    QList<qint64> ids;
+    db.GetkeywordsForURL(target, existing, ids);
+    QSet<QString> known;
+    known.reserve(existing.size() + keywords.size());
+    for (const QString& k : existing) {
+        known.insert(KeywordImport::Key(k));
+    }
+    struct Added {
+        QString text;
+        qint64 id;
+    };
+    QList<Added> added;
+    bool ok = true;
+    {
+        cDB::Operation operation(db);
+        for (const QString& raw : keywords) {
+            const QString keyword = raw.trimmed();
+            const QString key = KeywordImport::Key(keyword);
+            if (keyword.isEmpty() || known.contains(key)) {
+                continue;
+            }
+            const qint64 id = db.AddKeywordForURL(keyword, target);
+            if (id < 0) {
+                ok = false;
+                break;
+            }
+            known.insert(key);
+            added.append({keyword, id});
+            Thread::Yield();
+        }
+        operation.Finish(ok);
+    }
+    if (ok) {
+        db.CommitDB();
+        if (showRows && SearchKeywords->Text().isEmpty()) {
+            for (const Added& a : added) {
+                LSTKeyWORDS->AddKeywordRow(a.text, a.id, QStringLiteral("0"));
+            }
+            if (!added.isEmpty()) {
+                LSTKeyWORDS->LastAddedKeyId = added.last().id;
+            }
+        } else if (showRows) {
+            ListKeywordsForSelectedURL();
+        }
+    }
+    LSTKeyWORDS->Sort();
+    LSTWebSites->Refresh();
+    return true;
+}
+
+void WNDMain::ImportKeywords() {
+    Dialogs::FileRequest request;
+    request.kind = QStringLiteral("open");
+    request.prompt = mLocalization::kImportKeywordsFilterMsg();
+    request.filters = {QStringLiteral("Text files (*.txt *.csv *.tab)"), QStringLiteral("All files (*)")};
+    request.parent = this;
+    const std::optional<QString> path = Dialogs::ChooseFile(request);
+    if (!path || path->isEmpty()) {
+        return;
+    }
+    WNDImportKeywords::Get()->LoadFile(*path, this);
+}
+
+bool WNDMain::_FileImportKeywords_Action() {
+    if (LSTWebSites->ListIndex() == -1) {
+        MGlobals::ShowNotice(mLocalization::kNoWebSiteSelected(), this);
+        return true;
+    }
+    ImportKeywords();
+    return false;
+}
+
+bool WNDMain::_EditPaste_Action() {
+    if (!LSTWebSites->hasFocus() || LSTWebSites->SelCount() != 1) {
+        return false;
+    }
+    const QString text = QApplication::clipboard()->text();
+    const QStringList keywords = KeywordImport::SplitLines(text);
+    if (!keywords.isEmpty()) {
+        LoadKeywords(keywords, -1);
+    }
+    return true;
+}
+
+void WNDMain::LSTWebSites_DroppedOnRow(int row, DragItem& item) {
+    if (row < 0 || !LSTWebSites->isURL(row) || !item.TextAvailable()) {
+        return;
+    }
+    // Rows dragged out of the keywords list arrive as one item each.
+    QStringList keywords;
+    do {
+        keywords << KeywordImport::SplitLines(item.Text());
+    } while (item.NextItem());
+    if (!keywords.isEmpty()) {
+        LoadKeywords(keywords, LSTWebSites->GetIDForRow(row));
+    }
+}
+
+// ---------------------------------------------------------------- toolbar and window commands
+
+void WNDMain::TBMain1_Action(const QString& item) {
+    auto is = [&item](const char* name) { return item.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("TBCheckRanking")) {
+        CheckRankings();
+    } else if (is("TBReports")) {
+        ShowReportWindow();
+    } else if (is("TBCompetitor")) {
+        if (GetHooks().showCompetitors) {
+            GetHooks().showCompetitors(LSTWebSites->GetIDForSelectedURL());
+        }
+    } else if (is("TBHistory")) {
+        if (GetHooks().openHistory) {
+            GetHooks().openHistory();
+        }
+    } else if (is("TBImportKeywords")) {
+        ImportKeywords();
+    } else if (is("TBNewWebsite")) {
+        AddNewWebsite();
+    }
+}
+
+void WNDMain::ShowReportWindow() {
+    if (GetHooks().reportsWindowVisible && GetHooks().reportsWindowVisible()) {
+        if (GetHooks().bringReportsToFront) {
+            GetHooks().bringReportsToFront();
+        }
+        return;
+    }
+    const int row = LSTWebSites->ListIndex();
+    if (row >= 0 && LSTWebSites->isURL(row)) {
+        if (GetHooks().showReports) {
+            GetHooks().showReports(LSTWebSites->GetIDForSelectedURL());
+        }
+        return;
+    }
+    MGlobals::ShowNotice(mLocalization::kPleaseSelectAURL(), this);
+}
+
+void WNDMain::CheckRankings() {
+    WNDCheckRank::Get()->ShowMe(this, LSTWebSites->GetIDForSelectedURL());
+}
+
+// ---------------------------------------------------------------- menus
+
+bool WNDMain::_WindowHistory_Action() {
+    if (GetHooks().openHistory) {
+        GetHooks().openHistory();
+    }
+    return false;
+}
+
+namespace {
+bool Press(GradientCanvas* bar, const char* tag) {
+    const int index = bar->GetButtonIndexByTag(QString::fromLatin1(tag));
+    if (index >= 0) {
+        bar->Pressbutton(index);
+    }
+    return false;
+}
+} // namespace
+
+bool WNDMain::_ViewShowAllResults_Action() {
+    return Press(GradientCanvas1, "Search");
+}
+
+bool WNDMain::_ViewShowGraph_Action() {
+    return Press(GradientCanvas1, "Graph");
+}
+
+bool WNDMain::_ViewShowTable_Action() {
+    return Press(GradientCanvas1, "Table");
+}
+
+bool WNDMain::_ViewShowYourRanking_Action() {
+    return Press(GradientCanvas1, "Ranking");
+}
+
+bool WNDMain::_ViewShowLegend_Action() {
+    if (GetHooks().toggleLegend) {
+        GradientButton* graph = GradientCanvas1->GetButtonByTag(QStringLiteral("Graph"));
+        GetHooks().toggleLegend(this, graph && graph->Value());
+    }
+    return true;
+}
+
+bool WNDMain::_ReportsCreateReport_Action() {
+    ShowReportWindow();
+    return false;
+}
+
+bool WNDMain::_FileCheckRankings_Action() {
+    CheckRankings();
+    return true;
+}
+
+bool WNDMain::_FileExportAsXML_Action() {
+    if (GetHooks().exportAsXML) {
+        GetHooks().exportAsXML(this);
+    }
+    return false;
+}
+
+bool WNDMain::_FileOptimizeDatabase_Action() {
+    if (GetHooks().optimizeDatabase) {
+        GetHooks().optimizeDatabase();
+    }
+    return true;
+}
+
+bool WNDMain::_ExportExportTableAsCSV_Action() {
+    if (GetHooks().exportTable) {
+        GetHooks().exportTable(this, true);
+    }
+    return true;
+}
+
+bool WNDMain::_ExportExportTableAsTabDelimited_Action() {
+    if (GetHooks().exportTable) {
+        GetHooks().exportTable(this, false);
+    }
+    return true;
+}
+
+void WNDMain::EnableMenuItems() {
+    auto item = [](const char* name) { return MenuAccess::Find(QString::fromLatin1(name)); };
+    auto check = [&](const char* name, bool on) {
+        if (MenuItem* i = item(name)) {
+            i->SetChecked(on);
+        }
+    };
+    auto enable = [&](const char* name, bool on) {
+        if (MenuItem* i = item(name)) {
+            i->SetEnabled(on);
+        }
+    };
+    GradientButton* search = GradientCanvas1->GetButtonByTag(QStringLiteral("Search"));
+    const bool allResults = search && search->Value();
+    check("ViewShowAllResults", allResults);
+    check("ViewShowYourRanking", !allResults);
+    const bool graph = PagePanel1->Value() == 1;
+    check("ViewShowGraph", graph);
+    check("ViewShowTable", !graph);
+    check("ViewShowLegend", MGlobals::LegendWindowVisible);
+    enable("FileCheckRankings", LSTWebSites->SelCount() == 1);
+    const bool exportable = LSTWebSites->SelCount() >= 1 && PagePanel1->Value() == 0;
+    enable("FileExportAsXML", exportable);
+    enable("ExportExportTableAsCSV", exportable);
+    enable("ExportExportTableAsTabDelimited", exportable);
+    check("ViewSortKeywordsAlphabetically", Preferences::BooleanValue(QStringLiteral("Sort_Keywords"), true));
+    check("ViewSortKeywordsbyVisitors", Preferences::BooleanValue(QStringLiteral("Sort_Keywords_Visitors"), false));
+    if (MenuItem* details = item("ViewShowDomainDetails")) {
+        details->SetText(cDomainDetails->property("hiddenByOwner").toBool() ? QStringLiteral("Show Domain Details")
+                                                                            : QStringLiteral("Hide Domain Details"));
+    }
+}

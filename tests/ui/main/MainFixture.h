@@ -1,0 +1,132 @@
+#pragma once
+// A main window on a fresh rank database, with the application object and its
+// menu bar, answered dialogs and a recorded definitions-update offer.
+
+#include "TestSupport.h"
+
+#include "app/App.h"
+#include "app/shell/MenuBar1.h"
+#include "common/MGlobals.h"
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "prefs/Preferences.h"
+#include "runtime/Dialogs.h"
+#include "ui/lists/cLSTKeywords.h"
+#include "ui/lists/cLSTWebSites.h"
+#include "ui/main/WNDMain.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+class MainFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::ResetForTesting();
+        DBGlobals::SetColumns();
+        DBGlobals::SetMyDB(std::make_unique<RankDB>());
+        folder = QDir(qvtest::Home()).filePath(QStringLiteral("data"));
+        QDir().mkpath(folder);
+        db()->NewDB(QStringLiteral("Ostrelle"), folder);
+        app = new App();
+        app->SetMenuBar(MenuBar1::Instance());
+        app->Register();
+        App::AddMenuHandlers();
+        WNDMain::GetHooks() = WNDMain::Hooks();
+        WNDMain::GetHooks().longVersion = [] { return QStringLiteral("2.5"); };
+        WNDMain::GetHooks().showDefinitionsUpdate = [this] { ++definitionsOffered; };
+        Dialogs::ClearMessageLog();
+        Dialogs::SetMessageResponder([this](const Dialogs::MessageRequest& r) {
+            messages << r.message;
+            if (r.cancelVisible) {
+                return answerOK ? Dialogs::Button::Action : Dialogs::Button::Cancel;
+            }
+            return Dialogs::Button::Action;
+        });
+        MGlobals::IsCheckingRanking = false;
+    }
+    void TearDown() override {
+        if (WNDMain* w = WNDMain::Peek()) {
+            w->CloseWindowNow();
+        }
+        qvtest::Pump(5);
+        WNDMain::GetHooks() = WNDMain::Hooks();
+        WNDMain::ActionMenuChooser() = nullptr;
+        MGlobals::IsCheckingRanking = false;
+        delete app;
+        MenuBar1::Release();
+        DBGlobals::SetMyDB(nullptr);
+        Preferences::ResetForTesting();
+    }
+
+    RankDB* db() { return DBGlobals::MyDB(); }
+    QString dbFile() const { return QDir(folder).filePath(QStringLiteral("Ostrelle")); }
+    // The answer of the sqlite3 tool, read from the file on disk.
+    QString Sql(const QString& sql) {
+        db()->CommitDB();
+        QByteArray out, err;
+        EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")), {dbFile(), sql}, &out, &err), 0)
+            << err.toStdString();
+        return QString::fromUtf8(out).trimmed();
+    }
+    // Opens the main window with its websites loaded.
+    WNDMain* Open() {
+        WNDMain* w = WNDMain::Get();
+        w->LSTWebSites->LoadURLSFromDB();
+        return w;
+    }
+    // Three websites with keywords: alpha (3), beta (2), gamma (0).
+    void Seed() {
+        // A new database holds a sample website; these tests start without it.
+        db()->SQLExecute(QStringLiteral("DELETE FROM urls"));
+        db()->SQLExecute(QStringLiteral("DELETE FROM keywords"));
+        alpha = db()->AddURL(QStringLiteral("http://www.alpha.test"));
+        beta = db()->AddURL(QStringLiteral("http://www.beta.test"));
+        gamma = db()->AddURL(QStringLiteral("https://gamma.test"));
+        for (const char* k : {"red shoes", "blue hats", "green socks"}) {
+            kw[QString::fromLatin1(k)] = db()->AddKeywordForURL(QString::fromLatin1(k), alpha);
+        }
+        for (const char* k : {"o'brien shoes", "100% cotton"}) {
+            kw[QString::fromLatin1(k)] = db()->AddKeywordForURL(QString::fromLatin1(k), beta);
+        }
+    }
+    void Select(WNDMain* w, qint64 urlId) {
+        for (int row = 0; row < w->LSTWebSites->ListCount(); ++row) {
+            if (w->LSTWebSites->GetIDForRow(row) == urlId) {
+                w->LSTWebSites->SetListIndex(row);
+            }
+        }
+    }
+    QStringList KeywordRows(WNDMain* w) {
+        QStringList rows;
+        for (int row = 0; row < w->LSTKeyWORDS->ListCount(); ++row) {
+            rows << w->LSTKeyWORDS->Cell(row, 0);
+        }
+        return rows;
+    }
+    // Types into the open cell editor and ends the editing.
+    static void TypeAndCommit(ListBox* list, const QString& text) {
+        ASSERT_NE(list->ActiveCell(), nullptr);
+        list->ActiveCell()->SetText(text);
+        list->EndEditing(true);
+    }
+    static void Escape(ListBox* list) {
+        ASSERT_NE(list->ActiveCell(), nullptr);
+        QTest::keyClick(list->ActiveCell()->Widget(), Qt::Key_Escape);
+    }
+    // A stored check row for a keyword.
+    void AddCheck(qint64 urlId, qint64 keywordId) {
+        ASSERT_TRUE(db()->SQLExecute(QStringLiteral("INSERT INTO checks (urlId,keywordId,seId,found) VALUES(?,?,1,1)"),
+                                     {urlId, keywordId}));
+        db()->CommitDB();
+    }
+
+    App* app = nullptr;
+    QString folder;
+    int definitionsOffered = 0;
+    bool answerOK = true;
+    QStringList messages;
+    qint64 alpha = -1, beta = -1, gamma = -1;
+    QHash<QString, qint64> kw;
+};
