@@ -221,6 +221,14 @@ bool SQLiteDatabase::Open(int flags) {
         Close();
         return false;
     }
+    if (!readOnly_) {
+        // Write-ahead logging with normal syncing: a commit appends to the log
+        // without waiting for the disk, so a rank check that commits every
+        // page never stalls the event loop on a flush. A crash or power loss can
+        // lose the last commits but never corrupts the file.
+        Simple("PRAGMA journal_mode=WAL");
+        Simple("PRAGMA synchronous=NORMAL");
+    }
     // SQLite reads the header only at the first statement: a file that is not
     // a database fails here (code 26), not at opening.
     if (!Simple("SELECT count(*) FROM sqlite_master")) {
