@@ -30,12 +30,10 @@ SpellCheckEditField::SpellCheckEditField(QWidget* parent) : QTextEdit(parent) {
 }
 
 SpellCheckEditField::~SpellCheckEditField() {
-    // Only the owner's handler can still be reached from here.
+    // An area destroyed without its window closing first: its siblings may be
+    // gone already, so no event is raised; the spell document still closes.
     if (!closed_) {
         closed_ = true;
-        if (OnClose) {
-            Guarded([this] { OnClose(); });
-        }
         CocoaSpellChecker::ClearTarget(this);
         if (spellDocTag_ != 0) {
             SpellChecker::Shared().CloseDocument(spellDocTag_);

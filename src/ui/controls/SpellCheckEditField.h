@@ -9,8 +9,9 @@
 // reports its character and word counts to its owner.
 //
 // Events, each a virtual member whose default body calls the owner's handler:
-// Open (once, before the area first shows), Close (when its window goes or the
-// area is destroyed), GotFocus, MouseDown (x, y; answer true to keep the click
+// Open (once, before the area first shows), Close (when its window closes, or
+// RaiseClose; an area deleted on its own closes its spell document silently),
+// GotFocus, MouseDown (x, y; answer true to keep the click
 // from the text), UpdateTextCount (characters, words) and TextChange. Words are
 // counted only when UpdateTextCount is handled (HandlesUpdateTextCount).
 //

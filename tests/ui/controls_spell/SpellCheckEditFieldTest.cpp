@@ -164,6 +164,17 @@ TEST_F(SpellField, IgnoredWordsAreForgottenWhenTheAreaCloses) {
     EXPECT_TRUE(qvtest::WaitUntil([&] { return closes == 1; }));
     EXPECT_TRUE(SpellChecker::Shared().IgnoredWords(tag).isEmpty());
     EXPECT_EQ(CocoaSpellChecker::Target(), nullptr);
+
+    // An area deleted on its own closes its document without raising Close.
+    auto* loose = new SpellCheckEditField();
+    loose->OnClose = [&closes] { ++closes; };
+    loose->Ignore(QStringLiteral("snorfle"));
+    const int looseTag = loose->SpellDocTag();
+    CocoaSpellChecker::SetTarget(loose);
+    delete loose;
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(SpellChecker::Shared().IgnoredWords(looseTag).isEmpty());
+    EXPECT_EQ(CocoaSpellChecker::Target(), nullptr);
 }
 
 TEST_F(SpellField, CutCopyPasteThroughTheMenu) {
