@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -136,6 +138,38 @@ TEST_F(Balloons, MessageShowsOnlyAfterTheNextRedrawAndThePictureIsKeptAtTheSameS
     tip->DoRefresh();
     EXPECT_EQ(tip->RebuildCount(), builds + 2);
     EXPECT_EQ(tip->BalloonImage().size(), QSize(300, 100));
+}
+
+TEST_F(Balloons, ControlsOnABalloonGetItsLookAndItCanPointAtAControl) {
+    auto* tip = new TipsWindow();
+    auto* label = new QLabel(QStringLiteral("Name"));
+    auto* field = new QLineEdit();
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    tip->Place(label, 10, 10, 80, 20);
+    tip->Place(field, 10, 40, 120, 22);
+    tip->SetSize(283, 82);
+    tip->ShowWindow();
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_FALSE(label->font().bold());
+    EXPECT_EQ(field->palette().color(QPalette::Text), QColor(239, 239, 239));
+    EXPECT_EQ(field->palette().color(QPalette::Base), QColor(43, 43, 43));
+
+    // Pointing up from below a control: the tip (131 px in) under its centre.
+    auto* owner = new Window();
+    owner->SetBounds(200, 200, 400, 300);
+    auto* button = new QWidget();
+    owner->Place(button, 100, 50, 40, 20);
+    owner->ShowWindow();
+    tip->ArrowDirection = TipsWindow::ArrowUp;
+    tip->ShowAt(button);
+    const QPoint buttonAt = button->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(tip->Left() + 131, buttonAt.x() + 20);
+    EXPECT_EQ(tip->Top(), buttonAt.y() + 20);
+    tip->ArrowDirection = TipsWindow::ArrowDown;
+    tip->ShowAt(button);
+    EXPECT_EQ(tip->Top() + tip->Height(), buttonAt.y());
 }
 
 TEST_F(Balloons, SharedBalloonIsMadeOnce) {
