@@ -11,6 +11,7 @@
 #include "runtime/gui/Window.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
 #include <QTimer>
@@ -301,6 +302,22 @@ TEST_F(AppFixture, MissingUserGuideIsReportedWithTheProgramName) {
     EXPECT_EQ(Dialogs::MessageLog()[0].message, QStringLiteral("The Manual Could Not Be Found"));
     EXPECT_TRUE(Dialogs::MessageLog()[0].explanation.startsWith(
         QStringLiteral("The manual is included in the test_app folder.")));
+}
+
+TEST_F(AppFixture, ThePresentUserGuideOpensWithoutAMessage) {
+    QStringList launched;
+    auto saved = App::Launcher();
+    App::Launcher() = [&](const QString& path) {
+        launched << path;
+        return true;
+    };
+    Dialogs::ClearMessageLog();
+    app->_HelpTellmoorQuorvaneHelp_Action();
+    App::Launcher() = saved;
+    ASSERT_EQ(launched.size(), 1);
+    EXPECT_TRUE(launched[0].endsWith(QStringLiteral("/Tellmoor Quorvane User Guide.pdf")));
+    EXPECT_TRUE(QFileInfo(launched[0]).isFile());
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
 }
 
 TEST(BuildDate, IsTheFixedDateEveryTime) {

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Writes resources/Tellmoor Quorvane User Guide.pdf: a short user guide set in
+Helvetica, as PostScript turned into PDF by Ghostscript's ps2pdf."""
+import os
+import subprocess
+import tempfile
+import textwrap
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "Tellmoor Quorvane User Guide.pdf")
+
+SECTIONS = [
+    ("Quorvane User Guide", None),
+    ("What Quorvane does",
+     "Quorvane follows where your websites appear in the result lists of search engines for the keywords "
+     "you choose, keeps every check in a database on your computer, and reports on the positions as "
+     "tables, graphs and PDF reports."),
+    ("Websites and keywords",
+     "Add a website with File > New Website (Ctrl+N) and type its address. Select the website and add "
+     "keywords with File > New Keyword (Ctrl+Shift+N), or import a list of keywords from a text file with "
+     "File > Import Keyword List (Ctrl+O): keywords may be separated by commas, tabs or line ends. "
+     "Double-click a website or keyword to change it."),
+    ("Checking rankings",
+     "Choose File > Check Rankings, tick the websites and the search engines to ask, choose a speed and "
+     "press Check Rankings. Quorvane asks every engine for every keyword, ten results at a time up to the "
+     "depth set in the preferences (50 by default), and pauses between queries so that the engines are "
+     "not overloaded. The log shows each query; the progress bar shows how many are done. When an engine "
+     "asks you to prove that you are a person, a window shows its picture: type the characters and the "
+     "check goes on. Stop ends a check at once and keeps everything found so far."),
+    ("Search engine definitions",
+     "The addresses and result patterns of the search engines are kept up to date from our server. Use "
+     "Help > Update Search Engine Scripts to fetch the newest definitions; Quorvane offers this by itself "
+     "when they are old."),
+    ("Results",
+     "After a check the main window shows the positions of the selected website: the rank, the change "
+     "since the previous check and the page found. Show Graph (Ctrl+2) draws the positions over time. "
+     "Saved filters narrow the table; Export writes it as CSV, tab-delimited text or XML."),
+    ("Reports",
+     "Reports > Create Report builds a report from sections of filtered tables, graphs and your own text, "
+     "with your company details and logo. Export it as PDF, print it, or publish it to an FTP server."),
+    ("Preferences",
+     "Edit > Preferences sets the depth of the search, the number of top results kept, the pauses between "
+     "queries, the graph colours, your company details and the Google Analytics account whose visitor "
+     "counts Quorvane shows beside your keywords. Passwords are kept in the desktop's keyring, never in "
+     "the preferences file."),
+    ("Where your data lives",
+     "The database is the file Ostrelle in the folder Quorvane of your data folder "
+     "(~/.local/share/Quorvane). The settings are in ~/.config/com.tellmoorsoft.quorvane.xml or, on a new "
+     "installation, beside the database."),
+]
+
+
+def ps_string(text):
+    return "(" + text.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)") + ")"
+
+
+def main():
+    lines = ["%!PS-Adobe-3.0", "%%Pages: (atend)", "/Helvetica findfont 11 scalefont setfont"]
+    page = 1
+    y = 740
+    lines.append("%%Page: 1 1")
+
+    def new_page():
+        nonlocal page, y
+        lines.append("showpage")
+        page += 1
+        lines.append(f"%%Page: {page} {page}")
+        y = 740
+
+    for title, body in SECTIONS:
+        size = 22 if body is None else 14
+        if y < 120:
+            new_page()
+        lines.append(f"/Helvetica-Bold findfont {size} scalefont setfont")
+        lines.append(f"72 {y} moveto {ps_string(title)} show")
+        y -= size + 10
+        if body:
+            lines.append("/Helvetica findfont 11 scalefont setfont")
+            for line in textwrap.wrap(body, 92):
+                if y < 72:
+                    new_page()
+                    lines.append("/Helvetica findfont 11 scalefont setfont")
+                lines.append(f"72 {y} moveto {ps_string(line)} show")
+                y -= 15
+            y -= 12
+    lines.append("showpage")
+    lines.append(f"%%Trailer\n%%Pages: {page}\n%%EOF")
+    with tempfile.TemporaryDirectory() as tmp:
+        ps = os.path.join(tmp, "guide.ps")
+        with open(ps, "w", encoding="latin-1") as f:
+            f.write("\n".join(lines) + "\n")
+        subprocess.run(["ps2pdf", "-dPDFSETTINGS=/prepress", ps, OUT], check=True)
+
+
+if __name__ == "__main__":
+    main()
