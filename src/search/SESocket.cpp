@@ -1,9 +1,9 @@
 #include "search/SESocket.h"
 
 #include "common/RuntimeExceptionPlus.h"
+#include "prefs/Preferences.h"
 #include "search/CaptchaService.h"
 #include "search/SearchEngineLookup.h"
-#include "search/SearchSettings.h"
 #include "search/mOstrelle.h"
 
 #include <QDebug>
@@ -81,7 +81,7 @@ QString SESocket::StatusLine(const QString& lead) const {
 }
 
 QString SESocket::BuildQueryURL(const QKeywords& item, const QString& engineName, QString* missing) {
-    const int maxResults = SearchSettings::IntegerValue(QStringLiteral("Max_Results"), 50);
+    const int maxResults = Preferences::IntegerValue(QStringLiteral("Max_Results"), 50);
     const double position = item.Position;
     QString address = item.SearchEngineURL;
     ReplaceFirst(address, QStringLiteral("[^0]"), FormEncode(item.Keyword));
@@ -94,18 +94,18 @@ QString SESocket::BuildQueryURL(const QKeywords& item, const QString& engineName
     ReplaceFirst(address, QStringLiteral("[^8]"), QString::number(item.Position));
     ReplaceFirst(address, QStringLiteral("[^9]"), Number(std::ceil(position / 50)));
     if (engineName.left(6).compare(QLatin1String("Google"), Qt::CaseInsensitive) == 0 &&
-        SearchSettings::BooleanValue(QStringLiteral("100_results"), false)) {
+        Preferences::BooleanValue(QStringLiteral("100_results"), false)) {
         address += QStringLiteral("&num=100");
     }
     const struct {
         QString placeholder, key;
-    } ids[] = {{QStringLiteral("[^YID]"), SearchSettings::YahooApplicationIdKey()},
-               {QStringLiteral("[^BID]"), SearchSettings::BingApplicationIdKey()}};
+    } ids[] = {{QStringLiteral("[^YID]"), SESocket::YahooApplicationIdKey()},
+               {QStringLiteral("[^BID]"), SESocket::BingApplicationIdKey()}};
     for (const auto& id : ids) {
         if (!address.contains(id.placeholder, Qt::CaseInsensitive)) {
             continue;
         }
-        const QString value = SearchSettings::StringValue(id.key);
+        const QString value = Preferences::StringValue(id.key, QString());
         if (value.isEmpty()) {
             if (missing) {
                 *missing = id.key;

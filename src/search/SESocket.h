@@ -35,6 +35,11 @@ public:
     static constexpr int kMissingApplicationId = 10001;
     static constexpr int kMaxRedirects = 10;
 
+    // Preference keys of the application identifiers that "[^YID]" and
+    // "[^BID]" stand for (empty unless the user sets them).
+    static QString YahooApplicationIdKey() { return QStringLiteral("Yahoo_Application_ID"); }
+    static QString BingApplicationIdKey() { return QStringLiteral("Bing_Application_ID"); }
+
     explicit SESocket(QObject* parent = nullptr);
 
     // True from GetNextItem until the query is handed back or given up.

@@ -1,23 +1,23 @@
 #include "search/mOstrelle.h"
 
+#include "prefs/Preferences.h"
 #include "runtime/Date.h"
-#include "search/SearchSettings.h"
 
 namespace mOstrelle {
 
 namespace {
 QString Fresh(const QString& key) {
-    const QString cookie = SearchSettings::StringValue(key);
+    const QString cookie = Preferences::StringValue(key, QString());
     if (cookie.isEmpty()) {
         return QString();
     }
-    const double stored = SearchSettings::DoubleValue(key + QStringLiteral("_Cache"), 0);
+    const double stored = Preferences::DoubleValue(key + QStringLiteral("_Cache"), 0);
     const double age = Clock::Now().TotalSeconds() - stored;
     return age < kCookieLifetimeSeconds ? cookie : QString();
 }
 void Store(const QString& key, const QString& cookie) {
-    SearchSettings::SetStringValue(key, cookie);
-    SearchSettings::SetDoubleValue(key + QStringLiteral("_Cache"), Clock::Now().TotalSeconds());
+    Preferences::SetStringValue(key, cookie);
+    Preferences::SetDoubleValue(key + QStringLiteral("_Cache"), Clock::Now().TotalSeconds());
 }
 } // namespace
 

@@ -1,10 +1,10 @@
 #include "FakeHttpServer.h"
 #include "SearchTestSupport.h"
 
+#include "prefs/Preferences.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "search/CaptchaService.h"
-#include "search/SearchSettings.h"
 #include "search/mOstrelle.h"
 
 #include <gtest/gtest.h>
@@ -58,12 +58,12 @@ TEST(SESocketAddress, ApplicationIdentifiersComeFromPreferences) {
     const QKeywordsPtr q = Query(1, QStringLiteral("x"), QStringLiteral("http://e/s?q=[^0]&appid=[^YID]&b=[^BID]"));
     QString missing;
     EXPECT_EQ(SESocket::BuildQueryURL(*q, QStringLiteral("Yahoo"), &missing), QString());
-    EXPECT_EQ(missing, SearchSettings::YahooApplicationIdKey());
-    Preferences::SetStringValue(SearchSettings::YahooApplicationIdKey(), QStringLiteral("Y1"));
+    EXPECT_EQ(missing, SESocket::YahooApplicationIdKey());
+    Preferences::SetStringValue(SESocket::YahooApplicationIdKey(), QStringLiteral("Y1"));
     missing.clear();
     EXPECT_EQ(SESocket::BuildQueryURL(*q, QStringLiteral("Yahoo"), &missing), QString());
-    EXPECT_EQ(missing, SearchSettings::BingApplicationIdKey());
-    Preferences::SetStringValue(SearchSettings::BingApplicationIdKey(), QStringLiteral("B2"));
+    EXPECT_EQ(missing, SESocket::BingApplicationIdKey());
+    Preferences::SetStringValue(SESocket::BingApplicationIdKey(), QStringLiteral("B2"));
     EXPECT_EQ(SESocket::BuildQueryURL(*q, QStringLiteral("Yahoo")), QStringLiteral("http://e/s?q=x&appid=Y1&b=B2"));
 }
 
@@ -342,7 +342,7 @@ TEST_F(SESocketTest, MissingApplicationIdFailsWithoutAsking) {
     ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
     EXPECT_TRUE(server.requests.isEmpty());
     ASSERT_EQ(rec.events.size(), 3);
-    EXPECT_TRUE(rec.events[0].contains(SearchSettings::YahooApplicationIdKey()));
+    EXPECT_TRUE(rec.events[0].contains(SESocket::YahooApplicationIdKey()));
     EXPECT_EQ(rec.events[1], QStringLiteral("error:%1").arg(SESocket::kMissingApplicationId));
 }
 

@@ -3,11 +3,11 @@
 #include "common/LocalizedStrings.h"
 #include "common/Maker.h"
 #include "common/mServer.h"
+#include "prefs/Preferences.h"
 #include "runtime/BundlePictures.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "search/SEXMLParser.h"
-#include "search/SearchSettings.h"
 #include "search/TimeOutSocket.h"
 #include "search/XMLUpdaterStrings.h"
 
@@ -220,7 +220,7 @@ void WNDUpdateSearchEngines::Timer1_Action() {
     const bool merged = Parser->Success;
     Parser->Success = false; // reported once
     if (merged) {
-        SearchSettings::SetDoubleValue(QStringLiteral("ses_updated"), Clock::Now().TotalSeconds());
+        Preferences::SetDoubleValue(QStringLiteral("ses_updated"), Clock::Now().TotalSeconds());
     }
     if (closeWhenDone_) {
         // Cancelled while the merge ran: it has ended (committed or rolled
