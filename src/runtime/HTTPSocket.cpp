@@ -414,14 +414,19 @@ void HTTPSocket::OnReplyFinished() {
             }
             return;
         }
+        const QString url = url_, path = filePath_;
+        const InternetHeaders headers = responseHeaders_;
         if (!muted_) {
-            DownloadComplete(url_, status_, responseHeaders_, filePath_);
+            DownloadComplete(url, status_, headers, path);
         }
         return;
     }
+    // Copies: a handler may start the next request, which resets the members.
     const QByteArray content = content_;
+    const QString url = url_;
+    const InternetHeaders headers = responseHeaders_;
     if (!muted_) {
-        PageReceived(url_, status_, responseHeaders_, content);
+        PageReceived(url, status_, headers, content);
     }
 }
 
