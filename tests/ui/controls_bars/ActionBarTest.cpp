@@ -8,6 +8,8 @@
 #include "runtime/RuntimeException.h"
 
 #include <QStringList>
+#include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -207,6 +209,25 @@ TEST_F(ActionBarFixture, IdentifiersIgnoreCase) {
     auto unnamed = MakeButton(QString(), 10, 0);
     bar->AddButton(unnamed);
     EXPECT_EQ(bar->GetButtonByIdentifier(QString()), nullptr);
+}
+
+TEST_F(ActionBarFixture, GripCursorAndHelpTags) {
+    b->helptag = QStringLiteral("Add a web site");
+    bar->MouseMove(190, 5);
+    EXPECT_EQ(bar->cursor().shape(), Qt::SplitHCursor);
+    bar->MouseMove(100, 5);
+    EXPECT_NE(bar->cursor().shape(), Qt::SplitHCursor);
+    bar->MouseMove(190, 5);
+    bar->MouseExit();
+    EXPECT_NE(bar->cursor().shape(), Qt::SplitHCursor);
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    bar->MouseMove(50, 5);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Add a web site"));
+    bar->MouseMove(10, 5); // a button without a tag
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 }
 
 TEST(ActionBar, MissingGripPictureDrawsWithoutGrip) {
