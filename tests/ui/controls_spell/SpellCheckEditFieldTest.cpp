@@ -292,6 +292,13 @@ TEST_F(SpellField, SpellingCommandsAndPanelButtonsActOnTheTarget) {
     panel->CorrectButton()->click();
     EXPECT_EQ(field->Text(), QStringLiteral(" end"));
 
+    // The context menu's Spelling submenu runs the same commands.
+    field->SetText(QStringLiteral("one wrnog"));
+    field->SetSelStart(0);
+    const Entry submenu = field->ContextMenuEntries().last();
+    field->ChooseContextMenuEntry(submenu.children[1]);
+    EXPECT_EQ(field->SelText(), QStringLiteral("wrnog"));
+
     // Check Spelling from the menu only selects.
     field->SetText(QStringLiteral("a wrod"));
     field->SetSelStart(0);

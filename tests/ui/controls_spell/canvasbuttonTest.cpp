@@ -139,6 +139,14 @@ TEST_F(Button, DraggingOutAndBackAndReleasingOutside) {
     EXPECT_EQ(actions, 0);
     EXPECT_EQ(button->ShownPicture(), disabled);
 
+    // Enabling the control enables its presses with it.
+    button->SetEnabledState(false);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(button->EnablePress());
+    button->SetEnabledState(true);
+    EXPECT_TRUE(button->EnablePress());
+    EXPECT_EQ(button->ShownPicture(), standby);
+
     // A handled contextual click shows nothing pressed and raises nothing.
     button->SetEnablePress(true);
     button->OnCMMclick = [] { return true; };
