@@ -206,12 +206,9 @@ TEST_F(SwatchTest, ColourTextRoundTrip) {
         QColor expected;
     };
     const Case cases[] = {
-        {"#FF0080", true, QColor(255, 0, 128)},
-        {"&habcdef", true, QColor(0xAB, 0xCD, 0xEF)},
-        {"&HABCDEF", true, QColor(0xAB, 0xCD, 0xEF)},
-        {"&h12", false, QColor(0xAB, 0xCD, 0xEF)},
-        {"#GG0000", false, QColor(0xAB, 0xCD, 0xEF)},
-        {"", false, QColor(0xAB, 0xCD, 0xEF)},
+        {"#FF0080", true, QColor(255, 0, 128)},         {"&habcdef", true, QColor(0xAB, 0xCD, 0xEF)},
+        {"&HABCDEF", true, QColor(0xAB, 0xCD, 0xEF)},   {"&h12", false, QColor(0xAB, 0xCD, 0xEF)},
+        {"#GG0000", false, QColor(0xAB, 0xCD, 0xEF)},   {"", false, QColor(0xAB, 0xCD, 0xEF)},
         {"&h1234567", false, QColor(0xAB, 0xCD, 0xEF)},
     };
     for (const Case& c : cases) {

@@ -22,6 +22,10 @@ inline void Press(QWidget* w, int x, int y, Qt::KeyboardModifiers mods = Qt::NoM
 inline void Drag(QWidget* w, int x, int y) {
     Mouse(w, QEvent::MouseMove, x, y);
 }
+// A move with no button held.
+inline void Move(QWidget* w, int x, int y) {
+    Mouse(w, QEvent::MouseMove, x, y, Qt::NoButton);
+}
 inline void Release(QWidget* w, int x, int y) {
     Mouse(w, QEvent::MouseButtonRelease, x, y);
 }

@@ -37,8 +37,8 @@ TEST(WindowEffectsTest, SmoothResizeEndsAtTheAnchoredFrame) {
         QRect expected; // left, top, width, height of the content
     };
     const Case cases[] = {
-        {0, 95, 1, QRect(100, 100, 400, 395)},  // top and right edges stay
-        {50, 0, 3, QRect(50, 100, 450, 300)},   // bottom-right corner stays
+        {0, 95, 1, QRect(100, 100, 400, 395)}, // top and right edges stay
+        {50, 0, 3, QRect(50, 100, 450, 300)},  // bottom-right corner stays
         {-100, -50, 0, QRect(100, 100, 300, 250)},
     };
     for (const Case& c : cases) {
