@@ -1,0 +1,378 @@
+#include "MainFixture.h"
+
+#include "app/shell/MenuAccessors.h"
+#include "check/WNDCheckRank.h"
+#include "platform/HISearchField.h"
+#include "ui/controls/GradientCanvas.h"
+#include "ui/main/KeywordImport.h"
+#include "ui/main/MainWidgets.h"
+#include "ui/main/WNDImportKeywords.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+
+namespace {
+
+QString KeywordsOf(MainFixture* f, qint64 urlId);
+
+// ---- adding, renaming, deleting ------------------------------------------------------
+
+TEST_F(MainFixture, ANewKeywordIsStoredWhenCommittedAndNothingWhenCancelled) {
+    Seed();
+    WNDMain* w = Open();
+    w->_FileNewKeyword_Action();
+    EXPECT_EQ(messages.value(0), QStringLiteral("Please select a website to add keywords"));
+    EXPECT_EQ(w->LSTKeyWORDS->ListCount(), 0);
+
+    Select(w, gamma);
+    w->_FileNewKeyword_Action();
+    ASSERT_EQ(w->LSTKeyWORDS->ListCount(), 1);
+    EXPECT_EQ(w->LSTKeyWORDS->ActiveCell()->Text(), QStringLiteral("Enter Keyword"));
+    Escape(w->LSTKeyWORDS);
+    EXPECT_EQ(w->LSTKeyWORDS->ListCount(), 0);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlId=%1").arg(gamma)), QStringLiteral("0"));
+
+    w->_FileNewKeyword_Action();
+    TypeAndCommit(w->LSTKeyWORDS, QStringLiteral("  yellow boots "));
+    ASSERT_EQ(w->LSTKeyWORDS->ListCount(), 1);
+    EXPECT_EQ(w->LSTKeyWORDS->Cell(0, 0), QStringLiteral("yellow boots"));
+    EXPECT_EQ(w->LSTKeyWORDS->Cell(0, 1), QStringLiteral("0"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT keyword FROM keywords WHERE urlId=%1").arg(gamma)),
+              QStringLiteral("yellow boots"));
+    EXPECT_EQ(w->LSTKeyWORDS->LastAddedKeyId, w->LSTKeyWORDS->GetKeywordID(0));
+    // Committing the placeholder unchanged stores it.
+    w->_FileNewKeyword_Action();
+    w->LSTKeyWORDS->EndEditing(true);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE keyword='Enter Keyword'")), QStringLiteral("1"));
+}
+
+TEST_F(MainFixture, RenamingAKeywordAsksWhenItHasChecksAndWritesCaseOnlyChanges) {
+    Seed();
+    const qint64 red = kw.value(QStringLiteral("red shoes"));
+    const qint64 blue = kw.value(QStringLiteral("blue hats"));
+    AddCheck(alpha, red);
+    db()->updateKeywordVisitorCountforKeywordid(red, 7);
+    db()->updateKeywordVisitorCountforKeywordid(blue, 9);
+    db()->CommitDB();
+    WNDMain* w = Open();
+    Select(w, alpha);
+    auto rename = [&](qint64 id, const QString& text) {
+        const int row = w->LSTKeyWORDS->GetRowByKeywordByID(id);
+        w->EditKeyWord(row);
+        TypeAndCommit(w->LSTKeyWORDS, text);
+    };
+    auto stored = [&](qint64 id) {
+        return Sql(QStringLiteral("SELECT keyword||'/'||ifnull(traffic,0) FROM keywords WHERE id=%1").arg(id));
+    };
+
+    // With checks, Cancel: nothing changes, the old text comes back.
+    answerOK = false;
+    rename(red, QStringLiteral("crimson shoes"));
+    EXPECT_EQ(messages.value(0), QStringLiteral("Are you sure you want to modify this keyword?"));
+    EXPECT_EQ(stored(red), QStringLiteral("red shoes/7"));
+    EXPECT_EQ(w->LSTKeyWORDS->Cell(w->LSTKeyWORDS->GetRowByKeywordByID(red), 0), QStringLiteral("red shoes"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks WHERE keywordId=%1").arg(red)), QStringLiteral("1"));
+
+    // With checks, OK: checks gone, count reset, text stored, list resorted.
+    answerOK = true;
+    rename(red, QStringLiteral("crimson shoes"));
+    EXPECT_EQ(stored(red), QStringLiteral("crimson shoes/0"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks WHERE keywordId=%1").arg(red)), QStringLiteral("0"));
+    EXPECT_EQ(KeywordRows(w), (QStringList{"blue hats", "crimson shoes", "green socks"}));
+    EXPECT_EQ(w->LSTKeyWORDS->SelCount(), 0);
+
+    // Without checks: no question; a change of letter case alone is written.
+    messages.clear();
+    rename(blue, QStringLiteral("Blue Hats"));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(stored(blue), QStringLiteral("Blue Hats/0"));
+
+    // Refused while a check runs.
+    MGlobals::IsCheckingRanking = true;
+    w->EditKeyWord(0);
+    EXPECT_EQ(w->LSTKeyWORDS->ActiveCell(), nullptr);
+    EXPECT_EQ(messages.last(),
+              QStringLiteral("You can not change keywords or URLs while your website is being checked."));
+}
+
+TEST_F(MainFixture, DeletingSeveralKeywordsIsAllOrNothing) {
+    Seed();
+    WNDMain* w = Open();
+    Select(w, alpha);
+    // The database refuses to delete "green socks".
+    ASSERT_TRUE(db()->SQLExecute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON keywords WHEN "
+                                                "old.keyword='green socks' BEGIN SELECT RAISE(ABORT,'refused'); END")));
+    db()->CommitDB();
+    AddCheck(alpha, kw.value(QStringLiteral("blue hats")));
+    for (int row = 0; row < 3; ++row) {
+        w->LSTKeyWORDS->SetSelected(row, true);
+    }
+    answerOK = true;
+    w->DeleteKeyWord();
+    EXPECT_TRUE(messages.contains(QStringLiteral("error deleting keywords")));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlId=%1").arg(alpha)), QStringLiteral("3"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks")), QStringLiteral("1"));
+    EXPECT_EQ(w->LSTKeyWORDS->ListCount(), 3);
+
+    // Without the failure all selected keywords and their checks go at once.
+    ASSERT_TRUE(db()->SQLExecute(QStringLiteral("DROP TRIGGER refuse")));
+    db()->CommitDB();
+    w->LSTKeyWORDS->SetSelected(0, true);
+    w->LSTKeyWORDS->SetSelected(1, true);
+    w->DeleteKeyWord();
+    EXPECT_EQ(Sql(QStringLiteral("SELECT keyword FROM keywords WHERE urlId=%1").arg(alpha)),
+              QStringLiteral("red shoes"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks")), QStringLiteral("0"));
+    EXPECT_EQ(KeywordRows(w), QStringList{QStringLiteral("red shoes")});
+
+    // Refused during a check before any question; Cancel deletes nothing.
+    MGlobals::IsCheckingRanking = true;
+    messages.clear();
+    w->LSTKeyWORDS->SetListIndex(0);
+    w->DeleteKeyWord();
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("You can not delete keywords or URLs while your website is being checked.")});
+    MGlobals::IsCheckingRanking = false;
+    answerOK = false;
+    w->DeleteKeyWord();
+    EXPECT_EQ(w->LSTKeyWORDS->ListCount(), 1);
+}
+
+TEST_F(MainFixture, KeysActOnlyWithOneWebsiteSelected) {
+    Seed();
+    WNDMain* w = Open();
+    EXPECT_FALSE(w->LSTKeyWORDS->OnKeyDown(QString(QChar(13))));
+    Select(w, alpha);
+    w->LSTKeyWORDS->SetListIndex(1);
+    EXPECT_TRUE(w->LSTKeyWORDS->OnKeyDown(QString(QChar(13))));
+    EXPECT_NE(w->LSTKeyWORDS->ActiveCell(), nullptr);
+    w->LSTKeyWORDS->EndEditing(false);
+    EXPECT_FALSE(w->LSTKeyWORDS->OnKeyDown(QStringLiteral("x")));
+    answerOK = false;
+    EXPECT_TRUE(w->LSTKeyWORDS->OnKeyDown(QString(QChar(8))));
+    EXPECT_EQ(messages.last(), QStringLiteral("Are you sure you want to delete the selected keywords?"));
+}
+
+// ---- drag and drop, paste ----------------------------------------------------------------
+
+TEST_F(MainFixture, DroppedTextGoesOneKeywordPerLineToTheRowItWasDroppedOn) {
+    Seed();
+    WNDMain* w = Open();
+    Select(w, alpha);
+    // Dragging keywords out gives one keyword a line in list order.
+    w->LSTKeyWORDS->SetSelected(0, true);
+    w->LSTKeyWORDS->SetSelected(2, true);
+    EXPECT_EQ(w->SelectedKeywordsDragText(), QStringLiteral("blue hats\nred shoes"));
+
+    QMimeData data;
+    data.setText(QStringLiteral("Red Shoes\r\nnew one\rnew two\n\n  new one \nblue hats"));
+    DragItem item(&data);
+    w->LSTWebSites->OnDroppedOnRow(2, item); // gamma, not the selected website
+    EXPECT_EQ(KeywordsOf(this, gamma), QStringLiteral("Red Shoes|new one|new two|blue hats"));
+    EXPECT_EQ(w->LSTKeyWORDS->ListCount(), 3) << "the list on display is alpha's";
+    // Below the last row nothing happens; keywords alpha has are skipped.
+    DragItem again(&data);
+    w->LSTWebSites->OnDroppedOnRow(-1, again);
+    DragItem toAlpha(&data);
+    w->LSTWebSites->OnDroppedOnRow(0, toAlpha);
+    EXPECT_EQ(KeywordsOf(this, alpha), QStringLiteral("red shoes|blue hats|green socks|new one|new two"));
+    EXPECT_EQ(w->LSTKeyWORDS->ListCount(), 5);
+
+    // No website selected: the notice, nothing stored.
+    w->LSTWebSites->SetListIndex(-1);
+    DragItem refused(&data);
+    w->LSTWebSites->OnDroppedOnRow(1, refused);
+    EXPECT_EQ(messages.last(), QStringLiteral("Please select a website to add keywords"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlId=%1").arg(beta)), QStringLiteral("2"));
+}
+
+TEST_F(MainFixture, PasteImportsIntoTheSelectedWebsiteOnlyWhenTheWebsitesListHasTheFocus) {
+    Seed();
+    WNDMain* w = Open();
+    Select(w, gamma);
+    QApplication::clipboard()->setText(QStringLiteral("one\ntwo\n"));
+    w->LSTKeyWORDS->setFocus();
+    EXPECT_FALSE(w->_EditPaste_Action());
+    w->activateWindow();
+    w->LSTWebSites->setFocus();
+    qvtest::Pump(5);
+    if (!w->LSTWebSites->hasFocus()) {
+        GTEST_SKIP() << "the offscreen platform gave no focus";
+    }
+    EXPECT_TRUE(w->_EditPaste_Action());
+    EXPECT_EQ(KeywordRows(w), (QStringList{"one", "two"}));
+    QApplication::clipboard()->setText(QString());
+    EXPECT_TRUE(w->_EditPaste_Action());
+    EXPECT_EQ(w->LSTKeyWORDS->ListCount(), 2);
+}
+
+QString KeywordsOf(MainFixture* f, qint64 urlId) {
+    QStringList keywords;
+    QList<qint64> ids;
+    DBGlobals::MyDB()->GetkeywordsForURL(urlId, keywords, ids);
+    Q_UNUSED(f);
+    return keywords.join(QLatin1Char('|'));
+}
+
+// ---- menus and toolbar --------------------------------------------------------------------
+
+TEST_F(MainFixture, MenuUpdateFollowsTheWindowState) {
+    Seed();
+    WNDMain* w = Open();
+    auto item = [](const char* name) { return MenuAccess::Find(QString::fromLatin1(name)); };
+    auto state = [&]() {
+        w->EnableMenuItems();
+        QString s;
+        for (const char* name : {"ViewShowAllResults", "ViewShowYourRanking", "ViewShowGraph", "ViewShowTable",
+                                 "ViewShowLegend", "ViewSortKeywordsAlphabetically", "ViewSortKeywordsbyVisitors"}) {
+            s += item(name)->Checked() ? QLatin1Char('x') : QLatin1Char('.');
+        }
+        s += QLatin1Char(' ');
+        for (const char* name :
+             {"FileCheckRankings", "FileExportAsXML", "ExportExportTableAsCSV", "ExportExportTableAsTabDelimited"}) {
+            s += item(name)->Enabled() ? QLatin1Char('E') : QLatin1Char('-');
+        }
+        return s + QLatin1Char(' ') + item("ViewShowDomainDetails")->Text();
+    };
+    // Nothing selected, table, your ranking, sort by name, details shown.
+    EXPECT_EQ(state(), QStringLiteral(".x.x.x. ---- Hide Domain Details"));
+    Select(w, alpha);
+    EXPECT_EQ(state(), QStringLiteral(".x.x.x. EEEE Hide Domain Details"));
+    w->_ViewShowAllResults_Action();
+    w->_ViewShowGraph_Action();
+    MGlobals::LegendWindowVisible = true;
+    EXPECT_EQ(state(), QStringLiteral("x.x.xx. E--- Hide Domain Details"));
+    MGlobals::LegendWindowVisible = false;
+    w->_ViewShowTable_Action();
+    w->_ViewShowYourRanking_Action();
+    Preferences::SetBooleanValue(QStringLiteral("Sort_Keywords_Visitors"), true);
+    w->ToggleNamescoutView(true);
+    EXPECT_EQ(state(), QStringLiteral(".x.x.xx EEEE Show Domain Details"));
+    // A disabled item's shortcut does not reach the handler.
+    w->LSTWebSites->SetListIndex(-1);
+    app->InvalidateMenus();
+    qvtest::Pump(5);
+    app->UpdateMenus();
+    EXPECT_FALSE(item("FileCheckRankings")->Enabled());
+    EXPECT_FALSE(item("FileCheckRankings")->Action()->isEnabled());
+}
+
+TEST_F(MainFixture, ToolbarCommandsDispatchByItemName) {
+    Seed();
+    WNDMain* w = Open();
+    EXPECT_EQ(w->TBMain1->ItemNames(),
+              (QStringList{"TBNewWebsite", "TBImportKeywords", "ToolItem1", "TBCompetitor", "ToolItem2", "ToolItem4",
+                           "TBReports", "ToolItem3", "TBHistory", "TBCheckRanking"}));
+    QStringList calls;
+    WNDMain::GetHooks().showCompetitors = [&](qint64 id) { calls << QStringLiteral("competitors %1").arg(id); };
+    WNDMain::GetHooks().openHistory = [&] { calls << QStringLiteral("history"); };
+    WNDMain::GetHooks().showReports = [&](qint64 id) { calls << QStringLiteral("reports %1").arg(id); };
+    QStringList asked;
+    Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+        asked << kind;
+        return QVariant();
+    });
+
+    w->TBMain1->Item(QStringLiteral("TBReports"))->trigger();
+    EXPECT_EQ(messages.last(), QStringLiteral("Please select a website to create a report"));
+    Select(w, beta);
+    w->TBMain1_Action(QStringLiteral("tbreports"));
+    w->TBMain1_Action(QStringLiteral("TBCompetitor"));
+    w->TBMain1_Action(QStringLiteral("TBHistory"));
+    w->TBMain1_Action(QStringLiteral("ToolItem3"));
+    w->TBMain1_Action(QStringLiteral("TBImportKeywords"));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("reports %1").arg(beta), QStringLiteral("competitors %1").arg(beta),
+                                  QStringLiteral("history")}));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("file-open")});
+    w->TBMain1_Action(QStringLiteral("TBNewWebsite"));
+    EXPECT_TRUE(w->LSTWebSites->HasPendingRow());
+    w->LSTWebSites->EndEditing(true);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM urls")), QStringLiteral("4"));
+    Dialogs::SetModalResponder(nullptr);
+}
+
+// ---- import ----------------------------------------------------------------------------------
+
+TEST(KeywordImportFile, FixturesGiveExactlyTheExpectedKeywords) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList keywords;
+    };
+    const QStringList abc = {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")};
+    QByteArray utf16("\xFF\xFE", 2);
+    for (QChar c : QStringLiteral("caf\u00e9\r\nna\u00efve\r\n")) {
+        utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    }
+    const Case cases[] = {
+        {"comma", "alpha,beta, gamma", abc},
+        {"tab", "alpha\tbeta\tgamma\n", abc},
+        {"lines", "alpha\nbeta\ngamma", abc},
+        {"trailing newline", "alpha\nbeta\ngamma\n", abc},
+        {"CRLF", "alpha\r\nbeta\r\ngamma\r\n", abc},
+        {"CR", "alpha\rbeta\rgamma", abc},
+        {"comma only later", "alpha\nbeta,gamma\n", {QStringLiteral("alpha"), QStringLiteral("beta,gamma")}},
+        {"comma on two lines", "a,b\nc,d", {"a", "b", "c", "d"}},
+        {"empty", "", {}},
+        {"blanks and repeats",
+         "  alpha \n\n ALPHA\nBeta\n\t\nbeta\n",
+         {QStringLiteral("alpha"), QStringLiteral("Beta")}},
+        {"UTF-8", "caf\xC3\xA9\nna\xC3\xAFve", {QStringLiteral("caf\u00e9"), QStringLiteral("na\u00efve")}},
+        {"UTF-8 BOM",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\n",
+         {QStringLiteral("caf\u00e9")}},
+        {"UTF-16LE BOM", utf16, {QStringLiteral("caf\u00e9"), QStringLiteral("na\u00efve")}},
+        {"Windows-1252",
+         "caf\xE9\n\x93quoted\x94 \x80",
+         {QStringLiteral("caf\u00e9"), QStringLiteral("\u201cquoted\u201d \u20ac")}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KeywordImport::SplitFileText(KeywordImport::DecodeText(c.bytes)), c.keywords) << c.name;
+    }
+}
+
+TEST_F(MainFixture, TheImportPanelStoresTheTickedKeywordsForTheWebsiteSelectedAtImport) {
+    Seed();
+    WNDMain* w = Open();
+    const QString file = QDir(qvtest::Home()).filePath(QStringLiteral("list.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RED SHOES\r\nwinter coats\r\nsummer hats\r\nsummer hats\r\n");
+    }
+    Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+        return kind == QLatin1String("file-open") ? QVariant(file) : QVariant();
+    });
+    EXPECT_TRUE(w->_FileImportKeywords_Action()) << "refused: no website selected";
+    EXPECT_FALSE(WNDImportKeywords::Exists());
+    Select(w, gamma);
+    EXPECT_FALSE(w->_FileImportKeywords_Action());
+    ASSERT_TRUE(WNDImportKeywords::Exists());
+    WNDImportKeywords* panel = WNDImportKeywords::Get();
+    EXPECT_EQ(panel->StaticText1->text(), QStringLiteral("Importing 3 keyword(s)"));
+    panel->ListBox1->SetCellState(2, 0, ListBox::CheckedStateUnchecked); // summer hats
+    panel->ListBox1->SetListIndex(1);
+    panel->ListBox1->OnDoubleClick(); // unticks winter coats
+    panel->ListBox1->OnDoubleClick(); // and ticks it again
+
+    // The website selected now receives them; with none, the panel stays.
+    w->LSTWebSites->SetListIndex(-1);
+    panel->FWPushbutton1_Action();
+    EXPECT_TRUE(WNDImportKeywords::Exists());
+    Select(w, alpha);
+    panel->FWPushbutton1_Action();
+    qvtest::Pump(400);
+    EXPECT_FALSE(WNDImportKeywords::Exists());
+    EXPECT_EQ(KeywordsOf(this, alpha), QStringLiteral("red shoes|blue hats|green socks|winter coats"));
+    EXPECT_EQ(KeywordsOf(this, gamma), QString());
+    EXPECT_TRUE(KeywordRows(w).contains(QStringLiteral("winter coats")));
+    EXPECT_NE(Preferences::IntegerValue(QStringLiteral("Keywords_left"), -10000), -10000);
+    Dialogs::SetModalResponder(nullptr);
+}
+
+} // namespace
