@@ -20,7 +20,7 @@ int TigerButton::DefaultPopUp(TigerButton* button, const QPoint& globalPoint) {
     QVector<QAction*> actions;
     for (const Row& row : button->rows_) {
         QAction* a = nullptr;
-        if (row.text == QLatin1String("-") && !row.tag.isValid()) {
+        if (row.text == QLatin1String("-")) {
             a = menu.addSeparator();
         } else {
             a = menu.addAction(row.text);

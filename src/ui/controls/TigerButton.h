@@ -1,7 +1,7 @@
 #pragma once
 // The canvas-drawn bevel button of the windows, 18 pixels tall. With HasMenu
 // it is a popup button holding its own rows (text, tag, enabled, check mark;
-// "-" with no tag is a separator): a press pops the menu over the button, the
+// a "-" row shows as a divider): a press pops the menu over the button, the
 // picked row gets the check mark and its text becomes the caption, and
 // UserChange then Change are raised. Without a menu it is a push button
 // (Action on a release inside) or, through Value, a toggle that stays pressed.
@@ -96,6 +96,11 @@ public:
     // The handlers of the mouse, public so that a window can forward to them.
     bool MouseDown(int x, int y) override;
     void MouseUp(int x, int y) override;
+    // The button has no rollover look and does not follow a held mouse; the
+    // owners' handlers of these are not called.
+    void MouseDrag(int, int) override {}
+    void MouseEnter() override {}
+    void MouseExit() override {}
 
 protected:
     void Open() override;

@@ -7,7 +7,12 @@
 #include "runtime/BundlePictures.h"
 #include "runtime/RuntimeException.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QStringList>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +23,7 @@ struct TigerFixture : ::testing::Test {
     QStringList log;
     int pick = -1; // what the menu answers
     QPoint poppedAt;
+    std::function<int(TigerButton*, const QPoint&)> realMenu = TigerButton::PopUpMenu;
 
     void SetUp() override {
         window.resize(300, 100);
@@ -32,7 +38,7 @@ struct TigerFixture : ::testing::Test {
             return pick;
         };
     }
-    void TearDown() override { TigerButton::PopUpMenu = nullptr; }
+    void TearDown() override { TigerButton::PopUpMenu = realMenu; }
     void ThreeRows() {
         button->HasMenu = true;
         button->AddRow("One");
@@ -214,6 +220,50 @@ TEST_F(TigerFixture, SetToRemoveRowAndDeleteAll) {
     button->SetText(QStringLiteral("Renamed"));
     EXPECT_EQ(button->List(0), QStringLiteral("Renamed"));
     EXPECT_EQ(button->text, QStringLiteral("A"));
+}
+
+TEST_F(TigerFixture, RealMenuShowsRowsAndAnswersThePick) {
+    TigerButton::PopUpMenu = realMenu;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ThreeRows();
+    button->AddSeparator();
+    button->AddRow("Four");
+    button->DisableRow(4);
+    button->SetListIndex(0);
+    log.clear();
+    QStringList seen;
+    // Pick from the menu once it shows (a menu never found is closed, so the
+    // test cannot hang).
+    int tries = 0;
+    std::function<void()> pickThird = [&] {
+        QMenu* menu = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) {
+                menu = m;
+            }
+        }
+        if (!menu) {
+            if (++tries < 100) {
+                QTimer::singleShot(20, pickThird);
+            }
+            return;
+        }
+        for (QAction* a : menu->actions()) {
+            seen << (a->isSeparator() ? QStringLiteral("-")
+                                      : a->text() + (a->isChecked() ? "*" : "") + (a->isEnabled() ? "" : "!"));
+        }
+        menu->setActiveAction(menu->actions().at(2));
+        QTest::keyClick(menu, Qt::Key_Return);
+        if (menu->isVisible()) {
+            menu->close();
+        }
+    };
+    QTimer::singleShot(20, pickThird);
+    button->MouseDown(5, 5);
+    EXPECT_EQ(seen, QStringList({"One*", "Two", "Three", "-", "Four!"}));
+    EXPECT_EQ(log, QStringList({"UserChange 2", "Change 2"}));
+    EXPECT_EQ(button->text, QStringLiteral("Three"));
 }
 
 // Faces
