@@ -214,7 +214,7 @@ WNDMain::WNDMain() {
     CreateControls();
     AddMenuHandlers();
     Content()->installEventFilter(this);
-    Content()->setAcceptDrops(false);
+    Content()->setFocusPolicy(Qt::ClickFocus);
 }
 
 WNDMain::~WNDMain() = default;
@@ -376,6 +376,9 @@ void WNDMain::CreateControls() {
     LSTWebSites->SetHeading(0, QStringLiteral("Websites"));
     Splitter1->AvoidControls << SearchKeywords << PagePanel1 << GradientCanvas1;
 
+    // The search fields take their settings once their native field exists.
+    SearchKeywords->RaiseOpen();
+    HISearchField1->RaiseOpen();
     SearchKeywords->SetCancelButton(true);
     SearchKeywords->SetSearchIcon(true);
     SearchKeywords->SetDescriptiveText(mLocalization::kSearchKeywords());
@@ -679,8 +682,13 @@ bool WNDMain::eventFilter(QObject* watched, QEvent* e) {
             Resizing();
             ApplyAnchors(lastContentSize_, now);
             lastContentSize_ = now;
+            ChartResized();
         }
         return QWidget::eventFilter(watched, e);
+    }
+    if (watched == Content() && e->type() == QEvent::MouseButtonPress) {
+        // A click on the background takes the focus from every control and is not claimed.
+        Content()->setFocus(Qt::MouseFocusReason);
     }
     if (e->type() == QEvent::KeyPress && LSTKeyWORDS && LSTKeyWORDS->ActiveCell() &&
         watched == LSTKeyWORDS->ActiveCell()->Widget() && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
@@ -759,10 +767,6 @@ void WNDMain::Resizing() {
     SetLock(HISearchField1, LockRight, true);
     LastWidth = Content()->width();
     Lastheight = Content()->height();
-}
-
-void WNDMain::paintEvent(QPaintEvent* e) {
-    WindowMenuWindow::paintEvent(e);
 }
 
 void WNDMain::ToggleNamescoutView(bool) {
@@ -887,6 +891,13 @@ void WNDMain::ActionBar1_ButtonAction(ActionButton* button) {
 void WNDMain::ActionBar1_ControlsResized(int delta) {
     if (LSTResults->width() <= kResultsMinimum) {
         SetContentSize(Width() + delta, Height());
+    }
+    ChartResized();
+}
+
+void WNDMain::ChartResized() {
+    if (GetHooks().chartResized) {
+        GetHooks().chartResized(this);
     }
 }
 
@@ -1180,6 +1191,9 @@ void WNDMain::ABAddKeyword_ButtonAction(ActionButton* button) {
 void WNDMain::ABAddKeyword_ControlsResized(int delta) {
     if (LSTResults->width() <= kResultsMinimum) {
         SetContentSize(Width() + delta, Height());
+    }
+    if (PagePanel1->Value() == 1) {
+        ChartResized();
     }
 }
 

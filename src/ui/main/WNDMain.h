@@ -79,7 +79,8 @@ public:
         std::function<void(WNDMain*)> exportAsXML;
         std::function<void(WNDMain*, bool csv)> exportTable;
         std::function<void()> showDefinitionsUpdate;
-        std::function<QString()> longVersion; // the running version text
+        std::function<QString()> longVersion;       // the running version text
+        std::function<void(WNDMain*)> chartResized; // the rank graph lays itself out for its size
     };
     static Hooks& GetHooks();
 
@@ -176,7 +177,6 @@ protected:
     void CloseWindow() override;
     void Activate() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
 
 private:
     void CreateControls();
@@ -189,6 +189,7 @@ private:
     void ApplyAnchors(const QSize& from, const QSize& to);
     bool RefuseDuringCheck(bool deleting);
     void RedrawSelectedWebsiteBadge();
+    void ChartResized();
     void LSTWebSites_Change();
     bool LSTWebSites_KeyDown(const QString& key);
     void LSTWebSites_DroppedOnRow(int row, DragItem& item);

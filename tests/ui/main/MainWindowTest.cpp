@@ -68,15 +68,16 @@ TEST_F(MainFixture, ReopeningRestoresGeometryColumnWidthsSortAndHiddenDetails) {
     w->SetContentSize(1000, 620);
     w->LSTResults->SetColumnWidths(QStringLiteral("200,40,40,40,80,*"));
     w->ToggleNamescoutView(true);
+    QPointer<WNDMain> closed(w);
     w->CloseWindowNow();
     qvtest::Pump(5);
+    EXPECT_TRUE(closed.isNull());
     EXPECT_EQ(Preferences::IntegerValue(QStringLiteral("Main_Width"), 0), 1000);
     EXPECT_EQ(Preferences::IntegerValue(QStringLiteral("Main_Height"), 0), 620);
     Preferences::SetBooleanValue(QStringLiteral("Sort_Keywords"), false);
     Preferences::SetBooleanValue(QStringLiteral("Sort_Keywords_Visitors"), true);
 
     WNDMain* again = Open();
-    ASSERT_NE(again, w);
     EXPECT_EQ(again->Width(), 1000);
     EXPECT_EQ(again->Height(), 620);
     EXPECT_EQ(again->LSTResults->ColumnWidths(), QStringLiteral("200,40,40,40,80,*"));
