@@ -14,6 +14,8 @@
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
+#include "ui/controls/Cocoa.h"
+#include "ui/controls/CocoaSpellChecker.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,7 +93,8 @@ QString App::FindDataFolder(QString* failure) {
 }
 
 void App::Open() {
-    // 1–2: nothing to bridge on this desktop; the spell checker starts on demand.
+    Cocoa::Initialize();
+    CocoaSpellChecker::CocoaSpellCheckerInitialize();
     DBGlobals::SetColumns();
     MGlobals::LoadResources();
     Preferences::Load();

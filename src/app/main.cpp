@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/Registration.h"
 #include "app/shell/MenuBar1.h"
 #include "common/Resources.h"
 #include "db/cDB.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         app.SetMenuBar(MenuBar1::Instance());
         app.Register();
         App::AddMenuHandlers();
+        AppRegistration::RegisterAreas();
         code = app.Run();
     }
     MenuBar1::Release();
