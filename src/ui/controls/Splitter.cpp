@@ -41,27 +41,29 @@ void Splitter::Split(int delta) {
     }
 }
 
+namespace {
+// The step along one axis, kept at or right of (below) minimum and then at
+// least margin away from the window's far edge; the margin wins a conflict.
+int ClampStep(int delta, int start, int size, int windowSize, int minimum, int margin) {
+    if (start + delta < minimum) {
+        delta = minimum - start;
+    }
+    if (windowSize - margin < start + size + delta) {
+        delta = windowSize - margin - start - size;
+    }
+    return delta;
+}
+} // namespace
+
 void Splitter::MouseDrag(int x, int y) {
     const QSize window = ControlGeometry::WindowSize(this);
     const QRect r = geometry();
     int delta;
     if (IsVertical()) {
-        delta = x - mXAnchor;
-        if (r.x() + delta < Minimum) {
-            delta = Minimum - r.x();
-        }
-        if (window.width() - Maximum < r.x() + r.width() + delta) {
-            delta = window.width() - Maximum - r.x() - r.width();
-        }
+        delta = ClampStep(x - mXAnchor, r.x(), r.width(), window.width(), Minimum, Maximum);
         VerticalSplit(delta);
     } else {
-        delta = y - mYAnchor;
-        if (r.y() + delta < Minimum) {
-            delta = Minimum - r.y();
-        }
-        if (window.height() - Maximum < r.y() + r.height() + delta) {
-            delta = window.height() - Maximum - r.y() - r.height();
-        }
+        delta = ClampStep(y - mYAnchor, r.y(), r.height(), window.height(), Minimum, Maximum);
         HorizontalSplit(delta);
     }
     Split(delta);
