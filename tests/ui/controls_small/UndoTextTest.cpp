@@ -58,6 +58,15 @@ TEST_F(UndoTextTest, TimerIsArmedForHalfASecondByEveryChange) {
     EXPECT_TRUE(field.UndoTimer()->Armed());
 }
 
+TEST_F(UndoTextTest, RealTimerTakesTheSnapshot) {
+    TextAreaUndo area;
+    area.OpenControl();
+    area.SetText("typed");
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return area.UndoHistory().size() == 2; }, 3000));
+    EXPECT_EQ(area.UndoHistory().last(), "typed");
+    EXPECT_FALSE(area.UndoTimer()->Armed());
+}
+
 TEST_F(UndoTextTest, RunOfChangesMakesOneSnapshotAndUndoReturnsToOpenText) {
     TextFieldUndo field;
     field.SetText("start");
