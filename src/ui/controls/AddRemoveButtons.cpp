@@ -10,7 +10,7 @@ void DrawIfAny(Graphics& g, const PicturePtr& picture, int x, int y) {
 }
 } // namespace
 
-AddRemoveButtons::AddRemoveButtons(QWidget* parent) : Canvas(parent) {}
+AddRemoveButtons::AddRemoveButtons(QWidget* parent) : AddRemoveCanvas(parent) {}
 
 void AddRemoveButtons::Open() {
     mAddEnabled = true;
@@ -105,7 +105,7 @@ void AddRemoveButtons::ButtonDown(int x, int y, int half) {
     }
 }
 
-AddRemoveExtension::AddRemoveExtension(QWidget* parent) : Canvas(parent) {}
+AddRemoveExtension::AddRemoveExtension(QWidget* parent) : AddRemoveCanvas(parent) {}
 
 void AddRemoveExtension::Push() {
     Action();

@@ -10,7 +10,23 @@
 
 #include <functional>
 
-class AddRemoveButtons : public Canvas {
+// The canvas of both buttons: pointer moves, keys and focus are taken here and
+// never reach the owner.
+class AddRemoveCanvas : public Canvas {
+    Q_OBJECT
+public:
+    using Canvas::Canvas;
+
+protected:
+    void MouseMove(int, int) override {}
+    void MouseEnter() override {}
+    void MouseExit() override {}
+    bool KeyDown(const QString&) override { return false; }
+    void GotFocus() override {}
+    void LostFocus() override {}
+};
+
+class AddRemoveButtons : public AddRemoveCanvas {
     Q_OBJECT
 public:
     explicit AddRemoveButtons(QWidget* parent = nullptr);
@@ -43,13 +59,6 @@ protected:
     bool MouseDown(int x, int y) override;
     void MouseDrag(int x, int y) override;
     void MouseUp(int x, int y) override;
-    // Taken here and not passed on.
-    void MouseMove(int, int) override {}
-    void MouseEnter() override {}
-    void MouseExit() override {}
-    bool KeyDown(const QString&) override { return false; }
-    void GotFocus() override {}
-    void LostFocus() override {}
 
 private:
     int HalfAt(int x) const;
@@ -61,7 +70,7 @@ private:
 
 // A picture button beside the bar (the action menu): enabled, pressed and
 // disabled pictures set by the owner; Action on a release inside.
-class AddRemoveExtension : public Canvas {
+class AddRemoveExtension : public AddRemoveCanvas {
     Q_OBJECT
 public:
     explicit AddRemoveExtension(QWidget* parent = nullptr);
@@ -82,12 +91,6 @@ protected:
     bool MouseDown(int x, int y) override;
     void MouseDrag(int x, int y) override;
     void MouseUp(int x, int y) override;
-    void MouseMove(int, int) override {}
-    void MouseEnter() override {}
-    void MouseExit() override {}
-    bool KeyDown(const QString&) override { return false; }
-    void GotFocus() override {}
-    void LostFocus() override {}
 
 private:
     bool Inside(int x, int y) const;
