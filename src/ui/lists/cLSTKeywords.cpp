@@ -4,7 +4,8 @@
 #include "db/RankDB.h"
 #include "runtime/RuntimeException.h"
 
-namespace {
+namespace SiteLists {
+
 RankDB& Database() {
     RankDB* db = DBGlobals::MyDB();
     if (!db) {
@@ -12,7 +13,20 @@ RankDB& Database() {
     }
     return *db;
 }
-} // namespace
+
+QString CheckedIds(const ListBox& list, const std::function<qint64(int)>& id) {
+    QStringList ids;
+    for (int row = 0; row < list.ListCount(); ++row) {
+        if (list.CellCheck(row, 0)) {
+            ids << QString::number(id(row));
+        }
+    }
+    return ids.join(QLatin1Char(','));
+}
+
+} // namespace SiteLists
+
+using SiteLists::Database;
 
 cLSTKeywords::cLSTKeywords(QWidget* parent) : MegaListbox(parent) {
     SetColumnCount(2);
@@ -55,13 +69,7 @@ int cLSTKeywords::GetRowByKeywordByID(qint64 id) const {
 }
 
 QString cLSTKeywords::GetSelectedKeywordsAsString() const {
-    QStringList ids;
-    for (int row = 0; row < ListCount(); ++row) {
-        if (CellCheck(row, 0)) {
-            ids << QString::number(GetKeywordID(row));
-        }
-    }
-    return ids.join(QLatin1Char(','));
+    return SiteLists::CheckedIds(*this, [this](int row) { return GetKeywordID(row); });
 }
 
 int cLSTKeywords::VisitorCount(int row) {

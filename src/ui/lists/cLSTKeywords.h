@@ -6,6 +6,18 @@
 
 #include "ui/lists/MegaListbox.h"
 
+#include <functional>
+
+class RankDB;
+
+// What the websites and keywords lists share.
+namespace SiteLists {
+// The open rank database; NilObjectException when there is none.
+RankDB& Database();
+// The ids of the rows whose column-0 box is ticked, from row 0 down, joined by commas.
+QString CheckedIds(const ListBox& list, const std::function<qint64(int row)>& id);
+} // namespace SiteLists
+
 class cLSTKeywords : public MegaListbox {
     Q_OBJECT
 public:

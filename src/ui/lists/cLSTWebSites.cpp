@@ -1,5 +1,7 @@
 #include "ui/lists/cLSTWebSites.h"
 
+#include "ui/lists/cLSTKeywords.h"
+
 #include "common/MGlobals.h"
 #include "common/Resources.h"
 #include "db/DBGlobals.h"
@@ -11,15 +13,7 @@
 #include <QLineEdit>
 #include <QUrl>
 
-namespace {
-RankDB& Database() {
-    RankDB* db = DBGlobals::MyDB();
-    if (!db) {
-        throw NilObjectException(QStringLiteral("The rank database is not open."));
-    }
-    return *db;
-}
-} // namespace
+using SiteLists::Database;
 
 cLSTWebSites::cLSTWebSites(QWidget* parent) : MegaListbox(parent) {}
 
@@ -197,13 +191,7 @@ int cLSTWebSites::GetWebsiteRowByID(qint64 id) const {
 }
 
 QString cLSTWebSites::GetCheckedWebsitesAsString() const {
-    QStringList ids;
-    for (int row = 0; row < ListCount(); ++row) {
-        if (CellCheck(row, 0)) {
-            ids << QString::number(GetIDForRow(row));
-        }
-    }
-    return ids.join(QLatin1Char(','));
+    return SiteLists::CheckedIds(*this, [this](int row) { return GetIDForRow(row); });
 }
 
 bool cLSTWebSites::isURLSelected(int) const {

@@ -59,13 +59,7 @@ QV_LOCALIZED(kConfirmDeleteKeywords, "WNDMain",
 QV_LOCALIZED(kErrorDeletingChecks, "WNDMain", "Error deleting checks for keywords.")
 QV_LOCALIZED(kErrorDeletingKeywords, "WNDMain", "error deleting keywords")
 
-RankDB& Database() {
-    RankDB* db = DBGlobals::MyDB();
-    if (!db) {
-        throw NilObjectException(QStringLiteral("The rank database is not open."));
-    }
-    return *db;
-}
+using SiteLists::Database;
 
 QPointer<WNDMain>& Single() {
     static QPointer<WNDMain> window;

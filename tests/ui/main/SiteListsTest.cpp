@@ -1,0 +1,88 @@
+// The websites and keywords lists on their own: loading, lookups by id and
+// tick box, and adding rows through the database, refusals included.
+
+#include "MainFixture.h"
+
+namespace {
+
+class SiteListsFixture : public MainFixture {
+protected:
+    void SetUp() override {
+        MainFixture::SetUp();
+        db()->SQLExecute(QStringLiteral("DELETE FROM urls"));
+        db()->SQLExecute(QStringLiteral("DELETE FROM keywords"));
+        for (qint64 id : {1, 2, 5}) {
+            db()->SQLExecute(QStringLiteral("INSERT INTO urls (id,url) VALUES(?,?)"),
+                             {id, QStringLiteral("http://site%1.test").arg(id)});
+        }
+        db()->CommitDB();
+        sites.SetColumnCount(1);
+        sites.HideIconAndKeywordNumber = true;
+    }
+    cLSTWebSites sites;
+    cLSTKeywords keywords;
+};
+
+TEST_F(SiteListsFixture, WebsitesLoadInIdOrderAndAnswerLookupsByIdAndTickBox) {
+    EXPECT_EQ(sites.GetIDForSelectedURL(), -1);
+    EXPECT_EQ(sites.GetCheckedWebsitesAsString(), QString());
+    sites.LoadURLSFromDB();
+    ASSERT_EQ(sites.ListCount(), 3);
+    struct Case {
+        qint64 id;
+        int row;
+    };
+    for (const Case& c : {Case{5, 2}, Case{3, 0}, Case{-1, 0}, Case{1, 0}, Case{2, 1}}) {
+        EXPECT_EQ(sites.GetWebsiteRowByID(c.id), c.row) << c.id;
+    }
+    EXPECT_EQ(sites.GetIDForRow(3), -1);
+    EXPECT_FALSE(sites.isURL(-1));
+    EXPECT_TRUE(sites.isURL(2));
+    EXPECT_FALSE(sites.isGroup(2));
+    sites.SetColumnType(0, ListBox::TypeCheckBox);
+    sites.CheckURLbyURLId(1);
+    sites.CheckURLbyURLId(5);
+    sites.CheckURLbyURLId(9);
+    EXPECT_EQ(sites.GetCheckedWebsitesAsString(), QStringLiteral("1,5"));
+    EXPECT_EQ(sites.GetIDsforCheckedURLS(), (QList<qint64>{1, 5}));
+    EXPECT_EQ(sites.CountSelected(), 2);
+    sites.SetListIndex(2);
+    EXPECT_EQ(sites.GetIDForSelectedURL(), 5);
+}
+
+TEST_F(SiteListsFixture, AddingAWebsiteTheDatabaseRefusesAddsNoRowAndAnswersFalse) {
+    sites.LoadURLSFromDB();
+    EXPECT_TRUE(sites.AddURL(QStringLiteral("http://www.o'neil.test")));
+    EXPECT_EQ(sites.Cell(3, 0), QStringLiteral("http://www.o'neil.test"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT url FROM urls WHERE id=%1").arg(sites.GetIDForRow(3))),
+              QStringLiteral("http://www.o'neil.test"));
+    ASSERT_TRUE(db()->SQLExecute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON urls BEGIN SELECT RAISE(ABORT,'refused'); END")));
+    db()->CommitDB();
+    EXPECT_FALSE(sites.AddURL(QStringLiteral("http://www.refused.test")));
+    EXPECT_EQ(sites.ListCount(), 4);
+}
+
+TEST_F(SiteListsFixture, AddingKeywordsStoresRowsWithTheirIdsAndKeepsTheLastIdOnFailure) {
+    keywords.SetSortedColumn(0);
+    EXPECT_EQ(keywords.GetRowByKeywordByID(7), 0);
+    EXPECT_EQ(keywords.AddKeywords(QStringLiteral("zebra"), 1, false), 0);
+    EXPECT_EQ(keywords.AddKeywords(QString(), 1, false), 1);
+    EXPECT_EQ(keywords.Cell(1, 0), QStringLiteral("Enter Keyword"));
+    EXPECT_EQ(keywords.Cell(1, 1), QStringLiteral("0"));
+    const qint64 last = keywords.LastAddedKeyId;
+    EXPECT_EQ(keywords.GetKeywordID(1), last);
+    // Sorted in: "apple" comes first.
+    EXPECT_EQ(keywords.AddKeywords(QStringLiteral("apple"), 1, true), 0);
+    EXPECT_EQ(keywords.GetRowByKeywordByID(last), 1);
+    ASSERT_TRUE(db()->SQLExecute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON keywords BEGIN SELECT RAISE(ABORT,'refused'); END")));
+    db()->CommitDB();
+    const qint64 before = keywords.LastAddedKeyId;
+    EXPECT_EQ(keywords.AddKeywords(QStringLiteral("refused"), 1, false), -1);
+    EXPECT_EQ(keywords.ListCount(), 3);
+    EXPECT_EQ(keywords.LastAddedKeyId, before);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords")), QStringLiteral("3"));
+}
+
+} // namespace
