@@ -4,6 +4,7 @@
 #include "app/shell/MenuBar1.h"
 #include "platform/MacMenu.h"
 #include "runtime/gui/Application.h"
+#include "runtime/gui/Window.h"
 #include "ui/controls/EditContextMenu.h"
 #include "ui/controls/SpeechOutput.h"
 #include "ui/controls/TextAreaUndo.h"
@@ -336,6 +337,24 @@ TEST_F(UndoTextTest, FocusLossCollapsesTheSelection) {
     ASSERT_TRUE(qvtest::WaitUntil([&] { return !field->HasFocus; }));
     EXPECT_EQ(field->SelLength(), 0);
     EXPECT_EQ(lost, 1);
+}
+
+TEST_F(UndoTextTest, MenuCommandsReachTheFocusedField) {
+    Window window;
+    auto* field = new TextFieldUndo(window.Content());
+    window.Place(field, 10, 10, 200, 22);
+    window.ShowWindow();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return field->HasFocus; }));
+    TypeAndPause(*field, "one");
+    TypeAndPause(*field, "one two");
+    app->UpdateMenus();
+    EXPECT_TRUE(EditUndo()->Enabled());
+    EXPECT_TRUE(app->DoMenuCommand("EditUndo"));
+    EXPECT_EQ(field->Text(), "one");
+    EXPECT_TRUE(app->DoMenuCommand("EditRedo"));
+    EXPECT_EQ(field->Text(), "one two");
 }
 
 TEST_F(UndoTextTest, StyleReplaceWorksThroughTheSelection) {
