@@ -1250,7 +1250,9 @@ bool WNDMain::LoadKeywords(const QStringList& keywords, qint64 urlId) {
     }
     LSTKeyWORDS->Sort();
     LSTWebSites->Refresh();
-    return true;
+    // After a refused insert nothing of the import is stored (the database
+    // layer has reported why); the caller keeps its keywords.
+    return ok;
 }
 
 void WNDMain::ImportKeywords() {

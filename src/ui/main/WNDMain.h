@@ -137,7 +137,9 @@ public:
     void ToggleKeywordSearch();
     // The text of a drag of the selected keywords (one a line, list order).
     QString SelectedKeywordsDragText() const;
-    // Stores the keywords the website lacks; id -1 is the selected website.
+    // Stores the keywords the website lacks (trimmed, empty ones and repeats
+    // left out) in one transaction; id -1 is the selected website. False when
+    // no website is selected or the database refused the import.
     bool LoadKeywords(const QStringList& keywords, qint64 urlId);
     void ImportKeywords();
     void ShowResults();

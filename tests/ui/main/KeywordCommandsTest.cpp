@@ -3,6 +3,7 @@
 #include "app/shell/MenuAccessors.h"
 #include "check/WNDCheckRank.h"
 #include "platform/HISearchField.h"
+#include "ui/controls/ActionBar.h"
 #include "ui/controls/GradientCanvas.h"
 #include "ui/main/KeywordImport.h"
 #include "ui/main/MainWidgets.h"
@@ -373,6 +374,74 @@ TEST_F(MainFixture, TheImportPanelStoresTheTickedKeywordsForTheWebsiteSelectedAt
     EXPECT_TRUE(KeywordRows(w).contains(QStringLiteral("winter coats")));
     EXPECT_NE(Preferences::IntegerValue(QStringLiteral("Keywords_left"), -10000), -10000);
     Dialogs::SetModalResponder(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFixture, TheKeywordBarActionMenuTogglesTheSearchFieldAndStartsTheImport) {
+    Seed();
+    WNDMain* w = Open();
+    QStringList offered;
+    QString choice;
+    WNDMain::ActionMenuChooser() = [&](const QStringList& items) {
+        offered = items;
+        return choice;
+    };
+    ActionButton* action = w->ABAddKeyword->GetButtonByIdentifier(QStringLiteral("Action"));
+    ASSERT_NE(action, nullptr);
+    w->ABAddKeyword->OnButtonAction(action);
+    EXPECT_TRUE(offered.isEmpty());
+    EXPECT_EQ(messages.last(), QStringLiteral("Please select a website to add keywords"));
+
+    Select(w, alpha);
+    const int fullHeight = w->LSTKeyWORDS->height();
+    choice = QStringLiteral("Search Keywords");
+    w->ABAddKeyword->OnButtonAction(action);
+    EXPECT_EQ(offered, (QStringList{"Search Keywords", "-", "Import Keywords..."}));
+    EXPECT_TRUE(w->SearchKeywords->SetVisible());
+    EXPECT_EQ(w->LSTKeyWORDS->height(), fullHeight - 30);
+    w->SearchKeywords->SetText(QStringLiteral("red"));
+    EXPECT_EQ(w->LSTKeyWORDS->ListCount(), 1);
+    w->ABAddKeyword->OnButtonAction(action);
+    EXPECT_FALSE(w->SearchKeywords->SetVisible());
+    EXPECT_EQ(w->LSTKeyWORDS->ListCount(), 3) << "hiding the field lists every keyword again";
+    EXPECT_EQ(w->LSTKeyWORDS->y() + w->LSTKeyWORDS->height(), w->ABAddKeyword->y() + 1);
+
+    QStringList asked;
+    Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+        asked << kind;
+        return QVariant();
+    });
+    choice = QStringLiteral("Import Keywords...");
+    w->ABAddKeyword->OnButtonAction(action);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("file-open")});
+    Dialogs::SetModalResponder(nullptr);
+}
+
+TEST_F(MainFixture, GripDragsWidenTheWindowWhileTheTableIsAt500OrLess) {
+    WNDMain* w = Open();
+    ASSERT_LE(w->LSTResults->width(), 500);
+    w->ActionBar1->OnControlsResized(30);
+    EXPECT_EQ(w->Width(), 922);
+    w->SetContentSize(1100, 500);
+    w->ABAddKeyword->OnControlsResized(30);
+    EXPECT_EQ(w->Width(), 1100) << "a wider table gives the room itself";
+}
+
+TEST_F(MainFixture, AnImportTheDatabaseRefusesStoresNothingAndKeepsTheKeywords) {
+    Seed();
+    WNDMain* w = Open();
+    Select(w, gamma);
+    ASSERT_TRUE(db()->SQLExecute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON keywords WHEN "
+                                                "new.keyword='bad' BEGIN SELECT RAISE(ABORT,'refused'); END")));
+    db()->CommitDB();
+    EXPECT_FALSE(w->LoadKeywords({QStringLiteral("good one"), QStringLiteral("bad"), QStringLiteral("good two")}, -1));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlId=%1").arg(gamma)), QStringLiteral("0"));
+    EXPECT_EQ(w->LSTKeyWORDS->ListCount(), 0);
+    EXPECT_TRUE(w->LoadKeywords({QStringLiteral(" good one "), QStringLiteral("GOOD ONE"), QString()}, -1));
+    EXPECT_EQ(KeywordRows(w), QStringList{QStringLiteral("good one")});
 }
 
 } // namespace
