@@ -143,6 +143,9 @@ public:
     bool LoadKeywords(const QStringList& keywords, qint64 urlId);
     void ImportKeywords();
     void ShowResults();
+    // The main window shows no tip windows; the results pane calls this before
+    // it acts on a choice in its filter popup.
+    void GetRidOfAnyTipsWindows() {}
     void ShowReportWindow();
     void CheckRankings();
     void TBMain1_Action(const QString& item);
