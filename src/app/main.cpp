@@ -4,6 +4,7 @@
 #include "common/Resources.h"
 #include "db/cDB.h"
 #include "runtime/Unhandled.h"
+#include "ui/main/WNDMain.h"
 
 int main(int argc, char** argv) {
     Runtime::InstallTerminateHandler();
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         app.Register();
         App::AddMenuHandlers();
         AppRegistration::RegisterAreas();
+        WNDMain::Register();
         code = app.Run();
     }
     MenuBar1::Release();

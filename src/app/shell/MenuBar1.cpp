@@ -54,7 +54,7 @@ void MenuBar1::Release() {
     delete Single().data();
 }
 
-QList<MenuBar1::ItemSpec> MenuBar1::Specification() {
+QList<MenuBar1::ItemRow> MenuBar1::ItemTable() {
     auto S = [](const char* s) { return QString::fromLatin1(s); };
     // Two pairs of items share a shortcut in the original tables (Find Previous and
     // Show Domain Details on Cmd+D; Use Selection For Find and Export As CSV on
@@ -175,33 +175,33 @@ MenuBar1::MenuBar1() : MenuBar(QStringLiteral("MenuBar1")) {
     Untitled5();
 }
 
-MenuItem* MenuBar1::Add(const ItemSpec& spec) {
+MenuItem* MenuBar1::Add(const ItemRow& row) {
     MenuItem* target = this;
-    if (spec.menu) {
-        target = Child(QString::fromLatin1(spec.menu));
-        if (target && spec.submenu) {
-            target = target->Child(QString::fromLatin1(spec.submenu));
+    if (row.menu) {
+        target = Child(QString::fromLatin1(row.menu));
+        if (target && row.submenu) {
+            target = target->Child(QString::fromLatin1(row.submenu));
         }
         if (!target) {
-            throw NilObjectException(QStringLiteral("No menu named %1").arg(QString::fromLatin1(spec.menu)));
+            throw NilObjectException(QStringLiteral("No menu named %1").arg(QString::fromLatin1(row.menu)));
         }
     }
-    MenuItem* item = MakeItem(spec.itemClass);
-    item->SetName(QString::fromLatin1(spec.name));
+    MenuItem* item = MakeItem(row.itemClass);
+    item->SetName(QString::fromLatin1(row.name));
     item->AutoEnable = true;
-    item->SetText(spec.caption);
-    item->SetKeyboardShortcut(QString::fromLatin1(spec.shortcut));
+    item->SetText(row.caption);
+    item->SetKeyboardShortcut(QString::fromLatin1(row.shortcut));
     target->Append(item);
     return item;
 }
 
 namespace {
-void BuildMenu(MenuBar1* bar, const char* menuName, const std::function<MenuItem*(const MenuBar1::ItemSpec&)>& add) {
-    for (const MenuBar1::ItemSpec& spec : MenuBar1::Specification()) {
-        const bool isMenu = !spec.menu && qstrcmp(spec.name, menuName) == 0;
-        const bool inMenu = spec.menu && qstrcmp(spec.menu, menuName) == 0;
+void BuildMenu(MenuBar1* bar, const char* menuName, const std::function<MenuItem*(const MenuBar1::ItemRow&)>& add) {
+    for (const MenuBar1::ItemRow& row : MenuBar1::ItemTable()) {
+        const bool isMenu = !row.menu && qstrcmp(row.name, menuName) == 0;
+        const bool inMenu = row.menu && qstrcmp(row.menu, menuName) == 0;
         if (isMenu || inMenu) {
-            add(spec);
+            add(row);
         }
     }
     Q_UNUSED(bar);
@@ -209,20 +209,20 @@ void BuildMenu(MenuBar1* bar, const char* menuName, const std::function<MenuItem
 } // namespace
 
 void MenuBar1::Untitled0() {
-    BuildMenu(this, "FileMenu", [this](const ItemSpec& s) { return Add(s); });
+    BuildMenu(this, "FileMenu", [this](const ItemRow& s) { return Add(s); });
 }
 void MenuBar1::Untitled1() {
-    BuildMenu(this, "EditMenu", [this](const ItemSpec& s) { return Add(s); });
+    BuildMenu(this, "EditMenu", [this](const ItemRow& s) { return Add(s); });
 }
 void MenuBar1::Untitled2() {
-    BuildMenu(this, "ViewMenu", [this](const ItemSpec& s) { return Add(s); });
+    BuildMenu(this, "ViewMenu", [this](const ItemRow& s) { return Add(s); });
 }
 void MenuBar1::Untitled3() {
-    BuildMenu(this, "ReportsMenu", [this](const ItemSpec& s) { return Add(s); });
+    BuildMenu(this, "ReportsMenu", [this](const ItemRow& s) { return Add(s); });
 }
 void MenuBar1::Untitled4() {
-    BuildMenu(this, "WindowMenu", [this](const ItemSpec& s) { return Add(s); });
+    BuildMenu(this, "WindowMenu", [this](const ItemRow& s) { return Add(s); });
 }
 void MenuBar1::Untitled5() {
-    BuildMenu(this, "HelpMenu", [this](const ItemSpec& s) { return Add(s); });
+    BuildMenu(this, "HelpMenu", [this](const ItemRow& s) { return Add(s); });
 }

@@ -22,7 +22,7 @@ public:
     void Untitled5(); // Help
 
     // One row of the bar's tables, for tests and documentation.
-    struct ItemSpec {
+    struct ItemRow {
         const char* menu;    // the menu's item name ("FileMenu")
         const char* submenu; // the submenu's item name, or nullptr
         const char* name;
@@ -30,8 +30,8 @@ public:
         const char* shortcut; // notation "Cmd+Shift+N", "" for none
         const char* itemClass;
     };
-    static QList<ItemSpec> Specification();
+    static QList<ItemRow> ItemTable();
 
 private:
-    MenuItem* Add(const ItemSpec& spec);
+    MenuItem* Add(const ItemRow& row);
 };

@@ -480,8 +480,8 @@ int ListBox::HeaderHeight() const {
     return hasHeading_ ? kHeaderHeight : 0;
 }
 
-void ListBox::SetColumnWidths(const QString& spec) {
-    widthSpec_ = spec;
+void ListBox::SetColumnWidths(const QString& widths) {
+    widthSpec_ = widths;
     ColumnsChanged();
 }
 

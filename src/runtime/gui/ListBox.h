@@ -167,7 +167,7 @@ public:
     // The heading's height in pixels (0 without heading).
     int HeaderHeight() const;
     QString ColumnWidths() const { return widthSpec_; }
-    void SetColumnWidths(const QString& spec);
+    void SetColumnWidths(const QString& widths);
     int WidthActual(int column) const;
     // Fixes the column at a pixel width (its entry in ColumnWidths becomes it).
     void SetWidthActual(int column, int width);

@@ -34,23 +34,23 @@ Entry ParseEntry(const QString& text) {
     return e;
 }
 
-QList<Entry> Parse(const QString& spec) {
+QList<Entry> Parse(const QString& text) {
     QList<Entry> out;
     static const QRegularExpression sep(QStringLiteral("[,\\s]+"));
-    const QStringList parts = spec.split(sep, Qt::SkipEmptyParts);
+    const QStringList parts = text.split(sep, Qt::SkipEmptyParts);
     for (const QString& p : parts) {
         out << ParseEntry(p);
     }
     return out;
 }
 
-QList<int> ActualWidths(const QString& spec, int columnCount, int available) {
+QList<int> ActualWidths(const QString& text, int columnCount, int available) {
     QList<int> widths;
     if (columnCount <= 0) {
         return widths;
     }
     available = std::max(available, 0);
-    QList<Entry> entries = Parse(spec);
+    QList<Entry> entries = Parse(text);
     while (entries.size() < columnCount) {
         entries << Entry{};
     }
@@ -92,9 +92,9 @@ QList<int> ActualWidths(const QString& spec, int columnCount, int available) {
     return widths;
 }
 
-QString WithPixelWidth(const QString& spec, int column, int width) {
+QString WithPixelWidth(const QString& text, int column, int width) {
     static const QRegularExpression sep(QStringLiteral("[,\\s]+"));
-    QStringList parts = spec.split(sep, Qt::SkipEmptyParts);
+    QStringList parts = text.split(sep, Qt::SkipEmptyParts);
     while (parts.size() <= column) {
         parts << QStringLiteral("*");
     }

@@ -20,14 +20,14 @@ struct Entry {
 // Parses one entry; a text that is none of the forms counts as "*".
 Entry ParseEntry(const QString& text);
 // Parses a whole widths text.
-QList<Entry> Parse(const QString& spec);
+QList<Entry> Parse(const QString& text);
 // The actual widths of columnCount columns in a list whose columns may take
 // available pixels. Fractions are dropped; a star column gets what is left,
 // shared by weight (0 when nothing is left); the last star column takes the
 // pixels that rounding would lose.
-QList<int> ActualWidths(const QString& spec, int columnCount, int available);
+QList<int> ActualWidths(const QString& text, int columnCount, int available);
 // The widths text with the entry of one column replaced by a pixel width
 // (entries up to that column are filled with "*" where missing).
-QString WithPixelWidth(const QString& spec, int column, int width);
+QString WithPixelWidth(const QString& text, int column, int width);
 
 } // namespace ListBoxColumns

@@ -762,15 +762,15 @@ void MegaListbox::ColumnWidthsApply(int defaultWidth) {
     if (!savedColumnWidths_) {
         return;
     }
-    QStringList spec;
+    QStringList parts;
     for (int c = 0; c < ColumnCount(); ++c) {
         int w = savedColumnWidths_->value(Heading(c), defaultWidth);
         if (w < 1) {
             w = static_cast<int>(StringFunctions::GetStringWidth(Heading(c), TextFont(), TextSize()));
         }
-        spec << QString::number(w);
+        parts << QString::number(w);
     }
-    SetColumnWidths(spec.join(QLatin1Char(',')));
+    SetColumnWidths(parts.join(QLatin1Char(',')));
 }
 
 void MegaListbox::SwapColumn(int first, int second) {
