@@ -1,3 +1,4 @@
+#include "AppFixture.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -18,22 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// An application object with the bar, registered for one test.
-class AppFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        app = new App();
-        app->SetMenuBar(MenuBar1::Instance());
-        app->Register();
-        App::AddMenuHandlers();
-    }
-    void TearDown() override {
-        delete app;
-        MenuBar1::Release();
-    }
-    App* app = nullptr;
-};
 
 struct Row {
     const char* parentName; // the menu or submenu the item sits in

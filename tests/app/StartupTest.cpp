@@ -41,12 +41,7 @@ protected:
         Preferences::ResetForTesting();
     }
     QString Support() const { return Folders::ApplicationSupportFolder(); }
-    QString Sql(const QString& db, const QString& sql) {
-        QByteArray out, err;
-        const QString sqlite = qvtest::RequireTool(QStringLiteral("sqlite3"));
-        EXPECT_EQ(qvtest::RunProgram(sqlite, {db, sql}, &out, &err), 0) << err.toStdString();
-        return QString::fromUtf8(out).trimmed();
-    }
+    QString Sql(const QString& db, const QString& sql) { return qvtest::SqliteQuery(db, sql); }
     // A preferences file in the user's preferences folder holding one number.
     void WritePreferencesWithLastCheck(double lastCheck) {
         Preferences::SetDoubleValue(QStringLiteral("Last_Update_Check"), lastCheck);

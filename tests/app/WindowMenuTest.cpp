@@ -1,3 +1,4 @@
+#include "AppFixture.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -24,22 +25,11 @@ public:
     }
 };
 
-class WindowMenuFixture : public ::testing::Test {
+class WindowMenuFixture : public AppFixture {
 protected:
-    void SetUp() override {
-        app = new App();
-        app->SetMenuBar(MenuBar1::Instance());
-        app->Register();
-        App::AddMenuHandlers();
-    }
     void TearDown() override {
-        for (Window* w : Window::AllWindows()) {
-            w->CloseWindowNow();
-        }
-        qvtest::Pump(1);
         WindowMenuManager::SetScreensForTesting(nullptr);
-        delete app;
-        MenuBar1::Release();
+        AppFixture::TearDown();
     }
     QList<WindowMenuItem*> Items() {
         QList<WindowMenuItem*> out;
@@ -57,7 +47,6 @@ protected:
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(w, &activate);
     }
-    App* app = nullptr;
 };
 
 TEST_F(WindowMenuFixture, OrdinaryWindowsGetAnItemAndTheFrontOneIsChecked) {

@@ -94,10 +94,7 @@ protected:
     QString dbFile() const { return QDir(folder).filePath(QStringLiteral("Ostrelle")); }
     QString Sql(const QString& sql) {
         db()->CommitDB();
-        QByteArray out, err;
-        EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")), {dbFile(), sql}, &out, &err), 0)
-            << err.toStdString();
-        return QString::fromUtf8(out).trimmed();
+        return qvtest::SqliteQuery(dbFile(), sql);
     }
     WNDCheckRank* Run(const QList<qint64>& sites, const QStringList& engines) {
         WNDCheckRank* w = WNDCheckRank::Get();

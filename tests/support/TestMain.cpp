@@ -51,7 +51,8 @@ class FreshHome : public ::testing::EmptyTestEventListener {
         Dialogs::SetMessageResponder([](const Dialogs::MessageRequest& r) {
             return r.cancelVisible ? Dialogs::Button::Cancel : Dialogs::Button::Action;
         });
-        Dialogs::SetModalResponder([](const QString&, const QVariantMap&) { return std::optional<QVariant>(QVariant()); });
+        Dialogs::SetModalResponder(
+            [](const QString&, const QVariantMap&) { return std::optional<QVariant>(QVariant()); });
         Clock::SetNowForTesting(nullptr);
         Clock::SetTicksForTesting(nullptr);
     }
@@ -68,7 +69,9 @@ class FreshHome : public ::testing::EmptyTestEventListener {
 };
 } // namespace
 
-QString Home() { return g_home ? g_home->path() : QString(); }
+QString Home() {
+    return g_home ? g_home->path() : QString();
+}
 
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
     QElapsedTimer t;
@@ -137,9 +140,20 @@ int RunProgram(const QString& program, const QStringList& args, QByteArray* out,
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3;
 }
 
-QString Python() { return RequireTool(QStringLiteral("/usr/bin/python3")); }
+QString SqliteQuery(const QString& databaseFile, const QString& sql) {
+    QByteArray out, err;
+    EXPECT_EQ(RunProgram(RequireTool(QStringLiteral("sqlite3")), {databaseFile, sql}, &out, &err), 0)
+        << err.toStdString();
+    return QString::fromUtf8(out).trimmed();
+}
 
-QString Fixture(const QString& relative) { return QStringLiteral(QV_TEST_FIXTURES_DIR "/") + relative; }
+QString Python() {
+    return RequireTool(QStringLiteral("/usr/bin/python3"));
+}
+
+QString Fixture(const QString& relative) {
+    return QStringLiteral(QV_TEST_FIXTURES_DIR "/") + relative;
+}
 
 } // namespace qvtest
 

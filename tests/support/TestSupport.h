@@ -22,8 +22,11 @@ QString FindTool(const QString& name);
 QString RequireTool(const QString& name);
 // Runs a program with arguments (no shell); answers its exit code and fills the
 // captured standard output and error.
-int RunProgram(const QString& program, const QStringList& args, QByteArray* out = nullptr,
-               QByteArray* err = nullptr, int timeoutMs = 60000, const QByteArray& input = {});
+int RunProgram(const QString& program, const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr,
+               int timeoutMs = 60000, const QByteArray& input = {});
+// Runs one statement with the sqlite3 command-line tool on a database file and
+// answers its output, trimmed (the test fails when the tool fails).
+QString SqliteQuery(const QString& databaseFile, const QString& sql);
 // Debian's python3 (sees the python3-* packages).
 QString Python();
 // A file of tests/fixtures.

@@ -65,10 +65,7 @@ protected:
     // The answer of the sqlite3 tool, read from the file on disk.
     QString Sql(const QString& sql) {
         db()->CommitDB();
-        QByteArray out, err;
-        EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")), {dbFile(), sql}, &out, &err), 0)
-            << err.toStdString();
-        return QString::fromUtf8(out).trimmed();
+        return qvtest::SqliteQuery(dbFile(), sql);
     }
     // Opens the main window with its websites loaded.
     WNDMain* Open() {

@@ -1,0 +1,30 @@
+#pragma once
+// An application object with the menu bar and its handlers, registered for one
+// test; the windows a test leaves open are closed afterwards.
+
+#include "TestSupport.h"
+
+#include "app/App.h"
+#include "app/shell/MenuBar1.h"
+#include "runtime/gui/Window.h"
+
+#include <gtest/gtest.h>
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = new App();
+        app->SetMenuBar(MenuBar1::Instance());
+        app->Register();
+        App::AddMenuHandlers();
+    }
+    void TearDown() override {
+        for (Window* w : Window::AllWindows()) {
+            w->CloseWindowNow();
+        }
+        qvtest::Pump(1);
+        delete app;
+        MenuBar1::Release();
+    }
+    App* app = nullptr;
+};
