@@ -1,6 +1,6 @@
 #pragma once
-// Small pieces of the main window: the heading row drawn above a list and the
-// results page panel whose pages show and hide their controls.
+// The results page panel of the main window, whose pages show and hide their
+// controls.
 
 #include "runtime/gui/Canvas.h"
 #include "runtime/gui/ListBox.h"
@@ -8,23 +8,6 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
-
-class MainListHeader : public Canvas {
-    Q_OBJECT
-public:
-    explicit MainListHeader(QWidget* parent = nullptr);
-    // The list whose headings and column widths the row shows.
-    void SetList(ListBox* list);
-    ListBox* List() const { return list_; }
-    // Drawn after the headings (the window's own labels).
-    std::function<void(Graphics&)> OnPaintAfter;
-
-protected:
-    void Paint(Graphics& g) override;
-
-private:
-    QPointer<ListBox> list_;
-};
 
 class MainPagePanel : public QWidget {
     Q_OBJECT

@@ -18,7 +18,9 @@
 #include "ui/controls/GradientButton.h"
 #include "ui/controls/GradientCanvas.h"
 #include "ui/controls/Splitter.h"
+#include "ui/controls/TBFilterList.h"
 #include "ui/controls/TigerButton.h"
+#include "ui/controls/cListHeaders.h"
 #include "ui/lists/cLSTKeywords.h"
 #include "ui/lists/cLSTWebSites.h"
 #include "ui/main/KeywordImport.h"
@@ -284,7 +286,9 @@ void WNDMain::CreateControls() {
     HISearchField1->setObjectName(QStringLiteral("HISearchField1"));
     PlaceControl(HISearchField1, 713, 23, 173, 22, R);
     PagePanel1->AddToPage(0, HISearchField1);
-    popFilters = new TigerButton(c);
+    popFilters = new TBFilterList(c);
+    popFilters->FirstLineText = mLocalization::kNoFilter();
+    popFilters->IncludeAddFilter = true;
     popFilters->SetCaption(mLocalization::kNoFilter());
     PlaceControl(popFilters, 412, 25, 141, 18, L | T);
     PagePanel1->AddToPage(0, popFilters);
@@ -355,17 +359,24 @@ void WNDMain::CreateControls() {
     GradientCanvas1->TextFont = QStringLiteral("SmallSystem");
     PlaceControl(GradientCanvas1, 400, 0, 492, 20, L | T | R);
 
-    cLHKeywords = new MainListHeader(c);
+    cLHKeywords = new cListHeaders(c);
     PlaceControl(cLHKeywords, 200, -1, 200, 20, 0);
 
     Splitter1 = new Splitter(c);
     Splitter1->drawAsSingleLine = true;
     PlaceControl(Splitter1, -87, -61, 94, 22, T | B);
 
-    cListHeaders1 = new MainListHeader(c);
+    cListHeaders1 = new cListHeaders(c);
     PlaceControl(cListHeaders1, 0, -1, 201, 20, 0);
 
     // ---- the controls' own set-up and the handlers bound at creation ----
+    for (cListHeaders* header : {cListHeaders1, cLHKeywords}) {
+        header->AllowSort = false;
+        header->AllowColumnReorder = false;
+        header->noDrawTopLine = false;
+    }
+    cListHeaders1->HideSortArrows = false;
+    cLHKeywords->HideSortArrows = true;
     cListHeaders1->SetList(LSTWebSites);
     LSTWebSites->SetHeading(0, QStringLiteral("Websites"));
     Splitter1->AvoidControls << SearchKeywords << PagePanel1 << GradientCanvas1;
@@ -391,7 +402,7 @@ void WNDMain::CreateControls() {
     cLHKeywords->SetList(LSTKeyWORDS);
     LSTKeyWORDS->SetHeading(0, QStringLiteral("Keywords"));
     LSTKeyWORDS->SetHeading(1, QStringLiteral(" "));
-    cLHKeywords->OnPaintAfter = [this](Graphics& g) {
+    cLHKeywords->OnPaint = [this](Graphics& g) {
         g.SetTextFont(QStringLiteral("SmallSystem"));
         g.SetBold(true);
         const QString label = QStringLiteral("Visitors");

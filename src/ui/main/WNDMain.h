@@ -31,7 +31,8 @@ class Graphics;
 class QFrame;
 
 // The heading row drawn above a list (its list's headings on a grey gradient).
-class MainListHeader;
+class cListHeaders;
+class TBFilterList;
 // The results pages: page 0 the table, page 1 the graph.
 class MainPagePanel;
 
@@ -94,7 +95,7 @@ public:
     MegaListbox* LSTResults = nullptr;
     QFrame* RectBackground = nullptr;
     HISearchField* HISearchField1 = nullptr;
-    TigerButton* popFilters = nullptr;
+    TBFilterList* popFilters = nullptr;
     TigerButton* btneditfilter = nullptr;
     TigerButton* btndeletefilter = nullptr;
     QFrame* RectBackground1 = nullptr;
@@ -107,10 +108,10 @@ public:
     cLSTKeywords* LSTKeyWORDS = nullptr;
     ActionBar* ABAddKeyword = nullptr;
     GradientCanvas* GradientCanvas1 = nullptr;
-    MainListHeader* cLHKeywords = nullptr;
+    cListHeaders* cLHKeywords = nullptr;
     TBMain* TBMain1 = nullptr;
     Splitter* Splitter1 = nullptr;
-    MainListHeader* cListHeaders1 = nullptr;
+    cListHeaders* cListHeaders1 = nullptr;
 
     int LastWidth = 0;
     int Lastheight = 0;

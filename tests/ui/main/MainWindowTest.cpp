@@ -3,6 +3,8 @@
 #include "platform/HISearchField.h"
 #include "ui/controls/ActionBar.h"
 #include "ui/controls/GradientCanvas.h"
+#include "ui/controls/TBFilterList.h"
+#include "ui/controls/cListHeaders.h"
 #include "ui/main/MainWidgets.h"
 
 #include <QMimeData>
