@@ -9,8 +9,6 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
-#include "runtime/Dialogs.h"
-#include "runtime/gui/Application.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -110,17 +108,3 @@ void BM_RankCheck2000Pages(benchmark::State& state) {
 BENCHMARK(BM_RankCheck2000Pages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    RuntimeApplication app(argc, argv);
-    Dialogs::SetMessageResponder([](const Dialogs::MessageRequest& r) {
-        return r.cancelVisible ? Dialogs::Button::Cancel : Dialogs::Button::Action;
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
