@@ -4,13 +4,14 @@
 #include "common/MGlobals.h"
 #include "common/Resources.h"
 #include "prefs/Preferences.h"
-#include "runtime/gui/ListBox.h"
+#include "ui/controls/FWPushbutton.h"
+#include "ui/controls/MixedStateListbox.h"
+#include "ui/controls/cScroller.h"
 #include "ui/main/KeywordImport.h"
 #include "ui/main/WNDMain.h"
 
 #include <QFile>
 #include <QLabel>
-#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -40,21 +41,17 @@ WNDImportKeywords::WNDImportKeywords() {
     MinWidth = MaxWidth = 357;
     MinHeight = MaxHeight = 300;
 
-    ListBox1 = new ListBox(Content());
+    ListBox1 = new MixedStateListbox(Content());
     ListBox1->SetColumnCount(1);
-    ListBox1->SetColumnType(0, ListBox::TypeCheckBox);
     ListBox1->SetDefaultRowHeight(24);
     ListBox1->SetTextFont(QStringLiteral("System"));
-    Place(ListBox1, -1, 20, 358, 233, LockLeft | LockTop | LockRight | LockBottom);
-    ListBox1->OnDoubleClick = [this] {
-        const int row = ListBox1->ListIndex();
-        if (row >= 0) {
-            ListBox1->SetCellState(row, 0,
-                                   ListBox1->CellState(row, 0) == ListBox::CheckedStateChecked
-                                       ? ListBox::CheckedStateUnchecked
-                                       : ListBox::CheckedStateChecked);
-        }
-    };
+    ListBox1->SetScrollBarVertical(false);
+    Place(ListBox1, -1, 20, 339, 233, LockLeft | LockTop | LockRight | LockBottom);
+
+    // Stands at the list's right edge in place of a scroll bar.
+    cScroller1 = new cScroller(Content());
+    cScroller1->WidgetHeight = 40;
+    Place(cScroller1, 337, 20, 21, 233, LockTop | LockRight | LockBottom);
 
     CNVCloseWindow = new QToolButton(Content());
     CNVCloseWindow->setAutoRaise(true);
@@ -64,9 +61,10 @@ WNDImportKeywords::WNDImportKeywords() {
     Place(CNVCloseWindow, 4, 4, 16, 16, LockLeft | LockTop);
     connect(CNVCloseWindow, &QToolButton::clicked, this, [this] { CloseWindowNow(); });
 
-    FWPushbutton1 = new QPushButton(QStringLiteral("Import"), Content());
+    FWPushbutton1 = new FWPushbutton(Content());
+    FWPushbutton1->SetCaption(QStringLiteral("Import"));
     Place(FWPushbutton1, 256, 265, 80, 22, LockRight | LockBottom);
-    connect(FWPushbutton1, &QPushButton::clicked, this, [this] { FWPushbutton1_Action(); });
+    FWPushbutton1->OnAction = [this] { FWPushbutton1_Action(); };
 
     StaticText1 = new QLabel(QStringLiteral("Importing keywords"), Content());
     StaticText1->setTextFormat(Qt::PlainText);
@@ -104,9 +102,10 @@ void WNDImportKeywords::LoadFile(const QString& path, WNDMain* owner) {
             const QStringList keywords = KeywordImport::SplitFileText(KeywordImport::DecodeText(bytes));
             for (const QString& keyword : keywords) {
                 ListBox1->AddRow(keyword);
-                ListBox1->SetCellState(ListBox1->LastIndex(), 0, ListBox::CheckedStateChecked);
+                ListBox1->SetCheckboxValue(ListBox1->LastIndex(), 0, 1);
             }
             StaticText1->setText(QStringLiteral("Importing %1 keyword(s)").arg(keywords.size()));
+            cScroller1->BindListbox(ListBox1);
         }
     } else {
         MGlobals::ShowNotice(tr("The keyword list could not be opened.\r\r%1").arg(file.errorString()), this);
@@ -118,7 +117,7 @@ void WNDImportKeywords::LoadFile(const QString& path, WNDMain* owner) {
 QStringList WNDImportKeywords::TickedKeywords() const {
     QStringList keywords;
     for (int row = 0; row < ListBox1->ListCount(); ++row) {
-        if (ListBox1->CellState(row, 0) == ListBox::CheckedStateChecked) {
+        if (ListBox1->CheckboxValue(row, 0) == 1) {
             keywords << ListBox1->Cell(row, 0);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The keyword-import panel: a dark floating panel listing the keywords of a
-// keyword list file, each with a tick box. "Import" hands the ticked keywords
+// keyword list file, each with a tick box (ticked, unticked or mixed; only
+// ticked rows are imported). "Import" hands the ticked keywords
 // to the main window, which stores them for the website selected at that
 // moment; the panel stays open when no website is selected.
 
@@ -8,10 +9,11 @@
 
 #include <QPointer>
 
-class ListBox;
+class FWPushbutton;
+class MixedStateListbox;
 class QLabel;
-class QPushButton;
 class QToolButton;
+class cScroller;
 class WNDMain;
 
 class WNDImportKeywords : public WNDOSXFloatingWindow {
@@ -29,9 +31,10 @@ public:
     // Imports the ticked keywords; closes the panel when they were taken.
     void FWPushbutton1_Action();
 
-    ListBox* ListBox1 = nullptr;
+    MixedStateListbox* ListBox1 = nullptr;
+    cScroller* cScroller1 = nullptr;
     QToolButton* CNVCloseWindow = nullptr;
-    QPushButton* FWPushbutton1 = nullptr;
+    FWPushbutton* FWPushbutton1 = nullptr;
     QLabel* StaticText1 = nullptr;
 
 protected:

@@ -5,6 +5,7 @@
 #include "platform/HISearchField.h"
 #include "ui/controls/ActionBar.h"
 #include "ui/controls/GradientCanvas.h"
+#include "ui/controls/MixedStateListbox.h"
 #include "ui/main/KeywordImport.h"
 #include "ui/main/MainWidgets.h"
 #include "ui/main/WNDImportKeywords.h"
@@ -356,10 +357,11 @@ TEST_F(MainFixture, TheImportPanelStoresTheTickedKeywordsForTheWebsiteSelectedAt
     ASSERT_TRUE(WNDImportKeywords::Exists());
     WNDImportKeywords* panel = WNDImportKeywords::Get();
     EXPECT_EQ(panel->StaticText1->text(), QStringLiteral("Importing 3 keyword(s)"));
-    panel->ListBox1->SetCellState(2, 0, ListBox::CheckedStateUnchecked); // summer hats
-    panel->ListBox1->SetListIndex(1);
-    panel->ListBox1->OnDoubleClick(); // unticks winter coats
-    panel->ListBox1->OnDoubleClick(); // and ticks it again
+    EXPECT_EQ(panel->TickedKeywords().size(), 3);
+    panel->ListBox1->SetCheckboxValue(2, 0, 0); // summer hats unticked
+    panel->ListBox1->SetCheckboxValue(1, 0, 2); // a mixed box is not imported either
+    EXPECT_EQ(panel->TickedKeywords(), QStringList{QStringLiteral("RED SHOES")});
+    panel->ListBox1->SetCheckboxValue(1, 0, 1); // winter coats ticked again
 
     // The website selected now receives them; with none, the panel stays.
     w->LSTWebSites->SetListIndex(-1);
