@@ -1,5 +1,7 @@
 #include "common/MGlobals.h"
 
+#include "runtime/SystemColors.h"
+
 #include "common/Resources.h"
 #include "runtime/Dialogs.h"
 
@@ -105,8 +107,7 @@ void LoadResources() {
     GoToSelected = Resources::GetPNGPicture(QStringLiteral("goto-selected.png"));
     GoToNormal = Resources::GetPNGPicture(QStringLiteral("goto-normal.png"));
     // The system's colour for a selection in a focused list.
-    const QPalette palette = QGuiApplication::instance() ? QGuiApplication::palette() : QPalette();
-    DarkHighLightColor = palette.color(QPalette::Active, QPalette::Highlight);
+    DarkHighLightColor = SystemColors::SelectedBackground();
 }
 
 QList<QColor> DefaultGraphColors() {

@@ -1,5 +1,7 @@
 #include "platform/CarbonDeclares.h"
 
+#include "runtime/SystemColors.h"
+
 #include "app/shell/WindowMenu.h"
 #include "platform/WindowSupport.h"
 #include "runtime/RuntimeException.h"
@@ -50,10 +52,7 @@ void SmoothResize(Window* window, int newWidth, int newHeight, int anchor) {
 }
 
 QColor SelectedBkgColor() {
-    const QPalette palette = QGuiApplication::instance() ? QGuiApplication::palette() : QPalette();
-    QColor colour = palette.color(QPalette::Active, QPalette::Highlight);
-    colour.setAlpha(255);
-    return colour;
+    return SystemColors::SelectedBackground();
 }
 
 quint32 SystemVersion() {
