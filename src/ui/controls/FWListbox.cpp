@@ -1,6 +1,6 @@
 #include "ui/controls/FWListbox.h"
 
-#include "ui/controls/mGraphics.h"
+#include "runtime/mGraphics.h"
 
 #include <QLineEdit>
 #include <QPalette>

@@ -1,6 +1,6 @@
 #include "ui/controls/FWPushbutton.h"
 
-#include "ui/controls/mGraphics.h"
+#include "runtime/mGraphics.h"
 
 namespace {
 constexpr int kBorderPen = 2;

@@ -1,6 +1,6 @@
 #include "ui/controls/GradientCanvas.h"
 
-#include "ui/controls/mGraphics.h"
+#include "runtime/mGraphics.h"
 
 GradientCanvas::GradientCanvas(QWidget* parent) : DoubleBufferCanvas(parent) {}
 

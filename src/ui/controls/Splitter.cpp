@@ -1,7 +1,7 @@
 #include "ui/controls/Splitter.h"
 
 #include "ui/controls/ControlGeometry.h"
-#include "ui/controls/mGraphics.h"
+#include "runtime/mGraphics.h"
 
 Splitter::Splitter(QWidget* parent) : Canvas(parent) {}
 

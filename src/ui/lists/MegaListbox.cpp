@@ -1,5 +1,7 @@
 #include "ui/lists/MegaListbox.h"
 
+#include "runtime/mGraphics.h"
+
 #include "common/StringFunctions.h"
 #include "common/gui/HelpTags.h"
 #include "runtime/Date.h"
@@ -275,19 +277,9 @@ int MegaListbox::getButtonWidthForRow(int row) {
 
 void MegaListbox::PaintSelectionGradient(Graphics& g) {
     const bool live = IsActive() && isEnabled() && HasFocus;
-    const QColor start = Rgb(live ? SelectionGradientStart : kInactiveGradientStart);
-    const QColor end = Rgb(live ? SelectionGradientEnd : kInactiveGradientEnd);
     const QColor top = Rgb(live ? SelectionGradientTop : kInactiveGradientTop);
-    const int h = GetRowHeight();
-    for (int i = 0; i <= h; ++i) {
-        const double wEnd = h == 0 ? 0.0 : static_cast<double>(i) / h;
-        const double wStart = h == 0 ? 1.0 : static_cast<double>(h - i) / h;
-        const int r = static_cast<int>(end.red() * wEnd + start.red() * wStart);
-        const int gr = static_cast<int>(end.green() * wEnd + start.green() * wStart);
-        const int b = static_cast<int>(end.blue() * wEnd + start.blue() * wStart);
-        g.SetForeColor(QColor(r, gr, b));
-        g.DrawLine(-1, i, g.Width(), i);
-    }
+    mGraphics::gradient(g, -1, g.Width(), 0, GetRowHeight(), live ? SelectionGradientStart : kInactiveGradientStart,
+                        live ? SelectionGradientEnd : kInactiveGradientEnd);
     g.SetForeColor(top);
     g.DrawLine(0, 0, g.Width(), 0);
 }

@@ -3,7 +3,7 @@
 
 #include "ui/controls/FWListbox.h"
 #include "BarsFixture.h"
-#include "ui/controls/mGraphics.h"
+#include "runtime/mGraphics.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "BarsFixture.h"
 #include "ui/controls/FWPushbutton.h"
 #include "ui/controls/FocusField.h"
-#include "ui/controls/mGraphics.h"
+#include "runtime/mGraphics.h"
 
 #include <QApplication>
 #include <QMouseEvent>

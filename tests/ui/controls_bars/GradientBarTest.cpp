@@ -3,7 +3,7 @@
 #include "BarsFixture.h"
 #include "runtime/BundlePictures.h"
 #include "ui/controls/GradientCanvas.h"
-#include "ui/controls/mGraphics.h"
+#include "runtime/mGraphics.h"
 
 #include <QStringList>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The gradient band and the picture fitting.
 
 #include "BarsFixture.h"
-#include "ui/controls/mGraphics.h"
+#include "runtime/mGraphics.h"
 
 #include <gtest/gtest.h>
 

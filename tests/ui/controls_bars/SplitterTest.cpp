@@ -3,7 +3,7 @@
 #include "ui/controls/Splitter.h"
 #include "BarsFixture.h"
 #include "runtime/gui/Window.h"
-#include "ui/controls/mGraphics.h"
+#include "runtime/mGraphics.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/controls/mGraphics.h"
+#include "runtime/mGraphics.h"
 
 #include <algorithm>
 
