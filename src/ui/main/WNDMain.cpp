@@ -102,13 +102,13 @@ TBMain::TBMain(QWidget* parent) : QToolBar(parent) {
     setMovable(false);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIconSize(QSize(32, 32));
-    struct Spec {
+    struct Tool {
         const char* name;
         int kind; // 0 button, 1 separator, 2 space, 3 flexible space
         const char* caption;
         const char* icon;
     };
-    static const Spec items[] = {{"TBNewWebsite", 0, "New Web Site", "new-website.png"},
+    static const Tool items[] = {{"TBNewWebsite", 0, "New Web Site", "new-website.png"},
                                  {"TBImportKeywords", 0, "Import Keywords", "importkeywords.png"},
                                  {"ToolItem1", 1, "", ""},
                                  {"TBCompetitor", 0, "Competitors Analysis", "Globe-magnify.png"},
@@ -118,23 +118,23 @@ TBMain::TBMain(QWidget* parent) : QToolBar(parent) {
                                  {"ToolItem3", 3, "", ""},
                                  {"TBHistory", 0, "History", "history.png"},
                                  {"TBCheckRanking", 0, "Check Rankings", "check-rankings.png"}};
-    for (const Spec& spec : items) {
-        const QString name = QString::fromLatin1(spec.name);
+    for (const Tool& tool : items) {
+        const QString name = QString::fromLatin1(tool.name);
         names_ << name;
-        if (spec.kind == 1) {
+        if (tool.kind == 1) {
             addSeparator()->setObjectName(name);
-        } else if (spec.kind >= 2) {
+        } else if (tool.kind >= 2) {
             auto* gap = new QWidget(this);
-            if (spec.kind == 3) {
+            if (tool.kind == 3) {
                 gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
             } else {
                 gap->setFixedWidth(12);
             }
             addWidget(gap)->setObjectName(name);
         } else {
-            QAction* action = addAction(QString::fromLatin1(spec.caption));
+            QAction* action = addAction(QString::fromLatin1(tool.caption));
             action->setObjectName(name);
-            const PicturePtr icon = Resources::GetPNGPicture(QString::fromLatin1(spec.icon));
+            const PicturePtr icon = Resources::GetPNGPicture(QString::fromLatin1(tool.icon));
             if (icon) {
                 action->setIcon(QIcon(QPixmap::fromImage(icon->Image())));
             }

@@ -31,7 +31,7 @@ QPoint CellCentre(ListBox& l, int row, int column) {
 
 TEST(ListBoxColumns, WidthsTextGivesActualWidths) {
     struct Case {
-        const char* spec;
+        const char* text;
         int columns;
         int available;
         QList<int> widths;
@@ -48,8 +48,8 @@ TEST(ListBoxColumns, WidthsTextGivesActualWidths) {
         {"*,*,*", 3, 100, {33, 33, 34}},      // the last star takes the rounding
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ListBoxColumns::ActualWidths(QString::fromLatin1(c.spec), c.columns, c.available), c.widths)
-            << c.spec;
+        EXPECT_EQ(ListBoxColumns::ActualWidths(QString::fromLatin1(c.text), c.columns, c.available), c.widths)
+            << c.text;
     }
     EXPECT_EQ(ListBoxColumns::WithPixelWidth(QStringLiteral("50%,*"), 1, 80), QStringLiteral("50%,80"));
     EXPECT_EQ(ListBoxColumns::WithPixelWidth(QString(), 2, 10), QStringLiteral("*,*,10"));
