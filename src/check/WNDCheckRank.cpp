@@ -389,6 +389,20 @@ void WNDCheckRank::Initialize(double speedFactor) {
     LBLEstimate->setText(tr("Your search will take approximately: ") + Math::ConvertSecondsToTime(seconds));
 }
 
+void WNDCheckRank::SetChoicesEnabled(bool enabled) {
+    // While a check runs only its Stop button stays live.
+    LSTWebSites->setEnabled(enabled);
+    LSTSearchEngines->setEnabled(enabled);
+    BTNSelectEngines->setEnabled(enabled);
+    POPQueryTime->setEnabled(enabled);
+    BTNCheck->setText(enabled ? mLocalization::kCheckRankings() : tr("Stop"));
+    if (enabled) {
+        UpdateCountsAndButton();
+    } else {
+        BTNCheck->setEnabled(true);
+    }
+}
+
 void WNDCheckRank::Log(const QString& line) {
     LSTLog->addItem(line);
     LSTLog->scrollToBottom();
@@ -433,12 +447,7 @@ void WNDCheckRank::CheckRankings() {
     }
     PRGProgress->setRange(0, std::max(1, tally_.queries));
     PRGProgress->setValue(0);
-    BTNCheck->setText(tr("Stop"));
-    BTNCheck->setEnabled(true);
-    LSTWebSites->setEnabled(false);
-    LSTSearchEngines->setEnabled(false);
-    BTNSelectEngines->setEnabled(false);
-    POPQueryTime->setEnabled(false);
+    SetChoicesEnabled(false);
     LSTLog->clear();
     websiteIndex_ = 0;
     StartWebsite();
@@ -681,12 +690,7 @@ void WNDCheckRank::FinishCheck() {
     }
     Log(tr("Finished: %1 queries, %2 failed.").arg(tally_.done).arg(tally_.failed));
     LBLStatus->setText(tally_.failed > 0 ? tr("Finished with %1 failed queries").arg(tally_.failed) : tr("Finished"));
-    BTNCheck->setText(mLocalization::kCheckRankings());
-    LSTWebSites->setEnabled(true);
-    LSTSearchEngines->setEnabled(true);
-    BTNSelectEngines->setEnabled(true);
-    POPQueryTime->setEnabled(true);
-    UpdateCountsAndButton();
+    SetChoicesEnabled(true);
     if (doneSent_) {
         return;
     }
@@ -723,10 +727,5 @@ void WNDCheckRank::StopCheck() {
     }
     Log(tr("Stopped: %1 of %2 queries done.").arg(tally_.done).arg(tally_.queries));
     LBLStatus->setText(tr("Stopped"));
-    BTNCheck->setText(mLocalization::kCheckRankings());
-    LSTWebSites->setEnabled(true);
-    LSTSearchEngines->setEnabled(true);
-    BTNSelectEngines->setEnabled(true);
-    POPQueryTime->setEnabled(true);
-    UpdateCountsAndButton();
+    SetChoicesEnabled(true);
 }

@@ -105,6 +105,7 @@ private:
     void LoadWebsites();
     void LoadEngines();
     void UpdateCountsAndButton();
+    void SetChoicesEnabled(bool enabled);
     void Log(const QString& line);
 
     void StartWebsite();

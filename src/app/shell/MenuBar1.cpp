@@ -5,6 +5,7 @@
 #include "common/LocalizedStrings.h"
 #include "runtime/RuntimeException.h"
 
+#include <QHash>
 #include <QPointer>
 
 namespace {
@@ -14,32 +15,19 @@ QPointer<MenuBar1>& Single() {
 }
 
 MenuItem* MakeItem(const char* itemClass) {
-    const QString c = QString::fromLatin1(itemClass ? itemClass : "");
-    if (c == QLatin1String("QuitMenuItem")) {
-        return new QuitMenuItem();
-    }
-    if (c == QLatin1String("PrefsMenuItem")) {
-        return new PrefsMenuItem();
-    }
-    if (c == QLatin1String("AppleMenuItem")) {
-        return new AppleMenuItem();
-    }
-    if (c == QLatin1String("SpellingMenuItem")) {
-        return new SpellingMenuItem();
-    }
-    if (c == QLatin1String("CharacterPaletteMenuItem")) {
-        return new CharacterPaletteMenuItem();
-    }
-    if (c == QLatin1String("ShowToolbarMenuItem")) {
-        return new ShowToolbarMenuItem();
-    }
-    if (c == QLatin1String("MICheckForUpdate")) {
-        return new MICheckForUpdate();
-    }
-    if (c == QLatin1String("WindowMenuItem")) {
-        return new WindowMenuItem(nullptr);
-    }
-    return new MenuItem();
+    using Factory = MenuItem* (*)();
+    static const QHash<QString, Factory> factories = {
+        {QStringLiteral("QuitMenuItem"), []() -> MenuItem* { return new QuitMenuItem(); }},
+        {QStringLiteral("PrefsMenuItem"), []() -> MenuItem* { return new PrefsMenuItem(); }},
+        {QStringLiteral("AppleMenuItem"), []() -> MenuItem* { return new AppleMenuItem(); }},
+        {QStringLiteral("SpellingMenuItem"), []() -> MenuItem* { return new SpellingMenuItem(); }},
+        {QStringLiteral("CharacterPaletteMenuItem"), []() -> MenuItem* { return new CharacterPaletteMenuItem(); }},
+        {QStringLiteral("ShowToolbarMenuItem"), []() -> MenuItem* { return new ShowToolbarMenuItem(); }},
+        {QStringLiteral("MICheckForUpdate"), []() -> MenuItem* { return new MICheckForUpdate(); }},
+        {QStringLiteral("WindowMenuItem"), []() -> MenuItem* { return new WindowMenuItem(nullptr); }},
+    };
+    const Factory make = factories.value(QString::fromLatin1(itemClass ? itemClass : ""));
+    return make ? make() : new MenuItem();
 }
 } // namespace
 
