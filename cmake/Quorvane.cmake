@@ -1,5 +1,9 @@
 # Helpers shared by every area's CMakeLists.
 
+# The tree's own paths live in one generated header, not on the compiler's
+# command line, so objects from two checkouts of the tree can share a cache.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/QvPaths.h.in ${CMAKE_BINARY_DIR}/generated/QvPaths.h @ONLY)
+
 set(QV_WARNINGS -Wall -Wextra)
 
 # qv_library(<area> SOURCES <files...> DEPS <targets...>)
@@ -10,7 +14,8 @@ function(qv_library area)
     add_library(${target} STATIC ${ARG_SOURCES})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_compile_options(${target} PRIVATE ${QV_WARNINGS})
-    target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS QV_SOURCE_RESOURCES="${QV_SOURCE_RESOURCES}")
+    target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS)
+    target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
@@ -21,10 +26,6 @@ function(qv_test area)
     set(target test_${area})
     add_executable(${target} ${ARG_SOURCES})
     target_compile_options(${target} PRIVATE ${QV_WARNINGS})
-    target_compile_definitions(${target} PRIVATE
-        QV_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
-        QV_TEST_PEERS="${CMAKE_SOURCE_DIR}/tests/peers"
-        QV_BINARY_DIR="${CMAKE_BINARY_DIR}")
     target_link_libraries(${target} PRIVATE qv_testsupport ${ARG_DEPS})
     gtest_discover_tests(${target}
         DISCOVERY_TIMEOUT 60

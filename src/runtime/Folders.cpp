@@ -1,4 +1,5 @@
 #include "runtime/Folders.h"
+#include "QvPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,6 +3,7 @@
 // shares it; a missing or unreadable file gives nullptr without being cached.
 
 #include "runtime/BundlePictures.h"
+#include "QvPaths.h"
 
 #include "runtime/Folders.h"
 #include "runtime/Graphics.h"

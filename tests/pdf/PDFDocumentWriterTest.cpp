@@ -1,4 +1,5 @@
 #include "pdf/PDFDocumentWriter.h"
+#include "QvPaths.h"
 #include "PdfTestSupport.h"
 #include "runtime/Date.h"
 #include "runtime/RuntimeException.h"

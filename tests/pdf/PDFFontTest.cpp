@@ -1,4 +1,5 @@
 #include "pdf/PDFFont.h"
+#include "QvPaths.h"
 #include "PdfTestSupport.h"
 #include "pdf/FontLocator.h"
 #include "pdf/PDFCIDFont.h"

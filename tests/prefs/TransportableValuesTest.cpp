@@ -1,4 +1,5 @@
 #include "prefs/TransportableValues.h"
+#include "QvPaths.h"
 #include "prefs/TransportManager.h"
 #include "runtime/RuntimeException.h"
 

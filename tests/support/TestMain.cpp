@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "QvPaths.h"
 
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
