@@ -3,6 +3,7 @@
 // the image it writes. Page content (shapes, pictures, text boxes) implements
 // these.
 
+#include "pdf/PDFGeometry.h"
 #include "pdf/PDFObject.h"
 
 #include <QByteArray>
@@ -11,6 +12,11 @@
 
 class PDFGraphicsState;
 class PDFXObject;
+
+// Points and factor pairs that content objects hold by reference: a caller that
+// keeps the vector it handed over (or got back) moves or scales the object.
+// None (nullptr) means "not given".
+using PDFVectorPtr = std::shared_ptr<PDFVector>;
 
 class PDFPageContentObject {
 public:
@@ -23,8 +29,35 @@ public:
     virtual QByteArray _GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                                    PDFGraphicsState& state) = 0;
     virtual void _ClearReferences() {}
-    // 0 RGB, 1 CMYK.
+    // 0 RGB, 1 CMYK; any other value writes no colour operators.
     virtual int ColorSpace() const { return 0; }
+    virtual void SetColorSpace(int) {}
+
+    // Geometry in the top-left system of the area the object is placed in
+    // (points, y downwards). Objects that do not measure themselves answer 0
+    // and no point; those that cannot move ignore the adjustments.
+    virtual void AdjustLeft(double) {}
+    virtual void AdjustTop(double) {}
+    virtual double GetLeft() { return 0; }
+    virtual double GetTop() { return 0; }
+    virtual double GetWidth() { return 0; }
+    virtual double GetHeight() { return 0; }
+    virtual PDFVectorPtr GetTopLeftPoint() { return {}; }
+    virtual PDFVectorPtr GetTopRightPoint() { return {}; }
+    virtual PDFVectorPtr GetBottomLeftPoint() { return {}; }
+    virtual PDFVectorPtr GetBottomRightPoint() { return {}; }
+    virtual PDFVectorPtr GetCenterPoint() { return {}; }
+
+    // Radians, counter-clockwise as seen on the page, about PointOfRotation.
+    virtual double Rotation() const { return 0; }
+    virtual void SetRotation(double) {}
+    virtual PDFVectorPtr PointOfRotation() const { return {}; }
+    virtual void SetPointOfRotation(PDFVectorPtr) {}
+    // Horizontal and vertical factors about PointOfScale.
+    virtual PDFVectorPtr Scale() const { return {}; }
+    virtual void SetScale(PDFVectorPtr) {}
+    virtual PDFVectorPtr PointOfScale() const { return {}; }
+    virtual void SetPointOfScale(PDFVectorPtr) {}
 };
 
 class PDFImage {

@@ -9,6 +9,7 @@
 #include "pdf/PDFUtil.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <functional>
 #include <gtest/gtest.h>
@@ -79,5 +80,17 @@ QString WriteTemp(const QString& name, const QByteArray& bytes);
 void ExpectValidPdf(const QString& path, int pages);
 // The text pdftotext extracts (raw order).
 QString ExtractText(const QString& path);
+
+// One page of 612 × 792 points (visible height 752 with the default margins
+// of 20 on every side) holding the given content, written to a file in the
+// test's home; answers its path, empty when the write failed.
+QString WriteContentPage(const QString& name, const std::vector<std::shared_ptr<PDFPageContentObject>>& contents,
+                         int margin = 20);
+// The page's content stream as a reader sees it (qpdf --qdf, streams decoded).
+QByteArray QdfText(const QString& path);
+// The first page rendered by pdftoppm at 72 dpi (one pixel per point).
+QImage RenderPage(const QString& path);
+// True when the pixel's colour is within `tolerance` of the wanted one.
+::testing::AssertionResult PixelNear(const QImage& image, int x, int y, QRgb wanted, int tolerance = 40);
 
 } // namespace pdftest
