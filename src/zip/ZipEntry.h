@@ -1,0 +1,92 @@
+#pragma once
+// One member of an archive: its 46-byte central record (kept little-endian), its
+// stored name split into path elements, its extra field and comment, and the
+// AppleDouble companion merged into it. Entries are made only by the archive
+// classes; failures are results with a text in ErrorMessage().
+
+#include "zip/ZipExtraField.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class ZipArchiveData;
+class SeqDataOutputStream;
+
+class ZipEntry {
+public:
+    ZipEntry(std::shared_ptr<ZipArchiveData> d, QByteArray header, QByteArray encName,
+             std::shared_ptr<ZipExtraField> extra, QByteArray encComment);
+
+    // Header tests.
+    bool CanExtract() const;
+    bool IsEncrypted() const { return Flags() & 1; }
+    bool IsTextFile() const;
+    bool IsDirectory() const { return isFolder; }
+    bool UsesDataDescriptor() const { return Flags() & 8; }
+
+    QString Comment() const { return sysEncComment; }
+    uint32_t CompressedSize() const;
+    int32_t CompressionMethod() const;
+    QString ErrorMessage() const { return errmsg; }
+    int32_t ExternalFileAttributes() const;
+    QString Name() const { return path.isEmpty() ? QString() : path.last(); }
+    int32_t OSMadeBy() const;
+    QString RawPath() const { return sysEncName; }
+    uint32_t Size() const;
+    uint32_t Crc() const;
+    uint32_t LocalHeaderOffset() const;
+    uint16_t Flags() const;
+    QStringList Path() const { return path; }
+
+    void EnableFileLocking(bool on) { lockFiles = on; }
+    void EnableMacBinary1Detection(bool on) { supportMB1 = on; }
+    void SetComment(const QString& comment);
+    void SetExternalFileAttributes(int32_t value);
+    void SetOSMadeBy(int32_t value);
+    void SetTextFileFlag(bool on);
+    void SetExtraFieldInCentralDir(std::shared_ptr<ZipExtraField> field);
+    std::shared_ptr<ZipExtraField> ExtraFieldInCentralDir() const;
+    // The local header's extra field, read from the archive; nullptr on failure.
+    std::shared_ptr<ZipExtraField> ExtraField();
+
+    // The stored date in local time; nullopt when both DOS fields are 0 or the
+    // date is not a real one.
+    std::optional<QDateTime> Time() const;
+    static int32_t UTCOffsetInMinutes();
+
+    // Internals the archive classes use.
+    QByteArray& z_Header() { return header; }
+    const QByteArray& z_origEncodedName() const { return zipEncName; }
+    const QByteArray& z_origEncodedComment() const { return zipEncComment; }
+    void z_setAppleDoubleEntry(std::shared_ptr<ZipEntry> e);
+    std::shared_ptr<ZipEntry> AppleDoubleEntry() const { return appleDoubleEntry; }
+    bool IsAppleDoubleCompanion() const { return thisIsTheAppleDoubleEntry; }
+    void z_setError(int32_t code);
+    bool z_hasDittoName = false;
+
+protected:
+    void z_checkRawPath();
+    friend class ZipArchive;
+    friend class ZipEntryExtraction;
+
+    std::shared_ptr<ZipEntry> appleDoubleEntry;
+    std::shared_ptr<ZipArchiveData> d;
+    bool endsPrematurely = false;
+    QString errmsg;
+    std::shared_ptr<ZipExtraField> extra;
+    QByteArray header;
+    bool isFolder = false;
+    bool lockFiles = false;
+    QStringList path;
+    bool supportMB1 = false;
+    QString sysEncComment;
+    QString sysEncName;
+    bool thisIsTheAppleDoubleEntry = false;
+    QByteArray zipEncComment;
+    QByteArray zipEncName;
+};
