@@ -1,8 +1,8 @@
 #include "app/App.h"
 
-#include "app/shell/MenuAccessors.h"
-#include "app/shell/MenuBar1.h"
-#include "app/shell/WindowMenu.h"
+#include "shell/MenuAccessors.h"
+#include "shell/MenuBar1.h"
+#include "shell/WindowMenu.h"
 #include "common/LocalizedStrings.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"

@@ -2,7 +2,7 @@
 // The hub window shown until the main window proper is registered: the program's
 // menu bar over an empty, quiet window, at the place the main window keeps.
 
-#include "app/shell/WindowMenu.h"
+#include "shell/WindowMenu.h"
 
 class MainPlaceholder : public WindowMenuWindow {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "app/App.h"
 #include "app/Registration.h"
-#include "app/shell/MenuBar1.h"
+#include "shell/MenuBar1.h"
 #include "common/Resources.h"
 #include "db/cDB.h"
 #include "runtime/Unhandled.h"

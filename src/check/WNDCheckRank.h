@@ -7,7 +7,7 @@
 // results, committing page by page. When no website is left it tells its
 // messenger "rank-check-done".
 
-#include "app/shell/WindowMenu.h"
+#include "shell/WindowMenu.h"
 #include "check/RankCheckPacing.h"
 #include "common/Messenger.h"
 #include "runtime/Date.h"

@@ -4,9 +4,7 @@
 #include "db/RankDB.h"
 #include "runtime/Dialogs.h"
 
-#ifdef QV_HAVE_PREFS
 #include "prefs/Preferences.h"
-#endif
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -134,11 +132,9 @@ bool RankDB::UrlIsOurs(const QString& url, const QString& pattern) {
     if (!m.hasMatch()) {
         return false;
     }
-#ifdef QV_HAVE_PREFS
     if (Preferences::BooleanValue(QStringLiteral("Exact_URL_Match"), false)) {
         return true;
     }
-#endif
     // The character right after the match: "example.com" is not ours in
     // "example.com.au".
     const qsizetype after = m.capturedEnd(0);

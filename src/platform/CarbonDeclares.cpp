@@ -2,7 +2,7 @@
 
 #include "runtime/SystemColors.h"
 
-#include "app/shell/WindowMenu.h"
+#include "shell/WindowMenu.h"
 #include "platform/WindowSupport.h"
 #include "runtime/RuntimeException.h"
 #include "runtime/gui/Window.h"

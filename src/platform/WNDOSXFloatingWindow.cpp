@@ -1,6 +1,6 @@
 #include "platform/WNDOSXFloatingWindow.h"
 
-#include "app/shell/WindowMenu.h"
+#include "shell/WindowMenu.h"
 #include "platform/WindowSupport.h"
 #include "runtime/Graphics.h"
 #include "runtime/gui/Canvas.h"

@@ -2,8 +2,8 @@
 #include "TestSupport.h"
 
 #include "app/App.h"
-#include "app/shell/MenuAccessors.h"
-#include "app/shell/MenuBar1.h"
+#include "shell/MenuAccessors.h"
+#include "shell/MenuBar1.h"
 #include "common/LocalizedStrings.h"
 #include "common/RuntimeExceptionPlus.h"
 #include "runtime/Dialogs.h"

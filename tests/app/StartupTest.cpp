@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "app/MainPlaceholder.h"
-#include "app/shell/MenuBar1.h"
+#include "shell/MenuBar1.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"

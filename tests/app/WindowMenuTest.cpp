@@ -2,9 +2,9 @@
 #include "TestSupport.h"
 
 #include "app/App.h"
-#include "app/shell/MenuAccessors.h"
-#include "app/shell/MenuBar1.h"
-#include "app/shell/WindowMenu.h"
+#include "shell/MenuAccessors.h"
+#include "shell/MenuBar1.h"
+#include "shell/WindowMenu.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 // colour and the system-version tests.
 
 #include "platform/CarbonDeclares.h"
-#include "app/shell/WindowMenu.h"
+#include "shell/WindowMenu.h"
 #include "runtime/RuntimeException.h"
 #include "runtime/gui/Window.h"
 

@@ -3,7 +3,7 @@
 // dragging, and closing with a fade that never holds the caller.
 
 #include "TestSupport.h"
-#include "app/shell/WindowMenu.h"
+#include "shell/WindowMenu.h"
 #include "platform/WNDOSXFloatingWindow.h"
 #include "platform/WindowSupport.h"
 

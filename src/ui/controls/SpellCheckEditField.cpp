@@ -1,6 +1,6 @@
 #include "ui/controls/SpellCheckEditField.h"
 
-#include "app/shell/ShellMenuItems.h"
+#include "shell/ShellMenuItems.h"
 #include "common/Launcher.h"
 #include "platform/WindowSupport.h"
 #include "runtime/SpellChecker.h"

@@ -1,6 +1,6 @@
 #include "ui/controls/UndoTextCore.h"
 
-#include "app/shell/MenuAccessors.h"
+#include "shell/MenuAccessors.h"
 #include "runtime/Thread.h"
 #include "runtime/gui/Application.h"
 #include "ui/controls/EditContextMenu.h"

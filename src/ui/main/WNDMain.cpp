@@ -1,7 +1,7 @@
 #include "ui/main/WNDMain.h"
 
 #include "app/App.h"
-#include "app/shell/MenuAccessors.h"
+#include "shell/MenuAccessors.h"
 #include "check/WNDCheckRank.h"
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"

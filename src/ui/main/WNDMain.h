@@ -8,7 +8,7 @@
 // competitor-analysis and database-optimisation windows belong to other parts
 // of the program; they plug in through WNDMain::GetHooks().
 
-#include "app/shell/WindowMenu.h"
+#include "shell/WindowMenu.h"
 #include "common/Messenger.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "app/shell/MenuAccessors.h"
-#include "app/shell/MenuBar1.h"
+#include "shell/MenuAccessors.h"
+#include "shell/MenuBar1.h"
 #include "platform/MacMenu.h"
 #include "runtime/gui/Application.h"
 #include "runtime/gui/Window.h"

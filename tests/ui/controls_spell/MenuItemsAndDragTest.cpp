@@ -2,7 +2,7 @@
 // creator code and drag pictures.
 
 #include "TestSupport.h"
-#include "app/shell/ShellMenuItems.h"
+#include "shell/ShellMenuItems.h"
 #include "runtime/gui/Window.h"
 #include "ui/controls/DragImage.h"
 #include "ui/controls/Processes.h"

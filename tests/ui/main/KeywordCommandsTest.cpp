@@ -1,6 +1,6 @@
 #include "MainFixture.h"
 
-#include "app/shell/MenuAccessors.h"
+#include "shell/MenuAccessors.h"
 #include "check/WNDCheckRank.h"
 #include "platform/HISearchField.h"
 #include "ui/controls/ActionBar.h"

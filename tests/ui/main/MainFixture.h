@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 
 #include "app/App.h"
-#include "app/shell/MenuBar1.h"
+#include "shell/MenuBar1.h"
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"

@@ -1,7 +1,7 @@
-#include "app/shell/MenuBar1.h"
+#include "shell/MenuBar1.h"
 
-#include "app/shell/ShellMenuItems.h"
-#include "app/shell/WindowMenu.h"
+#include "shell/ShellMenuItems.h"
+#include "shell/WindowMenu.h"
 #include "common/LocalizedStrings.h"
 #include "runtime/RuntimeException.h"
 

@@ -1,6 +1,6 @@
-#include "app/shell/WindowMenu.h"
+#include "shell/WindowMenu.h"
 
-#include "app/shell/MenuAccessors.h"
+#include "shell/MenuAccessors.h"
 #include "runtime/RuntimeException.h"
 #include "runtime/gui/Application.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/MenuAccessors.h"
+#include "shell/MenuAccessors.h"
 
 #include "runtime/RuntimeException.h"
 #include "runtime/gui/Application.h"

@@ -1,4 +1,4 @@
-#include "app/shell/ShellMenuItems.h"
+#include "shell/ShellMenuItems.h"
 
 #include "common/Localization.h"
 #include "runtime/gui/Application.h"
