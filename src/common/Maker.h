@@ -23,5 +23,9 @@ inline QString SupportPage() {
 inline QString ProductsPage() {
     return Url(QStringLiteral("/products/"));
 }
+// The application description the version check reads.
+inline QString VersionDescriptionUrl() {
+    return Url(QStringLiteral("/pads/quorvanePAD.plist"));
+}
 
 } // namespace Maker

@@ -1,0 +1,10 @@
+#include "shell/AppRegistry.h"
+
+namespace AppRegistry {
+
+Calls& Get() {
+    static Calls calls;
+    return calls;
+}
+
+} // namespace AppRegistry
