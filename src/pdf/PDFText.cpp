@@ -1,0 +1,308 @@
+#include "pdf/PDFText.h"
+
+#include "pdf/PDFCIDFont.h"
+#include "pdf/PDFDocument.h"
+#include "pdf/PDFFont.h"
+#include "pdf/PDFGraphicsState.h"
+#include "pdf/PDFUtil.h"
+#include "runtime/RuntimeException.h"
+
+#include <cmath>
+
+using PDFUtil::FStr;
+using PDFUtil::kLF;
+
+namespace {
+
+// Fonts that measure text outside a write. Writes keep fonts of their own and
+// let go of their data at the end; these stay loaded, one per face and style.
+// Used only from the thread that renders reports.
+PDFFontCache& MeasuringFonts() {
+    static PDFFontCache cache;
+    return cache;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+PDFFont& PDFTextFont::Verify(const QString& name, bool bold, bool italic) {
+    if (mFont && mFont->CIDFont) {
+        const bool sameRequest = mName.compare(name, Qt::CaseInsensitive) == 0 && mBold == bold && mItalic == italic;
+        const bool sameStyle = mFont->FontName().compare(name, Qt::CaseInsensitive) == 0 && mFont->Bold() == bold &&
+                               mFont->Italic() == italic;
+        if (sameRequest || sameStyle) {
+            return *mFont;
+        }
+    }
+    // Dropped first, so that a failure below leaves no font rather than a stale one.
+    mFont.reset();
+    auto font = std::make_shared<PDFFont>(name, bold, italic);
+    mFont = MeasuringFonts().CreateOrGetCachedFont(
+        font, PDFUtil::GenerateLongFontName(font->FontName(), font->Bold(), font->Italic()));
+    mName = name;
+    mBold = bold;
+    mItalic = italic;
+    return *mFont;
+}
+
+PDFFont& PDFTextFont::Register(PDFResourcesDictionary& resources, PDFObjectArray& objects, const QString& name,
+                               bool bold, bool italic, bool embed, const QString& text) {
+    mFont = PDFUtil::CreateOrGetFont(resources, objects, name, bold, italic, embed, text);
+    mName = name;
+    mBold = bold;
+    mItalic = italic;
+    return *mFont;
+}
+
+PDFFont& PDFTextFont::Font() const {
+    if (!mFont) {
+        throw NilObjectException(QStringLiteral("The text has no font yet."));
+    }
+    return *mFont;
+}
+
+double PDFTextFont::StringWidth(const QString& text, double size) const {
+    return Font().GetNormalizedStringWidth(text) * (size * 0.001);
+}
+
+double PDFTextFont::Ascent(double size) const {
+    return size * (Font().GetFontMetrics().Ascent * 0.001);
+}
+
+double PDFTextFont::Descent(double size) const {
+    return -(size * (Font().GetFontMetrics().Descent * 0.001));
+}
+
+QStringList PDFTextLayout::Paragraphs(const QString& text) {
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return normal.split(QLatin1Char('\n'));
+}
+
+double PDFTextLayout::Whole(double value) {
+    return std::round(value);
+}
+
+// ---------------------------------------------------------------------------
+
+PDFText::PDFText(QString text, QString font, double size, double left, double top)
+    : Text(std::move(text)), Font(std::move(font)), Size(size), Left(left), Top(top) {
+    mFillColor = 0x000000;
+    mStrokeColor = 0x000000;
+    mFill = true;
+    mStroke = false;
+}
+
+void PDFText::VerifyFont() {
+    const bool hadFont = mFont.IsSet();
+    PDFFont& font = mFont.Verify(Font, Bold, Italic);
+    if (!hadFont) {
+        // A style the installed faces cannot give is switched off in the box.
+        Bold = font.Bold();
+        Italic = font.Italic();
+    }
+}
+
+double PDFText::GetStringWidth(const QString& text, double scale) {
+    return mFont.StringWidth(text, scale * 1000);
+}
+
+double PDFText::Ascent() {
+    VerifyFont();
+    return mFont.Ascent(Size);
+}
+
+double PDFText::Descent() {
+    VerifyFont();
+    return mFont.Descent(Size);
+}
+
+double PDFText::LineHeight() {
+    return Ascent() + Descent();
+}
+
+double PDFText::LineStep() {
+    return LineSpacing * LineHeight();
+}
+
+double PDFText::CalculateVisibleTop() {
+    return Top - Ascent();
+}
+
+double PDFText::CalculateHeight() {
+    CacheWrappedLines();
+    return LineSpacing * (static_cast<double>(mCachedWrappedLines.size()) * LineHeight());
+}
+
+int PDFText::CalculateActualWidth() {
+    CacheWrappedLines();
+    return static_cast<int>(PDFTextLayout::Whole(PDFUtil::MaxD(mCachedWrappedLineWidths)));
+}
+
+void PDFText::CacheWrappedLines() {
+    VerifyFont();
+    const double scale = Size * 0.001;
+    const QStringList paragraphs = PDFTextLayout::Paragraphs(Text);
+    mCachedWrappedLines.clear();
+    mCachedWrappedLineWidths.clear();
+    for (const QString& paragraph : paragraphs) {
+        WrapLine(paragraph, scale);
+    }
+}
+
+void PDFText::WrapLine(const QString& paragraph, double scale) {
+    if (Width <= 0 || !Wrap) {
+        mCachedWrappedLines.push_back(paragraph);
+        mCachedWrappedLineWidths.push_back(GetStringWidth(paragraph, scale));
+        return;
+    }
+    // The running width counts one space before every word of a line, the
+    // first included; the recorded width leaves that first space out.
+    const double space = mFont.Font().SpaceWidth() * scale;
+    QStringList line;
+    double running = 0;
+    const auto finish = [&] {
+        mCachedWrappedLines.push_back(line.join(QLatin1Char(' ')));
+        mCachedWrappedLineWidths.push_back(running - space);
+    };
+    for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+        const double width = GetStringWidth(word, scale);
+        const double next = running + space + width;
+        if (next > Width && !line.isEmpty()) {
+            finish();
+            line = QStringList{word};
+            running = space + width;
+        } else {
+            line.append(word);
+            running = next;
+        }
+    }
+    finish();
+}
+
+double PDFText::BoxWidth() {
+    return Wrap && Width > 0 ? Width : CalculateActualWidth();
+}
+
+PDFVectorPtr PDFText::GetPointTopLeft() {
+    return Point(Left, CalculateVisibleTop());
+}
+
+PDFVectorPtr PDFText::GetPointTopRight() {
+    return Point(Left + BoxWidth(), CalculateVisibleTop());
+}
+
+PDFVectorPtr PDFText::GetPointBottomLeft() {
+    return Point(Left, CalculateVisibleTop() + CalculateHeight());
+}
+
+PDFVectorPtr PDFText::GetPointBottomRight() {
+    return Point(Left + BoxWidth(), CalculateVisibleTop() + CalculateHeight());
+}
+
+PDFVectorPtr PDFText::GetPointCenter() {
+    return Point(Left + BoxWidth() / 2, CalculateVisibleTop() + CalculateHeight() / 2);
+}
+
+void PDFText::AddObjects(PDFObjectArray& objects, PDFResourcesDictionary& resources, bool embedFonts) {
+    mFont.Register(resources, objects, Font, Bold, Italic, embedFonts, Text);
+    CacheWrappedLines();
+}
+
+double PDFText::LineShift(size_t i) const {
+    if (Alignment == 0 || i >= mCachedWrappedLineWidths.size()) {
+        return 0;
+    }
+    return PDFTextLayout::Whole((Width - mCachedWrappedLineWidths[i]) / Alignment);
+}
+
+QByteArray PDFText::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>&, double pageHeight,
+                               PDFGraphicsState& state) {
+    if (Text.isEmpty() || Font.isEmpty()) {
+        return {};
+    }
+    const int mode = Fill() && Stroke() ? 2 : Fill() ? 0 : Stroke() ? 1 : -1;
+    if (mode < 0) {
+        return {};
+    }
+    PDFFont& font = mFont.Font();
+    QByteArray out = state.Push() + kLF;
+    out += PlacementCode(PDFVector(Left, Top), pageHeight) + kLF;
+    if (Clip && Width > 0) {
+        const double height = LineStep() * static_cast<double>(mCachedWrappedLines.size());
+        out += "0 " + FStr(Ascent()) + ' ' + FStr(Width) + ' ' + FStr(-height) + " re W n" + kLF;
+    }
+    out += QByteArray("BT") + kLF;
+    out += state.Process('/' + font.ResourceName() + ' ' + FStr(Size) + " Tf", PDFGraphicsState::kFont);
+    out += state.Process(FStr(CharacterSpacing - 1) + " Tc", PDFGraphicsState::kCharacterSpacing);
+    out += state.Process(FStr(WordSpacing - 1) + " Tw", PDFGraphicsState::kWordSpacing);
+    out += state.Process(FStr(LineStep()) + " TL", PDFGraphicsState::kLeading);
+    out += state.Process(FStr(mode) + " Tr", PDFGraphicsState::kTextRenderingMode);
+    out += CommonPDFCode(state);
+    out += GetTextCode(state, 0);
+    out += QByteArray("ET") + kLF;
+    out += GetUnderlineCode(state);
+    return out + state.Pop() + kLF;
+}
+
+QByteArray PDFText::GetTextCode(PDFGraphicsState&, int x) {
+    PDFFont& font = mFont.Font();
+    const double step = LineStep();
+    QByteArray out;
+    double shift = 0;
+    if (Alignment != 0) {
+        shift = LineShift(0);
+        out += "1 0 0 1 " + FStr(x + shift) + " 0 Tm" + kLF;
+    }
+    for (size_t i = 0; i < mCachedWrappedLines.size(); ++i) {
+        const QByteArray operand = PDFUtil::EncodeTextForPDFWithFont(mCachedWrappedLines[i], font);
+        if (i == 0) {
+            // The first line stands on the box's origin; an empty one needs no move.
+            if (!operand.isEmpty()) {
+                out += operand + "Tj" + kLF;
+            }
+            continue;
+        }
+        if (Alignment != 0) {
+            const double next = LineShift(i);
+            out += FStr(next - shift) + ' ' + FStr(-step) + " Td" + kLF;
+            shift = next;
+            if (!operand.isEmpty()) {
+                out += operand + "Tj" + kLF;
+            }
+        } else if (!operand.isEmpty()) {
+            out += operand + '\'' + kLF;
+        } else {
+            out += QByteArray("T*") + kLF;
+        }
+    }
+    return out;
+}
+
+QByteArray PDFText::GetUnderlineCode(PDFGraphicsState& state) {
+    if (!Underline && !StrikeThrough) {
+        return {};
+    }
+    const PDFFontMetrics& metrics = mFont.Font().GetFontMetrics();
+    const double step = LineStep();
+    QByteArray buffer;
+    const auto strokes = [&](double position, double thickness) {
+        buffer += state.Process(FStr(Size * (thickness * 0.001)) + " w", PDFGraphicsState::kLineWidth);
+        for (size_t i = 0; i < mCachedWrappedLines.size(); ++i) {
+            const double z = LineShift(i);
+            const double y = Size * (position * 0.001) - step * static_cast<double>(i);
+            const double end = z + mCachedWrappedLineWidths[i];
+            buffer += FStr(z) + ' ' + FStr(y) + " m " + FStr(end) + ' ' + FStr(y) + " l" + kLF;
+        }
+        buffer += QByteArray("S") + kLF;
+    };
+    if (Underline) {
+        strokes(metrics.UnderlinePosition, metrics.UnderlineThickness);
+    }
+    if (StrikeThrough) {
+        strokes(metrics.StrikeoutPosition, metrics.StrikeoutThickness);
+    }
+    return buffer;
+}

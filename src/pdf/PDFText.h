@@ -1,0 +1,128 @@
+#pragma once
+// The single-style text box: one text in one font, size, style and colour,
+// cut into paragraphs at line ends, wrapped at spaces to the box's width,
+// measured with the font's metrics and written as one text object, followed by
+// its underline and strike-through strokes.
+//
+// Top is the baseline of the first line (the visible top edge lies higher by
+// the ascent). Lines stand LineSpacing × LineHeight apart whatever the
+// alignment, so the written text covers exactly CalculateHeight.
+//
+// A box measures itself before any document is written: it makes its font
+// from the process-wide measuring fonts the first time it needs one. When the
+// page is written it takes the page's font (registered in the page resources)
+// and wraps again with it. A family that is not installed raises
+// PDFDocumentException 7 from whatever needed the font.
+
+#include "pdf/PDFContentBase.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class PDFFont;
+
+// The font a text measures and writes with, and the request it was made for.
+class PDFTextFont {
+public:
+    // The font held when it was made for this family and style (or is of this
+    // style) and still holds its data; otherwise a font from the process-wide
+    // measuring fonts, whose found style the caller may read from the font.
+    PDFFont& Verify(const QString& name, bool bold, bool italic);
+    // The page's font for the request, listed in its resources and added to
+    // the write (embedded when asked, or when `text` needs more than WinAnsi).
+    PDFFont& Register(PDFResourcesDictionary& resources, PDFObjectArray& objects, const QString& name, bool bold,
+                      bool italic, bool embed, const QString& text);
+    void Reset() { mFont.reset(); }
+    bool IsSet() const { return mFont != nullptr; }
+    // The font in use; NilObjectException when there is none.
+    PDFFont& Font() const;
+    // Measures of the font in use at a size, in points: the text's advance
+    // widths (no kerning, no spacing), the ascent, and the descent (positive
+    // below the baseline).
+    double StringWidth(const QString& text, double size) const;
+    double Ascent(double size) const;
+    double Descent(double size) const;
+
+private:
+    std::shared_ptr<PDFFont> mFont;
+    QString mName;
+    bool mBold = false;
+    bool mItalic = false;
+};
+
+namespace PDFTextLayout {
+// The paragraphs of a text: cut at every line end (CR, LF or CR LF); an empty
+// text is one empty paragraph.
+QStringList Paragraphs(const QString& text);
+// A fraction made a whole number of points (halves away from zero).
+double Whole(double value);
+} // namespace PDFTextLayout
+
+class PDFText : public PDFVectorShapeBase {
+public:
+    PDFText(QString text, QString font, double size, double left, double top);
+
+    QString Text;
+    QString Font;
+    double Size = 12;
+    double Left = 0;
+    double Top = 0;
+    // Wrapping, clipping and alignment width; 0 or less: none.
+    double Width = 0;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeThrough = false;
+    bool Wrap = true;
+    bool Clip = false;
+    // 0 left; 1 right; 2 centred; n: each line shifted by (Width - line width) / n.
+    int Alignment = 0;
+    // Factors around 1: the extra space is the factor less 1 point.
+    double CharacterSpacing = 1.0;
+    double WordSpacing = 1.0;
+    double LineSpacing = 1.0;
+
+    double CalculateHeight();
+    int CalculateActualWidth();
+    double CalculateVisibleTop();
+    double Ascent();
+    // Positive below the baseline.
+    double Descent();
+    double LineHeight();
+
+    // The lines and widths of the latest wrap.
+    const std::vector<QString>& WrappedLines() const { return mCachedWrappedLines; }
+    const std::vector<double>& WrappedLineWidths() const { return mCachedWrappedLineWidths; }
+
+protected:
+    void AdjustLeftEvent(double delta) override { Left += delta; }
+    void AdjustTopEvent(double delta) override { Top += delta; }
+    PDFVectorPtr GetPointBottomLeft() override;
+    PDFVectorPtr GetPointBottomRight() override;
+    PDFVectorPtr GetPointCenter() override;
+    PDFVectorPtr GetPointTopLeft() override;
+    PDFVectorPtr GetPointTopRight() override;
+    QByteArray GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
+                          PDFGraphicsState& state) override;
+    void AddObjects(PDFObjectArray& objects, PDFResourcesDictionary& resources, bool embedFonts) override;
+
+    double GetStringWidth(const QString& text, double scale);
+    void VerifyFont();
+    void CacheWrappedLines();
+    void WrapLine(const QString& paragraph, double scale);
+    QByteArray GetTextCode(PDFGraphicsState& state, int x);
+    QByteArray GetUnderlineCode(PDFGraphicsState& state);
+
+    // The box's width for its corner points.
+    double BoxWidth();
+    // The distance between baselines.
+    double LineStep();
+    // Where line i starts, relative to the left edge.
+    double LineShift(size_t i) const;
+
+    PDFTextFont mFont;
+    std::vector<QString> mCachedWrappedLines;
+    std::vector<double> mCachedWrappedLineWidths;
+};
