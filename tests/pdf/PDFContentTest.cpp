@@ -3,6 +3,7 @@
 
 #include "PdfTestSupport.h"
 #include "pdf/PDFGroup.h"
+#include "pdf/PDFPictureImage.h"
 #include "pdf/PDFShapes.h"
 
 #include <cmath>
@@ -407,4 +408,22 @@ TEST(PDFContentPage, ShapesOnARealPage) {
     EXPECT_TRUE(PixelNear(page, 20 + 103, 20 + 203, qRgb(255, 255, 255)));  // outside the curve, inside the box
     EXPECT_TRUE(PixelNear(page, 20 + 350, 20 + 170, qRgb(0, 0, 255)));      // the turned rectangle's upper part
     EXPECT_TRUE(PixelNear(page, 20 + 390, 20 + 210, qRgb(255, 255, 255)));  // where it lay before turning
+}
+
+TEST(PDFContentPage, WrittenFilesHoldTheExpectedCode) {
+    // Visible heights of 752 (margins of 20) and 792 (none), as a reader sees the streams.
+    auto line = std::make_shared<PDFLine>(20, 100, 200, 100);
+    auto table = std::make_shared<PDFTable>(10, 30, 1, 1);
+    const QString withMargins = WriteContentPage(QStringLiteral("margins.pdf"), {line, table});
+    ASSERT_FALSE(withMargins.isEmpty());
+    ExpectValidPdf(withMargins, 1);
+    const QByteArray qdf = QdfText(withMargins);
+    EXPECT_TRUE(qdf.contains("20 652 m 200 652 l S\n")) << qdf.toStdString();
+    EXPECT_TRUE(qdf.contains("q 1 0 0 1 10 722 cm \n")) << qdf.toStdString();
+
+    auto image = std::make_shared<PDFPictureImage>(Picture::Create(120, 60), 20, 50);
+    const QString noMargins = WriteContentPage(QStringLiteral("nomargins.pdf"), {image}, 0);
+    ASSERT_FALSE(noMargins.isEmpty());
+    ExpectValidPdf(noMargins, 1);
+    EXPECT_TRUE(QdfText(noMargins).contains("q 120 0 0 60 20 682 cm /XObj0 Do Q\n"));
 }
