@@ -1,0 +1,225 @@
+#include "charts/cAxis.h"
+
+#include "charts/DotLine.h"
+#include "charts/cPlotmark.h"
+#include "runtime/RuntimeException.h"
+
+using Charts::toPixel;
+
+cAxis::cAxis(cPlotmark* owner, bool isVertical, const QString& name, const QString& placement, int left, int top,
+             int width, int height, int majorTicks, int minorTicks, Charts::Color axisColour, Charts::Color labelColour,
+             const PicturePtr& picture) {
+    Construct(owner, isVertical, name, placement, left, top, width, height, majorTicks, minorTicks, axisColour,
+              labelColour, picture);
+}
+
+cAxis::cAxis(cPlotmark* owner) {
+    Construct(owner, false, QStringLiteral("Untitled"), QStringLiteral("left"), 0, 0, 0, 0, 2, 0, 0x000000, 0x000000,
+              nullptr);
+}
+
+cAxis::~cAxis() {
+    AXISLabelText.reset();
+}
+
+void cAxis::Construct(cPlotmark* owner, bool isVertical, const QString& name, const QString& placement, int left,
+                      int top, int width, int height, int majorTicks, int minorTicks, Charts::Color axisColour,
+                      Charts::Color labelColour, const PicturePtr& picture) {
+    cGraphObject::goInit();
+    BaseGP = owner;
+    Height = height;
+    Width = width;
+    Left = left;
+    Top = top;
+    MajorTickFormatSpec = QStringLiteral("-#");
+    ShowTicks = true;
+    NumberMajorTicks = majorTicks;
+    NumberMinorTicks = minorTicks;
+    Angle = 90;
+    AxisColour = axisColour;
+    Text = name;
+    AXISLabelText = std::make_shared<cText>();
+    AXISLabelText->IsDraggable = true;
+    AXISLabelText->TextColour = labelColour;
+    AXISTextPlacement = placement;
+    AXISPict = picture;
+    ShowHairLine = false;
+    HairLineValue = 0.0;
+    const QString p = placement.toLower();
+    if (p == QLatin1String("left")) {
+        AXISLabelText->Top = Top;
+        AXISLabelText->Left = Left - 20;
+        AXISLabelText->TextAngle = 270;
+    } else if (p == QLatin1String("right")) {
+        AXISLabelText->Top = Top;
+        AXISLabelText->Left = Left + 20;
+        AXISLabelText->TextAngle = 270;
+    } else if (p == QLatin1String("below")) {
+        AXISLabelText->Top = Top + Height;
+        AXISLabelText->Left = Left;
+    } else if (p == QLatin1String("above")) {
+        AXISLabelText->Top = Top;
+        AXISLabelText->Left = Left;
+    } else {
+        ChartErrors::Report(QStringLiteral("Unknown TextPlacement style"));
+    }
+    if (!owner) {
+        throw NilObjectException(QStringLiteral("an axis needs its chart"));
+    }
+    AXISLabelText->ChangeText(Text, owner->MeasureGraphics());
+    vertical = isVertical;
+    AXISLabelText->CanDragVertical = true;
+    AXISLabelText->CanDragHorizontal = true;
+    MaxValue = 0.0;
+    MinValue = 0.0;
+    AutoSizeMax = true;
+    AutoSizeMin = true;
+}
+
+void cAxis::CentreAxisText() {
+    if (!AXISLabelText) {
+        return;
+    }
+    if (vertical) {
+        const int t = toPixel(Top + Height / 2.0 - AXISLabelText->Height / 2.0);
+        AXISLabelText->Move(AXISLabelText->Left, t);
+    } else {
+        const int l = toPixel(Left + Width / 2.0 - AXISLabelText->Width / 2.0);
+        AXISLabelText->Move(l, AXISLabelText->Top);
+    }
+}
+
+int cAxis::IntervalCount() const {
+    const int u = int(MajorTickStrings.size()) - 1;
+    return u >= 1 ? u : NumberMajorTicks;
+}
+
+double cAxis::TickValue(int i) const {
+    const int n = IntervalCount();
+    const double step = n >= 1 ? (MaxValue - MinValue) / n : 0.0;
+    return MaxValue - step * i;
+}
+
+QString cAxis::ValueLabel(double v) const {
+    if (!MajorTickDateFormatSpec.isEmpty()) {
+        return Date::FromTotalSeconds(v).ShortDate();
+    }
+    return Charts::FormatNumber(v, MajorTickFormatSpec);
+}
+
+void cAxis::Draw(Graphics& g) {
+    if (!Visible || !BaseGP) {
+        return;
+    }
+    try {
+        const cGraphObject& r = *BaseGP->GraphRegion;
+        if (ShowHairLine) {
+            g.SetForeColor(kDarkBevelColour);
+            if (MinValue < HairLineValue && HairLineValue < MaxValue) {
+                if (vertical) {
+                    const int y = toPixel(r.Top + PixelsPerUnit * (MaxValue - HairLineValue));
+                    if (r.Top < y && y < r.Top + r.Height) {
+                        g.DrawLine(r.Left, y, r.Left + r.Width, y);
+                    }
+                } else {
+                    const int x = toPixel(r.Left - PixelsPerUnit * (MinValue - HairLineValue));
+                    if (r.Left < x && x < r.Left + r.Width) {
+                        g.DrawLine(x, r.Top, x, r.Top + r.Height);
+                    }
+                }
+            }
+        }
+        if (!AXISLabelText) {
+            return;
+        }
+        cText& label = *AXISLabelText;
+        g.SetTextFont(label.TextFont);
+        g.SetTextSize(label.TextSize);
+        g.SetForeColor(label.TextColour);
+        label.goDraw(&g);
+        g.SetTextFont(label.TextFont);
+        g.SetTextSize(label.TextSize);
+
+        if (NumberMajorTicks > 0) {
+            const int n = IntervalCount();
+            const bool strings = int(MajorTickStrings.size()) - 1 >= n && n >= 1;
+            const QString p = AXISTextPlacement.toLower();
+            const bool horizontalGrid = BaseGP->ShowHorizontalGrid;
+            const bool verticalGrid = BaseGP->ShowVerticalGrid;
+            auto half = [&g](const QString& s) { return toPixel(g.StringWidth(s)) / 2; };
+            if (p == QLatin1String("left") || p == QLatin1String("right")) {
+                const double s = double(Height) / n;
+                for (int i = 0; i <= n; ++i) {
+                    const int y = toPixel(Top + Height - s * i);
+                    const QString text = ValueLabel(TickValue(i));
+                    if (p == QLatin1String("left")) {
+                        if (ShowTicks) {
+                            g.SetForeColor(label.TextColour);
+                            g.DrawString(text, toPixel(Left - g.StringWidth(text) - 4), toPixel(Top + s * i + 4));
+                        }
+                        g.SetForeColor(GridColour);
+                        g.DrawLine(Left + Width - 4, y, Left + Width - 1, y);
+                        if (horizontalGrid && i > 0) {
+                            g.DrawLine(r.Left, y, r.Left + r.Width - 1, y);
+                            g.SetForeColor(AxisColour);
+                        }
+                    } else {
+                        g.SetForeColor(AxisColour);
+                        if (ShowTicks) {
+                            g.DrawLine(Left, y, Left + 4, y);
+                            g.SetForeColor(label.TextColour);
+                            g.DrawString(text, Left + Width + 6, toPixel(Top + s * i + 6));
+                        }
+                    }
+                }
+                if (p == QLatin1String("left")) {
+                    g.SetForeColor(AxisColour);
+                }
+            } else if (p == QLatin1String("below") || p == QLatin1String("above")) {
+                const bool below = p == QLatin1String("below");
+                const double s = double(Width) / n;
+                for (int i = 0; i <= n; ++i) {
+                    if (ShowTicks) {
+                        const int x = below ? toPixel(Left + s * i) : toPixel(Left - 1 + s * i);
+                        g.SetForeColor(AxisColour);
+                        if (below) {
+                            g.DrawLine(x, Top, x, Top + 4);
+                        } else {
+                            g.DrawLine(x, Top + Height - 4, x, Top + Height - 1);
+                        }
+                        g.SetForeColor(label.TextColour);
+                        const int baseline = below ? Top + label.TextSize + 6 : Top - Height - 6;
+                        if (strings) {
+                            const QString& text = MajorTickStrings.at(i);
+                            g.DrawString(text, toPixel(Left + s * i - half(text)), baseline);
+                        } else {
+                            const QString text = ValueLabel(TickValue(i));
+                            g.DrawString(text, toPixel(Left + Width - s * i - half(text)), baseline);
+                        }
+                    }
+                    if (below && verticalGrid) {
+                        const int x = toPixel(Left + s * i);
+                        g.SetForeColor(GridColour);
+                        DotLine::DotLine(&g, x, r.Top, x, r.Top + r.Height - 1, QStringLiteral("1100"));
+                    }
+                }
+            } else {
+                ChartErrors::Report(QStringLiteral("Unknown AXIS TextPlacement style"));
+            }
+        }
+        g.SetForeColor(AxisColour);
+        if (!HideAxisLine) {
+            if (AXISPict) {
+                g.DrawPicture(AXISPict, Left, Top);
+            } else if (vertical) {
+                g.DrawLine(Left, Top, Left, Top + Height);
+            } else {
+                g.DrawLine(Left, Top, Left + Width, Top);
+            }
+        }
+    } catch (const ThreadKilled&) {
+        throw;
+    } catch (...) {
+        ChartErrors::Report(QStringLiteral("Exception in axis drawing"));
+    }
+}

@@ -1,0 +1,214 @@
+#include "charts/cNode.h"
+
+#include "charts/RotateModules.h"
+
+using Charts::toPixel;
+
+void cNode::ResetMarks() {
+    ErrorBarCapWidth = -1;
+    Highlight = false;
+    ShowErrorBars = false;
+    XErrorLowerLimit = XErrorUpperLimit = YErrorLowerLimit = YErrorUpperLimit = 0;
+    piePercentage = 0;
+}
+
+cNode::cNode(double x, double y)
+    : cNode(QString(), x, y, 2, 2, QStringLiteral("Circle"), nullptr, 0x000000, nullptr, false) {}
+
+cNode::cNode(const QString& text, double x, double y, int width, int height, const QString& shape,
+             const goPolygonPtr& polygon, Charts::Color colour, const PicturePtr& picture, bool transparent) {
+    try {
+        cGraphObject::goInit();
+        ResetMarks();
+        Text = text;
+        XValue = x;
+        YValue = y;
+        Shape = shape;
+        goForeColor = colour;
+        NodePict = picture;
+        Width = width;
+        Height = height;
+        Transparent = transparent;
+        if (picture) {
+            Width = picture->Width();
+            Height = picture->Height();
+            picture->SetTransparent(1);
+        }
+        thePolygon = polygon;
+        if (polygon) {
+            polygon->Resize(width, height);
+            Height = polygon->BottomEdge() - polygon->TopEdge();
+            Width = polygon->RightEdge() - polygon->LeftEdge();
+        }
+    } catch (const ThreadKilled&) {
+        throw;
+    } catch (...) {
+        ChartErrors::Report(QStringLiteral("Error. ObjectException in cNode constructor"));
+    }
+}
+
+cNode::~cNode() {
+    thePolygon.reset();
+}
+
+void cNode::Draw(Graphics& g) {
+    try {
+        g.SetForeColor(goForeColor);
+        const int x0 = toPixel(Left - Width / 2.0);
+        const int y0 = toPixel(Top - Height / 2.0);
+        const QString shape = Shape.toLower();
+        if (NodePict) {
+            NodePict->SetTransparent(Transparent ? 1 : 0);
+            g.DrawPicture(NodePict, x0, y0);
+        } else if (Transparent) {
+            if (thePolygon) {
+                g.DrawPolygon(thePolygon->ToPoints());
+            } else if (shape == QLatin1String("circle")) {
+                g.DrawOval(x0, y0, Width, Height);
+            } else if (shape == QLatin1String("square")) {
+                g.DrawRect(x0, y0, Width, Height);
+            }
+        } else {
+            if (thePolygon) {
+                g.FillPolygon(thePolygon->ToPoints());
+            } else if (shape == QLatin1String("circle")) {
+                g.FillOval(x0, y0, Width, Height);
+            } else if (shape == QLatin1String("square")) {
+                g.FillRect(x0, y0, Width, Height);
+            }
+        }
+        if (Highlight) {
+            g.SetForeColor(DrawOutlineColour);
+            g.DrawOval(x0, y0, Width, Width);
+        }
+    } catch (const ThreadKilled&) {
+        throw;
+    } catch (...) {
+        ChartErrors::Report(QStringLiteral("Error. ObjectException in cNode draw"));
+    }
+}
+
+bool cNode::IsWithIn(int x, int y) {
+    try {
+        if (thePolygon) {
+            return thePolygon->IsWithin(x, y);
+        }
+        if (Shape.compare(QLatin1String("bar"), Qt::CaseInsensitive) == 0) {
+            return Left <= x && qint64(x) <= qint64(Left) + Width && Top <= y && qint64(y) <= qint64(Top) + Height;
+        }
+        const double hw = Width / 2.0;
+        const double hh = Height / 2.0;
+        return Left - hw <= x && x <= Left + hw && Top - hh <= y && y <= Top + hh;
+    } catch (const ThreadKilled&) {
+        throw;
+    } catch (...) {
+        ChartErrors::Report(QStringLiteral("Error. ObjectException"));
+        return false;
+    }
+}
+
+void cNode::Move(int x, int y) {
+    try {
+        if (thePolygon) {
+            const double w = thePolygon->RightEdge() - thePolygon->LeftEdge();
+            const double h = thePolygon->BottomEdge() - thePolygon->TopEdge();
+            thePolygon->MoveTo(toPixel((x - 1.0) - w / 2.0), toPixel((y - 1.0) - h / 2.0));
+        }
+        Left = x;
+        Top = y;
+    } catch (const ThreadKilled&) {
+        throw;
+    } catch (...) {
+        ChartErrors::Report(QStringLiteral("Error. ObjectException"));
+    }
+}
+
+void cNode::Rotate(int angle) {
+    VerticalAngle += angle;
+    if (VerticalAngle >= 360) {
+        VerticalAngle -= 360;
+    }
+    RotateNode(angle);
+}
+
+void cNode::Rotate() {
+    Rotate(90);
+}
+
+void cNode::RotateNode(int delta) {
+    if (thePolygon) {
+        thePolygon->RotateAroundCentre(delta);
+    } else if (NodePict) {
+        NodePict = RotateModules::RotatePicture(NodePict, delta);
+    }
+}
+
+cNodePtr cNode::Clone() {
+    try {
+        // The copy gets its own outline before the constructor resizes it, so
+        // this node's polygon is never changed by cloning.
+        const goPolygonPtr polygon = thePolygon ? thePolygon->ClonePoly() : nullptr;
+        auto copy = std::make_shared<cNode>(Text, XValue, YValue, Width, Height, Shape, polygon, goForeColor, NodePict,
+                                            Transparent);
+        copy->IsDraggable = IsDraggable;
+        copy->goForeColor = goForeColor;
+        copy->HasBackgroundColor = HasBackgroundColor;
+        copy->HasGradient = HasGradient;
+        copy->DrawOutline = DrawOutline;
+        copy->DrawOutlineColour = DrawOutlineColour;
+        copy->OutLinePatternString = OutLinePatternString;
+        copy->Visible = Visible;
+        copy->DebugMode = DebugMode;
+        copy->CanDragVertical = CanDragVertical;
+        copy->CanDragHorizontal = CanDragHorizontal;
+        copy->IsResizeable = IsResizeable;
+        copy->ScaleBackGroundPicture = ScaleBackGroundPicture;
+        copy->BackGroundPicture = BackGroundPicture;
+        copy->VerticalAngle = VerticalAngle;
+        copy->TextFont = TextFont;
+        copy->TextSize = TextSize;
+        copy->SteepnessFactor = SteepnessFactor;
+        copy->Left = Left;
+        copy->Top = Top;
+        copy->Height = Height;
+        copy->Width = Width;
+        copy->Transparent = Transparent;
+        copy->DateX = DateX;
+        copy->ErrorBarCapWidth = ErrorBarCapWidth;
+        copy->Highlight = Highlight;
+        copy->piePercentage = piePercentage;
+        copy->ShowErrorBars = ShowErrorBars;
+        copy->ZValue = ZValue;
+        copy->XErrorLowerLimit = XErrorLowerLimit;
+        copy->YErrorLowerLimit = YErrorLowerLimit;
+        copy->XErrorUpperLimit = XErrorUpperLimit;
+        copy->YErrorUpperLimit = YErrorUpperLimit;
+        return copy;
+    } catch (const ThreadKilled&) {
+        throw;
+    } catch (...) {
+        ChartErrors::Report(QStringLiteral("Error. ObjectException"));
+        return nullptr;
+    }
+}
+
+void cNode::Close() {
+    try {
+        cGraphObject::goInit();
+        ResetMarks();
+        BackGroundPicture.reset();
+        Text.clear();
+        XValue = 0;
+        YValue = 0;
+        Shape.clear();
+        NodePict.reset();
+        Width = 0;
+        Height = 0;
+        Transparent = true;
+        thePolygon.reset();
+    } catch (const ThreadKilled&) {
+        throw;
+    } catch (...) {
+        ChartErrors::Report(QStringLiteral("Error. ObjectException in cNode destructor"));
+    }
+}

@@ -1,0 +1,231 @@
+// The chart's pointer handling: picking and dragging the title, the legend
+// and axis labels, the rubber band and its zoom with undo, double-clicks and
+// the tool-tips over nodes.
+
+#include "charts/cPlotmark.h"
+
+#include <cmath>
+#include <cstdlib>
+
+void cPlotmark::HideTip() {
+    if (OnHideTip) {
+        OnHideTip();
+    }
+    ToolTipOverNode.reset();
+}
+
+void cPlotmark::ReleasePick() {
+    if (DragGraphObject) {
+        DragGraphObject->DrawOutline = false;
+    }
+    DragGraphObject.reset();
+}
+
+bool cPlotmark::MouseDown(int x, int y, Qt::KeyboardModifiers) {
+    HideTip();
+    try {
+        InitX = x;
+        InitY = y;
+        lastX = x;
+        lastY = y;
+        DragGraphObject.reset();
+        std::vector<cGraphObjectPtr> candidates;
+        if (title) {
+            candidates.push_back(title);
+        }
+        if (Legend) {
+            candidates.push_back(Legend);
+        }
+        for (size_t i = 1; i < Axis.size(); ++i) {
+            if (Axis[i] && Axis[i]->Visible && Axis[i]->AXISLabelText) {
+                candidates.push_back(Axis[i]->AXISLabelText);
+            }
+        }
+        for (const cGraphObjectPtr& object : candidates) {
+            if (object->Visible && object->IsWithIn(x, y)) {
+                object->DrawOutline = true;
+                DragGraphObject = object;
+                break;
+            }
+            object->DrawOutline = false;
+        }
+        if (!DragGraphObject && GraphRegion && GraphRegion->IsWithIn(x, y)) {
+            DragGraphObject = std::make_shared<cMarchingAntsMarquee>(x, y, 2, 2);
+        }
+        Redraw();
+    }
+    QV_CHART_CATCH(QStringLiteral("Exception in MouseDown"))
+    return true;
+}
+
+void cPlotmark::MouseDrag(int x, int y) {
+    try {
+        if (!DragGraphObject && GraphRegion && GraphRegion->IsWithIn(x, y)) {
+            DragGraphObject = std::make_shared<cMarchingAntsMarquee>(x, y, 2, 2);
+        }
+        if (auto band = std::dynamic_pointer_cast<cMarchingAntsMarquee>(DragGraphObject)) {
+            band->Left = x < InitX ? x : InitX;
+            band->Top = y < InitY ? y : InitY;
+            band->Width = std::abs(InitX - x);
+            band->Height = std::abs(InitY - y);
+        } else if (DragGraphObject && DragGraphObject->IsDraggable) {
+            if (OnCursor) {
+                OnCursor(true);
+            }
+            const int dx = x - lastX;
+            const int dy = y - lastY;
+            cGraphObject& o = *DragGraphObject;
+            if (o.CanDragVertical && o.CanDragHorizontal) {
+                o.Move(o.Left + dx, o.Top + dy);
+            } else if (o.CanDragVertical) {
+                o.Move(o.Left, o.Top + dy);
+            } else if (o.CanDragHorizontal) {
+                o.Move(o.Left + dx, o.Top);
+            }
+        }
+        Redraw();
+        lastX = x;
+        lastY = y;
+    }
+    QV_CHART_CATCH(QStringLiteral("Exception in MouseDrag"))
+}
+
+void cPlotmark::MouseUp(int x, int y, Qt::KeyboardModifiers modifiers) {
+    try {
+        const qint64 t = Now();
+        const bool doubleClick = t - LastMouseUp_ <= doubleClickTime && std::abs(x - lastX) <= xDoubleClickRange &&
+                                 std::abs(y - lastY) <= yDoubleClickRange;
+        if (title) {
+            title->DrawOutline = title->Visible && title->IsWithIn(x, y);
+        }
+        if (Legend) {
+            Legend->DrawOutline = Legend->Visible && Legend->IsWithIn(x, y);
+        }
+        for (size_t i = 1; i < Axis.size(); ++i) {
+            const cAxisPtr& axis = Axis[i];
+            if (!axis || !axis->AXISLabelText) {
+                continue;
+            }
+            if (axis->Visible && axis->AXISLabelText->IsWithIn(x, y)) {
+                if (doubleClick && OnDoubleClickAXISlabel && OnDoubleClickAXISlabel(int(i), x, y)) {
+                    ReleasePick();
+                    return;
+                }
+                axis->AXISLabelText->DrawOutline = true;
+                break;
+            }
+            axis->AXISLabelText->DrawOutline = false;
+        }
+        if (doubleClick) {
+            if (AllowNodeDoubleClick) {
+                for (size_t c = 1; c < Curve.size(); ++c) {
+                    const cCurvePtr& curve = Curve[c];
+                    if (!curve || !curve->Visible || curve->NodeCount() < 1) {
+                        continue;
+                    }
+                    for (int n = 1; n <= curve->NodeCount(); ++n) {
+                        const cNodePtr& node = curve->Node[size_t(n)];
+                        if (node && node->IsWithIn(x, y)) {
+                            if (OnNodeDoubleClick && OnNodeDoubleClick(int(c), n, x, y)) {
+                                ReleasePick();
+                                return;
+                            }
+                            break;
+                        }
+                    }
+                }
+            }
+            if (OndoDoubleClick && OndoDoubleClick(x, y)) {
+                ReleasePick();
+                return;
+            }
+        }
+        LastMouseUp_ = Now();
+        lastX = x;
+        lastY = y;
+        if (modifiers & Qt::ControlModifier) {
+            if (modifiers & Qt::AltModifier) {
+                UndoZoom();
+            } else if (auto band = std::dynamic_pointer_cast<cMarchingAntsMarquee>(DragGraphObject)) {
+                if (band->Width >= kSmallestZoomBand() && band->Height >= kSmallestZoomBand()) {
+                    ZoomTo(*band);
+                }
+            }
+            ChartResized();
+        }
+        ReleasePick();
+        if (OnCursor) {
+            OnCursor(false);
+        }
+        Redraw();
+        InitX = 0;
+        InitY = 0;
+    }
+    QV_CHART_CATCH(QStringLiteral("Error #6. Exception in MouseUp"))
+}
+
+QString cPlotmark::NodeTipText(int x, int y, const cCurvePtr& curve, int drawPosition, const cNodePtr& node,
+                               int nodeIndex) {
+    QString text = OnMouseOverNode ? OnMouseOverNode(x, y, curve, drawPosition, node, nodeIndex) : QString();
+    if (!text.isEmpty()) {
+        return text;
+    }
+    if (!curve->Text.isEmpty()) {
+        return QStringLiteral("Keyword: '") + curve->Text + QStringLiteral("'\rRank: ") +
+               Charts::Str(std::fabs(node->YValue)) + QStringLiteral("\rDate: ") +
+               Date::FromTotalSeconds(node->XValue).LongDate();
+    }
+    return QStringLiteral("Date='") + node->Text + QStringLiteral("', X=") +
+           Charts::FormatNumber(node->XValue, Xaxis ? Xaxis->MajorTickFormatSpec : QString()) + QStringLiteral(", Y=") +
+           Charts::FormatNumber(node->YValue, Yaxis ? Yaxis->MajorTickFormatSpec : QString());
+}
+
+void cPlotmark::MouseMove(int x, int y) {
+    if (OnMouseMove) {
+        OnMouseMove(x, y);
+    }
+    if (!ShowNodeInfo || ignoreMouseMove || !GraphRegion) {
+        return;
+    }
+    try {
+        if (!GraphRegion->IsWithIn(x, y)) {
+            HideTip();
+            return;
+        }
+        for (int pos = NumberOfCurves(); pos >= 1; --pos) {
+            if (size_t(pos) >= CurveDrawOrder.size()) {
+                continue;
+            }
+            const int index = CurveDrawOrder[size_t(pos)];
+            if (index < 1 || index > NumberOfCurves()) {
+                continue;
+            }
+            const cCurvePtr& curve = Curve[size_t(index)];
+            if (!curve || !curve->Visible || curve->NodeCount() < 1) {
+                continue;
+            }
+            const int n = curve->NodeCount();
+            for (int i = 1; i <= n; ++i) {
+                const cNodePtr& node = curve->Node[size_t(i)];
+                if (!node || !node->Visible || !node->IsWithIn(x, y)) {
+                    continue;
+                }
+                ToolTipOverNode = node;
+                const QString text = NodeTipText(x, y, curve, pos, node, i);
+                if (OnShowTip) {
+                    OnShowTip(text, x, y);
+                }
+                ToolTipOverNode.reset();
+                return;
+            }
+        }
+    }
+    QV_CHART_CATCH(QStringLiteral("Exception in MouseMove"))
+}
+
+void cPlotmark::MouseExit() {
+    HideTip();
+    if (OnCursor) {
+        OnCursor(false);
+    }
+}

@@ -1,0 +1,119 @@
+#include "charts/gui/PlotmarkCanvas.h"
+
+#include "charts/gui/NodeTip.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+
+PlotmarkCanvas::PlotmarkCanvas(QWidget* parent, std::shared_ptr<cPlotmark> chart)
+    : Canvas(parent), chart_(chart ? std::move(chart) : std::make_shared<cPlotmark>()) {
+    setMouseTracking(true);
+    SetAcceptFocus(true);
+    chart_->OnRedraw = [this] { Refresh(false); };
+    chart_->OnShowTip = [this](const QString& text, int x, int y) {
+        if (!tip_) {
+            tip_ = new NodeTip(this);
+        }
+        tip_->showText(text, mapToGlobal(QPoint(x, y)));
+        tip_->DoRefresh();
+    };
+    chart_->OnHideTip = [this] {
+        if (tip_ && tip_->isVisible()) {
+            tip_->hide();
+        }
+    };
+    chart_->OnCursor = [this](bool dragging) {
+        if (dragging) {
+            setCursor(Qt::SizeAllCursor);
+        } else {
+            unsetCursor();
+        }
+    };
+    chart_->doubleClickTime = qMax(1, QApplication::doubleClickInterval() * 60 / 1000);
+}
+
+PlotmarkCanvas::~PlotmarkCanvas() {
+    chart_->OnRedraw = nullptr;
+    chart_->OnShowTip = nullptr;
+    chart_->OnHideTip = nullptr;
+    chart_->OnCursor = nullptr;
+}
+
+void PlotmarkCanvas::Open() {
+    chart_->ControlTop = y();
+    chart_->Open(Width(), Height());
+    chart_->doubleClickTime = qMax(1, QApplication::doubleClickInterval() * 60 / 1000);
+    Canvas::Open();
+}
+
+void PlotmarkCanvas::resizeEvent(QResizeEvent* e) {
+    Canvas::resizeEvent(e);
+    chart_->ControlTop = y();
+    chart_->SetSize(Width(), Height());
+    if (chart_->IsOpen()) {
+        chart_->ChartResized();
+    }
+}
+
+void PlotmarkCanvas::Paint(Graphics& g) {
+    Canvas::Paint(g);
+    if (isVisible() && chart_->IsOpen()) {
+        chart_->DrawGraph(g);
+    }
+}
+
+bool PlotmarkCanvas::MouseDown(int x, int y) {
+    return chart_->MouseDown(x, y, Modifiers());
+}
+
+void PlotmarkCanvas::MouseDrag(int x, int y) {
+    chart_->MouseDrag(x, y);
+}
+
+void PlotmarkCanvas::MouseUp(int x, int y) {
+    chart_->MouseUp(x, y, Modifiers());
+}
+
+void PlotmarkCanvas::MouseMove(int x, int y) {
+    Canvas::MouseMove(x, y);
+    chart_->MouseMove(x, y);
+}
+
+void PlotmarkCanvas::MouseExit() {
+    Canvas::MouseExit();
+    chart_->MouseExit();
+}
+
+bool PlotmarkCanvas::KeyDown(const QString& key) {
+    return Canvas::KeyDown(key);
+}
+
+void PlotmarkCanvas::keyPressEvent(QKeyEvent* e) {
+    if (e->matches(QKeySequence::Undo)) {
+        UndoZoom();
+        e->accept();
+        return;
+    }
+    if (e->matches(QKeySequence::Copy)) {
+        Copy();
+        e->accept();
+        return;
+    }
+    Canvas::keyPressEvent(e);
+}
+
+void PlotmarkCanvas::UndoZoom() {
+    chart_->UndoLastZoom();
+}
+
+bool PlotmarkCanvas::Copy() {
+    chart_->Redraw();
+    PicturePtr picture = chart_->RenderPicture();
+    if (!picture) {
+        ChartErrors::Report(QStringLiteral("No picture is available!"));
+        return false;
+    }
+    QApplication::clipboard()->setImage(picture->Image());
+    return true;
+}
