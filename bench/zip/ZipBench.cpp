@@ -6,11 +6,13 @@
 #include "zip/ZipConfig.h"
 #include "zip/ZipBinaryStream.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <random>
 
 namespace {
 
@@ -92,6 +94,81 @@ void BM_OpenManyEntries(benchmark::State& state) {
     state.counters["ratio_to_zipinfo"] = (ours / double(runs)) / anchor;
 }
 BENCHMARK(BM_OpenManyEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A project folder as users have it: `total` bytes in files of 4 KB to 1 MB in
+// nested folders, two thirds text (compresses about 3:1), one third already
+// compressed (random bytes).
+void MakeTree(const QString& root, int64_t total) {
+    std::mt19937 rng(42);
+    static const char* const words[] = {"rank", "keyword", "search", "result", "page", "report", "website",
+                                        "engine", "position", "date", "the", "of", "and", "for", "with"};
+    int64_t made = 0;
+    for (int i = 0; made < total; ++i) {
+        const QString folder = root + QStringLiteral("/d%1/e%2").arg(i / 100).arg(i / 10 % 10);
+        QDir().mkpath(folder);
+        const int64_t size = std::min<int64_t>(total - made, 4096 + int64_t(rng() % (1 << 20)));
+        QByteArray data;
+        data.reserve(size);
+        if (i % 3 == 2) {
+            while (data.size() < size) {
+                data.append(char(rng()));
+            }
+        } else {
+            while (data.size() < size) {
+                data.append(words[rng() % 15]);
+                data.append(rng() % 12 ? ' ' : '\n');
+                if (rng() % 5 == 0) {
+                    data.append(QByteArray::number(int(rng() % 100000)));
+                }
+            }
+            data.truncate(size);
+        }
+        QFile f(folder + QStringLiteral("/f%1.%2").arg(i).arg(i % 3 == 2 ? QStringLiteral("png") : QStringLiteral("txt")));
+        f.open(QIODevice::WriteOnly);
+        f.write(data);
+        made += size;
+    }
+}
+
+double Scale() {
+    const QByteArray s = qgetenv("QV_BENCH_ZIP_SCALE");
+    return s.isEmpty() ? 1.0 : s.toDouble();
+}
+
+// Deflating a 200 MB tree into a new archive against zip -r -6 on the same tree.
+void BM_DeflateTree(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString tree = dir.filePath(QStringLiteral("tree"));
+    MakeTree(tree, int64_t(200e6 * Scale()));
+    double ours = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        QFile::remove(dir.filePath(QStringLiteral("ours.zip")));
+        QElapsedTimer t;
+        t.start();
+        ZipArchive a;
+        if (!a.Open(dir.filePath(QStringLiteral("ours.zip")), true) ||
+            !a.AddFolderContents(tree, QStringLiteral("tree"), 0, ZipArchive::MacAliasHandling::AliasAsFile, true) ||
+            !a.Close()) {
+            state.SkipWithError("writing failed");
+            return;
+        }
+        ours += double(t.nsecsElapsed()) / 1e9;
+        ++runs;
+    }
+    QProcess zip;
+    zip.setWorkingDirectory(dir.path());
+    QElapsedTimer t;
+    t.start();
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-6"),
+                                      QStringLiteral("ref.zip"), QStringLiteral("tree")});
+    zip.waitForFinished(-1);
+    const double anchor = double(t.nsecsElapsed()) / 1e9;
+    state.counters["zip_s"] = anchor;
+    state.counters["ratio_to_zip"] = (ours / double(runs)) / anchor;
+    state.counters["MB"] = 200 * Scale();
+}
+BENCHMARK(BM_DeflateTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

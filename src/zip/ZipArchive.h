@@ -17,6 +17,7 @@
 #include "zip/UnixFolderItem.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -24,6 +25,8 @@
 #include <vector>
 
 class ZipProgressNotifier;
+class ZipSeqOutputStream;
+class SeqDataInputStream;
 
 class ZipArchive {
 public:
@@ -74,18 +77,81 @@ public:
 
     std::shared_ptr<ZipExtraField> MakeZipExtraField(const QByteArray& bytes) const;
 
+    // --- writing (an archive opened writable, or prepared for sequential writing)
+    enum class MacAliasHandling { AliasAsFile = 0, AliasSkip, AliasResolveFilesOnly, AliasResolveFilesKeepFolders };
+
+    // Items are paths; a link is stored as a link (its target is the data), never
+    // followed. Results: the new entry's number, 0 (not stored) or a negative code.
+    int32_t AddItemToRoot(const QString& item, int32_t mb_mode, bool compress);
+    int32_t AddItemWithRawPath(const QString& item, const QString& rawPath, int32_t mb_mode);
+    bool AddFolderContents(const QString& folder, const QString& destPath, int32_t mb_mode,
+                           MacAliasHandling aliasHandling, bool includeInvisibles);
+    int32_t AddItemByStreams(SeqDataInputStream* dataStream, int32_t dataLength, SeqDataInputStream* rsrcStream,
+                             int32_t rsrcLength, const QByteArray& macBinaryHeader, const QString& rawPath,
+                             std::shared_ptr<ZipExtraField> extra, std::optional<QDateTime> date);
+    int32_t AddFakeDuplicate(const std::shared_ptr<ZipEntry>& entry, const QString& name,
+                             std::optional<QDateTime> date, std::shared_ptr<ZipExtraField> extra);
+    int64_t CalcItemSize(const QString& item, int32_t mb_mode);
+    int64_t CalcFolderSize(const QString& folder, int32_t mb_mode, MacAliasHandling aliasHandling,
+                           bool includeInvisibles);
+    bool RemoveEntry(int32_t index);
+    std::shared_ptr<ZipEntry> ReplaceEntry(int32_t index, std::shared_ptr<ZipEntry> newEntry);
+    void Mark();
+    bool Rollback();
+    bool Flush();
+    bool Compact();
+    bool SetComment(const QByteArray& comment);
+    int32_t DefaultOSMadeBy() const { return d->defaultOSMadeBy; }
+    void SetDefaultOSMadeBy(int32_t code) { d->defaultOSMadeBy = code; }
+    bool AddMacSpecifica() const { return mAddMacSpecifica; }
+    void SetAddMacSpecifica(bool on) { mAddMacSpecifica = on; }
+    bool OpenForSequentialWriting(std::unique_ptr<ZipSeqOutputStream> stream, std::optional<TextEncoding> encoding);
+
+    QByteArray MakeMacBinaryHeader(const QString& item);
+    QByteArray MakeMacBinaryHeader(const QString& item, uint64_t dataForkLength, int32_t rsrcForkLength,
+                                   const QString& name);
+    QByteArray MakeMacBinaryHeader(uint64_t dataForkLength, int32_t rsrcForkLength, const QString& name,
+                                   const QByteArray& macType, const QByteArray& macCreator,
+                                   std::optional<QDateTime> created, std::optional<QDateTime> modified);
+    // The ZipIt field of an item (its name when name is nullopt); none for an
+    // item without type, creator and name.
+    std::shared_ptr<ZipExtraField> MakeZipExtraFieldForItem(const QString& item,
+                                                            std::optional<QString> name = std::nullopt);
+    std::shared_ptr<ZipExtraField> MakeZipExtraField(const QByteArray& macType, const QByteArray& macCreator,
+                                                     const QString& name);
+
+    // The item writer (also used by the tree).
+    int32_t z_zip(SeqDataInputStream* dataStream, int64_t dataLength, SeqDataInputStream* rsrcStream,
+                  int64_t rsrcLength, const QByteArray& macBinaryHeader, const QString& rawPath,
+                  std::optional<QDateTime> date, std::shared_ptr<ZipExtraField> extra, bool compress);
+    int64_t z_addItem(UnixFolderItem* item, const QString& rawPath, int32_t mb_mode, bool sizeOnly, bool compress);
+    int64_t z_addFolderContents(const QString& folder, const QString& path, MacAliasHandling aliasHandling,
+                                int32_t mb_mode, bool includeInvisibles, bool sizeOnly, bool compress);
+    static QByteArray z_makeMBHdr(uint64_t dataForkLength, int32_t rsrcForkLength, const QString& name,
+                                  const QByteArray& type, const QByteArray& creator,
+                                  std::optional<QDateTime> created, std::optional<QDateTime> modified,
+                                  UnixFolderItem* item);
+    static void DosDateTime(const std::optional<QDateTime>& date, uint16_t& time, uint16_t& day);
+
     // The shared state (entries and tree use it).
     const std::shared_ptr<ZipArchiveData>& Data() const { return d; }
 
 protected:
     void z_setup();
     void z_readDirectory(bool scanLocal, bool mergeDitto, bool& abort);
+    int64_t z_addFolderContents(const QString& path, MacAliasHandling aliasHandling, int32_t mb_mode,
+                                bool includeInvisibles, bool sizeOnly, bool compress,
+                                std::vector<UnixFolderItem>& files, std::vector<UnixFolderItem>& folders,
+                                const QString& folder);
+    void z_getAffectedFolderContents(const QString& folder, MacAliasHandling aliasHandling, bool includeInvisibles,
+                                     std::vector<UnixFolderItem>& files, std::vector<UnixFolderItem>& folders);
     void z_readCentralDirectory(bool mergeDitto);
     void z_scanLocalHeaders(bool mergeDitto, bool& abort);
     bool z_findEndOfData(BinaryStream* stream, QByteArray*& entryHeader, bool& abort);
     bool z_findPreviousEntry(int64_t dataSize, int64_t descriptorPos, QByteArray*& entryHeader);
     bool z_writeDirectory();
     bool z_copy(int64_t from, int64_t to, int64_t count);
+    bool z_compact();
     bool z_abort(const UnixFolderItem* item, int32_t code, const QString& message, bool canContinue);
     uint64_t z_zipStreamPos() const;
     static QByteArray z_convertShortToLongHeader(const QByteArray& localHeader);

@@ -125,3 +125,93 @@ bool ZipArchive::z_abort(const UnixFolderItem* item, int32_t code, const QString
     }
     return !canContinue || stop;
 }
+
+bool ZipArchive::Compact() {
+    if (!writeMode) {
+        z_noWriteMsg();
+        return false;
+    }
+    if (writeSequentially) {
+        errmsg = QStringLiteral("A sequentially written archive cannot be compacted");
+        return false;
+    }
+    try {
+        return z_compact();
+    } catch (const RuntimeException&) {
+        errmsg = QStringLiteral("Compact() encountered an unexpected error");
+        return false;
+    }
+}
+
+// Moves every stored item towards the start so no gaps remain. Items are taken in
+// the order of their local headers; an entry sharing its predecessor's header (a
+// duplicate) shares its new offset too. Every read and write is checked.
+bool ZipArchive::z_compact() {
+    RequireOpen();
+    std::vector<std::pair<int64_t, ZipEntry*>> order;
+    for (int32_t i = 1; i <= d->EntryCount(); ++i) {
+        ZipEntry* e = d->entries_1[size_t(i)].get();
+        order.emplace_back(int64_t(e->LocalHeaderOffset()), e);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    marked = false;
+    d->dirty = true;
+    BinaryStream* s = d->zipStream.get();
+    int64_t position = 0;
+    int64_t previousLength = 0;
+    int64_t previousOffset = -1;
+    uint32_t previousNewOffset = 0;
+    for (auto& [offset, e] : order) {
+        QByteArray& rec = e->z_Header();
+        if (offset == previousOffset) {
+            Put32(rec, 42, previousNewOffset);
+            continue;
+        }
+        s->SetPosition(offset);
+        QByteArray local = s->Read(ZipFormat::kLocalSize);
+        if (local.size() != ZipFormat::kLocalSize || ZipFormat::Get32(local, 0) != ZipFormat::kLocalSig) {
+            errmsg = QStringLiteral("Invalid Local File Header signature (archive appears to be severely corrupted)");
+            return false;
+        }
+        const uint16_t localFlags = Get16(local, 6);
+        bool rewrite = false;
+        if (localFlags & 8) {
+            Put32(local, 14, ZipFormat::Get32(rec, 16));
+            Put32(local, 18, ZipFormat::Get32(rec, 20));
+            Put32(local, 22, ZipFormat::Get32(rec, 24));
+            Put16(local, 6, uint16_t(localFlags & 0xFFF7));
+            rewrite = true;
+        }
+        const uint16_t centralFlags = Get16(rec, 8);
+        const bool duplicate = (centralFlags & 8) && centralFlags == (localFlags | 8);
+        if (Get16(local, 8) != Get16(rec, 10) || ZipFormat::Get32(local, 14) != ZipFormat::Get32(rec, 16) ||
+            ZipFormat::Get32(local, 18) != ZipFormat::Get32(rec, 20) ||
+            ZipFormat::Get32(local, 22) != ZipFormat::Get32(rec, 24) ||
+            (!duplicate && localFlags != centralFlags)) {
+            errmsg = QStringLiteral("File Headers mismatch (archive appears to be severely corrupted)");
+            return false;
+        }
+        position += previousLength;
+        const int64_t length =
+            ZipFormat::kLocalSize + Get16(local, 26) + Get16(local, 28) + int64_t(ZipFormat::Get32(rec, 20));
+        if (position != offset || rewrite) {
+            s->SetPosition(position);
+            if (!s->Write(local)) {
+                errmsg = QStringLiteral("Write error while compacting the archive");
+                return false;
+            }
+        }
+        if (position != offset &&
+            !z_copy(offset + ZipFormat::kLocalSize, position + ZipFormat::kLocalSize, length - ZipFormat::kLocalSize)) {
+            errmsg = QStringLiteral("Read or write error while compacting the archive");
+            return false;
+        }
+        Put32(rec, 42, uint32_t(position));
+        previousOffset = offset;
+        previousNewOffset = uint32_t(position);
+        previousLength = length;
+        Thread::Yield();
+    }
+    startOfDirInArchive = position + previousLength;
+    return true;
+}
