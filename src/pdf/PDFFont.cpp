@@ -18,18 +18,6 @@ bool SameName(const QString& a, const char* b) {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
-// Keeps the characters a PDF name may hold without escapes.
-QByteArray PdfName(const QByteArray& name) {
-    QByteArray out;
-    for (const char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u > 32 && u < 127 && !QByteArray("()<>[]{}/%#").contains(c)) {
-            out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 PDFFont::PDFFont(const QString& name, bool bold, bool italic) : mBold(bold), mFontName(name), mItalic(italic) {
@@ -156,12 +144,12 @@ void PDFFont::FindPostScriptName() {
             break;
         }
     }
-    QByteArray ps = PdfName(name.toUtf8());
+    QByteArray ps = PDFUtil::PDFName(name.toUtf8());
     if (ps.isEmpty()) {
-        ps = PdfName(mFace.postScriptName.toUtf8());
+        ps = PDFUtil::PDFName(mFace.postScriptName.toUtf8());
     }
     if (ps.isEmpty()) {
-        ps = PdfName(mFace.family.toUtf8());
+        ps = PDFUtil::PDFName(mFace.family.toUtf8());
     }
     mPostScriptFontName = ps;
 }

@@ -62,6 +62,21 @@ QByteArray EncodeStringForPDF(const QString& text) {
     return out;
 }
 
+QByteArray PDFName(const QByteArray& name) {
+    static const QByteArray kDelimiters = "()<>[]{}/%#";
+    QByteArray out;
+    out.reserve(name.size());
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u > 32 && u < 127 && !kDelimiters.contains(c)) {
+            out += c;
+        } else {
+            out += '#' + QByteArray::number(u, 16).toUpper().rightJustified(2, '0');
+        }
+    }
+    return out;
+}
+
 QByteArray FHex(qint64 value, int digits) {
     const QByteArray hex = QByteArray::number(value, 16).toUpper();
     if (digits <= 0) {

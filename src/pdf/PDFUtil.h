@@ -25,6 +25,9 @@ QByteArray FStr(double value, int decimals = 3);
 // The body of a PDF text string: BOM and UTF-16BE, every byte 92, 40 and 41
 // preceded by a backslash.
 QByteArray EncodeStringForPDF(const QString& text);
+// The body of a PDF name (without its "/"): every byte outside "!" … "~", and
+// every delimiter and "#", written as "#" and two hexadecimal digits.
+QByteArray PDFName(const QByteArray& name);
 // Upper-case hexadecimal; with digits > 0 padded with at most ten zeros and cut
 // to the rightmost `digits` characters.
 QByteArray FHex(qint64 value, int digits);

@@ -542,3 +542,55 @@ TEST(PDFStyledText, HeaderOnAPage) {
     }
     EXPECT_TRUE(red) << "the bold run is red";
 }
+
+TEST(PDFStyledText, ClipsUnderlinesAndCopiesTextBoxSettings) {
+    auto run = std::make_shared<PDFStyleRun>(QStringLiteral("shown"), QStringLiteral("Helvetica"), 12);
+    auto hidden = std::make_shared<PDFStyleRun>(QStringLiteral(" hidden"), QStringLiteral("Helvetica"), 12);
+    hidden->Fill = false;
+    hidden->Underline = true;
+    hidden->StrokeColor = 0x0000FF;
+    PDFStyledText box(10, 20);
+    box.AppendStyleRun(run);
+    box.AppendStyleRun(hidden);
+    box.Clip = true;
+    const QByteArray noWidth = PageCode(box, 752);
+    EXPECT_FALSE(noWidth.contains("re W n")) << "no clip without a width";
+    EXPECT_FALSE(noWidth.contains("hidden")) << "a run neither filled nor stroked writes no text";
+    EXPECT_TRUE(noWidth.contains("0 0 1 RG ")) << "but its underline, in its stroke colour";
+    EXPECT_EQ(noWidth.count(" m "), 1);
+
+    box.Width = 100;
+    const QByteArray clipped = PageCode(box, 752);
+    const QByteArray clip = "0 " + PDFUtil::FStr(box.LineHeights()[0]) + " 100 " + PDFUtil::FStr(-box.GetHeight()) +
+                            " re W n\nBT\n";
+    EXPECT_TRUE(clipped.contains("cm " + clip)) << clipped.toStdString();
+
+    PDFText source(QStringLiteral("copied"), QStringLiteral("Times"), 15, 0, 0);
+    source.Bold = true;
+    source.CharacterSpacing = 1.2;
+    source.StrikeThrough = true;
+    source.SetFillColor(0x123456);
+    source.LineSpacing = 3; // not copied
+    PDFStyleRun copy(QStringLiteral("old"), QStringLiteral("Helvetica"), 9);
+    copy.CopyPDFText(source, false);
+    EXPECT_EQ(copy.Text, QStringLiteral("old"));
+    EXPECT_EQ(copy.Font, QStringLiteral("Times"));
+    EXPECT_EQ(copy.Size, 15);
+    EXPECT_TRUE(copy.Bold);
+    EXPECT_TRUE(copy.StrikeThrough);
+    EXPECT_EQ(copy.CharacterSpacing, 1.2);
+    EXPECT_EQ(copy.FillColor, 0x123456u);
+    copy.CopyPDFText(source, true);
+    EXPECT_EQ(copy.Text, QStringLiteral("copied"));
+}
+
+TEST(PDFText, TurnsAboutItsCentre) {
+    auto box = Box(QStringLiteral("Turn"));
+    box->SetRotation(std::numbers::pi);
+    const PDFVector centre = *box->GetCenterPoint();
+    const QByteArray code = PageCode(*box, 700);
+    // A half turn about the centre c maps the origin (Left, Top) to 2c - origin.
+    const double ex = 2 * centre.X - 10, ey = 700 - (2 * centre.Y - 30);
+    const QByteArray expected = "-1 0 0 -1 " + PDFUtil::FStr(ex) + ' ' + PDFUtil::FStr(ey) + " cm \n";
+    EXPECT_TRUE(code.contains(expected)) << code.toStdString() << "\nwanted " << expected.toStdString();
+}

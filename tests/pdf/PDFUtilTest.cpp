@@ -88,6 +88,21 @@ TEST(PDFUtil, HexAndMax) {
     EXPECT_THROW(PDFUtil::MaxD({}), OutOfBoundsException);
 }
 
+TEST(PDFUtil, NamesFromFontNamesAreEscaped) {
+    const std::vector<std::pair<QByteArray, QByteArray>> cases = {
+        {"Helvetica-Bold", "Helvetica-Bold"},
+        {"My Font(1)", "My#20Font#281#29"},
+        {"a/b#c%d", "a#2Fb#23c#25d"},
+        {"<[{x}]>", "#3C#5B#7Bx#7D#5D#3E"},
+        {"caf\xc3\xa9", "caf#C3#A9"},
+        {QByteArray("nul\0tab\t", 8), "nul#00tab#09"},
+        {"", ""},
+    };
+    for (const auto& [name, escaped] : cases) {
+        EXPECT_EQ(PDFUtil::PDFName(name), escaped) << name.toStdString();
+    }
+}
+
 TEST(PDFGraphicsState, WritesOnlyChangedCodes) {
     PDFGraphicsState state;
     EXPECT_EQ(state.Process("0 0 0 rg", 2), QByteArray("0 0 0 rg "));
