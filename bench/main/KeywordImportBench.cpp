@@ -34,7 +34,6 @@ QStringList MakeKeywords(int count, const QString& prefix, quint32 seed) {
 
 void BM_ImportIntoWebsiteWith10000(benchmark::State& state) {
     const int count = int(state.range(0));
-    WNDMain::GetHooks().showDefinitionsUpdate = [] {};
     const QStringList existing = MakeKeywords(count, QStringLiteral("old"), 1);
     QStringList incoming = MakeKeywords(count, QStringLiteral("new"), 2);
     for (int i = 0; i < count / 100; ++i) {

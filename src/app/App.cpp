@@ -1,14 +1,18 @@
 #include "app/App.h"
 
-#include "shell/MenuAccessors.h"
-#include "shell/MenuBar1.h"
-#include "shell/WindowMenu.h"
 #include "common/LocalizedStrings.h"
+#include "common/Localization.h"
+#include "db/DBGlobals.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/RuntimeException.h"
 #include "runtime/Unhandled.h"
+#include "search/gui/WNDUpdateSearchEngines.h"
+#include "shell/AppRegistry.h"
+#include "shell/MenuBar1.h"
+#include "shell/WindowMenu.h"
+#include "ui/main/WNDMain.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -17,16 +21,17 @@
 #include <QFileInfo>
 #include <QUrl>
 
+namespace {
+QV_LOCALIZED(kNoHelpViewer, "App", "The user guide could not be opened.")
+QV_LOCALIZED(kNoHelpViewerExpl, "App",
+             "No program to show PDF documents is set up on this computer. Install one, or open the guide yourself: ^0")
+} // namespace
+
 App::App() = default;
 App::~App() = default;
 
 App* App::Instance() {
     return qobject_cast<App*>(Application::Instance());
-}
-
-App::Hooks& App::GetHooks() {
-    static Hooks h;
-    return h;
 }
 
 std::function<bool(const QString&)>& App::Launcher() {
@@ -63,9 +68,6 @@ void App::AddMenuHandlers() {
     }
     app->AddMenuHandler(QStringLiteral("WindowBringAllToFront"),
                         [app] { return app->_WindowBringAllToFront_Action(); });
-    app->AddMenuHandler(QStringLiteral("EditPreferences"), [app] { return app->_EditPreferences_Action(); });
-    app->AddMenuHandler(QStringLiteral("HelpAbout"), [app] { return app->_HelpAbout_Action(); });
-    app->AddMenuHandler(QStringLiteral("WindowNamescout"), [app] { return app->_WindowNamescout_Action(); });
     app->AddMenuHandler(QStringLiteral("HelpTellmoorQuorvaneHelp"),
                         [app] { return app->_HelpTellmoorQuorvaneHelp_Action(); });
     app->AddMenuHandler(QStringLiteral("HelpCheckForSearchEngineScriptUpdates"),
@@ -76,18 +78,15 @@ void App::AddMenuHandlers() {
 // ------------------------------------------------------------------ events
 
 void App::Activate() {
-    if (GetHooks().activateMain) {
-        GetHooks().activateMain();
+    // Before start-up has made the database there is nothing to show.
+    if (DBGlobals::MyDB()) {
+        WNDMain::Get()->AppBroughtToFront();
     }
 }
 
 void App::EnableMenuItemsEvent() {
-    if (MenuItem* history = WindowHistory()) {
-        history->SetChecked(GetHooks().historyWindowOpen && GetHooks().historyWindowOpen());
-    }
-    if (MenuItem* namescout = WindowNamescout()) {
-        namescout->SetChecked(GetHooks().namescoutWindowVisible && GetHooks().namescoutWindowVisible());
-    }
+    // The History and Namescout windows check their items once they are built;
+    // until then both items are disabled.
 }
 
 bool App::CancelClose() {
@@ -102,8 +101,8 @@ void App::Close() {
 }
 
 bool App::UnhandledException(std::exception_ptr e) {
-    if (GetHooks().handleException) {
-        return GetHooks().handleException(e);
+    if (AppRegistry::Get().handleException) {
+        return AppRegistry::Get().handleException(e);
     }
     if (reportingException_) {
         return false;
@@ -129,32 +128,15 @@ bool App::_WindowBringAllToFront_Action() {
     return true;
 }
 
-bool App::_EditPreferences_Action() {
-    // The preferences window registers itself here when it exists.
-    if (GetHooks().showPreferences) {
-        GetHooks().showPreferences();
-    }
-    return true;
-}
-
-bool App::_HelpAbout_Action() {
-    if (GetHooks().showAbout) {
-        GetHooks().showAbout();
-    }
-    return true;
-}
-
-bool App::_WindowNamescout_Action() {
-    if (GetHooks().showNamescout) {
-        GetHooks().showNamescout();
-    }
-    return true;
-}
-
 bool App::_HelpTellmoorQuorvaneHelp_Action() {
     const QString guide = QDir(Folders::ResourcesFolder()).filePath(QStringLiteral("Tellmoor Quorvane User Guide.pdf"));
     if (QFileInfo(guide).isFile()) {
-        Launcher()(guide);
+        if (!Launcher()(guide)) {
+            Dialogs::MessageRequest r;
+            r.message = kNoHelpViewer();
+            r.explanation = kNoHelpViewerExpl().replace(QStringLiteral("^0"), QDir::toNativeSeparators(guide));
+            Dialogs::ShowMessage(r);
+        }
         return true;
     }
     QString explanation = kCommonStrings::kCantFindHelpExpl();
@@ -171,9 +153,7 @@ bool App::_HelpTellmoorQuorvaneHelp_Action() {
 }
 
 bool App::_HelpCheckForSearchEngineScriptUpdates_Action() {
-    if (GetHooks().showDefinitionsUpdate) {
-        GetHooks().showDefinitionsUpdate();
-    }
+    WNDUpdateSearchEngines::Show();
     return true;
 }
 

@@ -20,7 +20,9 @@ public:
     // The registered application object as an App, or nullptr.
     static App* Instance();
 
-    // Binds the seven application menu handlers by item name.
+    // Binds the application menu handlers by item name. Commands whose windows
+    // are not built yet (Preferences, About, Namescout) get none and stay
+    // disabled.
     static void AddMenuHandlers();
 
     // Events.
@@ -33,9 +35,6 @@ public:
 
     // Menu handlers.
     bool _WindowBringAllToFront_Action();
-    bool _EditPreferences_Action();
-    bool _HelpAbout_Action();
-    bool _WindowNamescout_Action();
     bool _HelpTellmoorQuorvaneHelp_Action();
     bool _HelpCheckForSearchEngineScriptUpdates_Action();
     bool _WindowGatherWindows_Action();
@@ -56,21 +55,6 @@ public:
     static QString FindDataFolder(QString* failure);
     // The address of the application-description file.
     static QString VersionDescriptionUrl();
-
-    // Hooks for the windows of later areas (set by those areas' registration).
-    struct Hooks {
-        std::function<void()> showPreferences;
-        std::function<void()> showAbout;
-        std::function<void()> showNamescout;
-        std::function<void()> showDefinitionsUpdate;
-        std::function<bool(std::exception_ptr)> handleException; // the crash reporter
-        std::function<void()> activateMain;                      // WNDMain.AppBroughtToFront
-        std::function<bool()> historyWindowOpen;
-        std::function<bool()> namescoutWindowVisible;
-        std::function<void(const QString& url, const QString& version)> startVersionCheck;
-        std::function<void()> openMainWindow; // WNDMain, then LoadURLSFromDB
-    };
-    static Hooks& GetHooks();
 
     // Opens a document or program through the desktop (used for the user guide
     // and the installed update); tests replace it.

@@ -1,6 +1,5 @@
 #include "app/Registration.h"
 
-#include "app/App.h"
 #include "check/WNDCheckRank.h"
 #include "search/gui/CaptchaWindows.h"
 #include "search/gui/WNDUpdateSearchEngines.h"
@@ -9,9 +8,7 @@ namespace AppRegistration {
 
 void RegisterAreas() {
     CaptchaWindows::Install();
-    const auto showUpdate = [] { WNDUpdateSearchEngines::Show(); };
-    App::GetHooks().showDefinitionsUpdate = showUpdate;
-    WNDCheckRank::ShowDefinitionsUpdate() = showUpdate;
+    WNDCheckRank::ShowDefinitionsUpdate() = [] { WNDUpdateSearchEngines::Show(); };
 }
 
 } // namespace AppRegistration

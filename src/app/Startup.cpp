@@ -1,7 +1,6 @@
 // The start-up: what the application does once, when its event loop starts.
 
 #include "app/App.h"
-#include "app/MainPlaceholder.h"
 #include "common/FileCommands.h"
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
@@ -14,8 +13,11 @@
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
+#include "shell/AppRegistry.h"
 #include "ui/controls/Cocoa.h"
 #include "ui/controls/CocoaSpellChecker.h"
+#include "ui/lists/cLSTWebSites.h"
+#include "ui/main/WNDMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,7 +46,7 @@ bool App::VersionCheckDue(double lastCheck, double now) {
 }
 
 QString App::VersionDescriptionUrl() {
-    return Maker::Url(QStringLiteral("/pads/quorvanePAD.plist"));
+    return Maker::VersionDescriptionUrl();
 }
 
 QString App::FindDataFolder(QString* failure) {
@@ -104,8 +106,8 @@ void App::Open() {
         const double last = Preferences::DoubleValue(QStringLiteral("Last_Update_Check"), 0);
         const double now = Clock::Now().TotalSeconds();
         if (VersionCheckDue(last, now) && Preferences::BooleanValue(QStringLiteral("Check_Version"), true) &&
-            GetHooks().startVersionCheck) {
-            GetHooks().startVersionCheck(VersionDescriptionUrl(), QCoreApplication::applicationVersion());
+            AppRegistry::Get().checkVersion) {
+            AppRegistry::Get().checkVersion(false);
         }
     }
 
@@ -128,9 +130,5 @@ void App::Open() {
     DBGlobals::MyDB()->NewDB(QString::fromLatin1(kDatabaseName), folder);
     DefaultFilters::CreateDefaultFilters();
 
-    if (GetHooks().openMainWindow) {
-        GetHooks().openMainWindow();
-    } else {
-        MainPlaceholder::Get()->ShowWindow();
-    }
+    WNDMain::Get()->LSTWebSites->LoadURLSFromDB();
 }

@@ -4,7 +4,6 @@
 #include "common/Resources.h"
 #include "db/cDB.h"
 #include "runtime/Unhandled.h"
-#include "ui/main/WNDMain.h"
 
 int main(int argc, char** argv) {
     Runtime::InstallTerminateHandler();
@@ -24,7 +23,6 @@ int main(int argc, char** argv) {
         app.Register();
         App::AddMenuHandlers();
         AppRegistration::RegisterAreas();
-        WNDMain::Register();
         code = app.Run();
     }
     MenuBar1::Release();

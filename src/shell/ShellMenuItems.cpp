@@ -1,6 +1,7 @@
 #include "shell/ShellMenuItems.h"
 
 #include "common/Localization.h"
+#include "shell/AppRegistry.h"
 #include "runtime/gui/Application.h"
 #include "runtime/gui/Window.h"
 
@@ -62,20 +63,15 @@ bool ShowToolbarMenuItem::ActionEvent() {
 
 MICheckForUpdate::MICheckForUpdate() = default;
 
-std::function<void()>& MICheckForUpdate::CheckAction() {
-    static std::function<void()> action;
-    return action;
-}
-
 void MICheckForUpdate::EnableMenu() {
     SetText(SystemGetLocalizedString(QStringLiteral("CheckVersionStrings.kCheckForUpdate"),
                                      QStringLiteral("Check For Update...")));
-    SetEnabled(static_cast<bool>(CheckAction()));
+    SetEnabled(static_cast<bool>(AppRegistry::Get().checkVersion));
 }
 
 bool MICheckForUpdate::ActionEvent() {
-    if (CheckAction()) {
-        CheckAction()();
+    if (AppRegistry::Get().checkVersion) {
+        AppRegistry::Get().checkVersion(true);
     }
     return true;
 }

@@ -53,13 +53,12 @@ public:
     bool ActionEvent() override;
 };
 
-// Starts a version check; the update area installs the action.
+// Starts a version check through the application registry; disabled while
+// no version check is registered there.
 class MICheckForUpdate : public AppleMenuItem {
     Q_OBJECT
 public:
     MICheckForUpdate();
     void EnableMenu() override;
     bool ActionEvent() override;
-    // Set by the update area when it lands.
-    static std::function<void()>& CheckAction();
 };

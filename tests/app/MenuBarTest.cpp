@@ -10,6 +10,7 @@
 #include "runtime/Folders.h"
 #include "runtime/Unhandled.h"
 #include "runtime/gui/Window.h"
+#include "shell/AppRegistry.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -185,7 +186,8 @@ TEST_F(AppFixture, ItemsAreEnabledExactlyWhenSomethingHandlesThem) {
     auto enabled = [](const char* name) {
         return MenuBar1::Instance()->FindItem(QString::fromLatin1(name))->Enabled();
     };
-    EXPECT_TRUE(enabled("HelpAbout")); // bound by the application object
+    EXPECT_TRUE(enabled("HelpTellmoorQuorvaneHelp")); // bound by the application object
+    EXPECT_FALSE(enabled("HelpAbout"));               // its window is not built
     EXPECT_TRUE(enabled("WindowGatherWindows"));
     EXPECT_TRUE(enabled("FileQuit"));        // handles itself
     EXPECT_FALSE(enabled("FileNewWebSite")); // no window binds it yet
@@ -209,20 +211,9 @@ TEST_F(AppFixture, ItemsAreEnabledExactlyWhenSomethingHandlesThem) {
     EXPECT_FALSE(app->DoMenuCommand(QStringLiteral("FilePageSetup")));
 }
 
-TEST_F(AppFixture, CheckMarksFollowTheWindowFlags) {
-    bool history = false;
-    App::GetHooks().historyWindowOpen = [&] { return history; };
-    app->UpdateMenus();
-    EXPECT_FALSE(WindowHistory()->Checked());
-    history = true;
-    app->UpdateMenus();
-    EXPECT_TRUE(WindowHistory()->Checked());
-    App::GetHooks().historyWindowOpen = nullptr;
-}
-
 TEST_F(AppFixture, AnExceptionInAMenuHandlerReachesTheHandlerWithItsTrail) {
     std::vector<Runtime::ExceptionInfo> seen;
-    App::GetHooks().handleException = [&](std::exception_ptr e) {
+    AppRegistry::Get().handleException = [&](std::exception_ptr e) {
         seen.push_back(Runtime::Describe(e));
         return true;
     };
@@ -240,7 +231,7 @@ TEST_F(AppFixture, AnExceptionInAMenuHandlerReachesTheHandlerWithItsTrail) {
     QAction* action = MenuBar1::Instance()->FindItem(QStringLiteral("FilePageSetup"))->Action();
     QTimer::singleShot(0, action, &QAction::trigger);
     ASSERT_TRUE(qvtest::WaitUntil([&] { return !seen.empty(); }));
-    App::GetHooks().handleException = nullptr;
+    AppRegistry::Get().handleException = nullptr;
     EXPECT_EQ(seen[0].className, QStringLiteral("IOException"));
     EXPECT_EQ(seen[0].message, QStringLiteral("disk gone"));
     EXPECT_EQ(seen[0].errorNumber, 5);
@@ -289,20 +280,30 @@ TEST_F(AppFixture, MissingUserGuideIsReportedWithTheProgramName) {
         QStringLiteral("The manual is included in the test_app folder.")));
 }
 
-TEST_F(AppFixture, ThePresentUserGuideOpensWithoutAMessage) {
-    QStringList launched;
-    auto saved = App::Launcher();
-    App::Launcher() = [&](const QString& path) {
-        launched << path;
-        return true;
-    };
-    Dialogs::ClearMessageLog();
-    app->_HelpTellmoorQuorvaneHelp_Action();
-    App::Launcher() = saved;
-    ASSERT_EQ(launched.size(), 1);
-    EXPECT_TRUE(launched[0].endsWith(QStringLiteral("/Tellmoor Quorvane User Guide.pdf")));
-    EXPECT_TRUE(QFileInfo(launched[0]).isFile());
-    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
+TEST_F(AppFixture, ThePresentUserGuideOpensInTheViewerOrTheUserIsToldThereIsNone) {
+    // The desktop either opens the guide, or has no program for it: then the
+    // user learns why nothing happened and where the guide is.
+    for (const bool viewerOpens : {true, false}) {
+        QStringList launched;
+        auto saved = App::Launcher();
+        App::Launcher() = [&](const QString& path) {
+            launched << path;
+            return viewerOpens;
+        };
+        Dialogs::ClearMessageLog();
+        app->_HelpTellmoorQuorvaneHelp_Action();
+        App::Launcher() = saved;
+        ASSERT_EQ(launched.size(), 1);
+        EXPECT_TRUE(launched[0].endsWith(QStringLiteral("/Tellmoor Quorvane User Guide.pdf")));
+        EXPECT_TRUE(QFileInfo(launched[0]).isFile());
+        if (viewerOpens) {
+            EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
+        } else {
+            ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+            EXPECT_EQ(Dialogs::MessageLog()[0].message, QStringLiteral("The user guide could not be opened."));
+            EXPECT_TRUE(Dialogs::MessageLog()[0].explanation.endsWith(launched[0]));
+        }
+    }
 }
 
 TEST(BuildDate, IsTheFixedDateEveryTime) {

@@ -1,15 +1,20 @@
 #include "TestSupport.h"
 
 #include "app/App.h"
-#include "app/MainPlaceholder.h"
 #include "shell/MenuBar1.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
+#include "common/Maker.h"
 #include "runtime/Folders.h"
+#include "search/gui/WNDUpdateSearchEngines.h"
+#include "shell/AppRegistry.h"
+#include "ui/lists/cLSTWebSites.h"
+#include "ui/main/WNDMain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,15 +27,18 @@ class StartupFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Preferences::ResetForTesting();
+        // As main() sets it: the definitions update is due when the version changed.
+        savedVersion = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.2.0"));
         app = new App();
         app->SetMenuBar(MenuBar1::Instance());
         app->Register();
-        App::GetHooks().openMainWindow = [this] { ++mainOpened; };
-        App::GetHooks().startVersionCheck = [this](const QString& url, const QString&) { checks << url; };
+        AppRegistry::Get().checkVersion = [this](bool fromMenu) {
+            checks << (fromMenu ? QStringLiteral("menu") : Maker::VersionDescriptionUrl());
+        };
     }
     void TearDown() override {
-        App::GetHooks().openMainWindow = nullptr;
-        App::GetHooks().startVersionCheck = nullptr;
+        AppRegistry::Get().checkVersion = nullptr;
         DBGlobals::SetMyDB(nullptr);
         for (Window* w : Window::AllWindows()) {
             w->CloseWindowNow();
@@ -39,6 +47,7 @@ protected:
         delete app;
         MenuBar1::Release();
         Preferences::ResetForTesting();
+        QCoreApplication::setApplicationVersion(savedVersion);
     }
     QString Support() const { return Folders::ApplicationSupportFolder(); }
     QString Sql(const QString& db, const QString& sql) { return qvtest::SqliteQuery(db, sql); }
@@ -49,8 +58,8 @@ protected:
         Preferences::ResetForTesting();
     }
     App* app = nullptr;
-    int mainOpened = 0;
     QStringList checks;
+    QString savedVersion;
 };
 
 TEST_F(StartupFixture, FirstStartMakesTheFolderDatabaseAndDefaultFilters) {
@@ -62,8 +71,20 @@ TEST_F(StartupFixture, FirstStartMakesTheFolderDatabaseAndDefaultFilters) {
     EXPECT_EQ(Sql(db, QStringLiteral("SELECT COUNT(*) FROM urls")), QStringLiteral("1"));
     EXPECT_EQ(Sql(db, QStringLiteral("SELECT COUNT(*) FROM keywords")), QStringLiteral("4"));
     EXPECT_TRUE(checks.isEmpty()) << "no version check on a first launch";
-    EXPECT_EQ(mainOpened, 1);
     EXPECT_EQ(app->ExitCode(), 0);
+
+    // The main window opens with the sample website, and the definitions
+    // update it finds due comes up in front of it.
+    WNDMain* main = WNDMain::Peek();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->LSTWebSites->ListCount(), 1);
+    WNDUpdateSearchEngines* update = WNDUpdateSearchEngines::Peek();
+    ASSERT_NE(update, nullptr);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return Window::FrontWindow() == update; }));
+    const QList<Window*> order = Window::AllWindows();
+    EXPECT_LT(order.indexOf(update), order.indexOf(main)) << "front to back";
+    EXPECT_TRUE(update->isVisible());
+    EXPECT_TRUE(main->isVisible());
 
     // Quitting saves the preferences, which then hold the four default filters.
     app->Close();
@@ -160,22 +181,8 @@ TEST_F(StartupFixture, AnUnwritableDataFolderIsReportedAndTheApplicationQuitsWit
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->explanation.startsWith(QStringLiteral("Quorvane could not create the database")));
     EXPECT_EQ(app->ExitCode(), 1);
-    EXPECT_EQ(mainOpened, 0);
+    EXPECT_EQ(WNDMain::Peek(), nullptr);
     QFile::setPermissions(Support(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-TEST_F(StartupFixture, ThePlaceholderMainWindowOpensAtItsStoredPlace) {
-    App::GetHooks().openMainWindow = nullptr;
-    Preferences::SetIntegerValue(QStringLiteral("Main_Left"), 120);
-    Preferences::SetIntegerValue(QStringLiteral("Main_Top"), 140);
-    Preferences::SetIntegerValue(QStringLiteral("Main_Width"), 900);
-    Preferences::SetIntegerValue(QStringLiteral("Main_Height"), 520);
-    app->Open();
-    MainPlaceholder* main = MainPlaceholder::Get();
-    EXPECT_EQ(main->Width(), 900);
-    EXPECT_EQ(main->Height(), 520);
-    EXPECT_EQ(main->Left(), 120);
-    EXPECT_EQ(main->Top(), 140);
 }
 
 } // namespace

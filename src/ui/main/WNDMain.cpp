@@ -1,6 +1,5 @@
 #include "ui/main/WNDMain.h"
 
-#include "app/App.h"
 #include "shell/MenuAccessors.h"
 #include "check/WNDCheckRank.h"
 #include "common/LocalizedStrings.h"
@@ -14,6 +13,7 @@
 #include "runtime/Graphics.h"
 #include "runtime/Thread.h"
 #include "runtime/gui/StandardDialogs.h"
+#include "search/gui/WNDUpdateSearchEngines.h"
 #include "ui/controls/ActionBar.h"
 #include "ui/controls/GradientButton.h"
 #include "ui/controls/GradientCanvas.h"
@@ -165,11 +165,6 @@ void TBMain::Click(const QString& name) {
 
 // ---------------------------------------------------------------- construction
 
-WNDMain::Hooks& WNDMain::GetHooks() {
-    static Hooks hooks;
-    return hooks;
-}
-
 std::function<QString(const QStringList&)>& WNDMain::ActionMenuChooser() {
     static std::function<QString(const QStringList&)> chooser;
     return chooser;
@@ -180,6 +175,10 @@ WNDMain* WNDMain::Get() {
     if (!p || p->IsClosing()) {
         p = new WNDMain();
         p->ShowWindow();
+        if (p->definitionsUpdateDue_) {
+            p->definitionsUpdateDue_ = false;
+            WNDUpdateSearchEngines::Show();
+        }
     }
     return p.data();
 }
@@ -187,12 +186,6 @@ WNDMain* WNDMain::Get() {
 WNDMain* WNDMain::Peek() {
     QPointer<WNDMain>& p = Single();
     return p && !p->IsClosing() ? p.data() : nullptr;
-}
-
-void WNDMain::Register() {
-    App::Hooks& hooks = App::GetHooks();
-    hooks.openMainWindow = [] { WNDMain::Get()->LSTWebSites->LoadURLSFromDB(); };
-    hooks.activateMain = [] { WNDMain::Get()->AppBroughtToFront(); };
 }
 
 WNDMain::WNDMain() {
@@ -206,6 +199,10 @@ WNDMain::WNDMain() {
         box->insertWidget(0, TBMain1);
     }
     TBMain1->OnAction = [this](const QString& name) { TBMain1_Action(name); };
+    // The competitor analysis, report and history windows are not built yet.
+    for (const char* name : {"TBCompetitor", "TBReports", "TBHistory"}) {
+        TBMain1->Item(QString::fromLatin1(name))->setEnabled(false);
+    }
     SetContentSize(892, 500);
     CreateControls();
     AddMenuHandlers();
@@ -523,21 +520,14 @@ void WNDMain::AddMenuHandlers() {
         {"FileNewKeyword", &WNDMain::_FileNewKeyword_Action},
         {"FileNewWebSite", &WNDMain::_FileNewWebSite_Action},
         {"FileImportKeywords", &WNDMain::_FileImportKeywords_Action},
-        {"WindowHistory", &WNDMain::_WindowHistory_Action},
         {"ViewShowAllResults", &WNDMain::_ViewShowAllResults_Action},
         {"ViewShowGraph", &WNDMain::_ViewShowGraph_Action},
-        {"ViewShowLegend", &WNDMain::_ViewShowLegend_Action},
         {"ViewShowTable", &WNDMain::_ViewShowTable_Action},
         {"ViewShowYourRanking", &WNDMain::_ViewShowYourRanking_Action},
-        {"ReportsCreateReport", &WNDMain::_ReportsCreateReport_Action},
         {"FileCheckRankings", &WNDMain::_FileCheckRankings_Action},
-        {"FileExportAsXML", &WNDMain::_FileExportAsXML_Action},
         {"ViewSortKeywordsAlphabetically", &WNDMain::_ViewSortKeywordsAlphabetically_Action},
         {"EditPaste", &WNDMain::_EditPaste_Action},
         {"ViewShowDomainDetails", &WNDMain::_ViewShowDomainDetails_Action},
-        {"FileOptimizeDatabase", &WNDMain::_FileOptimizeDatabase_Action},
-        {"ExportExportTableAsCSV", &WNDMain::_ExportExportTableAsCSV_Action},
-        {"ExportExportTableAsTabDelimited", &WNDMain::_ExportExportTableAsTabDelimited_Action},
         {"ViewSortKeywordsbyVisitors", &WNDMain::_ViewSortKeywordsbyVisitors_Action},
     };
     for (const auto& [name, handler] : bindings) {
@@ -594,15 +584,10 @@ void WNDMain::Open() {
 
     const double now = Date().TotalSeconds();
     const double updated = Preferences::DoubleValue(QStringLiteral("ses_updated"), now);
-    const QString running = GetHooks().longVersion ? GetHooks().longVersion() : QCoreApplication::applicationVersion();
+    const QString running = QCoreApplication::applicationVersion();
     const QString stored = Preferences::StringValue(QStringLiteral("Current_Version"), QString());
-    if (DefinitionsUpdateDue(stored, running, now, updated)) {
-        if (GetHooks().showDefinitionsUpdate) {
-            GetHooks().showDefinitionsUpdate();
-        } else if (App::GetHooks().showDefinitionsUpdate) {
-            App::GetHooks().showDefinitionsUpdate();
-        }
-    }
+    // The update window opens once this one shows, so it comes up in front.
+    definitionsUpdateDue_ = DefinitionsUpdateDue(stored, running, now, updated);
     Preferences::SetStringValue(QStringLiteral("Current_Version"), running);
 }
 
@@ -612,13 +597,6 @@ void WNDMain::CloseWindow() {
     Preferences::SetIntegerValue(QStringLiteral("Main_Width"), Width());
     Preferences::SetIntegerValue(QStringLiteral("Main_Height"), Height());
     Preferences::SetStringValue(QStringLiteral("Main_Results_Column_Widths"), LSTResults->ColumnWidths());
-}
-
-void WNDMain::Activate() {
-    if (MGlobals::LegendWindowVisible && GetHooks().toggleLegend) {
-        // The legend follows the view: the graph's curves, or nothing for the table.
-        GetHooks().toggleLegend(this, PagePanel1->Value() == 1);
-    }
 }
 
 void WNDMain::AppBroughtToFront() {
@@ -673,9 +651,6 @@ bool WNDMain::SendMessage(const QString& message, const QVariant&) {
 }
 
 void WNDMain::ShowResults() {
-    if (GetHooks().showResults) {
-        GetHooks().showResults(this);
-    }
 }
 
 // ---------------------------------------------------------------- layout
@@ -687,7 +662,6 @@ bool WNDMain::eventFilter(QObject* watched, QEvent* e) {
             Resizing();
             ApplyAnchors(lastContentSize_, now);
             lastContentSize_ = now;
-            ChartResized();
         }
         return QWidget::eventFilter(watched, e);
     }
@@ -814,16 +788,7 @@ void WNDMain::LSTWebSites_Change() {
     if (LSTWebSites->ListIndex() < 0) {
         LSTKeyWORDS->DeleteAllRows();
     } else {
-        if (GetHooks().showDomainDetails) {
-            GetHooks().showDomainDetails(this, LSTWebSites->Cell(LSTWebSites->ListIndex(), 0));
-        }
         SearchKeywords->SetText(QString());
-        if (MGlobals::HistoryWindowOpened && GetHooks().showHistory) {
-            GetHooks().showHistory(this, LSTWebSites->GetIDForSelectedURL());
-        }
-    }
-    if (GetHooks().listEnginesInGraph) {
-        GetHooks().listEnginesInGraph(this);
     }
     ShowResults();
     if (Application* app = Application::Instance()) {
@@ -896,13 +861,6 @@ void WNDMain::ActionBar1_ButtonAction(ActionButton* button) {
 void WNDMain::ActionBar1_ControlsResized(int delta) {
     if (LSTResults->width() <= kResultsMinimum) {
         SetContentSize(Width() + delta, Height());
-    }
-    ChartResized();
-}
-
-void WNDMain::ChartResized() {
-    if (GetHooks().chartResized) {
-        GetHooks().chartResized(this);
     }
 }
 
@@ -1197,9 +1155,6 @@ void WNDMain::ABAddKeyword_ControlsResized(int delta) {
     if (LSTResults->width() <= kResultsMinimum) {
         SetContentSize(Width() + delta, Height());
     }
-    if (PagePanel1->Value() == 1) {
-        ChartResized();
-    }
 }
 
 // ---------------------------------------------------------------- import
@@ -1320,16 +1275,6 @@ void WNDMain::TBMain1_Action(const QString& item) {
     auto is = [&item](const char* name) { return item.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("TBCheckRanking")) {
         CheckRankings();
-    } else if (is("TBReports")) {
-        ShowReportWindow();
-    } else if (is("TBCompetitor")) {
-        if (GetHooks().showCompetitors) {
-            GetHooks().showCompetitors(LSTWebSites->GetIDForSelectedURL());
-        }
-    } else if (is("TBHistory")) {
-        if (GetHooks().openHistory) {
-            GetHooks().openHistory();
-        }
     } else if (is("TBImportKeywords")) {
         ImportKeywords();
     } else if (is("TBNewWebsite")) {
@@ -1337,35 +1282,11 @@ void WNDMain::TBMain1_Action(const QString& item) {
     }
 }
 
-void WNDMain::ShowReportWindow() {
-    if (GetHooks().reportsWindowVisible && GetHooks().reportsWindowVisible()) {
-        if (GetHooks().bringReportsToFront) {
-            GetHooks().bringReportsToFront();
-        }
-        return;
-    }
-    const int row = LSTWebSites->ListIndex();
-    if (row >= 0 && LSTWebSites->isURL(row)) {
-        if (GetHooks().showReports) {
-            GetHooks().showReports(LSTWebSites->GetIDForSelectedURL());
-        }
-        return;
-    }
-    MGlobals::ShowNotice(mLocalization::kPleaseSelectAURL(), this);
-}
-
 void WNDMain::CheckRankings() {
     WNDCheckRank::Get()->ShowMe(this, LSTWebSites->GetIDForSelectedURL());
 }
 
 // ---------------------------------------------------------------- menus
-
-bool WNDMain::_WindowHistory_Action() {
-    if (GetHooks().openHistory) {
-        GetHooks().openHistory();
-    }
-    return false;
-}
 
 namespace {
 bool Press(GradientCanvas* bar, const char* tag) {
@@ -1393,49 +1314,8 @@ bool WNDMain::_ViewShowYourRanking_Action() {
     return Press(GradientCanvas1, "Ranking");
 }
 
-bool WNDMain::_ViewShowLegend_Action() {
-    if (GetHooks().toggleLegend) {
-        GradientButton* graph = GradientCanvas1->GetButtonByTag(QStringLiteral("Graph"));
-        GetHooks().toggleLegend(this, graph && graph->Value());
-    }
-    return true;
-}
-
-bool WNDMain::_ReportsCreateReport_Action() {
-    ShowReportWindow();
-    return false;
-}
-
 bool WNDMain::_FileCheckRankings_Action() {
     CheckRankings();
-    return true;
-}
-
-bool WNDMain::_FileExportAsXML_Action() {
-    if (GetHooks().exportAsXML) {
-        GetHooks().exportAsXML(this);
-    }
-    return false;
-}
-
-bool WNDMain::_FileOptimizeDatabase_Action() {
-    if (GetHooks().optimizeDatabase) {
-        GetHooks().optimizeDatabase();
-    }
-    return true;
-}
-
-bool WNDMain::_ExportExportTableAsCSV_Action() {
-    if (GetHooks().exportTable) {
-        GetHooks().exportTable(this, true);
-    }
-    return true;
-}
-
-bool WNDMain::_ExportExportTableAsTabDelimited_Action() {
-    if (GetHooks().exportTable) {
-        GetHooks().exportTable(this, false);
-    }
     return true;
 }
 
@@ -1458,12 +1338,7 @@ void WNDMain::EnableMenuItems() {
     const bool graph = PagePanel1->Value() == 1;
     check("ViewShowGraph", graph);
     check("ViewShowTable", !graph);
-    check("ViewShowLegend", MGlobals::LegendWindowVisible);
     enable("FileCheckRankings", LSTWebSites->SelCount() == 1);
-    const bool exportable = LSTWebSites->SelCount() >= 1 && PagePanel1->Value() == 0;
-    enable("FileExportAsXML", exportable);
-    enable("ExportExportTableAsCSV", exportable);
-    enable("ExportExportTableAsTabDelimited", exportable);
     check("ViewSortKeywordsAlphabetically", Preferences::BooleanValue(QStringLiteral("Sort_Keywords"), true));
     check("ViewSortKeywordsbyVisitors", Preferences::BooleanValue(QStringLiteral("Sort_Keywords_Visitors"), false));
     if (MenuItem* details = item("ViewShowDomainDetails")) {

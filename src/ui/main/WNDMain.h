@@ -5,8 +5,8 @@
 // to the rank database at once.
 //
 // The results table, the graph, the details pane, the report, history, legend,
-// competitor-analysis and database-optimisation windows belong to other parts
-// of the program; they plug in through WNDMain::GetHooks().
+// competitor-analysis and database-optimisation windows are not built yet:
+// their menu commands and toolbar buttons stay disabled until they are.
 
 #include "shell/WindowMenu.h"
 #include "common/Messenger.h"
@@ -58,32 +58,11 @@ public:
     WNDMain();
     ~WNDMain() override;
 
-    // The open main window, or a new one (opened and shown).
+    // The open main window, or a new one (opened and shown). When the window
+    // finds the engine definitions due for an update, the update window opens
+    // in front of it.
     static WNDMain* Get();
     static WNDMain* Peek();
-    // Registers the application's start-up and activation hooks.
-    static void Register();
-
-    // What other parts of the program supply; each may stay unset.
-    struct Hooks {
-        std::function<void(WNDMain*)> showResults;        // refresh the results pane
-        std::function<void(WNDMain*)> listEnginesInGraph; // the graph's engine popup
-        std::function<void(WNDMain*, const QString& url)> showDomainDetails;
-        std::function<void(WNDMain*, qint64 urlId)> showHistory; // refill an open history window
-        std::function<void()> openHistory;
-        std::function<void(qint64 urlId)> showReports; // open the report window for a website
-        std::function<bool()> reportsWindowVisible;
-        std::function<void()> bringReportsToFront;
-        std::function<void(qint64 urlId)> showCompetitors;
-        std::function<void(WNDMain*, bool withGraph)> toggleLegend;
-        std::function<void()> optimizeDatabase;
-        std::function<void(WNDMain*)> exportAsXML;
-        std::function<void(WNDMain*, bool csv)> exportTable;
-        std::function<void()> showDefinitionsUpdate;
-        std::function<QString()> longVersion;       // the running version text
-        std::function<void(WNDMain*)> chartResized; // the rank graph lays itself out for its size
-    };
-    static Hooks& GetHooks();
 
     // The check date whose results the results pane shows; "" for the newest.
     QString dateToSearch;
@@ -143,11 +122,11 @@ public:
     // no website is selected or the database refused the import.
     bool LoadKeywords(const QStringList& keywords, qint64 urlId);
     void ImportKeywords();
+    // Refreshes the results pane; the table and graph are not built yet.
     void ShowResults();
     // The main window shows no tip windows; the results pane calls this before
     // it acts on a choice in its filter popup.
     void GetRidOfAnyTipsWindows() {}
-    void ShowReportWindow();
     void CheckRankings();
     void TBMain1_Action(const QString& item);
     // The Action menu of the keywords bar (tests answer it through the hook).
@@ -157,21 +136,14 @@ public:
     bool _FileNewKeyword_Action();
     bool _FileNewWebSite_Action();
     bool _FileImportKeywords_Action();
-    bool _WindowHistory_Action();
     bool _ViewShowAllResults_Action();
     bool _ViewShowGraph_Action();
-    bool _ViewShowLegend_Action();
     bool _ViewShowTable_Action();
     bool _ViewShowYourRanking_Action();
-    bool _ReportsCreateReport_Action();
     bool _FileCheckRankings_Action();
-    bool _FileExportAsXML_Action();
     bool _ViewSortKeywordsAlphabetically_Action();
     bool _EditPaste_Action();
     bool _ViewShowDomainDetails_Action();
-    bool _FileOptimizeDatabase_Action();
-    bool _ExportExportTableAsCSV_Action();
-    bool _ExportExportTableAsTabDelimited_Action();
     bool _ViewSortKeywordsbyVisitors_Action();
     void EnableMenuItems() override;
 
@@ -181,7 +153,6 @@ public:
 protected:
     void Open() override;
     void CloseWindow() override;
-    void Activate() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -195,7 +166,6 @@ private:
     void ApplyAnchors(const QSize& from, const QSize& to);
     bool RefuseDuringCheck(bool deleting);
     void RedrawSelectedWebsiteBadge();
-    void ChartResized();
     void LSTWebSites_Change();
     bool LSTWebSites_KeyDown(const QString& key);
     void LSTWebSites_DroppedOnRow(int row, DragItem& item);
@@ -213,5 +183,6 @@ private:
     QSize lastContentSize_;
     bool applyingAnchors_ = false;
     bool keywordEditCancelled_ = false;
+    bool definitionsUpdateDue_ = false; // found by Open, acted on once the window shows
     qint64 pendingKeywordUrl_ = -1; // the website of the keyword row being typed, -1 for none
 };

@@ -230,30 +230,25 @@ TEST_F(MainFixture, MenuUpdateFollowsTheWindowState) {
         w->EnableMenuItems();
         QString s;
         for (const char* name : {"ViewShowAllResults", "ViewShowYourRanking", "ViewShowGraph", "ViewShowTable",
-                                 "ViewShowLegend", "ViewSortKeywordsAlphabetically", "ViewSortKeywordsbyVisitors"}) {
+                                 "ViewSortKeywordsAlphabetically", "ViewSortKeywordsbyVisitors"}) {
             s += item(name)->Checked() ? QLatin1Char('x') : QLatin1Char('.');
         }
         s += QLatin1Char(' ');
-        for (const char* name :
-             {"FileCheckRankings", "FileExportAsXML", "ExportExportTableAsCSV", "ExportExportTableAsTabDelimited"}) {
-            s += item(name)->Enabled() ? QLatin1Char('E') : QLatin1Char('-');
-        }
+        s += item("FileCheckRankings")->Enabled() ? QLatin1Char('E') : QLatin1Char('-');
         return s + QLatin1Char(' ') + item("ViewShowDomainDetails")->Text();
     };
     // Nothing selected, table, your ranking, sort by name, details shown.
-    EXPECT_EQ(state(), QStringLiteral(".x.x.x. ---- Hide Domain Details"));
+    EXPECT_EQ(state(), QStringLiteral(".x.xx. - Hide Domain Details"));
     Select(w, alpha);
-    EXPECT_EQ(state(), QStringLiteral(".x.x.x. EEEE Hide Domain Details"));
+    EXPECT_EQ(state(), QStringLiteral(".x.xx. E Hide Domain Details"));
     w->_ViewShowAllResults_Action();
     w->_ViewShowGraph_Action();
-    MGlobals::LegendWindowVisible = true;
-    EXPECT_EQ(state(), QStringLiteral("x.x.xx. E--- Hide Domain Details"));
-    MGlobals::LegendWindowVisible = false;
+    EXPECT_EQ(state(), QStringLiteral("x.x.x. E Hide Domain Details"));
     w->_ViewShowTable_Action();
     w->_ViewShowYourRanking_Action();
     Preferences::SetBooleanValue(QStringLiteral("Sort_Keywords_Visitors"), true);
     w->ToggleNamescoutView(true);
-    EXPECT_EQ(state(), QStringLiteral(".x.x.xx EEEE Show Domain Details"));
+    EXPECT_EQ(state(), QStringLiteral(".x.xxx E Show Domain Details"));
     // A disabled item's shortcut does not reach the handler.
     w->LSTWebSites->SetListIndex(-1);
     app->InvalidateMenus();
@@ -269,26 +264,29 @@ TEST_F(MainFixture, ToolbarCommandsDispatchByItemName) {
     EXPECT_EQ(w->TBMain1->ItemNames(),
               (QStringList{"TBNewWebsite", "TBImportKeywords", "ToolItem1", "TBCompetitor", "ToolItem2", "ToolItem4",
                            "TBReports", "ToolItem3", "TBHistory", "TBCheckRanking"}));
-    QStringList calls;
-    WNDMain::GetHooks().showCompetitors = [&](qint64 id) { calls << QStringLiteral("competitors %1").arg(id); };
-    WNDMain::GetHooks().openHistory = [&] { calls << QStringLiteral("history"); };
-    WNDMain::GetHooks().showReports = [&](qint64 id) { calls << QStringLiteral("reports %1").arg(id); };
+    // The competitor analysis, report and history windows are not built: their
+    // buttons are disabled and their names do nothing.
+    for (const char* name : {"TBCompetitor", "TBReports", "TBHistory"}) {
+        EXPECT_FALSE(w->TBMain1->Item(QString::fromLatin1(name))->isEnabled()) << name;
+    }
+    for (const char* name : {"TBNewWebsite", "TBImportKeywords", "TBCheckRanking"}) {
+        EXPECT_TRUE(w->TBMain1->Item(QString::fromLatin1(name))->isEnabled()) << name;
+    }
     QStringList asked;
     Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
         asked << kind;
         return QVariant();
     });
-
-    w->TBMain1->Item(QStringLiteral("TBReports"))->trigger();
-    EXPECT_EQ(messages.last(), QStringLiteral("Please select a website to create a report"));
     Select(w, beta);
+    messages.clear();
+    const int windows = Window::AllWindows().size();
     w->TBMain1_Action(QStringLiteral("tbreports"));
     w->TBMain1_Action(QStringLiteral("TBCompetitor"));
     w->TBMain1_Action(QStringLiteral("TBHistory"));
     w->TBMain1_Action(QStringLiteral("ToolItem3"));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(Window::AllWindows().size(), windows);
     w->TBMain1_Action(QStringLiteral("TBImportKeywords"));
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("reports %1").arg(beta), QStringLiteral("competitors %1").arg(beta),
-                                  QStringLiteral("history")}));
     EXPECT_EQ(asked, QStringList{QStringLiteral("file-open")});
     w->TBMain1_Action(QStringLiteral("TBNewWebsite"));
     EXPECT_TRUE(w->LSTWebSites->HasPendingRow());

@@ -14,6 +14,9 @@
 #include "ui/lists/cLSTKeywords.h"
 #include "ui/lists/cLSTWebSites.h"
 #include "ui/main/WNDMain.h"
+#include "search/gui/WNDUpdateSearchEngines.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QLineEdit>
@@ -33,9 +36,8 @@ protected:
         app->SetMenuBar(MenuBar1::Instance());
         app->Register();
         App::AddMenuHandlers();
-        WNDMain::GetHooks() = WNDMain::Hooks();
-        WNDMain::GetHooks().longVersion = [] { return QStringLiteral("2.5"); };
-        WNDMain::GetHooks().showDefinitionsUpdate = [this] { ++definitionsOffered; };
+        savedVersion = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.5"));
         Dialogs::ClearMessageLog();
         Dialogs::SetMessageResponder([this](const Dialogs::MessageRequest& r) {
             messages << r.message;
@@ -47,11 +49,11 @@ protected:
         MGlobals::IsCheckingRanking = false;
     }
     void TearDown() override {
-        if (WNDMain* w = WNDMain::Peek()) {
+        for (Window* w : Window::AllWindows()) {
             w->CloseWindowNow();
         }
         qvtest::Pump(5);
-        WNDMain::GetHooks() = WNDMain::Hooks();
+        QCoreApplication::setApplicationVersion(savedVersion);
         WNDMain::ActionMenuChooser() = nullptr;
         MGlobals::IsCheckingRanking = false;
         delete app;
@@ -121,7 +123,9 @@ protected:
 
     App* app = nullptr;
     QString folder;
-    int definitionsOffered = 0;
+    // Whether the main window offered the engine definitions update.
+    static bool DefinitionsOffered() { return WNDUpdateSearchEngines::Peek() != nullptr; }
+    QString savedVersion;
     bool answerOK = true;
     QStringList messages;
     qint64 alpha = -1, beta = -1, gamma = -1;

@@ -35,8 +35,6 @@ TEST_F(MainFixture, ACheckStartedFromTheMainWindowFinishesClosesItsWindowAndStor
     engine.positions[QStringLiteral("engineA")] = {{QStringLiteral("red shoes"), 3}, {QStringLiteral("blue hats"), 12}};
     WNDCheckRank::SocketTimeoutMs() = 1500;
 
-    int resultsShown = 0;
-    WNDMain::GetHooks().showResults = [&resultsShown](WNDMain*) { ++resultsShown; };
     WNDMain* w = Open();
     Select(w, alpha);
     app->UpdateMenus();
@@ -47,11 +45,9 @@ TEST_F(MainFixture, ACheckStartedFromTheMainWindowFinishesClosesItsWindowAndStor
     EXPECT_EQ(check->TickedWebsites(), QList<qint64>{alpha});
     check->SelectAllEngines(false);
     check->SetEngineTicked(engineA, true);
-    resultsShown = 0;
     check->CheckRankings();
 
     EXPECT_TRUE(qvtest::WaitUntil([] { return !WNDCheckRank::Exists(); }, 30000));
-    EXPECT_GE(resultsShown, 1);
     EXPECT_FALSE(MGlobals::IsCheckingRanking);
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(DISTINCT keywordId) FROM checks WHERE urlId=%1").arg(alpha)),
               QStringLiteral("3"));
