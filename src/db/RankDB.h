@@ -10,11 +10,14 @@
 // records the running version, all in one transaction. A file of a newer
 // version is opened read-only.
 
+#include "db/SiteMatch.h"
 #include "db/cDB.h"
 
 #include "runtime/Date.h"
 
 #include <QList>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -97,11 +100,25 @@ public:
     bool HasKeywordBeenChecked(quint64 keywordId);
     // Within one rank check: when another website already has this keyword
     // (same text), engine and moment, copies its rows to the website (its own
-    // keyword id, its own found flags by the site pattern, its own last rank)
+    // keyword id, its own found flags by the site match of the website address
+    // given as sitePattern, its own last rank)
     // and answers true; true at once when the website has those rows already.
     // Not committed.
     bool HasKeywordBeenCheckedInSEForDate(const QString& keyword, const QString& sitePattern, qint64 seId,
                                           const Date& checked, qint64 urlId);
+    // The set-wise form of HasKeywordBeenCheckedInSEForDate for a whole website
+    // of a check: every keyword x engine pair of the website (by keyword text)
+    // that has an answer at the check moment, either its own rows already or the
+    // rows of one of the sources (the websites checked before it in the same
+    // check; of several, the lowest id). The sources' rows are copied to the
+    // website in one savepoint exactly as the per-pair form copies them. A few
+    // indexed queries per call, none per pair. Answers the pairs that need no
+    // query (copied now or there already); nullopt when a query or an insert
+    // failed, and then nothing was copied. Not committed.
+    using AnsweredPairs = QSet<QPair<QString, qint64>>;
+    std::optional<AnsweredPairs> CopyAnswersOfCheck(qint64 urlId, const QList<qint64>& seIds,
+                                                     const QList<qint64>& sourceUrlIds, const SiteMatch& site,
+                                                     const Date& checked);
     // Newest first; nullopt when the query fails.
     std::optional<QList<Date>> GetAllDates(qint64 urlId);
     QString GetMaxDateForUrl(qint64 urlId);
@@ -143,11 +160,12 @@ public:
     bool updateKeywordVisitorCountforKeywordandURLid(const QString& keyword, qint64 urlId, int visitors);
     bool updateKeywordVisitorCountforKeywordid(qint64 keywordId, int visitors);
 
-    // The site-match rule: the pattern (a regular expression) is found in the
-    // URL and, unless the exact-match preference is on, the URL does not go on
-    // with "." right after the match. An invalid
-    // pattern shows its error and matches nothing.
-    static bool UrlIsOurs(const QString& url, const QString& pattern);
+    // The site-match rule (SiteMatch): whether a result address belongs to the
+    // website. The rank check makes the matcher once per website; the form with
+    // the website's address makes it from the preferences for this one call (an
+    // address that names no host matches nothing and is logged).
+    static bool UrlIsOurs(const QString& url, const SiteMatch& site);
+    static bool UrlIsOurs(const QString& url, const QString& websiteAddress);
 
     // The upgrade steps and the version that introduced each, in order.
     struct UpgradeStep {
@@ -191,6 +209,10 @@ private:
     // Inserts one check row; visitors only for the website's own rows.
     bool InsertCheck(const QueryIds& query, const QString& foundURL, const QString& title, int position,
                      const Date& checked, bool found, std::optional<int> visitors, const QString& previousDate);
+    // Inserts one check row whose previous rank and visitors are known (0: none).
+    bool InsertCheckRecord(const QueryIds& query, const QString& foundURL, const QString& title, int position,
+                           const Date& checked, bool found, std::optional<int> visitors, int previousRank,
+                           int previousVisitors);
     // Runs a write in its own savepoint; commits when it succeeds and commit is set.
     bool RunWrite(const std::function<bool()>& write, bool commit);
     QString FirstText(const QString& sql, const QVariantList& params);

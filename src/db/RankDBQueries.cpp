@@ -2,12 +2,8 @@
 
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
-#include "runtime/Dialogs.h"
-
-#include "prefs/Preferences.h"
 
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QSet>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
@@ -118,27 +114,16 @@ QString RankDB::FirstText(const QString& sql, const QVariantList& params) {
     return rs ? rs->IdxField(1).StringValue() : QString();
 }
 
-bool RankDB::UrlIsOurs(const QString& url, const QString& pattern) {
-    const QRegularExpression re(pattern);
-    if (!re.isValid()) {
-        Dialogs::MessageRequest request;
-        request.message = re.errorString();
-        request.explanation = pattern;
-        request.icon = Dialogs::Icon::Caution;
-        Dialogs::ShowMessage(request);
-        return false;
+bool RankDB::UrlIsOurs(const QString& url, const SiteMatch& site) {
+    return site.Matches(url);
+}
+
+bool RankDB::UrlIsOurs(const QString& url, const QString& websiteAddress) {
+    const SiteMatch site = SiteMatch::ForWebsite(websiteAddress);
+    if (!site.IsValid()) {
+        qCWarning(lcDatabase) << site.Problem();
     }
-    const QRegularExpressionMatch m = re.match(url);
-    if (!m.hasMatch()) {
-        return false;
-    }
-    if (Preferences::BooleanValue(QStringLiteral("Exact_URL_Match"), false)) {
-        return true;
-    }
-    // The character right after the match: "example.com" is not ours in
-    // "example.com.au".
-    const qsizetype after = m.capturedEnd(0);
-    return after >= url.size() || url[after] != QLatin1Char('.');
+    return site.Matches(url);
 }
 
 // --- websites and keywords ------------------------------------------------------
@@ -273,6 +258,13 @@ bool RankDB::InsertCheck(const QueryIds& query, const QString& foundURL, const Q
             previousVisitors = rs->IdxField(2).IntegerValue();
         }
     }
+    return InsertCheckRecord(query, foundURL, title, position, checked, found, visitors, previousRank,
+                             previousVisitors);
+}
+
+bool RankDB::InsertCheckRecord(const QueryIds& query, const QString& foundURL, const QString& title, int position,
+                               const Date& checked, bool found, std::optional<int> visitors, int previousRank,
+                               int previousVisitors) {
     DatabaseRecord record;
     record.Int64Column(QStringLiteral("urlId"), query.urlId);
     record.Int64Column(QStringLiteral("keywordId"), query.keywordId);
@@ -355,12 +347,13 @@ bool RankDB::HasKeywordBeenCheckedInSEForDate(const QString& keyword, const QStr
     const QString previous = FirstText(
         QStringLiteral("SELECT Max(dateChecked) FROM checks WHERE urlId=? AND dateChecked<?"), {urlId, moment});
     const QueryIds ids(keywordId, urlId, seId);
+    const SiteMatch site = SiteMatch::ForWebsite(sitePattern);
     return RunWrite(
         [&] {
             for (; !rows->EndOfFile(); rows->MoveNext()) {
                 const QString url = rows->IdxField(3).StringValue();
                 if (!InsertCheck(ids, url, rows->IdxField(2).StringValue(), rows->IdxField(1).IntegerValue(), checked,
-                                 UrlIsOurs(url, sitePattern), std::nullopt, previous)) {
+                                 site.Matches(url), std::nullopt, previous)) {
                     return false;
                 }
             }

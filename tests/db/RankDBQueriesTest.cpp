@@ -218,15 +218,15 @@ TEST(RankDBChecks, CopyForAnotherWebsiteOfTheSameCheck) {
                                     false, 0, prevA));
 
     // Another engine or moment has nothing to copy.
-    EXPECT_FALSE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("beta\\.example"),
+    EXPECT_FALSE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("beta.example"),
                                                       engine + 1, Moment(2), b));
-    EXPECT_FALSE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("beta\\.example"),
+    EXPECT_FALSE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("beta.example"),
                                                       engine, Moment(3), b));
     for (const QString& s : kInjections) {
         EXPECT_FALSE(db->HasKeywordBeenCheckedInSEForDate(s, QStringLiteral("beta"), engine, Moment(2), b));
     }
 
-    ASSERT_TRUE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("beta\\.example"),
+    ASSERT_TRUE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("beta.example"),
                                                      engine, Moment(2), b));
     const QString rowsOfB =
         QStringLiteral("SELECT group_concat(keywordId||':'||found||':'||rank||':'||ifnull(lastRank,'-')||':'||"
@@ -238,11 +238,11 @@ TEST(RankDBChecks, CopyForAnotherWebsiteOfTheSameCheck) {
     const QString expectedB = QStringLiteral("%1:0:1:-:-:- %1:1:2:4:2:- %1:0:3:-:-:-").arg(kb);
     EXPECT_EQ(Cli(*db, rowsOfB), expectedB);
     // Asking again copies nothing more.
-    EXPECT_TRUE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("beta\\.example"),
+    EXPECT_TRUE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("beta.example"),
                                                      engine, Moment(2), b));
     EXPECT_EQ(Cli(*db, rowsOfB), expectedB);
     // A third website copies from one website only.
-    ASSERT_TRUE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("gamma\\.example"),
+    ASSERT_TRUE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("gamma.example"),
                                                      engine, Moment(2), c));
     EXPECT_EQ(Cli(*db, QStringLiteral("SELECT count(*)||':'||min(keywordId)||':'||max(keywordId)||':'||sum(found) FROM "
                                       "checks WHERE urlId=%1")
@@ -252,13 +252,13 @@ TEST(RankDBChecks, CopyForAnotherWebsiteOfTheSameCheck) {
     const qint64 d = db->AddURL(QStringLiteral("http://delta.example/"));
     EXPECT_FALSE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("delta"), engine,
                                                       Moment(2), d));
-    // An invalid site pattern is reported and matches nothing.
+    // An address without a host is logged, never shown, and matches nothing.
     const qint64 e = db->AddURL(QStringLiteral("http://epsilon.example/"));
     db->AddKeywordForURL(QStringLiteral("shared words"), e);
     Dialogs::ClearMessageLog();
-    EXPECT_TRUE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("(unclosed"),
+    EXPECT_TRUE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("http://"),
                                                      engine, Moment(2), e));
-    EXPECT_GE(dbtest::Messages(), 1);
+    EXPECT_EQ(dbtest::Messages(), 0);
     EXPECT_EQ(Cli(*db, QStringLiteral("SELECT sum(found) FROM checks WHERE urlId=%1").arg(e)), QStringLiteral("0"));
 }
 
@@ -269,10 +269,11 @@ TEST(RankDBChecks, SiteMatchRule) {
         bool ours;
     };
     const Case cases[] = {
-        {"http://www.example.com/page", "example\\.com", true},
-        {"http://www.example.com.au/", "example\\.com", false},  // the URL goes on with "."
-        {"http://www.example.com", "www\\.example\\.com", true}, // the match ends the URL
-        {"http://other.example/", "example\\.com", false},
+        {"http://www.example.com/page", "example.com", true},
+        {"http://www.example.com.au/", "example.com", false}, // another host
+        {"http://www.example.com", "www.example.com", true},
+        {"http://other.example/", "example.com", false},
+        {"http://other.example/?u=example.com", "example.com", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RankDB::UrlIsOurs(QString::fromLatin1(c.url), QString::fromLatin1(c.pattern)), c.ours) << c.url;

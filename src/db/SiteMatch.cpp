@@ -1,0 +1,99 @@
+#include "db/SiteMatch.h"
+
+#include "prefs/Preferences.h"
+
+#include <QStringList>
+#include <QUrl>
+
+namespace {
+
+struct HostAndPath {
+    QString host;
+    QString path;
+};
+
+// The host (lower case, without a trailing ".") and the decoded path of an
+// address; an address without a scheme is read as http. Empty host when the
+// address has none.
+HostAndPath Split(const QString& address) {
+    QString text = address.trimmed();
+    const qsizetype scheme = text.indexOf(QLatin1String("://"));
+    if (scheme < 0 || text.left(scheme).contains(QLatin1Char('/'))) {
+        text.prepend(QLatin1String("http://"));
+    }
+    const QUrl url(text, QUrl::TolerantMode);
+    HostAndPath out;
+    if (!url.isValid()) {
+        return out;
+    }
+    out.host = url.host().toLower();
+    while (out.host.endsWith(QLatin1Char('.'))) {
+        out.host.chop(1);
+    }
+    out.path = url.path(QUrl::FullyDecoded);
+    return out;
+}
+
+QString WithoutWww(const QString& host, bool treatWww) {
+    return treatWww && host.startsWith(QLatin1String("www.")) ? host.mid(4) : host;
+}
+
+bool IsMainPageName(const QString& segment) {
+    return segment.startsWith(QLatin1String("index."), Qt::CaseInsensitive) ||
+           segment.startsWith(QLatin1String("default."), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+SiteMatch::SiteMatch(const QString& websiteAddress, bool treatWww, bool exact) : treatWww_(treatWww), exact_(exact) {
+    const HostAndPath site = Split(websiteAddress);
+    if (site.host.isEmpty() || site.host.contains(QLatin1Char(' '))) {
+        problem_ = QStringLiteral("The website address \"%1\" names no host.").arg(websiteAddress.trimmed());
+        return;
+    }
+    host_ = WithoutWww(site.host, treatWww);
+    path_ = site.path;
+    while (path_.endsWith(QLatin1Char('/'))) {
+        path_.chop(1);
+    }
+    problem_.clear();
+}
+
+SiteMatch SiteMatch::ForWebsite(const QString& websiteAddress) {
+    return SiteMatch(websiteAddress, Preferences::BooleanValue(QStringLiteral("Treat_WWW"), true),
+                     Preferences::BooleanValue(QStringLiteral("Exact_URL_Match"), false));
+}
+
+bool SiteMatch::Matches(const QString& resultUrl) const {
+    if (!IsValid()) {
+        return false;
+    }
+    const HostAndPath result = Split(resultUrl);
+    const QString host = WithoutWww(result.host, treatWww_);
+    if (host.isEmpty()) {
+        return false;
+    }
+    const bool sameHost = host == host_;
+    if (!sameHost && (exact_ || !host.endsWith(QLatin1Char('.') + host_))) {
+        return false;
+    }
+    const QString& path = result.path;
+    if (exact_) {
+        // The website's path itself, with or without "/", or its main page.
+        if (path.compare(path_, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+        if (!path.startsWith(path_ + QLatin1Char('/'), Qt::CaseInsensitive)) {
+            return false;
+        }
+        const QString rest = path.mid(path_.size() + 1);
+        return rest.isEmpty() || (!rest.contains(QLatin1Char('/')) && IsMainPageName(rest));
+    }
+    if (path_.isEmpty()) {
+        return true;
+    }
+    if (!path.startsWith(path_, Qt::CaseInsensitive)) {
+        return false;
+    }
+    return path.size() == path_.size() || path[path_.size()] == QLatin1Char('/');
+}
