@@ -1,8 +1,8 @@
 #include "search/CaptchaSession.h"
 
 #include "common/mServer.h"
-#include "runtime/HTTPSocket.h"
 #include "search/HTMLParse.h"
+#include "search/HTTPSocketPlix.h"
 #include "search/SESocket.h"
 #include "search/mOstrelle.h"
 
@@ -74,7 +74,9 @@ QByteArray CaptchaForm::Encoded(const QString& code) const {
 
 CaptchaSession::CaptchaSession(const CaptchaService::Request& request, QObject* parent)
     : QObject(parent), request_(request), form_(CaptchaForm::FromPage(request.page, request.url)) {
-    socket_ = new HTTPSocket(this);
+    // The engine blocked the address the search came from: the answer must come
+    // from the same one, so it takes the proxy the search sockets take.
+    socket_ = new HTTPSocketPlix(this);
     socket_->OnPageReceived = [this](const QString& url, int status, const InternetHeaders& headers,
                                      const QByteArray& content) {
         Answer(url, status, headers.Value(QStringLiteral("Set-Cookie")), content,

@@ -2,7 +2,9 @@
 // The GUI-free half of a CAPTCHA window: reads the blocking page (the picture's
 // "src", the form's "action" and "method", its "input" fields) with the tag
 // scanner, fetches the picture, and sends the code the way the form asks. Its
-// requests take no proxy and carry only the cookie given for the engine.
+// requests go through the system's HTTP proxy exactly as the search sockets'
+// do (HTTPSocketPlix), since the engine judges the address it sees, and carry
+// only the cookie given for the engine.
 //
 // Outcome of Submit: Accepted when the engine answers 200 (after following any
 // redirects) on a page that is not another CAPTCHA; the cookie the answer set is

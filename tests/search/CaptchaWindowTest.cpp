@@ -133,6 +133,38 @@ TEST_F(CaptchaWindowTest, CancelledLeavesTheQueryFailed) {
     EXPECT_EQ(mOstrelle::GetGoogleCookie(), QString());
 }
 
+TEST_F(CaptchaWindowTest, ThePictureAndTheCodeGoThroughTheSearchesProxy) {
+    BlockingEngine engine;
+    FakeHttpServer proxy;
+    proxy.handler = [&](const HttpRequest& r) {
+        // A proxy is asked for the whole address; the engine answers its path.
+        HttpRequest direct = r;
+        const QUrl url(QString::fromLatin1(r.target));
+        direct.target = url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::FullyEncoded).toLatin1();
+        return engine.server.handler(direct);
+    };
+    qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1/").arg(proxy.Port()).toLatin1());
+    qunsetenv("no_proxy");
+    qunsetenv("NO_PROXY");
+    const QString tpl = engine.server.Url(QStringLiteral("/s?q=[^0]"));
+    const qint64 id = AddEngine(QStringLiteral("Google Proxied"), tpl);
+    User user({QStringLiteral("right")});
+    SESocket socket;
+    Recorder rec(socket);
+    socket.GetNextItem(Query(id, QStringLiteral("kw"), tpl));
+    const bool done = qvtest::WaitUntil([&] { return rec.done > 0; }, 10000);
+    qunsetenv("http_proxy");
+    ASSERT_TRUE(done);
+    ASSERT_EQ(rec.finished.size(), 1) << rec.events.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(engine.server.requests.isEmpty()) << "nothing went to the engine directly";
+    QStringList seen;
+    for (const HttpRequest& r : proxy.requests) {
+        seen << QUrl(QString::fromLatin1(r.target)).path();
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("/s"), QStringLiteral("/sorry/image"), QStringLiteral("/sorry/check"),
+                                 QStringLiteral("/s")}));
+}
+
 TEST(CaptchaForm, ReadsPictureFormAndFields) {
     const CaptchaForm f =
         CaptchaForm::FromPage(QString::fromLatin1(kBlockPage), QStringLiteral("http://h:81/sorry/?c=1"));
