@@ -24,4 +24,11 @@ QV_LOCALIZED(kXMLDialogVersionTooOld, "XMLUpdaterStrings",
              "left hand corner.")
 QV_LOCALIZED(kXMLDialogInvalidDefinition, "XMLUpdaterStrings",
              "The downloaded search engine scripts were not used because definition ^0 (\"^1\") is not valid: ^2")
+QV_LOCALIZED(kXMLOfferShippedDefinitions, "XMLUpdaterStrings",
+             "The search engine server could not be reached. Use the search engine scripts that came with "
+             "Quorvane?\n\nThey may be older than the ones on the server; you can update again later from the Help "
+             "menu.")
+QV_LOCALIZED(kXMLShippedDefinitionsUsed, "XMLUpdaterStrings",
+             "These search engine scripts came with Quorvane, not from the search engine server.")
+QV_LOCALIZED(kXMLUseShippedDefinitions, "XMLUpdaterStrings", "Use Scripts")
 } // namespace XMLUpdaterStrings

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QFile>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 using namespace searchtest;
@@ -166,6 +168,49 @@ TEST_F(UpdateWindowTest, CancelDuringTheMergeLetsItFinish) {
     Thread::SetTimeSliceMs(10);
     EXPECT_EQ(EngineCount(), before + 200);
     EXPECT_GT(Preferences::DoubleValue(QStringLiteral("ses_updated"), 0), 0);
+}
+
+TEST_F(UpdateWindowTest, AnUnreachableServerOffersTheDefinitionsThatCameWithTheProgram) {
+    // Nothing listens on the maker's port.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    Maker::SetBaseUrlForTesting(QStringLiteral("https://127.0.0.1:%1").arg(closedPort));
+    ASSERT_TRUE(QFile::exists(WNDUpdateSearchEngines::ShippedDefinitionsFile()));
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "declined");
+        Dialogs::ClearMessageLog();
+        Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
+            return r.message.contains(QLatin1String("could not be reached")) && !accept ? Dialogs::Button::Cancel
+                                                                                      : Dialogs::Button::Action;
+        });
+        const int before = EngineCount();
+        window = WNDUpdateSearchEngines::Show();
+        window->PushButton1->click();
+        if (!accept) {
+            ASSERT_TRUE(qvtest::WaitUntil([&] { return !Dialogs::MessageLog().isEmpty(); }));
+            qvtest::Pump(50);
+            EXPECT_TRUE(Status().startsWith(QLatin1String("Connection Error: "))) << Status().toStdString();
+            EXPECT_TRUE(window->PushButton1->isEnabled());
+            EXPECT_EQ(EngineCount(), before);
+            window->CloseWindowNow();
+            ASSERT_TRUE(qvtest::WaitUntil([&] { return window.isNull(); }));
+            continue;
+        }
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return window.isNull(); }, 10000));
+        EXPECT_GT(EngineCount(), 49);
+        ASSERT_EQ(Dialogs::MessageLog().size(), 2);
+        EXPECT_EQ(Dialogs::MessageLog()[0].message,
+                  QStringLiteral("The search engine server could not be reached. Use the search engine scripts that "
+                                 "came with Quorvane?"));
+        EXPECT_EQ(Dialogs::MessageLog()[1].message, QStringLiteral("Your search engine scripts have been updated."));
+        EXPECT_TRUE(Dialogs::MessageLog()[1].explanation.startsWith(
+            QStringLiteral("These search engine scripts came with Quorvane, not from the search engine server.")));
+    }
+    Dialogs::SetMessageResponder(nullptr);
 }
 
 TEST(UpdateWindowText, SuccessMessageListsSixNames) {

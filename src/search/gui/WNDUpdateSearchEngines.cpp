@@ -7,11 +7,14 @@
 #include "runtime/BundlePictures.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Folders.h"
 #include "search/SEXMLParser.h"
 #include "search/TimeOutSocket.h"
 #include "search/XMLUpdaterStrings.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -45,6 +48,10 @@ WNDUpdateSearchEngines* WNDUpdateSearchEngines::Peek() {
 
 QString WNDUpdateSearchEngines::DefinitionsUrl() {
     return Maker::Url(QStringLiteral("/quorvane_searchengines.php"));
+}
+
+QString WNDUpdateSearchEngines::ShippedDefinitionsFile() {
+    return QDir(Folders::ResourcesFolder()).filePath(QStringLiteral("searchengines.xml"));
 }
 
 QString WNDUpdateSearchEngines::SuccessMessage(const QStringList& added) {
@@ -109,13 +116,13 @@ WNDUpdateSearchEngines::WNDUpdateSearchEngines()
     };
     HTTPSocket1->OnPageReceived = [this](const QString&, int status, const InternetHeaders&,
                                          const QByteArray& content) { HTTPSocket1_PageReceived(status, content); };
+    // The offer is asked from the event loop, not from inside the socket's event.
     HTTPSocket1->OnError = [this](int code) {
-        SetBusy(false);
-        SetStatus(XMLUpdaterStrings::kXMLDialogConnectionError() + mServer::ReturnSocketError(code));
+        const QString status = XMLUpdaterStrings::kXMLDialogConnectionError() + mServer::ReturnSocketError(code);
+        QTimer::singleShot(0, this, [this, status] { ServerUnreachable(status); });
     };
     HTTPSocket1->OnTimedOut = [this] {
-        SetBusy(false);
-        SetStatus(mLocalization::kConnectionTimedOut());
+        QTimer::singleShot(0, this, [this] { ServerUnreachable(mLocalization::kConnectionTimedOut()); });
     };
     Parser = new SEXMLParser(this);
     Parser->OnRun = [this] { Parser_Run(); };
@@ -148,6 +155,7 @@ void WNDUpdateSearchEngines::PushButton1_Action() {
     }
     SetBusy(true);
     MyContent.clear();
+    fromShippedFile_ = false;
     ProgressBar1->setRange(0, 0);
     HTTPSocket1->ClearRequestHeaders();
     HTTPSocket1->SetRequestHeader(QStringLiteral("user-agent"), QStringLiteral("tellmoor-software-quorvane/1.0"));
@@ -185,6 +193,40 @@ bool WNDUpdateSearchEngines::CancelClose(bool appQuitting) {
     }
     HTTPSocket1->Disconnect();
     return false;
+}
+
+void WNDUpdateSearchEngines::ServerUnreachable(const QString& status) {
+    SetBusy(false);
+    SetStatus(status);
+    ProgressBar1->setRange(0, 1);
+    ProgressBar1->setValue(0);
+    QFile shipped(ShippedDefinitionsFile());
+    if (!shipped.exists()) {
+        return;
+    }
+    Dialogs::MessageRequest offer;
+    const QString text = XMLUpdaterStrings::kXMLOfferShippedDefinitions();
+    const qsizetype split = text.indexOf(QLatin1String("\n\n"));
+    offer.message = text.left(split);
+    offer.explanation = text.mid(split + 2);
+    offer.icon = Dialogs::Icon::Question;
+    offer.actionCaption = XMLUpdaterStrings::kXMLUseShippedDefinitions();
+    offer.cancelVisible = true;
+    offer.parent = this;
+    if (Dialogs::ShowMessage(offer) != Dialogs::Button::Action || IsClosing()) {
+        return;
+    }
+    if (!shipped.open(QIODevice::ReadOnly)) {
+        SetStatus(XMLUpdaterStrings::kXMLDialogErrorUpdatingScripts() + shipped.errorString());
+        return;
+    }
+    SetBusy(true);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    MyContent = utf8.decode(shipped.readAll());
+    fromShippedFile_ = true;
+    SetStatus(XMLUpdaterStrings::kXMLShippedDefinitionsUsed());
+    Parser->Start();
+    Timer1->start();
 }
 
 void WNDUpdateSearchEngines::HTTPSocket1_PageReceived(int status, const QByteArray& content) {
@@ -237,6 +279,10 @@ void WNDUpdateSearchEngines::Timer1_Action() {
     const int split = int(text.indexOf(QLatin1String("\n\n")));
     r.message = split >= 0 ? text.left(split) : text;
     r.explanation = split >= 0 ? text.mid(split + 2) : QString();
+    if (fromShippedFile_) {
+        // Where these definitions came from.
+        r.explanation = XMLUpdaterStrings::kXMLShippedDefinitionsUsed() + QStringLiteral("\n\n") + r.explanation;
+    }
     r.parent = this;
     Dialogs::ShowMessage(r);
     SetStatus(mLocalization::kDone());

@@ -7,6 +7,11 @@
 // One instance at a time: WNDUpdateSearchEngines::Show() answers the open
 // window, creating it when there is none. Opening it starts nothing.
 //
+// When the server cannot be reached (a connection error or the time-out), the
+// window offers the definitions document that ships with the program
+// (ShippedDefinitionsFile) and, when the user accepts, merges that instead,
+// saying where the definitions came from.
+//
 // While a request or a merge runs, Update is disabled. Cancel abandons a
 // request; a merge that runs is let finish (it never yields inside its
 // transaction) before the window closes.
@@ -37,6 +42,9 @@ public:
     // The time-out of the request (tests shorten it).
     int TimeOutMs = kTimeOutMs;
 
+    // The definitions document that ships with the program.
+    static QString ShippedDefinitionsFile();
+
     // The success message for the names added (at most six listed, then "N more").
     static QString SuccessMessage(const QStringList& added);
 
@@ -63,8 +71,11 @@ private:
     void Timer1_Action();
     void SetStatus(const QString& text);
     void SetBusy(bool busy);
+    // The server could not be reached: offer the shipped document.
+    void ServerUnreachable(const QString& status);
 
     QString MyContent;
+    bool fromShippedFile_ = false;
     bool busy_ = false;
     bool closeWhenDone_ = false;
 };
