@@ -106,19 +106,20 @@ public:
     // Not committed.
     bool HasKeywordBeenCheckedInSEForDate(const QString& keyword, const QString& sitePattern, qint64 seId,
                                           const Date& checked, qint64 urlId);
-    // The set-wise form of HasKeywordBeenCheckedInSEForDate for a whole website
-    // of a check: every keyword x engine pair of the website (by keyword text)
-    // that has an answer at the check moment, either its own rows already or the
-    // rows of one of the sources (the websites checked before it in the same
-    // check; of several, the lowest id). The sources' rows are copied to the
-    // website in one savepoint exactly as the per-pair form copies them. A few
-    // indexed queries per call, none per pair. Answers the pairs that need no
-    // query (copied now or there already); nullopt when a query or an insert
-    // failed, and then nothing was copied. Not committed.
+    // The set-wise form of HasKeywordBeenCheckedInSEForDate for many keywords of
+    // a website: every pair of the given keyword texts (the website's own) and
+    // engines that has an answer at the check moment, either its own rows
+    // already or the rows of one of the sources (the websites checked before it
+    // in the same check; of several, the lowest id). The sources' rows are
+    // copied to the website in one savepoint exactly as the per-pair form copies
+    // them. A few indexed queries per call, none per pair; the rank check calls
+    // it for a slice of keywords at a time. Answers the pairs that need no query
+    // (copied now or there already); nullopt when a query or an insert failed,
+    // and then nothing was copied. Not committed.
     using AnsweredPairs = QSet<QPair<QString, qint64>>;
-    std::optional<AnsweredPairs> CopyAnswersOfCheck(qint64 urlId, const QList<qint64>& seIds,
-                                                     const QList<qint64>& sourceUrlIds, const SiteMatch& site,
-                                                     const Date& checked);
+    std::optional<AnsweredPairs> CopyAnswersOfCheck(qint64 urlId, const QStringList& keywords,
+                                                     const QList<qint64>& seIds, const QList<qint64>& sourceUrlIds,
+                                                     const SiteMatch& site, const Date& checked);
     // Newest first; nullopt when the query fails.
     std::optional<QList<Date>> GetAllDates(qint64 urlId);
     QString GetMaxDateForUrl(qint64 urlId);

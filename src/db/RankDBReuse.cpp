@@ -1,18 +1,19 @@
 // RankDB: the answers a rank check reuses between websites that share keywords,
-// found for a whole website at once.
+// found and copied for many keyword and engine pairs at once.
 
 #include "db/RankDB.h"
 
 #include <QHash>
 #include <QLoggingCategory>
 #include <algorithm>
+#include <tuple>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
 
 namespace {
 
-// Bound values per statement stay well below SQLite's limit on variables.
-constexpr int kIdsPerStatement = 400;
+// Bound values per IN list stay well below SQLite's limit on variables.
+constexpr qsizetype kValuesPerList = 300;
 
 QString Placeholders(qsizetype count) {
     QString text;
@@ -21,6 +22,26 @@ QString Placeholders(qsizetype count) {
         text += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
     }
     return text;
+}
+
+template <class T> QVariantList Values(const QList<T>& list) {
+    QVariantList values;
+    values.reserve(list.size());
+    for (const T& v : list) {
+        values << QVariant::fromValue(v);
+    }
+    return values;
+}
+
+// Runs `select` for each slice of `list` (the slice's values and placeholders).
+template <class T, class F> bool ForSlices(const QList<T>& list, F select) {
+    for (qsizetype from = 0; from < list.size(); from += kValuesPerList) {
+        const QList<T> slice = list.mid(from, kValuesPerList);
+        if (!select(Values(slice), Placeholders(slice.size()))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 struct SourceRow {
@@ -35,100 +56,115 @@ struct SourceRow {
 
 } // namespace
 
-std::optional<RankDB::AnsweredPairs> RankDB::CopyAnswersOfCheck(qint64 urlId, const QList<qint64>& seIds,
+std::optional<RankDB::AnsweredPairs> RankDB::CopyAnswersOfCheck(qint64 urlId, const QStringList& keywords,
+                                                                const QList<qint64>& seIds,
                                                                 const QList<qint64>& sourceUrlIds,
                                                                 const SiteMatch& site, const Date& checked) {
     AnsweredPairs answered;
-    if (seIds.isEmpty()) {
+    QStringList texts = keywords;
+    texts.removeDuplicates();
+    if (seIds.isEmpty() || texts.isEmpty()) {
         return answered;
     }
     const QString moment = checked.SQLDateTime();
-    const QVariantList engines(seIds.begin(), seIds.end());
+    const QVariantList engines = Values(seIds);
+    const QString enginePlaces = Placeholders(seIds.size());
+    auto failed = [this](const std::unique_ptr<RecordSet>& rs) { return !rs || LastErrorCode != 0; };
 
-    // The website's keywords: the first row of each text receives the copies.
+    // The website's keywords of these texts: the first row of each text
+    // receives the copies.
     QHash<QString, qint64> ownKeyword;
-    {
-        std::unique_ptr<RecordSet> rs =
-            SQLSelect(QStringLiteral("SELECT id,keyword FROM keywords WHERE urlid=? ORDER BY id"), {urlId});
-        if (!rs || LastErrorCode != 0) {
-            return std::nullopt;
+    QHash<qint64, QString> ownText;
+    QList<qint64> ownIds;
+    bool ok = ForSlices(texts, [&](const QVariantList& values, const QString& places) {
+        std::unique_ptr<RecordSet> rs = SQLSelect(
+            QStringLiteral("SELECT id,keyword FROM keywords WHERE urlid=? AND keyword IN (%1) ORDER BY id").arg(places),
+            QVariantList{urlId} + values);
+        if (failed(rs)) {
+            return false;
         }
         for (; !rs->EndOfFile(); rs->MoveNext()) {
             const QString text = rs->IdxField(2).StringValue();
             if (!ownKeyword.contains(text)) {
-                ownKeyword.insert(text, rs->IdxField(1).Int64Value());
+                const qint64 id = rs->IdxField(1).Int64Value();
+                ownKeyword.insert(text, id);
+                ownText.insert(id, text);
+                ownIds << id;
             }
         }
+        return true;
+    });
+    if (!ok) {
+        return std::nullopt;
     }
-    if (ownKeyword.isEmpty()) {
+    if (ownIds.isEmpty()) {
         return answered;
-    }
-    QHash<qint64, QString> ownText;
-    for (auto it = ownKeyword.cbegin(); it != ownKeyword.cend(); ++it) {
-        ownText.insert(it.value(), it.key());
     }
 
     // Pairs the website has at this moment already: never copied twice.
-    {
-        std::unique_ptr<RecordSet> rs = SQLSelect(
-            QStringLiteral("SELECT DISTINCT keywordId,seId FROM checks WHERE urlId=? AND dateChecked=?"),
-            {urlId, moment});
-        if (!rs || LastErrorCode != 0) {
-            return std::nullopt;
+    ok = ForSlices(ownIds, [&](const QVariantList& values, const QString& places) {
+        std::unique_ptr<RecordSet> rs =
+            SQLSelect(QStringLiteral("SELECT keywordId,seId FROM checks WHERE keywordId IN (%1) AND seId IN (%2) AND "
+                                     "dateChecked=? AND urlId=?")
+                          .arg(places, enginePlaces),
+                      values + engines + QVariantList{moment, urlId});
+        if (failed(rs)) {
+            return false;
         }
         for (; !rs->EndOfFile(); rs->MoveNext()) {
-            const auto text = ownText.constFind(rs->IdxField(1).Int64Value());
-            const qint64 seId = rs->IdxField(2).Int64Value();
-            if (text != ownText.cend() && seIds.contains(seId)) {
-                answered.insert({*text, seId});
-            }
+            answered.insert({ownText.value(rs->IdxField(1).Int64Value()), rs->IdxField(2).Int64Value()});
         }
+        return true;
+    });
+    if (!ok) {
+        return std::nullopt;
     }
 
-    // The sources' keyword rows that share a text with the website's.
-    QList<qint64> sharedKeywordIds;
+    // The sources' keyword rows of the same texts, and their answers at this
+    // moment on these engines.
     QList<qint64> sources;
     for (qint64 source : sourceUrlIds) {
         if (source != urlId && !sources.contains(source)) {
             sources << source;
         }
     }
-    for (qsizetype from = 0; from < sources.size(); from += kIdsPerStatement) {
-        const QList<qint64> part = sources.mid(from, kIdsPerStatement);
-        std::unique_ptr<RecordSet> rs =
-            SQLSelect(QStringLiteral("SELECT id,keyword FROM keywords WHERE urlid IN (%1)").arg(Placeholders(part.size())),
-                      QVariantList(part.begin(), part.end()));
-        if (!rs || LastErrorCode != 0) {
+    QList<qint64> sharedIds;
+    if (!sources.isEmpty()) {
+        ok = ForSlices(ownKeyword.keys(), [&](const QVariantList& values, const QString& places) {
+            return ForSlices(sources, [&](const QVariantList& sourceValues, const QString& sourcePlaces) {
+                std::unique_ptr<RecordSet> rs =
+                    SQLSelect(QStringLiteral("SELECT id FROM keywords WHERE urlid IN (%1) AND keyword IN (%2)")
+                                  .arg(sourcePlaces, places),
+                              sourceValues + values);
+                if (failed(rs)) {
+                    return false;
+                }
+                for (; !rs->EndOfFile(); rs->MoveNext()) {
+                    sharedIds << rs->IdxField(1).Int64Value();
+                }
+                return true;
+            });
+        });
+        if (!ok) {
             return std::nullopt;
         }
-        for (; !rs->EndOfFile(); rs->MoveNext()) {
-            if (ownKeyword.contains(rs->IdxField(2).StringValue())) {
-                sharedKeywordIds << rs->IdxField(1).Int64Value();
-            }
-        }
     }
-
-    // Their answers at this moment, on the engines of the check.
     QList<SourceRow> rows;
-    for (qsizetype from = 0; from < sharedKeywordIds.size(); from += kIdsPerStatement) {
-        const QList<qint64> part = sharedKeywordIds.mid(from, kIdsPerStatement);
-        QVariantList params(part.begin(), part.end());
-        params += engines;
-        params << moment;
+    ok = ForSlices(sharedIds, [&](const QVariantList& values, const QString& places) {
         std::unique_ptr<RecordSet> rs = SQLSelect(
             QStringLiteral("SELECT checks.id,checks.urlId,checks.seId,keywords.keyword,checks.rank,checks.title,"
                            "checks.foundurl FROM checks JOIN keywords ON keywords.id=checks.keywordId WHERE "
                            "checks.keywordId IN (%1) AND checks.seId IN (%2) AND checks.dateChecked=?")
-                .arg(Placeholders(part.size()), Placeholders(engines.size())),
-            params);
-        if (!rs || LastErrorCode != 0) {
-            return std::nullopt;
+                .arg(places, enginePlaces),
+            values + engines + QVariantList{moment});
+        if (failed(rs)) {
+            return false;
         }
         for (; !rs->EndOfFile(); rs->MoveNext()) {
             SourceRow r;
             r.id = rs->IdxField(1).Int64Value();
             r.urlId = rs->IdxField(2).Int64Value();
-            if (r.urlId == urlId || !sources.contains(r.urlId)) {
+            if (!sources.contains(r.urlId)) {
                 continue;
             }
             r.seId = rs->IdxField(3).Int64Value();
@@ -138,6 +174,10 @@ std::optional<RankDB::AnsweredPairs> RankDB::CopyAnswersOfCheck(qint64 urlId, co
             r.foundUrl = rs->IdxField(7).StringValue();
             rows << r;
         }
+        return true;
+    });
+    if (!ok) {
+        return std::nullopt;
     }
     // Of several websites with the answer, the lowest id gives it, row by row in
     // the order they were stored.
@@ -146,36 +186,49 @@ std::optional<RankDB::AnsweredPairs> RankDB::CopyAnswersOfCheck(qint64 urlId, co
     });
 
     // The website's previous check, for last rank and change.
-    const QString previous = FirstText(
-        QStringLiteral("SELECT Max(dateChecked) FROM checks WHERE urlId=? AND dateChecked<?"), {urlId, moment});
+    const QString previous = FirstText(QStringLiteral("SELECT dateChecked FROM checks WHERE urlId=? AND dateChecked<? "
+                                                      "ORDER BY dateChecked DESC LIMIT 1"),
+                                       {urlId, moment});
     QHash<QString, int> previousRank; // keyword id, engine id, found URL → rank
     auto previousKey = [](qint64 keywordId, qint64 seId, const QString& url) {
         return QString::number(keywordId) + QLatin1Char(' ') + QString::number(seId) + QLatin1Char(' ') + url;
     };
     if (!previous.isEmpty()) {
-        std::unique_ptr<RecordSet> rs = SQLSelect(
-            QStringLiteral("SELECT keywordId,seId,foundurl,rank FROM checks WHERE urlId=? AND dateChecked=? ORDER BY id"),
-            {urlId, previous});
-        if (!rs || LastErrorCode != 0) {
-            return std::nullopt;
-        }
-        for (; !rs->EndOfFile(); rs->MoveNext()) {
-            const QString key = previousKey(rs->IdxField(1).Int64Value(), rs->IdxField(2).Int64Value(),
-                                            rs->IdxField(3).StringValue());
-            if (!previousRank.contains(key)) {
-                previousRank.insert(key, rs->IdxField(4).IntegerValue());
+        ok = ForSlices(ownIds, [&](const QVariantList& values, const QString& places) {
+            std::unique_ptr<RecordSet> rs =
+                SQLSelect(QStringLiteral("SELECT keywordId,seId,foundurl,rank FROM checks WHERE keywordId IN (%1) AND "
+                                         "seId IN (%2) AND dateChecked=? ORDER BY id")
+                              .arg(places, enginePlaces),
+                          values + engines + QVariantList{previous});
+            if (failed(rs)) {
+                return false;
             }
+            for (; !rs->EndOfFile(); rs->MoveNext()) {
+                const QString key = previousKey(rs->IdxField(1).Int64Value(), rs->IdxField(2).Int64Value(),
+                                                rs->IdxField(3).StringValue());
+                if (!previousRank.contains(key)) {
+                    previousRank.insert(key, rs->IdxField(4).IntegerValue());
+                }
+            }
+            return true;
+        });
+        if (!ok) {
+            return std::nullopt;
         }
     }
 
+    // The copies, in one savepoint; one prepared statement for all rows.
     AnsweredPairs copied;
-    const bool ok = RunWrite(
+    const QString insert = QStringLiteral(
+        "INSERT INTO checks (urlId,keywordId,seId,rank,title,foundurl,found,lastRank,change,dateChecked) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?)");
+    ok = RunWrite(
         [&] {
             qint64 sourceOfPair = -1;
             QPair<QString, qint64> pair;
             for (const SourceRow& r : rows) {
                 const QPair<QString, qint64> rowPair(r.keyword, r.seId);
-                if (rowPair != pair || sourceOfPair < 0) {
+                if (rowPair != pair || sourceOfPair == -1) {
                     pair = rowPair;
                     sourceOfPair = answered.contains(pair) ? -2 : r.urlId;
                 }
@@ -183,10 +236,11 @@ std::optional<RankDB::AnsweredPairs> RankDB::CopyAnswersOfCheck(qint64 urlId, co
                     continue; // there already, or a further source of the same pair
                 }
                 const qint64 keywordId = ownKeyword.value(r.keyword);
-                const QueryIds ids(keywordId, urlId, r.seId);
-                if (!InsertCheckRecord(ids, r.foundUrl, r.title, r.rank, checked, site.Matches(r.foundUrl),
-                                       std::nullopt, previousRank.value(previousKey(keywordId, r.seId, r.foundUrl)),
-                                       0)) {
+                const int last = previousRank.value(previousKey(keywordId, r.seId, r.foundUrl), 0);
+                const QVariant lastRank = last > 0 ? QVariant(last) : QVariant();
+                const QVariant change = last > 0 ? QVariant(last - r.rank) : QVariant();
+                if (!SQLExecute(insert, {urlId, keywordId, r.seId, r.rank, r.title, r.foundUrl,
+                                         site.Matches(r.foundUrl) ? 1 : 0, lastRank, change, moment})) {
                     return false;
                 }
                 copied.insert(pair);

@@ -91,7 +91,7 @@ TEST(RankDBReuse, SetWiseCopiesEqualThePerPairComputation) {
     Fixture setWise("SetWise");
     const SiteMatch site(QStringLiteral("http://www.web.example/"), true, false);
     const std::optional<RankDB::AnsweredPairs> answered = setWise.db->CopyAnswersOfCheck(
-        setWise.w, setWise.engines, {setWise.a, setWise.b, setWise.c}, site, Moment(2));
+        setWise.w, setWise.wordsOfW, setWise.engines, {setWise.a, setWise.b, setWise.c}, site, Moment(2));
     ASSERT_TRUE(answered.has_value());
     EXPECT_EQ(*answered, expected);
     EXPECT_EQ(setWise.RowsOfW(), perPair.RowsOfW());
@@ -101,9 +101,21 @@ TEST(RankDBReuse, SetWiseCopiesEqualThePerPairComputation) {
     EXPECT_TRUE(perPair.RowsOfW().contains(QStringLiteral(":1:2:http://web.example/:1:4:2:-")));
     EXPECT_TRUE(perPair.RowsOfW().contains(QStringLiteral(":3:7:http://shop.web.example/x:1:-:-:-")));
 
+    // Asked a slice of keywords at a time, as the rank check asks: the same.
+    Fixture sliced("Sliced");
+    RankDB::AnsweredPairs inSlices;
+    for (const QStringList& slice : {sliced.wordsOfW.mid(0, 2), sliced.wordsOfW.mid(2)}) {
+        const auto part = sliced.db->CopyAnswersOfCheck(sliced.w, slice, sliced.engines,
+                                                        {sliced.a, sliced.b, sliced.c}, site, Moment(2));
+        ASSERT_TRUE(part.has_value());
+        inSlices.unite(*part);
+    }
+    EXPECT_EQ(inSlices, expected);
+    EXPECT_EQ(sliced.RowsOfW(), perPair.RowsOfW());
+
     // Asked again, nothing more is copied.
     const QString once = setWise.RowsOfW();
-    const auto again = setWise.db->CopyAnswersOfCheck(setWise.w, setWise.engines, {setWise.a, setWise.b, setWise.c},
+    const auto again = setWise.db->CopyAnswersOfCheck(setWise.w, setWise.wordsOfW, setWise.engines, {setWise.a, setWise.b, setWise.c},
                                                       site, Moment(2));
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(*again, expected);
@@ -114,12 +126,12 @@ TEST(RankDBReuse, OnlyTheGivenSourcesAndEnginesCount) {
     Fixture f("Sources");
     const SiteMatch site(QStringLiteral("http://www.web.example/"), true, false);
     // Without sources only the pair W has already counts.
-    auto answered = f.db->CopyAnswersOfCheck(f.w, f.engines, {}, site, Moment(2));
+    auto answered = f.db->CopyAnswersOfCheck(f.w, f.wordsOfW, f.engines, {}, site, Moment(2));
     ASSERT_TRUE(answered.has_value());
     EXPECT_EQ(*answered, (RankDB::AnsweredPairs{{QStringLiteral("o'brien"), 3}}));
     // Engine 2 only, from A.
-    answered = f.db->CopyAnswersOfCheck(f.w, {2}, {f.a}, site, Moment(2));
+    answered = f.db->CopyAnswersOfCheck(f.w, f.wordsOfW, {2}, {f.a}, site, Moment(2));
     ASSERT_TRUE(answered.has_value());
     EXPECT_EQ(*answered, (RankDB::AnsweredPairs{{QStringLiteral("x words"), 2}}));
-    EXPECT_EQ(f.db->CopyAnswersOfCheck(f.w, {}, {f.a}, site, Moment(2))->size(), 0);
+    EXPECT_EQ(f.db->CopyAnswersOfCheck(f.w, f.wordsOfW, {}, {f.a}, site, Moment(2))->size(), 0);
 }
