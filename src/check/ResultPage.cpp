@@ -37,9 +37,16 @@ QString DecodeEntities(QString text) {
 }
 } // namespace
 
+QRegularExpression Expression(const QString& text) {
+    return QRegularExpression(text, QRegularExpression::DotMatchesEverythingOption);
+}
+
 QList<Result> Parse(const QString& page, const QString& expression, QString* error) {
+    return Parse(page, Expression(expression), error);
+}
+
+QList<Result> Parse(const QString& page, const QRegularExpression& re, QString* error) {
     QList<Result> results;
-    const QRegularExpression re(expression, QRegularExpression::DotMatchesEverythingOption);
     if (!re.isValid() || re.captureCount() < 2) {
         if (error) {
             *error = re.isValid() ? QStringLiteral("The expression has fewer than two captures.") : re.errorString();
@@ -48,13 +55,27 @@ QList<Result> Parse(const QString& page, const QString& expression, QString* err
     }
     for (auto it = re.globalMatch(page); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        const QString url = CleanLink(m.captured(1));
+        QString url = CleanLink(m.captured(1));
+        QString title = m.captured(2);
+        if (!IsWebAddress(url)) {
+            // Title first, link second.
+            const QString second = CleanLink(title);
+            if (IsWebAddress(second)) {
+                title = m.captured(1);
+                url = second;
+            }
+        }
         if (url.isEmpty()) {
             continue;
         }
-        results.append({url, CleanTitle(m.captured(2))});
+        results.append({url, CleanTitle(title)});
     }
     return results;
+}
+
+bool IsWebAddress(const QString& link) {
+    return link.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           link.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 QString CleanLink(const QString& link) {
@@ -63,7 +84,14 @@ QString CleanLink(const QString& link) {
                                          QStringLiteral("cad"),  QStringLiteral("rct"),   QStringLiteral("esrc"),
                                          QStringLiteral("oi"),   QStringLiteral("ct"),    QStringLiteral("rja"),
                                          QStringLiteral("uact"), QStringLiteral("source")};
-    QString url = DecodeEntities(link).trimmed();
+    // Some definitions capture the element around the link ("<web:Url>…", or
+    // up to the next ">": "…</url").
+    static const QRegularExpression tags(QStringLiteral("<[^>]*(?:>|$)"));
+    QString url = link;
+    if (url.contains(QLatin1Char('<'))) {
+        url.remove(tags);
+    }
+    url = DecodeEntities(url).trimmed();
     if (url.contains(QLatin1Char('?'))) {
         url = mURLs::StripVariables(url, tracking);
     }
@@ -75,23 +103,6 @@ QString CleanTitle(const QString& title) {
     QString t = title;
     t.remove(tags);
     return DecodeEntities(t).simplified();
-}
-
-QString SitePattern(const QString& websiteAddress, bool treatWww) {
-    QString site = websiteAddress.trimmed();
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
-    site.remove(scheme);
-    while (site.endsWith(QLatin1Char('/'))) {
-        site.chop(1);
-    }
-    QString prefix;
-    if (treatWww) {
-        if (site.startsWith(QLatin1String("www."), Qt::CaseInsensitive)) {
-            site = site.mid(4);
-        }
-        prefix = QStringLiteral("(?:www\\.)?");
-    }
-    return QStringLiteral("(?i)") + prefix + QRegularExpression::escape(site);
 }
 
 } // namespace ResultPage

@@ -1,8 +1,11 @@
 #pragma once
 // Reading one result page: the engine's expression picks each result's link
-// (capture 1) and title (capture 2) out of the page, in page order.
+// (capture 1) and title (capture 2) out of the page, in page order. Some
+// definitions capture the title first: a result whose first capture is not an
+// http(s) address while its second is, is read the other way round.
 
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 
 namespace ResultPage {
@@ -15,16 +18,17 @@ struct Result {
 // The results of a page. An expression that does not compile, or has fewer than
 // two captures, gives no results and an error text.
 QList<Result> Parse(const QString& page, const QString& expression, QString* error = nullptr);
+// The same with the expression made once (see Expression) for many pages.
+QList<Result> Parse(const QString& page, const QRegularExpression& expression, QString* error = nullptr);
+// An engine's expression as the parser applies it ("." also matches line ends).
+QRegularExpression Expression(const QString& text);
 
-// A link as stored: entities decoded, surrounding blanks gone, tracking
-// variables removed.
+// A link as stored: markup around it removed, entities decoded, surrounding
+// blanks gone, tracking variables removed.
 QString CleanLink(const QString& link);
 // A title as shown: tags removed, entities decoded, blanks folded.
 QString CleanTitle(const QString& title);
-
-// The site pattern of a website address: the address without its scheme and
-// trailing "/", as literal text, letter case ignored, with the host's "www."
-// optional when treatWww is true.
-QString SitePattern(const QString& websiteAddress, bool treatWww);
+// Whether a cleaned link is an http or https address.
+bool IsWebAddress(const QString& link);
 
 } // namespace ResultPage

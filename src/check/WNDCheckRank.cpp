@@ -7,7 +7,7 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
-#include "search/SESocket.h"
+#include "search/gui/WNDUpdateSearchEngines.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -22,6 +22,7 @@
 namespace {
 constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kMinimumEngines = 50; // more than 49 definitions are needed
+constexpr int kFrameMs = 16;        // log and progress are shown at most once per frame
 
 RankDB* DB() {
     return DBGlobals::MyDB();
@@ -46,17 +47,22 @@ WNDCheckRank::WNDCheckRank() {
     MinHeight = 520;
     ApplySizeLimits();
     SetSize(680, 600);
-    random_ = RankCheckPacing::DefaultRandom();
-    TMRCheckDelay.setSingleShot(true);
-    connect(&TMRCheckDelay, &QTimer::timeout, this, [this] { TMRCheckDelay_Action(); });
-    websiteTimer_.setSingleShot(true);
-    connect(&websiteTimer_, &QTimer::timeout, this, [this] {
-        betweenWebsites_ = false;
-        StartWebsite();
-    });
-    Parsers = new ThreadParseSEResult(this);
-    Parsers->StackSize = 1024 * 1024;
-    Parsers->OnRun = [this] { Parsers_Run(); };
+    Checker = new RankCheck(this);
+    Checker->OnLog = [this](const QString& line) { Log(line); };
+    Checker->OnProgress = [this] {
+        progressPending_ = true;
+        if (!frameTimer_.isActive()) {
+            frameTimer_.start();
+        }
+    };
+    Checker->OnWebsite = [this](const QString& url) {
+        MGlobals::IsCheckingRanking = true;
+        LBLStatus->setText(tr("Checking %1").arg(url));
+    };
+    Checker->OnFinished = [this] { Checker_Finished(); };
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setInterval(kFrameMs);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { ShowPending(); });
     BuildControls();
     AddMenuHandler(QStringLiteral("FileClose"), [this] {
         CloseWindowNow();
@@ -64,9 +70,7 @@ WNDCheckRank::WNDCheckRank() {
     });
 }
 
-WNDCheckRank::~WNDCheckRank() {
-    DropSockets();
-}
+WNDCheckRank::~WNDCheckRank() = default;
 
 WNDCheckRank* WNDCheckRank::Get() {
     if (!Single() || Single()->IsClosing()) {
@@ -77,21 +81,6 @@ WNDCheckRank* WNDCheckRank::Get() {
 
 bool WNDCheckRank::Exists() {
     return Single() && !Single()->IsClosing();
-}
-
-std::function<void(const QList<qint64>&)>& WNDCheckRank::AnalyticsImport() {
-    static std::function<void(const QList<qint64>&)> f;
-    return f;
-}
-
-int& WNDCheckRank::SocketTimeoutMs() {
-    static int ms = 30000;
-    return ms;
-}
-
-std::function<void()>& WNDCheckRank::ShowDefinitionsUpdate() {
-    static std::function<void()> f;
-    return f;
 }
 
 void WNDCheckRank::BuildControls() {
@@ -144,6 +133,8 @@ void WNDCheckRank::BuildControls() {
     PRGProgress->setRange(0, 1);
     PRGProgress->setValue(0);
     PRGProgress->setFormat(tr("%v of %m queries"));
+    // No count until a check has one.
+    PRGProgress->setTextVisible(false);
     Place(PRGProgress, 16, 350, w - 32, 20, LockLeft | LockTop | LockRight);
 
     LSTLog = new QListWidget(Content());
@@ -208,9 +199,7 @@ void WNDCheckRank::ShowMe(messenger* owner, qint64 websiteId) {
                                 "engine scripts."),
                          0, this);
         hide();
-        if (ShowDefinitionsUpdate()) {
-            ShowDefinitionsUpdate()();
-        }
+        WNDUpdateSearchEngines::Show();
         CloseWindowNow();
         return;
     }
@@ -246,7 +235,7 @@ void WNDCheckRank::CloseWindow() {
     if (isChecking) {
         StopCheck();
     }
-    DropSockets();
+    Checker->Stop();
     Preferences::SetIntegerValue(QStringLiteral("Check_Left"), Left());
     Preferences::SetIntegerValue(QStringLiteral("Check_Top"), Top());
     Preferences::SetIntegerValue(QStringLiteral("Check_Width"), Width());
@@ -404,8 +393,24 @@ void WNDCheckRank::SetChoicesEnabled(bool enabled) {
 }
 
 void WNDCheckRank::Log(const QString& line) {
-    LSTLog->addItem(line);
-    LSTLog->scrollToBottom();
+    pendingLog_ << line;
+    if (!frameTimer_.isActive()) {
+        frameTimer_.start();
+    }
+}
+
+void WNDCheckRank::ShowPending() {
+    frameTimer_.stop();
+    if (!pendingLog_.isEmpty()) {
+        LSTLog->addItems(pendingLog_);
+        pendingLog_.clear();
+        LSTLog->scrollToBottom();
+    }
+    if (progressPending_) {
+        progressPending_ = false;
+        const RankCheck::Tally& tally = Checker->GetTally();
+        PRGProgress->setValue(std::min(tally.done, PRGProgress->maximum()));
+    }
 }
 
 QStringList WNDCheckRank::LogLines() const {
@@ -413,7 +418,7 @@ QStringList WNDCheckRank::LogLines() const {
     for (int i = 0; i < LSTLog->count(); ++i) {
         lines << LSTLog->item(i)->text();
     }
-    return lines;
+    return lines + pendingLog_;
 }
 
 // ------------------------------------------------------------------ the check
@@ -422,279 +427,38 @@ void WNDCheckRank::CheckRankings() {
     if (isChecking || !DB()) {
         return;
     }
-    websites_ = TickedWebsites();
+    const QList<qint64> websites = TickedWebsites();
     const QList<qint64> engines = TickedEngines();
-    if (websites_.isEmpty() || engines.isEmpty()) {
+    if (websites.isEmpty() || engines.isEmpty()) {
         return;
     }
     Preferences::SetStringValue(QStringLiteral("Selected_Search_Engines"),
                                 StringFunctions::JoinInt64(engines, QStringLiteral(",")));
     Initialize(RankCheckPacing::FactorForRow(POPQueryTime->currentIndex()));
-    if (Preferences::BooleanValue(QStringLiteral("CheckRank_GetGoogle_Analytics"), false) && AnalyticsImport()) {
-        AnalyticsImport()(websites_);
-    }
-    isChecking = true;
-    doneSent_ = false;
-    tally_ = Tally();
-    pauses_.clear();
-    enginesWithoutCode_.clear();
-    keywordsSent_ = 0;
-    checkDate_ = Clock::Now();
-    // One moment for the whole check, as stored: whole seconds.
-    checkDate_ = Date::FromTotalSeconds(std::floor(checkDate_.TotalSeconds()));
-    for (qint64 id : websites_) {
-        tally_.queries += DB()->GetKeywordsCountForURL(id) * static_cast<int>(engines.size());
-    }
-    PRGProgress->setRange(0, std::max(1, tally_.queries));
-    PRGProgress->setValue(0);
-    SetChoicesEnabled(false);
     LSTLog->clear();
-    websiteIndex_ = 0;
-    StartWebsite();
-}
-
-void WNDCheckRank::MakeSockets() {
-    DropSockets();
-    for (int i = 0; i < settings_.maxConnections; ++i) {
-        auto* s = new SESocket(this);
-        s->SetTransferTimeout(SocketTimeoutMs());
-        s->OnUpdateStatus = [this](const QString& line) { Log(line); };
-        s->OnNextItem = [this] {
-            ScheduleNext();
-            CheckWebsiteFinished();
-        };
-        s->OnFinishedScan = [this](const QKeywordsPtr& item) { Parsers->AddQueue(item); };
-        s->OnError = [this](int code) {
-            Q_UNUSED(code);
-            // The failed query stores nothing: it counts as done, and failed.
-            PairDone(true);
-        };
-        s->Start(websiteUrl_);
-        sockets_.append(s);
+    pendingLog_.clear();
+    int queries = 0;
+    for (qint64 id : websites) {
+        queries += DB()->GetKeywordsCountForURL(id) * static_cast<int>(engines.size());
+    }
+    PRGProgress->setRange(0, std::max(1, queries));
+    PRGProgress->setValue(0);
+    PRGProgress->setTextVisible(true);
+    isChecking = true;
+    SetChoicesEnabled(false);
+    if (!Checker->Start(websites, engines, settings_)) {
+        isChecking = false;
+        SetChoicesEnabled(true);
     }
 }
 
-void WNDCheckRank::DropSockets() {
-    for (SESocket* s : sockets_) {
-        s->ClosePlix();
-        s->deleteLater();
-    }
-    sockets_.clear();
-}
-
-void WNDCheckRank::StartWebsite() {
-    if (!isChecking) {
-        return;
-    }
-    if (websiteIndex_ >= websites_.size()) {
-        FinishCheck();
-        return;
-    }
-    MGlobals::IsCheckingRanking = true;
-    urlId_ = websites_[websiteIndex_];
-    websiteUrl_ = DB()->GetURLForID(urlId_);
-    sitePattern_ = ResultPage::SitePattern(websiteUrl_, Preferences::BooleanValue(QStringLiteral("Treat_WWW"), true));
-    previousDate_ = DB()->GetMaxDateForUrl(urlId_);
-    LBLStatus->setText(tr("Checking %1").arg(websiteUrl_));
-    Log(tr("Checking %1").arg(websiteUrl_));
-    MakeSockets();
-
-    QStringList keywords;
-    QList<qint64> keywordIds;
-    DB()->GetkeywordsForURL(urlId_, keywords, keywordIds);
-    const QList<qint64> engines = TickedEngines();
-    for (int k = 0; k < keywords.size(); ++k) {
-        for (qint64 engine : engines) {
-            if (websiteIndex_ > 0 &&
-                DB()->HasKeywordBeenCheckedInSEForDate(keywords[k], sitePattern_, engine, checkDate_, urlId_)) {
-                Log(tr("Results for '%1' in %2 taken from this check")
-                        .arg(keywords[k], DB()->GetSearchEngineNameForId(engine)));
-                PairDone(false);
-                continue;
-            }
-            auto item = std::make_shared<QKeywords>();
-            item->keywordId = keywordIds[k];
-            item->urlId = urlId_;
-            item->seId = engine;
-            item->URL = websiteUrl_;
-            item->Keyword = keywords[k];
-            item->SearchEngineURL = DB()->GetSEURLForId(engine);
-            queue_.append(item);
-        }
-    }
-    DB()->CommitDB();
-    ScheduleNext();
-    CheckWebsiteFinished();
-}
-
-void WNDCheckRank::ScheduleNext() {
-    if (!isChecking || queue_.isEmpty() || TMRCheckDelay.isActive() || betweenWebsites_) {
-        return;
-    }
-    int period;
-    if (fixedPausePending_) {
-        fixedPausePending_ = false;
-        period = RankCheckPacing::FixedPauseMs(settings_);
-    } else {
-        period = RankCheckPacing::QueryDelayMs(settings_, random_);
-    }
-    pauses_.append(period);
-    TMRCheckDelay.start(period);
-}
-
-void WNDCheckRank::TMRCheckDelay_Action() {
-    if (!isChecking) {
-        return;
-    }
-    qint64 served = -1;
-    for (SESocket* s : sockets_) {
-        if (queue_.isEmpty()) {
-            break;
-        }
-        if (s->InUse) {
-            continue;
-        }
-        const QKeywordsPtr item = queue_.last();
-        if (item->seId == served) {
-            break; // the next query is for the engine just served: wait for the next pass
-        }
-        queue_.removeLast();
-        served = item->seId;
-        if (item->Position == 0) {
-            ++keywordsSent_;
-            if (RankCheckPacing::FixedPauseDue(settings_, keywordsSent_)) {
-                fixedPausePending_ = true;
-            }
-        }
-        ++tally_.requests;
-        s->GetNextItem(item);
-    }
-    // Sockets left idle by the engine rule get the rest after the next pause.
-    ScheduleNext();
-    CheckWebsiteFinished();
-}
-
-void WNDCheckRank::PairDone(bool failed) {
-    ++tally_.done;
-    if (failed) {
-        ++tally_.failed;
-    }
-    PRGProgress->setValue(std::min(tally_.done, PRGProgress->maximum()));
-}
-
-void WNDCheckRank::Parsers_Run() {
-    Parsers->isWorking = true;
-    while (QKeywordsPtr item = Parsers->NextQueue()) {
-        ParseItem(item);
-        // Everything of the page is committed: switching here loses nothing.
-        Thread::Yield();
-    }
-    Parsers->isWorking = false;
-    QTimer::singleShot(0, this, [this] { CheckWebsiteFinished(); });
-}
-
-void WNDCheckRank::ParseItem(const QKeywordsPtr& item) {
-    RankDB* db = DB();
-    if (!db) {
-        return;
-    }
-    const QString engineName = db->GetSearchEngineNameForId(item->seId);
-    QString expression = db->GetRegExForSeID(item->seId);
-    QString error;
-    QList<ResultPage::Result> results;
-    try {
-        if (expression.isEmpty()) {
-            throw ParseError(QStringLiteral("Could not get parse code for the selected search engine"), engineName);
-        }
-        results = ResultPage::Parse(item->Content, expression, &error);
-        if (!error.isEmpty()) {
-            throw ParseError(QStringLiteral("The parse code of %1 is not valid: %2").arg(engineName, error));
-        }
-    } catch (const ParseError& e) {
-        // Said once per engine and check; the pair counts as failed.
-        if (!enginesWithoutCode_.contains(item->seId)) {
-            enginesWithoutCode_.insert(item->seId);
-            Log(e.Message() + QStringLiteral(" (") + engineName + QStringLiteral(")"));
-        }
-        PairDone(true);
-        return;
-    }
-
-    bool foundOnPage = false;
-    bool storing = true;
-    const int visitors = db->GetTrafficForKeyword(item->keywordId);
-    for (int i = 0; i < results.size(); ++i) {
-        const int position = item->Position + i + 1;
-        if (position > settings_.maxResults) {
-            break;
-        }
-        const bool found = RankDB::UrlIsOurs(results[i].url, sitePattern_);
-        if (found) {
-            foundOnPage = true;
-        }
-        if (storing && (found || position <= settings_.storeResults)) {
-            if (!db->AddSearchResult(*item, results[i].url, results[i].title, position, checkDate_, found,
-                                     found ? visitors : 0, previousDate_)) {
-                storing = false;
-                Log(tr("Could not store the results for '%1' in %2").arg(item->Keyword, engineName));
-            }
-        }
-    }
-    db->CommitDB();
-    if (foundOnPage) {
-        Log(tr("'%1' found in %2").arg(item->Keyword, engineName));
-    }
-
-    const int read = item->Position + static_cast<int>(results.size());
-    if (!foundOnPage && !results.isEmpty() && read < settings_.maxResults && isChecking) {
-        auto next = std::make_shared<QKeywords>(*item);
-        next->Content.clear();
-        next->Position = read;
-        queue_.append(next);
-        QTimer::singleShot(0, this, [this] { ScheduleNext(); });
-    } else {
-        PairDone(false);
-    }
-}
-
-void WNDCheckRank::CheckWebsiteFinished() {
-    if (!isChecking || betweenWebsites_ || websiteIndex_ < 0 || websiteIndex_ >= websites_.size()) {
-        return;
-    }
-    for (SESocket* s : sockets_) {
-        if (s->InUse) {
-            return;
-        }
-    }
-    if (TMRCheckDelay.isActive() || !queue_.isEmpty() || Parsers->HasQueue() || Parsers->isWorking ||
-        Parsers->IsRunning()) {
-        return;
-    }
-    DB()->CommitDB();
-    ++websiteIndex_;
-    if (websiteIndex_ < websites_.size()) {
-        betweenWebsites_ = true;
-        const int pause = RankCheckPacing::WebsiteDelayMs(settings_, random_);
-        pauses_.append(pause);
-        websiteTimer_.start(pause);
-    } else {
-        FinishCheck();
-    }
-}
-
-void WNDCheckRank::FinishCheck() {
+void WNDCheckRank::Checker_Finished() {
     isChecking = false;
-    DropSockets();
-    if (DB()) {
-        DB()->CommitDB();
-    }
-    Log(tr("Finished: %1 queries, %2 failed.").arg(tally_.done).arg(tally_.failed));
-    LBLStatus->setText(tally_.failed > 0 ? tr("Finished with %1 failed queries").arg(tally_.failed) : tr("Finished"));
+    const RankCheck::Tally& tally = Checker->GetTally();
+    LBLStatus->setText(tally.failed > 0 ? tr("Finished with %1 failed queries").arg(tally.failed) : tr("Finished"));
+    progressPending_ = true;
+    ShowPending();
     SetChoicesEnabled(true);
-    if (doneSent_) {
-        return;
-    }
-    doneSent_ = true;
     // Told from the event loop, never from inside a socket, timer or parser call:
     // the receiver may close this window.
     QPointer<WNDCheckRank> self(this);
@@ -711,21 +475,9 @@ void WNDCheckRank::StopCheck() {
         return;
     }
     isChecking = false;
-    TMRCheckDelay.stop();
-    websiteTimer_.stop();
-    betweenWebsites_ = false;
-    DropSockets();
-    queue_.clear();
-    if (Parsers->IsRunning()) {
-        Parsers->Kill();
-    }
-    while (Parsers->NextQueue()) {
-        // pages of the stopped check are dropped
-    }
-    if (DB()) {
-        DB()->CommitDB();
-    }
-    Log(tr("Stopped: %1 of %2 queries done.").arg(tally_.done).arg(tally_.queries));
+    Checker->Stop();
     LBLStatus->setText(tr("Stopped"));
+    progressPending_ = true;
+    ShowPending();
     SetChoicesEnabled(true);
 }

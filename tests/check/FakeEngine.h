@@ -3,8 +3,14 @@
 // GET /<engine>?q=<keyword>&start=<n> with a page of ten results
 //   <a class="r" href="URL">TITLE</a>
 // where the website under test stands at the position its script gives; other
-// positions are other sites. Engines whose name starts with "fail" answer 500;
-// "silent" never answers; "captcha" answers 503 until a cookie is sent.
+// positions are other sites unless `addresses` names one. Engines whose name
+// starts with "fail" answer 500; "silent" never answers; "captcha" answers 503
+// until a cookie is sent; "xml" answers in the web-service format whose results
+// give the title before the address (the seeded expression E reads it). `padding` bytes of
+// markup without results make a page as large as a real one.
+//
+// It serves from the thread it was made in; a benchmark makes it in a thread
+// of its own so that the check's event loop does not serve the pages.
 
 #include <QHash>
 #include <QMap>
@@ -20,6 +26,9 @@ public:
     QHash<QString, QHash<QString, int>> positions;
     QString siteUrl = QStringLiteral("http://www.alpha.test/landing");
     int resultsPerQuery = 100; // how many results the engine has in all
+    // engine → keyword → position → address listed there (overrides the above)
+    QHash<QString, QHash<QString, QMap<int, QString>>> addresses;
+    int padding = 0;
     // (engine, keyword) → pages asked for
     QMap<QPair<QString, QString>, int> pagesAsked;
     QList<QByteArray> requests;
@@ -67,19 +76,34 @@ private:
             Reply(s, 503, "<html>unusual traffic</html>");
             return;
         }
-        QByteArray page = "<html><body>";
+        const bool xml = engine.startsWith(QLatin1String("xml"));
+        QByteArray page = xml ? "<web:SearchResponse><web:Results>" : "<html><body>";
         const int sitePosition = positions.value(engine).value(keyword, -1);
+        const QMap<int, QString> listed = addresses.value(engine).value(keyword);
         for (int p = start + 1; p <= std::min(start + 10, resultsPerQuery); ++p) {
             const QString href =
-                p == sitePosition
+                listed.contains(p) ? listed.value(p)
+                : p == sitePosition
                     ? siteUrl
                     : QStringLiteral("http://other%1.example/%2").arg(p).arg(QString(keyword).replace(' ', '-'));
+            if (xml) {
+                page += QStringLiteral("<web:WebResult><web:Title>Result %1</web:Title><web:Description>About it"
+                                       "</web:Description><web:Url>%2</web:URL><web:DisplayUrl>x</web:DisplayUrl>"
+                                       "</web:WebResult>\n")
+                            .arg(p)
+                            .arg(href)
+                            .toUtf8();
+                continue;
+            }
             page += QStringLiteral("<a class=\"r\" href=\"%1\">Result <b>%2</b> &amp; more</a>\n")
                         .arg(href)
                         .arg(p)
                         .toUtf8();
+            if (padding > 0) {
+                page += "<div class=\"s\">" + QByteArray(padding / 10, 'x') + "</div>\n";
+            }
         }
-        page += "</body></html>";
+        page += xml ? "</web:Results></web:SearchResponse>" : "</body></html>";
         Reply(s, 200, page);
     }
     void Reply(QTcpSocket* s, int status, const QByteArray& body) {

@@ -1,21 +1,31 @@
 #include "FakeEngine.h"
 #include "TestSupport.h"
 
+#include "check/RankCheck.h"
 #include "check/RankCheckPacing.h"
 #include "check/ResultPage.h"
 #include "check/WNDCheckRank.h"
 #include "common/MGlobals.h"
+#include "common/Maker.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
+#include "db/SiteMatch.h"
+#include "db/SeedEngines.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "search/CaptchaService.h"
+#include "search/gui/WNDUpdateSearchEngines.h"
 #include "search/mOstrelle.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QFile>
+#include <QTcpServer>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -54,8 +64,12 @@ protected:
         db()->NewDB(QStringLiteral("Ostrelle"), folder);
         // Enough definitions for a check: the seeds plus engines on the fake server.
         for (const QString& name : {QStringLiteral("engineA"), QStringLiteral("engineB"), QStringLiteral("fail"),
-                                    QStringLiteral("silent"), QStringLiteral("captcha"), QStringLiteral("nocode")}) {
-            const QString code = name == QLatin1String("nocode") ? QString() : FakeEngine::Expression();
+                                    QStringLiteral("silent"), QStringLiteral("captcha"), QStringLiteral("nocode"),
+                                    QStringLiteral("xmlE"), QStringLiteral("badcode")}) {
+            const QString code = name == QLatin1String("nocode")    ? QString()
+                                 : name == QLatin1String("xmlE")    ? SeedEngines::Expression('E')
+                                 : name == QLatin1String("badcode") ? QStringLiteral("(unclosed")
+                                                                    : FakeEngine::Expression();
             ASSERT_TRUE(db()->SQLExecute(
                 QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
                 {name, engine.Template(name), QStringLiteral("Test"), code}));
@@ -77,7 +91,6 @@ protected:
                                                        {QStringLiteral("blue hats"), 23}};
         engine.positions[QStringLiteral("engineB")] = {{QStringLiteral("red shoes"), 12},
                                                        {QStringLiteral("green socks"), 1}};
-        WNDCheckRank::SocketTimeoutMs() = 1500;
     }
     void TearDown() override {
         if (WNDCheckRank::Exists()) {
@@ -86,7 +99,11 @@ protected:
         }
         qvtest::Pump(5);
         CaptchaService::SetPresenter(nullptr);
-        WNDCheckRank::SocketTimeoutMs() = 30000;
+        if (WNDUpdateSearchEngines* update = WNDUpdateSearchEngines::Peek()) {
+            update->CloseWindowNow();
+        }
+        Maker::SetBaseUrlForTesting(QString());
+        Dialogs::SetMessageResponder(nullptr);
         DBGlobals::SetMyDB(nullptr);
         Preferences::ResetForTesting();
     }
@@ -96,8 +113,13 @@ protected:
         db()->CommitDB();
         return qvtest::SqliteQuery(dbFile(), sql);
     }
-    WNDCheckRank* Run(const QList<qint64>& sites, const QStringList& engines) {
+    WNDCheckRank* Window() {
         WNDCheckRank* w = WNDCheckRank::Get();
+        w->Checker->SocketTimeoutMs = 1500;
+        return w;
+    }
+    WNDCheckRank* Run(const QList<qint64>& sites, const QStringList& engines) {
+        WNDCheckRank* w = Window();
         w->ShowMe(&receiver, sites.value(0, -1));
         for (qint64 s : sites) {
             w->SetWebsiteTicked(s, true);
@@ -129,22 +151,19 @@ TEST_F(RankCheckFixture, TwoWebsitesThreeKeywordsTwoEnginesStoreExactlyTheExpect
     qvtest::Pump(50);
     EXPECT_EQ(receiver.done, 1);
     EXPECT_FALSE(w->isChecking);
-    EXPECT_EQ(w->GetTally().queries, 12);
-    EXPECT_EQ(w->GetTally().done, 12);
-    EXPECT_EQ(w->GetTally().failed, 0);
+    EXPECT_EQ(w->Checker->GetTally().queries, 12);
+    EXPECT_EQ(w->Checker->GetTally().done, 12);
+    EXPECT_EQ(w->Checker->GetTally().failed, 0);
 
-    // Depth: found on page 1 → 1 page; at 23 → 3 pages; not listed → 5; at 12 → 2.
-    auto asked = [&](const char* e, const char* k) {
-        return engine.pagesAsked.value({QString::fromLatin1(e), QString::fromLatin1(k)});
-    };
-    EXPECT_EQ(asked("engineA", "red shoes"), 1);
-    EXPECT_EQ(asked("engineA", "blue hats"), 3);
-    EXPECT_EQ(asked("engineA", "green socks"), 5);
-    EXPECT_EQ(asked("engineB", "red shoes"), 2);
-    EXPECT_EQ(asked("engineB", "blue hats"), 5);
-    EXPECT_EQ(asked("engineB", "green socks"), 1);
+    // Depth: every pair pages on to "Max_Results" (50 = 5 pages), found or not.
+    for (const QString& e : {QStringLiteral("engineA"), QStringLiteral("engineB")}) {
+        for (const QString& k : keywords) {
+            EXPECT_EQ(engine.pagesAsked.value({e, k}), 5) << e.toStdString() << " / " << k.toStdString();
+        }
+    }
     // The second website asked nothing: it shares the first one's keywords.
-    EXPECT_EQ(engine.requests.size(), 17);
+    EXPECT_EQ(engine.requests.size(), 30);
+    EXPECT_EQ(w->Checker->GetTally().copied, 6);
 
     // Alpha: the top five of every pair, plus its own row where it stood lower.
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE urlId=%1").arg(alpha)), QStringLiteral("32"));
@@ -169,8 +188,101 @@ TEST_F(RankCheckFixture, TwoWebsitesThreeKeywordsTwoEnginesStoreExactlyTheExpect
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(DISTINCT dateChecked) FROM checks")), QStringLiteral("1"));
     // The log names each query.
     const QStringList log = w->LogLines();
-    EXPECT_EQ(log.filter(QStringLiteral("Results received for 'blue hats'")).size(), 8);
+    EXPECT_EQ(log.filter(QStringLiteral("Results received for 'blue hats'")).size(), 10);
     EXPECT_TRUE(log.last().startsWith(QStringLiteral("Finished: 12 queries, 0 failed")));
+}
+
+TEST_F(RankCheckFixture, EveryQueryPagesToTheDepthAndStoresEachOwnAddress) {
+    // The website at 22 behind two look-alikes, a second own address at 34.
+    engine.positions[QStringLiteral("engineA")] = {};
+    engine.addresses[QStringLiteral("engineA")][QStringLiteral("red shoes")] = {
+        {20, QStringLiteral("http://www.alpha.test.example/")},
+        {21, QStringLiteral("http://other.example/?u=http://www.alpha.test/")},
+        {22, QStringLiteral("http://www.alpha.test/shoes")},
+        {34, QStringLiteral("http://shop.alpha.test/red")},
+    };
+    WNDCheckRank* w = Run({alpha}, {QStringLiteral("engineA")});
+    ASSERT_TRUE(WaitDone());
+    for (const QString& k : keywords) {
+        EXPECT_EQ(engine.pagesAsked.value({QStringLiteral("engineA"), k}), 5) << k.toStdString();
+    }
+    const qint64 red = alphaKeywords.value(QStringLiteral("red shoes"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT rank||'|'||foundurl FROM checks WHERE found=1 AND keywordId=%1 ORDER BY rank")
+                      .arg(red)),
+              QStringLiteral("22|http://www.alpha.test/shoes\n34|http://shop.alpha.test/red"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT group_concat(rank) FROM (SELECT rank FROM checks WHERE found=0 AND "
+                                 "keywordId=%1 ORDER BY rank)")
+                      .arg(red)),
+              QStringLiteral("1,2,3,4,5"));
+    EXPECT_TRUE(w->LogLines().contains(QStringLiteral("'red shoes' found in engineA at 22")));
+}
+
+TEST_F(RankCheckFixture, AnEngineThatGivesTheTitleFirstStoresAddresses) {
+    engine.positions[QStringLiteral("xmlE")] = {{QStringLiteral("green socks"), 7}};
+    Run({alpha}, {QStringLiteral("xmlE")});
+    ASSERT_TRUE(WaitDone());
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE foundurl NOT LIKE 'http://%'")), QStringLiteral("0"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT rank||'|'||foundurl||'|'||title FROM checks WHERE found=1")),
+              QStringLiteral("7|http://www.alpha.test/landing|Result 7"));
+}
+
+TEST_F(RankCheckFixture, TheRunWorksWithoutTheWindow) {
+    RankCheck run;
+    run.SocketTimeoutMs = 1500;
+    QStringList log;
+    int finished = 0;
+    run.OnLog = [&](const QString& line) { log << line; };
+    run.OnFinished = [&] { ++finished; };
+    ASSERT_TRUE(run.Start({alpha, beta}, {engineIds.value(QStringLiteral("engineB"))},
+                          RankCheckPacing::Read(1)));
+    EXPECT_TRUE(run.IsRunning());
+    EXPECT_FALSE(run.Start({alpha}, {engineIds.value(QStringLiteral("engineB"))}, RankCheckPacing::Read(1)))
+        << "one check at a time";
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return finished == 1; }, 20000));
+    EXPECT_FALSE(run.IsRunning());
+    EXPECT_EQ(run.GetTally().queries, 6);
+    EXPECT_EQ(run.GetTally().done, 6);
+    EXPECT_EQ(run.GetTally().copied, 3);
+    EXPECT_EQ(run.GetTally().requests, 15);
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("Finished: 6 queries, 0 failed")));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE urlId=%1").arg(beta)),
+              Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE urlId=%1").arg(alpha)));
+    EXPECT_FALSE(run.Start({}, {engineIds.value(QStringLiteral("engineB"))}, RankCheckPacing::Read(1)));
+}
+
+TEST_F(RankCheckFixture, AnInvalidExpressionOrAddressIsOneLogLineAndNoMessage) {
+    const qint64 nowhere = db()->AddURL(QStringLiteral("http://"));
+    db()->AddKeywordForURL(QStringLiteral("red shoes"), nowhere);
+    db()->AddKeywordForURL(QStringLiteral("blue hats"), nowhere);
+    WNDCheckRank* w = Run({nowhere}, {QStringLiteral("badcode"), QStringLiteral("engineB")});
+    ASSERT_TRUE(WaitDone());
+    const QStringList log = w->LogLines();
+    EXPECT_EQ(log.filter(QStringLiteral("The parse code of badcode is not valid")).size(), 1);
+    EXPECT_EQ(log.filter(QStringLiteral("names no host")).size(), 1);
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
+    EXPECT_EQ(w->Checker->GetTally().failed, 2);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE found=1")), QStringLiteral("0"));
+}
+
+TEST_F(RankCheckFixture, TheWindowShowsNoCountBeforeACheckAndPaintsLogLinesOncePerFrame) {
+    WNDCheckRank* w = Window();
+    w->ShowMe(&receiver, alpha);
+    EXPECT_FALSE(w->PRGProgress->isTextVisible()) << "no \"0 of 1 queries\" before a check";
+    // A burst of lines waits for the next frame and then arrives at once.
+    for (int i = 0; i < 500; ++i) {
+        w->Checker->OnLog(QStringLiteral("line %1").arg(i));
+    }
+    EXPECT_EQ(w->LSTLog->count(), 0);
+    EXPECT_EQ(w->LogLines().size(), 500);
+    qvtest::Pump(40);
+    EXPECT_EQ(w->LSTLog->count(), 500);
+    EXPECT_EQ(w->LSTLog->item(499)->text(), QStringLiteral("line 499"));
+
+    w->SetEngineTicked(engineIds.value(QStringLiteral("engineB")), true);
+    w->CheckRankings();
+    EXPECT_TRUE(w->PRGProgress->isTextVisible());
+    ASSERT_TRUE(WaitDone());
+    EXPECT_EQ(w->PRGProgress->text(), QStringLiteral("3 of 3 queries"));
 }
 
 TEST_F(RankCheckFixture, ASecondCheckRecordsLastRankAndChange) {
@@ -201,9 +313,9 @@ TEST_F(RankCheckFixture, FailuresAreCountedLoggedAndNeverStored) {
                                     QStringLiteral("silent")});
     ASSERT_TRUE(WaitDone(1, 30000));
     EXPECT_TRUE(captchaShown);
-    EXPECT_EQ(w->GetTally().queries, 12);
-    EXPECT_EQ(w->GetTally().done, 12);
-    EXPECT_EQ(w->GetTally().failed, 12);
+    EXPECT_EQ(w->Checker->GetTally().queries, 12);
+    EXPECT_EQ(w->Checker->GetTally().done, 12);
+    EXPECT_EQ(w->Checker->GetTally().failed, 12);
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks")), QStringLiteral("0"));
     const QStringList log = w->LogLines();
     EXPECT_EQ(log.filter(QStringLiteral("Could not get parse code for the selected search engine")).size(), 1);
@@ -226,7 +338,7 @@ TEST_F(RankCheckFixture, ASolvedCaptchaSendsTheSameQueryAgain) {
     engine.positions[QStringLiteral("captcha")] = {{QStringLiteral("red shoes"), 2}};
     WNDCheckRank* w = Run({alpha}, {QStringLiteral("captcha")});
     ASSERT_TRUE(WaitDone());
-    EXPECT_EQ(w->GetTally().failed, 0);
+    EXPECT_EQ(w->Checker->GetTally().failed, 0);
     EXPECT_EQ(Sql(QStringLiteral("SELECT rank FROM checks WHERE found=1 AND keywordId=%1")
                       .arg(alphaKeywords.value(QStringLiteral("red shoes")))),
               QStringLiteral("2"));
@@ -235,12 +347,12 @@ TEST_F(RankCheckFixture, ASolvedCaptchaSendsTheSameQueryAgain) {
 TEST_F(RankCheckFixture, StopEndsTheCheckWithWhatWasStoredCommitted) {
     Preferences::SetIntegerValue(QStringLiteral("Connection_Delay"), 1);
     WNDCheckRank* w = Run({alpha}, {QStringLiteral("engineA"), QStringLiteral("engineB")});
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->GetTally().done >= 1; }, 20000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->Checker->GetTally().done >= 1; }, 20000));
     w->StopCheck();
     EXPECT_FALSE(w->isChecking);
-    const int done = w->GetTally().done;
+    const int done = w->Checker->GetTally().done;
     qvtest::Pump(1500);
-    EXPECT_EQ(w->GetTally().done, done) << "nothing goes on after Stop";
+    EXPECT_EQ(w->Checker->GetTally().done, done) << "nothing goes on after Stop";
     EXPECT_EQ(receiver.done, 0);
     // The rows of the answered pages are on disk.
     EXPECT_NE(Sql(QStringLiteral("SELECT COUNT(*) FROM checks")), QStringLiteral("0"));
@@ -278,14 +390,76 @@ TEST_F(RankCheckFixture, TheReceiverMayCloseTheWindowWhenTheCheckIsDone) {
 TEST_F(RankCheckFixture, TooFewDefinitionsSendTheUserToTheUpdate) {
     db()->SQLExecute(QStringLiteral("DELETE FROM searchengines WHERE name LIKE 'Filler%'"));
     db()->CommitDB();
-    int updates = 0;
-    WNDCheckRank::ShowDefinitionsUpdate() = [&] { ++updates; };
     WNDCheckRank::Get()->ShowMe(&receiver, alpha);
-    WNDCheckRank::ShowDefinitionsUpdate() = nullptr;
-    EXPECT_EQ(updates, 1);
+    EXPECT_NE(WNDUpdateSearchEngines::Peek(), nullptr);
     EXPECT_FALSE(WNDCheckRank::Exists());
     ASSERT_FALSE(Dialogs::MessageLog().isEmpty());
     EXPECT_EQ(Dialogs::MessageLog().last().message, QStringLiteral("Your search engine scripts must be updated."));
+}
+
+TEST_F(RankCheckFixture, AFreshInstallChecksWithTheDefinitionsThatCameWithIt) {
+    // A new install's definitions, one local engine, and no maker's server.
+    db()->SQLExecute(QStringLiteral("DELETE FROM searchengines WHERE country IN ('Zz','Test') AND name<>'engineB'"));
+    db()->CommitDB();
+    ASSERT_LT(db()->GetSearchEnginesCount(), 50);
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    Maker::SetBaseUrlForTesting(QStringLiteral("https://127.0.0.1:%1").arg(closedPort));
+    Dialogs::SetMessageResponder([](const Dialogs::MessageRequest&) { return Dialogs::Button::Action; });
+
+    Window()->ShowMe(&receiver, alpha);
+    EXPECT_FALSE(WNDCheckRank::Exists());
+    WNDUpdateSearchEngines* update = WNDUpdateSearchEngines::Peek();
+    ASSERT_NE(update, nullptr);
+    update->PushButton1->click();
+    ASSERT_TRUE(qvtest::WaitUntil([] { return WNDUpdateSearchEngines::Peek() == nullptr; }, 15000));
+    EXPECT_GT(db()->GetSearchEnginesCount(), 49);
+    QStringList said;
+    for (const Dialogs::MessageRequest& r : Dialogs::MessageLog()) {
+        said << r.message + QLatin1Char(' ') + r.explanation;
+    }
+    EXPECT_EQ(said.filter(QStringLiteral("came with Quorvane, not from the search engine server")).size(), 1);
+
+    // Every definition that came with the program reads a page of its format.
+    QStringList names;
+    QList<qint64> ids;
+    db()->GetSearchEngines(names, ids, QString(), QStringLiteral("name"));
+    const QJsonObject manifest = [] {
+        QFile f(qvtest::Fixture(QStringLiteral("db/engine-pages/manifest.json")));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }();
+    int shipped = 0;
+    for (int i = 0; i < ids.size(); ++i) {
+        if (names[i] == QLatin1String("engineB")) {
+            continue;
+        }
+        ++shipped;
+        const qsizetype label = SeedEngines::AllExpressions().indexOf(db()->GetRegExForSeID(ids[i]));
+        ASSERT_GE(label, 0) << names[i].toStdString();
+        const QString key(QLatin1Char(char('A' + label)));
+        QFile page(qvtest::Fixture(QStringLiteral("db/engine-pages/") + manifest.value(key).toObject().value("page").toString()));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << key.toStdString();
+        const QList<ResultPage::Result> results =
+            ResultPage::Parse(QString::fromUtf8(page.readAll()), db()->GetRegExForSeID(ids[i]));
+        ASSERT_FALSE(results.isEmpty()) << names[i].toStdString();
+        for (const ResultPage::Result& r : results) {
+            EXPECT_TRUE(ResultPage::IsWebAddress(r.url)) << names[i].toStdString() << " " << r.url.toStdString();
+        }
+    }
+    EXPECT_GT(shipped, 49);
+
+    // Now the check window opens and checks.
+    Run({alpha}, {QStringLiteral("engineB")});
+    ASSERT_TRUE(WNDCheckRank::Exists());
+    ASSERT_TRUE(WaitDone());
+    EXPECT_EQ(Sql(QStringLiteral("SELECT rank FROM checks WHERE found=1 AND keywordId=%1")
+                      .arg(alphaKeywords.value(QStringLiteral("red shoes")))),
+              QStringLiteral("12"));
 }
 
 TEST_F(RankCheckFixture, TheWindowRemembersItsChoices) {
@@ -359,16 +533,16 @@ TEST(RankCheckPacing, TheEstimateAddsQueriesPausesAndWebsites) {
 TEST_F(RankCheckFixture, TheWindowPacesWithTheChosenSpeed) {
     Preferences::SetIntegerValue(QStringLiteral("Connection_Delay"), 2);
     Preferences::SetIntegerValue(QStringLiteral("Random_Seconds_Connection_Delay"), 0);
-    WNDCheckRank* w = WNDCheckRank::Get();
-    w->SetRandomForTesting([] { return 0.0; });
+    WNDCheckRank* w = Window();
+    w->Checker->SetRandom([] { return 0.0; });
     w->ShowMe(&receiver, alpha);
     w->POPQueryTime->setCurrentIndex(0); // 0.5: pauses halved → 1 s bound
     EXPECT_TRUE(w->LBLEstimate->text().startsWith(QStringLiteral("Your search will take approximately: ")));
     w->SetEngineTicked(engineIds.value(QStringLiteral("engineB")), true);
     w->CheckRankings();
     ASSERT_TRUE(WaitDone());
-    ASSERT_FALSE(w->PausesForTesting().isEmpty());
-    for (int pause : w->PausesForTesting()) {
+    ASSERT_FALSE(w->Checker->Pauses().isEmpty());
+    for (int pause : w->Checker->Pauses()) {
         EXPECT_EQ(pause, 1000);
     }
 }
@@ -390,29 +564,117 @@ TEST(ResultPage, ParsesLinksAndTitlesInOrderAndCleansThem) {
     EXPECT_TRUE(ResultPage::Parse(page, QStringLiteral("href=\"([^\"]+)\""), &error).isEmpty());
 }
 
-TEST(ResultPage, TheSitePatternMatchesTheWebsiteAndNothingThatMerelyStartsLikeIt) {
+TEST(SiteMatch, AResultIsTheWebsitesOnlyByItsHostAndPath) {
     struct Case {
         const char* site;
         bool treatWww;
+        bool exact;
         const char* url;
         bool ours;
     } cases[] = {
-        {"http://www.alpha.test", true, "http://alpha.test/page", true},
-        {"http://www.alpha.test", true, "https://www.ALPHA.test/", true},
-        {"alpha.test", true, "http://www.alpha.test/x", true},
-        {"alpha.test", false, "http://www.alpha.test/x", true}, // literal text is still found in it
-        {"www.alpha.test", false, "http://alpha.test/x", false},
-        {"http://www.alpha.test/", true, "http://alpha.test.evil.example/", false},
-        {"alpha.test", true, "http://alpha.testing.example/", true},
-        {"a+b.test", true, "http://a+b.test/", true}, // literal, not an expression
-        {"a+b.test", true, "http://aab.test/", false},
-        {"shop.test/shoes", true, "http://shop.test/shoes/red", true},
-        {"shop.test/shoes", true, "http://shop.test/hats", false},
+        // The website's text elsewhere never counts.
+        {"example.com", true, false, "http://myexample.com/", false},
+        {"example.com", true, false, "http://other.net/go?u=http://example.com/", false},
+        {"example.co", true, false, "http://www.example.com/", false},
+        {"alpha.test", true, false, "http://alpha.testing.example/", false},
+        {"example.com", true, false, "http://example.com.au/", false},
+        {"http://www.example.com/", true, false, "http://www.example.com.evil.example/", false},
+        {"example.com", true, false, "/url?q=http://example.com/", false},
+        // Its host, hosts below it, letter case ignored.
+        {"example.com", true, false, "http://sub.example.com/page", true},
+        {"example.com", true, false, "https://EXAMPLE.com/x", true},
+        {"EXAMPLE.com", true, false, "http://example.com./x", true},
+        {"example.com", true, false, "www.example.com/page", true},
+        // www on and off.
+        {"http://www.example.com", true, false, "http://example.com/", true},
+        {"example.com", true, false, "http://www.example.com/", true},
+        {"http://www.example.com", false, false, "http://example.com/", false},
+        {"http://www.example.com", false, false, "http://www.example.com/a", true},
+        {"example.com", false, false, "http://www.example.com/", true},
+        // A website with a path: at a "/" boundary.
+        {"shop.test/shoes", true, false, "http://shop.test/shoes/red", true},
+        {"shop.test/shoes/", true, false, "http://shop.test/shoes", true},
+        {"shop.test/shoes", true, false, "http://www.shop.test/shoes/x", true},
+        {"shop.test/shoes", true, false, "http://shop.test/shoestring", false},
+        {"shop.test/shoes", true, false, "http://shop.test/hats/shoes", false},
+        // Exact: the address itself or its main page.
+        {"example.com", true, false, "http://example.com/about.html", true},
+        {"example.com", true, true, "http://example.com", true},
+        {"example.com", true, true, "http://example.com/", true},
+        {"example.com", true, true, "http://example.com/index.html", true},
+        {"example.com", true, true, "http://www.example.com/default.asp", true},
+        {"example.com", true, true, "http://example.com/about.html", false},
+        {"example.com", true, true, "http://example.com/docs/index.html", false},
+        {"example.com", true, true, "http://sub.example.com/", false},
+        {"example.com", false, true, "http://www.example.com/", false},
+        {"example.com/shop", true, true, "http://example.com/shop/", true},
+        {"example.com/shop", true, true, "http://example.com/shop/index.php", true},
+        {"example.com/shop", true, true, "http://example.com/shop/red", false},
+        {"example.com/shop", true, true, "http://example.com/", false},
     };
     for (const Case& c : cases) {
-        const QString pattern = ResultPage::SitePattern(QString::fromLatin1(c.site), c.treatWww);
-        EXPECT_EQ(RankDB::UrlIsOurs(QString::fromLatin1(c.url), pattern), c.ours) << c.site << " / " << c.url;
+        const SiteMatch site(QString::fromLatin1(c.site), c.treatWww, c.exact);
+        EXPECT_TRUE(site.IsValid()) << c.site;
+        EXPECT_EQ(RankDB::UrlIsOurs(QString::fromLatin1(c.url), site), c.ours)
+            << c.site << (c.treatWww ? " www" : "") << (c.exact ? " exact" : "") << " / " << c.url;
     }
+    // An address without a host matches nothing and says why.
+    for (const char* address : {"", "   ", "http://", "not a host"}) {
+        const SiteMatch site(QString::fromLatin1(address), true, false);
+        EXPECT_FALSE(site.IsValid()) << address;
+        EXPECT_FALSE(site.Problem().isEmpty());
+        EXPECT_FALSE(site.Matches(QStringLiteral("http://example.com/")));
+    }
+}
+
+TEST(SiteMatch, TheAddressFormReadsTheSettings) {
+    Preferences::ResetForTesting();
+    EXPECT_TRUE(RankDB::UrlIsOurs(QStringLiteral("http://example.com/about.html"), QStringLiteral("www.example.com")));
+    Preferences::SetBooleanValue(QStringLiteral("Exact_URL_Match"), true);
+    EXPECT_FALSE(RankDB::UrlIsOurs(QStringLiteral("http://example.com/about.html"), QStringLiteral("example.com")));
+    Preferences::SetBooleanValue(QStringLiteral("Exact_URL_Match"), false);
+    Preferences::SetBooleanValue(QStringLiteral("Treat_WWW"), false);
+    EXPECT_FALSE(RankDB::UrlIsOurs(QStringLiteral("http://example.com/"), QStringLiteral("www.example.com")));
+    // Neither form ever asks the user anything.
+    EXPECT_FALSE(RankDB::UrlIsOurs(QStringLiteral("http://example.com/"), QStringLiteral("(unclosed")));
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
+    Preferences::ResetForTesting();
+}
+
+TEST(ResultPage, ReadsTitleFirstResultsTheOtherWayRound) {
+    struct Case {
+        const char* expression;
+        const char* page;
+        const char* url;
+        const char* title;
+    } cases[] = {
+        {"<t>(.*?)</t><u>(.*?)</u>", "<t>Shoes &amp; more</t><u>http://a.example/</u>", "http://a.example/",
+         "Shoes & more"},
+        {"<t>(.*?)</t><u>(.*?)</u>", "<t>https://b.example/x</t><u>Title</u>", "https://b.example/x", "Title"},
+        // Neither is an address: read as written.
+        {"<t>(.*?)</t><u>(.*?)</u>", "<t>/relative</t><u>words</u>", "/relative", "words"},
+    };
+    for (const Case& c : cases) {
+        const QList<ResultPage::Result> r =
+            ResultPage::Parse(QString::fromLatin1(c.page), QString::fromLatin1(c.expression));
+        ASSERT_EQ(r.size(), 1) << c.page;
+        EXPECT_EQ(r[0].url, QString::fromLatin1(c.url));
+        EXPECT_EQ(r[0].title, QString::fromLatin1(c.title));
+    }
+    // The seeded web-service expression captures the element around the address.
+    const QString xml = QStringLiteral("<web:WebResult><web:Title>Red <b>shoes</b></web:Title><web:Description>d"
+                                       "</web:Description><web:Url>http://shop.example/red</web:URL><x/>"
+                                       "</web:WebResult>");
+    const QList<ResultPage::Result> r = ResultPage::Parse(xml, SeedEngines::Expression('E'));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].url, QStringLiteral("http://shop.example/red"));
+    EXPECT_EQ(r[0].title, QStringLiteral("Red shoes"));
+    const QString rss = QStringLiteral("<result>\n<title>Blue hats</title>\n<Summary x=\"1\">s</Summary>\n"
+                                       "<url>http://hats.example/</url></result>");
+    const QList<ResultPage::Result> f = ResultPage::Parse(rss, SeedEngines::Expression('F'));
+    ASSERT_EQ(f.size(), 1);
+    EXPECT_EQ(f[0].url, QStringLiteral("http://hats.example/"));
+    EXPECT_EQ(f[0].title, QStringLiteral("Blue hats"));
 }
 
 } // namespace

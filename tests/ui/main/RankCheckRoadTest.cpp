@@ -33,7 +33,6 @@ TEST_F(MainFixture, ACheckStartedFromTheMainWindowFinishesClosesItsWindowAndStor
     Seed();
     db()->CommitDB();
     engine.positions[QStringLiteral("engineA")] = {{QStringLiteral("red shoes"), 3}, {QStringLiteral("blue hats"), 12}};
-    WNDCheckRank::SocketTimeoutMs() = 1500;
 
     WNDMain* w = Open();
     Select(w, alpha);
@@ -43,6 +42,7 @@ TEST_F(MainFixture, ACheckStartedFromTheMainWindowFinishesClosesItsWindowAndStor
     ASSERT_TRUE(WNDCheckRank::Exists());
     WNDCheckRank* check = WNDCheckRank::Get();
     EXPECT_EQ(check->TickedWebsites(), QList<qint64>{alpha});
+    check->Checker->SocketTimeoutMs = 1500;
     check->SelectAllEngines(false);
     check->SetEngineTicked(engineA, true);
     check->CheckRankings();
@@ -55,7 +55,6 @@ TEST_F(MainFixture, ACheckStartedFromTheMainWindowFinishesClosesItsWindowAndStor
                       .arg(alpha)
                       .arg(kw.value(QStringLiteral("red shoes")))),
               QStringLiteral("3"));
-    WNDCheckRank::SocketTimeoutMs() = 30000;
 }
 
 } // namespace

@@ -1,0 +1,148 @@
+#pragma once
+// The run of a rank check, without a window. Given websites, engines and the
+// pacing settings, it asks every engine for every keyword of each website, a
+// page of ten results at a time until the depth "Max_Results" or an empty page,
+// paced by the random pauses of RankCheckPacing; it parses each page with the
+// engine's expression on its parse thread and stores the website's own results
+// within the depth and the top "Store_Results" results, committing page by
+// page. A website after the first reuses the answers this check has already
+// stored for keywords it shares with the websites before it, found and copied
+// set-wise, a slice of keywords per turn of the event loop, before the
+// slice's other queries are queued.
+//
+// Everything runs on the GUI thread: sockets and timers raise their events from
+// the event loop, the parser is a cooperative thread that yields after each page
+// and never inside a transaction. No step between two returns to the event
+// loop does work that grows with the number of keywords, except queueing the
+// first website's queries (no database work).
+//
+// The owner (the rank-check window, a benchmark or a test) observes the run
+// through the On… handlers; they may be called from socket, timer and parser
+// callbacks and must not delete the run. OnFinished is raised once per run that
+// ends by itself (not after Stop).
+
+#include "check/RankCheckPacing.h"
+#include "db/SiteMatch.h"
+#include "runtime/Date.h"
+#include "search/QKeywords.h"
+#include "search/ThreadParseSEResult.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+
+class SESocket;
+
+class RankCheck : public QObject {
+    Q_OBJECT
+public:
+    explicit RankCheck(QObject* parent = nullptr);
+    ~RankCheck() override;
+
+    // What a check did.
+    struct Tally {
+        int queries = 0;  // keyword x engine pairs to answer
+        int done = 0;     // pairs answered (paged out, copied or failed)
+        int failed = 0;   // pairs that failed
+        int requests = 0; // pages asked for
+        int copied = 0;   // pairs answered from an earlier website of the check
+    };
+
+    // Starts a check of the websites (in order) on the engines; false when a
+    // check runs, there is no database or nothing to check.
+    bool Start(const QList<qint64>& websites, const QList<qint64>& engines,
+               const RankCheckPacing::Settings& settings);
+    // Ends the check at once: queued queries and waiting pages are dropped, what
+    // was stored stays committed. OnFinished is not raised.
+    void Stop();
+    bool IsRunning() const { return running_; }
+
+    const Tally& GetTally() const { return tally_; }
+    const RankCheckPacing::Settings& GetSettings() const { return settings_; }
+    // The moment every row of the running (or last) check is stored with.
+    const Date& CheckDate() const { return checkDate_; }
+
+    // The random source of the pacing (tests make it fixed) and the pauses the
+    // timer was given during the last check.
+    void SetRandom(RankCheckPacing::Random random) { random_ = std::move(random); }
+    const QList<int>& Pauses() const { return pauses_; }
+    // How long a search socket waits for an answer that does not move.
+    int SocketTimeoutMs = 30000;
+
+    // A line for the log.
+    std::function<void(const QString& line)> OnLog;
+    // The tally changed.
+    std::function<void()> OnProgress;
+    // A website's turn begins (its address).
+    std::function<void(const QString& websiteUrl)> OnWebsite;
+    // The check has ended by itself.
+    std::function<void()> OnFinished;
+
+    // The pacing timer: single shot, a new random period each start.
+    SETimer TMRCheckDelay;
+    // The parse thread; its body is Parsers_Run.
+    ThreadParseSEResult* Parsers = nullptr;
+
+private:
+    // One engine as the check uses it, read once per check.
+    struct Engine {
+        QString name;
+        QString urlTemplate;
+        QRegularExpression expression;
+        QString problem; // why pages of this engine cannot be read ("" when they can)
+        bool problemLogged = false;
+    };
+
+    void Log(const QString& line);
+    void Progress();
+    void StartWebsite();
+    // Queues the next slice of the website's keywords (after taking the answers
+    // the check already has for them) and schedules the rest.
+    void QueueKeywords();
+    void MakeSockets();
+    void DropSockets();
+    void TMRCheckDelay_Action();
+    void ScheduleNext();
+    void CheckWebsiteFinished();
+    void FinishCheck();
+    void Parsers_Run();
+    void ParseItem(const QKeywordsPtr& item);
+    void PairDone(bool failed);
+    Engine& EngineFor(qint64 seId);
+
+    bool running_ = false;
+    RankCheckPacing::Settings settings_;
+    RankCheckPacing::Random random_;
+    QList<int> pauses_;
+    Tally tally_;
+
+    QList<qint64> websites_;
+    QList<qint64> engines_;
+    QHash<qint64, Engine> engineInfo_;
+    int websiteIndex_ = -1;
+    Date checkDate_;
+    qint64 urlId_ = 0;
+    QString websiteUrl_;
+    SiteMatch site_;
+    QString previousDate_;
+    QSet<QPair<qint64, qint64>> foundLogged_; // keyword, engine
+    // The website's keywords and how far they are queued.
+    QStringList keywords_;
+    QList<qint64> keywordIds_;
+    qsizetype nextKeyword_ = 0;
+    int copiedThisWebsite_ = 0;
+    bool reuseFailed_ = false;
+    // About this many keyword x engine pairs are looked up and copied per turn
+    // of the event loop (a few milliseconds at a million rows).
+    static constexpr qsizetype kReusedPairsPerTurn = 100;
+    QList<QKeywordsPtr> queue_;
+    QList<SESocket*> sockets_;
+    SETimer websiteTimer_;
+    int keywordsSent_ = 0;
+    bool fixedPausePending_ = false;
+    bool betweenWebsites_ = false;
+};
