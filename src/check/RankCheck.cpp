@@ -66,6 +66,8 @@ bool RankCheck::Start(const QList<qint64>& websites, const QList<qint64>& engine
     for (qint64 id : websites_) {
         tally_.queries += db->GetKeywordsCountForURL(id) * static_cast<int>(engines_.size());
     }
+    db->CommitDB();
+    checkpointer_.Start(*db);
     running_ = true;
     websiteIndex_ = 0;
     Progress();
@@ -374,6 +376,7 @@ void RankCheck::FinishCheck() {
     if (DB()) {
         DB()->CommitDB();
     }
+    checkpointer_.Stop();
     Log(tr("Finished: %1 queries, %2 failed.").arg(tally_.done).arg(tally_.failed));
     if (OnFinished) {
         OnFinished();
@@ -399,5 +402,6 @@ void RankCheck::Stop() {
     if (DB()) {
         DB()->CommitDB();
     }
+    checkpointer_.Stop();
     Log(tr("Stopped: %1 of %2 queries done.").arg(tally_.done).arg(tally_.queries));
 }

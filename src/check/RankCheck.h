@@ -22,6 +22,7 @@
 // ends by itself (not after Stop).
 
 #include "check/RankCheckPacing.h"
+#include "check/WalCheckpointer.h"
 #include "db/SiteMatch.h"
 #include "runtime/Date.h"
 #include "search/QKeywords.h"
@@ -115,6 +116,7 @@ private:
     Engine& EngineFor(qint64 seId);
 
     bool running_ = false;
+    WalCheckpointer checkpointer_;
     RankCheckPacing::Settings settings_;
     RankCheckPacing::Random random_;
     QList<int> pauses_;

@@ -238,7 +238,14 @@ TEST_F(RankCheckFixture, TheRunWorksWithoutTheWindow) {
     EXPECT_TRUE(run.IsRunning());
     EXPECT_FALSE(run.Start({alpha}, {engineIds.value(QStringLiteral("engineB"))}, RankCheckPacing::Read(1)))
         << "one check at a time";
+    // The log is written back to the file by a thread of its own meanwhile.
+    auto autoCheckpoint = [&] {
+        std::unique_ptr<RecordSet> rs = db()->SQLSelect(QStringLiteral("PRAGMA wal_autocheckpoint"));
+        return rs ? rs->IdxField(1).IntegerValue() : -1;
+    };
+    EXPECT_EQ(autoCheckpoint(), 0);
     ASSERT_TRUE(qvtest::WaitUntil([&] { return finished == 1; }, 20000));
+    EXPECT_EQ(autoCheckpoint(), 1000);
     EXPECT_FALSE(run.IsRunning());
     EXPECT_EQ(run.GetTally().queries, 6);
     EXPECT_EQ(run.GetTally().done, 6);
