@@ -59,6 +59,31 @@ public:
     std::optional<QDateTime> Time() const;
     static int32_t UTCOffsetInMinutes();
 
+    // --- extraction
+    // Decodes the entry into the outputs (either may be null). With decodeMac a
+    // MacBinary stream is split into its forks and an AppleDouble companion's
+    // resource fork goes to rsrcOut; macHeader receives the 128-byte header.
+    bool z_unzip(SeqDataOutputStream* dataOut, SeqDataOutputStream* rsrcOut, bool decodeMac, bool headerOnly,
+                 QByteArray& macHeader, bool ignoreMacErrors, bool& aborted);
+    std::optional<QByteArray> Extract(bool decodeMac);
+    bool Extract(bool decodeMac, SeqDataOutputStream* dataOut, SeqDataOutputStream* rsrcOut, QByteArray& macHeader);
+    // Extracts into the item at destination (a path that MakeDestination gave).
+    bool Extract(const QString& destination);
+    bool Extract(const QString& destination, bool decodeMac, bool makeExecutable, bool keepPartial,
+                 bool ignoreMacErrors);
+    // The item this entry becomes under base, creating the folders on the way.
+    // Refused (nullopt, with a message) when the path climbs above base or passes
+    // through a symbolic link.
+    std::optional<QString> MakeDestination(const QString& base);
+    QStringList GetPath() const { return path; }
+    bool SameRawPath(const QString& rawPath) const;
+    bool Verify();
+    bool GetMacBinaryHeader(QByteArray& hdr);
+    void ApplyMacBinaryInformation(const QString& item, const QByteArray& hdr);
+    int32_t z_MBHdrLevel(const QByteArray& hdr) const;
+    // The largest uncompressed size an entry may declare for its compressed size.
+    static int64_t PlausibleSize(int64_t compressedSize) { return compressedSize * 1024 + (1 << 20); }
+
     // Internals the archive classes use.
     QByteArray& z_Header() { return header; }
     const QByteArray& z_origEncodedName() const { return zipEncName; }
@@ -71,6 +96,10 @@ public:
 
 protected:
     void z_checkRawPath();
+    bool z_unzipCompanion(SeqDataOutputStream* rsrcOut, bool headerOnly, QByteArray& macHeader, int64_t mainBytes,
+                          bool& aborted);
+    void z_adjustMacFilename(const QString& macName, const QString& item);
+    QString destinationBase;
     friend class ZipArchive;
     friend class ZipEntryExtraction;
 

@@ -164,5 +164,123 @@ def streamed(out):
                 w.write(bytes(range(256)) * 40)
 
 
+
+
+def _info(name, mode=0o100644):
+    i = zipfile.ZipInfo(name, (2020, 1, 2, 3, 4, 6))
+    i.create_system = 3
+    i.external_attr = mode << 16
+    return i
+
+
+def hostile(out, which):
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        if which == "dotdot":
+            z.writestr(_info("../x"), b"escaped")
+        elif which == "dotdot_nested":
+            z.writestr(_info("a/../../x"), b"escaped")
+        elif which == "absolute":
+            z.writestr(_info("/etc/x"), b"absolute")
+        elif which == "link_then_write":
+            z.writestr(_info("a", 0o120777), b"/tmp/t")
+            z.writestr(_info("a/x"), b"through the link")
+        elif which == "link_out":
+            z.writestr(_info("l", 0o120777), b"../../x")
+        elif which == "link_abs":
+            z.writestr(_info("l", 0o120777), b"/etc/passwd")
+        elif which == "setuid":
+            z.writestr(_info("tool", 0o104755), b"#!/bin/sh\n")
+        elif which == "link_in":
+            z.writestr(_info("d/target"), b"t")
+            z.writestr(_info("d/l", 0o120777), b"target")
+
+
+def size_lie(out, which):
+    data = b"0123456789" * 1000
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        info = _info("lie")
+        info.compress_type = zipfile.ZIP_DEFLATED
+        z.writestr(info, data)
+    raw = bytearray(open(out, "rb").read())
+    new = {"smaller": 5000, "larger": 20000, "bomb": 0x7FFFFFF0}[which]
+    for sig, off in ((b"PK\x03\x04", 22), (b"PK\x01\x02", 24)):
+        pos = raw.find(sig)
+        struct.pack_into("<I", raw, pos + off, new)
+    open(out, "wb").write(bytes(raw))
+
+
+def zeros(out, megabytes):
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        with z.open("zeros.bin", "w", force_zip64=False) as f:
+            block = bytes(1 << 20)
+            for _ in range(int(megabytes)):
+                f.write(block)
+
+
+def damaged(out, which):
+    payload = bytes((i * 7 + i // 100) % 256 for i in range(20000))
+    method = zipfile.ZIP_STORED if which in ("crc_stored",) else zipfile.ZIP_DEFLATED
+    with zipfile.ZipFile(out, "w", method) as z:
+        z.writestr(_info("first.txt"), b"fine")
+        z.writestr(_info("data.bin"), payload)
+    raw = bytearray(open(out, "rb").read())
+    local = raw.find(b"PK\x03\x04", 1)
+    central = raw.find(b"PK\x01\x02")
+    central = raw.find(b"PK\x01\x02", central + 1)
+    if which in ("crc_stored", "crc_deflated"):
+        for pos, off in ((local, 14), (central, 16)):
+            raw[pos + off] ^= 0xFF
+    elif which == "mismatch":
+        raw[local + 14] ^= 0xFF
+    elif which == "method12":
+        for pos, off in ((local, 8), (central, 10)):
+            struct.pack_into("<H", raw, pos + off, 12)
+    elif which == "encrypted":
+        for pos, off in ((local, 6), (central, 8)):
+            raw[pos + off] |= 1
+    open(out, "wb").write(bytes(raw))
+
+
+def macbinary(out, level):
+    import binascii
+    data, rsrc = b"data fork bytes", b"resource fork!"
+    h = bytearray(128)
+    name = b"Mac File"
+    h[1] = len(name)
+    h[2:2 + len(name)] = name
+    h[65:69] = b"TEXT"
+    h[69:73] = b"ttxt"
+    struct.pack_into(">II", h, 83, len(data), len(rsrc))
+    if level == "3":
+        h[102:106] = b"mBIN"
+        h[122], h[123] = 130, 129
+    struct.pack_into(">H", h, 124, binascii.crc_hqx(bytes(h[:124]), 0))
+    if level == "bad":
+        h[124] ^= 0xFF
+    pad = lambda b: b + bytes((-len(b)) % 128)
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr(_info("file.bin"), bytes(h) + pad(data) + pad(rsrc))
+
+
+def appledouble(out, which):
+    rsrc = b"RSRC" * 10
+    finfo = b"TEXTttxt" + bytes(24)
+    entries = [(9, 26 + 12 * 2, len(finfo)), (2, 26 + 12 * 2 + len(finfo), len(rsrc))]
+    if which == "bad_offset":
+        entries[1] = (2, 1 << 30, len(rsrc))
+    elif which == "bad_length":
+        entries[1] = (2, entries[1][1], 0x7FFFFFFF)
+    head = struct.pack(">II16sH", 0x00051607, 0x00020000, b"Mac OS X        ", len(entries))
+    for e in entries:
+        head += struct.pack(">iii", *e)
+    ad = head + finfo + rsrc
+    if which == "bad_magic":
+        ad = b"\x00\x00\x00\x00" + ad[4:]
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr(_info("doc.txt"), b"the data fork")
+        z.writestr(_info("__MACOSX/"), b"")
+        z.writestr(_info("__MACOSX/._doc.txt"), ad)
+
+
 if __name__ == "__main__":
     globals()[sys.argv[1]](*sys.argv[2:])

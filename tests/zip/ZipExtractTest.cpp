@@ -1,0 +1,333 @@
+// Extraction: archives made by Info-ZIP, bsdtar and Python extract as unzip does;
+// hostile and damaged archives are refused without writing outside the target;
+// Mac metadata; the extraction thread's report, cancel and progress bar.
+
+#include "TestSupport.h"
+#include "ZipTestSupport.h"
+#include "common/Messenger.h"
+#include "runtime/Dialogs.h"
+#include "runtime/ForkStore.h"
+#include "zip/ZipArchive.h"
+#include "zip/gui/ZipProgressWin.h"
+#include "zip/gui/ZipThread.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QPushButton>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ziptest;
+
+namespace {
+
+struct Receiver : messenger {
+    QString message;
+    QString item;
+    int count = 0;
+    bool SendMessage(const QString& msg, const QVariant& value) override {
+        message = msg;
+        item = value.toString();
+        ++count;
+        return true;
+    }
+};
+
+class ZipExtract : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString P(const QString& rel) { return dir.filePath(rel); }
+    QString Make(const QString& fixture, const QStringList& extra = {}, const QString& name = {}) {
+        const QString out = P((name.isEmpty() ? fixture + extra.join(QLatin1Char('_')) : name) + ".zip");
+        QStringList args{QStringLiteral(QV_ZIP_TEST_DIR "/fixtures.py"), fixture, out};
+        args += extra;
+        QByteArray err;
+        EXPECT_EQ(qvtest::RunProgram(qvtest::Python(), args, nullptr, &err, 300000), 0) << err.toStdString();
+        return out;
+    }
+    // Runs the extraction thread to its report; the dialogs' texts are collected.
+    Receiver Run(const QString& archive, const QString& dest, int64_t cap = ZipThread::kDefaultMaxTotalBytes,
+                 bool cancel = false) {
+        auto a = std::make_unique<ZipArchive>();
+        EXPECT_TRUE(a->Open(archive, false, std::nullopt, false, true)) << a->ErrorMessage().toStdString();
+        Receiver r;
+        auto* t = new ZipThread();
+        t->Decompress(std::move(a), dest, true, &r, cap);
+        if (cancel) {
+            t->ProgressWindow()->cancelBut()->click();
+        }
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return r.count > 0; }, 120000));
+        return r;
+    }
+    QStringList Messages() {
+        QStringList out;
+        for (const auto& m : Dialogs::MessageLog()) {
+            out << m.message;
+        }
+        return out;
+    }
+    // Everything under root, with its mode and link target.
+    QStringList Listing(const QString& root) {
+        QStringList out;
+        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            struct stat st {};
+            ::lstat(p.toUtf8().constData(), &st);
+            QString line = p.mid(root.size()) + QStringLiteral(" %1").arg(st.st_mode & 07777, 0, 8);
+            if (S_ISLNK(st.st_mode)) {
+                line += QStringLiteral(" -> ") + QFile::symLinkTarget(p).mid(root.size());
+            } else if (S_ISREG(st.st_mode)) {
+                line += QStringLiteral(" ") + QString::fromLatin1(Sha256(p));
+            }
+            out << line;
+        }
+        out.sort();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(ZipExtract, ExtractsAsUnzipDoes) {
+    QDir(dir.path()).mkpath(QStringLiteral("src/App/Contents/MacOS"));
+    WriteFile(P(QStringLiteral("src/App/Contents/Info.plist")), "<plist/>");
+    QByteArray big;
+    for (int i = 0; i < 300000; ++i) {
+        big += char('a' + (i * 7 + i / 1000) % 26);
+    }
+    WriteFile(P(QStringLiteral("src/App/Contents/MacOS/tool")), big);
+    ::chmod(P(QStringLiteral("src/App/Contents/MacOS/tool")).toUtf8().constData(), 0750);
+    WriteFile(P(QStringLiteral("src/App/readme")), "r");
+    ::chmod(P(QStringLiteral("src/App/readme")).toUtf8().constData(), 0600);
+    ASSERT_EQ(::symlink("Contents/Info.plist", P(QStringLiteral("src/App/plist")).toUtf8().constData()), 0);
+    const QString src = P(QStringLiteral("src"));
+    ASSERT_EQ(Tool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-X"),
+                                           P(QStringLiteral("x.zip")), QStringLiteral("App")},
+                   nullptr, nullptr, src),
+              0);
+    ASSERT_EQ(Tool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("--symlinks"),
+                                           P(QStringLiteral("links.zip")), QStringLiteral("App")},
+                   nullptr, nullptr, src),
+              0);
+    ASSERT_EQ(Tool(QStringLiteral("bsdtar"), {QStringLiteral("-a"), QStringLiteral("-cf"), P(QStringLiteral("bsd.zip")),
+                                              QStringLiteral("App")},
+                   nullptr, nullptr, src),
+              0);
+    const QStringList archives{P(QStringLiteral("x.zip")), P(QStringLiteral("links.zip")), P(QStringLiteral("bsd.zip")),
+                               Make(QStringLiteral("streamed"))};
+    for (const QString& archive : archives) {
+        SCOPED_TRACE(archive.toStdString());
+        const QString ours = P(QStringLiteral("ours-") + QFileInfo(archive).baseName());
+        const QString ref = P(QStringLiteral("ref-") + QFileInfo(archive).baseName());
+        ASSERT_EQ(Tool(QStringLiteral("unzip"), {QStringLiteral("-q"), archive, QStringLiteral("-d"), ref}), 0);
+        Dialogs::ClearMessageLog();
+        const Receiver r = Run(archive, ours);
+        EXPECT_EQ(r.message, QStringLiteral("Uncompressed")) << Messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(r.count, 1);
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Listing(ours), Listing(ref));
+        QByteArray out;
+        EXPECT_EQ(Tool(QStringLiteral("diff"), {QStringLiteral("-r"), QStringLiteral("--no-dereference"), ours, ref},
+                       &out),
+                  0)
+            << out.toStdString();
+        const QString first = ZipinfoNames(archive).value(0).section(QLatin1Char('/'), 0, 0);
+        EXPECT_EQ(r.item, ours + QLatin1Char('/') + first);
+    }
+}
+
+TEST_F(ZipExtract, HostileArchivesWriteNothingOutside) {
+    struct Case {
+        const char* which;
+        const char* message; // the first failure shown, empty when the archive is accepted
+    };
+    const Case cases[] = {
+        {"dotdot", "Extraction of \"../x\" failed: The entry's path leads outside the destination folder"},
+        {"dotdot_nested", "Extraction of \"a/../../x\" failed: The entry's path leads outside the destination folder"},
+        {"absolute", ""},
+        {"link_then_write", "Extraction of \"a\" failed: The entry is a link that points outside the destination folder"},
+        {"link_out", "Extraction of \"l\" failed: The entry is a link that points outside the destination folder"},
+        {"link_abs", "Extraction of \"l\" failed: The entry is a link that points outside the destination folder"},
+        {"setuid", ""},
+        {"link_in", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.which);
+        const QString outer = P(QStringLiteral("run-") + QLatin1String(c.which));
+        const QString base = outer + QStringLiteral("/in/base");
+        QDir().mkpath(base);
+        Dialogs::ClearMessageLog();
+        const Receiver r = Run(Make(QStringLiteral("hostile"), {QString::fromLatin1(c.which)}), base);
+        const QStringList shown = Messages();
+        if (*c.message) {
+            EXPECT_EQ(r.message, QStringLiteral("Error"));
+            EXPECT_EQ(shown.value(0), QString::fromUtf8(c.message));
+        } else {
+            EXPECT_EQ(r.message, QStringLiteral("Uncompressed")) << shown.join(QLatin1Char('\n')).toStdString();
+        }
+        // Nothing outside the base, nothing through a link.
+        QStringList outside = Listing(outer);
+        outside.removeIf([](const QString& l) { return l.startsWith(QLatin1String("/in")); });
+        EXPECT_TRUE(outside.isEmpty()) << outside.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Listing(outer + QStringLiteral("/in")).filter(QStringLiteral("base")).size(),
+                  Listing(outer + QStringLiteral("/in")).size());
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/t/x")));
+    }
+    EXPECT_TRUE(QFileInfo::exists(P(QStringLiteral("run-absolute/in/base/etc/x"))));
+    struct stat st {};
+    ASSERT_EQ(::lstat(P(QStringLiteral("run-setuid/in/base/tool")).toUtf8().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u) << "setuid dropped";
+    EXPECT_EQ(QFile::symLinkTarget(P(QStringLiteral("run-link_in/in/base/d/l"))),
+              P(QStringLiteral("run-link_in/in/base/d/target")));
+}
+
+TEST_F(ZipExtract, BombsAndSizeLiesAreRefused) {
+    const QString zeros = Make(QStringLiteral("zeros"), {QStringLiteral("1024")});
+    const QString base = P(QStringLiteral("bomb"));
+    Dialogs::ClearMessageLog();
+    const Receiver r = Run(zeros, base, int64_t(100) << 20);
+    EXPECT_EQ(r.message, QStringLiteral("Error"));
+    EXPECT_EQ(Messages().value(0),
+              QStringLiteral("The archive would unpack to 1073741824 bytes, more than the 104857600 allowed."));
+    EXPECT_TRUE(QDir(base).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+    struct Case {
+        const char* which;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"smaller", "File corrupted"},
+        {"larger", "Damaged"},
+        {"bomb", "The entry declares 2147483632 bytes for"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.which);
+        ZipArchive a;
+        ASSERT_TRUE(a.Open(Make(QStringLiteral("size_lie"), {QString::fromLatin1(c.which)}), false));
+        auto e = a.Entry(1);
+        const QString where = *e->MakeDestination(P(QStringLiteral("lie")));
+        EXPECT_FALSE(e->Extract(where));
+        EXPECT_TRUE(e->ErrorMessage().startsWith(QString::fromLatin1(c.message))) << e->ErrorMessage().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(where)) << "no partial file";
+    }
+}
+
+TEST_F(ZipExtract, DamagedEntries) {
+    struct Case {
+        const char* which;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"crc_stored", "Damaged"},
+        {"crc_deflated", "Damaged"},
+        {"mismatch", "File Headers mismatch"},
+        {"method12", "Unsupported compression method (12)"},
+        {"encrypted", "Unsupported format (encrypted)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.which);
+        const QString base = P(QStringLiteral("dmg-") + QLatin1String(c.which));
+        Dialogs::ClearMessageLog();
+        const Receiver r = Run(Make(QStringLiteral("damaged"), {QString::fromLatin1(c.which)}), base);
+        EXPECT_EQ(r.message, QStringLiteral("Error"));
+        EXPECT_EQ(r.item, base);
+        EXPECT_EQ(Messages().value(0),
+                  QStringLiteral("Extraction of \"data.bin\" failed: ") + QString::fromLatin1(c.message));
+        EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("/first.txt")));
+        EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("/data.bin")));
+    }
+    // Cuts of an archive, opened by walking their local headers.
+    const QString plain = Make(QStringLiteral("damaged"), {QStringLiteral("none")});
+    const QByteArray bytes = ReadFile(plain);
+    const QString cut = P(QStringLiteral("cut.zip"));
+    WriteFile(cut, bytes.left(bytes.indexOf("data.bin") + 2000));
+    ZipArchive a;
+    ASSERT_TRUE(a.Open(cut, false, std::nullopt, true, false));
+    ASSERT_EQ(a.EntryCount(), 2);
+    EXPECT_TRUE(a.Entry(1)->Verify());
+    EXPECT_FALSE(a.Entry(2)->Verify());
+    EXPECT_EQ(a.Entry(2)->ErrorMessage(), QStringLiteral("Incomplete"));
+}
+
+TEST_F(ZipExtract, CancelLeavesNoPartialFile) {
+    const QString archive = Make(QStringLiteral("zeros"), {QStringLiteral("64")});
+    const QString base = P(QStringLiteral("cancel"));
+    Dialogs::ClearMessageLog();
+    const Receiver r = Run(archive, base, ZipThread::kDefaultMaxTotalBytes, true);
+    EXPECT_EQ(r.message, QStringLiteral("Error"));
+    EXPECT_EQ(Messages().value(0), QStringLiteral("Extraction of \"zeros.bin\" failed: Aborted"));
+    EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("/zeros.bin")));
+}
+
+TEST_F(ZipExtract, ProgressBarScale) {
+    BetterProgressBar bar;
+    const std::pair<int64_t, int> cases[] = {{30000, 30000}, {30001, 3000}, {1000000000000LL, 10000}, {0, 0}};
+    for (auto [max, shown] : cases) {
+        bar.SetMaximum(max);
+        EXPECT_EQ(bar.maximum(), shown) << max;
+    }
+    bar.SetMaximum(100);
+    bar.SetValue(50);
+    EXPECT_EQ(bar.value(), 50);
+    bar.SetValue(500);
+    EXPECT_EQ(bar.value(), 50) << "a value over the maximum leaves the bar";
+
+    ZipProgressWin win;
+    win.Setup(nullptr);
+    bool cancel = false;
+    win.Update(QStringLiteral("a"), 0, 0, cancel);
+    EXPECT_EQ(win.progBar()->maximum(), 0);
+    win.cancelBut()->click();
+    win.Update(QStringLiteral("a"), 10, 5, cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_FALSE(win.close()) << "closing only asks the worker to stop";
+}
+
+TEST_F(ZipExtract, MacBinaryAndAppleDouble) {
+    struct Case {
+        const char* fixture;
+        const char* arg;
+        const char* data;     // the data fork extracted
+        const char* fork;     // the resource fork in the attribute
+        const char* failure;  // or the message
+    };
+    const Case cases[] = {
+        {"macbinary", "2", "data fork bytes", "resource fork!", nullptr},
+        {"macbinary", "3", "data fork bytes", "resource fork!", nullptr},
+        {"appledouble", "good", "the data fork", "RSRCRSRCRSRCRSRCRSRCRSRCRSRCRSRCRSRCRSRC", nullptr},
+        {"appledouble", "bad_offset", nullptr, nullptr, "Mac meta data is damaged: Invalid AppleDouble entry"},
+        {"appledouble", "bad_length", nullptr, nullptr, "Mac meta data is damaged: Invalid AppleDouble entry"},
+        {"appledouble", "bad_magic", nullptr, nullptr, "Mac meta data is damaged: Invalid AppleDouble header"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + c.arg);
+        ZipArchive a;
+        ASSERT_TRUE(a.Open(Make(QString::fromLatin1(c.fixture), {QString::fromLatin1(c.arg)}), false));
+        auto e = a.Entry(1);
+        const QString where = *e->MakeDestination(P(QStringLiteral("mac-%1-%2").arg(c.fixture, c.arg)));
+        const bool ok = e->Extract(where);
+        if (c.failure) {
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(e->ErrorMessage().startsWith(QString::fromLatin1(c.failure))) << e->ErrorMessage().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(where));
+            continue;
+        }
+        ASSERT_TRUE(ok) << e->ErrorMessage().toStdString();
+        EXPECT_EQ(ReadFile(where), QByteArray(c.data));
+        QByteArray attr;
+        Tool(QStringLiteral("getfattr"), {QStringLiteral("--only-values"), QStringLiteral("-n"),
+                                          QStringLiteral("user.com.apple.ResourceFork"), where},
+             &attr);
+        EXPECT_EQ(attr, QByteArray(c.fork));
+    }
+    ZipArchive bad;
+    ASSERT_TRUE(bad.Open(Make(QStringLiteral("macbinary"), {QStringLiteral("bad")}), false));
+    QByteArray hdr;
+    EXPECT_FALSE(bad.Entry(1)->GetMacBinaryHeader(hdr)) << "a header with a wrong CRC is no header";
+    EXPECT_EQ(bad.Entry(1)->Extract(true)->size(), 128 + 128 + 128);
+}
