@@ -3,6 +3,7 @@
 #include "runtime/RuntimeException.h"
 #include "runtime/Thread.h"
 #include "zip/ZipConfig.h"
+#include "zip/ZipFolderItem.h"
 #include "zip/ZipProgressNotifier.h"
 
 #include <QDir>
@@ -18,7 +19,18 @@ const char* const kNewerFormat =
 constexpr uint32_t kZip64LocatorSig = 0x07064b50;
 } // namespace
 
-ZipArchive::ZipArchive() { z_setup(); }
+ZipArchive::ZipArchive() {
+    z_setup();
+    d->owner = this;
+}
+
+std::shared_ptr<ZipFolderItem> ZipArchive::Tree(bool rebuild) {
+    RequireOpen();
+    if (!d->tree || rebuild) {
+        d->tree = ZipFolderItem::BuildTree(this);
+    }
+    return d->tree;
+}
 
 ZipArchive::~ZipArchive() {
     try {
@@ -27,6 +39,10 @@ ZipArchive::~ZipArchive() {
             QFile::remove(d->theFile);
         }
     } catch (const RuntimeException&) {
+    }
+    if (d) {
+        d->owner = nullptr;
+        d->tree.reset();
     }
 }
 

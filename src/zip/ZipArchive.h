@@ -26,6 +26,7 @@
 
 class ZipProgressNotifier;
 class ZipSeqOutputStream;
+class ZipFolderItem;
 class SeqDataInputStream;
 
 class ZipArchive {
@@ -132,6 +133,9 @@ public:
                                   std::optional<QDateTime> created, std::optional<QDateTime> modified,
                                   UnixFolderItem* item);
     static void DosDateTime(const std::optional<QDateTime>& date, uint16_t& time, uint16_t& day);
+
+    // The archive tree, built on the first call (and anew with rebuild).
+    std::shared_ptr<ZipFolderItem> Tree(bool rebuild = false);
 
     // The shared state (entries and tree use it).
     const std::shared_ptr<ZipArchiveData>& Data() const { return d; }

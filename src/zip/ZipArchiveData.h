@@ -29,6 +29,8 @@ public:
     QString theFile;
     std::unique_ptr<BinaryStream> zipStream;
     std::shared_ptr<ZipFolderItem> tree;
+    // The archive object while it exists (the tree refers to it only weakly).
+    class ZipArchive* owner = nullptr;
 
     int32_t EntryCount() const { return int32_t(entries_1.size()) - 1; }
 

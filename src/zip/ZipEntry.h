@@ -76,6 +76,8 @@ public:
     // through a symbolic link.
     std::optional<QString> MakeDestination(const QString& base);
     QStringList GetPath() const { return path; }
+    // The folder nothing may be written outside of (MakeDestination sets it).
+    void SetDestinationBase(const QString& base);
     bool SameRawPath(const QString& rawPath) const;
     bool Verify();
     bool GetMacBinaryHeader(QByteArray& hdr);

@@ -587,6 +587,8 @@ std::optional<QString> ZipEntry::MakeDestination(const QString& base) {
     return item;
 }
 
+void ZipEntry::SetDestinationBase(const QString& base) { destinationBase = QDir::cleanPath(base); }
+
 bool ZipEntry::Extract(const QString& destination) { return Extract(destination, true, true, false, false); }
 
 bool ZipEntry::Extract(const QString& destination, bool decodeMac, bool makeExecutable, bool keepPartial,
@@ -660,6 +662,9 @@ bool ZipEntry::Extract(const QString& destination, bool decodeMac, bool makeExec
         }
         if (isLink && linkTarget) {
             const QString target = QString::fromUtf8(linkTarget->WrittenData());
+            if (destinationBase.isEmpty()) {
+                destinationBase = QDir::cleanPath(QFileInfo(destination).path());
+            }
             const QString resolved = QDir::cleanPath(QFileInfo(destination).path() + QLatin1Char('/') + target);
             if (target.isEmpty() || target.startsWith(QLatin1Char('/')) || target.contains(QChar(0)) ||
                 !(resolved == destinationBase || resolved.startsWith(destinationBase + QLatin1Char('/')))) {
