@@ -10,6 +10,7 @@
 #include "prefs/DefaultFilters.h"
 #include "prefs/GraphColors.h"
 #include "prefs/Preferences.h"
+#include "reports/ReportTemplate.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
@@ -99,6 +100,7 @@ void App::Open() {
     CocoaSpellChecker::CocoaSpellCheckerInitialize();
     DBGlobals::SetColumns();
     MGlobals::LoadResources();
+    ReportTemplate::RegisterDecoder();
     Preferences::Load();
     MGlobals::LoadGraphColors();
 

@@ -1,0 +1,59 @@
+#pragma once
+// "Addresses": a floating window that browses the address book read-only: the
+// groups on the left ("All" first, then the groups sorted by name), the cards
+// of the chosen group on the right ("First Last", company), a search field
+// that narrows the cards by first or last name as the user types, and a label
+// that counts the cards shown. Nothing is taken out of it. A book that cannot
+// be read shows an empty list and tells the user why. Main thread.
+
+#include "reports/AddressBook.h"
+#include "runtime/Picture.h"
+#include "shell/WindowMenu.h"
+
+#include <QPointer>
+
+class HISearchField;
+class MegaListbox;
+class QLabel;
+class Splitter;
+
+class WNDAddressBook : public WindowMenuWindow {
+    Q_OBJECT
+public:
+    // The one window, created (not shown) on first use.
+    static WNDAddressBook* Get();
+    // The folder the window reads ("" for the default); tests point it elsewhere.
+    static QString& Folder();
+
+    MegaListbox* LSTGroups = nullptr;
+    QLabel* txtTitle = nullptr;
+    MegaListbox* LSTnames = nullptr;
+    HISearchField* HISearchField1 = nullptr;
+    QLabel* lblCount = nullptr;
+    Splitter* Splitter1 = nullptr;
+
+    // Rebuilds the card list for the selected group and the search text.
+    void ListItems(const QString& search);
+
+    WNDAddressBook();
+
+protected:
+    void Open() override;
+    void Activate() override;
+    void Deactivate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    PicturePtr groupPic;
+    PicturePtr contactPic;
+    PicturePtr abPic;
+
+private:
+    void LSTGroups_Open();
+    void LSTGroups_Change();
+    // Reads the book; an unreadable one is reported and reads as empty.
+    std::unique_ptr<AddressBook> ReadBook();
+    void PaintRowPicture(MegaListbox* list, Graphics& g, int row, int column);
+    QPointer<QWidget> HadFocus;
+    QList<int> groupOrder_; // book positions of the listed groups, in list order
+    QList<AddressBookGroup> groups_;
+};

@@ -1,0 +1,79 @@
+#include "reports/gui/WNDAskReportName.h"
+
+#include "reports/gui/DialogSupport.h"
+#include "ui/controls/SpellCheckEditField.h"
+#include "ui/controls/cAppIcon.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+WNDAskReportName* WNDAskReportName::Get() {
+    static QPointer<WNDAskReportName> instance;
+    if (!instance || instance->IsClosing()) {
+        instance = new WNDAskReportName();
+    }
+    return instance.data();
+}
+
+WNDAskReportName::WNDAskReportName() : WindowMenuWindow(nullptr, Qt::Dialog) {
+    SetTitle(QStringLiteral("Report Name"));
+    Frame = FrameSheet;
+    MinimizeButton = false;
+    ZoomIcon = false;
+    SetSize(451, 137);
+    MinWidth = MaxWidth = 451;
+    MinHeight = MaxHeight = 137;
+    ApplySizeLimits();
+
+    txtName = new SpellCheckEditField(Content());
+    Place(txtName, 96, 56, 335, 22);
+    DialogSupport::LimitText(txtName, -1, false, false);
+    StaticText1 = new QLabel(QStringLiteral("Enter the name of your new report template below."), Content());
+    StaticText1->setWordWrap(true);
+    QFont bold = StaticText1->font();
+    bold.setBold(true);
+    StaticText1->setFont(bold);
+    Place(StaticText1, 96, 14, 335, 30);
+    PBOK = new QPushButton(QStringLiteral("OK"), Content());
+    Place(PBOK, 351, 97, 80, 20);
+    PBOK->setEnabled(false);
+    PushButton2 = new QPushButton(QStringLiteral("Cancel"), Content());
+    Place(PushButton2, 259, 97, 80, 20);
+    cAppIcon1 = new cAppIcon(Content());
+    Place(cAppIcon1, 20, 14, 64, 64);
+    setTabOrder(txtName, PBOK);
+    setTabOrder(PBOK, PushButton2);
+
+    txtName->OnTextChange = [this] { txtName_TextChange(); };
+    connect(PBOK, &QPushButton::clicked, this, [this] { PBOK_Action(); });
+    connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+    auto* keys = new DialogKeys(this);
+    keys->Watch(txtName);
+    keys->OnReturn = [this] {
+        if (PBOK->isEnabled()) {
+            PBOK->click();
+        }
+        return true;
+    };
+    DialogSupport::AddWindowMenuHandlers(this);
+}
+
+void WNDAskReportName::ShowMe(QWidget* parent) {
+    txtName->setFocus();
+    DialogSupport::RunSheet(this, parent);
+}
+
+void WNDAskReportName::txtName_TextChange() {
+    PBOK->setEnabled(!txtName->Text().isEmpty());
+}
+
+void WNDAskReportName::PBOK_Action() {
+    OK = true;
+    ReportName = txtName->Text();
+    hide();
+}
+
+void WNDAskReportName::PushButton2_Action() {
+    OK = false;
+    hide();
+}
