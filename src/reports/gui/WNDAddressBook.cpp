@@ -48,11 +48,7 @@ QString& WNDAddressBook::Folder() {
 }
 
 WNDAddressBook* WNDAddressBook::Get() {
-    static QPointer<WNDAddressBook> instance;
-    if (!instance || instance->IsClosing()) {
-        instance = new WNDAddressBook();
-    }
-    return instance.data();
+    return DialogSupport::Instance<WNDAddressBook>();
 }
 
 WNDAddressBook::WNDAddressBook() : WindowMenuWindow(nullptr, Qt::Tool) {

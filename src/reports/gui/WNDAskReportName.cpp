@@ -8,11 +8,7 @@
 #include <QPushButton>
 
 WNDAskReportName* WNDAskReportName::Get() {
-    static QPointer<WNDAskReportName> instance;
-    if (!instance || instance->IsClosing()) {
-        instance = new WNDAskReportName();
-    }
-    return instance.data();
+    return DialogSupport::Instance<WNDAskReportName>();
 }
 
 WNDAskReportName::WNDAskReportName() : WindowMenuWindow(nullptr, Qt::Dialog) {

@@ -11,11 +11,7 @@
 #include <QPushButton>
 
 WNDColumnWidths* WNDColumnWidths::Get() {
-    static QPointer<WNDColumnWidths> instance;
-    if (!instance || instance->IsClosing()) {
-        instance = new WNDColumnWidths();
-    }
-    return instance.data();
+    return DialogSupport::Instance<WNDColumnWidths>();
 }
 
 WNDColumnWidths::WNDColumnWidths() : WindowMenuWindow(nullptr, Qt::Dialog) {

@@ -26,11 +26,7 @@ namespace RA = ReportAppearance;
 std::function<void()> WNDReportOptions::OnCompanyDetails;
 
 WNDReportOptions* WNDReportOptions::Get() {
-    static QPointer<WNDReportOptions> instance;
-    if (!instance || instance->IsClosing()) {
-        instance = new WNDReportOptions();
-    }
-    return instance.data();
+    return DialogSupport::Instance<WNDReportOptions>();
 }
 
 WNDReportOptions::WNDReportOptions() : WindowMenuWindow(nullptr, Qt::Dialog) {
