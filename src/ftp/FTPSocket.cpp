@@ -1,0 +1,999 @@
+#include "ftp/FTPSocket.h"
+
+#include "common/SocketErrors.h"
+#include "ftp/FTPActions.h"
+#include "ftp/FTPModule.h"
+#include "ftp/FTPOutcome.h"
+#include "ftp/FTPQueue.h"
+#include "ftp/FTPStrings.h"
+#include "ftp/TransferSocket.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QTimer>
+
+namespace {
+
+constexpr qsizetype kMaxLine = 8192;
+constexpr qsizetype kMaxReply = 256 * 1024;
+const char* const kAnonymousPassword = "quorvane@example.com";
+
+QList<QSslCertificate>& ExtraCas() {
+    static QList<QSslCertificate> certificates;
+    return certificates;
+}
+
+FTPResponsePtr LocalReply(const QString& message) {
+    return std::make_shared<FTPResponse>(0, message);
+}
+
+FTPCommandPtr Internal(const QString& word, const QString& parameter = QString()) {
+    return std::make_shared<FTPCommand>(word, parameter, true);
+}
+
+// A command text safe to show: control characters become blanks.
+QString Printable(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        if (c.unicode() < 0x20) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void FTPSocket::SetExtraCaCertificatesForTesting(const QList<QSslCertificate>& certificates) {
+    ExtraCas() = certificates;
+}
+
+FTPSocket::FTPSocket(QObject* parent) : QObject(parent) {
+    myTimer = new QTimer(this);
+    myTimer->setSingleShot(true);
+    connect(myTimer, &QTimer::timeout, this, &FTPSocket::TimesUp);
+    Initialize();
+}
+
+FTPSocket::~FTPSocket() {
+    ClearProperties();
+    RetireControlConnection(false);
+}
+
+// ------------------------------------------------------------ state
+
+void FTPSocket::Initialize() {
+    ClearProperties();
+    if (myTimeout == 0) {
+        myTimeout = 30;
+    }
+    if (myBufferSize == 0) {
+        myBufferSize = 102400;
+    }
+}
+
+void FTPSocket::ClearProperties() {
+    ++myGeneration;
+    myAction.reset();
+    mySequence.reset();
+    myStatus = std::make_shared<FTPStatus>();
+    myCommand.reset();
+    myTransfer.reset();
+    myResponse.reset();
+    cachedResponse.reset();
+    myLocalError.reset();
+    if (mySocket) {
+        mySocket->Kill();
+        mySocket->deleteLater();
+        mySocket = nullptr;
+    }
+    if (myTimer) {
+        myTimer->stop();
+    }
+    IgnoreNext = myLoggedIn = myBusy = myAborted = myCompleted = myWaiting = triedSize = false;
+    myLoggingIn = myProtected = myNoEpsv = myInReply = myRestSent = false;
+    myReplyCode = 0;
+    mySize = myOffset = 0;
+    myMessage.clear();
+    myType.clear();
+    myData.clear();
+    myUser.clear();
+    myPass.clear();
+    myInbox.clear();
+    mySslErrors.clear();
+}
+
+bool FTPSocket::IsConnected() const {
+    return myControl && myControl->state() == QAbstractSocket::ConnectedState;
+}
+
+QString FTPSocket::CurrentDirectory() const {
+    return myStatus ? myStatus->CurrentDirectory() : QString();
+}
+
+bool FTPSocket::LoggingIn() const {
+    return myLoggingIn && myAction && myAction->IsNamed("LOGIN");
+}
+
+// ------------------------------------------------------------ control connection
+
+void FTPSocket::NewControlConnection() {
+    RetireControlConnection(false);
+    myControl = new QSslSocket(this);
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.addCaCertificates(ExtraCas());
+    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    // Data connections resume this session (servers may insist on it).
+    config.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+    myControl->setSslConfiguration(config);
+    connect(myControl, &QSslSocket::connected, this, [this] { ResetTimer(); });
+    connect(myControl, &QSslSocket::readyRead, this, [this] {
+        myInbox += myControl->readAll();
+        ReadReplies();
+    });
+    connect(myControl, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+        for (const QSslError& e : errors) {
+            mySslErrors << e.errorString();
+        }
+    });
+    connect(myControl, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) { OnControlError(); });
+}
+
+void FTPSocket::RetireControlConnection(bool polite) {
+    if (!myControl) {
+        return;
+    }
+    QSslSocket* old = myControl;
+    myControl = nullptr;
+    old->disconnect(this);
+    if (polite && old->state() == QAbstractSocket::ConnectedState) {
+        connect(old, &QSslSocket::disconnected, old, &QObject::deleteLater);
+        QTimer::singleShot(5000, old, &QObject::deleteLater);
+        old->disconnectFromHost();
+    } else {
+        old->abort();
+        old->deleteLater();
+    }
+}
+
+void FTPSocket::OnControlError() {
+    if (!myControl) {
+        return;
+    }
+    const QAbstractSocket::SocketError error = myControl->error();
+    const bool tls = error == QAbstractSocket::SslHandshakeFailedError || !mySslErrors.isEmpty();
+    if (tls && LoggingIn()) {
+        const QString why = mySslErrors.isEmpty()
+                                ? FTPStrings::kTlsFailed() + myControl->errorString()
+                                : FTPStrings::kCertificateRefused() + mySslErrors.join(QStringLiteral("; "));
+        Close();
+        LoginFailed(LocalReply(why));
+        return;
+    }
+    const int code = SocketErrors::FromSocketError(error);
+    if (code == 0) {
+        return;
+    }
+    Disconnect();
+    TCPError(code);
+}
+
+void FTPSocket::Login(const QString& host, int port, const QString& user, const QString& password) {
+    if (myControl && myControl->state() != QAbstractSocket::UnconnectedState) {
+        Disconnect();
+    }
+    Initialize();
+    myUser = user;
+    myPass = password;
+    if (myUser.isEmpty()) {
+        myUser = QStringLiteral("anonymous");
+        myPass = QLatin1String(kAnonymousPassword);
+    }
+    myAction = std::make_shared<LoginAction>(myUser, myPass, myConnectionType == kTLS);
+    myLoggingIn = true;
+    StartTiming();
+    const quint64 generation = myGeneration;
+    ProgressChange(FTPStrings::kLoggingIn(), FTPStrings::kOpeningConnection());
+    if (generation != myGeneration) {
+        return;
+    }
+    myHost = host;
+    NewControlConnection();
+    myControl->setPeerVerifyName(host);
+    myControl->connectToHost(host, quint16(port));
+}
+
+void FTPSocket::Login(const QString& host, const QString& user, const QString& password) {
+    Login(host, 21, user, password);
+}
+
+void FTPSocket::Login(const QString& host) {
+    Login(host, 21, QString(), QString());
+}
+
+void FTPSocket::Disconnect() {
+    StopTiming();
+    if (IsConnected()) {
+        myControl->write("QUIT\r\n");
+        myControl->flush();
+    }
+    ClearProperties();
+    RetireControlConnection(true);
+}
+
+void FTPSocket::Close() {
+    ClearProperties();
+    RetireControlConnection(false);
+}
+
+void FTPSocket::ScheduleRead() {
+    if (myReadScheduled) {
+        return;
+    }
+    myReadScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        myReadScheduled = false;
+        ReadReplies();
+    });
+}
+
+void FTPSocket::FailConnection(const QString& message) {
+    const bool login = LoggingIn() || !myLoggedIn;
+    Disconnect();
+    if (login) {
+        LoginFailed(LocalReply(message));
+    } else {
+        ProtocolError(LocalReply(message));
+    }
+}
+
+void FTPSocket::ReadReplies() {
+    QPointer<FTPSocket> guard(this);
+    const quint64 generation = myGeneration;
+    while (guard && generation == myGeneration) {
+        const qsizetype end = myInbox.indexOf("\r\n");
+        if (end < 0) {
+            if (myInbox.size() > kMaxLine) {
+                FailConnection(FTPStrings::kLineTooLong());
+            }
+            return;
+        }
+        if (end > kMaxLine) {
+            FailConnection(FTPStrings::kLineTooLong());
+            return;
+        }
+        const QByteArray bytes = myInbox.left(end);
+        myInbox.remove(0, end + 2);
+        if (IgnoreNext) {
+            IgnoreNext = false;
+            continue;
+        }
+        auto reply = std::make_shared<FTPResponse>(Encodings::Decode(bytes, myEncoding));
+        bool final = !reply->Partial();
+        QString piece = reply->Message();
+        if (final && myInReply && myReplyCode != 0 && reply->Code() != myReplyCode) {
+            // Only the code that opened a multi-line reply, followed by a blank,
+            // ends it; other coded lines are part of its text.
+            final = false;
+            piece = reply->Text();
+        }
+        if (!final) {
+            if (!myInReply) {
+                myInReply = true;
+                myReplyCode = reply->Code();
+            }
+            if (!myMessage.isEmpty()) {
+                myMessage += QLatin1Char('\r');
+            }
+            myMessage += piece;
+            if (myMessage.size() > kMaxReply) {
+                FailConnection(FTPStrings::kReplyTooLong());
+                return;
+            }
+            continue;
+        }
+        if (!myMessage.isEmpty()) {
+            reply->Message(myMessage + QLatin1Char('\r') + reply->Message());
+            myMessage.clear();
+        }
+        myInReply = false;
+        myReplyCode = 0;
+        if (!myData.isEmpty()) {
+            reply->Data(myData, myDataEncoding);
+            myData.clear();
+        }
+        myResponse = reply;
+        ResetTimer();
+        if (!HandleResponse(reply)) {
+            if (myAborted) {
+                AbortCompleted();
+                // Lines still buffered are read after this event; Qt will not
+                // announce them again.
+                if (guard && myInbox.contains("\r\n")) {
+                    ScheduleRead();
+                }
+                return;
+            }
+            ProcessResponse(reply);
+        }
+    }
+}
+
+bool FTPSocket::HandleResponse(const FTPResponsePtr& reply) {
+    const int code = reply->Code();
+    if (code == 421) {
+        Disconnect();
+        TCPError(kConnectionLost);
+        return true;
+    }
+    if (code == 125 || code == 150) {
+        if (mySocket && myTransfer) {
+            mySocket->ServerReady();
+        }
+        return true;
+    }
+    if (!myCommand) {
+        // The greeting. 120 says the server will be ready soon: wait for the next.
+        return code == 120;
+    }
+    const FTPCommandPtr command = myCommand;
+    if (command->Is("AUTH") && code == 234) {
+        mySslErrors.clear();
+        myControl->startClientEncryption();
+    } else if (command->Is("SIZE") && code == 213) {
+        bool numeric = false;
+        const qint64 size = reply->Message().trimmed().toLongLong(&numeric);
+        if (numeric && size >= 0) {
+            mySize = double(size);
+        }
+    } else if (command->Is("TYPE") && code == 200) {
+        myType = command->Parameter().left(1);
+    } else if (command->Is("PROT") && code == 200) {
+        myProtected = command->Parameter().compare(QLatin1String("P"), Qt::CaseInsensitive) == 0;
+    }
+    if (command->Is("CWD") || command->Is("XCWD")) {
+        if (code == 250) {
+            cachedResponse = reply;
+            Send(Internal(QStringLiteral("PWD")), false);
+            return true;
+        }
+    } else if ((command->Is("PWD") || command->Is("XPWD")) && code == 257) {
+        UpdateDirectory(FTPModule::DirectoryFromResponse(reply->Message()));
+    } else if (command->Is("CDUP") && (code == 200 || code == 250)) {
+        cachedResponse = reply;
+        Send(Internal(QStringLiteral("PWD")), false);
+        return true;
+    }
+
+    if (command->Internal()) {
+        const auto failAction = [&](const FTPResponsePtr& why) {
+            if (myAction) {
+                myAction->Failed(true);
+            }
+            NextAction(why);
+        };
+        if (command->Is("PORT")) {
+            if (!myTransfer) {
+                return true;
+            }
+            if (code == 200) {
+                SendTransferCommand();
+            } else {
+                failAction(reply);
+            }
+            return true;
+        }
+        if (command->Is("REST")) {
+            if (!myTransfer) {
+                return true;
+            }
+            if (code == 350) {
+                Send(myTransfer, true);
+            } else {
+                failAction(reply);
+            }
+            return true;
+        }
+        if (command->Is("EPSV")) {
+            if (!myTransfer) {
+                return true;
+            }
+            if (code == 229) {
+                PassiveConnect(reply);
+                SendTransferCommand();
+            } else {
+                myNoEpsv = true;
+                Send(Internal(QStringLiteral("PASV")), false);
+            }
+            return true;
+        }
+        if (command->Is("PASV")) {
+            if (!myTransfer) {
+                return true;
+            }
+            if (code == 227) {
+                PassiveConnect(reply);
+                SendTransferCommand();
+            } else {
+                failAction(reply);
+            }
+            return true;
+        }
+        if (command->Is("TYPE")) {
+            if (code != 200 && myTransfer) {
+                // Asking again would be refused again: the transfer cannot go on.
+                failAction(reply);
+                return true;
+            }
+            PrepareTransfer();
+            return true;
+        }
+        if (command->Is("SIZE")) {
+            PrepareTransfer();
+            return true;
+        }
+        if (command->Is("PWD")) {
+            const FTPResponsePtr held = cachedResponse;
+            cachedResponse.reset();
+            if (held) {
+                ProcessResponse(held);
+            }
+            return true;
+        }
+        return false;
+    }
+
+    if (myTransfer && code >= 200) {
+        if (myLocalError) {
+            const FTPResponsePtr error = myLocalError;
+            ForgetTransfer();
+            DeliverTransferReply(reply, error);
+            return true;
+        }
+        if (code == 226 && !myCompleted) {
+            myWaiting = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void FTPSocket::ProcessResponse(const FTPResponsePtr& reply) {
+    if (!myAction) {
+        return;
+    }
+    FTPActionPtr action = myAction;
+    FTPCommandPtr next;
+    QString message;
+    if (action->ProcessResponse(*myStatus, reply, next, message) && next) {
+        const quint64 generation = myGeneration;
+        ProgressChange(action->Task(), message);
+        if (generation != myGeneration || myAction != action) {
+            return;
+        }
+        Send(next, false);
+        return;
+    }
+    NextAction(nullptr);
+}
+
+void FTPSocket::DeliverTransferReply(const FTPResponsePtr& reply, const FTPResponsePtr& localError) {
+    if (!localError) {
+        ProcessResponse(reply);
+        return;
+    }
+    if (myAction) {
+        myAction->FailWith(localError);
+    }
+    // The action sees a failed transfer whatever the server said.
+    ProcessResponse(std::make_shared<FTPResponse>(451, localError->Message()));
+}
+
+void FTPSocket::Send(const FTPCommandPtr& command, bool direct) {
+    if (!command) {
+        return;
+    }
+    if (command->IsUnsafe()) {
+        FailSoon(LocalReply(FTPStrings::kUnsafeCommand() + Printable(command->DisplayText())));
+        return;
+    }
+    myCommand = command;
+    if (command->Is("REST") && command->HasParameter()) {
+        myOffset = double(command->Numeric());
+    }
+    if (!direct) {
+        if (auto transfer = std::dynamic_pointer_cast<FTPTransfer>(command)) {
+            myTransfer = transfer;
+            PrepareTransfer();
+            return;
+        }
+    }
+    if (!myControl) {
+        return;
+    }
+    ResetTimer();
+    myControl->write(Encodings::Encode(command->Text(), myEncoding) + "\r\n");
+}
+
+void FTPSocket::FailSoon(const FTPResponsePtr& reason) {
+    // Ends the running action from the event loop, so that the caller that
+    // tried to send finishes first and the owner hears of it in order.
+    const FTPActionPtr action = myAction;
+    if (!action) {
+        return;
+    }
+    if (reason) {
+        action->FailWith(reason);
+    }
+    const quint64 generation = myGeneration;
+    QTimer::singleShot(0, this, [this, action, generation] {
+        if (generation == myGeneration && myAction == action && !myAborted) {
+            if (action->IsNamed("LOGIN")) {
+                const FTPResponsePtr why = action->LastResponse();
+                Disconnect();
+                LoginFailed(why);
+                return;
+            }
+            NextAction(nullptr);
+        }
+    });
+}
+
+void FTPSocket::TimesUp() {
+    if (myAborted) {
+        AbortCompleted();
+        return;
+    }
+    if (!myBusy && myLoggingIn) {
+        // A login that hears nothing more would hold the connection open for ever.
+        Disconnect();
+        LoginFailed(LocalReply(FTPStrings::kLoginTimedOut()));
+        return;
+    }
+    if (IsIdle()) {
+        return;
+    }
+    const FTPCommandPtr command = MaskedCommand(myCommand);
+    const FTPResponsePtr reply = myResponse;
+    Disconnect();
+    TimedOut(command, reply);
+}
+
+void FTPSocket::StartTiming() {
+    if (myTimer) {
+        myTimer->start(myTimeoutMs > 0 ? myTimeoutMs : qMax(0, myTimeout) * 1000);
+    }
+}
+
+void FTPSocket::StopTiming() {
+    if (myTimer) {
+        myTimer->stop();
+    }
+}
+
+// ------------------------------------------------------------ dispatch
+
+void FTPSocket::Perform(const FTPActionPtr& action) {
+    if (myBusy || !IsConnected() || !action) {
+        return;
+    }
+    myAction.reset();
+    mySequence.reset();
+    myLoggingIn = false;
+    myBusy = true;
+    myAction = action;
+    StartAction();
+}
+
+void FTPSocket::Perform(const FTPSequencePtr& sequence) {
+    if (myBusy || !IsConnected() || !sequence) {
+        return;
+    }
+    myAction.reset();
+    mySequence.reset();
+    myLoggingIn = false;
+    myBusy = true;
+    mySequence = sequence;
+    myAction = sequence->GetAction(*myStatus);
+    if (!myAction) {
+        myBusy = false;
+        return;
+    }
+    StartAction();
+}
+
+void FTPSocket::StartAction() {
+    const FTPActionPtr action = myAction;
+    QString message;
+    const FTPCommandPtr command = action->GetCommand(*myStatus, message);
+    const quint64 generation = myGeneration;
+    Send(command, false);
+    if (generation != myGeneration || myAction != action) {
+        return;
+    }
+    if (!command && action->Failed()) {
+        FailSoon(nullptr); // the action could not even begin (a local file it needs)
+    }
+    ProgressChange(action->Task(), message);
+}
+
+void FTPSocket::NextAction(const FTPResponsePtr& reply) {
+    ForgetTransfer();
+    if (!myAction) {
+        return;
+    }
+    if (UsingSequence()) {
+        FTPActionPtr next;
+        if (mySequence->ProcessAction(*myStatus, myAction, next) && next) {
+            myAction = next;
+            StartAction();
+            return;
+        }
+        myBusy = false;
+        const FTPSequencePtr sequence = mySequence;
+        mySequence.reset();
+        RaiseSequenceOutcome(sequence);
+        OperationCompleted(sequence);
+        return;
+    }
+    myStatus->TransferOffset(0);
+    myStatus->TransferMax(0);
+    myBusy = false;
+    const FTPActionPtr action = myAction;
+    if (action->Failed()) {
+        if (action->IsNamed("LOGIN")) {
+            const FTPResponsePtr why = action->LastResponse();
+            Disconnect();
+            LoginFailed(why);
+        } else {
+            ProtocolError(reply ? reply : action->LastResponse());
+        }
+    } else {
+        RaiseActionOutcome(action);
+    }
+    OperationCompleted(myAction);
+}
+
+void FTPSocket::RaiseActionOutcome(const FTPActionPtr& action) {
+    if (action->IsNamed("LOGIN")) {
+        myLoggingIn = false;
+        myLoggedIn = true;
+        LoggedInEvent();
+        return;
+    }
+    FTPOutcome<FTPSocket>::Action(*this, action, CurrentDirectory());
+}
+
+void FTPSocket::RaiseSequenceOutcome(const FTPSequencePtr& sequence) {
+    FTPOutcome<FTPSocket>::Sequence(*this, sequence, [this](const FTPResponsePtr& reply) { ProtocolError(reply); });
+}
+
+void FTPSocket::Abort(bool dropSequence) {
+    if (!myBusy) {
+        AbortSuccess();
+        return;
+    }
+    Q_UNUSED(dropSequence);
+    myAborted = true;
+    // The transfer goes first, so that nothing is written for an action that is
+    // already gone.
+    const bool hadConnection = mySocket != nullptr;
+    const bool waiting = myWaiting;
+    ForgetTransfer();
+    myAction.reset();
+    mySequence.reset();
+    if (!hadConnection || waiting) {
+        AbortCompleted();
+    }
+}
+
+void FTPSocket::AbortCompleted() {
+    myAborted = false;
+    myBusy = mySequence != nullptr;
+    AbortSuccess();
+    if (mySequence) {
+        NextAction(nullptr);
+    }
+}
+
+// ------------------------------------------------------------ data connection
+
+TransferSocket* FTPSocket::NewTransferSocket() {
+    TransferSocket::Settings settings;
+    settings.bufferSize = qint64(myBufferSize);
+    settings.protect = myProtected;
+    settings.ssl = myControl->sslConfiguration();
+    settings.verifyName = myHost;
+    settings.peer = myControl->peerAddress();
+    settings.maxMemory = myMaxMemory;
+    return new TransferSocket(myTransfer, this, settings);
+}
+
+void FTPSocket::PrepareTransfer() {
+    if (!myTransfer || !myControl) {
+        return;
+    }
+    if (mySocket) {
+        mySocket->Close();
+    }
+    const QString wanted = myTransfer->IsText() ? QStringLiteral("A") : QStringLiteral("I");
+    if (myType.compare(wanted, Qt::CaseInsensitive) != 0) {
+        Send(Internal(QStringLiteral("TYPE"), wanted), false);
+        return;
+    }
+    if (mySize == 0 && (myTransfer->Is("RETR") || myTransfer->Is("APPE")) && !triedSize) {
+        triedSize = true;
+        Send(Internal(QStringLiteral("SIZE"), myTransfer->Parameter()), false);
+        return;
+    }
+    if (myTransfer->Is("APPE") && myTransfer->Offset() == 0) {
+        myTransfer->Offset(qint64(mySize));
+    }
+    if (myTransfer->Upload()) {
+        if (myTransfer->UsingFile()) {
+            QFile source(myTransfer->File());
+            if (!source.open(QIODevice::ReadOnly)) {
+                FailSoon(LocalReply(FTPStrings::kCannotRead() + myTransfer->File()));
+                return;
+            }
+            mySize = double(source.size());
+        } else {
+            mySize = double(myTransfer->Data().size());
+        }
+    } else if (myTransfer->UsingFile()) {
+        QFile target(myTransfer->File());
+        if (!target.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            FailSoon(LocalReply(FTPStrings::kCannotWrite() + myTransfer->File()));
+            return;
+        }
+    }
+    if (myPort) {
+        if (mySocket) {
+            mySocket->Kill();
+            mySocket->deleteLater();
+        }
+        mySocket = NewTransferSocket();
+        const QHostAddress local = myControl->localAddress();
+        bool ok = false;
+        const quint32 ip = local.toIPv4Address(&ok);
+        if (!ok || !mySocket->Listen(local)) {
+            FailSoon(LocalReply(FTPStrings::kNoListeningPort()));
+            return;
+        }
+        const quint16 port = mySocket->ListeningPort();
+        const QString parameter = QStringLiteral("%1,%2,%3,%4,%5,%6")
+                                      .arg(ip >> 24)
+                                      .arg((ip >> 16) & 0xff)
+                                      .arg((ip >> 8) & 0xff)
+                                      .arg(ip & 0xff)
+                                      .arg(port / 256)
+                                      .arg(port % 256);
+        Send(Internal(QStringLiteral("PORT"), parameter), false);
+        return;
+    }
+    Send(Internal(myNoEpsv ? QStringLiteral("PASV") : QStringLiteral("EPSV")), false);
+}
+
+void FTPSocket::SendTransferCommand() {
+    // "REST" goes right before the transfer command, after the type is set:
+    // servers refuse a restart in text mode and may forget it across commands.
+    if (myTransfer->Restart() > 0 && !myRestSent) {
+        myRestSent = true;
+        Send(std::make_shared<FTPCommand>(QStringLiteral("REST"), myTransfer->Restart(), true), false);
+        return;
+    }
+    Send(myTransfer, true);
+}
+
+void FTPSocket::PassiveConnect(const FTPResponsePtr& reply) {
+    const QString message = reply->Message();
+    quint16 port = 0;
+    if (reply->Code() == 229) {
+        // (|||port|): the delimiter is the first character inside the brackets.
+        const QString inner =
+            FTPModule::GetBefore(FTPModule::GetAfter(message, QStringLiteral("(")), QStringLiteral(")"));
+        if (!inner.isEmpty()) {
+            port = quint16(inner.split(inner[0]).value(3).toUInt());
+        }
+    } else {
+        QString inner = FTPModule::GetAfter(message, QStringLiteral("("));
+        if (inner.contains(QLatin1Char('('))) {
+            inner = FTPModule::GetBefore(inner, QStringLiteral("("));
+        }
+        inner = FTPModule::GetBefore(inner, QStringLiteral(")"));
+        const QStringList fields = inner.split(QLatin1Char(','));
+        port = quint16(fields.value(4).trimmed().toUInt() * 256 + fields.value(5).trimmed().toUInt());
+        // The host fields are not used: the data connection goes to the server
+        // this client is talking to, never to an address the reply names.
+    }
+    if (mySocket) {
+        mySocket->Kill();
+        mySocket->deleteLater();
+    }
+    mySocket = NewTransferSocket();
+    mySocket->ConnectTo(myControl->peerAddress(), port);
+}
+
+void FTPSocket::UpdateTransfer(double total, double amount) {
+    ResetTimer();
+    if (myAborted && mySocket) {
+        const bool waiting = myWaiting;
+        ForgetTransfer();
+        if (waiting) {
+            AbortCompleted();
+        }
+        return;
+    }
+    if (myStatus->TransferMax() > 0) {
+        TransferProgress(total + myStatus->TransferOffset() + myOffset, myStatus->TransferMax(), amount);
+    } else {
+        TransferProgress(total + myOffset, mySize, amount);
+    }
+}
+
+void FTPSocket::TransferCompleted(const QByteArray& data) {
+    if (myAborted || !myTransfer) {
+        return;
+    }
+    const TextEncoding encoding = myTransfer->IsText() ? myEncoding : TextEncoding::Latin1;
+    if (myWaiting) {
+        const FTPResponsePtr held = myResponse;
+        const FTPResponsePtr error = myLocalError;
+        held->Data(data, encoding);
+        ForgetTransfer();
+        DeliverTransferReply(held, error);
+        return;
+    }
+    myData = data;
+    myDataEncoding = encoding;
+    myCompleted = true;
+}
+
+void FTPSocket::TransferFailed(const FTPResponsePtr& reason) {
+    if (myAborted || !myTransfer) {
+        return;
+    }
+    myLocalError = reason;
+    myCompleted = true;
+    if (myWaiting) {
+        const FTPResponsePtr held = myResponse;
+        ForgetTransfer();
+        DeliverTransferReply(held, reason);
+    }
+}
+
+void FTPSocket::UpdateFile() {
+    if (auto download = std::dynamic_pointer_cast<DownloadAction>(myAction)) {
+        // The answer concerns file type codes, which this platform does not keep.
+        FileUpdated(download->Path(), download->File(), download->CustomMode(), download->IsText(),
+                    download->Resumed());
+    }
+}
+
+void FTPSocket::ForgetTransfer() {
+    mySize = 0;
+    myOffset = 0;
+    triedSize = myWaiting = myCompleted = myRestSent = false;
+    myData.clear();
+    myTransfer.reset();
+    myLocalError.reset();
+    if (mySocket) {
+        mySocket->Abort();
+        mySocket->deleteLater();
+        mySocket = nullptr;
+    }
+}
+
+void FTPSocket::UpdateDirectory(const QString& path) {
+    QString folder = path;
+    if (!folder.startsWith(QLatin1Char('/'))) {
+        QString current = myStatus->CurrentDirectory();
+        if (!current.endsWith(QLatin1Char('/'))) {
+            current += QLatin1Char('/');
+        }
+        folder = current + folder;
+    }
+    myStatus->CurrentDirectory(folder);
+}
+
+// ------------------------------------------------------------ client operations
+
+void FTPSocket::ChangeDirectory(const QString& path) {
+    if (FTPModule::MatchDirectory(path, CurrentDirectory())) {
+        ChangedDirectory(path, false);
+        return;
+    }
+    Perform(std::make_shared<DirectoryAction>(path));
+}
+
+// ------------------------------------------------------------ events
+
+void FTPSocket::TCPError(int code) {
+    if (OnTCPError)
+        OnTCPError(code);
+}
+void FTPSocket::ProtocolError(const FTPResponsePtr& reply) {
+    if (OnProtocolError)
+        OnProtocolError(reply);
+}
+void FTPSocket::OperationCompleted(const FTPObjectPtr& operation) {
+    if (OnOperationCompleted)
+        OnOperationCompleted(operation);
+}
+void FTPSocket::LoggedInEvent() {
+    if (OnLoggedIn)
+        OnLoggedIn();
+}
+void FTPSocket::LoginFailed(const FTPResponsePtr& reply) {
+    if (OnLoginFailed)
+        OnLoginFailed(reply);
+}
+void FTPSocket::ProgressChange(const QString& task, const QString& message) {
+    if (OnProgressChange)
+        OnProgressChange(task, message);
+}
+void FTPSocket::TransferProgress(double done, double total, double amount) {
+    if (OnTransferProgress)
+        OnTransferProgress(done, total, amount);
+}
+void FTPSocket::TimedOut(const FTPCommandPtr& command, const FTPResponsePtr& reply) {
+    if (OnTimedOut)
+        OnTimedOut(command, reply);
+}
+void FTPSocket::FileComplete(const QString& remotePath, const QString& localFile, const QByteArray& data,
+                             bool customMode, bool isText, bool upload, bool resumed) {
+    if (OnFileComplete)
+        OnFileComplete(remotePath, localFile, data, customMode, isText, upload, resumed);
+}
+bool FTPSocket::FileUpdated(const QString& remotePath, const QString& localFile, bool customMode, bool isText,
+                            bool resumed) {
+    return OnFileUpdated ? OnFileUpdated(remotePath, localFile, customMode, isText, resumed) : false;
+}
+void FTPSocket::AbortSuccess() {
+    if (OnAbortSuccess)
+        OnAbortSuccess();
+}
+void FTPSocket::CustomSuccess(const FTPCommandPtr& command, const FTPResponsePtr& reply) {
+    if (OnCustomSuccess)
+        OnCustomSuccess(command, reply);
+}
+void FTPSocket::ChangedDirectory(const QString& path, bool toParent) {
+    if (OnChangedDirectory)
+        OnChangedDirectory(path, toParent);
+}
+void FTPSocket::GotDirectory(const QString& path) {
+    if (OnGotDirectory)
+        OnGotDirectory(path);
+}
+void FTPSocket::ListReceived(const FTPListingPtr& listing, bool allFiles) {
+    if (OnListReceived)
+        OnListReceived(listing, allFiles);
+}
+void FTPSocket::DirectoryCreated(const QString& path) {
+    if (OnDirectoryCreated)
+        OnDirectoryCreated(path);
+}
+void FTPSocket::RenameSuccess(const QString& oldName, const QString& newName) {
+    if (OnRenameSuccess)
+        OnRenameSuccess(oldName, newName);
+}
+void FTPSocket::DeleteSuccess(const QString& path, bool isDirectory) {
+    if (OnDeleteSuccess)
+        OnDeleteSuccess(path, isDirectory);
+}
+void FTPSocket::DirectoryComplete(const QString& remotePath, const QString& localFolder, bool customMode, bool isText,
+                                  bool upload) {
+    if (OnDirectoryComplete)
+        OnDirectoryComplete(remotePath, localFolder, customMode, isText, upload);
+}
+void FTPSocket::QueueCompleted(const FTPQueuePtr& queue) {
+    if (OnQueueCompleted)
+        OnQueueCompleted(queue);
+}
+void FTPSocket::PermissionsChanged(const QString& path, const QString& permissions) {
+    if (OnPermissionsChanged)
+        OnPermissionsChanged(path, permissions);
+}

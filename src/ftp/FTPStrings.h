@@ -1,0 +1,56 @@
+#pragma once
+// The texts the FTP client shows through its progress events, and the replies it
+// makes up itself when a failure happens on this side of the connection.
+
+#include "common/Localization.h"
+
+namespace FTPStrings {
+// Tasks and progress texts.
+QV_LOCALIZED(kLoggingIn, "FTPStrings", "Logging In...")
+QV_LOCALIZED(kOpeningConnection, "FTPStrings", "Opening Connection")
+QV_LOCALIZED(kSecuringConnection, "FTPStrings", "Securing Connection")
+QV_LOCALIZED(kSendingUsername, "FTPStrings", "Sending Username")
+QV_LOCALIZED(kSendingPassword, "FTPStrings", "Sending Password")
+QV_LOCALIZED(kGettingDirectory, "FTPStrings", "Getting Directory")
+QV_LOCALIZED(kInitializingSession, "FTPStrings", "Initializing session")
+QV_LOCALIZED(kUploadingFile, "FTPStrings", "Uploading File...")
+QV_LOCALIZED(kDownloadingFile, "FTPStrings", "Downloading File...")
+QV_LOCALIZED(kTransferring, "FTPStrings", "Transferring ")
+QV_LOCALIZED(kTransferringList, "FTPStrings", "Transferring List")
+QV_LOCALIZED(kChangingDirectories, "FTPStrings", "Changing Directories")
+QV_LOCALIZED(kResumingTransfer, "FTPStrings", "Resuming Transfer")
+QV_LOCALIZED(kSwitching, "FTPStrings", "Switching")
+QV_LOCALIZED(kSwitchingTo, "FTPStrings", "Switching to ")
+QV_LOCALIZED(kSwitchingToParent, "FTPStrings", "Switching to Parent Directory")
+QV_LOCALIZED(kRequesting, "FTPStrings", "Requesting")
+QV_LOCALIZED(kCreatingNewDirectory, "FTPStrings", "Creating New Directory...")
+QV_LOCALIZED(kCreating, "FTPStrings", "Creating ")
+QV_LOCALIZED(kListing, "FTPStrings", "Listing...")
+QV_LOCALIZED(kDeletingDirectory, "FTPStrings", "Deleting Directory...")
+QV_LOCALIZED(kDeletingFile, "FTPStrings", "Deleting File...")
+QV_LOCALIZED(kDeleting, "FTPStrings", "Deleting ")
+QV_LOCALIZED(kRenamingItem, "FTPStrings", "Renaming Item...")
+QV_LOCALIZED(kRenamingFrom, "FTPStrings", "Renaming From ")
+QV_LOCALIZED(kRenamingTo, "FTPStrings", "Renaming To ")
+QV_LOCALIZED(kChangingPermissions, "FTPStrings", "Changing Permissions...")
+QV_LOCALIZED(kSendingCommand, "FTPStrings", "Sending Command")
+QV_LOCALIZED(kSendingRawCommand, "FTPStrings", "Sending Raw Command")
+
+// Failures found on this side. Each becomes the message of a reply with code 0.
+QV_LOCALIZED(kCertificateRefused, "FTPStrings", "The server's certificate could not be verified: ")
+QV_LOCALIZED(kTlsFailed, "FTPStrings", "The secure connection could not be established: ")
+QV_LOCALIZED(kProtectionRefused, "FTPStrings",
+             "The server refused to protect file transfers (PROT P), so nothing was sent unprotected: ")
+QV_LOCALIZED(kBadGreeting, "FTPStrings", "The server did not greet as an FTP server does: ")
+QV_LOCALIZED(kLineTooLong, "FTPStrings", "The server sent a reply line longer than 8192 bytes.")
+QV_LOCALIZED(kReplyTooLong, "FTPStrings", "The server sent a reply longer than 256 KB.")
+QV_LOCALIZED(kUnsafeCommand, "FTPStrings", "The command holds a line break or a NUL character and was not sent: ")
+QV_LOCALIZED(kTypeRefused, "FTPStrings", "The server refused the transfer type: ")
+QV_LOCALIZED(kCannotRead, "FTPStrings", "The local file could not be read: ")
+QV_LOCALIZED(kCannotWrite, "FTPStrings", "The local file could not be written: ")
+QV_LOCALIZED(kTooLarge, "FTPStrings", "The transfer is larger than the client keeps in memory.")
+QV_LOCALIZED(kLinkRefused, "FTPStrings", "The local file is a link and was not written through: ")
+QV_LOCALIZED(kTooDeep, "FTPStrings", "The folder tree is nested too deeply.")
+QV_LOCALIZED(kNoListeningPort, "FTPStrings", "No local port could be opened for the server to connect to.")
+QV_LOCALIZED(kLoginTimedOut, "FTPStrings", "The server did not answer during the login.")
+} // namespace FTPStrings
