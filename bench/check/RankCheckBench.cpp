@@ -6,7 +6,9 @@
 //
 // Reported: pages per second, and the longest time the event loop went without
 // running a 5 ms watchdog timer (the longest freeze the user would feel; the
-// target is none over 50 ms, between websites too). The anchor for the pages
+// target is none over 50 ms, between websites too), beside the longest such
+// gap of an idle event loop watched as long in the same run (idle_stall_ms:
+// what the machine itself takes away; on a loaded machine it is not zero). The anchor for the pages
 // per second, measured in the same run: the same engine's pages fetched by
 // plain Qt network requests, three at a time, doing nothing with them
 // (vs_fetch_only = check pages/s ÷ fetch-only pages/s).
@@ -293,7 +295,17 @@ double FetchOnlyPagesPerSecond(quint16 port, int pages) {
     return pages / std::max(watch.elapsed() / 1000.0, 1e-6);
 }
 
+// The longest gap of the watchdog on an idle event loop over `ms`.
+qint64 IdleStallMs(int ms) {
+    Watchdog dog;
+    bool done = false;
+    QTimer::singleShot(ms, [&] { done = true; });
+    dog.RunUntil([] {}, [&] { return done; });
+    return dog.StallMs();
+}
+
 void Report(benchmark::State& state, int pages, double seconds, const Watchdog& dog) {
+    state.counters["idle_stall_ms"] = static_cast<double>(IdleStallMs(static_cast<int>(seconds * 1000)));
     state.counters["pages"] = pages;
     state.counters["pages_per_s"] = pages / std::max(seconds, 1e-6);
     state.counters["longest_stall_ms"] = static_cast<double>(dog.StallMs());

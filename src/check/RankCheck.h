@@ -140,7 +140,7 @@ private:
     bool reuseFailed_ = false;
     // About this many keyword x engine pairs are looked up and copied per turn
     // of the event loop (a few milliseconds at a million rows).
-    static constexpr qsizetype kReusedPairsPerTurn = 100;
+    static constexpr qsizetype kReusedPairsPerTurn = 30;
     QList<QKeywordsPtr> queue_;
     QList<SESocket*> sockets_;
     SETimer websiteTimer_;

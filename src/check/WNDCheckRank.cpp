@@ -23,6 +23,7 @@ namespace {
 constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kMinimumEngines = 50; // more than 49 definitions are needed
 constexpr int kFrameMs = 16;        // log and progress are shown at most once per frame
+constexpr int kLogLines = 1000;     // the log keeps the latest lines; a longer list costs every frame
 
 RankDB* DB() {
     return DBGlobals::MyDB();
@@ -402,6 +403,13 @@ void WNDCheckRank::Log(const QString& line) {
 void WNDCheckRank::ShowPending() {
     frameTimer_.stop();
     if (!pendingLog_.isEmpty()) {
+        if (pendingLog_.size() > kLogLines) {
+            pendingLog_.remove(0, pendingLog_.size() - kLogLines);
+        }
+        const int drop = std::max(0, LSTLog->count() + static_cast<int>(pendingLog_.size()) - kLogLines);
+        for (int i = 0; i < drop; ++i) {
+            delete LSTLog->takeItem(0);
+        }
         LSTLog->addItems(pendingLog_);
         pendingLog_.clear();
         LSTLog->scrollToBottom();

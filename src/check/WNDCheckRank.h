@@ -69,7 +69,7 @@ public:
     // The run the window drives; tests and benchmarks may set its socket
     // time-out and random source before a check.
     RankCheck* Checker = nullptr;
-    // The log as shown, with the lines not painted yet.
+    // The log as shown (the latest thousand lines), with the lines not painted yet.
     QStringList LogLines() const;
     const RankCheckPacing::Settings& GetSettings() const { return settings_; }
 

@@ -284,6 +284,17 @@ TEST_F(RankCheckFixture, TheWindowShowsNoCountBeforeACheckAndPaintsLogLinesOnceP
     qvtest::Pump(40);
     EXPECT_EQ(w->LSTLog->count(), 500);
     EXPECT_EQ(w->LSTLog->item(499)->text(), QStringLiteral("line 499"));
+    // A long check keeps the latest thousand lines.
+    for (int i = 500; i < 2000; ++i) {
+        w->Checker->OnLog(QStringLiteral("line %1").arg(i));
+        if (i % 300 == 0) {
+            qvtest::Pump(20);
+        }
+    }
+    qvtest::Pump(40);
+    EXPECT_EQ(w->LSTLog->count(), 1000);
+    EXPECT_EQ(w->LSTLog->item(0)->text(), QStringLiteral("line 1000"));
+    EXPECT_EQ(w->LSTLog->item(999)->text(), QStringLiteral("line 1999"));
 
     w->SetEngineTicked(engineIds.value(QStringLiteral("engineB")), true);
     w->CheckRankings();
