@@ -67,6 +67,10 @@ public:
     double NormalDistribution(double value);
     void tTest(bool pooled, double hypothesisedDifference);
     void CalculateAllStats();
+    // Brings the statistics and the extent up to date when nodes were added
+    // or removed since they were computed (AddNode with autoCalculateStats
+    // defers the work to here, so filling a series stays linear).
+    void UpdateStats();
 
     // Renderers; the Draw event picks one by CurveType.
     void DrawCartesian(Graphics& g);
@@ -147,10 +151,9 @@ protected:
 
 private:
     void Construct(cPlotmark* chart, const QString& name);
-    // Recomputes the sums and statistics when a node was added or removed
-    // since they were last computed.
-    void EnsureStats();
     void ComputeStats();
+    // The spacing of the column slots, worked out when it is below 0.
+    int ColumnGap(bool vertical);
     bool piePercentagesCalculated = false;
     bool statsStale_ = true;
 };

@@ -75,6 +75,10 @@ void cCurve::DrawCartesian(Graphics& g) {
 
         if (Join) {
             const int h = toPixel(std::ceil(JoinLineWidth / 2.0));
+            // Nothing in this pass changes the colour or the pen.
+            g.SetForeColor(goForeColor);
+            g.SetPenWidth(JoinLineWidth);
+            g.SetPenHeight(JoinLineWidth);
             for (int i = 2; i <= n; ++i) {
                 const cNodePtr& a = Node[size_t(i - 1)];
                 const cNodePtr& b = Node[size_t(i)];
@@ -86,9 +90,6 @@ void cCurve::DrawCartesian(Graphics& g) {
                     Thread::Yield();
                     continue;
                 }
-                g.SetForeColor(goForeColor);
-                g.SetPenWidth(JoinLineWidth);
-                g.SetPenHeight(JoinLineWidth);
                 if (x1 == x2 && (x1 == rl || x1 == double(rl) + rw)) {
                     continue;
                 }
@@ -114,8 +115,12 @@ void cCurve::DrawCartesian(Graphics& g) {
                 continue;
             }
             cNode& node = *nodePtr;
-            g.SetTextFont(node.TextFont);
-            g.SetTextSize(node.TextSize);
+            // The node's font serves only its label; the tail sets the
+            // series' font whatever the nodes had.
+            if (ShowNodeLabels) {
+                g.SetTextFont(node.TextFont);
+                g.SetTextSize(node.TextSize);
+            }
             g.SetPenWidth(1);
             g.SetPenHeight(1);
             if (node.YValue < vAxis.MinValue || node.YValue > vAxis.MaxValue || node.XValue < hAxis.MinValue ||
@@ -191,7 +196,7 @@ void cCurve::DrawCartesian(Graphics& g) {
             }
         }
         if (ShowLineBestFit) {
-            EnsureStats();
+            UpdateStats();
             if (Slope != 0.0) {
                 const double x1r = cPlotmark::removeINFnNAN((vAxis.MinValue - Intercept) / Slope);
                 const double x2r = cPlotmark::removeINFnNAN((vAxis.MaxValue - Intercept) / Slope);

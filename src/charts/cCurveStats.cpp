@@ -40,7 +40,6 @@ void cCurve::ComputeStats() {
     MeanX = meanX;
     MeanY = meanY;
     SumsCached = true;
-    statsStale_ = false;
     piePercentagesCalculated = false;
 }
 
@@ -54,8 +53,8 @@ void cCurve::CalcSums() {
     QV_CHART_CATCH(QStringLiteral("Error. Exception"))
 }
 
-void cCurve::EnsureStats() {
-    if (statsStale_ || !SumsCached) {
+void cCurve::UpdateStats() {
+    if (statsStale_ && autoCalculateStats) {
         CalculateAllStats();
     }
 }
@@ -122,6 +121,7 @@ void cCurve::tTest(bool pooled, double hypothesisedDifference) {
 }
 
 void cCurve::CalculateAllStats() {
+    statsStale_ = false;
     LinearRegression();
     Correlation();
     StandardDeviations();

@@ -51,6 +51,76 @@ cNode::~cNode() {
     thePolygon.reset();
 }
 
+namespace {
+
+// A small oval as a masked picture, drawn once per size, colour and pen and
+// then stamped: a chart draws thousands of identical node marks, and filling
+// an oval path costs far more than copying its pixels. The stamp holds the
+// very pixels the oval operation makes.
+PicturePtr OvalStamp(int width, int height, Charts::Color colour, bool outline, int penWidth, int penHeight) {
+    constexpr int kLargest = 64;
+    if (width > kLargest || height > kLargest) {
+        return nullptr;
+    }
+    struct Key {
+        int width, height, penWidth, penHeight;
+        Charts::Color colour;
+        bool outline;
+        bool operator==(const Key& o) const {
+            return width == o.width && height == o.height && penWidth == o.penWidth && penHeight == o.penHeight &&
+                   colour == o.colour && outline == o.outline;
+        }
+    };
+    static std::vector<std::pair<Key, PicturePtr>> stamps;
+    const Key key{width, height, penWidth, penHeight, colour, outline};
+    for (const auto& [k, stamp] : stamps) {
+        if (k == key) {
+            return stamp;
+        }
+    }
+    PicturePtr stamp = Picture::Create(width, height, 32);
+    if (!stamp) {
+        return nullptr;
+    }
+    PicturePtr mask = stamp->Mask(true);
+    Graphics& m = *mask->Graphics();
+    m.SetForeColor(0xFFFFFF);
+    m.FillRect(0, 0, width, height);
+    m.SetForeColor(0x000000);
+    m.SetPenWidth(penWidth);
+    m.SetPenHeight(penHeight);
+    Graphics& c = *stamp->Graphics();
+    c.SetForeColor(colour);
+    c.FillRect(0, 0, width, height);
+    if (outline) {
+        m.DrawOval(0, 0, width, height);
+    } else {
+        m.FillOval(0, 0, width, height);
+    }
+    stamp->ComposedImage();
+    if (stamps.size() >= 32) {
+        stamps.erase(stamps.begin());
+    }
+    stamps.emplace_back(key, stamp);
+    return stamp;
+}
+
+void DrawOvalMark(Graphics& g, int x, int y, int width, int height, bool outline) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const Charts::Color colour = g.ForeColor().rgb() & 0xFFFFFF;
+    if (PicturePtr stamp = OvalStamp(width, height, colour, outline, g.PenWidth(), g.PenHeight())) {
+        g.DrawPicture(stamp, x, y);
+    } else if (outline) {
+        g.DrawOval(x, y, width, height);
+    } else {
+        g.FillOval(x, y, width, height);
+    }
+}
+
+} // namespace
+
 void cNode::Draw(Graphics& g) {
     try {
         g.SetForeColor(goForeColor);
@@ -64,7 +134,7 @@ void cNode::Draw(Graphics& g) {
             if (thePolygon) {
                 g.DrawPolygon(thePolygon->ToPoints());
             } else if (shape == QLatin1String("circle")) {
-                g.DrawOval(x0, y0, Width, Height);
+                DrawOvalMark(g, x0, y0, Width, Height, true);
             } else if (shape == QLatin1String("square")) {
                 g.DrawRect(x0, y0, Width, Height);
             }
@@ -72,7 +142,7 @@ void cNode::Draw(Graphics& g) {
             if (thePolygon) {
                 g.FillPolygon(thePolygon->ToPoints());
             } else if (shape == QLatin1String("circle")) {
-                g.FillOval(x0, y0, Width, Height);
+                DrawOvalMark(g, x0, y0, Width, Height, false);
             } else if (shape == QLatin1String("square")) {
                 g.FillRect(x0, y0, Width, Height);
             }

@@ -4,6 +4,8 @@
 #include "runtime/RuntimeException.h"
 #include "runtime/Thread.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <cmath>
 
 using Charts::toPixel;
@@ -41,6 +43,11 @@ Graphics* cPlotmark::MeasureGraphics() {
     return measure_ ? measure_->Graphics() : nullptr;
 }
 
+int cPlotmark::CalcDoubleClickTimePlotmark() {
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    return hints ? std::max(1, hints->mouseDoubleClickInterval() * 60 / 1000) : 30;
+}
+
 void cPlotmark::SetConstants() {
     k2DCartesian = 1;
     k2DPie = 2;
@@ -63,6 +70,7 @@ void cPlotmark::Open(int width, int height) {
     SetSize(width, height);
     try {
         SetConstants();
+        doubleClickTime = CalcDoubleClickTimePlotmark();
         GraphType = k2DCartesian;
         CachePicture.reset();
         TitleKeepCentred = true;
@@ -397,98 +405,6 @@ void cPlotmark::TitleCentre() {
     }
     const int w = ReturnStringWidth(title->Text);
     title->Move(GraphRegion->Left + GraphRegion->Width / 2 - w / 2, title->Top);
-}
-
-// Curves and nodes
-
-void cPlotmark::AddCurve(const cCurvePtr& curve) {
-    if (!curve) {
-        return;
-    }
-    Curve.push_back(curve);
-    curve->idx = NumberOfCurves();
-    CurveDrawOrder.push_back(curve->idx);
-}
-
-void cPlotmark::AddCurve(const QString& name) {
-    AddCurve(std::make_shared<cCurve>(this, name, 0x000000));
-}
-
-void cPlotmark::AddNode(int curvePosition, const cNodePtr& node) {
-    if (curvePosition < 1 || curvePosition > NumberOfCurves()) {
-        ChartErrors::Report(QStringLiteral("Could not add Node to curve as the specified curve was not present"));
-        return;
-    }
-    if (!node) {
-        ChartErrors::Report(QStringLiteral("Plotmark could not add the last Node as it was nil"));
-        return;
-    }
-    const cCurvePtr& curve = Curve[size_t(curvePosition)];
-    if (!curve) {
-        ChartErrors::Report(QStringLiteral("Error. nilObjectException"));
-        return;
-    }
-    curve->AddNode(node);
-    if (curve->MaxNodes != -1 && curve->MaxNodes < curve->NodeCount()) {
-        curve->DeleteNode(1);
-    }
-}
-
-void cPlotmark::AddNode(double x, double y, const QString& text) {
-    if (NumberOfCurves() < 1 || !Curve.back()) {
-        AddCurve(std::make_shared<cCurve>(this, QStringLiteral("Untitled Curve"), 0xFF0000));
-    }
-    const cCurvePtr& curve = Curve.back();
-    auto node = std::make_shared<cNode>(x, y);
-    curve->AddNode(node);
-    node->Text = text;
-}
-
-void cPlotmark::AddNode(int curvePosition, const std::shared_ptr<Date>& date, double value) {
-    if (curvePosition < 1 || curvePosition > NumberOfCurves() || !date) {
-        ChartErrors::Report(QStringLiteral("Could not add Node to curve as the specified curve was not present"));
-        return;
-    }
-    cNodePtr node = NodeCloneLast(curvePosition);
-    if (!node) {
-        return;
-    }
-    node->XValue = date->TotalSeconds();
-    node->DateX = date;
-    node->YValue = value;
-    node->Text = date->LongDate();
-    AddNode(curvePosition, node);
-}
-
-cNodePtr cPlotmark::NodeCloneLast(int curvePosition) {
-    if (curvePosition < 1 || curvePosition > NumberOfCurves() || !Curve[size_t(curvePosition)]) {
-        return nullptr;
-    }
-    return Curve[size_t(curvePosition)]->CloneLastNode();
-}
-
-void cPlotmark::ClearAllNodes() {
-    for (size_t i = 1; i < Curve.size(); ++i) {
-        if (Curve[i]) {
-            Curve[i]->ClearAllNodes();
-        }
-    }
-    Curve.assign(1, nullptr);
-    CurveDrawOrder.assign(1, 0);
-    CurveSeparator.assign(1, nullptr);
-    AxesAutoSize(true);
-}
-
-cCurveSeparatorPtr cPlotmark::AddCurveSeparator(const cCurvePtr& curve1, const cCurvePtr& curve2) {
-    if (!curve1 || !curve2) {
-        return nullptr;
-    }
-    auto separator = std::make_shared<cCurveSeparator>(0, 1, 2, 1);
-    separator->Curve1 = curve1;
-    separator->Curve2 = curve2;
-    separator->BaseGP = this;
-    CurveSeparator.push_back(separator);
-    return separator;
 }
 
 // Zoom

@@ -43,6 +43,8 @@ public:
     void ChartResized();
     void PositionAxes(double widthRatio, double heightRatio);
     void SetConstants();
+    // The desktop's double-click interval in ticks (sixtieths of a second).
+    static int CalcDoubleClickTimePlotmark();
     int ReturnStringWidth(const QString& s);
     static double removeINFnNAN(double value);
     // The context texts are measured with (the control's own).
@@ -66,25 +68,98 @@ public:
     void AxesAutoSize(bool on);
     int NumberOfAxes() const { return int(Axis.size()) - 1; }
     void AXISChangeLabelText(const QString& axisName, const QString& s);
+    QString AXISGetText(int index) const;
+    void AXISSetColour(const QString& name, Charts::Color colour);
+    void AXISSetHairLine(const QString& name, bool show, double value);
+    void AXISMajorTickFormat(const QString& name, const QString& format);
+    // The axis's tick texts in the caller's order, one per tick; the number
+    // of intervals becomes one less than the number of texts (0 for one text
+    // or none). A single text is kept.
+    void AXISSetMajorTickStrings(const QString& name, const QStringList& texts);
 
     // Title.
     void TitleChange(const QString& s);
     void TitleCentre();
 
-    // Curves and nodes.
+    // Curves and nodes. Curves are found by 1-based index or by name
+    // (without regard to case, the lowest index first). "The last curve" is
+    // the one at NumberOfCurves; operations on it make a red (AddNode) or
+    // black (AddColouredNode) "Untitled Curve" first when there is none.
+    // Nodes added by value or date are copies of the curve's last node (or of
+    // its default node at element 0), titled with their position or date,
+    // and the curve's MaxNodes limit drops its oldest node after an add.
     int NumberOfCurves() const { return int(Curve.size()) - 1; }
     void AddCurve(const cCurvePtr& curve);
     void AddCurve(const QString& name);
-    void AddNode(int curvePosition, const cNodePtr& node);
-    // A node at (x, y) named text on the last curve (a red "Untitled Curve"
-    // is made first when there is none).
-    void AddNode(double x, double y, const QString& text);
-    // A copy of the curve's last node with the date's seconds as X, the date
-    // itself as DateX, value as Y and the long date as its text.
-    void AddNode(int curvePosition, const std::shared_ptr<Date>& date, double value);
-    cNodePtr NodeCloneLast(int curvePosition);
+    int GetCurveIndexFromCurveName(const QString& name) const;
+    cCurvePtr GetCurve(const QString& name) const;
+    void AddNode(int curveIndex, const cNodePtr& node);
+    void AddNode(int curveIndex, double x, double y);
+    void AddNode(int curveIndex, const std::shared_ptr<Date>& date, double y);
+    void AddNode(double x, double y);
+    void AddNode(double y);
+    void AddNode(const std::shared_ptr<Date>& date, double y);
+    void AddNode(const QString& curveName, double x, double y);
+    // A plain 2 x 2 node titled title on the last curve, outside the limit.
+    void AddNode(double x, double y, const QString& title);
+    void AddColouredNode(int curveIndex, double x, double y, Charts::Color colour);
+    void AddColouredNode(double x, double y, Charts::Color colour);
+    void AddColouredNode(const QString& curveName, double x, double y, Charts::Color colour);
+    void AddColouredNode(double x, double y, Charts::Color colour, const QString& title);
+    // Replaces the curve's default node (element 0), the model of the first
+    // node of an empty curve.
+    void AddDefaultNode(const QString& curveName, double x, double y);
+    cNodePtr GetNode(int curveIndex, int nodeIndex) const;
+    cNodePtr GetNode(const QString& curveName, int nodeIndex) const;
+    cNodePtr CurveGetLastNode(int curveIndex) const;
+    cNodePtr CurveGetLastNode(const QString& curveName) const;
+    cNodePtr NodeCloneLast(int curveIndex);
+    void NodeChangeTitle(const QString& title, int nodeIndex, int curveIndex);
+    int CurveNodeCount(int curveIndex) const;
+    int CurveNodeCount(const QString& curveName) const;
+    // Empties the chart: every curve and separator goes, every axis fits its
+    // data again.
     void ClearAllNodes();
+    void DeleteAllNodes() { ClearAllNodes(); }
+    void CurveClearAllNodes(int curveIndex);
+    void CurveClearAllNodes(const QString& curveName);
+    void ClearAllVisibleNodes();
     cCurveSeparatorPtr AddCurveSeparator(const cCurvePtr& curve1, const cCurvePtr& curve2);
+
+    // Curve appearance, visibility, order and comments.
+    void CurveChangeAllNodeSize(int curveIndex, int width, int height);
+    void CurveChangeShapeAllNodes(int curveIndex, const QString& shape, const goPolygonPtr& polygon);
+    void CurveChangeTextSizeAllNodes(int curveIndex, int size);
+    void CurveChangeTextFontAllNodes(int curveIndex, const QString& font);
+    void CurveShowErrorBars(int curveIndex, bool show);
+    void CurveChangeColourAllNodes(const QString& curveName, Charts::Color colour);
+    void CurveColour(const QString& curveName, Charts::Color colour);
+    void CurveFillAreaUnderLine(int curveIndex, bool fill);
+    void CurveFillAreaUnderLine(const QString& curveName, bool fill);
+    void CurveShowLineBestFit(int curveIndex, bool show);
+    void CurveShowLineBestFit(const QString& curveName, bool show);
+    void CurveSetVisible(int curveIndex, bool visible);
+    void CurveSetVisible(const QString& curveName, bool visible);
+    void HideAllCurves();
+    void HideAllCurvesExcept(const QString& curveName);
+    void CurveSort(int curveIndex, bool flag = true);
+    void CurveSort(const QString& curveName, bool flag = true);
+    void CurveChangeComment(const QString& curveName, const QString& comment);
+    void CurveAppendComment(const QString& curveName, const QString& text);
+    QString CurveGetComment(int curveIndex) const;
+    QString CurveGetComment(const QString& curveName) const;
+
+    // The curves as text: every (visible) curve on a line with its points
+    // and statistics, or one curve's points one per line (lines end with a
+    // carriage return). The clipboard forms put the text there unless it
+    // has 30,000 characters or more; they answer whether they did.
+    QString CurveAllText(bool visibleOnly);
+    QString CurveText(int curveIndex) const;
+    bool CurveCopyAllToClipboard(bool visibleOnly);
+    bool CurveCopyToClipboard(int curveIndex);
+    bool CurveCopyToClipboard(const QString& curveName);
+    void CurveCalcSums(int curveIndex);
+    void CurveCalcSums(const QString& curveName);
 
     // Zoom: the X and Y ranges become those under the rubber band's
     // rectangle (the previous ranges are pushed for undo); Undo pops one.
@@ -155,6 +230,8 @@ public:
 
     // Events.
     std::function<void()> OnOpen;
+    // A press offered to the owner first; true means the owner took it.
+    std::function<bool(int x, int y)> OnMouseDown;
     std::function<void()> OnResized;
     std::function<void()> OnUpdateMajorTickFormatSpec;
     std::function<bool(Graphics& g, cLegend& legend)> OnDrawLegend;
@@ -179,8 +256,19 @@ public:
 protected:
     // The moment a double-click is judged against (ticks).
     virtual qint64 Now() const;
+    // How far (pixels) the second click of a double-click may lie from the first.
+    void SetRange(int x, int y) {
+        xDoubleClickRange = x;
+        yDoubleClickRange = y;
+    }
 
 private:
+    // The curve at a 1-based index; nullptr outside 1..NumberOfCurves.
+    cCurve* CurveAt(int index) const;
+    // The index of the last curve, made (colour) when there is none.
+    int LastCurveIndex(Charts::Color colour);
+    // The index of the named curve, made black when there is none.
+    int NamedCurveIndex(const QString& name);
     void HideTip();
     void ReleasePick();
 

@@ -7,6 +7,16 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace {
+// A rubber band at the pointer; draggable so the chart paints it on top while
+// it is pulled out (the drag reshapes it, it never moves like an element).
+cGraphObjectPtr NewRubberBand(int x, int y) {
+    auto band = std::make_shared<cMarchingAntsMarquee>(x, y, 2, 2);
+    band->IsDraggable = true;
+    return band;
+}
+} // namespace
+
 void cPlotmark::HideTip() {
     if (OnHideTip) {
         OnHideTip();
@@ -26,6 +36,9 @@ bool cPlotmark::MouseDown(int x, int y, Qt::KeyboardModifiers) {
     try {
         InitX = x;
         InitY = y;
+        if (OnMouseDown && OnMouseDown(x, y)) {
+            return true;
+        }
         lastX = x;
         lastY = y;
         DragGraphObject.reset();
@@ -50,7 +63,7 @@ bool cPlotmark::MouseDown(int x, int y, Qt::KeyboardModifiers) {
             object->DrawOutline = false;
         }
         if (!DragGraphObject && GraphRegion && GraphRegion->IsWithIn(x, y)) {
-            DragGraphObject = std::make_shared<cMarchingAntsMarquee>(x, y, 2, 2);
+            DragGraphObject = NewRubberBand(x, y);
         }
         Redraw();
     }
@@ -61,7 +74,7 @@ bool cPlotmark::MouseDown(int x, int y, Qt::KeyboardModifiers) {
 void cPlotmark::MouseDrag(int x, int y) {
     try {
         if (!DragGraphObject && GraphRegion && GraphRegion->IsWithIn(x, y)) {
-            DragGraphObject = std::make_shared<cMarchingAntsMarquee>(x, y, 2, 2);
+            DragGraphObject = NewRubberBand(x, y);
         }
         if (auto band = std::dynamic_pointer_cast<cMarchingAntsMarquee>(DragGraphObject)) {
             band->Left = x < InitX ? x : InitX;

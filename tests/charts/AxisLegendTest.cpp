@@ -11,12 +11,6 @@ using namespace charttest;
 
 namespace {
 
-std::unique_ptr<cPlotmark> OpenChart(int w = 400, int h = 300) {
-    auto chart = std::make_unique<cPlotmark>();
-    chart->Open(w, h);
-    return chart;
-}
-
 // The "below" axis of the worked example: Left 50, Width 500, Top 300,
 // 0 to 100 in 5 major ticks.
 cAxisPtr BelowAxis(cPlotmark& chart) {
@@ -53,22 +47,20 @@ TEST(AxisTest, PlacementWordsAndCentring) {
         const char* placement;
         int labelLeft, labelTop, angle;
     };
-    for (const Case& c : {Case{"Left", 80, 40, 270}, {"RIGHT", 120, 40, 270}, {"below", 100, 50, 0},
-                          {"Above", 100, 40, 0}}) {
-        cAxis axis(chart.get(), false, QStringLiteral("A"), QString::fromLatin1(c.placement), 100, 40, 200, 10, 5, 0,
-                   0, 0, nullptr);
+    for (const Case& c :
+         {Case{"Left", 80, 40, 270}, {"RIGHT", 120, 40, 270}, {"below", 100, 50, 0}, {"Above", 100, 40, 0}}) {
+        cAxis axis(chart.get(), false, QStringLiteral("A"), QString::fromLatin1(c.placement), 100, 40, 200, 10, 5, 0, 0,
+                   0, nullptr);
         EXPECT_EQ(axis.AXISLabelText->Left, c.labelLeft) << c.placement;
         EXPECT_EQ(axis.AXISLabelText->Top, c.labelTop) << c.placement;
         EXPECT_EQ(axis.AXISLabelText->TextAngle, c.angle) << c.placement;
     }
     ChartErrors::Clear();
-    cAxis odd(chart.get(), false, QStringLiteral("A"), QStringLiteral("middle"), 100, 40, 200, 10, 5, 0, 0, 0,
-              nullptr);
+    cAxis odd(chart.get(), false, QStringLiteral("A"), QStringLiteral("middle"), 100, 40, 200, 10, 5, 0, 0, 0, nullptr);
     EXPECT_EQ(ChartErrors::Reports(), QStringList{QStringLiteral("Unknown TextPlacement style")});
     EXPECT_EQ(odd.AXISLabelText->Left, 0);
 
-    cAxis vertical(chart.get(), true, QStringLiteral("V"), QStringLiteral("left"), 0, 10, 1, 101, 5, 0, 0, 0,
-                   nullptr);
+    cAxis vertical(chart.get(), true, QStringLiteral("V"), QStringLiteral("left"), 0, 10, 1, 101, 5, 0, 0, 0, nullptr);
     vertical.AXISLabelText->Height = 20;
     vertical.AXISLabelText->Left = 3;
     vertical.CentreAxisText();
@@ -190,8 +182,12 @@ TEST(AxisTest, DatesAndMasks) {
         const char* mask;
         const char* text;
     };
-    for (const Case& c : {Case{-12.6, "-#", "-13"}, {-12.4, "0", "12"}, {2.5, "-#", "3"}, {1234.5, "#,##0.00", "1,234.50"},
-                          {0.25, "0.0#", "0.25"}, {7, "-#.##", "7"}}) {
+    for (const Case& c : {Case{-12.6, "-#", "-13"},
+                          {-12.4, "0", "12"},
+                          {2.5, "-#", "3"},
+                          {1234.5, "#,##0.00", "1,234.50"},
+                          {0.25, "0.0#", "0.25"},
+                          {7, "-#.##", "7"}}) {
         EXPECT_EQ(Charts::FormatNumber(c.v, QString::fromLatin1(c.mask)), QString::fromLatin1(c.text)) << c.mask;
     }
 }

@@ -3,12 +3,14 @@
 // picture, pixel colours.
 
 #include "charts/Polygon.h"
+#include "charts/cPlotmark.h"
 #include "runtime/Picture.h"
 #include "runtime/RuntimeException.h"
 
 #include <QRect>
 #include <QString>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -32,7 +34,9 @@ inline Pts PointsOf(const Polygon& p) {
     return out;
 }
 
-inline quint32 Rgb(const PicturePtr& pic, int x, int y) { return pic->Image().pixel(x, y) & 0xFFFFFF; }
+inline quint32 Rgb(const PicturePtr& pic, int x, int y) {
+    return pic->Image().pixel(x, y) & 0xFFFFFF;
+}
 
 struct Ink {
     QRect box;
@@ -67,6 +71,13 @@ inline std::vector<int> ColumnsOf(const PicturePtr& pic, int y, quint32 colour) 
         }
     }
     return xs;
+}
+
+// A chart opened at a size, as a canvas of that size opens it.
+inline std::unique_ptr<cPlotmark> OpenChart(int width = 400, int height = 300) {
+    auto chart = std::make_unique<cPlotmark>();
+    chart->Open(width, height);
+    return chart;
 }
 
 } // namespace charttest

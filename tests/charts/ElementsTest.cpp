@@ -489,8 +489,10 @@ TEST(NodeTest, DrawsItsShapeAroundItsCentre) {
         QRect ink;
     };
     const Case cases[] = {
-        {"Circle", false, 2, 2, QRect(9, 19, 2, 2)},  {"SQUARE", false, 5, 5, QRect(7, 17, 5, 5)},
-        {"square", true, 5, 5, QRect(7, 17, 5, 5)},   {"Bar", false, 5, 5, QRect()},
+        {"Circle", false, 2, 2, QRect(9, 19, 2, 2)},
+        {"SQUARE", false, 5, 5, QRect(7, 17, 5, 5)},
+        {"square", true, 5, 5, QRect(7, 17, 5, 5)},
+        {"Bar", false, 5, 5, QRect()},
         {"", false, 5, 5, QRect()},
     };
     for (const Case& c : cases) {
@@ -525,8 +527,12 @@ TEST(NodeTest, HitTests) {
         int x, y;
         bool circle, bar;
     };
-    for (const Case& c : {Case{8, 8, true, false}, {12, 12, true, true}, {7, 10, false, false},
-                          {13, 10, false, true}, {15, 15, false, true}, {16, 15, false, false}}) {
+    for (const Case& c : {Case{8, 8, true, false},
+                          {12, 12, true, true},
+                          {7, 10, false, false},
+                          {13, 10, false, true},
+                          {15, 15, false, true},
+                          {16, 15, false, false}}) {
         node.Shape = QStringLiteral("circle");
         EXPECT_EQ(node.IsWithIn(c.x, c.y), c.circle) << c.x << "," << c.y;
         node.Shape = QStringLiteral("Bar");

@@ -1,8 +1,8 @@
 // The node tip panel: its size from the text, its place beside the pointer
 // within the screen's available area, and its look.
 
-#include "ChartTestSupport.h"
 #include "charts/gui/NodeTip.h"
+#include "ChartTestSupport.h"
 
 #include <gtest/gtest.h>
 

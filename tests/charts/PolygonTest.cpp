@@ -101,8 +101,8 @@ TEST(PolygonTest, IteratingAndFlippingRanges) {
         int steps;
         Pts expected;
     };
-    for (const Rotation& r : {Rotation{1, {{3, 3}, {1, 1}, {2, 2}}}, Rotation{-1, {{2, 2}, {3, 3}, {1, 1}}},
-                              Rotation{3, abc}}) {
+    for (const Rotation& r :
+         {Rotation{1, {{3, 3}, {1, 1}, {2, 2}}}, Rotation{-1, {{2, 2}, {3, 3}, {1, 1}}}, Rotation{3, abc}}) {
         goPolygon p = Poly(abc);
         p.IteratePoints(r.steps);
         EXPECT_EQ(PointsOf(p), r.expected) << r.steps;
@@ -136,16 +136,26 @@ TEST(PolygonTest, TransformsAboutTheCentre) {
     const Case cases[] = {
         {"Scale(200,50)", [](goPolygon& p) { p.Scale(200, 50); }, kSquare, {{-5, 3}, {15, 3}, {15, 7}, {-5, 7}}},
         {"Resize(20,5)", [](goPolygon& p) { p.Resize(20, 5); }, kSquare, {{-5, 3}, {15, 3}, {15, 7}, {-5, 7}}},
-        {"ScaleByFactor(1.5)", [](goPolygon& p) { p.ScaleByFactor(1.5); }, kSquare,
+        {"ScaleByFactor(1.5)",
+         [](goPolygon& p) { p.ScaleByFactor(1.5); },
+         kSquare,
          {{-2, -2}, {12, -2}, {12, 12}, {-2, 12}}},
-        {"FlipHorizontal", [](goPolygon& p) { p.FlipHorizontal(); }, {{0, 0}, {3, 0}, {3, 1}},
+        {"FlipHorizontal",
+         [](goPolygon& p) { p.FlipHorizontal(); },
+         {{0, 0}, {3, 0}, {3, 1}},
          {{2, 0}, {-1, 0}, {-1, 1}}},
-        {"MoveTo(100,50)", [](goPolygon& p) { p.MoveTo(100, 50); }, kSquare,
+        {"MoveTo(100,50)",
+         [](goPolygon& p) { p.MoveTo(100, 50); },
+         kSquare,
          {{100, 50}, {110, 50}, {110, 60}, {100, 60}}},
         {"MoveBy(3,-2)", [](goPolygon& p) { p.MoveBy(3, -2); }, kSquare, {{3, -2}, {13, -2}, {13, 8}, {3, 8}}},
-        {"RotateAround(0,0,90)", [](goPolygon& p) { p.RotateAround(0, 0, 90); }, {{10, 0}, {0, 10}, {0, -10}},
+        {"RotateAround(0,0,90)",
+         [](goPolygon& p) { p.RotateAround(0, 0, 90); },
+         {{10, 0}, {0, 10}, {0, -10}},
          {{0, 10}, {-10, 0}, {10, 0}}},
-        {"RotateAroundCentre(0)", [](goPolygon& p) { p.RotateAroundCentre(0); }, {{1, 2}, {7, 3}, {4, 9}},
+        {"RotateAroundCentre(0)",
+         [](goPolygon& p) { p.RotateAroundCentre(0); },
+         {{1, 2}, {7, 3}, {4, 9}},
          {{1, 2}, {7, 3}, {4, 9}}},
         // A zero-width outline keeps its width when resized.
         {"Resize of a vertical line", [](goPolygon& p) { p.Resize(8, 20); }, {{5, 0}, {5, 10}}, {{5, -5}, {5, 15}}},
@@ -229,8 +239,8 @@ TEST(PolygonTest, WorkingSegments) {
     struct Shift {
         double x1, y1, x2, y2, ex1, ey1, ex2, ey2;
     };
-    for (const Shift& s : {Shift{0, 0, 10, 0, 0, -2, 10, -2}, Shift{0, 0, 0, 10, 2, 0, 2, 10},
-                           Shift{0, 10, 0, 0, -2, 10, -2, 0}}) {
+    for (const Shift& s :
+         {Shift{0, 0, 10, 0, 0, -2, 10, -2}, Shift{0, 0, 0, 10, 2, 0, 2, 10}, Shift{0, 10, 0, 0, -2, 10, -2, 0}}) {
         set(1, s.x1, s.y1, s.x2, s.y2);
         p.ShiftLine(1, 2);
         EXPECT_NEAR(p.Line[1][1], s.ex1, 1e-11);

@@ -30,7 +30,6 @@ PlotmarkCanvas::PlotmarkCanvas(QWidget* parent, std::shared_ptr<cPlotmark> chart
             unsetCursor();
         }
     };
-    chart_->doubleClickTime = qMax(1, QApplication::doubleClickInterval() * 60 / 1000);
 }
 
 PlotmarkCanvas::~PlotmarkCanvas() {
@@ -43,7 +42,6 @@ PlotmarkCanvas::~PlotmarkCanvas() {
 void PlotmarkCanvas::Open() {
     chart_->ControlTop = y();
     chart_->Open(Width(), Height());
-    chart_->doubleClickTime = qMax(1, QApplication::doubleClickInterval() * 60 / 1000);
     Canvas::Open();
 }
 
