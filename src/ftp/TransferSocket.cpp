@@ -298,6 +298,9 @@ void TransferSocket::OnEnded() {
         return;
     }
     myDone = true;
+    // Close our side too: a server that ended with a TLS close notice waits
+    // for the connection to end before it sends its final reply.
+    myConnection->disconnectFromHost();
     const QByteArray data = myTransfer->UsingFile() ? QByteArray() : myBuffer;
     if (mySocket) {
         mySocket->TransferCompleted(data);

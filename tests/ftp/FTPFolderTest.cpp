@@ -235,25 +235,42 @@ TEST(FTPFolders, QueueRunsABatchAndKeepsItsErrors) {
     EXPECT_EQ(queue->Errors().first()->Code(), 550);
 }
 
-TEST(FTPFolders, HostileListingNamesStayInsideTheTarget) {
-    // A server whose listing names try to climb out of the target folder or
-    // to reach into sub-folders, and that lists its folders without end.
+namespace {
+
+// A scripted server that answers every folder's listing with the same text
+// and every download with four bytes; it follows CWD so PWD tells the truth.
+struct ListingServer {
     QTcpServer data;
-    data.listen(QHostAddress::LocalHost, 0);
     QList<QTcpSocket*> pending;
-    QByteArray nextListing;
-    QObject::connect(&data, &QTcpServer::newConnection, [&] { pending << data.nextPendingConnection(); });
     ScriptedPeer peer;
     QString cwd = QStringLiteral("/");
-    const QByteArray listing = "-rw-r--r-- 1 a a 4 Jan 1 2020 ../escape.txt\r\n"
-                               "-rw-r--r-- 1 a a 4 Jan 1 2020 a/b.txt\r\n"
-                               "-rw-r--r-- 1 a a 4 Jan 1 2020 x/../../escape2.txt\r\n"
-                               "drwxr-xr-x 1 a a 0 Jan 1 2020 sub/../../up\r\n"
-                               "-rw-r--r-- 1 a a 4 Jan 1 2020 ..\\win.txt\r\n"
-                               "drwxr-xr-x 1 a a 0 Jan 1 2020 ..\r\n"
-                               "-rw-r--r-- 1 a a 4 Jan 1 2020 fine.txt\r\n";
-    const auto sendData = [&](const QByteArray& bytes) {
-        QTimer::singleShot(0, [&, bytes] {
+    QByteArray listing;
+
+    ListingServer() {
+        data.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&data, &QTcpServer::newConnection, [this] { pending << data.nextPendingConnection(); });
+        peer.onCommand = [this](QTcpSocket*, const QByteArray& line) {
+            if (AnswerTransferSetup(peer, data.serverPort(), line, "213 4\r\n")) {
+                return;
+            }
+            if (line.startsWith("CWD ")) {
+                cwd = QString::fromUtf8(line.mid(4));
+                peer.Send("250 ok\r\n");
+            } else if (line == "PWD") {
+                peer.Send("257 \"" + cwd.toUtf8() + "\"\r\n");
+            } else if (line == "LIST") {
+                peer.Send("150 here\r\n");
+                SendData(listing);
+            } else if (line.startsWith("RETR")) {
+                peer.Send("150 here\r\n");
+                SendData("data");
+            } else {
+                AnswerLogin(peer, line);
+            }
+        };
+    }
+    void SendData(const QByteArray& bytes) {
+        QTimer::singleShot(0, [this, bytes] {
             if (!qvtest::WaitUntil([&] { return !pending.isEmpty(); })) {
                 return;
             }
@@ -262,31 +279,27 @@ TEST(FTPFolders, HostileListingNamesStayInsideTheTarget) {
             c->disconnectFromHost();
             peer.Send("226 Done\r\n");
         });
-    };
-    peer.onCommand = [&](QTcpSocket*, const QByteArray& line) {
-        if (AnswerTransferSetup(peer, data.serverPort(), line, "213 4\r\n")) {
-            return;
-        }
-        if (line.startsWith("CWD ")) {
-            cwd = QString::fromUtf8(line.mid(4));
-            peer.Send("250 ok\r\n");
-        } else if (line == "PWD") {
-            peer.Send("257 \"" + cwd.toUtf8() + "\"\r\n");
-        } else if (line == "LIST") {
-            peer.Send("150 here\r\n");
-            sendData(listing);
-        } else if (line.startsWith("RETR")) {
-            peer.Send("150 here\r\n");
-            sendData("data");
-        } else {
-            AnswerLogin(peer, line);
-        }
-    };
+    }
+};
+
+} // namespace
+
+TEST(FTPFolders, HostileListingNamesStayInsideTheTarget) {
+    // Listing names that try to climb out of the target folder or to reach
+    // into sub-folders.
+    ListingServer server;
+    server.listing = "-rw-r--r-- 1 a a 4 Jan 1 2020 ../escape.txt\r\n"
+                     "-rw-r--r-- 1 a a 4 Jan 1 2020 a/b.txt\r\n"
+                     "-rw-r--r-- 1 a a 4 Jan 1 2020 x/../../escape2.txt\r\n"
+                     "drwxr-xr-x 1 a a 0 Jan 1 2020 sub/../../up\r\n"
+                     "-rw-r--r-- 1 a a 4 Jan 1 2020 ..\\win.txt\r\n"
+                     "drwxr-xr-x 1 a a 0 Jan 1 2020 ..\r\n"
+                     "-rw-r--r-- 1 a a 4 Jan 1 2020 fine.txt\r\n";
     QTemporaryDir local;
     const QString target = local.filePath(QStringLiteral("target"));
     FTPSocket socket;
     Recorder rec(socket);
-    socket.Login(QStringLiteral("127.0.0.1"), peer.Port(), QStringLiteral("u"), QStringLiteral("p"));
+    socket.Login(QStringLiteral("127.0.0.1"), server.peer.Port(), QStringLiteral("u"), QStringLiteral("p"));
     ASSERT_TRUE(rec.WaitFor(QStringLiteral("LoggedIn")));
     ASSERT_TRUE(RunOp(rec, [&] { socket.DownloadDirectory(QStringLiteral("/evil"), target, true, false); }));
     EXPECT_TRUE(rec.Has(QStringLiteral("DirectoryComplete"))) << rec.events.join(QLatin1Char('|')).toStdString();
@@ -295,4 +308,32 @@ TEST(FTPFolders, HostileListingNamesStayInsideTheTarget) {
     EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("fine.txt")});
     EXPECT_EQ(ReadFile(target + QStringLiteral("/fine.txt")), QByteArray("data"));
+}
+
+TEST(FTPFolders, EndlessFolderTreeStopsAtTheDepthLimit) {
+    // Every folder holds a folder: the walk stops with an error instead of
+    // recursing for ever.
+    ListingServer server;
+    server.listing = "drwxr-xr-x 1 a a 0 Jan 1 2020 d\r\n";
+    QTemporaryDir local;
+    FTPSocket socket;
+    Recorder rec(socket);
+    socket.Login(QStringLiteral("127.0.0.1"), server.peer.Port(), QStringLiteral("u"), QStringLiteral("p"));
+    ASSERT_TRUE(rec.WaitFor(QStringLiteral("LoggedIn")));
+    ASSERT_TRUE(RunOp(
+        rec,
+        [&] { socket.DownloadDirectory(QStringLiteral("/top"), local.filePath(QStringLiteral("t")), true, false); },
+        60000));
+    ASSERT_TRUE(rec.lastError) << rec.events.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rec.lastError->Message().contains(QStringLiteral("too deeply")));
+    int depth = 0;
+    QString folder = local.filePath(QStringLiteral("t"));
+    while (QFileInfo(folder + QStringLiteral("/d")).isDir()) {
+        folder += QStringLiteral("/d");
+        ++depth;
+    }
+    EXPECT_LE(depth, 65);
+    EXPECT_GE(depth, 60);
+    ASSERT_TRUE(RunOp(rec, [&] { socket.GetDirectory(); }));
+    EXPECT_TRUE(rec.Has(QStringLiteral("GotDirectory:/"))); // every level changed back
 }

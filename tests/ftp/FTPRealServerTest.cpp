@@ -215,4 +215,18 @@ TEST(FTPVsftpd, ProtectedUploadWithSessionReuse) {
     const QByteArray log = ReadFile(server.log);
     EXPECT_TRUE(log.contains("PROT P")) << log.right(2000).constData();
     EXPECT_FALSE(log.contains(marker));
+
+    // The listing and a download come over protected connections too.
+    rec.events.clear();
+    socket.ListFiles(QStringLiteral("/up"), false);
+    ASSERT_TRUE(rec.WaitFor(QStringLiteral("OperationCompleted"), 20000)) << ReadFile(server.log).right(1500).constData();
+    ASSERT_TRUE(rec.listing) << rec.events.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(rec.listing->Count(), 1);
+    EXPECT_EQ(rec.listing->Item(0)->Path(), QStringLiteral("/up/report.pdf"));
+    EXPECT_EQ(rec.listing->Item(0)->Size(), 200000);
+    rec.events.clear();
+    const QString back = local.filePath(QStringLiteral("back.pdf"));
+    socket.DownloadFile(QStringLiteral("/up/report.pdf"), back, false, false);
+    ASSERT_TRUE(rec.WaitFor(QStringLiteral("OperationCompleted"), 20000));
+    EXPECT_EQ(ReadFile(back), content);
 }
