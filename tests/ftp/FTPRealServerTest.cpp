@@ -52,9 +52,13 @@ TEST(FTPPyftpd, LoginsPlainAndSecure) {
         {"TLS, host name not in the certificate", true, "127.0.0.1", "secret", "ca", false, "certificate"},
         {"TLS, wrong password", true, "localhost", "wrong", "ca", false, "530"},
     };
+    // One server of each kind serves all the cases.
+    PyFtpd plainServer;
+    PyFtpd tlsServer({}, true);
+    ASSERT_NE(plainServer.port, 0);
+    ASSERT_NE(tlsServer.port, 0);
     for (const auto& c : cases) {
-        PyFtpd server({}, c.tls);
-        ASSERT_NE(server.port, 0);
+        const PyFtpd& server = c.tls ? tlsServer : plainServer;
         TrustCa(QString::fromUtf8(c.trusted) == QLatin1String("ca") ? certs.ca() : certs.otherCa());
         FTPSocket socket;
         socket.ConnectionType(c.tls ? FTPSocket::kTLS : FTPSocket::kPlain);
@@ -88,8 +92,11 @@ TEST(FTPPyftpd, BinaryUploadIsByteIdenticalPassiveActiveAndSecure) {
                  {"plain active", false, false},
                  {"TLS passive", true, true},
                  {"TLS active", true, false}};
+    PyFtpd plainServer;
+    PyFtpd tlsServer({}, true);
     for (const auto& c : cases) {
-        PyFtpd server({}, c.tls);
+        const PyFtpd& server = c.tls ? tlsServer : plainServer;
+        QFile::remove(server.root + QStringLiteral("/www/report.pdf"));
         FTPSocket socket;
         socket.ConnectionType(c.tls ? FTPSocket::kTLS : FTPSocket::kPlain);
         socket.UsePassive(c.passive);
@@ -219,7 +226,8 @@ TEST(FTPVsftpd, ProtectedUploadWithSessionReuse) {
     // The listing and a download come over protected connections too.
     rec.events.clear();
     socket.ListFiles(QStringLiteral("/up"), false);
-    ASSERT_TRUE(rec.WaitFor(QStringLiteral("OperationCompleted"), 20000)) << ReadFile(server.log).right(1500).constData();
+    ASSERT_TRUE(rec.WaitFor(QStringLiteral("OperationCompleted"), 20000))
+        << ReadFile(server.log).right(1500).constData();
     ASSERT_TRUE(rec.listing) << rec.events.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(rec.listing->Count(), 1);
     EXPECT_EQ(rec.listing->Item(0)->Path(), QStringLiteral("/up/report.pdf"));

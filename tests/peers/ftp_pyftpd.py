@@ -53,6 +53,7 @@ def main():
         class Handler(FTPHandler):
             pass
     Handler.authorizer = authorizer
+    Handler.auth_failed_timeout = 0  # refuse a wrong password at once
     Handler.permit_foreign_addresses = False
     if args.masquerade:
         Handler.masquerade_address = args.masquerade
