@@ -161,10 +161,11 @@ TEST(FTPControl, StallsTimeOut) {
         FTPSocket socket;
         Recorder rec(socket);
         LogIn(socket, peer, rec);
-        socket.TimeoutMilliseconds(100);
+        socket.TimeoutMilliseconds(500);
         socket.GetDirectory();
         ASSERT_TRUE(rec.WaitFor(QStringLiteral("GotDirectory")));
-        qvtest::Pump(400);
+        qvtest::Pump(1500);
+        EXPECT_FALSE(rec.Has(QStringLiteral("TimedOut")));
         EXPECT_TRUE(socket.IsConnected());
     }
 }
