@@ -337,3 +337,23 @@ TEST(FTPFolders, EndlessFolderTreeStopsAtTheDepthLimit) {
     ASSERT_TRUE(RunOp(rec, [&] { socket.GetDirectory(); }));
     EXPECT_TRUE(rec.Has(QStringLiteral("GotDirectory:/"))); // every level changed back
 }
+
+TEST(FTPFolders, ListingLargerThanTheMemoryLimitFails) {
+    ListingServer server;
+    for (int i = 0; i < 2000; ++i) {
+        server.listing += "-rw-r--r-- 1 a a 4 Jan 1 2020 file" + QByteArray::number(i) + ".txt\r\n";
+    }
+    FTPSocket socket;
+    socket.MaxMemoryBytes(10000);
+    Recorder rec(socket);
+    socket.Login(QStringLiteral("127.0.0.1"), server.peer.Port(), QStringLiteral("u"), QStringLiteral("p"));
+    ASSERT_TRUE(rec.WaitFor(QStringLiteral("LoggedIn")));
+    ASSERT_TRUE(RunOp(rec, [&] { socket.ListFiles(false); }));
+    EXPECT_FALSE(rec.Has(QStringLiteral("ListReceived")));
+    ASSERT_TRUE(rec.lastError);
+    EXPECT_TRUE(rec.lastError->Message().contains(QStringLiteral("larger than")));
+    socket.MaxMemoryBytes(1000000);
+    ASSERT_TRUE(RunOp(rec, [&] { socket.ListFiles(false); }));
+    ASSERT_TRUE(rec.listing);
+    EXPECT_EQ(rec.listing->Count(), 2000);
+}

@@ -561,3 +561,21 @@ TEST(FTPDispatch, OneOperationAtATimeAndOutcomeOrder) {
     EXPECT_EQ(rec.events, QStringList{QStringLiteral("ChangedDirectory:/home/:0")});
     EXPECT_EQ(CountReceived(peer, "CWD"), 0);
 }
+
+TEST(FTPControl, GarbageRepliesNeverCountAsAnswers) {
+    ScriptedPeer peer;
+    peer.onCommand = [&](QTcpSocket*, const QByteArray& line) {
+        if (line.startsWith("USER")) {
+            peer.Send("hello there\r\n2 short\r\n20\r\n331\r\n\r\n");
+        } else {
+            AnswerLogin(peer, line);
+        }
+    };
+    FTPSocket socket;
+    socket.TimeoutMilliseconds(400);
+    Recorder rec(socket);
+    socket.Login(QStringLiteral("127.0.0.1"), peer.Port(), QStringLiteral("u"), QStringLiteral("p"));
+    ASSERT_TRUE(rec.WaitFor(QStringLiteral("LoginFailed")));
+    EXPECT_EQ(CountReceived(peer, "PASS"), 0);
+    EXPECT_FALSE(socket.IsConnected());
+}
