@@ -167,8 +167,9 @@ public:
     void UndoZoom();
 
     // Pointer handling (control coordinates; modifiers as Qt gives them).
-    // MouseDown answers whether the chart takes the drag.
-    bool MouseDown(int x, int y, Qt::KeyboardModifiers modifiers);
+    // MouseDown answers whether the chart takes the drag; contextual is a
+    // secondary-button click or a Control-click.
+    bool MouseDown(int x, int y, Qt::KeyboardModifiers modifiers, bool contextual = false);
     void MouseDrag(int x, int y);
     void MouseUp(int x, int y, Qt::KeyboardModifiers modifiers);
     void MouseMove(int x, int y);
@@ -249,6 +250,14 @@ public:
     std::function<void(const QString& text, int x, int y)> OnShowTip;
     std::function<void()> OnHideTip;
     std::function<void(bool dragging)> OnCursor;
+    // The owner's contextual menu: opens it and answers true, or answers
+    // false when the chart has none (the click is then an ordinary press).
+    std::function<bool(int x, int y)> OnContextualMenu;
+    // The owner's in-line edit field over the chart: whether it shows, and
+    // hiding it. While it shows, a press only hides it and pointer moves show
+    // no tips.
+    std::function<bool()> IsInLineEditShown;
+    std::function<void()> OnHideInLineEdit;
 
     // A rubber band smaller than this on either side is a click, not a zoom.
     static constexpr int kSmallestZoomBand() { return 3; }

@@ -3,6 +3,7 @@
 // the tool-tips over nodes.
 
 #include "charts/cPlotmark.h"
+#include "runtime/RuntimeException.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -31,7 +32,7 @@ void cPlotmark::ReleasePick() {
     DragGraphObject.reset();
 }
 
-bool cPlotmark::MouseDown(int x, int y, Qt::KeyboardModifiers) {
+bool cPlotmark::MouseDown(int x, int y, Qt::KeyboardModifiers, bool contextual) {
     HideTip();
     try {
         InitX = x;
@@ -41,14 +42,25 @@ bool cPlotmark::MouseDown(int x, int y, Qt::KeyboardModifiers) {
         }
         lastX = x;
         lastY = y;
+        if (contextual && OnContextualMenu && OnContextualMenu(x, y)) {
+            return true;
+        }
+        if (IsInLineEditShown && IsInLineEditShown()) {
+            if (OnHideInLineEdit) {
+                OnHideInLineEdit();
+            }
+            if (title) {
+                title->DrawOutline = false;
+            }
+            return false;
+        }
         DragGraphObject.reset();
         std::vector<cGraphObjectPtr> candidates;
-        if (title) {
-            candidates.push_back(title);
+        if (!title || !Legend) {
+            throw NilObjectException(QStringLiteral("no title or legend"));
         }
-        if (Legend) {
-            candidates.push_back(Legend);
-        }
+        candidates.push_back(title);
+        candidates.push_back(Legend);
         for (size_t i = 1; i < Axis.size(); ++i) {
             if (Axis[i] && Axis[i]->Visible && Axis[i]->AXISLabelText) {
                 candidates.push_back(Axis[i]->AXISLabelText);
@@ -66,9 +78,15 @@ bool cPlotmark::MouseDown(int x, int y, Qt::KeyboardModifiers) {
             DragGraphObject = NewRubberBand(x, y);
         }
         Redraw();
+        return true;
+    } catch (const ThreadKilled&) {
+        throw;
+    } catch (const NilObjectException&) {
+        ChartErrors::Report(QStringLiteral("Error #6. nilObjectException in MouseDown"));
+    } catch (...) {
+        ChartErrors::Report(QStringLiteral("Error #5. OutOfBoundsException in MouseDown"));
     }
-    QV_CHART_CATCH(QStringLiteral("Exception in MouseDown"))
-    return true;
+    return false;
 }
 
 void cPlotmark::MouseDrag(int x, int y) {
@@ -99,8 +117,13 @@ void cPlotmark::MouseDrag(int x, int y) {
         Redraw();
         lastX = x;
         lastY = y;
+    } catch (const ThreadKilled&) {
+        throw;
+    } catch (const NilObjectException&) {
+        ChartErrors::Report(QStringLiteral("Error #6. nilObjectException in MouseDrag"));
+    } catch (...) {
+        ChartErrors::Report(QStringLiteral("Error #5. OutOfBoundsException in MouseDrag"));
     }
-    QV_CHART_CATCH(QStringLiteral("Exception in MouseDrag"))
 }
 
 void cPlotmark::MouseUp(int x, int y, Qt::KeyboardModifiers modifiers) {
@@ -197,7 +220,7 @@ void cPlotmark::MouseMove(int x, int y) {
     if (OnMouseMove) {
         OnMouseMove(x, y);
     }
-    if (!ShowNodeInfo || ignoreMouseMove || !GraphRegion) {
+    if ((IsInLineEditShown && IsInLineEditShown()) || ignoreMouseMove || !ShowNodeInfo || !GraphRegion) {
         return;
     }
     try {
@@ -237,8 +260,11 @@ void cPlotmark::MouseMove(int x, int y) {
 }
 
 void cPlotmark::MouseExit() {
-    HideTip();
-    if (OnCursor) {
-        OnCursor(false);
+    try {
+        HideTip();
+        if (OnCursor) {
+            OnCursor(false);
+        }
     }
+    QV_CHART_CATCH(QStringLiteral("Error #6a. An exception has occurred in MouseExit"))
 }

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -134,6 +136,32 @@ TEST_F(PlotmarkCanvasFixture, CopyPutsAFreshPictureOnTheClipboard) {
     canvas->Chart().title->Visible = true;
     ASSERT_TRUE(canvas->Copy());
     EXPECT_NE(QApplication::clipboard()->image(), first) << "every copy is drawn anew";
+}
+
+TEST_F(PlotmarkCanvasFixture, ContextualMenuAndInLineEditField) {
+    QMenu menu;
+    menu.addAction(QStringLiteral("Copy"));
+    canvas->MyContextualMenu = &menu;
+    int opened = 0;
+    QObject::connect(&menu, &QMenu::aboutToShow, [&opened] { ++opened; });
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(100, 100), canvas->mapToGlobal(QPointF(100, 100)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &right);
+    EXPECT_EQ(opened, 1);
+    menu.hide();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(100, 100), canvas->mapToGlobal(QPointF(100, 100)),
+                        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &release);
+    EXPECT_FALSE(canvas->Chart().DragGraphObject) << "the menu took the press";
+
+    QLineEdit field(canvas);
+    field.setText(QStringLiteral("Rank over time"));
+    field.setGeometry(60, 4, 150, 20);
+    field.show();
+    canvas->InLineEditField = &field;
+    Send(QEvent::MouseButtonPress, QPoint(120, 100), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(field.isVisible());
+    EXPECT_FALSE(canvas->Chart().DragGraphObject);
 }
 
 TEST(ChartGoldenTest, ThreeDatedCurves) {

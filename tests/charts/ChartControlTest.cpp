@@ -445,3 +445,44 @@ TEST(ChartMouseTest, DraggingTheTitleAndSmallBands) {
     EXPECT_EQ(chart->Xaxis->MaxValue, before);
     EXPECT_EQ(chart->UndoResizeBuffer.size(), 1u);
 }
+
+TEST(ChartMouseTest, PressesTheOwnerOrAMenuTakes) {
+    auto chart = OpenChart();
+    chart->lastX = 7;
+    chart->OnMouseDown = [](int, int) { return true; };
+    EXPECT_TRUE(chart->MouseDown(200, 150, Qt::NoModifier));
+    EXPECT_FALSE(chart->DragGraphObject);
+    EXPECT_EQ(chart->InitX, 200);
+    EXPECT_EQ(chart->lastX, 7) << "a press the owner took leaves the last point";
+    chart->OnMouseDown = nullptr;
+
+    int menus = 0;
+    chart->OnContextualMenu = [&menus](int, int) {
+        ++menus;
+        return true;
+    };
+    EXPECT_TRUE(chart->MouseDown(200, 150, Qt::NoModifier, true));
+    EXPECT_EQ(menus, 1);
+    EXPECT_FALSE(chart->DragGraphObject);
+    chart->OnContextualMenu = [](int, int) { return false; }; // no menu set
+    EXPECT_TRUE(chart->MouseDown(200, 150, Qt::NoModifier, true));
+    EXPECT_TRUE(std::dynamic_pointer_cast<cMarchingAntsMarquee>(chart->DragGraphObject));
+    chart->MouseUp(200, 150, Qt::NoModifier);
+
+    // While an in-line edit field shows, a press only hides it.
+    bool shown = true;
+    chart->IsInLineEditShown = [&shown] { return shown; };
+    chart->OnHideInLineEdit = [&shown] { shown = false; };
+    chart->title->Visible = true;
+    chart->title->DrawOutline = true;
+    EXPECT_FALSE(chart->MouseDown(chart->title->Left, chart->title->Top, Qt::NoModifier));
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(chart->title->DrawOutline);
+    EXPECT_FALSE(chart->DragGraphObject);
+
+    // A chart without its title fails the press with the missing-object text.
+    ChartErrors::Clear();
+    chart->title.reset();
+    EXPECT_FALSE(chart->MouseDown(10, 10, Qt::NoModifier));
+    EXPECT_EQ(ChartErrors::Reports(), QStringList{QStringLiteral("Error #6. nilObjectException in MouseDown")});
+}

@@ -5,6 +5,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QVariant>
+
+namespace {
+// The in-line edit field's text, for the strip repainted when it hides.
+QString FieldText(const QWidget* field) {
+    const QVariant text = field->property("text");
+    return text.isValid() ? text.toString() : QString();
+}
+} // namespace
 
 PlotmarkCanvas::PlotmarkCanvas(QWidget* parent, std::shared_ptr<cPlotmark> chart)
     : Canvas(parent), chart_(chart ? std::move(chart) : std::make_shared<cPlotmark>()) {
@@ -23,6 +33,19 @@ PlotmarkCanvas::PlotmarkCanvas(QWidget* parent, std::shared_ptr<cPlotmark> chart
             tip_->hide();
         }
     };
+    chart_->OnContextualMenu = [this](int x, int y) {
+        if (!MyContextualMenu) {
+            return false;
+        }
+        MyContextualMenu->popup(mapToGlobal(QPoint(x, y)));
+        return true;
+    };
+    chart_->IsInLineEditShown = [this] { return InLineEditField && InLineEditField->isVisible(); };
+    chart_->OnHideInLineEdit = [this] {
+        InLineEditField->setVisible(false);
+        const int width = chart_->ReturnStringWidth(FieldText(InLineEditField)) + 50;
+        RefreshRect(InLineEditField->x() - 20, 0, width, 30, true);
+    };
     chart_->OnCursor = [this](bool dragging) {
         if (dragging) {
             setCursor(Qt::SizeAllCursor);
@@ -37,6 +60,9 @@ PlotmarkCanvas::~PlotmarkCanvas() {
     chart_->OnShowTip = nullptr;
     chart_->OnHideTip = nullptr;
     chart_->OnCursor = nullptr;
+    chart_->OnContextualMenu = nullptr;
+    chart_->IsInLineEditShown = nullptr;
+    chart_->OnHideInLineEdit = nullptr;
 }
 
 void PlotmarkCanvas::Open() {
@@ -62,7 +88,7 @@ void PlotmarkCanvas::Paint(Graphics& g) {
 }
 
 bool PlotmarkCanvas::MouseDown(int x, int y) {
-    return chart_->MouseDown(x, y, Modifiers());
+    return chart_->MouseDown(x, y, Modifiers(), IsContextualClick());
 }
 
 void PlotmarkCanvas::MouseDrag(int x, int y) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 class NodeTip;
+class QMenu;
 
 class PlotmarkCanvas : public Canvas {
     Q_OBJECT
@@ -29,6 +30,11 @@ public:
     bool Copy();
     void UndoZoom();
     NodeTip* TheNodeTip() const { return tip_; }
+
+    // Set by the owner: the menu a contextual click opens, and a text field
+    // shown over the chart for in-place editing (a press hides it).
+    QMenu* MyContextualMenu = nullptr;
+    QWidget* InLineEditField = nullptr;
 
 protected:
     void Open() override;
