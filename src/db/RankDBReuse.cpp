@@ -103,16 +103,20 @@ std::optional<RankDB::AnsweredPairs> RankDB::CopyAnswersOfCheck(qint64 urlId, co
 
     // Pairs the website has at this moment already: never copied twice.
     ok = ForSlices(ownIds, [&](const QVariantList& values, const QString& places) {
+        // (The website is tested here, not in the SQL: on the website and date
+        // index the lookup would read all its rows of this moment each time.)
         std::unique_ptr<RecordSet> rs =
-            SQLSelect(QStringLiteral("SELECT keywordId,seId FROM checks WHERE keywordId IN (%1) AND seId IN (%2) AND "
-                                     "dateChecked=? AND urlId=?")
+            SQLSelect(QStringLiteral("SELECT keywordId,seId,urlId FROM checks WHERE keywordId IN (%1) AND seId IN (%2) "
+                                     "AND dateChecked=?")
                           .arg(places, enginePlaces),
-                      values + engines + QVariantList{moment, urlId});
+                      values + engines + QVariantList{moment});
         if (failed(rs)) {
             return false;
         }
         for (; !rs->EndOfFile(); rs->MoveNext()) {
-            answered.insert({ownText.value(rs->IdxField(1).Int64Value()), rs->IdxField(2).Int64Value()});
+            if (rs->IdxField(3).Int64Value() == urlId) {
+                answered.insert({ownText.value(rs->IdxField(1).Int64Value()), rs->IdxField(2).Int64Value()});
+            }
         }
         return true;
     });
