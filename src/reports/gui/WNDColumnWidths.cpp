@@ -95,6 +95,16 @@ QString WNDColumnWidths::NormalizeWidth(const QString& typed, int contentWidth) 
     return QString::number(std::min<qlonglong>(n, contentWidth));
 }
 
+// The heading of a result column, its name matched without regard to case.
+static QString HeadingFor(const QString& column) {
+    for (const QString& known : DBGlobals::DBColumns()) {
+        if (known.compare(column, Qt::CaseInsensitive) == 0) {
+            return DBGlobals::GetHeaderForDBColumn(known);
+        }
+    }
+    return QString();
+}
+
 void WNDColumnWidths::ShowMe(const FilterDetails& section, QWidget* parent, int contentWidth) {
     contentWidth_ = std::max(0, contentWidth);
     const QStringList columns = section.Columns.split(QLatin1Char(','));
@@ -102,7 +112,7 @@ void WNDColumnWidths::ShowMe(const FilterDetails& section, QWidget* parent, int 
                                                               : section.ColumnWidths.split(QLatin1Char(','));
     const int last = int(columns.size()) - 1;
     for (int i = 0; i <= last; ++i) {
-        Listbox1->AddRow(DBGlobals::GetHeaderForDBColumn(columns.at(i)));
+        Listbox1->AddRow(HeadingFor(columns.at(i)));
         const QString stored = i < widths.size() ? widths.at(i) : QStringLiteral("0");
         Listbox1->SetCell(Listbox1->LastIndex(), 1, NormalizeWidth(stored, contentWidth_));
     }
