@@ -87,7 +87,8 @@ QList<Card> ParseCards(const QString& text) {
             name = name.mid(dot + 1);
         }
         name = name.toUpper();
-        if (name == QLatin1String("BEGIN") && value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
+        if (name == QLatin1String("BEGIN") &&
+            value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
             card = Card();
             inCard = true;
         } else if (name == QLatin1String("END") && inCard) {

@@ -151,14 +151,15 @@ int ReportTemplate::filterCount() const {
 }
 
 void ReportTemplate::RegisterDecoder() {
-    TransportManager::RegisterDecoder(QStringLiteral("ReportTemplate"), [](const QDomNode& node) -> TransportableItemPtr {
-        try {
-            return std::make_shared<ReportTemplate>(node);
-        } catch (const RuntimeException& e) {
-            qWarning() << "A damaged report template was skipped:" << e.Message();
-            return nullptr;
-        }
-    });
+    TransportManager::RegisterDecoder(QStringLiteral("ReportTemplate"),
+                                      [](const QDomNode& node) -> TransportableItemPtr {
+                                          try {
+                                              return std::make_shared<ReportTemplate>(node);
+                                          } catch (const RuntimeException& e) {
+                                              qWarning() << "A damaged report template was skipped:" << e.Message();
+                                              return nullptr;
+                                          }
+                                      });
 }
 
 namespace ReportAppearance {
@@ -172,8 +173,8 @@ QString DefaultRecipient() {
 }
 
 const QStringList& ColorKeys() {
-    static const QStringList keys = {kHeaderText, kTableHeader,  kTableHeaderText, kSubHeader,
-                                     kSubHeaderText, kTableRow, kTableRowEven,    kRowText};
+    static const QStringList keys = {kHeaderText,    kTableHeader, kTableHeaderText, kSubHeader,
+                                     kSubHeaderText, kTableRow,    kTableRowEven,    kRowText};
     return keys;
 }
 

@@ -68,8 +68,8 @@ protected:
     }
     void Wheel(int notchesDown, int notchesRight = 0) {
         QWheelEvent e(QPointF(50, 50), viewer->pictureCanvas->mapToGlobal(QPointF(50, 50)), QPoint(),
-                      QPoint(-120 * notchesRight, -120 * notchesDown), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+                      QPoint(-120 * notchesRight, -120 * notchesDown), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
         QApplication::sendEvent(viewer->pictureCanvas, &e);
     }
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held) {

@@ -19,8 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -125,8 +125,8 @@ TEST_F(ReportDialogsTest, ColumnWidthsAreWholeNumbersWithinThePage) {
         const char* columns;
         const char* stored;
         std::function<void(WNDColumnWidths*)> edit; // nullptr: OK without edits
-        const char* shownFirst;                      // the first row's width as shown
-        const char* result;                          // NewColumnWidths after OK
+        const char* shownFirst;                     // the first row's width as shown
+        const char* result;                         // NewColumnWidths after OK
     };
     auto type = [](int row, const char* keys) {
         return [row, keys](WNDColumnWidths* d) {
@@ -288,8 +288,8 @@ TEST_F(ReportDialogsTest, LogoIsFittedCentredAndNeverEnlarged) {
 
     // The preview draws the template's own logo there.
     auto t = std::make_shared<ReportTemplate>();
-    t->Properties->SetValue(RA::kLogo, std::make_shared<TransportableFolderItem>(
-                                           WriteImage(QStringLiteral("wide.png"), 510, 84, Qt::red)));
+    t->Properties->SetValue(
+        RA::kLogo, std::make_shared<TransportableFolderItem>(WriteImage(QStringLiteral("wide.png"), 510, 84, Qt::red)));
     WNDReportOptions* dialog = WNDReportOptions::Get();
     WhileShown(dialog, [dialog] {
         ASSERT_TRUE(qvtest::WaitUntil([dialog] { return dialog->CVLogo->isVisible(); }));
@@ -384,7 +384,8 @@ TEST_F(ReportDialogsTest, SaveProgressFollowsTheWriterAndNeverStopsIt) {
         double fraction;
         int value;
     };
-    for (const Case& c : std::vector<Case>{{100, 0.5, 50}, {100, 0.999, 99}, {100, 1.0, 100}, {0, 0.7, 0}, {1, 0.99, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{100, 0.5, 50}, {100, 0.999, 99}, {100, 1.0, 100}, {0, 0.7, 0}, {1, 0.99, 0}}) {
         bar.SetMaximum(c.maximum);
         EXPECT_FALSE(bar.UpdateProgress(c.fraction));
         EXPECT_EQ(bar.Value(), c.value) << c.maximum << " " << c.fraction;

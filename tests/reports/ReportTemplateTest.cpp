@@ -1,8 +1,8 @@
+#include "reports/ReportTemplate.h"
 #include "TestSupport.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportManager.h"
 #include "prefs/TransportableValues.h"
-#include "reports/ReportTemplate.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,9 +177,9 @@ TEST_F(ReportTemplateTest, UnrtfReadsTheStoredHeader) {
         TransportManager::FirstChildText(t->AsXMLElement().elementsByTagName(QStringLiteral("Header")).at(0))));
     f.close();
     QByteArray out, err;
-    ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("unrtf")), {QStringLiteral("--text"), path}, &out,
-                                 &err),
-              0)
+    ASSERT_EQ(
+        qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("unrtf")), {QStringLiteral("--text"), path}, &out, &err),
+        0)
         << err.toStdString();
     EXPECT_TRUE(out.contains("Rank report for (%URL%)")) << out.toStdString();
 }
@@ -204,8 +204,9 @@ TEST_F(ReportTemplateTest, ReadsWhatOtherWritersMayProduce) {
                         "</REPORTTEMPLATE>")
              .arg(headerRtf, B64(name)),
          name, true, true},
-        {"small names", QStringLiteral("<reporttemplate><reportname>%1</reportname><footer>%2</footer></reporttemplate>")
-                            .arg(B64(name), headerRtf),
+        {"small names",
+         QStringLiteral("<reporttemplate><reportname>%1</reportname><footer>%2</footer></reporttemplate>")
+             .arg(B64(name), headerRtf),
          name, false, true},
         {"Base64 in CR LF lines", QStringLiteral("<ReportTemplate><Header>%1</Header></ReportTemplate>").arg(wrapped),
          QString(), true, false},
@@ -272,19 +273,18 @@ TEST_F(ReportTemplateTest, OneDamagedTemplateNeverLosesTheOthers) {
         return text;
     };
     // Damage of each kind the stored form can carry, in the middle template.
-    const QString damaged =
-        QStringLiteral("<ReportTemplate><TemplateFilters><array>"
-                       "<FilterDetails><name>b2s=</name></FilterDetails>"
-                       "<FilterDetails><FontColor><color>1,2</color></FontColor></FilterDetails>"
-                       "</array></TemplateFilters>"
-                       "<Header>!!!not base64 or rtf</Header>"
-                       "<ReportName>%1</ReportName>"
-                       "<Properties><dictionary>"
-                       "<item><key>color-tableheader</key><color>7</color></item>"
-                       "<item><string>no key</string></item>"
-                       "<item><key>report-title</key><string>Kept title</string></item>"
-                       "</dictionary></Properties></ReportTemplate>")
-            .arg(B64(QStringLiteral("Damaged")));
+    const QString damaged = QStringLiteral("<ReportTemplate><TemplateFilters><array>"
+                                           "<FilterDetails><name>b2s=</name></FilterDetails>"
+                                           "<FilterDetails><FontColor><color>1,2</color></FontColor></FilterDetails>"
+                                           "</array></TemplateFilters>"
+                                           "<Header>!!!not base64 or rtf</Header>"
+                                           "<ReportName>%1</ReportName>"
+                                           "<Properties><dictionary>"
+                                           "<item><key>color-tableheader</key><color>7</color></item>"
+                                           "<item><string>no key</string></item>"
+                                           "<item><key>report-title</key><string>Kept title</string></item>"
+                                           "</dictionary></Properties></ReportTemplate>")
+                                .arg(B64(QStringLiteral("Damaged")));
     const QString file = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><TransportableItem><dictionary>"
                                         "<item><key>ReportTemplates</key><array>%1%2%3</array></item>"
                                         "<item><key>Max_Results</key><integer>42</integer></item>"

@@ -1,9 +1,9 @@
+#include "reports/ReportVariables.h"
 #include "TestSupport.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportManager.h"
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
-#include "reports/ReportVariables.h"
 #include "reports/gui/cLSTVariables.h"
 #include "runtime/StyledText.h"
 
@@ -99,8 +99,8 @@ TEST_F(ReportVariablesTest, VariablesAreSavedAsTextsAndLoadedOverTheDictionary) 
     ASSERT_EQ(Preferences::LastError(), 0);
     Preferences::ResetForTesting();
     Preferences::Load();
-    const auto stored = std::dynamic_pointer_cast<TransportableDictionary>(
-        Preferences::ObjectValue(VariableSaving::kPreferenceKey));
+    const auto stored =
+        std::dynamic_pointer_cast<TransportableDictionary>(Preferences::ObjectValue(VariableSaving::kPreferenceKey));
     ASSERT_TRUE(stored);
     const auto day = std::dynamic_pointer_cast<TransportableString>(stored->Value(QStringLiteral("(%DAY%)")));
     ASSERT_TRUE(day);
@@ -182,7 +182,7 @@ TEST_F(ReportVariablesTest, EditsEndWithDelimitersAndWithoutVariableStarts) {
     ASSERT_NE(list.ActiveCell(), nullptr);
     edit = list.ActiveCell()->Widget();
     edit->selectAll();
-    QTest::keyClicks(edit, QString(250, QLatin1Char('v')) );
+    QTest::keyClicks(edit, QString(250, QLatin1Char('v')));
     EXPECT_EQ(edit->text().size(), cLSTVariables::kValueLimit);
     edit->setText(QStringLiteral("x(%y"));
     list.EndEditing(true);

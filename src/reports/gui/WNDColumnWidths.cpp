@@ -33,9 +33,10 @@ WNDColumnWidths::WNDColumnWidths() : WindowMenuWindow(nullptr, Qt::Dialog) {
     Listbox1->UseAlternateRows = true;
     Listbox1->disableHeaders = true;
     Listbox1->EnableTabColumns = true;
-    StaticText1 = new QLabel(QStringLiteral("Set custom column widths here for the selected filter. Set a column width to "
-                                            "0 to have Quorvane automatically set its width."),
-                             Content());
+    StaticText1 =
+        new QLabel(QStringLiteral("Set custom column widths here for the selected filter. Set a column width to "
+                                  "0 to have Quorvane automatically set its width."),
+                   Content());
     StaticText1->setWordWrap(true);
     QFont small = StaticText1->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -108,8 +109,8 @@ static QString HeadingFor(const QString& column) {
 void WNDColumnWidths::ShowMe(const FilterDetails& section, QWidget* parent, int contentWidth) {
     contentWidth_ = std::max(0, contentWidth);
     const QStringList columns = section.Columns.split(QLatin1Char(','));
-    const QStringList widths = section.ColumnWidths.isEmpty() ? QStringList()
-                                                              : section.ColumnWidths.split(QLatin1Char(','));
+    const QStringList widths =
+        section.ColumnWidths.isEmpty() ? QStringList() : section.ColumnWidths.split(QLatin1Char(','));
     const int last = int(columns.size()) - 1;
     for (int i = 0; i <= last; ++i) {
         Listbox1->AddRow(HeadingFor(columns.at(i)));

@@ -138,10 +138,14 @@ void WNDReportOptions::Open() {
 
 SelectColorBevel* WNDReportOptions::SwatchFor(const QString& key) const {
     const QList<QPair<QString, SelectColorBevel*>> table = {
-        {RA::kHeaderText, CLBHeaderText},       {RA::kTableHeader, CLBTableHeader},
-        {RA::kTableRow, CLBRowColor},           {RA::kTableRowEven, CLBRowColorEven},
-        {RA::kSubHeader, CLBLeftBufferColor},   {RA::kSubHeaderText, CLBSubHeaderText},
-        {RA::kTableHeaderText, CLBTableHeaderText}, {RA::kRowText, CLBRowTextColor},
+        {RA::kHeaderText, CLBHeaderText},
+        {RA::kTableHeader, CLBTableHeader},
+        {RA::kTableRow, CLBRowColor},
+        {RA::kTableRowEven, CLBRowColorEven},
+        {RA::kSubHeader, CLBLeftBufferColor},
+        {RA::kSubHeaderText, CLBSubHeaderText},
+        {RA::kTableHeaderText, CLBTableHeaderText},
+        {RA::kRowText, CLBRowTextColor},
     };
     for (const auto& [k, b] : table) {
         if (k == key) {
@@ -153,9 +157,8 @@ SelectColorBevel* WNDReportOptions::SwatchFor(const QString& key) const {
 
 // The order in which the colours are loaded and stored.
 static const QStringList& ColourOrder() {
-    static const QStringList order = {RA::kHeaderText,     RA::kTableHeader,    RA::kTableRow,
-                                      RA::kTableRowEven,   RA::kSubHeader,      RA::kSubHeaderText,
-                                      RA::kTableHeaderText, RA::kRowText};
+    static const QStringList order = {RA::kHeaderText, RA::kTableHeader,   RA::kTableRow,        RA::kTableRowEven,
+                                      RA::kSubHeader,  RA::kSubHeaderText, RA::kTableHeaderText, RA::kRowText};
     return order;
 }
 

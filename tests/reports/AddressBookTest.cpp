@@ -1,0 +1,163 @@
+#include "reports/AddressBook.h"
+#include "TestSupport.h"
+#include "platform/HISearchField.h"
+#include "reports/gui/WNDAddressBook.h"
+#include "runtime/Dialogs.h"
+#include "runtime/Folders.h"
+#include "runtime/RuntimeException.h"
+#include "ui/lists/MegaListbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Card(const QString& uid, const QString& n, const QString& org = QString(), const QString& fn = QString()) {
+    QString c = QStringLiteral("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:%1\r\n").arg(uid);
+    if (!n.isNull()) {
+        c += QStringLiteral("N:%1\r\n").arg(n);
+    }
+    if (!fn.isNull()) {
+        c += QStringLiteral("FN:%1\r\n").arg(fn);
+    }
+    if (!org.isNull()) {
+        c += QStringLiteral("ORG:%1\r\n").arg(org);
+    }
+    return c + QStringLiteral("END:VCARD\r\n");
+}
+
+QString Group(const QString& name, const QStringList& members) {
+    QString c = QStringLiteral("BEGIN:VCARD\nVERSION:4.0\nKIND:group\nFN:%1\n").arg(name);
+    for (const QString& m : members) {
+        c += QStringLiteral("MEMBER:urn:uuid:%1\n").arg(m);
+    }
+    return c + QStringLiteral("END:VCARD\n");
+}
+
+void Write(const QString& folder, const QString& name, const QByteArray& bytes) {
+    QDir().mkpath(folder);
+    QFile f(QDir(folder).filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The book of the examples: three groups (two of one name), five cards.
+QString MakeBook() {
+    const QString folder = AddressBook::DefaultFolder();
+    Write(folder, QStringLiteral("a-people.vcf"),
+          (Card(QStringLiteral("1"), QStringLiteral("Lee;Ann;;;"), QStringLiteral("Andes Ltd;Sales")) +
+           Card(QStringLiteral("2"), QStringLiteral("Bryant;Joe;;;")) +
+           // folded line, escaped comma and semicolon
+           Card(QStringLiteral("3"), QStringLiteral("M\\;ller;Z\r\n oe;;;"), QStringLiteral("Andes\\, Inc.")) +
+           Card(QStringLiteral("4"), QStringLiteral(";Ann;;;")) + Card(QStringLiteral("5"), QStringLiteral("Lee;;;;")))
+              .toUtf8());
+    Write(folder, QStringLiteral("b-groups.vcf"),
+          (Group(QStringLiteral("clients"), {"1", "2"}) + Group(QStringLiteral("Bank"), {"3"}) +
+           Group(QStringLiteral("art"), {}) + Group(QStringLiteral("Bank"), {"4", "missing"}))
+              .toUtf8());
+    Write(folder, QStringLiteral("notes.txt"), "BEGIN:VCARD\nN:Not;Read\nEND:VCARD\n");
+    return folder;
+}
+
+QStringList Column(const MegaListbox* list, int column) {
+    QStringList out;
+    for (int i = 0; i < list->ListCount(); ++i) {
+        out << list->Cell(i, column);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(AddressBook, ReadsCardsAndGroupsFromVCardFiles) {
+    MakeBook();
+    AddressBook book;
+    ASSERT_EQ(book.Contacts().size(), 5);
+    EXPECT_EQ(book.Contacts()[0].FirstName, QStringLiteral("Ann"));
+    EXPECT_EQ(book.Contacts()[0].LastName, QStringLiteral("Lee"));
+    EXPECT_EQ(book.Contacts()[0].CompanyName, QStringLiteral("Andes Ltd"));
+    EXPECT_EQ(book.Contacts()[2].LastName, QStringLiteral("M;ller"));
+    EXPECT_EQ(book.Contacts()[2].FirstName, QStringLiteral("Zoe"));
+    EXPECT_EQ(book.Contacts()[2].CompanyName, QStringLiteral("Andes, Inc."));
+    ASSERT_EQ(book.Groups().size(), 4);
+    EXPECT_EQ(book.Groups()[0].Contacts.size(), 2);
+    EXPECT_EQ(book.Groups()[3].Contacts.size(), 1); // an unknown member is left out
+
+    // No folder: an empty book. A file too large: an error to show.
+    EXPECT_TRUE(AddressBook(QDir(qvtest::Home()).filePath(QStringLiteral("none"))).Contacts().isEmpty());
+    const QString big = QDir(qvtest::Home()).filePath(QStringLiteral("big"));
+    QDir().mkpath(big);
+    QFile f(QDir(big).filePath(QStringLiteral("huge.vcf")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(AddressBook::kMaxFileBytes + 1));
+    f.close();
+    EXPECT_THROW(AddressBook{big}, IOException);
+}
+
+TEST(AddressBook, WindowListsGroupsCardsAndSearches) {
+    MakeBook();
+    WNDAddressBook::Folder().clear();
+    WNDAddressBook* w = WNDAddressBook::Get();
+    w->ShowWindow();
+    // "All", then the groups by name ignoring case; two of one name both.
+    EXPECT_EQ(Column(w->LSTGroups, 0), (QStringList{"All", "art", "Bank", "Bank", "clients"}));
+    EXPECT_EQ(w->LSTGroups->ListIndex(), -1);
+    EXPECT_EQ(w->LSTnames->ListCount(), 0);
+    EXPECT_EQ(w->lblCount->text(), QStringLiteral("cards"));
+
+    w->LSTGroups->SetListIndex(0); // All
+    EXPECT_EQ(Column(w->LSTnames, 0), (QStringList{"Ann Lee", "Joe Bryant", "Zoe M;ller", "Ann ", " Lee"}));
+    EXPECT_EQ(Column(w->LSTnames, 1), (QStringList{"Andes Ltd", "", "Andes, Inc.", "", ""}));
+    EXPECT_EQ(w->lblCount->text(), QStringLiteral("5 cards"));
+
+    struct Case {
+        const char* search;
+        QStringList names;
+        const char* count;
+    };
+    const std::vector<Case> cases = {
+        {"an", {"Ann Lee", "Joe Bryant", "Ann "}, "3 cards"}, // the company Andes is not searched
+        {"ZOE", {"Zoe M;ller"}, "1 card"},
+        {"Ann Lee", {}, "0 cards"}, // names are searched one at a time
+        {"", {"Ann Lee", "Joe Bryant", "Zoe M;ller", "Ann ", " Lee"}, "5 cards"},
+    };
+    for (const Case& c : cases) {
+        w->HISearchField1->SetText(QString::fromUtf8(c.search));
+        EXPECT_EQ(Column(w->LSTnames, 0), c.names) << c.search;
+        EXPECT_EQ(w->lblCount->text(), QString::fromUtf8(c.count)) << c.search;
+    }
+    // Another group clears the search.
+    w->HISearchField1->SetText(QStringLiteral("zoe"));
+    w->LSTGroups->SetListIndex(4); // clients
+    EXPECT_EQ(w->HISearchField1->Text(), QString());
+    EXPECT_EQ(Column(w->LSTnames, 0), (QStringList{"Ann Lee", "Joe Bryant"}));
+    EXPECT_EQ(Column(w->LSTnames, 1), (QStringList{"Andes Ltd", ""}));
+    w->LSTGroups->SetListIndex(1); // art: empty group
+    EXPECT_EQ(w->lblCount->text(), QStringLiteral("0 cards"));
+    w->LSTGroups->SetListIndex(-1);
+    EXPECT_EQ(w->LSTnames->ListCount(), 0);
+    EXPECT_EQ(w->lblCount->text(), QStringLiteral("0 cards"));
+    w->CloseWindowNow();
+    qvtest::Pump(10);
+}
+
+TEST(AddressBook, AnUnreadableBookShowsAnEmptyListAndSaysWhy) {
+    const QString folder = QDir(qvtest::Home()).filePath(QStringLiteral("locked"));
+    Write(folder, QStringLiteral("big.vcf"), QByteArray());
+    QFile(QDir(folder).filePath(QStringLiteral("big.vcf"))).resize(AddressBook::kMaxFileBytes + 10);
+    WNDAddressBook::Folder() = folder;
+    Dialogs::ClearMessageLog();
+    WNDAddressBook* w = WNDAddressBook::Get();
+    w->ShowWindow();
+    EXPECT_EQ(Column(w->LSTGroups, 0), QStringList{"All"});
+    w->LSTGroups->SetListIndex(0);
+    EXPECT_EQ(w->LSTnames->ListCount(), 0);
+    ASSERT_FALSE(Dialogs::MessageLog().isEmpty());
+    EXPECT_EQ(Dialogs::MessageLog().at(0).message, QStringLiteral("The address book could not be read."));
+    EXPECT_TRUE(Dialogs::MessageLog().at(0).explanation.contains(QStringLiteral("big.vcf")));
+    WNDAddressBook::Folder().clear();
+    w->CloseWindowNow();
+    qvtest::Pump(10);
+}
