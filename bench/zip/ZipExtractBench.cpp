@@ -37,7 +37,7 @@ QString MakeArchive(const QString& dir, int64_t total) {
         const int64_t size = std::min<int64_t>(total - made, large ? (40 << 20) : 4096 + int64_t(rng() % 61440));
         QByteArray data(size, Qt::Uninitialized);
         for (int64_t k = 0; k < size; ++k) {
-            data[k] = i % 2 ? char(rng()) : char('a' + (k * 13 + i) % 23);
+            data[qsizetype(k)] = i % 2 ? char(rng()) : char('a' + (k * 13 + i) % 23);
         }
         QFile f(folder + QStringLiteral("/f%1").arg(i));
         f.open(QIODevice::WriteOnly);

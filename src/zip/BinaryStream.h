@@ -61,7 +61,9 @@ private:
 class FileBinaryStream : public BinaryStream {
 public:
     // Opens an existing file; nullptr when it cannot be opened (errno in *err).
-    static std::unique_ptr<FileBinaryStream> Open(const QString& path, bool writable, int* err = nullptr);
+    // noFollow refuses a path whose last element is a symbolic link.
+    static std::unique_ptr<FileBinaryStream> Open(const QString& path, bool writable, int* err = nullptr,
+                                                  bool noFollow = false);
     // Creates a new file (mode 0644 before the umask); fails when it exists.
     static std::unique_ptr<FileBinaryStream> Create(const QString& path, int* err = nullptr);
     ~FileBinaryStream() override;
@@ -78,6 +80,12 @@ public:
     bool IsOpen() const override { return fd_ >= 0; }
     bool IsReadOnly() const override { return !writable_; }
     bool IsRegularFile() const { return regular_; }
+    int Descriptor() const { return fd_; }
+    // Forgets what it knew of the file after others wrote to the descriptor.
+    void Refresh() {
+        knownLength_ = -1;
+        cache_.clear();
+    }
 
 private:
     FileBinaryStream(int fd, bool writable);

@@ -1,6 +1,12 @@
 #include "zip/SeqStreams.h"
 
 #include "runtime/RuntimeException.h"
+#include "runtime/Thread.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include <cerrno>
 #include <climits>
@@ -70,9 +76,113 @@ StringReader::StringReader(const QByteArray& data) { bs = std::make_unique<Memor
 
 // --- FileWriter
 
+// Writes queued blocks at their offsets on a thread of its own. The queue is
+// bounded; the first failure is kept and stops further writing.
+class BackgroundWriter {
+public:
+    explicit BackgroundWriter(int fd) : fd_(fd), worker_([this] { Work(); }) {}
+    ~BackgroundWriter() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        worker_.join();
+    }
+    // False once a write failed. Waits (yielding the fiber) while the queue is full.
+    bool Push(int64_t offset, const QByteArray& data) {
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                if (err_ != 0) {
+                    return false;
+                }
+                if (queuedBytes_ < kMaxQueued) {
+                    queue_.emplace_back(offset, data);
+                    queuedBytes_ += data.size();
+                    break;
+                }
+            }
+            Thread::Sleep(2);
+        }
+        cv_.notify_all();
+        return true;
+    }
+    // Waits until everything queued is written; the errno of the first failure.
+    int Drain() {
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                if (queue_.empty() && !busy_) {
+                    return err_;
+                }
+            }
+            Thread::Sleep(1);
+        }
+    }
+
+private:
+    static constexpr int64_t kMaxQueued = 8 << 20;
+    void Work() {
+        std::unique_lock<std::mutex> lock(m_);
+        for (;;) {
+            cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (queue_.empty()) {
+                return;
+            }
+            auto [offset, data] = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            const bool skip = err_ != 0;
+            lock.unlock();
+            int failure = 0;
+            for (int64_t done = 0; !skip && done < data.size();) {
+                const ssize_t n = ::pwrite(fd_, data.constData() + done, size_t(data.size() - done), offset + done);
+                if (n < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (n <= 0) {
+                    failure = n < 0 ? errno : ENOSPC;
+                    break;
+                }
+                done += n;
+            }
+            lock.lock();
+            busy_ = false;
+            queuedBytes_ -= data.size();
+            if (failure && !err_) {
+                err_ = failure;
+            }
+        }
+    }
+    int fd_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::pair<int64_t, QByteArray>> queue_;
+    int64_t queuedBytes_ = 0;
+    bool busy_ = false;
+    bool stop_ = false;
+    int err_ = 0;
+    std::thread worker_;
+};
+
+namespace {
+constexpr int64_t kBackgroundFrom = 1 << 20;
+}
+
 FileWriter::FileWriter(QString path) : f(std::move(path)) {}
 
 FileWriter::~FileWriter() { Close(); }
+
+bool FileWriter::drain() {
+    if (background) {
+        if (background->Drain() != 0) {
+            error = true;
+        }
+        bs->Refresh();
+    }
+    return !error;
+}
 
 bool FileWriter::Open() {
     if (bs) {
@@ -82,7 +192,7 @@ bool FileWriter::Open() {
         throw NilObjectException();
     }
     int err = 0;
-    bs = FileBinaryStream::Open(f, true, &err);
+    bs = FileBinaryStream::Open(f, true, &err, true);
     if (!bs && err == ENOENT) {
         bs = FileBinaryStream::Create(f);
     }
@@ -97,7 +207,14 @@ void FileWriter::PreAllocate(uint64_t size) {
     if (!bs || int64_t(size) < 0) {
         throw RuntimeException();
     }
+    drain();
     mPreAllocated = int64_t(size);
+    // Large files are written on the helper thread; a small one costs less than
+    // handing it over.
+    if (!background && !error && int64_t(size) >= kBackgroundFrom && !Thread::InMainContext() &&
+        bs->IsRegularFile() && written == 0) {
+        background = std::make_unique<BackgroundWriter>(bs->Descriptor());
+    }
     if (bs->Length() < int64_t(size) && !bs->SetLength(int64_t(size))) {
         // A destination that cannot hold the announced size fails here rather
         // than half-way through the data.
@@ -110,6 +227,17 @@ bool FileWriter::Write(const QByteArray& data) {
         throw RuntimeException();
     }
     written += uint64_t(data.size());
+    if (background) {
+        if (data.isEmpty()) {
+            return !error;
+        }
+        const int64_t at = bs->Position();
+        bs->SetPosition(at + data.size());
+        if (!background->Push(at, data)) {
+            error = true;
+        }
+        return !error;
+    }
     if (!bs->Write(data)) {
         error = true;
     }
@@ -120,6 +248,7 @@ bool FileWriter::Skip(uint64_t count) {
     if (!bs) {
         throw RuntimeException();
     }
+    drain();
     written += count;
     if (uint64_t(bs->Length()) < written && !bs->SetLength(int64_t(written))) {
         error = true;
@@ -132,6 +261,7 @@ bool FileWriter::Flush() {
     if (!bs) {
         throw RuntimeException();
     }
+    drain();
     bs->Flush();
     if (bs->HadError()) {
         error = true;
@@ -146,6 +276,8 @@ bool FileWriter::Close() {
     if (!bs) {
         return true;
     }
+    drain();
+    background.reset();
     if (bs->IsRegularFile() && bs->Length() != int64_t(written)) {
         if (bs->Length() != mPreAllocated) {
             error = true;

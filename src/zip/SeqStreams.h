@@ -71,8 +71,13 @@ public:
     explicit StringReader(const QByteArray& data);
 };
 
+class BackgroundWriter;
+
 // Writes a file's data. Every write's result is checked: a short or refused write
-// (a full disk) fails Write at once and is recorded, and Close then answers false.
+// (a full disk) fails Write (or, from a cooperative thread, a later Write, Flush or
+// Close) and is recorded, and Close then answers false. From a cooperative thread,
+// a file announced (PreAllocate) at 1 MB or more is written on a helper thread
+// while the fiber yields, so a slow disk does not stall the event loop. Links are never followed.
 class FileWriter : public SeqDataOutputStream {
 public:
     explicit FileWriter(QString path);
@@ -93,7 +98,9 @@ protected:
     uint64_t written = 0;
 
 private:
+    bool drain();
     int64_t mPreAllocated = 0;
+    std::unique_ptr<BackgroundWriter> background;
 };
 
 class StringWriter : public SeqDataOutputStream {
