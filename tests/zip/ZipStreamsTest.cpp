@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "ZipTestSupport.h"
 #include "runtime/RuntimeException.h"
+#include "runtime/Thread.h"
 #include "zip/SeqStreams.h"
 #include "zip/UnixFolderItem.h"
 #include "zip/ZipArchiveData.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -319,4 +322,52 @@ TEST(ZipStreams, UnixFolderItem) {
     EXPECT_FALSE(UnixFolderItem::SameFolderItem(&item, &upper)) << "letter case counts";
     EXPECT_TRUE(UnixFolderItem::SameFolderItem(nullptr, nullptr));
     EXPECT_FALSE(UnixFolderItem::SameFolderItem(&item, nullptr));
+}
+
+TEST(ZipStreams, FileWriterReportsAFullFileInBothWritingModes) {
+    // A file size limit stands in for a full disk: writes past it fail with EFBIG.
+    QTemporaryDir dir;
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    for (bool fiber : {false, true}) {
+        SCOPED_TRACE(fiber ? "helper thread" : "direct");
+        const QString path = dir.filePath(fiber ? QStringLiteral("f") : QStringLiteral("d"));
+        bool opened = false, wrote = true, closed = true, fits = false;
+        auto body = [&] {
+            FileWriter w(path);
+            opened = w.Open();
+            w.PreAllocate(2 << 20);
+            for (int i = 0; i < 64; ++i) {
+                wrote = w.Write(QByteArray(64 * 1024, char('a' + i % 26))) && wrote;
+            }
+            closed = w.Close();
+            FileWriter small(path + QStringLiteral(".ok"));
+            small.Open();
+            small.PreAllocate(2 << 20);
+            small.Write(QByteArray(2 << 20, 'x'));
+            fits = small.Close() && ReadFile(path + QStringLiteral(".ok")) == QByteArray(2 << 20, 'x');
+        };
+        struct rlimit lim = old;
+        lim.rlim_cur = 3 << 20;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lim), 0);
+        if (fiber) {
+            Thread t;
+            bool done = false;
+            t.OnRun = [&] {
+                body();
+                done = true;
+            };
+            t.Start();
+            EXPECT_TRUE(qvtest::WaitUntil([&] { return done; }, 60000));
+        } else {
+            body();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_TRUE(opened);
+        EXPECT_FALSE(wrote && closed) << "4 MB into a 3 MB limit must fail";
+        EXPECT_FALSE(closed);
+        EXPECT_TRUE(fits);
+    }
+    ::signal(SIGXFSZ, previous);
 }
