@@ -280,3 +280,38 @@ TEST_F(ZipRead, ScansOfCutArchivesFindTheEntriesBeforeTheCut) {
     ASSERT_EQ(b.EntryCount(), 3);
     EXPECT_EQ(int32_t(b.Entry(3)->Size()), -1) << "the last entry's end is a guess";
 }
+
+TEST_F(ZipRead, ScansFindTheRealEndOfEntriesWithDescriptors) {
+    // A look-alike descriptor inside an entry's data: the phantom entry read from
+    // inside it is dropped when the real descriptor turns up.
+    const QString file = Make(QStringLiteral("false_descriptor"));
+    ZipArchive a;
+    ASSERT_TRUE(a.Open(file, false, std::nullopt, true, false));
+    EXPECT_EQ(a.AllEntriesAsRawPaths(), ZipinfoNames(file));
+    ZipArchive central;
+    ASSERT_TRUE(central.Open(file, false));
+    for (int i = 1; i <= a.EntryCount(); ++i) {
+        EXPECT_EQ(a.Entry(i)->CompressedSize(), central.Entry(i)->CompressedSize());
+        EXPECT_EQ(a.Entry(i)->Crc(), central.Entry(i)->Crc());
+    }
+    // Info-ZIP writing to a pipe, cut inside its directory.
+    QDir(dir.path()).mkpath(QStringLiteral("t/u"));
+    WriteFile(dir.filePath(QStringLiteral("t/one")), QByteArray(3000, '1'));
+    WriteFile(dir.filePath(QStringLiteral("t/u/two")), "2");
+    QByteArray streamed;
+    ASSERT_EQ(Tool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-"),
+                                           QStringLiteral("t")},
+                   &streamed, nullptr, dir.path()),
+              0);
+    const QString full = dir.filePath(QStringLiteral("piped.zip"));
+    WriteFile(full, streamed);
+    const QString cut = dir.filePath(QStringLiteral("piped-cut.zip"));
+    WriteFile(cut, streamed.left(streamed.lastIndexOf("PK\x01\x02") + 20));
+    ZipArchive scanned;
+    ASSERT_TRUE(scanned.Open(cut, false, std::nullopt, true, false));
+    EXPECT_EQ(scanned.AllEntriesAsRawPaths(), ZipinfoNames(full));
+    for (int i = 1; i <= scanned.EntryCount(); ++i) {
+        EXPECT_TRUE(scanned.Entry(i)->Verify() || scanned.Entry(i)->IsDirectory())
+            << scanned.Entry(i)->ErrorMessage().toStdString();
+    }
+}

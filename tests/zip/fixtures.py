@@ -282,5 +282,24 @@ def appledouble(out, which):
         z.writestr(_info("__MACOSX/._doc.txt"), ad)
 
 
+def false_descriptor(out):
+    # Entry A's stored data holds a look-alike data descriptor followed by a local
+    # header of a phantom entry B; written to a stream, every entry has bit 3.
+    phantom = struct.pack("<IHHHHHIIIHH", 0x04034b50, 20, 8, 0, 0, 0, 0, 0, 0, 1, 0) + b"B"
+    a_data = b"x" * 10 + b"PK\x07\x08" + bytes(12) + phantom + b"y" * 50
+
+    class NoSeek(io.RawIOBase):
+        def __init__(self, f):
+            self.f = f
+        def writable(self):
+            return True
+        def write(self, b):
+            return self.f.write(b)
+    with open(out, "wb") as f:
+        with zipfile.ZipFile(NoSeek(f), "w", zipfile.ZIP_STORED) as z:
+            z.writestr("A", a_data)
+            z.writestr("C", b"the entry after")
+
+
 if __name__ == "__main__":
     globals()[sys.argv[1]](*sys.argv[2:])
