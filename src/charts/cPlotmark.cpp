@@ -413,6 +413,12 @@ void cPlotmark::ZoomTo(const cGraphObject& band) {
     if (!Xaxis || !Yaxis || !GraphRegion) {
         return;
     }
+    // Without a scale (no data fitted yet, or an empty range) the band maps
+    // to no values: dividing by it would leave infinite ranges.
+    auto usable = [](double scale) { return std::isfinite(scale) && scale > 0; };
+    if (!usable(Xaxis->PixelsPerUnit) || !usable(Yaxis->PixelsPerUnit)) {
+        return;
+    }
     AxesAutoSize(false);
     UndoResizeBuffer.push_back(
         std::make_shared<cUndoSizeChange>(Xaxis->MinValue, Yaxis->MaxValue, Xaxis->MaxValue, Yaxis->MinValue));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace charttest;
 
@@ -370,4 +371,43 @@ TEST(PolarTest, AnglesRunClockwiseFromTwelve) {
     EXPECT_EQ(QPoint(polar->Node[4]->Left, polar->Node[4]->Top), QPoint(cx, cy));
     EXPECT_EQ(polar->Node[1]->Shape, QStringLiteral("Pie"));
     EXPECT_EQ(Rgb(pic, cx - r, cy), 0x000000u) << "the rim in the series' colour";
+}
+
+TEST(SeriesTest, HostileValuesDrawWithoutHarm) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    for (int type = 1; type <= 6; ++type) {
+        cPlotmark chart;
+        chart.Open(400, 300);
+        cCurvePtr curve = Series(chart, {{nan, 1}, {1, inf}, {-inf, 2}, {1e300, -1e300}, {2, nan}, {3, 3}});
+        curve->CurveType = type;
+        curve->LinePattern = QStringLiteral("1100");
+        curve->ShowNodeLabels = true;
+        curve->ShowLineBestFit = true;
+        curve->ShowCurveLabel = true;
+        curve->FillAreaUnderCurve = true;
+        chart.Legend->Visible = true;
+        chart.ShowVerticalGrid = true;
+        chart.Xaxis->MajorTickDateFormatSpec = QStringLiteral("1");
+        chart.ChartResized();
+        PicturePtr pic = Picture::Create(400, 300, 32);
+        chart.DrawGraph(*pic->Graphics());
+        chart.MouseMove(200, 150);
+        chart.CurveAllText(false);
+        for (int i = 1; i <= curve->NodeCount(); ++i) {
+            const cNode& node = *curve->Node[size_t(i)];
+            EXPECT_LE(std::abs(node.Left), 1 << 24) << type;
+            EXPECT_LE(std::abs(node.Top), 1 << 24) << type;
+        }
+    }
+    // A chart without any extent: a zoom has no scale to work with and
+    // leaves the ranges finite.
+    cPlotmark empty;
+    empty.Open(0, 0);
+    PicturePtr tiny = Picture::Create(1, 1, 32);
+    empty.DrawGraph(*tiny->Graphics());
+    cMarchingAntsMarquee band(10, 10, 40, 40);
+    empty.ZoomTo(band);
+    EXPECT_TRUE(std::isfinite(empty.Xaxis->MaxValue));
+    EXPECT_EQ(empty.UndoResizeBuffer.size(), 1u);
 }
