@@ -411,3 +411,79 @@ TEST(SeriesTest, HostileValuesDrawWithoutHarm) {
     EXPECT_TRUE(std::isfinite(empty.Xaxis->MaxValue));
     EXPECT_EQ(empty.UndoResizeBuffer.size(), 1u);
 }
+
+TEST(CartesianTest, ErrorBarsFillAndBestFit) {
+    // Region (50, 30, 400, 200), X and Y 0..100: 4 pixels a unit across, 2 down.
+    struct Side {
+        const char* name;
+        double yLower, yUpper, xLower, xUpper;
+        QPoint barEnd;   // a pixel of the bar's far part
+        QPoint capPixel; // a pixel of the cap, off the bar's column or row
+    };
+    // The node sits at (250, 130); J = 1, caps reach 2 pixels each side.
+    const Side sides[] = {
+        {"Y lower 10", 10, 0, 0, 0, QPoint(249, 148), QPoint(247, 150)},
+        {"Y upper 10", 0, 10, 0, 0, QPoint(249, 112), QPoint(251, 109)},
+        {"X lower 10", 0, 0, 10, 0, QPoint(212, 129), QPoint(210, 127)},
+        {"X upper 10", 0, 0, 0, 10, QPoint(288, 129), QPoint(290, 131)},
+    };
+    for (const Side& side : sides) {
+        auto chart = OpenChart(500, 280);
+        FixRegion(*chart, 0, 100, 0, 100);
+        cCurvePtr curve = Series(*chart, {{50, 50}});
+        cNode& node = *curve->Node[1];
+        node.resized(5, 5);
+        node.goForeColor = 0x00AA00;
+        node.ShowErrorBars = true;
+        node.YErrorLowerLimit = side.yLower;
+        node.YErrorUpperLimit = side.yUpper;
+        node.XErrorLowerLimit = side.xLower;
+        node.XErrorUpperLimit = side.xUpper;
+        curve->SyncWithAxis();
+        ASSERT_EQ(QPoint(node.Left, node.Top), QPoint(250, 130));
+        PicturePtr pic = Picture::Create(500, 280, 32);
+        chart->DrawGraph(*pic->Graphics());
+        EXPECT_EQ(Rgb(pic, side.barEnd.x(), side.barEnd.y()), 0x00AA00u) << side.name;
+        EXPECT_EQ(Rgb(pic, side.capPixel.x(), side.capPixel.y()), 0x00AA00u) << side.name;
+    }
+
+    // The area under the line down to the region's bottom, and the best-fit
+    // line of y = x across the ranges.
+    auto chart = OpenChart(500, 280);
+    FixRegion(*chart, 0, 100, 0, 100);
+    cCurvePtr curve = Series(*chart, {{20, 20}, {40, 40}, {60, 60}});
+    curve->goForeColor = 0x3355FF;
+    curve->FillAreaUnderCurve = true;
+    curve->ShowLineBestFit = true;
+    curve->LinearRegressionLineColour = 0xFF00FF;
+    curve->SyncWithAxis();
+    PicturePtr pic = Picture::Create(500, 280, 32);
+    chart->DrawGraph(*pic->Graphics());
+    EXPECT_EQ(Rgb(pic, 180, 220), 0x3355FFu) << "under the first segment";
+    EXPECT_EQ(Rgb(pic, 300, 100), 0xFFFFFFu) << "above the line";
+    EXPECT_EQ(Rgb(pic, 400, 120), 0xFFFFFFu) << "right of the last node: no fill";
+    EXPECT_NEAR(curve->Slope, 1, 1e-12);
+    // y = x maps (80, 80) to (369, 69): on the best-fit line beyond the data.
+    EXPECT_EQ(Rgb(pic, 369, 69), 0xFF00FFu);
+}
+
+TEST(SeparatorTest, HorizontalSeparatorWithCaption) {
+    auto chart = OpenChart(500, 280);
+    FixRegion(*chart, 0, 100, 0, 100);
+    cCurvePtr upper = Series(*chart, {{10, 80}, {20, 90}}, QStringLiteral("upper"));
+    cCurvePtr lower = Series(*chart, {{10, 20}, {20, 40}}, QStringLiteral("lower"));
+    upper->SyncWithAxis();
+    lower->SyncWithAxis();
+    cCurveSeparatorPtr sep = chart->AddCurveSeparator(upper, lower);
+    sep->VerticalAngle = 90;
+    sep->Text = QStringLiteral("split");
+    PicturePtr pic = Picture::Create(500, 280, 32);
+    chart->DrawGraph(*pic->Graphics());
+    // Midway between the upper curve's lowest node (y 70) and the lower
+    // curve's highest (y 150).
+    EXPECT_EQ(sep->Top, 110);
+    EXPECT_EQ(sep->Left, 50);
+    EXPECT_EQ(sep->Width, 400);
+    EXPECT_EQ(Rgb(pic, 250, 110), 0x000000u);
+    EXPECT_GT(InkOf(pic, 0xFFFFFF, QRect(380, 85, 70, 20)).count, 0) << "the caption ends short of the line's end";
+}
