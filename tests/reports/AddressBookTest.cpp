@@ -7,9 +7,11 @@
 #include "runtime/RuntimeException.h"
 #include "ui/lists/MegaListbox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,6 +160,26 @@ TEST(AddressBook, AnUnreadableBookShowsAnEmptyListAndSaysWhy) {
     EXPECT_EQ(Dialogs::MessageLog().at(0).message, QStringLiteral("The address book could not be read."));
     EXPECT_TRUE(Dialogs::MessageLog().at(0).explanation.contains(QStringLiteral("big.vcf")));
     WNDAddressBook::Folder().clear();
+    w->CloseWindowNow();
+    qvtest::Pump(10);
+}
+
+TEST(AddressBook, ClickOnTheBackgroundGivesTheFocusBackToTheLastList) {
+    MakeBook();
+    WNDAddressBook::Folder().clear();
+    WNDAddressBook* w = WNDAddressBook::Get();
+    w->ShowWindow();
+    w->activateWindow();
+    w->LSTnames->setFocus();
+    ASSERT_TRUE(qvtest::WaitUntil([w] { return w->LSTnames->HasFocus; }));
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(w, &deactivate);
+    w->LSTGroups->setFocus();
+    ASSERT_TRUE(qvtest::WaitUntil([w] { return w->LSTGroups->HasFocus; }));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(300, 240), w->Content()->mapToGlobal(QPointF(300, 240)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->Content(), &press);
+    EXPECT_TRUE(qvtest::WaitUntil([w] { return w->LSTnames->HasFocus; }));
     w->CloseWindowNow();
     qvtest::Pump(10);
 }

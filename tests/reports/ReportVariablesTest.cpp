@@ -188,3 +188,19 @@ TEST_F(ReportVariablesTest, EditsEndWithDelimitersAndWithoutVariableStarts) {
     list.EndEditing(true);
     EXPECT_EQ(list.VariableValue(3), QStringLiteral("xy"));
 }
+
+TEST_F(ReportVariablesTest, HeaderRowsArePaintedInTheirOwnColour) {
+    cLSTVariables list;
+    list.resize(300, 120);
+    list.SetColumnWidths(QStringLiteral("150,150"));
+    list.OpenControl();
+    list.AddToHeader(QStringLiteral("Built In"), QStringLiteral("(%URL%)"), QStringLiteral("u"));
+    const QImage shot = list.RenderViewport();
+    const QRect header = list.CellRect(0, 1);   // an empty cell of the "Built In" row
+    const QRect variable = list.CellRect(1, 1); // the value cell of (%URL%), right of its text
+    ASSERT_FALSE(header.isEmpty());
+    const QPoint headerPoint = header.bottomRight() - QPoint(3, 3) - list.viewport()->pos();
+    const QPoint variablePoint = variable.bottomRight() - QPoint(3, 3) - list.viewport()->pos();
+    EXPECT_EQ(shot.pixelColor(headerPoint), QColor(0xF1, 0xF5, 0xFA));
+    EXPECT_NE(shot.pixelColor(variablePoint), QColor(0xF1, 0xF5, 0xFA));
+}
