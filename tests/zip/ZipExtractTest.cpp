@@ -331,3 +331,39 @@ TEST_F(ZipExtract, MacBinaryAndAppleDouble) {
     EXPECT_FALSE(bad.Entry(1)->GetMacBinaryHeader(hdr)) << "a header with a wrong CRC is no header";
     EXPECT_EQ(bad.Entry(1)->Extract(true)->size(), 128 + 128 + 128);
 }
+
+TEST_F(ZipExtract, CompressingOnTheThread) {
+    QDir(dir.path()).mkpath(QStringLiteral("book/OEBPS"));
+    WriteFile(P(QStringLiteral("book/OEBPS/text.xhtml")), QByteArray(5000, 't'));
+    WriteFile(P(QStringLiteral("MimeType")), "application/epub+zip");
+    const QString archive = P(QStringLiteral("made.zip"));
+    auto a = std::make_unique<ZipArchive>();
+    ASSERT_TRUE(a->Open(archive, true));
+    Receiver r;
+    (new ZipThread())->Compress(std::move(a), {P(QStringLiteral("MimeType")), P(QStringLiteral("book"))}, 0, 0, false,
+                                &r);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return r.count > 0; }, 60000));
+    EXPECT_EQ(r.message, QStringLiteral("Uncompressed"));
+    EXPECT_TRUE(r.item.isEmpty());
+    EXPECT_EQ(ZipinfoNames(archive), (QStringList{QStringLiteral("MimeType"), QStringLiteral("book/"),
+                                                  QStringLiteral("book/OEBPS/"), QStringLiteral("book/OEBPS/text.xhtml")}));
+    ZipArchive check;
+    ASSERT_TRUE(check.Open(archive, false));
+    EXPECT_EQ(check.Entry(1)->CompressionMethod(), 0) << "a mimetype item is stored";
+    EXPECT_EQ(check.Entry(4)->CompressionMethod(), 8);
+    EXPECT_EQ(Tool(QStringLiteral("unzip"), {QStringLiteral("-tq"), archive}), 0);
+
+    // Exactly 2 GB (a sparse file) is refused before anything is added.
+    const QString big = P(QStringLiteral("big"));
+    WriteFile(big, QByteArray());
+    ASSERT_EQ(::truncate(big.toUtf8().constData(), int64_t(1) << 31), 0);
+    auto b = std::make_unique<ZipArchive>();
+    ASSERT_TRUE(b->Open(P(QStringLiteral("big.zip")), true));
+    Receiver rb;
+    Dialogs::ClearMessageLog();
+    (new ZipThread())->Compress(std::move(b), {big}, 0, 0, false, &rb);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rb.count > 0; }, 60000));
+    EXPECT_EQ(rb.message, QStringLiteral("Error"));
+    EXPECT_EQ(Messages().value(0), QStringLiteral("data exceeds archive limit of 2GB"));
+    EXPECT_EQ(QFileInfo(P(QStringLiteral("big.zip"))).size(), 22) << "closed, empty";
+}

@@ -3,6 +3,7 @@
 #include "common/Messenger.h"
 #include "runtime/Dialogs.h"
 #include "runtime/RuntimeException.h"
+#include "zip/UnixFolderItem.h"
 #include "zip/ZipArchive.h"
 #include "zip/gui/ZipProgressWin.h"
 
@@ -56,11 +57,29 @@ void ZipThread::Decompress(std::unique_ptr<ZipArchive> archive, const QString& d
     decodeMacBinary = decodeMac;
     m = receiver;
     maxTotal = maxTotalBytes;
+    doCompress = false;
+    openProgressWindow(receiver);
+    Start();
+}
+
+void ZipThread::Compress(std::unique_ptr<ZipArchive> archive, const QStringList& what, int32_t macMode,
+                         int32_t aliases, bool invisibles, messenger* receiver) {
+    isError = false;
+    zar = std::move(archive);
+    items = what;
+    mb_mode = macMode;
+    aliasHandling = aliases;
+    includeInvisibles = invisibles;
+    doCompress = true;
+    m = receiver;
+    openProgressWindow(receiver);
+    Start();
+}
+
+void ZipThread::openProgressWindow(messenger* receiver) {
     theProgWin = new ZipProgressWin();
-    theProgWin->setAttribute(Qt::WA_DeleteOnClose, false);
     theProgWin->Setup(receiver);
     zar->SetProgressMonitor(this);
-    Start();
 }
 
 void ZipThread::showError(const QString& text) {
@@ -73,7 +92,11 @@ void ZipThread::showError(const QString& text) {
 
 void ZipThread::Run() {
     try {
-        decompressTask();
+        if (doCompress) {
+            compressTask();
+        } else {
+            decompressTask();
+        }
     } catch (const ThreadKilled&) {
         closeProgressWindow();
         throw;
@@ -101,7 +124,7 @@ void ZipThread::report() {
         return;
     }
     reported = true;
-    const QString item = !isError && !topItem.isEmpty() ? topItem : dest;
+    const QString item = doCompress ? QString() : !isError && !topItem.isEmpty() ? topItem : dest;
     m->SendMessage(isError ? QStringLiteral("Error") : QStringLiteral("Uncompressed"), item);
 }
 
@@ -175,6 +198,49 @@ void ZipThread::decompressTask() {
     }
     zar->SetProgressMonitor(nullptr);
     if (!zar->Close()) {
+        showError(zar->ErrorMessage());
+    }
+    zar.reset();
+}
+
+void ZipThread::compressTask() {
+    const auto handling = ZipArchive::MacAliasHandling(aliasHandling);
+    int64_t sum = 0;
+    for (const QString& item : items) {
+        sum += zar->CalcItemSize(item, mb_mode);
+        if (UnixFolderItem(item).IsFolder()) {
+            sum += zar->CalcFolderSize(item, mb_mode, handling, includeInvisibles);
+        }
+        Thread::Yield();
+    }
+    bool failed = false;
+    if (sum >= (int64_t(1) << 31)) {
+        showError(QStringLiteral("data exceeds archive limit of 2GB"));
+        failed = true;
+    } else {
+        mTotalBytes = sum;
+        mTotalFinished = 0;
+        for (const QString& item : items) {
+            UnixFolderItem it(item);
+            const bool compress = it.Name().compare(QLatin1String("mimetype"), Qt::CaseInsensitive) != 0;
+            const int32_t idx = zar->AddItemToRoot(item, mb_mode, compress);
+            if (idx < 1) {
+                showError(zar->ErrorMessage());
+                failed = true;
+                break;
+            }
+            if (it.IsFolder() &&
+                !zar->AddFolderContents(item, zar->Entry(idx)->RawPath(), mb_mode, handling, includeInvisibles)) {
+                showError(zar->ErrorMessage());
+                failed = true;
+                break;
+            }
+            Thread::Yield();
+        }
+    }
+    zar->SetProgressMonitor(nullptr);
+    const bool closed = zar->Close();
+    if (!closed && !failed) {
         showError(zar->ErrorMessage());
     }
     zar.reset();

@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class ZipArchive;
@@ -31,6 +32,10 @@ public:
     // its report. The archive must be open.
     void Decompress(std::unique_ptr<ZipArchive> archive, const QString& destination, bool decodeMacBinary,
                     messenger* receiver, int64_t maxTotalBytes = kDefaultMaxTotalBytes);
+    // Builds an archive (open for writing) from files and folders, then closes it;
+    // the report carries no item.
+    void Compress(std::unique_ptr<ZipArchive> archive, const QStringList& items, int32_t macMode,
+                  int32_t aliasHandling, bool includeInvisibles, messenger* receiver);
     void showError(const QString& text);
 
     ZipProgressWin* ProgressWindow() const;
@@ -44,9 +49,16 @@ protected:
 
 private:
     void decompressTask();
+    void compressTask();
+    void openProgressWindow(messenger* receiver);
     void closeProgressWindow();
     void report();
     bool decodeMacBinary = false;
+    bool doCompress = false;
+    QStringList items;
+    int32_t mb_mode = 0;
+    int32_t aliasHandling = 0;
+    bool includeInvisibles = false;
     QString dest;
     int64_t mTotalFinished = 0;
     int64_t mTotalBytes = 0;
