@@ -104,10 +104,18 @@ void cGraphObject::goDraw(Graphics* g) {
             g->SetForeColor(DrawOutlineColour);
             g->DrawRect(Left, Top, Width, Height);
         }
+        // Only what changed is set back: setting a font drops the context's
+        // cached font and metrics.
         g->SetForeColor(savedColour);
-        g->SetTextFont(savedFont);
-        g->SetTextSize(savedSize);
-        g->SetUnderline(savedUnderline);
+        if (g->TextFont() != savedFont) {
+            g->SetTextFont(savedFont);
+        }
+        if (g->TextSize() != savedSize) {
+            g->SetTextSize(savedSize);
+        }
+        if (g->Underline() != savedUnderline) {
+            g->SetUnderline(savedUnderline);
+        }
     } catch (const ThreadKilled&) {
         throw;
     } catch (...) {

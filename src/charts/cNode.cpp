@@ -126,24 +126,25 @@ void cNode::Draw(Graphics& g) {
         g.SetForeColor(goForeColor);
         const int x0 = toPixel(Left - Width / 2.0);
         const int y0 = toPixel(Top - Height / 2.0);
-        const QString shape = Shape.toLower();
+        const bool circle = Shape.compare(QLatin1String("circle"), Qt::CaseInsensitive) == 0;
+        const bool square = !circle && Shape.compare(QLatin1String("square"), Qt::CaseInsensitive) == 0;
         if (NodePict) {
             NodePict->SetTransparent(Transparent ? 1 : 0);
             g.DrawPicture(NodePict, x0, y0);
         } else if (Transparent) {
             if (thePolygon) {
                 g.DrawPolygon(thePolygon->ToPoints());
-            } else if (shape == QLatin1String("circle")) {
+            } else if (circle) {
                 DrawOvalMark(g, x0, y0, Width, Height, true);
-            } else if (shape == QLatin1String("square")) {
+            } else if (square) {
                 g.DrawRect(x0, y0, Width, Height);
             }
         } else {
             if (thePolygon) {
                 g.FillPolygon(thePolygon->ToPoints());
-            } else if (shape == QLatin1String("circle")) {
+            } else if (circle) {
                 DrawOvalMark(g, x0, y0, Width, Height, false);
-            } else if (shape == QLatin1String("square")) {
+            } else if (square) {
                 g.FillRect(x0, y0, Width, Height);
             }
         }

@@ -55,8 +55,10 @@ public:
     // A fresh picture of the chart at the control's size (the clipboard copy
     // and off-screen owners); nullptr when it cannot be made.
     PicturePtr RenderPicture();
-    // Asks the owner to repaint (OnRedraw).
+    // Asks the owner to repaint (OnRedraw); DrawGraph(bool) is the same
+    // request (the flag is not read).
     void Redraw();
+    void DrawGraph(bool) { Redraw(); }
     bool FIreLegendDrawEvent(Graphics& g, cLegend& legend);
 
     // Axes.
