@@ -5,6 +5,7 @@
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/RuntimeException.h"
+#include "ui/controls/Splitter.h"
 #include "ui/lists/MegaListbox.h"
 
 #include <QApplication>
@@ -180,6 +181,26 @@ TEST(AddressBook, ClickOnTheBackgroundGivesTheFocusBackToTheLastList) {
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w->Content(), &press);
     EXPECT_TRUE(qvtest::WaitUntil([w] { return w->LSTnames->HasFocus; }));
+    w->CloseWindowNow();
+    qvtest::Pump(10);
+}
+
+TEST(AddressBook, DividerStopsAtItsLimits) {
+    MakeBook();
+    WNDAddressBook* w = WNDAddressBook::Get();
+    w->ShowWindow();
+    struct Case {
+        int dragBy;
+        int left; // the divider's left edge afterwards
+    };
+    for (const Case& c : std::vector<Case>{{-500, 150}, {+2000, 536 - 100 - 11}, {-100, 536 - 100 - 11 - 100}}) {
+        ASSERT_TRUE(w->Splitter1->MouseDown(5, 5));
+        w->Splitter1->MouseDrag(5 + c.dragBy, 5);
+        EXPECT_EQ(w->Splitter1->x(), c.left) << c.dragBy;
+        // The group list keeps its one-point gap to the divider; the card list starts after it.
+        EXPECT_EQ(w->LSTGroups->x() + w->LSTGroups->width(), w->Splitter1->x() - 1) << c.dragBy;
+        EXPECT_EQ(w->LSTnames->x(), w->Splitter1->x() + 11) << c.dragBy;
+    }
     w->CloseWindowNow();
     qvtest::Pump(10);
 }

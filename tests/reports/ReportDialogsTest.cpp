@@ -327,6 +327,18 @@ TEST_F(ReportDialogsTest, LogoChoicesAndFallbacks) {
     qvtest::Pump(10);
     EXPECT_EQ(RA::OwnLogoFile(*withOwn), own);
 
+    // An own logo file that is no picture: nothing to show, and OK keeps the file.
+    auto withFake = std::make_shared<ReportTemplate>();
+    withFake->Properties->SetValue(RA::kLogo, std::make_shared<TransportableFolderItem>(fake));
+    dialog = WNDReportOptions::Get();
+    WhileShown(dialog, [dialog] {
+        EXPECT_FALSE(dialog->Logo());
+        dialog->PushButton1->click();
+    });
+    dialog->ShowMe(parent, withFake);
+    qvtest::Pump(10);
+    EXPECT_EQ(RA::OwnLogoFile(*withFake), fake);
+
     // Without an own logo, the company logo shows and OK stores no file.
     auto plain = std::make_shared<ReportTemplate>();
     dialog = WNDReportOptions::Get();
