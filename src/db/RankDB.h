@@ -85,6 +85,10 @@ public:
     void GetURLS(QStringList& urls, QList<qint64>& ids);
     // The filter keeps keywords holding it (literally, ASCII case ignored).
     void GetkeywordsForURL(qint64 urlId, QStringList& keywords, QList<qint64>& ids, const QString& filter = QString());
+    // The same, with each keyword's visitor count (0 when none is stored) read
+    // in the same query.
+    void GetkeywordsForURL(qint64 urlId, QStringList& keywords, QList<qint64>& ids, QList<int>& visitors,
+                           const QString& filter);
     QString GetKeywordForId(qint64 keywordId);
     QString GetURLForID(qint64 urlId);
     int GetKeywordsCountForURL(qint64 urlId);
@@ -181,6 +185,8 @@ protected:
     void VersionUpdated() override { Event_VersionUpdated(); }
     void SetFileType() override { Event_SetFileType(); }
     bool RefusesNewerVersions() const override { return true; }
+    // A file written by this version before an index was added gains it.
+    void DBOpened() override;
 
 private:
     void AddAllTablesForNewVersions();
@@ -195,6 +201,7 @@ private:
     // The guarded additions every version change makes sure of.
     void AddMissingColumns();
     void AddMissingIndexes();
+    QStringList MissingIndexes();
 
     bool InsertEngine(const QString& name, const QString& url, const QString& country, const QString& parsecode);
     // Inserts the engine unless one of the given names exists.

@@ -207,15 +207,29 @@ void RankDB::GetURLS(QStringList& urls, QList<qint64>& ids) {
 }
 
 void RankDB::GetkeywordsForURL(qint64 urlId, QStringList& keywords, QList<qint64>& ids, const QString& filter) {
+    QList<int> visitors;
+    GetkeywordsForURL(urlId, keywords, ids, visitors, filter);
+}
+
+void RankDB::GetkeywordsForURL(qint64 urlId, QStringList& keywords, QList<qint64>& ids, QList<int>& visitors,
+                               const QString& filter) {
     std::unique_ptr<RecordSet> rs =
         filter.isEmpty()
-            ? SQLSelect(QStringLiteral("SELECT id,keyword FROM keywords WHERE urlid=? ORDER BY id"), {urlId})
-            : SQLSelect(QStringLiteral("SELECT id,keyword FROM keywords WHERE urlid=? AND keyword LIKE ? ESCAPE '\\' "
-                                       "ORDER BY id"),
+            ? SQLSelect(QStringLiteral("SELECT id,keyword,traffic FROM keywords WHERE urlid=? ORDER BY id"), {urlId})
+            : SQLSelect(QStringLiteral("SELECT id,keyword,traffic FROM keywords WHERE urlid=? AND keyword LIKE ? "
+                                       "ESCAPE '\\' ORDER BY id"),
                         {urlId, LikeContaining(filter)});
-    for (; rs && !rs->EndOfFile(); rs->MoveNext()) {
+    if (!rs) {
+        return;
+    }
+    const qsizetype count = rs->RecordCount();
+    keywords.reserve(keywords.size() + count);
+    ids.reserve(ids.size() + count);
+    visitors.reserve(visitors.size() + count);
+    for (; !rs->EndOfFile(); rs->MoveNext()) {
         keywords << rs->IdxField(2).StringValue();
         ids << rs->IdxField(1).Int64Value();
+        visitors << rs->IdxField(3).IntegerValue();
     }
 }
 
@@ -363,8 +377,15 @@ bool RankDB::HasKeywordBeenCheckedInSEForDate(const QString& keyword, const QStr
 }
 
 std::optional<QList<Date>> RankDB::GetAllDates(qint64 urlId) {
+    // The distinct dates newest first, found by stepping down the index one
+    // date at a time: a few dozen index lookups where a DISTINCT would read
+    // every row of the website (SQLite skips duplicates by itself only when
+    // the file holds statistics).
     std::unique_ptr<RecordSet> rs = SQLSelect(
-        QStringLiteral("SELECT DISTINCT dateChecked FROM checks WHERE urlId=? ORDER BY dateChecked DESC"), {urlId});
+        QStringLiteral("WITH RECURSIVE dates(d) AS (SELECT Max(dateChecked) FROM checks WHERE urlId=?1 UNION ALL "
+                       "SELECT (SELECT Max(dateChecked) FROM checks WHERE urlId=?1 AND dateChecked<dates.d) FROM dates "
+                       "WHERE dates.d IS NOT NULL) SELECT d FROM dates WHERE d IS NOT NULL"),
+        {urlId});
     if (!rs) {
         return std::nullopt;
     }

@@ -40,6 +40,9 @@ const IndexDefinition kIndexes[] = {
     {"checks_keywordId_seId_dateChecked",
      "CREATE INDEX IF NOT EXISTS checks_keywordId_seId_dateChecked ON checks (keywordId, seId, dateChecked)"},
     {"keywords_urlId", "CREATE INDEX IF NOT EXISTS keywords_urlId ON keywords (urlId)"},
+    // A keyword's text: finding the same keyword of other websites (reused
+    // answers) and of one website (visitor counts, duplicate checks).
+    {"keywords_keyword_urlId", "CREATE INDEX IF NOT EXISTS keywords_keyword_urlId ON keywords (keyword, urlId)"},
 };
 
 QString S(const char* text) {
@@ -120,14 +123,35 @@ void RankDB::AddMissingColumns() {
     }
 }
 
-void RankDB::AddMissingIndexes() {
+QStringList RankDB::MissingIndexes() {
+    QStringList missing;
     for (const IndexDefinition& index : kIndexes) {
         std::unique_ptr<RecordSet> rs =
             SQLSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name=?"), {S(index.name)});
         if (rs && rs->RecordCount() == 0) {
-            SQLExecute(S(index.sql));
+            missing << S(index.sql);
         }
     }
+    return missing;
+}
+
+void RankDB::AddMissingIndexes() {
+    for (const QString& sql : MissingIndexes()) {
+        SQLExecute(sql);
+    }
+}
+
+void RankDB::DBOpened() {
+    if (!LinksDb || IsReadOnly() || PreventDBWriting || MissingIndexes().isEmpty()) {
+        return;
+    }
+    Notice(QStringLiteral("Adding the missing indexes to %1").arg(DataBaseFile));
+    RunWrite(
+        [this] {
+            AddMissingIndexes();
+            return LastErrorCode == 0;
+        },
+        true);
 }
 
 // --- engine helpers -------------------------------------------------------------

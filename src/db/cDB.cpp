@@ -445,8 +445,21 @@ void cDB::WriteDB() {
     SetFileType();
 }
 
+void cDB::Optimize() {
+    if (!LinksDb || !LinksDb->IsConnected() || LinksDb->ReadOnly() || PreventDBWriting) {
+        return;
+    }
+    // analysis_limit keeps the statistics of a table of millions of rows to a
+    // sample, so this takes milliseconds, not seconds.
+    if (!LinksDb->Execute(QStringLiteral("PRAGMA analysis_limit=400")) ||
+        !LinksDb->Execute(QStringLiteral("PRAGMA optimize"))) {
+        Log(QStringLiteral("The query statistics could not be updated: %1").arg(LinksDb->ErrorMessage()));
+    }
+}
+
 void cDB::CloseDB() {
     if (LinksDb && LinksDb->IsConnected()) {
+        Optimize();
         LinksDb->Close();
     }
 }

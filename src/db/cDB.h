@@ -92,6 +92,12 @@ public:
     // Opens an existing file; does nothing when it is absent.
     void NewDB(const QString& file);
     void DBConnect();
+    // Keeps the query planner's statistics current, as SQLite advises for a
+    // connection that lives long: after work that changed many rows (a rank
+    // check, an import) and when the file closes. Bounded in time; does
+    // nothing on a file that is not written, and a failure is only logged.
+    void Optimize();
+    // Optimizes, then closes the file.
     void CloseDB();
     void SaveDB();
     bool DatabaseExists() const { return LinksDb != nullptr; }

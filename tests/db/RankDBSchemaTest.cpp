@@ -64,7 +64,8 @@ void ExpectCompleteColumns(const QString& file) {
     EXPECT_EQ(Columns(file, QStringLiteral("searchengines")), QString::fromLatin1(kEnginesColumns));
     EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master "
                                                    "WHERE type='index' ORDER BY name)")),
-              QStringLiteral("checks_keywordId_seId_dateChecked,checks_urlId_dateChecked,keywords_urlId"));
+              QStringLiteral("checks_keywordId_seId_dateChecked,checks_urlId_dateChecked,keywords_keyword_urlId,"
+                             "keywords_urlId"));
     EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
@@ -90,6 +91,7 @@ TEST(RankDBSchema, NewFileHoldsTheSchemaTheSeedEnginesAndTheExample) {
         "CREATE INDEX checks_urlId_dateChecked ON checks (urlId, dateChecked);",
         "CREATE INDEX checks_keywordId_seId_dateChecked ON checks (keywordId, seId, dateChecked);",
         "CREATE INDEX keywords_urlId ON keywords (urlId);",
+        "CREATE INDEX keywords_keyword_urlId ON keywords (keyword, urlId);",
         "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);",
     };
     EXPECT_EQ(schema, expected.join(QLatin1Char('\n')));
@@ -123,7 +125,8 @@ TEST(RankDBSchema, NewFileHoldsTheSchemaTheSeedEnginesAndTheExample) {
     EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT id||'|'||url FROM urls")),
               QStringLiteral("1|") + Maker::WebSite());
     EXPECT_EQ(
-        dbtest::Sqlite3(file, QStringLiteral("SELECT group_concat(id||':'||urlId||':'||keyword, ';') FROM keywords")),
+        dbtest::Sqlite3(file, QStringLiteral("SELECT group_concat(id||':'||urlId||':'||keyword, ';') FROM (SELECT * "
+                                             "FROM keywords ORDER BY id)")),
         QStringLiteral("1:1:tellmoor software;2:1:mac seo software;3:1:mac web development software;"
                        "4:1:pagewright software"));
     db.reset();
@@ -227,7 +230,7 @@ TEST(RankDBSchema, OlderFilesAreBroughtUpToDate) {
         // The user's data is untouched, the new columns empty.
         EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT group_concat(url) FROM urls")),
                   QStringLiteral("http://www.old-site.example/"));
-        EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT group_concat(keyword) FROM keywords")),
+        EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT group_concat(keyword) FROM (SELECT keyword FROM keywords ORDER BY id)")),
                   QStringLiteral("old keyword,second keyword"));
         EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT group_concat(rank||':'||ifnull(lastRank,'-')||':'||"
                                                        "ifnull(localSETraffic,'-')) FROM checks")),

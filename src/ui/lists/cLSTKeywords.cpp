@@ -3,6 +3,7 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "runtime/RuntimeException.h"
+#include "runtime/Thread.h"
 
 namespace SiteLists {
 
@@ -47,6 +48,19 @@ int cLSTKeywords::AddKeywords(const QString& keyword, qint64 urlId, bool sort) {
         return GetRowByKeywordByID(id);
     }
     return row;
+}
+
+void cLSTKeywords::ListKeywords(qint64 urlId, const QString& filter) {
+    DeleteAllRows();
+    QStringList keywords;
+    QList<qint64> ids;
+    QList<int> visitors;
+    Database().GetkeywordsForURL(urlId, keywords, ids, visitors, filter);
+    for (qsizetype i = 0; i < keywords.size(); ++i) {
+        AddKeywordRow(keywords[i], ids[i], QString::number(visitors[i]));
+        Thread::Yield();
+    }
+    Sort();
 }
 
 void cLSTKeywords::AddKeywordRow(const QString& keyword, qint64 id, const QString& visitors) {

@@ -29,6 +29,10 @@ public:
     // Stores the keyword ("Enter Keyword" for an empty text) for the website
     // and appends its row; answers the new row, or -1 when the insert failed.
     int AddKeywords(const QString& keyword, qint64 urlId, bool sort);
+    // Refills the list with the website's keywords that hold the filter text
+    // (all of them when it is empty) and their visitor counts, in id order,
+    // then sorts it once.
+    void ListKeywords(qint64 urlId, const QString& filter);
     // Appends a row for a keyword stored already.
     void AddKeywordRow(const QString& keyword, qint64 id, const QString& visitors);
     qint64 GetKeywordID(int row) const;

@@ -638,6 +638,8 @@ bool WNDMain::SendMessage(const QString& message, const QVariant&) {
     dateToSearch.clear();
     ShowResults();
     Database().CommitDB();
+    // A check adds many rows: the query statistics follow them.
+    Database().Optimize();
     if (WNDCheckRank::Exists()) {
         WNDCheckRank::Get()->CloseWindowNow();
     }
@@ -871,17 +873,7 @@ void WNDMain::ListKeywordsForSelectedURL() {
     if (selected < 0 || !LSTWebSites->isURL(selected)) {
         return;
     }
-    LSTKeyWORDS->DeleteAllRows();
-    const QString filter = SearchKeywords->Text();
-    QStringList keywords;
-    QList<qint64> ids;
-    RankDB& db = Database();
-    db.GetkeywordsForURL(LSTWebSites->GetIDForSelectedURL(), keywords, ids, filter);
-    for (int i = 0; i < keywords.size() && i < ids.size(); ++i) {
-        LSTKeyWORDS->AddKeywordRow(keywords[i], ids[i], QString::number(db.GetTrafficForKeyword(ids[i])));
-        Thread::Yield();
-    }
-    LSTKeyWORDS->Sort();
+    LSTKeyWORDS->ListKeywords(LSTWebSites->GetIDForSelectedURL(), SearchKeywords->Text());
     LSTKeyWORDS->SetScrollBarVertical(LSTKeyWORDS->ScrollBarVertical());
 }
 
@@ -1203,6 +1195,7 @@ bool WNDMain::LoadKeywords(const QStringList& keywords, qint64 urlId) {
     }
     if (ok) {
         db.CommitDB();
+        db.Optimize();
         if (showRows && SearchKeywords->Text().isEmpty()) {
             for (const Added& a : added) {
                 LSTKeyWORDS->AddKeywordRow(a.text, a.id, QStringLiteral("0"));

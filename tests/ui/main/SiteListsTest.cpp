@@ -85,4 +85,74 @@ TEST_F(SiteListsFixture, AddingKeywordsStoresRowsWithTheirIdsAndKeepsTheLastIdOn
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords")), QStringLiteral("3"));
 }
 
+// Selecting a website refills the keywords list in one query: texts, ids and
+// visitor counts (none stored reads "0"), narrowed by the search text taken
+// literally, sorted once by the list's sort column or left in id order.
+TEST_F(SiteListsFixture, RefillListsTheWebsitesKeywordsWithTheirVisitorCounts) {
+    struct Row {
+        const char* keyword;
+        QVariant traffic;
+        qint64 site;
+    };
+    const Row rows[] = {
+        {"red shoes", 12, 1},  {"Blue 100% wool", QVariant(), 1}, {"o'neil's red", 0, 1},
+        {"green_hat", 7, 1},   {"red elsewhere", 99, 2},          {"", 3, 1},
+    };
+    QList<qint64> ids;
+    for (const Row& r : rows) {
+        ASSERT_TRUE(db()->SQLExecute(QStringLiteral("INSERT INTO keywords (urlId, keyword, traffic) VALUES (?,?,?)"),
+                                     {r.site, QString::fromUtf8(r.keyword), r.traffic}));
+        ids << db()->LastRowID();
+    }
+    db()->CommitDB();
+    auto texts = [this] {
+        QStringList out;
+        for (int row = 0; row < keywords.ListCount(); ++row) {
+            out << keywords.Cell(row, 0) + QLatin1Char('=') + keywords.Cell(row, 1);
+        }
+        return out;
+    };
+    keywords.AddKeywordRow(QStringLiteral("stale"), 999, QStringLiteral("1"));
+    keywords.SetSortedColumn(-1);
+    keywords.ListKeywords(1, QString());
+    EXPECT_EQ(texts(), (QStringList{"red shoes=12", "Blue 100% wool=0", "o'neil's red=0", "green_hat=7", "=3"}));
+    EXPECT_EQ(keywords.GetKeywordID(3), ids[3]);
+    EXPECT_EQ(keywords.GetRowByKeywordByID(ids[5]), 4);
+
+    keywords.SetSortedColumn(0);
+    keywords.ListKeywords(1, QString());
+    EXPECT_EQ(texts(), (QStringList{"=3", "Blue 100% wool=0", "green_hat=7", "o'neil's red=0", "red shoes=12"}));
+    keywords.SetSortedColumn(1);
+    keywords.ListKeywords(1, QString());
+    EXPECT_EQ(texts().first(), QStringLiteral("red shoes=12"));
+    EXPECT_EQ(texts().last().section(QLatin1Char('='), 1), QStringLiteral("0"));
+
+    keywords.SetSortedColumn(-1);
+    struct Search {
+        const char* text;
+        QStringList expected;
+    };
+    const Search searches[] = {
+        {"RED", {"red shoes=12", "o'neil's red=0"}},
+        {"%", {"Blue 100% wool=0"}},
+        {"_", {"green_hat=7"}},
+        {"'", {"o'neil's red=0"}},
+        {"' OR 1=1 --", {}},
+        {"elsewhere", {}},
+    };
+    for (const Search& s : searches) {
+        keywords.ListKeywords(1, QString::fromUtf8(s.text));
+        EXPECT_EQ(texts(), s.expected) << s.text;
+    }
+    // A website without keywords, and a query that fails, leave the list empty.
+    keywords.ListKeywords(42, QString());
+    EXPECT_EQ(keywords.ListCount(), 0);
+    keywords.ListKeywords(1, QString());
+    ASSERT_TRUE(db()->SQLExecute(QStringLiteral("ALTER TABLE keywords RENAME TO gone")));
+    db()->CommitDB();
+    db()->inHibitMsgBox = true;
+    keywords.ListKeywords(1, QString());
+    EXPECT_EQ(keywords.ListCount(), 0);
+}
+
 } // namespace

@@ -1,0 +1,314 @@
+// The rank database's hot queries keep their plans on a file that holds no
+// statistics (a user's file before the first optimisation, or one whose
+// statistics were dropped): every statement that an operation runs is taken
+// from the connection's trace and explained by the sqlite3 CLI on the same
+// file. No statement may read checks or keywords from end to end, and the
+// statements that matter at scale use the index named for them.
+
+#include "DbTestSupport.h"
+
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+// The texts of the statements run on the connection while it is traced.
+class StatementTrace {
+public:
+    explicit StatementTrace(RankDB& db) : db_(db.LinksDb->Handle()) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &StatementTrace::Callback, this);
+    }
+    ~StatementTrace() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    StatementTrace(const StatementTrace&) = delete;
+    StatementTrace& operator=(const StatementTrace&) = delete;
+    const QStringList& Statements() const { return statements_; }
+
+private:
+    static int Callback(unsigned, void* self, void* stmt, void*) {
+        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))).trimmed();
+        auto* trace = static_cast<StatementTrace*>(self);
+        // Transaction control and the lookups of the schema are not queries.
+        static const QStringList skipped = {"BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE", "PRAGMA"};
+        for (const QString& s : skipped) {
+            if (sql.startsWith(s, Qt::CaseInsensitive)) {
+                return 0;
+            }
+        }
+        if (!sql.contains(QLatin1String("sqlite_master")) && !trace->statements_.contains(sql)) {
+            trace->statements_ << sql;
+        }
+        return 0;
+    }
+    sqlite3* db_;
+    QStringList statements_;
+};
+
+// The CLI's plan of the statement, one step per line, tree marks removed.
+QStringList PlanOf(const QString& file, const QString& sql) {
+    const QString out = dbtest::Sqlite3(file, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    QStringList steps;
+    for (QString line : out.split(QLatin1Char('\n'))) {
+        line.remove(QRegularExpression(QStringLiteral("^[|`\\- ]+")));
+        if (!line.isEmpty() && line != QLatin1String("QUERY PLAN")) {
+            steps << line.trimmed();
+        }
+    }
+    return steps;
+}
+
+struct Fixture {
+    std::unique_ptr<RankDB> db;
+    qint64 site = 0;
+    qint64 other = 0;
+    qint64 keyword = 0;
+    qint64 engine = 0;
+};
+
+// Two websites sharing a keyword, checked on two dates; no statistics.
+Fixture MakeFixture() {
+    Fixture f;
+    f.db = dbtest::OpenRankDB();
+    RankDB& db = *f.db;
+    f.site = db.AddURL(QStringLiteral("http://one.example/"));
+    f.other = db.AddURL(QStringLiteral("http://two.example/"));
+    f.keyword = db.AddKeywordForURL(QStringLiteral("shared words"), f.site);
+    const qint64 otherKeyword = db.AddKeywordForURL(QStringLiteral("shared words"), f.other);
+    f.engine = db.GetSearchEngineIDForName(QStringLiteral("Google US"));
+    for (int day : {1, 8}) {
+        const Date when(2012, 3, day, 10, 0, 0);
+        for (int pos = 1; pos <= 3; ++pos) {
+            const QString url = QStringLiteral("http://r%1.example/").arg(pos);
+            db.AddSearchResult(QueryIds(f.keyword, f.site, f.engine), url, QStringLiteral("T"), pos, when, false, 0,
+                               QString());
+            db.AddSearchResult(QueryIds(otherKeyword, f.other, f.engine), url, QStringLiteral("T"), pos, when, false,
+                               0, QString());
+        }
+    }
+    db.CommitDB();
+    EXPECT_EQ(dbtest::Sqlite3(db.DataBaseFile, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE "
+                                                              "name='sqlite_stat1'")),
+              QStringLiteral("0"));
+    return f;
+}
+
+bool DropStatistics(const QString& file) {
+    sqlite3* db = nullptr;
+    const bool ok = sqlite3_open(file.toUtf8().constData(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, "DROP TABLE sqlite_stat1", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+} // namespace
+
+TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
+    Fixture f = MakeFixture();
+    RankDB& db = *f.db;
+    const Date checkMoment(2012, 3, 15, 10, 0, 0);
+    const QString day = Date(2012, 3, 8, 10, 0, 0).SQLDateTime();
+
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        // Each must appear as a step of the plan of some statement run.
+        QStringList steps;
+    };
+    ResultsQuery results;
+    results.columns = QStringLiteral("name,foundurl,rank,change,localSETraffic,keyword,title");
+    results.urlId = f.site;
+    results.date = day;
+    results.orderColumn = QStringLiteral("name");
+    results.orderSuffix = QStringLiteral(",rank");
+    ResultsQuery chosen = results;
+    chosen.keywordIds = {f.keyword, f.keyword + 1};
+    chosen.allResults = true;
+
+    const QString byWebsiteAndDate =
+        QStringLiteral("SEARCH checks USING INDEX checks_urlId_dateChecked (urlId=? AND dateChecked=?)");
+    const Case cases[] = {
+        {"results of a website and date", [&] { db.SQLSelect(db.GetSQLToDisplayResults(results)); },
+         {byWebsiteAndDate, "SEARCH searchengines USING INTEGER PRIMARY KEY (rowid=?)",
+          "SEARCH keywords USING INTEGER PRIMARY KEY (rowid=?)"}},
+        {"results of chosen keywords", [&] { db.SQLSelect(db.GetSQLToDisplayResults(chosen)); }, {byWebsiteAndDate}},
+        {"check dates",
+         [&] { db.GetAllDates(f.site); },
+         {"SEARCH checks USING COVERING INDEX checks_urlId_dateChecked (urlId=?)",
+          "SEARCH checks USING COVERING INDEX checks_urlId_dateChecked (urlId=? AND dateChecked<?)"}},
+        {"latest check", [&] { db.GetMaxDateForUrl(f.site); },
+         {"SEARCH checks USING COVERING INDEX checks_urlId_dateChecked (urlId=?)"}},
+        {"last rank and change",
+         [&] {
+             db.AddSearchResult(QueryIds(f.keyword, f.site, f.engine), QStringLiteral("http://r1.example/"),
+                                QStringLiteral("T"), 2, checkMoment, true, 5, day);
+         },
+         {"SEARCH checks USING INDEX checks_keywordId_seId_dateChecked (keywordId=? AND seId=? AND dateChecked=?)"}},
+        {"reuse of another website's answer",
+         [&] {
+             db.HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("one\\.example"),
+                                                 f.engine, Date(2012, 3, 8, 10, 0, 0), f.site + 100);
+             db.HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("one\\.example"),
+                                                 f.engine, checkMoment, f.site);
+         },
+         {"SEARCH keywords USING COVERING INDEX keywords_keyword_urlId (keyword=?)"}},
+        {"keywords and dates of one check",
+         [&] {
+             db.GetKeywordsForDate(day, f.site);
+             db.GetSearchEnginesForDate(day, f.site);
+         },
+         {byWebsiteAndDate}},
+        {"keyword list", [&] {
+             QStringList k;
+             QList<qint64> ids;
+             db.GetkeywordsForURL(f.site, k, ids);
+             db.GetkeywordsForURL(f.site, k, ids, QStringLiteral("words"));
+         },
+         {"SEARCH keywords USING INDEX keywords_urlId (urlId=?)"}},
+        {"website list", [&] {
+             QStringList u;
+             QList<qint64> ids;
+             db.GetURLS(u, ids);
+         },
+         {"SCAN urls"}},
+        {"keyword count", [&] { db.GetKeywordsCountForURL(f.site); },
+         {"SEARCH keywords USING COVERING INDEX keywords_urlId (urlId=?)"}},
+        {"keyword of a website by its text",
+         [&] {
+             db.URLHasKeyword(f.site, QStringLiteral("shared words"));
+             db.updateKeywordVisitorCountforKeywordandURLid(QStringLiteral("shared words"), f.site, 3);
+         },
+         {"SEARCH keywords USING COVERING INDEX keywords_keyword_urlId (keyword=? AND urlId=?)",
+          "SEARCH keywords USING INDEX keywords_keyword_urlId (keyword=? AND urlId=?)"}},
+        {"keyword checked at all", [&] { db.HasKeywordBeenChecked(f.keyword); },
+         {"SEARCH checks USING COVERING INDEX checks_keywordId_seId_dateChecked (keywordId=?)"}},
+        {"one date deleted", [&] { db.RemoveAllForDate(QStringLiteral("2001-01-01 00:00:00"), f.site); },
+         {byWebsiteAndDate}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList statements;
+        {
+            StatementTrace trace(db);
+            c.run();
+            statements = trace.Statements();
+        }
+        db.RollBackDB();
+        ASSERT_FALSE(statements.isEmpty());
+        QStringList steps;
+        for (const QString& sql : statements) {
+            const QStringList plan = PlanOf(db.DataBaseFile, sql);
+            // A plain INSERT reads nothing and has no plan.
+            ASSERT_TRUE(!plan.isEmpty() || sql.startsWith(QLatin1String("INSERT"))) << sql.toStdString();
+            for (const QString& step : plan) {
+                EXPECT_FALSE(step.startsWith(QLatin1String("SCAN checks")) ||
+                             step.startsWith(QLatin1String("SCAN keywords")))
+                    << step.toStdString() << "\n  in " << sql.toStdString();
+            }
+            steps << plan;
+        }
+        for (const QString& expected : c.steps) {
+            EXPECT_TRUE(steps.contains(expected))
+                << "missing: " << expected.toStdString() << "\n  plans: " << steps.join(" / ").toStdString();
+        }
+    }
+    // The keyword list comes in id order straight from the index.
+    EXPECT_FALSE(PlanOf(db.DataBaseFile, QStringLiteral("SELECT id,keyword FROM keywords WHERE urlid=1 ORDER BY id"))
+                     .contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY")));
+}
+
+// The check dates come from stepping down the index: the same dates, in the
+// same order, as the plain DISTINCT over every row, whatever the column holds.
+TEST(RankDBPlans, CheckDatesEqualTheDistinctDatesOfEveryRow) {
+    Fixture f = MakeFixture();
+    RankDB& db = *f.db;
+    const char* const odd[] = {"'2012-03-08 10:00:00'", "'2012-03-08 09:59:59'", "NULL", "''", "'garbage'",
+                               "20120301",              "'2012-03-08 10:00:00 '", "'1999-12-31 23:59:59'"};
+    for (const char* value : odd) {
+        ASSERT_TRUE(db.SQLExecute(
+            QStringLiteral("INSERT INTO checks (urlId, keywordId, seId, dateChecked) VALUES (?, ?, 1, %1)").arg(value),
+            {f.site, f.keyword}));
+    }
+    db.CommitDB();
+    const QString distinct = dbtest::Sqlite3(
+        db.DataBaseFile,
+        QStringLiteral("SELECT DISTINCT dateChecked FROM checks WHERE urlId=%1 ORDER BY dateChecked DESC").arg(f.site));
+    QStringList expected;
+    for (const QString& text : distinct.split(QLatin1Char('\n'))) {
+        Date d = Date::FromTotalSeconds(0);
+        if (DatabaseField(QVariant(text)).DateValue(d)) {
+            expected << d.SQLDateTime();
+        }
+    }
+    const std::optional<QList<Date>> dates = db.GetAllDates(f.site);
+    ASSERT_TRUE(dates);
+    QStringList got;
+    for (const Date& d : *dates) {
+        got << d.SQLDateTime();
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_GE(got.size(), 4);
+    EXPECT_EQ(db.GetAllDates(f.other).value().size(), 2);
+}
+
+// A file that this version wrote before an index was added gains it when it is
+// next opened for writing; a read-only file is left as it is.
+TEST(RankDBPlans, MissingIndexIsAddedWhenTheFileOpens) {
+    QString file;
+    {
+        auto db = dbtest::OpenRankDB();
+        file = db->DataBaseFile;
+        ASSERT_TRUE(db->SQLExecute(QStringLiteral("DROP INDEX keywords_keyword_urlId")));
+        db->CommitDB();
+    }
+    const QString countIndex =
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name='keywords_keyword_urlId'");
+    ASSERT_EQ(dbtest::Sqlite3(file, countIndex), QStringLiteral("0"));
+    {
+        cDB::SetApplicationVersion(QStringLiteral("2.2"));
+        RankDB readOnly;
+        readOnly.OpenReadOnly = true;
+        readOnly.NewDB(file);
+        EXPECT_EQ(readOnly.LastErrorCode, 0);
+    }
+    EXPECT_EQ(dbtest::Sqlite3(file, countIndex), QStringLiteral("0"));
+    { auto db = dbtest::OpenRankDB(); }
+    EXPECT_EQ(dbtest::Sqlite3(file, countIndex), QStringLiteral("1"));
+}
+
+// Statistics are gathered when asked after a check or an import, and when the
+// file closes; a read-only file gets none.
+TEST(RankDBPlans, OptimizeKeepsStatistics) {
+    const QString hasStats = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='sqlite_stat1'");
+    QString file;
+    {
+        Fixture f = MakeFixture();
+        file = f.db->DataBaseFile;
+        f.db->GetAllDates(f.site);
+        f.db->GetKeywordsCountForURL(f.site);
+        // The caller's work still open is not committed by it.
+        ASSERT_TRUE(f.db->SQLExecute(QStringLiteral("UPDATE keywords SET traffic=7 WHERE id=?"), {f.keyword}));
+        f.db->Optimize();
+        f.db->RollBackDB();
+        EXPECT_EQ(f.db->GetTrafficForKeyword(f.keyword), 0);
+        f.db->CommitDB();
+        // What the connection has queried since is what SQLite analyzes.
+        f.db->GetAllDates(f.site);
+        f.db->Optimize();
+        EXPECT_EQ(dbtest::Sqlite3(file, hasStats), QStringLiteral("1"));
+        ASSERT_TRUE(f.db->SQLExecute(QStringLiteral("DROP TABLE sqlite_stat1")));
+        f.db->CommitDB();
+        f.db->GetAllDates(f.site);
+        f.db->GetKeywordsCountForURL(f.site);
+    }
+    // Closed: optimized on the way out.
+    EXPECT_EQ(dbtest::Sqlite3(file, hasStats), QStringLiteral("1"));
+    ASSERT_TRUE(DropStatistics(file));
+    const QByteArray before = dbtest::Sha256(file);
+    {
+        RankDB readOnly;
+        readOnly.OpenReadOnly = true;
+        readOnly.NewDB(file);
+        readOnly.GetAllDates(2);
+        readOnly.Optimize();
+    }
+    EXPECT_EQ(dbtest::Sha256(file), before);
+}
