@@ -136,19 +136,23 @@ void BM_SearchKeywordsIn100k(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchKeywordsIn100k)->Unit(benchmark::kMillisecond);
 
-// The View menu's sort by visitors, then back to alphabetical.
-void BM_SortByVisitorsAndBack(benchmark::State& state) {
+// The View menu's sorts: by visitors (the rows' own comparison), then
+// alphabetically (the list's own), each from the other's order.
+void BM_SortKeywords100k(benchmark::State& state) {
     Data& data = TheData();
     auto list = MakeKeywordsList();
     list->ListKeywords(data.bigSite, QString());
+    const int column = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        list->SetSortedColumn(1);
+        state.PauseTiming();
+        list->SetSortedColumn(1 - column);
         list->Sort();
-        list->SetSortedColumn(0);
+        state.ResumeTiming();
+        list->SetSortedColumn(column);
         list->Sort();
     }
 }
-BENCHMARK(BM_SortByVisitorsAndBack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortKeywords100k)->Arg(1)->Arg(0)->ArgName("column")->Unit(benchmark::kMillisecond);
 
 // The first key of a type-ahead burst (the index is built) and a following one.
 void BM_TypeAheadIn100k(benchmark::State& state) {

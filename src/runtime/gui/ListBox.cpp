@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 
 namespace {
 const QString kRowsMime = QStringLiteral("application/x-quorvane-listbox-rows");
@@ -561,8 +562,23 @@ void ListBox::ColumnsChanged() {
 }
 
 void ListBox::LayoutChanged() {
+    if (layoutHolds_ > 0) {
+        layoutPending_ = true;
+        return;
+    }
     UpdateScrollBars();
     viewport()->update();
+}
+
+ListBox::LayoutHold::LayoutHold(ListBox& list) : list_(&list) {
+    ++list.layoutHolds_;
+}
+
+ListBox::LayoutHold::~LayoutHold() {
+    if (list_ && --list_->layoutHolds_ == 0 && list_->layoutPending_) {
+        list_->layoutPending_ = false;
+        list_->LayoutChanged();
+    }
 }
 
 // ---- Geometry ----------------------------------------------------------------------
@@ -797,10 +813,28 @@ void ListBox::Sort() {
         return;
     }
     EndEditing(true);
+    // A sort of many thousand rows makes millions of comparisons: each text
+    // is folded to one letter case once, when it is first compared, and the
+    // folded texts are compared as they are.
+    std::vector<QString> folded(rows_.size());
+    std::vector<bool> isFolded(rows_.size(), false);
+    auto text = [&](int row) -> const QString& {
+        if (!isFolded[row]) {
+            const std::vector<CellData>& cells = rows_[row].cells;
+            if (col < static_cast<int>(cells.size())) {
+                folded[row] = cells[col].text.toCaseFolded();
+            }
+            isFolded[row] = true;
+        }
+        return folded[row];
+    };
     auto less = [&](int a, int b) {
         int result = 0;
         if (!CompareRows(a, b, col, result)) {
-            result = Cell(a, col).compare(Cell(b, col), Qt::CaseInsensitive);
+            const QString& x = text(a);
+            const QString& y = text(b);
+            result = std::u16string_view(reinterpret_cast<const char16_t*>(x.utf16()), x.size())
+                         .compare(std::u16string_view(reinterpret_cast<const char16_t*>(y.utf16()), y.size()));
         }
         return dir * result < 0;
     };

@@ -126,6 +126,19 @@ public:
     void InsertFolder(int row, const QString& text, int depth = 0);
     void RemoveRow(int row);
     void DeleteAllRows();
+    // While one is alive, adding and removing rows leaves the scroll bars and
+    // the view alone; they are brought up to date once, when the last ends.
+    // For filling a list of many thousand rows.
+    class LayoutHold {
+    public:
+        explicit LayoutHold(ListBox& list);
+        ~LayoutHold();
+        LayoutHold(const LayoutHold&) = delete;
+        LayoutHold& operator=(const LayoutHold&) = delete;
+
+    private:
+        QPointer<ListBox> list_;
+    };
 
     // Cell texts. Cell(row, -1) is the row's texts joined by tabs, Cell(-1, col)
     // the column's texts joined by carriage returns, Cell(-1, -1) all rows
@@ -474,6 +487,8 @@ private:
     mutable bool widthsDirty_ = true;
     int lastIndex_ = -1;
     int selCount_ = 0;
+    int layoutHolds_ = 0;
+    bool layoutPending_ = false;
     int selectionType_ = SelectionSingle;
     int sortedColumn_ = -1;
     bool hierarchical_ = false;

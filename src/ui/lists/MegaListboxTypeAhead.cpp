@@ -16,11 +16,26 @@ void MegaListboxTypeAhead::Build(int rowCount, const std::function<QString(int)>
     }
     std::vector<int> order(static_cast<size_t>(rowCount));
     std::iota(order.begin(), order.end(), 0);
-    // Equal texts: the later row first.
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = folded[a].compare(folded[b]);
-        return c != 0 ? c < 0 : a > b;
-    });
+    const bool inTextOrder = std::is_sorted(folded.begin(), folded.end(),
+                                            [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+    if (inTextOrder) {
+        // A list sorted by this column already (the usual case): only the rows
+        // of equal texts change places.
+        for (size_t i = 0; i < order.size();) {
+            size_t j = i + 1;
+            while (j < order.size() && folded[j] == folded[i]) {
+                ++j;
+            }
+            std::reverse(order.begin() + static_cast<qsizetype>(i), order.begin() + static_cast<qsizetype>(j));
+            i = j;
+        }
+    } else {
+        // Equal texts: the later row first.
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = folded[a].compare(folded[b]);
+            return c != 0 ? c < 0 : a > b;
+        });
+    }
     keys_.clear();
     keys_.reserve(order.size());
     for (int r : order) {

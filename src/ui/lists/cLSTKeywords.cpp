@@ -29,6 +29,27 @@ QString CheckedIds(const ListBox& list, const std::function<qint64(int)>& id) {
 
 using SiteLists::Database;
 
+namespace {
+
+// A visitor count as a whole number: decimal digits read directly (a sort by
+// visitors reads millions of them), anything else as QString reads it (an
+// empty or non-numeric text counts as 0).
+int CountOf(const QString& text) {
+    if (text.isEmpty() || text.size() > 9) {
+        return text.toInt();
+    }
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return text.toInt();
+        }
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+} // namespace
+
 cLSTKeywords::cLSTKeywords(QWidget* parent) : MegaListbox(parent) {
     SetColumnCount(2);
 }
@@ -56,6 +77,7 @@ void cLSTKeywords::ListKeywords(qint64 urlId, const QString& filter) {
     QList<qint64> ids;
     QList<int> visitors;
     Database().GetkeywordsForURL(urlId, keywords, ids, visitors, filter);
+    LayoutHold hold(*this);
     for (qsizetype i = 0; i < keywords.size(); ++i) {
         AddKeywordRow(keywords[i], ids[i], QString::number(visitors[i]));
         Thread::Yield();
@@ -87,10 +109,12 @@ QString cLSTKeywords::GetSelectedKeywordsAsString() const {
 }
 
 int cLSTKeywords::VisitorCount(int row) {
-    if (Cell(row, 1).isEmpty()) {
-        SetCell(row, 1, QString::number(Database().GetTrafficForKeyword(GetKeywordID(row))));
+    QString count = Cell(row, 1);
+    if (count.isEmpty()) {
+        count = QString::number(Database().GetTrafficForKeyword(GetKeywordID(row)));
+        SetCell(row, 1, count);
     }
-    return Cell(row, 1).toInt();
+    return CountOf(count);
 }
 
 bool cLSTKeywords::CompareRows(int row1, int row2, int column, int& result) {

@@ -69,6 +69,24 @@ TEST(MegaListboxTypeAhead, IndexOrderEqualTextsAndEmptyLists) {
         QStringLiteral("s"), false, 0, 2, [&](int i) { return twins[i]; }, &row));
     EXPECT_EQ(row, 1); // the later row of equal texts comes first
 
+    // Lists already in text order and lists out of it follow the same rules.
+    struct Case {
+        QStringList texts;
+        std::vector<int> index;
+    };
+    const Case cases[] = {
+        {{"a", "B", "b", "b", "c"}, {0, 3, 2, 1, 4}},
+        {{"b", "a", "B", "a"}, {3, 1, 2, 0}},
+        {{"x", "X"}, {1, 0}},
+        {{"a", "b", "a"}, {2, 0, 1}},
+        {{"only"}, {0}},
+    };
+    for (const Case& c : cases) {
+        MegaListboxTypeAhead index;
+        index.Key(QStringLiteral("a"), false, 0, c.texts.size(), [&](int i) { return c.texts[i]; }, &row);
+        EXPECT_EQ(index.IndexRows(), c.index) << c.texts.join(QLatin1Char(',')).toStdString();
+    }
+
     MegaListboxTypeAhead empty;
     EXPECT_TRUE(empty.Key(QStringLiteral("a"), false, 0, 0, textOf, &row));
     EXPECT_EQ(row, -1);
