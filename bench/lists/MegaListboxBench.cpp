@@ -2,33 +2,15 @@
 // long list while scrolling (one frame each), and type-ahead on a long list
 // (the first key of a burst builds the index, the following keys search it).
 
+#include "BenchKeywords.h"
 #include "runtime/Date.h"
 #include "ui/lists/MegaListbox.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Keyword-like texts: two or three words from a small vocabulary plus a number.
-QStringList MakeKeywords(int count, quint32 seed) {
-    static const char* words[] = {"cheap",  "best",   "hotel",  "paris",   "flight", "review", "online", "buy",
-                                  "london", "garden", "rental", "service", "repair", "near",   "me",     "price"};
-    QRandomGenerator rng(seed);
-    QStringList out;
-    out.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const int n = 2 + int(rng.bounded(2));
-        QStringList parts;
-        for (int w = 0; w < n; ++w) {
-            parts << QString::fromLatin1(words[rng.bounded(16)]);
-        }
-        out << parts.join(QLatin1Char(' ')) + QLatin1Char(' ') + QString::number(rng.bounded(100000));
-    }
-    return out;
-}
 
 // A list set up like the main window's keywords list.
 std::unique_ptr<MegaListbox> MakeList(int rows) {
@@ -44,7 +26,7 @@ std::unique_ptr<MegaListbox> MakeList(int rows) {
     l->AddButton(button);
     l->OnGetButtonCaption = [](int row) { return QString::number(row % 1000); };
     l->SetColumnOptions(2, std::make_shared<MegaListOptions>(QStringList{"Daily", "Weekly"}));
-    const QStringList keywords = MakeKeywords(rows, 42);
+    const QStringList keywords = BenchKeywords::Make(rows, 42, 100000);
     for (int r = 0; r < rows; ++r) {
         l->AddRow(QStringList{keywords[r], QString::number(r % 100), QStringLiteral("Weekly"), QStringLiteral("+3")});
     }

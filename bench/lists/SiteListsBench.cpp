@@ -6,6 +6,7 @@
 
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
+#include "BenchKeywords.h"
 #include "runtime/Date.h"
 #include "ui/lists/cLSTKeywords.h"
 #include "ui/lists/cLSTWebSites.h"
@@ -14,31 +15,12 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kBigSite = 100000;
-
-// Keyword-like texts: two or three words from a small vocabulary plus a number.
-QStringList MakeKeywords(int count, quint32 seed) {
-    static const char* words[] = {"cheap",  "best",   "hotel",  "paris",   "flight", "review", "online", "buy",
-                                  "london", "garden", "rental", "service", "repair", "near",   "me",     "price"};
-    QRandomGenerator rng(seed);
-    QStringList out;
-    out.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const int n = 2 + int(rng.bounded(2));
-        QStringList parts;
-        for (int w = 0; w < n; ++w) {
-            parts << QString::fromLatin1(words[rng.bounded(16)]);
-        }
-        out << parts.join(QLatin1Char(' ')) + QLatin1Char(' ') + QString::number(rng.bounded(1000000));
-    }
-    return out;
-}
 
 // The rank database of the run: 20 websites, the fifth with 100,000 keywords,
 // the others with 200; visitor counts on a third of them.
@@ -55,7 +37,7 @@ struct Data {
         for (int s = 0; s < 20; ++s) {
             const qint64 site = d.AddURL(QStringLiteral("http://site%1.example/").arg(s));
             const int count = s == 4 ? kBigSite : 200;
-            const QStringList keywords = MakeKeywords(count, 7 + s);
+            const QStringList keywords = BenchKeywords::Make(count, 7 + s, 1000000);
             if (s == 4) {
                 bigSite = site;
                 bigKeywords = keywords;
