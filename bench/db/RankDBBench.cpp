@@ -33,6 +33,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <sqlite3.h>
 
@@ -333,10 +334,15 @@ ResultsQuery TheResultsQuery(qint64 rows, bool chosenKeywords) {
     return q;
 }
 
+// The rows the last results query gave.
+qint64 g_rowsRead = 0;
+
 void ReadAll(RankDB& db, const BoundSQL& sql) {
     std::unique_ptr<RecordSet> rs = db.SQLSelect(sql);
+    g_rowsRead = 0;
     for (; rs && !rs->EndOfFile(); rs->MoveNext()) {
         benchmark::DoNotOptimize(rs->IdxField(2).StringValue());
+        ++g_rowsRead;
     }
 }
 
@@ -427,6 +433,10 @@ void RunHotQuery(benchmark::State& state, const HotQuery& query, qint64 rows, bo
         state.counters["x_cli"] = ours / cli;
     }
     state.counters["statements"] = static_cast<double>(statements.size());
+    if (g_rowsRead > 0) {
+        state.counters["rows"] = static_cast<double>(g_rowsRead);
+        g_rowsRead = 0;
+    }
 }
 
 std::vector<qint64> Sizes() {
@@ -448,6 +458,13 @@ QString SizeName(qint64 rows) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A fresh process gives the top of its small heap back to the system each
+    // time a large record set is freed, and pays page faults for it at the
+    // next query; the running application, its heap full of windows, does
+    // not. Without this the first case of a run measured up to three times
+    // slower than the same case measured later.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     QCoreApplication app(argc, argv);
     cDB::SetApplicationVersion(QString::fromLatin1(cDB::kDefaultApplicationVersion));
     benchmark::Initialize(&argc, argv);

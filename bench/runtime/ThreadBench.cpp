@@ -8,6 +8,7 @@
 #include "runtime/Thread.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,7 @@ inline void Work(unsigned long long i) {
     for (int k = 0; k < 64; ++k) {
         x = x * 6364136223846793005ULL + 1442695040888963407ULL;
     }
-    g_sink += x;
+    g_sink = g_sink + x;
 }
 
 void RunInThread(const std::function<void()>& body) {
@@ -70,7 +71,41 @@ void BM_YieldOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(n));
 }
 
+// The two loops above, alternated within each iteration so that both meet the
+// same machine load; reports the loop with yields against the one without.
+void BM_YieldOverhead(benchmark::State& state) {
+    const auto n = static_cast<unsigned long long>(state.range(0));
+    double with = 0;
+    double without = 0;
+    bool yieldFirst = false;
+    auto timed = [n](bool yield) {
+        QElapsedTimer t;
+        t.start();
+        RunInThread([n, yield] {
+            for (unsigned long long i = 0; i < n; ++i) {
+                Work(i);
+                if (yield) {
+                    Thread::Yield();
+                }
+            }
+        });
+        return static_cast<double>(t.nsecsElapsed());
+    };
+    for (auto _ : state) {
+        if (yieldFirst) {
+            with += timed(true);
+            without += timed(false);
+        } else {
+            without += timed(false);
+            with += timed(true);
+        }
+        yieldFirst = !yieldFirst;
+    }
+    state.counters["overhead_pct"] = without > 0 ? (with / without - 1) * 100 : 0;
+}
+
 BENCHMARK(BM_YieldOnly)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YieldOverhead)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoopWithoutYield)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoopWithYield)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
