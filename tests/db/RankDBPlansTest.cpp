@@ -6,6 +6,7 @@
 // statements that matter at scale use the index named for them.
 
 #include "DbTestSupport.h"
+#include "db/SiteMatch.h"
 
 #include <functional>
 #include <sqlite3.h>
@@ -150,6 +151,13 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
                                                  f.engine, checkMoment, f.site);
          },
          {"SEARCH keywords USING COVERING INDEX keywords_keyword_urlId (keyword=?)"}},
+        {"answers of a check reused set-wise",
+         [&] {
+             db.CopyAnswersOfCheck(f.site, {QStringLiteral("shared words"), QStringLiteral("other words")}, {f.engine},
+                                   {f.other}, SiteMatch::ForWebsite(QStringLiteral("http://one.example/")),
+                                   Date(2012, 3, 8, 10, 0, 0));
+         },
+         {"SEARCH checks USING INDEX checks_keywordId_seId_dateChecked (keywordId=? AND seId=? AND dateChecked=?)"}},
         {"keywords and dates of one check",
          [&] {
              db.GetKeywordsForDate(day, f.site);
