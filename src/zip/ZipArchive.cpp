@@ -386,6 +386,11 @@ void ZipArchive::z_readCentralDirectory(bool mergeDitto) {
     }
     d->entries_1.resize(1);
     QHash<QByteArray, ZipEntry*> byName;
+    d->entries_1.reserve(size_t(expected) + 1);
+    byName.reserve(expected);
+    // Fields never change once locked, so entries without extra bytes share one.
+    auto noExtra = MakeZipExtraField(QByteArray());
+    noExtra->Lock();
     if (expected != 0 || dirSize > 0) {
         // dirSize was checked against the file above, so this allocation is
         // bounded by what the file holds.
@@ -421,8 +426,11 @@ void ZipArchive::z_readCentralDirectory(bool mergeDitto) {
             QByteArray extra = dir.mid(varStart + nameLen, extraLen);
             QByteArray comment = dir.mid(varStart + nameLen + extraLen, commentLength);
             pos = varStart + nameLen + extraLen + commentLength;
-            auto field = MakeZipExtraField(extra);
-            field->Lock();
+            std::shared_ptr<ZipExtraField> field = noExtra;
+            if (!extra.isEmpty()) {
+                field = MakeZipExtraField(extra);
+                field->Lock();
+            }
             auto entry = std::make_shared<ZipEntry>(d, std::move(header), name, field, std::move(comment));
             d->entries_1.push_back(entry);
             byName.insert(name.endsWith('/') ? name.chopped(1) : name, entry.get());
