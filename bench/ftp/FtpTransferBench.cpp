@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <random>
 
@@ -67,8 +68,12 @@ struct Peer {
 bool WaitFor(const std::function<bool()>& done) {
     QElapsedTimer t;
     t.start();
+    QTimer wake; // bounds each sleep below
+    wake.start(1000);
     while (!done() && t.elapsed() < 120000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Sleeps until something happens, so the wait does not take CPU time
+        // from the server.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return done();
 }
