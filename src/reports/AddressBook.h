@@ -35,6 +35,8 @@ public:
 
     // Reads the folder (the default one when empty).
     explicit AddressBook(const QString& folder = QString());
+    // A book with nothing in it, read from nowhere.
+    static AddressBook Empty() { return AddressBook(EmptyTag{}); }
 
     const QList<AddressBookGroup>& Groups() const { return groups_; }
     const QList<AddressBookContact>& Contacts() const { return contacts_; }
@@ -42,6 +44,8 @@ public:
     static QString DefaultFolder();
 
 private:
+    struct EmptyTag {};
+    explicit AddressBook(EmptyTag) {}
     QList<AddressBookGroup> groups_;
     QList<AddressBookContact> contacts_;
 };

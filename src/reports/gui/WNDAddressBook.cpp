@@ -139,7 +139,7 @@ std::unique_ptr<AddressBook> WNDAddressBook::ReadBook() {
         r.icon = Dialogs::Icon::Caution;
         r.parent = this;
         Dialogs::ShowMessage(r);
-        return std::make_unique<AddressBook>(QStringLiteral("/nonexistent-address-book"));
+        return std::make_unique<AddressBook>(AddressBook::Empty());
     }
 }
 
@@ -179,10 +179,14 @@ void WNDAddressBook::ListItems(const QString& search) {
         const QVariant tag = LSTGroups->CellTag(selected, 0);
         if (tag.isValid()) {
             const int position = groupOrder_.value(tag.toInt() - kGroupTagBase, -1);
-            const AddressBookGroup& known = groups_.at(position);
-            // The group as the book holds it now, when it is still there.
-            const bool same = position < book->Groups().size() && book->Groups().at(position).Name == known.Name;
-            cards = same ? book->Groups().at(position).Contacts : known.Contacts;
+            if (position < 0 || position >= groups_.size()) {
+                cards.clear();
+            } else {
+                // The group as the book holds it now, when it is still there.
+                const AddressBookGroup& known = groups_.at(position);
+                const bool same = position < book->Groups().size() && book->Groups().at(position).Name == known.Name;
+                cards = same ? book->Groups().at(position).Contacts : known.Contacts;
+            }
         }
         for (const AddressBookContact& c : cards) {
             if (!search.isEmpty() && !c.FirstName.contains(search, Qt::CaseInsensitive) &&

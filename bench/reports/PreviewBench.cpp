@@ -1,0 +1,88 @@
+// What a repaint of the report preview costs, on reports of 10 and 500 pages
+// (a results table on every page, as the rendering writes them): the preview
+// rasterises only the page at the top and the one after it, so the cost must
+// not grow with the report. The anchor is Qt Pdf rendering the same two pages
+// at the same size in the same run ("ratio_to_render").
+
+#include "pdf/PDFDocument.h"
+#include "pdf/PDFDocumentWriter.h"
+#include "pdf/PDFShapes.h"
+#include "reports/gui/cPDFViewers.h"
+#include "ui/controls/DoubleBufferCanvas.h"
+
+#include <QElapsedTimer>
+#include <QPdfDocument>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A letter page with a table of 30 rows × 6 cells: row backgrounds, cell
+// borders and a coloured bar in each rank cell.
+QString WriteReport(const QString& folder, int pages) {
+    PDFDocument doc;
+    for (int p = 0; p < pages; ++p) {
+        auto page = std::make_shared<PDFPage>(612, 792);
+        for (int row = 0; row < 30; ++row) {
+            const double top = 60 + row * 22;
+            auto band = std::make_shared<PDFRectangle>(36, top, 540, 22);
+            band->SetFill(true);
+            band->SetStroke(false);
+            band->SetFillColor(row % 2 ? 0xE8EFFA : 0xFFFFFF);
+            page->Append(band);
+            for (int cell = 0; cell < 6; ++cell) {
+                auto border = std::make_shared<PDFRectangle>(36 + cell * 90, top, 90, 22);
+                border->SetFill(false);
+                border->SetStroke(true);
+                page->Append(border);
+            }
+            auto bar = std::make_shared<PDFRectangle>(130, top + 6, 10 + (row * 7 + p) % 70, 10);
+            bar->SetFill(true);
+            bar->SetStroke(false);
+            bar->SetFillColor(0x159AF1);
+            page->Append(bar);
+        }
+        doc.AppendPage(page);
+    }
+    PDFDocumentWriter writer;
+    writer.SourceDocument = &doc;
+    const QString path = folder + QStringLiteral("/report-%1.pdf").arg(pages);
+    writer.WriteToFile(path);
+    return path;
+}
+
+void BM_PreviewRepaint(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = WriteReport(dir.path(), int(state.range(0)));
+    cPDFViewers viewer;
+    viewer.resize(700, 900);
+    viewer.show();
+    viewer.OpenPDF(path);
+    // Half-way down the report, between two pages.
+    viewer.verticalScroll->setValue(int(viewer.DocumentHeight / 2 + viewer.PageHeight / 3));
+    QPdfDocument anchor;
+    anchor.load(path);
+    const int first = viewer.GetPageFromY(viewer.verticalScroll->value()) - 1;
+    const QSize size(viewer.PageWidth, int(viewer.PageHeight));
+    qint64 paintNs = 0;
+    qint64 anchorNs = 0;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        t.start();
+        viewer.pictureCanvas->grab();
+        paintNs += t.nsecsElapsed();
+        state.PauseTiming();
+        t.start();
+        for (int page : {first, first + 1}) {
+            benchmark::DoNotOptimize(anchor.render(page, size).constBits());
+        }
+        anchorNs += t.nsecsElapsed();
+        state.ResumeTiming();
+    }
+    state.counters["ratio_to_render"] = anchorNs > 0 ? double(paintNs) / double(anchorNs) : 0.0;
+    state.counters["pages"] = double(state.range(0));
+}
+BENCHMARK(BM_PreviewRepaint)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond);
+
+} // namespace
