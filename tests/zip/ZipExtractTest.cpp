@@ -179,6 +179,27 @@ TEST_F(ZipExtract, HostileArchivesWriteNothingOutside) {
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/t/x")));
     }
     EXPECT_TRUE(QFileInfo::exists(P(QStringLiteral("run-absolute/in/base/etc/x"))));
+
+    // A link already in the destination (from an earlier run, say) is never
+    // written through.
+    const QString base = P(QStringLiteral("prelinked/base"));
+    const QString outside = P(QStringLiteral("prelinked/outside"));
+    QDir().mkpath(base);
+    QDir().mkpath(outside);
+    ASSERT_EQ(::symlink(outside.toUtf8().constData(), (base + QStringLiteral("/a")).toUtf8().constData()), 0);
+    ZipArchive a;
+    ASSERT_TRUE(a.Open(Make(QStringLiteral("hostile"), {QStringLiteral("link_then_write")}), false));
+    auto through = a.Entry(2);
+    EXPECT_FALSE(through->MakeDestination(base));
+    EXPECT_EQ(through->ErrorMessage(), QStringLiteral("The entry's path passes through a symbolic link"));
+    ASSERT_EQ(::symlink((outside + QStringLiteral("/victim")).toUtf8().constData(),
+                        (base + QStringLiteral("/file")).toUtf8().constData()),
+              0);
+    WriteFile(outside + QStringLiteral("/victim"), "keep");
+    auto plain = a.Entry(2);
+    EXPECT_TRUE(plain->Extract(base + QStringLiteral("/file"))) << plain->ErrorMessage().toStdString();
+    EXPECT_EQ(ReadFile(outside + QStringLiteral("/victim")), QByteArray("keep")) << "the link was replaced, not followed";
+    EXPECT_EQ(ReadFile(base + QStringLiteral("/file")), QByteArray("through the link"));
     struct stat st {};
     ASSERT_EQ(::lstat(P(QStringLiteral("run-setuid/in/base/tool")).toUtf8().constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0755u) << "setuid dropped";
