@@ -26,7 +26,8 @@ HostAndPath Split(const QString& address) {
     if (!url.isValid()) {
         return out;
     }
-    out.host = url.host().toLower();
+    // The ASCII form, so that an international name matches its "xn--" form.
+    out.host = url.host(QUrl::EncodeUnicode).toLower();
     while (out.host.endsWith(QLatin1Char('.'))) {
         out.host.chop(1);
     }
@@ -53,6 +54,11 @@ SiteMatch::SiteMatch(const QString& websiteAddress, bool treatWww, bool exact) :
     }
     host_ = WithoutWww(site.host, treatWww);
     path_ = site.path;
+    // An address given as its main page ("…/index.html") stands for its folder.
+    const qsizetype lastSlash = path_.lastIndexOf(QLatin1Char('/'));
+    if (lastSlash >= 0 && IsMainPageName(path_.mid(lastSlash + 1))) {
+        path_.truncate(lastSlash);
+    }
     while (path_.endsWith(QLatin1Char('/'))) {
         path_.chop(1);
     }

@@ -12,7 +12,9 @@
 //
 // With exact set only the website's address itself counts: the same host (no
 // host below it) and the website's path itself or its main page (the path
-// followed by nothing, "/", or a last segment named index.* or default.*).
+// followed by nothing, "/", or a last segment named index.* or default.*). A
+// website address that ends in such a main page stands for its folder.
+// Host names compare in their ASCII ("xn--") form.
 //
 // An address without a usable host gives a matcher that is not valid: it
 // matches nothing and Problem() says why.

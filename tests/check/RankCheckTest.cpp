@@ -629,11 +629,18 @@ TEST(SiteMatch, AResultIsTheWebsitesOnlyByItsHostAndPath) {
         {"example.com/shop", true, true, "http://example.com/shop/index.php", true},
         {"example.com/shop", true, true, "http://example.com/shop/red", false},
         {"example.com/shop", true, true, "http://example.com/", false},
+        // An address given as its main page stands for its folder.
+        {"http://www.example.com/index.html", true, true, "http://example.com/", true},
+        {"http://www.example.com/index.html", true, false, "http://example.com/about.html", true},
+        {"example.com/shop/default.aspx", true, true, "http://example.com/shop/", true},
+        // International names in either form.
+        {"http://b\xc3\xbc" "cher.example/", true, false, "http://xn--bcher-kva.example/x", true},
+        {"xn--bcher-kva.example", true, false, "http://www.b\xc3\xbc" "cher.example/", true},
     };
     for (const Case& c : cases) {
-        const SiteMatch site(QString::fromLatin1(c.site), c.treatWww, c.exact);
+        const SiteMatch site(QString::fromUtf8(c.site), c.treatWww, c.exact);
         EXPECT_TRUE(site.IsValid()) << c.site;
-        EXPECT_EQ(RankDB::UrlIsOurs(QString::fromLatin1(c.url), site), c.ours)
+        EXPECT_EQ(RankDB::UrlIsOurs(QString::fromUtf8(c.url), site), c.ours)
             << c.site << (c.treatWww ? " www" : "") << (c.exact ? " exact" : "") << " / " << c.url;
     }
     // An address without a host matches nothing and says why.
