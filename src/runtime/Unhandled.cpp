@@ -7,6 +7,8 @@
 #include <QDebug>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 namespace Runtime {
@@ -17,6 +19,14 @@ UnhandledHandler& Handler() {
     return h;
 }
 bool g_inTerminate = false;
+
+QString DemangledTypeName(const char* mangled) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    const QString name = QString::fromLatin1(status == 0 && readable ? readable : mangled);
+    std::free(readable);
+    return name;
+}
 } // namespace
 
 void SetUnhandledExceptionHandler(UnhandledHandler handler) { Handler() = std::move(handler); }
@@ -31,7 +41,7 @@ ExceptionInfo Describe(std::exception_ptr e) {
         info.errorNumber = r.ErrorNumber();
         info.trail = r.Trail();
     } catch (const std::exception& s) {
-        info.className = QString::fromLatin1(typeid(s).name());
+        info.className = DemangledTypeName(typeid(s).name());
         info.message = QString::fromUtf8(s.what());
     } catch (...) {
         info.className = QStringLiteral("unknown exception");

@@ -1,0 +1,146 @@
+#include "crash/CrashReport.h"
+
+#include "common/Maker.h"
+#include "search/HTTPSocketPlix.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QSysInfo>
+
+namespace CrashReport {
+
+namespace {
+Date& TheBuildDate() {
+    static Date d;
+    return d;
+}
+
+void AddField(QByteArray& body, const char* key, const QString& value) {
+    if (!body.isEmpty()) {
+        body += '&';
+    }
+    body += key;
+    body += '=';
+    body += value.toUtf8().toPercentEncoding();
+}
+} // namespace
+
+QString Url() {
+    return Maker::Url(QStringLiteral("/autocrashreporter.php"));
+}
+
+QString AppName() {
+    return QStringLiteral("Quorvane");
+}
+
+QString AppVersion() {
+    return QCoreApplication::applicationVersion();
+}
+
+QString SystemVersion() {
+    return QSysInfo::prettyProductName() + QLatin1Char(' ') + QSysInfo::kernelVersion();
+}
+
+void SetBuildDate(const Date& date) {
+    TheBuildDate() = date;
+}
+
+Date BuildDate() {
+    return TheBuildDate();
+}
+
+QString CrashLog(const Date& buildDate, const QString& crashText) {
+    return QStringLiteral("Build Date: ") + buildDate.LongDate() + QStringLiteral("\n\n") + crashText +
+           QStringLiteral("\n\n");
+}
+
+QByteArray Body(const CrashReportFields& fields) {
+    QByteArray body;
+    body.reserve(fields.crashLog.size() * 3 / 2 + 256);
+    body += "method=get";
+    AddField(body, "appname", AppName());
+    AddField(body, "appversion", AppVersion());
+    AddField(body, "sysversion", SystemVersion());
+    AddField(body, "name", fields.name);
+    AddField(body, "email", fields.email);
+    AddField(body, "message", fields.message);
+    AddField(body, "crashlog", fields.crashLog);
+    return body;
+}
+
+bool IsAccepted(int status, const QByteArray& content) {
+    return status >= 200 && status < 300 &&
+           content.trimmed().toLower().startsWith("success");
+}
+
+QString SuccessText() {
+    return QStringLiteral("Report submitted successfully!\n\nYour bug report has been successfully sent. If you "
+                          "entered your email address we will get back to you if needed.");
+}
+
+QString RejectedText(int status, const QByteArray& content) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString reply = utf8(content.left(kShownReplyChars * 4));
+    return QStringLiteral("Report failed to be submitted!\n\nError Code: ") + QString::number(status) +
+           QStringLiteral("\nResult: ") + reply.left(kShownReplyChars) + QStringLiteral("...");
+}
+
+QString SocketErrorText(int code) {
+    return QStringLiteral("Report failed to be submitted!\n\nError Code: ") + QString::number(code);
+}
+
+QString NoEmailQuestion() {
+    return QStringLiteral("You have not specified an e-mail address. Are you sure you wish to still submit this bug "
+                          "report?");
+}
+
+QString NoEmailExplanation() {
+    return QStringLiteral("If we cannot reproduce this error from the details in the crash log, we may need to "
+                          "contact you for more information. Additionally, without specifying an e-mail address, "
+                          "we will not be able to contact you when this bug has been resolved.");
+}
+
+} // namespace CrashReport
+
+CrashReportSender::CrashReportSender(QObject* parent) : QObject(parent), socket_(new HTTPSocketPlix(this)) {
+    socket_->SetTransferTimeout(kTimeOutMs);
+    socket_->OnPageReceived = [this](const QString&, int status, const InternetHeaders&, const QByteArray& content) {
+        sending_ = false;
+        if (CrashReport::IsAccepted(status, content)) {
+            if (OnAccepted) {
+                OnAccepted();
+            }
+        } else if (OnFailed) {
+            OnFailed(CrashReport::RejectedText(status, content));
+        }
+    };
+    socket_->OnError = [this](int code) {
+        sending_ = false;
+        if (OnFailed) {
+            OnFailed(CrashReport::SocketErrorText(code));
+        }
+    };
+}
+
+CrashReportSender::~CrashReportSender() {
+    Close();
+}
+
+void CrashReportSender::SetTimeOut(int ms) {
+    socket_->SetTransferTimeout(ms);
+}
+
+void CrashReportSender::Send(const CrashReportFields& fields) {
+    if (socket_->WillBeDestroyed()) {
+        return;
+    }
+    sending_ = true;
+    socket_->SetPostContent(CrashReport::Body(fields), QStringLiteral("application/x-www-form-urlencoded"));
+    socket_->Post(CrashReport::Url());
+}
+
+void CrashReportSender::Close() {
+    sending_ = false;
+    socket_->ClosePlix();
+}

@@ -1,0 +1,65 @@
+#include "crash/gui/WNDCrashQuit.h"
+
+#include "crash/gui/CrashWindowParts.h"
+
+#include "reports/gui/DialogSupport.h"
+#include "ui/controls/cAppIcon.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+WNDCrashQuit::WNDCrashQuit() : WindowMenuWindow(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    using namespace CrashWindowParts;
+    SetFixedModalFrame(this, QString(), 475, 140);
+
+    cvsAppIcon = new cAppIcon(Content());
+    lblBigBoldInfo = MakeLabel(QStringLiteral("This program may have become unstable due to the recent malfunction. "
+                                              "What would you like to do?"),
+                               Content(), Bold | Wrapping);
+    lblSmallInfo = MakeLabel(
+        QStringLiteral("Choosing to leave the program running may result in data loss, or continued instability."),
+        Content(), Small | Wrapping);
+    btnKeepOpen = new QPushButton(QStringLiteral("Keep Open"), Content());
+    btnForceQuit = new QPushButton(QStringLiteral("Force Quit"), Content());
+    for (QPushButton* b : {btnKeepOpen, btnForceQuit}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    Place(cvsAppIcon, 20, 14, 64, 64);
+    Place(lblBigBoldInfo, 96, 14, 359, 32);
+    Place(lblSmallInfo, 96, 54, 359, 26);
+    Place(btnKeepOpen, 241, 100, 101, 20);
+    Place(btnForceQuit, 354, 100, 101, 20);
+    setTabOrder(btnForceQuit, btnKeepOpen);
+    connect(btnForceQuit, &QPushButton::clicked, this, [this] { btnForceQuit_Action(); });
+    connect(btnKeepOpen, &QPushButton::clicked, this, [this] { btnKeepOpen_Action(); });
+}
+
+void WNDCrashQuit::ShowModal() {
+    DialogSupport::RunSheet(this, nullptr);
+}
+
+void WNDCrashQuit::btnForceQuit_Action() {
+    iChoice = 1;
+    chosen_ = true;
+    CloseWindowNow();
+}
+
+void WNDCrashQuit::btnKeepOpen_Action() {
+    iChoice = 0;
+    chosen_ = true;
+    CloseWindowNow();
+}
+
+bool WNDCrashQuit::CancelClose(bool appQuitting) {
+    // Only its buttons close the dialog.
+    return !chosen_ && !appQuitting;
+}
+
+void WNDCrashQuit::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        return;
+    }
+    WindowMenuWindow::keyPressEvent(e);
+}

@@ -1,0 +1,229 @@
+// Sending a crash report to a real HTTPS server on 127.0.0.1: the body the
+// server reads back, how each kind of answer (or none) ends, and the report
+// window around it.
+
+#include "CrashTestSupport.h"
+
+#include "crash/CrashReport.h"
+#include "crash/gui/WNDCrashReporter.h"
+#include "runtime/Dialogs.h"
+#include "runtime/HTTPSocket.h"
+#include "TestSupport.h"
+#include "ui/controls/TextAreaUndo.h"
+#include "ui/controls/TextFieldUndo.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Field(const QJsonObject& record, const QString& key) {
+    const QJsonArray values = record.value(QStringLiteral("fields")).toObject().value(key).toArray();
+    return values.size() == 1 ? values[0].toString() : QStringLiteral("<%1 values>").arg(values.size());
+}
+
+struct Outcome {
+    bool done = false;
+    bool accepted = false;
+    QString text;
+};
+
+Outcome SendAndWait(CrashReportSender& sender, const CrashReportFields& fields, int timeoutMs = 10000) {
+    Outcome o;
+    sender.OnAccepted = [&] { o.done = o.accepted = true; };
+    sender.OnFailed = [&](const QString& text) {
+        o.done = true;
+        o.text = text;
+    };
+    sender.Send(fields);
+    qvtest::WaitUntil([&] { return o.done; }, timeoutMs);
+    sender.OnAccepted = nullptr;
+    sender.OnFailed = nullptr;
+    return o;
+}
+
+} // namespace
+
+TEST(CrashReportSend, ServerReadsEveryFieldBackExactlyInOrder) {
+    CrashReportServer server;
+    ASSERT_TRUE(server.ok);
+    QCoreApplication::setApplicationVersion(QStringLiteral("5.2.1"));
+    CrashReportFields fields;
+    fields.name = QStringLiteral("Zoë Ångström & Co = 1+1");
+    fields.email = QStringLiteral(" a+b@example.com");
+    fields.message = QStringLiteral("Clicked Check\r\nthen waited\rand\nquit %20 ;?#");
+    fields.crashLog =
+        CrashReport::CrashLog(Date::FromTotalSeconds(3413445339.0),
+                              QStringLiteral("Error Type: IOException\n\n-\n0 quorvane main + 12\n\nError Number: -3"));
+    CrashReportSender sender;
+    const Outcome o = SendAndWait(sender, fields);
+    EXPECT_TRUE(o.accepted) << o.text.toStdString();
+    const QList<QJsonObject> records = server.Records();
+    ASSERT_EQ(records.size(), 1);
+    const QJsonObject& r = records[0];
+    EXPECT_EQ(r.value(QStringLiteral("path")).toString(), QStringLiteral("/success/autocrashreporter.php"));
+    EXPECT_EQ(r.value(QStringLiteral("content_type")).toString(),
+              QStringLiteral("application/x-www-form-urlencoded"));
+    QStringList keys;
+    for (const QJsonValue& k : r.value(QStringLiteral("keys")).toArray()) {
+        keys << k.toString();
+    }
+    EXPECT_EQ(keys.join(QLatin1Char(',')),
+              QStringLiteral("method,appname,appversion,sysversion,name,email,message,crashlog"));
+    EXPECT_EQ(Field(r, QStringLiteral("method")), QStringLiteral("get"));
+    EXPECT_EQ(Field(r, QStringLiteral("appname")), QStringLiteral("Quorvane"));
+    EXPECT_EQ(Field(r, QStringLiteral("appversion")), QStringLiteral("5.2.1"));
+    EXPECT_EQ(Field(r, QStringLiteral("sysversion")), CrashReport::SystemVersion());
+    EXPECT_EQ(Field(r, QStringLiteral("name")), fields.name);
+    EXPECT_EQ(Field(r, QStringLiteral("email")), fields.email);
+    EXPECT_EQ(Field(r, QStringLiteral("message")), fields.message);
+    EXPECT_EQ(Field(r, QStringLiteral("crashlog")), fields.crashLog);
+    EXPECT_TRUE(fields.crashLog.startsWith(QStringLiteral("Build Date: ") +
+                                           Date::FromTotalSeconds(3413445339.0).LongDate() +
+                                           QStringLiteral("\n\nError Type: ")));
+    EXPECT_TRUE(fields.crashLog.endsWith(QStringLiteral("Error Number: -3\n\n")));
+}
+
+TEST(CrashReportSend, EmptyFieldsStillSendTheirKeys) {
+    CrashReportServer server;
+    ASSERT_TRUE(server.ok);
+    CrashReportSender sender;
+    EXPECT_TRUE(SendAndWait(sender, CrashReportFields()).accepted);
+    const QList<QJsonObject> records = server.Records();
+    ASSERT_EQ(records.size(), 1);
+    for (const char* key : {"name", "email", "message", "crashlog"}) {
+        EXPECT_EQ(Field(records[0], QString::fromLatin1(key)), QString()) << key;
+    }
+}
+
+TEST(CrashReportSend, EachAnswerEndsAsItShould) {
+    CrashReportServer server;
+    ASSERT_TRUE(server.ok);
+    struct Case {
+        const char* mode;
+        bool accepted;
+        QString textStart; // of the failure message
+    };
+    const QList<Case> cases = {
+        {"success", true, {}},
+        {"caps", true, {}},
+        {"unsuccessful", false,
+         QStringLiteral("Report failed to be submitted!\n\nError Code: 200\nResult: unsuccessful...")},
+        {"error500", false, QStringLiteral("Report failed to be submitted!\n\nError Code: 500\nResult: success...")},
+        {"garbage", false, QStringLiteral("Report failed to be submitted!\n\nError Code: 200\nResult: ")},
+        {"stall", false,
+         QStringLiteral("Report failed to be submitted!\n\nError Code: ") + QString::number(HTTPSocket::kTimedOutCode)},
+        {"drop", false, QStringLiteral("Report failed to be submitted!\n\nError Code: ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        server.UseMode(QString::fromLatin1(c.mode));
+        CrashReportSender sender;
+        sender.SetTimeOut(1500);
+        const Outcome o = SendAndWait(sender, CrashReportFields());
+        ASSERT_TRUE(o.done);
+        EXPECT_EQ(o.accepted, c.accepted) << o.text.toStdString();
+        EXPECT_FALSE(sender.IsSending());
+        if (!c.accepted) {
+            EXPECT_TRUE(o.text.startsWith(c.textStart)) << o.text.toStdString();
+            const QString result = o.text.section(QStringLiteral("\nResult: "), 1);
+            EXPECT_LE(result.size(), CrashReport::kShownReplyChars + 3);
+        }
+    }
+}
+
+TEST(CrashReportSend, LongReplyIsCutTo768Characters) {
+    const QString text = CrashReport::RejectedText(404, QByteArray(5000, 'x'));
+    EXPECT_EQ(text, QStringLiteral("Report failed to be submitted!\n\nError Code: 404\nResult: ") +
+                        QString(768, QLatin1Char('x')) + QStringLiteral("..."));
+    EXPECT_FALSE(CrashReport::IsAccepted(200, "unsuccessful"));
+    EXPECT_FALSE(CrashReport::IsAccepted(503, "success"));
+    EXPECT_TRUE(CrashReport::IsAccepted(201, "\r\n Success: stored"));
+}
+
+namespace {
+
+class CrashWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.ok);
+        Dialogs::ClearMessageLog();
+        Dialogs::SetMessageResponder([this](const Dialogs::MessageRequest& r) {
+            messages << r.message;
+            return answerYes ? Dialogs::Button::Action : Dialogs::Button::Cancel;
+        });
+        window = new WNDCrashReporter();
+        window->sktReport->SetTimeOut(1500);
+        window->txtCrashReport->SetText(QStringLiteral("Error Type: IOException\n\n-\n\nError Number: 0"));
+        window->ShowWindow();
+    }
+    void TearDown() override {
+        Dialogs::SetMessageResponder(nullptr);
+        if (window) {
+            window->CloseWindowNow(true);
+        }
+        qvtest::Pump(20);
+    }
+
+    CrashReportServer server;
+    QPointer<WNDCrashReporter> window;
+    QStringList messages;
+    bool answerYes = true;
+};
+
+} // namespace
+
+TEST_F(CrashWindowTest, EmptyEMailAsksFirstAndNoSendsNothing) {
+    answerYes = false;
+    window->btnSubmitReport->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], CrashReport::NoEmailQuestion());
+    EXPECT_TRUE(window->btnSubmitReport->isEnabled());
+    qvtest::Pump(300);
+    EXPECT_TRUE(server.Records().isEmpty());
+
+    // One space counts as an address: no question.
+    messages.clear();
+    window->txtEMail->SetText(QStringLiteral(" "));
+    window->btnSubmitReport->click();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(window->btnSubmitReport->isEnabled());
+    EXPECT_FALSE(window->arwBusy->isHidden());
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !window; }));
+    EXPECT_EQ(messages, QStringList{CrashReport::SuccessText()});
+    EXPECT_EQ(server.Records().size(), 1);
+}
+
+TEST_F(CrashWindowTest, FailureKeepsTheWindowAndTheNextSubmitSendsTheEditedLog) {
+    window->txtEMail->SetText(QStringLiteral("me@example.com"));
+    server.UseMode(QStringLiteral("unsuccessful"));
+    window->btnSubmitReport->click();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !messages.isEmpty(); }));
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Report failed to be submitted!")));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->btnSubmitReport->isEnabled());
+    EXPECT_TRUE(window->arwBusy->isHidden());
+
+    window->txtCrashReport->SetText(QStringLiteral("edited by the user"));
+    server.UseMode(QStringLiteral("success"));
+    window->btnSubmitReport->click();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !window; }));
+    const QList<QJsonObject> records = server.Records();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_TRUE(Field(records[1], QStringLiteral("crashlog")).endsWith(QStringLiteral("\n\nedited by the user\n\n")));
+}
+
+TEST_F(CrashWindowTest, DismissDuringASendShowsNothingLater) {
+    window->txtEMail->SetText(QStringLiteral("me@example.com"));
+    server.UseMode(QStringLiteral("slow"));
+    window->btnSubmitReport->click();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !server.Records().isEmpty(); }));
+    window->btnQuit->click();
+    EXPECT_TRUE(!window || window->IsClosing());
+    qvtest::Pump(2600);
+    EXPECT_TRUE(messages.isEmpty());
+}
