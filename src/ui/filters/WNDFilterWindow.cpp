@@ -1,0 +1,569 @@
+#include "ui/filters/WNDFilterWindow.h"
+
+#include "common/LocalizedStrings.h"
+#include "common/MGlobals.h"
+#include "common/Resources.h"
+#include "db/DBGlobals.h"
+#include "runtime/Picture.h"
+#include "ui/controls/EnhancedPopup.h"
+#include "ui/controls/FocusField.h"
+#include "ui/lists/MegaListbox.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
+
+namespace WNDFilterWindowStrings {
+QV_LOCALIZED(kIsEqualTo, "WNDFilterWindow", "Is equal to")
+QV_LOCALIZED(kIsNotEqualTo, "WNDFilterWindow", "Is not equal to")
+QV_LOCALIZED(kContains, "WNDFilterWindow", "Contains")
+QV_LOCALIZED(kDoesNotContains, "WNDFilterWindow", "Does not contain")
+QV_LOCALIZED(kBeginsWith, "WNDFilterWindow", "Begins with")
+QV_LOCALIZED(kEndsWith, "WNDFilterWindow", "Ends with")
+QV_LOCALIZED(kIsGreaterThan, "WNDFilterWindow", "Is greater than")
+QV_LOCALIZED(kIsLessThan, "WNDFilterWindow", "Is less than")
+QV_LOCALIZED(kIsInTheNext, "WNDFilterWindow", "Is in the next")
+QV_LOCALIZED(kWasInTheLast, "WNDFilterWindow", "Was in the last")
+QV_LOCALIZED(kCreateMsg, "WNDFilterWindow", "Create a new filter based on the following conditions")
+QV_LOCALIZED(kFollowingCriteriaMsg, "WNDFilterWindow", "of the following criteria are met")
+QV_LOCALIZED(kNewFilterName, "WNDFilterWindow", "New Filter")
+QV_LOCALIZED(kNotANumber, "WNDFilterWindow", "Please enter a whole number for \"%1\".")
+QV_LOCALIZED(kNotANumberMSG, "WNDFilterWindow",
+             "\"%1\" is not a whole number. Numbers may have a sign and at most 18 digits.")
+QV_LOCALIZED(kConditionRefused, "WNDFilterWindow", "The conditions of this filter cannot be used.")
+QV_LOCALIZED(kConditionRefusedMSG, "WNDFilterWindow",
+             "They are not conditions this window writes (%1). Please specify the criteria again; the stored "
+             "conditions are not used.")
+} // namespace WNDFilterWindowStrings
+
+using namespace WNDFilterWindowStrings;
+
+namespace {
+
+const char* const kColumnHeadings[] = {"Found URL", "Rank",          "Last Rank", "Change",          "Keyword",
+                                       "Title",     "Search Engine", "Visitors",  "Visitors Change", "Last Visitors"};
+const char* const kColumnKinds[] = {"string", "integer", "integer", "integer", "string",
+                                    "string", "string",  "integer", "integer", "integer"};
+constexpr int kNumberMaskDigits = 16;
+
+QStringList TextOperators() {
+    return {kIsEqualTo(), kIsNotEqualTo(), kContains(), kDoesNotContains(), kBeginsWith(), kEndsWith()};
+}
+QStringList NumberOperators() {
+    return {kIsEqualTo(), kIsGreaterThan(), kIsLessThan()};
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, bool small) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    QFont f = l->font();
+    if (small) {
+        f.setPointSizeF(f.pointSizeF() * 0.85);
+    }
+    l->setFont(f);
+    return l;
+}
+
+void SetupField(FocusField* field) {
+    field->setLineWrapMode(QTextEdit::NoWrap);
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setAcceptRichText(false);
+}
+
+// A one-line field: line ends typed or pasted are dropped.
+void KeepOneLine(FocusField* field, int maxChars) {
+    QObject::connect(field, &QTextEdit::textChanged, field, [field, maxChars] {
+        const QString t = field->Text();
+        QString clean = t;
+        clean.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QChar(QChar::ParagraphSeparator));
+        if (maxChars > 0 && clean.size() > maxChars) {
+            clean.truncate(maxChars);
+        }
+        if (clean != t) {
+            field->SetText(clean);
+            field->SetSelStart(static_cast<int>(clean.size()));
+        }
+    });
+}
+
+} // namespace
+
+WNDFilterWindow::WNDFilterWindow() : WindowMenuWindow(nullptr, Qt::Dialog) {
+    DBGlobals::SetColumns();
+    IgnoreFromWindowMenu = true;
+    SetTitle(QStringLiteral("Filter Window"));
+    SetSize(614, 346);
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+    QWidget* c = Content();
+
+    txtFilterName = new FocusField(c);
+    SetupField(txtFilterName);
+    KeepOneLine(txtFilterName, 200);
+    txtFilterName->SetText(kNewFilterName());
+    Place(txtFilterName, 105, 78, 489, 22);
+
+    LSTColumns = new MegaListbox(c);
+    LStToShow = new MegaListbox(c);
+    for (MegaListbox* l : {LSTColumns, LStToShow}) {
+        l->SetColumnCount(1);
+        l->SetHasHeading(true);
+        l->SetTextFont(QStringLiteral("SmallSystem"));
+        l->SetDefaultRowHeight(18);
+        l->SetSelectionType(ListBox::SelectionSingle);
+        l->OnSortColumn = [](int) { return true; };
+    }
+    LSTColumns->SetHeading(0, QStringLiteral("Available Columns"));
+    LStToShow->SetHeading(0, QStringLiteral("Columns To Show"));
+    Place(LSTColumns, 20, 119, 253, 79);
+    BevelButton1 = new QPushButton(QStringLiteral(">>"), c);
+    BevelButton1->setEnabled(false);
+    Place(BevelButton1, 277, 119, 60, 36);
+    BevelButton2 = new QPushButton(QStringLiteral("<<"), c);
+    BevelButton2->setEnabled(false);
+    Place(BevelButton2, 277, 162, 60, 36);
+    Place(LStToShow, 341, 119, 253, 79);
+    LSTColumns->OnChange = [this] { BevelButton1->setEnabled(LSTColumns->SelCount() > 0); };
+    LStToShow->OnChange = [this] { BevelButton2->setEnabled(LStToShow->SelCount() > 0); };
+    connect(BevelButton1, &QPushButton::clicked, this, [this] { BevelButton1_Action(); });
+    connect(BevelButton2, &QPushButton::clicked, this, [this] { BevelButton2_Action(); });
+
+    ImageWellBack = new QFrame(c);
+    ImageWellBack->setFrameShape(QFrame::StyledPanel);
+    ImageWellBack->setFrameShadow(QFrame::Sunken);
+    Place(ImageWellBack, 20, 249, 574, 45);
+
+    StaticText1 = MakeLabel(c, kCommonStrings::kIf(), true);
+    Place(StaticText1, 20, 216, 15, 20);
+    popAnyAll = new QComboBox(c);
+    popAnyAll->addItems({kCommonStrings::kAny(), kCommonStrings::kAll()});
+    popAnyAll->setCurrentIndex(0);
+    Place(popAnyAll, 35, 217, 65, 20);
+    StaticText2 = MakeLabel(c, kFollowingCriteriaMsg(), true);
+    Place(StaticText2, 108, 215, 165, 20);
+
+    PushButton1 = new QPushButton(kCommonStrings::kOK(), c);
+    PushButton1->setDefault(true);
+    PushButton1->setAutoDefault(true);
+    Place(PushButton1, 514, 306, 80, 20);
+    PushButton2 = new QPushButton(kCommonStrings::kCancel(), c);
+    PushButton2->setAutoDefault(false);
+    Place(PushButton2, 422, 306, 80, 20);
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+
+    Canvas1 = new QLabel(c);
+    Canvas1->setFocusPolicy(Qt::NoFocus);
+    if (PicturePtr p = Resources::GetPNGPicture(QStringLiteral("new-filter.png"))) {
+        Canvas1->setPixmap(QPixmap::fromImage(p->ComposedImage().copy(0, 0, 32, 32)));
+    }
+    Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Place(Canvas1, 20, 14, 32, 32);
+    StaticText3 = MakeLabel(c, kCreateMsg(), false);
+    Place(StaticText3, 64, 14, 530, 32);
+    Separator1 = new QFrame(c);
+    Separator1->setFrameShape(QFrame::HLine);
+    Separator1->setFrameShadow(QFrame::Sunken);
+    Place(Separator1, 20, 58, 574, 1);
+    StaticText4 = MakeLabel(c, QStringLiteral("Filter Name:"), false);
+    Place(StaticText4, 20, 78, 80, 20);
+    StaticText5 = MakeLabel(c, QStringLiteral("Group By:"), false);
+    Place(StaticText5, 20, 306, 100, 20);
+    popGroupBY = new EnhancedPopup(c);
+    Place(popGroupBY, 93, 306, 172, 20);
+
+    // The controls' Open: the column lists, the grouping popup, row 0.
+    const QStringList& db = DBGlobals::DBColumns();
+    const QStringList& headers = DBGlobals::HeaderColumns();
+    for (int i = 0; i < db.size(); ++i) {
+        LSTColumns->AddRow(headers[i]);
+        LSTColumns->SetCellTag(LSTColumns->LastIndex(), 0, db[i]);
+        popGroupBY->AddRow(headers[i], db[i]);
+    }
+    LSTColumns->SetListIndex(0);
+    popGroupBY->SetListIndex(6);
+    rows_.append(NewRow(nextIndex_++, 262));
+    Row(0)->BBAdd->move(551, 261);
+    Row(0)->BBRemove->move(524, 261);
+    Row(0)->lblDaysOld->move(463, 263);
+
+    // The order of the controls, for the platform's own Tab outside the rows.
+    QWidget::setTabOrder(txtFilterName, LSTColumns);
+    QWidget::setTabOrder(LSTColumns, BevelButton1);
+    QWidget::setTabOrder(BevelButton1, BevelButton2);
+    QWidget::setTabOrder(BevelButton2, LStToShow);
+    installEventFilter(this);
+    txtFilterName->installEventFilter(this);
+}
+
+WNDFilterWindow::~WNDFilterWindow() {
+    qDeleteAll(rows_);
+}
+
+// ---------------------------------------------------------------- criteria rows
+
+WNDFilterWindow::CriteriaRow* WNDFilterWindow::NewRow(int index, int top) {
+    QWidget* c = Content();
+    auto* r = new CriteriaRow;
+    r->index = index;
+    r->popCriteria = new EnhancedPopup(c);
+    for (int i = 0; i < 10; ++i) {
+        r->popCriteria->AddRow(QString::fromLatin1(kColumnHeadings[i]), QString::fromLatin1(kColumnKinds[i]));
+    }
+    r->popCriteria->SetListIndex(0);
+    Place(r->popCriteria, 37, top, 180, 20);
+    r->popType = new QComboBox(c);
+    r->popType->addItems(TextOperators());
+    r->popType->setCurrentIndex(0);
+    Place(r->popType, 229, top, 134, 20);
+    r->txtContent = new FocusField(c);
+    SetupField(r->txtContent);
+    KeepOneLine(r->txtContent, 0);
+    r->txtContent->setProperty("numberMask", false);
+    connect(r->txtContent, &QTextEdit::textChanged, this, [this, f = r->txtContent] { ApplyNumberMask(f); });
+    Place(r->txtContent, 376, top, 137, 20);
+    r->lblDaysOld = MakeLabel(c, kCommonStrings::kDays(), true);
+    r->lblDaysOld->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    r->lblDaysOld->hide();
+    Place(r->lblDaysOld, 463, top, 50, 20);
+    r->BBRemove = new QToolButton(c);
+    r->BBRemove->setText(QStringLiteral("-"));
+    r->BBRemove->setEnabled(false);
+    r->BBRemove->setFocusPolicy(Qt::NoFocus);
+    Place(r->BBRemove, 524, top, 27, 25);
+    r->BBAdd = new QToolButton(c);
+    r->BBAdd->setText(QStringLiteral("+"));
+    r->BBAdd->setFocusPolicy(Qt::NoFocus);
+    Place(r->BBAdd, 551, top, 27, 25);
+    for (QToolButton* b : {r->BBRemove, r->BBAdd}) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+    }
+    r->popCriteria->OnChange = [this, index] { popCriteria_Change(index); };
+    connect(r->BBAdd, &QToolButton::clicked, this, [this, index] { BBAdd_Action(index); });
+    connect(r->BBRemove, &QToolButton::clicked, this, [this, index] { BBRemove_Action(index); });
+    r->txtContent->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(r->popCriteria), static_cast<QWidget*>(r->popType),
+                       static_cast<QWidget*>(r->txtContent), static_cast<QWidget*>(r->lblDaysOld),
+                       static_cast<QWidget*>(r->BBRemove), static_cast<QWidget*>(r->BBAdd)}) {
+        w->show();
+    }
+    r->lblDaysOld->hide();
+    return r;
+}
+
+WNDFilterWindow::CriteriaRow* WNDFilterWindow::Row(int index) {
+    for (CriteriaRow* r : rows_) {
+        if (r->index == index) {
+            return r;
+        }
+    }
+    return nullptr;
+}
+
+QList<WNDFilterWindow::CriteriaRow*> WNDFilterWindow::RowsByIndex() {
+    QList<CriteriaRow*> l = rows_;
+    std::sort(l.begin(), l.end(), [](CriteriaRow* a, CriteriaRow* b) { return a->index < b->index; });
+    return l;
+}
+
+QList<WNDFilterWindow::CriteriaRow*> WNDFilterWindow::RowsOnScreen() {
+    QList<CriteriaRow*> l = rows_;
+    std::sort(l.begin(), l.end(), [](CriteriaRow* a, CriteriaRow* b) { return a->BBAdd->y() < b->BBAdd->y(); });
+    return l;
+}
+
+void WNDFilterWindow::popCriteria_Change(int index) {
+    CriteriaRow* r = Row(index);
+    if (!r) {
+        return;
+    }
+    r->popType->clear();
+    const bool number = r->popCriteria->RowTag(r->popCriteria->ListIndex()).toString() == QLatin1String("integer");
+    r->txtContent->setProperty("numberMask", number);
+    if (number) {
+        r->popType->addItems(NumberOperators());
+        ApplyNumberMask(r->txtContent);
+    } else {
+        r->popType->addItems(TextOperators());
+        r->lblDaysOld->hide();
+        r->txtContent->resize(137, r->txtContent->height());
+    }
+    r->popType->setCurrentIndex(0);
+}
+
+void WNDFilterWindow::ApplyNumberMask(FocusField* field) {
+    if (!field->property("numberMask").toBool()) {
+        return;
+    }
+    // Sixteen digit places; a leading sign is let through so that falls in
+    // rank or visitors (negative changes) can be compared too.
+    const QString t = field->Text();
+    QString clean;
+    int digits = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar ch = t[i];
+        if (clean.isEmpty() && (ch == QLatin1Char('-') || ch == QLatin1Char('+'))) {
+            clean += ch;
+        } else if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9') && digits < kNumberMaskDigits) {
+            clean += ch;
+            ++digits;
+        }
+    }
+    if (clean != t) {
+        field->SetText(clean);
+        field->SetSelStart(static_cast<int>(clean.size()));
+    }
+}
+
+void WNDFilterWindow::AddControl(int a) {
+    CriteriaRow* above = Row(a);
+    if (!above) {
+        return;
+    }
+    const int step = above->BBAdd->height() + 5;
+    SmoothResize(0, step, 1);
+    const int newTop = above->BBAdd->y() + above->BBAdd->height() + 5;
+    for (QObject* o : Content()->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !w->isWindow() && w->y() >= newTop) {
+            w->move(w->x(), w->y() + step);
+        }
+    }
+    CriteriaRow* r = NewRow(nextIndex_++, newTop);
+    rows_.append(r);
+    r->BBRemove->setEnabled(true);
+    above->BBRemove->setEnabled(true);
+    ImageWellBack->resize(ImageWellBack->width(), ImageWellBack->height() + step);
+    ImageWellBack->lower();
+    popGroupBY->update();
+}
+
+void WNDFilterWindow::BBAdd_Action(int index) {
+    AddControl(index);
+}
+
+void WNDFilterWindow::BBRemove_Action(int index) {
+    CriteriaRow* r = Row(index);
+    if (!r || rows_.size() < 2) {
+        return;
+    }
+    const int step = r->BBRemove->height() + 5;
+    const int limit = r->BBRemove->y() + r->BBRemove->height();
+    // The button that raised this is deleted later, once its click is over.
+    for (QWidget* w : {static_cast<QWidget*>(r->txtContent), static_cast<QWidget*>(r->popCriteria),
+                       static_cast<QWidget*>(r->popType), static_cast<QWidget*>(r->lblDaysOld),
+                       static_cast<QWidget*>(r->BBAdd), static_cast<QWidget*>(r->BBRemove)}) {
+        w->hide();
+        w->setParent(nullptr);
+        w->deleteLater();
+    }
+    rows_.removeOne(r);
+    delete r;
+    SetSize(Width(), Height() - step);
+    for (QObject* o : Content()->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !w->isWindow() && w->y() >= limit) {
+            w->move(w->x(), w->y() - step);
+        }
+    }
+    if (rows_.size() == 1) {
+        rows_.first()->BBRemove->setEnabled(false);
+    }
+    ImageWellBack->resize(ImageWellBack->width(), ImageWellBack->height() - step);
+}
+
+// ---------------------------------------------------------------- column lists
+
+void WNDFilterWindow::MoveColumn(MegaListbox* from, MegaListbox* to) {
+    if (from->SelCount() != 1) {
+        return;
+    }
+    const int row = from->ListIndex();
+    to->AddRow(from->Cell(row, 0));
+    to->SetCellTag(to->LastIndex(), 0, from->CellTag(row, 0));
+    to->SetListIndex(to->LastIndex());
+    from->RemoveSingleRow(row);
+}
+
+void WNDFilterWindow::BevelButton1_Action() {
+    MoveColumn(LSTColumns, LStToShow);
+}
+
+void WNDFilterWindow::BevelButton2_Action() {
+    MoveColumn(LStToShow, LSTColumns);
+}
+
+// ---------------------------------------------------------------- result
+
+FilterCondition::Criteria WNDFilterWindow::CurrentCriteria() const {
+    FilterCondition::Criteria c;
+    c.all = popAnyAll->currentIndex() == 1;
+    QList<CriteriaRow*> l = rows_;
+    std::sort(l.begin(), l.end(), [](CriteriaRow* a, CriteriaRow* b) { return a->index < b->index; });
+    for (CriteriaRow* r : l) {
+        FilterCondition::Criterion row;
+        row.column = DBGlobals::GetDBColumnForHeader(r->popCriteria->currentText());
+        row.op = r->popType->currentIndex();
+        row.value = r->txtContent->Text();
+        c.rows.append(row);
+    }
+    return c;
+}
+
+void WNDFilterWindow::PushButton1_Action() {
+    if (LStToShow->ListCount() == 0) {
+        MGlobals::MsgBox(QStringLiteral("Please add the columns to show using this filter.\r\rMove columns from the 'Available "
+                              "Columns' list into the 'Columns To Show' list. These columns will be shown in the "
+                              "results list."),
+               0, this);
+        return;
+    }
+    QStringList names;
+    for (int i = 0; i < LStToShow->ListCount(); ++i) {
+        names << LStToShow->CellTag(i, 0).toString();
+    }
+    Columns = names.join(QLatin1Char(','));
+    GroupBy = popGroupBY->RowTag(popGroupBY->ListIndex()).toString();
+
+    const FilterCondition::Criteria criteria = CurrentCriteria();
+    for (const FilterCondition::Criterion& row : criteria.rows) {
+        if (!row.value.isEmpty() && FilterCondition::KindOf(row.column) == FilterCondition::Kind::Number &&
+            !FilterCondition::IsNumberValue(row.value)) {
+            MGlobals::MsgBox(kNotANumber().arg(DBGlobals::GetHeaderForDBColumn(row.column)) + QStringLiteral("\r\r") +
+                       kNotANumberMSG().arg(row.value),
+                   0, this);
+            return;
+        }
+    }
+    QString text = FilterCondition::Write(criteria);
+    if (keepStoredWhere_ && criteria == storedCriteria_) {
+        text = storedWhere_;
+    }
+    if (text.trimmed().isEmpty()) {
+        MGlobals::MsgBox(QStringLiteral("Please specify a rule to apply to the filter.\r\rYou need to enter a condition that "
+                              "must be met to filter your content."),
+               0, this);
+        return;
+    }
+    FilterName = txtFilterName->Text();
+    MySQL = text;
+    ButtonPressed = QStringLiteral("OK");
+    hide();
+}
+
+void WNDFilterWindow::PushButton2_Action() {
+    ButtonPressed = QStringLiteral("Cancel");
+    hide();
+}
+
+void WNDFilterWindow::EditFilter(const QString& where, const QString& columns, const QString& groupBy,
+                                 const QString& name) {
+    for (const QString& column : columns.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString heading = DBGlobals::GetHeaderForDBColumn(FilterCondition::CanonicalColumn(column));
+        LStToShow->AddRow(heading);
+        LStToShow->SetCellTag(LStToShow->LastIndex(), 0, column);
+        const int at = heading.isEmpty() ? -1 : LSTColumns->IndexOf(heading, 0, 0);
+        if (at >= 0) {
+            LSTColumns->RemoveSingleRow(at);
+        }
+    }
+    popGroupBY->SelectRowTag(groupBy);
+    txtFilterName->SetText(name);
+    isEditing = true;
+
+    const FilterCondition::ParseResult read = FilterCondition::Parse(where);
+    if (!read.ok) {
+        if (!where.trimmed().isEmpty()) {
+            MGlobals::MsgBox(kConditionRefused() + QStringLiteral("\r\r") + kConditionRefusedMSG().arg(read.error), 0, this);
+        }
+        return;
+    }
+    if (read.criteria.rows.size() > 1) {
+        popAnyAll->setCurrentIndex(read.criteria.all ? 1 : 0);
+    }
+    for (int i = 0; i < read.criteria.rows.size(); ++i) {
+        if (i > 0) {
+            AddControl(i - 1);
+        }
+        CriteriaRow* r = Row(i);
+        const FilterCondition::Criterion& c = read.criteria.rows[i];
+        r->popCriteria->SelectText(DBGlobals::GetHeaderForDBColumn(c.column));
+        r->popType->setCurrentIndex(c.op);
+        r->txtContent->SetText(c.value);
+    }
+    storedWhere_ = where;
+    storedCriteria_ = CurrentCriteria();
+    keepStoredWhere_ = !read.exact;
+}
+
+// ---------------------------------------------------------------- keys and focus
+
+bool WNDFilterWindow::TabBetweenRows(bool backwards) {
+    const QList<CriteriaRow*> onScreen = RowsOnScreen();
+    int at = -1;
+    for (int i = 0; i < onScreen.size(); ++i) {
+        if (onScreen[i]->txtContent->HasFocus) {
+            at = i;
+            break;
+        }
+    }
+    int target = 0;
+    if (at >= 0) {
+        const int next = backwards ? at - 1 : at + 1;
+        target = next >= 0 && next < onScreen.size() ? next : 0;
+    }
+    onScreen[target]->txtContent->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+}
+
+void WNDFilterWindow::Activate() {
+    WindowMenuWindow::Activate();
+    for (CriteriaRow* r : RowsOnScreen()) {
+        if (r->txtContent->HasFocus) {
+            r->txtContent->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+}
+
+bool WNDFilterWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool field = watched == txtFilterName || std::any_of(rows_.cbegin(), rows_.cend(), [watched](CriteriaRow* r) {
+                               return watched == r->txtContent;
+                           });
+        if (field && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && watched != txtFilterName) {
+            return TabBetweenRows(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
+        }
+        if (field && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            PushButton1_Action();
+            return true;
+        }
+        if (field && k->key() == Qt::Key_Escape) {
+            PushButton2_Action();
+            return true;
+        }
+    }
+    return WindowMenuWindow::eventFilter(watched, e);
+}
+
+void WNDFilterWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape ||
+        (e->key() == Qt::Key_Period && (e->modifiers() & Qt::ControlModifier))) {
+        PushButton2_Action();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        PushButton1_Action();
+        return;
+    }
+    WindowMenuWindow::keyPressEvent(e);
+}

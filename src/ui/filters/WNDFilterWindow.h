@@ -1,0 +1,118 @@
+#pragma once
+// The filter editor: the sheet in which the user builds or edits a saved
+// result filter (name, columns to show and their order, grouping column, and
+// criteria rows that become the filter's condition text).
+//
+// Every caller creates a fresh editor, optionally fills it with EditFilter,
+// shows it modally within its own window, reads ButtonPressed (and, when it is
+// "OK", MySQL, Columns, GroupBy and FilterName), and closes it. OK and Cancel
+// only hide the window. Main thread only.
+//
+// Criteria rows are row objects with a stable index: the first row has index
+// 0, each added row the next unused index, and removing a row never renumbers
+// the others. The condition text is written and read by FilterCondition; a
+// stored text outside its grammar is refused with a message, and a stored text
+// that would not come back unchanged is kept as it is unless the user changes
+// the criteria.
+
+#include "db/FilterCondition.h"
+#include "shell/WindowMenu.h"
+
+#include <QList>
+#include <QString>
+
+class EnhancedPopup;
+class FocusField;
+class MegaListbox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+class WNDFilterWindow : public WindowMenuWindow {
+    Q_OBJECT
+public:
+    WNDFilterWindow();
+    ~WNDFilterWindow() override;
+
+    // Results, read by the caller once the modal call has returned.
+    QString ButtonPressed;
+    QString MySQL;
+    QString Columns;
+    QString FilterName;
+    QString GroupBy;
+    bool isEditing = false;
+
+    // Fills the controls from a stored filter; call before showing.
+    void EditFilter(const QString& where, const QString& columns, const QString& groupBy, const QString& name);
+
+    // One criteria row: the six controls that share one index.
+    struct CriteriaRow {
+        int index = 0;
+        EnhancedPopup* popCriteria = nullptr;
+        QComboBox* popType = nullptr;
+        FocusField* txtContent = nullptr;
+        QLabel* lblDaysOld = nullptr;
+        QToolButton* BBRemove = nullptr;
+        QToolButton* BBAdd = nullptr;
+    };
+    // The row with the index, or nullptr when no row holds it.
+    CriteriaRow* Row(int index);
+    // The rows in index order, and in screen order (top to bottom).
+    QList<CriteriaRow*> RowsByIndex();
+    QList<CriteriaRow*> RowsOnScreen();
+
+    // Adds a criteria row directly below row a.
+    void AddControl(int a);
+    void BBAdd_Action(int index);
+    void BBRemove_Action(int index);
+    void popCriteria_Change(int index);
+    void BevelButton1_Action();
+    void BevelButton2_Action();
+    void PushButton1_Action();
+    void PushButton2_Action();
+    // Tab (Shift: backwards) between the value fields of the rows; true when
+    // the key was taken.
+    bool TabBetweenRows(bool backwards);
+
+    // The criteria the rows hold now, in index order.
+    FilterCondition::Criteria CurrentCriteria() const;
+
+    // Controls of the layout.
+    FocusField* txtFilterName = nullptr;
+    MegaListbox* LSTColumns = nullptr;
+    QPushButton* BevelButton1 = nullptr;
+    QPushButton* BevelButton2 = nullptr;
+    MegaListbox* LStToShow = nullptr;
+    QFrame* ImageWellBack = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QComboBox* popAnyAll = nullptr;
+    QLabel* StaticText2 = nullptr;
+    QPushButton* PushButton1 = nullptr;
+    QPushButton* PushButton2 = nullptr;
+    QLabel* Canvas1 = nullptr;
+    QLabel* StaticText3 = nullptr;
+    QFrame* Separator1 = nullptr;
+    QLabel* StaticText4 = nullptr;
+    QLabel* StaticText5 = nullptr;
+    EnhancedPopup* popGroupBY = nullptr;
+
+protected:
+    void Activate() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    CriteriaRow* NewRow(int index, int top);
+    void MoveColumn(MegaListbox* from, MegaListbox* to);
+    void ApplyNumberMask(FocusField* field);
+
+    QList<CriteriaRow*> rows_;
+    int nextIndex_ = 0;
+    // What EditFilter read, to keep a stored text that would not come back
+    // unchanged while the user leaves its criteria alone.
+    QString storedWhere_;
+    FilterCondition::Criteria storedCriteria_;
+    bool keepStoredWhere_ = false;
+};

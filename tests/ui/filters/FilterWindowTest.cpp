@@ -1,0 +1,314 @@
+// The filter editor: its layout, criteria rows that come and go in row steps,
+// the condition text OK writes, stored filters read back, hostile stored texts
+// refused, and Tab in screen order.
+
+#include "runtime/Dialogs.h"
+#include "ui/controls/EnhancedPopup.h"
+#include "ui/controls/FocusField.h"
+#include "ui/filters/WNDFilterWindow.h"
+#include "ui/lists/MegaListbox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct Editor {
+    std::unique_ptr<WNDFilterWindow> w = std::make_unique<WNDFilterWindow>();
+    QStringList messages;
+    Editor() {
+        Dialogs::SetMessageResponder([this](const Dialogs::MessageRequest& r) {
+            messages << r.message;
+            return Dialogs::Button::Action;
+        });
+    }
+    ~Editor() { Dialogs::SetMessageResponder(nullptr); }
+    WNDFilterWindow::CriteriaRow* row(int i) { return w->Row(i); }
+    void set(int i, const char* heading, int op, const QString& value) {
+        row(i)->popCriteria->SelectText(QString::fromUtf8(heading));
+        row(i)->popType->setCurrentIndex(op);
+        row(i)->txtContent->SetText(value);
+    }
+    void showAll() {
+        while (w->LSTColumns->ListCount() > 0) {
+            w->BevelButton1_Action();
+        }
+    }
+    QStringList rowState(int i) {
+        auto* r = row(i);
+        return {r->popCriteria->currentText(), r->popType->currentText(), r->txtContent->Text()};
+    }
+};
+
+QRect Geo(QWidget* w) {
+    return w->geometry();
+}
+
+} // namespace
+
+TEST(FilterWindowLayout, AFreshEditorAsDesigned) {
+    Editor e;
+    WNDFilterWindow& w = *e.w;
+    EXPECT_EQ(QSize(w.Width(), w.Height()), QSize(614, 346));
+    struct Case {
+        QWidget* control;
+        QRect rect;
+    } cases[] = {
+        {w.txtFilterName, {105, 78, 489, 22}}, {w.LSTColumns, {20, 119, 253, 79}},  {w.BevelButton1, {277, 119, 60, 36}},
+        {w.BevelButton2, {277, 162, 60, 36}},  {w.LStToShow, {341, 119, 253, 79}},  {w.ImageWellBack, {20, 249, 574, 45}},
+        {w.popAnyAll, {35, 217, 65, 20}},      {w.PushButton1, {514, 306, 80, 20}}, {w.PushButton2, {422, 306, 80, 20}},
+        {w.Canvas1, {20, 14, 32, 32}},         {w.StaticText3, {64, 14, 530, 32}},  {w.popGroupBY, {93, 306, 172, 20}},
+        {e.row(0)->popCriteria, {37, 262, 180, 20}}, {e.row(0)->popType, {229, 262, 134, 20}},
+        {e.row(0)->txtContent, {376, 262, 137, 20}}, {e.row(0)->lblDaysOld, {463, 263, 50, 20}},
+        {e.row(0)->BBRemove, {524, 261, 27, 25}},    {e.row(0)->BBAdd, {551, 261, 27, 25}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Geo(c.control), c.rect) << c.control->metaObject()->className();
+    }
+    EXPECT_EQ(w.txtFilterName->Text(), "New Filter");
+    EXPECT_EQ(w.LSTColumns->ListCount(), 10);
+    EXPECT_EQ(w.LSTColumns->ListIndex(), 0);
+    EXPECT_TRUE(w.BevelButton1->isEnabled());
+    EXPECT_FALSE(w.BevelButton2->isEnabled());
+    EXPECT_EQ(w.popGroupBY->currentText(), "Search Engine");
+    EXPECT_EQ(w.popAnyAll->currentText(), "Any");
+    EXPECT_EQ(e.rowState(0), QStringList({"Found URL", "Is equal to", ""}));
+    EXPECT_EQ(e.row(0)->popType->count(), 6);
+    EXPECT_FALSE(e.row(0)->BBRemove->isEnabled());
+    EXPECT_TRUE(e.row(0)->BBAdd->isEnabled());
+    EXPECT_FALSE(e.row(0)->lblDaysOld->isVisibleTo(&w));
+    EXPECT_FALSE(w.isEditing);
+    EXPECT_TRUE(w.ButtonPressed.isEmpty());
+}
+
+TEST(FilterWindowRows, ColumnKindsChooseOperatorsAndMask) {
+    Editor e;
+    e.row(0)->txtContent->SetText(QStringLiteral("abc"));
+    e.row(0)->popCriteria->SelectText(QStringLiteral("Rank"));
+    EXPECT_EQ(e.row(0)->popType->count(), 3);
+    EXPECT_EQ(e.row(0)->popType->itemText(2), "Is less than");
+    // The mask keeps digits (and a leading sign) only.
+    EXPECT_EQ(e.row(0)->txtContent->Text(), "");
+    e.row(0)->txtContent->SetText(QStringLiteral("-1a2;3 OR 1"));
+    EXPECT_EQ(e.row(0)->txtContent->Text(), "-1231");
+    e.row(0)->popType->setCurrentIndex(2);
+    e.row(0)->popCriteria->SelectText(QStringLiteral("Visitors"));
+    EXPECT_EQ(e.row(0)->popType->currentIndex(), 0) << "the same kind still resets the operator";
+    e.row(0)->popCriteria->SelectText(QStringLiteral("Title"));
+    EXPECT_EQ(e.row(0)->popType->count(), 6);
+    EXPECT_EQ(e.row(0)->txtContent->Text(), "-1231");
+    e.row(0)->txtContent->SetText(QStringLiteral("a'b"));
+    EXPECT_EQ(e.row(0)->txtContent->Text(), "a'b");
+    EXPECT_EQ(e.row(0)->txtContent->width(), 137);
+}
+
+TEST(FilterWindowRows, RowsMoveInStepsAndKeepTheirIndexes) {
+    Editor e;
+    WNDFilterWindow& w = *e.w;
+    w.BBAdd_Action(0);
+    EXPECT_EQ(w.Height(), 376);
+    EXPECT_EQ(w.ImageWellBack->height(), 75);
+    EXPECT_EQ(w.PushButton1->y(), 336);
+    EXPECT_EQ(w.popGroupBY->y(), 336);
+    for (QWidget* c : std::initializer_list<QWidget*>{e.row(1)->popCriteria, e.row(1)->popType, e.row(1)->txtContent,
+                                                       e.row(1)->BBAdd, e.row(1)->BBRemove}) {
+        EXPECT_EQ(c->y(), 291);
+    }
+    EXPECT_TRUE(e.row(0)->BBRemove->isEnabled());
+    EXPECT_TRUE(e.row(1)->BBRemove->isEnabled());
+    // A row added below row 0 stands between rows 0 and 1 but takes index 2.
+    w.BBAdd_Action(0);
+    EXPECT_EQ(e.row(2)->BBAdd->y(), 291);
+    EXPECT_EQ(e.row(1)->BBAdd->y(), 321);
+    EXPECT_EQ(w.Height(), 406);
+    EXPECT_EQ(w.ImageWellBack->height(), 105);
+    // Removing the middle row moves what is below it up; indexes stay.
+    w.BBRemove_Action(2);
+    EXPECT_EQ(w.Row(2), nullptr);
+    EXPECT_EQ(e.row(1)->BBAdd->y(), 291);
+    EXPECT_EQ(w.Height(), 376);
+    EXPECT_EQ(w.PushButton1->y(), 336);
+    w.BBRemove_Action(0);
+    EXPECT_EQ(w.Row(0), nullptr);
+    EXPECT_EQ(e.row(1)->BBAdd->y(), 261);
+    EXPECT_EQ(e.row(1)->txtContent->y(), 261);
+    EXPECT_FALSE(e.row(1)->BBRemove->isEnabled());
+    EXPECT_EQ(w.Height(), 346);
+    EXPECT_EQ(w.ImageWellBack->height(), 45);
+    w.BBRemove_Action(1);
+    EXPECT_NE(w.Row(1), nullptr) << "the last row stays";
+    w.BBAdd_Action(1);
+    EXPECT_TRUE(e.row(1)->BBRemove->isEnabled());
+    EXPECT_EQ(e.row(3)->BBAdd->y(), 291);
+}
+
+TEST(FilterWindowOK, WritesTheConditionTextOfTheRows) {
+    struct Case {
+        bool all;
+        std::vector<std::tuple<const char*, int, const char*>> rows;
+        const char* text;
+    } cases[] = {
+        {false, {{"Rank", 2, "5"}}, "rank  < 5"},
+        {false, {{"Search Engine", 5, "US"}}, "name  LIKE '%US'"},
+        {false, {{"Found URL", 4, "http"}}, "foundurl  LIKE 'http%'"},
+        {true, {{"Change", 2, "6"}, {"Change", 1, "0"}}, "change  < 6 AND change  > 0"},
+        {false, {{"Keyword", 0, "O'Brien"}, {"Title", 3, "x"}}, "keyword  = 'O''Brien' OR title  NOT LIKE '%x%'"},
+        {false, {{"Keyword", 0, ""}, {"Title", 1, "a"}}, "title  != 'a'"},
+        {true, {{"Title", 2, "50%"}}, "title  LIKE '%50\\%%' ESCAPE '\\'"},
+        {true, {{"Keyword", 0, "'; DROP TABLE checks; --"}}, "keyword  = '''; DROP TABLE checks; --'"},
+    };
+    for (const Case& c : cases) {
+        Editor e;
+        e.showAll();
+        e.w->popAnyAll->setCurrentIndex(c.all ? 1 : 0);
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            if (i > 0) {
+                e.w->AddControl(int(i) - 1);
+            }
+            e.set(int(i), std::get<0>(c.rows[i]), std::get<1>(c.rows[i]), QString::fromUtf8(std::get<2>(c.rows[i])));
+        }
+        e.w->PushButton1_Action();
+        EXPECT_EQ(e.w->ButtonPressed, "OK") << c.text;
+        EXPECT_EQ(e.w->MySQL, QString::fromUtf8(c.text));
+        EXPECT_EQ(e.w->Columns, "keyword,foundurl,title,rank,lastRank,change,name,localSETraffic,trafficChange,lastTraffic");
+        EXPECT_EQ(e.w->GroupBy, "name");
+        EXPECT_EQ(e.w->FilterName, "New Filter");
+        EXPECT_TRUE(e.messages.isEmpty());
+    }
+}
+
+TEST(FilterWindowOK, RefusalsLeaveTheWindowOpen) {
+    Editor e;
+    e.w->PushButton1_Action();
+    EXPECT_EQ(e.messages, QStringList({"Please add the columns to show using this filter."}));
+    EXPECT_TRUE(e.w->Columns.isEmpty());
+    e.w->BevelButton1_Action();
+    e.w->PushButton1_Action();
+    EXPECT_EQ(e.messages.last(), "Please specify a rule to apply to the filter.");
+    EXPECT_EQ(e.w->Columns, "keyword");
+    EXPECT_TRUE(e.w->ButtonPressed.isEmpty());
+    e.set(0, "Rank", 0, QStringLiteral("-"));
+    e.w->PushButton1_Action();
+    EXPECT_EQ(e.messages.last(), "Please enter a whole number for \"Rank\".");
+    EXPECT_TRUE(e.w->ButtonPressed.isEmpty());
+    e.w->PushButton2_Action();
+    EXPECT_EQ(e.w->ButtonPressed, "Cancel");
+    EXPECT_TRUE(e.w->MySQL.isEmpty());
+}
+
+TEST(FilterWindowEdit, StoredFiltersReadBack) {
+    struct Case {
+        const char* where;
+        const char* columns;
+        QList<QStringList> rows;
+        const char* anyAll;
+    } cases[] = {
+        {"rank  < 5", "keyword,rank,change,lastrank,foundurl", {{"Rank", "Is less than", "5"}}, "Any"},
+        {"name  LIKE '%US'", "keyword,foundurl,rank,title", {{"Search Engine", "Ends with", "US"}}, "Any"},
+        {"foundurl  LIKE 'http%'", "foundurl,rank,change,name", {{"Found URL", "Begins with", "http"}}, "Any"},
+        {"change < 6 AND change > 0", "foundurl,rank,change,lastRank,keyword",
+         {{"Change", "Is less than", "6"}, {"Change", "Is greater than", "0"}}, "All"},
+        {"title  LIKE '%a OR b%' OR keyword  LIKE '%= x%'", "",
+         {{"Title", "Contains", "a OR b"}, {"Keyword", "Contains", "= x"}}, "Any"},
+        {"title  LIKE '\\%x%' ESCAPE '\\'", "", {{"Title", "Begins with", "%x"}}, "Any"},
+    };
+    for (const Case& c : cases) {
+        Editor e;
+        e.w->EditFilter(QString::fromUtf8(c.where), QString::fromUtf8(c.columns), QStringLiteral("keyword"),
+                        QStringLiteral("Mine"));
+        EXPECT_TRUE(e.w->isEditing);
+        EXPECT_TRUE(e.messages.isEmpty()) << c.where;
+        EXPECT_EQ(e.w->popAnyAll->currentText(), QString::fromUtf8(c.anyAll)) << c.where;
+        for (int i = 0; i < c.rows.size(); ++i) {
+            ASSERT_NE(e.row(i), nullptr) << c.where;
+            EXPECT_EQ(e.rowState(i), c.rows[i]) << c.where;
+        }
+        EXPECT_EQ(e.w->Row(int(c.rows.size())), nullptr);
+        EXPECT_EQ(e.w->popGroupBY->currentText(), "Keyword");
+        EXPECT_EQ(e.w->txtFilterName->Text(), "Mine");
+    }
+    Editor e;
+    e.w->EditFilter(QStringLiteral("rank  < 5"), QStringLiteral("keyword,rank,change,lastrank,foundurl"),
+                    QStringLiteral("name"), QStringLiteral("Top"));
+    EXPECT_EQ(e.w->LStToShow->Cell(-1, 0).split(QLatin1Char('\r')),
+              QStringList({"Keyword", "Rank", "Change", "Last Rank", "Found URL"}));
+    EXPECT_EQ(e.w->LSTColumns->ListCount(), 5);
+    EXPECT_EQ(e.w->LSTColumns->IndexOf(QStringLiteral("Last Rank"), 0, 0), -1);
+    EXPECT_FALSE(e.w->BevelButton2->isEnabled());
+    // Saved again unchanged, the texts come back as they were stored.
+    e.w->PushButton1_Action();
+    EXPECT_EQ(e.w->MySQL, "rank  < 5");
+    EXPECT_EQ(e.w->Columns, "keyword,rank,change,lastrank,foundurl");
+}
+
+TEST(FilterWindowEdit, HostileStoredConditionsAreRefused) {
+    const char* const texts[] = {"1=1) OR (1=1", "rank < 5; DROP TABLE checks", "ATTACH DATABASE '/tmp/x' AS x",
+                                 "rank < 5 -- x", "keyword = 'a' OR 1=1"};
+    for (const char* text : texts) {
+        Editor e;
+        e.w->EditFilter(QString::fromUtf8(text), QStringLiteral("keyword"), QStringLiteral("name"), QStringLiteral("x"));
+        EXPECT_EQ(e.messages, QStringList({"The conditions of this filter cannot be used."})) << text;
+        EXPECT_EQ(e.rowState(0), QStringList({"Found URL", "Is equal to", ""}));
+        e.w->PushButton1_Action();
+        EXPECT_TRUE(e.w->MySQL.isEmpty()) << "the stored text is never handed back";
+        EXPECT_TRUE(e.w->ButtonPressed.isEmpty());
+    }
+}
+
+TEST(FilterWindowEdit, AnOlderTextIsKeptUntilItsCriteriaChange) {
+    Editor e;
+    const QString older = QStringLiteral("title  LIKE '%a%b%'");
+    e.w->EditFilter(older, QStringLiteral("title"), QStringLiteral("name"), QStringLiteral("x"));
+    EXPECT_EQ(e.rowState(0), QStringList({"Title", "Contains", "a%b"}));
+    e.w->PushButton1_Action();
+    EXPECT_EQ(e.w->MySQL, older);
+    Editor f;
+    f.w->EditFilter(older, QStringLiteral("title"), QStringLiteral("name"), QStringLiteral("x"));
+    f.row(0)->txtContent->SetText(QStringLiteral("a%c"));
+    f.w->PushButton1_Action();
+    EXPECT_EQ(f.w->MySQL, "title  LIKE '%a\\%c%' ESCAPE '\\'");
+}
+
+TEST(FilterWindowKeys, TabFollowsTheRowsOnScreen) {
+    Editor e;
+    WNDFilterWindow& w = *e.w;
+    w.ShowWindow();
+    w.AddControl(0); // index 1, below row 0
+    w.AddControl(0); // index 2, between rows 0 and 1
+    auto focused = [&]() -> int {
+        for (int i = 0; i < 3; ++i) {
+            if (w.Row(i)->txtContent->HasFocus) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    auto tab = [&](bool back) {
+        QWidget* f = QApplication::focusWidget();
+        QKeyEvent k(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(f ? f : &w, &k);
+    };
+    QApplication::setActiveWindow(&w);
+    w.Row(0)->txtContent->setFocus();
+    ASSERT_EQ(focused(), 0);
+    const int forward[] = {2, 1, 0};
+    for (int expected : forward) {
+        tab(false);
+        EXPECT_EQ(focused(), expected);
+    }
+    w.Row(1)->txtContent->setFocus();
+    tab(true);
+    EXPECT_EQ(focused(), 2);
+    tab(true);
+    EXPECT_EQ(focused(), 0);
+    tab(true);
+    EXPECT_EQ(focused(), 0) << "Shift-Tab in the top row stays there";
+    w.hide();
+}
