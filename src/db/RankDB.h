@@ -136,7 +136,9 @@ public:
     void RemoveTopResultsGreaterThan(int limit, qint64 urlId);
     // The results query; run it with SQLSelect(BoundSQL). An invalid piece
     // gives a query whose error says which.
+    // With a filter's condition the statement may run kFilterTimeLimitMs.
     BoundSQL GetSQLToDisplayResults(const ResultsQuery& query) const;
+    static constexpr int kFilterTimeLimitMs = 5000;
 
     // --- search-engine definitions ---
     // True when an engine of exactly that name exists (the type is not used).

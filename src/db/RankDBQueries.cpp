@@ -103,10 +103,7 @@ bool RankDB::RunWrite(const std::function<bool()>& write, bool commit) {
         LastErrorCode = code;
         return false;
     }
-    if (commit) {
-        CommitDB();
-    }
-    return true;
+    return !commit || CommitDB();
 }
 
 QString RankDB::FirstText(const QString& sql, const QVariantList& params) {
@@ -517,6 +514,7 @@ BoundSQL RankDB::GetSQLToDisplayResults(const ResultsQuery& q) const {
             return fail(QStringLiteral("The filter's condition is not valid."));
         }
         sql += QStringLiteral(" AND (") + q.filterCondition.trimmed() + QStringLiteral(")");
+        out.timeLimitMs = kFilterTimeLimitMs;
     }
     if (!q.allResults) {
         sql += QStringLiteral(" AND Found=1");

@@ -217,13 +217,24 @@ void cDB::OpenExisting() {
             DisplayError();
         }
     }
-    const bool ok = EndCollecting() && op.Started();
+    bool ok = EndCollecting() && op.Started();
     if (ok) {
         op.Finish(true);
-        WriteDB();
-        LastErrorCode = LinksDb->ErrorCode();
+        // A commit that cannot be written has been rolled back: the file is
+        // as it was, which is what a failed upgrade leaves too.
+        ok = CommitPending();
+        if (!ok) {
+            collectedCode_ = LinksDb->ErrorCode();
+            collectedMessage_ = LinksDb->ErrorMessage();
+            collectedSQL_.clear();
+        } else {
+            SetFileType();
+            LastErrorCode = LinksDb->ErrorCode();
+        }
     } else {
         op.Finish(false);
+    }
+    if (!ok) {
         siteOptions_.insert(QStringLiteral("version"), openedVersion_);
         if (openedVersion_.isEmpty()) {
             siteOptions_.remove(QStringLiteral("version"));
@@ -281,12 +292,14 @@ void cDB::CreateNew() {
         op.Finish(ok);
     }
     if (ok) {
-        WriteDB();
-        LastErrorCode = LinksDb->ErrorCode();
-        if (LastErrorCode == 0) {
-            return;
+        if (CommitPending()) {
+            SetFileType();
+            LastErrorCode = LinksDb->ErrorCode();
+            if (LastErrorCode == 0) {
+                return;
+            }
         }
-        collectedCode_ = LastErrorCode;
+        collectedCode_ = LinksDb->ErrorCode();
         collectedMessage_ = LinksDb->ErrorMessage();
     }
     const int code = collectedCode_;
@@ -399,7 +412,18 @@ std::unique_ptr<RecordSet> cDB::SQLSelect(const BoundSQL& query) {
         }
         return nullptr;
     }
-    return SQLSelect(query.sql, query.params);
+    if (!LinksDb || query.timeLimitMs <= 0) {
+        return SQLSelect(query.sql, query.params);
+    }
+    currentSQL = query.sql;
+    LinksDb->SetTimeLimit(query.timeLimitMs);
+    std::unique_ptr<RecordSet> rs = LinksDb->Select(query.sql, query.params);
+    LinksDb->SetTimeLimit(0);
+    if (LinksDb->ErrorCode() == SQLITE_INTERRUPT) {
+        LinksDb->SetError(SQLITE_INTERRUPT, cDBStrings::kTooSlow().arg(query.timeLimitMs / 1000));
+    }
+    DisplayError();
+    return rs;
 }
 
 bool cDB::InsertRecord(const QString& table, const DatabaseRecord& record) {
@@ -428,9 +452,33 @@ void cDB::BeginTransaction() {
     SQLExecute(QStringLiteral("BEGIN Transaction"));
 }
 
-void cDB::CommitDB() {
-    if (LinksDb && LinksDb->IsConnected() && operationDepth_ == 0) {
-        LinksDb->Commit();
+bool cDB::CommitPending() {
+    if (!LinksDb || !LinksDb->IsConnected() || operationDepth_ > 0) {
+        return true;
+    }
+    if (LinksDb->Commit()) {
+        return true;
+    }
+    LastErrorCode = LinksDb->ErrorCode();
+    return false;
+}
+
+bool cDB::CommitDB() {
+    if (CommitPending()) {
+        return true;
+    }
+    ReportWriteFailure();
+    return false;
+}
+
+void cDB::ReportWriteFailure() {
+    const int code = LinksDb ? LinksDb->ErrorCode() : LastErrorCode;
+    const QString message = LinksDb ? LinksDb->ErrorMessage() : QString();
+    const QString why = code == SQLITE_FULL ? cDBStrings::kDiskFull() : cDBStrings::kWriteFailedMSG();
+    const QString details = why + kLineEnds + QStringLiteral("Error: %1 %2").arg(code).arg(message);
+    Log(cDBStrings::kWriteFailed() + kLineEnds + details + kLineEnds + DataBaseFile);
+    if (!inHibitMsgBox) {
+        Report(cDBStrings::kWriteFailed(), details);
     }
 }
 
@@ -440,9 +488,12 @@ void cDB::RollBackDB() {
     }
 }
 
-void cDB::WriteDB() {
-    CommitDB();
+bool cDB::WriteDB() {
+    if (!CommitDB()) {
+        return false;
+    }
     SetFileType();
+    return true;
 }
 
 void cDB::Optimize() {
@@ -457,11 +508,17 @@ void cDB::Optimize() {
     }
 }
 
-void cDB::CloseDB() {
-    if (LinksDb && LinksDb->IsConnected()) {
-        Optimize();
-        LinksDb->Close();
+bool cDB::CloseDB() {
+    if (!LinksDb || !LinksDb->IsConnected()) {
+        return true;
     }
+    Optimize();
+    if (!LinksDb->Close()) {
+        LastErrorCode = LinksDb->ErrorCode();
+        ReportWriteFailure();
+        return false;
+    }
+    return true;
 }
 
 void cDB::SaveDB() {

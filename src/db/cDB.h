@@ -35,6 +35,12 @@ QV_LOCALIZED(kNewerDatabaseMSG, "cDB",
              "application to work with it.")
 QV_LOCALIZED(kUpgradeFailed, "cDB", "The database could not be brought up to date.")
 QV_LOCALIZED(kCreateFailed, "cDB", "Could not Create Database File")
+QV_LOCALIZED(kWriteFailed, "cDB", "Your changes could not be saved.")
+QV_LOCALIZED(kTooSlow, "cDB", "The query took longer than %1 seconds and was stopped. Simplify the filter's condition.")
+QV_LOCALIZED(kDiskFull, "cDB",
+             "The disk that holds the database is full. Nothing of the last change was kept; free some space on "
+             "the disk and try again.")
+QV_LOCALIZED(kWriteFailedMSG, "cDB", "The database file could not be written. Nothing of the last change was kept.")
 } // namespace cDBStrings
 
 // A statement with its bound values, as the query builders hand it out. An
@@ -43,6 +49,9 @@ struct BoundSQL {
     QString sql;
     QVariantList params;
     QString error;
+    // Milliseconds the statement may run before it is stopped (0: no limit);
+    // set where user-written conditions take part.
+    int timeLimitMs = 0;
     bool IsValid() const { return error.isEmpty() && !sql.isEmpty(); }
 };
 
@@ -97,8 +106,9 @@ public:
     // check, an import) and when the file closes. Bounded in time; does
     // nothing on a file that is not written, and a failure is only logged.
     void Optimize();
-    // Optimizes, then closes the file.
-    void CloseDB();
+    // Optimizes, then closes the file, committing what is pending; false
+    // (reported) when that commit failed.
+    bool CloseDB();
     void SaveDB();
     bool DatabaseExists() const { return LinksDb != nullptr; }
     QString GetNewDBRef() const { return DataBaseFile; }
@@ -120,11 +130,13 @@ public:
     // committed first, so RollBackDB never discards it).
     void BeginTransaction();
     // Inside an Operation these do nothing: the operation ends its own work and
-    // its caller commits.
-    void CommitDB();
+    // its caller commits. A commit that cannot be written (a full disk, an I/O
+    // error) is rolled back as a whole, reported to the user and answers false,
+    // with LastErrorCode set; the caller shows what the file holds.
+    bool CommitDB();
     void RollBackDB();
-    // Commits, then raises SetFileType.
-    void WriteDB();
+    // Commits, then raises SetFileType; false when the commit failed.
+    bool WriteDB();
 
     // --- errors ---
     void DisplayError();
@@ -184,6 +196,9 @@ private:
     void Report(const QString& message, const QString& explanation);
     void Log(const QString& text) const;
     void ReopenReadOnly();
+    // Commits without reporting; false (rolled back, LastErrorCode set) on failure.
+    bool CommitPending();
+    void ReportWriteFailure();
 
     QMap<QString, QString> siteOptions_;
     bool hasOptions_ = false;

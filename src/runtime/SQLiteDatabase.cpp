@@ -1,9 +1,12 @@
 #include "runtime/SQLiteDatabase.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -17,6 +20,14 @@ bool RunsOutsideTransaction(const QString& sql) {
 constexpr int kMaxCachedStatements = 96;
 
 } // namespace
+
+void SQLiteDatabase::RestrictToOwner(const QString& file) {
+    const QByteArray name = QFile::encodeName(file);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
+        ::chmod(name.constData(), st.st_mode & 0700);
+    }
+}
 
 // --- DatabaseField ---------------------------------------------------------------
 
@@ -175,6 +186,34 @@ void DatabaseRecord::Set(const QString& name, const QVariant& value) {
 
 // --- SQLiteDatabase ----------------------------------------------------------------
 
+// While a statement runs under a time limit, SQLite asks every few thousand
+// steps whether to go on.
+class SQLiteDatabase::Deadline {
+public:
+    explicit Deadline(SQLiteDatabase& db) : db_(db.db_), limitMs_(db.timeLimitMs_) {
+        if (limitMs_ > 0 && db_) {
+            clock_.start();
+            sqlite3_progress_handler(db_, 4000, &Deadline::Check, this);
+        }
+    }
+    ~Deadline() {
+        if (limitMs_ > 0 && db_) {
+            sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+        }
+    }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+
+private:
+    static int Check(void* self) {
+        const auto* d = static_cast<Deadline*>(self);
+        return d->clock_.elapsed() > d->limitMs_ ? 1 : 0;
+    }
+    sqlite3* db_;
+    int limitMs_;
+    QElapsedTimer clock_;
+};
+
 SQLiteDatabase::~SQLiteDatabase() {
     Close();
 }
@@ -214,6 +253,11 @@ bool SQLiteDatabase::Open(int flags) {
     }
     db_ = db;
     sqlite3_busy_timeout(db_, 3000);
+    if (!readOnly_) {
+        // The check history is the user's own: the file is readable by its owner
+        // only (SQLite gives the -wal and -shm files the same mode).
+        RestrictToOwner(path_);
+    }
     // A page cache of 32 MB keeps the indexes of a large results table in
     // memory while a rank check inserts into them.
     Simple("PRAGMA cache_size=-32768");
@@ -228,6 +272,10 @@ bool SQLiteDatabase::Open(int flags) {
         // lose the last commits but never corrupts the file.
         Simple("PRAGMA journal_mode=WAL");
         Simple("PRAGMA synchronous=NORMAL");
+        // Files left by an earlier run keep their mode: tighten them too.
+        for (const char* suffix : {"-wal", "-shm"}) {
+            RestrictToOwner(path_ + QLatin1String(suffix));
+        }
     }
     // SQLite reads the header only at the first statement: a file that is not
     // a database fails here (code 26), not at opening.
@@ -270,16 +318,22 @@ void SQLiteDatabase::DropCache() {
     cache_.clear();
 }
 
-void SQLiteDatabase::Close() {
+bool SQLiteDatabase::Close() {
     if (!db_) {
-        return;
+        return true;
     }
+    bool committed = true;
     if (!sqlite3_get_autocommit(db_)) {
-        sqlite3_exec(db_, readOnly_ ? "ROLLBACK" : "COMMIT", nullptr, nullptr, nullptr);
+        if (readOnly_) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            committed = Commit();
+        }
     }
     DropCache();
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    return committed;
 }
 
 bool SQLiteDatabase::Simple(const char* sql) {
@@ -415,6 +469,7 @@ bool SQLiteDatabase::Execute(const QString& sql, const QVariantList& params) {
         return false;
     }
     int rc;
+    const Deadline deadline(*this);
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
@@ -445,6 +500,7 @@ std::unique_ptr<RecordSet> SQLiteDatabase::Select(const QString& sql, const QVar
     }
     auto rs = std::make_unique<RecordSet>(std::move(names));
     int rc;
+    const Deadline deadline(*this);
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         for (int i = 0; i < n; ++i) {
             switch (sqlite3_column_type(stmt, i)) {
@@ -527,7 +583,19 @@ bool SQLiteDatabase::EndTransaction(const char* sql) {
 }
 
 bool SQLiteDatabase::Commit() {
-    return EndTransaction("COMMIT");
+    if (EndTransaction("COMMIT")) {
+        return true;
+    }
+    // A commit that could not be written (a full disk, an I/O error) is undone
+    // as a whole, so the connection never goes on with half of it; the failure
+    // stays the outcome.
+    if (InTransaction()) {
+        const int code = errorCode_;
+        const QString message = errorMessage_;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        SetError(code, message);
+    }
+    return false;
 }
 
 bool SQLiteDatabase::Rollback() {

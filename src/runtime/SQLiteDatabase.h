@@ -130,8 +130,9 @@ public:
     // Connects to the existing file (a connected database reconnects).
     bool Connect();
     bool IsConnected() const { return db_ != nullptr; }
-    // Ends the connection; pending writes are committed first.
-    void Close();
+    // Ends the connection; pending writes are committed first. False when that
+    // commit failed: the writes were rolled back, and Error() tells why.
+    bool Close();
 
     // Runs one statement; true on success.
     bool Execute(const QString& sql, const QVariantList& params = {});
@@ -144,7 +145,8 @@ public:
     int Changes() const;
 
     // Transactions. Commit and Rollback end the open transaction (and with it
-    // every savepoint); with none open they do nothing.
+    // every savepoint); with none open they do nothing. A commit that fails
+    // rolls the whole transaction back and answers false.
     bool InTransaction() const;
     bool Begin();
     bool Commit();
@@ -160,6 +162,13 @@ public:
     QStringList TableNames();
     QStringList ColumnNames(const QString& table);
     static bool IsPlainIdentifier(const QString& name);
+    // Takes the group's and others' access away from a file (not a link).
+    static void RestrictToOwner(const QString& file);
+
+    // A time limit for the statements run from now on (0: none): a statement
+    // still running after that long is stopped and fails with SQLITE_INTERRUPT.
+    void SetTimeLimit(int ms) { timeLimitMs_ = ms; }
+    int TimeLimit() const { return timeLimitMs_; }
 
     // The outcome of the last step.
     bool Error() const { return errorCode_ != 0; }
@@ -192,4 +201,6 @@ private:
     int errorCode_ = 0;
     QString errorMessage_;
     QHash<QString, sqlite3_stmt*> cache_;
+    int timeLimitMs_ = 0;
+    class Deadline;
 };
