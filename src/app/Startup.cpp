@@ -6,6 +6,7 @@
 #include "common/MGlobals.h"
 #include "common/Maker.h"
 #include "db/DBGlobals.h"
+#include "db/DatabaseCheck.h"
 #include "db/RankDB.h"
 #include "prefs/DefaultFilters.h"
 #include "prefs/GraphColors.h"
@@ -21,6 +22,7 @@
 #include "ui/main/WNDMain.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +41,41 @@ QString DatabaseFailureNotice(const QString& fileSystemError) {
         text += QStringLiteral("\r\r") + fileSystemError;
     }
     return text;
+}
+
+// Looks at the database file before it is used. A file that cannot be used is
+// reported once and set aside, and the user chooses between a new database and
+// quitting; a damaged one that can still be read is reported and used. False
+// when the application must quit.
+bool ReadyDatabaseFile(const QString& file) {
+    const DatabaseCheck::Result check = DatabaseCheck::Examine(file);
+    if (check.state == DatabaseCheck::State::Absent || check.state == DatabaseCheck::State::Sound) {
+        return true;
+    }
+    Dialogs::MessageRequest r;
+    r.icon = Dialogs::Icon::Caution;
+    const QString details = DatabaseCheckStrings::kDetails().arg(check.detail);
+    if (check.state == DatabaseCheck::State::Damaged) {
+        r.message = DatabaseCheckStrings::kDamaged();
+        r.explanation = DatabaseCheckStrings::kDamagedMSG().arg(file) + QStringLiteral("\n\n") + details;
+        Dialogs::ShowMessage(r);
+        return true;
+    }
+    QString why;
+    const QString aside = DatabaseCheck::SetAside(file, QDateTime::currentDateTime(), &why);
+    r.message = DatabaseCheckStrings::kUnusable();
+    if (aside.isEmpty()) {
+        r.icon = Dialogs::Icon::Stop;
+        r.explanation = DatabaseCheckStrings::kNotSetAside().arg(why) + QStringLiteral("\n\n") + details;
+        Dialogs::ShowMessage(r);
+        return false;
+    }
+    r.explanation =
+        DatabaseCheckStrings::kUnusableMSG().arg(QFileInfo(aside).fileName()) + QStringLiteral("\n\n") + details;
+    r.actionCaption = DatabaseCheckStrings::kStartEmpty();
+    r.cancelCaption = DatabaseCheckStrings::kQuit();
+    r.cancelVisible = true;
+    return Dialogs::ShowMessage(r) == Dialogs::Button::Action;
 }
 } // namespace
 
@@ -129,7 +166,16 @@ void App::Open() {
         return;
     }
 
+    if (!ReadyDatabaseFile(QDir(folder).filePath(QString::fromLatin1(kDatabaseName)))) {
+        Quit(1);
+        return;
+    }
     DBGlobals::MyDB()->NewDB(QString::fromLatin1(kDatabaseName), folder);
+    if (!DBGlobals::MyDB()->LinksDb || !DBGlobals::MyDB()->LinksDb->IsConnected()) {
+        // Why has been reported; a window on no database would only repeat it.
+        Quit(1);
+        return;
+    }
     DefaultFilters::CreateDefaultFilters();
 
     WNDMain::Get()->LSTWebSites->LoadURLSFromDB();

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "shell/MenuBar1.h"
 #include "db/DBGlobals.h"
+#include "db/DatabaseCheck.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/Date.h"
@@ -186,3 +187,123 @@ TEST_F(StartupFixture, AnUnwritableDataFolderIsReportedAndTheApplicationQuitsWit
 }
 
 } // namespace
+
+namespace {
+
+QString DataFolder() {
+    return QDir(Folders::ApplicationSupportFolder()).filePath(QStringLiteral("Quorvane"));
+}
+
+// A sound rank database with enough keywords to span many pages.
+QString MakeDatabase() {
+    QDir().mkpath(DataFolder());
+    RankDB db;
+    db.NewDB(QStringLiteral("Ostrelle"), DataFolder());
+    const qint64 url = db.AddURL(QStringLiteral("http://www.example.test"));
+    for (int i = 0; i < 3000; ++i) {
+        db.SQLExecute(QStringLiteral("INSERT INTO keywords (urlid,keyword) VALUES(?,?)"),
+                      {url, QStringLiteral("keyword %1 with some words to fill the pages").arg(i)});
+    }
+    db.CommitDB();
+    return db.DataBaseFile;
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Overwrite(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// The set-aside database files (their -wal and -shm companions go with them).
+QStringList SetAside() {
+    QStringList files = QDir(DataFolder()).entryList({QStringLiteral("Ostrelle.damaged-*")}, QDir::Files);
+    files.removeIf(
+        [](const QString& f) { return f.endsWith(QLatin1String("-wal")) || f.endsWith(QLatin1String("-shm")); });
+    return files;
+}
+
+} // namespace
+
+TEST_F(StartupFixture, ADatabaseThatCannotBeUsedIsSetAsideOnceAndTheUserChoosesANewOneOrQuit) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> spoil;
+    };
+    const Case cases[] = {
+        {"random bytes",
+         [](const QString& file) {
+             QByteArray noise;
+             for (int i = 0; i < 8192; ++i) {
+                 noise.append(char((i * 7919 + 13) % 251));
+             }
+             Overwrite(file, noise);
+         }},
+        {"cut after its second page", [](const QString& file) { Overwrite(file, Bytes(file).left(8192)); }},
+        {"a table missing", [](const QString& file) { qvtest::SqliteQuery(file, QStringLiteral("DROP TABLE urls")); }},
+        {"empty", [](const QString& file) { Overwrite(file, QByteArray()); }},
+    };
+    for (const bool startNew : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (startNew ? ", new database" : ", quit"));
+            QDir(DataFolder()).removeRecursively();
+            const QString file = MakeDatabase();
+            c.spoil(file);
+            const QByteArray spoilt = Bytes(file);
+            for (Window* w : Window::AllWindows()) {
+                w->CloseWindowNow();
+            }
+            qvtest::Pump(1);
+            DBGlobals::SetMyDB(nullptr);
+            Dialogs::ClearMessageLog();
+            Dialogs::SetMessageResponder([startNew](const Dialogs::MessageRequest& r) {
+                return r.cancelVisible && !startNew ? Dialogs::Button::Cancel : Dialogs::Button::Action;
+            });
+            app->Open();
+            Dialogs::SetMessageResponder(nullptr);
+            // One report, offering the choice; the file kept as it was.
+            ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+            const Dialogs::MessageRequest& r = Dialogs::MessageLog().first();
+            EXPECT_EQ(r.message, DatabaseCheckStrings::kUnusable());
+            EXPECT_TRUE(r.cancelVisible);
+            const QStringList aside = SetAside();
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_TRUE(r.explanation.contains(aside.first()));
+            const QString kept = QDir(DataFolder()).filePath(aside.first());
+            EXPECT_EQ(Bytes(kept), spoilt);
+            EXPECT_EQ(QFileInfo(kept).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup),
+                      QFileDevice::Permissions());
+            if (startNew) {
+                EXPECT_NE(WNDMain::Peek(), nullptr);
+                EXPECT_EQ(app->ExitCode(), 0);
+                EXPECT_EQ(Sql(file, QStringLiteral("SELECT COUNT(*) FROM searchengines")), QStringLiteral("31"));
+            } else {
+                EXPECT_EQ(WNDMain::Peek(), nullptr);
+                EXPECT_EQ(app->ExitCode(), 1);
+                EXPECT_FALSE(QFileInfo::exists(file));
+            }
+        }
+    }
+}
+
+TEST_F(StartupFixture, ADamagedDatabaseThatCanStillBeReadIsReportedAndUsed) {
+    const QString file = MakeDatabase();
+    // The header claims free pages the file does not have.
+    QByteArray bytes = Bytes(file);
+    ASSERT_GT(bytes.size(), 100);
+    bytes[36] = 0, bytes[37] = 0, bytes[38] = 0, bytes[39] = 5;
+    Overwrite(file, bytes);
+    Dialogs::ClearMessageLog();
+    app->Open();
+    ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+    EXPECT_EQ(Dialogs::MessageLog().first().message, DatabaseCheckStrings::kDamaged());
+    EXPECT_FALSE(Dialogs::MessageLog().first().cancelVisible);
+    EXPECT_TRUE(SetAside().isEmpty());
+    EXPECT_NE(WNDMain::Peek(), nullptr);
+    EXPECT_EQ(Sql(file, QStringLiteral("SELECT COUNT(*) FROM keywords WHERE keyword LIKE 'keyword %'")),
+              QStringLiteral("3000"));
+}
