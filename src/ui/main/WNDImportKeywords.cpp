@@ -99,13 +99,21 @@ void WNDImportKeywords::LoadFile(const QString& path, WNDMain* owner) {
         if (file.error() != QFileDevice::NoError) {
             MGlobals::ShowNotice(tr("The keyword list could not be read.\r\r%1").arg(file.errorString()), this);
         } else {
-            const QStringList keywords = KeywordImport::SplitFileText(KeywordImport::DecodeText(bytes));
+            int invalidLines = 0;
+            const QStringList keywords = KeywordImport::SplitFileText(KeywordImport::DecodeText(bytes, &invalidLines));
             for (const QString& keyword : keywords) {
                 ListBox1->AddRow(keyword);
                 ListBox1->SetCheckboxValue(ListBox1->LastIndex(), 0, 1);
             }
             StaticText1->setText(QStringLiteral("Importing %1 keyword(s)").arg(keywords.size()));
             cScroller1->BindListbox(ListBox1);
+            if (invalidLines > 0) {
+                MGlobals::ShowNotice(tr("%n line(s) of the keyword list held bytes that are not UTF-8 text.\r\rEach "
+                                        "such byte shows as \u201C\uFFFD\u201D; correct those keywords before "
+                                        "importing them.",
+                                        nullptr, invalidLines),
+                                     this);
+            }
         }
     } else {
         MGlobals::ShowNotice(tr("The keyword list could not be opened.\r\r%1").arg(file.errorString()), this);

@@ -1012,9 +1012,8 @@ void WNDMain::LSTKeyWORDS_CellAction(int row, int column) {
     if (!db.updateKeywordVisitorCountforKeywordid(id, 0)) {
         MGlobals::ShowNotice(kErrorDeletingChecks(), this);
     }
-    const bool ok = operation.Finish(db.EditKeyword(id, typed));
+    const bool ok = operation.Finish(db.EditKeyword(id, typed)) && db.CommitDB();
     if (ok) {
-        db.CommitDB();
         LSTKeyWORDS->SetCell(row, 1, QStringLiteral("0"));
         LSTKeyWORDS->SetListIndex(-1);
         LSTKeyWORDS->Sort();
@@ -1053,9 +1052,11 @@ void WNDMain::DeleteKeyWord() {
             }
             operation.Finish(ok);
         }
-        if (ok) {
-            db.CommitDB();
+        if (ok && db.CommitDB()) {
             LSTKeyWORDS->RemoveSelectedRows();
+        } else if (ok) {
+            // The commit was refused and reported: show what the file holds.
+            ListKeywordsForSelectedURL();
         } else {
             MGlobals::ShowNotice(kErrorDeletingKeywords(), this);
             ListKeywordsForSelectedURL();
@@ -1177,7 +1178,7 @@ bool WNDMain::LoadKeywords(const QStringList& keywords, qint64 urlId) {
     {
         cDB::Operation operation(db);
         for (const QString& raw : keywords) {
-            const QString keyword = raw.trimmed();
+            const QString keyword = KeywordImport::CleanKeyword(raw);
             const QString key = KeywordImport::Key(keyword);
             if (keyword.isEmpty() || known.contains(key)) {
                 continue;
@@ -1193,8 +1194,15 @@ bool WNDMain::LoadKeywords(const QStringList& keywords, qint64 urlId) {
         }
         operation.Finish(ok);
     }
+    if (ok && !db.CommitDB()) {
+        // Nothing of the import was kept (the database layer has said why):
+        // the list shows what the file holds.
+        ok = false;
+        if (showRows) {
+            ListKeywordsForSelectedURL();
+        }
+    }
     if (ok) {
-        db.CommitDB();
         db.Optimize();
         if (showRows && SearchKeywords->Text().isEmpty()) {
             for (const Added& a : added) {

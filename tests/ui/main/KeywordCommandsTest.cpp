@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "MainFixture.h"
 
 #include "shell/MenuAccessors.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 
@@ -302,6 +304,7 @@ TEST(KeywordImportFile, FixturesGiveExactlyTheExpectedKeywords) {
         const char* name;
         QByteArray bytes;
         QStringList keywords;
+        int invalidLines = 0;
     };
     const QStringList abc = {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")};
     QByteArray utf16("\xFF\xFE", 2);
@@ -330,10 +333,33 @@ TEST(KeywordImportFile, FixturesGiveExactlyTheExpectedKeywords) {
         {"Windows-1252",
          "caf\xE9\n\x93quoted\x94 \x80",
          {QStringLiteral("caf\u00e9"), QStringLiteral("\u201cquoted\u201d \u20ac")}},
+        // One stray byte does not turn a UTF-8 file into Windows-1252.
+        {"UTF-8 with a stray byte",
+         "caf\xC3\xA9\nna\xC3\xAFve\nbad\xE9 one\n",
+         {QStringLiteral("caf\u00e9"), QStringLiteral("na\u00efve"), QStringLiteral("bad\uFFFD one")},
+         1},
+        {"UTF-8 with bad bytes on two lines",
+         "\xC3\xA9t\xC3\xA9 \xC3\xA0 \xC3\xA8\n\xC3\xBC"
+         "ber\n\xFF\xFEx\ny\xC0\xAF\n",
+         {QStringLiteral("\u00e9t\u00e9 \u00e0 \u00e8"), QStringLiteral("\u00fcber"), QStringLiteral("\uFFFD\uFFFDx"),
+          QStringLiteral("y\uFFFD\uFFFD")},
+         2},
+        {"a cut-off sequence at the end",
+         "caf\xC3\xA9\nna\xC3",
+         {QStringLiteral("caf\u00e9"), QStringLiteral("na\uFFFD")},
+         1},
+        // NULs are taken out before a keyword counts as empty.
+        {"lines of NULs",
+         QByteArray("alpha\n\0\0\0\n \0 \nbe\0ta\n", 20),
+         {QStringLiteral("alpha"), QStringLiteral("beta")}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(KeywordImport::SplitFileText(KeywordImport::DecodeText(c.bytes)), c.keywords) << c.name;
+        int invalidLines = -1;
+        EXPECT_EQ(KeywordImport::SplitFileText(KeywordImport::DecodeText(c.bytes, &invalidLines)), c.keywords)
+            << c.name;
+        EXPECT_EQ(invalidLines, c.invalidLines) << c.name;
     }
+    EXPECT_EQ(KeywordImport::SplitLines(QStringLiteral("\u0000\u0000\n ok ")), QStringList{QStringLiteral("ok")});
 }
 
 TEST_F(MainFixture, TheImportPanelStoresTheTickedKeywordsForTheWebsiteSelectedAtImport) {
@@ -442,6 +468,30 @@ TEST_F(MainFixture, AnImportTheDatabaseRefusesStoresNothingAndKeepsTheKeywords) 
     EXPECT_EQ(w->LSTKeyWORDS->ListCount(), 0);
     EXPECT_TRUE(w->LoadKeywords({QStringLiteral(" good one "), QStringLiteral("GOOD ONE"), QString()}, -1));
     EXPECT_EQ(KeywordRows(w), QStringList{QStringLiteral("good one")});
+}
+
+TEST_F(MainFixture, ADiskTooFullForAnImportOrANewWebsiteShowsOnlyWhatTheFileHolds) {
+    Seed();
+    WNDMain* w = Open();
+    Select(w, gamma);
+    QStringList many;
+    for (int i = 0; i < 100000; ++i) {
+        many << QStringLiteral("imported keyword number %1").arg(i);
+    }
+    messages.clear();
+    {
+        // No file may grow: what the disk holds stays, nothing more fits.
+        Sql(QStringLiteral("SELECT 1"));
+        qvtest::FileSizeLimit full(rlim_t(QFileInfo(dbFile() + QStringLiteral("-wal")).size()));
+        EXPECT_FALSE(w->LoadKeywords(many, -1));
+        w->AddNewWebsite();
+        TypeAndCommit(w->LSTWebSites, QStringLiteral("https://www.lost.test/"));
+    }
+    EXPECT_EQ(w->LSTKeyWORDS->ListCount(), 0);
+    EXPECT_EQ(w->LSTWebSites->ListCount(), 3);
+    EXPECT_EQ(messages.count(cDBStrings::kWriteFailed()), 2) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlId=%1").arg(gamma)), QStringLiteral("0"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM urls")), QStringLiteral("3"));
 }
 
 } // namespace
