@@ -85,26 +85,41 @@ void InstallSecretsNotice() {
 }
 
 // Moves every secret the dictionary holds into the credential store. Answers
-// whether one was found.
-bool MoveSecretsToStore(TransportableDictionary& dict) {
-    bool moved = false;
+// whether one left the dictionary. A secret found in the file (an older
+// version kept them there) leaves it only once the store holds it: with the
+// Secret Service unreachable it stays, so it is not lost; this session reads it
+// from the store's memory all the same. A secret the program sets now never
+// goes to the file (keepUntilStored false).
+bool MoveSecretsToStore(TransportableDictionary& dict, bool keepUntilStored) {
+    QStringList found;
     for (const QString& key : SecretKeys()) {
         if (!dict.HasKey(key)) {
             continue;
         }
+        found << key;
         TransportableItemPtr item = dict.Value(key);
-        dict.Remove(key);
-        moved = true;
         if (!item) {
             continue;
         }
         if (item->Type() == TransportableType::Binary) {
-            SetSecretValue(key, static_cast<TransportableBinary*>(item.get())->Value);
+            CredentialStore::Write(key, static_cast<TransportableBinary*>(item.get())->Value);
         } else if (item->Type() == TransportableType::String) {
-            SetSecretValue(key, static_cast<TransportableString*>(item.get())->Value.toUtf8());
+            CredentialStore::Write(key, static_cast<TransportableString*>(item.get())->Value.toUtf8());
         }
     }
-    return moved;
+    if (found.isEmpty()) {
+        return false;
+    }
+    if (keepUntilStored) {
+        CredentialStore::Flush();
+        if (!CredentialStore::Available()) {
+            return false;
+        }
+    }
+    for (const QString& key : found) {
+        dict.Remove(key);
+    }
+    return true;
 }
 
 void SetAside(const QString& path, const QString& why) {
@@ -200,7 +215,7 @@ void Load() {
     }
     // An older version kept secrets in the file: they move to the credential
     // store, and the file is rewritten at once without them.
-    if (MoveSecretsToStore(*s.dict)) {
+    if (MoveSecretsToStore(*s.dict, true)) {
         Save();
     }
 }
@@ -219,9 +234,7 @@ void Save() {
         Tell(kNotSaved(), Fill(kNotSavedExpl(), {kNotReplaced(), path}));
         return;
     }
-    if (MoveSecretsToStore(*s.dict)) {
-        CredentialStore::Flush();
-    }
+    MoveSecretsToStore(*s.dict, true);
 
     const QByteArray text = TransportManager::Save(s.dict);
     QSaveFile file(path);
@@ -333,7 +346,7 @@ void SetObjectValue(const QString& key, TransportableItemPtr item) {
     TestSetup();
     S().dict->SetValue(key, std::move(item));
     if (IsSecretKey(key)) {
-        MoveSecretsToStore(*S().dict);
+        MoveSecretsToStore(*S().dict, false);
     }
 }
 

@@ -158,12 +158,21 @@ QByteArray Save(const TransportableItemPtr& item) {
 }
 
 QDomDocument Parse(const QByteArray& text) {
+    if (text.size() > kMaxDocumentBytes) {
+        throw XmlException(QStringLiteral("The document is larger than %1 MB.").arg(kMaxDocumentBytes >> 20));
+    }
     QDomDocument doc;
     QXmlStreamReader reader(text);
     QList<QDomNode> open; // the elements started and not yet ended
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
+            // Decoding and freeing the tree recurse once per level.
+            if (open.size() >= kMaxDepth) {
+                throw XmlException(QStringLiteral("The elements are nested more than %1 deep (line %2).")
+                                       .arg(kMaxDepth)
+                                       .arg(reader.lineNumber()));
+            }
             QDomElement e = doc.createElement(reader.qualifiedName().toString());
             for (const QXmlStreamAttribute& a : reader.attributes()) {
                 e.setAttribute(a.qualifiedName().toString(), a.value().toString());

@@ -35,7 +35,11 @@ TransportableItemPtr DecodeTransportableItem(const QDomNode& node);
 
 // Parses document text. Whitespace-only text between elements (a file
 // indented by hand) is dropped; the texts of value elements are kept exactly.
-// Raises XmlException with the parser's message, line and column.
+// Raises XmlException with the parser's message, line and column, and for a
+// text over kMaxDocumentBytes or elements nested over kMaxDepth deep (stored
+// values nest a dozen deep; a logo makes a file a few MB).
+constexpr int kMaxDepth = 256;
+constexpr qsizetype kMaxDocumentBytes = qsizetype(64) << 20;
 QDomDocument Parse(const QByteArray& text);
 
 // The decoders of stored objects that other areas define (report templates,

@@ -3,8 +3,11 @@
 
 #include "runtime/CredentialStore.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Folders.h"
 #include "runtime/Thread.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #include <QProcessEnvironment>
@@ -165,4 +168,44 @@ TEST_F(PrefsTest, NoSessionBusMeansUnavailable) {
     const QByteArray out = p.readAllStandardOutput();
     EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains("available=0 found=1 value=v")) << out.toStdString();
+}
+
+TEST_F(PrefsTest, AnOldPasswordStaysInTheFileUntilTheStoreHoldsIt) {
+    const QByteArray password = "Old-Clear-Text-99";
+    const QString file = QDir(Folders::ApplicationDataFolder()).filePath(Preferences::FileName());
+    QDir().mkpath(Folders::ApplicationDataFolder());
+    const QByteArray old = "<TransportableItem><dictionary><item><key>ga_idp</key><binary>" + password.toBase64() +
+                           "</binary></item><item><key>Max_Results</key><integer>70</integer></item>"
+                           "</dictionary></TransportableItem>";
+    auto fileText = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    QHash<QString, QByteArray> stored;
+    // No Secret Service: the session reads the password, the file keeps it,
+    // also through a save.
+    CredentialStore::SetBackendForTesting(std::make_unique<FakeBackend>(&stored, false));
+    CredentialStore::SetUnavailableHandler([](const QString&) {});
+    Preferences::Load();
+    EXPECT_EQ(Preferences::BinaryValue(QStringLiteral("ga_idp"), {}), password);
+    Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 80);
+    Preferences::Save();
+    EXPECT_TRUE(fileText().contains(password.toBase64()));
+    EXPECT_TRUE(fileText().contains("<integer>80</integer>"));
+    EXPECT_TRUE(stored.isEmpty());
+
+    // The next start has one: the password moves, and only then leaves the file.
+    Preferences::ResetForTesting();
+    CredentialStore::SetBackendForTesting(std::make_unique<FakeBackend>(&stored, true));
+    Preferences::Load();
+    EXPECT_EQ(stored.value(QStringLiteral("ga_idp")), password);
+    EXPECT_FALSE(fileText().contains(password.toBase64()));
+    EXPECT_FALSE(fileText().contains("ga_idp"));
+    EXPECT_EQ(Preferences::BinaryValue(QStringLiteral("ga_idp"), {}), password);
+    CredentialStore::SetUnavailableHandler(nullptr);
 }

@@ -6,10 +6,13 @@
 #include "prefs/TransportableArray.h"
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
+#include "runtime/Dialogs.h"
+#include "runtime/Folders.h"
 #include "runtime/RuntimeException.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -276,4 +279,57 @@ TEST(TransportManager, PythonAndXmllintReadEveryValueBack) {
     const QJsonDocument seen = QJsonDocument::fromJson(out);
     ASSERT_TRUE(seen.isObject()) << out.toStdString();
     EXPECT_EQ(seen.object(), Expected(root).toObject()) << out.toStdString();
+}
+
+TEST(TransportManager, DeepOrHugeDocumentsAreRefused) {
+    auto nested = [](int depth) {
+        return QByteArray("<TransportableItem>") + QByteArray("<array>").repeated(depth) +
+               QByteArray("</array>").repeated(depth) + QByteArray("</TransportableItem>");
+    };
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"30,000 nested arrays", nested(30000), true},
+        {"100,000 open elements", QByteArray("<TransportableItem>") + QByteArray("<array>").repeated(100000), true},
+        {"just past the limit", nested(TransportManager::kMaxDepth), true},
+        {"at the limit", nested(TransportManager::kMaxDepth - 1), false},
+        {"larger than the limit",
+         QByteArray("<TransportableItem><string>") + QByteArray(TransportManager::kMaxDocumentBytes, 'x') +
+             QByteArray("</string></TransportableItem>"),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool refused = false;
+        try {
+            DecodeText(c.text);
+        } catch (const XmlException&) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.refused);
+    }
+}
+
+using prefstest::PrefsTest;
+
+TEST_F(PrefsTest, APreferencesFileNestedWithoutEndIsSetAside) {
+    const QString data = QDir(Folders::ApplicationDataFolder()).filePath(Preferences::FileName());
+    QDir().mkpath(Folders::ApplicationDataFolder());
+    QFile f(data);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<TransportableItem><dictionary><item><key>k</key>" + QByteArray("<array>").repeated(30000) +
+            QByteArray("</array>").repeated(30000) + "</item></dictionary></TransportableItem>");
+    f.close();
+    Dialogs::ClearMessageLog();
+    Preferences::Load();
+    ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+    EXPECT_EQ(Dialogs::MessageLog()[0].message, QStringLiteral("Your preferences could not be read."));
+    EXPECT_FALSE(QFileInfo::exists(data));
+    EXPECT_EQ(QDir(Folders::ApplicationDataFolder())
+                  .entryList({Preferences::FileName() + QStringLiteral(".corrupt-*")}, QDir::Files)
+                  .size(),
+              1);
 }
