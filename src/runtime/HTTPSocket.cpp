@@ -9,6 +9,8 @@
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
+#include <limits>
+#include <zlib.h>
 
 // ---------------------------------------------------------------- InternetHeaders
 
@@ -78,7 +80,77 @@ QString InternetHeaders::Source() const {
 
 // ---------------------------------------------------------------- HTTPSocket
 
+// Decodes a gzip or deflate body piece by piece, so that no more of it is held
+// than what is delivered.
+class HTTPSocket::Inflater {
+public:
+    explicit Inflater(bool deflate) : deflate_(deflate) { Init(deflate ? 15 : 15 + 16); }
+    ~Inflater() { inflateEnd(&z_); }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    // Decodes the next piece into out, bounded by limit bytes; false on damage
+    // or on bytes after the end of the stream.
+    bool Feed(const QByteArray& in, QByteArray& out, qint64 limit) {
+        if (in.isEmpty()) {
+            return true;
+        }
+        if (ended_) {
+            return false;
+        }
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+        z_.avail_in = uInt(in.size());
+        char buffer[64 * 1024];
+        while (z_.avail_in > 0 && !ended_) {
+            z_.next_out = reinterpret_cast<Bytef*>(buffer);
+            z_.avail_out = sizeof buffer;
+            int rc = inflate(&z_, Z_NO_FLUSH);
+            if (rc == Z_DATA_ERROR && deflate_ && !started_ && !raw_) {
+                // "deflate" is meant as zlib data; some servers send it bare.
+                inflateEnd(&z_);
+                Init(-15);
+                raw_ = true;
+                z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+                z_.avail_in = uInt(in.size());
+                continue;
+            }
+            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
+                return false;
+            }
+            started_ = true;
+            const qsizetype produced = qsizetype(sizeof buffer - z_.avail_out);
+            if (out.size() + produced > limit) {
+                out.append(buffer, produced); // the caller sees it is over
+                return true;
+            }
+            out.append(buffer, produced);
+            if (rc == Z_STREAM_END) {
+                ended_ = true;
+            } else if (rc == Z_BUF_ERROR && produced == 0) {
+                break;
+            }
+        }
+        return !(ended_ && z_.avail_in > 0);
+    }
+    bool Ended() const { return ended_; }
+    bool Started() const { return started_; }
+
+private:
+    void Init(int windowBits) {
+        z_ = z_stream{};
+        inflateInit2(&z_, windowBits);
+    }
+    z_stream z_{};
+    bool deflate_;
+    bool raw_ = false;
+    bool started_ = false;
+    bool ended_ = false;
+};
+
 namespace {
+// What the network layer may hold of an answer before it is read.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
+
 QList<QSslCertificate>& ExtraCas() {
     static QList<QSslCertificate> cas;
     return cas;
@@ -121,6 +193,9 @@ HTTPSocket::HTTPSocket(QObject* parent) : QObject(parent) {
     stallTimer_ = new QTimer(this);
     stallTimer_->setSingleShot(true);
     connect(stallTimer_, &QTimer::timeout, this, &HTTPSocket::OnStalled);
+    deadlineTimer_ = new QTimer(this);
+    deadlineTimer_->setSingleShot(true);
+    connect(deadlineTimer_, &QTimer::timeout, this, &HTTPSocket::OnStalled);
     connect(nam_, &QNetworkAccessManager::authenticationRequired, this,
             [this](QNetworkReply* reply, QAuthenticator* auth) {
                 if (reply != reply_ || muted_) {
@@ -172,8 +247,17 @@ void HTTPSocket::Post(const QString& url, const QString& filePath) {
     SendRequest(QStringLiteral("POST"), url, filePath);
 }
 
+int HTTPSocket::RequestDeadline() const {
+    if (deadlineMs_ >= 0) {
+        return deadlineMs_;
+    }
+    return filePath_.isEmpty() ? kPageDeadlineMs : kDownloadDeadlineMs;
+}
+
 void HTTPSocket::DropReply() {
     stallTimer_->stop();
+    deadlineTimer_->stop();
+    inflater_.reset();
     if (reply_) {
         QNetworkReply* r = reply_;
         reply_ = nullptr;
@@ -209,6 +293,7 @@ void HTTPSocket::SendRequest(const QString& method, const QString& url, const QS
     headersRaised_ = false;
     tooLarge_ = false;
     fileFailed_ = false;
+    decodeFailed_ = false;
 
     const QUrl qurl(url, QUrl::TolerantMode);
     const QString scheme = qurl.scheme().toLower();
@@ -245,6 +330,11 @@ void HTTPSocket::SendRequest(const QString& method, const QString& url, const QS
     if (!requestHeaders_.Has(QStringLiteral("Accept"))) {
         req.setRawHeader("Accept", "*/*");
     }
+    // Asked for here, so the body is decoded here, where its end is checked
+    // and its decoded size is bounded.
+    if (!requestHeaders_.Has(QStringLiteral("Accept-Encoding"))) {
+        req.setRawHeader("Accept-Encoding", "gzip, deflate");
+    }
     for (const auto& h : requestHeaders_.Entries()) {
         req.setRawHeader(h.first.toLatin1(), h.second.toUtf8());
     }
@@ -270,6 +360,10 @@ void HTTPSocket::SendRequest(const QString& method, const QString& url, const QS
         r = nam_->sendCustomRequest(req, method.toLatin1(), postContent_);
     }
     reply_ = r;
+    r->setReadBufferSize(kReadBufferBytes);
+    if (RequestDeadline() > 0) {
+        deadlineTimer_->start(RequestDeadline());
+    }
     connect(r, &QNetworkReply::requestSent, this, [this] {
         Restart();
         if (!muted_) {
@@ -318,6 +412,14 @@ void HTTPSocket::OnReplyMetaData() {
     }
     if (!headersRaised_) {
         headersRaised_ = true;
+        const QString encoding = responseHeaders_.Value(QStringLiteral("Content-Encoding")).trimmed().toLower();
+        if (encoding == QLatin1String("gzip") || encoding == QLatin1String("x-gzip")) {
+            inflater_ = std::make_unique<Inflater>(false);
+        } else if (encoding == QLatin1String("deflate")) {
+            inflater_ = std::make_unique<Inflater>(true);
+        } else if (!encoding.isEmpty() && encoding != QLatin1String("identity")) {
+            decodeFailed_ = true; // not asked for, and not readable
+        }
         if (!muted_) {
             HeadersReceived(responseHeaders_, status_);
         }
@@ -329,24 +431,32 @@ void HTTPSocket::OnReplyReadyRead() {
         return;
     }
     Restart();
-    const QByteArray chunk = reply_->readAll();
-    if (chunk.isEmpty()) {
+    const QByteArray raw = reply_->readAll();
+    if (raw.isEmpty()) {
         return;
     }
-    qint64 received = 0;
-    if (file_) {
-        if (file_->write(chunk) != chunk.size()) {
-            fileFailed_ = true;
-        }
-        received = file_->pos();
-    } else {
-        if (content_.size() + chunk.size() > maxContentBytes_) {
-            tooLarge_ = true;
-            reply_->abort();
+    if (decodeFailed_) {
+        FailNow();
+        return;
+    }
+    QByteArray chunk;
+    if (inflater_) {
+        const qint64 room = file_ ? std::numeric_limits<qint64>::max() : maxContentBytes_ - content_.size();
+        if (!inflater_->Feed(raw, chunk, room)) {
+            decodeFailed_ = true;
+            FailNow();
             return;
         }
-        content_ += chunk;
-        received = content_.size();
+    } else {
+        chunk = raw;
+    }
+    if (!Deliver(chunk)) {
+        FailNow();
+        return;
+    }
+    const qint64 received = file_ ? file_->pos() : content_.size();
+    if (chunk.isEmpty()) {
+        return;
     }
     qint64 total = 0;
     if (!reply_->hasRawHeader("Content-Encoding")) {
@@ -354,6 +464,29 @@ void HTTPSocket::OnReplyReadyRead() {
     }
     if (!muted_) {
         ReceiveProgress(received, total, chunk);
+    }
+}
+
+bool HTTPSocket::Deliver(const QByteArray& bytes) {
+    if (file_) {
+        if (file_->write(bytes) != bytes.size()) {
+            fileFailed_ = true;
+            return false;
+        }
+        return true;
+    }
+    if (content_.size() + bytes.size() > maxContentBytes_) {
+        tooLarge_ = true;
+        return false;
+    }
+    content_ += bytes;
+    return true;
+}
+
+// Ends the request at once as failed; OnReplyFinished raises the error.
+void HTTPSocket::FailNow() {
+    if (reply_) {
+        reply_->abort();
     }
 }
 
@@ -381,6 +514,12 @@ void HTTPSocket::OnReplyFinished() {
     }
     OnReplyMetaData();
     stallTimer_->stop();
+    deadlineTimer_->stop();
+    // A compressed body must reach its end: a cut one is no whole answer.
+    if (inflater_ && inflater_->Started() && !inflater_->Ended()) {
+        decodeFailed_ = true;
+    }
+    inflater_.reset();
     reply_ = nullptr;
     r->disconnect(this);
     r->deleteLater();
@@ -393,11 +532,11 @@ void HTTPSocket::OnReplyFinished() {
     const bool httpLevel = err == QNetworkReply::NoError || (err >= 201 && err <= 299) || (err >= 401 && err <= 499);
     std::unique_ptr<QSaveFile> file = std::move(file_);
 
-    if (!answered || !httpLevel || tooLarge_ || fileFailed_) {
+    if (!answered || !httpLevel || tooLarge_ || fileFailed_ || decodeFailed_) {
         if (file) {
             file->cancelWriting();
         }
-        lastError_ = tooLarge_ ? ErrorCodeFor(QNetworkReply::ProtocolFailure) : ErrorCodeFor(err);
+        lastError_ = tooLarge_ || decodeFailed_ ? ErrorCodeFor(QNetworkReply::ProtocolFailure) : ErrorCodeFor(err);
         if (lastError_ == 0) {
             lastError_ = ErrorCodeFor(QNetworkReply::UnknownNetworkError);
         }

@@ -12,7 +12,9 @@
 //   TimedOut          nothing moved for TransferTimeout ms (default: Error)
 //
 // Every event is a virtual member; its default body calls the owner's handler
-// (the On… member) when one is set. Redirects are never followed here: a 3xx
+// (the On… member) when one is set. Bodies are asked for as gzip or deflate and
+// decoded here; a body that does not decode to its end (damaged, cut short, or
+// in an encoding not asked for) fails the request. Redirects are never followed here: a 3xx
 // answer is a page like any other. No cookie jar is used; cookies travel only in
 // the request headers the caller sets. TLS is always verified against the system
 // certificates and the host name.
@@ -86,8 +88,16 @@ public:
     // (TimedOut); 0 waits for ever. 30 s by default.
     void SetTransferTimeout(int ms) { transferTimeoutMs_ = ms; }
     int TransferTimeout() const { return transferTimeoutMs_; }
-    // The largest body kept in memory (a page request); a larger answer fails.
+    // The largest body kept in memory (a page request), counted after
+    // decompression; a larger answer fails.
     void SetMaxContentBytes(qint64 bytes) { maxContentBytes_ = bytes; }
+    // Milliseconds a whole request may take, however steadily bytes arrive,
+    // before it is abandoned (TimedOut); 0 waits for ever. By default two
+    // minutes for a page and half an hour for a download into a file.
+    void SetRequestDeadline(int ms) { deadlineMs_ = ms; }
+    int RequestDeadline() const;
+    static constexpr int kPageDeadlineMs = 120000;
+    static constexpr int kDownloadDeadlineMs = 1800000;
 
     // Starts a request and returns at once; an earlier request in flight is
     // abandoned without events. With a file path the body goes into that file
@@ -151,12 +161,19 @@ private:
     void OnReplyMetaData();
     void OnReplyFinished();
     void OnStalled();
+    // Appends decoded body bytes to the file or the content; false when the
+    // answer must fail (too large, a write failed).
+    bool Deliver(const QByteArray& bytes);
+    void FailNow();
     void Restart();
     void Finish(bool timedOut);
     void DropReply();
 
     QNetworkAccessManager* nam_ = nullptr;
     QTimer* stallTimer_ = nullptr;
+    QTimer* deadlineTimer_ = nullptr;
+    class Inflater;
+    std::unique_ptr<Inflater> inflater_;
     QPointer<QNetworkReply> reply_;
     std::unique_ptr<QSaveFile> file_;
     QString filePath_;
@@ -169,11 +186,13 @@ private:
     QString proxyAddress_;
     int proxyPort_ = 0;
     int transferTimeoutMs_ = 30000;
+    int deadlineMs_ = -1;
     qint64 maxContentBytes_ = 32 * 1024 * 1024;
     int status_ = 0;
     int lastError_ = 0;
     bool headersRaised_ = false;
     bool tooLarge_ = false;
     bool fileFailed_ = false;
+    bool decodeFailed_ = false;
     bool muted_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QDomDocument>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -33,6 +34,30 @@ bool DecodeBase64(const QString& text, QString& out) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     out = utf8.decode(*decoded);
     return !utf8.hasError();
+}
+
+// Why the document is refused before it is built as a tree, or "": a tree
+// far deeper than the definitions' three levels, or larger than any list of
+// definitions, would take the cooperative thread's stack or the memory.
+QString ShapeProblem(const QString& text) {
+    if (text.size() > SEXMLParser::kMaxDocumentLength) {
+        return QStringLiteral("The definitions document is larger than %1 MB.")
+            .arg(SEXMLParser::kMaxDocumentLength >> 20);
+    }
+    QXmlStreamReader reader(text);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > SEXMLParser::kMaxDepth) {
+            return QStringLiteral("The definitions document nests its elements more than %1 deep (line %2).")
+                .arg(SEXMLParser::kMaxDepth)
+                .arg(reader.lineNumber());
+        }
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    return QString(); // a malformed document is reported by the parser itself
 }
 
 } // namespace
@@ -113,6 +138,11 @@ bool SEXMLParser::ParseXML(const QString& text) {
     progress = 0;
     Maximum = -1;
 
+    const QString shape = ShapeProblem(text);
+    if (!shape.isEmpty()) {
+        ErrorMessage = shape;
+        return false;
+    }
     QDomDocument doc;
     QString error;
     int line = 0, column = 0;
@@ -235,7 +265,11 @@ bool SEXMLParser::UpdateDatabase() {
         db->RollBackDB();
         return false;
     }
-    db->CommitDB();
+    if (!db->CommitDB()) {
+        ErrorMessage = QStringLiteral("Error updating database. ") + db->LinksDb->ErrorMessage();
+        NewSearchEngines.clear();
+        return false;
+    }
     Success = true;
     return true;
 }

@@ -48,6 +48,9 @@ public:
     static constexpr int kMaxNameLength = 200;
     static constexpr int kMaxTemplateLength = 4096;
     static constexpr int kMaxParseCodeLength = 16384;
+    // Limits of the document itself.
+    static constexpr int kMaxDepth = 32;
+    static constexpr qsizetype kMaxDocumentLength = qsizetype(16) << 20;
 
     // Parses the answer and, for a definitions list of version 1.1, merges it.
     // Answers whether a merge was committed.

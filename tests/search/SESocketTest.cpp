@@ -89,7 +89,7 @@ TEST_F(SESocketTest, RequestLineAndHeadersAreExact) {
         {"Accept", "*/*"},
         {"Host", QByteArray("127.0.0.1:") + QByteArray::number(server.Port())},
         // Added by the HTTP layer itself.
-        {"Accept-Encoding", "zstd, br, gzip, deflate"},
+        {"Accept-Encoding", "gzip, deflate"},
         {"User-Agent", "Mozilla/5.0"},
     };
     for (const auto& h : expected) {

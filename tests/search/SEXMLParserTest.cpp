@@ -1,6 +1,7 @@
 #include "SearchTestSupport.h"
 
 #include "runtime/Dialogs.h"
+#include "runtime/Thread.h"
 #include "search/SEXMLParser.h"
 #include "search/XMLUpdaterStrings.h"
 
@@ -198,3 +199,50 @@ TEST_F(SEXMLParserTest, MalformedXmlIsShownInAMessage) {
 }
 
 } // namespace
+
+// A definitions document nested without end, parsed on the cooperative thread
+// as the update window does, is refused before any tree is built; so is one
+// larger than any list of definitions.
+TEST_F(SEXMLParserTest, DeepOrHugeDocumentsAreRefusedOnTheThreadsStack) {
+    const QByteArray before = Dump();
+    struct Case {
+        const char* name;
+        QString text;
+        bool refused;
+    };
+    const QString deep = QStringLiteral("<searchengines version=\"1.1\">") + QStringLiteral("<item>").repeated(10000) +
+                         QStringLiteral("</item>").repeated(10000) + QStringLiteral("</searchengines>");
+    const QString unclosed = QStringLiteral("<a>").repeated(100000);
+    const QString huge =
+        Document({Good(QStringLiteral("A"))})
+            .replace(QStringLiteral("</searchengines>"),
+                     QStringLiteral("<pad>") + QString(SEXMLParser::kMaxDocumentLength, QLatin1Char('x')) +
+                         QStringLiteral("</pad></searchengines>"));
+    const Case cases[] = {
+        {"10,000 nested items", deep, true},
+        {"100,000 open elements", unclosed, true},
+        {"larger than the limit", huge, true},
+        {"nested to the limit",
+         QStringLiteral("<error>") + QStringLiteral("<x>").repeated(SEXMLParser::kMaxDepth - 1) +
+             QStringLiteral("</x>").repeated(SEXMLParser::kMaxDepth - 1) +
+             QStringLiteral("<message>m</message></error>"),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parser.ErrorMessage.clear();
+        parser.OnGetSEType = [] { return QStringLiteral("keyword"); };
+        bool done = false, merged = true;
+        Thread runner;
+        runner.OnRun = [&] {
+            merged = parser.ParseXML(c.text);
+            done = true;
+        };
+        runner.Start();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return done; }, 60000));
+        EXPECT_FALSE(merged);
+        EXPECT_EQ(parser.ErrorMessage.contains(QLatin1String("definitions document")), c.refused)
+            << parser.ErrorMessage.toStdString();
+    }
+    EXPECT_EQ(Dump(), before);
+}
