@@ -299,8 +299,16 @@ void RankCheck::ParseItem(const QKeywordsPtr& item) {
         PairDone(true);
         return;
     }
-    const QList<ResultPage::Result> results = ResultPage::Parse(item->Content, engine.expression);
+    bool overBudget = false;
+    const QList<ResultPage::Result> results = ResultPage::Parse(item->Content, engine.expression, nullptr, &overBudget);
     item->Content.clear();
+    if (overBudget) {
+        // This page only: the engine's next page may read fine.
+        Log(tr("The result page for '%1' in %2 took too long to read; the query counts as failed.")
+                .arg(item->Keyword, engine.name));
+        PairDone(true);
+        return;
+    }
 
     bool storing = true;
     int firstOwn = 0;

@@ -1,5 +1,6 @@
 #include "check/ResultPage.h"
 
+#include "check/PageMatcher.h"
 #include "common/mURLs.h"
 
 #include <QRegularExpression>
@@ -41,27 +42,51 @@ QRegularExpression Expression(const QString& text) {
     return QRegularExpression(text, QRegularExpression::DotMatchesEverythingOption);
 }
 
-QList<Result> Parse(const QString& page, const QString& expression, QString* error) {
-    return Parse(page, Expression(expression), error);
+QList<Result> Parse(const QString& page, const QString& expression, QString* error, bool* overBudget) {
+    return Parse(page, Expression(expression), error, overBudget);
 }
 
-QList<Result> Parse(const QString& page, const QRegularExpression& re, QString* error) {
+QList<Result> Parse(const QString& page, const QRegularExpression& re, QString* error, bool* overBudget) {
     QList<Result> results;
+    if (overBudget) {
+        *overBudget = false;
+    }
     if (!re.isValid() || re.captureCount() < 2) {
         if (error) {
             *error = re.isValid() ? QStringLiteral("The expression has fewer than two captures.") : re.errorString();
         }
         return results;
     }
-    for (auto it = re.globalMatch(page); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        QString url = CleanLink(m.captured(1));
-        QString title = m.captured(2);
+    // The expression is applied within a budget: it and the page come from
+    // outside, and a careless one can backtrack for minutes.
+    PageMatcher matcher(re.pattern());
+    QList<QStringList> matches;
+    switch (matcher.MatchAll(page, &matches)) {
+    case PageMatcher::Outcome::Done:
+        break;
+    case PageMatcher::Outcome::OverBudget:
+        if (error) {
+            *error = QStringLiteral("Reading the page with the expression took too long.");
+        }
+        if (overBudget) {
+            *overBudget = true;
+        }
+        return results;
+    case PageMatcher::Outcome::Failed:
+        if (error) {
+            *error = matcher.IsValid() ? QStringLiteral("The page could not be read with the expression.")
+                                       : matcher.ErrorString();
+        }
+        return results;
+    }
+    for (const QStringList& m : std::as_const(matches)) {
+        QString url = CleanLink(m.value(0));
+        QString title = m.value(1);
         if (!IsWebAddress(url)) {
             // Title first, link second.
             const QString second = CleanLink(title);
             if (IsWebAddress(second)) {
-                title = m.captured(1);
+                title = m.value(0);
                 url = second;
             }
         }

@@ -16,10 +16,13 @@ struct Result {
 };
 
 // The results of a page. An expression that does not compile, or has fewer than
-// two captures, gives no results and an error text.
-QList<Result> Parse(const QString& page, const QString& expression, QString* error = nullptr);
+// two captures, gives no results and an error text; so does a page that takes
+// the expression longer than its budget (see PageMatcher; *overBudget then true).
+QList<Result> Parse(const QString& page, const QString& expression, QString* error = nullptr,
+                    bool* overBudget = nullptr);
 // The same with the expression made once (see Expression) for many pages.
-QList<Result> Parse(const QString& page, const QRegularExpression& expression, QString* error = nullptr);
+QList<Result> Parse(const QString& page, const QRegularExpression& expression, QString* error = nullptr,
+                    bool* overBudget = nullptr);
 // An engine's expression as the parser applies it ("." also matches line ends).
 QRegularExpression Expression(const QString& text);
 

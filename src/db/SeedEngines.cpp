@@ -31,7 +31,9 @@ const char* ExpressionText(char label) {
     case 'J':
         return R"re(<br class='lb'><a class='res' href='(.*?)'>(.*?)</a><br>)re";
     case 'K':
-        return R"re(<h2 class="b-serp-item__title">\n<b class="b-serp-item__number">\d+</b>\n<a class="b-serp-item__title-link" tabindex="\d+" href="([^"]+)" onmousedown=".+?><span>(.+?)</span></a>)re";
+        // Every open part is bounded and stops at the next result: a page of
+        // results that almost match costs linear time, not minutes.
+        return R"re(<h2 class="b-serp-item__title">\n<b class="b-serp-item__number">\d+</b>\n<a class="b-serp-item__title-link" tabindex="\d+" href="([^"]{1,4000})" onmousedown="[^"]{0,4000}"[^>]{0,4000}><span>((?:[^<]++|<(?!/a>|h2\b))+?)</span></a>)re";
     default:
         return "";
     }

@@ -1,0 +1,43 @@
+#pragma once
+// Matching an engine's expression against a result page within a budget.
+//
+// The expression comes from outside (the engine definitions) and so does the
+// page: a careless expression on a large page can backtrack for minutes. Each
+// match attempt is bounded in the work it may do, and all matches of a page
+// together in time; the cooperative thread yields between matches, so the
+// event loop keeps running. A page over either bound is given up.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class PageMatcher {
+public:
+    // Dot matches line ends, as the engines' expressions expect.
+    explicit PageMatcher(const QString& expression);
+    ~PageMatcher();
+    PageMatcher(const PageMatcher&) = delete;
+    PageMatcher& operator=(const PageMatcher&) = delete;
+
+    bool IsValid() const { return code_ != nullptr; }
+    QString ErrorString() const { return error_; }
+    int CaptureCount() const { return captures_; }
+
+    enum class Outcome { Done, OverBudget, Failed };
+    // Every match of the page in order, as its captures (1..CaptureCount) in
+    // *matches. OverBudget: the page took more than budgetMs, or one attempt
+    // more than the work limit; *matches then holds what was found so far.
+    Outcome MatchAll(const QString& page, QList<QStringList>* matches, int budgetMs = kPageBudgetMs);
+
+    static constexpr int kPageBudgetMs = 2000;
+    // Backtracking steps one match attempt may take (PCRE2's match limit).
+    static constexpr unsigned kMatchLimit = 2000000;
+    static constexpr unsigned kDepthLimit = 20000;
+
+private:
+    void* code_ = nullptr;
+    QString error_;
+    int captures_ = 0;
+    bool jit_ = false;
+};

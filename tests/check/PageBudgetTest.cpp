@@ -1,0 +1,137 @@
+// Reading result pages within a budget: the same captures as Qt's own regular
+// expressions on the engines' pages, and a page that makes an expression
+// backtrack without end is given up instead of freezing the check.
+
+#include "TestSupport.h"
+#include "check/PageMatcher.h"
+#include "check/ResultPage.h"
+#include "db/SeedEngines.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Fixture(const QString& name) {
+    QFile f(qvtest::Fixture(QStringLiteral("db/engine-pages/") + name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
+// An earlier form of a seeded expression: its open ".+?" parts run to the end
+// of the page from every result that almost matches.
+const char* kBacktracking =
+    R"re(<h2 class="b-serp-item__title">\n<b class="b-serp-item__number">\d+</b>\n<a class="b-serp-item__title-link" tabindex="\d+" href="([^"]+)" onmousedown=".+?><span>(.+?)</span></a>)re";
+
+// About 2.8 MB of results that match all but their end.
+QString AlmostMatchingPage() {
+    const QString block = QStringLiteral("<h2 class=\"b-serp-item__title\">\n<b class=\"b-serp-item__number\">1</b>\n"
+                                         "<a class=\"b-serp-item__title-link\" tabindex=\"1\" href=\"http://x.test/\" "
+                                         "onmousedown=\"x\"><span>title</span></b>\n");
+    return block.repeated(16000);
+}
+
+} // namespace
+
+TEST(PageMatcher, FindsWhatQtFindsOnEveryEnginePage) {
+    QFile manifestFile(qvtest::Fixture(QStringLiteral("db/engine-pages/manifest.json")));
+    ASSERT_TRUE(manifestFile.open(QIODevice::ReadOnly));
+    const QJsonObject manifest = QJsonDocument::fromJson(manifestFile.readAll()).object();
+    for (char label = 'A'; label <= 'K'; ++label) {
+        SCOPED_TRACE(std::string(1, label));
+        const QString page = Fixture(manifest.value(QString(QLatin1Char(label))).toObject().value("page").toString());
+        const QString expression = SeedEngines::Expression(label);
+        const QRegularExpression qt(expression, QRegularExpression::DotMatchesEverythingOption);
+        QList<QStringList> expected;
+        for (auto it = qt.globalMatch(page); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            expected.append({m.captured(1), m.captured(2)});
+        }
+        PageMatcher ours(expression);
+        ASSERT_TRUE(ours.IsValid()) << ours.ErrorString().toStdString();
+        QList<QStringList> found;
+        EXPECT_EQ(ours.MatchAll(page, &found), PageMatcher::Outcome::Done);
+        EXPECT_EQ(found, expected);
+        EXPECT_FALSE(found.isEmpty());
+    }
+}
+
+TEST(PageMatcher, EdgeCasesOfExpressionsAndPages) {
+    struct Case {
+        const char* name;
+        QString expression;
+        QString page;
+        PageMatcher::Outcome outcome;
+        QList<QStringList> matches;
+    };
+    const Case cases[] = {
+        {"empty matches move on",
+         QStringLiteral("(x?)(y?)"),
+         QStringLiteral("ab"),
+         PageMatcher::Outcome::Done,
+         {{"", ""}, {"", ""}, {"", ""}}},
+        {"an unset group reads empty",
+         QStringLiteral("(a)|(b)"),
+         QStringLiteral("b"),
+         PageMatcher::Outcome::Done,
+         {{"", "b"}}},
+        {"dot crosses lines",
+         QStringLiteral("<a>(.*?)</a>(.)"),
+         QStringLiteral("<a>x\ny</a>\n"),
+         PageMatcher::Outcome::Done,
+         {{"x\ny", "\n"}}},
+        {"text beyond the basic plane",
+         QStringLiteral("(\\S)(\\S)"),
+         QStringLiteral("\U0001F600\u00e9"),
+         PageMatcher::Outcome::Done,
+         {{QStringLiteral("\U0001F600"), QStringLiteral("\u00e9")}}},
+        {"nested repeats on a long run",
+         QStringLiteral("((a+)+)+(b)"),
+         QString(40, QLatin1Char('a')) + QStringLiteral("!b"),
+         PageMatcher::Outcome::OverBudget,
+         {}},
+        {"half a surrogate pair",
+         QStringLiteral("(a)(b)"),
+         QString(QChar(0xD800)) + QStringLiteral("ab"),
+         PageMatcher::Outcome::Failed,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageMatcher m(c.expression);
+        ASSERT_TRUE(m.IsValid()) << m.ErrorString().toStdString();
+        QList<QStringList> found;
+        EXPECT_EQ(m.MatchAll(c.page, &found), c.outcome);
+        if (c.outcome == PageMatcher::Outcome::Done) {
+            EXPECT_EQ(found, c.matches);
+        }
+    }
+    PageMatcher broken(QStringLiteral("(unclosed"));
+    EXPECT_FALSE(broken.IsValid());
+    EXPECT_FALSE(broken.ErrorString().isEmpty());
+}
+
+TEST(ResultPageBudget, APageThatMakesTheExpressionBacktrackIsGivenUp) {
+    const QString page = AlmostMatchingPage();
+    QString error;
+    bool overBudget = false;
+    const QList<ResultPage::Result> results =
+        ResultPage::Parse(page, QString::fromLatin1(kBacktracking), &error, &overBudget);
+    EXPECT_TRUE(overBudget);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(results.isEmpty());
+
+    // The seeded expression of that engine reads the same page to its end, and
+    // its own page as before.
+    error.clear();
+    ResultPage::Parse(page, SeedEngines::Expression('K'), &error, &overBudget);
+    EXPECT_FALSE(overBudget) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    const QList<ResultPage::Result> own =
+        ResultPage::Parse(Fixture(QStringLiteral("K.html")), SeedEngines::Expression('K'), &error, &overBudget);
+    EXPECT_FALSE(overBudget);
+    EXPECT_EQ(own.size(), 2);
+}
