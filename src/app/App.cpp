@@ -13,6 +13,7 @@
 #include "shell/MenuBar1.h"
 #include "shell/WindowMenu.h"
 #include "ui/main/WNDMain.h"
+#include "ui/windows/AboutWindow.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -73,6 +74,13 @@ void App::AddMenuHandlers() {
     app->AddMenuHandler(QStringLiteral("HelpCheckForSearchEngineScriptUpdates"),
                         [app] { return app->_HelpCheckForSearchEngineScriptUpdates_Action(); });
     app->AddMenuHandler(QStringLiteral("WindowGatherWindows"), [app] { return app->_WindowGatherWindows_Action(); });
+    app->AddMenuHandler(QStringLiteral("HelpAbout"), [app] { return app->_HelpAbout_Action(); });
+}
+
+bool App::_HelpAbout_Action() {
+    // The About command never shows the credits.
+    AboutWindow::Get()->Show(false);
+    return false;
 }
 
 // ------------------------------------------------------------------ events

@@ -21,7 +21,7 @@ public:
     static App* Instance();
 
     // Binds the application menu handlers by item name. Commands whose windows
-    // are not built yet (Preferences, About, Namescout) get none and stay
+    // are not built yet (Preferences, Namescout) get none and stay
     // disabled.
     static void AddMenuHandlers();
 
@@ -38,6 +38,7 @@ public:
     bool _HelpTellmoorQuorvaneHelp_Action();
     bool _HelpCheckForSearchEngineScriptUpdates_Action();
     bool _WindowGatherWindows_Action();
+    bool _HelpAbout_Action();
 
     void ShowInWeb(const QString& url, const QString& message);
     QString ApplicationIdentifier() const;

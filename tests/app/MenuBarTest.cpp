@@ -187,7 +187,7 @@ TEST_F(AppFixture, ItemsAreEnabledExactlyWhenSomethingHandlesThem) {
         return MenuBar1::Instance()->FindItem(QString::fromLatin1(name))->Enabled();
     };
     EXPECT_TRUE(enabled("HelpTellmoorQuorvaneHelp")); // bound by the application object
-    EXPECT_FALSE(enabled("HelpAbout"));               // its window is not built
+    EXPECT_TRUE(enabled("HelpAbout"));                // opens the About box
     EXPECT_TRUE(enabled("WindowGatherWindows"));
     EXPECT_TRUE(enabled("FileQuit"));        // handles itself
     EXPECT_FALSE(enabled("FileNewWebSite")); // no window binds it yet

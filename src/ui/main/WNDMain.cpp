@@ -26,6 +26,8 @@
 #include "ui/main/KeywordImport.h"
 #include "ui/main/MainWidgets.h"
 #include "ui/main/WNDImportKeywords.h"
+#include "ui/windows/WNDLegend.h"
+#include "ui/windows/WNDOptimizeDatabase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -529,6 +531,8 @@ void WNDMain::AddMenuHandlers() {
         {"EditPaste", &WNDMain::_EditPaste_Action},
         {"ViewShowDomainDetails", &WNDMain::_ViewShowDomainDetails_Action},
         {"ViewSortKeywordsbyVisitors", &WNDMain::_ViewSortKeywordsbyVisitors_Action},
+        {"FileOptimizeDatabase", &WNDMain::_FileOptimizeDatabase_Action},
+        {"ViewShowLegend", &WNDMain::_ViewShowLegend_Action},
     };
     for (const auto& [name, handler] : bindings) {
         AddMenuHandler(QString::fromLatin1(name), [this, h = handler] { return (this->*h)(); });
@@ -1315,6 +1319,37 @@ bool WNDMain::_ViewShowYourRanking_Action() {
     return Press(GradientCanvas1, "Ranking");
 }
 
+bool WNDMain::_FileOptimizeDatabase_Action() {
+    WNDOptimizeDatabase* dialog = WNDOptimizeDatabase::Get();
+    // The newest check of the selected website is shown again afterwards.
+    dialog->OnOptimized = [this] {
+        dateToSearch.clear();
+        ShowResults();
+    };
+    dialog->ShowModal();
+    return true;
+}
+
+void WNDMain::RefreshLegend() {
+    // The graph page has no chart of its own yet, so the legend is emptied.
+    WNDLegend::Get()->AddCurves(nullptr);
+}
+
+bool WNDMain::_ViewShowLegend_Action() {
+    if (WNDLegend::Exists()) {
+        WNDLegend::Get()->CloseWindowNow();
+    } else {
+        RefreshLegend();
+    }
+    return true;
+}
+
+void WNDMain::Activate() {
+    if (MGlobals::LegendWindowVisible && WNDLegend::Exists()) {
+        RefreshLegend();
+    }
+}
+
 bool WNDMain::_FileCheckRankings_Action() {
     CheckRankings();
     return true;
@@ -1340,6 +1375,7 @@ void WNDMain::EnableMenuItems() {
     check("ViewShowGraph", graph);
     check("ViewShowTable", !graph);
     enable("FileCheckRankings", LSTWebSites->SelCount() == 1);
+    check("ViewShowLegend", MGlobals::LegendWindowVisible);
     check("ViewSortKeywordsAlphabetically", Preferences::BooleanValue(QStringLiteral("Sort_Keywords"), true));
     check("ViewSortKeywordsbyVisitors", Preferences::BooleanValue(QStringLiteral("Sort_Keywords_Visitors"), false));
     if (MenuItem* details = item("ViewShowDomainDetails")) {

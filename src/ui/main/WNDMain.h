@@ -144,6 +144,10 @@ public:
     bool _ViewSortKeywordsAlphabetically_Action();
     bool _EditPaste_Action();
     bool _ViewShowDomainDetails_Action();
+    bool _FileOptimizeDatabase_Action();
+    bool _ViewShowLegend_Action();
+    // Hands the legend the chart of the graph page.
+    void RefreshLegend();
     bool _ViewSortKeywordsbyVisitors_Action();
     void EnableMenuItems() override;
 
@@ -152,6 +156,7 @@ public:
 
 protected:
     void Open() override;
+    void Activate() override;
     void CloseWindow() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 

@@ -1,0 +1,38 @@
+#pragma once
+// Shrinks the rank database: deletes the stored results of other sites ranked
+// below the top N (for one website or all) in a transaction of its own, then
+// compacts the file with VACUUM outside any transaction. It works on a
+// connection of its own, so it may run on a worker thread while the window
+// stays responsive; the caller commits its own pending work first.
+//
+// A failed delete is rolled back and nothing is compacted; a failed compaction
+// leaves the file as the delete left it (SQLite undoes the half-made copy).
+// Either way the reason is told in plain words.
+
+#include <QString>
+#include <functional>
+
+namespace DatabaseOptimizer {
+
+enum class Stage { Removing, Compacting };
+
+struct Outcome {
+    bool removed = false;   // the delete was committed
+    bool compacted = false; // VACUUM finished
+    qint64 rowsRemoved = 0;
+    QString error; // empty on success; what went wrong, for the user
+};
+
+// The keep-the-top text as the dialog takes it: a whole number from 1 to 99,
+// or 0 when the text is empty, not a number or out of range.
+int KeepCount(const QString& text);
+
+// What an SQLite result code means to a user.
+QString PlainReason(int sqliteCode, const QString& sqliteMessage);
+
+// Runs both steps on the database file. urlId < 0 means every website.
+// progress (called on the running thread) tells which step starts.
+Outcome Run(const QString& databaseFile, int keep, qint64 urlId,
+            const std::function<void(Stage)>& progress = nullptr);
+
+} // namespace DatabaseOptimizer

@@ -1,0 +1,205 @@
+#include "ui/windows/WNDLegend.h"
+
+#include "charts/cPlotmark.h"
+#include "common/MGlobals.h"
+#include "common/Resources.h"
+#include "prefs/Preferences.h"
+#include "runtime/Graphics.h"
+#include "ui/controls/FWListbox.h"
+#include "ui/controls/cScroller.h"
+#include "ui/controls/canvasbutton.h"
+
+#include <QPointer>
+#include <QWheelEvent>
+
+namespace {
+
+QPointer<WNDLegend>& Single() {
+    static QPointer<WNDLegend> legend;
+    return legend;
+}
+
+constexpr int kNoValue = -10000;
+
+// The dark list whose cells the legend paints.
+class LegendList : public FWListbox {
+public:
+    LegendList(WNDLegend* owner, QWidget* parent) : FWListbox(parent), owner_(owner) {}
+
+protected:
+    bool FWCellBackgroundPaint(Graphics& g, int row, int column) override {
+        return owner_->LSTCurves_CellBackgroundPaint(g, row, column);
+    }
+    bool FWCellTextPaint(Graphics& g, int row, int column, int x, int y) override {
+        return owner_->LSTCurves_CellTextPaint(g, row, column, x, y);
+    }
+
+private:
+    WNDLegend* owner_;
+};
+
+} // namespace
+
+WNDLegend* WNDLegend::Get() {
+    QPointer<WNDLegend>& p = Single();
+    if (!p || p->IsClosing()) {
+        p = new WNDLegend();
+        p->ShowWindow();
+    }
+    return p.data();
+}
+
+bool WNDLegend::Exists() {
+    return Single() && !Single()->IsClosing();
+}
+
+WNDLegend::WNDLegend() {
+    SetTitle(QStringLiteral("Legend"));
+    Frame = FrameFloating;
+    ZoomIcon = false;
+    SetSize(kWidth, kHeight);
+    MinWidth = 64;
+    MinHeight = 64;
+    MaxWidth = 32000;
+    MaxHeight = 32000;
+    ApplySizeLimits();
+
+    LSTCurves = new LegendList(this, Content());
+    LSTCurves->SetColumnCount(1);
+    LSTCurves->SetHasHeading(false);
+    LSTCurves->SetScrollBarVertical(false);
+    LSTCurves->SetScrollBarHorizontal(false);
+    LSTCurves->SetDefaultRowHeight(32);
+    LSTCurves->SetTextFont(QStringLiteral("SmallSystem"));
+    Place(LSTCurves, -1, 19, 282, 303, LockLeft | LockTop | LockRight | LockBottom);
+    LSTCurves->installEventFilter(this);
+    for (QObject* child : LSTCurves->children()) {
+        if (child->isWidgetType()) {
+            child->installEventFilter(this);
+        }
+    }
+    LSTCurves->AddMenuHandler(QStringLiteral("EditSelectAll"), [this] { return LSTCurves->EditSelectAllAction(); });
+
+    cScroller1 = new cScroller(Content());
+    cScroller1->WidgetHeight = 40;
+    Place(cScroller1, 280, 19, 21, 303, LockTop | LockRight | LockBottom);
+    cScroller1->BindListbox(LSTCurves);
+
+    CNVCloseWindow = new canvasbutton(Content());
+    CNVCloseWindow->SetPressedPicture(Resources::GetTiffPicture(QStringLiteral("closebutton.tiff")));
+    CNVCloseWindow->SetStandbyPicture(Resources::GetPNGPicture(QStringLiteral("close.png")));
+    Place(CNVCloseWindow, 4, 4, 16, 16, 0);
+    CNVCloseWindow->OnAction = [this] { CloseWindowNow(); };
+}
+
+void WNDLegend::Open() {
+    MGlobals::LegendWindowVisible = true;
+    const int left = Preferences::IntegerValue(QStringLiteral("Legend_Left"), kNoValue);
+    const int top = Preferences::IntegerValue(QStringLiteral("Legend_Top"), kNoValue);
+    const int width = Preferences::IntegerValue(QStringLiteral("Legend_Width"), kNoValue);
+    const int height = Preferences::IntegerValue(QStringLiteral("Legend_Height"), kNoValue);
+    if (left != kNoValue) {
+        // A damaged setting never makes the panel smaller than its minimum.
+        SetBounds(left, top == kNoValue ? 0 : top, std::max(width, MinWidth), std::max(height, MinHeight));
+    }
+}
+
+void WNDLegend::CloseWindow() {
+    MGlobals::LegendWindowVisible = false;
+    Preferences::SetIntegerValue(QStringLiteral("Legend_Left"), Left());
+    Preferences::SetIntegerValue(QStringLiteral("Legend_Top"), Top());
+    Preferences::SetIntegerValue(QStringLiteral("Legend_Width"), Width());
+    Preferences::SetIntegerValue(QStringLiteral("Legend_Height"), Height());
+}
+
+void WNDLegend::Resized() {
+    WNDOSXFloatingWindow::Resized();
+    cScroller1->ResizeWidget();
+}
+
+bool WNDLegend::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        // Only the vertical movement scrolls, through the legend's own bar.
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const int delta = -wheel->angleDelta().y() / 12;
+        if (delta != 0) {
+            cScroller1->DoMouseWheel(delta);
+        }
+        return true;
+    }
+    return WNDOSXFloatingWindow::eventFilter(watched, event);
+}
+
+QString WNDLegend::RowText(const QString& curveName) {
+    QString text = curveName;
+    const int at = text.indexOf(QStringLiteral(" - "));
+    if (at >= 0) {
+        text.replace(at, 3, QLatin1Char('\r'));
+    }
+    return text;
+}
+
+void WNDLegend::AddCurves(const cPlotmark* chart) {
+    LSTCurves->DeleteAllRows();
+    if (chart) {
+        ShowWindow();
+        raise();
+        for (std::size_t i = 1; i < chart->Curve.size(); ++i) {
+            const cCurvePtr& curve = chart->Curve[i];
+            if (!curve || !curve->Visible) {
+                continue;
+            }
+            LSTCurves->AddRow(RowText(curve->Text));
+            LSTCurves->SetCellTag(LSTCurves->ListCount() - 1, 0, QVariant::fromValue(quint32(curve->goForeColor)));
+        }
+    }
+    cScroller1->BindListbox(LSTCurves);
+    LSTCurves->Refresh();
+    cScroller1->ResizeWidget();
+}
+
+bool WNDLegend::LSTCurves_CellBackgroundPaint(Graphics& g, int row, int column) {
+    if (LSTCurves->ListCount() == 0) {
+        if (row == 0) {
+            const QString text = QStringLiteral("No results found");
+            g.SetForeColor(quint32(0x000000));
+            g.DrawString(text, 8, g.TextAscent() + 6);
+            g.SetItalic(true);
+            g.SetForeColor(quint32(0xFFFFFF));
+            g.DrawString(text, 8, g.TextAscent() + 5);
+        }
+        return false;
+    }
+    if (row < 0 || row >= LSTCurves->ListCount() || column != 0) {
+        return false;
+    }
+    const int size = LSTCurves->DefaultRowHeight() - 10;
+    g.SetForeColor(LSTCurves->CellTag(row, 0).value<quint32>());
+    g.FillOval(3, 5, size, size);
+    g.SetForeColor(quint32(0xFFFFFF));
+    g.SetPenWidth(2);
+    g.SetPenHeight(2);
+    g.DrawOval(3, 5, size, size);
+    return true;
+}
+
+bool WNDLegend::LSTCurves_CellTextPaint(Graphics& g, int row, int column, int x, int y) {
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    if (column != 0 || row < 0 || row >= LSTCurves->ListCount()) {
+        return false;
+    }
+    const QString text = LSTCurves->Cell(row, 0);
+    const int lineEnd = text.indexOf(QLatin1Char('\r'));
+    const QString first = lineEnd < 0 ? text : text.left(lineEnd);
+    const QString second = lineEnd < 0 ? QString() : text.mid(lineEnd + 1);
+    const int width = LSTCurves->WidthActual(0) - 40;
+    g.SetTextFont(QStringLiteral("System"));
+    g.SetBold(true);
+    g.SetForeColor(quint32(0xFFFFFF));
+    g.DrawString(first, 25, g.TextAscent() + 1, width, true);
+    g.SetTextFont(QStringLiteral("SmallSystem"));
+    g.SetBold(false);
+    g.DrawString(second, 25, g.TextAscent() + g.TextHeight() + 3, width, true);
+    return true;
+}

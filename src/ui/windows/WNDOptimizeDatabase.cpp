@@ -1,0 +1,262 @@
+#include "ui/windows/WNDOptimizeDatabase.h"
+
+#include "common/MGlobals.h"
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "prefs/Preferences.h"
+#include "reports/gui/DialogSupport.h"
+#include "runtime/Dialogs.h"
+#include "ui/controls/cAppIcon.h"
+#include "ui/windows/DatabaseOptimizer.h"
+
+#include <QComboBox>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QThread>
+
+namespace {
+QPointer<WNDOptimizeDatabase>& Single() {
+    static QPointer<WNDOptimizeDatabase> dialog;
+    return dialog;
+}
+
+QLabel* MakeLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+const char* kPreference = "Optimize_results";
+} // namespace
+
+WNDOptimizeDatabase* WNDOptimizeDatabase::Get() {
+    QPointer<WNDOptimizeDatabase>& p = Single();
+    if (!p || p->IsClosing()) {
+        p = new WNDOptimizeDatabase();
+    }
+    return p.data();
+}
+
+bool WNDOptimizeDatabase::Exists() {
+    return Single() && !Single()->IsClosing();
+}
+
+WNDOptimizeDatabase::WNDOptimizeDatabase()
+    : WindowMenuWindow(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    SetTitle(QStringLiteral("Optimize Database"));
+    Frame = FrameMovableModal;
+    MinimizeButton = false;
+    ZoomIcon = false;
+    SetSize(492, 302);
+    MinWidth = MaxWidth = 492;
+    MinHeight = MaxHeight = 302;
+    ApplySizeLimits();
+
+    cAppIcon1 = new cAppIcon(Content());
+    Place(cAppIcon1, 20, 14, 64, 64);
+    StaticText1 = MakeLabel(QStringLiteral("Optimize your database by removing uneeded data"), Content());
+    QFont bold = StaticText1->font();
+    bold.setBold(true);
+    StaticText1->setFont(bold);
+    Place(StaticText1, 96, 14, 376, 21);
+    StaticText2 = MakeLabel(
+        QStringLiteral("Quorvane stores up to 100 search results for all of your keywords and for each of your websites "
+                       "each time you check your search engine rankings. If Quorvane is not performing at its peak "
+                       "performance you can remove a set number of search results to help improve performance.\n\n"
+                       "NOTE: This will NOT remove the search history for your websites, just the top search results."),
+        Content());
+    StaticText2->setWordWrap(true);
+    StaticText2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont small = StaticText2->font();
+    small.setPixelSize(11);
+    StaticText2->setFont(small);
+    Place(StaticText2, 96, 38, 376, 109);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Options"), Content());
+    Place(GroupBox1, 96, 151, 376, 100);
+    StaticText3 = MakeLabel(QStringLiteral("Keep the top: "), Content());
+    Place(StaticText3, 115, 183, 100, 20);
+    EditField1 = new QLineEdit(QStringLiteral("5"), Content());
+    EditField1->setMaxLength(2);
+    EditField1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), EditField1));
+    Place(EditField1, 216, 182, 51, 22);
+    StaticText4 = MakeLabel(QStringLiteral("results"), Content());
+    Place(StaticText4, 279, 183, 100, 20);
+    StaticText6 = MakeLabel(QStringLiteral("Website:"), Content());
+    Place(StaticText6, 115, 215, 100, 20);
+    PopupMenu1 = new QComboBox(Content());
+    Place(PopupMenu1, 216, 214, 237, 20);
+
+    // The progress of the work, where the buttons' row has room for it.
+    StatProgress = MakeLabel(QString(), Content());
+    StatProgress->setFont(small);
+    Place(StatProgress, 96, 252, 190, 14);
+    Progress = new QProgressBar(Content());
+    Progress->setRange(0, 0);
+    Progress->setTextVisible(false);
+    Place(Progress, 96, 266, 190, 14);
+    StatProgress->hide();
+    Progress->hide();
+
+    PushButton2 = new QPushButton(QStringLiteral("Cancel"), Content());
+    Place(PushButton2, 300, 263, 80, 20);
+    PushButton1 = new QPushButton(QStringLiteral("OK"), Content());
+    PushButton1->setDefault(true);
+    Place(PushButton1, 392, 263, 80, 20);
+    setTabOrder(EditField1, PopupMenu1);
+    setTabOrder(PopupMenu1, PushButton2);
+    setTabOrder(PushButton2, PushButton1);
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+    auto* keys = new DialogKeys(this);
+    keys->Watch(EditField1);
+    keys->OnReturn = [this] {
+        if (PushButton1->isEnabled()) {
+            PushButton1->click();
+        }
+        return true;
+    };
+    keys->OnEscape = [this] {
+        if (PushButton2->isEnabled()) {
+            PushButton2->click();
+        }
+        return true;
+    };
+    DialogSupport::AddWindowMenuHandlers(this);
+    PopupMenu1_Open();
+}
+
+WNDOptimizeDatabase::~WNDOptimizeDatabase() = default;
+
+void WNDOptimizeDatabase::Open() {
+    WindowMenuWindow::Open();
+    EditField1->setText(Preferences::StringValue(QString::fromLatin1(kPreference), QStringLiteral("5")));
+}
+
+void WNDOptimizeDatabase::PopupMenu1_Open() {
+    PopupMenu1->addItem(QStringLiteral("All"));
+    PopupMenu1->insertSeparator(1);
+    if (RankDB* db = DBGlobals::MyDB()) {
+        QStringList urls;
+        QList<qint64> ids;
+        db->GetURLS(urls, ids);
+        for (int i = 0; i < urls.size() && i < ids.size(); ++i) {
+            PopupMenu1->addItem(urls.at(i), QVariant::fromValue(ids.at(i)));
+        }
+    }
+    PopupMenu1->setCurrentIndex(0);
+}
+
+qint64 WNDOptimizeDatabase::SelectedWebsite() const {
+    const int row = PopupMenu1->currentIndex();
+    return row >= 2 ? PopupMenu1->itemData(row).toLongLong() : -1;
+}
+
+void WNDOptimizeDatabase::ShowModal() {
+    QPointer<WNDOptimizeDatabase> guard(this);
+    DialogSupport::RunSheet(this, nullptr);
+    if (guard && !guard->IsClosing()) {
+        guard->CloseWindowNow();
+    }
+}
+
+bool WNDOptimizeDatabase::CancelClose(bool appQuitting) {
+    Q_UNUSED(appQuitting);
+    // The worker holds the database until it is done.
+    return busy_;
+}
+
+void WNDOptimizeDatabase::SetBusy(bool busy, const QString& step) {
+    busy_ = busy;
+    StatProgress->setText(step);
+    StatProgress->setVisible(busy);
+    Progress->setVisible(busy);
+    for (QWidget* w : QList<QWidget*>{EditField1, PopupMenu1, PushButton1, PushButton2}) {
+        w->setEnabled(!busy);
+    }
+}
+
+void WNDOptimizeDatabase::PushButton1_Action() {
+    if (busy_) {
+        return;
+    }
+    const QString text = EditField1->text();
+    const int keep = DatabaseOptimizer::KeepCount(text);
+    if (keep < 1) {
+        // An empty field would remove every stored result of other sites.
+        MGlobals::ShowNotice(QStringLiteral("Enter how many of the top results to keep, from 1 to 99."), this);
+        EditField1->setFocus();
+        EditField1->selectAll();
+        return;
+    }
+    RankDB* db = DBGlobals::MyDB();
+    if (!db || !db->DatabaseExists()) {
+        MGlobals::ShowNotice(QStringLiteral("There is no open database to optimize."), this);
+        return;
+    }
+    const qint64 website = SelectedWebsite();
+    Dialogs::MessageRequest ask;
+    ask.message = website < 0 ? QStringLiteral("Remove the stored results of other sites below the top %1 for all "
+                                               "websites?")
+                                    .arg(keep)
+                              : QStringLiteral("Remove the stored results of other sites below the top %1 for %2?")
+                                    .arg(keep)
+                                    .arg(PopupMenu1->currentText());
+    ask.explanation = QStringLiteral("Your own rankings are kept. The removed results cannot be restored.");
+    ask.actionCaption = QStringLiteral("Remove");
+    ask.cancelVisible = true;
+    ask.parent = this;
+    if (Dialogs::ShowMessage(ask) != Dialogs::Button::Action) {
+        return;
+    }
+    Preferences::SetStringValue(QString::fromLatin1(kPreference), text);
+
+    // Pending work of the program's own connection is committed first, so the
+    // worker's connection can write.
+    db->CommitDB();
+    const QString file = db->GetNewDBRef();
+    SetBusy(true, QStringLiteral("Removing old results…"));
+    DatabaseOptimizer::Outcome outcome;
+    QPointer<WNDOptimizeDatabase> self(this);
+    // The dialog cannot close while the worker runs (CancelClose), so the
+    // worker may post to it.
+    WNDOptimizeDatabase* me = this;
+    QThread* worker = QThread::create([&outcome, file, keep, website, me] {
+        outcome = DatabaseOptimizer::Run(file, keep, website, [me](DatabaseOptimizer::Stage stage) {
+            if (stage == DatabaseOptimizer::Stage::Compacting) {
+                QMetaObject::invokeMethod(
+                    me, [me] { me->StatProgress->setText(QStringLiteral("Compacting the database…")); },
+                    Qt::QueuedConnection);
+            }
+        });
+    });
+    QEventLoop wait;
+    connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
+    worker->start();
+    wait.exec();
+    worker->wait();
+    delete worker;
+    if (!self) {
+        return;
+    }
+    SetBusy(false, QString());
+    Optimized = outcome.removed;
+    if (!outcome.error.isEmpty()) {
+        MGlobals::ShowNotice(outcome.error, this);
+    }
+    if (OnOptimized) {
+        OnOptimized();
+    }
+    CloseWindowNow();
+}
+
+void WNDOptimizeDatabase::PushButton2_Action() {
+    CloseWindowNow();
+}

@@ -1,0 +1,261 @@
+// The database optimisation: driven through the main window's command on a
+// real database file and checked with the sqlite3 tool; refused values;
+// failures while writing (the file size limit standing in for a full disk)
+// leave a sound file and are told in plain words.
+
+#include "../main/MainFixture.h"
+
+#include "ui/windows/DatabaseOptimizer.h"
+#include "ui/windows/WNDOptimizeDatabase.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+namespace {
+
+class OptimizeFixture : public MainFixture {
+protected:
+    // Each website's keywords get two checks; each check stores ranks 1 to 20
+    // of other sites and the website's own position 15.
+    void Fill() {
+        Seed();
+        ASSERT_TRUE(db()->SQLExecute(QStringLiteral("DELETE FROM checks")));
+        for (const qint64 site : {alpha, beta}) {
+            const QList<qint64> keywords = site == alpha ? QList<qint64>{kw["red shoes"], kw["blue hats"]}
+                                                         : QList<qint64>{kw["o'brien shoes"]};
+            for (const qint64 keyword : keywords) {
+                for (const char* date : {"2026-03-01 10:00:00", "2026-04-01 10:00:00"}) {
+                    ASSERT_TRUE(db()->SQLExecute(
+                        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20) "
+                                       "INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, "
+                                       "dateChecked) SELECT ?, 0, ?, 1, i, 'Other '||i, 'http://other'||i||'.test/', ? "
+                                       "FROM n"),
+                        {keyword, site, QString::fromLatin1(date)}));
+                    ASSERT_TRUE(db()->SQLExecute(
+                        QStringLiteral("INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, "
+                                       "dateChecked) VALUES (?, 1, ?, 1, 15, 'Own', 'http://own.test/', ?)"),
+                        {keyword, site, QString::fromLatin1(date)}));
+                }
+            }
+        }
+        db()->CommitDB();
+    }
+    // The file and its write-ahead log.
+    qint64 Size() {
+        return QFileInfo(dbFile()).size() + QFileInfo(dbFile() + QStringLiteral("-wal")).size();
+    }
+    QString Count(const QString& where) { return Sql(QStringLiteral("SELECT count(*) FROM checks WHERE ") + where); }
+
+    // Opens the dialog through the main window's command and runs the steps
+    // while it is up.
+    void RunDialog(const std::function<void(WNDOptimizeDatabase*)>& steps) {
+        WNDMain* w = Open();
+        bool ran = false;
+        QTimer::singleShot(0, w, [&] {
+            ASSERT_TRUE(qvtest::WaitUntil([] { return WNDOptimizeDatabase::Exists(); }, 2000));
+            WNDOptimizeDatabase* d = WNDOptimizeDatabase::Get();
+            ASSERT_TRUE(qvtest::WaitUntil([d] { return d->isVisible(); }, 2000));
+            steps(d);
+            ran = true;
+        });
+        QTimer::singleShot(10000, w, [] {
+            if (WNDOptimizeDatabase::Exists()) {
+                ADD_FAILURE() << "the dialog was not dismissed";
+                WNDOptimizeDatabase::Get()->PushButton2->click();
+            }
+        });
+        ASSERT_TRUE(w->HandleMenuCommand(QStringLiteral("FileOptimizeDatabase")));
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(WNDOptimizeDatabase::Exists());
+    }
+};
+
+TEST_F(OptimizeFixture, KeepsTheTopResultsOfTheChosenWebsites) {
+    struct Case {
+        const char* name;
+        bool allSites;
+        const char* keep;
+    };
+    for (const Case& c : {Case{"all websites, top 5", true, "5"}, Case{"one website, top 12", false, "12"}}) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        Fill();
+        const QString own = Count(QStringLiteral("found=1"));
+        const QString betaBefore = Count(QStringLiteral("urlId=") + QString::number(beta));
+        const qint64 sizeBefore = Size();
+        RunDialog([&](WNDOptimizeDatabase* d) {
+            EXPECT_EQ(d->EditField1->text(), QStringLiteral("5")) << "the first opening";
+            EXPECT_EQ(d->PopupMenu1->itemText(0), QStringLiteral("All"));
+            EXPECT_EQ(d->PopupMenu1->count(), 2 + 3) << "All, the separator, three websites";
+            EXPECT_EQ(d->SelectedWebsite(), -1);
+            if (!c.allSites) {
+                d->PopupMenu1->setCurrentIndex(d->PopupMenu1->findText(QStringLiteral("http://www.alpha.test")));
+                EXPECT_EQ(d->SelectedWebsite(), alpha);
+            }
+            d->EditField1->setText(QString::fromLatin1(c.keep));
+            d->PushButton1->click();
+        });
+        const int keep = QString::fromLatin1(c.keep).toInt();
+        const QString file = dbFile();
+        EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA freelist_count")), QStringLiteral("0"));
+        EXPECT_EQ(Count(QStringLiteral("found=0 AND rank>%1 AND urlId=%2").arg(keep).arg(alpha)), QStringLiteral("0"));
+        EXPECT_EQ(Count(QStringLiteral("found=0 AND urlId=%1").arg(alpha)), QString::number(2 * 2 * keep));
+        EXPECT_EQ(Count(QStringLiteral("found=1")), own) << "own rows untouched";
+        if (c.allSites) {
+            EXPECT_EQ(Count(QStringLiteral("found=0 AND urlId=%1").arg(beta)), QString::number(2 * keep));
+        } else {
+            EXPECT_EQ(Count(QStringLiteral("urlId=") + QString::number(beta)), betaBefore) << "other website untouched";
+        }
+        EXPECT_LT(Size(), sizeBefore);
+        EXPECT_EQ(Preferences::StringValue(QStringLiteral("Optimize_results"), QString()), QString::fromLatin1(c.keep));
+        ASSERT_EQ(messages.size(), 1) << "only the question";
+        EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Remove the stored results")));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(OptimizeFixture, RefusedValuesCancelAndANoToTheQuestionChangeNothing) {
+    Fill();
+    const QString before = Count(QStringLiteral("1"));
+    Preferences::SetStringValue(QStringLiteral("Optimize_results"), QStringLiteral("7"));
+    RunDialog([&](WNDOptimizeDatabase* d) {
+        EXPECT_EQ(d->EditField1->text(), QStringLiteral("7")) << "the stored value";
+        for (const char* text : {"", "0", "00"}) {
+            SCOPED_TRACE(text);
+            messages.clear();
+            d->EditField1->setText(QString::fromLatin1(text));
+            d->PushButton1->click();
+            EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages.first().contains(QStringLiteral("from 1 to 99")));
+        }
+        // The field takes at most two digits.
+        d->EditField1->clear();
+        QTest::keyClicks(d->EditField1, QStringLiteral("1x23"));
+        EXPECT_EQ(d->EditField1->text(), QStringLiteral("12"));
+        // "No" to the question leaves the dialog open.
+        answerOK = false;
+        messages.clear();
+        d->PushButton1->click();
+        EXPECT_EQ(messages.size(), 1);
+        EXPECT_TRUE(d->isVisible());
+        d->PushButton2->click();
+    });
+    EXPECT_EQ(Count(QStringLiteral("1")), before);
+    EXPECT_EQ(Preferences::StringValue(QStringLiteral("Optimize_results"), QString()), QStringLiteral("7"));
+}
+
+// Writes beyond the limit fail as they would on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST_F(OptimizeFixture, AFailedWriteLeavesTheFileSound) {
+    Seed();
+    // Many results that all stay (ranks 1 to 5) and a few that go, so the
+    // removal writes little and the compaction a lot.
+    ASSERT_TRUE(db()->SQLExecute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<40000) "
+                       "INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, dateChecked) "
+                       "SELECT ?, 0, ?, 1, 1+i%5, 'A title of some length '||i, 'http://other'||i||'.test/page', "
+                       "'2026-03-01 10:00:00' FROM n"),
+        {kw["red shoes"], alpha}));
+    ASSERT_TRUE(db()->SQLExecute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<10) "
+                       "INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, dateChecked) "
+                       "SELECT ?, 0, ?, 1, 50+i, 'Low', 'http://low.test/', '2026-03-01 10:00:00' FROM n"),
+        {kw["o'brien shoes"], beta}));
+    db()->CommitDB();
+    // Everything in the file itself, so the log starts empty.
+    db()->SQLExecute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const QString file = dbFile();
+    const QString total = Count(QStringLiteral("1"));
+    const qint64 size = QFileInfo(file).size() + QFileInfo(file + QStringLiteral("-wal")).size();
+    ASSERT_GT(size, 2 << 20);
+
+    struct Case {
+        const char* name;
+        rlim_t limit;
+        bool removed;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"the removal cannot write", 2048, false, "Nothing was removed."},
+        {"the compaction cannot write", rlim_t(size / 2), true, "could not be compacted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatabaseOptimizer::Outcome out;
+        {
+            FileSizeLimit limit(c.limit);
+            out = DatabaseOptimizer::Run(file, 5, -1);
+        }
+        EXPECT_EQ(out.removed, c.removed);
+        EXPECT_FALSE(out.compacted);
+        EXPECT_TRUE(out.error.contains(QString::fromLatin1(c.says))) << out.error.toStdString();
+        EXPECT_TRUE(out.error.contains(QStringLiteral("disk"))) << out.error.toStdString();
+        EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        EXPECT_EQ(Count(QStringLiteral("1")), c.removed ? QString::number(total.toInt() - 10) : total);
+    }
+    // With room again, it finishes.
+    const DatabaseOptimizer::Outcome out = DatabaseOptimizer::Run(file, 5, -1);
+    EXPECT_TRUE(out.compacted) << out.error.toStdString();
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA freelist_count")), QStringLiteral("0"));
+}
+
+TEST(DatabaseOptimizer, KeepCountAndPlainReasons) {
+    const std::pair<const char*, int> counts[] = {{"", 0}, {"0", 0}, {"00", 0}, {"1", 1}, {"05", 5}, {"99", 99},
+                                                  {"100", 0}, {"-1", 0}, {" 5", 0}, {"x", 0}, {"٣", 0}};
+    for (const auto& [text, n] : counts) {
+        EXPECT_EQ(DatabaseOptimizer::KeepCount(QString::fromUtf8(text)), n) << text;
+    }
+    EXPECT_TRUE(DatabaseOptimizer::PlainReason(SQLITE_FULL, QString()).contains(QStringLiteral("disk is full")));
+    EXPECT_TRUE(DatabaseOptimizer::PlainReason(SQLITE_IOERR_WRITE, QString()).contains(QStringLiteral("disk")));
+    EXPECT_TRUE(DatabaseOptimizer::PlainReason(SQLITE_BUSY, QString()).contains(QStringLiteral("in use")));
+    EXPECT_TRUE(DatabaseOptimizer::PlainReason(SQLITE_ERROR, QStringLiteral("no such table: checks"))
+                    .contains(QStringLiteral("no such table")));
+}
+
+TEST(DatabaseOptimizer, ADamagedOrMissingFileIsReported) {
+    const QString missing = QDir(qvtest::Home()).filePath(QStringLiteral("nothing/here.db"));
+    DatabaseOptimizer::Outcome out = DatabaseOptimizer::Run(missing, 5, -1);
+    EXPECT_FALSE(out.removed);
+    EXPECT_TRUE(out.error.startsWith(QStringLiteral("Nothing was removed."))) << out.error.toStdString();
+
+    const QString junk = QDir(qvtest::Home()).filePath(QStringLiteral("junk.db"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    out = DatabaseOptimizer::Run(junk, 5, -1);
+    EXPECT_FALSE(out.removed);
+    EXPECT_FALSE(out.error.isEmpty());
+    QFile again(junk);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray(8192, 'x')) << "left as it was";
+}
+
+} // namespace
