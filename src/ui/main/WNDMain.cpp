@@ -28,6 +28,10 @@
 #include "ui/main/WNDImportKeywords.h"
 #include "ui/windows/WNDLegend.h"
 #include "ui/windows/WNDOptimizeDatabase.h"
+#include "reports/gui/DialogSupport.h"
+#include "ui/filters/WNDFilterWindow.h"
+#include "ui/controls/FocusField.h"
+#include "prefs/TransportableArray.h"
 
 #include <QAction>
 #include <QApplication>
@@ -295,6 +299,9 @@ void WNDMain::CreateControls() {
     btneditfilter->SetCaption(QStringLiteral("Edit"));
     btneditfilter->setEnabled(false);
     PlaceControl(btneditfilter, 560, 25, 45, 18, L | T);
+    popFilters->OnUserChange = [this] { popFilters_UserChange(); };
+    popFilters->OnChange = [this] { btneditfilter->setEnabled(popFilters->RowFilter(popFilters->ListIndex()) != nullptr); };
+    btneditfilter->OnAction = [this] { btneditfilter_Action(); };
     PagePanel1->AddToPage(0, btneditfilter);
     btndeletefilter = new TigerButton(c);
     btndeletefilter->SetCaption(QStringLiteral("X"));
@@ -657,6 +664,86 @@ bool WNDMain::SendMessage(const QString& message, const QVariant&) {
 }
 
 void WNDMain::ShowResults() {
+}
+
+// ---------------------------------------------------------------- saved filters
+
+std::function<void(WNDFilterWindow*, QWidget*)>& WNDMain::FilterEditorRunner() {
+    static std::function<void(WNDFilterWindow*, QWidget*)> runner = [](WNDFilterWindow* editor, QWidget* parent) {
+        DialogSupport::RunSheet(editor, parent);
+    };
+    return runner;
+}
+
+namespace {
+// Stores the filters the popup carries, in its order, under "Filters".
+void StoreFilters(TBFilterList* popup) {
+    auto filters = std::make_shared<TransportableArray>();
+    for (int i = 0; i < popup->ListCount(); ++i) {
+        if (FilterDetailsPtr f = popup->RowFilter(i)) {
+            filters->Append(f);
+        }
+    }
+    Preferences::SetObjectValue(QStringLiteral("Filters"), filters);
+}
+} // namespace
+
+void WNDMain::popFilters_UserChange() {
+    const int last = popFilters->ListCount() - 1;
+    if (last < 0 || popFilters->ListIndex() != last ||
+        popFilters->List(last) != QLatin1String(TBFilterList::kAddFilter)) {
+        ShowResults();
+        return;
+    }
+    GetRidOfAnyTipsWindows();
+    auto* editor = new WNDFilterWindow();
+    editor->txtFilterName->setFocus();
+    editor->txtFilterName->selectAll();
+    FilterEditorRunner()(editor, this);
+    if (editor->ButtonPressed == QLatin1String("OK")) {
+        auto f = std::make_shared<FilterDetails>();
+        f->Where = editor->MySQL;
+        f->Columns = editor->Columns;
+        f->GroupBy = editor->GroupBy;
+        f->FIltername = editor->FilterName;
+        // The new filter goes last among the filters, above the separator.
+        const int at = std::max(1, last - 1);
+        popFilters->InsertRow(at, f->FIltername);
+        popFilters->SetRowTag(at, QVariant::fromValue(f));
+        StoreFilters(popFilters);
+        popFilters->SetListIndex(at);
+        ShowResults();
+    } else {
+        popFilters->SetListIndex(0);
+    }
+    editor->CloseWindowNow();
+    popFilters->CheckRow(popFilters->ListCount() - 1, false);
+}
+
+void WNDMain::btneditfilter_Action() {
+    const int row = popFilters->ListIndex();
+    FilterDetailsPtr f = row >= 0 ? popFilters->RowFilter(row) : nullptr;
+    if (!f) {
+        return;
+    }
+    auto* editor = new WNDFilterWindow();
+    editor->EditFilter(f->Where, f->Columns, f->GroupBy, f->FIltername);
+    FilterEditorRunner()(editor, this);
+    if (editor->ButtonPressed == QLatin1String("OK")) {
+        f->Where = editor->MySQL;
+        f->Columns = editor->Columns;
+        f->GroupBy = editor->GroupBy;
+        f->FIltername = editor->FilterName;
+        if (editor->isEditing) {
+            popFilters->SetRowTag(row, QVariant::fromValue(f));
+            popFilters->SetList(row, f->FIltername);
+            popFilters->SetCaption(f->FIltername);
+            popFilters->update();
+            StoreFilters(popFilters);
+            ShowResults();
+        }
+    }
+    editor->CloseWindowNow();
 }
 
 // ---------------------------------------------------------------- layout

@@ -127,6 +127,12 @@ public:
     // The main window shows no tip windows; the results pane calls this before
     // it acts on a choice in its filter popup.
     void GetRidOfAnyTipsWindows() {}
+    // The saved-filters popup: its last row "Add Filter..." opens the filter
+    // editor for a new filter; the edit button opens it on the chosen filter.
+    void popFilters_UserChange();
+    void btneditfilter_Action();
+    // Runs a filter editor as a sheet of this window (tests answer it).
+    static std::function<void(class WNDFilterWindow* editor, QWidget* parent)>& FilterEditorRunner();
     void CheckRankings();
     void TBMain1_Action(const QString& item);
     // The Action menu of the keywords bar (tests answer it through the hook).

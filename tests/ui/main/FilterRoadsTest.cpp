@@ -1,0 +1,106 @@
+// The main window's roads into the filter editor: "Add Filter..." in the
+// saved-filters popup and the edit button, with the editor answered in place
+// of the user.
+
+#include "MainFixture.h"
+
+#include "prefs/DefaultFilters.h"
+#include "prefs/FilterDetails.h"
+#include "prefs/TransportableArray.h"
+#include "ui/controls/EnhancedPopup.h"
+#include "ui/controls/FocusField.h"
+#include "ui/controls/TBFilterList.h"
+#include "ui/controls/TigerButton.h"
+#include "ui/filters/WNDFilterWindow.h"
+
+#include <QComboBox>
+
+namespace {
+
+class FilterRoads : public MainFixture {
+protected:
+    void SetUp() override {
+        MainFixture::SetUp();
+        DefaultFilters::CreateDefaultFilters();
+    }
+    void TearDown() override {
+        WNDMain::FilterEditorRunner() = [](WNDFilterWindow*, QWidget*) {};
+        MainFixture::TearDown();
+    }
+    // The editor is answered by the function instead of the user.
+    void Answer(std::function<void(WNDFilterWindow&)> user) {
+        WNDMain::FilterEditorRunner() = [this, user](WNDFilterWindow* e, QWidget*) {
+            shown++;
+            user(*e);
+        };
+    }
+    QStringList StoredWheres() {
+        QStringList out;
+        auto a = std::dynamic_pointer_cast<TransportableArray>(Preferences::ObjectValue(QStringLiteral("Filters")));
+        for (int i = 0; a && i < a->Count(); ++i) {
+            out << std::dynamic_pointer_cast<FilterDetails>(a->Item(i))->Where;
+        }
+        return out;
+    }
+    int shown = 0;
+};
+
+} // namespace
+
+TEST_F(FilterRoads, AddFilterStoresTheNewFilterAboveTheSeparator) {
+    WNDMain* w = Open();
+    TBFilterList* pop = w->popFilters;
+    ASSERT_EQ(pop->ListCount(), 7);
+    Answer([](WNDFilterWindow& e) {
+        e.BevelButton1_Action();
+        e.Row(0)->popCriteria->SelectText(QStringLiteral("Keyword"));
+        e.Row(0)->txtContent->SetText(QStringLiteral("it's"));
+        e.txtFilterName->SetText(QStringLiteral("Mine"));
+        e.PushButton1_Action();
+    });
+    pop->SetListIndex(6);
+    w->popFilters_UserChange();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(pop->ListCount(), 8);
+    EXPECT_EQ(pop->List(5), "Mine");
+    EXPECT_EQ(pop->ListIndex(), 5);
+    EXPECT_EQ(pop->List(7), TBFilterList::kAddFilter);
+    EXPECT_EQ(StoredWheres().size(), 5);
+    EXPECT_EQ(StoredWheres().last(), "keyword  = 'it''s'");
+    EXPECT_TRUE(w->btneditfilter->isEnabled());
+
+    // Cancel stores nothing and goes back to "no filter".
+    Answer([](WNDFilterWindow& e) { e.PushButton2_Action(); });
+    pop->SetListIndex(7);
+    w->popFilters_UserChange();
+    EXPECT_EQ(pop->ListIndex(), 0);
+    EXPECT_EQ(pop->ListCount(), 8);
+    EXPECT_EQ(StoredWheres().size(), 5);
+    EXPECT_FALSE(w->btneditfilter->isEnabled());
+}
+
+TEST_F(FilterRoads, EditChangesTheChosenFilterOnlyOnOK) {
+    WNDMain* w = Open();
+    TBFilterList* pop = w->popFilters;
+    EXPECT_FALSE(w->btneditfilter->isEnabled());
+    w->btneditfilter_Action();
+    EXPECT_EQ(shown, 0) << "no filter chosen, nothing opens";
+    pop->SetListIndex(4);
+    ASSERT_TRUE(w->btneditfilter->isEnabled());
+    QStringList seen;
+    Answer([&](WNDFilterWindow& e) {
+        seen << e.Row(0)->popType->currentText() << e.Row(1)->popType->currentText() << e.popAnyAll->currentText();
+        e.PushButton2_Action();
+    });
+    w->btneditfilter_Action();
+    EXPECT_EQ(seen, QStringList({"Is less than", "Is greater than", "All"}));
+    EXPECT_EQ(StoredWheres()[3], "change < 6 AND change > 0");
+    Answer([](WNDFilterWindow& e) {
+        e.Row(1)->txtContent->SetText(QStringLiteral("2"));
+        e.txtFilterName->SetText(QStringLiteral("Gains"));
+        e.PushButton1_Action();
+    });
+    w->btneditfilter_Action();
+    EXPECT_EQ(StoredWheres()[3], "change  < 6 AND change  > 2");
+    EXPECT_EQ(pop->List(4), "Gains");
+}
