@@ -122,10 +122,11 @@ TEST_F(UpdateWindowTest, FailuresLeaveTheWindowOpen) {
         {"silent", QByteArray(), QStringLiteral("Connection timed out")},
     };
     window = WNDUpdateSearchEngines::Show();
-    window->TimeOutMs = 300;
     const int engines = EngineCount();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Only the silent server should reach the time-out, even on a busy machine.
+        window->TimeOutMs = c.answer.isEmpty() ? 300 : 5000;
         server->handler = [&](const HttpRequest&) { return c.answer; };
         window->PushButton1->click();
         ASSERT_TRUE(WaitForStatus(c.status)) << Status().toStdString();
@@ -133,6 +134,9 @@ TEST_F(UpdateWindowTest, FailuresLeaveTheWindowOpen) {
         ASSERT_FALSE(window.isNull());
         EXPECT_TRUE(window->PushButton1->isEnabled()); // Update again works
         EXPECT_EQ(Status(), c.status);
+        // The bar is empty again: no busy indicator left running, no part shown done.
+        EXPECT_GT(window->ProgressBar1->maximum(), 0);
+        EXPECT_EQ(window->ProgressBar1->value(), 0);
     }
     EXPECT_EQ(EngineCount(), engines);
     EXPECT_EQ(Preferences::DoubleValue(QStringLiteral("ses_updated"), -1), -1);

@@ -117,21 +117,44 @@ void Window::SetBounds(int left, int top, int width, int height) {
     SetPosition(left, top);
 }
 
+QRect Window::ContentFrame() {
+    // Lays the window out at its present size, as its layout does, so the
+    // content's place is known even before the window first shows: the menu
+    // bar on top, then the layout's rows (toolbars, the content).
+    QRect rect(QPoint(0, 0), size());
+    if (menuBarWidget_ && !menuBarWidget_->isHidden()) {
+        int barHeight = menuBarWidget_->heightForWidth(rect.width());
+        if (barHeight < 0) {
+            barHeight = menuBarWidget_->sizeHint().height();
+        }
+        menuBarWidget_->setGeometry(0, 0, rect.width(), barHeight);
+        rect.setTop(barHeight);
+    }
+    layout_->setGeometry(rect);
+    return content_->geometry();
+}
+
 void Window::SetSize(int width, int height) {
-    int extra = menuBarWidget_ ? menuBarWidget_->sizeHint().height() : 0;
-    resize(width, height + extra);
+    const QRect content = ContentFrame();
+    // Everything around the content (menu bar, toolbars) keeps its size.
+    resize(width + (this->width() - content.width()), height + (this->height() - content.height()));
+    ContentFrame();
     content_->resize(width, height);
 }
 
 void Window::SetPosition(int left, int top) {
-    int extra = menuBarWidget_ ? menuBarWidget_->sizeHint().height() : 0;
-    setGeometry(left, top - extra, width(), height());
+    // Left() and Top() answer the content's corner; the frame goes where that
+    // corner lands on the given point.
+    const QPoint offset = ContentFrame().topLeft();
+    setGeometry(left - offset.x(), top - offset.y(), width(), height());
 }
 
 void Window::ApplySizeLimits() {
-    int extra = menuBarWidget_ ? menuBarWidget_->sizeHint().height() : 0;
-    setMinimumSize(MinWidth, MinHeight + extra);
-    setMaximumSize(MaxWidth, MaxHeight + extra);
+    const QRect content = ContentFrame();
+    const int extraWidth = width() - content.width();
+    const int extraHeight = height() - content.height();
+    setMinimumSize(MinWidth + extraWidth, MinHeight + extraHeight);
+    setMaximumSize(std::min(MaxWidth + extraWidth, QWIDGETSIZE_MAX), std::min(MaxHeight + extraHeight, QWIDGETSIZE_MAX));
 }
 
 void Window::ShowWindow() {

@@ -119,6 +119,8 @@ private:
         int locks = LockLeft | LockTop;
     };
     void ApplyLocks();
+    // The content's frame within the window, laid out at the present size.
+    QRect ContentFrame();
     QVBoxLayout* layout_ = nullptr;
     QWidget* content_ = nullptr;
     QMenuBar* menuBarWidget_ = nullptr;

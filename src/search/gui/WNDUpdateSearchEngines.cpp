@@ -147,6 +147,11 @@ void WNDUpdateSearchEngines::SetStatus(const QString& text) {
 void WNDUpdateSearchEngines::SetBusy(bool busy) {
     busy_ = busy;
     PushButton1->setEnabled(!busy);
+    if (!busy) {
+        // Nothing runs any more: the bar neither moves nor shows a part done.
+        ProgressBar1->setRange(0, 100);
+        ProgressBar1->setValue(0);
+    }
 }
 
 void WNDUpdateSearchEngines::PushButton1_Action() {

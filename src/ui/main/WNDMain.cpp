@@ -220,14 +220,6 @@ WNDMain::~WNDMain() = default;
 
 void WNDMain::SetContentSize(int width, int height) {
     SetSize(width, height);
-    int extra = TBMain1 && TBMain1->isVisibleTo(this) ? TBMain1->sizeHint().height() : 0;
-    if (MenuBarWidget()) {
-        extra += MenuBarWidget()->sizeHint().height();
-    }
-    resize(width, height + extra);
-    if (layout()) {
-        layout()->activate();
-    }
 }
 
 void WNDMain::PlaceControl(QWidget* control, int left, int top, int width, int height, int locks) {
@@ -324,7 +316,7 @@ void WNDMain::CreateControls() {
     PagePanel1->AddToPage(1, popMonths);
     popRank = new TigerButton(c);
     popRank->HasMenu = true;
-    popRank->SetCaption(QStringLiteral("Max Results"));
+    popRank->SetCaption(QStringLiteral("Max Ranking")); // what it shows once its rows are filled
     PlaceControl(popRank, 727, 25, 105, 18, L | T);
     PagePanel1->AddToPage(1, popRank);
 

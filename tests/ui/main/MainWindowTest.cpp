@@ -89,6 +89,27 @@ TEST_F(MainFixture, ReopeningRestoresGeometryColumnWidthsSortAndHiddenDetails) {
     EXPECT_EQ(again->LSTResults->height(), 354 + 120 + 100);
 }
 
+// A window saved and reopened comes back where it was, however often: the
+// stored corner is the content's, below the menu bar and the toolbar.
+TEST_F(MainFixture, ReopenedFiveTimesTheMainWindowKeepsItsFrame) {
+    WNDMain* w = Open();
+    w->SetContentSize(900, 540);
+    w->SetPosition(130, 170);
+    qvtest::Pump(5);
+    const QRect frame = w->geometry();
+    EXPECT_EQ(QRect(w->Left(), w->Top(), w->Width(), w->Height()), QRect(130, 170, 900, 540));
+    EXPECT_GT(w->Top() - frame.top(), w->TBMain1->height()) << "the content sits below the menu bar and toolbar";
+    for (int reopen = 1; reopen <= 5; ++reopen) {
+        SCOPED_TRACE(reopen);
+        w->CloseWindowNow();
+        qvtest::Pump(5);
+        w = Open();
+        qvtest::Pump(5);
+        EXPECT_EQ(w->geometry(), frame);
+        EXPECT_EQ(QRect(w->Left(), w->Top(), w->Width(), w->Height()), QRect(130, 170, 900, 540));
+    }
+}
+
 TEST_F(MainFixture, DetailsPaneToggleTwiceRestoresTableAndPreference) {
     WNDMain* w = Open();
     w->ToggleNamescoutView(true);
