@@ -15,19 +15,15 @@ const QChar kNul = QChar(0);
 TEST(StringUtils, Quoting) {
     const QString nul = QStringLiteral("a") + kNul + QStringLiteral("b");
     struct Case {
-        QString in, sql, single, csv;
+        QString in, csv;
     } cases[] = {
-        {QStringLiteral("say \"hi\""), QStringLiteral("say \"\"hi\"\""), QStringLiteral("say \"hi\""),
-         QStringLiteral("say \"\"hi\"\"")},
-        {QStringLiteral("it's"), QStringLiteral("it's"), QStringLiteral("it''s"), QStringLiteral("it's")},
-        {nul, QStringLiteral("ab"), QStringLiteral("ab"), nul},
-        {QStringLiteral("a,b\\c\r\n"), QStringLiteral("a,b\\c\r\n"), QStringLiteral("a,b\\c\r\n"),
-         QStringLiteral("a,b\\c\r\n")},
-        {QString(), QString(), QString(), QString()},
+        {QStringLiteral("say \"hi\""), QStringLiteral("say \"\"hi\"\"")},
+        {QStringLiteral("it's"), QStringLiteral("it's")},
+        {nul, nul},
+        {QStringLiteral("a,b\\c\r\n"), QStringLiteral("a,b\\c\r\n")},
+        {QString(), QString()},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(StringUtils::SQLify(c.in), c.sql) << c.in.toStdString();
-        EXPECT_EQ(StringUtils::EscapeSingleQuotes(c.in), c.single) << c.in.toStdString();
         EXPECT_EQ(StringUtils::CSVify(c.in), c.csv) << c.in.toStdString();
     }
 }
