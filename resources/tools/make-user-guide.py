@@ -13,8 +13,9 @@ SECTIONS = [
     ("Quorvane User Guide", None),
     ("What Quorvane does",
      "Quorvane follows where your websites appear in the result lists of search engines for the keywords "
-     "you choose, keeps every check in a database on your computer, and reports on the positions as "
-     "tables, graphs and PDF reports."),
+     "you choose and keeps every check in a database on your computer. This version keeps your websites "
+     "and keywords and runs the checks; the results table, graphs, reports, history and preferences "
+     "windows come in later versions, and their menu commands are disabled until then."),
     ("Websites and keywords",
      "Add a website with File > New Website (Ctrl+N) and type its address. Select the website and add "
      "keywords with File > New Keyword (Ctrl+Shift+N), or import a list of keywords from a text file with "
@@ -31,18 +32,8 @@ SECTIONS = [
      "The addresses and result patterns of the search engines are kept up to date from our server. Use "
      "Help > Update Search Engine Scripts to fetch the newest definitions; Quorvane offers this by itself "
      "when they are old."),
-    ("Results",
-     "After a check the main window shows the positions of the selected website: the rank, the change "
-     "since the previous check and the page found. Show Graph (Ctrl+2) draws the positions over time. "
-     "Saved filters narrow the table; Export writes it as CSV, tab-delimited text or XML."),
-    ("Reports",
-     "Reports > Create Report builds a report from sections of filtered tables, graphs and your own text, "
-     "with your company details and logo. Export it as PDF, print it, or publish it to an FTP server."),
-    ("Preferences",
-     "Edit > Preferences sets the depth of the search, the number of top results kept, the pauses between "
-     "queries, the graph colours, your company details and the Google Analytics account whose visitor "
-     "counts Quorvane shows beside your keywords. Passwords are kept in the desktop's keyring, never in "
-     "the preferences file."),
+    ("Passwords",
+     "Passwords are kept in the desktop's keyring, never in the preferences file."),
     ("Where your data lives",
      "The database is the file Ostrelle in the folder Quorvane of your data folder "
      "(~/.local/share/Quorvane). The settings are in ~/.config/com.tellmoorsoft.quorvane.xml or, on a new "
