@@ -1,5 +1,7 @@
 #include "runtime/SQLiteDatabase.h"
 
+#include "runtime/Thread.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,47 @@ bool RunsOutsideTransaction(const QString& sql) {
 }
 
 constexpr int kMaxCachedStatements = 96;
+
+// The open connections, for the check that no cooperative thread yields inside
+// a transaction or savepoint it opened: the connections in a transaction as a
+// thread is resumed are not its own; one in a transaction as it yields that was
+// not is.
+QList<sqlite3*>& OpenConnections() {
+    static QList<sqlite3*> open;
+    return open;
+}
+
+void WatchConnection(sqlite3* db) {
+    if (!Thread::SwitchChecksEnabled()) {
+        return;
+    }
+    static bool installed = false;
+    static QList<sqlite3*> busyAtResume;
+    if (!installed) {
+        installed = true;
+        Thread::SwitchCheck check;
+        check.resumed = [] {
+            busyAtResume.clear();
+            for (sqlite3* c : OpenConnections()) {
+                if (!sqlite3_get_autocommit(c)) {
+                    busyAtResume << c;
+                }
+            }
+        };
+        check.yielding = []() -> QString {
+            for (sqlite3* c : OpenConnections()) {
+                if (!sqlite3_get_autocommit(c) && !busyAtResume.contains(c)) {
+                    const char* file = sqlite3_db_filename(c, "main");
+                    return QStringLiteral("a transaction or savepoint it opened on %1 is still open")
+                        .arg(QString::fromUtf8(file && *file ? file : ":memory:"));
+                }
+            }
+            return QString();
+        };
+        Thread::AddSwitchCheck(std::move(check));
+    }
+    OpenConnections() << db;
+}
 
 } // namespace
 
@@ -252,6 +295,7 @@ bool SQLiteDatabase::Open(int flags) {
         return false;
     }
     db_ = db;
+    WatchConnection(db_);
     sqlite3_busy_timeout(db_, 3000);
     if (!readOnly_) {
         // The check history is the user's own: the file is readable by its owner
@@ -331,6 +375,7 @@ bool SQLiteDatabase::Close() {
         }
     }
     DropCache();
+    OpenConnections().removeAll(db_);
     sqlite3_close_v2(db_);
     db_ = nullptr;
     return committed;

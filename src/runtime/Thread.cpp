@@ -29,6 +29,10 @@ int sliceMs = 10;
 } // namespace ThreadDetail
 
 namespace {
+std::vector<Thread::SwitchCheck>& SwitchChecks() {
+    static std::vector<Thread::SwitchCheck> checks;
+    return checks;
+}
 
 Thread*& g_current = ThreadDetail::current;
 
@@ -168,6 +172,13 @@ public:
             ticker.fiberActive.store(true, std::memory_order_relaxed);
         }
         ticker.wake.notify_one();
+        if (Thread::SwitchChecksEnabled()) {
+            for (const Thread::SwitchCheck& check : SwitchChecks()) {
+                if (check.resumed) {
+                    check.resumed();
+                }
+            }
+        }
         t->impl_->fiber = std::move(t->impl_->fiber).resume();
         ticker.fiberActive.store(previous != nullptr, std::memory_order_relaxed);
         g_current = previous;
@@ -292,7 +303,27 @@ void Thread::SetTimeSliceMs(int ms) {
     ThreadDetail::sliceMs = std::max(0, ms);
 }
 
+void Thread::AddSwitchCheck(SwitchCheck check) {
+    SwitchChecks().push_back(std::move(check));
+}
+
+bool Thread::SwitchChecksEnabled() {
+#if !defined(NDEBUG) || defined(QV_DEBUG_CHECKS)
+    return true;
+#else
+    return false;
+#endif
+}
+
 void Thread::SwitchToMain() {
+    if (SwitchChecksEnabled()) {
+        for (const SwitchCheck& check : SwitchChecks()) {
+            const QString fault = check.yielding ? check.yielding() : QString();
+            if (!fault.isEmpty()) {
+                qFatal("A cooperative thread gives up its turn in a bad state: %s", qPrintable(fault));
+            }
+        }
+    }
     impl_->mainSink = std::move(impl_->mainSink).resume();
     CheckKilled();
 }

@@ -82,6 +82,18 @@ public:
     // The time slice after which Yield() switches, in milliseconds.
     static void SetTimeSliceMs(int ms);
 
+    // Checks made at every switch of a fiber in builds with debug checks (no
+    // NDEBUG, or QV_DEBUG_CHECKS): `resumed` runs as a fiber is resumed,
+    // `yielding` as it gives the event loop its turn. A non-empty answer of
+    // `yielding` names a fault and stops the program.
+    struct SwitchCheck {
+        std::function<void()> resumed;
+        std::function<QString()> yielding;
+    };
+    static void AddSwitchCheck(SwitchCheck check);
+    // Whether this build makes those checks.
+    static bool SwitchChecksEnabled();
+
 Q_SIGNALS:
     void Finished();
 

@@ -2,10 +2,13 @@
 
 #include "runtime/Dialogs.h"
 #include "runtime/RuntimeException.h"
+#include "runtime/SQLiteDatabase.h"
 #include "runtime/Thread.h"
 #include "runtime/Unhandled.h"
 
+#include <QDir>
 #include <QStringList>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,3 +188,34 @@ TEST(Thread, StartingARunningThreadRaises) {
 }
 
 } // namespace
+
+// A cooperative thread that yields inside a transaction it opened lets other
+// code run in the middle of its writes; builds with debug checks stop there.
+TEST(ThreadSwitchChecks, YieldingInsideOwnTransactionStopsTheProgram) {
+    if (!Thread::SwitchChecksEnabled()) {
+        GTEST_SKIP() << "the checks are made in debug and sanitizer builds";
+    }
+    const QString file = QDir(qvtest::Home()).filePath(QStringLiteral("switch-check.db"));
+    auto run = [&file](bool commitFirst) {
+        SQLiteDatabase db(file);
+        if (!db.CreateDatabaseFile() && !db.Connect()) {
+            std::_Exit(3);
+        }
+        Thread t;
+        t.OnRun = [&] {
+            db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS t(x)"));
+            db.Execute(QStringLiteral("INSERT INTO t VALUES(1)"));
+            if (commitFirst) {
+                db.Commit();
+            }
+            Thread::Sleep(1);
+            db.Commit();
+        };
+        t.Start();
+        qvtest::WaitUntil([&] { return !t.IsRunning(); });
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(run(false), "gives up its turn in a bad state: a transaction or savepoint it opened");
+    // Committed before the yield: nothing to say.
+    run(true);
+}
