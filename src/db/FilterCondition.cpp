@@ -1,6 +1,5 @@
 #include "db/FilterCondition.h"
 
-#include "common/StringUtils.h"
 #include "db/DBGlobals.h"
 
 #include <algorithm>
@@ -209,6 +208,16 @@ bool NeedsLikeEscape(const QString& value) {
     return value.contains(QLatin1Char('%')) || value.contains(QLatin1Char('_')) || value.contains(QLatin1Char('\\'));
 }
 
+// A text value inside the stored condition's single quotes: quotes doubled,
+// NULs dropped. The condition is text of its own grammar, checked against it
+// when read back, before it runs.
+QString QuotedConditionText(const QString& value) {
+    QString out = value;
+    out.replace(QLatin1Char('\''), QStringLiteral("''"));
+    out.remove(QChar(0));
+    return out;
+}
+
 QString WriteCriterion(const Criterion& row) {
     const QString column = CanonicalColumn(row.column);
     const std::optional<Kind> kind = KindOf(column);
@@ -223,7 +232,7 @@ QString WriteCriterion(const Criterion& row) {
         const int op = row.op >= 0 && row.op < 3 ? row.op : 0;
         return column + QLatin1Char(' ') + QLatin1String(pieces[op]) + row.value;
     }
-    const QString quoted = StringUtils::EscapeSingleQuotes(row.value);
+    const QString quoted = QuotedConditionText(row.value);
     const int op = row.op >= 0 && row.op < 6 ? row.op : 0;
     if (op == kTextEqual || op == kTextNotEqual) {
         return column + QLatin1Char(' ') + QLatin1String(op == kTextEqual ? " = '" : " != '") + quoted +
