@@ -150,9 +150,20 @@ void Window::SetPosition(int left, int top) {
 }
 
 void Window::ApplySizeLimits() {
-    const QRect content = ContentFrame();
-    const int extraWidth = width() - content.width();
-    const int extraHeight = height() - content.height();
+    // Measured without laying the window out: a size asked for just before may
+    // lie outside the old limits, and the window takes it once they change.
+    int extraHeight = 0;
+    if (menuBarWidget_ && !menuBarWidget_->isHidden()) {
+        const int bar = menuBarWidget_->heightForWidth(width());
+        extraHeight += bar < 0 ? menuBarWidget_->sizeHint().height() : bar;
+    }
+    for (int i = 0; i < layout_->count(); ++i) {
+        QLayoutItem* item = layout_->itemAt(i);
+        if (item->widget() != content_ && !item->isEmpty()) {
+            extraHeight += item->sizeHint().height();
+        }
+    }
+    const int extraWidth = 0;
     setMinimumSize(MinWidth + extraWidth, MinHeight + extraHeight);
     setMaximumSize(std::min(MaxWidth + extraWidth, QWIDGETSIZE_MAX), std::min(MaxHeight + extraHeight, QWIDGETSIZE_MAX));
 }
