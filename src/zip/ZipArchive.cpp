@@ -63,12 +63,7 @@ bool ZipArchive::Open(const QString& file, bool writable) {
 
 bool ZipArchive::Open(const QString& file, bool writable, std::optional<TextEncoding> nameEncoding,
                       bool scanLocalHeaders, bool mergeMacMetadata) {
-    errmsg.clear();
-    bool result = false;
-    try {
-        if (entriesRead) {
-            throw RuntimeException();
-        }
+    return GuardedOpen([&] {
         if (file.isEmpty()) {
             errmsg = QStringLiteral("No file specified");
             return false;
@@ -81,35 +76,57 @@ bool ZipArchive::Open(const QString& file, bool writable, std::optional<TextEnco
             auto created = FileBinaryStream::Create(file);
             if (!created) {
                 errmsg = QStringLiteral("Creating the archive file failed");
-            } else {
-                d->zipStream = std::move(created);
-                d->zipStream->LittleEndian = true;
-                entriesRead = true;
-                justCreated = true;
-                result = true;
+                return false;
             }
-        } else {
-            auto opened = FileBinaryStream::Open(file, writable);
-            if (!opened) {
-                errmsg = QStringLiteral("Opening the archive file failed");
-            } else {
-                d->zipStream = std::move(opened);
-                d->zipStream->LittleEndian = true;
-                bool cancel = false;
-                z_readDirectory(scanLocalHeaders, mergeMacMetadata, cancel);
-                result = !cancel && entriesRead;
-                if (!result) {
-                    d->zipStream->Close();
-                    d->zipStream.reset();
-                    entriesRead = false;
-                }
-            }
+            d->zipStream = std::move(created);
+            d->zipStream->LittleEndian = true;
+            entriesRead = true;
+            justCreated = true;
+            return FinishOpen(writable);
         }
-        writeMode = writable && result && !centralDirCorrupted;
-        if (writeMode) {
-            d->dirty = true;
+        auto opened = FileBinaryStream::Open(file, writable);
+        if (!opened) {
+            errmsg = QStringLiteral("Opening the archive file failed");
+            return false;
         }
-        return result;
+        d->zipStream = std::move(opened);
+        d->zipStream->LittleEndian = true;
+        return ReadOpenedDirectory(writable, scanLocalHeaders, mergeMacMetadata);
+    });
+}
+
+bool ZipArchive::Open(std::unique_ptr<BinaryStream> stream, bool writable, std::optional<TextEncoding> nameEncoding,
+                      bool scanLocalHeaders, bool mergeMacMetadata) {
+    return GuardedOpen([&] {
+        if (!stream) {
+            errmsg = QStringLiteral("No stream specified");
+            return false;
+        }
+        d->theFile.clear();
+        d->setArchiveEncoding(nameEncoding);
+        d->zipStream = std::move(stream);
+        d->zipStream->SetPosition(0);
+        d->zipStream->LittleEndian = true;
+        if (d->zipStream->Length() == 0) {
+            entriesRead = true;
+            justCreated = true;
+            return FinishOpen(writable);
+        }
+        return ReadOpenedDirectory(writable, scanLocalHeaders, mergeMacMetadata);
+    });
+}
+
+bool ZipArchive::GuardedOpen(const std::function<bool()>& open) {
+    errmsg.clear();
+    try {
+        if (entriesRead) {
+            throw RuntimeException();
+        }
+        const bool opened = open();
+        if (!opened) {
+            writeMode = false;
+        }
+        return opened;
     } catch (const RuntimeException&) {
         errmsg = QStringLiteral("Unexpected error (exception)");
         return false;
@@ -122,52 +139,24 @@ bool ZipArchive::Open(const QString& file, bool writable, std::optional<TextEnco
     }
 }
 
-bool ZipArchive::Open(std::unique_ptr<BinaryStream> stream, bool writable, std::optional<TextEncoding> nameEncoding,
-                      bool scanLocalHeaders, bool mergeMacMetadata) {
-    errmsg.clear();
-    try {
-        if (entriesRead) {
-            throw RuntimeException();
-        }
-        if (!stream) {
-            errmsg = QStringLiteral("No stream specified");
-            return false;
-        }
-        d->theFile.clear();
-        d->setArchiveEncoding(nameEncoding);
-        d->zipStream = std::move(stream);
-        d->zipStream->SetPosition(0);
-        d->zipStream->LittleEndian = true;
-        bool result = false;
-        if (d->zipStream->Length() == 0) {
-            entriesRead = true;
-            justCreated = true;
-            result = true;
-        } else {
-            bool cancel = false;
-            z_readDirectory(scanLocalHeaders, mergeMacMetadata, cancel);
-            result = !cancel && entriesRead;
-            if (!result) {
-                d->zipStream->Close();
-                d->zipStream.reset();
-                entriesRead = false;
-            }
-        }
-        writeMode = writable && result && !centralDirCorrupted && !d->zipStream->IsReadOnly();
-        if (writeMode) {
-            d->dirty = true;
-        }
-        return result;
-    } catch (const RuntimeException&) {
-        errmsg = QStringLiteral("Unexpected error (exception)");
-        return false;
-    } catch (const std::bad_alloc&) {
-        errmsg = QStringLiteral("There is not enough memory available to read the archive directory");
-        if (!entriesRead && d->zipStream) {
-            d->zipStream.reset();
-        }
+bool ZipArchive::ReadOpenedDirectory(bool writable, bool scanLocalHeaders, bool mergeMacMetadata) {
+    bool cancel = false;
+    z_readDirectory(scanLocalHeaders, mergeMacMetadata, cancel);
+    if (cancel || !entriesRead) {
+        d->zipStream->Close();
+        d->zipStream.reset();
+        entriesRead = false;
         return false;
     }
+    return FinishOpen(writable);
+}
+
+bool ZipArchive::FinishOpen(bool writable) {
+    writeMode = writable && !centralDirCorrupted && !d->zipStream->IsReadOnly();
+    if (writeMode) {
+        d->dirty = true;
+    }
+    return true;
 }
 
 bool ZipArchive::Close() {

@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -143,6 +144,11 @@ public:
 protected:
     void z_setup();
     void z_readDirectory(bool scanLocal, bool mergeDitto, bool& abort);
+    // The parts both ways of opening share: the checks and catches around
+    // them, reading the directory of the opened stream, and the write mode.
+    bool GuardedOpen(const std::function<bool()>& open);
+    bool ReadOpenedDirectory(bool writable, bool scanLocalHeaders, bool mergeMacMetadata);
+    bool FinishOpen(bool writable);
     int64_t z_addFolderContents(const QString& path, MacAliasHandling aliasHandling, int32_t mb_mode,
                                 bool includeInvisibles, bool sizeOnly, bool compress,
                                 std::vector<UnixFolderItem>& files, std::vector<UnixFolderItem>& folders,
