@@ -13,6 +13,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// The streams know only that something failed, not what.
+void DescribeError(bool error, const char* operation, int32_t& code, QString& text) {
+    if (error) {
+        code = -1;
+        text = QStringLiteral("open or %1 error").arg(QLatin1String(operation));
+    } else {
+        code = 0;
+        text.clear();
+    }
+}
+
+} // namespace
+
 // --- FileReader
 
 FileReader::FileReader(QString path) : f(std::move(path)) {}
@@ -62,15 +77,7 @@ void FileReader::Close() {
     }
 }
 
-void FileReader::GetErrorDescription(int32_t& code, QString& text) {
-    if (error) {
-        code = -1;
-        text = QStringLiteral("open or read error");
-    } else {
-        code = 0;
-        text.clear();
-    }
-}
+void FileReader::GetErrorDescription(int32_t& code, QString& text) { DescribeError(error, "read", code, text); }
 
 StringReader::StringReader(const QByteArray& data) { bs = std::make_unique<MemoryBinaryStream>(data); }
 
@@ -294,15 +301,7 @@ bool FileWriter::Close() {
     return !error;
 }
 
-void FileWriter::GetErrorDescription(int32_t& code, QString& text) {
-    if (error) {
-        code = -1;
-        text = QStringLiteral("open or write error");
-    } else {
-        code = 0;
-        text.clear();
-    }
-}
+void FileWriter::GetErrorDescription(int32_t& code, QString& text) { DescribeError(error, "write", code, text); }
 
 // --- StringWriter
 
@@ -403,12 +402,4 @@ void SymlinkReader::Close() {
     mSymlinkData.clear();
 }
 
-void SymlinkReader::GetErrorDescription(int32_t& code, QString& text) {
-    if (error) {
-        code = -1;
-        text = QStringLiteral("open or read error");
-    } else {
-        code = 0;
-        text.clear();
-    }
-}
+void SymlinkReader::GetErrorDescription(int32_t& code, QString& text) { DescribeError(error, "read", code, text); }
