@@ -1,6 +1,7 @@
 #include "runtime/Date.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -23,6 +24,29 @@ QDateTime TotalToWall(double total) {
     int ms = static_cast<int>(std::lround((total - whole) * 1000.0));
     asUtc = asUtc.addMSecs(ms);
     return QDateTime(asUtc.date(), asUtc.time(), Qt::LocalTime);
+}
+
+// Formatting a day through the locale is slow (the system locale answers
+// through look-ups of its own), and charts and lists format the same few days
+// over and over: the texts are kept per thread, per format and per locale.
+QString LocaleDate(const QDate& day, QLocale::FormatType type) {
+    struct Memo {
+        QLocale locale;
+        QHash<qint64, QString> texts;
+    };
+    thread_local Memo memos[2];
+    Memo& memo = memos[type == QLocale::LongFormat ? 1 : 0];
+    const QLocale locale;
+    if (!(locale == memo.locale) || memo.texts.size() >= 4096) {
+        memo.locale = locale;
+        memo.texts.clear();
+    }
+    const qint64 key = day.toJulianDay();
+    const auto it = memo.texts.constFind(key);
+    if (it != memo.texts.constEnd()) {
+        return *it;
+    }
+    return *memo.texts.insert(key, locale.toString(day, type));
 }
 
 std::function<QDateTime()>& NowHook() {
@@ -85,6 +109,16 @@ void Date::SetParts(int y, int mo, int d, int h, int mi, int s) {
 
 QDateTime Date::ToDateTime() const { return TotalToWall(total_); }
 
+QDate Date::ToQDate() const {
+    // The same rounding as TotalToWall; the 1904 scale has no time zone, so the
+    // day is plain arithmetic.
+    const double whole = std::floor(total_);
+    const qint64 seconds = static_cast<qint64>(whole) + (std::lround((total_ - whole) * 1000.0) >= 1000 ? 1 : 0);
+    const qint64 days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    static const qint64 epoch = QDate(1904, 1, 1).toJulianDay();
+    return QDate::fromJulianDay(epoch + days);
+}
+
 int Date::Year() const { return ToDateTime().date().year(); }
 int Date::Month() const { return ToDateTime().date().month(); }
 int Date::Day() const { return ToDateTime().date().day(); }
@@ -101,13 +135,11 @@ void Date::SetHour(int h) { SetParts(Year(), Month(), Day(), h, Minute(), Second
 void Date::SetMinute(int m) { SetParts(Year(), Month(), Day(), Hour(), m, Second()); }
 void Date::SetSecond(int s) { SetParts(Year(), Month(), Day(), Hour(), Minute(), s); }
 
-QString Date::SQLDate() const { return ToDateTime().date().toString(QStringLiteral("yyyy-MM-dd")); }
+QString Date::SQLDate() const { return ToQDate().toString(QStringLiteral("yyyy-MM-dd")); }
 QString Date::SQLDateTime() const { return ToDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-QString Date::ShortDate() const { return QLocale().toString(ToDateTime().date(), QLocale::ShortFormat); }
-QString Date::LongDate() const { return QLocale().toString(ToDateTime().date(), QLocale::LongFormat); }
-QString Date::AbbreviatedDate() const {
-    return QLocale().toString(ToDateTime().date(), QStringLiteral("MMM d, yyyy"));
-}
+QString Date::ShortDate() const { return LocaleDate(ToQDate(), QLocale::ShortFormat); }
+QString Date::LongDate() const { return LocaleDate(ToQDate(), QLocale::LongFormat); }
+QString Date::AbbreviatedDate() const { return QLocale().toString(ToQDate(), QStringLiteral("MMM d, yyyy")); }
 QString Date::ShortTime() const { return QLocale().toString(ToDateTime().time(), QLocale::ShortFormat); }
 QString Date::LongTime() const { return QLocale().toString(ToDateTime().time(), QLocale::LongFormat); }
 

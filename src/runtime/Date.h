@@ -48,7 +48,8 @@ public:
     QString LongTime() const;
 
     QDateTime ToDateTime() const; // local
-    QDate ToQDate() const { return ToDateTime().date(); }
+    // The wall-clock date (the day part of ToDateTime, without its time zone look-up).
+    QDate ToQDate() const;
 
     bool operator==(const Date& o) const { return total_ == o.total_; }
     bool operator!=(const Date& o) const { return total_ != o.total_; }

@@ -8,7 +8,10 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace DrawingDetail {
 
@@ -25,6 +28,11 @@ struct Surface {
     QColor clear;
     std::unique_ptr<QPainter> painter;
     quint64 generation = 0;
+    // The origin and clip the painter is set to (contexts share it): a
+    // context drawing again where the last one drew sets nothing.
+    bool placed = false;
+    QPoint placedOrigin;
+    QRect placedClip;
 
     QPainter& Painter() {
         generation = NextStamp();
@@ -36,17 +44,64 @@ struct Surface {
         }
         return *painter;
     }
+    // The image for writing pixels directly, or nullptr when its format is
+    // not one where an opaque colour is its own 32-bit value. The open
+    // painter draws into the same memory: an image being painted on is never
+    // shared (a copy taken meanwhile gets pixels of its own).
+    QImage* DirectPixels() {
+        const QImage::Format f = image->format();
+        if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied) {
+            return nullptr;
+        }
+        generation = NextStamp();
+        return image;
+    }
     void End() {
         if (painter) {
             painter->end();
             painter.reset();
         }
+        placed = false;
     }
     ~Surface() { End(); }
 };
 
+// Fills rectangles, given in a context's coordinates, with one opaque
+// colour: straight into the image's memory where its format allows (the
+// pixels the painter would set, without its per-call set-up), through the
+// painter otherwise.
+struct SolidFill {
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    QPoint origin;
+    QRect area; // in image coordinates
+    QRgb value = 0;
+    QPainter* painter = nullptr;
+    QColor colour;
+
+    void Rect(int x, int y, int width, int height) const {
+        if (width <= 0 || height <= 0) {
+            return;
+        }
+        if (!bits) {
+            painter->fillRect(QRect(x, y, width, height), colour);
+            return;
+        }
+        // Cut to the area in 64 bits: a context's coordinates may run far
+        // beyond the image.
+        const qint64 left = qMax<qint64>(qint64(x) + origin.x(), area.left());
+        const qint64 top = qMax<qint64>(qint64(y) + origin.y(), area.top());
+        const qint64 right = qMin<qint64>(qint64(x) + origin.x() + width - 1, area.right());
+        const qint64 bottom = qMin<qint64>(qint64(y) + origin.y() + height - 1, area.bottom());
+        for (qint64 row = top; row <= bottom && left <= right; ++row) {
+            std::fill_n(reinterpret_cast<QRgb*>(bits + row * stride) + left, right - left + 1, value);
+        }
+    }
+};
+
 } // namespace DrawingDetail
 
+using DrawingDetail::SolidFill;
 using DrawingDetail::Surface;
 
 namespace {
@@ -57,19 +112,19 @@ QColor Opaque(const QColor& c) {
     return o;
 }
 
-// The pixels of a line from (x1, y1) to (x2, y2), both ends included.
-QVector<QPoint> LinePoints(int x1, int y1, int x2, int y2) {
-    QVector<QPoint> pts;
-    int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-    int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+// Calls visit(x, y) for the pixels of a line from (x1, y1) to (x2, y2), both
+// ends included.
+template <typename Visit>
+void WalkLine(int x1, int y1, int x2, int y2, Visit&& visit) {
+    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
-    pts.reserve(qMax(dx, -dy) + 1);
     for (;;) {
-        pts.append(QPoint(x1, y1));
+        visit(x1, y1);
         if (x1 == x2 && y1 == y2) {
             break;
         }
-        int e2 = 2 * err;
+        const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
             x1 += sx;
@@ -79,8 +134,69 @@ QVector<QPoint> LinePoints(int x1, int y1, int x2, int y2) {
             y1 += sy;
         }
     }
-    return pts;
 }
+
+// Stamps the pen block at a stream of points. Neighbouring points in a row
+// (or a column) merge into one rectangle: the pixels are the union of the
+// stamps, and the colour is opaque, so fewer, larger fills set the same
+// pixels.
+class PenStamper {
+public:
+    PenStamper(const SolidFill& fill, int penWidth, int penHeight)
+        : fill_(fill), penWidth_(penWidth), penHeight_(penHeight) {}
+    ~PenStamper() { Flush(); }
+    PenStamper(const PenStamper&) = delete;
+    PenStamper& operator=(const PenStamper&) = delete;
+
+    void Add(int x, int y) {
+        if (!open_) {
+            Start(x, y);
+            return;
+        }
+        if (x == endX_ && y == endY_) {
+            return;
+        }
+        const bool rowNext = y == endY_ && std::abs(x - endX_) == 1;
+        const bool columnNext = x == endX_ && std::abs(y - endY_) == 1;
+        if (run_ == Run::Single && (rowNext || columnNext)) {
+            run_ = rowNext ? Run::Row : Run::Column;
+            step_ = rowNext ? x - endX_ : y - endY_;
+        } else if (!(run_ == Run::Row && rowNext && x - endX_ == step_) &&
+                   !(run_ == Run::Column && columnNext && y - endY_ == step_)) {
+            Flush();
+            Start(x, y);
+            return;
+        }
+        endX_ = x;
+        endY_ = y;
+    }
+
+    void Flush() {
+        if (!open_) {
+            return;
+        }
+        const int left = qMin(startX_, endX_), top = qMin(startY_, endY_);
+        fill_.Rect(left, top, std::abs(endX_ - startX_) + penWidth_, std::abs(endY_ - startY_) + penHeight_);
+        open_ = false;
+    }
+
+private:
+    enum class Run { Single, Row, Column };
+    void Start(int x, int y) {
+        open_ = true;
+        run_ = Run::Single;
+        startX_ = endX_ = x;
+        startY_ = endY_ = y;
+    }
+
+    const SolidFill& fill_;
+    int penWidth_;
+    int penHeight_;
+    bool open_ = false;
+    Run run_ = Run::Single;
+    int step_ = 0;
+    int startX_ = 0, startY_ = 0, endX_ = 0, endY_ = 0;
+};
 
 // Splits at any line end (CR LF, CR or LF); a text without one is one line.
 QStringList SplitLines(const QString& text) {
@@ -258,11 +374,17 @@ int Graphics::TextDescent() const {
 }
 
 QPainter& Graphics::Begin() {
-    QPainter& p = Target().Painter();
+    Surface& surface = Target();
+    QPainter& p = surface.Painter();
+    // Every operation leaves the composition mode and opacity as it found
+    // them, so only the origin and clip differ between contexts.
+    if (surface.placed && surface.placedOrigin == origin_ && surface.placedClip == clip_) {
+        return p;
+    }
     // The clip is given in target coordinates: set it before this context's
     // own translation (another context may have left its own).
     p.resetTransform();
-    if (clip_ == surface_->image->rect()) {
+    if (clip_ == surface.image->rect()) {
         p.setClipping(false);
     } else {
         p.setClipRect(clip_);
@@ -270,7 +392,23 @@ QPainter& Graphics::Begin() {
     p.setTransform(QTransform::fromTranslate(origin_.x(), origin_.y()));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setOpacity(1.0);
+    surface.placed = true;
+    surface.placedOrigin = origin_;
+    surface.placedClip = clip_;
     return p;
+}
+
+void Graphics::Solid(SolidFill& fill) {
+    fill.colour = foreColor_;
+    if (QImage* image = Target().DirectPixels()) {
+        fill.bits = image->bits();
+        fill.stride = image->bytesPerLine();
+        fill.origin = origin_;
+        fill.area = clip_.intersected(image->rect());
+        fill.value = foreColor_.rgba();
+        return;
+    }
+    fill.painter = &Begin();
 }
 
 void Graphics::DrawString(const QString& text, double x, double y, double wrapWidth, bool condense) {
@@ -299,7 +437,9 @@ void Graphics::FillRect(int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) {
         return;
     }
-    Begin().fillRect(QRect(x, y, width, height), foreColor_);
+    SolidFill fill;
+    Solid(fill);
+    fill.Rect(x, y, width, height);
 }
 
 void Graphics::DrawRect(int x, int y, int width, int height) {
@@ -310,11 +450,12 @@ void Graphics::DrawRect(int x, int y, int width, int height) {
         FillRect(x, y, width, height);
         return;
     }
-    QPainter& p = Begin();
-    p.fillRect(QRect(x, y, width, penHeight_), foreColor_);
-    p.fillRect(QRect(x, y + height - penHeight_, width, penHeight_), foreColor_);
-    p.fillRect(QRect(x, y + penHeight_, penWidth_, height - 2 * penHeight_), foreColor_);
-    p.fillRect(QRect(x + width - penWidth_, y + penHeight_, penWidth_, height - 2 * penHeight_), foreColor_);
+    SolidFill fill;
+    Solid(fill);
+    fill.Rect(x, y, width, penHeight_);
+    fill.Rect(x, y + height - penHeight_, width, penHeight_);
+    fill.Rect(x, y + penHeight_, penWidth_, height - 2 * penHeight_);
+    fill.Rect(x + width - penWidth_, y + penHeight_, penWidth_, height - 2 * penHeight_);
 }
 
 void Graphics::ClearRect(int x, int y, int width, int height) {
@@ -389,29 +530,34 @@ void Graphics::DrawRoundRect(int x, int y, int width, int height, int arcWidth, 
 }
 
 void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
+    SolidFill fill;
+    Solid(fill);
     if (y1 == y2 || x1 == x2) {
         // Straight lines are one block: the pen swept from end to end.
-        QPainter& p = Begin();
-        p.fillRect(QRect(qMin(x1, x2), qMin(y1, y2), std::abs(x2 - x1) + penWidth_, std::abs(y2 - y1) + penHeight_),
-                   foreColor_);
+        fill.Rect(qMin(x1, x2), qMin(y1, y2), std::abs(x2 - x1) + penWidth_, std::abs(y2 - y1) + penHeight_);
         return;
     }
-    // The pen block stamped at every point of the line; points in a row (or a
-    // column, for a steep line) merge into one rectangle.
-    const QVector<QPoint> pts = LinePoints(x1, y1, x2, y2);
-    const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
-    QPainter& p = Begin();
-    int i = 0;
-    while (i < pts.size()) {
-        int j = i;
-        while (j + 1 < pts.size() && (steep ? pts[j + 1].x() == pts[i].x() : pts[j + 1].y() == pts[i].y())) {
-            ++j;
-        }
-        const int left = qMin(pts[i].x(), pts[j].x()), top = qMin(pts[i].y(), pts[j].y());
-        const int width = std::abs(pts[j].x() - pts[i].x()) + penWidth_;
-        const int height = std::abs(pts[j].y() - pts[i].y()) + penHeight_;
-        p.fillRect(QRect(left, top, width, height), foreColor_);
-        i = j + 1;
+    // The pen block stamped at every point of the line.
+    PenStamper stamp(fill, penWidth_, penHeight_);
+    WalkLine(x1, y1, x2, y2, [&stamp](int x, int y) { stamp.Add(x, y); });
+}
+
+void Graphics::DrawPolyline(const QVector<QPoint>& points) {
+    if (points.isEmpty()) {
+        return;
+    }
+    // The same pixels as DrawLine from each point to the next, set with one
+    // painter set-up and far fewer fills for the many short lines of a chart.
+    SolidFill fill;
+    Solid(fill);
+    PenStamper stamp(fill, penWidth_, penHeight_);
+    if (points.size() == 1) {
+        stamp.Add(points[0].x(), points[0].y());
+        return;
+    }
+    for (int i = 1; i < points.size(); ++i) {
+        WalkLine(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y(),
+                 [&stamp](int x, int y) { stamp.Add(x, y); });
     }
 }
 
@@ -460,8 +606,93 @@ void Graphics::DrawPicture(const PicturePtr& picture, int x, int y, int width, i
     if (!picture) {
         throw NilObjectException(QStringLiteral("DrawPicture was given no picture"));
     }
-    // Compose first: the picture may be this context's own target.
-    DrawImage(picture->ComposedImage(), x, y, width, height, sx, sy, sw, sh);
+    // Compose first: the picture may be this context's own target. A
+    // picture without mask or see-through white puts down its colour pixels
+    // as they are, and unscaled needs no composed copy.
+    const bool opaque = !picture->HasMask() && picture->Transparent() != 1;
+    DrawImage(opaque && width == sw && height == sh ? picture->Image() : picture->ComposedImage(), x, y, width, height,
+              sx, sy, sw, sh);
+}
+
+void Graphics::DrawPictureAt(const PicturePtr& picture, std::span<const QPoint> points) {
+    if (!picture) {
+        throw NilObjectException(QStringLiteral("DrawPicture was given no picture"));
+    }
+    if (points.empty()) {
+        return;
+    }
+    const QImage image = picture->ComposedImage();
+    // A picture whose every pixel is opaque or see-through puts down its
+    // opaque pixels as they are: copy those runs straight into the target.
+    struct Span {
+        int row, left, length;
+        const QRgb* pixels;
+    };
+    QVarLengthArray<Span, 64> spans;
+    bool binary = image.format() == QImage::Format_ARGB32_Premultiplied;
+    for (int y = 0; binary && y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            const int alpha = qAlpha(line[x]);
+            if (alpha != 0 && alpha != 255) {
+                binary = false;
+                break;
+            }
+            int end = x + 1;
+            while (end < image.width() && qAlpha(line[end]) == alpha) {
+                ++end;
+            }
+            if (alpha == 255) {
+                spans.append(Span{y, x, end - x, line + x});
+            }
+            x = end;
+        }
+    }
+    QImage* target = binary ? Target().DirectPixels() : nullptr;
+    if (!target) {
+        for (const QPoint& at : points) {
+            DrawImage(image, at.x(), at.y(), image.width(), image.height(), 0, 0, image.width(), image.height());
+        }
+        return;
+    }
+    const QRect area = clip_.intersected(target->rect());
+    if (area.isEmpty()) {
+        return;
+    }
+    uchar* bits = target->bits();
+    const qsizetype stride = target->bytesPerLine();
+    const int areaLeft = area.left(), areaTop = area.top(), areaRight = area.right(), areaBottom = area.bottom();
+    const int w = image.width(), h = image.height();
+    for (size_t i = 0; i < points.size(); ++i) {
+        // Putting the same opaque pixels down again where they just went
+        // changes nothing.
+        if (i > 0 && points[i] == points[i - 1]) {
+            continue;
+        }
+        const qint64 x = qint64(origin_.x()) + points[i].x();
+        const qint64 y = qint64(origin_.y()) + points[i].y();
+        if (x > areaRight || y > areaBottom || x + w <= areaLeft || y + h <= areaTop) {
+            continue;
+        }
+        const bool inside = x >= areaLeft && y >= areaTop && x + w - 1 <= areaRight && y + h - 1 <= areaBottom;
+        for (const Span& span : spans) {
+            const qint64 row = y + span.row;
+            qint64 left = x + span.left;
+            qint64 right = left + span.length - 1;
+            if (!inside) {
+                if (row < areaTop || row > areaBottom) {
+                    continue;
+                }
+                left = qMax<qint64>(left, areaLeft);
+                right = qMin<qint64>(right, areaRight);
+                if (left > right) {
+                    continue;
+                }
+            }
+            std::memcpy(reinterpret_cast<QRgb*>(bits + row * stride) + left, span.pixels + (left - x - span.left),
+                        size_t(right - left + 1) * sizeof(QRgb));
+        }
+    }
 }
 
 void Graphics::DrawImage(const QImage& image, int x, int y, int width, int height, int sx, int sy, int sw, int sh) {

@@ -40,11 +40,13 @@
 #include <QString>
 #include <QVector>
 #include <memory>
+#include <span>
 
 class QPainter;
 
 namespace DrawingDetail {
 struct Surface;
+struct SolidFill;
 // A number that grows with every change to any drawing target; pictures use
 // it to know when their composed image is stale.
 quint64 NextStamp();
@@ -115,6 +117,9 @@ public:
     void FillRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight);
     void DrawRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight);
     void DrawLine(int x1, int y1, int x2, int y2);
+    // Lines from each point to the next, with DrawLine's pixels (one point:
+    // one pen block).
+    void DrawPolyline(const QVector<QPoint>& points);
     // Polygons through the points; the outline closes back to the first point.
     void FillPolygon(const QVector<QPoint>& points);
     void DrawPolygon(const QVector<QPoint>& points);
@@ -126,6 +131,11 @@ public:
     void DrawPicture(const PicturePtr& picture, int x, int y);
     void DrawPicture(const PicturePtr& picture, int x, int y, int width, int height);
     void DrawPicture(const PicturePtr& picture, int x, int y, int width, int height, int sx, int sy, int sw, int sh);
+    // The picture at its own size with its top-left corner at each point in
+    // turn: the pixels of DrawPicture at each, at a fraction of the cost for
+    // many copies of a small picture with opaque and see-through pixels only
+    // (a chart's node marks).
+    void DrawPictureAt(const PicturePtr& picture, std::span<const QPoint> points);
     // An image with alpha, the same way.
     void DrawImage(const QImage& image, int x, int y, int width, int height, int sx, int sy, int sw, int sh);
 
@@ -144,6 +154,8 @@ private:
     Graphics(std::shared_ptr<DrawingDetail::Surface> surface, QPoint origin, QRect clip, int width, int height);
     // The target's painter, set to this context's origin and clip.
     QPainter& Begin();
+    // Sets fill up to fill rectangles of this context in the ForeColor.
+    void Solid(DrawingDetail::SolidFill& fill);
     // The shared target; raises NilObjectException once the context that was
     // made over the image is gone.
     DrawingDetail::Surface& Target() const;

@@ -529,7 +529,9 @@ void HTTPSocket::OnReplyFinished() {
     // Errors about the content (4xx, 5xx) still come with a page; a transport
     // failure after the headers (a cut connection) leaves a partial body that
     // must not pass for a whole answer.
-    const bool httpLevel = err == QNetworkReply::NoError || (err >= 201 && err <= 299) || (err >= 401 && err <= 499);
+    // Qt files a 400 answer among the protocol errors; it is an answer like 404.
+    const bool httpLevel = err == QNetworkReply::NoError || (err >= 201 && err <= 299) || (err >= 401 && err <= 499) ||
+                           (answered && err == QNetworkReply::ProtocolInvalidOperationError);
     std::unique_ptr<QSaveFile> file = std::move(file_);
 
     if (!answered || !httpLevel || tooLarge_ || fileFailed_ || decodeFailed_) {

@@ -2,17 +2,27 @@
 // The exception family of the run-time layer. Every error the program raises for
 // its own reasons is a RuntimeException (or a subclass); it carries a message, an
 // error number and the trail of handlers it has passed through (see
-// RuntimeExceptionPlus in common/).
+// RuntimeExceptionPlus in common/). It also keeps the return addresses of the
+// call stack where it was made, for crash reports.
 
 #include <QString>
 #include <exception>
+#include <execinfo.h>
 #include <string>
 
 class RuntimeException : public std::exception {
 public:
     explicit RuntimeException(QString message = {}, int errorNumber = 0)
-        : message_(std::move(message)), errorNumber_(errorNumber) {}
+        : message_(std::move(message)), errorNumber_(errorNumber) {
+        stackDepth_ = ::backtrace(stack_, kMaxStackDepth);
+    }
     ~RuntimeException() override = default;
+
+    // The return addresses of the call stack where the exception was made,
+    // innermost first.
+    static constexpr int kMaxStackDepth = 64;
+    void* const* StackAddresses() const { return stack_; }
+    int StackDepth() const { return stackDepth_; }
 
     const QString& Message() const { return message_; }
     void SetMessage(const QString& m) { message_ = m; utf8_.clear(); }
@@ -38,6 +48,8 @@ private:
     int errorNumber_ = 0;
     QString trail_;
     mutable std::string utf8_;
+    void* stack_[kMaxStackDepth] = {};
+    int stackDepth_ = 0;
 };
 
 #define QV_DECLARE_RUNTIME_EXCEPTION(Name)                                                                             \

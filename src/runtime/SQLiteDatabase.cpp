@@ -158,12 +158,42 @@ bool DatabaseField::DateValue(Date& out) const {
 
 // --- RecordSet ---------------------------------------------------------------------
 
-DatabaseField RecordSet::IdxField(int index) const {
+const RecordSet::Cell* RecordSet::CurrentCell(int index) const {
     const int n = FieldCount();
     if (EndOfFile() || index < 1 || index > n) {
+        return nullptr;
+    }
+    return &cells_[pos_ * static_cast<size_t>(n) + static_cast<size_t>(index - 1)];
+}
+
+QString RecordSet::TextAt(int index) const {
+    const Cell* c = CurrentCell(index);
+    if (!c || c->kind == Kind::Null) {
+        return QString();
+    }
+    if (c->kind == Kind::Text) {
+        return QString::fromUtf8(bytes_.constData() + c->offset, c->length);
+    }
+    return IdxField(index).StringValue();
+}
+
+qint64 RecordSet::Int64At(int index) const {
+    const Cell* c = CurrentCell(index);
+    if (!c || c->kind == Kind::Null) {
+        return 0;
+    }
+    if (c->kind == Kind::Integer) {
+        return c->integer;
+    }
+    return IdxField(index).Int64Value();
+}
+
+DatabaseField RecordSet::IdxField(int index) const {
+    const Cell* cell = CurrentCell(index);
+    if (!cell) {
         return DatabaseField();
     }
-    const Cell& c = cells_[pos_ * static_cast<size_t>(n) + static_cast<size_t>(index - 1)];
+    const Cell& c = *cell;
     switch (c.kind) {
     case Kind::Integer:
         return DatabaseField(QVariant(static_cast<qlonglong>(c.integer)));

@@ -64,6 +64,10 @@ public:
     // (letter case ignored). Outside the row (or past the end) a NULL field.
     DatabaseField IdxField(int index) const;
     DatabaseField Field(const QString& name) const;
+    // What IdxField(index).StringValue() and .Int64Value() answer, read
+    // straight from the stored value (for loops over many rows).
+    QString TextAt(int index) const;
+    qint64 Int64At(int index) const;
 
     // Filling (the database does): one value after the other, row by row.
     void AppendNull() { cells_.push_back(Cell{}); }
@@ -85,6 +89,9 @@ private:
             double real;
         };
     };
+    // The current row's cell of the 1-based column; nullptr outside the row.
+    const Cell* CurrentCell(int index) const;
+
     QStringList columns_;
     std::vector<Cell> cells_;
     QByteArray bytes_;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,6 +199,72 @@ TEST(GraphicsTest, LinesSetBothEndPoints) {
         EXPECT_EQ(p->RGBSurface()->Pixel(c.x1, c.y1), kBlack) << where.toStdString();
         EXPECT_EQ(p->RGBSurface()->Pixel(c.x2, c.y2), kBlack) << where.toStdString();
     }
+}
+
+TEST(GraphicsTest, PolylinesSetTheSamePixelsAsTheirLines) {
+    // A polyline is drawn with merged pen blocks: it must set exactly the
+    // pixels of DrawLine from each point to the next.
+    struct Case {
+        const char* what;
+        int pen;
+        QVector<QPoint> points;
+    } cases[] = {
+        {"one point", 3, {QPoint(4, 5)}},
+        {"a zigzag of steep and shallow parts", 1,
+         {QPoint(1, 1), QPoint(3, 12), QPoint(4, 2), QPoint(18, 6), QPoint(17, 18), QPoint(2, 17)}},
+        {"chart-like short steps, thick pen", 4,
+         {QPoint(0, 10), QPoint(1, 12), QPoint(2, 12), QPoint(3, 8), QPoint(3, 8), QPoint(4, 15), QPoint(5, 14),
+          QPoint(6, 14), QPoint(9, 14), QPoint(9, 3), QPoint(12, 0)}},
+        {"turning back on itself and leaving the picture", 2,
+         {QPoint(5, 5), QPoint(15, 5), QPoint(5, 5), QPoint(5, 15), QPoint(25, -4)}},
+        {"45 degrees both ways", 2, {QPoint(1, 1), QPoint(8, 8), QPoint(15, 1)}},
+    };
+    for (const Case& c : cases) {
+        PicturePtr lines = Blank();
+        PicturePtr polyline = Blank();
+        for (Graphics* g : {lines->Graphics(), polyline->Graphics()}) {
+            g->SetForeColor(0x204080);
+            g->SetPenWidth(c.pen);
+            g->SetPenHeight(c.pen);
+        }
+        if (c.points.size() == 1) {
+            lines->Graphics()->DrawLine(c.points[0].x(), c.points[0].y(), c.points[0].x(), c.points[0].y());
+        }
+        for (int i = 1; i < c.points.size(); ++i) {
+            lines->Graphics()->DrawLine(c.points[i - 1].x(), c.points[i - 1].y(), c.points[i].x(), c.points[i].y());
+        }
+        polyline->Graphics()->DrawPolyline(c.points);
+        const Ink want = InkOf(lines);
+        const Ink got = InkOf(polyline);
+        EXPECT_GT(want.count, 0) << c.what;
+        EXPECT_EQ(got.map, want.map) << c.what << "\nlines:\n"
+                                     << want.map.toStdString() << "polyline:\n"
+                                     << got.map.toStdString();
+        EXPECT_EQ(polyline->Image(), lines->Image()) << c.what << ": same colour everywhere";
+    }
+}
+
+TEST(GraphicsTest, DrawingAfterAReadOrAnotherContextKeepsItsPlace) {
+    // The painter is set up again only when the context drawing changes;
+    // reading pixels ends it, and a clip in between moves it.
+    PicturePtr p = Blank(30, 10);
+    Graphics* g = p->Graphics();
+    std::unique_ptr<Graphics> cell = g->Clip(10, 2, 5, 5);
+    g->SetForeColor(0xFF0000);
+    cell->SetForeColor(0x0000FF);
+    g->FillRect(0, 0, 2, 2);
+    EXPECT_EQ(g->Pixel(1, 1), QColor(255, 0, 0));
+    g->FillRect(2, 0, 2, 2);
+    cell->FillRect(0, 0, 2, 2);
+    g->FillRect(4, 0, 2, 2);
+    cell->FillRect(-5, -5, 8, 8);
+    g->DrawPolyline({QPoint(20, 8), QPoint(25, 8)});
+    EXPECT_EQ(p->RGBSurface()->Pixel(3, 1), QColor(255, 0, 0));
+    EXPECT_EQ(p->RGBSurface()->Pixel(5, 1), QColor(255, 0, 0));
+    EXPECT_EQ(p->RGBSurface()->Pixel(10, 2), QColor(0, 0, 255));
+    EXPECT_EQ(p->RGBSurface()->Pixel(9, 2), kWhite) << "the clip holds after the root drew";
+    EXPECT_EQ(p->RGBSurface()->Pixel(25, 8), QColor(255, 0, 0));
+    EXPECT_EQ(InkOf(p).count, 12 + 9 + 6);
 }
 
 TEST(GraphicsTest, GradientLinesReachBeyondBothEdges) {
@@ -573,4 +640,200 @@ TEST(PictureTest, FilesWithAlphaGetAMaskAndCopiesAreIndependent) {
     f.close();
     EXPECT_EQ(Picture::Open(junk), nullptr);
     QFile::remove(junk);
+}
+
+namespace {
+
+// A stamp like a chart mark: a filled or outlined oval through a mask whose
+// pixels are opaque or see-through only; or, with grey, a mask with partly
+// see-through pixels too.
+PicturePtr Stamp(int w, int h, QColor colour, bool outline, bool grey) {
+    PicturePtr p = Picture::Create(w, h, 32);
+    p->Graphics()->SetForeColor(colour);
+    p->Graphics()->FillRect(0, 0, w, h);
+    p->Graphics()->SetForeColor(0xFF8000);
+    p->Graphics()->FillRect(0, 0, w, 1);
+    Graphics* m = p->Mask(true)->Graphics();
+    m->SetForeColor(0xFFFFFF);
+    m->FillRect(0, 0, w, h);
+    m->SetForeColor(0x000000);
+    if (outline) {
+        m->DrawOval(0, 0, w, h);
+    } else {
+        m->FillOval(0, 0, w, h);
+    }
+    if (grey) {
+        m->SetForeColor(0x808080);
+        m->FillRect(0, h / 2, w, 1);
+    }
+    return p;
+}
+
+// A target of the given format with a pattern to draw over.
+QImage Patterned(QImage::Format format) {
+    QImage image(24, 16, format);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, (x + y) % 3 ? qRgb(255, 255, 255) : qRgb(20, 140, 60));
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+TEST(GraphicsTest, PicturesAtManyPointsSetTheSamePixelsAsOneByOne) {
+    // Drawing a picture at a list of points must put down exactly what
+    // drawing it at each point in turn does: overlapping, repeated, on and
+    // past the edges, through a clip, on every target format, with opaque
+    // and see-through pixels only or with partly see-through ones.
+    const QVector<QPoint> points = {QPoint(3, 3),  QPoint(4, 3),  QPoint(4, 3),   QPoint(3, 3),  QPoint(-3, 5),
+                                    QPoint(21, 2), QPoint(10, -4), QPoint(12, 14), QPoint(40, 40), QPoint(-9, -9),
+                                    QPoint(6, 8),  QPoint(7, 9),  QPoint(6, 8)};
+    struct Case {
+        const char* what;
+        PicturePtr picture;
+    };
+    PicturePtr white = Picture::Create(3, 2, 32);
+    white->RGBSurface()->SetPixel(1, 0, QColor(0, 0, 200));
+    white->SetTransparent(1);
+    PicturePtr plain = Picture::Create(4, 3, 32);
+    plain->Graphics()->SetForeColor(0x804020);
+    plain->Graphics()->FillRect(1, 1, 2, 2);
+    const Case cases[] = {
+        {"a filled oval", Stamp(5, 5, QColor(0, 0, 0), false, false)},
+        {"an outlined oval", Stamp(9, 7, QColor(200, 30, 30), true, false)},
+        {"a one-pixel picture", Stamp(1, 1, QColor(10, 20, 30), false, false)},
+        {"a mask with grey", Stamp(6, 6, QColor(30, 30, 200), false, true)},
+        {"white see-through", white},
+        {"an opaque picture", plain},
+    };
+    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+                                      QImage::Format_ARGB32, QImage::Format_RGB888};
+    const QRect clips[] = {QRect(), QRect(2, 3, 15, 9)};
+    for (const Case& c : cases) {
+        for (const QImage::Format format : formats) {
+            for (const QRect& clip : clips) {
+                QImage one = Patterned(format);
+                QImage many = Patterned(format);
+                {
+                    Graphics gOne(&one);
+                    Graphics gMany(&many);
+                    std::unique_ptr<Graphics> clipOne, clipMany;
+                    Graphics* a = &gOne;
+                    Graphics* b = &gMany;
+                    if (!clip.isNull()) {
+                        clipOne = gOne.Clip(clip.x(), clip.y(), clip.width(), clip.height());
+                        clipMany = gMany.Clip(clip.x(), clip.y(), clip.width(), clip.height());
+                        a = clipOne.get();
+                        b = clipMany.get();
+                    }
+                    // Something drawn before and after through the painter.
+                    for (Graphics* g : {a, b}) {
+                        g->SetForeColor(0x3060C0);
+                        g->FillOval(0, 0, 7, 5);
+                    }
+                    for (const QPoint& at : points) {
+                        a->DrawPicture(c.picture, at.x(), at.y());
+                    }
+                    b->DrawPictureAt(c.picture, points);
+                    for (Graphics* g : {a, b}) {
+                        g->FillOval(14, 9, 6, 6);
+                    }
+                }
+                const std::string where = std::string(c.what) + ", format " + std::to_string(int(format)) +
+                                          (clip.isNull() ? ", whole image" : ", clipped");
+                EXPECT_EQ(many, one) << where;
+            }
+        }
+    }
+    PicturePtr target = Blank();
+    EXPECT_THROW(target->Graphics()->DrawPictureAt(nullptr, points), NilObjectException);
+    target->Graphics()->DrawPictureAt(plain, {});
+    EXPECT_EQ(InkOf(target).count, 0);
+}
+
+TEST(GraphicsTest, SolidShapesKeepTheirPixelsOnEveryTargetAndACopyKeepsItsOwn) {
+    // Rectangles and lines are set straight into the image where its format
+    // allows: the pixels must be those of the painter on every format, far
+    // outside the image too, and a copy of the image taken while drawing
+    // must not see what is drawn after.
+    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+                                      QImage::Format_ARGB32, QImage::Format_RGB888};
+    auto draw = [](Graphics& g) {
+        g.SetForeColor(0xC03030);
+        g.FillRect(2, 2, 5, 4);
+        g.FillRect(-2000000000, 3, 2100000000, 2);
+        g.SetPenWidth(3);
+        g.SetPenHeight(2);
+        g.DrawRect(8, 1, 10, 8);
+        g.DrawLine(1, 14, 20, 9);
+        g.DrawLine(22, -5, 22, 30);
+        g.DrawPolyline({QPoint(0, 0), QPoint(5, 12), QPoint(30, 12)});
+        std::unique_ptr<Graphics> cell = g.Clip(10, 10, 6, 4);
+        cell->SetForeColor(0x2040A0);
+        cell->DrawLine(-3, -3, 9, 9);
+        cell->FillRect(1, 1, 100, 1);
+        // Through the painter again, after the straight writes.
+        g.SetForeColor(0x10A010);
+        g.FillOval(3, 8, 5, 5);
+    };
+    for (const QImage::Format format : formats) {
+        // The reference: the same shapes through the painter alone, with
+        // the pixel rules spelled out (pen blocks and rectangles).
+        QImage reference = Patterned(format);
+        {
+            QPainter p(&reference);
+            const QColor red(0xC0, 0x30, 0x30);
+            p.fillRect(QRect(2, 2, 5, 4), red);
+            p.fillRect(QRect(0, 3, 24, 2), red);
+            p.fillRect(QRect(8, 1, 10, 2), red);
+            p.fillRect(QRect(8, 7, 10, 2), red);
+            p.fillRect(QRect(8, 3, 3, 4), red);
+            p.fillRect(QRect(15, 3, 3, 4), red);
+            auto walk = [&p](int x1, int y1, int x2, int y2, int w, int h, const QColor& c) {
+                const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+                const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+                int err = dx + dy;
+                for (;;) {
+                    p.fillRect(QRect(x1, y1, w, h), c);
+                    if (x1 == x2 && y1 == y2) {
+                        break;
+                    }
+                    const int e2 = 2 * err;
+                    if (e2 >= dy) {
+                        err += dy;
+                        x1 += sx;
+                    }
+                    if (e2 <= dx) {
+                        err += dx;
+                        y1 += sy;
+                    }
+                }
+            };
+            walk(1, 14, 20, 9, 3, 2, red);
+            p.fillRect(QRect(22, 0, 3, 16), red);
+            walk(0, 0, 5, 12, 3, 2, red);
+            walk(5, 12, 30, 12, 3, 2, red);
+            p.setClipRect(QRect(10, 10, 6, 4));
+            walk(7, 7, 19, 19, 3, 2, QColor(0x20, 0x40, 0xA0));
+            p.fillRect(QRect(11, 11, 100, 1), QColor(0x20, 0x40, 0xA0));
+        }
+        {
+            Graphics g(&reference);
+            g.SetForeColor(0x10A010);
+            g.FillOval(3, 8, 5, 5);
+        }
+        QImage image = Patterned(format);
+        QImage copy;
+        {
+            Graphics g(&image);
+            g.SetForeColor(0x000000);
+            g.DrawString(QStringLiteral("x"), -50, -50); // opens the painter
+            copy = image;                                  // shares the pixels
+            draw(g);
+        }
+        EXPECT_EQ(image, reference) << "format " << int(format);
+        EXPECT_EQ(copy, Patterned(format)) << "format " << int(format) << ": the copy was drawn into";
+    }
 }

@@ -59,3 +59,27 @@ TEST(Date, ClockCanBeFixed) {
     EXPECT_EQ(Date().SQLDateTime(), QStringLiteral("2020-05-06 07:08:09"));
     EXPECT_EQ(Clock::Now().SQLDate(), QStringLiteral("2020-05-06"));
 }
+
+TEST(Date, DayFormsAgreeWithTheLocalDateAndFollowTheLocale) {
+    // The day is worked out on the 1904 scale without a time zone: it must be
+    // the day of ToDateTime for days before 1904, at midnight, and where the
+    // milliseconds round up into the next day.
+    for (double total : {0.0, -1.0, -86400.0, -86401.5, 86399.0, 86399.9996, 3413445339.0, 3413491199.9999,
+                         3061152000.0 - 0.0004}) {
+        const Date d = Date::FromTotalSeconds(total);
+        EXPECT_EQ(d.ToQDate(), d.ToDateTime().date()) << qint64(total);
+        EXPECT_EQ(d.SQLDate(), d.ToDateTime().date().toString(QStringLiteral("yyyy-MM-dd"))) << qint64(total);
+    }
+    const QLocale saved;
+    const Date day(2012, 3, 1, 11, 15, 39);
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German),
+                                  QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(locale);
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_EQ(day.LongDate(), locale.toString(QDate(2012, 3, 1), QLocale::LongFormat));
+            EXPECT_EQ(day.ShortDate(), locale.toString(QDate(2012, 3, 1), QLocale::ShortFormat));
+        }
+        EXPECT_EQ(Date(2012, 3, 2).LongDate(), locale.toString(QDate(2012, 3, 2), QLocale::LongFormat));
+    }
+    QLocale::setDefault(saved);
+}

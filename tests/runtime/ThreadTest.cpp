@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -195,7 +196,11 @@ TEST(ThreadSwitchChecks, YieldingInsideOwnTransactionStopsTheProgram) {
     if (!Thread::SwitchChecksEnabled()) {
         GTEST_SKIP() << "the checks are made in debug and sanitizer builds";
     }
-    const QString file = QDir(qvtest::Home()).filePath(QStringLiteral("switch-check.db"));
+    // A folder of the test's own: the death test's child process runs this
+    // body again without the suite's fresh home.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("switch-check.db"));
     auto run = [&file](bool commitFirst) {
         SQLiteDatabase db(file);
         if (!db.CreateDatabaseFile() && !db.Connect()) {

@@ -16,8 +16,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 const QString kRowsMime = QStringLiteral("application/x-quorvane-listbox-rows");
@@ -181,7 +183,24 @@ const ListBox::CellData* ListBox::CellAt(int row, int column) const {
         throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list").arg(column));
     }
     const Row& r = rows_[row];
-    return column < static_cast<int>(r.cells.size()) ? &r.cells[column] : nullptr;
+    if (!r.own) {
+        return nullptr;
+    }
+    return column < static_cast<int>(r.own->cells.size()) ? &r.own->cells[column] : nullptr;
+}
+
+ListBox::RowData& ListBox::OwnData(int row) {
+    Row& r = rows_[row];
+    if (!r.own) {
+        r.own = std::make_unique<RowData>();
+        if (model_ && r.source >= 0) {
+            for (int c = 0; c < columnCount_; ++c) {
+                r.own->cells.push_back(CellData{model_->CellText(r.source, c), model_->CellTag(r.source, c),
+                                                CheckedStateUnchecked, TypeDefault, 0});
+            }
+        }
+    }
+    return *r.own;
 }
 
 ListBox::CellData& ListBox::CellRef(int row, int column) {
@@ -189,11 +208,48 @@ ListBox::CellData& ListBox::CellRef(int row, int column) {
     if (column < 0 || column >= kMaxColumns) {
         throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list").arg(column));
     }
-    Row& r = rows_[row];
-    if (column >= static_cast<int>(r.cells.size())) {
-        r.cells.resize(column + 1);
+    std::vector<CellData>& cells = OwnData(row).cells;
+    if (column >= static_cast<int>(cells.size())) {
+        cells.resize(column + 1);
     }
-    return r.cells[column];
+    return cells[column];
+}
+
+void ListBox::SetModel(std::shared_ptr<ListBoxModel> model) {
+    model_ = std::move(model);
+    viewport()->update();
+}
+
+void ListBox::AddModelRows(qsizetype from, qsizetype to) {
+    if (!model_ || to <= from) {
+        return;
+    }
+    if (from < 0 || to > std::numeric_limits<qint32>::max() ||
+        qsizetype(rows_.size()) + (to - from) > std::numeric_limits<int>::max()) {
+        throw OutOfBoundsException(QStringLiteral("Model rows %1 to %2 do not fit in the list").arg(from).arg(to));
+    }
+    // Grown by doubling: a list filled a part at a time must not copy its rows
+    // at every part.
+    const size_t needed = rows_.size() + size_t(to - from);
+    if (needed > rows_.capacity()) {
+        rows_.reserve(std::max(needed, rows_.capacity() * 2));
+    }
+    for (qsizetype i = from; i < to; ++i) {
+        Row r;
+        r.source = qint32(i);
+        rows_.push_back(std::move(r));
+    }
+    lastIndex_ = ListCount() - 1;
+    LayoutChanged();
+}
+
+void ListBox::ReserveRows(qsizetype more) {
+    rows_.reserve(rows_.size() + size_t(std::max<qsizetype>(more, 0)));
+}
+
+qsizetype ListBox::ModelRow(int row) const {
+    CheckRow(row);
+    return rows_[row].source;
 }
 
 void ListBox::InsertRowData(int row, Row r) {
@@ -212,19 +268,35 @@ void ListBox::InsertRowData(int row, Row r) {
 }
 
 void ListBox::AddRow(const QString& text) {
-    AddRow(QStringList{text});
+    if (expanding_ >= 0) {
+        AddRow(QStringList{text});
+    } else {
+        InsertRow(ListCount(), text, 0);
+    }
+}
+
+void ListBox::AddRows(const QStringList& texts, const QVariantList& tags) {
+    const LayoutHold hold(*this);
+    rows_.reserve(rows_.size() + static_cast<size_t>(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        AddRow(texts.at(i));
+        if (i < tags.size()) {
+            CellRef(lastIndex_, 0).tag = tags.at(i);
+        }
+    }
 }
 
 void ListBox::AddRow(const QStringList& cells) {
     Row r;
+    r.own = std::make_unique<RowData>();
     for (const QString& c : cells) {
-        r.cells.push_back(CellData{c, {}, CheckedStateUnchecked, TypeDefault});
+        r.own->cells.push_back(CellData{c, {}, CheckedStateUnchecked, TypeDefault, 0});
     }
-    if (r.cells.empty()) {
-        r.cells.resize(1);
+    if (r.own->cells.empty()) {
+        r.own->cells.resize(1);
     }
     if (expanding_ >= 0) {
-        r.depth = rows_[expanding_].depth + 1;
+        r.depth = qint16(std::min(rows_[expanding_].depth + 1, int(std::numeric_limits<qint16>::max())));
         InsertRowData(expandInsert_++, std::move(r));
     } else {
         InsertRowData(ListCount(), std::move(r));
@@ -238,8 +310,9 @@ void ListBox::AddFolder(const QString& text) {
 
 void ListBox::InsertRow(int row, const QString& text, int depth) {
     Row r;
-    r.cells.push_back(CellData{text, {}, CheckedStateUnchecked, TypeDefault});
-    r.depth = std::max(depth, 0);
+    r.own = std::make_unique<RowData>();
+    r.own->cells.push_back(CellData{text, {}, CheckedStateUnchecked, TypeDefault, 0});
+    r.depth = qint16(std::clamp(depth, 0, int(std::numeric_limits<qint16>::max())));
     InsertRowData(row, std::move(r));
 }
 
@@ -288,7 +361,7 @@ void ListBox::RemoveRow(int row) {
 void ListBox::DeleteAllRows() {
     EndEditing(false);
     const bool hadSelection = selCount_ > 0;
-    rows_.clear();
+    std::vector<Row>().swap(rows_);
     selCount_ = 0;
     lastIndex_ = -1;
     anchorRow_ = -1;
@@ -322,6 +395,9 @@ QString ListBox::Cell(int row, int column) const {
         return cells.join(QLatin1Char('\t'));
     }
     const CellData* c = CellAt(row, column);
+    if (!c && FromModel(row)) {
+        return model_->CellText(rows_[row].source, column);
+    }
     return c ? c->text : QString();
 }
 
@@ -333,17 +409,39 @@ void ListBox::SetCell(int row, int column, const QString& text) {
         }
         return;
     }
+    if (row >= 0 && row < ListCount() && column >= 0 && FromModel(row) &&
+        model_->SetCellText(rows_[row].source, column, text)) {
+        InvalidateCell(row, column);
+        return;
+    }
     CellRef(row, column).text = text;
     InvalidateCell(row, column);
 }
 
 QVariant ListBox::CellTag(int row, int column) const {
     const CellData* c = CellAt(row, column);
+    if (!c && FromModel(row)) {
+        return model_->CellTag(rows_[row].source, column);
+    }
     return c ? c->tag : QVariant();
 }
 
 void ListBox::SetCellTag(int row, int column, const QVariant& tag) {
+    if (row >= 0 && row < ListCount() && column >= 0 && FromModel(row) &&
+        model_->SetCellTag(rows_[row].source, column, tag)) {
+        return;
+    }
     CellRef(row, column).tag = tag;
+}
+
+int ListBox::CellAlignmentOffset(int row, int column) const {
+    const CellData* c = CellAt(row, column);
+    return c ? c->alignmentOffset : 0;
+}
+
+void ListBox::SetCellAlignmentOffset(int row, int column, int offset) {
+    CellRef(row, column).alignmentOffset = offset;
+    InvalidateCell(row, column);
 }
 
 bool ListBox::CellCheck(int row, int column) const {
@@ -381,12 +479,12 @@ int ListBox::EffectiveCellType(int row, int column) const {
 
 QVariant ListBox::RowTag(int row) const {
     CheckRow(row);
-    return rows_[row].tag;
+    return rows_[row].own ? rows_[row].own->tag : QVariant();
 }
 
 void ListBox::SetRowTag(int row, const QVariant& tag) {
     CheckRow(row);
-    rows_[row].tag = tag;
+    OwnData(row).tag = tag;
 }
 
 // ---- Hierarchy -------------------------------------------------------------------
@@ -489,6 +587,7 @@ void ListBox::SetColumnWidths(const QString& widths) {
 int ListBox::WidthActual(int column) const {
     if (widthsDirty_) {
         actualWidths_ = ListBoxColumns::ActualWidths(widthSpec_, columnCount_, viewport()->width());
+        ApplyWidthLimits(actualWidths_);
         widthsDirty_ = false;
     }
     if (column < 0 || column >= actualWidths_.size()) {
@@ -815,14 +914,24 @@ void ListBox::Sort() {
     EndEditing(true);
     // A sort of many thousand rows makes millions of comparisons: each text
     // is folded to one letter case once, when it is first compared, and the
-    // folded texts are compared as they are.
-    std::vector<QString> folded(rows_.size());
-    std::vector<bool> isFolded(rows_.size(), false);
+    // folded texts are compared as they are. Rows of a model are compared by
+    // the model when it can, without a text of their own.
+    const bool viaModel = model_ != nullptr;
+    std::vector<QString> folded(viaModel ? 0 : rows_.size());
+    std::vector<bool> isFolded(viaModel ? 0 : rows_.size(), false);
+    std::unordered_map<int, QString> foldedSome;
     auto text = [&](int row) -> const QString& {
+        if (viaModel) {
+            auto it = foldedSome.find(row);
+            if (it == foldedSome.end()) {
+                it = foldedSome.emplace(row, Cell(row, col).toCaseFolded()).first;
+            }
+            return it->second;
+        }
         if (!isFolded[row]) {
-            const std::vector<CellData>& cells = rows_[row].cells;
-            if (col < static_cast<int>(cells.size())) {
-                folded[row] = cells[col].text.toCaseFolded();
+            const Row& r = rows_[row];
+            if (r.own && col < static_cast<int>(r.own->cells.size())) {
+                folded[row] = r.own->cells[col].text.toCaseFolded();
             }
             isFolded[row] = true;
         }
@@ -831,10 +940,18 @@ void ListBox::Sort() {
     auto less = [&](int a, int b) {
         int result = 0;
         if (!CompareRows(a, b, col, result)) {
-            const QString& x = text(a);
-            const QString& y = text(b);
-            result = std::u16string_view(reinterpret_cast<const char16_t*>(x.utf16()), x.size())
-                         .compare(std::u16string_view(reinterpret_cast<const char16_t*>(y.utf16()), y.size()));
+            std::optional<int> byModel;
+            if (viaModel && FromModel(a) && FromModel(b)) {
+                byModel = model_->CompareCells(rows_[a].source, rows_[b].source, col);
+            }
+            if (byModel) {
+                result = *byModel;
+            } else {
+                const QString& x = text(a);
+                const QString& y = text(b);
+                result = std::u16string_view(reinterpret_cast<const char16_t*>(x.utf16()), x.size())
+                             .compare(std::u16string_view(reinterpret_cast<const char16_t*>(y.utf16()), y.size()));
+            }
         }
         return dir * result < 0;
     };
@@ -861,10 +978,15 @@ void ListBox::Sort() {
         }
     };
     std::vector<int> order;
-    order.reserve(rows_.size());
-    sortRange(0, ListCount(), order);
-    std::vector<Row> sorted;
-    sorted.reserve(rows_.size());
+    if (std::any_of(rows_.begin(), rows_.end(), [](const Row& r) { return r.depth > 0; })) {
+        order.reserve(rows_.size());
+        sortRange(0, ListCount(), order);
+    } else {
+        // A flat list: every row is a block of its own.
+        order.resize(rows_.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), less);
+    }
     int newAnchor = -1, newLast = -1;
     for (int k = 0; k < static_cast<int>(order.size()); ++k) {
         if (order[k] == anchorRow_) {
@@ -873,9 +995,24 @@ void ListBox::Sort() {
         if (order[k] == lastIndex_) {
             newLast = k;
         }
-        sorted.push_back(std::move(rows_[order[k]]));
     }
-    rows_ = std::move(sorted);
+    // Row k takes the row order[k] was, cycle by cycle, without a second list
+    // of rows; a place done is marked by order[k] == k.
+    for (int k = 0; k < static_cast<int>(order.size()); ++k) {
+        if (order[k] == k) {
+            continue;
+        }
+        Row held = std::move(rows_[k]);
+        int j = k;
+        while (order[j] != k) {
+            const int from = order[j];
+            rows_[j] = std::move(rows_[from]);
+            order[j] = j;
+            j = from;
+        }
+        rows_[j] = std::move(held);
+        order[j] = j;
+    }
     anchorRow_ = newAnchor;
     lastIndex_ = newLast;
     viewport()->update();
@@ -991,7 +1128,11 @@ void ListBox::InvalidateCell(int row, int column) {
         viewport()->update(QRect(x, 0, WidthActual(column), viewport()->height()));
         return;
     }
-    const int y = HeaderHeight() + (row - ScrollPosition()) * RowHeight();
+    const int first = ScrollPosition();
+    if (row < first || row > first + VisibleRowCount()) {
+        return; // not on screen: nothing to redraw
+    }
+    const int y = HeaderHeight() + (row - first) * RowHeight();
     if (column < 0) {
         viewport()->update(QRect(0, y, viewport()->width(), RowHeight()));
     } else {
@@ -1029,7 +1170,7 @@ int ListBox::DefaultTextX(int row, int column) const {
     if (EffectiveCellType(row, column) == TypeCheckBox) {
         x += kCheckBoxRoom;
     }
-    return x + ColumnAlignmentOffset(column);
+    return x + ColumnAlignmentOffset(column) + CellAlignmentOffset(row, column);
 }
 
 void ListBox::PaintCellDefaultBackground(Graphics& g, int row, int column) {
@@ -1176,6 +1317,12 @@ void ListBox::PaintContent(Graphics& g, const QRect& clip) {
             g.FillRect(contentRight, y, g.Width() - contentRight, rh);
         }
     }
+    if (reorderGap_ >= 0) {
+        // The gap a reorder drag would drop into, as a line two pixels high.
+        const int y = std::clamp(top + (reorderGap_ - first) * rh - 1, top, std::max(top, g.Height() - 2));
+        g.SetForeColor(kHighlightActive);
+        g.FillRect(0, y, g.Width(), 2);
+    }
     if (hasHeading_ && clip.top() < top) {
         PaintHeading(g);
     }
@@ -1256,6 +1403,9 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
     if (pressTaken_) {
         return;
     }
+    if (BeginColumnResize(x, y)) {
+        return;
+    }
     if (hasHeading_ && y < HeaderHeight()) {
         HeadingClicked(ColumnFromXY(x, y));
         return;
@@ -1308,9 +1458,23 @@ void ListBox::ToggleCheck(int row, int column) {
 void ListBox::mouseMoveEvent(QMouseEvent* e) {
     const int x = static_cast<int>(e->position().x());
     const int y = static_cast<int>(e->position().y());
+    if (TrackColumnResize(x, y, e->buttons() & Qt::LeftButton)) {
+        return;
+    }
     if (e->buttons() & Qt::LeftButton) {
         if (pressTaken_) {
             HandleMouseDrag(x, y);
+            return;
+        }
+        if (reorderRow_ >= 0) {
+            TrackReorder(y);
+            return;
+        }
+        if (EnableDragReorder && !hierarchical_ && pressRow_ >= 0 && pressRow_ < ListCount() && !dragStarted_ &&
+            (QPoint(x, y) - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+            dragStarted_ = true;
+            reorderRow_ = pressRow_;
+            TrackReorder(y);
             return;
         }
         if (EnableDrag && pressRow_ >= 0 && pressRow_ < ListCount() && !dragStarted_ &&
@@ -1333,6 +1497,11 @@ void ListBox::mouseReleaseEvent(QMouseEvent* e) {
     const int y = static_cast<int>(e->position().y());
     pressTaken_ = false;
     pressRow_ = -1;
+    if (reorderRow_ >= 0) {
+        TrackReorder(y);
+        EndReorder(true);
+    }
+    EndColumnResize(x, y);
     HandleMouseUp(x, y);
 }
 
@@ -1376,6 +1545,102 @@ void ListBox::StartRowDrag(int row) {
     auto* qdrag = new QDrag(this);
     qdrag->setMimeData(drag->ToMimeData());
     qdrag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}
+
+// ---- Reordering rows ------------------------------------------------------------------
+
+void ListBox::TrackReorder(int y) {
+    reorderY_ = y;
+    const int rh = RowHeight();
+    const int top = HeaderHeight();
+    const int bottom = viewport()->height();
+    const bool outside = y < top || y >= bottom;
+    if (y < top && ScrollPosition() > 0) {
+        SetScrollPosition(ScrollPosition() - 1);
+    } else if (y >= bottom && ScrollPosition() < verticalScrollBar()->maximum()) {
+        SetScrollPosition(ScrollPosition() + 1);
+    }
+    // Only gaps that can be seen: the pointer above or below the rows stands
+    // for the first or last shown gap while the list scrolls on.
+    const int first = ScrollPosition();
+    const int last = std::min(ListCount(), first + std::max(1, (bottom - top) / rh));
+    const int gap = std::clamp(first + (std::max(y - top, 0) + rh / 2) / rh, first, last);
+    if (gap != reorderGap_) {
+        reorderGap_ = gap;
+        viewport()->update();
+    }
+    if (outside) {
+        if (!reorderScroll_) {
+            reorderScroll_ = new QTimer(this);
+            reorderScroll_->setInterval(60);
+            connect(reorderScroll_, &QTimer::timeout, this, [this] {
+                if (reorderRow_ >= 0) {
+                    TrackReorder(reorderY_);
+                }
+            });
+        }
+        if (!reorderScroll_->isActive()) {
+            reorderScroll_->start();
+        }
+    } else if (reorderScroll_) {
+        reorderScroll_->stop();
+    }
+}
+
+void ListBox::EndReorder(bool drop) {
+    const int row = reorderRow_;
+    const int gap = reorderGap_;
+    reorderRow_ = -1;
+    reorderGap_ = -1;
+    if (reorderScroll_) {
+        reorderScroll_->stop();
+    }
+    viewport()->update();
+    if (!drop || row < 0 || row >= ListCount() || gap < 0) {
+        return;
+    }
+    const int to = gap > row ? gap - 1 : gap;
+    if (to == row || HandleDragReorderRows(to, -1)) {
+        return;
+    }
+    // The owner may have changed the rows while it was asked.
+    if (row < ListCount() && to < ListCount()) {
+        MoveRow(row, to);
+    }
+}
+
+void ListBox::MoveRow(int from, int to) {
+    CheckRow(from);
+    CheckRow(to);
+    if (from == to || hierarchical_) {
+        return;
+    }
+    EndEditing(true);
+    const int lo = std::min(from, to), hi = std::max(from, to);
+    auto selectedIn = [this, lo, hi] {
+        std::vector<int> s;
+        for (int r = lo; r <= hi; ++r) {
+            if (rows_[r].selected) {
+                s.push_back(r);
+            }
+        }
+        return s;
+    };
+    const std::vector<int> before = selectedIn();
+    if (from < to) {
+        std::rotate(rows_.begin() + from, rows_.begin() + from + 1, rows_.begin() + to + 1);
+    } else {
+        std::rotate(rows_.begin() + to, rows_.begin() + from, rows_.begin() + from + 1);
+    }
+    if (anchorRow_ == from) {
+        anchorRow_ = to;
+    } else if (anchorRow_ >= lo && anchorRow_ <= hi) {
+        anchorRow_ += from < to ? -1 : 1;
+    }
+    viewport()->update();
+    if (selectedIn() != before) {
+        SelectionDidChange();
+    }
 }
 
 // ---- Drops ----------------------------------------------------------------------------
@@ -1481,6 +1746,11 @@ void ListBox::keyPressEvent(QKeyEvent* e) {
     const QString key = KeyText(e);
     if (key.isEmpty()) {
         QAbstractScrollArea::keyPressEvent(e);
+        return;
+    }
+    if (reorderRow_ >= 0 && key == QString(QChar(27))) {
+        EndReorder(false);
+        e->accept();
         return;
     }
     ModifierScope scope(this, KeyModifiers(e));
@@ -1599,6 +1869,9 @@ void ListBox::focusInEvent(QFocusEvent* e) {
 
 void ListBox::focusOutEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusOutEvent(e);
+    if (reorderRow_ >= 0) {
+        EndReorder(false);
+    }
     viewport()->update();
     HandleLostFocus();
 }

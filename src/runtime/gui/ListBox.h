@@ -30,11 +30,13 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Graphics;
 class QLineEdit;
 class QMimeData;
+class QTimer;
 
 // The field that edits a cell in place (ListBox::ActiveCell).
 class ListBoxEditField {
@@ -96,6 +98,44 @@ private:
     QPointer<QObject> source_;
 };
 
+// Where a list of very many rows takes their cells from. For a row of the
+// model the list keeps only its place, its selection and the model's row
+// number, and asks the model for the row's texts and tags; such a row gets
+// cells of its own only when one is set that the model does not take.
+class ListBoxModel {
+public:
+    virtual ~ListBoxModel() = default;
+    virtual QString CellText(qsizetype row, int column) const = 0;
+    virtual QVariant CellTag(qsizetype row, int column) const {
+        Q_UNUSED(row);
+        Q_UNUSED(column);
+        return {};
+    }
+    // Each answers true when the model took the value, false to leave it to
+    // the list's row.
+    virtual bool SetCellText(qsizetype row, int column, const QString& text) {
+        Q_UNUSED(row);
+        Q_UNUSED(column);
+        Q_UNUSED(text);
+        return false;
+    }
+    virtual bool SetCellTag(qsizetype row, int column, const QVariant& tag) {
+        Q_UNUSED(row);
+        Q_UNUSED(column);
+        Q_UNUSED(tag);
+        return false;
+    }
+    // For sorting: negative, 0 or positive as the two rows' texts in the column,
+    // folded to one letter case, compare; nullopt lets the list fold and
+    // compare the texts itself.
+    virtual std::optional<int> CompareCells(qsizetype a, qsizetype b, int column) const {
+        Q_UNUSED(a);
+        Q_UNUSED(b);
+        Q_UNUSED(column);
+        return std::nullopt;
+    }
+};
+
 class ListBox : public QAbstractScrollArea, public MenuCommandTarget {
     Q_OBJECT
 public:
@@ -120,12 +160,26 @@ public:
     // with the given texts in columns 0, 1, …
     void AddRow(const QString& text);
     void AddRow(const QStringList& cells);
+    // Appends a row per text, as AddRow(text) does one by one, with one
+    // relayout for all; each row's column 0 gets the tag at the same place in
+    // tags (when there is one).
+    void AddRows(const QStringList& texts, const QVariantList& tags = {});
     // Appends a row that can be expanded (hierarchical lists).
     void AddFolder(const QString& text);
     void InsertRow(int row, const QString& text, int depth = 0);
     void InsertFolder(int row, const QString& text, int depth = 0);
     void RemoveRow(int row);
     void DeleteAllRows();
+    // The model the list's model rows show (one per list; the rows already
+    // there stay as they are). DeleteAllRows keeps it.
+    void SetModel(std::shared_ptr<ListBoxModel> model);
+    ListBoxModel* Model() const { return model_.get(); }
+    // Appends rows showing the model's rows from to to - 1, in that order.
+    void AddModelRows(qsizetype from, qsizetype to);
+    // Makes room for this many more rows (a list filled a part at a time).
+    void ReserveRows(qsizetype more);
+    // The model's row that the row shows; -1 for a row of the list's own.
+    qsizetype ModelRow(int row) const;
     // While one is alive, adding and removing rows leaves the scroll bars and
     // the view alone; they are brought up to date once, when the last ends.
     // For filling a list of many thousand rows.
@@ -155,6 +209,10 @@ public:
     void SetCellState(int row, int column, int state);
     int CellType(int row, int column) const;
     void SetCellType(int row, int column, int type);
+    // Pixels the cell's text starts further right, on top of the column's own
+    // offset (a grouped list indents its member rows this way).
+    int CellAlignmentOffset(int row, int column) const;
+    void SetCellAlignmentOffset(int row, int column, int offset);
     QVariant RowTag(int row) const;
     void SetRowTag(int row, const QVariant& tag);
     // The type a cell behaves as: its own type, else its column's.
@@ -194,6 +252,26 @@ public:
     int ColumnContentLeft(int column) const;
     // The sum of the columns' actual widths.
     int ContentWidth() const;
+
+    // ---- Column resizing by the user -----------------------------------------
+    // With ColumnsResizable (off by default) and the heading shown, a press
+    // within 3 pixels of a column's right boundary in the heading drags that
+    // boundary; the pointer shows the east-west splitter there. A column marked
+    // not user-resizable keeps its width (its boundary does not answer).
+    bool ColumnsResizable() const { return columnsResizable_; }
+    void SetColumnsResizable(bool on);
+    bool ColumnUserResizable(int column) const;
+    void SetColumnUserResizable(int column, bool on);
+    // The narrowest and widest the column is shown, however its width is given;
+    // a maximum below 1 means none. A drag also leaves at least 16 pixels, and
+    // never squeezes a column that takes the rest below its minimum (nor, when
+    // the list has no horizontal scroll bar, pushes columns past its right edge).
+    int ColumnMinWidthActual(int column) const;
+    void SetColumnMinWidthActual(int column, int width);
+    int ColumnMaxWidthActual(int column) const;
+    void SetColumnMaxWidthActual(int column, int width);
+    // The column whose boundary is being dragged, or -1.
+    int ColumnBeingResized() const { return resizeColumn_; }
 
     // ---- Geometry and scrolling ---------------------------------------------------
     // -1 leaves the height to the list (RowHeight).
@@ -273,6 +351,22 @@ public:
     // Lets rows, files and texts be dropped on the list.
     void SetAcceptDrops(bool on);
 
+    // ---- Reordering rows by dragging ------------------------------------------------
+    // With EnableDragReorder on (off by default), pressing a row and dragging
+    // it within the list moves it: a line marks the gap it would land in, the
+    // list scrolls while the pointer is above or below its rows, and releasing
+    // the button moves the row there (cells, tags, check states, row tag and
+    // selection go with it) unless DragReorderRows answers true. Escape ends
+    // the drag without a move. Flat lists only; it takes precedence over
+    // EnableDrag.
+    bool EnableDragReorder = false;
+    // The gap a reorder drag would drop into (0 above the first row,
+    // ListCount() below the last), or -1 while no reorder drag runs.
+    int DragReorderGap() const { return reorderGap_; }
+    // Moves row from so that it becomes row to (both in the list as it is),
+    // as a reorder drop does, without raising DragReorderRows.
+    void MoveRow(int from, int to);
+
     // Paints the viewport into an image (as it is shown); for tests and pictures.
     QImage RenderViewport();
     // Paints the visible cells onto g, whose origin is the viewport's top-left.
@@ -335,6 +429,11 @@ public:
             OnDropObject(item, action);
         }
     }
+    // A reorder drag is about to move its row to newPosition (the index it will
+    // have); parentRow is -1 in a flat list. Answers true to refuse the move.
+    virtual bool DragReorderRows(int newPosition, int parentRow) {
+        return Ask(OnDragReorderRows, newPosition, parentRow);
+    }
     virtual void GotFocus() { Raise(OnGotFocus); }
     virtual void LostFocus() { Raise(OnLostFocus); }
     void EnableMenuItems() override { Raise(OnEnableMenuItems); }
@@ -344,7 +443,7 @@ public:
     std::function<void(int, int)> OnCellAction, OnMouseMove, OnMouseUp, OnMouseDrag, OnCellGotFocus, OnCellLostFocus;
     std::function<void(int)> OnExpandRow, OnCollapseRow;
     std::function<bool(int, int, int, int)> OnCellClick;
-    std::function<bool(int, int)> OnMouseDown;
+    std::function<bool(int, int)> OnMouseDown, OnDragReorderRows;
     std::function<bool(const QString&)> OnKeyDown;
     std::function<bool(int, int, const QString&)> OnCellKeyDown;
     std::function<bool(Graphics&, int, int, int, int)> OnCellTextPaint;
@@ -383,6 +482,9 @@ protected:
         return CellBackgroundPaint(g, row, column);
     }
     virtual bool HandleSortColumn(int column) { return SortColumn(column); }
+    virtual bool HandleDragReorderRows(int newPosition, int parentRow) {
+        return DragReorderRows(newPosition, parentRow);
+    }
     virtual bool HandleDragOver(int x, int y, DragItem& item, int action) { return DragOver(x, y, item, action); }
     virtual void HandleDragExit(DragItem& item, int action) { DragExit(item, action); }
     virtual void HandleDropObject(DragItem& item, int action) { DropObject(item, action); }
@@ -422,14 +524,22 @@ private:
         QVariant tag;
         int state = CheckedStateUnchecked;
         int type = TypeDefault;
+        int alignmentOffset = 0;
     };
-    struct Row {
+    // What a row holds of its own (a model's row holds nothing until a cell
+    // the model does not take is set).
+    struct RowData {
         std::vector<CellData> cells;
         QVariant tag;
-        int depth = 0;
-        bool folder = false;
-        bool expanded = false;
-        bool selected = false;
+    };
+    // Small, as a list may hold millions of model rows.
+    struct Row {
+        std::unique_ptr<RowData> own;
+        qint32 source = -1; // the model's row
+        qint16 depth = 0;
+        bool folder : 1 = false;
+        bool expanded : 1 = false;
+        bool selected : 1 = false;
     };
     struct Column {
         QString heading;
@@ -437,6 +547,9 @@ private:
         int alignmentOffset = 0;
         int type = TypeDefault;
         int sortDirection = SortAscending;
+        int minWidth = 0;
+        int maxWidth = 0;
+        int userResizable = 1;
     };
 
     template <class F, class... A> static void Raise(const F& f, A... a) {
@@ -451,6 +564,10 @@ private:
     const CellData* CellAt(int row, int column) const;
     CellData& CellRef(int row, int column);
     void CheckRow(int row) const;
+    // The row's own data, made from the model's texts and tags when it has none.
+    RowData& OwnData(int row);
+    // True when the model answers for the row's cells.
+    bool FromModel(int row) const { return !rows_[size_t(row)].own && model_; }
     void InsertRowData(int row, Row r);
     void ColumnsChanged();
     void LayoutChanged();
@@ -472,14 +589,24 @@ private:
     int DefaultTextX(int row, int column) const;
     int CheckBoxLeft(int row, int column) const;
     void StartRowDrag(int row);
+    void TrackReorder(int y);
+    void EndReorder(bool drop);
     void HeadingClicked(int column);
     void PaintHeading(Graphics& g);
     void PaintCellDefaultBackground(Graphics& g, int row, int column);
     void PaintCellDefaultText(Graphics& g, int row, int column, int x, int y);
     void PaintCellWidgets(Graphics& g, int row, int column);
     std::unique_ptr<DragItem> DragFrom(const QMimeData* data, QObject* source) const;
+    // Column resizing (ListBoxColumnResize.cpp).
+    void ApplyWidthLimits(QList<int>& widths) const;
+    int ResizeBoundaryAt(int x, int y) const;
+    int ResizeRoom(int column) const;
+    bool BeginColumnResize(int x, int y);
+    bool TrackColumnResize(int x, int y, bool buttonDown);
+    void EndColumnResize(int x, int y);
 
     std::vector<Row> rows_;
+    std::shared_ptr<ListBoxModel> model_;
     QList<Column> columns_;
     int columnCount_ = 1;
     QString widthSpec_;
@@ -512,8 +639,16 @@ private:
     int pressRow_ = -1;
     bool pressTaken_ = false;
     bool dragStarted_ = false;
+    int reorderRow_ = -1; // the row a reorder drag carries
+    int reorderGap_ = -1;
+    int reorderY_ = 0;
+    QTimer* reorderScroll_ = nullptr;
     std::unique_ptr<DragItem> currentDrop_;
     Qt::KeyboardModifiers eventModifiers_ = Qt::NoModifier;
     bool haveEventModifiers_ = false;
     MenuHandlerTable menuHandlers_;
+    bool columnsResizable_ = false;
+    int resizeColumn_ = -1;
+    int resizeStartX_ = 0;
+    int resizeStartWidth_ = 0;
 };

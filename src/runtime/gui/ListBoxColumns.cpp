@@ -92,6 +92,13 @@ QList<int> ActualWidths(const QString& text, int columnCount, int available) {
     return widths;
 }
 
+int Clamped(int width, int minimum, int maximum) {
+    if (maximum >= 1 && width > maximum) {
+        width = maximum;
+    }
+    return std::max(width, minimum);
+}
+
 QString WithPixelWidth(const QString& text, int column, int width) {
     static const QRegularExpression sep(QStringLiteral("[,\\s]+"));
     QStringList parts = text.split(sep, Qt::SkipEmptyParts);

@@ -26,6 +26,9 @@ QList<Entry> Parse(const QString& text);
 // shared by weight (0 when nothing is left); the last star column takes the
 // pixels that rounding would lose.
 QList<int> ActualWidths(const QString& text, int columnCount, int available);
+// A width kept to a minimum and, when maximum is 1 or more, a maximum (the
+// minimum wins where the two disagree).
+int Clamped(int width, int minimum, int maximum);
 // The widths text with the entry of one column replaced by a pixel width
 // (entries up to that column are filled with "*" where missing).
 QString WithPixelWidth(const QString& text, int column, int width);
