@@ -1,16 +1,27 @@
 // The keyword import as users meet it: 10,000 keywords, a few of them already
 // there in other letter case, imported into a website that has 10,000 keywords
 // and is shown in the main window (its list gets the new rows). Also the
-// reading of a 10,000-line keyword file.
+// reading of a 10,000-line keyword file. And a large keyword file (lines of
+// three to five words) opened in the import panel and imported whole: peak
+// memory against the file's size and against the peak of reading the file
+// whole into memory in the same run, time against the sqlite3 tool importing
+// the same file into a table of the same database in the same run.
 
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "ui/lists/cLSTKeywords.h"
 #include "ui/lists/cLSTWebSites.h"
 #include "ui/main/KeywordImport.h"
+#include "ui/main/WNDImportKeywords.h"
 #include "ui/main/WNDMain.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
 #include <QApplication>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -80,5 +91,115 @@ void BM_ReadKeywordFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ReadKeywordFile)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The process's resident set and its peak since the last ResetPeak(), in bytes.
+qint64 StatusBytes(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
+    }
+    return -1;
+}
+void ResetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write("5");
+    }
+}
+
+void BM_ImportLargeFileThroughThePanel(benchmark::State& state) {
+    const int lines = int(state.range(0));
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("keywords.txt"));
+    {
+        static const char* words[] = {"cheap",   "best",   "hotel",  "paris",  "flight",   "review",
+                                      "online",  "buy",    "london", "garden", "rental",   "service",
+                                      "repair",  "near",   "me",     "price",  "wedding",  "dentist",
+                                      "lawyer",  "plumber", "shoes", "berlin", "cottage",  "insurance"};
+        QRandomGenerator rng(7);
+        QByteArray text;
+        for (int i = 0; i < lines; ++i) {
+            const int n = 3 + int(rng.bounded(3));
+            for (int w = 0; w < n; ++w) {
+                text += words[rng.bounded(24)];
+                text += ' ';
+            }
+            text += QByteArray::number(i);
+            text += "\r\n";
+        }
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+    }
+    const qint64 fileSize = QFileInfo(file).size();
+    // The memory anchor: the file's bytes read whole into memory, as dd into a
+    // buffer would hold them.
+    qint64 wholeRead = 0;
+    {
+        const qint64 base = StatusBytes("VmRSS:");
+        ResetPeak();
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        benchmark::DoNotOptimize(bytes.constData());
+        wholeRead = StatusBytes("VmHWM:") - base;
+    }
+    double ms = 0, cliMs = 0;
+    qint64 peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dbDir;
+        DBGlobals::SetMyDB(std::make_unique<RankDB>());
+        RankDB* db = DBGlobals::MyDB();
+        db->NewDB(QStringLiteral("Ostrelle"), dbDir.path());
+        db->SQLExecute(QStringLiteral("DELETE FROM urls"));
+        const qint64 site = db->AddURL(QStringLiteral("http://www.site.test"));
+        db->CommitDB();
+        Q_UNUSED(site);
+        WNDMain* w = WNDMain::Get();
+        w->LSTWebSites->LoadURLSFromDB();
+        w->LSTWebSites->SetListIndex(0);
+        QCoreApplication::sendPostedEvents();
+        const qint64 base = StatusBytes("VmRSS:");
+        ResetPeak();
+        state.ResumeTiming();
+
+        QElapsedTimer t;
+        t.start();
+        WNDImportKeywords* panel = WNDImportKeywords::Get();
+        panel->LoadFile(file, w);
+        panel->FWPushbutton1_Action();
+        ms += t.elapsed();
+
+        state.PauseTiming();
+        peak = std::max(peak, StatusBytes("VmHWM:") - base);
+        state.counters["rows"] = w->LSTKeyWORDS->ListCount();
+        // The anchor: the sqlite3 tool importing the same file into a table.
+        QProcess cli;
+        t.restart();
+        cli.start(QStringLiteral("sqlite3"),
+                  {QDir(dbDir.path()).filePath(QStringLiteral("Ostrelle")),
+                   QStringLiteral("CREATE TABLE cli_import (keyword TEXT);"),
+                   QStringLiteral(".import %1 cli_import").arg(file)});
+        cli.waitForFinished(-1);
+        cliMs += t.elapsed();
+        w->CloseWindowNow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DBGlobals::SetMyDB(nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["file_MB"] = double(fileSize) / 1e6;
+    state.counters["peak_MB"] = double(peak) / 1e6;
+    state.counters["peak_per_file_size"] = double(peak) / double(fileSize);
+    state.counters["peak_per_whole_read"] = wholeRead > 0 ? double(peak) / double(wholeRead) : 0;
+    state.counters["x_sqlite3_import"] = cliMs > 0 ? ms / cliMs : 0;
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_ImportLargeFileThroughThePanel)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

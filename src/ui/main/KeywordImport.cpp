@@ -2,7 +2,11 @@
 
 #include "runtime/TextEncoding.h"
 
-#include <QRegularExpression>
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringTokenizer>
+#include <algorithm>
+#include <limits>
 
 namespace KeywordImport {
 
@@ -42,6 +46,91 @@ int Utf8SequenceLength(const unsigned char* p, qsizetype left) {
     return n;
 }
 
+// Counts, over bytes given piece by piece, the good multi-byte UTF-8
+// sequences, the bad bytes and the lines that hold bad bytes.
+class Utf8Scan {
+public:
+    // Scans p[0, size); a sequence cut off at the end of a piece that is not
+    // the last is left unscanned: the answer is the bytes scanned.
+    qsizetype Feed(const unsigned char* p, qsizetype size, bool last) {
+        qsizetype i = 0;
+        while (i < size) {
+            if (p[i] == '\n' || p[i] == '\r') {
+                lineIsBad_ = false;
+                ++i;
+                continue;
+            }
+            if (!last && IncompleteAtEnd(p + i, size - i)) {
+                break;
+            }
+            const int n = Utf8SequenceLength(p + i, size - i);
+            if (n == 0) {
+                ++bad;
+                if (!lineIsBad_) {
+                    lineIsBad_ = true;
+                    ++badLines;
+                }
+                ++i;
+                continue;
+            }
+            good += n > 1 ? 1 : 0;
+            i += n;
+        }
+        return i;
+    }
+    // The start of a sequence that the next piece may complete.
+    static bool IncompleteAtEnd(const unsigned char* p, qsizetype left) {
+        if (left >= 4) {
+            return false;
+        }
+        const unsigned char c = p[0];
+        const int n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+        if (n <= left) {
+            return false;
+        }
+        for (qsizetype k = 1; k < left; ++k) {
+            if ((p[k] & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // The bytes of a piece's end to keep for the next piece, so that no
+    // sequence is split between two.
+    static qsizetype Tail(const QByteArray& piece) {
+        const auto* p = reinterpret_cast<const unsigned char*>(piece.constData());
+        for (qsizetype k = std::min<qsizetype>(3, piece.size()); k > 0; --k) {
+            if (IncompleteAtEnd(p + piece.size() - k, k)) {
+                return k;
+            }
+        }
+        return 0;
+    }
+
+    qsizetype good = 0, bad = 0;
+    int badLines = 0;
+
+private:
+    bool lineIsBad_ = false;
+};
+
+enum class Reading { Utf8Checked, Utf8, Utf16LE, Utf16BE, Windows1252 };
+
+// The encoding a file's bytes are read in, from its first bytes and (without
+// byte-order mark) the scan of all of them.
+Reading Choose(const Utf8Scan& scan, int* invalidLines) {
+    if (scan.bad == 0) {
+        return Reading::Utf8;
+    }
+    if (scan.good == 0 || scan.bad > scan.good) {
+        return Reading::Windows1252;
+    }
+    if (invalidLines) {
+        *invalidLines = scan.badLines;
+    }
+    return Reading::Utf8; // each bad byte reads as U+FFFD
+}
+
 } // namespace
 
 QString DecodeText(const QByteArray& bytes, int* invalidLines) {
@@ -57,96 +146,210 @@ QString DecodeText(const QByteArray& bytes, int* invalidLines) {
     if (bytes.startsWith("\xFE\xFF")) {
         return Encodings::Decode(bytes.mid(2), TextEncoding::UTF16BE);
     }
-    // One pass: good multi-byte sequences, bad bytes, and the lines holding them.
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype size = bytes.size();
-    qsizetype good = 0, bad = 0;
-    int badLines = 0;
-    bool lineIsBad = false;
-    for (qsizetype i = 0; i < size;) {
-        if (p[i] == '\n' || p[i] == '\r') {
-            lineIsBad = false;
-            ++i;
-            continue;
-        }
-        const int n = Utf8SequenceLength(p + i, size - i);
-        if (n == 0) {
-            ++bad;
-            if (!lineIsBad) {
-                lineIsBad = true;
-                ++badLines;
-            }
-            ++i;
-            continue;
-        }
-        good += n > 1 ? 1 : 0;
-        i += n;
-    }
-    if (bad == 0) {
-        return QString::fromUtf8(bytes);
-    }
-    if (good == 0 || bad > good) {
-        return Encodings::Decode(bytes, TextEncoding::Windows1252);
-    }
-    if (invalidLines) {
-        *invalidLines = badLines;
-    }
-    return QString::fromUtf8(bytes); // each bad byte reads as U+FFFD
+    Utf8Scan scan;
+    scan.Feed(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(), true);
+    return Choose(scan, invalidLines) == Reading::Windows1252 ? Encodings::Decode(bytes, TextEncoding::Windows1252)
+                                                              : QString::fromUtf8(bytes);
 }
 
-QString CleanKeyword(const QString& piece) {
-    QString keyword = piece;
+QString CleanKeyword(QStringView piece) {
+    if (!piece.contains(QChar(0))) {
+        return piece.trimmed().toString();
+    }
+    QString keyword = piece.toString();
     keyword.remove(QChar(0));
     return keyword.trimmed();
 }
 
-namespace {
-QStringList Clean(const QStringList& pieces) {
-    QStringList keywords;
-    QSet<QString> seen;
-    for (const QString& piece : pieces) {
-        const QString keyword = CleanKeyword(piece);
-        if (keyword.isEmpty()) {
-            continue;
+// ---- Splitter
+
+Splitter::Splitter(KeywordStore& into, Kind kind) : into_(into), separatorKnown_(kind == Lines) {}
+
+void Splitter::Take(QStringView piece) {
+    if (!piece.contains(QChar(0))) {
+        piece = piece.trimmed();
+        if (!piece.isEmpty()) {
+            into_.Add(piece);
         }
-        const QString key = Key(keyword);
-        if (seen.contains(key)) {
-            continue;
-        }
-        seen.insert(key);
-        keywords << keyword;
+        return;
     }
-    return keywords;
+    const QString keyword = CleanKeyword(piece);
+    if (!keyword.isEmpty()) {
+        into_.Add(keyword);
+    }
 }
 
-const QRegularExpression& LineEnds() {
-    static const QRegularExpression re(QStringLiteral("\r\n|\r|\n"));
-    return re;
+void Splitter::TakeLine(QStringView line) {
+    if (!separatorKnown_) {
+        // The first line says how its keywords and the others' are separated.
+        if (line.contains(QLatin1Char(','))) {
+            separator_ = QLatin1Char(',');
+        } else if (line.contains(QLatin1Char('\t'))) {
+            separator_ = QLatin1Char('\t');
+        }
+        separatorKnown_ = true;
+    }
+    if (separator_.isNull()) {
+        Take(line);
+        return;
+    }
+    for (QStringView piece : line.tokenize(separator_)) {
+        Take(piece);
+    }
+}
+
+void Splitter::Feed(QStringView piece) {
+    // CR, LF and CR LF end a line; CR LF reads as a line end and an empty line,
+    // which holds no keyword.
+    const qsizetype size = piece.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (piece[i] != u'\n' && piece[i] != u'\r') {
+            continue;
+        }
+        if (!carry_.isEmpty()) {
+            carry_ += piece.mid(start, i - start);
+            TakeLine(carry_);
+            carry_.clear();
+        } else {
+            TakeLine(piece.mid(start, i - start));
+        }
+        start = i + 1;
+    }
+    carry_ += piece.mid(start);
+}
+
+void Splitter::Finish() {
+    TakeLine(carry_);
+    carry_ = QString();
+}
+
+namespace {
+QStringList Collect(QStringView text, Splitter::Kind kind) {
+    KeywordStore store(true);
+    Splitter splitter(store, kind);
+    splitter.Feed(text);
+    splitter.Finish();
+    QStringList keywords;
+    keywords.reserve(store.Count());
+    for (qsizetype i = 0; i < store.Count(); ++i) {
+        keywords << store.At(i);
+    }
+    return keywords;
 }
 } // namespace
 
 QStringList SplitFileText(const QString& text) {
-    const QStringList lines = text.split(LineEnds());
-    const QString first = lines.value(0);
-    QChar separator;
-    if (first.contains(QLatin1Char(','))) {
-        separator = QLatin1Char(',');
-    } else if (first.contains(QLatin1Char('\t'))) {
-        separator = QLatin1Char('\t');
-    }
-    QStringList pieces;
-    for (const QString& line : lines) {
-        if (separator.isNull()) {
-            pieces << line;
-        } else {
-            pieces << line.split(separator);
-        }
-    }
-    return Clean(pieces);
+    return Collect(text, Splitter::FileText);
 }
 
 QStringList SplitLines(const QString& text) {
-    return Clean(text.split(LineEnds()));
+    return Collect(text, Splitter::Lines);
+}
+
+void SplitLines(QStringView text, KeywordStore& into) {
+    Splitter splitter(into, Splitter::Lines);
+    splitter.Feed(text);
+    splitter.Finish();
+}
+
+// ---- Reading a file
+
+FileReading ReadFile(const QString& path, KeywordStore& into,
+                     const std::function<bool(qint64 done, qint64 total)>& progress, qint64 pieceBytes) {
+    const qint64 kPiece = std::max<qint64>(pieceBytes, 4);
+    FileReading result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.outcome = FileReading::NotOpened;
+        result.error = file.errorString();
+        return result;
+    }
+    const qint64 size = file.size();
+    if (size > qint64(std::numeric_limits<quint32>::max())) {
+        result.outcome = FileReading::TooLarge;
+        return result;
+    }
+    auto failed = [&] {
+        result.outcome = FileReading::ReadFailed;
+        result.error = file.errorString();
+        return result;
+    };
+    const QByteArray head = file.peek(3);
+    Reading reading = Reading::Utf8Checked;
+    qint64 skip = 0;
+    if (head.startsWith("\xEF\xBB\xBF")) {
+        reading = Reading::Utf8, skip = 3;
+    } else if (head.startsWith("\xFF\xFE")) {
+        reading = Reading::Utf16LE, skip = 2;
+    } else if (head.startsWith("\xFE\xFF")) {
+        reading = Reading::Utf16BE, skip = 2;
+    }
+    const qint64 total = reading == Reading::Utf8Checked ? 2 * size : size;
+    qint64 done = 0;
+    if (reading == Reading::Utf8Checked) {
+        // First the encoding: a scan of every byte.
+        Utf8Scan scan;
+        QByteArray piece;
+        while (!file.atEnd()) {
+            piece += file.read(kPiece);
+            if (file.error() != QFileDevice::NoError) {
+                return failed();
+            }
+            const bool last = file.atEnd();
+            const qsizetype used =
+                scan.Feed(reinterpret_cast<const unsigned char*>(piece.constData()), piece.size(), last);
+            done += used;
+            piece.remove(0, used);
+            if (progress && !progress(done, total)) {
+                result.outcome = FileReading::Cancelled;
+                return result;
+            }
+        }
+        reading = Choose(scan, &result.invalidLines);
+        if (!file.seek(0)) {
+            return failed();
+        }
+    }
+    file.skip(skip);
+    done += skip;
+    // A piece of text at a time into the store: its bytes end where no
+    // character is split (the rest waits for the next piece).
+    into.Reserve(0, size);
+    Splitter splitter(into, Splitter::FileText);
+    QStringDecoder utf16(reading == Reading::Utf16BE ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE);
+    QByteArray bytes;
+    while (!file.atEnd()) {
+        bytes += file.read(kPiece);
+        if (file.error() != QFileDevice::NoError) {
+            return failed();
+        }
+        const bool last = file.atEnd();
+        qsizetype keep = 0;
+        QString text;
+        switch (reading) {
+        case Reading::Utf16LE:
+        case Reading::Utf16BE:
+            text = utf16(bytes); // the decoder holds a split character itself
+            break;
+        case Reading::Windows1252:
+            text = Encodings::Decode(bytes, TextEncoding::Windows1252);
+            break;
+        default:
+            keep = last ? 0 : Utf8Scan::Tail(bytes);
+            text = QString::fromUtf8(bytes.constData(), bytes.size() - keep);
+            break;
+        }
+        done += bytes.size() - keep;
+        bytes.remove(0, bytes.size() - keep);
+        splitter.Feed(text);
+        if (progress && !progress(done, total)) {
+            result.outcome = FileReading::Cancelled;
+            return result;
+        }
+    }
+    splitter.Finish();
+    return result;
 }
 
 } // namespace KeywordImport

@@ -4,11 +4,16 @@
 // of a file (separated by commas or tabs when the first line holds one, and by
 // line ends), and the keywords of pasted or dropped text (one a line). Every
 // keyword is trimmed; empty ones and repeats (letter case ignored) are left out.
+//
+// A file is read piece by piece straight into a compact KeywordStore, so that
+// neither its bytes nor its text is ever held whole.
+
+#include "db/KeywordStore.h"
 
 #include <QByteArray>
-#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace KeywordImport {
 
@@ -19,14 +24,54 @@ namespace KeywordImport {
 QString DecodeText(const QByteArray& bytes, int* invalidLines = nullptr);
 // A keyword as stored: NUL characters taken out, then trimmed (a line of NULs
 // is an empty keyword, so none).
-QString CleanKeyword(const QString& piece);
+QString CleanKeyword(QStringView piece);
 // The keywords of a keyword list file's text.
 QStringList SplitFileText(const QString& text);
 // The keywords of a text with one keyword a line (CR, LF or CR LF).
 QStringList SplitLines(const QString& text);
+// The same, into a store (made unique); the keywords the store holds already
+// are left out.
+void SplitLines(QStringView text, KeywordStore& into);
 // The key under which two keywords count as the same.
 inline QString Key(const QString& keyword) {
     return keyword.toCaseFolded();
 }
+
+// Takes the keywords out of a text given piece by piece (a line may run on from
+// one piece to the next) and adds them to a store.
+class Splitter {
+public:
+    enum Kind {
+        FileText, // separated as the first line says
+        Lines     // one a line
+    };
+    Splitter(KeywordStore& into, Kind kind);
+    void Feed(QStringView piece);
+    // Takes the last line.
+    void Finish();
+
+private:
+    void TakeLine(QStringView line);
+    void Take(QStringView piece);
+
+    KeywordStore& into_;
+    bool separatorKnown_;
+    QChar separator_;
+    QString carry_; // the line begun in an earlier piece
+};
+
+struct FileReading {
+    enum Outcome { Read, NotOpened, ReadFailed, Cancelled, TooLarge };
+    Outcome outcome = Read;
+    QString error;        // the system's words, when not opened or not read
+    int invalidLines = 0; // lines that held bytes that are not UTF-8 text
+};
+// Reads a keyword list file into a store (unique) a piece (a megabyte) at a
+// time: `progress` is told the bytes done of the total after each (a file
+// without byte-order mark is read twice: once to find its encoding) and stops
+// the reading by answering false.
+FileReading ReadFile(const QString& path, KeywordStore& into,
+                     const std::function<bool(qint64 done, qint64 total)>& progress = {},
+                     qint64 pieceBytes = qint64(1) << 20);
 
 } // namespace KeywordImport

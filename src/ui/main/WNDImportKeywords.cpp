@@ -7,14 +7,47 @@
 #include "ui/controls/FWPushbutton.h"
 #include "ui/controls/MixedStateListbox.h"
 #include "ui/controls/cScroller.h"
+#include "runtime/Thread.h"
+#include "ui/main/ImportProgress.h"
 #include "ui/main/KeywordImport.h"
 #include "ui/main/WNDMain.h"
 
-#include <QFile>
+#include <QFileInfo>
+#include <optional>
 #include <QLabel>
 #include <QToolButton>
 
+// The file's keywords and each one's tick value (0, 1 or 2: the cell tag of
+// column 0 that the list's boxes read and set).
+class WNDImportKeywords::Rows : public ListBoxModel {
+public:
+    std::shared_ptr<KeywordStore> keywords = std::make_shared<KeywordStore>();
+    std::vector<quint8> ticks;
+
+    QString CellText(qsizetype row, int column) const override {
+        return column == 0 ? keywords->At(row) : QString();
+    }
+    QVariant CellTag(qsizetype row, int column) const override {
+        return column == 0 ? QVariant(int(ticks[size_t(row)])) : QVariant();
+    }
+    bool SetCellTag(qsizetype row, int column, const QVariant& tag) override {
+        bool ok = false;
+        const int value = tag.toInt(&ok);
+        if (column != 0 || !ok || value < 0 || value > 2) {
+            return false;
+        }
+        ticks[size_t(row)] = quint8(value);
+        return true;
+    }
+    std::optional<int> CompareCells(qsizetype a, qsizetype b, int column) const override {
+        return column == 0 ? std::optional<int>(keywords->CompareFolded(a, b)) : std::nullopt;
+    }
+};
+
 namespace {
+// A file larger than this is read with a progress window.
+constexpr qint64 kReadWithProgress = 2 << 20;
+
 QPointer<WNDImportKeywords>& Single() {
     static QPointer<WNDImportKeywords> panel;
     return panel;
@@ -34,7 +67,7 @@ bool WNDImportKeywords::Exists() {
     return Single() && !Single()->IsClosing();
 }
 
-WNDImportKeywords::WNDImportKeywords() {
+WNDImportKeywords::WNDImportKeywords() : rows_(std::make_shared<Rows>()) {
     SetTitle(QStringLiteral("Import Keywords"));
     Frame = FrameFloating;
     SetSize(357, 300);
@@ -46,6 +79,7 @@ WNDImportKeywords::WNDImportKeywords() {
     ListBox1->SetDefaultRowHeight(24);
     ListBox1->SetTextFont(QStringLiteral("System"));
     ListBox1->SetScrollBarVertical(false);
+    ListBox1->SetModel(rows_);
     Place(ListBox1, -1, 20, 339, 233, LockLeft | LockTop | LockRight | LockBottom);
 
     // Stands at the list's right edge in place of a scroll bar.
@@ -93,30 +127,68 @@ void WNDImportKeywords::CloseWindow() {
 
 void WNDImportKeywords::LoadFile(const QString& path, WNDMain* owner) {
     myWindow = owner;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            MGlobals::ShowNotice(tr("The keyword list could not be read.\r\r%1").arg(file.errorString()), this);
-        } else {
-            int invalidLines = 0;
-            const QStringList keywords = KeywordImport::SplitFileText(KeywordImport::DecodeText(bytes, &invalidLines));
-            for (const QString& keyword : keywords) {
-                ListBox1->AddRow(keyword);
-                ListBox1->SetCheckboxValue(ListBox1->LastIndex(), 0, 1);
-            }
-            StaticText1->setText(QStringLiteral("Importing %1 keyword(s)").arg(keywords.size()));
-            cScroller1->BindListbox(ListBox1);
-            if (invalidLines > 0) {
-                MGlobals::ShowNotice(tr("%n line(s) of the keyword list held bytes that are not UTF-8 text.\r\rEach "
-                                        "such byte shows as \u201C\uFFFD\u201D; correct those keywords before "
-                                        "importing them.",
-                                        nullptr, invalidLines),
-                                     this);
-            }
-        }
+    auto read = std::make_shared<KeywordStore>(true);
+    KeywordImport::FileReading reading;
+    if (QFileInfo(path).size() > kReadWithProgress && Thread::InMainContext()) {
+        ImportProgress progress(this);
+        progress.Show(tr("Reading the keyword list"), 0, 1);
+        progress.Run([&] {
+            reading = KeywordImport::ReadFile(path, *read, [&](qint64 done, qint64 total) {
+                progress.Show(tr("Reading the keyword list: %1%").arg(done * 100 / std::max<qint64>(total, 1)), done,
+                              total);
+                Thread::Yield();
+                return !progress.Cancelled();
+            });
+        });
     } else {
-        MGlobals::ShowNotice(tr("The keyword list could not be opened.\r\r%1").arg(file.errorString()), this);
+        reading = KeywordImport::ReadFile(path, *read);
+    }
+    switch (reading.outcome) {
+    case KeywordImport::FileReading::NotOpened:
+        MGlobals::ShowNotice(tr("The keyword list could not be opened.\r\r%1").arg(reading.error), this);
+        break;
+    case KeywordImport::FileReading::ReadFailed:
+        MGlobals::ShowNotice(tr("The keyword list could not be read.\r\r%1").arg(reading.error), this);
+        break;
+    case KeywordImport::FileReading::TooLarge:
+        MGlobals::ShowNotice(tr("The keyword list is too large to be read (over 4 GB)."), this);
+        break;
+    case KeywordImport::FileReading::Cancelled:
+        break;
+    case KeywordImport::FileReading::Read: {
+        const qsizetype before = rows_->keywords->Count();
+        if (before == 0) {
+            rows_->keywords = std::move(read);
+        } else {
+            // A second file adds to the first's rows (repeats are left out at
+            // the import). A store an import shared with the keywords list is
+            // not changed: the rows get a copy.
+            auto both = std::make_shared<KeywordStore>(*rows_->keywords);
+            for (qsizetype i = 0; i < read->Count(); ++i) {
+                both->AddUtf8(read->Utf8At(i));
+            }
+            rows_->keywords = std::move(both);
+            read.reset();
+        }
+        // The rows hold no repeats now: the table that found them can go.
+        rows_->keywords->ForgetRepeats();
+        rows_->ticks.resize(size_t(rows_->keywords->Count()), 1);
+        ListBox1->AddModelRows(before, rows_->keywords->Count());
+        StaticText1->setText(QStringLiteral("Importing %1 keyword(s)").arg(rows_->keywords->Count() - before));
+        cScroller1->BindListbox(ListBox1);
+        if (reading.invalidLines > 0) {
+            MGlobals::ShowNotice(tr("%n line(s) of the keyword list held bytes that are not UTF-8 text.\r\rEach "
+                                    "such byte shows as \u201C\uFFFD\u201D; correct those keywords before "
+                                    "importing them.",
+                                    nullptr, reading.invalidLines),
+                                 this);
+        }
+        break;
+    }
+    }
+    if (reading.outcome == KeywordImport::FileReading::Cancelled && ListBox1->ListCount() == 0) {
+        CloseWindowNow(); // nothing was read: no empty panel is left open
+        return;
     }
     ShowWindow();
     raise();
@@ -124,12 +196,29 @@ void WNDImportKeywords::LoadFile(const QString& path, WNDMain* owner) {
 
 QStringList WNDImportKeywords::TickedKeywords() const {
     QStringList keywords;
-    for (int row = 0; row < ListBox1->ListCount(); ++row) {
-        if (ListBox1->CheckboxValue(row, 0) == 1) {
-            keywords << ListBox1->Cell(row, 0);
-        }
+    for (quint32 i : TickedIndexes()) {
+        keywords << rows_->keywords->At(i);
     }
     return keywords;
+}
+
+std::vector<quint32> WNDImportKeywords::TickedIndexes() const {
+    std::vector<quint32> indexes;
+    indexes.reserve(size_t(ListBox1->ListCount()));
+    for (int row = 0; row < ListBox1->ListCount(); ++row) {
+        if (ListBox1->CheckboxValue(row, 0) != 1) {
+            continue;
+        }
+        const qsizetype source = ListBox1->ModelRow(row);
+        if (source >= 0) {
+            indexes.push_back(quint32(source));
+        }
+    }
+    return indexes;
+}
+
+std::shared_ptr<const KeywordStore> WNDImportKeywords::Keywords() const {
+    return rows_->keywords;
 }
 
 void WNDImportKeywords::FWPushbutton1_Action() {
@@ -137,7 +226,7 @@ void WNDImportKeywords::FWPushbutton1_Action() {
         CloseWindowNow();
         return;
     }
-    if (myWindow->LoadKeywords(TickedKeywords(), -1)) {
+    if (myWindow->LoadKeywords(rows_->keywords, TickedIndexes(), -1)) {
         CloseWindowNow();
     }
 }

@@ -3,11 +3,17 @@
 // keyword list file, each with a tick box (ticked, unticked or mixed; only
 // ticked rows are imported). "Import" hands the ticked keywords
 // to the main window, which stores them for the website selected at that
-// moment; the panel stays open when no website is selected.
+// moment; the panel stays open when no website is selected. Its rows are rows
+// of the list's model, a compact store of the file's keywords with a tick
+// value each, so a file of a million keywords costs little more than its text.
 
 #include "platform/WNDOSXFloatingWindow.h"
 
+#include "db/KeywordStore.h"
+
 #include <QPointer>
+#include <memory>
+#include <vector>
 
 class FWPushbutton;
 class MixedStateListbox;
@@ -24,10 +30,15 @@ public:
     static WNDImportKeywords* Get();
     static bool Exists();
 
-    // Reads the file's keywords into the list (ticked) and shows the panel.
+    // Reads the file's keywords into the list (ticked) and shows the panel. A
+    // large file is read a part at a time with a progress window and Cancel
+    // (the list is then left as it was).
     void LoadFile(const QString& path, WNDMain* owner);
     // The keywords whose box is ticked, in list order.
     QStringList TickedKeywords() const;
+    // The same as indexes into Keywords().
+    std::vector<quint32> TickedIndexes() const;
+    std::shared_ptr<const KeywordStore> Keywords() const;
     // Imports the ticked keywords; closes the panel when they were taken.
     void FWPushbutton1_Action();
 
@@ -42,5 +53,7 @@ protected:
     void CloseWindow() override;
 
 private:
+    class Rows;
     QPointer<WNDMain> myWindow;
+    std::shared_ptr<Rows> rows_;
 };

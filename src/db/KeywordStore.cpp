@@ -1,0 +1,179 @@
+#include "db/KeywordStore.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+bool IsAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return (unsigned char)c < 0x80; });
+}
+
+char16_t LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char16_t(c - 'A' + 'a') : char16_t((unsigned char)c);
+}
+
+QString Folded(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size())).toCaseFolded();
+}
+
+std::u16string_view View(const QString& s) {
+    return {reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())};
+}
+
+// FNV-1a over UTF-16 units, so that an ASCII keyword (whose folded units are
+// its lowered bytes) hashes as the same keyword in other letters would.
+struct Fnv {
+    quint32 h = 2166136261u;
+    void Add(char16_t unit) {
+        h = (h ^ (unit & 0xFF)) * 16777619u;
+        h = (h ^ (unit >> 8)) * 16777619u;
+    }
+};
+
+} // namespace
+
+QString KeywordStore::At(qsizetype index) const {
+    const std::string_view s = Utf8At(index);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+std::string_view KeywordStore::Utf8At(qsizetype index) const {
+    const quint32 begin = index == 0 ? 0 : ends_[size_t(index - 1)];
+    return std::string_view(text_).substr(begin, ends_[size_t(index)] - begin);
+}
+
+quint32 KeywordStore::HashOf(std::string_view utf8) const {
+    Fnv f;
+    if (IsAscii(utf8)) {
+        for (char c : utf8) {
+            f.Add(LowerAscii(c));
+        }
+    } else {
+        // The folded text must outlive the loop: a view of a temporary
+        // would point at freed memory once the range is set up.
+        const QString folded = Folded(utf8);
+        for (char16_t unit : View(folded)) {
+            f.Add(unit);
+        }
+    }
+    return f.h;
+}
+
+bool KeywordStore::SameKeyword(std::string_view a, std::string_view b) const {
+    if (IsAscii(a) && IsAscii(b)) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+    }
+    return Folded(a) == Folded(b);
+}
+
+int KeywordStore::CompareFolded(std::string_view x, std::string_view y) {
+    if (IsAscii(x) && IsAscii(y)) {
+        const size_t n = std::min(x.size(), y.size());
+        for (size_t i = 0; i < n; ++i) {
+            const char16_t cx = LowerAscii(x[i]), cy = LowerAscii(y[i]);
+            if (cx != cy) {
+                return cx < cy ? -1 : 1;
+            }
+        }
+        return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+    }
+    return View(Folded(x)).compare(View(Folded(y)));
+}
+
+qsizetype KeywordStore::Find(std::string_view utf8, quint32 hash, size_t* freeSlot) const {
+    if (slots_.empty()) {
+        return -1;
+    }
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const quint32 entry = slots_[i];
+        if (entry == 0) {
+            if (freeSlot) {
+                *freeSlot = i;
+            }
+            return -1;
+        }
+        if (SameKeyword(Utf8At(entry - 1), utf8)) {
+            return entry - 1;
+        }
+    }
+}
+
+void KeywordStore::Rehash(size_t slots) {
+    std::vector<quint32>().swap(slots_);
+    slots_.assign(slots, 0);
+    const size_t mask = slots - 1;
+    for (qsizetype k = 0; k < Count(); ++k) {
+        size_t i = HashOf(Utf8At(k)) & mask;
+        while (slots_[i] != 0) {
+            i = (i + 1) & mask;
+        }
+        slots_[i] = quint32(k + 1);
+    }
+}
+
+bool KeywordStore::Add(QStringView keyword) {
+    const QByteArray utf8 = keyword.toUtf8();
+    return AddUtf8(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+bool KeywordStore::AddUtf8(std::string_view bytes) {
+    noRepeats_ = noRepeats_ && unique_;
+    if (text_.size() + bytes.size() > std::numeric_limits<quint32>::max() ||
+        ends_.size() + 1 >= std::numeric_limits<quint32>::max()) {
+        return false;
+    }
+    if (unique_) {
+        // At most half the slots in use, so that a probe ends soon.
+        if ((ends_.size() + 1) * 2 > slots_.size()) {
+            Rehash(std::max<size_t>(1024, slots_.size() * 2));
+        }
+        size_t slot = 0;
+        if (Find(bytes, HashOf(bytes), &slot) >= 0) {
+            return false;
+        }
+        slots_[slot] = quint32(ends_.size() + 1);
+    }
+    text_.append(bytes);
+    ends_.push_back(quint32(text_.size()));
+    return true;
+}
+
+qsizetype KeywordStore::IndexOf(QStringView keyword) const {
+    const QByteArray utf8 = keyword.toUtf8();
+    return IndexOfUtf8(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+qsizetype KeywordStore::IndexOfUtf8(std::string_view bytes) const {
+    if (unique_) {
+        return Find(bytes, HashOf(bytes), nullptr);
+    }
+    for (qsizetype k = 0; k < Count(); ++k) {
+        if (SameKeyword(Utf8At(k), bytes)) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+void KeywordStore::Reserve(qsizetype keywords, qsizetype textBytes) {
+    ends_.reserve(size_t(std::max<qsizetype>(keywords, 0)));
+    text_.reserve(size_t(std::clamp<qsizetype>(textBytes, 0, std::numeric_limits<quint32>::max())));
+}
+
+void KeywordStore::ForgetRepeats() {
+    unique_ = false;
+    std::vector<quint32>().swap(slots_);
+}
+
+void KeywordStore::Clear() {
+    std::string().swap(text_);
+    std::vector<quint32>().swap(ends_);
+    std::vector<quint32>().swap(slots_);
+}
+
+qsizetype KeywordStore::MemoryBytes() const {
+    return qsizetype(text_.capacity() + ends_.capacity() * sizeof(quint32) + slots_.capacity() * sizeof(quint32));
+}

@@ -1,0 +1,86 @@
+#include "ui/main/ImportProgress.h"
+
+#include "runtime/Thread.h"
+
+#include <QDialog>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <climits>
+
+ImportProgress::ImportProgress(QWidget* parent) : dialog_(new QDialog(parent)) {
+    dialog_->setObjectName(QStringLiteral("ImportProgress"));
+    dialog_->setWindowTitle(QStringLiteral("Import Keywords"));
+    dialog_->setModal(true);
+    label_ = new QLabel(dialog_);
+    bar_ = new QProgressBar(dialog_);
+    cancel_ = new QPushButton(QObject::tr("Cancel"), dialog_);
+    auto* layout = new QVBoxLayout(dialog_);
+    layout->addWidget(label_);
+    layout->addWidget(bar_);
+    layout->addWidget(cancel_, 0, Qt::AlignRight);
+    dialog_->setMinimumWidth(360);
+    QObject::connect(cancel_, &QPushButton::clicked, dialog_, [this] {
+        cancelled_ = true;
+        cancel_->setEnabled(false);
+    });
+    // Closing the window is a Cancel too, while one is offered.
+    QObject::connect(dialog_, &QDialog::rejected, dialog_, [this] {
+        if (cancellable_) {
+            cancelled_ = true;
+        } else {
+            dialog_->show();
+        }
+    });
+}
+
+ImportProgress::~ImportProgress() {
+    delete dialog_.data();
+}
+
+void ImportProgress::Show(const QString& text, qint64 value, qint64 maximum) {
+    if (!dialog_) {
+        return;
+    }
+    // The bar counts in int: a larger count is scaled down.
+    int shift = 0;
+    while ((maximum >> shift) > INT_MAX) {
+        ++shift;
+    }
+    label_->setText(text);
+    bar_->setRange(0, int(maximum >> shift));
+    bar_->setValue(int(std::min(value, maximum) >> shift));
+    if (dialog_->isVisible()) {
+        dialog_->repaint();
+    }
+}
+
+void ImportProgress::SetCancellable(bool on) {
+    cancellable_ = on;
+    if (cancel_) {
+        cancel_->setEnabled(on && !cancelled_);
+    }
+}
+
+void ImportProgress::Run(const std::function<void()>& work) {
+    if (!Thread::InMainContext()) {
+        work();
+        return;
+    }
+    QEventLoop loop;
+    bool done = false;
+    Thread worker;
+    worker.OnRun = work;
+    QObject::connect(&worker, &Thread::Finished, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    dialog_->show();
+    worker.Start();
+    if (!done) {
+        loop.exec();
+    }
+    dialog_->hide();
+}

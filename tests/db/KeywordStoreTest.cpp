@@ -1,0 +1,133 @@
+// The compact keyword store: repeats in other letter case refused as the
+// case-folded texts say, order as the folded texts compare, and the staged
+// import read from it and moved in parts.
+
+#include "DbTestSupport.h"
+#include "db/KeywordStore.h"
+
+#include <QRandomGenerator>
+#include <numeric>
+
+namespace {
+
+TEST(KeywordStore, RepeatsAreTheKeywordsWhoseCaseFoldedTextsAreEqual) {
+    struct Case {
+        QString first, second;
+    };
+    // Pairs of one ASCII and one other text and of two others, same and not.
+    const Case cases[] = {
+        {"Red Shoes", "red shoes"},        {"Red Shoes", "red shoes "},      {"CAFÉ", "café"},
+        {"café", "cafe"},                  {"Straße", "STRASSE"},            {"\u212A", "k"}, // Kelvin sign
+        {"ΣΊΣΥΦΟΣ", "σίσυφος"},           {"\U0001F600 smile", "\U0001F600 SMILE"}, {"", " "},
+        {"a\u0000b", "A\u0000B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first.toStdString() + " | " + c.second.toStdString());
+        const bool same = c.first.toCaseFolded() == c.second.toCaseFolded();
+        KeywordStore store(true);
+        EXPECT_TRUE(store.Add(c.first));
+        EXPECT_EQ(store.Add(c.second), !same);
+        EXPECT_EQ(store.Count(), same ? 1 : 2);
+        EXPECT_EQ(store.IndexOf(c.second), same ? 0 : 1);
+        EXPECT_EQ(store.At(0), c.first);
+        // A store that keeps repeats holds both and still finds the first.
+        KeywordStore all;
+        all.Add(c.first);
+        all.Add(c.second);
+        EXPECT_EQ(all.Count(), 2);
+        EXPECT_EQ(all.IndexOf(c.second), same ? 0 : 1);
+        EXPECT_FALSE(all.HoldsNoRepeats());
+    }
+}
+
+TEST(KeywordStore, ManyKeywordsKeepTheirTextsOrderAndRepeatsThroughGrowth) {
+    KeywordStore store(true);
+    QRandomGenerator rng(5);
+    const QStringList words = {"hotel", "Été", "straße", "ÅNGSTRÖM", "x", "\U0001F600", "Zürich", "ask"};
+    QStringList kept;
+    for (int i = 0; i < 30000; ++i) {
+        const QString k = words[rng.bounded(int(words.size()))] + QLatin1Char(' ') +
+                          words[rng.bounded(int(words.size()))] + QString::number(rng.bounded(20000));
+        if (store.Add(k)) {
+            kept << k;
+        }
+    }
+    // Every text comes back as given, and every repeat in other letters is found.
+    ASSERT_EQ(store.Count(), kept.size());
+    QSet<QString> keys;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        ASSERT_EQ(store.At(i), kept[i]);
+        ASSERT_EQ(store.IndexOf(kept[i].toCaseFolded()), i);
+        keys.insert(kept[i].toCaseFolded());
+    }
+    EXPECT_EQ(keys.size(), kept.size()) << "no two keywords kept are the same";
+    // The order of the folded texts, as a list sorts them.
+    std::vector<qsizetype> order(size_t(store.Count()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return store.CompareFolded(a, b) < 0; });
+    for (size_t i = 1; i < order.size(); ++i) {
+        const QString a = store.At(order[i - 1]).toCaseFolded(), b = store.At(order[i]).toCaseFolded();
+        ASSERT_LT(std::u16string_view(reinterpret_cast<const char16_t*>(a.utf16()), size_t(a.size()))
+                      .compare(std::u16string_view(reinterpret_cast<const char16_t*>(b.utf16()), size_t(b.size()))),
+                  0)
+            << a.toStdString() << " / " << b.toStdString();
+    }
+    // Without the table of repeats the store is the text and an end each.
+    const qsizetype withTable = store.MemoryBytes();
+    store.ForgetRepeats();
+    EXPECT_LT(store.MemoryBytes(), withTable);
+    EXPECT_TRUE(store.HoldsNoRepeats());
+    EXPECT_GE(store.IndexOf(kept.last()), 0);
+    EXPECT_TRUE(store.Add(kept.last())) << "repeats are no longer refused";
+    EXPECT_FALSE(store.HoldsNoRepeats());
+}
+
+TEST(KeywordStore, AStagedImportIsMovedWholeInPartsAndListedInParts) {
+    auto db = dbtest::OpenRankDB();
+    ASSERT_TRUE(db->SQLExecute(QStringLiteral("DELETE FROM keywords")));
+    db->CommitDB();
+    const qint64 site = db->AddURL(QStringLiteral("http://parts.example/"));
+    ASSERT_GT(site, 0);
+    ASSERT_GT(db->AddKeywordForURL(QStringLiteral("already there"), site), 0);
+    // More than two parts of the move, and an uneven rest.
+    KeywordStore store;
+    const int count = 120001;
+    for (int i = 0; i < count; ++i) {
+        store.Add(QStringLiteral("staged keyword %1 é'\"%").arg(i));
+    }
+    std::vector<quint32> indexes(static_cast<size_t>(count));
+    std::iota(indexes.rbegin(), indexes.rend(), 0u); // staged in reverse
+    ASSERT_TRUE(db->ClearStagedKeywords());
+    for (qsizetype from = 0; from < count; from += 7000) {
+        ASSERT_TRUE(db->StageKeywords(store, indexes, from, std::min<qsizetype>(count, from + 7000)));
+    }
+    EXPECT_EQ(db->MoveStagedKeywords(site, count + 1), -1) << "a stage that does not hold the import is refused";
+    QList<qsizetype> told;
+    const qint64 first = db->MoveStagedKeywords(site, count, [&](qsizetype moved) { told << moved; });
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(told, (QList<qsizetype>{50000, 100000, count}));
+    EXPECT_EQ(dbtest::Sqlite3(db->DataBaseFile, QStringLiteral("SELECT count(*), min(id), max(id) FROM keywords "
+                                                               "WHERE urlid=%1 AND keyword LIKE 'staged%%'")
+                                                    .arg(site))
+                  .trimmed(),
+              QStringLiteral("%1|%2|%3").arg(count).arg(first).arg(first + count - 1));
+    // Read back a part at a time, in id order: the keywords as staged.
+    qint64 after = 0;
+    qsizetype seen = 0;
+    bool inOrder = true;
+    for (;;) {
+        const qsizetype read =
+            db->ReadKeywordsForURL(site, QStringLiteral("%"), after, 50000, [&](qint64 id, const QString& k, int) {
+                inOrder = inOrder && id > after && k == store.At(indexes[size_t(seen)]) && id == first + seen;
+                after = id;
+                ++seen;
+            });
+        if (read < 50000) {
+            break;
+        }
+    }
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(seen, count) << "the filter \"%\" is literal text, which every staged keyword holds";
+}
+
+} // namespace

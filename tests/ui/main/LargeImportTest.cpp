@@ -1,0 +1,105 @@
+// A large keyword import shows its progress, can be cancelled, and is stored
+// whole or not at all, whatever happens on the way.
+
+#include "FileSizeLimit.h"
+#include "MainFixture.h"
+
+#include "ui/lists/cLSTKeywords.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <optional>
+
+namespace {
+
+QStringList ManyKeywords(int count) {
+    QStringList out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        out << QStringLiteral("imported keyword number %1").arg(i);
+    }
+    return out;
+}
+
+TEST_F(MainFixture, ALargeImportShowsProgressAndIsStoredWholeOrNotAtAll) {
+    enum class Then { Nothing, CancelHalfway, FillTheDiskBeforeTheMove };
+    struct Case {
+        const char* name;
+        int count;
+        Then then;
+    };
+    const Case cases[] = {
+        {"a million keywords", 1000000, Then::Nothing},
+        {"Cancel pressed halfway", 60000, Then::CancelHalfway},
+        {"the disk full when the staged keywords move", 60000, Then::FillTheDiskBeforeTheMove},
+    };
+    Seed();
+    WNDMain* w = Open();
+    Select(w, gamma);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = Sql(QStringLiteral("SELECT count(*) FROM keywords"));
+        const int rowsBefore = w->LSTKeyWORDS->ListCount();
+        messages.clear();
+        QStringList seen; // what the progress window said
+        qint64 last = 0;
+        bool monotone = true;
+        std::optional<qvtest::FileSizeLimit> full;
+        WNDMain::ImportProgressObserver() = [&](qint64 staged, qint64 total) {
+            monotone = monotone && staged > last && total == c.count;
+            last = staged;
+            auto* dialog = w->findChild<QDialog*>(QStringLiteral("ImportProgress"));
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->isVisible());
+            seen << dialog->findChild<QLabel*>()->text();
+            EXPECT_EQ(dialog->findChild<QProgressBar*>()->value(), staged);
+            if (c.then == Then::CancelHalfway && staged >= total / 2 && staged < total) {
+                dialog->findChild<QPushButton*>()->click();
+            }
+            if (c.then == Then::FillTheDiskBeforeTheMove && staged == total) {
+                // No write may reach past the first page of any file now.
+                full.emplace(rlim_t(4096));
+            }
+        };
+        const bool stored = w->LoadKeywords(ManyKeywords(c.count), -1);
+        full.reset();
+        WNDMain::ImportProgressObserver() = nullptr;
+        EXPECT_TRUE(monotone);
+        if (c.then == Then::Nothing) {
+            EXPECT_TRUE(stored);
+            EXPECT_EQ(last, c.count) << "progress reaches the end";
+            EXPECT_EQ(seen.last(), QStringLiteral("Importing keywords: %1 of %1").arg(c.count));
+            EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords")), QString::number(before.toInt() + c.count));
+            EXPECT_EQ(Sql(QStringLiteral("SELECT count(DISTINCT keyword) FROM keywords WHERE urlId=%1").arg(gamma)),
+                      QString::number(c.count));
+            EXPECT_EQ(w->LSTKeyWORDS->ListCount(), rowsBefore + c.count);
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+            // Clean up for the next case: the website starts empty again.
+            ASSERT_TRUE(db()->SQLExecute(QStringLiteral("DELETE FROM keywords WHERE urlId=?"), {gamma}));
+            db()->CommitDB();
+            Select(w, alpha);
+            Select(w, gamma);
+            continue;
+        }
+        EXPECT_FALSE(stored);
+        EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords")), before) << "the database is as it was";
+        EXPECT_EQ(w->LSTKeyWORDS->ListCount(), rowsBefore);
+        if (c.then == Then::CancelHalfway) {
+            EXPECT_LT(last, c.count) << "staging stopped at the Cancel";
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_EQ(messages, QStringList{cDBStrings::kWriteFailed()}) << "told once, in plain words";
+        }
+        // The next import starts from an empty stage.
+        EXPECT_TRUE(w->LoadKeywords({QStringLiteral("after %1").arg(c.name)}, -1));
+        EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords")), QString::number(before.toInt() + 1));
+        ASSERT_TRUE(db()->SQLExecute(QStringLiteral("DELETE FROM keywords WHERE urlId=?"), {gamma}));
+        db()->CommitDB();
+        Select(w, alpha);
+        Select(w, gamma);
+    }
+}
+
+} // namespace
