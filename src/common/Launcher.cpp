@@ -6,6 +6,18 @@
 
 namespace Launcher {
 
+namespace {
+// A query name or value as it arrived (escapes kept), with every character
+// encoded but the blank's "+"; an escaped plus is kept apart so it stays a plus.
+QString EncodeQueryPart(const QString& part) {
+    QStringList pieces = part.split(QStringLiteral("%2B"), Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    for (QString& piece : pieces) {
+        piece = QString::fromLatin1(QUrl::toPercentEncoding(QUrl::fromPercentEncoding(piece.toUtf8()), "+"));
+    }
+    return pieces.join(QStringLiteral("%2B"));
+}
+} // namespace
+
 bool OpenDocument(const QString& path) {
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         return false;
@@ -23,12 +35,12 @@ QUrl BrowserURL(const QString& address) {
     url.setScheme(scheme);
     if (url.hasQuery()) {
         // Each name and value encoded on its own, so no character of a value
-        // can end it or start another ("+" keeps its meaning of a blank).
+        // can end it or start another ("+" keeps its meaning of a blank, and
+        // an encoded plus stays one).
         QUrlQuery query(url);
         QUrlQuery encoded;
-        for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) {
-            encoded.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name, "+")),
-                                 QString::fromLatin1(QUrl::toPercentEncoding(value, "+")));
+        for (const auto& [name, value] : query.queryItems(QUrl::FullyEncoded)) {
+            encoded.addQueryItem(EncodeQueryPart(name), EncodeQueryPart(value));
         }
         url.setQuery(encoded);
     }

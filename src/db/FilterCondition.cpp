@@ -425,4 +425,17 @@ bool IsValid(const QString& text, QString* why) {
     return r.ok;
 }
 
+bool Agrees(const Criteria& criteria, const QString& text) {
+    for (const Criterion& row : criteria.rows) {
+        const std::optional<Kind> kind = KindOf(row.column);
+        if (!kind || row.op < 0 || row.op >= (*kind == Kind::Number ? 3 : 6)) {
+            return false;
+        }
+        if (*kind == Kind::Number && !row.value.isEmpty() && !IsNumberValue(row.value)) {
+            return false;
+        }
+    }
+    return !criteria.rows.isEmpty() && Write(criteria) == text && Parse(text).ok;
+}
+
 } // namespace FilterCondition

@@ -80,4 +80,10 @@ ParseResult Parse(const QString& text);
 // Parse(text).ok, with the reason when it is not.
 bool IsValid(const QString& text, QString* why = nullptr);
 
+// True when stored criteria rows stand for the condition text exactly: every
+// row names a result column and an operator of its kind, holds a number (or
+// nothing) where a number belongs, and Write gives the text, which Parse
+// accepts. Rows that fail this are not shown for the text.
+bool Agrees(const Criteria& criteria, const QString& text);
+
 } // namespace FilterCondition

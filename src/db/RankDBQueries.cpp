@@ -5,6 +5,7 @@
 
 #include <QLoggingCategory>
 #include <QSet>
+#include <algorithm>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
 
@@ -154,6 +155,78 @@ qint64 RankDB::AddKeywordForURL(const QString& keyword, qint64 urlId) {
     return LastErrorCode == 0 ? id : -1;
 }
 
+bool RankDB::ClearStagedKeywords() {
+    return RunWrite(
+        [&] {
+            return SQLExecute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS import_keywords "
+                                             "(seq INTEGER PRIMARY KEY, keyword TEXT)")) &&
+                   SQLExecute(QStringLiteral("DELETE FROM temp.import_keywords"));
+        },
+        true);
+}
+
+namespace {
+// Rows per statement of the move: parts of one write, so that a progress
+// window can be repainted between them.
+constexpr qsizetype kMovePart = 50000;
+} // namespace
+
+bool RankDB::StageKeywordTexts(qsizetype count, const std::function<QString(qsizetype)>& keywordAt) {
+    return RunWrite(
+        [&] {
+            for (qsizetype i = 0; i < count; ++i) {
+                if (!SQLExecute(QStringLiteral("INSERT INTO temp.import_keywords (keyword) VALUES(?)"),
+                                {NoNul(keywordAt(i))})) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        true);
+}
+
+bool RankDB::StageKeywords(const QStringList& keywords, qsizetype from, qsizetype to) {
+    return StageKeywordTexts(to - from, [&](qsizetype i) { return keywords.at(from + i); });
+}
+
+bool RankDB::StageKeywords(const KeywordStore& store, const std::vector<quint32>& indexes, qsizetype from,
+                           qsizetype to) {
+    return StageKeywordTexts(to - from, [&](qsizetype i) { return store.At(indexes[size_t(from + i)]); });
+}
+
+qint64 RankDB::MoveStagedKeywords(qint64 urlId, qsizetype expected,
+                                  const std::function<void(qsizetype moved)>& progress) {
+    qint64 first = -1;
+    const bool ok = RunWrite(
+        [&] {
+            // Another part of the program may have rolled back its pending work
+            // meanwhile, and with it a chunk not yet committed: the stage must
+            // hold the whole import.
+            if (FirstText(QStringLiteral("SELECT count(*) FROM temp.import_keywords"), {}).toLongLong() != expected) {
+                return false;
+            }
+            first = FirstText(QStringLiteral("SELECT coalesce(max(id),0)+1 FROM keywords"), {}).toLongLong();
+            // The stage's numbers run from 1 up (it was emptied before it was
+            // filled); each part moves the next range of them.
+            const qint64 last = FirstText(QStringLiteral("SELECT coalesce(max(seq),0) FROM temp.import_keywords"), {})
+                                    .toLongLong();
+            for (qint64 from = 0; from < last; from += kMovePart) {
+                if (!SQLExecute(QStringLiteral("INSERT INTO keywords (urlid,keyword) "
+                                               "SELECT ?, keyword FROM temp.import_keywords WHERE seq>? AND seq<=? "
+                                               "ORDER BY seq"),
+                                {urlId, from, from + kMovePart})) {
+                    return false;
+                }
+                if (progress) {
+                    progress(qsizetype(std::min<qint64>(from + kMovePart, expected)));
+                }
+            }
+            return true;
+        },
+        true);
+    return ok ? first : -1;
+}
+
 bool RankDB::DeleteURL(qint64 urlId) {
     return RunWrite(
         [&] {
@@ -224,10 +297,30 @@ void RankDB::GetkeywordsForURL(qint64 urlId, QStringList& keywords, QList<qint64
     ids.reserve(ids.size() + count);
     visitors.reserve(visitors.size() + count);
     for (; !rs->EndOfFile(); rs->MoveNext()) {
-        keywords << rs->IdxField(2).StringValue();
-        ids << rs->IdxField(1).Int64Value();
-        visitors << rs->IdxField(3).IntegerValue();
+        keywords << rs->TextAt(2);
+        ids << rs->Int64At(1);
+        visitors << static_cast<int>(rs->Int64At(3));
     }
+}
+
+qsizetype RankDB::ReadKeywordsForURL(qint64 urlId, const QString& filter, qint64 afterId, qsizetype limit,
+                                     const std::function<void(qint64, const QString&, int)>& row) {
+    std::unique_ptr<RecordSet> rs =
+        filter.isEmpty()
+            ? SQLSelect(QStringLiteral("SELECT id,keyword,traffic FROM keywords WHERE urlid=? AND id>? "
+                                       "ORDER BY id LIMIT ?"),
+                        {urlId, afterId, qint64(limit)})
+            : SQLSelect(QStringLiteral("SELECT id,keyword,traffic FROM keywords WHERE urlid=? AND id>? "
+                                       "AND keyword LIKE ? ESCAPE '\\' ORDER BY id LIMIT ?"),
+                        {urlId, afterId, LikeContaining(filter), qint64(limit)});
+    if (!rs) {
+        return 0;
+    }
+    qsizetype read = 0;
+    for (; !rs->EndOfFile(); rs->MoveNext(), ++read) {
+        row(rs->IdxField(1).Int64Value(), rs->IdxField(2).StringValue(), rs->IdxField(3).IntegerValue());
+    }
+    return read;
 }
 
 QString RankDB::GetKeywordForId(qint64 keywordId) {

@@ -141,14 +141,45 @@ void RankDB::AddMissingIndexes() {
     }
 }
 
+qint64 RankDB::RetiredExpressionCount() {
+    QVariantList texts;
+    QStringList marks;
+    for (const SeedEngines::RetiredExpression& r : SeedEngines::RetiredExpressions()) {
+        texts << r.text;
+        marks << QStringLiteral("?");
+    }
+    std::unique_ptr<RecordSet> rs = SQLSelect(
+        QStringLiteral("SELECT count(*) FROM searchengines WHERE parsecode IN (%1)").arg(marks.join(QLatin1Char(','))),
+        texts);
+    return rs && !rs->EndOfFile() ? rs->IdxField(1).Int64Value() : 0;
+}
+
+void RankDB::ReplaceRetiredExpressions() {
+    for (const SeedEngines::RetiredExpression& r : SeedEngines::RetiredExpressions()) {
+        SQLExecute(QStringLiteral("UPDATE searchengines SET parsecode=? WHERE parsecode=?"),
+                   {SeedEngines::Expression(r.successor), r.text});
+    }
+}
+
 void RankDB::DBOpened() {
-    if (!LinksDb || IsReadOnly() || PreventDBWriting || MissingIndexes().isEmpty()) {
+    if (!LinksDb || IsReadOnly() || PreventDBWriting) {
         return;
     }
-    Notice(QStringLiteral("Adding the missing indexes to %1").arg(DataBaseFile));
+    const bool indexesMissing = !MissingIndexes().isEmpty();
+    const bool retired = RetiredExpressionCount() > 0;
+    if (!indexesMissing && !retired) {
+        return;
+    }
+    if (indexesMissing) {
+        Notice(QStringLiteral("Adding the missing indexes to %1").arg(DataBaseFile));
+    }
+    if (retired) {
+        Notice(QStringLiteral("Replacing retired result expressions in %1").arg(DataBaseFile));
+    }
     RunWrite(
         [this] {
             AddMissingIndexes();
+            ReplaceRetiredExpressions();
             return LastErrorCode == 0;
         },
         true);

@@ -45,11 +45,25 @@ QString Expression(char label) {
     return QString::fromLatin1(ExpressionText(label));
 }
 
+const QList<RetiredExpression>& RetiredExpressions() {
+    // K before its open parts were bounded: a page of results that almost
+    // match makes it backtrack for minutes.
+    static const QList<RetiredExpression> retired = {
+        {QStringLiteral(
+             R"re(<h2 class="b-serp-item__title">\n<b class="b-serp-item__number">\d+</b>\n<a class="b-serp-item__title-link" tabindex="\d+" href="([^"]+)" onmousedown=".+?><span>(.+?)</span></a>)re"),
+         'K'},
+    };
+    return retired;
+}
+
 const QStringList& AllExpressions() {
     static const QStringList all = [] {
         QStringList l;
         for (char c = 'A'; c <= 'K'; ++c) {
             l << Expression(c);
+        }
+        for (const RetiredExpression& r : RetiredExpressions()) {
+            l << r.text;
         }
         return l;
     }();

@@ -3,6 +3,7 @@
 // starts with, and the pieces older files are brought up to date with: result
 // expressions, URL template families and their hosts.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,14 @@ QString Expression(char label);
 // one of these (or none) are ours to replace; any other came from a newer
 // definitions download and is left alone.
 const QStringList& AllExpressions();
+// Expressions this program once seeded and has since replaced, each with the
+// label of its successor. A file that still holds one is brought up to date
+// when it is opened.
+struct RetiredExpression {
+    QString text;
+    char successor;
+};
+const QList<RetiredExpression>& RetiredExpressions();
 // Whether the expression's first capture is the link (false: the title).
 bool LinkFirst(char label);
 

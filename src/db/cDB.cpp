@@ -333,8 +333,10 @@ void cDB::DBConnect() {
     if (LastErrorCode == SQLITE_NOTADB) {
         const QString explanation =
             QStringLiteral("The Project File Could not be opened because it is not the correct format");
-        Report(cDBStrings::kDBError(), explanation);
         Log(cDBStrings::kDBError() + kLineEnds + explanation + kLineEnds + DataBaseFile);
+        if (!inHibitMsgBox) {
+            Report(cDBStrings::kDBError(), explanation);
+        }
         return;
     }
     DisplayError();

@@ -33,6 +33,49 @@ template <typename T> void ReadWhole(const QString& text, T& target) {
     }
 }
 
+// The "criteria" child: an "all" flag and "row" elements of "column", "op"
+// and a Base64 "value". Anything that is not such a list leaves no rows, so
+// that the condition text is read instead.
+bool ReadCriteria(const QDomNode& node, QList<FilterDetails::CriteriaRow>& rows, bool& all) {
+    QList<FilterDetails::CriteriaRow> read;
+    bool readAll = false;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement()) {
+            continue;
+        }
+        const QString name = child.nodeName().toLower();
+        if (name == QLatin1String("all")) {
+            readAll = MGlobals::StringToBool(FirstChildText(child));
+            continue;
+        }
+        if (name != QLatin1String("row") || read.size() >= FilterDetails::kMaxCriteriaRows) {
+            return false;
+        }
+        FilterDetails::CriteriaRow row;
+        bool haveColumn = false, haveOp = false;
+        for (QDomNode part = child.firstChild(); !part.isNull(); part = part.nextSibling()) {
+            const QString partName = part.nodeName().toLower();
+            const QString text = FirstChildText(part);
+            if (partName == QLatin1String("column")) {
+                row.column = text.trimmed();
+                haveColumn = !row.column.isEmpty();
+            } else if (partName == QLatin1String("op")) {
+                row.op = text.trimmed().toInt(&haveOp);
+                haveOp = haveOp && row.op >= 0;
+            } else if (partName == QLatin1String("value")) {
+                row.value = QString::fromUtf8(DecodeBase64(text));
+            }
+        }
+        if (!haveColumn || !haveOp) {
+            return false;
+        }
+        read.append(row);
+    }
+    rows = read;
+    all = readAll;
+    return true;
+}
+
 } // namespace
 
 FilterDetails::FilterDetails(const QDomNode& node) {
@@ -77,6 +120,11 @@ FilterDetails::FilterDetails(const QDomNode& node) {
             ReadWhole(text, FontSize);
         } else if (name == QLatin1String("fontcolor")) {
             FontColor = TransportableColor(child.firstChild()).Value;
+        } else if (name == QLatin1String("criteria")) {
+            if (!ReadCriteria(child, CriteriaRows, CriteriaAll)) {
+                CriteriaRows.clear();
+                CriteriaAll = false;
+            }
         }
     }
 }
@@ -130,5 +178,17 @@ QDomElement FilterDetails::AsXMLElement() const {
     QDomElement color = TransportManager::NewXMLElement(QStringLiteral("FontColor"));
     color.appendChild(TransportableColor(FontColor).AsXMLElement());
     e.appendChild(color);
+    if (!CriteriaRows.isEmpty()) {
+        QDomElement criteria = TransportManager::NewXMLElement(QStringLiteral("criteria"));
+        criteria.appendChild(NewTextElement(QStringLiteral("all"), MGlobals::BooltoString(CriteriaAll)));
+        for (const CriteriaRow& row : CriteriaRows) {
+            QDomElement r = TransportManager::NewXMLElement(QStringLiteral("row"));
+            r.appendChild(NewTextElement(QStringLiteral("column"), row.column));
+            r.appendChild(NewTextElement(QStringLiteral("op"), QString::number(row.op)));
+            r.appendChild(NewTextElement(QStringLiteral("value"), EncodeBase64Lines(row.value.toUtf8())));
+            criteria.appendChild(r);
+        }
+        e.appendChild(criteria);
+    }
     return e;
 }

@@ -2,12 +2,17 @@
 // One saved filter of the results: a name, an SQL condition, the result columns
 // to show and the column to group by. The same object is one section of a
 // report and then also carries the section's settings. Stored as the element
-// "FilterDetails" with sixteen children in a fixed order; type code 0.
+// "FilterDetails" with sixteen children in a fixed order; type code 0. A filter
+// made in the filter editor also has a seventeenth, "criteria": the rows the
+// condition was written from, so that they read back exactly as entered.
+// Readers that do not know it skip it; filters stored without it have no rows
+// and are read from their condition text.
 
 #include "prefs/TransportableItem.h"
 
 #include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -47,6 +52,23 @@ public:
     QString Font = QStringLiteral("Arial");
     int32_t FontSize = 11;
     QColor FontColor = QColor(0, 0, 0);
+
+    // One criteria row of the filter editor: a result column, the index of its
+    // operator in the editor's operator list and the value as typed.
+    struct CriteriaRow {
+        QString column;
+        int op = 0;
+        QString value;
+        bool operator==(const CriteriaRow&) const = default;
+    };
+    // The rows Where was written from, in the editor's order, and whether they
+    // are joined by AND (CriteriaAll) or OR. Empty when the filter has none
+    // stored. The rows say nothing the text does not: whoever reads them back
+    // checks that they give Where exactly, and reads Where otherwise.
+    QList<CriteriaRow> CriteriaRows;
+    bool CriteriaAll = false;
+    // More rows than this in a stored "criteria" mean a damaged value.
+    static constexpr int kMaxCriteriaRows = 1000;
 };
 
 using FilterDetailsPtr = std::shared_ptr<FilterDetails>;

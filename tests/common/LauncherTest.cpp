@@ -44,6 +44,8 @@ TEST_F(LauncherTest, OnlyWebAddressesWithAnEncodedQueryGoToTheBrowser) {
         {"https://www.example.com/s?q=a%26b%3Dc", "https://www.example.com/s?q=a%26b%3Dc"},
         {"https://www.example.com/s?q=a+b&x=\"<>\"", "https://www.example.com/s?q=a+b&x=%22%3C%3E%22"},
         {"https://www.example.com/s?q=caf\xc3\xa9", "https://www.example.com/s?q=caf%C3%A9"},
+        // An encoded plus is a plus, a bare one a blank.
+        {"https://www.example.com/s?q=c%2B%2B+tips&n=%2b1", "https://www.example.com/s?q=c%2B%2B+tips&n=%2B1"},
         {"file:///etc/passwd", nullptr},
         {"javascript:alert(1)", nullptr},
         {"ftp://ftp.example.com/", nullptr},

@@ -144,6 +144,40 @@ TEST(FilterConditionRead, StoredDefaultsAndOlderTexts) {
     }
 }
 
+TEST(FilterConditionRead, StoredRowsStandForTheirTextOnlyWhenTheyWriteIt) {
+    struct Case {
+        Criteria rows;
+        const char* text;
+        bool agrees;
+    } cases[] = {
+        {Rows(false, {{"rank", kNumberLess, "5"}}), "rank  < 5", true},
+        {Rows(true, {{"rank", kNumberLess, "5"}}), "rank  < 5", true}, // "All" of one row
+        {Rows(true, {{"keyword", kTextEqual, ""}, {"title", kTextNotEqual, "a"}}), "title  != 'a'", true},
+        {Rows(false, {{"RANK", kNumberLess, "5"}}), "rank  < 5", true}, // letter case of the name
+        {Rows(false, {{"title", kTextContains, "50%"}}), "title  LIKE '%50\\%%' ESCAPE '\\'", true},
+        {Rows(false, {{"keyword", kTextEqual, "O'Brien"}}), "keyword  = 'O''Brien'", true},
+        // Rows and text that part ways: the text wins.
+        {Rows(false, {{"rank", kNumberLess, "5"}}), "rank  < 9", false},
+        {Rows(false, {{"rank", kNumberLess, "5"}}), "rank < 5", false}, // other blanks
+        {Rows(false, {{"rank", kNumberLess, "5"}, {"rank", kNumberGreater, "1"}}), "rank  < 5 AND rank  > 1", false},
+        {Rows(false, {{"title", kTextContains, "a%b"}}), "title  LIKE '%a%b%'", false}, // older wildcard text
+        // Rows the editor cannot show.
+        {Rows(false, {{"rank", 3, "5"}}), "rank  = 5", false},          // operator past the number list
+        {Rows(false, {{"title", 6, "x"}}), "title  = 'x'", false},      // past the text list
+        {Rows(false, {{"rank", -1, "5"}}), "rank  = 5", false},
+        {Rows(false, {{"clicks", kTextEqual, "x"}}), "", false},        // not a result column
+        {Rows(false, {{"rank", kNumberEqual, "5; --"}}), "", false},    // not a number
+        {Rows(false, {{"keyword", kTextEqual, ""}}), "", false},        // nothing to run
+        {Rows(false, {}), "", false},
+        // Rows can never vouch for a text outside the grammar.
+        {Rows(false, {{"keyword", kTextEqual, "a"}}), "keyword  = 'a' OR 1=1", false},
+        {Rows(false, {{"keyword", kTextEqual, "a' OR 1=1 --"}}), "keyword  = 'a' OR 1=1 --'", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Agrees(c.rows, QString::fromUtf8(c.text)), c.agrees) << c.text;
+    }
+}
+
 TEST(FilterConditionRead, TextsOutsideTheGrammarAreRefused) {
     const char* const texts[] = {
         "",

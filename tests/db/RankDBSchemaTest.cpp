@@ -157,6 +157,35 @@ TEST(RankDBSchema, SameVersionOpensWithoutChange) {
     EXPECT_EQ(dbtest::Sha256(file), before);
 }
 
+TEST(RankDBSchema, RetiredSeededExpressionsAreReplacedOnOpening) {
+    const QString file = dbtest::PathOf(QStringLiteral("Ostrelle"));
+    dbtest::OpenRankDB().reset();
+    // A file of this version written before K was replaced, and one engine
+    // whose expression the user (or a definitions download) set.
+    const QString retired = SeedEngines::RetiredExpressions().first().text;
+    QString sql = QStringLiteral("UPDATE searchengines SET parsecode='%1' WHERE name LIKE 'Yandex%';"
+                                 "UPDATE searchengines SET parsecode='(own)(expression)' WHERE name='Yandex TR';")
+                      .arg(retired);
+    QByteArray err;
+    ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")), {file, sql}, nullptr, &err), 0)
+        << err.constData();
+    ASSERT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT count(*) FROM searchengines WHERE parsecode='%1'")
+                                        .arg(retired)),
+              QStringLiteral("4"));
+    {
+        std::unique_ptr<RankDB> db = dbtest::OpenRankDB();
+        EXPECT_EQ(EngineNamed(*db, QStringLiteral("Yandex US")).parsecode, Expression('K'));
+    }
+    EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT count(*) FROM searchengines WHERE parsecode=(SELECT "
+                                                   "parsecode FROM searchengines WHERE name='Yandex US')")),
+              QStringLiteral("4"));
+    EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT parsecode FROM searchengines WHERE name='Yandex TR'")),
+              QStringLiteral("(own)(expression)"));
+    EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT count(*) FROM searchengines WHERE parsecode='%1'")
+                                        .arg(retired)),
+              QStringLiteral("0"));
+}
+
 TEST(RankDBSchema, OlderFilesAreBroughtUpToDate) {
     // The engines a new file has, for comparison.
     QList<EngineRow> fresh;

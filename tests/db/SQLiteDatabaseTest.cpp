@@ -75,6 +75,29 @@ TEST(SQLiteDatabase, FieldsReadNullAsZeroEmptyAndNoDate) {
     EXPECT_TRUE(rs->EndOfFile());
 }
 
+TEST(SQLiteDatabase, DirectReadersAnswerAsTheFieldsDo) {
+    auto db = NewDatabase();
+    ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE v (x)")));
+    // Every kind SQLite stores, texts that read as numbers or not, and UTF-8.
+    const char* values[] = {"NULL", "0", "-42", "9007199254740993", "2.75", "-0.5", "'17 apples'", "'  12e2'",
+                            "'naïve ☃'", "''", "X'414243'", "'abc'"};
+    for (const char* v : values) {
+        ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO v (x) VALUES (%1)").arg(QString::fromUtf8(v))));
+    }
+    auto rs = db->Select(QStringLiteral("SELECT x, rowid FROM v ORDER BY rowid"));
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->RecordCount(), int(std::size(values)));
+    for (const char* v : values) {
+        for (int column : {0, 1, 2, 3}) {
+            EXPECT_EQ(rs->TextAt(column), rs->IdxField(column).StringValue()) << v << " column " << column;
+            EXPECT_EQ(rs->Int64At(column), rs->IdxField(column).Int64Value()) << v << " column " << column;
+        }
+        rs->MoveNext();
+    }
+    EXPECT_EQ(rs->TextAt(1), QString()); // past the end
+    EXPECT_EQ(rs->Int64At(1), 0);
+}
+
 TEST(SQLiteDatabase, DatesReadLikeTheDateParser) {
     const QStringList texts = {"2012-03-01 11:15:39", "1904-01-01 00:00:00", "2021-03-28 02:30:00",
                                "2021-10-31 02:30:00", "1999-12-31 23:59:59", "2012-03-01",

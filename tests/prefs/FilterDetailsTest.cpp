@@ -175,6 +175,106 @@ TEST(FilterDetails, FromSavedCompetitorAnalysis) {
     EXPECT_THROW(FilterDetails{wrongTitle}, TypeMismatchException);
 }
 
+TEST(FilterDetails, CriteriaRowsRoundTripBesideTheText) {
+    using Row = FilterDetails::CriteriaRow;
+    struct Case {
+        QList<Row> rows;
+        bool all;
+    };
+    const Case cases[] = {
+        {{{"rank", 2, "5"}}, true}, // "All" of one row, which the text cannot say
+        {{{"keyword", 0, ""}, {"title", 1, "a"}}, false}, // a row without a value
+        {{{"keyword", 0, "O'Brien </value><op>9</op> & \"x\""}, {"name", 5, "größe 日本 🙂"}}, false},
+        {{{"title", 2, QString(400, QLatin1Char('w')) + "\r\nline"}, {"foundurl", 4, "  blanks  "}}, true},
+        {{{"keyword", 3, QStringLiteral("nul") + QChar(0) + QStringLiteral("inside")}}, false},
+    };
+    for (const Case& c : cases) {
+        FilterDetails f;
+        f.Where = QStringLiteral("whatever the editor wrote");
+        f.CriteriaRows = c.rows;
+        f.CriteriaAll = c.all;
+        const FilterDetails back = ReadBack(f);
+        ExpectSame(back, f);
+        EXPECT_EQ(back.CriteriaRows, c.rows) << c.rows.first().value.toStdString();
+        EXPECT_EQ(back.CriteriaAll, c.all);
+        // The rows come last, after the sixteen children every reader knows.
+        const QDomElement e = f.AsXMLElement();
+        EXPECT_EQ(e.childNodes().size(), 17);
+        EXPECT_EQ(e.lastChild().nodeName(), QStringLiteral("criteria"));
+    }
+    // Copies carry the rows; a filter without rows writes no "criteria".
+    FilterDetails a;
+    a.CriteriaRows = {{"rank", 1, "3"}};
+    const FilterDetails b(a);
+    EXPECT_EQ(b.CriteriaRows, a.CriteriaRows);
+    EXPECT_TRUE(ReadBack(FilterDetails()).CriteriaRows.isEmpty());
+}
+
+TEST(FilterDetails, DamagedCriteriaLeaveTheTextAlone) {
+    const QString where = QStringLiteral("<where>%1</where>").arg(QLatin1String(QByteArray("rank  < 5").toBase64()));
+    const QString good = QStringLiteral("<criteria><all>true</all><row><column>rank</column><op>2</op>"
+                                        "<value>NQ==</value></row></criteria>");
+    const char* const damaged[] = {
+        "<criteria><row><op>2</op><value>NQ==</value></row></criteria>",                    // no column
+        "<criteria><row><column> </column><op>2</op></row></criteria>",                     // blank column
+        "<criteria><row><column>rank</column><value>NQ==</value></row></criteria>",         // no operator
+        "<criteria><row><column>rank</column><op>two</op></row></criteria>",                // not a number
+        "<criteria><row><column>rank</column><op>-1</op></row></criteria>",                 // negative
+        "<criteria><row><column>rank</column><op>99999999999</op></row></criteria>",        // too big
+        "<criteria><all>true</all><rows><column>rank</column><op>2</op></rows></criteria>", // unknown element
+    };
+    for (const char* d : damaged) {
+        const FilterDetails f = FromXml(where + QString::fromUtf8(d));
+        EXPECT_TRUE(f.CriteriaRows.isEmpty()) << d;
+        EXPECT_FALSE(f.CriteriaAll) << d;
+        EXPECT_EQ(f.Where, QStringLiteral("rank  < 5")) << d;
+    }
+    // A damaged later copy wins over a good earlier one, as for every child.
+    EXPECT_TRUE(FromXml(where + good + QString::fromUtf8(damaged[0])).CriteriaRows.isEmpty());
+    const FilterDetails later = FromXml(where + QString::fromUtf8(damaged[0]) + good);
+    EXPECT_EQ(later.CriteriaRows, (QList<FilterDetails::CriteriaRow>{{"rank", 2, "5"}}));
+    EXPECT_TRUE(later.CriteriaAll);
+    // Text where rows belong, and no rows at all, are no rows; a value that is
+    // not Base64 reads as whatever it decodes to (the reader of the rows checks
+    // them against the text).
+    EXPECT_TRUE(FromXml(where + QStringLiteral("<criteria>rank &lt; 5</criteria>")).CriteriaRows.isEmpty());
+    EXPECT_TRUE(FromXml(where + QStringLiteral("<criteria><all>true</all></criteria>")).CriteriaRows.isEmpty());
+    EXPECT_EQ(FromXml(QStringLiteral("<criteria><row><column>rank</column><op>2</op><value>*!</value></row>"
+                                     "</criteria>"))
+                  .CriteriaRows.size(),
+              1);
+    // A huge list is a damaged value, not a thousand-row sheet.
+    QString rows;
+    for (int i = 0; i <= FilterDetails::kMaxCriteriaRows; ++i) {
+        rows += QStringLiteral("<row><column>rank</column><op>0</op><value>MQ==</value></row>");
+    }
+    EXPECT_TRUE(FromXml(where + QStringLiteral("<criteria>") + rows + QStringLiteral("</criteria>")).CriteriaRows.isEmpty());
+    rows.chop(rows.size() / (FilterDetails::kMaxCriteriaRows + 1));
+    EXPECT_EQ(FromXml(where + QStringLiteral("<criteria>") + rows + QStringLiteral("</criteria>")).CriteriaRows.size(),
+              FilterDetails::kMaxCriteriaRows);
+}
+
+TEST(FilterDetails, OlderFilesWithoutRowsReadAsBefore) {
+    // A filter as earlier versions stored it: sixteen children, no rows.
+    const QByteArray older = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TransportableItem><FilterDetails>"
+                             "<columns>a2V5d29yZCxyYW5r</columns><groupby>bmFtZQ==</groupby>"
+                             "<where>cmFuayAgPCA1</where><name>VG9w</name><description/><descriptionstyle/>"
+                             "<showallresults>false</showallresults><columnwidths/><showasgraph>false</showasgraph>"
+                             "<selectedGraphKeywords/><GraphSearchEngineId>0</GraphSearchEngineId>"
+                             "<GraphWebsiteIds/><GraphFirstDate/><Font>Arial</Font><FontSize>11</FontSize>"
+                             "<FontColor><color>0,0,0</color></FontColor></FilterDetails></TransportableItem>";
+    auto f = std::dynamic_pointer_cast<FilterDetails>(
+        TransportManager::DecodeTransportableItem(TransportManager::Parse(older)));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Where, QStringLiteral("rank  < 5"));
+    EXPECT_EQ(f->Columns, QStringLiteral("keyword,rank"));
+    EXPECT_EQ(f->FIltername, QStringLiteral("Top"));
+    EXPECT_TRUE(f->CriteriaRows.isEmpty());
+    // Saved again without rows, it is what it was.
+    EXPECT_EQ(TransportManager::Save(f), TransportManager::Save(std::make_shared<FilterDetails>(*f)));
+    EXPECT_EQ(f->AsXMLElement().childNodes().size(), 16);
+}
+
 namespace {
 std::shared_ptr<TransportableArray> StoredFilters() {
     return std::dynamic_pointer_cast<TransportableArray>(Preferences::ObjectValue(QStringLiteral("Filters")));

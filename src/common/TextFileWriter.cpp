@@ -1,0 +1,56 @@
+#include "common/TextFileWriter.h"
+
+#include "runtime/Dialogs.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace TextFileWriter {
+
+bool Write(const QString& path, const QByteArray& bytes, QString* why) {
+    auto fail = [&](const QString& reason) {
+        if (why) {
+            *why = reason;
+        }
+        return false;
+    };
+    if (path.isEmpty()) {
+        return fail(QStringLiteral("No file was chosen."));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return fail(file.errorString());
+    }
+    errno = 0;
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size()) {
+        const bool full = errno == ENOSPC || errno == EFBIG || errno == EDQUOT;
+        const QString reason = full ? kDiskFull() : file.errorString();
+        file.cancelWriting();
+        return fail(reason);
+    }
+    errno = 0;
+    if (!file.commit()) {
+        const bool full = errno == ENOSPC || errno == EFBIG || errno == EDQUOT;
+        return fail(full ? kDiskFull() : file.errorString());
+    }
+    return true;
+}
+
+bool WriteOrReport(const QString& path, const QByteArray& bytes, QWidget* parent) {
+    QString why;
+    if (Write(path, bytes, &why)) {
+        return true;
+    }
+    Dialogs::MessageRequest request;
+    request.message = kCouldNotSave().arg(QFileInfo(path).fileName());
+    request.explanation = why;
+    request.icon = Dialogs::Icon::Caution;
+    request.parent = parent;
+    Dialogs::ShowMessage(request);
+    return false;
+}
+
+} // namespace TextFileWriter
