@@ -59,6 +59,7 @@ bool RankCheck::Start(const QList<qint64>& websites, const QList<qint64>& engine
     queue_.clear();
     keywordsSent_ = 0;
     reuseFailed_ = false;
+    storeFailed_ = false;
     fixedPausePending_ = false;
     betweenWebsites_ = false;
     // One moment for the whole check, as stored: whole seconds.
@@ -70,7 +71,21 @@ bool RankCheck::Start(const QList<qint64>& websites, const QList<qint64>& engine
     checkpointer_.Start(*db);
     running_ = true;
     websiteIndex_ = 0;
+    visits_.clear();
+    const quint64 run = ++runNumber_;
     Progress();
+    if (AnalyticsImport) {
+        importing_ = true;
+        AnalyticsImport(websites_, [this, run](const VisitsByWebsite& visits) {
+            if (!running_ || run != runNumber_ || !importing_) {
+                return;
+            }
+            importing_ = false;
+            visits_ = visits;
+            StartWebsite();
+        });
+        return true;
+    }
     StartWebsite();
     return true;
 }
@@ -102,7 +117,7 @@ void RankCheck::MakeSockets() {
     DropSockets();
     for (int i = 0; i < settings_.maxConnections; ++i) {
         auto* s = new SESocket(this);
-        s->SetTransferTimeout(SocketTimeoutMs);
+        s->SetTransferTimeout(SocketTimeoutMs > 0 ? SocketTimeoutMs : settings_.connectionTimeout * 1000);
         s->OnUpdateStatus = [this](const QString& line) { Log(line); };
         s->OnNextItem = [this] {
             ScheduleNext();
@@ -176,7 +191,9 @@ void RankCheck::QueueKeywords() {
         const std::optional<RankDB::AnsweredPairs> reused =
             db->CopyAnswersOfCheck(urlId_, keywords_.mid(nextKeyword_, end - nextKeyword_), engines_,
                                    websites_.mid(0, websiteIndex_), site_, checkDate_);
-        db->CommitDB();
+        if (!Commit()) {
+            return;
+        }
         if (reused) {
             answered = *reused;
         } else if (!reuseFailed_) {
@@ -326,7 +343,10 @@ void RankCheck::ParseItem(const QKeywordsPtr& item) {
             continue;
         }
         if (found && visitors < 0) {
-            visitors = db->GetTrafficForKeyword(item->keywordId);
+            const auto imported = visits_.constFind(item->urlId);
+            visitors = imported != visits_.constEnd()
+                           ? imported->FromSource(item->Keyword, AnalyticsFeeds::SourceOfEngine(engine.name))
+                           : db->GetTrafficForKeyword(item->keywordId);
         }
         if (!db->AddSearchResult(*item, results[i].url, results[i].title, position, checkDate_, found,
                                  found ? visitors : 0, previousDate_)) {
@@ -334,7 +354,9 @@ void RankCheck::ParseItem(const QKeywordsPtr& item) {
             Log(tr("Could not store the results for '%1' in %2").arg(item->Keyword, engine.name));
         }
     }
-    db->CommitDB();
+    if (!Commit()) {
+        return;
+    }
     if (firstOwn > 0 && !foundLogged_.contains({item->keywordId, item->seId})) {
         foundLogged_.insert({item->keywordId, item->seId});
         Log(tr("'%1' found in %2 at %3").arg(item->Keyword, engine.name).arg(firstOwn));
@@ -353,7 +375,7 @@ void RankCheck::ParseItem(const QKeywordsPtr& item) {
 }
 
 void RankCheck::CheckWebsiteFinished() {
-    if (!running_ || betweenWebsites_ || websiteIndex_ < 0 || websiteIndex_ >= websites_.size()) {
+    if (!running_ || importing_ || betweenWebsites_ || websiteIndex_ < 0 || websiteIndex_ >= websites_.size()) {
         return;
     }
     for (SESocket* s : sockets_) {
@@ -365,7 +387,9 @@ void RankCheck::CheckWebsiteFinished() {
         Parsers->isWorking || Parsers->IsRunning()) {
         return;
     }
-    DB()->CommitDB();
+    if (!Commit()) {
+        return;
+    }
     ++websiteIndex_;
     if (websiteIndex_ < websites_.size()) {
         betweenWebsites_ = true;
@@ -381,7 +405,7 @@ void RankCheck::CheckWebsiteFinished() {
 void RankCheck::FinishCheck() {
     running_ = false;
     DropSockets();
-    if (DB()) {
+    if (DB() && !storeFailed_) {
         DB()->CommitDB();
     }
     checkpointer_.Stop();
@@ -391,11 +415,38 @@ void RankCheck::FinishCheck() {
     }
 }
 
+bool RankCheck::Commit() {
+    if (storeFailed_) {
+        return false;
+    }
+    if (DB()->CommitDB()) {
+        return true;
+    }
+    // The user has been told why the database could not be written (a full
+    // disk, a lost volume). Every further page would fail the same way and
+    // tell him again, so the check ends here, once, from the event loop: this
+    // may run on the parse thread, which Stop ends.
+    storeFailed_ = true;
+    Log(tr("Stopped: the results could not be stored in the database."));
+    QTimer::singleShot(0, this, [this] {
+        if (!running_) {
+            return;
+        }
+        Stop();
+        if (OnFinished) {
+            OnFinished();
+        }
+    });
+    return false;
+}
+
 void RankCheck::Stop() {
     if (!running_) {
         return;
     }
     running_ = false;
+    importing_ = false;
+    ++runNumber_;
     TMRCheckDelay.stop();
     websiteTimer_.stop();
     betweenWebsites_ = false;
@@ -407,7 +458,10 @@ void RankCheck::Stop() {
     while (Parsers->NextQueue()) {
         // pages of the stopped check are dropped
     }
-    if (DB()) {
+    if (DB() && storeFailed_) {
+        // What was written after the failed commit cannot be written either.
+        DB()->RollBackDB();
+    } else if (DB()) {
         DB()->CommitDB();
     }
     checkpointer_.Stop();

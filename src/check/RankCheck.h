@@ -19,8 +19,10 @@
 // The owner (the rank-check window, a benchmark or a test) observes the run
 // through the On… handlers; they may be called from socket, timer and parser
 // callbacks and must not delete the run. OnFinished is raised once per run that
-// ends by itself (not after Stop).
+// ends by itself (not after Stop), including a run ended because its results
+// could not be written.
 
+#include "analytics/AnalyticsFeeds.h"
 #include "check/RankCheckPacing.h"
 #include "check/WalCheckpointer.h"
 #include "db/SiteMatch.h"
@@ -71,8 +73,9 @@ public:
     // timer was given during the last check.
     void SetRandom(RankCheckPacing::Random random) { random_ = std::move(random); }
     const QList<int>& Pauses() const { return pauses_; }
-    // How long a search socket waits for an answer that does not move.
-    int SocketTimeoutMs = 30000;
+    // How long a search socket waits for an answer that does not move; 0
+    // follows the settings ("Connection_Timeout", in seconds).
+    int SocketTimeoutMs = 0;
 
     // A line for the log.
     std::function<void(const QString& line)> OnLog;
@@ -82,6 +85,15 @@ public:
     std::function<void(const QString& websiteUrl)> OnWebsite;
     // The check has ended by itself.
     std::function<void()> OnFinished;
+    // The traffic import run before the first query (unset: none). It is given
+    // the websites and calls `done` once, with the visits it read by website,
+    // when it ended, failed or was cancelled; the first website starts then.
+    // Each found result stores the visits of its keyword from its engine's
+    // source. A `done` that comes after Stop is ignored.
+    using VisitsByWebsite = QHash<qint64, KeywordVisits>;
+    std::function<void(const QList<qint64>& websites, std::function<void(const VisitsByWebsite&)> done)>
+        AnalyticsImport;
+    bool IsImporting() const { return importing_; }
 
     // The pacing timer: single shot, a new random period each start.
     SETimer TMRCheckDelay;
@@ -113,9 +125,15 @@ private:
     void Parsers_Run();
     void ParseItem(const QKeywordsPtr& item);
     void PairDone(bool failed);
+    // Commits what the check stored; on a failure ends the check (once).
+    bool Commit();
     Engine& EngineFor(qint64 seId);
 
     bool running_ = false;
+    bool importing_ = false;
+    quint64 runNumber_ = 0; // counts the checks started, so a late import answer is dropped
+    VisitsByWebsite visits_;
+    bool storeFailed_ = false; // a commit failed: nothing more is stored
     WalCheckpointer checkpointer_;
     RankCheckPacing::Settings settings_;
     RankCheckPacing::Random random_;

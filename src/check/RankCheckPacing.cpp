@@ -35,6 +35,7 @@ Settings Read(double factor) {
         std::max(0, Preferences::IntegerValue(QStringLiteral("Random_Seconds_Connection_Delay"), 30));
     u.randomKeywordsDelay =
         std::max(0, Preferences::IntegerValue(QStringLiteral("Random_Keywords_Connection_Delay"), 100));
+    u.connectionTimeout = std::max(1, Preferences::IntegerValue(QStringLiteral("Connection_Timeout"), 5));
     return Scale(u, factor);
 }
 

@@ -23,6 +23,7 @@ struct Settings {
     double urlMinConnectionDelay = 60; // its lower bound (s)
     double randomSecondsDelay = 30;    // the fixed pause (s)
     double randomKeywordsDelay = 100;  // keywords between two fixed pauses
+    int connectionTimeout = 5;         // a search answer that does not move for this long fails (s; not scaled)
 };
 
 // The settings from the preferences, scaled by the factor.

@@ -1,5 +1,6 @@
 #include "check/WNDCheckRank.h"
 
+#include "analytics/gui/VisitsImport.h"
 #include "check/ResultPage.h"
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
@@ -61,6 +62,8 @@ WNDCheckRank::WNDCheckRank() {
         LBLStatus->setText(tr("Checking %1").arg(url));
     };
     Checker->OnFinished = [this] { Checker_Finished(); };
+    Visits = new VisitsImport(this);
+    Visits->OnLog = [this](const QString& line) { Log(line); };
     frameTimer_.setSingleShot(true);
     frameTimer_.setInterval(kFrameMs);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { ShowPending(); });
@@ -237,6 +240,7 @@ void WNDCheckRank::CloseWindow() {
         StopCheck();
     }
     Checker->Stop();
+    Visits->Stop();
     Preferences::SetIntegerValue(QStringLiteral("Check_Left"), Left());
     Preferences::SetIntegerValue(QStringLiteral("Check_Top"), Top());
     Preferences::SetIntegerValue(QStringLiteral("Check_Width"), Width());
@@ -454,6 +458,7 @@ void WNDCheckRank::CheckRankings() {
     PRGProgress->setTextVisible(true);
     isChecking = true;
     SetChoicesEnabled(false);
+    SetUpVisitsImport();
     if (!Checker->Start(websites, engines, settings_)) {
         isChecking = false;
         SetChoicesEnabled(true);
@@ -478,11 +483,25 @@ void WNDCheckRank::Checker_Finished() {
     });
 }
 
+void WNDCheckRank::SetUpVisitsImport() {
+    if (!Preferences::BooleanValue(QStringLiteral("CheckRank_GetGoogle_Analytics"), false)) {
+        Checker->AnalyticsImport = nullptr;
+        return;
+    }
+    Checker->AnalyticsImport = [this](const QList<qint64>& websites,
+                                      std::function<void(const RankCheck::VisitsByWebsite&)> done) {
+        LBLStatus->setText(tr("Getting visitor data from Google Analytics"));
+        Visits->OnFinished = [this, done = std::move(done)] { done(Visits->Visits()); };
+        Visits->Start(websites);
+    };
+}
+
 void WNDCheckRank::StopCheck() {
     if (!isChecking) {
         return;
     }
     isChecking = false;
+    Visits->Stop();
     Checker->Stop();
     LBLStatus->setText(tr("Stopped"));
     progressPending_ = true;

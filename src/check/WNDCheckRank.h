@@ -17,6 +17,7 @@
 #include <QTimer>
 
 class QComboBox;
+class VisitsImport;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -69,6 +70,8 @@ public:
     // The run the window drives; tests and benchmarks may set its socket
     // time-out and random source before a check.
     RankCheck* Checker = nullptr;
+    // The traffic import a check runs first while "CheckRank_GetGoogle_Analytics" is on.
+    VisitsImport* Visits = nullptr;
     // The log as shown (the latest thousand lines), with the lines not painted yet.
     QStringList LogLines() const;
     const RankCheckPacing::Settings& GetSettings() const { return settings_; }
@@ -88,6 +91,8 @@ private:
     // Shows the log lines and progress gathered since the last frame.
     void ShowPending();
     void Checker_Finished();
+    // Sets the check's import hook from the preference.
+    void SetUpVisitsImport();
 
     QPointer<QObject> ownerObject_;
     messenger* owner_ = nullptr;

@@ -1,4 +1,5 @@
 #include "FakeEngine.h"
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 
 #include "check/RankCheck.h"
@@ -20,6 +21,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QFile>
@@ -341,6 +343,22 @@ TEST_F(RankCheckFixture, FailuresAreCountedLoggedAndNeverStored) {
     EXPECT_TRUE(log.last().contains(QStringLiteral("12 failed")));
 }
 
+TEST_F(RankCheckFixture, ASearchAnswerThatStallsFailsAfterTheStoredTimeOut) {
+    // "Connection_Timeout" (seconds) steers the search sockets unless a caller
+    // set its own time-out; 30 s would pass the wait below by far.
+    Preferences::SetIntegerValue(QStringLiteral("Connection_Timeout"), 1);
+    EXPECT_EQ(RankCheckPacing::Read(2).connectionTimeout, 1) << "the time-out is not scaled by the speed";
+    RankCheck run;
+    int finished = 0;
+    run.OnFinished = [&] { ++finished; };
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(run.Start({beta}, {engineIds.value(QStringLiteral("silent"))}, RankCheckPacing::Read(1)));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return finished == 1; }, 15000));
+    EXPECT_EQ(run.GetTally().failed, run.GetTally().queries);
+    EXPECT_LT(clock.elapsed(), 12000);
+}
+
 TEST_F(RankCheckFixture, ASolvedCaptchaSendsTheSameQueryAgain) {
     Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
         if (kind.startsWith(QLatin1String("captcha"))) {
@@ -374,6 +392,30 @@ TEST_F(RankCheckFixture, StopEndsTheCheckWithWhatWasStoredCommitted) {
     EXPECT_EQ(receiver.done, 0);
     // The rows of the answered pages are on disk.
     EXPECT_NE(Sql(QStringLiteral("SELECT COUNT(*) FROM checks")), QStringLiteral("0"));
+}
+
+TEST_F(RankCheckFixture, ADiskThatFillsEndsTheCheckWithOneMessage) {
+    // The log holds nothing and may not grow: the first page's commit fails
+    // the way a full disk fails it.
+    std::unique_ptr<RecordSet> truncated = db()->SQLSelect(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    ASSERT_TRUE(truncated);
+    Dialogs::ClearMessageLog();
+    QStringList log;
+    {
+        qvtest::FileSizeLimit full(4096);
+        WNDCheckRank* w = Run({alpha, beta}, {QStringLiteral("engineA"), QStringLiteral("engineB")});
+        w->Checker->OnLog = [&](const QString& line) { log << line; };
+        ASSERT_TRUE(WaitDone()) << "the check ends by itself";
+        EXPECT_FALSE(w->isChecking);
+        EXPECT_LT(w->Checker->GetTally().done, w->Checker->GetTally().queries);
+        qvtest::Pump(300);
+    }
+    ASSERT_EQ(Dialogs::MessageLog().size(), 1) << "one message, not one per page";
+    EXPECT_EQ(Dialogs::MessageLog().first().message, cDBStrings::kWriteFailed());
+    EXPECT_TRUE(log.contains(QStringLiteral("Stopped: the results could not be stored in the database.")));
+    // Nothing half-written reaches the file, and the database takes writes again.
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks")), QStringLiteral("0"));
+    EXPECT_EQ(Dialogs::MessageLog().size(), 1);
 }
 
 TEST_F(RankCheckFixture, ClosingDuringACheckAsksFirst) {

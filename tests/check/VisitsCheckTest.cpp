@@ -1,0 +1,151 @@
+// A check with the traffic import on, against the fake engine and the traffic
+// service's stand-in.
+#include "FakeEngine.h"
+#include "TestSupport.h"
+#include "TrafficPeer.h"
+
+#include "analytics/gui/VisitsImport.h"
+#include "analytics/gui/WNDGAProgress.h"
+#include "analytics/gui/socketGoogleAPI.h"
+#include "check/RankCheck.h"
+#include "check/WNDCheckRank.h"
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "prefs/Preferences.h"
+#include "runtime/Dialogs.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DoneReceiver : messenger {
+    int done = 0;
+    bool SendMessage(const QString& message, const QVariant&) override {
+        if (messenger::Is(message, "rank-check-done")) {
+            ++done;
+        }
+        return false;
+    }
+};
+
+class VisitsCheckFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(peer.ok);
+        Preferences::ResetForTesting();
+        for (const char* key : {"Connection_Delay", "URL_Connection_Delay", "URL_Min_Connection_Delay",
+                                "Random_Seconds_Connection_Delay"}) {
+            Preferences::SetIntegerValue(QString::fromLatin1(key), 0);
+        }
+        Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 20);
+        Preferences::SetIntegerValue(QStringLiteral("Store_Results"), 1);
+        Preferences::SetBooleanValue(QStringLiteral("CheckRank_GetGoogle_Analytics"), true);
+        Preferences::SetBinaryValue(QStringLiteral("ga_idu"), QByteArray("owner@example.test"));
+        Preferences::SetBinaryValue(QStringLiteral("ga_idp"), QByteArray("s3cret"));
+        DBGlobals::SetColumns();
+        DBGlobals::SetMyDB(std::make_unique<RankDB>());
+        folder = QDir(qvtest::Home()).filePath(QStringLiteral("data"));
+        QDir().mkpath(folder);
+        db()->NewDB(QStringLiteral("Ostrelle"), folder);
+        for (const QString& name : {QStringLiteral("engineA"), QStringLiteral("engineB")}) {
+            ASSERT_TRUE(db()->SQLExecute(
+                QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
+                {name + QStringLiteral(" Test"), engine.Template(name), QStringLiteral("Test"), FakeEngine::Expression()}));
+            engineIds << db()->GetSearchEngineIDForName(name + QStringLiteral(" Test"));
+        }
+        for (int i = 0; i < 50; ++i) {
+            db()->SQLExecute(QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
+                             {QStringLiteral("Filler %1").arg(i), engine.Template(QStringLiteral("filler")),
+                              QStringLiteral("Zz"), FakeEngine::Expression()});
+        }
+        alpha = db()->AddURL(QStringLiteral("http://www.alpha.test"));
+        for (const QString& k : {QStringLiteral("red shoes"), QStringLiteral("green socks")}) {
+            db()->AddKeywordForURL(k, alpha);
+        }
+        db()->SetgaTableIdForURLId(alpha, QStringLiteral("ga:1002"));
+        db()->CommitDB();
+        engine.positions[QStringLiteral("engineA")] = {{QStringLiteral("red shoes"), 3},
+                                                       {QStringLiteral("green socks"), 2}};
+        engine.positions[QStringLiteral("engineB")] = {{QStringLiteral("red shoes"), 4},
+                                                       {QStringLiteral("green socks"), 1}};
+    }
+    void TearDown() override {
+        if (WNDCheckRank::Exists()) {
+            WNDCheckRank::Get()->isChecking = false;
+            WNDCheckRank::Get()->CloseWindowNow();
+        }
+        qvtest::Pump(5);
+        DBGlobals::SetMyDB(nullptr);
+        Preferences::ResetForTesting();
+    }
+    RankDB* db() { return DBGlobals::MyDB(); }
+    QString Sql(const QString& sql) {
+        db()->CommitDB();
+        return qvtest::SqliteQuery(QDir(folder).filePath(QStringLiteral("Ostrelle")), sql);
+    }
+    WNDCheckRank* Run() {
+        WNDCheckRank* w = WNDCheckRank::Get();
+        w->Checker->SocketTimeoutMs = 1500;
+        w->Visits->Socket()->TimeOutMs = 20000;
+        w->ShowMe(&receiver, alpha);
+        w->SetWebsiteTicked(alpha, true);
+        w->SelectAllEngines(false);
+        for (qint64 id : engineIds) {
+            w->SetEngineTicked(id, true);
+        }
+        w->CheckRankings();
+        return w;
+    }
+    QString FoundVisits() {
+        return Sql(QStringLiteral("SELECT k.keyword||'|'||s.name||'|'||c.rank||'|'||IFNULL(c.localSETraffic,'-') FROM "
+                                  "checks c JOIN keywords k ON c.keywordId=k.id JOIN searchengines s ON c.seId=s.id "
+                                  "WHERE c.found=1 ORDER BY k.keyword,s.name"));
+    }
+
+    TrafficPeer peer;
+    FakeEngine engine;
+    DoneReceiver receiver;
+    QString folder;
+    QList<qint64> engineIds;
+    qint64 alpha = 0;
+};
+
+} // namespace
+
+TEST_F(VisitsCheckFixture, TheCheckWaitsForTheImportAndStoresEachEnginesOwnVisits) {
+    peer.UseMode(QStringLiteral("feedstall")); // held until the test lets it go
+    WNDCheckRank* w = Run();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return peer.Records().size() >= 2; }, 8000));
+    qvtest::Pump(300);
+    EXPECT_TRUE(w->Checker->IsImporting());
+    EXPECT_TRUE(engine.requests.isEmpty()) << "a query went out before the import ended";
+
+    // The same check again, with a peer that answers.
+    w->StopCheck();
+    peer.UseMode(QStringLiteral("ok"));
+    w->CheckRankings();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done == 1; }, 20000)) << w->LogLines().join('\n').toStdString();
+    // The keyword's count is every source's; each found row has its engine's.
+    EXPECT_EQ(Sql(QStringLiteral("SELECT keyword||'|'||traffic FROM keywords WHERE urlId=%1 ORDER BY id").arg(alpha)),
+              QStringLiteral("red shoes|40\ngreen socks|9"));
+    EXPECT_EQ(FoundVisits(), QStringLiteral("green socks|engineA Test|2|0\n"
+                                            "green socks|engineB Test|1|9\n"
+                                            "red shoes|engineA Test|3|0\n"
+                                            "red shoes|engineB Test|4|0"));
+    EXPECT_EQ(w->LogLines().filter(QStringLiteral("Visits of 2 keyword(s) of http://www.alpha.test imported")).size(), 1);
+}
+
+TEST_F(VisitsCheckFixture, CancelMidImportLetsTheCheckGoOn) {
+    peer.UseMode(QStringLiteral("feedstall"));
+    WNDCheckRank* w = Run();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return peer.Records().size() >= 2; }, 8000));
+    ASSERT_NE(w->Visits->Socket()->ProgressWindow(), nullptr);
+    w->Visits->Socket()->ProgressWindow()->btnCancel()->click();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done == 1; }, 20000));
+    EXPECT_EQ(w->LogLines().filter(QStringLiteral("The Google Analytics import was cancelled.")).size(), 1);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE found=1")), QStringLiteral("4"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT SUM(IFNULL(traffic,0)) FROM keywords WHERE urlId=%1").arg(alpha)), QStringLiteral("0"));
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
+}
