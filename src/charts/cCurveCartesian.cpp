@@ -79,6 +79,14 @@ void cCurve::DrawCartesian(Graphics& g) {
             g.SetForeColor(goForeColor);
             g.SetPenWidth(JoinLineWidth);
             g.SetPenHeight(JoinLineWidth);
+            // Segments that meet end to start go to the context as one
+            // polyline: the same pixels as a line each, at a fraction of the
+            // cost for a long series.
+            QVector<QPoint> run;
+            auto flushRun = [&] {
+                g.DrawPolyline(run);
+                run.clear();
+            };
             for (int i = 2; i <= n; ++i) {
                 const cNodePtr& a = Node[size_t(i - 1)];
                 const cNodePtr& b = Node[size_t(i)];
@@ -93,14 +101,19 @@ void cCurve::DrawCartesian(Graphics& g) {
                 if (x1 == x2 && (x1 == rl || x1 == double(rl) + rw)) {
                     continue;
                 }
-                const int ax = toPixel(x1 - h), ay = toPixel(y1 - h), bx = toPixel(x2 - h), by = toPixel(y2 - h);
-                if (LinePattern.isEmpty()) {
-                    g.DrawLine(ax, ay, bx, by);
+                const QPoint from(toPixel(x1 - h), toPixel(y1 - h));
+                const QPoint to(toPixel(x2 - h), toPixel(y2 - h));
+                if (!LinePattern.isEmpty()) {
+                    DotLine::DotLine(&g, from.x(), from.y(), to.x(), to.y(), LinePattern);
+                } else if (!run.isEmpty() && run.constLast() == from) {
+                    run.append(to);
                 } else {
-                    DotLine::DotLine(&g, ax, ay, bx, by, LinePattern);
+                    flushRun();
+                    run = {from, to};
                 }
                 Thread::Yield();
             }
+            flushRun();
         }
 
         auto inRegion = [&](const cNode& node) {
@@ -108,6 +121,9 @@ void cCurve::DrawCartesian(Graphics& g) {
                    qint64(node.Top) <= qint64(rt) + rh;
         };
         const int bottom = rt + rh;
+        // Plain marks go down in runs; anything else drawn in between waits
+        // for the marks before it.
+        cNodeMarks marks(g);
         for (int i = 1; i <= n; ++i) {
             const cNodePtr& nodePtr = Node[size_t(i)];
             if (!nodePtr) {
@@ -134,18 +150,21 @@ void cCurve::DrawCartesian(Graphics& g) {
                     throw NilObjectException(QStringLiteral("empty node slot"));
                 }
                 if (inRegion(*next)) {
+                    marks.Flush();
                     g.SetForeColor(goForeColor);
                     const int r = std::max(node.Left + 1, next->Left);
                     g.FillPolygon({QPoint(node.Left, node.Top - 1), QPoint(r, next->Top - 1), QPoint(r, bottom),
                                    QPoint(node.Left, bottom)});
                 }
             }
-            node.goDraw(&g);
+            marks.Draw(node);
             if (ShowNodeLabels) {
+                marks.Flush();
                 g.DrawString(Charts::Str(node.XValue) + QLatin1Char(',') + Charts::Str(node.YValue),
                              toPixel(node.Left + node.TextSize / 2.0), toPixel(node.Top + node.TextSize / 2.0));
             }
             if (node.ShowErrorBars) {
+                marks.Flush();
                 const int c = node.ErrorBarCapWidth < 0 ? node.Width / 2 : node.ErrorBarCapWidth;
                 g.SetForeColor(node.goForeColor);
                 const int L = node.Left;
@@ -174,6 +193,7 @@ void cCurve::DrawCartesian(Graphics& g) {
             }
             Thread::Yield();
         }
+        marks.Flush();
 
         g.SetPenWidth(1);
         g.SetPenHeight(1);

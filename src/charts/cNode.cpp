@@ -2,6 +2,8 @@
 
 #include "charts/RotateModules.h"
 
+#include <QScopeGuard>
+
 using Charts::toPixel;
 
 void cNode::ResetMarks() {
@@ -105,6 +107,26 @@ PicturePtr OvalStamp(int width, int height, Charts::Color colour, bool outline, 
     return stamp;
 }
 
+// Shape names compare without case. Most are plain ASCII and are checked
+// here without the general comparison's cost (a chart asks once per node on
+// every paint); others go through it.
+bool IsShape(const QString& shape, QLatin1String name) {
+    if (shape.size() != name.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < shape.size(); ++i) {
+        const char16_t c = shape.at(i).unicode();
+        if (c >= 0x80) {
+            return shape.compare(name, Qt::CaseInsensitive) == 0;
+        }
+        const char16_t lower = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        if (lower != char16_t(name.at(i).unicode())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void DrawOvalMark(Graphics& g, int x, int y, int width, int height, bool outline) {
     if (width <= 0 || height <= 0) {
         return;
@@ -126,8 +148,8 @@ void cNode::Draw(Graphics& g) {
         g.SetForeColor(goForeColor);
         const int x0 = toPixel(Left - Width / 2.0);
         const int y0 = toPixel(Top - Height / 2.0);
-        const bool circle = Shape.compare(QLatin1String("circle"), Qt::CaseInsensitive) == 0;
-        const bool square = !circle && Shape.compare(QLatin1String("square"), Qt::CaseInsensitive) == 0;
+        const bool circle = IsShape(Shape, QLatin1String("circle"));
+        const bool square = !circle && IsShape(Shape, QLatin1String("square"));
         if (NodePict) {
             NodePict->SetTransparent(Transparent ? 1 : 0);
             g.DrawPicture(NodePict, x0, y0);
@@ -156,6 +178,61 @@ void cNode::Draw(Graphics& g) {
         throw;
     } catch (...) {
         ChartErrors::Report(QStringLiteral("Error. ObjectException in cNode draw"));
+    }
+}
+
+cNodeMarks::cNodeMarks(Graphics& g) : g_(g) {}
+
+cNodeMarks::~cNodeMarks() {
+    try {
+        Flush();
+    } catch (...) {
+        // Only a context whose picture is gone fails here; the failure that
+        // ended the draw early is the one reported.
+    }
+}
+
+bool cNodeMarks::IsCircle(const QString& shape) {
+    // The cache holds on to the last shape text: while it does, text at the
+    // same address and of the same size is that very text (shared text is
+    // never changed in place).
+    if (shape.constData() != shape_.constData() || shape.size() != shape_.size()) {
+        shape_ = shape;
+        circle_ = IsShape(shape, QLatin1String("circle"));
+    }
+    return circle_;
+}
+
+void cNodeMarks::Draw(cNode& node) {
+    // goDraw draws nothing but the oval stamp for such a node, and sets
+    // back everything it changes in the context.
+    const bool plain = node.Visible && !node.HasBackgroundColor && !node.BackGroundPicture && !node.DebugMode &&
+                       !node.DrawOutline && !node.Highlight && !node.NodePict && !node.thePolygon && node.Width > 0 &&
+                       node.Height > 0 && g_.TextSize() == Charts::toPixel(g_.TextSize()) && IsCircle(node.Shape);
+    if (plain) {
+        const StampKey key{node.Width, node.Height, g_.PenWidth(), g_.PenHeight(), node.goForeColor & 0xFFFFFF,
+                           node.Transparent};
+        if (!stamp_ || !(key == key_)) {
+            Flush();
+            stamp_ = OvalStamp(key.width, key.height, key.colour, key.outline, key.penWidth, key.penHeight);
+            key_ = key;
+        }
+        if (stamp_) {
+            at_.emplace_back(toPixel(node.Left - node.Width / 2.0), toPixel(node.Top - node.Height / 2.0));
+            return;
+        }
+    }
+    Flush();
+    node.goDraw(&g_);
+}
+
+void cNodeMarks::Flush() {
+    const auto done = qScopeGuard([this] {
+        at_.clear();
+        stamp_.reset();
+    });
+    if (!at_.empty()) {
+        g_.DrawPictureAt(stamp_, at_);
     }
 }
 

@@ -74,3 +74,35 @@ private:
     // No error bars, no highlight, no pie share.
     void ResetMarks();
 };
+
+// Draws nodes as goDraw does, in their order, putting runs of plain marks
+// (a circle of one size and colour and nothing else) down with one call.
+// Whatever else the caller draws into the context between nodes comes after
+// Flush; marks still held when it goes (a draw cut short by a failure) are
+// put down then. Nodes must not change while it is in use.
+class cNodeMarks {
+public:
+    explicit cNodeMarks(Graphics& g);
+    ~cNodeMarks();
+    cNodeMarks(const cNodeMarks&) = delete;
+    cNodeMarks& operator=(const cNodeMarks&) = delete;
+
+    void Draw(cNode& node);
+    void Flush();
+
+private:
+    struct StampKey {
+        int width = 0, height = 0, penWidth = 0, penHeight = 0;
+        Charts::Color colour = 0;
+        bool outline = false;
+        bool operator==(const StampKey&) const = default;
+    };
+    bool IsCircle(const QString& shape);
+
+    Graphics& g_;
+    PicturePtr stamp_; // of the marks held, drawn at key_
+    StampKey key_;
+    std::vector<QPoint> at_;
+    QString shape_;
+    bool circle_ = false;
+};

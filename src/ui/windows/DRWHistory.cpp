@@ -1,0 +1,361 @@
+#include "ui/windows/DRWHistory.h"
+
+#include "common/Localization.h"
+#include "common/LocalizedStrings.h"
+#include "common/MGlobals.h"
+#include "common/Resources.h"
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "prefs/Preferences.h"
+#include "runtime/FontTable.h"
+#include "ui/controls/FWListbox.h"
+#include "ui/controls/FWPushbutton.h"
+#include "ui/controls/WindowTransition.h"
+#include "ui/controls/cScroller.h"
+#include "ui/controls/canvasbutton.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace {
+
+QV_LOCALIZED(kCantRemoveDuringCheck, "DRWHistory",
+             "A search can not be removed while the rankings are being checked.\r\rRemove it once the check has "
+             "finished.")
+
+QPointer<DRWHistory>& Single() {
+    static QPointer<DRWHistory> history;
+    return history;
+}
+
+constexpr int kNoValue = -10000;
+// The panel page control sits 23 pixels left of the window's edge and 18
+// below its top; controls are placed in window coordinates.
+constexpr int kRowHeightDates = 28;
+constexpr int kRowHeightDetails = 24;
+
+FWListbox* MakeList(QWidget* parent, int columns, int rowHeight) {
+    auto* list = new FWListbox(parent);
+    list->SetColumnCount(columns);
+    list->SetHasHeading(false);
+    list->SetScrollBarVertical(false);
+    list->SetScrollBarHorizontal(false);
+    list->SetDefaultRowHeight(rowHeight);
+    list->SetTextFont(QStringLiteral("System"));
+    return list;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(FontTable::MakeFont(QStringLiteral("SmallSystem"), 0));
+    return label;
+}
+
+} // namespace
+
+std::function<qint64()>& DRWHistory::SelectedWebsite() {
+    static std::function<qint64()> hook;
+    return hook;
+}
+
+std::function<void()>& DRWHistory::OnDateChosen() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+DRWHistory* DRWHistory::Get() {
+    QPointer<DRWHistory>& p = Single();
+    if (!p || p->IsClosing()) {
+        p = new DRWHistory();
+        p->ShowWindow();
+    }
+    return p.data();
+}
+
+bool DRWHistory::Exists() {
+    return Single() && !Single()->IsClosing();
+}
+
+DRWHistory* DRWHistory::Peek() {
+    return Exists() ? Single().data() : nullptr;
+}
+
+DRWHistory::DRWHistory() {
+    SetTitle(QStringLiteral("Rank Check History"));
+    Frame = FrameFloating;
+    ZoomIcon = false;
+    MinimizeButton = false;
+    SetSize(kWidth, kHeight);
+    MinWidth = MaxWidth = kWidth;
+    MinHeight = MaxHeight = kHeight;
+    ApplySizeLimits();
+    QWidget* c = Content();
+
+    LSTHistory = MakeList(c, 2, kRowHeightDates);
+    LSTHistory->SetColumnWidths(QStringLiteral("20"));
+    Place(LSTHistory, -1, 20, 280, 263);
+    cScrollHistory = new cScroller(c);
+    cScrollHistory->WidgetHeight = 40;
+    Place(cScrollHistory, 278, 20, 21, 263);
+    datePage_ << LSTHistory << cScrollHistory;
+
+    StaticText1 = MakeLabel(c, QStringLiteral("Search Engines"));
+    Place(StaticText1, 8, 26, 100, 20);
+    FWLEngines = MakeList(c, 1, kRowHeightDetails);
+    Place(FWLEngines, 8, 47, 261, 100);
+    cScrollSE = new cScroller(c);
+    cScrollSE->WidgetHeight = 40;
+    Place(cScrollSE, 268, 47, 21, 100);
+    StaticText2 = MakeLabel(c, QStringLiteral("Keywords"));
+    Place(StaticText2, 8, 157, 100, 20);
+    FWKeywords = MakeList(c, 1, kRowHeightDetails);
+    Place(FWKeywords, 8, 178, 261, 105);
+    cScrollKey = new cScroller(c);
+    cScrollKey->WidgetHeight = 40;
+    Place(cScrollKey, 268, 178, 21, 105);
+    detailsPage_ << StaticText1 << FWLEngines << cScrollSE << StaticText2 << FWKeywords << cScrollKey;
+
+    CNVCloseWindow = new canvasbutton(c);
+    CNVCloseWindow->SetStandbyPicture(Resources::GetPNGPicture(QStringLiteral("close.png")));
+    CNVCloseWindow->SetPressedPicture(Resources::GetTiffPicture(QStringLiteral("closebutton.tiff")));
+    Place(CNVCloseWindow, 3, 3, 16, 16);
+    CNVCloseWindow->OnAction = [this] { CloseWindowNow(); };
+
+    FWPRemove = new FWPushbutton(c);
+    FWPRemove->TextFont = QStringLiteral("SmallSystem");
+    Place(FWPRemove, 20, 293, 116, 22);
+    FWPRemove->SetCaption(QStringLiteral("Remove Search"));
+    FWPRemove->OnAction = [this] { FWPRemove_Action(); };
+    FWPDetails = new FWPushbutton(c);
+    FWPDetails->TextFont = QStringLiteral("SmallSystem");
+    Place(FWPDetails, 190, 293, 89, 22);
+    FWPDetails->SetCaption(QStringLiteral("Details"));
+    FWPDetails->OnAction = [this] { FWPDetails_Action(); };
+
+    wTrans = new WindowTransition(c);
+    wTrans->setVisible(false);
+    wTrans->OnChangeApearance = [this] { wTrans_ChangeApearance(); };
+
+    LSTHistory->OnChange = [this] { LSTHistory_Change(); };
+    for (FWListbox* list : {LSTHistory, FWLEngines, FWKeywords}) {
+        list->AddMenuHandler(QStringLiteral("EditSelectAll"), [list] { return list->EditSelectAllAction(); });
+        list->installEventFilter(this);
+        for (QObject* child : list->children()) {
+            if (child->isWidgetType()) {
+                child->installEventFilter(this);
+            }
+        }
+    }
+    AddMenuHandler(QStringLiteral("FileClose"), [this] { return FileClose_Action(); });
+    ShowPage(0);
+}
+
+void DRWHistory::Open() {
+    // The date list opens first: filled, its newest date chosen without
+    // telling the main window, and the details of that date ready.
+    ShowHistory();
+    if (LSTHistory->ListCount() > 0) {
+        LSTHistory->DontFireChange = true;
+        LSTHistory->SetListIndex(0);
+        getSearchDetails();
+        LSTHistory->DontFireChange = false;
+    }
+    MGlobals::HistoryWindowOpened = true;
+    const int left = Preferences::IntegerValue(QStringLiteral("History_left"), kNoValue);
+    const int top = Preferences::IntegerValue(QStringLiteral("History_top"), kNoValue);
+    if (left != kNoValue) {
+        // A stored place that lies off every screen (another monitor, a
+        // damaged setting) is brought back inside the available area.
+        QScreen* screen = QGuiApplication::screenAt(QPoint(left, top));
+        if (!screen) {
+            screen = QGuiApplication::primaryScreen();
+        }
+        int x = left;
+        int y = top;
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            x = std::clamp(left, area.left(), std::max(area.left(), area.right() + 1 - Width()));
+            y = std::clamp(top, area.top(), std::max(area.top(), area.bottom() + 1 - Height()));
+        }
+        SetPosition(x, y);
+    }
+    LSTHistory->setFocus();
+}
+
+void DRWHistory::CloseWindow() {
+    Preferences::SetIntegerValue(QStringLiteral("History_left"), Left());
+    Preferences::SetIntegerValue(QStringLiteral("History_top"), Top());
+    MGlobals::HistoryWindowOpened = false;
+}
+
+void DRWHistory::Activate() {
+    FWPDetails->SetCaption(FWPDetails->Caption());
+    FWPRemove->SetCaption(FWPRemove->Caption());
+    update();
+}
+
+void DRWHistory::ShowHistory() {
+    LSTHistory->DeleteAllRows();
+    const qint64 id = SelectedWebsite() ? SelectedWebsite()() : -1;
+    RankDB* db = DBGlobals::MyDB();
+    const std::optional<QList<Date>> dates =
+        db && id >= 0 ? db->GetAllDates(id) : std::optional<QList<Date>>(QList<Date>());
+    if (dates) {
+        for (const Date& d : *dates) {
+            LSTHistory->AddRow(QString(), d.LongDate() + QLatin1Char(' ') + d.ShortTime());
+            LSTHistory->SetCellTag(LSTHistory->LastIndex(), 0, d.SQLDateTime());
+        }
+    }
+    LSTHistory->SetScrollBarVertical(false);
+    if (LSTHistory->ListCount() == 0) {
+        SetButtonsEnabled(false);
+    }
+    cScrollHistory->SetRowHeight(LSTHistory->GetRowHeight());
+    cScrollHistory->BindListbox(LSTHistory);
+}
+
+QString DRWHistory::SelectedDate() const {
+    const int row = LSTHistory->ListIndex();
+    return row < 0 ? QString() : LSTHistory->CellTag(row, 0).toString();
+}
+
+void DRWHistory::getSearchDetails() {
+    const QString date = SelectedDate();
+    if (date.isEmpty()) {
+        return;
+    }
+    FWLEngines->DeleteAllRows();
+    FWKeywords->DeleteAllRows();
+    const qint64 id = SelectedWebsite() ? SelectedWebsite()() : -1;
+    if (RankDB* db = DBGlobals::MyDB()) {
+        if (const std::optional<QStringList> engines = db->GetSearchEnginesForDate(date, id)) {
+            FWLEngines->AddArray(*engines, false);
+        }
+        if (const std::optional<QStringList> keywords = db->GetKeywordsForDate(date, id)) {
+            FWKeywords->AddArray(*keywords, false);
+        }
+    }
+    cScrollSE->BindListbox(FWLEngines);
+    cScrollKey->BindListbox(FWKeywords);
+}
+
+void DRWHistory::LSTHistory_Change() {
+    if (OnDateChosen()) {
+        OnDateChosen()();
+    }
+    SetButtonsEnabled(LSTHistory->ListIndex() >= 0);
+    PlaceThumb();
+}
+
+void DRWHistory::SetButtonsEnabled(bool on) {
+    FWPDetails->SetEnabledState(on);
+    FWPRemove->SetEnabledState(on);
+}
+
+void DRWHistory::PlaceThumb() {
+    // The chosen row is scrolled into view, and the thumb stands where the
+    // list's first visible row puts it.
+    const int row = LSTHistory->ListIndex();
+    const int rowHeight = std::max(1, LSTHistory->GetRowHeight());
+    const int fit = std::max(1, LSTHistory->height() / rowHeight);
+    int first = LSTHistory->ScrollPosition();
+    if (row >= 0 && row < first) {
+        first = row;
+    } else if (row >= first + fit) {
+        first = row - fit + 1;
+    }
+    if (first != LSTHistory->ScrollPosition()) {
+        LSTHistory->SetScrollPosition(first);
+    }
+    if (cScrollHistory->WidgetHeight >= 0) {
+        const double perRow = double(cScrollHistory->height() - 12) / std::max(cScrollHistory->Maximum(), 1);
+        cScrollHistory->SetWidgetTop(4 + int(first * perRow));
+    }
+    cScrollHistory->update();
+}
+
+void DRWHistory::ShowPage(int page) {
+    page_ = page;
+    for (QWidget* w : datePage_) {
+        w->setVisible(page == 0 && !(w == cScrollHistory && cScrollHistory->WidgetHeight < 0));
+    }
+    for (QWidget* w : detailsPage_) {
+        w->setVisible(page == 1 && !((w == cScrollSE && cScrollSE->WidgetHeight < 0) ||
+                                     (w == cScrollKey && cScrollKey->WidgetHeight < 0)));
+    }
+}
+
+void DRWHistory::FWPDetails_Action() {
+    if (page_ == 0) {
+        getSearchDetails();
+        wTrans->TransitionWindow(this, 0.5, WindowTransition::kTransitionFlip, WindowTransition::kOptionLeft);
+        FWLEngines->setFocus();
+    } else {
+        wTrans->TransitionWindow(this, 0.5, WindowTransition::kTransitionFlip, WindowTransition::kOptionRight);
+        LSTHistory->setFocus();
+    }
+}
+
+void DRWHistory::wTrans_ChangeApearance() {
+    if (page_ == 1) {
+        ShowPage(0);
+        FWPDetails->SetCaption(QStringLiteral("Details"));
+        FWPRemove->setVisible(true);
+    } else {
+        FWPDetails->SetCaption(QStringLiteral("List"));
+        FWPRemove->setVisible(false);
+        ShowPage(1);
+    }
+}
+
+void DRWHistory::FWPRemove_Action() {
+    const int row = LSTHistory->ListIndex();
+    if (row < 0) {
+        return;
+    }
+    if (MGlobals::IsCheckingRanking) {
+        // The check writes rows of its own date as it goes; removing one
+        // meanwhile could lose them, so the removal waits for the check.
+        QApplication::beep();
+        MGlobals::ShowNotice(kCantRemoveDuringCheck(), this);
+        return;
+    }
+    if (MGlobals::MsgBox(mLocalization::kConfirmDeleteSearchDate(), 20, this) != 6) {
+        return;
+    }
+    const QString date = LSTHistory->CellTag(row, 0).toString();
+    const qint64 id = SelectedWebsite() ? SelectedWebsite()() : -1;
+    RankDB* db = DBGlobals::MyDB();
+    if (!db || !db->RemoveAllForDate(date, id)) {
+        return;
+    }
+    LSTHistory->RemoveSingleRow(row);
+    cScrollHistory->ListRowsChanged();
+}
+
+bool DRWHistory::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        QWidget* w = qobject_cast<QWidget*>(watched);
+        cScroller* scroller = nullptr;
+        for (auto [list, bar] : {std::pair{LSTHistory, cScrollHistory}, std::pair{FWLEngines, cScrollSE},
+                                 std::pair{FWKeywords, cScrollKey}}) {
+            if (w && (w == list || list->isAncestorOf(w))) {
+                scroller = bar;
+            }
+        }
+        if (scroller) {
+            const int delta = -static_cast<QWheelEvent*>(event)->angleDelta().y() / 12;
+            if (delta != 0) {
+                scroller->DoMouseWheel(delta);
+            }
+            return true;
+        }
+    }
+    return WNDOSXFloatingWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The history panel "Rank Check History": a small dark floating panel that
+// lists the dates of the stored checks of the website chosen in the main
+// window, newest first. The chosen row is the check whose results the main
+// window shows; a second page lists the engines and keywords of that check,
+// and "Remove Search" deletes every stored row of the check after asking.
+//
+// One at a time (Get creates and shows it). The main window, which sits above
+// this area, hands the panel the chosen website through SelectedWebsite and is
+// told of a newly chosen date through OnDateChosen; it reads the date back
+// with SelectedDate. MGlobals::HistoryWindowOpened is true exactly while the
+// panel is open. Its position is kept under "History_left" and "History_top"
+// and restored inside the available screen.
+//
+// A check is never removed while a rank check runs; the removal undoes only
+// its own work when the database refuses it. Main thread only.
+
+#include "platform/WNDOSXFloatingWindow.h"
+
+#include <QList>
+#include <functional>
+
+class FWListbox;
+class FWPushbutton;
+class QLabel;
+class WindowTransition;
+class canvasbutton;
+class cScroller;
+
+class DRWHistory : public WNDOSXFloatingWindow {
+    Q_OBJECT
+public:
+    // The open panel, or a new one, opened and shown.
+    static DRWHistory* Get();
+    static bool Exists();
+    static DRWHistory* Peek();
+
+    // Set by the main window: the id of the website it has selected (-1 for
+    // none), and what it does when the user chooses a date (shows that check).
+    static std::function<qint64()>& SelectedWebsite();
+    static std::function<void()>& OnDateChosen();
+
+    // Refills the date list for the main window's website; selects nothing.
+    void ShowHistory();
+    // Fills the details page for the chosen date (nothing without one).
+    void getSearchDetails();
+    // The chosen check's date as stored ("2012-03-01 11:15:39"), "" for none.
+    QString SelectedDate() const;
+
+    // The button handlers (also reached by tests).
+    void FWPRemove_Action();
+    void FWPDetails_Action();
+
+    // 0: the date page, 1: the details page.
+    int PageValue() const { return page_; }
+
+    FWListbox* LSTHistory = nullptr;
+    cScroller* cScrollHistory = nullptr;
+    QLabel* StaticText1 = nullptr;
+    FWListbox* FWLEngines = nullptr;
+    cScroller* cScrollSE = nullptr;
+    QLabel* StaticText2 = nullptr;
+    FWListbox* FWKeywords = nullptr;
+    cScroller* cScrollKey = nullptr;
+    canvasbutton* CNVCloseWindow = nullptr;
+    FWPushbutton* FWPRemove = nullptr;
+    FWPushbutton* FWPDetails = nullptr;
+    WindowTransition* wTrans = nullptr;
+
+    static constexpr int kWidth = 298;
+    static constexpr int kHeight = 327;
+
+protected:
+    void Open() override;
+    void CloseWindow() override;
+    void Activate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    DRWHistory();
+    void LSTHistory_Change();
+    void wTrans_ChangeApearance();
+    void SetButtonsEnabled(bool on);
+    void PlaceThumb();
+    void ShowPage(int page);
+
+    int page_ = 0;
+    QList<QWidget*> datePage_;
+    QList<QWidget*> detailsPage_;
+};
