@@ -3,6 +3,7 @@
 #include "common/Resources.h"
 #include "common/StringFunctions.h"
 #include "runtime/gui/ListBox.h"
+#include "runtime/gui/ListBoxColumns.h"
 
 cListHeaders::cListHeaders(QWidget* parent) : DoubleBufferCanvas(parent) {}
 
@@ -167,13 +168,8 @@ void cListHeaders::MouseDrag(int x, int y) {
         return;
     }
     if (columnsResizable_ && ColumnToResize >= 0) {
-        int n = x + dragColumnOriginalWidth_ - DragStartX;
-        if (n < MinColumnWidth) {
-            n = MinColumnWidth;
-        } else if (MaxColumnWidth >= 1 && n > MaxColumnWidth) {
-            n = MaxColumnWidth;
-        }
-        list_->SetWidthActual(ColumnToResize, n);
+        const int n = x + dragColumnOriginalWidth_ - DragStartX;
+        list_->SetWidthActual(ColumnToResize, ListBoxColumns::Clamped(n, MinColumnWidth, MaxColumnWidth));
         list_->SetScrollBarHorizontal(true);
         Invalidate();
         return;

@@ -4,6 +4,7 @@
 #include "common/MGlobals.h"
 #include "common/Resources.h"
 #include "db/DBGlobals.h"
+#include "prefs/FilterDetails.h"
 #include "runtime/Picture.h"
 #include "ui/controls/EnhancedPopup.h"
 #include "ui/controls/FocusField.h"
@@ -15,6 +16,11 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 
@@ -50,6 +56,21 @@ const char* const kColumnHeadings[] = {"Found URL", "Rank",          "Last Rank"
 const char* const kColumnKinds[] = {"string", "integer", "integer", "integer", "string",
                                     "string", "string",  "integer", "integer", "integer"};
 constexpr int kNumberMaskDigits = 16;
+// The well, whose top-left corner is the rows' pane origin, and the pane's
+// first size: one row and the space around it, as wide as the rows reach.
+constexpr int kWellLeft = 20;
+constexpr int kWellTop = 249;
+constexpr int kWellWidth = 574;
+constexpr int kOneRowHeight = 45;
+constexpr int kRowsWidth = 558;
+
+// The scroll area of the rows, laid out at once when its size changes, also
+// while the window is hidden (a plain one waits until it is shown).
+class RowsArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    void LayOutNow() { setViewportMargins(0, 0, 0, 0); }
+};
 
 QStringList TextOperators() {
     return {kIsEqualTo(), kIsNotEqualTo(), kContains(), kDoesNotContains(), kBeginsWith(), kEndsWith()};
@@ -131,13 +152,28 @@ WNDFilterWindow::WNDFilterWindow() : WindowMenuWindow(nullptr, Qt::Dialog) {
     Place(LStToShow, 341, 119, 253, 79);
     LSTColumns->OnChange = [this] { BevelButton1->setEnabled(LSTColumns->SelCount() > 0); };
     LStToShow->OnChange = [this] { BevelButton2->setEnabled(LStToShow->SelCount() > 0); };
+    // The order of the columns to show is changed by dragging their rows.
+    LStToShow->EnableDragReorder = true;
     connect(BevelButton1, &QPushButton::clicked, this, [this] { BevelButton1_Action(); });
     connect(BevelButton2, &QPushButton::clicked, this, [this] { BevelButton2_Action(); });
 
     ImageWellBack = new QFrame(c);
     ImageWellBack->setFrameShape(QFrame::StyledPanel);
     ImageWellBack->setFrameShadow(QFrame::Sunken);
-    Place(ImageWellBack, 20, 249, 574, 45);
+    Place(ImageWellBack, kWellLeft, kWellTop, kWellWidth, kOneRowHeight);
+    RowsScroll = new RowsArea(c);
+    RowsScroll->setFrameShape(QFrame::NoFrame);
+    RowsScroll->setFocusPolicy(Qt::NoFocus);
+    RowsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RowsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    RowsPane = new QWidget;
+    RowsPane->resize(kRowsWidth, kOneRowHeight);
+    RowsScroll->setWidget(RowsPane);
+    // The well drawn behind shows through the pane.
+    RowsScroll->viewport()->setAutoFillBackground(false);
+    RowsPane->setAutoFillBackground(false);
+    Place(RowsScroll, kWellLeft, kWellTop, kWellWidth, kOneRowHeight);
+    static_cast<RowsArea*>(RowsScroll)->LayOutNow();
 
     StaticText1 = MakeLabel(c, kCommonStrings::kIf(), true);
     Place(StaticText1, 20, 216, 15, 20);
@@ -188,10 +224,10 @@ WNDFilterWindow::WNDFilterWindow() : WindowMenuWindow(nullptr, Qt::Dialog) {
     }
     LSTColumns->SetListIndex(0);
     popGroupBY->SetListIndex(6);
-    rows_.append(NewRow(nextIndex_++, 262));
-    Row(0)->BBAdd->move(551, 261);
-    Row(0)->BBRemove->move(524, 261);
-    Row(0)->lblDaysOld->move(463, 263);
+    rows_.append(NewRow(nextIndex_++, 262 - kWellTop));
+    Row(0)->BBAdd->move(551 - kWellLeft, 261 - kWellTop);
+    Row(0)->BBRemove->move(524 - kWellLeft, 261 - kWellTop);
+    Row(0)->lblDaysOld->move(463 - kWellLeft, 263 - kWellTop);
 
     // The order of the controls, for the platform's own Tab outside the rows.
     QWidget::setTabOrder(txtFilterName, LSTColumns);
@@ -208,8 +244,12 @@ WNDFilterWindow::~WNDFilterWindow() {
 
 // ---------------------------------------------------------------- criteria rows
 
+// top is in the pane's coordinates; left edges below are the window's.
 WNDFilterWindow::CriteriaRow* WNDFilterWindow::NewRow(int index, int top) {
-    QWidget* c = Content();
+    QWidget* c = RowsPane;
+    auto put = [top](QWidget* w, int left, int width, int height) {
+        w->setGeometry(left - kWellLeft, top, width, height);
+    };
     auto* r = new CriteriaRow;
     r->index = index;
     r->popCriteria = new EnhancedPopup(c);
@@ -217,30 +257,30 @@ WNDFilterWindow::CriteriaRow* WNDFilterWindow::NewRow(int index, int top) {
         r->popCriteria->AddRow(QString::fromLatin1(kColumnHeadings[i]), QString::fromLatin1(kColumnKinds[i]));
     }
     r->popCriteria->SetListIndex(0);
-    Place(r->popCriteria, 37, top, 180, 20);
+    put(r->popCriteria, 37, 180, 20);
     r->popType = new QComboBox(c);
     r->popType->addItems(TextOperators());
     r->popType->setCurrentIndex(0);
-    Place(r->popType, 229, top, 134, 20);
+    put(r->popType, 229, 134, 20);
     r->txtContent = new FocusField(c);
     SetupField(r->txtContent);
     KeepOneLine(r->txtContent, 0);
     r->txtContent->setProperty("numberMask", false);
     connect(r->txtContent, &QTextEdit::textChanged, this, [this, f = r->txtContent] { ApplyNumberMask(f); });
-    Place(r->txtContent, 376, top, 137, 20);
+    put(r->txtContent, 376, 137, 20);
     r->lblDaysOld = MakeLabel(c, kCommonStrings::kDays(), true);
     r->lblDaysOld->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     r->lblDaysOld->hide();
-    Place(r->lblDaysOld, 463, top, 50, 20);
+    put(r->lblDaysOld, 463, 50, 20);
     r->BBRemove = new QToolButton(c);
     r->BBRemove->setText(QStringLiteral("-"));
     r->BBRemove->setEnabled(false);
     r->BBRemove->setFocusPolicy(Qt::NoFocus);
-    Place(r->BBRemove, 524, top, 27, 25);
+    put(r->BBRemove, 524, 27, 25);
     r->BBAdd = new QToolButton(c);
     r->BBAdd->setText(QStringLiteral("+"));
     r->BBAdd->setFocusPolicy(Qt::NoFocus);
-    Place(r->BBAdd, 551, top, 27, 25);
+    put(r->BBAdd, 551, 27, 25);
     for (QToolButton* b : {r->BBRemove, r->BBAdd}) {
         QFont f = b->font();
         f.setBold(true);
@@ -329,11 +369,10 @@ void WNDFilterWindow::AddControl(int a) {
         return;
     }
     const int step = above->BBAdd->height() + 5;
-    SmoothResize(0, step, 1);
     const int newTop = above->BBAdd->y() + above->BBAdd->height() + 5;
-    for (QObject* o : Content()->children()) {
+    for (QObject* o : RowsPane->children()) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (w && !w->isWindow() && w->y() >= newTop) {
+        if (w && w->y() >= newTop) {
             w->move(w->x(), w->y() + step);
         }
     }
@@ -341,9 +380,94 @@ void WNDFilterWindow::AddControl(int a) {
     rows_.append(r);
     r->BBRemove->setEnabled(true);
     above->BBRemove->setEnabled(true);
-    ImageWellBack->resize(ImageWellBack->width(), ImageWellBack->height() + step);
+    RowsPane->resize(RowsPane->width(), RowsPane->height() + step);
+    FitRows();
     ImageWellBack->lower();
+    ShowRow(r);
     popGroupBY->update();
+}
+
+void WNDFilterWindow::ShowRow(CriteriaRow* r) {
+    // A hidden window shows its rows from the top. Vertically only, with the
+    // space around the row: the rows never scroll sideways.
+    if (isVisible()) {
+        RowsScroll->ensureVisible(0, r->BBAdd->y() + r->BBAdd->height() / 2, 0, r->BBAdd->height() / 2 + 12);
+    }
+}
+
+void WNDFilterWindow::MoveControl(QWidget* control, int dy) {
+    control->move(control->x(), control->y() + dy);
+    SetLocks(control, Locks(control));
+}
+
+void WNDFilterWindow::FitRows() {
+    const int want = RowsPane->height();
+    const int others = Height() - RowsScroll->height();
+    const int shown = std::max(std::min(want, MaxContentHeight() - others), std::min(want, kOneRowHeight));
+    const int delta = shown - RowsScroll->height();
+    if (delta == 0) {
+        return;
+    }
+    const int wellBottom = RowsScroll->y() + RowsScroll->height();
+    for (QObject* o : Content()->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !w->isWindow() && w != RowsScroll && w != ImageWellBack && w->y() >= wellBottom) {
+            MoveControl(w, delta);
+        }
+    }
+    for (QWidget* w : {static_cast<QWidget*>(ImageWellBack), static_cast<QWidget*>(RowsScroll)}) {
+        w->resize(w->width(), w->height() + delta);
+        SetLocks(w, Locks(w));
+    }
+    static_cast<RowsArea*>(RowsScroll)->LayOutNow();
+    const int height = Height() + delta;
+    if (!isVisible()) {
+        SetSize(Width(), height);
+    } else if (delta > 0) {
+        SmoothMovementPlix(TopOnScreen(Top(), height), Left(), Width(), height);
+    } else {
+        SetBounds(Left(), TopOnScreen(Top(), height), Width(), height);
+    }
+}
+
+namespace {
+
+// The window's frame beyond its content, above and below; before the window
+// is shown its frame is not known and a title bar is assumed.
+std::pair<int, int> FrameMargins(const Window& w) {
+    if (!w.isVisible()) {
+        return {w.style()->pixelMetric(QStyle::PM_TitleBarHeight), 0};
+    }
+    const QRect frame = w.frameGeometry();
+    return {std::max(0, w.Top() - frame.top()), std::max(0, frame.bottom() - (w.Top() + w.Height() - 1))};
+}
+
+QRect AvailableArea(const QWidget& w) {
+    QScreen* s = w.screen();
+    if (!s) {
+        s = QGuiApplication::primaryScreen();
+    }
+    return s ? s->availableGeometry() : QRect(0, 0, 32000, 32000);
+}
+
+} // namespace
+
+int WNDFilterWindow::MaxContentHeight() const {
+    const auto [above, below] = FrameMargins(*this);
+    return AvailableArea(*this).height() - above - below;
+}
+
+int WNDFilterWindow::TopOnScreen(int top, int height) const {
+    const auto [above, below] = FrameMargins(*this);
+    const QRect area = AvailableArea(*this);
+    top = std::min(top, area.bottom() + 1 - below - height);
+    return std::max(top, area.top() + above);
+}
+
+void WNDFilterWindow::showEvent(QShowEvent* e) {
+    WindowMenuWindow::showEvent(e);
+    // Rows added before the window was shown are fitted to its screen now.
+    FitRows();
 }
 
 void WNDFilterWindow::BBAdd_Action(int index) {
@@ -367,17 +491,17 @@ void WNDFilterWindow::BBRemove_Action(int index) {
     }
     rows_.removeOne(r);
     delete r;
-    SetSize(Width(), Height() - step);
-    for (QObject* o : Content()->children()) {
+    for (QObject* o : RowsPane->children()) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (w && !w->isWindow() && w->y() >= limit) {
+        if (w && w->y() >= limit) {
             w->move(w->x(), w->y() - step);
         }
     }
+    RowsPane->resize(RowsPane->width(), RowsPane->height() - step);
+    FitRows();
     if (rows_.size() == 1) {
         rows_.first()->BBRemove->setEnabled(false);
     }
-    ImageWellBack->resize(ImageWellBack->width(), ImageWellBack->height() - step);
 }
 
 // ---------------------------------------------------------------- column lists
@@ -444,8 +568,10 @@ void WNDFilterWindow::PushButton1_Action() {
         }
     }
     QString text = FilterCondition::Write(criteria);
+    ResultCriteria = criteria;
     if (keepStoredWhere_ && criteria == storedCriteria_) {
         text = storedWhere_;
+        ResultCriteria = {};
     }
     if (text.trimmed().isEmpty()) {
         MGlobals::MsgBox(QStringLiteral("Please specify a rule to apply to the filter.\r\rYou need to enter a condition that "
@@ -464,8 +590,7 @@ void WNDFilterWindow::PushButton2_Action() {
     hide();
 }
 
-void WNDFilterWindow::EditFilter(const QString& where, const QString& columns, const QString& groupBy,
-                                 const QString& name) {
+void WNDFilterWindow::FillColumns(const QString& columns, const QString& groupBy, const QString& name) {
     for (const QString& column : columns.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString heading = DBGlobals::GetHeaderForDBColumn(FilterCondition::CanonicalColumn(column));
         LStToShow->AddRow(heading);
@@ -478,30 +603,68 @@ void WNDFilterWindow::EditFilter(const QString& where, const QString& columns, c
     popGroupBY->SelectRowTag(groupBy);
     txtFilterName->SetText(name);
     isEditing = true;
+}
 
-    const FilterCondition::ParseResult read = FilterCondition::Parse(where);
-    if (!read.ok) {
-        if (!where.trimmed().isEmpty()) {
-            MGlobals::MsgBox(kConditionRefused() + QStringLiteral("\r\r") + kConditionRefusedMSG().arg(read.error), 0, this);
-        }
-        return;
+void WNDFilterWindow::FillRows(const FilterCondition::Criteria& criteria, bool showAnyAll, const QString& where,
+                               bool exact) {
+    if (showAnyAll) {
+        popAnyAll->setCurrentIndex(criteria.all ? 1 : 0);
     }
-    if (read.criteria.rows.size() > 1) {
-        popAnyAll->setCurrentIndex(read.criteria.all ? 1 : 0);
-    }
-    for (int i = 0; i < read.criteria.rows.size(); ++i) {
+    for (int i = 0; i < criteria.rows.size(); ++i) {
         if (i > 0) {
             AddControl(i - 1);
         }
         CriteriaRow* r = Row(i);
-        const FilterCondition::Criterion& c = read.criteria.rows[i];
-        r->popCriteria->SelectText(DBGlobals::GetHeaderForDBColumn(c.column));
+        const FilterCondition::Criterion& c = criteria.rows[i];
+        r->popCriteria->SelectText(DBGlobals::GetHeaderForDBColumn(FilterCondition::CanonicalColumn(c.column)));
         r->popType->setCurrentIndex(c.op);
         r->txtContent->SetText(c.value);
     }
     storedWhere_ = where;
     storedCriteria_ = CurrentCriteria();
-    keepStoredWhere_ = !read.exact;
+    // A text that would not come back from the rows as they now stand (an
+    // older text, or a value the fields had to cut) is kept until they change.
+    keepStoredWhere_ = !exact || FilterCondition::Write(storedCriteria_) != where;
+}
+
+void WNDFilterWindow::EditFilter(const QString& where, const QString& columns, const QString& groupBy,
+                                 const QString& name) {
+    FillColumns(columns, groupBy, name);
+    const FilterCondition::ParseResult read = FilterCondition::Parse(where);
+    if (!read.ok) {
+        if (!where.trimmed().isEmpty()) {
+            MGlobals::MsgBox(kConditionRefused() + QStringLiteral("\r\r") + kConditionRefusedMSG().arg(read.error), 0,
+                             this);
+        }
+        return;
+    }
+    FillRows(read.criteria, read.criteria.rows.size() > 1, where, read.exact);
+}
+
+void WNDFilterWindow::EditFilter(const FilterDetails& filter) {
+    FilterCondition::Criteria stored;
+    stored.all = filter.CriteriaAll;
+    for (const FilterDetails::CriteriaRow& row : filter.CriteriaRows) {
+        stored.rows.append({row.column, row.op, row.value});
+    }
+    if (!FilterCondition::Agrees(stored, filter.Where)) {
+        EditFilter(filter.Where, filter.Columns, filter.GroupBy, filter.FIltername);
+        return;
+    }
+    FillColumns(filter.Columns, filter.GroupBy, filter.FIltername);
+    FillRows(stored, true, filter.Where, true);
+}
+
+void WNDFilterWindow::ResultInto(FilterDetails& filter) const {
+    filter.Where = MySQL;
+    filter.Columns = Columns;
+    filter.GroupBy = GroupBy;
+    filter.FIltername = FilterName;
+    filter.CriteriaRows.clear();
+    for (const FilterCondition::Criterion& row : ResultCriteria.rows) {
+        filter.CriteriaRows.append({row.column, row.op, row.value});
+    }
+    filter.CriteriaAll = !ResultCriteria.rows.isEmpty() && ResultCriteria.all;
 }
 
 // ---------------------------------------------------------------- keys and focus
@@ -521,6 +684,7 @@ bool WNDFilterWindow::TabBetweenRows(bool backwards) {
         target = next >= 0 && next < onScreen.size() ? next : 0;
     }
     onScreen[target]->txtContent->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    ShowRow(onScreen[target]);
     return true;
 }
 

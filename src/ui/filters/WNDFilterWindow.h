@@ -10,7 +10,9 @@
 //
 // Criteria rows are row objects with a stable index: the first row has index
 // 0, each added row the next unused index, and removing a row never renumbers
-// the others. The condition text is written and read by FilterCondition; a
+// the others. The rows sit in a pane inside the well; the window grows and
+// shrinks with them until it would leave the screen, and from there on the
+// pane scrolls while the window keeps its height. The condition text is written and read by FilterCondition; a
 // stored text outside its grammar is refused with a message, and a stored text
 // that would not come back unchanged is kept as it is unless the user changes
 // the criteria.
@@ -22,12 +24,14 @@
 #include <QString>
 
 class EnhancedPopup;
+class FilterDetails;
 class FocusField;
 class MegaListbox;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 
 class WNDFilterWindow : public WindowMenuWindow {
@@ -43,9 +47,17 @@ public:
     QString FilterName;
     QString GroupBy;
     bool isEditing = false;
+    // The rows MySQL was written from; no rows when MySQL is a stored text
+    // kept as it was (one that does not come back from its rows unchanged).
+    FilterCondition::Criteria ResultCriteria;
 
-    // Fills the controls from a stored filter; call before showing.
+    // Fills the controls from a stored filter; call before showing. The filter
+    // form shows its stored criteria rows when they give its text exactly and
+    // reads the text otherwise.
     void EditFilter(const QString& where, const QString& columns, const QString& groupBy, const QString& name);
+    void EditFilter(const FilterDetails& filter);
+    // Copies the result (text, columns, grouping, name and rows) into a filter.
+    void ResultInto(FilterDetails& filter) const;
 
     // One criteria row: the six controls that share one index.
     struct CriteriaRow {
@@ -86,6 +98,10 @@ public:
     QPushButton* BevelButton2 = nullptr;
     MegaListbox* LStToShow = nullptr;
     QFrame* ImageWellBack = nullptr;
+    // Over the well: the criteria rows' pane (whose origin is the well's
+    // top-left corner) and the frameless scroll area that shows it.
+    QScrollArea* RowsScroll = nullptr;
+    QWidget* RowsPane = nullptr;
     QLabel* StaticText1 = nullptr;
     QComboBox* popAnyAll = nullptr;
     QLabel* StaticText2 = nullptr;
@@ -102,11 +118,27 @@ protected:
     void Activate() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     CriteriaRow* NewRow(int index, int top);
     void MoveColumn(MegaListbox* from, MegaListbox* to);
+    void FillColumns(const QString& columns, const QString& groupBy, const QString& name);
+    // Puts the criteria into the rows; remembers them and the text they stand
+    // for, which OK hands back unchanged while the rows are left alone.
+    void FillRows(const FilterCondition::Criteria& criteria, bool showAnyAll, const QString& where, bool exact);
     void ApplyNumberMask(FocusField* field);
+    // Moves a control of the layout and keeps that place when the window resizes.
+    void MoveControl(QWidget* control, int dy);
+    // Scrolls the rows' pane so that the row can be seen.
+    void ShowRow(CriteriaRow* r);
+    // Sizes the well, the window and the controls below the well to the rows'
+    // pane, as far as the screen has room; the pane scrolls beyond that.
+    void FitRows();
+    // The tallest content, and the content top that keeps a window of the given
+    // height on its screen.
+    int MaxContentHeight() const;
+    int TopOnScreen(int top, int height) const;
 
     QList<CriteriaRow*> rows_;
     int nextIndex_ = 0;

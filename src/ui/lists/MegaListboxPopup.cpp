@@ -12,13 +12,17 @@ int MegaListPopup::Show(const MegaListOptions& options) {
     args.insert(QStringLiteral("options"), options_);
     const QVariant chosen = Dialogs::RunModal(QStringLiteral("MegaListPopup"), args, [this]() -> QVariant {
         QMenu menu;
-        for (const QString& text : options_) {
-            menu.addAction(text);
+        for (int i = 0; i < options_.size(); ++i) {
+            menu.addAction(options_[i])->setData(i);
         }
         QAction* picked = menu.exec(QCursor::pos());
-        return picked ? QVariant(picked->text()) : QVariant();
+        return picked ? picked->data() : QVariant();
     });
-    if (chosen.isValid() && !chosen.isNull()) {
+    if (chosen.typeId() == QMetaType::Int) {
+        // The row itself: options that read alike stay apart.
+        const int row = chosen.toInt();
+        selection_ = row >= 0 && row < options_.size() ? row : -1;
+    } else if (chosen.isValid() && !chosen.isNull()) {
         Action(chosen.toString());
     }
     return selection_;

@@ -22,7 +22,8 @@ public:
     // Shows the options at the mouse; answers the index of the chosen option, or
     // -1 when the menu was dismissed (or there was nothing to choose). Shown
     // through the dialog service as the modal kind "MegaListPopup" with the
-    // argument "options" (the texts); a test responder answers the chosen text.
+    // argument "options" (the texts); the menu answers the chosen row, a test
+    // responder the chosen row (an int) or its text.
     int Show(const MegaListOptions& options);
 
 protected:

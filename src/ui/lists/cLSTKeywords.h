@@ -2,8 +2,12 @@
 // The keywords of one website as the main window shows them: column 0 the
 // keyword with its id as the cell tag, column 1 the visitor count as decimal
 // text (empty until read). Adds a keyword to the database and the list in one
-// step and answers lookups between rows and keyword ids.
+// step and answers lookups between rows and keyword ids. The rows are rows of
+// the list's model (compact stores of keywords, ids and counts; an import's
+// keywords stay in the import's store), so a website of a million keywords
+// costs little more than their text.
 
+#include "db/KeywordStore.h"
 #include "ui/lists/MegaListbox.h"
 
 #include <functional>
@@ -31,10 +35,17 @@ public:
     int AddKeywords(const QString& keyword, qint64 urlId, bool sort);
     // Refills the list with the website's keywords that hold the filter text
     // (all of them when it is empty) and their visitor counts, in id order,
-    // then sorts it once.
-    void ListKeywords(qint64 urlId, const QString& filter);
+    // then sorts it once. The keywords are read a part at a time; `progress`,
+    // when given, is told the rows listed so far after each part (in a
+    // cooperative thread the event loop has its turn between parts).
+    void ListKeywords(qint64 urlId, const QString& filter,
+                      const std::function<void(qsizetype listed)>& progress = {});
     // Appends a row for a keyword stored already.
     void AddKeywordRow(const QString& keyword, qint64 id, const QString& visitors);
+    // Appends rows for keywords stored already, the store's keywords at the
+    // indexes, with ids firstId up and no visitors. The rows share the store.
+    void AddStoredKeywordRows(std::shared_ptr<const KeywordStore> store, std::vector<quint32> indexes,
+                              qint64 firstId);
     qint64 GetKeywordID(int row) const;
     // The first row holding the id; 0 when none does.
     int GetRowByKeywordByID(qint64 id) const;
@@ -43,6 +54,10 @@ public:
     int VisitorCount(int row);
 
 protected:
+    class Rows;
     void PreBackGroundPaint(Graphics&, int, int) override {}
     bool CompareRows(int row1, int row2, int column, int& result) override;
+
+private:
+    std::shared_ptr<Rows> rows_;
 };

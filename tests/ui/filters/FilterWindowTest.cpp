@@ -2,6 +2,9 @@
 // the condition text OK writes, stored filters read back, hostile stored texts
 // refused, and Tab in screen order.
 
+#include "ListDrag.h"
+
+#include "prefs/FilterDetails.h"
 #include "runtime/Dialogs.h"
 #include "ui/controls/EnhancedPopup.h"
 #include "ui/controls/FocusField.h"
@@ -13,6 +16,9 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -47,8 +53,13 @@ struct Editor {
     }
 };
 
+// A control's place in window coordinates (the rows sit in a pane over the well).
 QRect Geo(QWidget* w) {
-    return w->geometry();
+    QWidget* content = w->window()->findChild<QWidget*>(QStringLiteral("content"));
+    return {w->mapTo(content, QPoint(0, 0)), w->size()};
+}
+int Top(QWidget* w) {
+    return Geo(w).y();
 }
 
 } // namespace
@@ -119,26 +130,26 @@ TEST(FilterWindowRows, RowsMoveInStepsAndKeepTheirIndexes) {
     EXPECT_EQ(w.popGroupBY->y(), 336);
     for (QWidget* c : std::initializer_list<QWidget*>{e.row(1)->popCriteria, e.row(1)->popType, e.row(1)->txtContent,
                                                        e.row(1)->BBAdd, e.row(1)->BBRemove}) {
-        EXPECT_EQ(c->y(), 291);
+        EXPECT_EQ(Top(c), 291);
     }
     EXPECT_TRUE(e.row(0)->BBRemove->isEnabled());
     EXPECT_TRUE(e.row(1)->BBRemove->isEnabled());
     // A row added below row 0 stands between rows 0 and 1 but takes index 2.
     w.BBAdd_Action(0);
-    EXPECT_EQ(e.row(2)->BBAdd->y(), 291);
-    EXPECT_EQ(e.row(1)->BBAdd->y(), 321);
+    EXPECT_EQ(Top(e.row(2)->BBAdd), 291);
+    EXPECT_EQ(Top(e.row(1)->BBAdd), 321);
     EXPECT_EQ(w.Height(), 406);
     EXPECT_EQ(w.ImageWellBack->height(), 105);
     // Removing the middle row moves what is below it up; indexes stay.
     w.BBRemove_Action(2);
     EXPECT_EQ(w.Row(2), nullptr);
-    EXPECT_EQ(e.row(1)->BBAdd->y(), 291);
+    EXPECT_EQ(Top(e.row(1)->BBAdd), 291);
     EXPECT_EQ(w.Height(), 376);
     EXPECT_EQ(w.PushButton1->y(), 336);
     w.BBRemove_Action(0);
     EXPECT_EQ(w.Row(0), nullptr);
-    EXPECT_EQ(e.row(1)->BBAdd->y(), 261);
-    EXPECT_EQ(e.row(1)->txtContent->y(), 261);
+    EXPECT_EQ(Top(e.row(1)->BBAdd), 261);
+    EXPECT_EQ(Top(e.row(1)->txtContent), 261);
     EXPECT_FALSE(e.row(1)->BBRemove->isEnabled());
     EXPECT_EQ(w.Height(), 346);
     EXPECT_EQ(w.ImageWellBack->height(), 45);
@@ -146,7 +157,7 @@ TEST(FilterWindowRows, RowsMoveInStepsAndKeepTheirIndexes) {
     EXPECT_NE(w.Row(1), nullptr) << "the last row stays";
     w.BBAdd_Action(1);
     EXPECT_TRUE(e.row(1)->BBRemove->isEnabled());
-    EXPECT_EQ(e.row(3)->BBAdd->y(), 291);
+    EXPECT_EQ(Top(e.row(3)->BBAdd), 291);
 }
 
 TEST(FilterWindowOK, WritesTheConditionTextOfTheRows) {
@@ -311,4 +322,209 @@ TEST(FilterWindowKeys, TabFollowsTheRowsOnScreen) {
     tab(true);
     EXPECT_EQ(focused(), 0) << "Shift-Tab in the top row stays there";
     w.hide();
+}
+
+TEST(FilterWindowRows, PastTheScreenTheRowsScrollAndTheWindowStaysOnIt) {
+    Editor e;
+    WNDFilterWindow& w = *e.w;
+    w.ShowWindow();
+    QApplication::sendPostedEvents();
+    const QRect area = w.screen()->availableGeometry();
+    // Low on the screen, a taller window moves up rather than out.
+    w.SetPosition(w.Left(), area.bottom() - w.Height() - 10);
+    w.AddControl(0);
+    EXPECT_EQ(w.Height(), 376);
+    EXPECT_TRUE(area.contains(w.frameGeometry())) << w.frameGeometry().y();
+    auto bottomRow = [&] { return w.RowsOnScreen().last(); };
+    for (int i = 0; i < 24; ++i) {
+        w.AddControl(bottomRow()->index);
+    }
+    QApplication::sendPostedEvents();
+    ASSERT_EQ(w.RowsByIndex().size(), 26);
+    EXPECT_LE(w.Height(), area.height());
+    EXPECT_GT(w.Height(), area.height() - 30) << "the window grows as far as the screen lets it";
+    EXPECT_TRUE(area.contains(w.frameGeometry()));
+    QScrollBar* bar = w.RowsScroll->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    // The rows keep their 30-pixel steps in the pane; the well frames what is shown.
+    const QList<WNDFilterWindow::CriteriaRow*> rows = w.RowsOnScreen();
+    for (int i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i]->BBAdd->y(), 12 + 30 * i);
+    }
+    EXPECT_EQ(w.RowsPane->height(), 45 + 25 * 30);
+    EXPECT_EQ(w.ImageWellBack->geometry(), w.RowsScroll->geometry());
+    // What lies below the rows stays below them and inside the window.
+    const int wellBottom = w.RowsScroll->y() + w.RowsScroll->height();
+    for (QWidget* c : std::initializer_list<QWidget*>{w.PushButton1, w.PushButton2, w.popGroupBY}) {
+        EXPECT_EQ(c->y(), wellBottom + 12);
+        EXPECT_LE(c->y() + c->height(), w.Height());
+    }
+    // The added row is scrolled into sight, and Tab scrolls to the row it goes to.
+    auto inSight = [&](WNDFilterWindow::CriteriaRow* r) {
+        const int y = r->BBAdd->mapTo(w.RowsScroll->viewport(), QPoint(0, 0)).y();
+        return y >= 0 && y + r->BBAdd->height() <= w.RowsScroll->viewport()->height();
+    };
+    EXPECT_TRUE(inSight(bottomRow()));
+    EXPECT_FALSE(inSight(rows.first()));
+    QApplication::setActiveWindow(&w);
+    bottomRow()->txtContent->setFocus();
+    EXPECT_TRUE(w.TabBetweenRows(false));
+    EXPECT_TRUE(rows.first()->txtContent->HasFocus);
+    EXPECT_TRUE(inSight(rows.first()));
+    EXPECT_EQ(bar->value(), 0);
+    // A layout pass (as any later resize makes) leaves the moved controls where they are.
+    const int okTop = w.PushButton1->y();
+    w.SetSize(w.Width(), w.Height());
+    w.resize(w.size() + QSize(0, 1));
+    w.resize(w.size() - QSize(0, 1));
+    EXPECT_EQ(w.PushButton1->y(), okTop);
+
+    // Rows removed: the pane stops scrolling and the window shrinks back.
+    for (WNDFilterWindow::CriteriaRow* r : w.RowsByIndex().mid(1)) {
+        w.BBRemove_Action(r->index);
+    }
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(w.Height(), 346);
+    EXPECT_EQ(w.RowsScroll->height(), 45);
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_EQ(w.PushButton1->y(), 306);
+    EXPECT_EQ(Geo(e.row(0)->BBAdd), QRect(551, 261, 27, 25));
+    w.hide();
+}
+
+TEST(FilterWindowRows, RowsFilledBeforeShowingKeepTheLayoutWhenShown) {
+    Editor e;
+    WNDFilterWindow& w = *e.w;
+    w.EditFilter(QStringLiteral("rank  < 5 OR change  > 1 OR keyword  = 'x'"), QStringLiteral("keyword"),
+                 QStringLiteral("name"), QStringLiteral("x"));
+    ASSERT_EQ(w.RowsByIndex().size(), 3);
+    w.ShowWindow();
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(w.Height(), 406);
+    for (QWidget* c : std::initializer_list<QWidget*>{w.PushButton1, w.PushButton2, w.popGroupBY, w.StaticText5}) {
+        EXPECT_EQ(c->y(), 366) << c->metaObject()->className();
+    }
+    EXPECT_EQ(Top(e.row(2)->txtContent), 321);
+    w.AddControl(2);
+    w.AddControl(3);
+    EXPECT_EQ(w.PushButton1->y(), 426);
+    EXPECT_EQ(w.Height(), 466);
+    w.hide();
+}
+
+TEST(FilterWindowColumns, ColumnsToShowReorderByDragging) {
+    Editor e;
+    WNDFilterWindow& w = *e.w;
+    w.ShowWindow();
+    QApplication::sendPostedEvents();
+    for (int i = 0; i < 3; ++i) {
+        w.BevelButton1_Action(); // Keyword, Found URL, Title
+    }
+    auto drag = [](MegaListbox* list, int fromY, int toY) { qvtest::ListDrag(*list, fromY, {fromY + 12, toY}); };
+    const int head = w.LStToShow->HeaderHeight();
+    const int rh = w.LStToShow->RowHeight();
+    drag(w.LStToShow, head + rh / 2, head + 3 * rh - 1); // Keyword below Title
+    EXPECT_EQ(w.LStToShow->Cell(-1, 0).split(QLatin1Char('\r')), QStringList({"Found URL", "Title", "Keyword"}));
+    EXPECT_EQ(w.LStToShow->ListIndex(), 2);
+    EXPECT_TRUE(w.BevelButton2->isEnabled());
+    // Available Columns keeps its order.
+    const QString available = w.LSTColumns->Cell(-1, 0);
+    drag(w.LSTColumns, head + rh / 2, head + 3 * rh - 1);
+    EXPECT_EQ(w.LSTColumns->Cell(-1, 0), available);
+    e.set(0, "Rank", 2, QStringLiteral("5"));
+    w.PushButton1_Action();
+    EXPECT_EQ(w.Columns, "foundurl,title,keyword");
+    w.hide();
+}
+
+TEST(FilterWindowEdit, StoredRowsReadBackAsEntered) {
+    using Row = FilterDetails::CriteriaRow;
+    struct Case {
+        const char* where;
+        QList<Row> stored;
+        bool all;
+        QList<QStringList> shown; // the rows the editor shows
+        const char* anyAll;
+        bool rowsBeside = true; // OK hands the rows back beside the text
+    } cases[] = {
+        // Rows that write the text are shown as stored: an empty row stays,
+        // "All" of one row stays.
+        {"title  != 'a'", {{"keyword", 0, ""}, {"title", 1, "a"}}, true,
+         {{"Keyword", "Is equal to", ""}, {"Title", "Is not equal to", "a"}}, "All"},
+        {"rank  < 5", {{"rank", 2, "5"}}, true, {{"Rank", "Is less than", "5"}}, "All"},
+        {"title  LIKE '\\%x%' ESCAPE '\\'", {{"title", 4, "%x"}}, false, {{"Title", "Begins with", "%x"}}, "Any"},
+        // Rows that do not write the text: the text is read instead.
+        {"rank  < 9", {{"rank", 2, "5"}}, true, {{"Rank", "Is less than", "9"}}, "Any"},
+        {"rank  < 9", {{"rank", 7, "9"}}, false, {{"Rank", "Is less than", "9"}}, "Any"},
+        // A text that does not come back from its rows goes back alone.
+        {"change < 6 AND change > 0", {}, false,
+         {{"Change", "Is less than", "6"}, {"Change", "Is greater than", "0"}}, "All", false},
+    };
+    for (const Case& c : cases) {
+        Editor e;
+        FilterDetails f;
+        f.Where = QString::fromUtf8(c.where);
+        f.Columns = QStringLiteral("keyword,rank");
+        f.GroupBy = QStringLiteral("keyword");
+        f.FIltername = QStringLiteral("Mine");
+        f.CriteriaRows = c.stored;
+        f.CriteriaAll = c.all;
+        e.w->EditFilter(f);
+        EXPECT_TRUE(e.messages.isEmpty()) << c.where;
+        EXPECT_EQ(e.w->RowsByIndex().size(), c.shown.size()) << c.where;
+        for (int i = 0; i < c.shown.size() && e.row(i); ++i) {
+            EXPECT_EQ(e.rowState(i), c.shown[i]) << c.where;
+        }
+        EXPECT_EQ(e.w->popAnyAll->currentText(), QString::fromUtf8(c.anyAll)) << c.where;
+        EXPECT_EQ(e.w->popGroupBY->currentText(), "Keyword");
+        // Saved unchanged: the same text, and the rows as shown beside it.
+        e.w->PushButton1_Action();
+        ASSERT_EQ(e.w->ButtonPressed, "OK") << c.where;
+        FilterDetails out;
+        e.w->ResultInto(out);
+        EXPECT_EQ(out.Where, f.Where);
+        EXPECT_EQ(out.Columns, "keyword,rank");
+        EXPECT_EQ(out.FIltername, "Mine");
+        if (!c.rowsBeside) {
+            EXPECT_TRUE(out.CriteriaRows.isEmpty()) << c.where;
+            continue;
+        }
+        ASSERT_EQ(out.CriteriaRows.size(), c.shown.size()) << c.where;
+        EXPECT_EQ(out.CriteriaAll, QString::fromUtf8(c.anyAll) == "All") << c.where;
+        FilterCondition::Criteria back;
+        back.all = out.CriteriaAll;
+        for (const Row& r : out.CriteriaRows) {
+            back.rows.append({r.column, r.op, r.value});
+        }
+        EXPECT_TRUE(FilterCondition::Agrees(back, out.Where)) << c.where;
+    }
+}
+
+TEST(FilterWindowEdit, TextsWithoutRowsAreKeptAndStoredWithoutRows) {
+    // An older text that does not come from rows, and one whose number is
+    // longer than the value field takes: both are handed back untouched, with
+    // no rows beside them, until the user changes the rows.
+    const char* const texts[] = {"title  LIKE '%a%b%'", "rank  = 123456789012345678"};
+    for (const char* text : texts) {
+        Editor e;
+        FilterDetails f;
+        f.Where = QString::fromUtf8(text);
+        f.Columns = QStringLiteral("title");
+        e.w->EditFilter(f);
+        e.w->PushButton1_Action();
+        ASSERT_EQ(e.w->ButtonPressed, "OK") << text;
+        FilterDetails out;
+        out.CriteriaRows = {{"rank", 0, "1"}};
+        e.w->ResultInto(out);
+        EXPECT_EQ(out.Where, f.Where);
+        EXPECT_TRUE(out.CriteriaRows.isEmpty()) << text;
+    }
+    // Hostile texts are refused even when rows come with them.
+    Editor e;
+    FilterDetails f;
+    f.Where = QStringLiteral("keyword  = 'a' OR 1=1");
+    f.CriteriaRows = {{"keyword", 0, "a"}};
+    e.w->EditFilter(f);
+    EXPECT_EQ(e.messages, QStringList({"The conditions of this filter cannot be used."}));
+    EXPECT_EQ(e.rowState(0), QStringList({"Found URL", "Is equal to", ""}));
 }

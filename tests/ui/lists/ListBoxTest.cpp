@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -81,6 +82,42 @@ TEST(ListBox, CellsRowsAndWholeTexts) {
     l->DeleteAllRows();
     EXPECT_EQ(l->ListCount(), 0);
     EXPECT_EQ(l->LastIndex(), -1);
+}
+
+TEST(ListBox, AddRowsAppendsAsAddRowDoesWithItsTags) {
+    auto l = Shown(2, 300, 200); // ten rows of 20 pixels fit
+    l->AddRow(QStringList{"before", "x"});
+    QStringList texts;
+    for (int i = 0; i < 500; ++i) {
+        texts << QStringLiteral("row %1").arg(i);
+    }
+    l->AddRows(texts, {QVariant(qint64(7)), QVariant(QStringLiteral("t"))}); // fewer tags than texts
+    ASSERT_EQ(l->ListCount(), 501);
+    EXPECT_EQ(l->LastIndex(), 500);
+    EXPECT_EQ(l->List(1), QStringLiteral("row 0"));
+    EXPECT_EQ(l->List(500), QStringLiteral("row 499"));
+    EXPECT_EQ(l->Cell(1, 1), QString());
+    EXPECT_EQ(l->CellTag(1, 0).toLongLong(), 7);
+    EXPECT_EQ(l->CellTag(2, 0).toString(), QStringLiteral("t"));
+    EXPECT_FALSE(l->CellTag(3, 0).isValid());
+    EXPECT_EQ(l->RowDepth(500), 0);
+    // The view was brought up to date at the end: the last row can be scrolled to.
+    l->ScrollToRow(500);
+    EXPECT_GE(l->ScrollPosition() + l->VisibleRowCount(), 501);
+    EXPECT_GT(l->verticalScrollBar()->maximum(), 480);
+    l->AddRows({});
+    EXPECT_EQ(l->ListCount(), 501);
+
+    // Inside ExpandRow the rows are the expanding row's children, in order.
+    auto tree = Shown(1);
+    tree->SetHierarchical(true);
+    tree->AddFolder(QStringLiteral("Fruit"));
+    tree->AddFolder(QStringLiteral("Vegetables"));
+    tree->OnExpandRow = [&](int) { tree->AddRows({QStringLiteral("apple"), QStringLiteral("pear")}); };
+    tree->SetExpanded(0, true);
+    ASSERT_EQ(tree->ListCount(), 4);
+    EXPECT_EQ(tree->Cell(-1, 0), QStringLiteral("Fruit\rapple\rpear\rVegetables"));
+    EXPECT_EQ(tree->RowDepth(2), 1);
 }
 
 TEST(ListBox, FoldersExpandThroughTheOwnerAndCollapse) {

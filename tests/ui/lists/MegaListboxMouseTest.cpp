@@ -126,6 +126,19 @@ TEST(MegaListboxMouse, OptionCellsRouteClicksToThePopup) {
     chosen = QStringLiteral("abc");
     l->HandleCellClick(1, 1, 5, 5);
     EXPECT_EQ(log.events.takeLast(), QStringLiteral("option 1,1 ABC 1"));
+    // The menu itself answers the row it showed, so alike texts stay apart;
+    // a row it never had chooses nothing.
+    for (const int row : {0, 1, 2, -1}) {
+        Dialogs::SetModalResponder([row](const QString&, const QVariantMap&) -> std::optional<QVariant> {
+            return QVariant(row);
+        });
+        log.events.clear();
+        l->HandleCellClick(1, 1, 5, 5);
+        const QString expected = row == 0 ? QStringLiteral("option 1,1 abc 0")
+                                 : row == 1 ? QStringLiteral("option 1,1 ABC 1")
+                                            : QString();
+        EXPECT_EQ(log.events.value(0), expected) << row;
+    }
 
     // Column 0 has no options; columns beyond the options list neither.
     l->HandleCellClick(0, 0, 5, 5);

@@ -1,0 +1,75 @@
+#include "HttpsPeer.h"
+
+#include "runtime/HTTPSocket.h"
+#include "TestSupport.h"
+
+#include "QvPaths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+namespace qvtest {
+
+HttpsPeer::HttpsPeer(const QString& script, const QStringList& args) {
+    const QString python = Python();
+    if (python.isEmpty() || RequireTool(QStringLiteral("openssl")).isEmpty()) {
+        return;
+    }
+    QByteArray err;
+    if (RunProgram(QStringLiteral("/bin/sh"), {QStringLiteral(QV_TEST_PEERS "/ftp_make_certs.sh"), dir_.path()},
+                   nullptr, &err) != 0) {
+        ADD_FAILURE() << "making the test certificates failed: " << err.toStdString();
+        return;
+    }
+    process_.setProgram(python);
+    process_.setArguments(QStringList{script, dir_.filePath(QStringLiteral("server.pem")),
+                                      dir_.filePath(QStringLiteral("server.key")),
+                                      dir_.filePath(QStringLiteral("records.jsonl"))} +
+                          args);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start();
+    if (!process_.waitForStarted(10000) || !WaitUntil([this] { return process_.canReadLine(); }, 10000)) {
+        ADD_FAILURE() << QFileInfo(script).fileName().toStdString() << " did not start";
+        return;
+    }
+    port_ = process_.readLine().trimmed().toInt();
+    ok = port_ > 0;
+}
+
+HttpsPeer::~HttpsPeer() {
+    TrustNone();
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+QString HttpsPeer::Url(const QString& path) const {
+    return QStringLiteral("https://localhost:%1%2").arg(port_).arg(path);
+}
+
+void HttpsPeer::Trust() const {
+    HTTPSocket::SetExtraCaCertificatesForTesting(QSslCertificate::fromPath(dir_.filePath(QStringLiteral("ca.pem"))));
+}
+
+void HttpsPeer::TrustNone() {
+    HTTPSocket::SetExtraCaCertificatesForTesting({});
+}
+
+QList<QJsonObject> HttpsPeer::Records() const {
+    QList<QJsonObject> out;
+    QFile f(dir_.filePath(QStringLiteral("records.jsonl")));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return out;
+    }
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (!line.trimmed().isEmpty()) {
+            out.append(QJsonDocument::fromJson(line).object());
+        }
+    }
+    return out;
+}
+
+} // namespace qvtest

@@ -1,0 +1,142 @@
+// Rows a list takes from a model: what the list answers for them, which
+// changes the model takes and which the row keeps itself, and sorting,
+// selection and removal mixed with rows of the list's own.
+
+#include "db/KeywordStore.h"
+#include "runtime/RuntimeException.h"
+#include "runtime/gui/ListBox.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Keywords with a number each (column 1) and a tag per row that it takes.
+class Keywords : public ListBoxModel {
+public:
+    KeywordStore texts;
+    std::vector<int> tags;
+
+    QString CellText(qsizetype row, int column) const override {
+        return column == 0 ? texts.At(row) : QString::number(row);
+    }
+    QVariant CellTag(qsizetype row, int column) const override {
+        return column == 0 ? QVariant(tags[size_t(row)]) : QVariant();
+    }
+    bool SetCellTag(qsizetype row, int column, const QVariant& tag) override {
+        if (column != 0 || tag.typeId() != QMetaType::Int) {
+            return false;
+        }
+        tags[size_t(row)] = tag.toInt();
+        return true;
+    }
+    std::optional<int> CompareCells(qsizetype a, qsizetype b, int column) const override {
+        ++compared;
+        return column == 0 ? std::optional<int>(texts.CompareFolded(a, b)) : std::nullopt;
+    }
+    mutable int compared = 0;
+};
+
+std::shared_ptr<Keywords> Model(const QStringList& texts) {
+    auto m = std::make_shared<Keywords>();
+    for (const QString& t : texts) {
+        m->texts.Add(t);
+        m->tags.push_back(0);
+    }
+    return m;
+}
+
+QStringList Column(const ListBox& l, int column) {
+    QStringList out;
+    for (int r = 0; r < l.ListCount(); ++r) {
+        out << l.Cell(r, column);
+    }
+    return out;
+}
+
+TEST(ListBoxModel, ModelRowsAnswerLikeOwnRowsAndKeepWhatTheModelRefuses) {
+    ListBox l;
+    l.SetColumnCount(2);
+    auto m = Model({"Été", "apple", "Zebra"});
+    l.SetModel(m);
+    l.AddRow(QStringList{"own", "x"});
+    l.AddModelRows(0, 3);
+    EXPECT_EQ(l.ListCount(), 4);
+    EXPECT_EQ(l.LastIndex(), 3);
+    EXPECT_EQ(Column(l, 0), (QStringList{"own", "Été", "apple", "Zebra"}));
+    EXPECT_EQ(l.Cell(2, -1), QStringLiteral("apple\t1"));
+    EXPECT_EQ(l.ModelRow(0), -1);
+    EXPECT_EQ(l.ModelRow(3), 2);
+
+    // A tag the model takes stays in the model; one it refuses stays with the row.
+    l.SetCellTag(1, 0, 7);
+    EXPECT_EQ(m->tags[0], 7);
+    EXPECT_EQ(l.CellTag(1, 0).toInt(), 7);
+    l.SetCellTag(2, 0, QStringLiteral("text tag"));
+    EXPECT_EQ(m->tags[1], 0);
+    EXPECT_EQ(l.CellTag(2, 0).toString(), QStringLiteral("text tag"));
+    // That row keeps the model's texts as they were when it took cells of its own.
+    EXPECT_EQ(l.Cell(2, 1), QStringLiteral("1"));
+    l.SetCell(3, 0, QStringLiteral("zebra, edited"));
+    EXPECT_EQ(l.Cell(3, 0), QStringLiteral("zebra, edited"));
+    EXPECT_EQ(m->texts.At(2), QStringLiteral("Zebra"));
+    l.SetCellState(1, 1, ListBox::CheckedStateChecked);
+    EXPECT_TRUE(l.CellCheck(1, 1));
+    EXPECT_EQ(l.CellTag(1, 0).toInt(), 7);
+    l.SetRowTag(1, 42);
+    EXPECT_EQ(l.RowTag(1).toInt(), 42);
+    EXPECT_FALSE(l.RowTag(0).isValid());
+
+    EXPECT_THROW(l.Cell(4, 0), OutOfBoundsException);
+    EXPECT_THROW(l.ModelRow(-1), OutOfBoundsException);
+}
+
+TEST(ListBoxModel, SortingMixedRowsFollowsTheFoldedTextsAndKeepsSelections) {
+    const QStringList texts = {"delta", "Alpha", "charlie", "ÉCHO", "bravo", "echo2", "Ändern", "alpha 2"};
+    auto m = Model(texts);
+    ListBox l;
+    l.SetSelectionType(ListBox::SelectionMultiple);
+    l.SetModel(m);
+    l.AddModelRows(0, texts.size());
+    l.AddRow(QStringLiteral("Beta (own)"));
+    l.SetCell(0, 0, QStringLiteral("Delta edited")); // row 0 now holds its own cells
+    l.SetSelected(4, true);                             // "bravo"
+    l.SetSelected(8, true);                             // "Beta (own)"
+    for (const int direction : {ListBox::SortAscending, ListBox::SortDescending}) {
+        SCOPED_TRACE(direction);
+        l.SetSortedColumn(0);
+        l.SetColumnSortDirection(0, direction);
+        m->compared = 0;
+        l.Sort();
+        EXPECT_GT(m->compared, 0) << "model rows are compared by the model";
+        // What a list of own rows with the same texts gives.
+        ListBox own;
+        for (int r = 0; r < l.ListCount(); ++r) {
+            own.AddRow(l.Cell(r, 0));
+        }
+        own.SetSortedColumn(0);
+        own.SetColumnSortDirection(0, direction);
+        own.Sort();
+        EXPECT_EQ(Column(l, 0), Column(own, 0));
+        QStringList selected;
+        for (int r = 0; r < l.ListCount(); ++r) {
+            if (l.Selected(r)) {
+                selected << l.Cell(r, 0);
+            }
+        }
+        selected.sort();
+        EXPECT_EQ(selected, (QStringList{"Beta (own)", "bravo"}));
+        EXPECT_EQ(l.SelCount(), 2);
+    }
+    // Removing rows leaves the model alone; the others still show their rows.
+    const int bravo = int(Column(l, 0).indexOf(QStringLiteral("bravo")));
+    l.RemoveRow(bravo);
+    EXPECT_EQ(l.SelCount(), 1);
+    EXPECT_FALSE(Column(l, 0).contains(QStringLiteral("bravo")));
+    EXPECT_EQ(m->texts.Count(), texts.size());
+    l.DeleteAllRows();
+    EXPECT_EQ(l.ListCount(), 0);
+    EXPECT_EQ(l.Model(), m.get());
+}
+
+} // namespace
