@@ -1,0 +1,191 @@
+#include "ui/results/ResultsPainting.h"
+
+#include "common/LocalizedStrings.h"
+#include "common/MGlobals.h"
+#include "runtime/Graphics.h"
+#include "runtime/Picture.h"
+#include "runtime/gui/ListBox.h"
+#include "ui/results/ResultsTable.h"
+
+#include <algorithm>
+
+namespace ResultsPainting {
+
+namespace {
+bool Is(const QString& text, const char* name) {
+    return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+PicturePtr Arrow(bool selected) {
+    if (!MGlobals::GoToNormal || !MGlobals::GoToSelected) {
+        MGlobals::LoadResources();
+    }
+    return selected ? MGlobals::GoToSelected : MGlobals::GoToNormal;
+}
+
+int Baseline(Graphics& g, int rowHeight) {
+    return (rowHeight - g.TextHeight()) / 2 + g.TextAscent() + 1;
+}
+
+// A number read from a cell; 0 for text that is not one.
+double NumberOf(const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+void DrawPill(ListBox& list, Graphics& g, int row, int column, QString text, bool isSigned) {
+    const bool selected = list.Selected(row);
+    g.SetBold(true);
+    if (isSigned) {
+        if (text == QLatin1String("0")) {
+            text = QStringLiteral("-");
+        } else if (NumberOf(text) > 0) {
+            text.prepend(QLatin1Char('+'));
+        }
+    }
+    const int width = int(g.StringWidth(text)) + 16;
+    PicturePtr pill = Picture::Create(width, kPillHeight, 32);
+    Graphics& pg = *pill->Graphics();
+    pg.SetTextFont(QStringLiteral("SmallSystem"));
+    pg.SetTextSize(0);
+    pg.SetBold(true);
+    quint32 body = kPillGrey;
+    if (selected) {
+        body = 0xFFFFFF;
+    } else if (isSigned) {
+        const double value = NumberOf(text);
+        body = value > 0 ? kPillGreen : value < 0 ? kPillRed : kPillGrey;
+    }
+    pg.SetForeColor(body);
+    pg.FillRect(0, 0, width, kPillHeight);
+    Graphics& mask = *pill->Mask()->Graphics();
+    mask.SetForeColor(0xFFFFFF);
+    mask.FillRect(0, 0, width, kPillHeight);
+    mask.SetForeColor(0x000000);
+    mask.FillRoundRect(0, 0, width, kPillHeight, kPillHeight, kPillHeight);
+    pg.SetForeColor(selected ? kPillGrey : 0xFFFFFF);
+    pg.DrawString(text, 8, (kPillHeight - pg.TextHeight()) / 2 + pg.TextAscent());
+    const int rowHeight = list.DefaultRowHeight();
+    g.DrawPicture(pill, (list.WidthActual(column) - width) / 2 - 4, (rowHeight - kPillHeight) / 2);
+    g.SetBold(false);
+}
+} // namespace
+
+Rule RuleFor(const QString& heading) {
+    if (Is(heading, "Found URL") || Is(heading, "Keyword")) {
+        return Rule::GoTo;
+    }
+    if (Is(heading, "Change") || Is(heading, "Visitors Change")) {
+        return Rule::SignedNumber;
+    }
+    if (Is(heading, "Rank") || Is(heading, "Last Rank") || Is(heading, "Visitors") || Is(heading, "Last Visitors")) {
+        return Rule::Number;
+    }
+    return Rule::Plain;
+}
+
+int ArrowWidth() {
+    const PicturePtr arrow = Arrow(false);
+    return arrow ? arrow->Width() : 0;
+}
+
+bool CellBackgroundPaint(ListBox& list, Graphics& g, int row, int column) {
+    const int width = list.WidthActual(column);
+    if (row >= list.ListCount()) {
+        g.SetForeColor(kRowBackground);
+        g.FillRect(0, 0, width, list.RowHeight());
+    } else if (list.Selected(row)) {
+        if (list.hasFocus() && list.SelCount() > 1) {
+            g.SetForeColor(0xFFFFFF);
+            g.FillRect(0, 0, g.Width(), g.Height());
+            g.SetForeColor(MGlobals::DarkHighLightColor.isValid() ? MGlobals::DarkHighLightColor : QColor(0x3875D7));
+            g.FillRect(0, 1, g.Width(), g.Height() - 1);
+            return true;
+        }
+    } else if (ResultsTable::IsGroupRow(list, row)) {
+        const int left = column == 0 ? 1 : 0;
+        const int top = row == 0 ? 0 : 1;
+        g.SetForeColor(kGroupBand);
+        g.FillRect(left, top, g.Width() - left, g.Height() - top);
+    } else {
+        g.SetForeColor(kRowBackground);
+        g.FillRect(1, 0, g.Width(), g.Height());
+        if (column == 0) {
+            g.SetForeColor(kGroupBand);
+            g.FillRect(1, 0, ResultsTable::kMemberIndent, g.Height());
+        }
+    }
+    if (list.ListCount() == 0 && row == 0 && column == 0) {
+        g.SetTextSize(0);
+        g.SetTextFont(QStringLiteral("System"));
+        const QString message = mLocalization::kNoRankData();
+        g.SetForeColor(0xFFFFFF);
+        g.DrawString(message, 5, g.TextAscent() + 6);
+        g.SetForeColor(0x000000);
+        g.DrawString(message, 5, g.TextAscent() + 5);
+    }
+    if (list.ListCount() > 0) {
+        g.SetForeColor(kColumnLine);
+        g.DrawLine(width - 1, 0, width - 1, g.Height());
+    }
+    return false;
+}
+
+bool CellTextPaint(ListBox& list, Graphics& g, int row, int column) {
+    const QString heading = list.Heading(column);
+    const QString tag = list.CellTag(row, column).toString();
+    const bool selected = list.Selected(row);
+    const int rowHeight = list.DefaultRowHeight();
+    const int columnWidth = list.WidthActual(column);
+    if (Is(tag, "<h>")) {
+        // Engraved: a white copy one pixel below the title the list draws.
+        g.SetBold(true);
+        g.SetTextSize(0);
+        g.SetTextFont(QStringLiteral("System"));
+        g.SetForeColor(selected ? 0x000000 : 0xFFFFFF);
+        g.DrawString(list.Cell(row, column), 0, Baseline(g, rowHeight), list.WidthActual(0) - 4, true);
+        g.SetForeColor(selected ? 0xFFFFFF : 0x000000);
+        return false;
+    }
+    if (Is(tag, "<b>")) {
+        g.SetBold(true);
+    } else if (Is(tag, "<i>")) {
+        g.SetItalic(true);
+    }
+    const QString text = list.Cell(row, column);
+    const Rule rule = RuleFor(heading);
+    if (rule != Rule::Plain && ResultsTable::IsGroupRow(list, row)) {
+        return true; // a group row's other cells stay empty: no arrow, pill or "N/A"
+    }
+    switch (rule) {
+    case Rule::GoTo: {
+        const PicturePtr arrow = Arrow(selected);
+        const int arrowWidth = arrow ? arrow->Width() : 0;
+        if (arrow) {
+            g.DrawPicture(arrow, columnWidth - arrowWidth - kArrowMargin, (rowHeight - arrow->Height()) / 2);
+        }
+        const int offset = list.CellAlignmentOffset(row, column);
+        const int room = columnWidth - 4 - offset - ArrowWidth() - kArrowMargin;
+        if (room > 0) {
+            g.DrawString(text, offset, Baseline(g, rowHeight), room, true);
+        }
+        return true;
+    }
+    case Rule::Number:
+    case Rule::SignedNumber:
+        if (text.isEmpty()) {
+            const QString na = QStringLiteral("N/A");
+            g.DrawString(na, (columnWidth - int(g.StringWidth(na))) / 2, Baseline(g, rowHeight),
+                         std::max(1, columnWidth - 4), true);
+            return true;
+        }
+        DrawPill(list, g, row, column, text, rule == Rule::SignedNumber);
+        return true;
+    case Rule::Plain:
+        break;
+    }
+    return false;
+}
+
+} // namespace ResultsPainting

@@ -1,0 +1,43 @@
+#pragma once
+// The look of the results table, given through the list's two paint events:
+// pale blue bands for the group rows and a stripe down the left of their
+// result rows, pill badges for the number columns (green for a gain, red for
+// a loss, grey otherwise), a go-to arrow at the right end of found-URL and
+// keyword cells, thin column lines, an own highlight for a multiple selection
+// and "No Rank Data Found" in an empty table.
+//
+// Reads only the list (headings, cell tags, texts, offsets, selection) and the
+// go-to pictures; keeps nothing between paints. Main thread, inside the list's
+// drawing.
+
+#include <QString>
+
+class Graphics;
+class ListBox;
+
+namespace ResultsPainting {
+
+constexpr quint32 kGroupBand = 0xCDDCF3;
+constexpr quint32 kRowBackground = 0xE8EFFA;
+constexpr quint32 kColumnLine = 0xD9D9D9;
+constexpr quint32 kPillGrey = 0x4D4D4D;
+constexpr quint32 kPillGreen = 0x66FF33;
+constexpr quint32 kPillRed = 0xB82E00;
+constexpr int kPillHeight = 16;
+// The go-to arrow ends this far from the column's right edge.
+constexpr int kArrowMargin = 10;
+
+enum class Rule { Plain, GoTo, Number, SignedNumber };
+// The text rule of a column by its heading (letter case ignored).
+Rule RuleFor(const QString& heading);
+
+// The list's CellBackgroundPaint: true only when the cell was finished here
+// (the multiple-selection highlight).
+bool CellBackgroundPaint(ListBox& list, Graphics& g, int row, int column);
+// The list's CellTextPaint: true when the cell's text was drawn here.
+bool CellTextPaint(ListBox& list, Graphics& g, int row, int column);
+
+// The width of the go-to arrow (its click area is as wide).
+int ArrowWidth();
+
+} // namespace ResultsPainting

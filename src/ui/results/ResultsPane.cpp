@@ -1,0 +1,455 @@
+#include "ui/results/ResultsPane.h"
+
+#include "common/Launcher.h"
+#include "common/TextFileWriter.h"
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "platform/HISearchField.h"
+#include "platform/MacMenu.h"
+#include "prefs/Preferences.h"
+#include "prefs/TransportableArray.h"
+#include "runtime/Dialogs.h"
+#include "runtime/gui/StandardDialogs.h"
+#include "ui/controls/GradientCanvas.h"
+#include "ui/controls/TBFilterList.h"
+#include "ui/lists/MegaListbox.h"
+#include "ui/results/ResultsExport.h"
+#include "ui/results/ResultsLinks.h"
+#include "ui/results/ResultsPainting.h"
+#include "ui/results/ResultsPlan.h"
+#include "ui/results/ResultsTable.h"
+
+#include <QScopedValueRollback>
+
+namespace {
+bool Is(const QString& text, const char* name) {
+    return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+ResultsPane::ResultsPane(const Controls& controls, Hooks hooks, QString& dateToSearch, QObject* parent)
+    : QObject(parent), c_(controls), hooks_(std::move(hooks)), dateToSearch_(dateToSearch) {
+    searchTimer_.setSingleShot(true);
+    searchTimer_.setInterval(kSearchPauseMs);
+    connect(&searchTimer_, &QTimer::timeout, this, [this] { ShowResults(); });
+
+    MegaListbox* t = c_.table;
+    if (t) {
+        t->OnCellBackgroundPaint = [t](Graphics& g, int row, int column) {
+            return ResultsPainting::CellBackgroundPaint(*t, g, row, column);
+        };
+        t->OnCellTextPaint = [t](Graphics& g, int row, int column, int, int) {
+            return ResultsPainting::CellTextPaint(*t, g, row, column);
+        };
+        t->OnMouseDown = [this](int x, int y) { return MouseDown(x, y); };
+        t->OnMouseUp = [this](int x, int y) { MouseUp(x, y); };
+        t->OnSortColumn = [this](int column) { return SortColumn(column); };
+        t->OnChange = [this] { SelectionChanged(); };
+        t->OnKeyDown = [this](const QString& key) { return KeyDown(key); };
+        t->OnAddRowToXML = [t](int row, QDomElement& root, QDomDocument& doc, QDomElement& current) {
+            return ResultsExport::AddRowToXML(*t, row, root, doc, current);
+        };
+    }
+    if (c_.search) {
+        c_.search->OnTextChanged = [this] { SearchTextChanged(); };
+        c_.search->OnCancel = [this] { c_.search->SetText(QString()); };
+        c_.search->OnMenuItemSelected = [this](MacMenu&, int item) { SearchMenuItemSelected(item); };
+    }
+    if (c_.filters) {
+        c_.filters->OnChange = [this] { FiltersChanged(); };
+    }
+    for (TigerButton* b : {c_.editFilter, c_.deleteFilter}) {
+        if (b) {
+            b->AlignCaption = 2;
+        }
+    }
+    if (c_.deleteFilter) {
+        c_.deleteFilter->OnAction = [this] { DeleteFilter(); };
+    }
+}
+
+ResultsPane::~ResultsPane() = default;
+
+RankDB* ResultsPane::Database() const {
+    return hooks_.database ? hooks_.database() : DBGlobals::MyDB();
+}
+
+// ---------------------------------------------------------------- the rebuild
+
+void ResultsPane::ShowResults() {
+    searchTimer_.stop();
+    MegaListbox& table = *c_.table;
+    table.DeleteAllRows();
+    const qint64 urlId = hooks_.websiteId ? hooks_.websiteId() : -1;
+    RankDB* db = Database();
+    if (urlId < 0 || !db) {
+        return;
+    }
+    if (hooks_.graphShown && hooks_.graphShown()) {
+        if (hooks_.renderGraph) {
+            hooks_.renderGraph();
+        }
+        return;
+    }
+
+    ResultsPlan::Choices choices;
+    choices.urlId = urlId;
+    if (hooks_.keywordIds) {
+        choices.keywordIds = hooks_.keywordIds();
+    }
+    const QString historyDate = hooks_.historyDate ? hooks_.historyDate() : QString();
+    if (!historyDate.isEmpty()) {
+        dateToSearch_ = historyDate;
+    } else if (dateToSearch_.isEmpty()) {
+        dateToSearch_ = db->GetMaxDateForUrl(urlId);
+    }
+    if (dateToSearch_.isEmpty()) {
+        return; // never checked: the table keeps its columns, the field its text
+    }
+    choices.date = dateToSearch_;
+
+    HISearchField* search = c_.search;
+    if (search && search->HasFocus() && !search->Text().isEmpty()) {
+        choices.searching = true;
+        choices.searchHeading = search->DescriptiveText();
+        choices.searchText = search->Text();
+    } else if (search && !search->Text().isEmpty()) {
+        const QScopedValueRollback prevent(preventFilterChange_, true);
+        search->SetText(QString());
+    }
+
+    FilterDetailsPtr filter = c_.filters ? c_.filters->RowFilter(c_.filters->ListIndex()) : nullptr;
+    if (filter) {
+        choices.hasFilter = true;
+        choices.filterColumns = filter->Columns;
+        choices.filterWhere = filter->Where;
+        choices.filterGroupBy = filter->GroupBy;
+    }
+    const int sorted = table.SortedColumn();
+    if (sorted >= 0 && sorted < table.ColumnCount()) {
+        choices.sortedHeading = table.Heading(sorted);
+        choices.sortDirection = table.ColumnSortDirection(sorted);
+        if (choices.sortedHeading.isEmpty()) {
+            choices.sortedHeading = QStringLiteral(" "); // a sorted column without a result column
+        }
+    }
+    choices.allResults = AllResults();
+
+    const ResultsPlan::Plan plan = ResultsPlan::Make(choices);
+    ResultsTable::RememberWidths(table, colWidths_);
+    ResultsTable::LayOut(table, plan.headings, colWidths_);
+
+    if (search) {
+        const QString kept = search->DescriptiveText();
+        SetFilterMenu();
+        MacMenuPtr menu = search->Menu();
+        if (menu && menu->Count() > 0) {
+            int item = menu->GetMenuIndexWithText(kept);
+            if (item < 1) {
+                item = 1;
+            }
+            menu->SetChecked(item, true);
+            search->SetDescriptiveText(menu->Text(item));
+        }
+    }
+
+    if (!plan.refusedFilter.isEmpty()) {
+        ReportRefusedFilter(filter ? filter->FIltername : QString(), plan.refusedFilter);
+        return;
+    }
+    std::unique_ptr<RecordSet> records = db->SQLSelect(db->GetSQLToDisplayResults(plan.query));
+    if (!records) {
+        return;
+    }
+    ResultsTable::Fill(table, *records, plan);
+    table.SetScrollBarVertical(true);
+    table.SetScrollBarHorizontal(true);
+}
+
+void ResultsPane::ReportRefusedFilter(const QString& name, const QString& why) {
+    // Told once per condition, not at every rebuild while it stays chosen.
+    const QString key = name + QChar(0) + why;
+    if (key == lastRefused_) {
+        return;
+    }
+    lastRefused_ = key;
+    Dialogs::MessageRequest request;
+    request.message = QStringLiteral("The filter \"%1\" cannot be used.").arg(name);
+    request.explanation = why + QStringLiteral(" Edit the filter to make its criteria again.");
+    request.icon = Dialogs::Icon::Caution;
+    request.parent = c_.window;
+    Dialogs::ShowMessage(request);
+}
+
+// ---------------------------------------------------------------- search field
+
+void ResultsPane::SetFilterMenu() {
+    MacMenu menu;
+    menu.SetTextSize(12);
+    for (int c = 0; c < c_.table->ColumnCount(); ++c) {
+        menu.Append(c_.table->Heading(c));
+    }
+    c_.search->SetMenu(&menu);
+}
+
+void ResultsPane::SearchMenuItemSelected(int item) {
+    MacMenuPtr menu = c_.search->Menu();
+    if (!menu || item < 1 || item > menu->Count()) {
+        return;
+    }
+    for (int i = 1; i <= menu->Count(); ++i) {
+        menu->SetChecked(i, false);
+    }
+    c_.search->SetDescriptiveText(menu->Text(item));
+    menu->SetChecked(item, true);
+}
+
+void ResultsPane::SearchTextChanged() {
+    if (preventFilterChange_) {
+        return;
+    }
+    searchTimer_.start();
+}
+
+void ResultsPane::RunPendingSearch() {
+    if (searchTimer_.isActive()) {
+        ShowResults();
+    }
+}
+
+// ---------------------------------------------------------------- saved filters
+
+void ResultsPane::FiltersChanged() {
+    const bool chosen = c_.filters->RowFilter(c_.filters->ListIndex()) != nullptr;
+    for (TigerButton* b : {c_.editFilter, c_.deleteFilter}) {
+        if (b) {
+            b->setEnabled(chosen);
+        }
+    }
+}
+
+void ResultsPane::SaveFilters(TBFilterList& popup) {
+    auto filters = std::make_shared<TransportableArray>();
+    for (int i = 1; i < popup.ListCount(); ++i) {
+        if (FilterDetailsPtr f = popup.RowFilter(i)) {
+            filters->Append(f);
+        }
+    }
+    Preferences::SetObjectValue(QStringLiteral("Filters"), filters);
+}
+
+void ResultsPane::DeleteFilter() {
+    const int row = c_.filters->ListIndex();
+    if (!c_.filters->RowFilter(row)) {
+        return;
+    }
+    c_.filters->RemoveRow(row);
+    c_.filters->SetListIndex(0);
+    FiltersChanged();
+    SaveFilters(*c_.filters);
+    ShowResults();
+}
+
+// ---------------------------------------------------------------- view bar
+
+void ResultsPane::BuildViewBar() {
+    GradientCanvas& bar = *c_.viewBar;
+    bar.TextSize = 11;
+    struct Segment {
+        const char* caption;
+        const char* tag;
+        bool text, flex, aqua, pressed;
+    };
+    const Segment segments[] = {
+        {"Show: ", "", true, false, false, false},
+        {"Ranking", "Ranking", false, false, false, true},
+        {"Search Results", "Search", false, false, false, false},
+        {"", "", false, true, false, false},
+        {"Table", "table", false, false, true, true},
+        {"Graph", "graph", false, false, true, false},
+    };
+    for (const Segment& s : segments) {
+        auto button = std::make_shared<GradientButton>(QString::fromLatin1(s.caption));
+        button->isText = s.text;
+        button->IsFlexSpace = s.flex;
+        button->IsAquaButton = s.aqua;
+        button->Sticky = !s.text && !s.flex;
+        if (*s.tag) {
+            button->Tag = QString::fromLatin1(s.tag);
+        }
+        button->SetPressed(s.pressed);
+        bar.AddButton(button);
+    }
+}
+
+bool ResultsPane::AllResults() const {
+    GradientButton* search = c_.viewBar ? c_.viewBar->GetButtonByTag(QStringLiteral("Search")) : nullptr;
+    return search && search->Pressed();
+}
+
+// ---------------------------------------------------------------- the table's events
+
+bool ResultsPane::InGoToArea(int column, int x) const {
+    const MegaListbox& t = *c_.table;
+    const int right = t.ColumnLeft(column) + t.WidthActual(column) - t.ScrollPositionX();
+    const int left = right - ResultsPainting::ArrowWidth() - ResultsPainting::kArrowMargin;
+    return left < x && x < right;
+}
+
+bool ResultsPane::MouseDown(int x, int y) {
+    MegaListbox& t = *c_.table;
+    if (y <= 22) {
+        return false;
+    }
+    const int column = t.ColumnFromXY(x, y);
+    const int row = t.RowFromXY(x, y);
+    if (column < 0 || row < 0 || ResultsTable::IsGroupRow(t, row)) {
+        return false;
+    }
+    if (ResultsPainting::RuleFor(t.Heading(column)) != ResultsPainting::Rule::GoTo) {
+        return false;
+    }
+    return InGoToArea(column, x);
+}
+
+void ResultsPane::MouseUp(int x, int y) {
+    MegaListbox& t = *c_.table;
+    const int column = t.ColumnFromXY(x, y);
+    const int row = t.RowFromXY(x, y);
+    if (column < 0 || row < 0 || !InGoToArea(column, x) || ResultsTable::IsGroupRow(t, row)) {
+        return;
+    }
+    const QString address = LinkFor(row, column);
+    if (address.isEmpty()) {
+        return; // no engine behind the group: nothing to open
+    }
+    if (hooks_.openURL) {
+        hooks_.openURL(address);
+    } else {
+        Launcher::OpenURL(address);
+    }
+}
+
+QString ResultsPane::LinkFor(int row, int column) {
+    MegaListbox& t = *c_.table;
+    const QString heading = t.Heading(column);
+    if (Is(heading, "Found URL")) {
+        return t.Cell(row, column);
+    }
+    if (!Is(heading, "Keyword")) {
+        return QString();
+    }
+    RankDB* db = Database();
+    if (!db) {
+        return QString();
+    }
+    const QString engine = t.Cell(ResultsTable::GetHeaderForRow(t, row), 0);
+    const QString urlTemplate =
+        db->GetFieldFromTable(QStringLiteral("searchengines"), QStringLiteral("url"), QStringLiteral("name"), engine)
+            .toString();
+    const int rankColumn = t.GetColumnFromHeader(QStringLiteral("Rank"));
+    const int rank = rankColumn >= 0 ? int(t.Cell(row, rankColumn).toDouble()) : 0;
+    return ResultsLinks::KeywordPage(urlTemplate, t.Cell(row, column), rank);
+}
+
+bool ResultsPane::SortColumn(int column) {
+    // The list keeps the clicked column and its direction; the rows come back
+    // from the query in the new grouping and order.
+    MegaListbox& t = *c_.table;
+    if (t.SortedColumn() == column) {
+        t.SetColumnSortDirection(column, t.ColumnSortDirection(column) == ListBox::SortDescending
+                                             ? ListBox::SortAscending
+                                             : ListBox::SortDescending);
+    } else {
+        t.SetSortedColumn(column);
+        if (t.ColumnSortDirection(column) == ListBox::SortNone) {
+            t.SetColumnSortDirection(column, ListBox::SortAscending);
+        }
+    }
+    ShowResults();
+    return true;
+}
+
+void ResultsPane::SelectionChanged() {
+    if (inSelectionChange_) {
+        return; // the group selection below changes the selection again
+    }
+    const QScopedValueRollback guard(inSelectionChange_, true);
+    MegaListbox& t = *c_.table;
+    const int i = t.ListIndex();
+    if (i < 0 || i >= t.ListCount()) {
+        if (hooks_.clearDomainDetails) {
+            hooks_.clearDomainDetails();
+        }
+        return;
+    }
+    if (ResultsTable::IsGroupRow(t, i)) {
+        t.SetSelectionType(ListBox::SelectionMultiple);
+        int j = i + 1;
+        for (; j < t.ListCount() && ResultsTable::IsMemberRow(t, j); ++j) {
+            t.SetSelected(j, true);
+        }
+        const double visible = double(t.Height() - t.HeaderHeight()) / t.GetRowHeight();
+        if (visible + t.ScrollPosition() < j) {
+            t.SetScrollPosition(i);
+        }
+        return;
+    }
+    t.SetSelectionType(ListBox::SelectionSingle);
+    const int found = t.GetColumnFromHeader(QStringLiteral("Found URL"));
+    if (hooks_.showDomainDetails && found >= 0) {
+        hooks_.showDomainDetails(t.Cell(i, found));
+    }
+}
+
+bool ResultsPane::KeyDown(const QString& key) {
+    MegaListbox& t = *c_.table;
+    if (t.SelCount() <= 1 || key.size() != 1) {
+        return false;
+    }
+    const int first = t.ListIndex();
+    if (key.front() == QChar(31)) {
+        if (first + 1 < t.ListCount()) {
+            t.SetSelectionType(ListBox::SelectionSingle);
+            t.SetListIndex(first + 1);
+        }
+        return true;
+    }
+    if (key.front() == QChar(30)) {
+        for (int r = first - 1; r >= 0; --r) {
+            if (!t.Selected(r)) {
+                t.SetSelectionType(ListBox::SelectionSingle);
+                t.SetListIndex(r);
+                break;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- exports
+
+bool ResultsPane::CanExport() const {
+    const qint64 urlId = hooks_.websiteId ? hooks_.websiteId() : -1;
+    return urlId >= 0 && !(hooks_.graphShown && hooks_.graphShown());
+}
+
+void ResultsPane::ExportTable(bool csv) {
+    if (!CanExport()) {
+        return;
+    }
+    const QString suffix = csv ? QStringLiteral("-ranking.csv") : QStringLiteral("-ranking.txt");
+    Dialogs::FileRequest request;
+    request.kind = QStringLiteral("save");
+    request.prompt = csv ? QStringLiteral("Export Table As CSV") : QStringLiteral("Export Table As Tab Delimited");
+    request.suggestedName =
+        ResultsExport::SuggestedName(hooks_.websiteURL ? hooks_.websiteURL() : QString(), suffix);
+    request.parent = c_.window;
+    const std::optional<QString> path = Dialogs::ChooseFile(request);
+    if (!path || path->isEmpty()) {
+        return;
+    }
+    const QString text = csv ? ResultsExport::CSV(*c_.table) : ResultsExport::TabDelimited(*c_.table);
+    TextFileWriter::WriteOrReport(*path, text.toUtf8(), c_.window);
+}

@@ -1,0 +1,76 @@
+#include "ui/results/ResultsPlan.h"
+
+#include "db/DBGlobals.h"
+#include "db/FilterCondition.h"
+
+namespace ResultsPlan {
+
+namespace {
+// The result column's own spelling; "" for any other name.
+QString ResultColumn(const QString& name) {
+    return DBGlobals::GetHeaderForDBColumn(name.trimmed()).isEmpty() ? QString()
+                                                                      : FilterCondition::CanonicalColumn(name);
+}
+} // namespace
+
+Plan Make(const Choices& c) {
+    Plan plan;
+    QString columnList = c.hasFilter ? c.filterColumns : QString();
+    if (columnList.trimmed().isEmpty()) {
+        columnList = QString::fromLatin1(kDefaultColumns);
+    }
+    QStringList selected;
+    for (const QString& field : columnList.split(QLatin1Char(','))) {
+        const QString column = ResultColumn(field);
+        plan.columns << (column.isEmpty() ? field.trimmed() : column);
+        plan.headings << DBGlobals::GetHeaderForDBColumn(field.trimmed());
+        if (!column.isEmpty() && !selected.contains(column, Qt::CaseInsensitive)) {
+            selected << column;
+        }
+    }
+
+    // A sorted column groups the rows; otherwise the filter's grouping, else
+    // the search engine.
+    QString group = c.hasFilter ? ResultColumn(c.filterGroupBy) : QString();
+    if (!c.sortedHeading.isEmpty()) {
+        group = DBGlobals::GetDBColumnForHeader(c.sortedHeading);
+    }
+    if (group.isEmpty()) {
+        group = QStringLiteral("name");
+    }
+    plan.groupColumn = group;
+
+    ResultsQuery& q = plan.query;
+    q.urlId = c.urlId;
+    q.keywordIds = c.keywordIds;
+    q.date = c.date;
+    q.allResults = c.allResults;
+    q.orderColumn = group;
+    q.direction = c.sortDirection == -1 ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    q.orderSuffix = c.allResults ? QStringLiteral(",keywordid") : QStringLiteral(",rank");
+    QStringList selectList{group};
+    selectList << selected;
+    if (c.allResults) {
+        selectList << QStringLiteral("found");
+    }
+    q.columns = selectList.join(QLatin1Char(','));
+
+    if (c.searching && !c.searchText.isEmpty()) {
+        const QString column = DBGlobals::GetDBColumnForHeader(c.searchHeading);
+        if (!column.isEmpty()) {
+            q.searchColumn = column;
+            q.searchText = c.searchText;
+        }
+    }
+    if (c.hasFilter && !c.filterWhere.trimmed().isEmpty()) {
+        QString why;
+        if (FilterCondition::IsValid(c.filterWhere, &why)) {
+            q.filterCondition = c.filterWhere;
+        } else {
+            plan.refusedFilter = why.isEmpty() ? QStringLiteral("The condition is not valid.") : why;
+        }
+    }
+    return plan;
+}
+
+} // namespace ResultsPlan

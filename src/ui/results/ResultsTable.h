@@ -1,0 +1,44 @@
+#pragma once
+// The results table's contents: its columns laid out by heading, with the
+// widths the user last gave each heading, and its rows filled from the
+// results query. The cell tags tell the painting, the clicks and the exports
+// what each row is:
+//  - a group row opens each new value of the group column (letter case
+//    ignored); its cell 0 holds the value and carries "<h>";
+//  - every record gives a result row whose cell 0 is indented by 20 pixels;
+//    in the all-results view every cell of the website's own rows carries
+//    "<b>".
+// Main thread.
+
+#include "ui/results/ResultsPlan.h"
+
+#include <QHash>
+#include <QString>
+
+class ListBox;
+class RecordSet;
+
+namespace ResultsTable {
+
+inline const QString kGroupTag = QStringLiteral("<h>");
+inline const QString kOwnTag = QStringLiteral("<b>");
+inline const QString kItalicTag = QStringLiteral("<i>");
+constexpr int kMemberIndent = 20;
+constexpr int kMinimumColumnWidth = 40;
+constexpr int kNewColumnWidth = 150;
+
+// Keeps the present width of every column under its heading.
+void RememberWidths(const ListBox& list, QHash<QString, int>& widths);
+// Gives the list one column per heading, each as wide as it was last shown
+// (150 pixels for a heading never shown, never under 40).
+void LayOut(ListBox& list, const QStringList& headings, const QHash<QString, int>& widths);
+// Appends the group and result rows of the records, in their order.
+void Fill(ListBox& list, RecordSet& records, const ResultsPlan::Plan& plan);
+
+bool IsGroupRow(const ListBox& list, int row);
+// A result row belongs to the group row above it.
+bool IsMemberRow(const ListBox& list, int row);
+// The nearest group row above the row; 0 when there is none.
+int GetHeaderForRow(const ListBox& list, int row);
+
+} // namespace ResultsTable

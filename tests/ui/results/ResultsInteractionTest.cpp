@@ -1,0 +1,145 @@
+// Clicks, keys and links of the results table.
+
+#include "ResultsFixture.h"
+
+#include "common/Launcher.h"
+#include "ui/results/ResultsLinks.h"
+#include "ui/results/ResultsPainting.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace {
+// Records what the desktop is asked to open, for every scheme a page may name.
+class Opened : public QObject {
+    Q_OBJECT
+public:
+    Opened() {
+        for (const char* scheme : {"http", "https", "javascript", "file", "ftp"}) {
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+        }
+    }
+    ~Opened() override {
+        for (const char* scheme : {"http", "https", "javascript", "file", "ftp"}) {
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        }
+    }
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void Open(const QUrl& url) { urls << url; }
+};
+} // namespace
+
+TEST(ResultsLinks, KeywordPagesForEachKindOfTemplate) {
+    struct Case {
+        const char* templ;
+        const char* keyword;
+        int rank;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"http://alpha.example/search?q=[^0]&start=[^4]&num=[^1]&p=[^9]", "red shoes", 23,
+         "http://alpha.example/search?q=red+shoes&start=20&num=100&p=1"},
+        {"http://alpha.example/search?q=[^0]&start=[^4]", "red shoes", 7, "http://alpha.example/search?q=red+shoes&start=0"},
+        {"http://api.beta.example/?appid=[^YID]&query=[^0]&region=uk", "red shoes", 7,
+         "http://search.yahoo.com/search?n=10&p=red+shoes&b=1&vc=uk"},
+        {"http://api.beta.example/?appid=[^YID]&query=[^0]&region=uk", "red shoes", 23,
+         "http://search.yahoo.com/search?n=10&p=red+shoes&b=21&vc=uk"},
+        {"http://api.gamma.example/?AppId=[^BID]&Query=[^0]&market=en-GB", "red shoes", 7,
+         "http://www.bing.com/search?q=red+shoes&go=&first=0&setmkt=en-GB"},
+        {"http://api.gamma.example/?AppId=[^BID]&Query=[^0]&market=en-GB", "red shoes", 23,
+         "http://www.bing.com/search?q=red+shoes&go=&first=21&setmkt=en-GB"},
+        // The keyword stays one value whatever it holds.
+        {"http://alpha.example/search?q=[^0]&start=[^4]", "c++ & x=1#top", 0,
+         "http://alpha.example/search?q=c%2B%2B+%26+x%3D1%23top&start=0"},
+        {"http://alpha.example/search?q=[^0]", "[^1] [^4]", 0, "http://alpha.example/search?q=%5B%5E1%5D+%5B%5E4%5D"},
+        {"", "red shoes", 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templ);
+        EXPECT_EQ(ResultsLinks::KeywordPage(QString::fromLatin1(c.templ), QString::fromUtf8(c.keyword), c.rank),
+                  QString::fromLatin1(c.expected));
+    }
+}
+
+TEST_F(ResultsFixture, GoToArrowsOpenOnlyWebAddresses) {
+    Sql(QStringLiteral("UPDATE checks SET foundurl='javascript:alert(1)' WHERE title='Plain'"));
+    pane->ShowResults();
+    Opened opened;
+    const int top = table->HeaderHeight();
+    auto clickArrow = [&](int row, int column) {
+        const int x = table->ColumnLeft(column) + table->WidthActual(column) - ResultsPainting::kArrowMargin - 2;
+        const int y = top + row * 20 + 10;
+        if (pane->MouseDown(x, y)) {
+            pane->MouseUp(x, y);
+        }
+    };
+    clickArrow(1, 0); // found URL
+    clickArrow(3, 4); // keyword, Beta API (Yahoo kind) at rank 23
+    clickArrow(6, 0); // a found URL that is no web address
+    clickArrow(0, 0); // a group row
+    ASSERT_EQ(opened.urls.size(), 2);
+    EXPECT_EQ(opened.urls[0], QUrl(QStringLiteral("http://www.example.com/shoes")));
+    EXPECT_EQ(opened.urls[1].toString(QUrl::FullyEncoded),
+              QStringLiteral("http://search.yahoo.com/search?n=10&p=red+shoes&b=21&vc=uk"));
+
+    // Presses on the heading, outside the arrow or on a plain column are not claimed.
+    EXPECT_FALSE(pane->MouseDown(table->ColumnLeft(0) + table->WidthActual(0) - 12, 10));
+    EXPECT_FALSE(pane->MouseDown(table->ColumnLeft(0) + 5, top + 30));
+    EXPECT_FALSE(pane->MouseDown(table->ColumnLeft(5) + table->WidthActual(5) - 12, top + 30));
+}
+
+TEST_F(ResultsFixture, AKeywordLinkWithoutAnEngineBehindItsGroupOpensNothing) {
+    pane->ShowResults();
+    ASSERT_TRUE(pane->SortColumn(4)); // grouped by keyword: group rows name no engine
+    Opened opened;
+    const int x = table->ColumnLeft(4) + table->WidthActual(4) - ResultsPainting::kArrowMargin - 2;
+    const int y = table->HeaderHeight() + 30;
+    ASSERT_EQ(table->Cell(1, 4), QStringLiteral("o'b%ar"));
+    ASSERT_TRUE(pane->MouseDown(x, y));
+    pane->MouseUp(x, y);
+    EXPECT_TRUE(opened.urls.isEmpty());
+}
+
+TEST_F(ResultsFixture, AKeywordWithPlusSignsReachesTheBrowserIntact) {
+    Sql(QStringLiteral("UPDATE keywords SET keyword='c++ tips' WHERE id=1"));
+    pane->ShowResults();
+    Opened opened;
+    const int x = table->ColumnLeft(4) + table->WidthActual(4) - ResultsPainting::kArrowMargin - 2;
+    const int y = table->HeaderHeight() + 30;
+    ASSERT_TRUE(pane->MouseDown(x, y));
+    pane->MouseUp(x, y);
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0].toString(QUrl::FullyEncoded),
+              QStringLiteral("http://alpha.example/search?q=c%2B%2B+tips&start=0&num=100&p=0"));
+}
+
+TEST_F(ResultsFixture, GroupRowsSelectTheirMembersAndArrowKeysLeaveThem) {
+    pane->ShowResults();
+    table->SetListIndex(4); // Gamma API
+    EXPECT_EQ(table->SelCount(), 4);
+    EXPECT_TRUE(table->Selected(7));
+    EXPECT_EQ(details, QString()); // a group leaves the details pane alone
+    EXPECT_TRUE(pane->KeyDown(QString(QChar(31))));
+    EXPECT_EQ(table->SelCount(), 1);
+    EXPECT_EQ(table->ListIndex(), 5);
+    EXPECT_EQ(details, QStringLiteral("http://www.example.com/ob"));
+
+    table->SetListIndex(2); // Beta API with its one row
+    EXPECT_EQ(table->SelCount(), 2);
+    EXPECT_TRUE(pane->KeyDown(QString(QChar(30))));
+    EXPECT_EQ(table->ListIndex(), 1);
+    EXPECT_EQ(table->SelCount(), 1);
+
+    table->SetListIndex(0); // the first group: up is taken but changes nothing
+    EXPECT_TRUE(pane->KeyDown(QString(QChar(30))));
+    EXPECT_EQ(table->ListIndex(), 0);
+    EXPECT_FALSE(pane->KeyDown(QStringLiteral("a")));
+
+    table->SetSelectionType(ListBox::SelectionSingle);
+    table->SetListIndex(-1);
+    EXPECT_EQ(details, QStringLiteral("<cleared>"));
+    EXPECT_FALSE(pane->KeyDown(QString(QChar(31)))); // one row or none: the list's own
+}
+
+#include "ResultsInteractionTest.moc"
