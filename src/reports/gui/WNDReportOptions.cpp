@@ -211,25 +211,34 @@ PicturePtr WNDReportOptions::OpenLogo(const QString& path) {
     return image.isNull() ? nullptr : Picture::FromImage(image);
 }
 
-void WNDReportOptions::PBSelectLogo_Action() {
+std::optional<WNDReportOptions::ChosenLogo> WNDReportOptions::ChooseLogo(QWidget* parent) {
     Dialogs::FileRequest request;
     request.kind = QStringLiteral("open");
     request.prompt = QStringLiteral("Select a logo to add to your reports");
     request.filters = {Documents::image().Filter()};
+    request.parent = parent;
     const std::optional<QString> chosen = Dialogs::ChooseFile(request);
     if (!chosen || chosen->isEmpty()) {
-        return;
+        return std::nullopt;
     }
     PicturePtr picture = OpenLogo(*chosen);
     if (!picture) {
         QApplication::beep();
         MGlobals::MsgBox(QStringLiteral("Can not open image file\r\rThe selected file could not be opened. It may not "
                                         "be in the right format. Please select a JPEG or PNG file."),
-                         0, this);
+                         0, parent);
+        return std::nullopt;
+    }
+    return ChosenLogo{*chosen, picture};
+}
+
+void WNDReportOptions::PBSelectLogo_Action() {
+    const std::optional<ChosenLogo> chosen = ChooseLogo(this);
+    if (!chosen) {
         return;
     }
-    MyLogo = picture;
-    LogoFile = *chosen;
+    MyLogo = chosen->picture;
+    LogoFile = chosen->file;
     CVLogo->Refresh();
 }
 

@@ -18,6 +18,7 @@
 
 #include <QRect>
 #include <functional>
+#include <optional>
 
 class Canvas;
 class QLabel;
@@ -50,6 +51,14 @@ public:
     // A logo file opened as a picture, decoded within the allocation limit;
     // nullptr when it is no picture the limit allows.
     static PicturePtr OpenLogo(const QString& path);
+    // Lets the user choose a logo file (open dialog over the parent, "IMAGE"
+    // files). Nothing when cancelled, or when the file is no picture the
+    // limit allows (after a beep and a message).
+    struct ChosenLogo {
+        QString file;
+        PicturePtr picture;
+    };
+    static std::optional<ChosenLogo> ChooseLogo(QWidget* parent);
     // Where the preview draws a logo in a canvas of that size (fitted, never
     // enlarged, centred); empty for no logo.
     static QRect FitLogo(const PicturePtr& logo, int canvasWidth, int canvasHeight);

@@ -1,0 +1,103 @@
+// The graph sections of a report: the section's rank graph drawn off screen
+// at the report graph size and placed as a picture, followed by its legend.
+
+#include "reports/ReportRender.h"
+
+#include "common/StringFunctions.h"
+#include "graphs/SEStatsGraph.h"
+#include "pdf/PDFDocument.h"
+#include "pdf/PDFPictureImage.h"
+#include "pdf/PDFShapes.h"
+#include "pdf/PDFText.h"
+#include "runtime/Thread.h"
+
+namespace ReportRendering {
+
+namespace {
+
+constexpr int kLegendRow = 30;
+constexpr int kLegendColumn = 175;
+
+} // namespace
+
+void RenderGraph(SEStatsGraph& graph, const ReportSection& section, const ReportInput& input) {
+    if (!graph.IsOpen()) {
+        graph.Open(kGraphWidth, kGraphHeight);
+    }
+    graph.ClearAllNodes();
+    graph.BackGroundColour = 0xFFFFFF;
+    if (graph.GraphRegion) {
+        graph.GraphRegion->HasBackgroundColor = false;
+        graph.GraphRegion->DrawOutline = false;
+    }
+    if (graph.title) {
+        graph.title->Visible = false;
+    }
+    graph.BevelledOutline = false;
+    if (!section.details) {
+        return;
+    }
+    FilterDetails& d = *section.details;
+    const QString clause =
+        SEStatsGraph::KeywordClause(StringFunctions::SplitInt64(d.selectedGraphKeywords, QStringLiteral(",")));
+    // A section without an engine takes the one chosen in the window, and keeps it.
+    if (d.GraphSearchEngineId == 0) {
+        d.GraphSearchEngineId = input.defaultEngineId;
+    }
+    if (!d.GraphWebsiteIds.isEmpty()) {
+        graph.renderCompetitorsGraph(d.GraphSearchEngineId, clause, -1);
+        return;
+    }
+    if (input.dates.isEmpty()) {
+        return;
+    }
+    const int index = section.dateIndex >= 0 && section.dateIndex < input.dates.size() ? section.dateIndex : 0;
+    const QString upper = input.dates[index].SQLDateTime();
+    const QString lower =
+        SEStatsGraph::StartDateForPeriod(int(SEStatsGraph::PeriodRows().indexOf(d.GraphFirstDate)), Clock::NowDateTime());
+    graph.renderGraph(input.urlId, clause, lower, upper, d.GraphSearchEngineId, -1);
+}
+
+std::shared_ptr<PDFPage> GetLegendPic(cPlotmark& graph, std::shared_ptr<PDFPage> page, int top, int width, int bottom,
+                                      const std::function<std::shared_ptr<PDFPage>(int& top)>& newPage) {
+    int x = 0;
+    int columnStart = 0;
+    int y = 0;
+    for (int i = 1; i <= graph.NumberOfCurves(); ++i) {
+        const cCurvePtr curve = graph.Curve[size_t(i)];
+        if (!curve || !curve->Visible) {
+            continue;
+        }
+        if (top + y + kLegendRow > bottom) {
+            // The next column, or, when the page is full across, a new page.
+            x += kLegendColumn;
+            columnStart = 5;
+            if (x + kLegendColumn > width && newPage) {
+                page = newPage(top);
+                x = 0;
+                columnStart = 0;
+            }
+            y = columnStart;
+        }
+        auto dot = std::make_shared<PDFOval>(x + 5, top + y, 10, 10);
+        dot->SetFill(true);
+        dot->SetFillColor(curve->goForeColor & 0xFFFFFF);
+        page->Append(dot);
+        QString name = curve->Text;
+        const qsizetype dash = name.indexOf(QStringLiteral(" - "));
+        if (dash >= 0) {
+            name.replace(dash, 3, QStringLiteral("\r"));
+        }
+        auto label = std::make_shared<PDFText>(name, QStringLiteral("Arial"), 12, x + 20, top + y + 7);
+        // Each line stays inside its column.
+        label->Width = kLegendColumn - 25;
+        label->Wrap = false;
+        label->Clip = true;
+        page->Append(label);
+        y += kLegendRow;
+        Thread::Yield();
+    }
+    return page;
+}
+
+} // namespace ReportRendering

@@ -1,0 +1,474 @@
+// The report window as a whole: layout, opening for a website, menus,
+// toolbar, the close prompt and closing. Sections, options, templates and
+// output have files of their own.
+
+#include "ui/reports/WNDReports.h"
+
+#include "common/LocalizedStrings.h"
+#include "common/MGlobals.h"
+#include "common/Resources.h"
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "reports/gui/DialogSupport.h"
+#include "reports/gui/SaveProgressIndicator.h"
+#include "reports/gui/cPDFViewers.h"
+#include "runtime/Dialogs.h"
+#include "shell/MenuAccessors.h"
+#include "runtime/gui/MenuItem.h"
+#include "ui/controls/AddRemoveButtons.h"
+#include "ui/controls/AquaButton.h"
+#include "ui/controls/EnhancedCheckbox.h"
+#include "ui/controls/TBFilterList.h"
+#include "ui/controls/TigerButton.h"
+#include "ui/lists/MegaListbox.h"
+#include "ui/reports/WNDReportEditor.h"
+#include "ui/reports/WNDReportsPreview.h"
+
+#include <QCursor>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<WNDReports>& Instance() {
+    static QPointer<WNDReports> instance;
+    return instance;
+}
+} // namespace
+
+TbReport::TbReport(QWidget* parent)
+    : NamedToolbar(QStringLiteral("TbReport1"),
+                   {{"TBVariables", Button, QStringLiteral("Report Variables"), "editvariables.png"},
+                    {"ToolItem2", Space, QString(), ""},
+                    {"ToolItem3", Space, QString(), ""},
+                    {"ToolItem4", Space, QString(), ""},
+                    {"TBReportsFilter", Button, mLocalization::kAddResultsFilter(), "newreportsfilter.png"},
+                    {"TBTextSection", Button, QStringLiteral("Add Text Section"), "newtextitem.png"},
+                    {"TBAppearance", Button, QStringLiteral("Appearance"), "brand-report.png"},
+                    {"ToolItem1", FlexibleSpace, QString(), ""},
+                    {"TBPrintReport", Button, QStringLiteral("Print Report"), "print-report.png"},
+                    {"TBPublish", Button, QStringLiteral("Publish Report"), "publish-report.png"},
+                    {"TBCreateReport", Button, QStringLiteral("Export Report"), "export-report.png"}},
+                   parent) {}
+
+WNDReports* WNDReports::Get() {
+    QPointer<WNDReports>& p = Instance();
+    if (!p || p->IsClosing()) {
+        p = new WNDReports();
+    }
+    return p.data();
+}
+
+WNDReports* WNDReports::Peek() {
+    QPointer<WNDReports>& p = Instance();
+    return p && !p->IsClosing() ? p.data() : nullptr;
+}
+
+WNDReports::WNDReports() {
+    // "[*]" is where the title shows the unsaved-changes mark.
+    SetTitle(QStringLiteral("Create Report[*]"));
+    MinWidth = 925;
+    MinHeight = 500;
+    ZoomIcon = false;
+    ShowMenuBar(true);
+    SetSize(1051, 588);
+    ApplySizeLimits();
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xE2, 0xE2, 0xE2));
+    setPalette(pal);
+    CreateControls();
+    AddMenuHandlers();
+    preview_ = std::make_unique<Preview>(this);
+
+    CurrentReportTemplate = std::make_shared<ReportTemplate>();
+    MGlobals::ReportsWindowVisible = true;
+    DontSetSaved = true;
+}
+
+WNDReports::~WNDReports() {
+    if (Instance() == this) {
+        MGlobals::ReportsWindowVisible = false;
+    }
+}
+
+void WNDReports::CreateControls() {
+    QWidget* c = Content();
+    const int B = LockBottom | LockLeft;
+
+    TbReport1 = new TbReport(this);
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout())) {
+        box->insertWidget(0, TbReport1);
+    }
+    TbReport1->OnAction = [this](const QString& name) { TbReport1_Action(name); };
+    // Publishing is offered only where it is available.
+    TbReport1->Item(QStringLiteral("TBPublish"))->setEnabled(bool(Publisher()));
+
+    PDFViewer1 = new cPDFViewers(c);
+    PDFViewer1->setFocusPolicy(Qt::NoFocus);
+    Place(PDFViewer1, 376, 0, 675, 588, LockLeft | LockTop | LockRight | LockBottom);
+
+    // The two command carriers lie outside the content, as in the layout.
+    AQEditFilter = new AquaButton(c);
+    AQEditFilter->SetCaption(mLocalization::kEditFilterProperties());
+    AQEditFilter->SetIsEnabled(false);
+    AQEditFilter->hide();
+    AQEditFilter->OnAction = [this] { AQEditFilter_Action(); };
+    AQEditDescription = new AquaButton(c);
+    AQEditDescription->SetCaption(mLocalization::kEditDescription());
+    AQEditDescription->SetIsEnabled(false);
+    AQEditDescription->hide();
+    AQEditDescription->OnAction = [this] { AQEditDescription_Action(); };
+
+    auto setUpList = [](MegaListbox* list) {
+        list->SetHasHeading(true);
+        list->SetSelectionType(ListBox::SelectionSingle);
+        list->SetTextFont(QStringLiteral("SmallSystem"));
+        list->UseAlternateRows = true;
+        list->EvenColor = 0xEDF3FE;
+        list->OddColor = 0xFFFFFF;
+        list->SelectionGradientStart = 0x50ABE9;
+        list->SelectionGradientEnd = 0x0276D7;
+        list->SelectionGradientTop = 0x0F91E0;
+        list->SetScrollBarHorizontal(false);
+        list->AddMenuHandler(QStringLiteral("EditSelectAll"), [list] { return list->EditSelectAllAction(); });
+    };
+
+    LSTFilters = new MegaListbox(c);
+    LSTFilters->setObjectName(QStringLiteral("LSTFilters"));
+    LSTFilters->SetColumnCount(2);
+    setUpList(LSTFilters);
+    LSTFilters->SetHeading(0, QStringLiteral("Filters"));
+    LSTFilters->SetHeading(1, QStringLiteral("Date Checked"));
+    LSTFilters->SetColumnWidths(QStringLiteral("65%,*"));
+    LSTFilters->SetDefaultRowHeight(24);
+    LSTFilters->UseGradient = true;
+    LSTFilters->EnableDragReorder = true;
+    Place(LSTFilters, 20, 85, 347, 205, LockLeft | LockTop | LockBottom);
+    LSTFilters->OnChange = [this] { LSTFilters_Change(); };
+    LSTFilters->OnCellOptionChange = [this](int r, int col, const QString& t, int i) {
+        LSTFilters_CellOptionChange(r, col, t, i);
+    };
+    LSTFilters->OnCellAction = [this](int r, int col) { LSTFilters_CellAction(r, col); };
+    LSTFilters->OnDoubleClick = [this](int r) { LSTFilters_DoubleClick(r); };
+    LSTFilters->OnKeyDown = [this](const QString& k) { return LSTFilters_KeyDown(k); };
+    LSTFilters->OnCellTextPaint = [this](Graphics& g, int r, int col, int x, int y) {
+        return LSTFilters_CellTextPaint(g, r, col, x, y);
+    };
+    LSTFilters->OnSortColumn = [](int) { return true; };
+    // The list moves a section dragged within it; the window only follows.
+    LSTFilters->OnDragReorderRows = [this](int to, int parent) { return LSTFilters_DragReorderRows(to, parent); };
+
+    AddRemoveButtons1 = new AddRemoveButtons(c);
+    Place(AddRemoveButtons1, 317, 296, 48, 21, B);
+    AddRemoveButtons1->SetRemoveEnabled(false);
+    AddRemoveButtons1->OnRemove = [this] { AddRemoveButtons1_Remove(); };
+    AddRemoveButtons1->OnButtonDown = [this](int x, int y, int half) { AddRemoveButtons1_MouseDown(x, y, half); };
+
+    SaveProgressIndicator1 = new SaveProgressIndicator(c);
+    SaveProgressIndicator1->SetMaximum(100);
+    SaveProgressIndicator1->hide();
+    Place(SaveProgressIndicator1, 20, 548, 344, 20, B);
+
+    ARActionmenu = new AddRemoveExtension(c);
+    ARActionmenu->ImageEnabled = Resources::GetPNGPicture(QStringLiteral("actionmenu.png"));
+    ARActionmenu->ImageDisabled = Resources::GetPNGPicture(QStringLiteral("actionmenudisabled.png"));
+    ARActionmenu->ImagePressed = Resources::GetPNGPicture(QStringLiteral("actionmenupressed.png"));
+    ARActionmenu->setEnabled(false);
+    Place(ARActionmenu, 287, 296, 23, 21, B);
+    ARActionmenu->OnAction = [this] { ARActionmenu_Action(); };
+
+    auto check = [c, this](const QString& text, int l, int t, int w) {
+        auto* box = new EnhancedCheckbox(c);
+        box->setText(text);
+        QFont small = box->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        box->setFont(small);
+        Place(box, l, t, w, 20, LockBottom | LockLeft);
+        return box;
+    };
+    auto button = [c, this](const QString& caption, int l, int t, int w, bool menu, int locks) {
+        auto* b = new TigerButton(c);
+        b->HasMenu = menu;
+        b->SetCaption(caption);
+        b->AlignCaption = 2;
+        b->setFocusPolicy(Qt::NoFocus);
+        Place(b, l, t, w, 18, locks);
+        return b;
+    };
+
+    chkUseHeader = check(QStringLiteral("Add Header"), 20, 515, 100);
+    chkUseHeader->OnAction = [this] { chkUseHeader_Action(); };
+    chkUseFooter = check(QStringLiteral("Add Footer"), 204, 515, 88);
+    chkUseFooter->OnAction = [this] { chkUseFooter_Action(); };
+
+    lblTemplates = new QLabel(QStringLiteral("Templates:"), c);
+    lblTemplates->setTextFormat(Qt::PlainText);
+    Place(lblTemplates, 73, 14, 72, 20);
+    popTemplates = button(mLocalization::kCustom(), 157, 14, 156, true, LockLeft | LockTop);
+    popTemplates->OnUserChange = [this] { popTemplates_UserChange(); };
+    popTemplates->OnChange = [this] { popTemplates_Change(); };
+
+    TBFilterList1 = new TBFilterList(c);
+    TBFilterList1->FirstLineText = mLocalization::kAddAFilter();
+    TBFilterList1->IncludeAddFilter = false;
+    TBFilterList1->setFocusPolicy(Qt::NoFocus);
+    Place(TBFilterList1, 244, 53, 122, 18, LockLeft | LockTop);
+    TBFilterList1->OnUserChange = [this] { TBFilterList1_UserChange(); };
+
+    TMRReDoScan = new QTimer(this);
+    TMRReDoScan->setSingleShot(true);
+    TMRReDoScan->setInterval(20);
+    connect(TMRReDoScan, &QTimer::timeout, this, [this] { TMRReDoScan_Action(); });
+
+    TBEditHeader = button(QStringLiteral("Edit..."), 127, 516, 60, false, B);
+    TBEditHeader->OnAction = [this] { TBEditHeader_Action(); };
+    TBEditFooter = button(QStringLiteral("Edit..."), 304, 516, 60, false, B);
+    TBEditFooter->OnAction = [this] { TBEditFooter_Action(); };
+
+    chkShowAllSearchResults = check(QStringLiteral("Show All Results"), 20, 296, 128);
+    chkShowAllSearchResults->setToolTip(
+        QStringLiteral("Whether or not to show all search results or just results for the selected website."));
+    chkShowAllSearchResults->setEnabled(false);
+    chkShowAllSearchResults->OnAction = [this] { chkShowAllSearchResults_Action(); };
+
+    LSTKeywords = new MegaListbox(c);
+    LSTKeywords->setObjectName(QStringLiteral("LSTKeywords"));
+    LSTKeywords->SetColumnCount(2);
+    setUpList(LSTKeywords);
+    LSTKeywords->SetHeading(0, QStringLiteral(" "));
+    LSTKeywords->SetHeading(1, QStringLiteral("Keywords"));
+    LSTKeywords->SetColumnWidths(QStringLiteral("20"));
+    LSTKeywords->SetDefaultRowHeight(20);
+    LSTKeywords->SetColumnType(0, ListBox::TypeCheckBox);
+    LSTKeywords->setEnabled(false);
+    Place(LSTKeywords, 20, 339, 347, 126, B);
+    LSTKeywords->OnCellAction = [this](int r, int col) { LSTKeywords_CellAction(r, col); };
+    LSTKeywords->OnDoubleClick = [this](int r) { LSTKeywords_DoubleClick(r); };
+    LSTKeywords->OnSortColumn = [](int) { return true; };
+
+    TBTable = button(QStringLiteral("Table"), 149, 298, 60, false, B);
+    TBTable->setEnabled(false);
+    TBTable->OnAction = [this] { TBTable_Action(); };
+    TBGraph = button(QStringLiteral("Graph"), 215, 298, 60, false, B);
+    TBGraph->setEnabled(false);
+    TBGraph->OnAction = [this] { TBGraph_Action(); };
+
+    auto separator = [c, this](int l, int t, int w) {
+        auto* line = new QFrame(c);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        Place(line, l, t, w, 1, LockBottom | LockLeft);
+        return line;
+    };
+    Separator1 = separator(19, 326, 345);
+    Separator2 = separator(19, 507, 348);
+
+    StaticText4 = new QLabel(QStringLiteral("Graph options:"), c);
+    StaticText4->setTextFormat(Qt::PlainText);
+    QFont small = StaticText4->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    StaticText4->setFont(small);
+    Place(StaticText4, 25, 477, 98, 20, B);
+
+    popStartDate = button(mLocalization::kCustom(), 135, 477, 110, true, B);
+    popStartDate->setEnabled(false);
+    for (const QString& period : GraphPeriods()) {
+        if (period == QLatin1String("-")) {
+            popStartDate->AddSeparator();
+        } else {
+            popStartDate->AddRow(period);
+        }
+    }
+    popStartDate->SetListIndex(0);
+    popStartDate->OnUserChange = [this] { popStartDate_UserChange(); };
+    popSearchEngines = button(mLocalization::kCustom(), 251, 477, 110, true, B);
+    popSearchEngines->setEnabled(false);
+    popSearchEngines->OnUserChange = [this] { popSearchEngines_UserChange(); };
+
+    popCompareGraphs = button(QStringLiteral("Add Competitor Analysis Graph"), 25, 53, 207, true,
+                              LockLeft | LockTop);
+    popCompareGraphs->OnUserChange = [this] { popCompareGraphs_UserChange(); };
+    FillCompareGraphs();
+}
+
+void WNDReports::Open() {
+    TbReport1->SetIcons();
+    TMRReDoScan->setInterval(1000);
+    TMRReDoScan->start();
+}
+
+void WNDReports::ShowMe(qint64 urlId) {
+    URLId = urlId;
+    RankDB* db = DBGlobals::MyDB();
+    const QString url = db ? db->GetURLForID(urlId) : QString();
+    SetTitle(QStringLiteral("Create Report: ") + url + QStringLiteral("[*]"));
+    DefaultPic = Resources::GetPicture(QStringLiteral("tellmoorlogo.jpg"));
+
+    Variables = std::make_shared<VariableDictionary>();
+    VariableSaving::Load(*Variables);
+    const Date now;
+    Variables->SetValue(QStringLiteral("(%URL%)"), url);
+    Variables->SetValue(QStringLiteral("(%TODAY%)"), now.LongDate());
+    Variables->SetValue(QStringLiteral("(%TIME%)"), now.LongTime());
+    Variables->SetValue(QStringLiteral("(%DAY%)"), now.Day());
+    Variables->SetValue(QStringLiteral("(%MONTH%)"), now.Month());
+    Variables->SetValue(QStringLiteral("(%YEAR%)"), now.Year());
+
+    LSTFilters->ActivePopupMenu = std::make_shared<MegaListPopup>();
+    Dates = db ? db->GetAllDates(urlId).value_or(QList<Date>()) : QList<Date>();
+    if (Dates.isEmpty()) {
+        MGlobals::ShowNotice(mLocalization::kErrorWebSiteNotScanned());
+        CloseWindowNow();
+        return;
+    }
+    QStringList options;
+    for (int i = 0; i < Dates.size(); ++i) {
+        options << DateText(i);
+    }
+    LSTFilters->SetColumnOptions(1, std::make_shared<MegaListOptions>(options));
+
+    LoadReportsToPopupmenu();
+
+    // A new report starts with the first two saved filters.
+    TBFilterList1->RaiseOpen();
+    const int n = std::min(3, TBFilterList1->ListCount());
+    for (int row = 0; row < n; ++row) {
+        if (FilterDetailsPtr saved = TBFilterList1->RowFilter(row)) {
+            AddFilterToList(*saved);
+        }
+    }
+    LoadKeywords();
+    ListSearchEnginesInGraphPopup();
+    ShowWindow();
+}
+
+QString WNDReports::DateText(int index) const {
+    if (index < 0 || index >= Dates.size()) {
+        return QString();
+    }
+    return Dates[index].ShortDate() + QStringLiteral("; ") + Dates[index].ShortTime();
+}
+
+// ---------------------------------------------------------------- menus
+
+void WNDReports::AddMenuHandlers() {
+    auto bind = [this](const char* name, bool result, std::function<void()> command) {
+        AddMenuHandler(QString::fromLatin1(name), [command = std::move(command), result] {
+            command();
+            return result;
+        });
+    };
+    bind("ReportsNewFilter", false, [this] { AddNewReportFilter(); });
+    bind("ReportsAddTextItem", false, [this] { AddNewReportText(); });
+    bind("ReportsEditDescription", false, [this] { AQEditDescription->Push(); });
+    bind("ReportsEditFilterProperties", false, [this] { AQEditFilter->Push(); });
+    bind("ReportsDuplicate", false, [this] { DuplicateReport(LSTFilters->ListIndex()); });
+    bind("ReportsSaveReportTemplateAs", false, [this] {
+        if (LSTFilters->ListIndex() > -1) {
+            ReportSave(-1);
+        }
+    });
+    bind("FileClose", true, [this] { CloseWindowNow(); });
+    bind("ReportsExportReportAsPDF", false, [this] { ExportReport(); });
+    bind("FilePrint", true, [this] { PrintReport(); });
+    bind("ReportsEditColumnWidths", true, [this] { DoEditColumnWidths(); });
+    bind("ReportsSaveReport", false, [this] { SaveReport(); });
+    if (Publisher()) {
+        bind("ReportsPublishReport", true, [this] { PublishReport(); });
+    }
+    DialogSupport::AddWindowMenuHandlers(this);
+}
+
+void WNDReports::EnableMenuItems() {
+    const bool selected = LSTFilters->ListIndex() > -1;
+    if (MenuItem* item = ReportsSaveReportTemplateAs()) {
+        item->SetEnabled(popTemplates->ListIndex() > -1 && LSTFilters->ListCount() > 0);
+    }
+    for (MenuItem* item : {ReportsDuplicate(), ReportsEditDescription(), ReportsEditFilterProperties()}) {
+        if (item) {
+            item->SetEnabled(selected);
+        }
+    }
+}
+
+void WNDReports::TbReport1_Action(const QString& item) {
+    auto is = [&item](const char* name) { return item.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("TBCreateReport")) {
+        ExportReport();
+    } else if (is("TBReportsFilter")) {
+        AddNewReportFilter();
+    } else if (is("TBTextSection")) {
+        AddNewReportText();
+    } else if (is("TBPrintReport")) {
+        PrintReport();
+    } else if (is("TBAppearance")) {
+        ShowAppearance();
+    } else if (is("TBPublish")) {
+        if (Publisher()) {
+            PublishReport();
+        }
+    } else if (is("TBVariables")) {
+        ShowVariables();
+    }
+}
+
+std::function<QString(const QStringList&, const QPoint&)>& WNDReports::PopUpChooser() {
+    static std::function<QString(const QStringList&, const QPoint&)> chooser = [](const QStringList& items,
+                                                                                    const QPoint& at) {
+        QMenu menu;
+        for (const QString& text : items) {
+            if (text == QLatin1String("-")) {
+                menu.addSeparator();
+            } else {
+                menu.addAction(text);
+            }
+        }
+        QAction* chosen = menu.exec(at);
+        return chosen ? chosen->text() : QString();
+    };
+    return chooser;
+}
+
+QString WNDReports::Choose(const QStringList& items, QWidget* under) {
+    const QPoint at = under->mapToGlobal(QPoint(0, under->height() + 5));
+    return PopUpChooser() ? PopUpChooser()(items, at) : QString();
+}
+
+// ---------------------------------------------------------------- closing
+
+bool WNDReports::CancelClose(bool appQuitting) {
+    Q_UNUSED(appQuitting);
+    if (!templateModified) {
+        return false;
+    }
+    Dialogs::MessageRequest question;
+    question.icon = Dialogs::Icon::Caution;
+    question.message = QStringLiteral("Do you want to save changes to this report template before closing?");
+    question.explanation = QStringLiteral("If you don't save your report template, your changes will be lost the "
+                                          "next time you create a report.");
+    question.actionCaption = kCommonStrings::kSave();
+    question.alternateCaption = QStringLiteral("Don\u2019t Save");
+    question.cancelVisible = true;
+    question.parent = this;
+    switch (Dialogs::ShowMessage(question)) {
+    case Dialogs::Button::Action:
+        // The window stays open when the template was not saved after all.
+        return !SaveReport();
+    case Dialogs::Button::Alternate:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void WNDReports::CloseWindow() {
+    preview_->Stop();
+    if (editor_) {
+        editor_->CloseForReportWindow();
+    }
+    SaveReportTemplates();
+    MGlobals::ReportsWindowVisible = false;
+}

@@ -1,0 +1,141 @@
+// The report window's preview requests and its output: export, print,
+// publish, column widths, appearance and variables.
+
+#include "ui/reports/WNDReports.h"
+
+#include "common/FileCommands.h"
+#include "common/MGlobals.h"
+#include "reports/gui/WNDColumnWidths.h"
+#include "reports/gui/WNDReportOptions.h"
+#include "reports/gui/cPDFViewers.h"
+#include "runtime/gui/StandardDialogs.h"
+#include "ui/lists/MegaListbox.h"
+#include "ui/reports/WNDReportsPreview.h"
+#include "ui/reports/WNDVariables.h"
+#include "ui/publish/WNDFTPUpload.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+const QString kExportName = QStringLiteral("Website Rank Report.pdf");
+}
+
+// ---------------------------------------------------------------- saved state
+
+void WNDReports::SetUnsaved() {
+    templateModified = true;
+    setWindowModified(true);
+}
+
+void WNDReports::SetSaved() {
+    templateModified = false;
+    setWindowModified(false);
+}
+
+// ---------------------------------------------------------------- preview
+
+void WNDReports::UpdateReport() {
+    if (DontSetSaved) {
+        DontSetSaved = false;
+    } else {
+        SetUnsaved();
+    }
+    StartPreview();
+}
+
+void WNDReports::StartPreview() {
+    Q_EMIT PreviewRequested();
+    preview_->Request();
+}
+
+void WNDReports::RestartReDoScan() {
+    TMRReDoScan->stop();
+    TMRReDoScan->start();
+}
+
+void WNDReports::TMRReDoScan_Action() {
+    UpdateReport();
+}
+
+void WNDReports::TMRUpdateReport_Action() {
+    if (!f.isEmpty()) {
+        PDFViewer1->OpenPDF(f);
+        Q_EMIT PreviewWritten(f);
+    }
+}
+
+bool WNDReports::RenderTemplate(const QString& target) {
+    if (target.isEmpty()) {
+        StartPreview();
+        return false;
+    }
+    return preview_->Export(target);
+}
+
+// ---------------------------------------------------------------- output
+
+void WNDReports::ExportReport() {
+    Dialogs::FileRequest request;
+    request.kind = QStringLiteral("save");
+    request.suggestedName = kExportName;
+    request.filters = {QStringLiteral("PDF (*.pdf)")};
+    request.parent = this;
+    const std::optional<QString> file = Dialogs::ChooseFile(request);
+    if (!file || file->isEmpty()) {
+        return;
+    }
+    RenderTemplate(*file);
+}
+
+void WNDReports::PrintReport() {
+    PDFViewer1->PrintPDF();
+}
+
+void WNDReports::DoEditColumnWidths() {
+    const FilterDetailsPtr section = SelectedSection();
+    if (!section) {
+        // The command needs a section; without one there is nothing to edit.
+        QApplication::beep();
+        return;
+    }
+    WNDColumnWidths* dialog = WNDColumnWidths::Get();
+    dialog->ShowMe(*section, this);
+    const QString widths = dialog->NewColumnWidths;
+    dialog->CloseWindowNow();
+    if (!widths.isEmpty() && RowSection(LSTFilters->ListIndex()) == section) {
+        section->ColumnWidths = widths;
+        UpdateReport();
+    }
+}
+
+std::function<void(const QString&, QWidget*)>& WNDReports::Publisher() {
+    static std::function<void(const QString&, QWidget*)> publisher = [](const QString& file, QWidget* parent) {
+        WNDFTPUpload::Get()->ShowMe(file, parent);
+    };
+    return publisher;
+}
+
+void WNDReports::PublishReport() {
+    if (!Publisher()) {
+        return;
+    }
+    // The rendering of the report as it stands now, also right after an edit
+    // or an export.
+    const QString file = preview_->PublishFile();
+    if (!FileCommands::FileIsOK(file)) {
+        MGlobals::MsgBox(QStringLiteral("can't find file"), 0, this);
+        return;
+    }
+    Publisher()(file, this);
+}
+
+void WNDReports::ShowAppearance() {
+    WNDReportOptions* options = WNDReportOptions::Get();
+    options->OnUpdateReport = [this] { UpdateReport(); };
+    options->ShowMe(this, CurrentReportTemplate);
+}
+
+void WNDReports::ShowVariables() {
+    WNDVariables::Get()->ShowMe(Variables, this);
+}

@@ -1,0 +1,46 @@
+#include "ui/reports/WNDReportsPreview.h"
+
+#include "reports/gui/SaveProgressIndicator.h"
+
+WNDReports::Preview::Preview(WNDReports* w) : window(w) {
+    preview.Snapshot = [w] { return w->Snapshot(); };
+    preview.OnShowFile = [w](const QString& path) {
+        w->f = path;
+        w->LastTempFile = w->preview_->LastTempFile();
+        w->TMRUpdateReport_Action();
+    };
+    preview.OnBusy = [w](bool busy) {
+        if (w->SaveProgressIndicator1) {
+            w->SaveProgressIndicator1->SetValue(0);
+            w->SaveProgressIndicator1->setVisible(busy);
+        }
+    };
+}
+
+WNDReports::Preview::~Preview() {
+    preview.Close();
+}
+
+void WNDReports::Preview::Request() {
+    if (!preview.WriteListener) {
+        preview.WriteListener = window->SaveProgressIndicator1;
+    }
+    preview.UpdateReport();
+}
+
+void WNDReports::Preview::Stop() {
+    preview.Close();
+}
+
+bool WNDReports::Preview::Export(const QString& path) {
+    preview.WriteListener = window->SaveProgressIndicator1;
+    return preview.Export(path).outcome == ReportRendering::RenderResult::Written;
+}
+
+QString WNDReports::Preview::LastTempFile() const {
+    return preview.LastTempFile();
+}
+
+QString WNDReports::Preview::PublishFile() {
+    return preview.PublishFile();
+}

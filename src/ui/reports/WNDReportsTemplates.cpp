@@ -1,0 +1,236 @@
+// The report window's templates: the popTemplates menu, loading a template
+// into the window, Save, Save As, Rename, Delete and storing the list.
+//
+// The menu holds "Custom", a separator, the templates, a separator and the
+// four commands. A row is a command by its place (the last four rows), a
+// template by its tag; texts are never compared, so a template may be named
+// like a command.
+
+#include "ui/reports/WNDReports.h"
+
+#include "common/LocalizedStrings.h"
+#include "common/MGlobals.h"
+#include "prefs/Preferences.h"
+#include "prefs/TransportableArray.h"
+#include "reports/gui/WNDAskReportName.h"
+#include "runtime/StyledText.h"
+#include "ui/controls/EnhancedCheckbox.h"
+#include "ui/controls/TigerButton.h"
+#include "ui/lists/MegaListbox.h"
+
+#include <QApplication>
+
+namespace {
+const QString kTemplatesKey = QStringLiteral("ReportTemplates");
+// Places of the commands, counted from the end of the menu.
+constexpr int kSaveFromEnd = 4;
+constexpr int kSaveAsFromEnd = 3;
+constexpr int kRenameFromEnd = 2;
+constexpr int kDeleteFromEnd = 1;
+// Custom, two separators and the four commands.
+constexpr int kFixedRows = 7;
+
+// Asks for a template name; "" when cancelled.
+QString AskName(QWidget* parent) {
+    WNDAskReportName* dialog = WNDAskReportName::Get();
+    dialog->ShowMe(parent);
+    const QString name = dialog->OK ? dialog->ReportName : QString();
+    dialog->CloseWindowNow();
+    return name;
+}
+} // namespace
+
+ReportTemplatePtr WNDReports::RowTemplate(int row) const {
+    if (row < 0 || row >= popTemplates->ListCount()) {
+        return nullptr;
+    }
+    return popTemplates->RowTag(row).value<ReportTemplatePtr>();
+}
+
+void WNDReports::LoadReportsToPopupmenu() {
+    popTemplates->AddRow(mLocalization::kCustom());
+    popTemplates->AddSeparator();
+    const auto stored = std::dynamic_pointer_cast<TransportableArray>(Preferences::ObjectValue(kTemplatesKey));
+    for (int i = 0; stored && i < stored->Count(); ++i) {
+        // An item that is no template is left out; the others stay.
+        if (const auto t = std::dynamic_pointer_cast<ReportTemplate>(stored->Item(i))) {
+            popTemplates->AddRow(t->ReportName);
+            popTemplates->SetRowTag(popTemplates->ListCount() - 1, QVariant::fromValue(t));
+        }
+    }
+    popTemplates->AddSeparator();
+    popTemplates->AddRow(kCommonStrings::kSave());
+    popTemplates->AddRow(kCommonStrings::kSaveAs());
+    popTemplates->AddRow(kCommonStrings::kRename());
+    popTemplates->AddRow(kCommonStrings::KDelete());
+    templatesLoaded_ = true;
+    popTemplates->SetListIndex(0);
+}
+
+void WNDReports::SaveReportTemplates() {
+    // A window closed before its menu was filled leaves the stored list alone.
+    if (!templatesLoaded_) {
+        return;
+    }
+    auto array = std::make_shared<TransportableArray>();
+    for (int row = 2; row < popTemplates->ListCount(); ++row) {
+        const ReportTemplatePtr t = RowTemplate(row);
+        if (!t) {
+            break;
+        }
+        array->Append(t);
+    }
+    Preferences::SetObjectValue(kTemplatesKey, array);
+}
+
+void WNDReports::popTemplates_Change() {
+    const int n = popTemplates->ListCount();
+    if (n < kFixedRows) {
+        return;
+    }
+    const bool isTemplate = RowTemplate(popTemplates->ListIndex()) != nullptr;
+    for (int fromEnd : {kSaveFromEnd, kRenameFromEnd, kDeleteFromEnd}) {
+        if (isTemplate) {
+            popTemplates->EnableRow(n - fromEnd);
+        } else {
+            popTemplates->DisableRow(n - fromEnd);
+        }
+    }
+}
+
+void WNDReports::popTemplates_UserChange() {
+    const int row = popTemplates->ListIndex();
+    const int n = popTemplates->ListCount();
+    if (row < 0 || n < kFixedRows || row == 0) {
+        return;
+    }
+    const int previous = popTemplates->LastSelectedIndex;
+    if (row == n - kSaveAsFromEnd) {
+        ReportSave(-1);
+        return;
+    }
+    if (row == n - kSaveFromEnd) {
+        ReportSave(previous);
+        return;
+    }
+    if (row == n - kDeleteFromEnd) {
+        ReportDelete(previous);
+        return;
+    }
+    if (row == n - kRenameFromEnd) {
+        ReportRename(previous);
+        return;
+    }
+    DontSetSaved = true;
+    const ReportTemplatePtr t = RowTemplate(row);
+    if (!t) {
+        return;
+    }
+    LSTFilters->DeleteAllRows();
+    for (int i = 0; i < t->filterCount(); ++i) {
+        if (FilterDetailsPtr section = t->GetFilter(i)) {
+            AddFilterToList(*section);
+        }
+    }
+    chkUseFooter->SetValueNoAction(t->Footer != nullptr);
+    reportFooter = t->Footer;
+    chkUseHeader->SetValueNoAction(t->Header != nullptr);
+    reportHeader = t->Header;
+    CurrentReportTemplate = t;
+    LSTFilters_Change();
+    UpdateReport();
+}
+
+void WNDReports::FillTemplateFromWindow(ReportTemplate& t, const QString& name) {
+    t.ClearFilters();
+    for (int row = 0; row < LSTFilters->ListCount(); ++row) {
+        if (FilterDetailsPtr section = RowSection(row)) {
+            t.AddFilter(std::make_shared<FilterDetails>(*section));
+        }
+    }
+    auto copy = [](bool used, const std::shared_ptr<StyledText>& text) -> std::shared_ptr<StyledText> {
+        if (!used) {
+            return nullptr;
+        }
+        auto kept = std::make_shared<StyledText>();
+        if (text && !text->RTFData().isEmpty()) {
+            kept->SetRTFData(text->RTFData());
+        }
+        return kept;
+    };
+    t.Header = copy(chkUseHeader->Value(), reportHeader);
+    t.Footer = copy(chkUseFooter->Value(), reportFooter);
+    t.ReportName = name;
+}
+
+bool WNDReports::ReportSave(int row) {
+    const int n = popTemplates->ListCount();
+    if (n < kFixedRows) {
+        return false;
+    }
+    if (row == -1) {
+        auto t = std::make_shared<ReportTemplate>(*CurrentReportTemplate);
+        const QString name = AskName(this);
+        if (name.isEmpty()) {
+            // Nothing saved: the menu goes back to the row it showed before.
+            const int back = popTemplates->LastSelectedIndex;
+            popTemplates->SetListIndex(back >= 0 && back < n - kSaveFromEnd ? back : 0);
+            return false;
+        }
+        FillTemplateFromWindow(*t, name);
+        popTemplates->InsertRow(n - 5, name);
+        const int inserted = popTemplates->ListCount() - 6;
+        popTemplates->SetRowTag(inserted, QVariant::fromValue(t));
+        // The new template is the one the window now edits.
+        CurrentReportTemplate = t;
+        popTemplates->SetListIndex(inserted);
+        SetSaved();
+        return true;
+    }
+    const ReportTemplatePtr t = RowTemplate(row);
+    if (!t) {
+        // No template at that row: saving there means saving a new one.
+        return ReportSave(-1);
+    }
+    FillTemplateFromWindow(*t, t->ReportName);
+    popTemplates->SetListIndex(row);
+    SetSaved();
+    return true;
+}
+
+bool WNDReports::SaveReport() {
+    const int row = popTemplates->ListIndex();
+    return ReportSave(row <= 0 ? -1 : row);
+}
+
+void WNDReports::ReportDelete(int row) {
+    const ReportTemplatePtr t = RowTemplate(row);
+    if (t) {
+        if (MGlobals::MsgBox(mLocalization::kConfirmDeleteTemplate(), 1, this) == 6) {
+            popTemplates->RemoveRow(row);
+            if (t == CurrentReportTemplate) {
+                // The window keeps the look of the deleted template, but no
+                // longer edits an object that is gone from the list.
+                CurrentReportTemplate = std::make_shared<ReportTemplate>(*t);
+            }
+        }
+    } else {
+        QApplication::beep();
+    }
+    popTemplates->SetListIndex(0);
+}
+
+void WNDReports::ReportRename(int row) {
+    if (const ReportTemplatePtr t = RowTemplate(row)) {
+        const QString name = AskName(this);
+        if (!name.isEmpty()) {
+            t->ReportName = name;
+            popTemplates->SetList(row, name);
+        }
+    }
+    if (row >= 0 && row < popTemplates->ListCount()) {
+        popTemplates->SetListIndex(row);
+    } else {
+        popTemplates->SetListIndex(0);
+    }
+}

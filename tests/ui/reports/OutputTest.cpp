@@ -1,0 +1,159 @@
+// The preview, export, print and publish of the report window, checked with
+// the PDF tools.
+
+#include "ReportsFixture.h"
+
+#include "reports/gui/cPDFViewers.h"
+#include "ui/lists/cLSTWebSites.h"
+#include "ui/main/WNDMain.h"
+#include "ui/publish/WNDFTPUpload.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+namespace {
+
+class Output : public ReportsFixture {
+protected:
+    // Waits for the next written rendering (at most 60 s on a busy machine).
+    static bool WaitForRendering(QSignalSpy& spy) {
+        QElapsedTimer clock;
+        clock.start();
+        while (spy.isEmpty() && clock.elapsed() < 60000) {
+            qvtest::Pump(20);
+        }
+        return !spy.isEmpty();
+    }
+    // The export dialog answers with the path ("" cancels).
+    void SaveAnswer(const QString& path) {
+        Dialogs::SetModalResponder([path](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+            if (kind == QLatin1String("file-save")) {
+                return path.isEmpty() ? QVariant() : QVariant(path);
+            }
+            return std::nullopt;
+        });
+    }
+    static int PdfPages(const QString& file) {
+        QByteArray out, err;
+        EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdfinfo")), {file}, &out, &err), 0)
+            << err.toStdString();
+        const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromLatin1(out));
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+    static void QpdfCheck(const QString& file) {
+        QByteArray out, err;
+        const int rc = qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("qpdf")), {QStringLiteral("--check"), file},
+                                          &out, &err);
+        EXPECT_EQ(rc, 0) << out.toStdString() << err.toStdString();
+    }
+};
+
+TEST_F(Output, ThePreviewShowsTheRenderingAndPrintsAsManyPagesAsItShows) {
+    WNDReports* w = WNDReports::Get();
+    QSignalSpy written(w, &WNDReports::PreviewWritten);
+    w->ShowMe(alpha);
+    ASSERT_TRUE(WaitForRendering(written)) << "no preview within a minute";
+    EXPECT_FALSE(w->templateModified) << "the first preview is no edit";
+    EXPECT_TRUE(QFileInfo::exists(w->LastTempFile));
+    EXPECT_EQ(w->f, w->LastTempFile);
+    ASSERT_TRUE(w->PDFViewer1->HasDocument());
+    const int pages = w->PDFViewer1->PageCount;
+    EXPECT_GE(pages, 3) << "a title page and a page per section";
+    QpdfCheck(w->LastTempFile);
+
+    const QString printed = QDir(qvtest::Home()).filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    ASSERT_TRUE(w->PDFViewer1->PrintTo(printer));
+    EXPECT_EQ(PdfPages(printed), pages);
+
+    // An edit renders again into a new temporary file.
+    const QString first = w->LastTempFile;
+    written.clear();
+    w->AddNewReportText();
+    ASSERT_TRUE(WaitForRendering(written));
+    EXPECT_NE(w->LastTempFile, first);
+    EXPECT_FALSE(QFileInfo::exists(first)) << "the previous preview file is removed";
+    EXPECT_EQ(w->PDFViewer1->PageCount, pages + 1);
+}
+
+TEST_F(Output, ExportWritesTheChosenFileAndShowsIt) {
+    WNDReports* w = WNDReports::Get();
+    QSignalSpy opened(w, &WNDReports::PreviewWritten);
+    w->ShowMe(alpha);
+    ASSERT_TRUE(WaitForRendering(opened));
+    // Cancelled: nothing written.
+    SaveAnswer(QString());
+    w->ExportReport();
+    EXPECT_TRUE(w->f.isEmpty() || w->f == w->LastTempFile);
+
+    const QString file = QDir(qvtest::Home()).filePath(QStringLiteral("Website Rank Report.pdf"));
+    SaveAnswer(file);
+    w->TbReport1->Click(QStringLiteral("TBCreateReport"));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    QpdfCheck(file);
+    EXPECT_GE(PdfPages(file), 3);
+    // The preview shows the exported file.
+    QElapsedTimer clock;
+    clock.start();
+    while (w->f != file && clock.elapsed() < 60000) {
+        qvtest::Pump(20);
+    }
+    EXPECT_EQ(w->f, file) << "the preview shows the exported file";
+    EXPECT_EQ(w->PDFViewer1->PageCount, PdfPages(file));
+}
+
+TEST_F(Output, FromTheMainWindowToAnExportedReport) {
+    WNDMain* main = WNDMain::Get();
+    main->LSTWebSites->LoadURLSFromDB();
+    for (int row = 0; row < main->LSTWebSites->ListCount(); ++row) {
+        if (main->LSTWebSites->GetIDForRow(row) == alpha) {
+            main->LSTWebSites->SetListIndex(row);
+        }
+    }
+    app->DoMenuCommand(QStringLiteral("ReportsCreateReport"));
+    WNDReports* w = WNDReports::Peek();
+    ASSERT_NE(w, nullptr);
+    const QString file = QDir(qvtest::Home()).filePath(QStringLiteral("from-main.pdf"));
+    SaveAnswer(file);
+    ASSERT_TRUE(w->HandleMenuCommand(QStringLiteral("ReportsExportReportAsPDF")) || QFileInfo::exists(file));
+    QpdfCheck(file);
+    QByteArray out, err;
+    ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdftotext")), {file, QStringLiteral("-")}, &out,
+                                 &err),
+              0);
+    const QString text = QString::fromUtf8(out);
+    EXPECT_TRUE(text.contains(QStringLiteral("Top Ten"))) << out.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Movers"))) << out.toStdString();
+}
+
+TEST_F(Output, PublishHandsOnACurrentRenderingWhenPublishingIsAvailable) {
+    QStringList handed;
+    const auto publisher = WNDReports::Publisher();
+    WNDReports::Publisher() = [&handed](const QString& file, QWidget*) { handed << file; };
+    WNDReports* w = Open(alpha);
+    EXPECT_TRUE(w->TbReport1->Item(QStringLiteral("TBPublish"))->isEnabled());
+    w->AddNewReportText();
+    w->TbReport1->Click(QStringLiteral("TBPublish"));
+    WNDReports::Publisher() = publisher;
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(handed[0]));
+    EXPECT_GE(PdfPages(handed[0]), 4) << "the edit made before publishing is in it";
+}
+
+} // namespace
+
+TEST_F(Output, PublishOpensTheFTPAccountsWindowWithTheRendering) {
+    WNDReports* w = Open(alpha);
+    w->TbReport1->Click(QStringLiteral("TBPublish"));
+    ASSERT_TRUE(WNDFTPUpload::Exists());
+    WNDFTPUpload* upload = WNDFTPUpload::Get();
+    EXPECT_EQ(upload->Title(), "FTP Accounts");
+    EXPECT_TRUE(QFileInfo::exists(upload->SiteFile));
+    EXPECT_EQ(upload->window()->parentWidget(), w);
+    upload->CloseWindowNow();
+}
