@@ -1,0 +1,741 @@
+#include "ui/competitors/WNDCompareGraph.h"
+
+#include "charts/gui/PlotmarkCanvas.h"
+#include "common/LocalizedStrings.h"
+#include "common/MGlobals.h"
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "graphs/SEStatsGraph.h"
+#include "platform/MacMenu.h"
+#include "prefs/Preferences.h"
+#include "prefs/TransportableDictionary.h"
+#include "runtime/Dialogs.h"
+#include "common/Resources.h"
+#include "runtime/gui/MenuItem.h"
+#include "shell/MenuAccessors.h"
+#include "ui/competitors/CompetitorAnalyses.h"
+#include "ui/competitors/WNDAdvancedCompare.h"
+#include "ui/controls/ActionBar.h"
+#include "ui/controls/TigerButton.h"
+#include "ui/controls/cLSTLibraryList.h"
+#include "ui/controls/cListHeaders.h"
+#include "ui/lists/cLSTWebSites.h"
+#include "ui/windows/WNDAskWindow.h"
+#include "ui/windows/WNDLegend.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+constexpr int kNoBounds = -10000;
+const char* const kRankRows[] = {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "500", "1000"};
+const char* const kHeaderTag = "header";
+
+QPointer<WNDCompareGraph>& Single() {
+    static QPointer<WNDCompareGraph> p;
+    return p;
+}
+
+std::shared_ptr<ActionButton> MakeActionButton() {
+    auto button = std::make_shared<ActionButton>();
+    button->SetPicture(Resources::GetPicture(QStringLiteral("Action.tiff")),
+                       Resources::GetPicture(QStringLiteral("ActionPressed.tiff")), nullptr);
+    button->Identifier = QStringLiteral("Action");
+    return button;
+}
+
+QString PrefKey(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+} // namespace
+
+void RoundRectangle::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPen pen{QColor::fromRgb(BorderColor)};
+    pen.setWidth(BorderWidth);
+    p.setPen(pen);
+    p.setBrush(QColor::fromRgb(FillColor));
+    const qreal half = BorderWidth / 2.0;
+    p.drawRoundedRect(QRectF(half, half, width() - BorderWidth, height() - BorderWidth), CornerWidth / 2.0,
+                      CornerHeight / 2.0);
+}
+
+// ---------------------------------------------------------------- accessor
+
+WNDCompareGraph* WNDCompareGraph::Get() {
+    QPointer<WNDCompareGraph>& p = Single();
+    if (!p || p->IsClosing()) {
+        p = new WNDCompareGraph();
+        p->ShowWindow();
+    }
+    return p.data();
+}
+
+WNDCompareGraph* WNDCompareGraph::Peek() {
+    QPointer<WNDCompareGraph>& p = Single();
+    return p && !p->IsClosing() ? p.data() : nullptr;
+}
+
+bool WNDCompareGraph::Exists() {
+    return Peek() != nullptr;
+}
+
+// ---------------------------------------------------------------- creation
+
+WNDCompareGraph::WNDCompareGraph() {
+    setAttribute(Qt::WA_DeleteOnClose, true);
+    SetTitle(QStringLiteral("Competitor Analysis"));
+    MinWidth = kWidth;
+    MinHeight = 400;
+    MaxWidth = MaxHeight = 32000;
+    SetSize(kWidth, kHeight);
+    ApplySizeLimits();
+    Content()->setAutoFillBackground(true);
+    QPalette pal = Content()->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgb(0xDCDCDC));
+    Content()->setPalette(pal);
+    CreateControls();
+    AddMenuHandlers();
+}
+
+WNDCompareGraph::~WNDCompareGraph() = default;
+
+void WNDCompareGraph::CreateControls() {
+    const int L = LockLeft, T = LockTop, R = LockRight, B = LockBottom;
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+
+    graph = std::make_shared<SEStatsGraph>();
+    graph->ShowNodeInfo = false;
+    graph->AllowNodeDoubleClick = false;
+    graph->ShowHorizontalGrid = false;
+    graph->ShowVerticalGrid = false;
+    graph->DrawOutline = false;
+    graph->TitleKeepCentred = false;
+    cGraphCompare = new PlotmarkCanvas(nullptr, graph);
+    cGraphCompare->setObjectName(QStringLiteral("cGraphCompare"));
+    Place(cGraphCompare, 379, 71, 521, 276, L | T | R | B);
+
+    LSTWebsites = new cLSTWebSites();
+    LSTWebsites->setObjectName(QStringLiteral("LSTWebsites"));
+    LSTWebsites->HideIconAndKeywordNumber = true;
+    LSTWebsites->SetColumnCount(1);
+    LSTWebsites->SetDefaultRowHeight(24);
+    LSTWebsites->UseAlternateRows = true;
+    LSTWebsites->EvenColor = 0xEDF3FE;
+    LSTWebsites->OddColor = 0xFFFFFF;
+    LSTWebsites->UseGradient = true;
+    LSTWebsites->SelectionGradientStart = 0x50ABE9;
+    LSTWebsites->SelectionGradientEnd = 0x0276D7;
+    LSTWebsites->SelectionGradientTop = 0x0F91E0;
+    LSTWebsites->SetSelectionType(ListBox::SelectionSingle);
+    LSTWebsites->setFont(small);
+    LSTWebsites->setFrameShape(QFrame::NoFrame);
+    Place(LSTWebsites, 0, 71, 189, 340, L | T | B);
+
+    LSTKeywords = new cLSTLibraryList();
+    LSTKeywords->setObjectName(QStringLiteral("LSTKeywords"));
+    LSTKeywords->SetColumnCount(1);
+    LSTKeywords->SetDefaultRowHeight(24);
+    LSTKeywords->setFont(small);
+    LSTKeywords->setFrameShape(QFrame::NoFrame);
+    LSTKeywords->SetColumnType(0, ListBox::TypeCheckBox);
+    Place(LSTKeywords, 189, 71, 190, 340, L | T | B);
+
+    cListHeaders1 = new cListHeaders();
+    Place(cListHeaders1, -1, 51, 190, 20, L | T);
+    cListHeaders2 = new cListHeaders();
+    Place(cListHeaders2, 189, 51, 190, 20, L | T);
+    for (cListHeaders* header : {cListHeaders1, cListHeaders2}) {
+        header->AllowSort = false;
+        header->AllowColumnReorder = false;
+    }
+    cListHeaders1->SetList(LSTWebsites);
+    LSTWebsites->SetHeading(0, QStringLiteral("Websites"));
+    cListHeaders2->SetList(LSTKeywords);
+    LSTKeywords->SetHeading(0, QStringLiteral("Keywords"));
+    LSTKeywords->SetHeading(1, QStringLiteral(" "));
+
+    PopSearchEngines = new TigerButton();
+    PopSearchEngines->HasMenu = true;
+    PopSearchEngines->SetCaption(QStringLiteral("Search Engines"));
+    Place(PopSearchEngines, 481, 359, 137, 18, L | B);
+    txtShowRank = new QLabel(QStringLiteral("Show Rank:"));
+    txtShowRank->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtShowRank->setFont(small);
+    Place(txtShowRank, 392, 382, 81, 20, L | B);
+    popRank = new TigerButton();
+    popRank->HasMenu = true;
+    popRank->SetCaption(QStringLiteral("Auto"));
+    Place(popRank, 481, 383, 137, 18, L | B);
+
+    ActionBar1 = new ActionBar();
+    Place(ActionBar1, 0, 410, 189, 24, L | B);
+    ABAddKeyword = new ActionBar();
+    Place(ABAddKeyword, 189, 410, 190, 24, L | B);
+    for (ActionBar* bar : {ActionBar1, ABAddKeyword}) {
+        bar->IncludeResizer = true;
+        bar->Minimum = 150;
+        bar->Maximum = 300;
+        bar->SetResizerPic(Resources::GetPicture(QStringLiteral("SplitterHandle.tiff")));
+        bar->AddButton(MakeActionButton());
+    }
+
+    txtSearchEngine = new QLabel(QStringLiteral("Search Engine:"));
+    txtSearchEngine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtSearchEngine->setFont(small);
+    Place(txtSearchEngine, 391, 358, 82, 20, L | B);
+    PushButton1 = new QPushButton(QStringLiteral("Advanced..."));
+    Place(PushButton1, 780, 359, 100, 20, R | B);
+
+    RoundRectangle1 = new RoundRectangle();
+    Place(RoundRectangle1, 20, 6, 860, 38, L | T | R);
+    StaticText1 = new QLabel(QStringLiteral(
+        "Compare how your website has performed relative to your competitors. Select your competitor's websites and "
+        "the keywords you would like to compare. Save your analysis to add these graphs to an SEO report."));
+    StaticText1->setWordWrap(true);
+    StaticText1->setAttribute(Qt::WA_TranslucentBackground, true);
+    StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    StaticText1->setFont(small);
+    Place(StaticText1, 30, 10, 838, 32, L | T | R);
+    StaticText1->raise();
+
+    popTemplates = new TigerButton();
+    popTemplates->HasMenu = true;
+    popTemplates->SetCaption(QStringLiteral("Select Analysis"));
+    Place(popTemplates, 391, 51, 153, 20, 0);
+    TBSaveAnalysis = new TigerButton();
+    TBSaveAnalysis->SetCaption(QStringLiteral("Save Analysis..."));
+    TBSaveAnalysis->setToolTip(QStringLiteral("Saving an analysis allows you to add it to your SEO Reports"));
+    Place(TBSaveAnalysis, 595, 51, 109, 20, 0);
+    TBDeleteAnalysis = new TigerButton();
+    TBDeleteAnalysis->SetCaption(QStringLiteral("X"));
+    TBDeleteAnalysis->setEnabled(false);
+    Place(TBDeleteAnalysis, 554, 51, 31, 20, 0);
+
+    Updater = new QTimer(this);
+    Updater->setSingleShot(true);
+    Updater->setInterval(500);
+    connect(Updater, &QTimer::timeout, this, [this] { UPDATEGraph(); });
+
+    // The controls' own set-up.
+    if (RankDB* db = DBGlobals::MyDB()) {
+        QStringList names;
+        QList<qint64> ids;
+        db->GetSearchEngines(names, ids, QString(), QStringLiteral("country"));
+        for (int i = 0; i < names.size() && i < ids.size(); ++i) {
+            PopSearchEngines->AddRow(names.at(i), QVariant::fromValue(ids.at(i)));
+        }
+    }
+    if (PopSearchEngines->ListCount() > 0) {
+        PopSearchEngines->SetListIndex(0);
+    }
+    popRank->AddRow(QStringLiteral("Max Ranking"));
+    popRank->AddSeparator();
+    for (const char* row : kRankRows) {
+        popRank->AddRow(QString::fromLatin1(row));
+    }
+    popRank->SetListIndex(0);
+    popTemplates->AddRow(QStringLiteral("Custom Analysis"));
+    popTemplates->AddSeparator();
+
+    // ActionBar1 moves everything right of the websites; ABAddKeyword
+    // everything right of the keywords. The graph narrows as it moves.
+    for (QWidget* w : std::initializer_list<QWidget*>{ABAddKeyword, LSTKeywords, cListHeaders2, cListHeaders1,
+                                                      LSTWebsites}) {
+        ActionBar1->AddControl(w, false, false);
+    }
+    ActionBar1->AddControl(cGraphCompare, true, false);
+    for (QWidget* w : std::initializer_list<QWidget*>{PopSearchEngines, txtShowRank, popRank, txtSearchEngine,
+                                                      popTemplates, TBDeleteAnalysis, TBSaveAnalysis}) {
+        ActionBar1->AddControl(w, false, false);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{LSTKeywords, cListHeaders2}) {
+        ABAddKeyword->AddControl(w, false, false);
+    }
+    ABAddKeyword->AddControl(cGraphCompare, true, false);
+    for (QWidget* w : std::initializer_list<QWidget*>{PopSearchEngines, txtShowRank, txtSearchEngine, popRank,
+                                                      popTemplates, TBDeleteAnalysis, TBSaveAnalysis}) {
+        ABAddKeyword->AddControl(w, false, false);
+    }
+
+    // Handlers.
+    LSTWebsites->OnCellAction = [this](int row, int column) { LSTWebsites_CellAction(row, column); };
+    LSTWebsites->OnDoubleClick = [this](int row) { LSTWebsites_DoubleClick(row); };
+    LSTKeywords->OnCellAction = [this](int row, int column) { LSTKeywords_CellAction(row, column); };
+    LSTKeywords->OnItemDoubleClicked = [this](int row) { LSTKeywords_ItemDoubleClicked(row); };
+    PopSearchEngines->OnUserChange = [this] { PopSearchEngines_UserChange(); };
+    popRank->OnUserChange = [this] { popRank_UserChange(); };
+    ActionBar1->OnButtonAction = [this](ActionButton* b) { ActionBar1_ButtonAction(b); };
+    ABAddKeyword->OnButtonAction = [this](ActionButton* b) { ABAddKeyword_ButtonAction(b); };
+    ActionBar1->OnControlsResized = [this](int) { graph->ChartResized(); };
+    ABAddKeyword->OnControlsResized = [this](int) { graph->ChartResized(); };
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    popTemplates->OnChange = [this] { popTemplates_Change(); };
+    popTemplates->OnUserChange = [this] { popTemplates_UserChange(); };
+    TBSaveAnalysis->OnAction = [this] { TBSaveAnalysis_Action(); };
+    TBDeleteAnalysis->OnAction = [this] { TBDeleteAnalysis_Action(); };
+    LSTWebsites->AddMenuHandler(QStringLiteral("EditSelectAll"), [this] { return LSTWebsites->EditSelectAllAction(); });
+    LSTKeywords->AddMenuHandler(QStringLiteral("EditSelectAll"), [this] { return LSTKeywords->EditSelectAllAction(); });
+}
+
+void WNDCompareGraph::AddMenuHandlers() {
+    AddMenuHandler(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+    AddMenuHandler(QStringLiteral("ViewShowLegend"), [this] { return _ViewShowLegend_Action(); });
+    // Minimise and zoom come with WindowMenuWindow.
+}
+
+// ---------------------------------------------------------------- events
+
+void WNDCompareGraph::Open() {
+    RestoreBounds();
+    TransportableArrayPtr stored = mCompetitorAnalysis::LoadTemplates();
+    for (int i = 0; i < stored->Count(); ++i) {
+        AddTemplate(std::dynamic_pointer_cast<TransportableDictionary>(stored->Item(i)));
+    }
+}
+
+void WNDCompareGraph::RestoreBounds() {
+    const int left = Preferences::IntegerValue(PrefKey("Compare_Left"), kNoBounds);
+    if (left == kNoBounds) {
+        return;
+    }
+    int top = Preferences::IntegerValue(PrefKey("Compare_Top"), kNoBounds);
+    int width = Preferences::IntegerValue(PrefKey("Compare_Width"), kWidth);
+    int height = Preferences::IntegerValue(PrefKey("Compare_Height"), kHeight);
+    // Stored bounds from another screen arrangement (or a damaged file) are
+    // brought inside the available area of the screen they are nearest to.
+    width = std::clamp(width, MinWidth, MaxWidth);
+    height = std::clamp(height, MinHeight, MaxHeight);
+    int x = left;
+    const QList<WindowMenuManager::ScreenInfo> screens = WindowMenuManager::Screens();
+    if (!screens.isEmpty()) {
+        QRect area = screens.first().available;
+        const QPoint corner(left, top);
+        for (const WindowMenuManager::ScreenInfo& s : screens) {
+            if (s.bounds.contains(corner)) {
+                area = s.available;
+                break;
+            }
+        }
+        width = std::min(width, std::max(MinWidth, area.width()));
+        height = std::min(height, std::max(MinHeight, area.height()));
+        x = std::clamp(left, area.left(), std::max(area.left(), area.right() + 1 - width));
+        top = std::clamp(top, area.top(), std::max(area.top(), area.bottom() + 1 - height));
+    }
+    SetBounds(x, top, width, height);
+}
+
+void WNDCompareGraph::CloseWindow() {
+    Updater->stop();
+    Preferences::SetIntegerValue(PrefKey("Compare_Left"), Left());
+    Preferences::SetIntegerValue(PrefKey("Compare_Top"), Top());
+    Preferences::SetIntegerValue(PrefKey("Compare_Width"), Width());
+    Preferences::SetIntegerValue(PrefKey("Compare_Height"), Height());
+    mCompetitorAnalysis::CompetitorWindowOpened = false;
+    WindowMenuWindow::CloseWindow();
+}
+
+void WNDCompareGraph::Activate() {
+    if (MGlobals::LegendWindowVisible && WNDLegend::Exists()) {
+        RefreshLegend();
+    }
+}
+
+void WNDCompareGraph::Resized() {
+    graph->ChartResized();
+}
+
+void WNDCompareGraph::EnableMenuItems() {
+    if (MenuItem* item = MenuAccess::Find(QStringLiteral("ViewShowLegend"))) {
+        item->SetEnabled(true);
+        item->SetChecked(MGlobals::LegendWindowVisible);
+    }
+}
+
+bool WNDCompareGraph::_FileClose_Action() {
+    CloseWindowNow();
+    return true;
+}
+
+bool WNDCompareGraph::_ViewShowLegend_Action() {
+    if (MGlobals::LegendWindowVisible && WNDLegend::Exists()) {
+        WNDLegend::Get()->CloseWindowNow();
+    } else {
+        RefreshLegend();
+    }
+    if (Application* app = Application::Instance()) {
+        app->InvalidateMenus();
+    }
+    return true;
+}
+
+void WNDCompareGraph::RefreshLegend() {
+    WNDLegend::Get()->AddCurves(graph.get());
+}
+
+// ---------------------------------------------------------------- showing
+
+void WNDCompareGraph::Showme(qint64 urlId) {
+    ShowWindow();
+    raise();
+    activateWindow();
+    if (!mCompetitorAnalysis::CompetitorWindowOpened) {
+        CheckedKeywords.clear();
+        LSTWebsites->SetColumnType(0, ListBox::TypeCheckBox);
+        LSTWebsites->LoadURLSFromDB();
+        if (urlId >= 0) {
+            for (int row = 0; row < LSTWebsites->ListCount(); ++row) {
+                if (LSTWebsites->GetIDForRow(row) == urlId) {
+                    LSTWebsites->SetCellCheck(row, 0, true);
+                    DoCellActionForWebsites();
+                    break;
+                }
+            }
+        }
+        LSTWebsites->update();
+    }
+    mCompetitorAnalysis::CompetitorWindowOpened = true;
+}
+
+// ---------------------------------------------------------------- selection
+
+void WNDCompareGraph::LSTWebsites_CellAction(int, int) {
+    DoCellActionForWebsites();
+}
+
+void WNDCompareGraph::LSTWebsites_DoubleClick(int) {
+    const int row = LSTWebsites->ListIndex();
+    if (row < 0 || row >= LSTWebsites->ListCount()) {
+        return;
+    }
+    LSTWebsites->SetCellCheck(row, 0, !LSTWebsites->CellCheck(row, 0));
+    DoCellActionForWebsites();
+}
+
+void WNDCompareGraph::LSTKeywords_CellAction(int row, int column) {
+    DoCellActionForKeywords(row, column);
+}
+
+void WNDCompareGraph::LSTKeywords_ItemDoubleClicked(int row) {
+    if (row < 0 || row >= LSTKeywords->ListCount()) {
+        return;
+    }
+    LSTKeywords->SetCellCheck(row, 0, !LSTKeywords->CellCheck(row, 0));
+    DoCellActionForKeywords(row, 0);
+}
+
+void WNDCompareGraph::DoCellActionForWebsites() {
+    ResetTemplatesPopup();
+    GetKeywordsForSelectedWebsites();
+    RestartUpdater();
+}
+
+void WNDCompareGraph::DoCellActionForKeywords(int row, int column) {
+    if (row >= 0 && row < LSTKeywords->ListCount() && IsKeywordRow(row)) {
+        CheckedKeywords.insert(LSTKeywords->CellTag(row, column).toLongLong(), LSTKeywords->CellCheck(row, column));
+    }
+    ResetTemplatesPopup();
+    RestartUpdater();
+}
+
+void WNDCompareGraph::RestartUpdater() {
+    Updater->stop();
+    Updater->start();
+}
+
+void WNDCompareGraph::ResetTemplatesPopup() {
+    popTemplates->SetListIndex(0);
+}
+
+void WNDCompareGraph::PopSearchEngines_UserChange() {
+    UPDATEGraph();
+    ResetTemplatesPopup();
+}
+
+void WNDCompareGraph::popRank_UserChange() {
+    UPDATEGraph();
+    ResetTemplatesPopup();
+}
+
+void WNDCompareGraph::ActionBar1_ButtonAction(ActionButton*) {
+    if (SelectionMenu(ActionBar1, LSTWebsites, false)) {
+        DoCellActionForWebsites();
+    }
+}
+
+void WNDCompareGraph::ABAddKeyword_ButtonAction(ActionButton*) {
+    if (SelectionMenu(ABAddKeyword, LSTKeywords, true)) {
+        UPDATEGraph();
+    }
+}
+
+bool WNDCompareGraph::SelectionMenu(ActionBar* bar, MegaListbox* list, bool keywordList) {
+    QMenu menu;
+    QAction* selectAll = menu.addAction(kCommonStrings::kSelectAll());
+    menu.addSeparator();
+    QAction* deselectAll = menu.addAction(kCommonStrings::kDeselectAll());
+    const QPoint at = bar->mapToGlobal(QPoint(0, bar->height() + 5));
+    QAction* chosen = MacMenu::PopUp(&menu, at);
+    if (chosen != selectAll && chosen != deselectAll) {
+        return false;
+    }
+    const bool on = chosen == selectAll;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        // Header rows of the keyword list have no check box and stay as they are.
+        if (!keywordList || IsKeywordRow(row)) {
+            list->SetCellCheck(row, 0, on);
+        }
+    }
+    list->update();
+    return true;
+}
+
+void WNDCompareGraph::PushButton1_Action() {
+    const QString current = graph->title ? graph->title->Text : QString();
+    const QVariant answer = Dialogs::RunModal(QStringLiteral("competitor-graph-title"),
+                                              QVariantMap{{QStringLiteral("title"), current}}, [this, current] {
+                                                  auto* dialog = new WNDAdvancedCompare();
+                                                  dialog->SetGraphTitle(current);
+                                                  dialog->RunWithin(this);
+                                                  const QVariant result =
+                                                      dialog->OK ? QVariant(dialog->GraphTitle()) : QVariant();
+                                                  dialog->CloseWindowNow();
+                                                  return result;
+                                              });
+    if (!answer.isValid()) {
+        return;
+    }
+    graph->TitleChange(answer.toString());
+    cGraphCompare->update();
+    ResetTemplatesPopup();
+}
+
+QString WNDCompareGraph::GetSelectedKeywordsAsString() const {
+    QStringList ids;
+    for (int row = 0; row < LSTKeywords->ListCount(); ++row) {
+        if (IsKeywordRow(row) && LSTKeywords->CellCheck(row, 0)) {
+            ids << QString::number(LSTKeywords->CellTag(row, 0).toLongLong());
+        }
+    }
+    return ids.join(QLatin1Char(','));
+}
+
+int WNDCompareGraph::GetKeywordForID(qint64 id) const {
+    if (id <= 0) {
+        return -1;
+    }
+    for (int row = 0; row < LSTKeywords->ListCount(); ++row) {
+        if (IsKeywordRow(row) && LSTKeywords->CellTag(row, 0).toLongLong() == id) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+bool WNDCompareGraph::IsKeywordRow(int row) const {
+    const QVariant tag = LSTKeywords->CellTag(row, 0);
+    return !LSTKeywords->IsHeader(row) && tag.isValid() && tag.typeId() != QMetaType::QString;
+}
+
+// ---------------------------------------------------------------- graph
+
+void WNDCompareGraph::GetKeywordsForSelectedWebsites() {
+    // One relayout for the whole fill (headers included), not one per row.
+    const ListBox::LayoutHold hold(*LSTKeywords);
+    LSTKeywords->DeleteAllRows();
+    RankDB* db = DBGlobals::MyDB();
+    for (int row = 0; row < LSTWebsites->ListCount(); ++row) {
+        if (!LSTWebsites->CellCheck(row, 0)) {
+            continue;
+        }
+        QStringList keywords;
+        QList<qint64> ids;
+        if (db) {
+            db->GetkeywordsForURL(LSTWebsites->GetIDForRow(row), keywords, ids, QString());
+        }
+        LSTKeywords->AddHeader(LSTWebsites->Cell(row, 0));
+        const qsizetype count = std::min(keywords.size(), ids.size());
+        keywords.resize(count);
+        QVariantList tags;
+        tags.reserve(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            tags << QVariant::fromValue(ids.at(i));
+        }
+        const int first = LSTKeywords->ListCount();
+        LSTKeywords->AddRows(keywords, tags);
+        if (!CheckedKeywords.isEmpty()) {
+            for (qsizetype i = 0; i < count; ++i) {
+                if (CheckedKeywords.value(ids.at(i), false)) {
+                    LSTKeywords->SetCellCheck(first + int(i), 0, true);
+                }
+            }
+        }
+    }
+}
+
+void WNDCompareGraph::UPDATEGraph() {
+    QList<qint64> ids;
+    for (int row = 0; row < LSTKeywords->ListCount() && ids.size() < kMaxGraphKeywords; ++row) {
+        // The check first: it is the cheaper test and most rows are unticked.
+        if (LSTKeywords->CellCheck(row, 0) && IsKeywordRow(row)) {
+            ids << LSTKeywords->CellTag(row, 0).toLongLong();
+        }
+    }
+    const QString clause = SEStatsGraph::KeywordClause(ids, kMaxGraphKeywords);
+    const int engineRow = PopSearchEngines->ListIndex();
+    const qint64 engineId = engineRow < 0 ? 0 : PopSearchEngines->RowTag(engineRow).toLongLong();
+    renderGraph(engineId, clause);
+}
+
+int WNDCompareGraph::MaxRank() const {
+    return int(std::clamp<qint64>(mCompetitorAnalysis::LeadingNumber(popRank->text), 0, INT32_MAX));
+}
+
+void WNDCompareGraph::renderGraph(qint64 engineId, const QString& keywordClause) {
+    ++rebuilds_;
+    graph->renderCompetitorsGraph(engineId, keywordClause, MaxRank());
+    cGraphCompare->update();
+    if (MGlobals::LegendWindowVisible && WNDLegend::Exists()) {
+        RefreshLegend();
+    }
+}
+
+// ---------------------------------------------------------------- analyses
+
+void WNDCompareGraph::AddTemplate(const std::shared_ptr<TransportableDictionary>& analysis) {
+    if (!analysis) {
+        return;
+    }
+    const std::optional<mCompetitorAnalysis::Analysis> a = mCompetitorAnalysis::Read(*analysis);
+    if (!a) {
+        return;
+    }
+    popTemplates->AddRow(a->name);
+    popTemplates->SetRowTag(popTemplates->ListCount() - 1,
+                            QVariant::fromValue(std::static_pointer_cast<TransportableItem>(analysis)));
+}
+
+void WNDCompareGraph::popTemplates_Change() {
+    TBDeleteAnalysis->setEnabled(popTemplates->ListIndex() > 0);
+}
+
+namespace {
+TransportableDictionaryPtr AnalysisOfRow(TigerButton* popup, int row) {
+    if (row < 0 || row >= popup->ListCount()) {
+        return nullptr;
+    }
+    const QVariant tag = popup->RowTag(row);
+    if (!tag.canConvert<TransportableItemPtr>()) {
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<TransportableDictionary>(tag.value<TransportableItemPtr>());
+}
+} // namespace
+
+void WNDCompareGraph::popTemplates_UserChange() {
+    TransportableDictionaryPtr stored = AnalysisOfRow(popTemplates, popTemplates->ListIndex());
+    const std::optional<mCompetitorAnalysis::Analysis> a =
+        stored ? mCompetitorAnalysis::Read(*stored) : std::nullopt;
+    if (!a) {
+        TBDeleteAnalysis->setEnabled(false);
+        return;
+    }
+    TBDeleteAnalysis->setEnabled(true);
+    graph->TitleChange(a->title);
+    if (!a->searchEngineID) {
+        MGlobals::ShowNotice(QStringLiteral("Error loading template. Could not find search engine."), this);
+        return;
+    }
+    const int engineRow = PopSearchEngines->GetRowByRowTag(QVariant::fromValue(*a->searchEngineID));
+    if (PopSearchEngines->ListCount() > 0) {
+        PopSearchEngines->SetListIndex(std::max(0, engineRow));
+    }
+    if (a->maxRank) {
+        if (*a->maxRank == 0) {
+            popRank->SetListIndex(0);
+        } else {
+            popRank->SetTo(QString::number(*a->maxRank));
+        }
+    }
+    // Ids that no row holds any more (a deleted website or keyword) tick nothing.
+    LSTWebsites->DeselectAllCheckedItems(0);
+    for (qint64 id : mCompetitorAnalysis::ParseIds(a->websiteIDs)) {
+        for (int row = 0; row < LSTWebsites->ListCount(); ++row) {
+            if (LSTWebsites->GetIDForRow(row) == id) {
+                LSTWebsites->SetCellCheck(row, 0, true);
+                break;
+            }
+        }
+    }
+    GetKeywordsForSelectedWebsites();
+    LSTKeywords->DeselectAllCheckedItems(0);
+    for (qint64 id : mCompetitorAnalysis::ParseIds(a->keywordIDs)) {
+        const int row = GetKeywordForID(id);
+        if (row >= 0) {
+            LSTKeywords->SetCellCheck(row, 0, true);
+        }
+    }
+    LSTWebsites->update();
+    LSTKeywords->update();
+    UPDATEGraph();
+}
+
+void WNDCompareGraph::TBSaveAnalysis_Action() {
+    const QVariant answer = Dialogs::RunModal(QStringLiteral("competitor-analysis-name"), QVariantMap(), [this] {
+        auto* ask = new WNDAskWindow(this);
+        auto option = std::make_shared<cAskOption>();
+        option->ObjectType = cAskOption::kTextField;
+        option->Label = QStringLiteral("Title:");
+        option->Name = QStringLiteral("Template Title");
+        ask->ShowMe({option}, QStringLiteral("Template Title"),
+                    QStringLiteral("Enter a descriptive title to be used for this competitors analysis graph."));
+        const QVariant result = ask->OK ? QVariant(ask->GetNamedValue(QStringLiteral("Template Title"))) : QVariant();
+        ask->CloseWindowNow();
+        return result;
+    });
+    const QString name = answer.toString();
+    if (!answer.isValid() || name.isEmpty()) {
+        return;
+    }
+    const int engineRow = PopSearchEngines->ListIndex();
+    const qint64 engineId = engineRow < 0 ? 0 : PopSearchEngines->RowTag(engineRow).toLongLong();
+    TransportableDictionaryPtr analysis = mCompetitorAnalysis::Make(
+        name, engineId, GetSelectedKeywordsAsString(), LSTWebsites->GetCheckedWebsitesAsString(),
+        graph->title ? graph->title->Text : QString(), MaxRank());
+    const int rowsBefore = popTemplates->ListCount();
+    if (!mCompetitorAnalysis::AddTemplate(analysis)) {
+        return;
+    }
+    if (popTemplates->ListCount() == rowsBefore) {
+        AddTemplate(analysis); // the store lists it only in the open window
+    }
+    popTemplates->SetListIndex(popTemplates->ListCount() - 1);
+}
+
+void WNDCompareGraph::TBDeleteAnalysis_Action() {
+    const int row = popTemplates->ListIndex();
+    TransportableDictionaryPtr analysis = AnalysisOfRow(popTemplates, row);
+    if (!analysis) {
+        return;
+    }
+    const int answer = MGlobals::MsgBox(QStringLiteral("Are you sure you want to delete this custom competitors "
+                                                       "analysis?\r\rThis action can not be undone."),
+                                        1, this);
+    if (answer != 6) {
+        return;
+    }
+    const int index = mCompetitorAnalysis::IndexOfTemplate(analysis.get());
+    if (!mCompetitorAnalysis::RemoveTemplate(index)) {
+        return;
+    }
+    popTemplates->RemoveRow(row);
+    popTemplates->SetListIndex(0);
+}

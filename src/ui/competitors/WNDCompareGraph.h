@@ -1,0 +1,153 @@
+#pragma once
+// "Competitor Analysis": the user's own and competitors' websites side by
+// side. Websites are ticked in one list, their keywords in a second; one
+// engine and a highest rank are chosen, and one rank graph shows the found
+// addresses of the first nine ticked keywords in that engine. A burst of
+// ticks costs one rebuild, 500 ms after the last (Updater); popup choices,
+// the keyword list's select-all and deselect-all and a loaded analysis
+// rebuild at once. Analyses are saved by name into the preferences
+// (CompetitorAnalyses.h) and listed in popTemplates, each row carrying its
+// analysis object.
+//
+// One window at a time (Get); the main window opens it with Showme. The
+// window's bounds are kept under "Compare_Left/Top/Width/Height" and restored
+// inside the available screen. Keyword rows carry their id in column 0's cell
+// tag; header rows carry the text "header" and never count as a keyword.
+// Main thread only.
+
+#include "shell/WindowMenu.h"
+
+#include <QHash>
+#include <QPoint>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class ActionBar;
+class ActionButton;
+class PlotmarkCanvas;
+class QLabel;
+class QPushButton;
+class QTimer;
+class SEStatsGraph;
+class TigerButton;
+class TransportableDictionary;
+class cLSTLibraryList;
+class cLSTWebSites;
+class cListHeaders;
+class MegaListbox;
+
+// The painted rounded frame behind the introduction.
+class RoundRectangle : public QWidget {
+public:
+    explicit RoundRectangle(QWidget* parent = nullptr) : QWidget(parent) {}
+    quint32 FillColor = 0xC9C9C9;
+    quint32 BorderColor = 0xBBBBBB;
+    int BorderWidth = 1;
+    int CornerWidth = 16;
+    int CornerHeight = 16;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+class WNDCompareGraph : public WindowMenuWindow {
+    Q_OBJECT
+public:
+    // The open window, or a new one (created, opened and shown).
+    static WNDCompareGraph* Get();
+    static WNDCompareGraph* Peek();
+    static bool Exists();
+
+    // Shows the window; on its first showing lists the websites and ticks the
+    // one with the id (none for a negative id or one not listed).
+    void Showme(qint64 urlId);
+
+    // The ids of the ticked keyword rows in list order, joined by ","; header
+    // rows never count.
+    QString GetSelectedKeywordsAsString() const;
+    // The row of the keyword with the id; -1 when no keyword row has it.
+    int GetKeywordForID(qint64 id) const;
+    // Lists a stored analysis in popTemplates (a damaged one gets no row).
+    void AddTemplate(const std::shared_ptr<TransportableDictionary>& analysis);
+
+    // Keyword id → ticked, as the user ticked them one by one.
+    QHash<qint64, bool> CheckedKeywords;
+
+    // Controls, named as in the layout.
+    std::shared_ptr<SEStatsGraph> graph;
+    PlotmarkCanvas* cGraphCompare = nullptr;
+    cLSTWebSites* LSTWebsites = nullptr;
+    cLSTLibraryList* LSTKeywords = nullptr;
+    cListHeaders* cListHeaders1 = nullptr;
+    cListHeaders* cListHeaders2 = nullptr;
+    TigerButton* PopSearchEngines = nullptr;
+    QLabel* txtShowRank = nullptr;
+    TigerButton* popRank = nullptr;
+    ActionBar* ActionBar1 = nullptr;
+    ActionBar* ABAddKeyword = nullptr;
+    QLabel* txtSearchEngine = nullptr;
+    QPushButton* PushButton1 = nullptr;
+    RoundRectangle* RoundRectangle1 = nullptr;
+    QLabel* StaticText1 = nullptr;
+    TigerButton* popTemplates = nullptr;
+    TigerButton* TBSaveAnalysis = nullptr;
+    TigerButton* TBDeleteAnalysis = nullptr;
+    QTimer* Updater = nullptr;
+
+    // Handlers (public so that tests reach them as the user would).
+    void LSTWebsites_CellAction(int row, int column);
+    void LSTWebsites_DoubleClick(int row);
+    void LSTKeywords_CellAction(int row, int column);
+    void LSTKeywords_ItemDoubleClicked(int row);
+    void PopSearchEngines_UserChange();
+    void popRank_UserChange();
+    void ActionBar1_ButtonAction(ActionButton* button);
+    void ABAddKeyword_ButtonAction(ActionButton* button);
+    void PushButton1_Action();
+    void popTemplates_Change();
+    void popTemplates_UserChange();
+    void TBSaveAnalysis_Action();
+    void TBDeleteAnalysis_Action();
+    bool _FileClose_Action();
+    bool _ViewShowLegend_Action();
+
+    // The highest rank of popRank's text (0 for "Max Ranking").
+    int MaxRank() const;
+    // How many times the graph was rebuilt (the window's own count).
+    int GraphRebuilds() const { return rebuilds_; }
+
+    static constexpr int kWidth = 900;
+    static constexpr int kHeight = 433;
+    static constexpr int kMaxGraphKeywords = 9;
+
+    WNDCompareGraph();
+    ~WNDCompareGraph() override;
+
+    void Activate() override;
+    void EnableMenuItems() override;
+
+protected:
+    void Open() override;
+    void CloseWindow() override;
+    void Resized() override;
+
+private:
+    void CreateControls();
+    void AddMenuHandlers();
+    void DoCellActionForWebsites();
+    void DoCellActionForKeywords(int row, int column);
+    void GetKeywordsForSelectedWebsites();
+    void UPDATEGraph();
+    void renderGraph(qint64 engineId, const QString& keywordClause);
+    void RestartUpdater();
+    void ResetTemplatesPopup();
+    void RefreshLegend();
+    // The select-all / deselect-all menu under a bar; true when a choice
+    // changed the list.
+    bool SelectionMenu(ActionBar* bar, MegaListbox* list, bool keywordList);
+    bool IsKeywordRow(int row) const;
+    void RestoreBounds();
+
+    int rebuilds_ = 0;
+};

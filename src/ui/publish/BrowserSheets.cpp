@@ -1,0 +1,161 @@
+#include "ui/publish/BrowserSheets.h"
+
+#include "ftp/FTPModule.h"
+#include "ui/publish/SessionWin.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, int pixels, bool bold) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont f = label->font();
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    label->setFont(f);
+    return label;
+}
+
+void MakeSheet(Window* sheet, Window* parent) {
+    sheet->setParent(parent, Qt::Sheet | Qt::Dialog);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->ShowWindow();
+}
+
+} // namespace
+
+ProgressWin::ProgressWin() : Window(nullptr, Qt::Sheet | Qt::Dialog) {
+    SetTitle(QStringLiteral("Progress"));
+    Frame = FrameSheet;
+    MinimizeButton = false;
+    ZoomIcon = false;
+    SetSize(253, 123);
+    MinWidth = MaxWidth = 253;
+    MinHeight = MaxHeight = 123;
+    ApplySizeLimits();
+    QWidget* c = Content();
+    TaskField = MakeLabel(c, 13, true);
+    Place(TaskField, 20, 14, 213, 17);
+    ProgressField = MakeLabel(c, 11, false);
+    Place(ProgressField, 20, 36, 213, 15);
+    TransferBar = new QProgressBar(c);
+    TransferBar->setRange(0, 0);
+    TransferBar->setValue(0);
+    TransferBar->setTextVisible(false);
+    Place(TransferBar, 20, 58, 213, 12);
+    TransferDetails = MakeLabel(c, 11, false);
+    Place(TransferDetails, 20, 88, 130, 15);
+    AbortButton = new QPushButton(QStringLiteral("Abort"), c);
+    AbortButton->setAutoDefault(false);
+    Place(AbortButton, 163, 83, 70, 24);
+    connect(AbortButton, &QPushButton::clicked, this, [this] { AbortButton_Action(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, AbortButton, &QPushButton::click);
+}
+
+void ProgressWin::Set(SessionWin* parent) {
+    parent_ = parent;
+    MakeSheet(this, parent);
+}
+
+void ProgressWin::ShowAgain() {
+    if (!isVisible() && !closed_) {
+        show();
+    }
+}
+
+void ProgressWin::Update(const QString& task, const QString& detail) {
+    if (closed_) {
+        return;
+    }
+    TaskField->setText(task);
+    ProgressField->setText(detail);
+    ShowAgain();
+}
+
+void ProgressWin::Transfer(double done, double total, double) {
+    if (closed_) {
+        return;
+    }
+    if (total < done) {
+        TransferBar->setRange(0, 0);
+        TransferBar->setValue(0);
+        TransferDetails->setText(FTPModule::FormatBytes(done) + QStringLiteral(" transferred"));
+    } else {
+        // The bar counts in steps small enough for its 32-bit value.
+        double scale = 1;
+        while (total / scale > INT_MAX) {
+            scale *= 1024;
+        }
+        TransferBar->setRange(0, int(total / scale));
+        TransferBar->setValue(int(done / scale));
+        TransferDetails->setText(FTPModule::FormatBytes(done) + QStringLiteral(" of ") + FTPModule::FormatBytes(total));
+    }
+    ShowAgain();
+}
+
+void ProgressWin::HideSheet() {
+    hide();
+    AbortButton->setEnabled(true);
+    TaskField->clear();
+    ProgressField->clear();
+    TransferDetails->clear();
+    TransferBar->setRange(0, 0);
+    TransferBar->setValue(0);
+}
+
+void ProgressWin::AbortButton_Action() {
+    if (SessionWin* parent = parent_.data()) {
+        parent->AbortTransfer();
+    }
+    CloseWindowNow();
+}
+
+void ProgressWin::CloseWindow() {
+    closed_ = true;
+    if (SessionWin* parent = parent_.data()) {
+        parent->ProgressClosed(this);
+    }
+    parent_ = nullptr;
+}
+
+ErrorWin::ErrorWin() : Window(nullptr, Qt::Sheet | Qt::Dialog) {
+    SetTitle(QStringLiteral("Error"));
+    Frame = FrameSheet;
+    MinimizeButton = false;
+    ZoomIcon = false;
+    SetSize(303, 105);
+    MinWidth = MaxWidth = 303;
+    MinHeight = MaxHeight = 105;
+    ApplySizeLimits();
+    QWidget* c = Content();
+    IconCanvas = new QLabel(c);
+    IconCanvas->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
+    Place(IconCanvas, 0, 0, 48, 48);
+    TitleField = MakeLabel(c, 13, true);
+    Place(TitleField, 64, 10, 225, 17);
+    MessageField = MakeLabel(c, 11, false);
+    MessageField->setWordWrap(true);
+    MessageField->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Place(MessageField, 64, 32, 225, 36);
+    OKButton = new QPushButton(QStringLiteral("OK"), c);
+    OKButton->setDefault(true);
+    Place(OKButton, 219, 72, 70, 24);
+    connect(OKButton, &QPushButton::clicked, this, [this] { CloseWindowNow(); });
+    for (const auto key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, OKButton, &QPushButton::click);
+    }
+}
+
+void ErrorWin::Set(Window* parent, const QString& title, const QString& message) {
+    TitleField->setText(title);
+    MessageField->setText(message);
+    MakeSheet(this, parent);
+}

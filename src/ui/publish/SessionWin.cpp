@@ -1,0 +1,276 @@
+#include "ui/publish/SessionWin.h"
+
+#include "ftp/FTPModule.h"
+#include "ui/lists/MegaListbox.h"
+#include "ui/publish/BrowserSheets.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QToolButton>
+
+namespace {
+
+QPointer<SessionWin>& Single() {
+    static QPointer<SessionWin> window;
+    return window;
+}
+
+QToolButton* MakeButton(const QString& text, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    return button;
+}
+
+} // namespace
+
+SessionWin* SessionWin::Get() {
+    QPointer<SessionWin>& p = Single();
+    if (!p || p->IsClosing()) {
+        p = new SessionWin();
+    }
+    return p.data();
+}
+
+bool SessionWin::Exists() {
+    return Single() && !Single()->IsClosing();
+}
+
+SessionWin::SessionWin() : Window(nullptr, Qt::Window) {
+    SetTitle(QStringLiteral("ftp.example.com/"));
+    MinimizeButton = false;
+    ZoomIcon = false;
+    SetSize(515, 319);
+    MinWidth = 400;
+    MinHeight = 300;
+    ApplySizeLimits();
+    QWidget* c = Content();
+
+    UpButton = MakeButton(QStringLiteral("Up One Level"), c);
+    Place(UpButton, 12, 14, 114, 22);
+    RootButton = MakeButton(QStringLiteral("Root Directory"), c);
+    Place(RootButton, 138, 14, 114, 22);
+    btnSelect = MakeButton(QStringLiteral("Select"), c);
+    btnSelect->setEnabled(false);
+    Place(btnSelect, 409, 14, 86, 22, LockTop | LockRight);
+    auto* hint = new QLabel(QStringLiteral("Select the directory containing your website files..."), c);
+    hint->setTextFormat(Qt::PlainText);
+    QFont small = hint->font();
+    small.setPixelSize(11);
+    hint->setFont(small);
+    Place(hint, 12, 41, 400, 20);
+
+    FileList = new MegaListbox(c);
+    FileList->SetColumnCount(2);
+    FileList->SetHasHeading(true);
+    FileList->SetHeading(0, QStringLiteral("Filename"));
+    FileList->SetHeading(1, QStringLiteral("Modified"));
+    FileList->SetColumnWidths(QStringLiteral("55%,*"));
+    FileList->SetSelectionType(ListBox::SelectionMultiple);
+    FileList->UseAlternateRows = true;
+    FileList->EvenColor = 0xEDF3FE;
+    FileList->OddColor = 0xFFFFFF;
+    FileList->SelectionGradientStart = 0x50ABE9;
+    FileList->SelectionGradientEnd = 0x0276D7;
+    FileList->SelectionGradientTop = 0x0F91E0;
+    FileList->EnableTypeSelection = true;
+    Place(FileList, 0, 63, 515, 256, LockLeft | LockTop | LockRight | LockBottom);
+
+    mySocket = new FTPSocket(this);
+
+    connect(UpButton, &QToolButton::clicked, this, [this] { UpButton_Action(); });
+    connect(RootButton, &QToolButton::clicked, this, [this] { RootButton_Action(); });
+    connect(btnSelect, &QToolButton::clicked, this, [this] { btnSelect_Action(); });
+    FileList->OnChange = [this] { FileList_Change(); };
+    FileList->OnDoubleClick = [this](int) {
+        if (FileList->ListIndex() >= 0) {
+            OpenSelectedRow();
+        }
+    };
+    FileList->OnKeyDown = [this](const QString& key) {
+        if ((key == QString(QChar(13)) || key == QString(QChar(3))) && FileList->SelCount() == 1) {
+            OpenSelectedRow();
+        }
+        return false;
+    };
+
+    mySocket->OnLoggedIn = [this] { mySocket->ListFiles(true); };
+    mySocket->OnListReceived = [this](const FTPListingPtr& listing, bool) { ShowListing(listing); };
+    mySocket->OnProgressChange = [this](const QString& task, const QString& detail) {
+        ShowProgress();
+        if (myProgress) {
+            myProgress->Update(task, detail);
+        }
+    };
+    mySocket->OnTransferProgress = [this](double done, double total, double block) {
+        ShowProgress();
+        if (myProgress) {
+            myProgress->Transfer(done, total, block);
+        }
+    };
+    mySocket->OnOperationCompleted = [this](const FTPObjectPtr&) {
+        if (mySocket->IsIdle()) {
+            CloseProgress();
+        }
+    };
+    mySocket->OnAbortSuccess = [this] { CloseProgress(); };
+    mySocket->OnLoginFailed = [this](const FTPResponsePtr& reply) {
+        CloseProgress();
+        ShowError(QStringLiteral("Login Failure"), reply ? reply->Text() : QString());
+    };
+    mySocket->OnProtocolError = [this](const FTPResponsePtr& reply) {
+        if (myProgress) {
+            ProgressWin* sheet = myProgress.data();
+            myProgress = nullptr;
+            sheet->CloseWindowNow();
+        }
+        ShowError(QStringLiteral("Protocol Error"), reply ? reply->Text() : QString());
+    };
+    mySocket->OnTimedOut = [this](const FTPCommandPtr&, const FTPResponsePtr&) {
+        CloseProgress();
+        ShowError(QStringLiteral("Connection closed"),
+                  QStringLiteral("The server exceeded the %1 second timeout.").arg(mySocket->Timeout()));
+    };
+    mySocket->OnTCPError = [this](int code) {
+        CloseProgress();
+        ShowError(QStringLiteral("Connection Lost"), QStringLiteral("A TCP Error %1 was encountered.").arg(code));
+    };
+
+    AddMenuHandler(QStringLiteral("FileClose"), [this] {
+        CloseWindowNow();
+        return true;
+    });
+    AddMenuHandler(QStringLiteral("FileCloseWindow"), [this] {
+        CloseWindowNow();
+        return true;
+    });
+}
+
+void SessionWin::Start(const QString& server, int port, const QString& user, const QString& password, bool secure,
+                       MessageReceiver* receiver) {
+    SetTitle(server + QLatin1Char('/'));
+    ShowWindow();
+    mySocket->ConnectionType(secure ? FTPSocket::kTLS : FTPSocket::kPlain);
+    Receiver = receiver;
+    receiverObject_ = dynamic_cast<QObject*>(receiver);
+    mySocket->Encoding(TextEncoding::UTF8);
+    myServer = server;
+    mySocket->Login(server, port, user, password);
+}
+
+void SessionWin::AbortTransfer() {
+    if (mySocket->LoggedIn()) {
+        mySocket->Abort(true);
+    } else {
+        CloseProgress();
+        mySocket->Disconnect();
+    }
+}
+
+void SessionWin::ProgressClosed(ProgressWin* sheet) {
+    if (myProgress == sheet) {
+        myProgress = nullptr;
+    }
+}
+
+FTPListItemPtr SessionWin::ItemAt(int row) const {
+    if (row < 0 || row >= FileList->ListCount()) {
+        return nullptr;
+    }
+    return FileList->CellTag(row, 0).value<FTPListItemPtr>();
+}
+
+void SessionWin::ShowListing(const FTPListingPtr& listing) {
+    if (!listing) {
+        return;
+    }
+    const FTPListing visible = listing->VisibleFiles();
+    SetTitle(myServer + visible.Path());
+    myPath = visible.Path();
+    FileList->DeleteAllRows();
+    const QLocale locale = QLocale::system();
+    for (int i = 0; i < visible.Count(); ++i) {
+        const FTPListItemPtr item = visible.Item(i);
+        const QDateTime when = item->LastModified();
+        FileList->AddRow(item->Name(), locale.toString(when.date(), QLocale::LongFormat) + QLatin1Char(' ') +
+                                           locale.toString(when.time(), QLocale::ShortFormat));
+        FileList->SetCellTag(FileList->LastIndex(), 0, QVariant::fromValue(item));
+    }
+    FileList->update();
+    FileList_Change();
+}
+
+void SessionWin::TakeAction(const FTPListItemPtr& item) {
+    if (item && !item->IsFile()) {
+        mySocket->ListFiles(item->Path(), true);
+    }
+}
+
+void SessionWin::OpenSelectedRow() {
+    for (int row = 0; row < FileList->ListCount(); ++row) {
+        if (FileList->Selected(row)) {
+            TakeAction(ItemAt(row));
+            return;
+        }
+    }
+}
+
+void SessionWin::UpButton_Action() {
+    mySocket->ListFiles(FTPModule::ParentDirectory(myPath, QStringLiteral("/")), false);
+}
+
+void SessionWin::RootButton_Action() {
+    mySocket->ListFiles(QStringLiteral("/"), false);
+}
+
+void SessionWin::FileList_Change() {
+    const FTPListItemPtr item = ItemAt(FileList->ListIndex());
+    btnSelect->setEnabled(item && (item->IsDirectory() || item->IsLink()));
+}
+
+void SessionWin::btnSelect_Action() {
+    const FTPListItemPtr item = ItemAt(FileList->ListIndex());
+    if (!item) {
+        return;
+    }
+    if (!item->IsDirectory() && !item->IsLink()) {
+        QApplication::beep();
+        return;
+    }
+    SelectedPath = item->Path();
+    if (Receiver && receiverObject_) {
+        Receiver->ReceiveMessage(QStringLiteral("Directory_Path"), SelectedPath);
+        CloseWindowNow();
+    }
+}
+
+void SessionWin::ShowProgress() {
+    if (myProgress) {
+        return;
+    }
+    myProgress = new ProgressWin();
+    myProgress->Set(this);
+}
+
+void SessionWin::CloseProgress() {
+    if (myProgress) {
+        myProgress->HideSheet();
+    }
+}
+
+void SessionWin::ShowError(const QString& title, const QString& message) {
+    auto* sheet = new ErrorWin();
+    sheet->Set(this, title, message);
+    lastError_ = sheet;
+}
+
+void SessionWin::CloseWindow() {
+    if (myProgress) {
+        ProgressWin* sheet = myProgress.data();
+        myProgress = nullptr;
+        sheet->CloseWindowNow();
+    }
+    if (mySocket->IsConnected()) {
+        mySocket->Disconnect();
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+// SessionWin, the remote folder browser: logs in on a connection of its own,
+// shows one remote folder at a time (hidden names left out, the server's
+// order kept), goes into folders, up one level or to the root, and hands the
+// chosen folder's full path to its opener through MessageReceiver. Progress
+// and errors show in sheets of the window (BrowserSheets.h).
+
+#include "ftp/FTPSocket.h"
+#include "runtime/gui/Window.h"
+#include "ui/publish/MessageReceiver.h"
+
+#include <QPointer>
+
+#include "ui/publish/BrowserSheets.h"
+class MegaListbox;
+class QLabel;
+class QToolButton;
+
+Q_DECLARE_METATYPE(FTPListItemPtr)
+
+class SessionWin : public Window {
+    Q_OBJECT
+public:
+    // The open browser, or a new one.
+    static SessionWin* Get();
+    static bool Exists();
+
+    // Shows the window and logs in; the receiver (may be none) is told of the
+    // chosen folder.
+    void Start(const QString& server, int port, const QString& user, const QString& password, bool secure,
+               MessageReceiver* receiver);
+    // Called by the progress sheet's Abort before it closes.
+    void AbortTransfer();
+    // The progress sheet closed itself.
+    void ProgressClosed(ProgressWin* sheet);
+
+    QString SelectedPath;
+    QString CurrentPath() const { return myPath; }
+    ProgressWin* Progress() const { return myProgress.data(); }
+    // The error sheet shown last (tests read it).
+    ErrorWin* LastError() const { return lastError_.data(); }
+
+    QToolButton* UpButton = nullptr;
+    QToolButton* RootButton = nullptr;
+    QToolButton* btnSelect = nullptr;
+    MegaListbox* FileList = nullptr;
+    FTPSocket* mySocket = nullptr;
+
+    void UpButton_Action();
+    void RootButton_Action();
+    void btnSelect_Action();
+    // Opens the first selected row (a double click, Return or Enter).
+    void OpenSelectedRow();
+
+protected:
+    void CloseWindow() override;
+
+private:
+    SessionWin();
+    FTPListItemPtr ItemAt(int row) const;
+    void TakeAction(const FTPListItemPtr& item);
+    void ShowListing(const FTPListingPtr& listing);
+    void ShowProgress();
+    void CloseProgress();
+    void ShowError(const QString& title, const QString& message);
+    void FileList_Change();
+
+    QPointer<ProgressWin> myProgress;
+    QString myPath;
+    QString myServer;
+    MessageReceiver* Receiver = nullptr;
+    QPointer<QObject> receiverObject_;
+    QPointer<ErrorWin> lastError_;
+};

@@ -1,0 +1,374 @@
+// The competitor window: ticking websites and keywords, the batched rebuild,
+// the graph against the sqlite3 tool's answer, the engine and rank choices,
+// the title rules, the selection menus, the grip, the bounds and the legend.
+
+#include "CompetitorFixture.h"
+
+#include "charts/gui/PlotmarkCanvas.h"
+#include "shell/WindowMenu.h"
+#include "ui/controls/ActionBar.h"
+#include "ui/lists/cLSTWebSites.h"
+#include "ui/windows/WNDLegend.h"
+#include "ui/controls/FWListbox.h"
+#include "shell/MenuAccessors.h"
+#include "runtime/gui/MenuItem.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+
+namespace {
+
+using Fixture = CompetitorFixture;
+
+TEST_F(Fixture, ShowmeTicksTheWebsiteAndRebuildsOnceLater) {
+    WNDCompareGraph* w = Show(1);
+    EXPECT_EQ(w->windowTitle(), "Competitor Analysis");
+    EXPECT_TRUE(mCompetitorAnalysis::CompetitorWindowOpened);
+    ASSERT_EQ(w->LSTWebsites->ListCount(), 3);
+    EXPECT_TRUE(w->LSTWebsites->CellCheck(WebsiteRow(w, 1), 0));
+    EXPECT_FALSE(w->LSTWebsites->CellCheck(WebsiteRow(w, 2), 0));
+    // A header row for the website, then its keywords, none ticked.
+    ASSERT_EQ(w->LSTKeywords->ListCount(), 3);
+    EXPECT_TRUE(w->LSTKeywords->IsHeader(0));
+    EXPECT_EQ(w->LSTKeywords->Cell(0, 0).toUpper(), "HTTP://OWN.EXAMPLE/");
+    EXPECT_EQ(w->GetSelectedKeywordsAsString(), "");
+    EXPECT_TRUE(w->Updater->isActive());
+    EXPECT_EQ(w->GraphRebuilds(), 0);
+    WaitForRebuild(w);
+    EXPECT_EQ(w->GraphRebuilds(), 1);
+    EXPECT_EQ(w->graph->title->Text, "Compare Keywords");
+    EXPECT_EQ(w->graph->NumberOfCurves(), 0);
+
+    // A second Showme only brings the window forward.
+    TickKeyword(w, 11, true);
+    EXPECT_EQ(WNDCompareGraph::Get(), w);
+    w->Showme(2);
+    EXPECT_EQ(TickedKeywords(w), QList<qint64>{11});
+    EXPECT_FALSE(w->LSTWebsites->CellCheck(WebsiteRow(w, 2), 0));
+}
+
+TEST_F(Fixture, ShowmeWithoutAListedWebsiteTicksNothing) {
+    for (qint64 id : {qint64(-1), qint64(77)}) {
+        WNDCompareGraph* w = Show(id);
+        for (int row = 0; row < w->LSTWebsites->ListCount(); ++row) {
+            EXPECT_FALSE(w->LSTWebsites->CellCheck(row, 0)) << id;
+        }
+        EXPECT_EQ(w->LSTKeywords->ListCount(), 0);
+        EXPECT_FALSE(w->Updater->isActive());
+        EXPECT_EQ(w->graph->title->Text, SEStatsGraph::kDefaultTitle());
+        ASSERT_TRUE(w->CloseWindowNow());
+        qvtest::Pump(5);
+        EXPECT_FALSE(mCompetitorAnalysis::CompetitorWindowOpened);
+    }
+}
+
+TEST_F(Fixture, CurvesAreTheFoundRowsTheSqliteToolReturns) {
+    Preferences::SetBooleanValue(QStringLiteral("One_Result"), false);
+    WNDCompareGraph* w = Show(1);
+    TickWebsite(w, 2, true);
+    for (qint64 id : {11, 12, 21, 22}) {
+        TickKeyword(w, id, true);
+    }
+    WaitForRebuild(w);
+    // The same SELECT through the sqlite3 tool: keyword, address and rank of
+    // the found rows of engine 900, in the graph's order.
+    const QString rows = Sql(QStringLiteral(
+        "SELECT keywords.keyword || ' - ' || checks.foundurl, -checks.rank FROM checks JOIN searchengines ON "
+        "checks.seId=searchengines.id JOIN keywords ON checks.keywordId=keywords.id WHERE checks.seId=900 AND "
+        "found=1 AND checks.keywordId IN (11,12,21,22) ORDER BY checks.keywordId,checks.foundurl,checks.dateChecked"));
+    QList<Curve> expected;
+    for (const QString& line : rows.split('\n', Qt::SkipEmptyParts)) {
+        const QString name = line.section('|', 0, 0);
+        if (expected.isEmpty() || expected.last().name != name) {
+            expected << Curve{name, {}};
+        }
+        expected.last().ys << line.section('|', 1, 1).toDouble();
+    }
+    ASSERT_EQ(expected.size(), 4);
+    EXPECT_EQ(Curves(*w->graph), expected);
+    EXPECT_FALSE(Names(*w->graph).contains("shoes - http://other.example/")); // not found
+    EXPECT_FALSE(Names(*w->graph).contains("socks - http://rival.example/socks")); // other engine
+
+    // With "One_Result" a keyword keeps one address.
+    Preferences::SetBooleanValue(QStringLiteral("One_Result"), true);
+    w->popRank_UserChange();
+    QStringList keywords;
+    for (const QString& name : Names(*w->graph)) {
+        keywords << name.section(" - ", 0, 0);
+    }
+    EXPECT_EQ(keywords, (QStringList{"shoes", "boots", "shoes"}));
+
+    // The other engine, chosen by the user, rebuilds at once.
+    const int rebuilds = w->GraphRebuilds();
+    w->PopSearchEngines->SetListIndex(w->PopSearchEngines->GetRowByRowTag(QVariant::fromValue(qint64(901))));
+    w->PopSearchEngines_UserChange();
+    EXPECT_EQ(w->GraphRebuilds(), rebuilds + 1);
+    EXPECT_EQ(Names(*w->graph), (QStringList{"boots - http://own.example/", "socks - http://rival.example/socks"}));
+}
+
+TEST_F(Fixture, TwelveTickedRowsGraphTheFirstNine) {
+    WNDCompareGraph* w = Show(3);
+    for (int i = 1; i <= 12; ++i) {
+        TickKeyword(w, 300 + i, true);
+    }
+    WaitForRebuild(w);
+    EXPECT_EQ(TickedKeywords(w).size(), 12);
+    QStringList expected;
+    for (int i = 1; i <= 9; ++i) {
+        expected << QStringLiteral("k%1 - http://third.example/").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    EXPECT_EQ(Names(*w->graph), expected);
+}
+
+TEST_F(Fixture, TheRankChoiceLimitsTheGraph) {
+    Preferences::SetBooleanValue(QStringLiteral("One_Result"), false);
+    WNDCompareGraph* w = Show(1);
+    TickKeyword(w, 11, true);
+    WaitForRebuild(w);
+    EXPECT_EQ(w->popRank->text, "Max Ranking");
+    EXPECT_EQ(w->MaxRank(), 0);
+    EXPECT_EQ(Curves(*w->graph)[1].ys, (QList<double>{-8, -70}));
+    w->popRank->SetTo(QStringLiteral("50"));
+    w->popRank_UserChange();
+    EXPECT_EQ(w->MaxRank(), 50);
+    EXPECT_EQ(Curves(*w->graph)[1].ys, (QList<double>{-8}));
+    w->popRank->SetListIndex(0);
+    w->popRank_UserChange();
+    EXPECT_EQ(Curves(*w->graph)[1].ys, (QList<double>{-8, -70}));
+}
+
+TEST_F(Fixture, TitleRules) {
+    WNDCompareGraph* w = Show(1);
+    TickKeyword(w, 11, true);
+    WaitForRebuild(w);
+    struct Case {
+        QVariant answer; // invalid: Cancel
+        QString titleAfterDialog;
+        QString titleAfterRebuild;
+    };
+    const Case cases[] = {
+        {QVariant(), "Compare Keywords", "Compare Keywords"},
+        {QString("Shoes, us against them"), "Shoes, us against them", "Shoes, us against them"},
+        {QString(""), "", ""},
+        {QString("no WEBSITE selected"), "no WEBSITE selected", "Compare Keywords"},
+    };
+    for (const Case& c : cases) {
+        // A saved analysis chosen, so the dialog's effect on the popup shows.
+        w->popTemplates->SetListIndex(-1);
+        QVariantMap asked;
+        Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap& args) -> std::optional<QVariant> {
+            EXPECT_EQ(kind, "competitor-graph-title");
+            asked = args;
+            return c.answer;
+        });
+        const QString before = w->graph->title->Text;
+        w->PushButton1_Action();
+        EXPECT_EQ(asked.value("title").toString(), before);
+        EXPECT_EQ(w->graph->title->Text, c.titleAfterDialog);
+        EXPECT_EQ(w->popTemplates->ListIndex(), c.answer.isValid() ? 0 : -1);
+        w->popRank_UserChange();
+        EXPECT_EQ(w->graph->title->Text, c.titleAfterRebuild);
+    }
+}
+
+TEST_F(Fixture, FiveTicksAHundredMillisecondsApartRebuildOnce) {
+    WNDCompareGraph* w = Show(3);
+    WaitForRebuild(w);
+    const int before = w->GraphRebuilds();
+    QElapsedTimer clock;
+    for (int i = 1; i <= 5; ++i) {
+        TickKeyword(w, 300 + i, true);
+        clock.start();
+        qvtest::Pump(100);
+    }
+    EXPECT_EQ(w->GraphRebuilds(), before);
+    WaitForRebuild(w);
+    qvtest::Pump(20);
+    EXPECT_EQ(w->GraphRebuilds(), before + 1);
+    EXPECT_GE(clock.elapsed(), 480);
+    EXPECT_EQ(w->graph->NumberOfCurves(), 5);
+}
+
+TEST_F(Fixture, TicksComeBackWithTheirWebsite) {
+    WNDCompareGraph* w = Show(1);
+    TickWebsite(w, 2, true);
+    TickKeyword(w, 21, true);
+    TickKeyword(w, 12, true);
+    TickKeyword(w, 12, false);
+    TickWebsite(w, 2, false);
+    EXPECT_EQ(w->GetKeywordForID(21), -1);
+    TickWebsite(w, 2, true);
+    EXPECT_EQ(TickedKeywords(w), QList<qint64>{21});
+    EXPECT_EQ(w->CheckedKeywords.value(12, true), false);
+    // A double click toggles the tick as the check box does.
+    w->LSTKeywords_ItemDoubleClicked(w->GetKeywordForID(11));
+    EXPECT_EQ(TickedKeywords(w), (QList<qint64>{11, 21}));
+    EXPECT_TRUE(w->CheckedKeywords.value(11));
+    w->LSTWebsites->SetListIndex(WebsiteRow(w, 2));
+    w->LSTWebsites_DoubleClick(WebsiteRow(w, 2));
+    EXPECT_EQ(TickedKeywords(w), QList<qint64>{11});
+}
+
+TEST_F(Fixture, SelectionMenus) {
+    WNDCompareGraph* w = Show(1);
+    TickWebsite(w, 2, true);
+    TickKeyword(w, 12, true);
+    WaitForRebuild(w);
+    const QHash<qint64, bool> remembered = w->CheckedKeywords;
+    const int rebuilds = w->GraphRebuilds();
+
+    // Keywords: "Select All" graphs at once, ticks keyword rows only and
+    // leaves the remembered ticks alone.
+    ChooseInMenu(QStringLiteral("Select All"));
+    w->ABAddKeyword_ButtonAction(nullptr);
+    EXPECT_EQ(w->GraphRebuilds(), rebuilds + 1);
+    EXPECT_FALSE(w->Updater->isActive());
+    EXPECT_EQ(TickedKeywords(w), (QList<qint64>{11, 12, 21, 22}));
+    for (int row = 0; row < w->LSTKeywords->ListCount(); ++row) {
+        if (w->LSTKeywords->IsHeader(row)) {
+            EXPECT_FALSE(w->LSTKeywords->CellCheck(row, 0)) << row;
+        }
+    }
+    EXPECT_EQ(w->CheckedKeywords, remembered);
+    EXPECT_EQ(w->graph->NumberOfCurves(), 3); // 22 has no check in engine 900
+    // A dismissed menu changes nothing.
+    ChooseInMenu(QString());
+    w->ABAddKeyword_ButtonAction(nullptr);
+    EXPECT_EQ(w->GraphRebuilds(), rebuilds + 1);
+    // A website tick lists the remembered ticks again.
+    TickWebsite(w, 3, true);
+    EXPECT_EQ(TickedKeywords(w), QList<qint64>{12});
+
+    // Websites: "Deselect All" empties the keyword list and, later, the graph.
+    ChooseInMenu(QStringLiteral("Deselect All"));
+    w->ActionBar1_ButtonAction(nullptr);
+    EXPECT_EQ(w->LSTKeywords->ListCount(), 0);
+    EXPECT_TRUE(w->Updater->isActive());
+    WaitForRebuild(w);
+    EXPECT_EQ(w->graph->NumberOfCurves(), 0);
+    ChooseInMenu(QStringLiteral("Select All"));
+    w->ActionBar1_ButtonAction(nullptr);
+    EXPECT_EQ(w->LSTKeywords->ListCount(), 3 + 2 + 2 + 12);
+}
+
+TEST_F(Fixture, KeywordLookupsAnswerOnlyKeywordRows) {
+    WNDCompareGraph* w = Show(1);
+    TickWebsite(w, 2, true);
+    struct Case {
+        qint64 id;
+        int row;
+    };
+    // Rows: 0 header, 1 shoes (11), 2 boots (12), 3 header, 4 shoes (21), 5 socks (22).
+    for (const Case& c : {Case{11, 1}, Case{22, 5}, Case{0, -1}, Case{-4, -1}, Case{300 + 1, -1}, Case{999, -1}}) {
+        EXPECT_EQ(w->GetKeywordForID(c.id), c.row) << c.id;
+    }
+    TickKeyword(w, 22, true);
+    TickKeyword(w, 11, true);
+    EXPECT_EQ(w->GetSelectedKeywordsAsString(), "11,22");
+}
+
+TEST_F(Fixture, TheWebsitesGripWidensTheListAndMovesTheRest) {
+    WNDCompareGraph* w = Show(-1);
+    qvtest::Pump(5);
+    QHash<QWidget*, QRect> before;
+    const QList<QWidget*> moved = {w->ABAddKeyword,  w->LSTKeywords, w->cListHeaders2,  w->PopSearchEngines,
+                                   w->txtShowRank,   w->popRank,     w->txtSearchEngine, w->popTemplates,
+                                   w->TBDeleteAnalysis, w->TBSaveAnalysis};
+    for (QWidget* c : moved + QList<QWidget*>{w->LSTWebsites, w->cListHeaders1, w->cGraphCompare, w->PushButton1}) {
+        before.insert(c, c->geometry());
+    }
+    const int grip = w->ActionBar1->width() - 8;
+    const int y = w->ActionBar1->height() / 2;
+    w->ActionBar1->MouseDown(grip, y);
+    w->ActionBar1->MouseDrag(grip + 40, y);
+    w->ActionBar1->MouseUp(grip + 40, y);
+    EXPECT_EQ(w->ActionBar1->width(), 229);
+    EXPECT_EQ(w->LSTWebsites->width(), before[w->LSTWebsites].width() + 40);
+    EXPECT_EQ(w->cListHeaders1->width(), before[w->cListHeaders1].width() + 40);
+    for (QWidget* c : moved) {
+        EXPECT_EQ(c->geometry(), before[c].translated(40, 0)) << c->objectName().toStdString();
+    }
+    const QRect graph = w->cGraphCompare->geometry();
+    EXPECT_EQ(graph.left(), before[w->cGraphCompare].left() + 40);
+    EXPECT_EQ(graph.right(), before[w->cGraphCompare].right());
+    EXPECT_EQ(w->graph->Width(), graph.width());
+    EXPECT_EQ(w->PushButton1->geometry(), before[w->PushButton1]);
+}
+
+TEST_F(Fixture, BoundsAreStoredAndRestoredInsideTheScreen) {
+    WindowMenuManager::SetScreensForTesting([] {
+        return QList<WindowMenuManager::ScreenInfo>{{QRect(0, 0, 1440, 900), QRect(0, 25, 1440, 875)}};
+    });
+    struct Case {
+        QRect stored;   // left -10000: nothing stored
+        QRect restored; // empty: the layout size at the default place
+    };
+    const Case cases[] = {
+        {QRect(-10000, 0, 0, 0), QRect()},
+        {QRect(100, 120, 1000, 500), QRect(100, 120, 1000, 500)},
+        {QRect(3000, -400, 1000, 500), QRect(440, 25, 1000, 500)},
+        // Wider than the screen and below the window's smallest height.
+        {QRect(50, 60, 5000, 120), QRect(0, 60, 1440, 400)},
+    };
+    for (const Case& c : cases) {
+        Preferences::SetIntegerValue("Compare_Left", c.stored.left());
+        Preferences::SetIntegerValue("Compare_Top", c.stored.top());
+        Preferences::SetIntegerValue("Compare_Width", c.stored.width());
+        Preferences::SetIntegerValue("Compare_Height", c.stored.height());
+        WNDCompareGraph* w = Show(-1);
+        if (c.restored.isEmpty()) {
+            EXPECT_EQ(QSize(w->Width(), w->Height()), QSize(900, 433));
+        } else {
+            EXPECT_EQ(QPoint(w->Left(), w->Top()), c.restored.topLeft()) << c.stored.left();
+            EXPECT_LE(w->Width(), c.restored.width());
+            EXPECT_GE(w->Height(), c.restored.height());
+            EXPECT_LE(w->Left() + w->Width(), 1440);
+        }
+        w->SetBounds(40, 50, 950, 450);
+        ASSERT_TRUE(w->CloseWindowNow());
+        qvtest::Pump(5);
+        EXPECT_EQ(Preferences::IntegerValue("Compare_Left", 0), w ? 40 : 0);
+        EXPECT_EQ(Preferences::IntegerValue("Compare_Top", 0), 50);
+        EXPECT_EQ(Preferences::IntegerValue("Compare_Width", 0), 950);
+        EXPECT_EQ(Preferences::IntegerValue("Compare_Height", 0), 450);
+    }
+    WindowMenuManager::SetScreensForTesting(nullptr);
+}
+
+TEST_F(Fixture, TheLegendFollowsThisGraph) {
+    WNDMain* main = Open();
+    WNDCompareGraph* w = Show(1);
+    TickKeyword(w, 11, true);
+    WaitForRebuild(w);
+    ASSERT_FALSE(MGlobals::LegendWindowVisible);
+    EXPECT_TRUE(w->_ViewShowLegend_Action());
+    ASSERT_TRUE(MGlobals::LegendWindowVisible);
+    WNDLegend* legend = WNDLegend::Get();
+    auto rows = [legend] {
+        QStringList out;
+        for (int row = 0; row < legend->LSTCurves->ListCount(); ++row) {
+            out << legend->LSTCurves->Cell(row, 0);
+        }
+        return out;
+    };
+    const QStringList ours = rows();
+    ASSERT_EQ(ours.size(), w->graph->NumberOfCurves());
+    EXPECT_TRUE(ours.first().startsWith("shoes")) << ours.first().toStdString();
+    // Another window's graph in the legend; activating this one takes it back.
+    legend->AddCurves(nullptr);
+    EXPECT_NE(rows(), ours);
+    w->Activate();
+    EXPECT_EQ(rows(), ours);
+    // A rebuild refills it; the menu item toggles it closed.
+    TickKeyword(w, 12, true);
+    WaitForRebuild(w);
+    EXPECT_EQ(rows().size(), w->graph->NumberOfCurves());
+    w->EnableMenuItems();
+    EXPECT_TRUE(MenuAccess::Find("ViewShowLegend")->Checked());
+    EXPECT_TRUE(w->_ViewShowLegend_Action());
+    qvtest::Pump(5);
+    EXPECT_FALSE(MGlobals::LegendWindowVisible);
+    (void)main;
+}
+
+} // namespace

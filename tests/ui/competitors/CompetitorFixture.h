@@ -1,0 +1,178 @@
+#pragma once
+// The competitor window over a rank database whose websites, keywords,
+// engines and checks the sqlite3 tool wrote: three websites (1 "own.example",
+// 2 "rival.example", 3 "third.example"), two engines (900 "Engine One",
+// 901 "Engine Two"), found and not-found checks, two found addresses for one
+// keyword, and twelve keywords with checks under the third website.
+
+#include "../main/MainFixture.h"
+
+#include "charts/cCurve.h"
+#include "graphs/SEStatsGraph.h"
+#include "platform/MacMenu.h"
+#include "ui/competitors/CompetitorAnalyses.h"
+#include "ui/competitors/WNDCompareGraph.h"
+#include "ui/controls/TigerButton.h"
+#include "ui/controls/cLSTLibraryList.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include "charts/gui/PlotmarkCanvas.h"
+#include "ui/controls/ActionBar.h"
+#include "ui/controls/cListHeaders.h"
+
+class CompetitorFixture : public MainFixture {
+protected:
+    void SetUp() override {
+        MainFixture::SetUp();
+        mCompetitorAnalysis::ResetForTesting();
+        MGlobals::GraphColors = MGlobals::DefaultGraphColors();
+        Write(Seed());
+    }
+    void TearDown() override {
+        MacMenu::SetPopUpForTesting(nullptr);
+        Dialogs::SetModalResponder(nullptr);
+        MainFixture::TearDown();
+        mCompetitorAnalysis::ResetForTesting();
+    }
+
+    // Runs a script with the sqlite3 tool while the program's handle is closed.
+    void Write(const QString& script) {
+        DBGlobals::SetMyDB(nullptr);
+        QByteArray out, err;
+        const int rc = qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")), {dbFile()}, &out, &err,
+                                          60000, script.toUtf8());
+        ASSERT_EQ(rc, 0) << err.constData();
+        auto db = std::make_unique<RankDB>();
+        db->NewDB(dbFile());
+        DBGlobals::SetMyDB(std::move(db));
+    }
+
+    static QString Check(qint64 url, qint64 keyword, qint64 engine, int rank, const QString& found,
+                         const QString& date, bool isFound = true) {
+        return QStringLiteral("INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, dateChecked) "
+                              "VALUES (%1, %2, %3, %4, %5, 't', '%6', '%7');\n")
+            .arg(keyword)
+            .arg(isFound ? 1 : 0)
+            .arg(url)
+            .arg(engine)
+            .arg(rank)
+            .arg(found, date);
+    }
+
+    static QString Seed() {
+        QString s = QStringLiteral(
+            "DELETE FROM checks; DELETE FROM keywords; DELETE FROM urls; DELETE FROM searchengines;\n"
+            "INSERT INTO searchengines (id, name, url, country, parsecode) VALUES "
+            "(900, 'Engine One', 'http://one.invalid/?q=%s', 'US', ''), "
+            "(901, 'Engine Two', 'http://two.invalid/?q=%s', 'UK', '');\n"
+            "INSERT INTO urls (id, url) VALUES (1, 'http://own.example/'), (2, 'http://rival.example/'), "
+            "(3, 'http://third.example/');\n"
+            "INSERT INTO keywords (id, urlId, keyword) VALUES (11, 1, 'shoes'), (12, 1, 'boots'), "
+            "(21, 2, 'shoes'), (22, 2, 'socks');\n");
+        const QString d1 = QStringLiteral("2012-03-01 10:00:00"), d2 = QStringLiteral("2012-03-08 10:00:00");
+        s += Check(1, 11, 900, 3, QStringLiteral("http://own.example/a"), d1);
+        s += Check(1, 11, 900, 5, QStringLiteral("http://own.example/a"), d2);
+        s += Check(1, 11, 900, 8, QStringLiteral("http://own.example/b"), d1);
+        s += Check(1, 11, 900, 70, QStringLiteral("http://own.example/b"), d2);
+        s += Check(1, 11, 900, 1, QStringLiteral("http://other.example/"), d1, false);
+        s += Check(1, 12, 900, 12, QStringLiteral("http://own.example/"), d1);
+        s += Check(1, 12, 901, 2, QStringLiteral("http://own.example/"), d1);
+        s += Check(2, 21, 900, 4, QStringLiteral("http://rival.example/"), d1);
+        s += Check(2, 21, 900, 6, QStringLiteral("http://rival.example/"), d2);
+        s += Check(2, 22, 901, 9, QStringLiteral("http://rival.example/socks"), d1);
+        for (int i = 1; i <= 12; ++i) {
+            s += QStringLiteral("INSERT INTO keywords (id, urlId, keyword) VALUES (%1, 3, 'k%2');\n")
+                     .arg(300 + i)
+                     .arg(i, 2, 10, QLatin1Char('0'));
+            s += Check(3, 300 + i, 900, i, QStringLiteral("http://third.example/"), d1);
+        }
+        return s;
+    }
+
+    struct Curve {
+        QString name;
+        QList<double> ys;
+        bool operator==(const Curve&) const = default;
+    };
+    static QList<Curve> Curves(const SEStatsGraph& g) {
+        QList<Curve> out;
+        for (int i = 1; i <= g.NumberOfCurves(); ++i) {
+            Curve c{g.Curve[size_t(i)]->Text, {}};
+            for (int n = 1; n <= g.Curve[size_t(i)]->NodeCount(); ++n) {
+                c.ys << g.Curve[size_t(i)]->Node[size_t(n)]->YValue;
+            }
+            out << c;
+        }
+        return out;
+    }
+    static QStringList Names(const SEStatsGraph& g) {
+        QStringList out;
+        for (const Curve& c : Curves(g)) {
+            out << c.name;
+        }
+        return out;
+    }
+
+    // A new competitor window shown for a website (-1 for none).
+    WNDCompareGraph* Show(qint64 urlId) {
+        WNDCompareGraph* w = WNDCompareGraph::Get();
+        w->Showme(urlId);
+        return w;
+    }
+    static int WebsiteRow(WNDCompareGraph* w, qint64 id) {
+        for (int row = 0; row < w->LSTWebsites->ListCount(); ++row) {
+            if (w->LSTWebsites->GetIDForRow(row) == id) {
+                return row;
+            }
+        }
+        return -1;
+    }
+    // The user's tick of a website's check box.
+    static void TickWebsite(WNDCompareGraph* w, qint64 id, bool on) {
+        const int row = WebsiteRow(w, id);
+        ASSERT_GE(row, 0);
+        w->LSTWebsites->SetCellCheck(row, 0, on);
+        w->LSTWebsites_CellAction(row, 0);
+    }
+    // The user's tick of a keyword's check box.
+    static void TickKeyword(WNDCompareGraph* w, qint64 id, bool on) {
+        const int row = w->GetKeywordForID(id);
+        ASSERT_GE(row, 0) << id;
+        w->LSTKeywords->SetCellCheck(row, 0, on);
+        w->LSTKeywords_CellAction(row, 0);
+    }
+    static QList<qint64> TickedKeywords(WNDCompareGraph* w) {
+        QList<qint64> out;
+        for (const QString& id : w->GetSelectedKeywordsAsString().split(',', Qt::SkipEmptyParts)) {
+            out << id.toLongLong();
+        }
+        return out;
+    }
+    // Waits for the batched rebuild.
+    static void WaitForRebuild(WNDCompareGraph* w) {
+        ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->Updater->isActive(); }, 3000));
+    }
+    // Answers the selection menu with the item of that text ("" dismisses it).
+    static void ChooseInMenu(const QString& text) {
+        MacMenu::SetPopUpForTesting([text](QMenu* menu, const QPoint&) -> QAction* {
+            for (QAction* a : menu->actions()) {
+                if (!text.isEmpty() && a->text() == text) {
+                    return a;
+                }
+            }
+            return nullptr;
+        });
+    }
+    // Answers the save-name and title questions.
+    void Answer(const QString& kind, const QVariant& value) {
+        Dialogs::SetModalResponder([kind, value](const QString& k, const QVariantMap&) -> std::optional<QVariant> {
+            if (k == kind) {
+                return value;
+            }
+            return std::nullopt;
+        });
+    }
+};

@@ -1,0 +1,48 @@
+#pragma once
+// Set-up of the publishing tests: a fresh preferences store, and secrets filed
+// under a keyring service name of the test's own (the private D-Bus session's
+// gnome-keyring), so that tests never see each other's entries.
+
+#include "prefs/Preferences.h"
+#include "runtime/CredentialStore.h"
+#include "runtime/Dialogs.h"
+#include "ui/publish/SessionWin.h"
+#include "ui/publish/WNDFTPUpload.h"
+
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace publishtest {
+
+inline void FreshStores() {
+    Preferences::ResetForTesting();
+    Preferences::TestSetup();
+    CredentialStore::SetBackendForTesting(nullptr);
+    CredentialStore::SetServiceName(QStringLiteral("quorvane-test-") +
+                                    QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
+// A new session of the program: the store and the credential cache are
+// forgotten, the keyring entries stay.
+inline void NextSession() {
+    CredentialStore::Flush();
+    Preferences::ResetForTesting();
+    CredentialStore::ResetForTesting();
+}
+
+class PublishTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FreshStores();
+        WNDFTPUpload::SetPortForTesting(21);
+    }
+    void TearDown() override {
+        for (Window* w : Window::AllWindows()) {
+            w->CloseWindowNow();
+        }
+        CredentialStore::Flush();
+        FreshStores();
+    }
+};
+
+} // namespace publishtest

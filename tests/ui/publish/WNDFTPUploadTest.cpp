@@ -1,0 +1,317 @@
+#include "FtpTestSupport.h"
+#include "PublishTestSupport.h"
+#include "TestSupport.h"
+
+#include "ui/controls/AddRemoveButtons.h"
+#include "ui/lists/MegaListbox.h"
+#include "ui/publish/FTPAccounts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using publishtest::PublishTest;
+
+namespace {
+
+FTPAccountItemPtr RowAccount(WNDFTPUpload* w, int row) {
+    return w->LSTAccounts->CellTag(row, 0).value<FTPAccountItemPtr>();
+}
+
+// Types into a field the way a user does: focus in, text, focus out.
+void Type(QLineEdit* field, const QString& text) {
+    field->window()->activateWindow();
+    QApplication::setActiveWindow(field->window());
+    field->setFocus(Qt::TabFocusReason);
+    qvtest::WaitUntil([field] { return field->hasFocus(); }, 1000);
+    field->setText(text);
+}
+
+void Blur(QLineEdit* field) {
+    field->clearFocus();
+}
+
+std::shared_ptr<FTPAccounts> Stored() {
+    return std::dynamic_pointer_cast<FTPAccounts>(Preferences::ObjectValue(QStringLiteral("FTP_Accounts")));
+}
+
+void StoreAccounts(QList<FTPAccountItemPtr> items) {
+    for (const auto& a : items) {
+        a->StorePassword();
+    }
+    Preferences::SetObjectValue(QStringLiteral("FTP_Accounts"), std::make_shared<FTPAccounts>(items));
+}
+
+FTPAccountItemPtr Account(const QString& name, const QString& server, const QString& login, const QString& password,
+                          const QString& directory) {
+    auto a = std::make_shared<FTPAccountItem>();
+    a->Name = name;
+    a->server = server;
+    a->login = login;
+    a->password = password;
+    a->directory = directory;
+    return a;
+}
+
+bool Editing(WNDFTPUpload* w) {
+    return w->BTNUpload->isEnabled() && w->TXTServer->isEnabled() && w->TXTPass->isEnabled() &&
+           !w->BTNStop->isEnabled() && w->LSTAccounts->isEnabled() && w->AddRemoveButtons1->isEnabled();
+}
+
+} // namespace
+
+TEST_F(PublishTest, AccountsAreAddedRenamedSelectedAndRemoved) {
+    StoreAccounts({Account("One", "one.example", "u1", "pw-one", "www")});
+    WNDFTPUpload* w = WNDFTPUpload::Get();
+    w->ShowWindow();
+    ASSERT_EQ(w->LSTAccounts->ListCount(), 1);
+    EXPECT_EQ(w->LSTAccounts->SelCount(), 0);
+    EXPECT_FALSE(w->AddRemoveButtons1->RemoveEnabled());
+    EXPECT_EQ(w->txtfileName->text(), "report.pdf");
+    EXPECT_FALSE(w->BTNUpload->isEnabled());
+    EXPECT_FALSE(w->BBFTPDir->isEnabled());
+
+    // The window works on a copy: the stored record does not change under it.
+    EXPECT_NE(RowAccount(w, 0), Stored()->Item(0));
+
+    w->LSTAccounts->SetListIndex(0);
+    EXPECT_EQ(w->TXTServer->text(), "one.example");
+    EXPECT_EQ(w->TXTName->text(), "u1");
+    EXPECT_EQ(w->TXTPass->text(), "pw-one");
+    EXPECT_EQ(w->TXTDir->text(), "www");
+    EXPECT_TRUE(w->AddRemoveButtons1->RemoveEnabled());
+    EXPECT_TRUE(w->BTNUpload->isEnabled());
+    EXPECT_TRUE(w->BBFTPDir->isEnabled());
+
+    // A typed value reaches the account when its field loses the focus.
+    Type(w->TXTPass, "pw-new");
+    EXPECT_EQ(RowAccount(w, 0)->password, "pw-one");
+    Blur(w->TXTPass);
+    EXPECT_EQ(RowAccount(w, 0)->password, "pw-new");
+
+    // Adding copies the account shown as "New Account", the last row.
+    w->AddRemoveButtons1_Add();
+    ASSERT_EQ(w->LSTAccounts->ListCount(), 2);
+    EXPECT_EQ(w->LSTAccounts->Cell(1, 0), "New Account");
+    EXPECT_EQ(RowAccount(w, 1)->server, "one.example");
+    EXPECT_EQ(RowAccount(w, 1)->password, "pw-new");
+    EXPECT_NE(RowAccount(w, 1), RowAccount(w, 0));
+
+    // Renaming; an emptied name is refused.
+    w->LSTAccounts->EndEditing(false);
+    w->LSTAccounts->SetCell(1, 0, "Two");
+    w->LSTAccounts->CellLostFocus(1, 0);
+    EXPECT_EQ(RowAccount(w, 1)->Name, "Two");
+    w->LSTAccounts->SetCell(1, 0, "");
+    w->LSTAccounts->CellLostFocus(1, 0);
+    EXPECT_EQ(w->LSTAccounts->Cell(1, 0), "Two");
+
+    // Emptying the fields' server disables Upload and "...", no file name only Upload.
+    w->TXTServer->setText("");
+    EXPECT_FALSE(w->BTNUpload->isEnabled());
+    EXPECT_FALSE(w->BBFTPDir->isEnabled());
+    w->TXTServer->setText("one.example");
+    w->txtfileName->setText("");
+    EXPECT_FALSE(w->BTNUpload->isEnabled());
+    EXPECT_TRUE(w->BBFTPDir->isEnabled());
+    w->txtfileName->setText("report.pdf");
+
+    // Removing the last row selects the row above it.
+    w->LSTAccounts->SetListIndex(1);
+    w->AddRemoveButtons1_Remove();
+    ASSERT_EQ(w->LSTAccounts->ListCount(), 1);
+    EXPECT_EQ(w->LSTAccounts->ListIndex(), 0);
+    w->AddRemoveButtons1_Add();
+    w->LSTAccounts->EndEditing(false);
+
+    // Cancel keeps the edits: the rows are stored and the file written.
+    w->PushButton2_Action();
+    qvtest::Pump(50);
+    EXPECT_FALSE(WNDFTPUpload::Exists());
+    ASSERT_TRUE(Stored());
+    ASSERT_EQ(Stored()->Count(), 2);
+    EXPECT_EQ(Stored()->Item(0)->password, "pw-new");
+    EXPECT_EQ(Stored()->Item(1)->Name, "New Account");
+    EXPECT_EQ(Preferences::LastError(), 0);
+
+    // A new session sees the accounts, the new password from the keyring.
+    publishtest::NextSession();
+    FTPAccounts::RegisterDecoder();
+    Preferences::Load();
+    WNDFTPUpload* again = WNDFTPUpload::Get();
+    ASSERT_EQ(again->LSTAccounts->ListCount(), 2);
+    again->LSTAccounts->SetListIndex(0);
+    EXPECT_EQ(again->TXTPass->text(), "pw-new");
+}
+
+TEST_F(PublishTest, TypingWithoutASelectedAccountStoresNothing) {
+    StoreAccounts({Account("One", "one.example", "u1", "pw-one", "www")});
+    WNDFTPUpload* w = WNDFTPUpload::Get();
+    w->ShowWindow();
+    Type(w->TXTServer, "typed.example");
+    Blur(w->TXTServer);
+    EXPECT_EQ(RowAccount(w, 0)->server, "one.example");
+    w->LSTAccounts->SetListIndex(0);
+    EXPECT_EQ(w->TXTServer->text(), "one.example");
+}
+
+TEST_F(PublishTest, RemotePathJoinsWithOneSlash) {
+    const struct {
+        const char *dir, *name, *path;
+    } cases[] = {
+        {"public_html", "report.pdf", "public_html/report.pdf"},
+        {"public_html/", "report.pdf", "public_html/report.pdf"},
+        {"", "report.pdf", "/report.pdf"},
+        {"/", "report.pdf", "/report.pdf"},
+        {"web", "/report.pdf", "web/report.pdf"},
+        {"web/", "/report.pdf", "web/report.pdf"},
+        {"/www/site//", "//r.pdf", "/www/site/r.pdf"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WNDFTPUpload::RemotePath(c.dir, c.name), c.path) << c.dir << " + " << c.name;
+    }
+}
+
+namespace {
+
+struct UploadFixture {
+    QTemporaryDir dir;
+    QString file;
+    QByteArray bytes;
+    UploadFixture(const QString& name = QStringLiteral("report.html")) {
+        // Bytes a text-mode transfer would change (CR LF, lone LF): the
+        // upload must send them as they are, whatever the name says.
+        bytes = ftptest::BinaryBytes(300000);
+        file = dir.filePath(name);
+        ftptest::WriteFile(file, bytes);
+    }
+};
+
+WNDFTPUpload* OpenFor(const QString& file, const QString& server, const QString& user, const QString& password,
+                      const QString& directory, const QString& remoteName) {
+    WNDFTPUpload* w = WNDFTPUpload::Get();
+    w->ShowMe(file, nullptr);
+    w->TXTServer->setText(server);
+    w->TXTName->setText(user);
+    w->TXTPass->setText(password);
+    w->TXTDir->setText(directory);
+    w->txtfileName->setText(remoteName);
+    return w;
+}
+
+} // namespace
+
+TEST_F(PublishTest, UploadPutsTheFileOnTheServerAndCloses) {
+    ftptest::PyFtpd server;
+    ASSERT_NE(server.port, 0);
+    QDir(server.root).mkpath("public_html");
+    WNDFTPUpload::SetPortForTesting(server.port);
+    UploadFixture f;
+    StoreAccounts({Account("Local", "127.0.0.1", "user", "secret", "public_html/")});
+    WNDFTPUpload* w = WNDFTPUpload::Get();
+    w->ShowMe(f.file, nullptr);
+    w->LSTAccounts->SetListIndex(0);
+    w->txtfileName->setText("/site.html");
+    const int before = w->Height();
+    w->BTNUpload_Action();
+    EXPECT_EQ(w->TXTResponse->text(), "Connecting");
+    EXPECT_FALSE(w->TXTServer->isEnabled());
+    EXPECT_FALSE(w->LSTAccounts->isEnabled());
+    EXPECT_FALSE(w->AddRemoveButtons1->isEnabled());
+    EXPECT_TRUE(w->BTNStop->isEnabled());
+    qvtest::WaitUntil([&] { return w->Height() > before; }, 2000);
+    EXPECT_EQ(w->Height(), before + 95);
+
+    // The settings were taken at the start: later edits do not change the target.
+    w->TXTDir->setText("elsewhere");
+    QPointer<WNDFTPUpload> watch(w);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !WNDFTPUpload::Exists(); }, 15000)) << "window still open";
+    EXPECT_EQ(ftptest::ReadFile(server.root + "/public_html/site.html"), f.bytes);
+    ASSERT_TRUE(Stored());
+    EXPECT_EQ(Stored()->Count(), 1);
+}
+
+TEST_F(PublishTest, MissingReportOnlyBeeps) {
+    UploadFixture f;
+    WNDFTPUpload* w = OpenFor(f.file, "127.0.0.1", "user", "secret", "", "r.pdf");
+    QFile::remove(f.file);
+    const int before = w->Height();
+    w->BTNUpload_Action();
+    qvtest::Pump(50);
+    EXPECT_EQ(w->Height(), before);
+    EXPECT_FALSE(w->BTNStop->isEnabled());
+    EXPECT_TRUE(w->TXTServer->isEnabled());
+}
+
+// Failures that end the connection are reported in the status line and hand
+// the fields back for editing.
+TEST_F(PublishTest, FailuresAreReportedAndEditingComesBack) {
+    ftptest::PyFtpd server;
+    ASSERT_NE(server.port, 0);
+    UploadFixture f;
+    WNDFTPUpload::SetPortForTesting(server.port);
+    {
+        WNDFTPUpload* w = OpenFor(f.file, "127.0.0.1", "user", "wrong", "", "r.pdf");
+        w->BTNUpload_Action();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return Editing(w); }, 10000)) << w->TXTResponse->text().toStdString();
+        EXPECT_TRUE(w->TXTResponse->text().contains("Authentication failed")) << w->TXTResponse->text().toStdString();
+        EXPECT_FALSE(w->TXTResponse->text().startsWith("530"));
+        w->CloseWindowNow();
+        qvtest::Pump(20);
+    }
+    {
+        // A server that drops the connection after the user name.
+        ftptest::ScriptedPeer peer;
+        peer.onCommand = [&](QTcpSocket* s, const QByteArray& line) {
+            if (line.startsWith("USER")) {
+                s->abort();
+            }
+        };
+        WNDFTPUpload::SetPortForTesting(peer.Port());
+        WNDFTPUpload* w = OpenFor(f.file, "127.0.0.1", "user", "secret", "", "r.pdf");
+        w->BTNUpload_Action();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return Editing(w); }, 10000)) << w->TXTResponse->text().toStdString();
+        EXPECT_EQ(w->TXTResponse->text(), "Connection dropped.");
+        w->CloseWindowNow();
+        qvtest::Pump(20);
+    }
+    {
+        // A server that logs in and then stalls the upload.
+        ftptest::ScriptedPeer peer;
+        peer.onCommand = [&](QTcpSocket*, const QByteArray& line) { ftptest::AnswerLogin(peer, line); };
+        WNDFTPUpload::SetPortForTesting(peer.Port());
+        WNDFTPUpload* w = OpenFor(f.file, "127.0.0.1", "user", "secret", "", "r.pdf");
+        w->FTPupload->TimeoutMilliseconds(400);
+        w->BTNUpload_Action();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return Editing(w); }, 10000)) << w->TXTResponse->text().toStdString();
+        EXPECT_EQ(w->TXTResponse->text(), "Timed Out");
+    }
+}
+
+// A refused directory leaves the connection open with Stop enabled; Stop
+// closes it and gives the fields back.
+TEST_F(PublishTest, StopAfterARefusedDirectoryReenablesEditing) {
+    ftptest::PyFtpd server;
+    ASSERT_NE(server.port, 0);
+    WNDFTPUpload::SetPortForTesting(server.port);
+    UploadFixture f;
+    WNDFTPUpload* w = OpenFor(f.file, "127.0.0.1", "user", "secret", "no/such/folder", "r.pdf");
+    w->BTNUpload_Action();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->TXTResponse->text() != "Connecting" &&
+                                               w->TXTResponse->text() != "Logged In" &&
+                                               !w->TXTResponse->text().startsWith("Uploading"); },
+                                  10000));
+    EXPECT_TRUE(w->BTNStop->isEnabled());
+    EXPECT_FALSE(w->TXTServer->isEnabled());
+    EXPECT_TRUE(w->FTPupload->IsConnected());
+    w->BTNStop_Action();
+    EXPECT_TRUE(Editing(w));
+    EXPECT_EQ(w->TXTResponse->text(), "");
+    EXPECT_FALSE(w->FTPupload->IsConnected());
+}
