@@ -1,0 +1,137 @@
+#include "companions/NamescoutDB.h"
+
+#include "common/mURLs.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// Lets a statement read and nothing else.
+int ReadOnlyAuthorizer(void*, int action, const char*, const char*, const char*, const char*) {
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+// Whether the text after the first statement holds another one (blanks,
+// semicolons and comments do not count).
+bool HoldsMore(sqlite3* db, const char* tail) {
+    while (tail != nullptr && *tail != '\0') {
+        sqlite3_stmt* next = nullptr;
+        const char* rest = nullptr;
+        const int rc = sqlite3_prepare_v2(db, tail, -1, &next, &rest);
+        sqlite3_finalize(next);
+        if (rc != SQLITE_OK || next != nullptr) {
+            return true;
+        }
+        if (rest == tail) {
+            break;
+        }
+        tail = rest;
+    }
+    return false;
+}
+
+} // namespace
+
+void NamescoutDB::GetGroupNames(QList<DomainGroup>& groups) {
+    std::unique_ptr<RecordSet> rs = SQLSelect(QStringLiteral("SELECT * FROM GROUPS ORDER BY sortOrder"));
+    for (; rs && !rs->EndOfFile(); rs->MoveNext()) {
+        DomainGroup group(rs->Field(QStringLiteral("groupName")).StringValue(), false,
+                          rs->Field(QStringLiteral("groupSql")).StringValue());
+        group.ID = rs->Field(QStringLiteral("groupid")).IntegerValue();
+        groups.append(group);
+    }
+}
+
+std::unique_ptr<RecordSet> NamescoutDB::GetDetailsForDomain(const QString& domainOrURL) {
+    const QString domain = mURLs::GetDomainNoSubDomain(domainOrURL.trimmed());
+    if (domain.isEmpty()) {
+        return nullptr;
+    }
+    return SQLSelect(QStringLiteral("SELECT Created, currentPageRank,currentAlexaRank,totalTags,totalLinks,diggStories,"
+                                    "blogRank,thumbnail,pageDescription FROM domains WHERE domainName = ? COLLATE "
+                                    "NOCASE LIMIT 1"),
+                     {domain});
+}
+
+bool NamescoutDB::ListDomains(const DomainGroup* group, QStringList& domains, QString* error) {
+    if (group == nullptr) {
+        return RunDomainQuery(QStringLiteral("SELECT * FROM Domains"), {}, domains, error);
+    }
+    if (group->IsSmart()) {
+        return RunDomainQuery(group->SQL, {}, domains, error);
+    }
+    return RunDomainQuery(QStringLiteral("SELECT * from domains LEFT JOIN groupRelations ON domains.domainId = "
+                                         "groupRelations.domainId JOIN groups ON "
+                                         "groupRelations.groupId=groups.groupID  WHERE groups.groupID = ?"),
+                          {group->ID}, domains, error);
+}
+
+bool NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList& params, QStringList& domains,
+                                 QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    };
+    if (!IsOpen()) {
+        return fail(QStringLiteral("The Namescout database is not open."));
+    }
+    sqlite3* db = LinksDb->Handle();
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    sqlite3_set_authorizer(db, ReadOnlyAuthorizer, nullptr);
+    const int prepared = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()) + 1, &stmt, &tail);
+    const bool more = prepared == SQLITE_OK && HoldsMore(db, tail);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    struct Finalizer {
+        sqlite3_stmt*& s;
+        ~Finalizer() { sqlite3_finalize(s); }
+    } finalizer{stmt};
+    if (prepared != SQLITE_OK) {
+        return fail(QStringLiteral("The group's query was refused: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+    }
+    if (stmt == nullptr) {
+        return fail(QStringLiteral("The group has no query."));
+    }
+    if (more) {
+        return fail(QStringLiteral("The group's query holds more than one statement."));
+    }
+    if (!sqlite3_stmt_readonly(stmt)) {
+        return fail(QStringLiteral("The group's query would change the database."));
+    }
+    int column = -1;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        if (QString::fromUtf8(sqlite3_column_name(stmt, i)).compare(QLatin1String("domainName"), Qt::CaseInsensitive) ==
+            0) {
+            column = i;
+            break;
+        }
+    }
+    if (column < 0) {
+        return fail(QStringLiteral("The group's query lists no domain names."));
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        sqlite3_bind_int64(stmt, i + 1, params.at(i).toLongLong());
+    }
+    QStringList found;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        found << (value ? QString::fromUtf8(value, sqlite3_column_bytes(stmt, column)) : QString());
+    }
+    if (rc != SQLITE_DONE) {
+        return fail(QStringLiteral("The group's query failed: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+    }
+    domains << found;
+    return true;
+}

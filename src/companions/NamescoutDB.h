@@ -1,0 +1,49 @@
+#pragma once
+// NamescoutDB: the domain library of the Namescout companion program, read in
+// place (see CompanionDB). It lists the library's groups, the domains of the
+// library, of a folder group or of a smart group, and one domain's figures.
+//
+// A smart group's query is text from the companion's file: it runs as one
+// statement that must only read (a single statement, read-only by SQLite's own
+// judgement, under an authorizer that refuses ATTACH, PRAGMA and every write)
+// and must yield the column domainName.
+
+#include "companions/CompanionDB.h"
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+struct DomainGroup {
+    DomainGroup() = default;
+    DomainGroup(const QString& name, bool isSmart, const QString& sql) : Name(name), Type(isSmart ? 1 : 0), SQL(sql) {}
+
+    QString Name;
+    int Type = 0;
+    QString SQL;
+    int ID = 0;
+    int SortOrder = 0;
+
+    // A group with a query of its own; the others are folders.
+    bool IsSmart() const { return !SQL.isEmpty(); }
+};
+
+class NamescoutDB : public CompanionDB {
+public:
+    // Appends the library's groups, in the library's order.
+    virtual void GetGroupNames(QList<DomainGroup>& groups);
+    // The figures of the website's domain (its first sub-domain dropped), the
+    // name compared without regard to case; no record set for an empty domain
+    // or a failed query, an empty one for an unknown domain.
+    virtual std::unique_ptr<RecordSet> GetDetailsForDomain(const QString& domainOrURL);
+
+    // The domains of the whole library (group nullptr), of a folder group or
+    // of a smart group, in the order SQLite returns them. False, with the
+    // reason in *error and the list left as it was, when the query could not run
+    // or was refused.
+    bool ListDomains(const DomainGroup* group, QStringList& domains, QString* error = nullptr);
+
+    // Runs a query from the companion's file under the read-only rules above,
+    // appending the column domainName of each row.
+    bool RunDomainQuery(const QString& sql, const QVariantList& params, QStringList& domains, QString* error);
+};

@@ -1,0 +1,423 @@
+#include "ui/companions/CNVNamescoutDetails.h"
+
+#include "common/LocalizedStrings.h"
+#include "common/Maker.h"
+#include "common/StringFunctions.h"
+#include "companions/NamescoutDB.h"
+#include "companions/PixtroveEffectsLibrary.h"
+#include "common/mURLs.h"
+#include "runtime/Dialogs.h"
+#include "runtime/Graphics.h"
+#include "runtime/mGraphics.h"
+#include "shell/MenuAccessors.h"
+#include "runtime/gui/MenuItem.h"
+#include "ui/companions/CompanionPages.h"
+#include "ui/companions/NamescoutRequest.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QImageReader>
+#include <QLocale>
+#include <QMenu>
+#include <QPointer>
+#include <cmath>
+
+namespace {
+
+const QString kSampleDescription =
+    QStringLiteral("This is where the website description would go if it was in Namescout.");
+const QString kNotInstalledMessage =
+    QStringLiteral("Namescout will retrieve important popularity and search engine statistics to help understand why "
+                   "a website ranks high in search engines and display them here.");
+const QString kSelectResult = QStringLiteral("Select a Search Result");
+const QString kNoDetails = QStringLiteral("No Details Available");
+const QString kDownloadQuestion = QStringLiteral(
+    "Download Tellmoor Namescout and add your domains. Then restart Quorvane to see website details.");
+const QString kNotAdded = QStringLiteral("Your domain could not be added to Tellmoor Namescout.");
+const QString kNotAddedExpl = QStringLiteral("You must have version 1.6 of Tellmoor Namescout or later to add your "
+                                             "domain automatically. You can add your domain manually.");
+
+constexpr quint32 Rgb(int r, int g, int b) {
+    return (quint32(r) << 16) | (quint32(g) << 8) | quint32(b);
+}
+
+// Where the figures stand: x from the left (or the right with fromRight),
+// baseline y and wrap width (W minus the value; 0: none).
+struct FigurePlace {
+    int x;
+    bool fromRight;
+    int y;
+    int wrapLess; // -1: no wrap
+};
+
+} // namespace
+
+// ----------------------------------------------------------------- CanvasItem
+
+void CanvasItem::Paint(Graphics& g) const {
+    const PicturePtr pic = Picture::Create(Width, Height, 32);
+    if (!pic) {
+        return;
+    }
+    Graphics& p = *pic->Graphics();
+    mGraphics::gradient(p, 0, Height, Rgb(146, 156, 170), Rgb(106, 118, 136));
+    p.SetForeColor(Rgb(184, 187, 193));
+    p.SetPenWidth(2);
+    p.DrawRoundRect(0, 0, Width, Height, Height, Height);
+    Graphics& m = *pic->Mask(true)->Graphics();
+    m.SetForeColor(Rgb(255, 255, 255));
+    m.FillRect(0, 0, Width, Height);
+    m.SetForeColor(Rgb(17, 17, 17));
+    m.FillRoundRect(0, 0, Width, Height, Height, Height);
+
+    p.SetForeColor(Rgb(255, 255, 255));
+    p.SetTextFont(QStringLiteral("SmallSystem"));
+    p.SetBold(true);
+    const QString caption = StringFunctions::TruncString(Caption, Width - 8, true, p.TextFont(), int(p.TextSize()));
+    const int w = int(p.StringWidth(caption));
+    p.DrawString(caption, (Width - w) / 2, (Height - p.TextHeight()) / 2 + p.TextAscent());
+    g.DrawPicture(pic, x, y);
+}
+
+// ----------------------------------------------------------------- the pane
+
+CNVNamescoutDetails::CNVNamescoutDetails(QWidget* parent) : DoubleBufferedCanvas(parent) {
+    setMouseTracking(true);
+}
+
+CNVNamescoutDetails::~CNVNamescoutDetails() = default;
+
+std::function<void(QMenu*, const QPoint&)>& CNVNamescoutDetails::ContextMenuPopUp() {
+    static std::function<void(QMenu*, const QPoint&)> popUp = [](QMenu* menu, const QPoint& at) { menu->exec(at); };
+    return popUp;
+}
+
+void CNVNamescoutDetails::Open() {
+    const QString file = CompanionPages::FindNamescoutDatabase(window());
+    if (file.isEmpty()) {
+        ShowNotInstalledMessage();
+        return;
+    }
+    // Kept also when opening failed: every look-up then finds nothing.
+    DBNamescout = std::make_unique<NamescoutDB>();
+    DBNamescout->Open(file);
+}
+
+void CNVNamescoutDetails::ShowNotInstalledMessage() {
+    NotInstalled = true;
+    Redraw();
+}
+
+void CNVNamescoutDetails::GetInfo(const QString& url) {
+    const QString domain = mURLs::GetDomainNoSubDomain(url.trimmed());
+    if (domain.compare(MyDomain, Qt::CaseInsensitive) == 0) {
+        return;
+    }
+    MyDomain = domain;
+    rs.reset();
+    thumbnailDecoded_ = false;
+    thumbnail_ = QImage();
+    shadowed_ = QImage();
+    thumbnailHeight_ = -1;
+    if (DBNamescout && DBNamescout->IsOpen()) {
+        if (std::unique_ptr<RecordSet> found = DBNamescout->GetDetailsForDomain(MyDomain);
+            found && !found->EndOfFile()) {
+            Details d;
+            const DatabaseField created = found->Field(QStringLiteral("Created"));
+            Date date;
+            if (created.DateValue(date)) {
+                d.createdDate = date;
+            }
+            d.pageRank = found->Field(QStringLiteral("currentPageRank")).StringValue();
+            d.alexaRank = found->Field(QStringLiteral("currentAlexaRank")).Int64Value();
+            d.totalTags = found->Field(QStringLiteral("totalTags")).Int64Value();
+            d.totalLinks = found->Field(QStringLiteral("totalLinks")).Int64Value();
+            d.thumbnail = found->Field(QStringLiteral("thumbnail")).StringValue().toLatin1();
+            d.description = found->Field(QStringLiteral("pageDescription")).StringValue();
+            rs = std::move(d);
+        }
+    }
+    Redraw();
+}
+
+void CNVNamescoutDetails::Clear() {
+    MyDomain.clear();
+    rs.reset();
+    thumbnailDecoded_ = false;
+    thumbnail_ = QImage();
+    shadowed_ = QImage();
+    thumbnailHeight_ = -1;
+    Redraw();
+}
+
+CNVNamescoutDetails::View CNVNamescoutDetails::CurrentView() const {
+    if (rs) {
+        return View::Details;
+    }
+    if (NotInstalled) {
+        return View::NotInstalled;
+    }
+    return MyDomain.isEmpty() ? View::SelectResult : View::NoDetails;
+}
+
+QString CNVNamescoutDetails::FormatFigure(qint64 value) {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(value);
+}
+
+QString CNVNamescoutDetails::CutDescription(const QString& text, const std::function<bool(const QString&)>& fits) {
+    if (fits(text)) {
+        return text;
+    }
+    const QString mark = QStringLiteral("...");
+    const int n = int(text.size());
+    int start = 0;
+    while (start < n && text.at(start).isSpace()) {
+        ++start;
+    }
+    auto trimEnd = [&](int end) {
+        while (end > start && text.at(end - 1).isSpace()) {
+            --end;
+        }
+        return end < start ? start : end;
+    };
+    // The ends of the successive steps: the first drops the last four
+    // characters, each further one the last character left; blanks are
+    // trimmed each time. The last step is "..." alone.
+    QList<int> ends;
+    for (int end = trimEnd(qMax(0, n - 4));; end = trimEnd(end - 1)) {
+        ends << end;
+        if (end <= start) {
+            break;
+        }
+    }
+    auto step = [&](int k) { return text.mid(start, ends.at(k) - start) + mark; };
+    int low = 0;
+    int high = int(ends.size()) - 1; // "..." alone ends the shortening in any case
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (fits(step(mid))) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return step(low);
+}
+
+void CNVNamescoutDetails::Paint(::Graphics& g) {
+    const int H = Height();
+    drawnTexts_.clear();
+    mGraphics::gradient(g, 0, H / 2, Rgb(93, 102, 120), Rgb(104, 115, 133));
+    mGraphics::gradient(g, H / 2, H, Rgb(104, 115, 133), Rgb(121, 133, 151));
+    mGraphics::gradient(g, 0, 6, Rgb(58, 65, 77), Rgb(87, 97, 112));
+    if (!rs) {
+        ShowNoInformation(&g);
+        return;
+    }
+    Buttons.clear();
+    PaintDetails(g);
+}
+
+void CNVNamescoutDetails::PrepareThumbnail(int height) {
+    if (!thumbnailDecoded_) {
+        thumbnailDecoded_ = true;
+        QByteArray bytes = QByteArray::fromBase64(rs->thumbnail);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "jpeg");
+        reader.setAllocationLimit(int(kMaxThumbnailPixels * 4 / (1024 * 1024)) + 1);
+        const QSize size = reader.size();
+        if (size.isValid() && qint64(size.width()) * size.height() <= kMaxThumbnailPixels) {
+            thumbnail_ = reader.read();
+        }
+    }
+    if (thumbnailHeight_ == height) {
+        return;
+    }
+    thumbnailHeight_ = height;
+    shadowed_ = QImage();
+    if (thumbnail_.isNull()) {
+        return;
+    }
+    // Reduced to fit 150 x (H - 20), never enlarged, at least 1 pixel a side.
+    const int maxW = 150;
+    const int maxH = height - 20;
+    const double factor = std::min(double(maxW) / thumbnail_.width(), maxH > 0 ? double(maxH) / thumbnail_.height() : 1.0);
+    QImage scaled = thumbnail_.convertToFormat(QImage::Format_ARGB32);
+    const int w = qMax(1, int(thumbnail_.width() * factor));
+    const int h = qMax(1, int(thumbnail_.height() * factor));
+    if (w < thumbnail_.width() || h < thumbnail_.height()) {
+        scaled = scaled.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    shadowed_ = PixtroveEffectsLibrary::Shadow(scaled, 2, 1.0, 2.0, 0, 0, qRgb(0, 0, 0));
+}
+
+void CNVNamescoutDetails::PaintDetails(::Graphics& g) {
+    const int W = Width();
+    const int H = Height();
+    PrepareThumbnail(H);
+    if (!shadowed_.isNull()) {
+        g.DrawImage(shadowed_, 5, 2, shadowed_.width(), shadowed_.height(), 0, 0, shadowed_.width(),
+                    shadowed_.height());
+    }
+    QString description = rs->description;
+    if (description.isEmpty()) {
+        description = QStringLiteral("No Description");
+    } else {
+        description = CutDescription(description, [&](const QString& t) { return g.StringHeight(t, W - 350) <= H - 41; });
+    }
+    const QString created = rs->createdDate ? rs->createdDate->AbbreviatedDate() : QStringLiteral("Unknown");
+    const QString texts[6] = {
+        QStringLiteral("Created: ") + created,
+        QStringLiteral("Description: ") + description,
+        QStringLiteral("PageRank: ") + rs->pageRank,
+        QStringLiteral("Alexa Rank: ") + FormatFigure(rs->alexaRank),
+        QStringLiteral("Total Links: ") + FormatFigure(rs->totalLinks),
+        QStringLiteral("Delicious Tags: ") + FormatFigure(rs->totalTags),
+    };
+    const FigurePlace places[6] = {{160, false, 20, -1}, {160, false, 40, 350}, {185, true, 20, 25},
+                                   {185, true, 40, 25},  {185, true, 60, 25},   {185, true, 80, 25}};
+    for (const quint32 colour : {Rgb(0, 0, 0), Rgb(255, 255, 255)}) {
+        g.SetForeColor(colour);
+        const int lift = colour == 0 ? 1 : 0;
+        for (int i = 0; i < 6; ++i) {
+            const FigurePlace& p = places[i];
+            g.DrawString(texts[i], p.fromRight ? W - p.x : p.x, p.y + lift, p.wrapLess < 0 ? 0 : W - p.wrapLess);
+        }
+    }
+    for (const QString& t : texts) {
+        drawnTexts_ << t;
+    }
+}
+
+void CNVNamescoutDetails::ShowNoInformation(::Graphics* gp) {
+    if (gp == nullptr) {
+        return;
+    }
+    ::Graphics& g = *gp;
+    const int W = Width();
+    const int H = Height();
+    const double defaultSize = g.TextSize();
+    g.SetForeColor(Rgb(106, 116, 134));
+    const QString description =
+        CutDescription(kSampleDescription, [&](const QString& t) { return g.StringHeight(t, W - 350) <= H - 41; });
+    const QString sample[6] = {QStringLiteral("Created: ") + Clock::Now().AbbreviatedDate(),
+                               QStringLiteral("Description: ") + description,
+                               QStringLiteral("PageRank: 5"),
+                               QStringLiteral("Alexa Rank: 2,234"),
+                               QStringLiteral("Total Links: 2,353"),
+                               QStringLiteral("Delicious Tags: 433")};
+    g.DrawString(sample[0], 160, 21);
+    g.DrawString(sample[1], 160, 41, W - 350);
+    for (int i = 2; i < 6; ++i) {
+        g.DrawString(sample[i], W - 185, 21 + 20 * (i - 2), W - 25);
+    }
+
+    QString title;
+    CanvasItem button;
+    const View view = CurrentView();
+    g.SetForeColor(Rgb(75, 85, 100));
+    g.SetTextSize(36);
+    if (view == View::NotInstalled) {
+        g.SetTextSize(defaultSize);
+        title = kNotInstalledMessage;
+        button.Caption = QStringLiteral("Download Namescout");
+        button.Tag = QStringLiteral("Download");
+    } else if (view == View::SelectResult) {
+        title = kSelectResult;
+    } else {
+        title = kNoDetails;
+        button.Caption = QStringLiteral("Add to Namescout");
+        button.Tag = QStringLiteral("Add");
+    }
+    const bool hasButton = !button.Tag.isEmpty();
+    const double h = g.StringHeight(title, W - 10);
+    const int x = view == View::NotInstalled ? 5 : int((W - g.StringWidth(title)) / 2);
+    const int y = int((H - h) / 2 + g.TextAscent() - (hasButton ? 15 : 0));
+    g.DrawString(title, x, y, W - 10);
+    g.SetForeColor(Rgb(238, 238, 238));
+    g.DrawString(title, x, y + 1, W - 10);
+    g.SetTextSize(defaultSize);
+    drawnTexts_ << title;
+
+    // Only a button drawn now answers the mouse.
+    Buttons.clear();
+    if (hasButton) {
+        button.Width = 150;
+        button.Height = 20;
+        button.x = (W - 150) / 2;
+        button.y = int(h) + 25;
+        Buttons.append(button);
+        for (const CanvasItem& b : Buttons) {
+            b.Paint(g);
+            drawnTexts_ << b.Caption;
+        }
+    }
+}
+
+const CanvasItem* CNVNamescoutDetails::OverButton(int x, int y) const {
+    for (const CanvasItem& b : Buttons) {
+        if (x >= b.x && x <= b.x + b.Width && y >= b.y && y <= b.y + b.Height) {
+            return &b;
+        }
+    }
+    return nullptr;
+}
+
+void CNVNamescoutDetails::MouseMove(int x, int y) {
+    if (OverButton(x, y)) {
+        setCursor(Qt::PointingHandCursor);
+    } else if (cursor().shape() == Qt::PointingHandCursor) {
+        setCursor(Qt::ArrowCursor);
+    }
+}
+
+bool CNVNamescoutDetails::MouseDown(int x, int y) {
+    if (IsContextualClick()) {
+        ConstructContextualMenu(x, y);
+        return true;
+    }
+    const CanvasItem* b = OverButton(x, y);
+    if (b == nullptr) {
+        return false;
+    }
+    const QString tag = b->Tag;
+    if (tag == QLatin1String("Add")) {
+        AddToNamescout();
+    } else if (tag == QLatin1String("Download")) {
+        OfferDownload();
+    }
+    return true;
+}
+
+void CNVNamescoutDetails::AddToNamescout() {
+    QPointer<CNVNamescoutDetails> self(this);
+    NamescoutRequest::AddDomain(MyDomain, [self](NamescoutRequest::Outcome outcome, const QString& error) {
+        if (outcome != NamescoutRequest::Outcome::Failed) {
+            return; // added, or Namescout not found: nothing to say
+        }
+        qWarning().noquote() << "Namescout did not take the domain:" << error;
+        Dialogs::MessageRequest r;
+        r.message = kNotAdded;
+        r.explanation = kNotAddedExpl;
+        r.icon = Dialogs::Icon::Caution;
+        r.parent = self ? self->window() : nullptr;
+        Dialogs::ShowMessage(r);
+    });
+}
+
+void CNVNamescoutDetails::OfferDownload() {
+    CompanionPages::ShowInWeb(CompanionPages::NamescoutPage(), kDownloadQuestion, window());
+}
+
+void CNVNamescoutDetails::ConstructContextualMenu(int x, int y) {
+    MenuItem* item = ::ViewShowDomainDetails();
+    if (item == nullptr) {
+        return;
+    }
+    QMenu menu(this);
+    menu.addAction(item->Action());
+    ContextMenuPopUp()(&menu, mapToGlobal(QPoint(x, y)));
+}

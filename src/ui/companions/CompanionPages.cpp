@@ -1,0 +1,47 @@
+#include "ui/companions/CompanionPages.h"
+
+#include "common/FileCommands.h"
+#include "common/Launcher.h"
+#include "common/LocalizedStrings.h"
+#include "common/Maker.h"
+#include "companions/CompanionFiles.h"
+#include "runtime/Dialogs.h"
+
+#include <QStandardPaths>
+
+namespace CompanionPages {
+
+QString NamescoutPage() {
+    return Maker::Url(QStringLiteral("/products/namescout.html"));
+}
+
+QString TermquarryPage() {
+    return Maker::Url(QStringLiteral("/products/termquarry.html"));
+}
+
+QString FindNamescoutDatabase(QWidget* parent) {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!FileCommands::FileIsOK(data)) {
+        Dialogs::MessageRequest r;
+        r.message = kCommonStrings::kUnableToCreateDatabase();
+        r.explanation = kCommonStrings::kUnableToMakeDatabaseMSG();
+        r.parent = parent;
+        Dialogs::ShowMessage(r);
+        return QString();
+    }
+    return CompanionFiles::NamescoutDatabase();
+}
+
+bool ShowInWeb(const QString& url, const QString& message, QWidget* parent) {
+    QString explanation = message.isEmpty() ? kCommonStrings::kOpenInWebMsg() : message;
+    const qsizetype at = explanation.indexOf(QStringLiteral("^0"));
+    if (at >= 0) {
+        explanation.replace(at, 2, url);
+    }
+    if (Dialogs::AskYesNo(kCommonStrings::kOpenInWeb(), explanation, parent) != 6) {
+        return false;
+    }
+    return Launcher::OpenURL(url);
+}
+
+} // namespace CompanionPages

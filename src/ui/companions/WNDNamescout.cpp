@@ -1,0 +1,281 @@
+#include "ui/companions/WNDNamescout.h"
+
+#include "common/LocalizedStrings.h"
+#include "common/MGlobals.h"
+#include "common/Resources.h"
+#include "companions/NamescoutDB.h"
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "prefs/Preferences.h"
+#include "runtime/Dialogs.h"
+#include "runtime/Graphics.h"
+#include "ui/companions/CompanionPages.h"
+#include "ui/companions/NamescoutSpecific.h"
+#include "ui/companions/cNamescoutLibraryList.h"
+#include "ui/controls/AquaButton.h"
+#include "ui/controls/Splitter.h"
+#include "ui/controls/TigerButton.h"
+#include "ui/lists/MegaListbox.h"
+
+#include <QLabel>
+#include <QScreen>
+#include <QSet>
+
+namespace {
+
+constexpr int kNoValue = -10000;
+
+void SetUpList(MegaListbox* list, const QString& heading) {
+    list->SetColumnCount(1);
+    list->SetHeading(0, heading);
+    list->SetHasHeading(true);
+    list->SetTextFont(QStringLiteral("SmallSystem"));
+    list->SetDefaultRowHeight(20);
+    list->SetScrollBarVertical(true);
+    list->SetScrollBarHorizontal(false);
+    list->SelectionGradientStart = 0x50ABE9;
+    list->SelectionGradientEnd = 0x0276D7;
+    list->SelectionGradientTop = 0x0F91E0;
+    list->OddColor = 0xFFFFFF;
+    list->EvenColor = 0xEDF3FE;
+    // Clicking a heading never sorts.
+    list->OnSortColumn = [list](int) {
+        list->SetSortedColumn(-1);
+        return true;
+    };
+    list->AddMenuHandler(QStringLiteral("EditSelectAll"), [list] { return list->EditSelectAllAction(); });
+}
+
+QLabel* Label(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+WNDNamescout* WNDNamescout::Get() {
+    return SingleInstance<WNDNamescout>::Get();
+}
+
+WNDNamescout* WNDNamescout::Peek() {
+    return SingleInstance<WNDNamescout>::Peek();
+}
+
+WNDNamescout::WNDNamescout() : Window(nullptr, Qt::Tool) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    SetTitle(QStringLiteral("Namescout"));
+    Frame = FrameFloating;
+    ZoomIcon = false;
+    MinimizeButton = true;
+    SetSize(kWidth, kHeight);
+    MinWidth = kWidth;
+    MinHeight = kHeight;
+    ApplySizeLimits();
+    QWidget* c = Content();
+
+    StaticText1 = Label(c, QStringLiteral("Add a website from the list below"));
+    Place(StaticText1, 20, 14, 450, 20, LockLeft | LockTop);
+    LSTGroups = new cNamescoutLibraryList(c);
+    Place(LSTGroups, 20, 47, 175, 141, LockLeft | LockTop | LockBottom);
+    SetUpList(LSTGroups, QStringLiteral("Groups"));
+    LSTGroups->SetSelectionType(ListBox::SelectionSingle);
+    LSTGroups->UseGradient = true;
+    LSTGroups->UseAlternateRows = false;
+    Splitter1 = new Splitter(c);
+    Place(Splitter1, 196, 47, 11, 141, LockLeft | LockTop | LockBottom);
+    Splitter1->DrawTransparent = true;
+    Splitter1->drawAsSingleLine = false;
+    Splitter1->Minimum = 150;
+    Splitter1->Maximum = 100;
+    LSTDomains = new MegaListbox(c);
+    Place(LSTDomains, 207, 47, 283, 141, LockLeft | LockTop | LockRight | LockBottom);
+    SetUpList(LSTDomains, QStringLiteral("Domains"));
+    LSTDomains->SetSelectionType(ListBox::SelectionMultiple);
+    LSTDomains->UseGradient = false;
+    LSTDomains->UseAlternateRows = true;
+    LSTDomains->SetColumnAlignmentOffset(0, cNamescoutLibraryList::kTextOffset);
+    ABAddSites = new AquaButton(c);
+    Place(ABAddSites, 390, 200, 100, 23, LockRight | LockBottom);
+    ABAddSites->SetCaption(QStringLiteral("Add websites"));
+    ABAddSites->TextFont = QStringLiteral("SmallSystem");
+    ABAddSites->TextSize = 0;
+    ABAddSites->SetBackgroundColor(QColor(0xEB, 0xEB, 0xEB));
+    ABAddSites->SetIsEnabled(false);
+    setTabOrder(LSTGroups, LSTDomains);
+    pages_[0] = {StaticText1, LSTGroups, Splitter1, LSTDomains, ABAddSites};
+
+    StaticText5 = Label(c, QStringLiteral("Note: Namescout has not been installed"));
+    Place(StaticText5, 15, 4, 481, 20, LockLeft | LockRight);
+    QFont small = StaticText5->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    StaticText5->setFont(small);
+    StaticText5->setStyleSheet(QStringLiteral("color: rgb(113, 113, 113);"));
+    Canvas1 = new Canvas(c);
+    Place(Canvas1, 15, 33, 128, 128, LockLeft | LockTop);
+    StaticText3 = Label(c, QStringLiteral("Use The Most Powerful Domain Tracker"));
+    Place(StaticText3, 158, 28, 334, 25, LockLeft | LockTop);
+    QFont title = StaticText3->font();
+    title.setBold(true);
+    title.setPointSize(16);
+    StaticText3->setFont(title);
+    StaticText4 = Label(c, QStringLiteral("With Namescout You Can;\n1) Keep track of your domains\n2) Find niche domains to "
+                                          "invest in\n3) Get a quick glance at important SEO details included; Incoming "
+                                          "links, PageRank, AlexaRank & Social Bookmarks\n4) Sync domain expiration "
+                                          "dates with iCal"));
+    StaticText4->setWordWrap(true);
+    StaticText4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Place(StaticText4, 158, 57, 314, 120, LockLeft | LockTop);
+    TigerButton1 = new TigerButton(c);
+    Place(TigerButton1, 301, 189, 195, 25, LockRight | LockBottom);
+    TigerButton1->SetCaption(QStringLiteral("Download Namescout..."));
+    TigerButton1->AlignCaption = 2;
+    TigerButton1->HasMenu = false;
+    TigerButton1->hasDot = false;
+    pages_[1] = {StaticText5, Canvas1, StaticText3, StaticText4, TigerButton1};
+    SetPage(0);
+
+    LSTGroups->OnGroupSelected = [this](const DomainGroup* group) { LSTGroups_GroupSelected(group); };
+    LSTDomains->OnChange = [this] { LSTDomains_Change(); };
+    LSTDomains->OnCellBackgroundPaint = [this](Graphics& g, int row, int column) {
+        if (column == 0 && row >= 0 && row < LSTDomains->ListCount() && WebSitePic) {
+            g.DrawPicture(WebSitePic, 5, (LSTDomains->GetRowHeight() - WebSitePic->Height()) / 2);
+        }
+        return false;
+    };
+    ABAddSites->OnAction = [this] { ABAddSites_Action(); };
+    TigerButton1->OnAction = [this] { TigerButton1_Action(); };
+    Canvas1->OnOpen = [this] { Canvas1->SetBackdrop(Resources::GetPNGPicture(QStringLiteral("namescout.png"))); };
+    LSTGroups->OpenControl();
+    LSTDomains->OpenControl();
+    Canvas1->RaiseOpen();
+}
+
+WNDNamescout::~WNDNamescout() = default;
+
+void WNDNamescout::SetPage(int page) {
+    page_ = page;
+    for (int p = 0; p < 2; ++p) {
+        for (QWidget* w : pages_[p]) {
+            w->setVisible(p == page);
+        }
+    }
+}
+
+void WNDNamescout::ShowNotInstalledMessage() {
+    SetPage(1);
+}
+
+void WNDNamescout::Message(const QString& message, const QString& explanation) {
+    Dialogs::MessageRequest r;
+    r.message = message;
+    r.explanation = explanation;
+    r.parent = this;
+    Dialogs::ShowMessage(r);
+}
+
+void WNDNamescout::Open() {
+    const int left = Preferences::IntegerValue(QStringLiteral("Namescout_Left"), kNoValue);
+    if (left != kNoValue) {
+        SetBounds(left, Preferences::IntegerValue(QStringLiteral("Namescout_Top"), kNoValue),
+                  Preferences::IntegerValue(QStringLiteral("Namescout_Width"), kNoValue),
+                  Preferences::IntegerValue(QStringLiteral("Namescout_Height"), kNoValue));
+    } else if (Window* front = Window::FrontWindow(); front && front != this && front->screen()) {
+        // Centred on the screen of the window in front.
+        const QRect screen = front->screen()->availableGeometry();
+        SetPosition(screen.x() + (screen.width() - Width()) / 2, screen.y() + (screen.height() - Height()) / 2);
+    }
+    MGlobals::NamescoutWindowVisible = true;
+
+    const QString file = CompanionPages::FindNamescoutDatabase(this);
+    if (file.isEmpty()) {
+        ShowNotInstalledMessage();
+        return;
+    }
+    DBNamescout = std::make_unique<NamescoutDB>();
+    DBNamescout->inHibitMsgBox = true; // the window says it once, below
+    if (!DBNamescout->Open(file)) {
+        Message(QStringLiteral("Error opening namescout database."), DBNamescout->ErrorMessage());
+        return;
+    }
+    WebSitePic = Resources::GetPNGPicture(QStringLiteral("network-small.png"));
+    QList<DomainGroup> groups;
+    DBNamescout->GetGroupNames(groups);
+    LSTGroups->AddLibrary();
+    for (const DomainGroup& group : groups) {
+        LSTGroups->AddGroup(group);
+    }
+    LSTGroups->SetListIndex(0); // lists the whole library
+}
+
+void WNDNamescout::CloseWindow() {
+    MGlobals::NamescoutWindowVisible = false;
+    Preferences::SetIntegerValue(QStringLiteral("Namescout_Left"), Left());
+    Preferences::SetIntegerValue(QStringLiteral("Namescout_Top"), Top());
+    Preferences::SetIntegerValue(QStringLiteral("Namescout_Width"), Width());
+    Preferences::SetIntegerValue(QStringLiteral("Namescout_Height"), Height());
+    DBNamescout.reset();
+}
+
+void WNDNamescout::LSTGroups_GroupSelected(const DomainGroup* group) {
+    QStringList domains;
+    QString error;
+    const bool listed = DBNamescout && DBNamescout->ListDomains(group, domains, &error);
+    LSTDomains->DeleteAllRows();
+    for (const QString& domain : domains) {
+        LSTDomains->AddRow(domain);
+    }
+    LSTDomains_Change();
+    if (!listed && DBNamescout) {
+        Message(QStringLiteral("The domains of \"%1\" could not be listed.")
+                    .arg(group ? group->Name : mLocalization::kLibrary()),
+                error);
+    }
+}
+
+void WNDNamescout::LSTDomains_Change() {
+    ABAddSites->SetIsEnabled(LSTDomains->ListIndex() >= 0);
+}
+
+void WNDNamescout::ABAddSites_Action() {
+    if (LSTDomains->ListIndex() < 0) {
+        return;
+    }
+    // The websites tracked now, as NamescoutSpecific compares them.
+    QSet<QString> tracked;
+    if (RankDB* db = DBGlobals::MyDB()) {
+        QStringList urls;
+        QList<qint64> ids;
+        db->GetURLS(urls, ids);
+        for (const QString& url : urls) {
+            tracked.insert(NamescoutSpecific::WebsiteKey(url));
+        }
+    }
+    QStringList skipped;
+    for (int row = 0; row < LSTDomains->ListCount(); ++row) {
+        if (!LSTDomains->Selected(row)) {
+            continue;
+        }
+        const QString domain = LSTDomains->Cell(row, 0);
+        const QString key = NamescoutSpecific::WebsiteKey(domain);
+        if (tracked.contains(key)) {
+            if (!skipped.contains(domain, Qt::CaseInsensitive)) {
+                skipped << domain;
+            }
+            continue;
+        }
+        if (NamescoutSpecific::AddURLPressed(domain)) {
+            tracked.insert(key);
+        }
+    }
+    if (!skipped.isEmpty()) {
+        Message(skipped.size() == 1 ? QStringLiteral("\"%1\" is already a tracked website.").arg(skipped.first())
+                                    : QStringLiteral("%1 of these domains are already tracked websites.")
+                                          .arg(skipped.size()),
+                QStringLiteral("Already tracked, so not added again:\n") + skipped.join(QLatin1Char('\n')));
+    }
+}
+
+void WNDNamescout::TigerButton1_Action() {
+    CompanionPages::ShowInWeb(CompanionPages::NamescoutPage(), QString(), this);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// "Namescout": the floating window that browses the domain library of the
+// Namescout program (read in place through NamescoutDB) and adds the chosen
+// domains as tracked websites. Left, the library and its groups; right, the
+// domains of the chosen entry; "Add websites" hands every selected domain to
+// the main window's websites list, leaving out those already tracked (the user
+// is told which). Without Namescout's file the window shows its second page,
+// which presents Namescout and offers its product page.
+//
+// One window at a time, made on first use and destroyed when it closes; its
+// place and size are kept under "Namescout_Left/Top/Width/Height", and
+// MGlobals::NamescoutWindowVisible is true while it is open.
+
+#include "runtime/Picture.h"
+#include "runtime/gui/Window.h"
+
+#include <memory>
+
+class AquaButton;
+class Canvas;
+class MegaListbox;
+class NamescoutDB;
+class QLabel;
+class Splitter;
+class TigerButton;
+class cNamescoutLibraryList;
+struct DomainGroup;
+
+class WNDNamescout : public Window {
+    Q_OBJECT
+public:
+    // The open window, or a new one, opened and shown.
+    static WNDNamescout* Get();
+    static WNDNamescout* Peek();
+
+    WNDNamescout();
+    ~WNDNamescout() override;
+
+    // Shows the not-installed page.
+    void ShowNotInstalledMessage();
+    // 0 the library page, 1 the not-installed page.
+    int Page() const { return page_; }
+
+    static constexpr int kWidth = 510;
+    static constexpr int kHeight = 235;
+
+    // Library page.
+    QLabel* StaticText1 = nullptr;
+    cNamescoutLibraryList* LSTGroups = nullptr;
+    Splitter* Splitter1 = nullptr;
+    MegaListbox* LSTDomains = nullptr;
+    AquaButton* ABAddSites = nullptr;
+    // Not-installed page.
+    QLabel* StaticText5 = nullptr;
+    Canvas* Canvas1 = nullptr;
+    QLabel* StaticText3 = nullptr;
+    QLabel* StaticText4 = nullptr;
+    TigerButton* TigerButton1 = nullptr;
+
+    void LSTGroups_GroupSelected(const DomainGroup* group);
+    void LSTDomains_Change();
+    void ABAddSites_Action();
+    void TigerButton1_Action();
+
+protected:
+    void Open() override;
+    void CloseWindow() override;
+
+private:
+    void SetPage(int page);
+    void Message(const QString& message, const QString& explanation);
+
+    std::unique_ptr<NamescoutDB> DBNamescout;
+    PicturePtr WebSitePic;
+    int page_ = 0;
+    QList<QWidget*> pages_[2];
+};

@@ -1,0 +1,366 @@
+#include "ui/companions/WNDTermquarry.h"
+
+#include "common/FileCommands.h"
+#include "common/Launcher.h"
+#include "common/LocalizedStrings.h"
+#include "common/MGlobals.h"
+#include "common/Maker.h"
+#include "companions/CompanionFiles.h"
+#include "companions/KeywordImport.h"
+#include "companions/TermquarryDB.h"
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "runtime/Graphics.h"
+#include "shell/AppRegistry.h"
+#include "ui/controls/cAppIcon.h"
+#include "ui/lists/MegaListbox.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kTwoLineEnds = QStringLiteral("\n\n");
+
+QString NothingAssignedText() {
+    return QStringLiteral("No keywords have been imported into Quorvane") + kTwoLineEnds +
+           QStringLiteral("You must first assign websites from Quorvane in the right column to the websites in "
+                          "Termquarry in the left column. The keywords for the websites in Termquarry will be added "
+                          "to the corresponding website in Quorvane. If a keyword already exists in Quorvane, it "
+                          "will not be imported from Termquarry.");
+}
+
+QString NotInstalledText() {
+    return QStringLiteral("You do not have Tellmoor Termquarry installed on your computer.") + kTwoLineEnds +
+           QStringLiteral("Tellmoor Termquarry is a free application from Tellmoor Software that helps you discover "
+                          "and brainstorm profitable keywords based on your websites. Would you like to learn more "
+                          "and download your free copy?");
+}
+
+// The user's data folder is there but cannot hold anything (not a readable
+// folder). A folder not made yet only means that nothing is installed.
+bool DataFolderUnusable() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!FileCommands::FileIsOK(folder)) {
+        return false;
+    }
+    const QFileInfo info(folder);
+    return !info.isDir() || !info.isReadable();
+}
+
+QLabel* MakeLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QPointer<WNDTermquarry>& Single() {
+    static QPointer<WNDTermquarry> window;
+    return window;
+}
+
+constexpr int kColumnTermquarry = 1;
+constexpr int kColumnQuorvane = 2;
+
+} // namespace
+
+// ------------------------------------------------------------------ accessor
+
+bool WNDTermquarry::Show() {
+    QPointer<WNDTermquarry>& p = Single();
+    if (!p || p->IsClosing()) {
+        p = new WNDTermquarry();
+    }
+    p->ShowWindow();
+    return true;
+}
+
+WNDTermquarry* WNDTermquarry::Peek() {
+    return Single() && !Single()->IsClosing() ? Single().data() : nullptr;
+}
+
+// ------------------------------------------------------------------ building
+
+WNDTermquarry::WNDTermquarry()
+    : WindowMenuWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("WNDTermquarry"));
+    SetTitle(QStringLiteral("Tellmoor Termquarry Import"));
+    Frame = FrameDocument;
+    MinimizeButton = false;
+    ZoomIcon = false;
+    SetSize(561, 334);
+    MinWidth = 550;
+    MinHeight = 300;
+    MaxWidth = MaxHeight = 32000;
+    ApplySizeLimits();
+    const int L = LockLeft, T = LockTop, R = LockRight, B = LockBottom;
+
+    cAppIcon1 = new cAppIcon(Content());
+    Place(cAppIcon1, 20, 14, 64, 64, 0);
+
+    StaticText2 = MakeLabel(QStringLiteral("Import Your Keywords From Termquarry."), Content());
+    QFont bold = StaticText2->font();
+    bold.setBold(true);
+    StaticText2->setFont(bold);
+    Place(StaticText2, 102, 14, 439, 20, 0);
+
+    StaticText1 = MakeLabel(QStringLiteral("Select the Termquarry Urls that you would like to import and associate "
+                                           "them with a Quorvane URL. Duplicate keywords will not be imported."),
+                            Content());
+    StaticText1->setWordWrap(true);
+    StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont small = StaticText1->font();
+    small.setPixelSize(11);
+    StaticText1->setFont(small);
+    Place(StaticText1, 102, 37, 439, 39, L | T | R);
+
+    LSTTermquarrys = new MegaListbox(Content());
+    LSTTermquarrys->setObjectName(QStringLiteral("LSTTermquarrys"));
+    LSTTermquarrys->SetColumnCount(3);
+    LSTTermquarrys->SetColumnWidths(QStringLiteral("20,200,*"));
+    LSTTermquarrys->SetHasHeading(true);
+    LSTTermquarrys->SetHeading(0, QStringLiteral(" "));
+    LSTTermquarrys->SetHeading(kColumnTermquarry, QStringLiteral(" Termquarry"));
+    LSTTermquarrys->SetHeading(kColumnQuorvane, QStringLiteral(" Quorvane"));
+    LSTTermquarrys->SetDefaultRowHeight(24);
+    LSTTermquarrys->setFont(small);
+    LSTTermquarrys->SetSelectionType(ListBox::SelectionSingle);
+    LSTTermquarrys->SetScrollBarVertical(true);
+    LSTTermquarrys->SetScrollBarHorizontal(false);
+    LSTTermquarrys->SetColumnsResizable(true);
+    LSTTermquarrys->UseAlternateRows = true;
+    LSTTermquarrys->EvenColor = 0xEDF3FE;
+    LSTTermquarrys->OddColor = 0xFFFFFF;
+    LSTTermquarrys->UseGradient = true;
+    LSTTermquarrys->SelectionGradientStart = 0x50ABE9;
+    LSTTermquarrys->SelectionGradientEnd = 0x0276D7;
+    LSTTermquarrys->SelectionGradientTop = 0x0F91E0;
+    LSTTermquarrys->EnableTypeSelection = false;
+    LSTTermquarrys->EnableTabColumns = false;
+    LSTTermquarrys->OnOpen = [this] { LSTTermquarrys_Open(); };
+    LSTTermquarrys->OnCellOptionChange = [this](int row, int column, const QString& text, int index) {
+        LSTTermquarrys_CellOptionChange(row, column, text, index);
+    };
+    LSTTermquarrys->OnGetButtonCaption = [this](int row) { return LSTTermquarrys_GetButtonCaption(row); };
+    LSTTermquarrys->OnCellTextPaint = [this](Graphics& g, int row, int column, int x, int y) {
+        return LSTTermquarrys_CellTextPaint(g, row, column, x, y);
+    };
+    Place(LSTTermquarrys, 102, 82, 439, 200, L | T | R | B);
+
+    StatProgress = MakeLabel(QString(), Content());
+    StatProgress->setObjectName(QStringLiteral("StatProgress"));
+    StatProgress->setFont(small);
+    Place(StatProgress, 102, 288, 255, 14, L | R | B);
+    Progress = new QProgressBar(Content());
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setTextVisible(false);
+    Place(Progress, 102, 302, 255, 12, L | R | B);
+    StatProgress->hide();
+    Progress->hide();
+
+    PushButton2 = new QPushButton(QStringLiteral("Cancel"), Content());
+    PushButton2->setObjectName(QStringLiteral("PushButton2"));
+    Place(PushButton2, 369, 294, 80, 20, R | B);
+    PushButton1 = new QPushButton(QStringLiteral("Import..."), Content());
+    PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    PushButton1->setDefault(true);
+    Place(PushButton1, 461, 294, 80, 20, R | B);
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+    // Return presses Import..., Escape presses Cancel.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        connect(new QShortcut(key, this), &QShortcut::activated, PushButton1, &QPushButton::click);
+    }
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, PushButton2,
+            &QPushButton::click);
+
+    setTabOrder(LSTTermquarrys, PushButton1);
+    setTabOrder(PushButton1, PushButton2);
+
+    AddMenuHandler(QStringLiteral("FileClose"), [this] {
+        CloseWindowNow();
+        return true;
+    });
+    // WindowMinimize, WindowZoom and WindowNextWindow are bound by WindowMenuWindow.
+
+    LSTTermquarrys->OpenControl();
+}
+
+WNDTermquarry::~WNDTermquarry() = default;
+
+void WNDTermquarry::LSTTermquarrys_Open() {
+    QStringList urls;
+    ids.clear();
+    if (RankDB* db = DBGlobals::MyDB()) {
+        db->GetURLS(urls, ids);
+    }
+    urls.prepend(QStringLiteral("none"));
+    LSTTermquarrys->ActivePopupMenu = std::make_shared<MegaListPopup>();
+    LSTTermquarrys->SetColumnOptions(kColumnQuorvane, std::make_shared<MegaListOptions>(urls));
+    LSTTermquarrys->AddButton(std::make_shared<cListButton>());
+    LSTTermquarrys->ButtonColumn = kColumnTermquarry;
+    LSTTermquarrys->SetColumnUserResizable(0, false);
+    LSTTermquarrys->SetColumnMinWidthActual(kColumnTermquarry, 100);
+    LSTTermquarrys->SetColumnMinWidthActual(kColumnQuorvane, 100);
+}
+
+void WNDTermquarry::CenterOnFrontScreen() {
+    Window* front = Window::FrontWindow();
+    QScreen* screen = front && front != this ? front->screen() : this->screen();
+    if (!screen) {
+        return;
+    }
+    const QRect a = screen->availableGeometry();
+    SetPosition(a.left() + std::max(0, (a.width() - Width()) / 2), a.top() + std::max(0, (a.height() - Height()) / 2));
+}
+
+void WNDTermquarry::Open() {
+    CenterOnFrontScreen();
+    if (DataFolderUnusable()) {
+        MGlobals::ShowNotice(kCommonStrings::kUnableToCreateDatabase() + kTwoLineEnds +
+                             kCommonStrings::kUnableToMakeDatabaseMSG());
+        ShowNotInstalledMessage();
+        return;
+    }
+    const QString file = CompanionFiles::TermquarryDatabase();
+    if (file.isEmpty()) {
+        ShowNotInstalledMessage();
+        return;
+    }
+    DBTermquarrys = std::make_unique<TermquarryDB>();
+    // A file that cannot be read has been reported by the database layer; the
+    // list stays empty.
+    if (!DBTermquarrys->Open(file)) {
+        return;
+    }
+    QStringList urls;
+    QList<qint64> termquarryIds;
+    DBTermquarrys->GetUrls(urls, termquarryIds);
+    ListBox::LayoutHold hold(*LSTTermquarrys);
+    for (int i = 0; i < urls.size() && i < termquarryIds.size(); ++i) {
+        LSTTermquarrys->AddRow(QStringList{QString(), urls.at(i), QStringLiteral(" ")});
+        const int row = LSTTermquarrys->LastIndex();
+        LSTTermquarrys->SetCellTag(row, kColumnTermquarry, termquarryIds.at(i));
+    }
+    // Read once: the buttons are painted often, and a file that cannot answer
+    // is reported once, not on every paint.
+    if (!urls.isEmpty()) {
+        DBTermquarrys->GetKeywordCounts(counts_);
+    }
+}
+
+void WNDTermquarry::ShowNotInstalledMessage() {
+    if (MGlobals::MsgBox(NotInstalledText(), 20, nullptr) == 6) {
+        Launcher::OpenURL(Maker::Url(QStringLiteral("/products/termquarry.html")));
+    }
+    CloseWindowNow();
+}
+
+// ------------------------------------------------------------------ the list
+
+void WNDTermquarry::LSTTermquarrys_CellOptionChange(int row, int column, const QString& text, int index) {
+    Q_UNUSED(text);
+    if (column != kColumnQuorvane) {
+        return;
+    }
+    if (index > 0 && index - 1 < ids.size()) {
+        LSTTermquarrys->SetCellTag(row, column, ids.at(index - 1));
+    } else if (index == 0) {
+        LSTTermquarrys->SetCell(row, column, QString());
+        LSTTermquarrys->SetCellTag(row, column, qint64(0));
+    }
+}
+
+QString WNDTermquarry::LSTTermquarrys_GetButtonCaption(int row) {
+    const qint64 id = LSTTermquarrys->CellTag(row, kColumnTermquarry).toLongLong();
+    return QString::number(counts_.value(id, 0));
+}
+
+bool WNDTermquarry::LSTTermquarrys_CellTextPaint(Graphics& g, int row, int column, int x, int y) {
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    if (column != kColumnTermquarry) {
+        return false;
+    }
+    const QString text = LSTTermquarrys->Cell(row, column);
+    const int left = LSTTermquarrys->ColumnAlignmentOffset(column);
+    const int base = (LSTTermquarrys->GetRowHeight() - g.TextHeight()) / 2 + g.TextAscent();
+    // Clear of the button at the cell's right end.
+    const int wrap = LSTTermquarrys->WidthActual(column) - left - 38;
+    if (LSTTermquarrys->Selected(row)) {
+        g.SetBold(true);
+        g.SetForeColor(QColor(0, 0, 0));
+        g.DrawString(text, left, base + 1, wrap, true);
+        g.SetForeColor(QColor(255, 255, 255));
+    }
+    g.DrawString(text, left, base, wrap, true);
+    return true;
+}
+
+// ------------------------------------------------------------------ buttons
+
+void WNDTermquarry::SetBusy(bool busy) {
+    busy_ = busy;
+    StatProgress->setVisible(busy);
+    Progress->setVisible(busy);
+    for (QWidget* w : QList<QWidget*>{LSTTermquarrys, PushButton1, PushButton2}) {
+        w->setEnabled(!busy);
+    }
+}
+
+void WNDTermquarry::PushButton1_Action() {
+    if (busy_) {
+        return;
+    }
+    QList<KeywordAssignment> rows;
+    bool anyAssigned = false;
+    for (int row = 0; row < LSTTermquarrys->ListCount(); ++row) {
+        const KeywordAssignment a{LSTTermquarrys->CellTag(row, kColumnTermquarry).toLongLong(),
+                                  LSTTermquarrys->CellTag(row, kColumnQuorvane).toLongLong()};
+        anyAssigned = anyAssigned || a.siteId > 0;
+        rows << a;
+    }
+    RankDB* db = DBGlobals::MyDB();
+    if (!anyAssigned || !DBTermquarrys || !db) {
+        MGlobals::ShowNotice(NothingAssignedText(), this);
+        return;
+    }
+    QPointer<WNDTermquarry> self(this);
+    SetBusy(true);
+    Progress->setRange(0, 0);
+    StatProgress->setText(QStringLiteral("Importing keywords…"));
+    ImportKeywords(*DBTermquarrys, *db, rows, [&](int done, int total) {
+        Progress->setRange(0, total);
+        Progress->setValue(done);
+        StatProgress->setText(QStringLiteral("Importing keywords: %1 of %2 websites").arg(done).arg(total));
+        // Shows the progress; clicks and keys wait until the import is done.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    if (!self) {
+        return;
+    }
+    SetBusy(false);
+    db->Optimize();
+    if (AppRegistry::Get().keywordsImported) {
+        AppRegistry::Get().keywordsImported();
+    }
+    CloseWindowNow();
+}
+
+void WNDTermquarry::PushButton2_Action() {
+    CloseWindowNow();
+}
+
+bool WNDTermquarry::CancelClose(bool appQuitting) {
+    Q_UNUSED(appQuitting);
+    // The import finishes its website first; each website is stored whole.
+    return busy_;
+}

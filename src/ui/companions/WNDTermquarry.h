@@ -1,0 +1,72 @@
+#pragma once
+// "Tellmoor Termquarry Import": takes the keywords a Termquarry user marked for
+// export over into tracked websites. One row per Termquarry website, with the
+// number of its exported keywords on a button; the user picks a tracked website
+// per row and Import adds each row's keywords to it, skipping those it has
+// already (see ImportKeywords). Termquarry's file is only read. Without
+// Termquarry the window offers its product page and closes.
+//
+// One at a time, reached through Show(); the website menu and the rows are read
+// when the window opens, the keyword counts once.
+
+#include "shell/WindowMenu.h"
+
+#include <QHash>
+#include <QList>
+#include <memory>
+
+class Graphics;
+class MegaListbox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class TermquarryDB;
+class cAppIcon;
+
+class WNDTermquarry : public WindowMenuWindow {
+    Q_OBJECT
+public:
+    WNDTermquarry();
+    ~WNDTermquarry() override;
+
+    // The window in front: made and opened on first use (it closes itself at
+    // once when Termquarry is not installed), else brought to the front with its
+    // rows and choices as they are. Answers true (the command is handled).
+    static bool Show();
+    // The open window, or nullptr.
+    static WNDTermquarry* Peek();
+
+    cAppIcon* cAppIcon1 = nullptr;
+    QLabel* StaticText2 = nullptr; // the heading
+    QLabel* StaticText1 = nullptr; // the explanation
+    MegaListbox* LSTTermquarrys = nullptr;
+    QPushButton* PushButton2 = nullptr; // Cancel
+    QPushButton* PushButton1 = nullptr; // Import...
+    // Shown while an import runs: the websites done of those assigned.
+    QLabel* StatProgress = nullptr;
+    QProgressBar* Progress = nullptr;
+
+    void PushButton1_Action();
+    void PushButton2_Action();
+    bool Busy() const { return busy_; }
+
+protected:
+    void Open() override;
+    bool CancelClose(bool appQuitting) override;
+
+private:
+    void LSTTermquarrys_Open();
+    void LSTTermquarrys_CellOptionChange(int row, int column, const QString& text, int index);
+    QString LSTTermquarrys_GetButtonCaption(int row);
+    bool LSTTermquarrys_CellTextPaint(Graphics& g, int row, int column, int x, int y);
+    void ShowNotInstalledMessage();
+    void CenterOnFrontScreen();
+    void SetBusy(bool busy);
+
+    std::unique_ptr<TermquarryDB> DBTermquarrys;
+    // The tracked websites' ids, in the order of the website menu after "none".
+    QList<qint64> ids;
+    // Each Termquarry website's number of exported keywords, read once.
+    QHash<qint64, qint64> counts_;
+    bool busy_ = false;
+};

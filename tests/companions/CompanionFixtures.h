@@ -1,0 +1,110 @@
+#pragma once
+// Companion files made with the sqlite3 command-line tool in the test's data
+// folder, where the program looks for them.
+
+#include "TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+namespace companiontest {
+
+inline QString DataHome() {
+    const QString env = qEnvironmentVariable("XDG_DATA_HOME");
+    return env.isEmpty() ? QDir(qvtest::Home()).filePath(QStringLiteral(".local/share")) : env;
+}
+
+// Runs the script with the sqlite3 tool on a new file at the data folder's
+// relative path and answers the file's path.
+inline QString MakeFile(const QString& relative, const QString& script) {
+    const QString path = QDir(DataHome()).filePath(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    const QString tool = qvtest::RequireTool(QStringLiteral("sqlite3"));
+    QByteArray out, err;
+    const int rc = qvtest::RunProgram(tool, {path}, &out, &err, 60000, script.toUtf8());
+    EXPECT_EQ(rc, 0) << err.constData();
+    return path;
+}
+
+inline QByteArray Sha256(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+// The names of the files in the file's folder, less the empty write-ahead log
+// and the shared-memory index that SQLite keeps beside a WAL-mode file for
+// every reader (to see that no journal or data was left behind).
+inline QStringList FolderEntries(const QString& path) {
+    const QDir dir(QFileInfo(path).absolutePath());
+    QStringList entries;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        const bool wal = name.endsWith(QLatin1String("-wal")) && QFileInfo(dir.filePath(name)).size() == 0;
+        if (!wal && !name.endsWith(QLatin1String("-shm"))) {
+            entries << name;
+        }
+    }
+    return entries;
+}
+
+inline const char* kNamescoutSchema = R"SQL(
+CREATE TABLE options (key TEXT, keyvalue TEXT);
+INSERT INTO options VALUES('version','0.9');
+CREATE TABLE groups (groupid INTEGER PRIMARY KEY, groupName TEXT, groupSql TEXT, sortOrder INTEGER);
+CREATE TABLE domains (domainId INTEGER PRIMARY KEY, domainName TEXT, Created TEXT, currentPageRank TEXT,
+  currentAlexaRank INTEGER, totalTags INTEGER, totalLinks INTEGER, diggStories INTEGER, blogRank INTEGER,
+  thumbnail TEXT, pageDescription TEXT);
+CREATE TABLE groupRelations (domainId INTEGER, groupId INTEGER);
+INSERT INTO groups VALUES(7,'Parked','',2);
+INSERT INTO groups VALUES(3,'Short ones','SELECT domainName FROM domains WHERE length(domainName) < 12',1);
+INSERT INTO groups VALUES(9,'Empty folder',NULL,3);
+INSERT INTO domains VALUES(1,'myexample.com','2008-01-02','3',120000,4,50,0,0,'','My example');
+INSERT INTO domains VALUES(2,'Example.com','2007-05-06','6',900,12,3400,1,2,'','The example site');
+INSERT INTO domains VALUES(3,'o''brien.net','2006-01-01','2',5,1,2,0,0,'','Quote');
+INSERT INTO domains VALUES(4,'a.io','2006-01-01','1',5,1,2,0,0,'','Short');
+INSERT INTO groupRelations VALUES(1,7);
+INSERT INTO groupRelations VALUES(4,7);
+INSERT INTO groupRelations VALUES(4,7);
+)SQL";
+
+inline QString MakeNamescout(bool wal = false) {
+    QString script = QString::fromUtf8(kNamescoutSchema);
+    if (wal) {
+        script.prepend(QStringLiteral("PRAGMA journal_mode=WAL;\n"));
+    }
+    return MakeFile(QStringLiteral("Namescout/Namescout Database"), script);
+}
+
+inline const char* kTermquarrySchema = R"SQL(
+CREATE TABLE options (key TEXT, keyvalue TEXT);
+INSERT INTO options VALUES('version','0.5');
+CREATE TABLE urls (id INTEGER PRIMARY KEY, url TEXT);
+CREATE TABLE suggested (id INTEGER PRIMARY KEY, urlid INTEGER, keyword TEXT, export INTEGER);
+INSERT INTO urls VALUES(1,'http://www.example.com/');
+INSERT INTO urls VALUES(2,'shop.example.org');
+INSERT INTO urls VALUES(3,'nothing-exported.net');
+INSERT INTO suggested VALUES(1,1,'blue widgets',1);
+INSERT INTO suggested VALUES(2,1,'red widgets',1);
+INSERT INTO suggested VALUES(3,1,'green widgets',0);
+INSERT INTO suggested VALUES(4,1,'Blue Widgets',1);
+INSERT INTO suggested VALUES(5,2,'blue widgets',1);
+INSERT INTO suggested VALUES(6,2,'cheap shoes',1);
+INSERT INTO suggested VALUES(7,2,'o''neill boots',1);
+INSERT INTO suggested VALUES(8,3,'not me',2);
+)SQL";
+
+inline QString MakeTermquarry(bool wal = false) {
+    QString script = QString::fromUtf8(kTermquarrySchema);
+    if (wal) {
+        script.prepend(QStringLiteral("PRAGMA journal_mode=WAL;\n"));
+    }
+    return MakeFile(QStringLiteral("Termquarrys/Termquarrys"), script);
+}
+
+} // namespace companiontest

@@ -1,0 +1,222 @@
+// The domain library window on a Namescout file made with sqlite3, with the
+// main window it adds websites to.
+
+#include "CompanionFixtures.h"
+#include "MainFixture.h"
+#include "UrlCatcher.h"
+
+#include "common/Maker.h"
+#include "ui/companions/WNDNamescout.h"
+#include "ui/companions/cNamescoutLibraryList.h"
+#include "ui/controls/AquaButton.h"
+#include "ui/controls/TigerButton.h"
+
+namespace {
+
+class NamescoutWindow : public MainFixture {
+protected:
+    void SetUp() override {
+        MainFixture::SetUp();
+        QDir().mkpath(companiontest::DataHome()); // the user's data folder is there
+    }
+    void TearDown() override {
+        MainFixture::TearDown();
+        Maker::SetBaseUrlForTesting(QString());
+    }
+    static QStringList Rows(ListBox* list) {
+        QStringList rows;
+        for (int row = 0; row < list->ListCount(); ++row) {
+            rows << list->Cell(row, 0);
+        }
+        return rows;
+    }
+    static void SelectGroup(WNDNamescout* w, const QString& name) {
+        for (int row = 0; row < w->LSTGroups->ListCount(); ++row) {
+            if (w->LSTGroups->Cell(row, 0) == name) {
+                w->LSTGroups->SetListIndex(row);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no group " << qPrintable(name);
+    }
+    static void SelectDomains(WNDNamescout* w, const QList<int>& rows) {
+        w->LSTDomains->DeselectAll();
+        for (int row : rows) {
+            w->LSTDomains->SetSelected(row, true);
+        }
+    }
+    QStringList TrackedUrls() { return Sql(QStringLiteral("SELECT url FROM urls ORDER BY rowid")).split('\n'); }
+    static void Close(WNDNamescout* w) {
+        w->CloseWindowNow();
+        qvtest::Pump(5);
+    }
+};
+
+TEST_F(NamescoutWindow, ListsTheLibraryItsFoldersAndSmartGroupsWithoutTouchingTheFile) {
+    const QString file = companiontest::MakeNamescout();
+    const QByteArray before = companiontest::Sha256(file);
+    Open();
+    WNDNamescout* w = WNDNamescout::Get();
+    EXPECT_EQ(w->Page(), 0);
+    EXPECT_TRUE(MGlobals::NamescoutWindowVisible);
+    // The library row, then the groups in the library's order, the library chosen.
+    EXPECT_EQ(Rows(w->LSTGroups), (QStringList{"Library", "Short ones", "Parked", "Empty folder"}));
+    EXPECT_EQ(w->LSTGroups->ListIndex(), 0);
+    EXPECT_EQ(Rows(w->LSTDomains), (QStringList{"myexample.com", "Example.com", "o'brien.net", "a.io"}));
+    EXPECT_EQ(w->LSTGroups->GetGroup(0), nullptr);
+    ASSERT_NE(w->LSTGroups->GetGroup(1), nullptr);
+    EXPECT_TRUE(w->LSTGroups->GetGroup(1)->IsSmart());
+    EXPECT_EQ(w->LSTGroups->GetGroup(4), nullptr);
+
+    struct Case {
+        const char* group;
+        QStringList domains;
+    } cases[] = {
+        {"Parked", {"myexample.com", "a.io", "a.io"}}, // listed once per relation
+        {"Short ones", {"Example.com", "o'brien.net", "a.io"}},
+        {"Empty folder", {}},
+        {"Library", {"myexample.com", "Example.com", "o'brien.net", "a.io"}},
+    };
+    for (const Case& c : cases) {
+        SelectGroup(w, QString::fromLatin1(c.group));
+        EXPECT_EQ(Rows(w->LSTDomains), c.domains) << c.group;
+        EXPECT_FALSE(w->ABAddSites->GetIsEnabled()) << "nothing chosen yet in " << c.group;
+    }
+    // A click that leaves no group chosen keeps the domains.
+    w->LSTGroups->SetListIndex(-1);
+    EXPECT_EQ(Rows(w->LSTDomains).size(), 4);
+    // Clicking a heading sorts nothing.
+    EXPECT_TRUE(w->LSTDomains->OnSortColumn(0));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('|'));
+    Close(w);
+    EXPECT_FALSE(MGlobals::NamescoutWindowVisible);
+    EXPECT_EQ(companiontest::Sha256(file), before);
+}
+
+TEST_F(NamescoutWindow, AHostileSmartGroupIsRefusedOnceAndChangesNothing) {
+    const QString file = companiontest::MakeFile(
+        QStringLiteral("Namescout/Namescout Database"),
+        QString::fromUtf8(companiontest::kNamescoutSchema) +
+            QStringLiteral("INSERT INTO groups VALUES(11,'Tidy up','DELETE FROM domains',4);\n"
+                           "INSERT INTO groups VALUES(12,'Two','SELECT domainName FROM domains; DROP TABLE domains',5);\n"));
+    const QByteArray before = companiontest::Sha256(file);
+    Open();
+    WNDNamescout* w = WNDNamescout::Get();
+    for (const char* group : {"Tidy up", "Two"}) {
+        messages.clear();
+        SelectGroup(w, QString::fromLatin1(group));
+        EXPECT_TRUE(Rows(w->LSTDomains).isEmpty()) << group;
+        EXPECT_EQ(messages.size(), 1) << group;
+    }
+    Close(w);
+    EXPECT_EQ(companiontest::Sha256(file), before);
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+}
+
+TEST_F(NamescoutWindow, AddsTheChosenDomainsOnceAndSaysWhichWereTrackedAlready) {
+    companiontest::MakeNamescout();
+    Seed();
+    db()->AddURL(QStringLiteral("http://www.EXAMPLE.com/"));
+    WNDMain* main = Open();
+    const int rowsBefore = main->LSTWebSites->ListCount();
+    WNDNamescout* w = WNDNamescout::Get();
+    // myexample.com, Example.com (tracked as http://www.EXAMPLE.com/) and a.io.
+    SelectDomains(w, {0, 1, 3});
+    EXPECT_TRUE(w->ABAddSites->GetIsEnabled());
+    messages.clear();
+    w->ABAddSites_Action();
+    QStringList urls = TrackedUrls();
+    EXPECT_EQ(urls.mid(urls.size() - 2), (QStringList{"myexample.com", "a.io"}));
+    EXPECT_EQ(urls.filter(QStringLiteral("example.com"), Qt::CaseInsensitive).size(), 2) << qPrintable(urls.join(' '));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("Example.com"))) << qPrintable(messages.first());
+    EXPECT_EQ(main->LSTWebSites->ListCount(), rowsBefore + 2);
+    // The selection stays; the window stays open.
+    EXPECT_TRUE(w->LSTDomains->Selected(0) && w->LSTDomains->Selected(3));
+
+    // A folder listing a.io twice, both rows chosen with a new domain.
+    SelectGroup(w, QStringLiteral("Parked"));
+    SelectDomains(w, {0, 1, 2});
+    messages.clear();
+    w->ABAddSites_Action();
+    EXPECT_EQ(TrackedUrls().size(), urls.size()) << "nothing new";
+    ASSERT_EQ(messages.size(), 1);
+
+    // A domain of another entry is added as any other.
+    SelectGroup(w, QStringLiteral("Short ones"));
+    SelectDomains(w, {1});
+    w->ABAddSites_Action();
+    EXPECT_EQ(TrackedUrls().last(), QStringLiteral("o'brien.net"));
+    Close(w);
+}
+
+TEST_F(NamescoutWindow, WithoutNamescoutItPresentsTheProgramAndItsPage) {
+    Maker::SetBaseUrlForTesting(QStringLiteral("https://maker.test"));
+    UrlCatcher catcher;
+    Open();
+    WNDNamescout* w = WNDNamescout::Get();
+    EXPECT_EQ(w->Page(), 1);
+    EXPECT_TRUE(w->TigerButton1->isVisible() || !w->isVisible());
+    EXPECT_FALSE(w->LSTGroups->isVisibleTo(w));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(MGlobals::NamescoutWindowVisible);
+    answerOK = false;
+    w->TigerButton1_Action();
+    EXPECT_TRUE(catcher.urls.isEmpty()) << "opened without the user's yes";
+    answerOK = true;
+    w->TigerButton1_Action();
+    EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://maker.test/products/namescout.html"))});
+    Close(w);
+}
+
+TEST_F(NamescoutWindow, ADamagedFileIsReportedAndLeavesEmptyLists) {
+    const QString path = QDir(companiontest::DataHome()).filePath(QStringLiteral("Namescout/Namescout Database"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x5a'));
+    file.close();
+    Open();
+    messages.clear(); // the details pane's own report
+    WNDNamescout* w = WNDNamescout::Get();
+    EXPECT_EQ(w->Page(), 0);
+    ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join('|'));
+    EXPECT_EQ(messages.first(), QStringLiteral("Error opening namescout database."));
+    EXPECT_EQ(w->LSTGroups->ListCount(), 0);
+    EXPECT_EQ(w->LSTDomains->ListCount(), 0);
+    EXPECT_FALSE(w->ABAddSites->GetIsEnabled());
+    Close(w);
+}
+
+TEST_F(NamescoutWindow, KeepsItsPlaceAndSizeAndTheMenuItemFollowsIt) {
+    companiontest::MakeNamescout();
+    Open();
+    MenuItem* item = MenuBar1::Instance()->FindItem(QStringLiteral("WindowNamescout"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(app->DoMenuCommand(QStringLiteral("WindowNamescout")));
+    WNDNamescout* w = WNDNamescout::Peek();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Width(), WNDNamescout::kWidth);
+    EXPECT_EQ(w->Height(), WNDNamescout::kHeight);
+    app->UpdateMenus();
+    EXPECT_TRUE(item->Checked());
+    w->SetSize(640, 300);
+    Close(w);
+    app->UpdateMenus();
+    EXPECT_FALSE(item->Checked());
+    EXPECT_EQ(Preferences::IntegerValue(QStringLiteral("Namescout_Width"), 0), 640);
+
+    w = WNDNamescout::Get();
+    EXPECT_EQ(w->Width(), 640);
+    EXPECT_EQ(w->Height(), 300);
+    EXPECT_EQ(w->LSTGroups->ListIndex(), 0) << "groups are read again and the library chosen";
+    Close(w);
+
+    // A left edge of -10000 means nothing stored.
+    Preferences::SetIntegerValue(QStringLiteral("Namescout_Left"), -10000);
+    w = WNDNamescout::Get();
+    EXPECT_EQ(w->Width(), WNDNamescout::kWidth);
+    Close(w);
+}
+
+} // namespace

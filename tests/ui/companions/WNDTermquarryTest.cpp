@@ -1,0 +1,348 @@
+// The Termquarry import window, opened through its two commands on a real rank
+// database and a Termquarry file made with the sqlite3 tool: rows and counts,
+// choosing websites through the list's menu, the import (checked with the
+// sqlite3 tool), the not-installed road, damaged files.
+
+#include "CompanionFixtures.h"
+#include "MainFixture.h"
+#include "UrlCatcher.h"
+
+#include "common/LocalizedStrings.h"
+#include "common/Maker.h"
+#include "ui/companions/WNDTermquarry.h"
+#include "ui/lists/MegaListbox.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace companiontest;
+
+namespace {
+
+class TermquarryWindow : public MainFixture {
+protected:
+    void SetUp() override {
+        MainFixture::SetUp();
+        Maker::SetBaseUrlForTesting(QStringLiteral("https://maker.test"));
+        Seed();
+        main = Open();
+        Select(main, alpha);
+    }
+    void TearDown() override {
+        Maker::SetBaseUrlForTesting(QString());
+        MainFixture::TearDown();
+    }
+
+    // Through the Window menu's command (the application's handler).
+    WNDTermquarry* OpenWindow() {
+        messages.clear();
+        EXPECT_TRUE(app->DoMenuCommand(QStringLiteral("WindowTellmoorTermquarry")));
+        return WNDTermquarry::Peek();
+    }
+    // Clicks the row's website cell and picks `answer` (an index or a text)
+    // from the menu that opens.
+    void Choose(WNDTermquarry* w, int row, const QVariant& answer) {
+        QStringList offered;
+        Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap& args) -> std::optional<QVariant> {
+            EXPECT_EQ(kind, QStringLiteral("MegaListPopup"));
+            offered = args.value(QStringLiteral("options")).toStringList();
+            return answer;
+        });
+        MegaListbox* list = w->LSTTermquarrys;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->CellRect(row, 2).center());
+        Dialogs::SetModalResponder([](const QString&, const QVariantMap&) { return std::optional<QVariant>(); });
+        menu = offered;
+    }
+    static QStringList Column(WNDTermquarry* w, int column) {
+        QStringList texts;
+        for (int row = 0; row < w->LSTTermquarrys->ListCount(); ++row) {
+            texts << w->LSTTermquarrys->Cell(row, column);
+        }
+        return texts;
+    }
+    static QStringList Captions(WNDTermquarry* w) {
+        QStringList captions;
+        for (int row = 0; row < w->LSTTermquarrys->ListCount(); ++row) {
+            captions << w->LSTTermquarrys->getButtonCaptionForRow(row);
+        }
+        return captions;
+    }
+    QString Keywords(qint64 site) {
+        return Sql(QStringLiteral("SELECT group_concat(keyword,'|') FROM (SELECT keyword FROM keywords "
+                                  "WHERE urlid=%1 ORDER BY id)")
+                       .arg(site));
+    }
+    QString SiteCaption(qint64 site) {
+        for (int row = 0; row < main->LSTWebSites->ListCount(); ++row) {
+            if (main->LSTWebSites->GetIDForRow(row) == site) {
+                return main->LSTWebSites->getButtonCaptionForRow(row);
+            }
+        }
+        return {};
+    }
+
+    WNDMain* main = nullptr;
+    QStringList menu; // the website menu last offered
+};
+
+const QString kNotInstalled = QStringLiteral("You do not have Tellmoor Termquarry installed on your computer.");
+const QString kNothingAssigned = QStringLiteral("No keywords have been imported into Quorvane");
+
+TEST_F(TermquarryWindow, AssignedRowsAreImportedOnceAndTheMainWindowShowsThem) {
+    const QString file = MakeTermquarry();
+    const QByteArray before = Sha256(file);
+    WNDTermquarry* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
+    EXPECT_EQ(w->Title(), QStringLiteral("Tellmoor Termquarry Import"));
+    EXPECT_EQ(Column(w, 1), (QStringList{"http://www.example.com/", "shop.example.org", "nothing-exported.net"}));
+    EXPECT_EQ(Column(w, 2), (QStringList{" ", " ", " "}));
+    // Only keywords marked for export (export = 1) count.
+    EXPECT_EQ(Captions(w), (QStringList{"3", "3", "0"}));
+
+    Choose(w, 0, 1);
+    EXPECT_EQ(menu, (QStringList{"none", "http://www.alpha.test", "http://www.beta.test", "https://gamma.test"}));
+    Choose(w, 1, QStringLiteral("http://www.alpha.test"));
+    Choose(w, 2, 2);
+    EXPECT_EQ(Column(w, 2), (QStringList{"http://www.alpha.test", "http://www.alpha.test", "http://www.beta.test"}));
+    EXPECT_EQ(w->LSTTermquarrys->CellTag(1, 2).toLongLong(), alpha);
+    // Set back to "none": skipped at Import.
+    Choose(w, 2, 0);
+    EXPECT_EQ(w->LSTTermquarrys->Cell(2, 2), QString());
+    EXPECT_EQ(w->LSTTermquarrys->CellTag(2, 2).toLongLong(), 0);
+
+    QPointer<WNDTermquarry> window(w);
+    w->PushButton1->click();
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(w->StatProgress->text(), QStringLiteral("Importing keywords: 2 of 2 websites"));
+    EXPECT_EQ(w->Progress->value(), 2);
+    qvtest::Pump(5);
+    EXPECT_FALSE(window) << "the window closes after the import";
+    // Each keyword once; a keyword in another letter case is another keyword.
+    EXPECT_EQ(Keywords(alpha), "red shoes|blue hats|green socks|blue widgets|red widgets|Blue Widgets|cheap "
+                               "shoes|o'neill boots");
+    EXPECT_EQ(Keywords(beta), "o'brien shoes|100% cotton");
+    // The websites list counts again and the selected website shows its new keywords.
+    EXPECT_EQ(SiteCaption(alpha), QStringLiteral("8"));
+    EXPECT_TRUE(KeywordRows(main).contains(QStringLiteral("cheap shoes")));
+    EXPECT_EQ(Sha256(file), before);
+
+    // Again through the main window's File command: everything is there already.
+    w = nullptr;
+    EXPECT_TRUE(main->HandleMenuCommand(QStringLiteral("FileImportFromTellmoorTermquarry")));
+    w = WNDTermquarry::Peek();
+    ASSERT_NE(w, nullptr);
+    Choose(w, 0, 1);
+    w->PushButton1->click();
+    qvtest::Pump(5);
+    EXPECT_EQ(WNDTermquarry::Peek(), nullptr);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(alpha)), "8");
+    EXPECT_EQ(Sha256(file), before);
+}
+
+TEST_F(TermquarryWindow, WhileImportingTheWindowStaysOpenAndItsButtonsWait) {
+    MakeTermquarry();
+    WNDTermquarry* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    Choose(w, 0, 2);
+    Choose(w, 1, 3);
+    // Fires during the import, between the two websites.
+    bool tried = false, closed = true, cancelEnabled = true;
+    QTimer::singleShot(0, w, [&] {
+        tried = true;
+        cancelEnabled = w->PushButton2->isEnabled();
+        closed = w->CloseWindowNow();
+    });
+    QPointer<WNDTermquarry> window(w);
+    w->PushButton1->click();
+    ASSERT_TRUE(tried);
+    EXPECT_FALSE(closed) << "refused while importing";
+    EXPECT_FALSE(cancelEnabled);
+    qvtest::Pump(5);
+    EXPECT_FALSE(window) << "closed once the import was done";
+    EXPECT_EQ(Keywords(beta), "o'brien shoes|100% cotton|blue widgets|red widgets|Blue Widgets");
+    EXPECT_EQ(Keywords(gamma), "blue widgets|cheap shoes|o'neill boots");
+}
+
+TEST_F(TermquarryWindow, WithNothingAssignedTheWindowSaysSoAndKeepsItsChoices) {
+    MakeTermquarry();
+    WNDTermquarry* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    Choose(w, 1, 3);
+    Choose(w, 1, 0);
+    w->PushButton1->click();
+    EXPECT_EQ(messages, QStringList{kNothingAssigned});
+    qvtest::Pump(5);
+    ASSERT_EQ(WNDTermquarry::Peek(), w);
+    EXPECT_EQ(Column(w, 2), (QStringList{" ", "", " "}));
+    EXPECT_EQ(Keywords(gamma), "");
+
+    // Opening it again brings the same window forward, its choices kept.
+    Choose(w, 0, 3);
+    EXPECT_TRUE(app->DoMenuCommand(QStringLiteral("WindowTellmoorTermquarry")));
+    EXPECT_EQ(WNDTermquarry::Peek(), w);
+    EXPECT_EQ(Column(w, 2), (QStringList{"https://gamma.test", "", " "}));
+
+    // Escape is Cancel: closed without importing.
+    QTest::keyClick(w->LSTTermquarrys, Qt::Key_Escape);
+    qvtest::Pump(5);
+    EXPECT_EQ(WNDTermquarry::Peek(), nullptr);
+    EXPECT_EQ(Keywords(gamma), "");
+}
+
+TEST_F(TermquarryWindow, WithoutTermquarryItOffersTheProductPageAndCloses) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool unusableDataFolder;
+    };
+    const QString data = DataHome();
+    const QString dataFile = QDir(qvtest::Home()).filePath(QStringLiteral("data-is-a-file"));
+    const Case cases[] = {
+        {"no folder", [&] { QDir(data + QStringLiteral("/Termquarrys")).removeRecursively(); }, false},
+        {"folder without the file", [&] { QDir().mkpath(data + QStringLiteral("/Termquarrys")); }, false},
+        {"a folder in the file's place",
+         [&] { QDir().mkpath(data + QStringLiteral("/Termquarrys/Termquarrys")); }, false},
+        {"the data folder is a file",
+         [&] {
+             QFile f(dataFile);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             qputenv("XDG_DATA_HOME", dataFile.toUtf8());
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        for (const bool ok : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (ok ? ", OK" : ", Cancel"));
+            QDir(data + QStringLiteral("/Termquarrys")).removeRecursively();
+            c.make();
+            answerOK = ok;
+            UrlCatcher catcher;
+            EXPECT_EQ(OpenWindow(), nullptr);
+            qvtest::Pump(5);
+            for (Window* window : Window::AllWindows()) {
+                EXPECT_EQ(qobject_cast<WNDTermquarry*>(window), nullptr) << "the window closed";
+            }
+            QStringList expected{kNotInstalled};
+            if (c.unusableDataFolder) {
+                expected.prepend(kCommonStrings::kUnableToCreateDatabase());
+            }
+            EXPECT_EQ(messages, expected);
+            EXPECT_EQ(catcher.urls,
+                      ok ? QList<QUrl>{QUrl(QStringLiteral("https://maker.test/products/termquarry.html"))}
+                         : QList<QUrl>{});
+            qputenv("XDG_DATA_HOME", data.toUtf8());
+        }
+    }
+}
+
+TEST_F(TermquarryWindow, DamagedFilesAreReportedOnceAndLeftAsTheyAre) {
+    // Not an SQLite file at all: reported once, the list stays empty.
+    {
+        const QString file = MakeFile(QStringLiteral("Termquarrys/Termquarrys"), QString());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, '\x5a'));
+        f.close();
+        const QByteArray before = Sha256(file);
+        WNDTermquarry* w = OpenWindow();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(messages.size(), 1);
+        EXPECT_EQ(w->LSTTermquarrys->ListCount(), 0);
+        messages.clear();
+        w->PushButton1->click();
+        EXPECT_EQ(messages, QStringList{kNothingAssigned});
+        w->CloseWindowNow();
+        qvtest::Pump(5);
+        EXPECT_EQ(Sha256(file), before);
+    }
+    // Websites but no keyword table: the counts fail once, not on every paint.
+    {
+        const QString file = MakeFile(QStringLiteral("Termquarrys/Termquarrys"),
+                                      QStringLiteral("CREATE TABLE options (key TEXT, keyvalue TEXT);"
+                                                     "CREATE TABLE urls (id INTEGER PRIMARY KEY, url TEXT);"
+                                                     "INSERT INTO urls VALUES(4,'a.test');"
+                                                     "INSERT INTO urls VALUES(5,'b.test');"));
+        const QByteArray before = Sha256(file);
+        WNDTermquarry* w = OpenWindow();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(messages.size(), 1);
+        for (int i = 0; i < 3; ++i) {
+            w->LSTTermquarrys->RenderViewport();
+        }
+        EXPECT_EQ(Captions(w), (QStringList{"0", "0"}));
+        EXPECT_EQ(messages.size(), 1);
+        // Importing a row whose keywords cannot be read adds nothing and closes.
+        Choose(w, 0, 1);
+        messages.clear();
+        w->PushButton1->click();
+        qvtest::Pump(5);
+        EXPECT_EQ(messages.size(), 1);
+        EXPECT_EQ(WNDTermquarry::Peek(), nullptr);
+        EXPECT_EQ(Keywords(alpha), "red shoes|blue hats|green socks");
+        EXPECT_EQ(Sha256(file), before);
+    }
+}
+
+TEST_F(TermquarryWindow, AnEmptyTermquarryListHasNothingToImport) {
+    MakeFile(QStringLiteral("Termquarrys/Termquarrys"),
+             QString::fromUtf8(kTermquarrySchema) + QStringLiteral("DELETE FROM urls;"));
+    WNDTermquarry* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
+    EXPECT_EQ(w->LSTTermquarrys->ListCount(), 0);
+    w->PushButton1->click();
+    EXPECT_EQ(messages, QStringList{kNothingAssigned});
+    EXPECT_EQ(WNDTermquarry::Peek(), w);
+}
+
+} // namespace
+
+namespace {
+
+// The user sizes the two website columns by dragging the heading; the narrow
+// first column stays, and neither website column gets narrower than 100 pixels.
+TEST_F(TermquarryWindow, TheWebsiteColumnsAreSizedByHandAndKeepTheirMinimum) {
+    MakeTermquarry();
+    WNDTermquarry* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    MegaListbox* list = w->LSTTermquarrys;
+    QWidget* view = list->viewport();
+    QApplication::processEvents();
+    const int width = view->width();
+    ASSERT_GE(width, 20 + 100 + 100);
+    ASSERT_EQ(list->ContentWidth(), width);
+    ASSERT_EQ(list->WidthActual(0), 20);
+    ASSERT_EQ(list->WidthActual(1), 200);
+
+    auto drag = [&](int from, int to) {
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(from, 8));
+        QTest::mouseMove(view, QPoint(to, 8));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(to, 8));
+    };
+    drag(20, 200); // the first column's boundary
+    EXPECT_EQ(list->WidthActual(0), 20);
+    EXPECT_EQ(list->WidthActual(1), 200);
+
+    drag(220, 0);
+    EXPECT_EQ(list->WidthActual(1), 100);
+    EXPECT_EQ(list->WidthActual(2), width - 120);
+    drag(120, width + 400);
+    EXPECT_EQ(list->WidthActual(1), width - 120);
+    EXPECT_EQ(list->WidthActual(2), 100);
+    EXPECT_EQ(list->WidthActual(0), 20);
+    drag(width - 100, 200);
+    EXPECT_EQ(list->WidthActual(1), 180);
+    EXPECT_EQ(list->WidthActual(2), width - 200);
+    // The last column, grabbed at the list's right edge.
+    drag(width - 1, width - 51);
+    EXPECT_EQ(list->WidthActual(2), width - 250);
+    drag(width - 51, 0);
+    EXPECT_EQ(list->WidthActual(2), 100);
+    EXPECT_EQ(list->WidthActual(1), 180);
+}
+
+} // namespace
