@@ -2,6 +2,7 @@
 // the same archive and disk in the same run: throughput ratio (unzip's time over
 // ours) and the longest stall the event loop saw meanwhile.
 
+#include "BenchArchives.h"
 #include "common/Messenger.h"
 #include "zip/ZipArchive.h"
 #include "zip/gui/ZipThread.h"
@@ -44,24 +45,10 @@ QString MakeArchive(const QString& dir, int64_t total) {
         f.write(data);
         made += size;
     }
-    QProcess zip;
-    zip.setWorkingDirectory(dir);
-    zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-1"),
-                                      QStringLiteral("app.zip"), QStringLiteral("App")});
-    zip.waitForFinished(-1);
-    QDir(tree).removeRecursively();
-    return dir + QStringLiteral("/app.zip");
+    return benchsupport::ZipFolder(dir, QStringLiteral("App"), QStringLiteral("app.zip"), 1);
 }
 
-struct Done : messenger {
-    bool done = false;
-    QString message;
-    bool SendMessage(const QString& m, const QVariant&) override {
-        message = m;
-        done = true;
-        return true;
-    }
-};
+using benchsupport::Done;
 
 void BM_ExtractUpdateArchive(benchmark::State& state) {
     QTemporaryDir dir;
@@ -111,8 +98,8 @@ void BM_ExtractUpdateArchive(benchmark::State& state) {
     QElapsedTimer t;
     t.start();
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"),
-                {QStringLiteral("-q"), QStringLiteral("-o"), archive, QStringLiteral("-d"), dir.filePath(QStringLiteral("ref"))});
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-o"), archive, QStringLiteral("-d"),
+                                          dir.filePath(QStringLiteral("ref"))});
     unzip.waitForFinished(-1);
     const double anchor = double(t.nsecsElapsed()) / 1e9;
     state.counters["unzip_s"] = anchor;

@@ -35,8 +35,17 @@ QStringList StackLines(void* const* addresses, int depth) {
 
 Pieces Build(std::exception_ptr e) {
     const Runtime::ExceptionInfo info = Runtime::Describe(e);
-    // No exception records its call stack yet.
-    const QStringList stack;
+    // Our own exceptions carry the return addresses of the place they were made;
+    // other exceptions have no stack to show.
+    QStringList stack;
+    if (e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const RuntimeException& r) {
+            stack = StackLines(r.StackAddresses(), r.StackDepth());
+        } catch (...) {
+        }
+    }
     const QChar lf = QLatin1Char('\n');
     Pieces p;
     p.type = QStringLiteral("Error Type: ") + info.className;

@@ -8,15 +8,28 @@ bool EmulateOSXRenaming = false;
 bool EnableZipIt2_2_2_UnicodeSupport = true;
 
 namespace {
-void Swap16(uint16_t& v) { v = uint16_t(v << 8 | v >> 8); }
-void Swap32(uint32_t& v) { v = __builtin_bswap32(v); }
+// The records are packed as on disk, so their fields may sit at any address:
+// they are read and written by value, never through a reference.
+uint16_t Swapped16(uint16_t v) {
+    return uint16_t(v << 8 | v >> 8);
+}
+uint32_t Swapped32(uint32_t v) {
+    return __builtin_bswap32(v);
+}
 } // namespace
 
 ShortFileHeader& ShortFileHeader::EndianSwap() {
-    Swap32(signature);
-    Swap16(versionNeeded), Swap16(flags), Swap16(compressionMethod), Swap16(lastModTime), Swap16(lastModDate);
-    Swap32(crc32), Swap32(compressedSize), Swap32(uncompressedSize);
-    Swap16(fileNameLength), Swap16(extraFieldLength);
+    signature = Swapped32(signature);
+    versionNeeded = Swapped16(versionNeeded);
+    flags = Swapped16(flags);
+    compressionMethod = Swapped16(compressionMethod);
+    lastModTime = Swapped16(lastModTime);
+    lastModDate = Swapped16(lastModDate);
+    crc32 = Swapped32(crc32);
+    compressedSize = Swapped32(compressedSize);
+    uncompressedSize = Swapped32(uncompressedSize);
+    fileNameLength = Swapped16(fileNameLength);
+    extraFieldLength = Swapped16(extraFieldLength);
     return *this;
 }
 
@@ -38,13 +51,21 @@ QByteArray ShortFileHeader::StringValue(bool littleEndian) const {
 }
 
 LongFileHeader& LongFileHeader::EndianSwap() {
-    Swap32(signature);
-    Swap16(versionMadeBy), Swap16(versionNeeded), Swap16(flags), Swap16(compressionMethod), Swap16(lastModTime),
-        Swap16(lastModDate);
-    Swap32(crc32), Swap32(compressedSize), Swap32(uncompressedSize);
-    Swap16(fileNameLength), Swap16(extraFieldLength), Swap16(fileCommentLength), Swap16(diskNumberStart),
-        Swap16(internalAttributes);
-    Swap32(externalAttributes), Swap32(localHeaderOffset);
+    signature = Swapped32(signature);
+    versionMadeBy = Swapped16(versionMadeBy);
+    versionNeeded = Swapped16(versionNeeded);
+    flags = Swapped16(flags);
+    compressionMethod = Swapped16(compressionMethod);
+    lastModTime = Swapped16(lastModTime), lastModDate = Swapped16(lastModDate);
+    crc32 = Swapped32(crc32);
+    compressedSize = Swapped32(compressedSize);
+    uncompressedSize = Swapped32(uncompressedSize);
+    fileNameLength = Swapped16(fileNameLength);
+    extraFieldLength = Swapped16(extraFieldLength);
+    fileCommentLength = Swapped16(fileCommentLength);
+    diskNumberStart = Swapped16(diskNumberStart), internalAttributes = Swapped16(internalAttributes);
+    externalAttributes = Swapped32(externalAttributes);
+    localHeaderOffset = Swapped32(localHeaderOffset);
     return *this;
 }
 

@@ -1,28 +1,15 @@
 #pragma once
-// A real crash-report server for the tests: crash_report_server.py, Debian's
-// python3 serving HTTPS on 127.0.0.1 with a certificate from a throwaway
-// authority that the program is told to trust. The maker's address points at
-// it while it runs.
+// A real crash-report server for the tests: crash_report_server.py on the
+// shared local HTTPS peer, whose authority the program trusts while it runs.
+// The maker's address points at it meanwhile.
 
-#include <QJsonObject>
-#include <QList>
-#include <QProcess>
-#include <QString>
-#include <QTemporaryDir>
+#include "HttpsPeer.h"
 
-class CrashReportServer {
+class CrashReportServer : public qvtest::HttpsPeer {
 public:
     CrashReportServer();
     ~CrashReportServer();
-    bool ok = false;
     // Points the maker's address at the server with this answer mode (see the
     // script): "success", "unsuccessful", "stall", …
     void UseMode(const QString& mode);
-    // The reports received so far, oldest first.
-    QList<QJsonObject> Records() const;
-
-private:
-    QTemporaryDir dir_;
-    QProcess process_;
-    int port_ = 0;
 };

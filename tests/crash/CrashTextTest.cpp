@@ -39,11 +39,11 @@ TEST(CrashText, LinesFollowTheExceptionsShape) {
              throw e;
          },
          QStringLiteral("NilObjectException"), {QStringLiteral("Inner.Method"), QStringLiteral("Outer.Method")},
-         false, QStringLiteral("nothing there"), QStringLiteral("12")},
+         true, QStringLiteral("nothing there"), QStringLiteral("12")},
         {"empty trail", [] { throw IOException(QStringLiteral("disk gone"), 5); }, QStringLiteral("IOException"), {},
-         false, QStringLiteral("disk gone"), QStringLiteral("5")},
+         true, QStringLiteral("disk gone"), QStringLiteral("5")},
         {"empty message, negative number", [] { throw RuntimeException(QString(), -43); },
-         QStringLiteral("RuntimeException"), {}, false, QString(), QStringLiteral("-43")},
+         QStringLiteral("RuntimeException"), {}, true, QString(), QStringLiteral("-43")},
         {"no stack: a standard exception", [] { throw std::out_of_range("vector index"); },
          QStringLiteral("std::out_of_range"), {}, false, QStringLiteral("vector index"), QStringLiteral("0")},
         {"no stack, no message", [] { throw 42; }, QStringLiteral("unknown exception"), {}, false, QString(),
@@ -89,4 +89,15 @@ TEST(CrashText, AddressWithoutSymbolIsWrittenInHex) {
     const QStringList lines = CrashText::StackLines(addresses, 1);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0], QStringLiteral("0 0x10"));
+}
+
+// A named function of this test program, kept out of line so it shows in the stack.
+[[gnu::noinline]] void QvCrashTextThrowingFunction() {
+    throw IOException(QStringLiteral("from a named function"), 7);
+}
+
+TEST(CrashText, StackNamesTheFunctionThatThrew) {
+    const CrashText::Pieces p = CrashText::Build(Capture([] { QvCrashTextThrowingFunction(); }));
+    EXPECT_TRUE(p.trailAndStack.contains(QStringLiteral("QvCrashTextThrowingFunction()"))) << p.trailAndStack.toStdString();
+    EXPECT_TRUE(p.trailAndStack.contains(QStringLiteral("test_crash "))) << p.trailAndStack.toStdString();
 }

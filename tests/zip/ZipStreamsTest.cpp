@@ -14,8 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,14 +151,16 @@ TEST(ZipStreams, CrcAndGzipFramingAgreeWithPython) {
     WriteFile(path, data);
     const uint32_t crc = ZipCrc::Crc32(data.left(40000), ZipCrc::Crc32(QByteArray()));
     const uint32_t whole = ZipCrc::Crc32(data.mid(40000), crc);
-    EXPECT_EQ(QByteArray::number(whole),
-              Py(QStringLiteral("import sys,zlib; print(zlib.crc32(open(sys.argv[1],'rb').read()))"), {path}).trimmed());
+    EXPECT_EQ(
+        QByteArray::number(whole),
+        Py(QStringLiteral("import sys,zlib; print(zlib.crc32(open(sys.argv[1],'rb').read()))"), {path}).trimmed());
 
     // A member's raw deflate data in a window of a larger stream, framed as a gzip
     // member by the reader, must be a gzip file Python reads back.
-    const QByteArray deflated = Py(QStringLiteral(
-        "import sys,zlib\nc=zlib.compressobj(6,zlib.DEFLATED,-15)\n"
-        "sys.stdout.buffer.write(c.compress(open(sys.argv[1],'rb').read())+c.flush())"), {path});
+    const QByteArray deflated =
+        Py(QStringLiteral("import sys,zlib\nc=zlib.compressobj(6,zlib.DEFLATED,-15)\n"
+                          "sys.stdout.buffer.write(c.compress(open(sys.argv[1],'rb').read())+c.flush())"),
+           {path});
     MemoryBinaryStream archive(QByteArray("HEAD") + deflated + QByteArray("TAIL"));
     archive.SetPosition(4);
     const QByteArray prefix("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x07", 10);
@@ -173,10 +175,11 @@ TEST(ZipStreams, CrcAndGzipFramingAgreeWithPython) {
     EXPECT_EQ(reader.LastError(), -39);
     const QString gzPath = dir.filePath(QStringLiteral("data.gz"));
     WriteFile(gzPath, gz);
-    EXPECT_EQ(Py(QStringLiteral("import sys,gzip; print(gzip.open(sys.argv[1]).read() == open(sys.argv[2],'rb').read())"),
-                 {gzPath, path})
-                  .trimmed(),
-              QByteArray("True"));
+    EXPECT_EQ(
+        Py(QStringLiteral("import sys,gzip; print(gzip.open(sys.argv[1]).read() == open(sys.argv[2],'rb').read())"),
+           {gzPath, path})
+            .trimmed(),
+        QByteArray("True"));
 }
 
 TEST(ZipStreams, BoundedWindowAndWriterDropping) {
@@ -207,14 +210,16 @@ TEST(ZipStreams, HeaderRecords) {
     const QByteArray local("PK\x03\x04\x14\x00\x08\x00\x08\x00\x01\x02\x03\x04\xAA\xBB\xCC\xDD\x10\x00\x00\x00"
                            "\x20\x00\x00\x00\x05\x00\x00\x00",
                            30);
+    // The records are packed as on disk: their fields are read by value, never
+    // bound to a reference (a misaligned one).
     ZipConfig::ShortFileHeader h;
     h.SetStringValue(true, local);
-    EXPECT_EQ(h.signature, 0x04034b50u);
-    EXPECT_EQ(h.crc32, 0xDDCCBBAAu);
-    EXPECT_EQ(h.fileNameLength, 5);
+    EXPECT_EQ(+h.signature, 0x04034b50u);
+    EXPECT_EQ(+h.crc32, 0xDDCCBBAAu);
+    EXPECT_EQ(+h.fileNameLength, 5);
     ZipConfig::ShortFileHeader big;
     big.SetStringValue(false, local);
-    EXPECT_EQ(big.signature, 0x504b0304u);
+    EXPECT_EQ(+big.signature, 0x504b0304u);
     EXPECT_EQ(big.EndianSwap().StringValue(true), local);
 
     ZipConfig::LongFileHeader c;
@@ -226,7 +231,7 @@ TEST(ZipStreams, HeaderRecords) {
     EXPECT_EQ(le.left(6), QByteArray("PK\x01\x02\x14\x03", 6));
     EXPECT_EQ(ZipFormat::Get32(le, 42), 0x01020304u);
     EXPECT_EQ(ZipFormat::Get32(c.StringValue(false), 16), 0x44332211u);
-    EXPECT_EQ(c.crc32, 0x11223344u);
+    EXPECT_EQ(+c.crc32, 0x11223344u);
     ZipConfig::LongFileHeader twice = c;
     twice.EndianSwap().EndianSwap();
     EXPECT_EQ(twice.StringValue(true), le);
@@ -254,8 +259,8 @@ TEST(ZipStreams, ExtraFields) {
         {"long ZipIt after another", other + longZipIt, false, false, true, "APPL", "Mac name"},
         {"two ZipIt blocks, later wins", shortZipIt + longZipIt, false, false, true, "APPL", "Mac name"},
         {"zero-size block first", LE16(0x1111) + LE16(0) + longZipIt, false, false, false, "", ""},
-        {"name length past the end", LE16(0x2605) + LE16(13) + "ZPIT" + char(200) + "abcdefgh", false, false, false,
-         "", ""},
+        {"name length past the end", LE16(0x2605) + LE16(13) + "ZPIT" + char(200) + "abcdefgh", false, false, false, "",
+         ""},
         {"empty", QByteArray(), false, false, false, "", ""},
     };
     for (const Case& c : cases) {

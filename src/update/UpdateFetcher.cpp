@@ -1,0 +1,134 @@
+#include "update/UpdateFetcher.h"
+
+#include "runtime/RuntimeException.h"
+#include "search/TimeOutSocket.h"
+#include "update/UpdateSignature.h"
+#include "update/UpdateUrls.h"
+
+#include <QFile>
+
+UpdateFetcher::UpdateFetcher(QObject* parent) : QObject(parent), socket_(new TimeOutSocket(this)) {
+    socket_->OnReceiveProgress = [this](qint64 received, qint64 total, const QByteArray&) {
+        if (stage_ == Stage::Signature) {
+            // A signature is a few dozen bytes; a server announcing more is not
+            // waited for.
+            if (total > UpdateSignature::kMaxSignatureBytes) {
+                Fail(QStringLiteral("The update's signature is larger than a signature can be."));
+            }
+            return;
+        }
+        if (received > kMaxArchiveBytes || total > kMaxArchiveBytes) {
+            Fail(QStringLiteral("The update is larger than the %1 MB allowed.").arg(kMaxArchiveBytes >> 20));
+            return;
+        }
+        if (stage_ == Stage::Archive && OnProgress) {
+            OnProgress(received, total);
+        }
+    };
+    socket_->OnPageReceived = [this](const QString& url, int status, const InternetHeaders& headers,
+                                     const QByteArray& content) { Answered(url, status, headers, content); };
+    socket_->OnDownloadComplete = [this](const QString& url, int status, const InternetHeaders& headers,
+                                         const QString&) { Answered(url, status, headers, {}); };
+    socket_->OnError = [this](int code) {
+        Fail(QStringLiteral("The update could not be downloaded (error %1).").arg(code));
+    };
+    socket_->OnTimedOut = [this] { Fail(QStringLiteral("The server stopped answering."), true); };
+}
+
+UpdateFetcher::~UpdateFetcher() {
+    Cancel();
+}
+
+void UpdateFetcher::Start(const QString& archiveUrl, const QString& filePath) {
+    Cancel();
+    archiveUrl_ = archiveUrl;
+    file_ = filePath;
+    signature_.clear();
+    redirects_ = 0;
+    stage_ = Stage::Signature;
+    if (!UpdateUrls::IsHttps(archiveUrl)) {
+        // Reported from the event loop like every other outcome.
+        QMetaObject::invokeMethod(
+            this, [this] { Fail(QStringLiteral("The update's address is not a secure (https) address.")); },
+            Qt::QueuedConnection);
+        return;
+    }
+    Request(archiveUrl + QStringLiteral(".sig"));
+}
+
+void UpdateFetcher::Request(const QString& url) {
+    socket_->SetMaxContentBytes(UpdateSignature::kMaxSignatureBytes);
+    try {
+        socket_->Get(url, stage_ == Stage::Archive ? file_ : QString(), TimeOutMs);
+    } catch (const std::exception& e) {
+        const QString why = QString::fromUtf8(e.what());
+        QMetaObject::invokeMethod(this, [this, why] { Fail(why); }, Qt::QueuedConnection);
+    }
+}
+
+void UpdateFetcher::Cancel() {
+    if (stage_ == Stage::Idle) {
+        return;
+    }
+    stage_ = Stage::Idle;
+    socket_->Disconnect();
+    QFile::remove(file_);
+}
+
+void UpdateFetcher::Fail(const QString& why, bool timedOut) {
+    if (stage_ == Stage::Idle) {
+        return;
+    }
+    Cancel();
+    if (OnFailed) {
+        OnFailed(why, timedOut);
+    }
+}
+
+void UpdateFetcher::Answered(const QString& url, int status, const InternetHeaders& headers,
+                             const QByteArray& content) {
+    if (stage_ == Stage::Idle) {
+        return;
+    }
+    if (UpdateUrls::IsRedirect(status)) {
+        QString why;
+        const QString next = UpdateUrls::RedirectTarget(url, headers, &redirects_, &why);
+        if (next.isEmpty()) {
+            Fail(why);
+        } else {
+            QFile::remove(file_);
+            Request(next);
+        }
+        return;
+    }
+    if (stage_ == Stage::Signature) {
+        if (status != 200) {
+            Fail(status == 404 ? QStringLiteral("The update has no signature on the server.")
+                               : QStringLiteral("The server answered the signature request with status %1.")
+                                     .arg(status));
+            return;
+        }
+        signature_ = content;
+        stage_ = Stage::Archive;
+        redirects_ = 0;
+        Request(archiveUrl_);
+        return;
+    }
+    if (status != 200) {
+        Fail(QStringLiteral("The server answered the download with status %1.").arg(status));
+        return;
+    }
+    if (QFile(file_).size() > kMaxArchiveBytes) {
+        Fail(QStringLiteral("The update is larger than the %1 MB allowed.").arg(kMaxArchiveBytes >> 20));
+        return;
+    }
+    QString why;
+    if (!UpdateSignature::VerifyFile(file_, signature_, &why)) {
+        Fail(why);
+        return;
+    }
+    stage_ = Stage::Idle;
+    if (OnVerified) {
+        OnVerified(file_);
+    }
+}

@@ -1,0 +1,219 @@
+#include "update/UpdateInstaller.h"
+
+#include "common/FileCommands.h"
+#include "update/MacPADVersionCheckSocket.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace UpdateInstaller {
+
+namespace {
+
+StepHook& Hook() {
+    static StepHook hook;
+    return hook;
+}
+
+bool Allowed(Step step) {
+    return !Hook() || Hook()(step);
+}
+
+QSet<QString> Entries(const QString& folder) {
+    const QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return QSet<QString>(names.begin(), names.end());
+}
+
+QByteArray Native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+bool IsKind(const QString& path, mode_t kind) {
+    struct stat st {};
+    return ::lstat(Native(path).constData(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+// Renames without ever replacing what is at the target; `error` gets errno.
+bool RenameNew(const QString& from, const QString& to, QString* why, int* error = nullptr) {
+    if (::renameat2(AT_FDCWD, Native(from).constData(), AT_FDCWD, Native(to).constData(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    const int code = errno;
+    if (error) {
+        *error = code;
+    }
+    *why = QStringLiteral("Could not move \"%1\" to \"%2\": %3").arg(from, to, QString::fromLocal8Bit(strerror(code)));
+    return false;
+}
+
+QString Parent(const QString& path) {
+    return QFileInfo(path).absolutePath();
+}
+
+} // namespace
+
+void SetStepHookForTesting(StepHook hook) {
+    Hook() = std::move(hook);
+}
+
+QString RunningPrefix() {
+    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).canonicalFilePath();
+}
+
+QString CheckPrefix(const QString& prefix) {
+    const QString p = QFileInfo(prefix).canonicalFilePath();
+    if (p.isEmpty()) {
+        return QStringLiteral("The program's folder \"%1\" was not found.").arg(prefix);
+    }
+    if (p == QLatin1String("/") || p == QLatin1String("/usr") || p.startsWith(QLatin1String("/usr/"))) {
+        return QStringLiteral("This copy of Quorvane was installed by the system's package manager.");
+    }
+    const QSet<QString> top = Entries(p);
+    const QSet<QString> own{QStringLiteral("quorvane")};
+    if (top != QSet<QString>{QStringLiteral("bin"), QStringLiteral("share")} ||
+        Entries(p + QStringLiteral("/bin")) != own || Entries(p + QStringLiteral("/share")) != own ||
+        !IsKind(p + QStringLiteral("/bin/quorvane"), S_IFREG)) {
+        return QStringLiteral("This copy of Quorvane shares its folder \"%1\" with other programs.").arg(p);
+    }
+    if (::access(Native(p).constData(), W_OK) != 0 || ::access(Native(Parent(p)).constData(), W_OK) != 0) {
+        return QStringLiteral("You may not change the folder \"%1\" that holds this copy of Quorvane.").arg(p);
+    }
+    return {};
+}
+
+QString StageFolder(const QString& prefix, QString* why) {
+    const QString p = QFileInfo(prefix).canonicalFilePath();
+    QByteArray pattern = Native(Parent(p) + QStringLiteral("/.quorvane-update-XXXXXX"));
+    if (p.isEmpty() || !::mkdtemp(pattern.data())) {
+        *why = QStringLiteral("Could not make a folder for the update beside \"%1\": %2")
+                   .arg(prefix, QString::fromLocal8Bit(strerror(errno)));
+        return {};
+    }
+    return QFile::decodeName(pattern);
+}
+
+QString FindTree(const QString& stage) {
+    auto holds = [](const QString& folder) { return IsKind(folder + QStringLiteral("/bin/quorvane"), S_IFREG); };
+    if (holds(stage)) {
+        return stage;
+    }
+    const QStringList children = QDir(stage).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (children.size() == 1 && IsKind(stage + QLatin1Char('/') + children[0], S_IFDIR) &&
+        holds(stage + QLatin1Char('/') + children[0])) {
+        return stage + QLatin1Char('/') + children[0];
+    }
+    return {};
+}
+
+QString CheckTree(const QString& tree, const QString& announcedVersion, const QString& running) {
+    const QString exe = tree + QStringLiteral("/bin/quorvane");
+    if (!IsKind(exe, S_IFREG) || ::access(Native(exe).constData(), X_OK) != 0) {
+        return QStringLiteral("The update holds no program.");
+    }
+    if (!IsKind(tree + QStringLiteral("/share/quorvane/Resources"), S_IFDIR)) {
+        return QStringLiteral("The update holds no resources.");
+    }
+    QFile versionFile(tree + QStringLiteral("/share/quorvane/version"));
+    if (!IsKind(versionFile.fileName(), S_IFREG) || !versionFile.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("The update does not say its version.");
+    }
+    const QString version = QString::fromUtf8(versionFile.read(256)).trimmed().toLower();
+    if (version != announcedVersion.toLower()) {
+        return QStringLiteral("The update is version %1, not the version %2 announced.").arg(version, announcedVersion);
+    }
+    if (!MacPADVersionCheckSocket::compareVersion(version, running.toLower())) {
+        return QStringLiteral("The update (version %1) is not newer than this copy (version %2).").arg(version, running);
+    }
+    return {};
+}
+
+Outcome Install(const QString& prefix, const QString& stage, const QString& tree, const QString& announcedVersion,
+                const QString& running) {
+    Outcome out;
+    auto finish = [&](const QString& why) {
+        out.why = why;
+        if (!stage.isEmpty() && QFileInfo(stage).isDir() && !QFileInfo(stage).isSymLink()) {
+            QDir(stage).removeRecursively();
+        }
+        return out;
+    };
+    const QString p = QFileInfo(prefix).canonicalFilePath();
+    if (QString why = CheckPrefix(prefix); !why.isEmpty()) {
+        return finish(why);
+    }
+    if (!Allowed(Step::CheckTree)) {
+        return finish(QStringLiteral("The update could not be checked."));
+    }
+    if (QString why = CheckTree(tree, announcedVersion, running); !why.isEmpty()) {
+        return finish(why);
+    }
+    struct stat old {};
+    ::stat(Native(p).constData(), &old);
+    ::chmod(Native(tree).constData(), old.st_mode & 0777);
+
+    // 1. The installed copy steps aside.
+    const QString name = QFileInfo(p).fileName();
+    QString backup;
+    QString why;
+    if (!Allowed(Step::Backup)) {
+        return finish(QStringLiteral("Could not set the installed copy aside."));
+    }
+    for (int n = 1; n < 100 && backup.isEmpty(); ++n) {
+        const QString candidate = Parent(p) + QStringLiteral("/.%1.old-%2-%3").arg(name).arg(::getpid()).arg(n);
+        int error = 0;
+        if (RenameNew(p, candidate, &why, &error)) {
+            backup = candidate;
+        } else if (error != EEXIST && error != ENOTEMPTY) {
+            return finish(why);
+        }
+    }
+    if (backup.isEmpty()) {
+        return finish(why);
+    }
+    QString restoreWhy;
+    auto restore = [&](const QString& failure) {
+        if (!RenameNew(backup, p, &restoreWhy)) {
+            return finish(failure + QStringLiteral("\n\nThe installed copy could not be put back; it is in \"%1\". ")
+                                        .arg(backup) +
+                          restoreWhy);
+        }
+        return finish(failure);
+    };
+
+    // 2. The new tree takes its place.
+    if (!Allowed(Step::Swap)) {
+        return restore(QStringLiteral("Could not move the update into place."));
+    }
+    if (!RenameNew(tree, p, &why)) {
+        return restore(why);
+    }
+
+    // 3. What is in place now is the program.
+    if (!Allowed(Step::Verify) || !IsKind(p + QStringLiteral("/bin/quorvane"), S_IFREG)) {
+        QString back;
+        if (!RenameNew(p, tree, &back)) {
+            return finish(QStringLiteral("The update could not be taken back out of \"%1\": %2").arg(p, back));
+        }
+        return restore(QStringLiteral("The update did not arrive complete."));
+    }
+
+    // The old copy goes to the Trash only now; where there is none it is removed.
+    if (!FileCommands::MoveToTrash(backup)) {
+        QDir(backup).removeRecursively();
+    }
+    out.ok = true;
+    out.executable = p + QStringLiteral("/bin/quorvane");
+    return finish(QString());
+}
+
+} // namespace UpdateInstaller

@@ -1,0 +1,80 @@
+#include "update/UpdateSignature.h"
+
+#include <QFile>
+#include <memory>
+#include <openssl/evp.h>
+
+namespace UpdateSignature {
+
+namespace {
+QByteArray& TestKey() {
+    static QByteArray key;
+    return key;
+}
+} // namespace
+
+QByteArray PublicKey() {
+    return TestKey().isEmpty() ? QByteArray(kUpdatePublicKey) : TestKey();
+}
+
+void SetPublicKeyForTesting(const QByteArray& base64) {
+    TestKey() = base64;
+}
+
+static bool VerifyBytes(const unsigned char* data, size_t size, const QByteArray& signatureBase64, QString* why) {
+    const auto decodedKey = QByteArray::fromBase64Encoding(PublicKey(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decodedKey || decodedKey.decoded.size() != 32) {
+        *why = QStringLiteral("The program's update key is damaged.");
+        return false;
+    }
+    const auto signature =
+        QByteArray::fromBase64Encoding(signatureBase64.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!signature || signature.decoded.size() != 64) {
+        *why = QStringLiteral("The update's signature is not a valid signature.");
+        return false;
+    }
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                    reinterpret_cast<const unsigned char*>(decodedKey.decoded.constData()), 32),
+        EVP_PKEY_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!key || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) {
+        *why = QStringLiteral("The signature could not be checked.");
+        return false;
+    }
+    const int ok = EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.decoded.constData()),
+                                    size_t(signature.decoded.size()), data, size);
+    if (ok != 1) {
+        *why = QStringLiteral("The update's signature does not match: the file is damaged or does not come from "
+                              "the maker.");
+        return false;
+    }
+    return true;
+}
+
+bool Verify(const QByteArray& data, const QByteArray& signatureBase64, QString* why) {
+    static const unsigned char empty = 0;
+    return VerifyBytes(data.isEmpty() ? &empty : reinterpret_cast<const unsigned char*>(data.constData()),
+                       size_t(data.size()), signatureBase64, why);
+}
+
+bool VerifyFile(const QString& path, const QByteArray& signatureBase64, QString* why) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("The downloaded update could not be read: %1").arg(file.errorString());
+        return false;
+    }
+    if (file.size() == 0) {
+        return Verify(QByteArray(), signatureBase64, why);
+    }
+    uchar* bytes = file.map(0, file.size());
+    if (!bytes) {
+        *why = QStringLiteral("The downloaded update could not be read: %1").arg(file.errorString());
+        return false;
+    }
+    const bool ok = VerifyBytes(bytes, size_t(file.size()), signatureBase64, why);
+    file.unmap(bytes);
+    return ok;
+}
+
+} // namespace UpdateSignature

@@ -1,0 +1,27 @@
+#pragma once
+// The signature an update archive must carry: "<archive address>.sig" holds
+// the Base64 Ed25519 signature of the archive's bytes, made with the maker's
+// private key. Nothing of an archive is unpacked before it verifies against
+// the public key built into the program.
+
+#include <QByteArray>
+#include <QString>
+
+namespace UpdateSignature {
+
+// The maker's public key: the 32 raw bytes of an Ed25519 key, in Base64.
+inline constexpr const char* kUpdatePublicKey = "1tZKP+avrc1FwQPtQpLK+nOQki+Odaxscrxgi5K54Mg=";
+// The largest signature file read (a signature is 88 characters of Base64).
+constexpr qint64 kMaxSignatureBytes = 4096;
+
+// The key in use: kUpdatePublicKey unless a test set its own.
+QByteArray PublicKey();
+void SetPublicKeyForTesting(const QByteArray& base64); // empty restores the built-in key
+
+// True when the Base64 signature (white space around it allowed) verifies the
+// bytes with the key in use; otherwise false and the reason in `why`.
+bool Verify(const QByteArray& data, const QByteArray& signatureBase64, QString* why);
+// The same for a file's bytes (mapped, not read into memory).
+bool VerifyFile(const QString& path, const QByteArray& signatureBase64, QString* why);
+
+} // namespace UpdateSignature

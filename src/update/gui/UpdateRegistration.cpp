@@ -1,0 +1,12 @@
+#include "update/gui/UpdateRegistration.h"
+
+#include "shell/AppRegistry.h"
+#include "update/gui/OnOpenVersionCheck.h"
+
+namespace UpdateRegistration {
+
+void Install() {
+    AppRegistry::Get().checkVersion = [](bool fromMenu) { OnOpenVersionCheck::Start(fromMenu); };
+}
+
+} // namespace UpdateRegistration

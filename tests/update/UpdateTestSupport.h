@@ -1,0 +1,64 @@
+#pragma once
+// A real update server for the tests (update_server.py on the shared local
+// HTTPS peer), fixtures
+// made by python's plistlib and zipfile, archives signed by `openssl pkeyutl`
+// with a throwaway Ed25519 key, and fake install prefixes.
+//
+// The server, its certificates and the key are made once per test binary;
+// every test gets the server's authority trusted and the key in use.
+
+#include "HttpsPeer.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace updatetest {
+
+class Peer {
+public:
+    static Peer& Get();
+    bool ok = false;
+    // https://localhost:<port><path>
+    QString Url(const QString& path) const { return server_.Url(path); }
+    // The folder the server serves.
+    QString Root() const { return root_.path(); }
+    // The program's sockets trust the server (until HttpsPeer::TrustNone).
+    void Trust() const { server_.Trust(); }
+    QString CertFolder() const { return server_.Folder(); }
+    // The test key (Base64 of its 32 raw public bytes) and a second one.
+    QByteArray PublicKey() const { return publicKey_; }
+    QString PrivateKeyFile() const { return keys_.filePath(QStringLiteral("sign.pem")); }
+    QString OtherPrivateKeyFile() const { return keys_.filePath(QStringLiteral("other-sign.pem")); }
+
+private:
+    Peer();
+    QTemporaryDir keys_;
+    QTemporaryDir root_;
+    qvtest::HttpsPeer server_;
+    QByteArray publicKey_;
+};
+
+// Writes an application description (plistlib) into the server's folder.
+void Description(const QString& name, const QString& version, const QStringList& extra = {});
+// Writes a raw description text into the server's folder.
+void RawFile(const QString& name, const QByteArray& bytes);
+// Makes a program archive in the server's folder (see make_fixtures.py).
+void Archive(const QString& name, const QString& version, const QStringList& extra = {});
+// Signs a file of the server's folder into "<name>.sig" (Base64), with the test
+// key or another one.
+void Sign(const QString& name, bool otherKey = false);
+// A fake installed program of that version in the folder (bin, share).
+void MakePrefix(const QString& prefix, const QString& version);
+// sha256sum of every file below the folder, with the names, in name order.
+QByteArray Digest(const QString& folder);
+
+class UpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+} // namespace updatetest

@@ -1,0 +1,304 @@
+// The outcome of a check (messages, the new-version window, skipped versions,
+// "Last_Update_Check") and the download window end to end: a signed archive
+// from the real server installed into a fake prefix, and every way it must
+// refuse, leaving the prefix as it was.
+
+#include "UpdateTestSupport.h"
+
+#include "FileSizeLimit.h"
+#include "TestSupport.h"
+#include "UrlCatcher.h"
+#include "prefs/Preferences.h"
+#include "runtime/Dialogs.h"
+#include "shell/AppRegistry.h"
+#include "update/UpdateFetcher.h"
+#include "update/gui/OnOpenVersionCheck.h"
+#include "update/gui/WNDCheckNew.h"
+#include "update/gui/WNDDownloadUpdate.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace updatetest;
+
+namespace {
+
+class Outcome : public UpdateTest {
+protected:
+    void SetUp() override {
+        UpdateTest::SetUp();
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.2.0"));
+        Dialogs::SetMessageResponder([this](const Dialogs::MessageRequest& r) {
+            messages << r;
+            return answer;
+        });
+    }
+    void TearDown() override {
+        Dialogs::SetMessageResponder(nullptr);
+        if (WNDCheckNew* w = WNDCheckNew::Peek()) {
+            w->CloseWindowNow();
+        }
+        if (WNDDownloadUpdate* w = WNDDownloadUpdate::Peek()) {
+            w->CloseWindowNow();
+        }
+        WNDDownloadUpdate::SetPrefixForTesting(QString());
+        AppRegistry::Get().setUpdateFile = nullptr;
+        qvtest::Pump(20);
+        UpdateTest::TearDown();
+    }
+    // Runs a check as the launch (false) or the menu (true) starts it.
+    void RunCheck(bool fromMenu) {
+        Preferences::SetDoubleValue(QStringLiteral("Last_Update_Check"), 0);
+        OnOpenVersionCheck::Start(fromMenu);
+        ASSERT_TRUE(qvtest::WaitUntil(
+            [] { return Preferences::DoubleValue(QStringLiteral("Last_Update_Check"), 0) > 0; }, 15000));
+    }
+    QList<Dialogs::MessageRequest> messages;
+    Dialogs::Button answer = Dialogs::Button::Cancel;
+};
+
+TEST_F(Outcome, WhatEachStarterShows) {
+    auto serve = [](const QString& version) {
+        Description(QStringLiteral("pads/quorvanePAD.plist"), version,
+                    {QStringLiteral("--notes"), QStringLiteral("All new"), QStringLiteral("--url"),
+                     QStringLiteral("https://e/q.dmg"), QStringLiteral("--url"), QStringLiteral("https://e/q.ZIP")});
+    };
+    QDir().mkpath(Peer::Get().Root() + QStringLiteral("/pads"));
+
+    serve(QStringLiteral("2.2.0"));
+    RunCheck(false);
+    EXPECT_TRUE(messages.isEmpty()) << "the launch check is silent";
+    RunCheck(true);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].message, "Your copy is up to date!");
+    EXPECT_EQ(messages[0].explanation, "Quorvane 2.2.0 is currently the newest version available.");
+
+    messages.clear();
+    serve(QStringLiteral("2.3B"));
+    RunCheck(false);
+    WNDCheckNew* w = WNDCheckNew::Peek();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->StaticText1->text(), "A new version of Quorvane is available");
+    EXPECT_EQ(w->TxtINfo->text(), "Quorvane 2.3b is now available (you have 2.2.0). Would you like to download it now?");
+    EXPECT_EQ(w->EditField1->toPlainText(), "All new");
+    EXPECT_EQ(w->DownloadUrl(), "https://e/q.ZIP") << "a .zip before any .dmg";
+    w->PBSkipThisVersion_Action();
+    qvtest::Pump(20);
+    EXPECT_TRUE(Preferences::BooleanValue(QStringLiteral("SkipVersion-2.3b"), false));
+
+    RunCheck(false);
+    EXPECT_EQ(WNDCheckNew::Peek(), nullptr) << "a skipped version stays silent at launch";
+    RunCheck(true);
+    ASSERT_NE(WNDCheckNew::Peek(), nullptr) << "but is offered when asked for";
+    WNDCheckNew::Peek()->PBRemindMeLater_Action();
+    qvtest::Pump(20);
+
+    // A failed check tells only when asked for and still counts as a check.
+    QFile::remove(Peer::Get().Root() + QStringLiteral("/pads/quorvanePAD.plist"));
+    RunCheck(false);
+    EXPECT_TRUE(messages.isEmpty());
+    RunCheck(true);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].message, "An error occurred while trying to check for updates");
+    EXPECT_TRUE(WNDCheckNew::Peek() == nullptr);
+}
+
+TEST_F(Outcome, TheDownloadChoice) {
+    const std::pair<QStringList, const char*> cases[] = {
+        {{"https://e/a.dmg", "https://e/b.zip", "https://e/c.zip"}, "https://e/b.zip"},
+        {{"https://e/a.DMG", "https://e/b.tgz"}, "https://e/a.DMG"},
+        {{"https://e/a.zip?x=1", "https://e/b.tgz"}, ""},
+        {{}, ""},
+    };
+    for (const auto& [urls, chosen] : cases) {
+        EXPECT_EQ(OnOpenVersionCheck::ChooseDownload(urls), QString::fromUtf8(chosen)) << urls.join(' ').toStdString();
+    }
+}
+
+class Download : public Outcome {
+protected:
+    void SetUp() override {
+        Outcome::SetUp();
+        base = qvtest::Home() + QStringLiteral("/apps");
+        prefix = base + QStringLiteral("/quorvane");
+        MakePrefix(prefix, QStringLiteral("2.2.0"));
+        before = Digest(prefix);
+        WNDDownloadUpdate::SetPrefixForTesting(prefix);
+        AppRegistry::Get().setUpdateFile = [this](const QString& f) { updateFile = f; };
+    }
+    // Runs the download window on an address until it is ready or gone.
+    QString Run(const QString& path, int timeOutMs = 5000) {
+        WNDDownloadUpdate* w = WNDDownloadUpdate::Get();
+        w->SetTimeOutMs(timeOutMs);
+        w->GetFile(Peer::Get().Url(path), QStringLiteral("https://example.com/product"), QStringLiteral("2.3.0"));
+        EXPECT_TRUE(qvtest::WaitUntil(
+            [] { return !WNDDownloadUpdate::Peek() || WNDDownloadUpdate::Peek()->StageName() == "ready"; }, 30000));
+        return WNDDownloadUpdate::Peek() ? WNDDownloadUpdate::Peek()->StageName() : QStringLiteral("closed");
+    }
+    QStringList Beside() const {
+        return QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    QStringList Downloads() const {
+        const QString folder = WNDCheckNew::DownloadFolder();
+        QStringList all;
+        for (const QString& sub : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            all += QDir(folder + QLatin1Char('/') + sub).entryList(QDir::Files | QDir::Hidden);
+        }
+        return all;
+    }
+    QString base, prefix, updateFile;
+    QByteArray before;
+};
+
+TEST_F(Download, ASignedArchiveIsInstalledAndTheRelaunchAsked) {
+    Archive(QStringLiteral("good.zip"), QStringLiteral("2.3.0"), {QStringLiteral("--top"), QStringLiteral("q")});
+    Sign(QStringLiteral("good.zip"));
+    EXPECT_EQ(Run(QStringLiteral("/redirect/2/good.zip")), "ready");
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(updateFile, QFileInfo(prefix).canonicalFilePath() + QStringLiteral("/bin/quorvane"));
+    QFile v(prefix + QStringLiteral("/share/quorvane/version"));
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), "2.3.0\n");
+    EXPECT_EQ(Beside(), QStringList{"quorvane"});
+    WNDDownloadUpdate* w = WNDDownloadUpdate::Peek();
+    EXPECT_EQ(w->PBMainButton->text(), "Install and Relaunch");
+    EXPECT_TRUE(w->txtTransfer->isHidden());
+    EXPECT_TRUE(Downloads().isEmpty()) << "the archive is not kept";
+}
+
+TEST_F(Download, NothingIsUnpackedWithoutAValidSignature) {
+    UrlCatcher browser;
+    Archive(QStringLiteral("flipped.zip"), QStringLiteral("2.3.0"));
+    Sign(QStringLiteral("flipped.zip"));
+    {
+        QFile f(Peer::Get().Root() + QStringLiteral("/flipped.zip"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(40);
+        char c = 0;
+        f.getChar(&c);
+        f.seek(40);
+        f.putChar(char(c ^ 0x01));
+    }
+    Archive(QStringLiteral("otherkey.zip"), QStringLiteral("2.3.0"));
+    Sign(QStringLiteral("otherkey.zip"), true);
+    Archive(QStringLiteral("unsigned.zip"), QStringLiteral("2.3.0"));
+    Archive(QStringLiteral("badsig.zip"), QStringLiteral("2.3.0"));
+    RawFile(QStringLiteral("badsig.zip.sig"), "not base64 at all!\n");
+    Archive(QStringLiteral("older.zip"), QStringLiteral("2.3.0"));
+    Sign(QStringLiteral("older.zip"));
+    Archive(QStringLiteral("hugesig.zip"), QStringLiteral("2.3.0"));
+    RawFile(QStringLiteral("hugesig.zip.sig"), QByteArray(10000, 'A'));
+
+    const char* paths[] = {"/flipped.zip", "/otherkey.zip", "/unsigned.zip", "/badsig.zip",
+                           "/insecure/older.zip", "/redirect/5/older.zip", "/status/500/older.zip",
+                           "/declared/older.zip", "/hugesig.zip"};
+    for (const char* path : paths) {
+        messages.clear();
+        answer = Dialogs::Button::Action;
+        EXPECT_EQ(Run(QString::fromUtf8(path)), "closed") << path;
+        ASSERT_EQ(messages.size(), 1) << path;
+        EXPECT_TRUE(messages[0].message.startsWith("The application can not be installed")) << path;
+        EXPECT_EQ(Digest(prefix), before) << path;
+        EXPECT_EQ(Beside(), QStringList{"quorvane"}) << path;
+        EXPECT_TRUE(Downloads().isEmpty()) << path << ": the partial download is deleted";
+        EXPECT_EQ(updateFile, QString());
+    }
+    EXPECT_EQ(browser.urls.size(), int(std::size(paths)));
+    EXPECT_EQ(browser.urls.value(0), QUrl("https://example.com/product"));
+}
+
+TEST_F(Download, WhatIsNeverDownloadedOrNeverInstalled) {
+    UrlCatcher browser;
+    // A disk image is never opened; a prefix under /usr or a shared one is never
+    // touched; an archive announcing another version is refused after unpacking.
+    Archive(QStringLiteral("q.dmg"), QStringLiteral("2.3.0"));
+    Sign(QStringLiteral("q.dmg"));
+    EXPECT_EQ(Run(QStringLiteral("/q.dmg")), "closed");
+    ASSERT_EQ(messages.size(), 1);
+
+    Archive(QStringLiteral("v24.zip"), QStringLiteral("2.4.0"));
+    Sign(QStringLiteral("v24.zip"));
+    messages.clear();
+    EXPECT_EQ(Run(QStringLiteral("/v24.zip")), "closed");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].explanation.contains("not the version 2.3.0 announced"))
+        << messages[0].explanation.toStdString();
+    EXPECT_EQ(Digest(prefix), before);
+    EXPECT_EQ(Beside(), QStringList{"quorvane"});
+
+    for (const QString& other : {QStringLiteral("/usr"), qvtest::Home()}) {
+        WNDDownloadUpdate::SetPrefixForTesting(other);
+        messages.clear();
+        Archive(QStringLiteral("good.zip"), QStringLiteral("2.3.0"));
+        Sign(QStringLiteral("good.zip"));
+        EXPECT_EQ(Run(QStringLiteral("/good.zip")), "closed") << other.toStdString();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(Downloads().isEmpty());
+    }
+    EXPECT_TRUE(browser.urls.isEmpty()) << "the offer was declined each time";
+}
+
+TEST_F(Download, AStalledServerEndsWithTheTimeOutMessage) {
+    Archive(QStringLiteral("slow.zip"), QStringLiteral("2.3.0"));
+    Sign(QStringLiteral("slow.zip"));
+    EXPECT_EQ(Run(QStringLiteral("/stallbody/slow.zip"), 600), "closed");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].message, "The operation has timed out");
+    EXPECT_TRUE(Downloads().isEmpty());
+    EXPECT_EQ(Digest(prefix), before);
+}
+
+TEST_F(Download, AFullDiskLeavesNothingBehind) {
+    // Full while the archive arrives, and full while it is unpacked.
+    Archive(QStringLiteral("big.zip"), QStringLiteral("2.3.0"), {QStringLiteral("--big"), QStringLiteral("4000000")});
+    Sign(QStringLiteral("big.zip"));
+    const qint64 archiveSize = QFileInfo(Peer::Get().Root() + QStringLiteral("/big.zip")).size();
+    for (const qint64 room : {archiveSize / 2, archiveSize + 100000}) {
+        messages.clear();
+        {
+            qvtest::FileSizeLimit full{rlim_t(room)};
+            EXPECT_EQ(Run(QStringLiteral("/big.zip")), "closed") << room;
+        }
+        ASSERT_FALSE(messages.isEmpty()) << room;
+        EXPECT_TRUE(messages.last().message.startsWith("The application can not be installed")) << room;
+        EXPECT_EQ(Digest(prefix), before) << room;
+        EXPECT_EQ(Beside(), QStringList{"quorvane"}) << room;
+        EXPECT_TRUE(Downloads().isEmpty()) << room;
+        EXPECT_EQ(updateFile, QString());
+    }
+}
+
+TEST_F(Download, CancelWhileUnpackingStopsTheWorkerAndIgnoresItsReport) {
+    Archive(QStringLiteral("good.zip"), QStringLiteral("2.3.0"));
+    Sign(QStringLiteral("good.zip"));
+    WNDDownloadUpdate* w = WNDDownloadUpdate::Get();
+    w->GetFile(Peer::Get().Url(QStringLiteral("/good.zip")), QStringLiteral("https://e/p"), QStringLiteral("2.3.0"));
+    ASSERT_TRUE(qvtest::WaitUntil([w] { return w->StageName() == "unpacking"; }, 20000));
+    w->PBMainButton_Action();
+    qvtest::Pump(500);
+    EXPECT_EQ(WNDDownloadUpdate::Peek(), nullptr);
+    EXPECT_EQ(updateFile, QString());
+    EXPECT_EQ(Digest(prefix), before);
+    EXPECT_TRUE(qvtest::WaitUntil([this] { return Beside() == QStringList{"quorvane"}; }, 5000)) << Beside().join(' ').toStdString();
+}
+
+TEST_F(Download, GetUpdateOffersTheProductPageWhenThisCopyCannotBeReplaced) {
+    UrlCatcher browser;
+    WNDDownloadUpdate::SetPrefixForTesting(QStringLiteral("/usr"));
+    WNDCheckNew* w = WNDCheckNew::Get();
+    w->NewVersion(QStringLiteral("2.3.0"), QStringLiteral("notes"), QStringLiteral("https://example.com/product"),
+                  Peer::Get().Url(QStringLiteral("/good.zip")));
+    answer = Dialogs::Button::Action;
+    w->PBGetUpdate_Action();
+    qvtest::Pump(20);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].explanation.contains("package manager"));
+    EXPECT_EQ(browser.urls, QList<QUrl>{QUrl("https://example.com/product")});
+    EXPECT_NE(WNDCheckNew::Peek(), nullptr) << "the window stays open";
+    EXPECT_EQ(WNDDownloadUpdate::Peek(), nullptr);
+}
+
+} // namespace
