@@ -2,6 +2,7 @@
 
 #include "common/LocalizedStrings.h"
 #include "common/Localization.h"
+#include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
@@ -10,9 +11,13 @@
 #include "runtime/Unhandled.h"
 #include "search/gui/WNDUpdateSearchEngines.h"
 #include "shell/AppRegistry.h"
+#include "shell/MenuAccessors.h"
 #include "shell/MenuBar1.h"
 #include "shell/WindowMenu.h"
+#include "ui/companions/WNDNamescout.h"
+#include "ui/companions/WNDTermquarry.h"
 #include "ui/main/WNDMain.h"
+#include "ui/prefs/WNDPreferences.h"
 #include "ui/windows/AboutWindow.h"
 
 #include <QCoreApplication>
@@ -20,6 +25,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 
 namespace {
@@ -38,6 +44,13 @@ App* App::Instance() {
 std::function<bool(const QString&)>& App::Launcher() {
     static std::function<bool(const QString&)> f = [](const QString& path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return f;
+}
+
+std::function<bool(const QString&)>& App::Relauncher() {
+    static std::function<bool(const QString&)> f = [](const QString& executable) {
+        return QProcess::startDetached(executable, {});
     };
     return f;
 }
@@ -75,6 +88,19 @@ void App::AddMenuHandlers() {
                         [app] { return app->_HelpCheckForSearchEngineScriptUpdates_Action(); });
     app->AddMenuHandler(QStringLiteral("WindowGatherWindows"), [app] { return app->_WindowGatherWindows_Action(); });
     app->AddMenuHandler(QStringLiteral("HelpAbout"), [app] { return app->_HelpAbout_Action(); });
+    app->AddMenuHandler(QStringLiteral("EditPreferences"), [app] { return app->_EditPreferences_Action(); });
+    app->AddMenuHandler(QStringLiteral("WindowTellmoorTermquarry"), [] { return WNDTermquarry::Show(); });
+    app->AddMenuHandler(QStringLiteral("WindowNamescout"), [app] { return app->_WindowNamescout_Action(); });
+}
+
+bool App::_WindowNamescout_Action() {
+    WNDNamescout::Get()->ShowWindow();
+    return true;
+}
+
+bool App::_EditPreferences_Action() {
+    WNDPreferences::Get()->Show(-1);
+    return true;
 }
 
 bool App::_HelpAbout_Action() {
@@ -93,8 +119,12 @@ void App::Activate() {
 }
 
 void App::EnableMenuItemsEvent() {
-    // The History and Namescout windows check their items once they are built;
-    // until then both items are disabled.
+    if (GetMenuBar() == nullptr) {
+        return;
+    }
+    if (MenuItem* item = MenuAccess::Find(QStringLiteral("WindowNamescout"))) {
+        item->SetChecked(MGlobals::NamescoutWindowVisible);
+    }
 }
 
 bool App::CancelClose() {
@@ -104,7 +134,7 @@ bool App::CancelClose() {
 void App::Close() {
     Preferences::Save();
     if (!ourUpdateFile.isEmpty() && QFileInfo::exists(ourUpdateFile)) {
-        Launcher()(ourUpdateFile);
+        Relauncher()(ourUpdateFile);
     }
 }
 

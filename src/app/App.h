@@ -20,9 +20,7 @@ public:
     // The registered application object as an App, or nullptr.
     static App* Instance();
 
-    // Binds the application menu handlers by item name. Commands whose windows
-    // are not built yet (Preferences, Namescout) get none and stay
-    // disabled.
+    // Binds the application menu handlers by item name.
     static void AddMenuHandlers();
 
     // Events.
@@ -39,6 +37,9 @@ public:
     bool _HelpCheckForSearchEngineScriptUpdates_Action();
     bool _WindowGatherWindows_Action();
     bool _HelpAbout_Action();
+    bool _EditPreferences_Action();
+    // Opens the domain library window (checked while it is open).
+    bool _WindowNamescout_Action();
 
     void ShowInWeb(const QString& url, const QString& message);
     QString ApplicationIdentifier() const;
@@ -61,6 +62,9 @@ public:
     // and the installed update); tests replace it.
     static std::function<bool(const QString& path)>& Launcher();
     static std::function<bool(const QString& url)>& UrlOpener();
+    // Starts the installed update's program on its own as this one quits;
+    // tests replace it.
+    static std::function<bool(const QString& executable)>& Relauncher();
 
 private:
     bool reportingException_ = false;

@@ -12,6 +12,7 @@
 #include "prefs/GraphColors.h"
 #include "prefs/Preferences.h"
 #include "reports/ReportTemplate.h"
+#include "ui/publish/FTPAccounts.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
@@ -138,6 +139,7 @@ void App::Open() {
     DBGlobals::SetColumns();
     MGlobals::LoadResources();
     ReportTemplate::RegisterDecoder();
+    FTPAccounts::RegisterDecoder();
     Preferences::Load();
     MGlobals::LoadGraphColors();
 

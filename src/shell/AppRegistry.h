@@ -4,6 +4,7 @@
 // empty until its area sets it at start-up; the command or step that needs an
 // empty slot is disabled or skipped, never silent.
 
+#include <QString>
 #include <exception>
 #include <functional>
 
@@ -16,6 +17,14 @@ struct Calls {
     // (Maker::VersionDescriptionUrl()); `fromMenu` when the user asked for it
     // with Check For Update..., false for the check at launch.
     std::function<void(bool fromMenu)> checkVersion;
+    // The preferences window on one of its panes (0 General … 4 Google
+    // Analytics), for windows below it that send the user there.
+    std::function<void(int pane)> showPreferences;
+    // An installed update: the new program, started when this one quits.
+    std::function<void(const QString& executable)> setUpdateFile;
+    // Keywords were added to tracked websites from outside the main window (the
+    // Termquarry import): the main window reads their counts and keywords again.
+    std::function<void()> keywordsImported;
 };
 
 Calls& Get();

@@ -55,6 +55,7 @@ QList<MenuBar1::ItemRow> MenuBar1::ItemTable() {
         {"FileMenu", nullptr, "FileNewKeyword", S("New Keyword"), "Cmd+Shift+N", nullptr},
         {"FileMenu", nullptr, "UntitledSeparator1", S("-"), "", nullptr},
         {"FileMenu", nullptr, "FileImportKeywords", S("Import Keyword List..."), "Cmd+O", nullptr},
+        {"FileMenu", nullptr, "FileImportFromTellmoorTermquarry", S("Import From Termquarry..."), "", nullptr},
         {"FileMenu", nullptr, "UntitledSeparator2", S("-"), "", nullptr},
         {"FileMenu", nullptr, "FileExport", S("Export"), "", nullptr},
         {"FileMenu", "FileExport", "FileExportAsXML", S("Export Table As XML..."), "Cmd+E", nullptr},
@@ -140,6 +141,7 @@ QList<MenuBar1::ItemRow> MenuBar1::ItemTable() {
         {"WindowMenu", nullptr, "UntitledSeparator0", S("-"), "", nullptr},
         {"WindowMenu", nullptr, "WindowHistory", S("History Window..."), "", nullptr},
         {"WindowMenu", nullptr, "WindowNamescout", S("Namescout..."), "", nullptr},
+        {"WindowMenu", nullptr, "WindowTellmoorTermquarry", S("Termquarry..."), "", nullptr},
         {"WindowMenu", nullptr, "UntitledItem2", S("-"), "", nullptr},
         {"WindowMenu", nullptr, "UntitledItem", S("Untitled"), "", "WindowMenuItem"},
 

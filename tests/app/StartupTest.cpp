@@ -307,3 +307,30 @@ TEST_F(StartupFixture, ADamagedDatabaseThatCanStillBeReadIsReportedAndUsed) {
     EXPECT_EQ(Sql(file, QStringLiteral("SELECT COUNT(*) FROM keywords WHERE keyword LIKE 'keyword %'")),
               QStringLiteral("3000"));
 }
+
+namespace {
+
+TEST_F(StartupFixture, AnInstalledUpdateIsStartedOnItsOwnAtQuit) {
+    const QString program = qvtest::Home() + QStringLiteral("/apps/quorvane/bin/quorvane");
+    QDir().mkpath(QFileInfo(program).path());
+    QFile(program).open(QIODevice::WriteOnly);
+    QStringList started;
+    auto saved = App::Relauncher();
+    App::Relauncher() = [&](const QString& executable) {
+        started << executable;
+        return true;
+    };
+    app->Close();
+    EXPECT_TRUE(started.isEmpty()) << "nothing installed, nothing started";
+    AppRegistry::Get().setUpdateFile = [this](const QString& f) { app->ourUpdateFile = f; };
+    AppRegistry::Get().setUpdateFile(qvtest::Home() + QStringLiteral("/gone/bin/quorvane"));
+    app->Close();
+    EXPECT_TRUE(started.isEmpty()) << "a program that is gone is not started";
+    AppRegistry::Get().setUpdateFile(program);
+    app->Close();
+    EXPECT_EQ(started, QStringList{program});
+    AppRegistry::Get().setUpdateFile = nullptr;
+    App::Relauncher() = saved;
+}
+
+} // namespace

@@ -64,6 +64,25 @@ TEST(TimeOutSocket, AnswersPagesAndDownloads) {
     EXPECT_EQ(f.readAll(), QByteArray("body"));
 }
 
+TEST(HTTPSocket, EveryAnsweredStatusIsAPageWithItsBody) {
+    // Qt files these under different error groups (400 among the protocol
+    // errors); all of them are answers the caller reads.
+    FakeHttpServer server;
+    server.handler = [](const HttpRequest& r) {
+        const int status = QByteArray(r.target).mid(1).toInt();
+        return FakeHttpServer::Response(status, {}, "Error=Reason" + QByteArray::number(status));
+    };
+    HTTPSocket socket;
+    Events ev(socket);
+    for (int status : {400, 401, 403, 404, 409, 500, 503}) {
+        ev.seen.clear();
+        socket.Get(server.Url(QStringLiteral("/%1").arg(status)));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return ev.seen.size() >= 2; })) << status;
+        EXPECT_EQ(ev.seen.last(), QStringLiteral("page:%1").arg(status));
+        EXPECT_EQ(ev.page, "Error=Reason" + QByteArray::number(status));
+    }
+}
+
 TEST(TimeOutSocket, RefusedConnectionIsAnErrorOnly) {
     quint16 port = 0;
     {

@@ -1,19 +1,23 @@
 #include "ui/main/WNDMain.h"
 
 #include "shell/MenuAccessors.h"
+#include "charts/gui/PlotmarkCanvas.h"
 #include "check/WNDCheckRank.h"
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
 #include "common/Resources.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
+#include "graphs/SEStatsGraph.h"
 #include "platform/HISearchField.h"
+#include "platform/MacMenu.h"
 #include "prefs/Preferences.h"
 #include "runtime/Date.h"
 #include "runtime/Graphics.h"
 #include "runtime/Thread.h"
 #include "runtime/gui/StandardDialogs.h"
 #include "search/gui/WNDUpdateSearchEngines.h"
+#include "ui/competitors/WNDCompareGraph.h"
 #include "ui/controls/ActionBar.h"
 #include "ui/controls/GradientButton.h"
 #include "ui/controls/GradientCanvas.h"
@@ -23,9 +27,12 @@
 #include "ui/controls/cListHeaders.h"
 #include "ui/lists/cLSTKeywords.h"
 #include "ui/lists/cLSTWebSites.h"
+#include "ui/main/ImportProgress.h"
 #include "ui/main/KeywordImport.h"
 #include "ui/main/MainWidgets.h"
 #include "ui/main/WNDImportKeywords.h"
+#include "ui/companions/CNVNamescoutDetails.h"
+#include "ui/results/ResultsPane.h"
 #include "ui/windows/WNDLegend.h"
 #include "ui/windows/WNDOptimizeDatabase.h"
 #include "reports/gui/DialogSupport.h"
@@ -34,6 +41,7 @@
 #include "prefs/TransportableArray.h"
 
 #include <QAction>
+#include <numeric>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -44,6 +52,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QEventLoop>
 #include <QSet>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -205,12 +219,9 @@ WNDMain::WNDMain() {
         box->insertWidget(0, TBMain1);
     }
     TBMain1->OnAction = [this](const QString& name) { TBMain1_Action(name); };
-    // The competitor analysis, report and history windows are not built yet.
-    for (const char* name : {"TBCompetitor", "TBReports", "TBHistory"}) {
-        TBMain1->Item(QString::fromLatin1(name))->setEnabled(false);
-    }
     SetContentSize(892, 500);
     CreateControls();
+    SetUpGraphPage();
     AddMenuHandlers();
     Content()->installEventFilter(this);
     Content()->setFocusPolicy(Qt::ClickFocus);
@@ -253,7 +264,8 @@ void WNDMain::CreateControls() {
     PagePanel1 = new MainPagePanel(c);
     PlaceControl(PagePanel1, 400, 20, 493, 480, L | T | R | B);
 
-    cGraphWords = new Canvas(c); // the rank graph draws here
+    graphWords_ = std::make_shared<SEStatsGraph>();
+    cGraphWords = new PlotmarkCanvas(c, graphWords_);
     cGraphWords->setObjectName(QStringLiteral("cGraphWords"));
     PlaceControl(cGraphWords, 400, 47, 492, 453, L | T | R | B);
     PagePanel1->AddToPage(1, cGraphWords);
@@ -292,7 +304,6 @@ void WNDMain::CreateControls() {
     btneditfilter->setEnabled(false);
     PlaceControl(btneditfilter, 560, 25, 45, 18, L | T);
     popFilters->OnUserChange = [this] { popFilters_UserChange(); };
-    popFilters->OnChange = [this] { btneditfilter->setEnabled(popFilters->RowFilter(popFilters->ListIndex()) != nullptr); };
     btneditfilter->OnAction = [this] { btneditfilter_Action(); };
     PagePanel1->AddToPage(0, btneditfilter);
     btndeletefilter = new TigerButton(c);
@@ -320,7 +331,7 @@ void WNDMain::CreateControls() {
     PlaceControl(popRank, 727, 25, 105, 18, L | T);
     PagePanel1->AddToPage(1, popRank);
 
-    cDomainDetails = new Canvas(c); // the domain details draw here
+    cDomainDetails = new CNVNamescoutDetails(c);
     cDomainDetails->setObjectName(QStringLiteral("cDomainDetails"));
     PlaceControl(cDomainDetails, 400, 400, 492, 100, L | R | B);
     PagePanel1->AddToPage(0, cDomainDetails);
@@ -390,7 +401,6 @@ void WNDMain::CreateControls() {
         ListKeywordsForSelectedURL();
         SearchKeywords->update();
     };
-    HISearchField1->SetDescriptiveText(QStringLiteral("Search Results"));
     HISearchField1->SetCancelButton(true);
     HISearchField1->SetSearchIcon(true);
 
@@ -481,16 +491,8 @@ void WNDMain::CreateControls() {
     ABAddKeyword->OnButtonAction = [this](ActionButton* b) { ABAddKeyword_ButtonAction(b); };
     ABAddKeyword->OnControlsResized = [this](int d) { ABAddKeyword_ControlsResized(d); };
 
-    // The view switch: your ranking or all results, table or graph.
-    for (const auto& [caption, tag] : {std::pair{"Your Ranking", "Ranking"}, std::pair{"All Results", "Search"},
-                                       std::pair{"-", ""}, std::pair{"Table", "table"}, std::pair{"Graph", "graph"}}) {
-        auto button = std::make_shared<GradientButton>(QString::fromLatin1(caption));
-        button->Tag = QString::fromLatin1(tag);
-        button->Sticky = QString::fromLatin1(caption) != QLatin1String("-");
-        GradientCanvas1->AddButton(button);
-    }
-    GradientCanvas1->SetValue(GradientCanvas1->GetButtonIndexByTag(QStringLiteral("Ranking")), true);
-    GradientCanvas1->SetValue(GradientCanvas1->GetButtonIndexByTag(QStringLiteral("table")), true);
+    CreateResultsPane();
+    WireCompanions();
     GradientCanvas1->OnButtonAction = [this](GradientButton* button, int) {
         const QString tag = button->Tag.toString();
         auto release = [this](const char* partner) {
@@ -506,6 +508,8 @@ void WNDMain::CreateControls() {
             release("Search");
         } else if (tag.compare(QLatin1String("Search"), Qt::CaseInsensitive) == 0) {
             release("Ranking");
+        } else {
+            return; // the label and the space do nothing
         }
         GradientCanvas1->update();
         ShowResults();
@@ -532,6 +536,11 @@ void WNDMain::AddMenuHandlers() {
         {"ViewSortKeywordsbyVisitors", &WNDMain::_ViewSortKeywordsbyVisitors_Action},
         {"FileOptimizeDatabase", &WNDMain::_FileOptimizeDatabase_Action},
         {"ViewShowLegend", &WNDMain::_ViewShowLegend_Action},
+        {"WindowHistory", &WNDMain::_WindowHistory_Action},
+        {"FileExportAsXML", &WNDMain::_FileExportAsXML_Action},
+        {"ExportExportTableAsCSV", &WNDMain::_ExportExportTableAsCSV_Action},
+        {"ExportExportTableAsTabDelimited", &WNDMain::_ExportExportTableAsTabDelimited_Action},
+        {"ReportsCreateReport", &WNDMain::_ReportsCreateReport_Action},
     };
     for (const auto& [name, handler] : bindings) {
         AddMenuHandler(QString::fromLatin1(name), [this, h = handler] { return (this->*h)(); });
@@ -544,6 +553,7 @@ void WNDMain::AddMenuHandlers() {
         WindowMenuManager::Zoom(this);
         return false;
     });
+    AddTermquarryHandlers();
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -656,6 +666,7 @@ bool WNDMain::SendMessage(const QString& message, const QVariant&) {
 }
 
 void WNDMain::ShowResults() {
+    results_->ShowResults();
 }
 
 // ---------------------------------------------------------------- saved filters
@@ -668,15 +679,8 @@ std::function<void(WNDFilterWindow*, QWidget*)>& WNDMain::FilterEditorRunner() {
 }
 
 namespace {
-// Stores the filters the popup carries, in its order, under "Filters".
 void StoreFilters(TBFilterList* popup) {
-    auto filters = std::make_shared<TransportableArray>();
-    for (int i = 0; i < popup->ListCount(); ++i) {
-        if (FilterDetailsPtr f = popup->RowFilter(i)) {
-            filters->Append(f);
-        }
-    }
-    Preferences::SetObjectValue(QStringLiteral("Filters"), filters);
+    ResultsPane::SaveFilters(*popup);
 }
 } // namespace
 
@@ -684,7 +688,14 @@ void WNDMain::popFilters_UserChange() {
     const int last = popFilters->ListCount() - 1;
     if (last < 0 || popFilters->ListIndex() != last ||
         popFilters->List(last) != QLatin1String(TBFilterList::kAddFilter)) {
-        ShowResults();
+        // No column is sorted, so the filter's grouping applies, and the
+        // filter covers every keyword of the website.
+        LSTResults->SetSortedColumn(-1);
+        if (LSTKeyWORDS->SelCount() > 0) {
+            LSTKeyWORDS->DeselectAll(); // its Change rebuilds the results
+        } else {
+            ShowResults();
+        }
         return;
     }
     GetRidOfAnyTipsWindows();
@@ -694,10 +705,7 @@ void WNDMain::popFilters_UserChange() {
     FilterEditorRunner()(editor, this);
     if (editor->ButtonPressed == QLatin1String("OK")) {
         auto f = std::make_shared<FilterDetails>();
-        f->Where = editor->MySQL;
-        f->Columns = editor->Columns;
-        f->GroupBy = editor->GroupBy;
-        f->FIltername = editor->FilterName;
+        editor->ResultInto(*f);
         // The new filter goes last among the filters, above the separator.
         const int at = std::max(1, last - 1);
         popFilters->InsertRow(at, f->FIltername);
@@ -719,13 +727,10 @@ void WNDMain::btneditfilter_Action() {
         return;
     }
     auto* editor = new WNDFilterWindow();
-    editor->EditFilter(f->Where, f->Columns, f->GroupBy, f->FIltername);
+    editor->EditFilter(*f);
     FilterEditorRunner()(editor, this);
     if (editor->ButtonPressed == QLatin1String("OK")) {
-        f->Where = editor->MySQL;
-        f->Columns = editor->Columns;
-        f->GroupBy = editor->GroupBy;
-        f->FIltername = editor->FilterName;
+        editor->ResultInto(*f);
         if (editor->isEditing) {
             popFilters->SetRowTag(row, QVariant::fromValue(f));
             popFilters->SetList(row, f->FIltername);
@@ -875,6 +880,8 @@ void WNDMain::LSTWebSites_Change() {
     } else {
         SearchKeywords->SetText(QString());
     }
+    WebsiteChangedForGraph();
+    ShowWebsiteDomainDetails();
     ShowResults();
     if (Application* app = Application::Instance()) {
         app->InvalidateMenus();
@@ -951,12 +958,12 @@ void WNDMain::ActionBar1_ControlsResized(int delta) {
 
 // ---------------------------------------------------------------- keywords list
 
-void WNDMain::ListKeywordsForSelectedURL() {
+void WNDMain::ListKeywordsForSelectedURL(const std::function<void(qsizetype listed)>& progress) {
     const int selected = LSTWebSites->ListIndex();
     if (selected < 0 || !LSTWebSites->isURL(selected)) {
         return;
     }
-    LSTKeyWORDS->ListKeywords(LSTWebSites->GetIDForSelectedURL(), SearchKeywords->Text());
+    LSTKeyWORDS->ListKeywords(LSTWebSites->GetIDForSelectedURL(), SearchKeywords->Text(), progress);
     LSTKeyWORDS->SetScrollBarVertical(LSTKeyWORDS->ScrollBarVertical());
 }
 
@@ -1235,74 +1242,184 @@ void WNDMain::ABAddKeyword_ControlsResized(int delta) {
 
 // ---------------------------------------------------------------- import
 
+std::function<void(qint64 staged, qint64 total)>& WNDMain::ImportProgressObserver() {
+    static std::function<void(qint64, qint64)> observer;
+    return observer;
+}
+
+namespace {
+// Keywords staged per write; a larger import shows its progress between them.
+constexpr qsizetype kImportChunk = 2000;
+} // namespace
+
+bool WNDMain::StageImport(const KeywordStore& keywords, const std::vector<quint32>& fresh, ImportProgress* progress) {
+    RankDB& db = Database();
+    if (!db.ClearStagedKeywords()) {
+        return false;
+    }
+    const qsizetype total = qsizetype(fresh.size());
+    bool failed = false;
+    auto stage = [&] {
+        for (qsizetype from = 0; from < total && !(progress && progress->Cancelled()); from += kImportChunk) {
+            const qsizetype to = std::min(total, from + kImportChunk);
+            if (!db.StageKeywords(keywords, fresh, from, to)) {
+                failed = true;
+                break;
+            }
+            if (progress) {
+                progress->Show(tr("Importing keywords: %1 of %2").arg(to).arg(total), to, total);
+            }
+            if (ImportProgressObserver()) {
+                ImportProgressObserver()(to, total);
+            }
+            Thread::Yield(); // between writes, never inside one
+        }
+    };
+    if (progress) {
+        progress->Run(stage);
+    } else {
+        stage();
+    }
+    const bool cancelled = progress && progress->Cancelled();
+    if (cancelled && !failed) {
+        db.ClearStagedKeywords();
+    }
+    // After a failed write (already reported) the stage is left as it is: the
+    // next import empties it first.
+    return !cancelled && !failed;
+}
+
 bool WNDMain::LoadKeywords(const QStringList& keywords, qint64 urlId) {
+    auto store = std::make_shared<KeywordStore>(true);
+    for (const QString& raw : keywords) {
+        const QString keyword = KeywordImport::CleanKeyword(raw);
+        if (!keyword.isEmpty()) {
+            store->Add(keyword);
+        }
+    }
+    store->ForgetRepeats(); // none left to find
+    std::vector<quint32> all(size_t(store->Count()));
+    std::iota(all.begin(), all.end(), 0u);
+    return LoadKeywords(store, all, urlId);
+}
+
+bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, const std::vector<quint32>& indexes,
+                           qint64 urlId) {
+    const KeywordStore& keywords = *store;
+    static bool importing = false;
+    if (importing) {
+        return false; // one import at a time
+    }
     const int selected = LSTWebSites->ListIndex();
     if (selected < 0 || !LSTWebSites->isURL(selected)) {
         MGlobals::ShowNotice(mLocalization::kNoWebSiteSelected(), this);
         return false;
     }
     const qint64 target = urlId == -1 ? LSTWebSites->GetIDForSelectedURL() : urlId;
-    const bool showRows = target == LSTWebSites->GetIDForSelectedURL();
     RankDB& db = Database();
-    QStringList existing;
-    QList<qint64> ids;
-    db.GetkeywordsForURL(target, existing, ids);
-    QSet<QString> known;
-    known.reserve(existing.size() + keywords.size());
-    for (const QString& k : existing) {
-        known.insert(KeywordImport::Key(k));
-    }
-    struct Added {
-        QString text;
-        qint64 id;
-    };
-    QList<Added> added;
-    bool ok = true;
+    // The keywords the website lacks, in the order given (and, from a store
+    // that may hold repeats, each once).
+    std::vector<quint32> fresh;
+    fresh.reserve(indexes.size());
     {
-        cDB::Operation operation(db);
-        for (const QString& raw : keywords) {
-            const QString keyword = KeywordImport::CleanKeyword(raw);
-            const QString key = KeywordImport::Key(keyword);
-            if (keyword.isEmpty() || known.contains(key)) {
-                continue;
-            }
-            const qint64 id = db.AddKeywordForURL(keyword, target);
-            if (id < 0) {
-                ok = false;
+        KeywordStore known(true);
+        constexpr qsizetype kPart = 20000;
+        for (qint64 after = 0;;) {
+            const qsizetype read = db.ReadKeywordsForURL(target, QString(), after, kPart,
+                                                         [&](qint64 id, const QString& keyword, int) {
+                                                             known.Add(keyword);
+                                                             after = id;
+                                                         });
+            if (read < kPart) {
                 break;
             }
-            known.insert(key);
-            added.append({keyword, id});
-            Thread::Yield();
         }
-        operation.Finish(ok);
-    }
-    if (ok && !db.CommitDB()) {
-        // Nothing of the import was kept (the database layer has said why):
-        // the list shows what the file holds.
-        ok = false;
-        if (showRows) {
-            ListKeywordsForSelectedURL();
+        const bool checkRepeats = !keywords.HoldsNoRepeats();
+        for (quint32 i : indexes) {
+            const std::string_view keyword = keywords.Utf8At(i);
+            if (keyword.empty() || (checkRepeats ? !known.AddUtf8(keyword) : known.IndexOfUtf8(keyword) >= 0)) {
+                continue;
+            }
+            fresh.push_back(i);
         }
     }
+    const qsizetype total = qsizetype(fresh.size());
+
+    importing = true;
+    QPointer<WNDMain> self(this);
+    // A large import shows its progress, from the staging to the list.
+    std::unique_ptr<ImportProgress> progress;
+    if (total > kImportChunk && Thread::InMainContext()) {
+        progress = std::make_unique<ImportProgress>(this);
+        progress->Show(tr("Importing keywords: 0 of %1").arg(total), 0, total);
+    }
+    bool ok = fresh.empty() || StageImport(keywords, fresh, progress.get());
+    importing = false;
+    if (!self) {
+        return false;
+    }
+    qint64 first = -1;
+    if (ok && !fresh.empty()) {
+        if (progress) {
+            progress->SetCancellable(false); // the move is all or nothing, and short
+        }
+        // One write that does not yield: all of the import, or nothing.
+        first = db.MoveStagedKeywords(target, total, [&](qsizetype moved) {
+            if (progress) {
+                progress->Show(tr("Storing keywords: %1 of %2").arg(moved).arg(total), moved, total);
+            }
+        });
+        if (first < 0 && db.LastErrorCode == 0) {
+            MGlobals::ShowNotice(cDBStrings::kDBError(), this);
+        }
+        ok = first >= 0;
+        if (ok) {
+            db.ClearStagedKeywords();
+        }
+    }
+    // After a refused or cancelled import nothing of it is stored (the database
+    // layer has reported a failure); the list shows what the file holds and the
+    // caller keeps its keywords.
     if (ok) {
         db.Optimize();
-        if (showRows && SearchKeywords->Text().isEmpty()) {
-            for (const Added& a : added) {
-                LSTKeyWORDS->AddKeywordRow(a.text, a.id, QStringLiteral("0"));
-            }
-            if (!added.isEmpty()) {
-                LSTKeyWORDS->LastAddedKeyId = added.last().id;
-            }
-        } else if (showRows) {
-            ListKeywordsForSelectedURL();
-        }
     }
-    LSTKeyWORDS->Sort();
+    ListImportedKeywords(ok, target, store, std::move(fresh), first, progress.get());
     LSTWebSites->Refresh();
-    // After a refused insert nothing of the import is stored (the database
-    // layer has reported why); the caller keeps its keywords.
     return ok;
+}
+
+void WNDMain::ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<const KeywordStore> keywords,
+                                   std::vector<quint32> fresh, qint64 first, ImportProgress* progress) {
+    if (target != LSTWebSites->GetIDForSelectedURL()) {
+        return;
+    }
+    const qsizetype total = qsizetype(fresh.size());
+    auto list = [&] {
+        if (stored && SearchKeywords->Text().isEmpty()) {
+            // The new rows follow from what was stored: nothing is read back,
+            // and the rows share the import's keywords.
+            LSTKeyWORDS->AddStoredKeywordRows(std::move(keywords), std::move(fresh), first);
+            if (total > 0) {
+                LSTKeyWORDS->LastAddedKeyId = first + total - 1;
+            }
+            if (progress) {
+                progress->Show(tr("Sorting the keywords list"), total, total);
+            }
+            LSTKeyWORDS->Sort();
+        } else {
+            // Read again from the file (it sorts the list itself).
+            ListKeywordsForSelectedURL([&](qsizetype listed) {
+                if (progress) {
+                    progress->Show(tr("Listing keywords: %1").arg(listed), listed, std::max(listed, total));
+                }
+            });
+        }
+    };
+    if (progress) {
+        progress->Run(list);
+    } else {
+        list();
+    }
 }
 
 void WNDMain::ImportKeywords() {
@@ -1363,6 +1480,12 @@ void WNDMain::TBMain1_Action(const QString& item) {
         ImportKeywords();
     } else if (is("TBNewWebsite")) {
         AddNewWebsite();
+    } else if (is("TBHistory")) {
+        ShowHistoryWindow();
+    } else if (is("TBReports")) {
+        ShowReportWindow();
+    } else if (is("TBCompetitor")) {
+        WNDCompareGraph::Get()->Showme(LSTWebSites->GetIDForSelectedURL());
     }
 }
 
@@ -1409,11 +1532,6 @@ bool WNDMain::_FileOptimizeDatabase_Action() {
     return true;
 }
 
-void WNDMain::RefreshLegend() {
-    // The graph page has no chart of its own yet, so the legend is emptied.
-    WNDLegend::Get()->AddCurves(nullptr);
-}
-
 bool WNDMain::_ViewShowLegend_Action() {
     if (WNDLegend::Exists()) {
         WNDLegend::Get()->CloseWindowNow();
@@ -1454,11 +1572,73 @@ void WNDMain::EnableMenuItems() {
     check("ViewShowGraph", graph);
     check("ViewShowTable", !graph);
     enable("FileCheckRankings", LSTWebSites->SelCount() == 1);
+    enable("FileExportAsXML", results_->CanExport());
+    enable("ExportExportTableAsCSV", results_->CanExport());
+    enable("ExportExportTableAsTabDelimited", results_->CanExport());
     check("ViewShowLegend", MGlobals::LegendWindowVisible);
+    check("WindowHistory", MGlobals::HistoryWindowOpened);
     check("ViewSortKeywordsAlphabetically", Preferences::BooleanValue(QStringLiteral("Sort_Keywords"), true));
     check("ViewSortKeywordsbyVisitors", Preferences::BooleanValue(QStringLiteral("Sort_Keywords_Visitors"), false));
     if (MenuItem* details = item("ViewShowDomainDetails")) {
         details->SetText(cDomainDetails->property("hiddenByOwner").toBool() ? QStringLiteral("Show Domain Details")
                                                                             : QStringLiteral("Hide Domain Details"));
     }
+}
+
+// ---------------------------------------------------------------- results pane
+
+void WNDMain::CreateResultsPane() {
+    ResultsPane::Controls controls;
+    controls.table = LSTResults;
+    controls.search = HISearchField1;
+    controls.filters = popFilters;
+    controls.editFilter = btneditfilter;
+    controls.deleteFilter = btndeletefilter;
+    controls.viewBar = GradientCanvas1;
+    controls.window = this;
+    ResultsPane::Hooks hooks;
+    hooks.websiteId = [this]() -> qint64 {
+        const int row = LSTWebSites->ListIndex();
+        return row >= 0 && LSTWebSites->isURL(row) ? LSTWebSites->GetIDForSelectedURL() : -1;
+    };
+    hooks.websiteURL = [this] {
+        const int row = LSTWebSites->ListIndex();
+        return row >= 0 ? LSTWebSites->Cell(row, 0) : QString();
+    };
+    hooks.keywordIds = [this] {
+        QList<qint64> ids;
+        for (int row = 0; row < LSTKeyWORDS->ListCount(); ++row) {
+            if (LSTKeyWORDS->Selected(row) && LSTKeyWORDS->GetKeywordID(row) >= 0) {
+                ids << LSTKeyWORDS->GetKeywordID(row);
+            }
+        }
+        return ids;
+    };
+    hooks.graphShown = [this] { return PagePanel1->Value() == 1; };
+    hooks.renderGraph = [this] { renderGraph(); };
+    hooks.historyDate = [this] { return ChosenCheckDate(); };
+    hooks.showDomainDetails = [this](const QString& url) { cDomainDetails->GetInfo(url); };
+    hooks.clearDomainDetails = [this] { cDomainDetails->Clear(); };
+    results_ = new ResultsPane(controls, std::move(hooks), dateToSearch, this);
+    results_->BuildViewBar();
+    results_->SetFilterMenu();
+    if (MacMenuPtr menu = HISearchField1->Menu(); menu && menu->Count() > 0) {
+        menu->SetChecked(1, true);
+        HISearchField1->SetDescriptiveText(menu->Text(1));
+    }
+    PagePanel1->OnChange = [this] {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, PagePanel1->Value() == 0 ? QColor(0x6F7B8D) : QColor(0xFEFEFE));
+        setPalette(p);
+    };
+}
+
+bool WNDMain::_ExportExportTableAsCSV_Action() {
+    results_->ExportTable(true);
+    return true;
+}
+
+bool WNDMain::_ExportExportTableAsTabDelimited_Action() {
+    results_->ExportTable(false);
+    return true;
 }

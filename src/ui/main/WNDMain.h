@@ -4,17 +4,19 @@
 // the window's menu commands. Every change of websites and keywords is written
 // to the rank database at once.
 //
-// The results table, the graph, the details pane, the report, history, legend,
-// competitor-analysis and database-optimisation windows are not built yet:
-// their menu commands and toolbar buttons stay disabled until they are.
+// The graph page and the history panel are in WNDMainGraph.cpp. Windows that
+// are not built yet keep their menu commands and toolbar buttons disabled.
 
 #include "shell/WindowMenu.h"
 #include "common/Messenger.h"
+#include "ui/companions/CNVNamescoutDetails.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QToolBar>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class ActionBar;
 class ActionButton;
@@ -22,11 +24,14 @@ class Canvas;
 class GradientCanvas;
 class HISearchField;
 class MegaListbox;
+class ResultsPane;
 class Splitter;
 class TigerButton;
 class cLSTKeywords;
 class cLSTWebSites;
 class DragItem;
+class ImportProgress;
+class KeywordStore;
 class Graphics;
 class QFrame;
 
@@ -35,6 +40,8 @@ class cListHeaders;
 class TBFilterList;
 // The results pages: page 0 the table, page 1 the graph.
 class MainPagePanel;
+class PlotmarkCanvas;
+class SEStatsGraph;
 
 // The main window's toolbar: its items carry the item names.
 class TBMain : public QToolBar {
@@ -70,7 +77,7 @@ public:
     // ---- controls ------------------------------------------------------------
     cLSTWebSites* LSTWebSites = nullptr;
     MainPagePanel* PagePanel1 = nullptr;
-    Canvas* cGraphWords = nullptr;
+    PlotmarkCanvas* cGraphWords = nullptr;
     MegaListbox* LSTResults = nullptr;
     QFrame* RectBackground = nullptr;
     HISearchField* HISearchField1 = nullptr;
@@ -81,7 +88,7 @@ public:
     TigerButton* PopSearchEngines = nullptr;
     TigerButton* popMonths = nullptr;
     TigerButton* popRank = nullptr;
-    Canvas* cDomainDetails = nullptr;
+    CNVNamescoutDetails* cDomainDetails = nullptr;
     ActionBar* ActionBar1 = nullptr;
     HISearchField* SearchKeywords = nullptr;
     cLSTKeywords* LSTKeyWORDS = nullptr;
@@ -99,6 +106,10 @@ public:
     void AppBroughtToFront();
     bool SendMessage(const QString& message, const QVariant& value) override;
     void ToggleNamescoutView(bool fromMenu);
+    // The companion programs' roads (WNDMainCompanions.cpp): the domain
+    // library's adder, and the details of the selected website's domain.
+    void WireCompanions();
+    void ShowWebsiteDomainDetails();
     // Whether the definitions update is due (version differs, ignoring case, or
     // more than 2,000,000 seconds since the last update).
     static bool DefinitionsUpdateDue(const QString& storedVersion, const QString& runningVersion, double now,
@@ -110,7 +121,8 @@ public:
     void DeleteWebSite();
 
     // ---- keywords ----------------------------------------------------------------
-    void ListKeywordsForSelectedURL();
+    // `progress`, when given, is told the rows listed so far (see cLSTKeywords).
+    void ListKeywordsForSelectedURL(const std::function<void(qsizetype listed)>& progress = {});
     void AddNewKeyword();
     void EditKeyWord(int row);
     void DeleteKeyWord();
@@ -118,9 +130,16 @@ public:
     // The text of a drag of the selected keywords (one a line, list order).
     QString SelectedKeywordsDragText() const;
     // Stores the keywords the website lacks (trimmed, empty ones and repeats
-    // left out) in one transaction; id -1 is the selected website. False when
-    // no website is selected or the database refused the import.
+    // left out), all or nothing; id -1 is the selected website. A large import
+    // shows its progress in a modal window with Cancel. False when no website
+    // is selected, the import was cancelled or the database refused it.
     bool LoadKeywords(const QStringList& keywords, qint64 urlId);
+    // The same for the store's keywords at the indexes given (each stored as
+    // it is: the store holds them cleaned).
+    bool LoadKeywords(std::shared_ptr<const KeywordStore> keywords, const std::vector<quint32>& indexes,
+                      qint64 urlId);
+    // Told after each chunk of a large import is staged (tests watch and cancel).
+    static std::function<void(qint64 staged, qint64 total)>& ImportProgressObserver();
     void ImportKeywords();
     // Refreshes the results pane; the table and graph are not built yet.
     void ShowResults();
@@ -134,6 +153,10 @@ public:
     // Runs a filter editor as a sheet of this window (tests answer it).
     static std::function<void(class WNDFilterWindow* editor, QWidget* parent)>& FilterEditorRunner();
     void CheckRankings();
+    // Brings the open report window to the front, or opens one for the
+    // selected website (a message when none is selected).
+    void ShowReportWindow();
+    bool _ReportsCreateReport_Action();
     void TBMain1_Action(const QString& item);
     // The Action menu of the keywords bar (tests answer it through the hook).
     static std::function<QString(const QStringList& items)>& ActionMenuChooser();
@@ -154,8 +177,35 @@ public:
     bool _ViewShowLegend_Action();
     // Hands the legend the chart of the graph page.
     void RefreshLegend();
+
+    // ---- graph page and history (WNDMainGraph.cpp) ------------------------------
+    // The rank graph shown on the graph page.
+    SEStatsGraph& GraphWords() const;
+    // Redraws the graph from the selected website and keywords, the chosen
+    // check and the three popups; nothing without a selected website.
+    void renderGraph();
+    // Fills the engine popup with the engines that checked the website.
+    void ListSearchEnginesInGraphPopup();
+    // The check chosen in the history panel while it is open; "" otherwise.
+    QString ChosenCheckDate() const;
+    // Opens the history panel, or brings it forward.
+    void ShowHistoryWindow();
+    bool _WindowHistory_Action();
     bool _ViewSortKeywordsbyVisitors_Action();
+    // Saves the results table as indented XML (WNDMainExport.cpp).
+    void ExportAsXML();
+    bool _FileExportAsXML_Action();
+    bool _ExportExportTableAsCSV_Action();
+    bool _ExportExportTableAsTabDelimited_Action();
+    // ---- keyword companion (WNDMainTermquarry.cpp) -------------------------------
+    // Opens the Termquarry import window, or brings it forward.
+    bool _FileImportFromTellmoorTermquarry_Action();
+    // After an import from Termquarry: the websites' keyword counts and the
+    // selected website's keywords are read again.
+    void TermquarryKeywordsImported();
     void EnableMenuItems() override;
+    // The behaviour of the results pane (table, search, filters, exports).
+    ResultsPane* Results() const { return results_; }
 
     // The content size of the window (the toolbar and menu bar excluded).
     void SetContentSize(int width, int height);
@@ -167,8 +217,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Stages the keywords for MoveStagedKeywords (with progress and Cancel when
+    // a progress window is given); false when cancelled or refused.
+    bool StageImport(const KeywordStore& keywords, const std::vector<quint32>& fresh, ImportProgress* progress);
+    // Shows the rows of an import (stored or not) in the keywords list.
+    void ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<const KeywordStore> keywords,
+                              std::vector<quint32> fresh, qint64 first, ImportProgress* progress);
     void CreateControls();
+    void CreateResultsPane();
     void AddMenuHandlers();
+    void AddTermquarryHandlers();
     void PlaceControl(QWidget* control, int left, int top, int width, int height, int locks);
     void SetLock(QWidget* control, int lock, bool on);
     void Resizing();
@@ -189,11 +247,16 @@ private:
     void LSTKeyWORDS_CellLostFocus(int row, int column);
     bool LSTKeyWORDS_CellTextPaint(Graphics& g, int row, int column);
     void SortKeywords(bool byVisitors);
+    void SetUpGraphPage();
+    // The history panel's dates and the engine popup follow a new website.
+    void WebsiteChangedForGraph();
+    std::shared_ptr<SEStatsGraph> graphWords_;
 
     QHash<QWidget*, int> locks_;
     QSize lastContentSize_;
     bool applyingAnchors_ = false;
     bool keywordEditCancelled_ = false;
     bool definitionsUpdateDue_ = false; // found by Open, acted on once the window shows
+    ResultsPane* results_ = nullptr;
     qint64 pendingKeywordUrl_ = -1; // the website of the keyword row being typed, -1 for none
 };

@@ -104,3 +104,29 @@ TEST_F(FilterRoads, EditChangesTheChosenFilterOnlyOnOK) {
     EXPECT_EQ(StoredWheres()[3], "change  < 6 AND change  > 2");
     EXPECT_EQ(pop->List(4), "Gains");
 }
+
+TEST_F(FilterRoads, EditedFiltersKeepTheirRowsBesideTheText) {
+    WNDMain* w = Open();
+    w->popFilters->SetListIndex(1); // "rank  < 5", stored without rows
+    Answer([](WNDFilterWindow& e) {
+        e.popAnyAll->setCurrentIndex(1); // All
+        e.AddControl(0);                 // a second row left empty
+        e.PushButton1_Action();
+    });
+    w->btneditfilter_Action();
+    auto a = std::dynamic_pointer_cast<TransportableArray>(Preferences::ObjectValue(QStringLiteral("Filters")));
+    auto f = std::dynamic_pointer_cast<FilterDetails>(a->Item(0));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Where, "rank  < 5");
+    EXPECT_EQ(f->CriteriaRows,
+              (QList<FilterDetails::CriteriaRow>{{"rank", 2, "5"}, {"foundurl", 0, ""}}));
+    EXPECT_TRUE(f->CriteriaAll);
+    // Opened again, the editor shows the rows as they were left.
+    QStringList seen;
+    Answer([&](WNDFilterWindow& e) {
+        seen << e.popAnyAll->currentText() << QString::number(e.RowsByIndex().size());
+        e.PushButton2_Action();
+    });
+    w->btneditfilter_Action();
+    EXPECT_EQ(seen, QStringList({"All", "2"}));
+}

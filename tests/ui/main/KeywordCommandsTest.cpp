@@ -1,6 +1,8 @@
 #include "FileSizeLimit.h"
 #include "MainFixture.h"
 
+#include "ui/competitors/WNDCompareGraph.h"
+
 #include "shell/MenuAccessors.h"
 #include "check/WNDCheckRank.h"
 #include "platform/HISearchField.h"
@@ -266,12 +268,8 @@ TEST_F(MainFixture, ToolbarCommandsDispatchByItemName) {
     EXPECT_EQ(w->TBMain1->ItemNames(),
               (QStringList{"TBNewWebsite", "TBImportKeywords", "ToolItem1", "TBCompetitor", "ToolItem2", "ToolItem4",
                            "TBReports", "ToolItem3", "TBHistory", "TBCheckRanking"}));
-    // The competitor analysis, report and history windows are not built: their
-    // buttons are disabled and their names do nothing.
-    for (const char* name : {"TBCompetitor", "TBReports", "TBHistory"}) {
-        EXPECT_FALSE(w->TBMain1->Item(QString::fromLatin1(name))->isEnabled()) << name;
-    }
-    for (const char* name : {"TBNewWebsite", "TBImportKeywords", "TBCheckRanking"}) {
+    for (const char* name :
+         {"TBNewWebsite", "TBImportKeywords", "TBReports", "TBCheckRanking", "TBHistory", "TBCompetitor"}) {
         EXPECT_TRUE(w->TBMain1->Item(QString::fromLatin1(name))->isEnabled()) << name;
     }
     QStringList asked;
@@ -282,12 +280,23 @@ TEST_F(MainFixture, ToolbarCommandsDispatchByItemName) {
     Select(w, beta);
     messages.clear();
     const int windows = Window::AllWindows().size();
-    w->TBMain1_Action(QStringLiteral("tbreports"));
-    w->TBMain1_Action(QStringLiteral("TBCompetitor"));
-    w->TBMain1_Action(QStringLiteral("TBHistory"));
     w->TBMain1_Action(QStringLiteral("ToolItem3"));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(Window::AllWindows().size(), windows);
+    // Reports, for a website without checks, says so and opens nothing.
+    w->TBMain1_Action(QStringLiteral("tbreports"));
+    EXPECT_EQ(messages, QStringList{"You have not yet checked the ranking for the selected website."});
+    EXPECT_EQ(Window::AllWindows().size(), windows);
+    messages.clear();
+    w->TBMain1_Action(QStringLiteral("TBHistory"));
+    EXPECT_TRUE(MGlobals::HistoryWindowOpened);
+    EXPECT_EQ(Window::AllWindows().size(), windows + 1);
+    // The competitor window opens with the selected website ticked.
+    w->TBMain1_Action(QStringLiteral("TBCompetitor"));
+    EXPECT_EQ(Window::AllWindows().size(), windows + 2);
+    ASSERT_TRUE(WNDCompareGraph::Exists());
+    EXPECT_EQ(WNDCompareGraph::Get()->LSTWebsites->GetCheckedWebsitesAsString(),
+              QString::number(w->LSTWebSites->GetIDForSelectedURL()));
     w->TBMain1_Action(QStringLiteral("TBImportKeywords"));
     EXPECT_EQ(asked, QStringList{QStringLiteral("file-open")});
     w->TBMain1_Action(QStringLiteral("TBNewWebsite"));

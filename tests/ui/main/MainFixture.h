@@ -121,6 +121,17 @@ protected:
         db()->CommitDB();
     }
 
+    // The INSERT of one found check row (for the sqlite3 tool).
+    static QString CheckRow(qint64 urlId, qint64 keywordId, qint64 seId, int rank, const char* date) {
+        return QStringLiteral("INSERT INTO checks (urlId, keywordId, seId, found, rank, foundurl, dateChecked) "
+                              "VALUES (%1, %2, %3, 1, %4, 'http://www.alpha.test/', '%5');")
+            .arg(urlId)
+            .arg(keywordId)
+            .arg(seId)
+            .arg(rank)
+            .arg(QString::fromLatin1(date));
+    }
+
     App* app = nullptr;
     QString folder;
     // Whether the main window offered the engine definitions update.

@@ -5,6 +5,7 @@
 
 #include "runtime/gui/MenuItem.h"
 #include "shell/AppRegistry.h"
+#include "update/gui/UpdateRegistration.h"
 
 #include <QHash>
 
@@ -24,18 +25,19 @@ const QHash<QString, Kind>& Table() {
         {"FileNewKeyword", Works},
         {"UntitledSeparator1", Menu},
         {"FileImportKeywords", Works},
+        {"FileImportFromTellmoorTermquarry", Works},
         {"UntitledSeparator2", Menu},
         {"FileExport", Menu},
-        {"FileExportAsXML", NotBuilt},
-        {"ExportExportTableAsCSV", NotBuilt},
-        {"ExportExportTableAsTabDelimited", NotBuilt},
+        {"FileExportAsXML", Works},
+        {"ExportExportTableAsCSV", Works},
+        {"ExportExportTableAsTabDelimited", Works},
         {"UntitledSeparator12", Menu},
         {"FileCheckRankings", Works},
         {"UntitledSeparator15", Menu},
         {"FileOptimizeDatabase", Works},
         {"UntitledSeparator13", Menu},
         {"FilePageSetup", NotBuilt},
-        {"FilePrint", NotBuilt},
+        {"FilePrint", Context}, // the report window
         {"UntitledItem1", Menu},
         {"FileClose", Context}, // the import panel, the rank check and floating panels
         {"FileQuit", Works},
@@ -64,7 +66,7 @@ const QHash<QString, Kind>& Table() {
         {"SpeechStopSpeaking", Context},
         {"UntitledItem01", Menu},
         {"EditSpecialCharacters", NotBuilt},
-        {"EditPreferences", NotBuilt},
+        {"EditPreferences", Works},
         {"ViewMenu", Menu},
         {"ViewShowYourRanking", Works},
         {"ViewShowAllResults", Works},
@@ -81,21 +83,21 @@ const QHash<QString, Kind>& Table() {
         {"UntitledSeparator14", Menu},
         {"ViewShowHideToolbar", Works},
         {"ReportsMenu", Menu},
-        {"ReportsCreateReport", NotBuilt},
+        {"ReportsCreateReport", Works},
         {"UntitledSeparator4", Menu},
-        {"ReportsNewFilter", NotBuilt},
-        {"ReportsAddTextItem", NotBuilt},
+        {"ReportsNewFilter", Context}, // these with the report window in front
+        {"ReportsAddTextItem", Context},
         {"UntitledSeparator6", Menu},
-        {"ReportsDuplicate", NotBuilt},
-        {"ReportsEditDescription", NotBuilt},
-        {"ReportsEditFilterProperties", NotBuilt},
-        {"ReportsEditColumnWidths", NotBuilt},
+        {"ReportsDuplicate", Context},
+        {"ReportsEditDescription", Context},
+        {"ReportsEditFilterProperties", Context},
+        {"ReportsEditColumnWidths", Context},
         {"UntitledSeparator5", Menu},
-        {"ReportsSaveReport", NotBuilt},
-        {"ReportsSaveReportTemplateAs", NotBuilt},
+        {"ReportsSaveReport", Context},
+        {"ReportsSaveReportTemplateAs", Context},
         {"UntitledSeparator7", Menu},
-        {"ReportsExportReportAsPDF", NotBuilt},
-        {"ReportsPublishReport", NotBuilt},
+        {"ReportsExportReportAsPDF", Context},
+        {"ReportsPublishReport", Context},
         {"WindowMenu", Menu},
         {"WindowMinimize", Works},
         {"WindowZoom", Works},
@@ -103,15 +105,16 @@ const QHash<QString, Kind>& Table() {
         {"WindowGatherWindows", Works},
         {"WindowBringAllToFront", Works},
         {"UntitledSeparator0", Menu},
-        {"WindowHistory", NotBuilt},
-        {"WindowNamescout", NotBuilt},
+        {"WindowHistory", Works},
+        {"WindowNamescout", Works},
+        {"WindowTellmoorTermquarry", Works},
         {"UntitledItem2", Menu},
         {"WindowMenuItem", Works}, // the main window's own item
         {"HelpMenu", Menu},
         {"HelpTellmoorQuorvaneHelp", Works},
         {"HelpAbout", Works},
         {"UntitledSeparator10", Menu},
-        {"HelpCheckForUpdate", NotBuilt},
+        {"HelpCheckForUpdate", Works},
         {"HelpCheckForSearchEngineScriptUpdates", Works},
         {"UntitledSeparator11", Menu},
     };
@@ -119,6 +122,11 @@ const QHash<QString, Kind>& Table() {
 }
 
 TEST_F(MainFixture, EveryMenuItemDoesItsJobOrIsDisabled) {
+    // As start-up registers it.
+    UpdateRegistration::Install();
+    struct Unregister {
+        ~Unregister() { AppRegistry::Get().checkVersion = nullptr; }
+    } unregister;
     Seed();
     WNDMain* w = Open();
     Select(w, alpha);

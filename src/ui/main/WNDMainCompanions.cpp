@@ -1,0 +1,25 @@
+// The main window's roads to the companion programs: the domain library hands
+// its domains to the websites list, and the details pane follows the selected
+// website.
+
+#include "ui/main/WNDMain.h"
+
+#include "ui/companions/CNVNamescoutDetails.h"
+#include "ui/companions/NamescoutSpecific.h"
+#include "ui/lists/cLSTWebSites.h"
+
+#include <QPointer>
+
+void WNDMain::WireCompanions() {
+    QPointer<WNDMain> self(this);
+    NamescoutSpecific::WebsiteAdder() = [self](const QString& url) {
+        return self && !self->IsClosing() && self->LSTWebSites->AddURL(url);
+    };
+}
+
+void WNDMain::ShowWebsiteDomainDetails() {
+    const int row = LSTWebSites->ListIndex();
+    if (row >= 0 && LSTWebSites->isURL(row)) {
+        cDomainDetails->GetInfo(LSTWebSites->Cell(row, 0));
+    }
+}

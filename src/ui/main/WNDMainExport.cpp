@@ -1,0 +1,39 @@
+// The main window's XML export of the results table.
+
+#include "ui/main/WNDMain.h"
+
+#include "common/TextFileWriter.h"
+#include "runtime/gui/StandardDialogs.h"
+#include "ui/lists/MegaListbox.h"
+#include "ui/lists/cLSTWebSites.h"
+#include "ui/main/XSLsamples.h"
+#include "ui/results/ResultsExport.h"
+#include "ui/results/ResultsPane.h"
+
+void WNDMain::ExportAsXML() {
+    if (!results_->CanExport()) {
+        return;
+    }
+    Dialogs::FileRequest request;
+    request.kind = QStringLiteral("save");
+    request.prompt = QStringLiteral("Export Table As XML");
+    request.suggestedName =
+        ResultsExport::SuggestedName(LSTWebSites->Cell(LSTWebSites->ListIndex(), 0), QStringLiteral("-ranking.xml"));
+    request.parent = this;
+    const std::optional<QString> path = Dialogs::ChooseFile(request);
+    if (!path || path->isEmpty()) {
+        return;
+    }
+    // The document is complete before the file is touched: a table that
+    // yields none (its error already shown) leaves the file as it was.
+    const QDomDocument document = LSTResults->AsXML();
+    if (document.documentElement().isNull()) {
+        return;
+    }
+    TextFileWriter::WriteOrReport(*path, XSLsamples::xmlclean(document), this);
+}
+
+bool WNDMain::_FileExportAsXML_Action() {
+    ExportAsXML();
+    return true;
+}

@@ -1,0 +1,29 @@
+// WNDMain: the road to the Termquarry keyword import and back.
+
+#include "shell/AppRegistry.h"
+#include "ui/companions/WNDTermquarry.h"
+#include "ui/lists/cLSTWebSites.h"
+#include "ui/main/WNDMain.h"
+
+#include <QPointer>
+
+void WNDMain::AddTermquarryHandlers() {
+    AddMenuHandler(QStringLiteral("FileImportFromTellmoorTermquarry"),
+                   [this] { return _FileImportFromTellmoorTermquarry_Action(); });
+    AppRegistry::Get().keywordsImported = [self = QPointer<WNDMain>(this)] {
+        if (self) {
+            self->TermquarryKeywordsImported();
+        }
+    };
+}
+
+bool WNDMain::_FileImportFromTellmoorTermquarry_Action() {
+    return WNDTermquarry::Show();
+}
+
+void WNDMain::TermquarryKeywordsImported() {
+    // The buttons ask for their counts again as they are painted.
+    LSTWebSites->InvalidateCell(-1, -1);
+    ListKeywordsForSelectedURL();
+    LSTWebSites->Refresh();
+}

@@ -1,0 +1,249 @@
+// The exported XML: the results table's document written indented exactly as
+// an XSLT identity transform with indentation writes it (xsltproc reads the
+// same document with that style sheet), well-formed for xmllint, without a
+// byte-order mark, with the tree Python's ElementTree expects, and clean of
+// the characters XML cannot carry.
+
+#include "MainFixture.h"
+
+#include "ui/lists/MegaListbox.h"
+#include "ui/main/XSLsamples.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The identity transform that re-indents the export, lines ended by CR.
+const char* const kSheet = "<xsl:stylesheet version=\"1.0\" \r"
+                           "                xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\r"
+                           "\r"
+                           "<xsl:output method=\"xml\" encoding=\"UTF-8\" indent=\"yes\" />\r"
+                           "\r"
+                           "<xsl:template match=\"*\">\r"
+                           "   <xsl:copy>\r"
+                           "      <xsl:copy-of select=\"@*\" />\r"
+                           "      <xsl:apply-templates />\r"
+                           "   </xsl:copy>\r"
+                           "</xsl:template>\r"
+                           "<xsl:template match=\"comment()|processing-instruction()\">\r"
+                           "   <xsl:copy />\r"
+                           "</xsl:template>\r"
+                           "\r"
+                           "</xsl:stylesheet>\r"
+                           "\r";
+
+QString WriteFile(const QString& name, const QByteArray& bytes) {
+    const QString path = QDir(qvtest::Home()).filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+QByteArray Xsltproc(const QDomDocument& doc) {
+    const QString sheet = WriteFile(QStringLiteral("clean.xsl"), kSheet);
+    const QString in = WriteFile(QStringLiteral("in.xml"), doc.toByteArray(-1));
+    QByteArray out, err;
+    EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xsltproc")), {sheet, in}, &out, &err), 0)
+        << err.constData();
+    return out;
+}
+
+// The tree as ElementTree reads it: tag[text]{children}.
+QString TreeOf(const QByteArray& xml) {
+    const QString path = WriteFile(QStringLiteral("tree.xml"), xml);
+    const QString script = QStringLiteral(
+        "import sys, xml.etree.ElementTree as ET\n"
+        "def f(e):\n"
+        "    t = (e.text or '').strip() if len(e) else (e.text or '')\n"
+        "    return e.tag + ('[' + t + ']' if t else '') + ('{' + ','.join(f(c) for c in e) + '}' if len(e) else '')\n"
+        "sys.stdout.write(f(ET.parse(sys.argv[1]).getroot()))\n");
+    QByteArray out, err;
+    EXPECT_EQ(qvtest::RunProgram(qvtest::Python(), {QStringLiteral("-c"), script, path}, &out, &err), 0)
+        << err.constData();
+    return QString::fromUtf8(out);
+}
+
+// A table as the results pane fills it: group rows tagged "<h>" in column 0,
+// and its row rule (results into the group above them, or the root).
+struct Table {
+    MegaListbox list;
+    explicit Table(const QStringList& headings) {
+        list.SetColumnCount(int(headings.size()));
+        list.SetHasHeading(true);
+        for (int c = 0; c < headings.size(); ++c) {
+            list.SetHeading(c, headings[c]);
+        }
+        list.OnAddRowToXML = [this](int row, QDomElement& root, QDomDocument& doc, QDomElement& current) {
+            if (list.CellTag(row, 0).toString() == QLatin1String("<h>")) {
+                QDomElement group = doc.createElement(QStringLiteral("group"));
+                root.appendChild(group);
+                QDomElement name = doc.createElement(QStringLiteral("name"));
+                group.appendChild(name);
+                name.appendChild(doc.createTextNode(list.Cell(row, 0)));
+                current = group;
+                return true;
+            }
+            if (current.isNull()) {
+                current = root;
+            }
+            QDomElement result = doc.createElement(QStringLiteral("result"));
+            current.appendChild(result);
+            for (int c = 0; c < list.ColumnCount(); ++c) {
+                QDomElement e = doc.createElement(list.Heading(c).toLower().remove(QLatin1Char(' ')));
+                result.appendChild(e);
+                e.appendChild(doc.createTextNode(list.Cell(row, c)));
+            }
+            return true;
+        };
+    }
+    void Group(const QString& name) {
+        list.AddRow(name);
+        list.SetCellTag(list.LastIndex(), 0, QStringLiteral("<h>"));
+    }
+    void Row(const QStringList& cells) { list.AddRow(cells); }
+};
+
+TEST(XmlExport, IndentedAsTheIdentityTransformWritesIt) {
+    const QStringList headings = {"Keyword", "Found URL", "Rank"};
+    struct Case {
+        const char* what;
+        std::function<void(Table&)> fill;
+        const char* tree;
+    };
+    const QList<Case> cases = {
+        {"no rows", [](Table&) {}, "results{header[Keyword],header[FoundURL],header[Rank]}"},
+        {"rows before the first group and groups after",
+         [](Table& t) {
+             t.Row({"shoes", "http://a.test/", "3"});
+             t.Group(QStringLiteral("Google NL"));
+             t.Row({"hats", "http://a.test/h", "12"});
+             t.Group(QStringLiteral("Bing NL"));
+             t.Group(QStringLiteral("Yahoo NL"));
+             t.Row({"socks", "", "1"});
+         },
+         "results{header[Keyword],header[FoundURL],header[Rank],result{keyword[shoes],foundurl[http://a.test/],"
+         "rank[3]},group{name[Google NL],result{keyword[hats],foundurl[http://a.test/h],rank[12]}},"
+         "group{name[Bing NL]},group{name[Yahoo NL],result{keyword[socks],foundurl,rank[1]}}}"},
+        {"text that needs escaping and is not ASCII",
+         [](Table& t) {
+             t.Group(QStringLiteral("A & B <engine>"));
+             t.Row({QStringLiteral("\"q\" > 'p' & <b>"), QStringLiteral("http://a.test/?a=1&b=2"),
+                    QStringLiteral("Zürich – 東京")});
+             t.Row({QStringLiteral("two\r\nlines"), QStringLiteral("  spaced  "), QStringLiteral("\ttab")});
+         },
+         "results{header[Keyword],header[FoundURL],header[Rank],group{name[A & B <engine>],"
+         "result{keyword[\"q\" > 'p' & <b>],foundurl[http://a.test/?a=1&b=2],rank[Zürich – 東京]},"
+         "result{keyword[two\r\nlines],foundurl[  spaced  ],rank[\ttab]}}}"},
+    };
+    for (const Case& c : cases) {
+        Table t(headings);
+        c.fill(t);
+        const QDomDocument doc = t.list.AsXML();
+        const QByteArray ours = XSLsamples::xmlclean(doc);
+        EXPECT_EQ(ours.toStdString(), Xsltproc(doc).toStdString()) << c.what;
+        EXPECT_TRUE(ours.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << c.what;
+        EXPECT_EQ(TreeOf(ours).toStdString(), c.tree) << c.what;
+        const QString file = WriteFile(QStringLiteral("check.xml"), ours);
+        QByteArray err;
+        EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xmllint")), {"--noout", file}, nullptr, &err),
+                  0)
+            << c.what << err.constData();
+    }
+}
+
+TEST(XmlExport, CharactersXmlCannotCarryAreLeftOut) {
+    // A document made by hand, as a table cell never strips them itself.
+    QDomDocument doc;
+    QDomElement root = doc.createElement(QStringLiteral("results"));
+    doc.appendChild(root);
+    QDomElement title = doc.createElement(QStringLiteral("title"));
+    root.appendChild(title);
+    QString text = QStringLiteral("a");
+    for (ushort u : {0x01, 0x08, 0x0B, 0x0C, 0x1F, 0xFFFE, 0xFFFF, 0xD800}) {
+        text += QChar(u);
+    }
+    text += QStringLiteral("b\tc");
+    title.appendChild(doc.createTextNode(text));
+    const QByteArray ours = XSLsamples::xmlclean(doc);
+    const QString file = WriteFile(QStringLiteral("ctl.xml"), ours);
+    QByteArray err;
+    EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xmllint")), {"--noout", file}, nullptr, &err), 0)
+        << err.constData();
+    EXPECT_EQ(TreeOf(ours).toStdString(), "results{title[ab\tc]}");
+}
+
+// ---- the Export Table As XML command of the main window ----------------------------
+
+class XmlExportCommand : public MainFixture {
+protected:
+    void SetUp() override {
+        MainFixture::SetUp();
+        Seed();
+        const qint64 engine = db()->GetSearchEngineIDForName(QStringLiteral("Google NL"));
+        // A scraped title with control characters, and text to escape.
+        Sql(CheckRow(alpha, kw["red shoes"], engine, 3, "2023-05-01 08:00:00") +
+            CheckRow(alpha, kw["blue hats"], engine, 7, "2023-05-01 08:00:00") +
+            QStringLiteral("UPDATE checks SET title='Shoes & <socks>' || char(1) || char(11) || ' shop' "
+                           "WHERE keywordId=%1;")
+                .arg(kw["red shoes"]));
+        w = Open();
+        Select(w, alpha);
+        app->UpdateMenus();
+    }
+    // Runs the command with the save dialog answered by path (nothing: cancel).
+    void Export(const std::optional<QString>& path) {
+        Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap& request) -> std::optional<QVariant> {
+            if (kind == QLatin1String("file-save")) {
+                suggested = request.value(QStringLiteral("suggestedName")).toString();
+                return path ? QVariant(*path) : QVariant(); // an empty answer cancels
+            }
+            return std::nullopt;
+        });
+        EXPECT_TRUE(app->DoMenuCommand(QStringLiteral("FileExportAsXML")));
+        Dialogs::SetModalResponder(nullptr);
+    }
+    WNDMain* w = nullptr;
+    QString suggested;
+};
+
+TEST_F(XmlExportCommand, WritesTheTableAsWellFormedIndentedXml) {
+    ASSERT_TRUE(MenuBar1::Instance()->FindItem(QStringLiteral("FileExportAsXML"))->Enabled());
+    const QString path = QDir(qvtest::Home()).filePath(QStringLiteral("alpha-ranking.xml"));
+    Export(path);
+    EXPECT_EQ(suggested, "alpha.test-ranking.xml");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<results>\n  <header>"));
+    QByteArray err;
+    EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xmllint")), {"--noout", path}, nullptr, &err), 0)
+        << err.constData();
+    const QString tree = TreeOf(bytes);
+    EXPECT_TRUE(tree.contains(QStringLiteral("group{name[Google NL],result{"))) << tree.toStdString();
+    EXPECT_TRUE(tree.contains(QStringLiteral("title[Shoes & <socks> shop]"))) << tree.toStdString();
+    EXPECT_TRUE(tree.contains(QStringLiteral("keyword[blue hats]"))) << tree.toStdString();
+}
+
+TEST_F(XmlExportCommand, CancelWritesNothingAndAFailedWriteIsReported) {
+    const QString path = QDir(qvtest::Home()).filePath(QStringLiteral("kept.xml"));
+    Export(std::nullopt);
+    EXPECT_FALSE(QFile::exists(path));
+    // A folder that does not exist: the user is told, nothing is left behind.
+    messages.clear();
+    const QString missing = QDir(qvtest::Home()).filePath(QStringLiteral("gone/out.xml"));
+    Export(missing);
+    EXPECT_FALSE(QFile::exists(missing));
+    ASSERT_FALSE(messages.isEmpty());
+}
+
+TEST_F(XmlExportCommand, DisabledOnTheGraphPage) {
+    EXPECT_TRUE(MenuBar1::Instance()->FindItem(QStringLiteral("FileExportAsXML"))->Enabled());
+    w->_ViewShowGraph_Action();
+    app->UpdateMenus();
+    EXPECT_FALSE(MenuBar1::Instance()->FindItem(QStringLiteral("FileExportAsXML"))->Enabled());
+}
+
+} // namespace
