@@ -13,9 +13,10 @@ SECTIONS = [
     ("Quorvane User Guide", None),
     ("What Quorvane does",
      "Quorvane follows where your websites appear in the result lists of search engines for the keywords "
-     "you choose and keeps every check in a database on your computer. This version keeps your websites "
-     "and keywords and runs the checks; the results table, graphs, reports, history and preferences "
-     "windows come in later versions, and their menu commands are disabled until then."),
+     "you choose and keeps every check in a database on your computer. It shows the results as a table "
+     "and as graphs over time, compares your websites with competitors, writes PDF reports and publishes "
+     "them over FTP. The windows of the two companion programs (the domain library and the keyword "
+     "import from the keyword program) come in a later version; their commands are disabled until then."),
     ("Websites and keywords",
      "Add a website with File > New Website (Ctrl+N) and type its address. Select the website and add "
      "keywords with File > New Keyword (Ctrl+Shift+N), or import a list of keywords from a text file with "
@@ -32,6 +33,19 @@ SECTIONS = [
      "The addresses and result patterns of the search engines are kept up to date from our server. Use "
      "Help > Update Search Engine Scripts to fetch the newest definitions; Quorvane offers this by itself "
      "when they are old."),
+    ("Results, graphs and history",
+     "The main window shows the newest check of the selected website, grouped by search engine. Type in "
+     "the search field to narrow the table, choose a saved filter from the filter menu, or add one with "
+     "Add Filter... at its end. The view bar switches between the table and the rank graph; Window > History Window "
+     "lists earlier checks, and choosing one shows it. File > Export saves the table as XML, CSV or "
+     "tab-delimited text."),
+    ("Reports",
+     "Reports > Create Report opens the report window for the selected website: each section is a saved filter "
+     "shown as a table or a graph, or a competitor analysis. The preview follows every change. Export "
+     "writes the PDF; Publish uploads it to one of your FTP accounts."),
+    ("Preferences",
+     "Edit > Preferences holds the check depth, pauses and connections, the graph colours, the company "
+     "details and logo printed on reports, and the sign-in for visitor numbers."),
     ("Passwords",
      "Passwords are kept in the desktop's keyring, never in the preferences file."),
     ("Where your data lives",
