@@ -1,3 +1,4 @@
+#include "ScratchRankDB.h"
 #include "TestSupport.h"
 
 #include "analytics/AnalyticsFeeds.h"
@@ -187,15 +188,11 @@ TEST(VisitsFeed, CountsAddUpBySourceAndUnreadableVisitsAreSkipped) {
     EXPECT_EQ(AnalyticsFeeds::SourceOfEngine(QString()), QString());
 }
 
-class VisitsStoreFixture : public ::testing::Test {
+class VisitsStoreFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
         Preferences::ResetForTesting();
-        DBGlobals::SetColumns();
-        DBGlobals::SetMyDB(std::make_unique<RankDB>());
-        folder = QDir(qvtest::Home()).filePath(QStringLiteral("data"));
-        QDir().mkpath(folder);
-        db()->NewDB(QStringLiteral("Ostrelle"), folder);
+        CreateScratchDB();
         alpha = db()->AddURL(QStringLiteral("http://alpha.test"));
         beta = db()->AddURL(QStringLiteral("http://beta.test"));
         for (const QString& k : {QStringLiteral("red shoes"), QStringLiteral("Red shoes"),
@@ -209,11 +206,9 @@ protected:
         DBGlobals::SetMyDB(nullptr);
         Preferences::ResetForTesting();
     }
-    RankDB* db() { return DBGlobals::MyDB(); }
-    QString Sql(const QString& sql) {
-        return qvtest::SqliteQuery(QDir(folder).filePath(QStringLiteral("Ostrelle")), sql);
-    }
-    QString folder;
+    // The file as it stands, without committing first: what a cancelled or
+    // failed import left must show as it is.
+    QString Sql(const QString& sql) { return qvtest::SqliteQuery(dbFile(), sql); }
     qint64 alpha = 0, beta = 0;
 };
 

@@ -1,3 +1,4 @@
+#include "ScratchRankDB.h"
 #include "TestSupport.h"
 #include "TrafficPeer.h"
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-class VisitsImportFixture : public ::testing::Test {
+class VisitsImportFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
         ASSERT_TRUE(peer.ok);
@@ -27,11 +28,7 @@ protected:
         Preferences::SetBinaryValue(QStringLiteral("ga_idu"), QByteArray("owner@example.test"));
         Preferences::SetBinaryValue(QStringLiteral("ga_idp"), QByteArray("s3cret"));
         Preferences::SetIntegerValue(QStringLiteral("Google_Analytics_Date"), 30);
-        DBGlobals::SetColumns();
-        DBGlobals::SetMyDB(std::make_unique<RankDB>());
-        folder = QDir(qvtest::Home()).filePath(QStringLiteral("data"));
-        QDir().mkpath(folder);
-        db()->NewDB(QStringLiteral("Ostrelle"), folder);
+        CreateScratchDB();
         for (const char* url : {"http://alpha.test", "http://beta.test", "http://gamma.test"}) {
             const qint64 id = db()->AddURL(QString::fromLatin1(url));
             sites << id;
@@ -52,10 +49,9 @@ protected:
         DBGlobals::SetMyDB(nullptr);
         Preferences::ResetForTesting();
     }
-    RankDB* db() { return DBGlobals::MyDB(); }
-    QString Sql(const QString& sql) {
-        return qvtest::SqliteQuery(QDir(folder).filePath(QStringLiteral("Ostrelle")), sql);
-    }
+    // The file as it stands, without committing first: what a cancelled or
+    // failed import left must show as it is.
+    QString Sql(const QString& sql) { return qvtest::SqliteQuery(dbFile(), sql); }
     QString Traffic() {
         return Sql(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(traffic,0),',') FROM (SELECT traffic FROM keywords "
                                   "WHERE urlId IN (%1,%2,%3) ORDER BY id)")
@@ -70,7 +66,6 @@ protected:
     }
 
     TrafficPeer peer;
-    QString folder;
     QList<qint64> sites;
     VisitsImport import;
     QStringList log;

@@ -1,5 +1,6 @@
 #include "FakeEngine.h"
 #include "FileSizeLimit.h"
+#include "ScratchRankDB.h"
 #include "TestSupport.h"
 
 #include "check/RankCheck.h"
@@ -48,7 +49,7 @@ struct Receiver : messenger {
     }
 };
 
-class RankCheckFixture : public ::testing::Test {
+class RankCheckFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
         Preferences::ResetForTesting();
@@ -59,11 +60,7 @@ protected:
         Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 50);
         Preferences::SetIntegerValue(QStringLiteral("Store_Results"), 5);
         Preferences::SetIntegerValue(QStringLiteral("Query_Times"), 2);
-        DBGlobals::SetColumns();
-        DBGlobals::SetMyDB(std::make_unique<RankDB>());
-        folder = QDir(qvtest::Home()).filePath(QStringLiteral("data"));
-        QDir().mkpath(folder);
-        db()->NewDB(QStringLiteral("Ostrelle"), folder);
+        CreateScratchDB();
         // Enough definitions for a check: the seeds plus engines on the fake server.
         for (const QString& name : {QStringLiteral("engineA"), QStringLiteral("engineB"), QStringLiteral("fail"),
                                     QStringLiteral("silent"), QStringLiteral("captcha"), QStringLiteral("nocode"),
@@ -109,12 +106,6 @@ protected:
         DBGlobals::SetMyDB(nullptr);
         Preferences::ResetForTesting();
     }
-    RankDB* db() { return DBGlobals::MyDB(); }
-    QString dbFile() const { return QDir(folder).filePath(QStringLiteral("Ostrelle")); }
-    QString Sql(const QString& sql) {
-        db()->CommitDB();
-        return qvtest::SqliteQuery(dbFile(), sql);
-    }
     WNDCheckRank* Window() {
         WNDCheckRank* w = WNDCheckRank::Get();
         w->Checker->SocketTimeoutMs = 1500;
@@ -139,7 +130,6 @@ protected:
 
     FakeEngine engine;
     Receiver receiver;
-    QString folder;
     QHash<QString, qint64> engineIds;
     qint64 alpha = 0, beta = 0;
     const QStringList keywords = {QStringLiteral("red shoes"), QStringLiteral("blue hats"),

@@ -1,6 +1,7 @@
 // A check with the traffic import on, against the fake engine and the traffic
 // service's stand-in.
 #include "FakeEngine.h"
+#include "ScratchRankDB.h"
 #include "TestSupport.h"
 #include "TrafficPeer.h"
 
@@ -30,7 +31,7 @@ struct DoneReceiver : messenger {
     }
 };
 
-class VisitsCheckFixture : public ::testing::Test {
+class VisitsCheckFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
         ASSERT_TRUE(peer.ok);
@@ -44,11 +45,7 @@ protected:
         Preferences::SetBooleanValue(QStringLiteral("CheckRank_GetGoogle_Analytics"), true);
         Preferences::SetBinaryValue(QStringLiteral("ga_idu"), QByteArray("owner@example.test"));
         Preferences::SetBinaryValue(QStringLiteral("ga_idp"), QByteArray("s3cret"));
-        DBGlobals::SetColumns();
-        DBGlobals::SetMyDB(std::make_unique<RankDB>());
-        folder = QDir(qvtest::Home()).filePath(QStringLiteral("data"));
-        QDir().mkpath(folder);
-        db()->NewDB(QStringLiteral("Ostrelle"), folder);
+        CreateScratchDB();
         for (const QString& name : {QStringLiteral("engineA"), QStringLiteral("engineB")}) {
             ASSERT_TRUE(db()->SQLExecute(
                 QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
@@ -80,11 +77,6 @@ protected:
         DBGlobals::SetMyDB(nullptr);
         Preferences::ResetForTesting();
     }
-    RankDB* db() { return DBGlobals::MyDB(); }
-    QString Sql(const QString& sql) {
-        db()->CommitDB();
-        return qvtest::SqliteQuery(QDir(folder).filePath(QStringLiteral("Ostrelle")), sql);
-    }
     WNDCheckRank* Run() {
         WNDCheckRank* w = WNDCheckRank::Get();
         w->Checker->SocketTimeoutMs = 1500;
@@ -107,7 +99,6 @@ protected:
     TrafficPeer peer;
     FakeEngine engine;
     DoneReceiver receiver;
-    QString folder;
     QList<qint64> engineIds;
     qint64 alpha = 0;
 };

@@ -2,6 +2,7 @@
 // A main window on a fresh rank database, with the application object and its
 // menu bar, answered dialogs and a recorded definitions-update offer.
 
+#include "ScratchRankDB.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -23,15 +24,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-class MainFixture : public ::testing::Test {
+class MainFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
         Preferences::ResetForTesting();
-        DBGlobals::SetColumns();
-        DBGlobals::SetMyDB(std::make_unique<RankDB>());
-        folder = QDir(qvtest::Home()).filePath(QStringLiteral("data"));
-        QDir().mkpath(folder);
-        db()->NewDB(QStringLiteral("Ostrelle"), folder);
+        CreateScratchDB();
         app = new App();
         app->SetMenuBar(MenuBar1::Instance());
         app->Register();
@@ -62,13 +59,6 @@ protected:
         Preferences::ResetForTesting();
     }
 
-    RankDB* db() { return DBGlobals::MyDB(); }
-    QString dbFile() const { return QDir(folder).filePath(QStringLiteral("Ostrelle")); }
-    // The answer of the sqlite3 tool, read from the file on disk.
-    QString Sql(const QString& sql) {
-        db()->CommitDB();
-        return qvtest::SqliteQuery(dbFile(), sql);
-    }
     // Opens the main window with its websites loaded.
     WNDMain* Open() {
         WNDMain* w = WNDMain::Get();
@@ -133,7 +123,6 @@ protected:
     }
 
     App* app = nullptr;
-    QString folder;
     // Whether the main window offered the engine definitions update.
     static bool DefinitionsOffered() { return WNDUpdateSearchEngines::Peek() != nullptr; }
     QString savedVersion;

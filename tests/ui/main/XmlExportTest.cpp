@@ -8,6 +8,7 @@
 
 #include "ui/lists/MegaListbox.h"
 #include "ui/main/XSLsamples.h"
+#include "ui/results/ResultsExport.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +68,7 @@ QString TreeOf(const QByteArray& xml) {
 }
 
 // A table as the results pane fills it: group rows tagged "<h>" in column 0,
-// and its row rule (results into the group above them, or the root).
+// and the pane's row rule (results into the group above them, or the root).
 struct Table {
     MegaListbox list;
     explicit Table(const QStringList& headings) {
@@ -77,26 +78,7 @@ struct Table {
             list.SetHeading(c, headings[c]);
         }
         list.OnAddRowToXML = [this](int row, QDomElement& root, QDomDocument& doc, QDomElement& current) {
-            if (list.CellTag(row, 0).toString() == QLatin1String("<h>")) {
-                QDomElement group = doc.createElement(QStringLiteral("group"));
-                root.appendChild(group);
-                QDomElement name = doc.createElement(QStringLiteral("name"));
-                group.appendChild(name);
-                name.appendChild(doc.createTextNode(list.Cell(row, 0)));
-                current = group;
-                return true;
-            }
-            if (current.isNull()) {
-                current = root;
-            }
-            QDomElement result = doc.createElement(QStringLiteral("result"));
-            current.appendChild(result);
-            for (int c = 0; c < list.ColumnCount(); ++c) {
-                QDomElement e = doc.createElement(list.Heading(c).toLower().remove(QLatin1Char(' ')));
-                result.appendChild(e);
-                e.appendChild(doc.createTextNode(list.Cell(row, c)));
-            }
-            return true;
+            return ResultsExport::AddRowToXML(list, row, root, doc, current);
         };
     }
     void Group(const QString& name) {

@@ -5,6 +5,7 @@
 // answered dialogs.
 
 #include "ListDrag.h"
+#include "ScratchRankDB.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -26,17 +27,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-class ReportsFixture : public ::testing::Test {
+class ReportsFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
         Preferences::ResetForTesting();
         Preferences::TestSetup();
         ReportTemplate::RegisterDecoder();
-        DBGlobals::SetColumns();
-        DBGlobals::SetMyDB(std::make_unique<RankDB>());
-        folder = QDir(qvtest::Home()).filePath(QStringLiteral("data"));
-        QDir().mkpath(folder);
-        db()->NewDB(QStringLiteral("Ostrelle"), folder);
+        CreateScratchDB();
         app = new App();
         app->SetMenuBar(MenuBar1::Instance());
         app->Register();
@@ -70,7 +67,6 @@ protected:
         MGlobals::ReportsWindowVisible = false;
     }
 
-    RankDB* db() { return DBGlobals::MyDB(); }
 
     void Seed() {
         db()->SQLExecute(QStringLiteral("DELETE FROM urls"));
@@ -182,7 +178,6 @@ protected:
     }
 
     App* app = nullptr;
-    QString folder;
     qint64 alpha = -1, unchecked = -1;
     QMap<QString, qint64> kw;
     QStringList messages;

@@ -3,6 +3,7 @@
 // the sqlite3 tool wrote: website 7 (www.example.com) checked twice, website 8
 // never; three engines (a plain template, one of each API kind).
 
+#include "ScratchRankDB.h"
 #include "TestSupport.h"
 
 #include "common/MGlobals.h"
@@ -25,18 +26,14 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-class ResultsFixture : public ::testing::Test {
+class ResultsFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
 protected:
     static constexpr const char* kNewest = "2011-03-09 10:15:00";
     static constexpr const char* kOlder = "2011-03-02 10:15:00";
 
     void SetUp() override {
         Preferences::ResetForTesting();
-        DBGlobals::SetColumns();
-        DBGlobals::SetMyDB(std::make_unique<RankDB>());
-        folder = QDir(qvtest::Home()).filePath(QStringLiteral("data"));
-        QDir().mkpath(folder);
-        db()->NewDB(QStringLiteral("Ostrelle"), folder);
+        CreateScratchDB();
         db()->CommitDB();
         Seed();
         Dialogs::ClearMessageLog();
@@ -89,13 +86,6 @@ protected:
         Dialogs::SetMessageResponder(nullptr);
         DBGlobals::SetMyDB(nullptr);
         Preferences::ResetForTesting();
-    }
-
-    RankDB* db() { return DBGlobals::MyDB(); }
-    QString dbFile() const { return QDir(folder).filePath(QStringLiteral("Ostrelle")); }
-    QString Sql(const QString& sql) {
-        db()->CommitDB();
-        return qvtest::SqliteQuery(dbFile(), sql);
     }
 
     // One check row (the sqlite3 tool writes it).
@@ -189,7 +179,6 @@ protected:
         return f;
     }
 
-    QString folder;
     QWidget* window = nullptr;
     MegaListbox* table = nullptr;
     HISearchField* search = nullptr;
