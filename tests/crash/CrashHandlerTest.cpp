@@ -51,6 +51,7 @@ protected:
         Runtime::SetUnhandledExceptionHandler(nullptr);
         Dialogs::SetModalResponder(nullptr);
         AppRegistry::Get().handleException = nullptr;
+        WNDCrashReporter::SetBuiltHookForTesting(nullptr);
     }
 
     QStringList reports;
@@ -128,6 +129,39 @@ TEST_F(CrashHandlerTest, ExceptionInsideTheHandlerLeavesTheGuardClear) {
     duringReport = nullptr;
     EXPECT_TRUE(GlobalMethods::HandleException(std::make_exception_ptr(IOException(QStringLiteral("next")))));
     EXPECT_EQ(reports.size(), 2);
+}
+
+TEST_F(CrashHandlerTest, ExceptionWhileTheReportWindowIsBuiltLeavesTheGuardClear) {
+    // The report window's construction fails after all its controls exist; the
+    // exception that was being reported came from a timer, as in the program.
+    int builds = 0;
+    WNDCrashReporter::SetBuiltHookForTesting([&builds](WNDCrashReporter&) {
+        ++builds;
+        throw NilObjectException(QStringLiteral("the report window could not be built"));
+    });
+    QTimer::singleShot(0, qApp, [] { throw IOException(QStringLiteral("first"), 1); });
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return builds == 1; }));
+    qvtest::Pump(50);
+    EXPECT_FALSE(GlobalMethods::AppCrashed());
+    EXPECT_TRUE(answers.isEmpty()) << "the handler was left by the exception, it answered nothing";
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(quitQuestions, 0);
+    for (Window* w : Window::AllWindows()) {
+        EXPECT_EQ(qobject_cast<WNDCrashReporter*>(w), nullptr) << "a half-built report window stayed behind";
+    }
+
+    // The next exception opens a whole report.
+    WNDCrashReporter::SetBuiltHookForTesting(nullptr);
+    QTimer::singleShot(0, qApp, [] { throw IOException(QStringLiteral("next"), 2); });
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return answers.size() == 1; }));
+    EXPECT_TRUE(answers[0]);
+    ASSERT_EQ(reports.size(), 1);
+    const QStringList lines = reports[0].split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.first(), QStringLiteral("Error Type: IOException"));
+    EXPECT_EQ(lines.value(lines.size() - 2), QStringLiteral("next"));
+    EXPECT_EQ(lines.last(), QStringLiteral("Error Number: 2"));
+    EXPECT_EQ(quitQuestions, 1);
+    EXPECT_FALSE(GlobalMethods::AppCrashed());
 }
 
 TEST_F(CrashHandlerTest, RealWindowsDismissThenKeepOpen) {

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -215,6 +216,52 @@ TEST_F(CrashWindowTest, FailureKeepsTheWindowAndTheNextSubmitSendsTheEditedLog) 
     const QList<QJsonObject> records = server.Records();
     ASSERT_EQ(records.size(), 2);
     EXPECT_TRUE(Field(records[1], QStringLiteral("crashlog")).endsWith(QStringLiteral("\n\nedited by the user\n\n")));
+}
+
+TEST_F(CrashWindowTest, RejectionStallAndDropEachShowTheFailureBoxAndTheWindowSendsAgain) {
+    window->txtEMail->SetText(QStringLiteral("me@example.com"));
+    const QString failed = QStringLiteral("Report failed to be submitted!\n\nError Code: ");
+    struct Case {
+        const char* mode;
+        QString box; // a pattern of the whole failure text
+    };
+    const QList<Case> cases = {
+        {"error500", QRegularExpression::escape(failed + QStringLiteral("500\nResult: success..."))},
+        {"stall", QRegularExpression::escape(failed + QString::number(HTTPSocket::kTimedOutCode))},
+        // A connection closed without an answer is a socket error: a code, no reply.
+        {"drop", QRegularExpression::escape(failed) + QStringLiteral("[1-9][0-9]*")},
+    };
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        messages.clear();
+        server.UseMode(QString::fromLatin1(c.mode));
+        window->btnSubmitReport->click();
+        ++sent;
+        EXPECT_FALSE(window->btnSubmitReport->isEnabled());
+        EXPECT_FALSE(window->arwBusy->isHidden());
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return !messages.isEmpty(); }, 10000));
+        qvtest::Pump(50);
+        ASSERT_EQ(messages.size(), 1) << messages.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(c.box)).match(messages[0]).hasMatch())
+            << messages[0].toStdString();
+        // Back to editing: the window stays, the busy wheel stops, Submit works again.
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(window->IsClosing());
+        EXPECT_TRUE(window->btnSubmitReport->isEnabled());
+        EXPECT_TRUE(window->arwBusy->isHidden());
+        EXPECT_FALSE(window->sktReport->IsSending());
+        EXPECT_GE(server.Records().size(), sent);
+    }
+    messages.clear();
+    server.UseMode(QStringLiteral("success"));
+    window->btnSubmitReport->click();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !window; }));
+    EXPECT_EQ(messages, QStringList{CrashReport::SuccessText()});
+    const QList<QJsonObject> records = server.Records();
+    ASSERT_FALSE(records.isEmpty());
+    EXPECT_EQ(records.last().value(QStringLiteral("path")).toString(),
+              QStringLiteral("/success/autocrashreporter.php"));
 }
 
 TEST_F(CrashWindowTest, DismissDuringASendShowsNothingLater) {

@@ -24,6 +24,11 @@ void PlaceOnPage(QWidget* control, QWidget* page, int left, int top, int width, 
     control->setGeometry(left - 96 - 2, top - 92 - 28, width, height);
 }
 
+std::function<void(WNDCrashReporter&)>& BuiltHook() {
+    static std::function<void(WNDCrashReporter&)> hook;
+    return hook;
+}
+
 } // namespace
 
 WNDCrashReporter::WNDCrashReporter()
@@ -101,6 +106,13 @@ WNDCrashReporter::WNDCrashReporter()
     };
     connect(btnSubmitReport, &QPushButton::clicked, this, [this] { btnSubmitReport_Action(); });
     connect(btnQuit, &QPushButton::clicked, this, [this] { btnQuit_Action(); });
+    if (BuiltHook()) {
+        BuiltHook()(*this);
+    }
+}
+
+void WNDCrashReporter::SetBuiltHookForTesting(std::function<void(WNDCrashReporter&)> hook) {
+    BuiltHook() = std::move(hook);
 }
 
 WNDCrashReporter::~WNDCrashReporter() {

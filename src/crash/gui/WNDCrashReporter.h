@@ -8,6 +8,8 @@
 
 #include "shell/WindowMenu.h"
 
+#include <functional>
+
 class CrashReportSender;
 class QLabel;
 class QProgressBar;
@@ -43,6 +45,10 @@ public:
 
     void btnSubmitReport_Action();
     void btnQuit_Action();
+
+    // Runs at the end of every construction, with all controls built; tests
+    // make it throw to show a window that cannot be built. nullptr removes it.
+    static void SetBuiltHookForTesting(std::function<void(WNDCrashReporter&)> hook);
 
 protected:
     void CloseWindow() override;
