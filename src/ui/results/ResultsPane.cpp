@@ -343,7 +343,13 @@ QString ResultsPane::LinkFor(int row, int column) {
     if (!db) {
         return QString();
     }
-    const QString engine = t.Cell(ResultsTable::GetHeaderForRow(t, row), 0);
+    // Rows above the first group row (an empty group value sorts first)
+    // belong to no engine.
+    const int group = ResultsTable::GetHeaderForRow(t, row);
+    if (group < 0) {
+        return QString();
+    }
+    const QString engine = t.Cell(group, 0);
     const QString urlTemplate =
         db->GetFieldFromTable(QStringLiteral("searchengines"), QStringLiteral("url"), QStringLiteral("name"), engine)
             .toString();

@@ -82,12 +82,13 @@ bool IsMemberRow(const ListBox& list, int row) {
 }
 
 int GetHeaderForRow(const ListBox& list, int row) {
+    // The row itself is never looked at: a group row answers the group above.
     for (int r = std::min(row, list.ListCount()) - 1; r >= 0; --r) {
         if (IsGroupRow(list, r)) {
             return r;
         }
     }
-    return 0;
+    return -1;
 }
 
 } // namespace ResultsTable

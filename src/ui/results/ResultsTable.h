@@ -38,7 +38,7 @@ void Fill(ListBox& list, RecordSet& records, const ResultsPlan::Plan& plan);
 bool IsGroupRow(const ListBox& list, int row);
 // A result row belongs to the group row above it.
 bool IsMemberRow(const ListBox& list, int row);
-// The nearest group row above the row; 0 when there is none.
+// The nearest group row above the row; -1 when there is none (row 0 included).
 int GetHeaderForRow(const ListBox& list, int row);
 
 } // namespace ResultsTable

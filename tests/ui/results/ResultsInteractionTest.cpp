@@ -101,6 +101,57 @@ TEST_F(ResultsFixture, AKeywordLinkWithoutAnEngineBehindItsGroupOpensNothing) {
     EXPECT_TRUE(opened.urls.isEmpty());
 }
 
+TEST_F(ResultsFixture, GetHeaderForRowAnswersTheGroupRowAboveOrMinusOne) {
+    // Layouts: "h" a group row (tag "<h>"), "H" one tagged "<H>", "r" a result row.
+    struct Case {
+        const char* layout;
+        int row;
+        int expected;
+    };
+    const Case cases[] = {
+        {"hr", 1, 0},      // just below a group row at index 0
+        {"hr", 0, -1},     // row 0 has nothing above it
+        {"rrhr", 1, -1},   // result rows before the first group row
+        {"rrhr", 2, -1},   // a group row is never its own answer
+        {"rrhr", 3, 2},
+        {"hrHhr", 3, 2},   // a group row answers the group above it; any case of the tag
+        {"hrHhr", 4, 3},
+        {"hrHhr", 2, 0},
+        {"hrHhr", 9, 3},   // past the last row: the last group
+        {"hrHhr", -4, -1},
+        {"", 0, -1},
+        {"rrr", 2, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " row " + std::to_string(c.row));
+        table->DeleteAllRows();
+        for (const char* k = c.layout; *k; ++k) {
+            table->AddRow(QStringList{QStringLiteral("Alpha Engine"), QStringLiteral("1")});
+            if (*k != 'r') {
+                table->SetCellTag(table->LastIndex(), 0, QString::fromLatin1(*k == 'h' ? "<h>" : "<H>"));
+            }
+        }
+        EXPECT_EQ(ResultsTable::GetHeaderForRow(*table, c.row), c.expected);
+    }
+}
+
+TEST_F(ResultsFixture, AKeywordLinkAboveTheFirstGroupRowOpensNothing) {
+    // Rows without a change sort first under "Change" and get no group row;
+    // the first of them holds a text that happens to name an engine.
+    Sql(QStringLiteral("UPDATE checks SET foundurl='Alpha Engine' WHERE title='Plain'"));
+    pane->ShowResults();
+    ASSERT_TRUE(pane->SortColumn(2));
+    ASSERT_FALSE(ResultsTable::IsGroupRow(*table, 0));
+    ASSERT_EQ(table->Cell(0, 0), QStringLiteral("Alpha Engine"));
+    ASSERT_EQ(table->Cell(0, 4), QStringLiteral("ob-bar"));
+    Opened opened;
+    const int x = table->ColumnLeft(4) + table->WidthActual(4) - ResultsPainting::kArrowMargin - 2;
+    const int y = table->HeaderHeight() + 10;
+    ASSERT_TRUE(pane->MouseDown(x, y));
+    pane->MouseUp(x, y);
+    EXPECT_TRUE(opened.urls.isEmpty());
+}
+
 TEST_F(ResultsFixture, AKeywordWithPlusSignsReachesTheBrowserIntact) {
     Sql(QStringLiteral("UPDATE keywords SET keyword='c++ tips' WHERE id=1"));
     pane->ShowResults();
