@@ -218,6 +218,8 @@ void DRWHistory::ShowHistory() {
     }
     cScrollHistory->SetRowHeight(LSTHistory->GetRowHeight());
     cScrollHistory->BindListbox(LSTHistory);
+    // A bar that shows itself for the new rows stays on its own page.
+    ShowPage(page_);
 }
 
 QString DRWHistory::SelectedDate() const {
@@ -243,6 +245,7 @@ void DRWHistory::getSearchDetails() {
     }
     cScrollSE->BindListbox(FWLEngines);
     cScrollKey->BindListbox(FWKeywords);
+    ShowPage(page_);
 }
 
 void DRWHistory::LSTHistory_Change() {

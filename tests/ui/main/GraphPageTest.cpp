@@ -179,4 +179,26 @@ TEST_F(GraphPage, TheHistoryPanelsCheckEndsTheGraphAndTheLegendFollows) {
     EXPECT_EQ(Curves(), "red shoes - http://www.alpha.test/ (3)|blue hats - http://www.alpha.test/ (1)");
 }
 
+TEST_F(GraphPage, AnotherWebsiteWhileTheHistoryShowsItsDetailsDrawsThatWebsiteToItsNewestCheck) {
+    Sql(CheckRow(beta, kw["o'brien shoes"], engineA, 5, "2024-01-10 09:00:00") +
+        CheckRow(beta, kw["o'brien shoes"], engineA, 8, "2024-01-12 09:00:00") +
+        CheckRow(beta, kw["100% cotton"], engineA, 12, "2024-01-12 09:00:00"));
+    ShowGraph();
+    DRWHistory* history = DRWHistory::Get();
+    history->LSTHistory->SetListIndex(1);
+    ASSERT_EQ(Curves(), "red shoes - http://www.alpha.test/ (2)");
+    history->FWPDetails_Action();
+    ASSERT_EQ(history->PageValue(), 1);
+
+    Select(w, beta);
+    // No check is chosen in the refilled list, so the graph runs to the new
+    // website's newest check; the panel stays on its details page.
+    EXPECT_EQ(history->LSTHistory->ListCount(), 2);
+    EXPECT_EQ(history->SelectedDate(), "");
+    EXPECT_EQ(history->PageValue(), 1);
+    EXPECT_EQ(history->FWKeywords->ListCount(), 1) << "the details of the earlier choice stay";
+    EXPECT_EQ(Curves(), "o'brien shoes - http://www.alpha.test/ (2)|100% cotton - http://www.alpha.test/ (1)");
+    history->CloseWindowNow();
+}
+
 } // namespace

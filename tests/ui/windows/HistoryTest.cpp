@@ -8,10 +8,12 @@
 
 #include "ui/controls/FWListbox.h"
 #include "ui/controls/FWPushbutton.h"
+#include "ui/controls/cScroller.h"
 #include "ui/windows/DRWHistory.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 
 namespace {
 
@@ -59,6 +61,16 @@ protected:
         rows.sort();
         return rows;
     }
+    // Replaces the website's checks by one per day from 2022-01-01, in one engine.
+    void Dates(qint64 url, int days) {
+        QString s = QStringLiteral("DELETE FROM checks WHERE urlId=%1;").arg(url);
+        for (int d = 1; d <= days; ++d) {
+            const QByteArray date = QStringLiteral("2022-01-%1 08:00:00").arg(d, 2, 10, QLatin1Char('0')).toLatin1();
+            s += CheckRow(url, kw[url == alpha ? "red shoes" : "o'brien shoes"], engine, 3, date.constData());
+        }
+        Sql(s);
+    }
+    static void Backspace(FWListbox* list) { QTest::keyClick(list, Qt::Key_Backspace); }
     QString Count(const char* date) {
         return Sql(QStringLiteral("SELECT count(*) FROM checks WHERE dateChecked='%1'").arg(QString::fromLatin1(date)));
     }
@@ -166,6 +178,138 @@ TEST_F(History, PositionIsKeptAndBroughtBackOnScreen) {
     EXPECT_GE(h->Left(), area.left());
     EXPECT_LE(h->Left() + h->Width(), area.right() + 1);
     EXPECT_GE(h->Top(), area.top());
+}
+
+TEST_F(History, TheDateScrollerShowsFromNineDates) {
+    DRWHistory* h = DRWHistory::Get();
+    // 263 pixels hold nine rows of 28 and a part: up to eight dates fit
+    // without the bar, which then gives its 21 pixels to the list.
+    struct Case {
+        int dates;
+        bool shown;
+    };
+    const Case cases[] = {{8, false}, {9, true}, {30, true}, {3, false}, {0, false}, {9, true}, {8, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dates);
+        Dates(alpha, c.dates);
+        h->ShowHistory();
+        ASSERT_EQ(h->LSTHistory->ListCount(), c.dates);
+        EXPECT_EQ(h->cScrollHistory->isVisible(), c.shown);
+        EXPECT_EQ(h->cScrollHistory->WidgetHeight >= 0, c.shown);
+        EXPECT_EQ(h->LSTHistory->width(), c.shown ? 280 : 301);
+    }
+}
+
+TEST_F(History, DetailScrollersShowFromFourRowsAndOnlyOnTheDetailsPage) {
+    const qint64 fourth = db()->AddKeywordForURL(QStringLiteral("white gloves"), alpha);
+    const QStringList engines =
+        Sql(QStringLiteral("SELECT id FROM searchengines ORDER BY id LIMIT 4")).split(QLatin1Char('\n'));
+    ASSERT_EQ(engines.size(), 4);
+    const QList<qint64> keywords = {kw["red shoes"], kw["blue hats"], kw["green socks"], fourth};
+    struct Case {
+        int engines;
+        int keywords;
+    };
+    // The newest check of each case; heights 100 and 105 hold four rows of 24
+    // only in part, so three rows fit without a bar.
+    const Case cases[] = {{4, 4}, {3, 4}, {4, 3}, {1, 1}, {4, 4}};
+    int day = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.engines) + " engines, " + std::to_string(c.keywords) + " keywords");
+        const QByteArray date = QStringLiteral("2024-02-%1 08:00:00").arg(day++).toLatin1();
+        QString s;
+        for (int e = 0; e < c.engines; ++e) {
+            for (int k = 0; k < c.keywords; ++k) {
+                s += CheckRow(alpha, keywords[k], engines[e].toLongLong(), 3, date.constData());
+            }
+        }
+        Sql(s);
+        DRWHistory* h = DRWHistory::Get();
+        ASSERT_EQ(h->SelectedDate(), QString::fromLatin1(date));
+        ASSERT_EQ(h->FWLEngines->ListCount(), c.engines);
+        ASSERT_EQ(h->FWKeywords->ListCount(), c.keywords);
+        // The date page shows no scroller of the details page.
+        EXPECT_FALSE(h->cScrollSE->isVisible());
+        EXPECT_FALSE(h->cScrollKey->isVisible());
+        h->FWPDetails_Action();
+        ASSERT_EQ(h->PageValue(), 1);
+        EXPECT_EQ(h->cScrollSE->isVisible(), c.engines >= 4);
+        EXPECT_EQ(h->FWLEngines->width(), c.engines >= 4 ? 261 : 282);
+        EXPECT_EQ(h->cScrollKey->isVisible(), c.keywords >= 4);
+        EXPECT_EQ(h->FWKeywords->width(), c.keywords >= 4 ? 261 : 282);
+        EXPECT_FALSE(h->cScrollHistory->isVisible());
+        h->FWPDetails_Action();
+        EXPECT_FALSE(h->cScrollSE->isVisible());
+        EXPECT_FALSE(h->cScrollKey->isVisible());
+        h->CloseWindowNow();
+        ASSERT_TRUE(qvtest::WaitUntil([] { return !DRWHistory::Exists(); }));
+    }
+}
+
+TEST_F(History, TheDeleteKeyTakesARowOutOfThatListOnly) {
+    DRWHistory* h = DRWHistory::Get();
+    const QString total = Sql(QStringLiteral("SELECT count(*) FROM checks"));
+    h->LSTHistory->SetListIndex(1);
+    h->LSTHistory->setFocus();
+    Backspace(h->LSTHistory);
+    // The next older check is chosen and shown; nothing left the database.
+    EXPECT_EQ(Tags(h), (QStringList{"2023-07-01 08:30:15", "2023-05-01 08:00:00"}));
+    EXPECT_EQ(h->SelectedDate(), "2023-05-01 08:00:00");
+    EXPECT_EQ(w->ChosenCheckDate(), "2023-05-01 08:00:00");
+    EXPECT_EQ(Count("2023-06-01 08:00:00"), "4");
+
+    h->FWPDetails_Action();
+    ASSERT_EQ(Rows(h->FWKeywords), (QStringList{"blue hats", "red shoes"}));
+    ASSERT_EQ(Rows(h->FWLEngines), (QStringList{"Google NL"}));
+    h->FWKeywords->SetListIndex(0);
+    Backspace(h->FWKeywords);
+    EXPECT_EQ(h->FWKeywords->ListCount(), 1);
+    EXPECT_EQ(h->FWLEngines->ListCount(), 1);
+    h->FWLEngines->SetListIndex(0);
+    Backspace(h->FWLEngines);
+    EXPECT_EQ(h->FWLEngines->ListCount(), 0);
+    EXPECT_EQ(h->FWKeywords->ListCount(), 1);
+    EXPECT_EQ(Tags(h).size(), 2);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks")), total);
+
+    // Filled again, every row is back.
+    h->FWPDetails_Action();
+    h->ShowHistory();
+    EXPECT_EQ(Tags(h).size(), 3);
+    h->LSTHistory->SetListIndex(2);
+    h->getSearchDetails();
+    EXPECT_EQ(Rows(h->FWKeywords), (QStringList{"blue hats", "red shoes"}));
+    EXPECT_EQ(Rows(h->FWLEngines), (QStringList{"Google NL"}));
+}
+
+TEST_F(History, AnotherWebsiteRefillsTheHiddenDateListAndKeepsTheDetails) {
+    Dates(beta, 9);
+    DRWHistory* h = DRWHistory::Get();
+    h->FWPDetails_Action();
+    ASSERT_EQ(h->PageValue(), 1);
+    Select(w, beta);
+    // The date list holds the new website's checks, none chosen, out of sight.
+    ASSERT_EQ(Tags(h).size(), 9);
+    EXPECT_EQ(Tags(h).first(), "2022-01-09 08:00:00");
+    EXPECT_EQ(h->LSTHistory->ListIndex(), -1);
+    EXPECT_EQ(h->SelectedDate(), "");
+    EXPECT_EQ(w->ChosenCheckDate(), "");
+    EXPECT_EQ(h->PageValue(), 1);
+    EXPECT_EQ(h->FWPDetails->Caption(), "List");
+    EXPECT_FALSE(h->LSTHistory->isVisible());
+    EXPECT_FALSE(h->cScrollHistory->isVisible()) << "the date page's bar stays on its page";
+    EXPECT_FALSE(h->FWPRemove->isVisible());
+    EXPECT_EQ(Rows(h->FWKeywords), (QStringList{"blue hats", "red shoes"}));
+    EXPECT_EQ(Rows(h->FWLEngines), (QStringList{"Google NL"}));
+
+    // Back on the date page: the new list with its bar, still nothing chosen.
+    h->FWPDetails_Action();
+    EXPECT_EQ(h->PageValue(), 0);
+    EXPECT_TRUE(h->LSTHistory->isVisible());
+    EXPECT_TRUE(h->cScrollHistory->isVisible());
+    EXPECT_EQ(h->SelectedDate(), "");
+    h->FWPRemove_Action(); // nothing chosen: nothing removed
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks WHERE urlId=%1").arg(beta)), "9");
 }
 
 TEST_F(History, TheMainWindowOpensItAndTicksItsMenuItem) {
