@@ -210,15 +210,17 @@ void WNDCompareGraph::CreateControls() {
     popTemplates = new TigerButton();
     popTemplates->HasMenu = true;
     popTemplates->SetCaption(QStringLiteral("Select Analysis"));
-    Place(popTemplates, 391, 51, 153, 20, 0);
+    // The analysis row stays where it is when the window grows (without
+    // anchors a control would keep to the middle and drift over the graph).
+    Place(popTemplates, 391, 51, 153, 20, L | T);
     TBSaveAnalysis = new TigerButton();
     TBSaveAnalysis->SetCaption(QStringLiteral("Save Analysis..."));
     TBSaveAnalysis->setToolTip(QStringLiteral("Saving an analysis allows you to add it to your SEO Reports"));
-    Place(TBSaveAnalysis, 595, 51, 109, 20, 0);
+    Place(TBSaveAnalysis, 595, 51, 109, 20, L | T);
     TBDeleteAnalysis = new TigerButton();
     TBDeleteAnalysis->SetCaption(QStringLiteral("X"));
     TBDeleteAnalysis->setEnabled(false);
-    Place(TBDeleteAnalysis, 554, 51, 31, 20, 0);
+    Place(TBDeleteAnalysis, 554, 51, 31, 20, L | T);
 
     Updater = new QTimer(this);
     Updater->setSingleShot(true);

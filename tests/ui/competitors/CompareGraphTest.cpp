@@ -295,6 +295,61 @@ TEST_F(Fixture, TheWebsitesGripWidensTheListAndMovesTheRest) {
     EXPECT_EQ(w->PushButton1->geometry(), before[w->PushButton1]);
 }
 
+TEST_F(Fixture, ResizingTheWindowCarriesTheControlsAndTheGraph) {
+    WNDCompareGraph* w = Show(1);
+    TickKeyword(w, 11, true);
+    WaitForRebuild(w);
+    qvtest::Pump(5);
+    ASSERT_EQ(QSize(w->Width(), w->Height()), QSize(900, 433));
+    // How each control follows the window's growth: x and y move, w and h grow.
+    struct Follow {
+        QWidget* control;
+        bool x, y, w, h;
+    };
+    const Follow follows[] = {
+        {w->cGraphCompare, false, false, true, true},  {w->LSTWebsites, false, false, false, true},
+        {w->LSTKeywords, false, false, false, true},   {w->cListHeaders1, false, false, false, false},
+        {w->cListHeaders2, false, false, false, false}, {w->PopSearchEngines, false, true, false, false},
+        {w->txtShowRank, false, true, false, false},   {w->popRank, false, true, false, false},
+        {w->ActionBar1, false, true, false, false},    {w->ABAddKeyword, false, true, false, false},
+        {w->txtSearchEngine, false, true, false, false}, {w->PushButton1, true, true, false, false},
+        {w->RoundRectangle1, false, false, true, false}, {w->StaticText1, false, false, true, false},
+        {w->popTemplates, false, false, false, false}, {w->TBSaveAnalysis, false, false, false, false},
+        {w->TBDeleteAnalysis, false, false, false, false},
+    };
+    QHash<QWidget*, QRect> start;
+    for (const Follow& f : follows) {
+        start.insert(f.control, f.control->geometry());
+    }
+    const int insets = 120; // the plot region keeps 60 pixels on each side
+    const QList<Curve> curves = Curves(*w->graph);
+    ASSERT_FALSE(curves.isEmpty());
+
+    // Sizes as the user drags the corner; the last is below the smallest
+    // height, which the window keeps.
+    const QSize sizes[] = {{1100, 600}, {1320, 433}, {900, 433}, {1000, 300}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        w->resize(w->width() + size.width() - w->Width(), w->height() + size.height() - w->Height());
+        const QSize reached(size.width(), std::max(size.height(), 400));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return QSize(w->Width(), w->Height()) == reached; }, 2000));
+        const int dw = reached.width() - 900;
+        const int dh = reached.height() - 433;
+        for (const Follow& f : follows) {
+            const QRect s = start[f.control];
+            const QRect expected(s.x() + (f.x ? dw : 0), s.y() + (f.y ? dh : 0), s.width() + (f.w ? dw : 0),
+                                 s.height() + (f.h ? dh : 0));
+            EXPECT_EQ(f.control->geometry(), expected) << f.control->objectName().toStdString();
+        }
+        // The chart takes its control's new size, and its plot region follows.
+        const QRect canvas = w->cGraphCompare->geometry();
+        EXPECT_EQ(QSize(w->graph->Width(), w->graph->Height()), canvas.size());
+        EXPECT_EQ(w->graph->GraphRegion->Width, canvas.width() - insets);
+        EXPECT_EQ(w->graph->GraphRegion->Height, canvas.height() - insets);
+        EXPECT_EQ(Curves(*w->graph), curves) << "a resize redraws, it does not rebuild";
+    }
+}
+
 TEST_F(Fixture, BoundsAreStoredAndRestoredInsideTheScreen) {
     WindowMenuManager::SetScreensForTesting([] {
         return QList<WindowMenuManager::ScreenInfo>{{QRect(0, 0, 1440, 900), QRect(0, 25, 1440, 875)}};
