@@ -388,7 +388,7 @@ bool cDB::SQLExecute(const QString& sql, const QVariantList& params) {
         return false;
     }
     LinksDb->Execute(sql, params);
-    DisplayError();
+    ShowError(true);
     return LastErrorCode == 0;
 }
 
@@ -434,7 +434,7 @@ bool cDB::InsertRecord(const QString& table, const DatabaseRecord& record) {
         return false;
     }
     LinksDb->InsertRecord(table, record);
-    DisplayError();
+    ShowError(true);
     return LastErrorCode == 0;
 }
 
@@ -473,11 +473,19 @@ bool cDB::CommitDB() {
     return false;
 }
 
+bool cDB::IsWriteFailure(int code) {
+    return code == SQLITE_FULL || code == SQLITE_IOERR;
+}
+
+QString cDB::WriteFailureDetails(int code, const QString& message) {
+    const QString why = code == SQLITE_FULL ? cDBStrings::kDiskFull() : cDBStrings::kWriteFailedMSG();
+    return why + kLineEnds + QStringLiteral("Error: %1 %2").arg(code).arg(message);
+}
+
 void cDB::ReportWriteFailure() {
     const int code = LinksDb ? LinksDb->ErrorCode() : LastErrorCode;
     const QString message = LinksDb ? LinksDb->ErrorMessage() : QString();
-    const QString why = code == SQLITE_FULL ? cDBStrings::kDiskFull() : cDBStrings::kWriteFailedMSG();
-    const QString details = why + kLineEnds + QStringLiteral("Error: %1 %2").arg(code).arg(message);
+    const QString details = WriteFailureDetails(code, message);
     Log(cDBStrings::kWriteFailed() + kLineEnds + details + kLineEnds + DataBaseFile);
     if (!inHibitMsgBox) {
         Report(cDBStrings::kWriteFailed(), details);
@@ -557,9 +565,11 @@ bool cDB::Operation::Finish(bool ok) {
         cDB& db;
         ~ShowPending() {
             if (db.operationDepth_ == 0 && !db.pendingReport_.isEmpty()) {
+                const QString heading = db.pendingHeading_;
                 const QString text = db.pendingReport_;
+                db.pendingHeading_.clear();
                 db.pendingReport_.clear();
-                db.Report(cDBStrings::kDBError(), text);
+                db.Report(heading, text);
             }
         }
     } showPending{db_};
@@ -597,6 +607,10 @@ void cDB::Report(const QString& message, const QString& explanation) {
 }
 
 void cDB::DisplayError() {
+    ShowError(false);
+}
+
+void cDB::ShowError(bool writing) {
     if (!LinksDb) {
         return;
     }
@@ -605,8 +619,15 @@ void cDB::DisplayError() {
         return;
     }
     const QString message = LinksDb->ErrorMessage();
-    const QString details = message + kLineEnds + QStringLiteral("Error: %1 %2").arg(LastErrorCode).arg(message);
-    Log(cDBStrings::kDBError() + kLineEnds + details + kLineEnds + currentSQL);
+    // A write the disk refused (full, or failing) is said in the words of a
+    // failed commit: the user can act on it, and a statement means nothing to
+    // the user. The statement goes to the log only.
+    const bool refusedWrite = writing && IsWriteFailure(LastErrorCode);
+    const QString heading = refusedWrite ? cDBStrings::kWriteFailed() : cDBStrings::kDBError();
+    const QString details = refusedWrite ? WriteFailureDetails(LastErrorCode, message)
+                                         : message + kLineEnds +
+                                               QStringLiteral("Error: %1 %2").arg(LastErrorCode).arg(message);
+    Log(heading + kLineEnds + details + kLineEnds + currentSQL);
     if (collecting_) {
         if (collectedCode_ == 0) {
             collectedCode_ = LastErrorCode;
@@ -618,16 +639,18 @@ void cDB::DisplayError() {
     if (inHibitMsgBox) {
         return;
     }
-    const QString explanation = details + kLineEnds + QLatin1Char('\'') + currentSQL + QLatin1Char('\'');
+    const QString explanation =
+        refusedWrite ? details : details + kLineEnds + QLatin1Char('\'') + currentSQL + QLatin1Char('\'');
     if (operationDepth_ > 0) {
         // Not while a savepoint is open: showing waits for the user, and other
         // code may use the database meanwhile. The operation shows it when it ends.
         if (pendingReport_.isEmpty()) {
+            pendingHeading_ = heading;
             pendingReport_ = explanation;
         }
         return;
     }
-    Report(cDBStrings::kDBError(), explanation);
+    Report(heading, explanation);
 }
 
 void cDB::BeginCollecting() {

@@ -139,6 +139,10 @@ public:
     bool WriteDB();
 
     // --- errors ---
+    // Whether a result code (LastErrorCode) says the disk refused a write: it
+    // is full or failing, so every further write fails as well. Such a failure
+    // of a statement that writes is reported in the words of a failed commit.
+    static bool IsWriteFailure(int code);
     void DisplayError();
     void MSGError(const QString& message, const QString& detail);
 
@@ -199,12 +203,17 @@ private:
     // Commits without reporting; false (rolled back, LastErrorCode set) on failure.
     bool CommitPending();
     void ReportWriteFailure();
+    // The plain words for a write the disk refused.
+    static QString WriteFailureDetails(int code, const QString& message);
+    // DisplayError for a statement that writes (`writing`) or may only read.
+    void ShowError(bool writing);
 
     QMap<QString, QString> siteOptions_;
     bool hasOptions_ = false;
     bool optionsDirty_ = false;
     QString openedVersion_;
     int operationDepth_ = 0;
+    QString pendingHeading_;
     QString pendingReport_;
     // While a new file is made or an old one upgraded, failures are collected
     // and reported once at the end.

@@ -29,11 +29,15 @@ TEST_F(MainFixture, ALargeImportShowsProgressAndIsStoredWholeOrNotAtAll) {
         const char* name;
         int count;
         Then then;
+        // Pages of cache for the move (0: as configured); a few make the move
+        // write to the disk while it runs, not only at its commit.
+        int cachePages = 0;
     };
     const Case cases[] = {
         {"a million keywords", 1000000, Then::Nothing},
         {"Cancel pressed halfway", 60000, Then::CancelHalfway},
         {"the disk full when the staged keywords move", 60000, Then::FillTheDiskBeforeTheMove},
+        {"the disk full while the staged keywords move", 60000, Then::FillTheDiskBeforeTheMove, 50},
     };
     Seed();
     WNDMain* w = Open();
@@ -59,12 +63,18 @@ TEST_F(MainFixture, ALargeImportShowsProgressAndIsStoredWholeOrNotAtAll) {
                 dialog->findChild<QPushButton*>()->click();
             }
             if (c.then == Then::FillTheDiskBeforeTheMove && staged == total) {
+                if (c.cachePages > 0) {
+                    ASSERT_TRUE(db()->SQLExecute(QStringLiteral("PRAGMA cache_size=%1").arg(c.cachePages)));
+                }
                 // No write may reach past the first page of any file now.
                 full.emplace(rlim_t(4096));
             }
         };
         const bool stored = w->LoadKeywords(ManyKeywords(c.count), -1);
         full.reset();
+        if (c.cachePages > 0) {
+            ASSERT_TRUE(db()->SQLExecute(QStringLiteral("PRAGMA cache_size=-32768")));
+        }
         WNDMain::ImportProgressObserver() = nullptr;
         EXPECT_TRUE(monotone);
         if (c.then == Then::Nothing) {
