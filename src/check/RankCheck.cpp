@@ -191,6 +191,12 @@ void RankCheck::QueueKeywords() {
         const std::optional<RankDB::AnsweredPairs> reused =
             db->CopyAnswersOfCheck(urlId_, keywords_.mid(nextKeyword_, end - nextKeyword_), engines_,
                                    websites_.mid(0, websiteIndex_), site_, checkDate_);
+        if (!reused && cDB::IsWriteFailure(db->LastErrorCode)) {
+            // The disk refused the copies: the answers of the engines could
+            // not be stored either.
+            EndAfterFailedWrite();
+            return;
+        }
         if (!Commit()) {
             return;
         }
@@ -303,7 +309,7 @@ void RankCheck::Parsers_Run() {
 
 void RankCheck::ParseItem(const QKeywordsPtr& item) {
     RankDB* db = DB();
-    if (!db || !running_) {
+    if (!db || !running_ || storeFailed_) {
         return;
     }
     Engine& engine = EngineFor(item->seId);
@@ -350,6 +356,12 @@ void RankCheck::ParseItem(const QKeywordsPtr& item) {
         }
         if (!db->AddSearchResult(*item, results[i].url, results[i].title, position, checkDate_, found,
                                  found ? visitors : 0, previousDate_)) {
+            if (cDB::IsWriteFailure(db->LastErrorCode)) {
+                // The disk refused the row: every further row and page would
+                // fail the same way. The page's rows go with it.
+                EndAfterFailedWrite();
+                return;
+            }
             storing = false;
             Log(tr("Could not store the results for '%1' in %2").arg(item->Keyword, engine.name));
         }
@@ -422,10 +434,18 @@ bool RankCheck::Commit() {
     if (DB()->CommitDB()) {
         return true;
     }
+    EndAfterFailedWrite();
+    return false;
+}
+
+void RankCheck::EndAfterFailedWrite() {
+    if (storeFailed_) {
+        return;
+    }
     // The user has been told why the database could not be written (a full
     // disk, a lost volume). Every further page would fail the same way and
-    // tell him again, so the check ends here, once, from the event loop: this
-    // may run on the parse thread, which Stop ends.
+    // tell the user again, so the check ends here, once, from the event loop:
+    // this may run on the parse thread, which Stop ends.
     storeFailed_ = true;
     Log(tr("Stopped: the results could not be stored in the database."));
     QTimer::singleShot(0, this, [this] {
@@ -437,7 +457,6 @@ bool RankCheck::Commit() {
             OnFinished();
         }
     });
-    return false;
 }
 
 void RankCheck::Stop() {

@@ -127,13 +127,16 @@ private:
     void PairDone(bool failed);
     // Commits what the check stored; on a failure ends the check (once).
     bool Commit();
+    // Ends the check after a write the database could not make (reported
+    // already): the rest is dropped, once, from the event loop.
+    void EndAfterFailedWrite();
     Engine& EngineFor(qint64 seId);
 
     bool running_ = false;
     bool importing_ = false;
     quint64 runNumber_ = 0; // counts the checks started, so a late import answer is dropped
     VisitsByWebsite visits_;
-    bool storeFailed_ = false; // a commit failed: nothing more is stored
+    bool storeFailed_ = false; // a write failed: nothing more is stored
     WalCheckpointer checkpointer_;
     RankCheckPacing::Settings settings_;
     RankCheckPacing::Random random_;

@@ -408,6 +408,83 @@ TEST_F(RankCheckFixture, ADiskThatFillsEndsTheCheckWithOneMessage) {
     EXPECT_EQ(Dialogs::MessageLog().size(), 1);
 }
 
+TEST_F(RankCheckFixture, ADiskThatFillsWhileRowsAreWrittenEndsTheCheckAtTheFirstRefusedRow) {
+    // The file may not grow by a single page: the row that needs one is
+    // refused while its statement runs ("database or disk is full"), not only
+    // at the page's commit.
+    struct Case {
+        const char* name;
+        bool fullFromTheStart; // else from the second website on
+        int storeResults;
+        // Counts the pairs whose rows are not whole pages.
+        const char* partPages;
+    };
+    const Case cases[] = {
+        // Every result is stored: the first website's rows need new pages.
+        {"a row of the first website", true, 50,
+         "SELECT count(*) FROM (SELECT count(*) AS n, max(rank) AS m FROM checks GROUP BY urlId,keywordId,seId) "
+         "WHERE n<>m OR m%10<>0"},
+        {"the answers copied for the second website", false, 5,
+         "SELECT count(*) FROM (SELECT count(*) AS n FROM checks WHERE rank<=5 GROUP BY urlId,keywordId,seId) "
+         "WHERE n<>5"},
+    };
+    auto fillTheDisk = [this] {
+        std::unique_ptr<RecordSet> pages = db()->SQLSelect(QStringLiteral("PRAGMA page_count"));
+        ASSERT_TRUE(pages && !pages->EndOfFile());
+        std::unique_ptr<RecordSet> limit = db()->SQLSelect(
+            QStringLiteral("PRAGMA max_page_count=%1").arg(pages->IdxField(1).Int64Value()));
+        ASSERT_TRUE(limit);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        receiver.done = 0;
+        ASSERT_TRUE(db()->SQLExecute(QStringLiteral("DELETE FROM checks")));
+        db()->CommitDB();
+        ASSERT_TRUE(db()->VacuumDB()) << "no free pages left to take";
+        engine.requests.clear();
+        Dialogs::ClearMessageLog();
+        Preferences::SetIntegerValue(QStringLiteral("Store_Results"), c.storeResults);
+        if (c.fullFromTheStart) {
+            fillTheDisk();
+        }
+        WNDCheckRank* w = Run({alpha, beta}, {QStringLiteral("engineA"), QStringLiteral("engineB")});
+        const auto shown = w->Checker->OnWebsite;
+        w->Checker->OnWebsite = [&, shown](const QString& url) {
+            shown(url);
+            if (url == QStringLiteral("beta.test")) {
+                fillTheDisk();
+            }
+        };
+        ASSERT_TRUE(WaitDone()) << "the check ends by itself";
+        EXPECT_FALSE(w->isChecking);
+        EXPECT_LT(w->Checker->GetTally().done, w->Checker->GetTally().queries);
+        qvtest::Pump(300);
+        std::unique_ptr<RecordSet> unlimited = db()->SQLSelect(QStringLiteral("PRAGMA max_page_count=1000000000"));
+        ASSERT_EQ(Dialogs::MessageLog().size(), 1) << "one message, not one per row or page";
+        EXPECT_EQ(Dialogs::MessageLog().first().message, cDBStrings::kWriteFailed());
+        EXPECT_TRUE(Dialogs::MessageLog().first().explanation.contains(QStringLiteral("disk")))
+            << Dialogs::MessageLog().first().explanation.toStdString();
+        const QStringList log = w->LogLines();
+        EXPECT_EQ(log.filter(QStringLiteral("Stopped: the results could not be stored in the database.")).size(), 1);
+        EXPECT_TRUE(log.filter(QStringLiteral("Could not store")).isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(log.filter(QStringLiteral("could not be reused")).isEmpty());
+        // No page is stored in part.
+        EXPECT_EQ(Sql(QString::fromLatin1(c.partPages)), QStringLiteral("0"));
+        EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE urlId=%1").arg(beta)), QStringLiteral("0"));
+        if (c.fullFromTheStart) {
+            EXPECT_TRUE(log.filter(QStringLiteral("Checking beta.test")).isEmpty()) << "ended with the first website";
+        } else {
+            // The first website's answers were stored; no engine was asked
+            // for the second after its copies were refused.
+            EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE urlId=%1").arg(alpha)),
+                      QStringLiteral("32"));
+            EXPECT_EQ(engine.requests.size(), 30);
+        }
+        w->CloseWindowNow();
+        qvtest::Pump(5);
+    }
+}
+
 TEST_F(RankCheckFixture, ClosingDuringACheckAsksFirst) {
     Preferences::SetIntegerValue(QStringLiteral("Connection_Delay"), 5);
     WNDCheckRank* w = Run({alpha}, {QStringLiteral("engineA")});
