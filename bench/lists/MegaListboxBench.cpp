@@ -5,10 +5,13 @@
 #include "BenchKeywords.h"
 #include "runtime/Date.h"
 #include "ui/lists/MegaListbox.h"
+#include "ui/lists/MegaListboxTypeAhead.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
@@ -85,5 +88,58 @@ void BM_TypeAheadFollowingKey(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TypeAheadFollowingKey)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// The memory a type-ahead index holds for a million keywords, in text order
+// (in_order 1) and out of it (0), against the anchor of the same run: the
+// texts case-folded into a plain list of strings, which is what an index of
+// copied texts holds. The texts come from UTF-8, as the keywords list's model
+// gives them. Measured as the heap's bytes in use.
+void BM_TypeAheadIndexMemory(benchmark::State& state) {
+    const bool inOrder = state.range(0) == 1;
+    QStringList made = BenchKeywords::Make(int(state.range(1)), 7, 1000000);
+    if (inOrder) {
+        std::sort(made.begin(), made.end(),
+                  [](const QString& a, const QString& b) { return a.toCaseFolded().compare(b.toCaseFolded()) < 0; });
+    }
+    std::vector<QByteArray> utf8;
+    utf8.reserve(size_t(made.size()));
+    for (const QString& t : made) {
+        utf8.push_back(t.toUtf8());
+    }
+    made.clear();
+    auto textOf = [&](int i) { return QString::fromUtf8(utf8[size_t(i)]); };
+    auto inUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return double(m.uordblks + m.hblkhd);
+    };
+    double indexBytes = 0;
+    double anchorBytes = 0;
+    for (auto _ : state) {
+        {
+            const double before = inUse();
+            QStringList folded;
+            folded.reserve(qsizetype(utf8.size()));
+            for (size_t i = 0; i < utf8.size(); ++i) {
+                folded << textOf(int(i)).toCaseFolded();
+            }
+            anchorBytes = inUse() - before;
+        }
+        const double before = inUse();
+        MegaListboxTypeAhead index;
+        int row = -1;
+        index.Key(QStringLiteral("p"), false, 0, int(utf8.size()), textOf, &row);
+        indexBytes = inUse() - before;
+        benchmark::DoNotOptimize(row);
+    }
+    state.counters["index_MB"] = indexBytes / 1e6;
+    state.counters["texts_MB"] = anchorBytes / 1e6;
+    state.counters["ratio"] = anchorBytes > 0 ? indexBytes / anchorBytes : 0;
+}
+BENCHMARK(BM_TypeAheadIndexMemory)
+    ->Args({1, 1000000})
+    ->Args({0, 1000000})
+    ->ArgNames({"in_order", "rows"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,43 +5,65 @@
 
 void MegaListboxTypeAhead::Clear() {
     buffer_.clear();
-    keys_.clear();
-    rows_.clear();
+    indexedRows_ = -1;
+    listOrder_ = false;
+    rows_ = {};
+    texts_ = {};
+    ends_ = {};
+}
+
+bool MegaListboxTypeAhead::IndexListInTextOrder(int rowCount, const std::function<QString(int)>& textOf) {
+    // One text at a time: equal texts form runs, in which the later row comes
+    // first.
+    rows_.resize(static_cast<size_t>(rowCount));
+    QString previous;
+    int runStart = 0;
+    for (int i = 0; i < rowCount; ++i) {
+        QString folded = textOf(i).toCaseFolded();
+        if (i > 0) {
+            const int c = previous.compare(folded);
+            if (c > 0) {
+                return false;
+            }
+            if (c < 0) {
+                std::reverse(rows_.begin() + runStart, rows_.begin() + i);
+                runStart = i;
+            }
+        }
+        rows_[static_cast<size_t>(i)] = i;
+        previous = std::move(folded);
+    }
+    std::reverse(rows_.begin() + runStart, rows_.end());
+    return true;
+}
+
+std::string_view MegaListboxTypeAhead::FoldedText(int row) const {
+    const size_t start = row == 0 ? 0 : ends_[static_cast<size_t>(row) - 1];
+    return std::string_view(texts_).substr(start, ends_[static_cast<size_t>(row)] - start);
 }
 
 void MegaListboxTypeAhead::Build(int rowCount, const std::function<QString(int)>& textOf) {
-    std::vector<QString> folded(static_cast<size_t>(rowCount));
+    rows_.clear();
+    texts_.clear();
+    ends_.clear();
+    indexedRows_ = rowCount;
+    listOrder_ = IndexListInTextOrder(rowCount, textOf);
+    if (listOrder_) {
+        rows_.shrink_to_fit();
+        return;
+    }
+    ends_.reserve(static_cast<size_t>(rowCount));
     for (int i = 0; i < rowCount; ++i) {
-        folded[i] = textOf(i).toCaseFolded();
+        texts_ += textOf(i).toCaseFolded().toStdString();
+        ends_.push_back(texts_.size());
     }
-    std::vector<int> order(static_cast<size_t>(rowCount));
-    std::iota(order.begin(), order.end(), 0);
-    const bool inTextOrder = std::is_sorted(folded.begin(), folded.end(),
-                                            [](const QString& a, const QString& b) { return a.compare(b) < 0; });
-    if (inTextOrder) {
-        // A list sorted by this column already (the usual case): only the rows
-        // of equal texts change places.
-        for (size_t i = 0; i < order.size();) {
-            size_t j = i + 1;
-            while (j < order.size() && folded[j] == folded[i]) {
-                ++j;
-            }
-            std::reverse(order.begin() + static_cast<qsizetype>(i), order.begin() + static_cast<qsizetype>(j));
-            i = j;
-        }
-    } else {
-        // Equal texts: the later row first.
-        std::sort(order.begin(), order.end(), [&](int a, int b) {
-            const int c = folded[a].compare(folded[b]);
-            return c != 0 ? c < 0 : a > b;
-        });
-    }
-    keys_.clear();
-    keys_.reserve(order.size());
-    for (int r : order) {
-        keys_.push_back(std::move(folded[r]));
-    }
-    rows_ = std::move(order);
+    texts_.shrink_to_fit();
+    std::iota(rows_.begin(), rows_.end(), 0);
+    // Equal texts: the later row first.
+    std::sort(rows_.begin(), rows_.end(), [&](int a, int b) {
+        const int c = FoldedText(a).compare(FoldedText(b));
+        return c != 0 ? c < 0 : a > b;
+    });
 }
 
 bool MegaListboxTypeAhead::Key(const QString& key, bool modifierHeld, qint64 ticks, int rowCount,
@@ -57,20 +79,26 @@ bool MegaListboxTypeAhead::Key(const QString& key, bool modifierHeld, qint64 tic
     if (!buffer_.isEmpty() && ticks < lastTypeTime_ + kWindowTicks) {
         buffer_ += key;
     } else {
+        Clear();
         buffer_ = key;
-        keys_.clear();
-        rows_.clear();
     }
     lastTypeTime_ = ticks;
-    if (static_cast<int>(keys_.size()) != rowCount) {
+    if (indexedRows_ != rowCount) {
         Build(rowCount, textOf);
     }
     // The first text that begins with the typed text or sorts after it.
     const QString typed = buffer_.toCaseFolded();
-    auto it = std::lower_bound(keys_.begin(), keys_.end(), typed,
-                               [](const QString& a, const QString& b) { return a.compare(b) < 0; });
-    if (it != keys_.end()) {
-        *row = rows_[static_cast<size_t>(it - keys_.begin())];
+    std::vector<int>::const_iterator it;
+    if (listOrder_) {
+        it = std::lower_bound(rows_.cbegin(), rows_.cend(), typed,
+                              [&](int r, const QString& t) { return textOf(r).toCaseFolded().compare(t) < 0; });
+    } else {
+        const std::string typedUtf8 = typed.toStdString();
+        it = std::lower_bound(rows_.cbegin(), rows_.cend(), typedUtf8,
+                              [&](int r, const std::string& t) { return FoldedText(r).compare(t) < 0; });
+    }
+    if (it != rows_.cend()) {
+        *row = *it;
     }
     return true;
 }

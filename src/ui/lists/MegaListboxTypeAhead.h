@@ -2,11 +2,16 @@
 // Type-ahead selection of a list's rows: the keys typed within half a second
 // of each other form a text, and the row whose text (in one column) begins with
 // it, or failing that the first one that sorts after it, is chosen. Texts are
-// compared without regard to letter case. The texts are copied once per burst
-// into a sorted index; the following keys of the burst only search it.
+// compared without regard to letter case. Each burst makes a sorted index of
+// the rows once; the following keys of the burst only search it. A list that
+// is in text order already (the usual case) is searched through its own texts,
+// so the index is only its row numbers; another list's texts are kept once,
+// case-folded, as UTF-8 in one block.
 
 #include <QString>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class MegaListboxTypeAhead {
@@ -25,13 +30,24 @@ public:
     QString Buffer() const { return buffer_; }
     // The index: row numbers in the sorted order of their texts.
     const std::vector<int>& IndexRows() const { return rows_; }
+    // Bytes the index holds beyond its row numbers (0 for a list in text order).
+    size_t TextBytes() const { return texts_.capacity() + ends_.capacity() * sizeof(size_t); }
     void Clear();
 
 private:
     void Build(int rowCount, const std::function<QString(int)>& textOf);
+    // Whether the list is in the order of its folded texts; if so, rows_ is
+    // its index.
+    bool IndexListInTextOrder(int rowCount, const std::function<QString(int)>& textOf);
+    std::string_view FoldedText(int row) const;
 
     QString buffer_;
     qint64 lastTypeTime_ = 0;
-    std::vector<QString> keys_; // case-folded texts, sorted
+    int indexedRows_ = -1; // the row count the index was made for (-1: none)
+    bool listOrder_ = false;
     std::vector<int> rows_;
+    // Unless listOrder_: the folded texts in list order, each ending at its
+    // offset in ends_.
+    std::string texts_;
+    std::vector<size_t> ends_;
 };

@@ -7,6 +7,7 @@
 #include "ui/lists/MegaListboxTypeAhead.h"
 
 #include <QTest>
+#include <algorithm>
 
 namespace {
 QString RowText(MegaListbox& l) {
@@ -92,6 +93,42 @@ TEST(MegaListboxTypeAhead, IndexOrderEqualTextsAndEmptyLists) {
     EXPECT_EQ(row, -1);
     EXPECT_FALSE(empty.Key(QString(QChar(30)), false, 5, 0, textOf, &row));
     EXPECT_TRUE(empty.Buffer().isEmpty());
+}
+
+TEST(MegaListboxTypeAhead, ListsInTextOrderAndOutOfItChooseTheSameTexts) {
+    // A list in text order is searched through its own texts, another one
+    // through a copy of them: the same text is chosen either way, letters
+    // beyond ASCII included.
+    // Letters beyond ASCII sort after it, by their code.
+    const QStringList inOrder{"apple", "Banana", "banane", "eclipse", "Eclipse", "zebra", "Zürich", "Äpfel", "éclair"};
+    QStringList sorted = inOrder;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.toCaseFolded().compare(b.toCaseFolded()) < 0; });
+    ASSERT_EQ(sorted, inOrder) << "the fixture is in text order";
+    const QStringList shuffled{"Zürich", "eclipse", "apple", "banane", "zebra", "Eclipse", "Äpfel", "éclair", "Banana"};
+    for (const char* typed : {"a", "ap", "b", "bana", "banane", "e", "ecli", "eclipse", "f", "z", "zz", "~"}) {
+        QString chosen[2];
+        int k = 0;
+        for (const QStringList* texts : {&inOrder, &shuffled}) {
+            MegaListboxTypeAhead t;
+            int row = -1;
+            qint64 ticks = 100;
+            for (const char* c = typed; *c; ++c) {
+                t.Key(QString(QLatin1Char(*c)), false, ticks++, int(texts->size()),
+                      [&](int i) { return texts->at(i); }, &row);
+            }
+            chosen[k++] = row < 0 ? QStringLiteral("-") : texts->at(row);
+        }
+        EXPECT_EQ(chosen[0], chosen[1]) << typed;
+    }
+    // Equal texts in either list: the later row of them.
+    MegaListboxTypeAhead t;
+    int row = -1;
+    t.Key(QStringLiteral("e"), false, 0, int(inOrder.size()), [&](int i) { return inOrder.at(i); }, &row);
+    t.Key(QStringLiteral("c"), false, 1, int(inOrder.size()), [&](int i) { return inOrder.at(i); }, &row);
+    t.Key(QStringLiteral("l"), false, 2, int(inOrder.size()), [&](int i) { return inOrder.at(i); }, &row);
+    t.Key(QStringLiteral("i"), false, 3, int(inOrder.size()), [&](int i) { return inOrder.at(i); }, &row);
+    EXPECT_EQ(row, 4);
 }
 
 TEST(MegaListboxTypeAhead, RowCountChangeRebuildsTheIndex) {
