@@ -17,7 +17,7 @@
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "shell/AppRegistry.h"
-#include "ui/controls/Cocoa.h"
+#include "platform/Cocoa.h"
 #include "ui/controls/CocoaSpellChecker.h"
 #include "ui/lists/cLSTWebSites.h"
 #include "ui/main/WNDMain.h"

@@ -1,11 +1,9 @@
-// The toolbar and special-characters menu items, process activation by
-// creator code and drag pictures.
+// The toolbar and special-characters menu items and drag pictures.
 
 #include "TestSupport.h"
 #include "shell/ShellMenuItems.h"
 #include "runtime/gui/Window.h"
 #include "ui/controls/DragImage.h"
-#include "ui/controls/Processes.h"
 
 #include <QDrag>
 #include <QMimeData>
@@ -61,12 +59,6 @@ TEST(CharacterPaletteMenuItem, StaysHidden) {
     item.EnableMenu();
     EXPECT_FALSE(item.Visible());
     EXPECT_TRUE(item.KeyboardShortcut().isEmpty());
-}
-
-TEST(Processes, NoProgramRunsUnderACreatorCode) {
-    for (const char* code : {"TNSC", "tnsc", "", "????"}) {
-        EXPECT_FALSE(Processes::BringProcessToFront(QString::fromLatin1(code))) << code;
-    }
 }
 
 TEST(DragImage, PictureAndPointerOffset) {

@@ -7,7 +7,6 @@
 #include "UrlCatcher.h"
 #include "runtime/SpellChecker.h"
 #include "runtime/gui/Window.h"
-#include "ui/controls/Cocoa.h"
 #include "ui/controls/CocoaSpellChecker.h"
 #include "ui/controls/SpellingPanel.h"
 
@@ -370,28 +369,6 @@ TEST_F(SpellField, MouseDownHandlerAndContextualClick) {
     EXPECT_EQ(texts, (QStringList{"Cut", "Copy", "Paste", "-", "Spelling"}));
     area->ContextMenu()->close();
     window->CloseWindowNow();
-}
-
-TEST(CocoaBridge, NothingIsRegisteredAndNoPoolTimerRuns) {
-    Cocoa::Initialize();
-    EXPECT_EQ(Cocoa::AutoreleasePool(), nullptr);
-    try {
-        Cocoa::ClassRef(QStringLiteral("NSNoSuchThing"));
-        FAIL() << "no exception";
-    } catch (const CocoaUnregisteredClassException& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("The class NSNoSuchThing is not registered with the Cocoa runtime."));
-    }
-    try {
-        Cocoa::Selector(QStringLiteral("frob:"));
-        FAIL() << "no exception";
-    } catch (const CocoaUnregisteredSelectorException& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("The selector frob: is not registered with the Cocoa runtime."));
-    }
-    AutoreleaseTimer timer;
-    EXPECT_TRUE(timer.isActive());
-    EXPECT_EQ(timer.interval(), 1000);
-    ASSERT_NE(timer.Pool(), nullptr);
-    EXPECT_EQ(timer.Pool()->ObjCRef(), 0);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "ui/controls/Cocoa.h"
+#include "platform/Cocoa.h"
 
 NSAutoreleasePool::~NSAutoreleasePool() {
     // A pool is released once, and only one that was made.

@@ -1,4 +1,4 @@
-#include "ui/controls/Processes.h"
+#include "platform/Processes.h"
 
 namespace Processes {
 
