@@ -28,7 +28,7 @@
 #include "db/SiteMatch.h"
 #include "runtime/Date.h"
 #include "search/QKeywords.h"
-#include "search/ThreadParseSEResult.h"
+#include "check/ThreadParseSEResult.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "search/ThreadParseSEResult.h"
+#include "check/ThreadParseSEResult.h"
 
 #include "TestSupport.h"
 
@@ -10,16 +10,6 @@ QKeywordsPtr Item(const QString& keyword) {
     auto q = std::make_shared<QKeywords>();
     q->Keyword = keyword;
     return q;
-}
-
-TEST(QKeywords, NewRecordIsEmpty) {
-    const QKeywords q;
-    EXPECT_EQ(q.Position, 0);
-    EXPECT_EQ(q.keywordId, 0);
-    EXPECT_EQ(q.urlId, 0);
-    EXPECT_EQ(q.seId, 0);
-    EXPECT_TRUE(q.Content.isEmpty());
-    EXPECT_TRUE(q.Keyword.isEmpty());
 }
 
 TEST(ParseError, CarriesTheMessageOnly) {

@@ -1,4 +1,4 @@
-#include "search/ThreadParseSEResult.h"
+#include "check/ThreadParseSEResult.h"
 
 ThreadParseSEResult::ThreadParseSEResult(QObject* parent) : Thread(parent) {
     connect(this, &Thread::Finished, this, &ThreadParseSEResult::RestartIfWaiting, Qt::QueuedConnection);
