@@ -1,11 +1,15 @@
 #include "runtime/CredentialStore.h"
 
 #include "runtime/Folders.h"
-#include "runtime/Thread.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QHash>
+#include <QThread>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <qt6keychain/keychain.h>
 
@@ -72,26 +76,27 @@ private:
     }
 };
 
+constexpr int kDefaultWaitLimitMs = 30000;
+// How long the end of the program waits for the store's thread.
+constexpr int kStopWaitMs = 3000;
+
 struct PendingJob {
     enum Kind { WriteJob, RemoveJob } kind;
     QString key;
     QByteArray value;
+    QString service;
 };
 
+// The callers' side; touched only by the GUI thread (the main context and the
+// cooperative threads that run on it).
 struct State {
-    std::unique_ptr<Backend> backend = std::make_unique<KeychainBackend>();
     QString service = QString::fromLatin1(Folders::kApplicationIdentifier);
     // Known values of this session; nullopt: known to be absent.
     QHash<QString, std::optional<QByteArray>> cache;
-    std::deque<PendingJob> pending;
-    bool running = false;
     bool available = true;
     QString reason;
     std::function<void(const QString&)> unavailableHandler;
-    // Raised when the queue has run dry, for Flush().
-    std::function<void()> onIdle;
-    // Answers of jobs started before a reset are ignored.
-    quint64 generation = 0;
+    int waitLimitMs = kDefaultWaitLimitMs;
 };
 
 State& S() {
@@ -99,9 +104,114 @@ State& S() {
     return s;
 }
 
+// What the callers' side and the store's thread share, under its mutex.
+struct Shared {
+    std::mutex mutex;
+    // Raised when the write queue runs dry, a job fails or a read is answered.
+    std::condition_variable changed;
+    std::deque<PendingJob> queue;
+    bool running = false; // a write or removal is with the service
+    // A write or removal found the service unreachable.
+    bool failed = false;
+    QString failure;
+    // Answers of jobs started before a reset are ignored.
+    quint64 generation = 0;
+};
+
+Shared& W() {
+    static Shared w;
+    return w;
+}
+
+// The backend; touched only on the store's thread.
+std::unique_ptr<Backend>& BackendSlot() {
+    static std::unique_ptr<Backend> backend;
+    return backend;
+}
+
+Backend& TheBackend() {
+    std::unique_ptr<Backend>& backend = BackendSlot();
+    if (!backend) {
+        backend = std::make_unique<KeychainBackend>();
+    }
+    return *backend;
+}
+
+// The store's own thread: every backend call is made and answered there, from
+// that thread's event loop.
+class StoreThread {
+public:
+    StoreThread() {
+        thread_.setObjectName(QStringLiteral("CredentialStore"));
+        thread_.start();
+        context_ = new QObject();
+        context_->moveToThread(&thread_);
+    }
+    StoreThread(const StoreThread&) = delete;
+    StoreThread& operator=(const StoreThread&) = delete;
+
+    // Ends the thread: the backend and its jobs end on it. Answers false when
+    // the thread is still held by the service after a short wait; the program
+    // is ending then and must not wait for the service any longer, so the
+    // thread's object is left alive.
+    bool Stop() {
+        QObject* context = context_;
+        QMetaObject::invokeMethod(
+            context,
+            [context] {
+                BackendSlot().reset();
+                context->deleteLater();
+                QThread::currentThread()->quit();
+            },
+            Qt::QueuedConnection);
+        return thread_.wait(QDeadlineTimer(kStopWaitMs));
+    }
+
+    // Runs fn on the store's thread and returns at once.
+    void Post(std::function<void()> fn) { QMetaObject::invokeMethod(context_, std::move(fn), Qt::QueuedConnection); }
+    // Runs fn on the store's thread and returns once it has run. The store's
+    // thread never waits for the GUI thread, so this cannot deadlock.
+    void RunAndWait(std::function<void()> fn) {
+        QMetaObject::invokeMethod(context_, std::move(fn), Qt::BlockingQueuedConnection);
+    }
+
+private:
+    QThread thread_;
+    QObject* context_ = nullptr;
+};
+
+// Never destroyed by a static destructor: only the end of the application
+// object ends the thread (see Worker).
+StoreThread*& StoreThreadSlot() {
+    static StoreThread* slot = nullptr;
+    return slot;
+}
+
+// The store's thread, started by the GUI thread on first use and ended with
+// the application object (a running thread must not outlive it).
+StoreThread& Worker() {
+    StoreThread*& slot = StoreThreadSlot();
+    if (!slot) {
+        slot = new StoreThread();
+        qAddPostRoutine([] {
+            StoreThread*& running = StoreThreadSlot();
+            // A thread still held by the service is left to the end of the process.
+            if (running && running->Stop()) {
+                delete running;
+            }
+            running = nullptr;
+        });
+    }
+    return *slot;
+}
+
 void MarkUnavailable(const QString& reason) {
     State& s = S();
-    s.pending.clear();
+    {
+        Shared& w = W();
+        std::lock_guard<std::mutex> lock(w.mutex);
+        w.queue.clear();
+    }
     if (!s.available) {
         return;
     }
@@ -112,72 +222,90 @@ void MarkUnavailable(const QString& reason) {
     }
 }
 
-void Pump();
-
-void JobDone(quint64 generation, const Result& r) {
-    State& s = S();
-    if (generation != s.generation) {
-        return;
+// Takes note of a write or removal that found the service unreachable.
+void ApplyFailure() {
+    QString reason;
+    {
+        Shared& w = W();
+        std::lock_guard<std::mutex> lock(w.mutex);
+        if (!w.failed) {
+            return;
+        }
+        reason = w.failure;
     }
-    s.running = false;
-    if (r.code == Result::Unavailable) {
-        MarkUnavailable(r.error);
-    }
-    Pump();
+    MarkUnavailable(reason);
 }
 
-void Pump() {
-    State& s = S();
-    if (s.running) {
-        return;
-    }
-    if (s.pending.empty() || !s.available) {
-        s.pending.clear();
-        if (s.onIdle) {
-            s.onIdle();
+// Store's thread: hands the next write or removal to the service unless one
+// is with it already.
+void PumpOnWorker() {
+    PendingJob job;
+    quint64 gen = 0;
+    {
+        Shared& w = W();
+        std::lock_guard<std::mutex> lock(w.mutex);
+        if (w.running) {
+            return;
         }
-        return;
-    }
-    PendingJob job = std::move(s.pending.front());
-    s.pending.pop_front();
-    s.running = true;
-    const quint64 gen = s.generation;
-    auto done = [gen](Result r) { JobDone(gen, r); };
-    if (job.kind == PendingJob::WriteJob) {
-        s.backend->Write(s.service, job.key, job.value, done);
-    } else {
-        s.backend->Remove(s.service, job.key, done);
-    }
-}
-
-// Runs fn in the main context and waits there on a local event loop until it
-// calls its argument; a cooperative thread waits through CallOnMain.
-void WaitInMainContext(const std::function<void(std::function<void()> finish)>& start) {
-    auto run = [&start] {
-        QEventLoop loop;
-        bool finished = false;
-        start([&] {
-            finished = true;
-            loop.quit();
-        });
-        if (!finished) {
-            loop.exec();
+        if (w.queue.empty()) {
+            w.changed.notify_all();
+            return;
         }
+        job = std::move(w.queue.front());
+        w.queue.pop_front();
+        w.running = true;
+        gen = w.generation;
+    }
+    auto done = [gen](Result r) {
+        {
+            Shared& w = W();
+            std::lock_guard<std::mutex> lock(w.mutex);
+            if (gen != w.generation) {
+                return;
+            }
+            w.running = false;
+            if (r.code == Result::Unavailable) {
+                w.queue.clear();
+                if (!w.failed) {
+                    w.failed = true;
+                    w.failure = r.error;
+                }
+                w.changed.notify_all();
+                // The owner hears of it from the event loop even when nobody
+                // waits for the queue.
+                if (QCoreApplication* app = QCoreApplication::instance()) {
+                    QMetaObject::invokeMethod(app, [] { ApplyFailure(); }, Qt::QueuedConnection);
+                }
+            }
+        }
+        PumpOnWorker();
     };
-    if (Thread::InMainContext()) {
-        run();
+    Backend& backend = TheBackend();
+    if (job.kind == PendingJob::WriteJob) {
+        backend.Write(job.service, job.key, job.value, done);
     } else {
-        Thread::CallOnMain(run);
+        backend.Remove(job.service, job.key, done);
     }
+}
+
+QString NoAnswerText() {
+    return QStringLiteral("The Secret Service did not answer within %1 seconds.")
+        .arg(QString::number(S().waitLimitMs / 1000.0, 'g', 3));
 }
 
 void Enqueue(PendingJob job) {
+    ApplyFailure();
     State& s = S();
     if (!s.available) {
         return; // session only: the cache holds it
     }
-    s.pending.push_back(std::move(job));
-    Pump();
+    job.service = s.service;
+    {
+        Shared& w = W();
+        std::lock_guard<std::mutex> lock(w.mutex);
+        w.queue.push_back(std::move(job));
+    }
+    Worker().Post(PumpOnWorker);
 }
 
 } // namespace
@@ -194,25 +322,44 @@ Status Read(const QString& key, QByteArray* value) {
         }
         return Status::Found;
     }
+    ApplyFailure();
     if (!s.available) {
         return Status::Unavailable;
     }
-    Result answer;
-    const quint64 gen = s.generation;
-    WaitInMainContext([&](std::function<void()> finish) {
-        s.backend->Read(s.service, key, [&answer, finish](Result r) {
-            answer = std::move(r);
-            finish();
+    // Filled in on the store's thread. It outlives a wait that gave up, so a
+    // late answer lands harmlessly.
+    struct Answer {
+        bool done = false;
+        Result result;
+    };
+    auto answer = std::make_shared<Answer>();
+    const QString service = s.service;
+    Worker().Post([answer, service, key] {
+        TheBackend().Read(service, key, [answer](Result r) {
+            Shared& w = W();
+            std::lock_guard<std::mutex> lock(w.mutex);
+            answer->result = std::move(r);
+            answer->done = true;
+            w.changed.notify_all();
         });
     });
-    if (gen != s.generation) {
-        return Status::Unavailable;
+    // Blocks without an event loop and without a switch: nothing else runs on
+    // this thread until the answer is in or the limit has passed.
+    Result result;
+    {
+        Shared& w = W();
+        std::unique_lock<std::mutex> lock(w.mutex);
+        if (w.changed.wait_for(lock, std::chrono::milliseconds(s.waitLimitMs), [&] { return answer->done; })) {
+            result = answer->result;
+        } else {
+            result = {Result::Unavailable, {}, NoAnswerText()};
+        }
     }
-    switch (answer.code) {
+    switch (result.code) {
     case Result::Ok:
-        s.cache.insert(key, answer.value);
+        s.cache.insert(key, result.value);
         if (value) {
-            *value = answer.value;
+            *value = result.value;
         }
         return Status::Found;
     case Result::NotFound:
@@ -221,7 +368,7 @@ Status Read(const QString& key, QByteArray* value) {
     case Result::Unavailable:
         break;
     }
-    MarkUnavailable(answer.error);
+    MarkUnavailable(result.error);
     return Status::Unavailable;
 }
 
@@ -240,18 +387,19 @@ void Remove(const QString& key) {
 }
 
 void Flush() {
-    State& s = S();
-    if (!s.running && s.pending.empty()) {
-        return;
+    bool answered = true;
+    {
+        Shared& w = W();
+        std::unique_lock<std::mutex> lock(w.mutex);
+        answered = w.changed.wait_for(lock, std::chrono::milliseconds(S().waitLimitMs),
+                                      [&] { return w.failed || (!w.running && w.queue.empty()); });
     }
-    WaitInMainContext([&](std::function<void()> finish) {
-        if (!s.running && s.pending.empty()) {
-            finish();
-            return;
-        }
-        s.onIdle = finish;
-    });
-    s.onIdle = nullptr;
+    ApplyFailure();
+    if (!answered) {
+        // The jobs may not have reached the service: whoever relies on them
+        // (an old password kept in the preferences file) must keep its copy.
+        MarkUnavailable(NoAnswerText());
+    }
 }
 
 bool Available() {
@@ -275,20 +423,30 @@ void SetServiceName(const QString& name) {
 }
 
 void SetBackendForTesting(std::unique_ptr<Backend> backend) {
-    State& s = S();
-    s.backend = backend ? std::move(backend) : std::make_unique<KeychainBackend>();
+    // The old backend ends on the store's thread, where its jobs live.
+    auto handover = std::make_shared<std::unique_ptr<Backend>>(std::move(backend));
+    Worker().RunAndWait([handover] { BackendSlot() = std::move(*handover); });
     ResetForTesting();
 }
 
 void ResetForTesting() {
     State& s = S();
-    ++s.generation;
+    {
+        Shared& w = W();
+        std::lock_guard<std::mutex> lock(w.mutex);
+        ++w.generation;
+        w.queue.clear();
+        w.running = false;
+        w.failed = false;
+        w.failure.clear();
+    }
     s.cache.clear();
-    s.pending.clear();
-    s.running = false;
     s.available = true;
     s.reason.clear();
-    s.onIdle = nullptr;
+}
+
+void SetWaitLimitForTesting(int ms) {
+    S().waitLimitMs = ms > 0 ? ms : kDefaultWaitLimitMs;
 }
 
 } // namespace CredentialStore

@@ -3,22 +3,25 @@
 // Secret Service (through QtKeychain), never in the preferences file.
 //
 // QtKeychain works with asynchronous jobs. Callers of the store want plain
-// answers, and most of them run in places that must not block (paint code,
-// cooperative threads), so the store is built around a memory cache:
+// answers, and most of them run in places that must not block for long (paint
+// code, cooperative threads), so the store is built around a memory cache:
 //  - Write() and Remove() change the cache at once and hand the job to the
 //    Secret Service behind the caller's back (write-behind, one job at a time,
 //    in order). They never block.
 //  - Read() answers from the cache when this session has read or written the
-//    key. Only the first read of a key waits for the service: in the main
-//    context on a local event loop, from a cooperative thread through
-//    Thread::CallOnMain (the fiber waits while the main context runs the loop).
-//    The preferences read the few secrets they keep once at start-up, so later
-//    reads never wait.
+//    key. Only the first read of a key waits for the service. The preferences
+//    read the few secrets they keep once at start-up, so later reads never wait.
 //  - Flush() waits until every pending job is done; the preferences call it
 //    when they are saved, so nothing is lost at quit.
-// When the Secret Service cannot be reached (no D-Bus session, no keyring, an
-// error from the service), the store keeps the secrets of this session in
-// memory only, stops asking the service, and tells its owner once through the
+// Every talk with the service happens on a thread of the store's own, with its
+// own event loop. A caller that waits (a first read, Flush) blocks on a
+// condition, in the main context and in a cooperative thread alike: it never
+// runs an event loop and never gives up its turn, so no other cooperative
+// thread, timer or event runs while it waits. The wait is bounded (30 s).
+// When the Secret Service cannot be reached (no D-Bus session, no keyring, a
+// locked keyring the user would not open, an error from the service, no answer
+// within the limit), the store keeps the secrets of this session in memory
+// only, stops asking the service, and tells its owner once through the
 // unavailable handler, which shows the user why the password will not be kept.
 
 #include <QByteArray>
@@ -61,8 +64,9 @@ struct Result {
 };
 
 // The service behind the store. The default talks to QtKeychain; tests may put
-// one of their own in its place. Each call answers exactly once through done,
-// later, from the event loop.
+// one of their own in its place. Its calls are made on the store's own thread;
+// each answers exactly once through done, on that thread, at once or later
+// from its event loop.
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -77,5 +81,8 @@ public:
 void SetBackendForTesting(std::unique_ptr<Backend> backend);
 // Forgets the cache and the unavailable state (the next read asks the service).
 void ResetForTesting();
+// How long a read or Flush() waits for the service before the store counts it
+// unavailable, in milliseconds (0: the default of 30 s).
+void SetWaitLimitForTesting(int ms);
 
 } // namespace CredentialStore

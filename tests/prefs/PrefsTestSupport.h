@@ -16,6 +16,7 @@ namespace prefstest {
 inline void FreshStores() {
     Preferences::ResetForTesting();
     CredentialStore::SetBackendForTesting(nullptr);
+    CredentialStore::SetWaitLimitForTesting(0);
     CredentialStore::SetServiceName(QStringLiteral("quorvane-test-") +
                                     QUuid::createUuid().toString(QUuid::WithoutBraces));
 }
