@@ -5,7 +5,8 @@
 //  - BM_ShowResults: the whole rebuild (plan, query, columns, 250,000 rows,
 //    group rows and tags), beside the sqlite3 CLI running the same SELECT on
 //    the same file into /dev/null ("x_cli": ours over the CLI's, the CLI's
-//    process start taken off by a run with a trivial statement).
+//    process start taken off by a run with a trivial statement; "x_cli_cpu"
+//    the same ratio in processor time).
 //  - BM_SearchKeystroke: one rebuild while a search text narrows the rows
 //    (what a pause in typing costs), as a ratio to the full rebuild.
 //  - BM_ScrollRepaint: one row of scrolling and the repaint of the visible
@@ -33,6 +34,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
+#include <sys/resource.h>
 
 namespace {
 
@@ -47,15 +50,36 @@ QString Sqlite3() {
     return QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
 }
 
-// Milliseconds the CLI takes for the statement on the file, output discarded.
-double CliMs(const QString& file, const QString& sql) {
+// Processor milliseconds (user and system) this thread has used.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Processor milliseconds the ended child processes have used.
+double ChildrenCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+struct CliRun {
+    double ms = 0;    // wall clock
+    double cpuMs = 0; // the process's processor time
+};
+
+// What the CLI takes for the statement on the file, output discarded.
+CliRun Cli(const QString& file, const QString& sql) {
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
+    const double cpu = ChildrenCpuMs();
     QElapsedTimer t;
     t.start();
     p.start(Sqlite3(), {QStringLiteral("-batch"), file, sql});
     p.waitForFinished(-1);
-    return double(t.nsecsElapsed()) / 1e6;
+    return {double(t.nsecsElapsed()) / 1e6, ChildrenCpuMs() - cpu};
 }
 
 struct Bench {
@@ -131,20 +155,32 @@ void BM_ShowResults(benchmark::State& state) {
     Bench& b = TheBench();
     double cli = 0;
     double ours = 0;
+    double cliCpu = 0;
+    double oursCpu = 0;
     int runs = 0;
     for (auto _ : state) {
         QElapsedTimer t;
+        const double cpu = ThreadCpuMs();
         t.start();
         b.pane->ShowResults();
         ours += double(t.nsecsElapsed()) / 1e6;
+        oursCpu += ThreadCpuMs() - cpu;
         state.PauseTiming();
-        cli += CliMs(b.file, b.cliSelect) - CliMs(b.file, QStringLiteral("SELECT 1"));
+        const CliRun select = Cli(b.file, b.cliSelect);
+        const CliRun start = Cli(b.file, QStringLiteral("SELECT 1"));
+        cli += select.ms - start.ms;
+        cliCpu += select.cpuMs - start.cpuMs;
         ++runs;
         state.ResumeTiming();
     }
     state.counters["rows"] = b.table->ListCount();
     state.counters["cli_ms"] = cli / runs;
     state.counters["x_cli"] = ours / cli;
+    // The same in processor time: steadier than the wall clock on a machine
+    // shared with other work.
+    state.counters["cpu_ms"] = oursCpu / runs;
+    state.counters["cli_cpu_ms"] = cliCpu / runs;
+    state.counters["x_cli_cpu"] = oursCpu / cliCpu;
 }
 BENCHMARK(BM_ShowResults)->Unit(benchmark::kMillisecond)->UseRealTime();
 

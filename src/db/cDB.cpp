@@ -403,7 +403,7 @@ std::unique_ptr<RecordSet> cDB::SQLSelect(const QString& sql, const QVariantList
     return rs;
 }
 
-std::unique_ptr<RecordSet> cDB::SQLSelect(const BoundSQL& query) {
+std::unique_ptr<RecordSet> cDB::SQLSelect(const BoundSQL& query, std::unique_ptr<RecordSet> reuse) {
     if (!query.error.isEmpty()) {
         currentSQL = query.sql;
         if (LinksDb) {
@@ -414,12 +414,17 @@ std::unique_ptr<RecordSet> cDB::SQLSelect(const BoundSQL& query) {
         }
         return nullptr;
     }
-    if (!LinksDb || query.timeLimitMs <= 0) {
-        return SQLSelect(query.sql, query.params);
+    if (!LinksDb) {
+        return SQLSelect(query.sql, query.params); // reports the missing connection
     }
     currentSQL = query.sql;
+    if (query.timeLimitMs <= 0) {
+        std::unique_ptr<RecordSet> rs = LinksDb->Select(query.sql, query.params, std::move(reuse));
+        DisplayError();
+        return rs;
+    }
     LinksDb->SetTimeLimit(query.timeLimitMs);
-    std::unique_ptr<RecordSet> rs = LinksDb->Select(query.sql, query.params);
+    std::unique_ptr<RecordSet> rs = LinksDb->Select(query.sql, query.params, std::move(reuse));
     LinksDb->SetTimeLimit(0);
     if (LinksDb->ErrorCode() == SQLITE_INTERRUPT) {
         LinksDb->SetError(SQLITE_INTERRUPT, cDBStrings::kTooSlow().arg(query.timeLimitMs / 1000));

@@ -121,7 +121,9 @@ public:
     // --- statements ---
     bool SQLExecute(const QString& sql, const QVariantList& params = {});
     std::unique_ptr<RecordSet> SQLSelect(const QString& sql, const QVariantList& params = {});
-    std::unique_ptr<RecordSet> SQLSelect(const BoundSQL& query);
+    // A set given to reuse holds the answer (a view that runs the same large
+    // query again hands back the records it showed).
+    std::unique_ptr<RecordSet> SQLSelect(const BoundSQL& query, std::unique_ptr<RecordSet> reuse = nullptr);
     bool InsertRecord(const QString& table, const DatabaseRecord& record);
     qint64 LastRowID() const;
 

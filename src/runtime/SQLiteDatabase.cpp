@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -158,42 +159,15 @@ bool DatabaseField::DateValue(Date& out) const {
 
 // --- RecordSet ---------------------------------------------------------------------
 
-const RecordSet::Cell* RecordSet::CurrentCell(int index) const {
+const RecordSet::Cell* RecordSet::CellOf(qsizetype record, int index) const {
     const int n = FieldCount();
-    if (EndOfFile() || index < 1 || index > n) {
+    if (record < 0 || record >= RecordCount() || index < 1 || index > n) {
         return nullptr;
     }
-    return &cells_[pos_ * static_cast<size_t>(n) + static_cast<size_t>(index - 1)];
+    return &cells_[size_t(record) * static_cast<size_t>(n) + static_cast<size_t>(index - 1)];
 }
 
-QString RecordSet::TextAt(int index) const {
-    const Cell* c = CurrentCell(index);
-    if (!c || c->kind == Kind::Null) {
-        return QString();
-    }
-    if (c->kind == Kind::Text) {
-        return QString::fromUtf8(bytes_.constData() + c->offset, c->length);
-    }
-    return IdxField(index).StringValue();
-}
-
-qint64 RecordSet::Int64At(int index) const {
-    const Cell* c = CurrentCell(index);
-    if (!c || c->kind == Kind::Null) {
-        return 0;
-    }
-    if (c->kind == Kind::Integer) {
-        return c->integer;
-    }
-    return IdxField(index).Int64Value();
-}
-
-DatabaseField RecordSet::IdxField(int index) const {
-    const Cell* cell = CurrentCell(index);
-    if (!cell) {
-        return DatabaseField();
-    }
-    const Cell& c = *cell;
+DatabaseField RecordSet::FieldOf(const Cell& c) const {
     switch (c.kind) {
     case Kind::Integer:
         return DatabaseField(QVariant(static_cast<qlonglong>(c.integer)));
@@ -205,6 +179,85 @@ DatabaseField RecordSet::IdxField(int index) const {
         return DatabaseField(QVariant(QByteArray(bytes_.constData() + c.offset, c.length)));
     default:
         return DatabaseField();
+    }
+}
+
+QString RecordSet::TextOf(const Cell* c) const {
+    if (!c || c->kind == Kind::Null) {
+        return QString();
+    }
+    if (c->kind == Kind::Text) {
+        return QString::fromUtf8(bytes_.constData() + c->offset, c->length);
+    }
+    if (c->kind == Kind::Integer) {
+        return QString::number(c->integer);
+    }
+    return FieldOf(*c).StringValue();
+}
+
+qint64 RecordSet::Int64Of(const Cell* c) const {
+    if (!c || c->kind == Kind::Null) {
+        return 0;
+    }
+    if (c->kind == Kind::Integer) {
+        return c->integer;
+    }
+    return FieldOf(*c).Int64Value();
+}
+
+QString RecordSet::TextAt(int index) const {
+    return TextOf(CurrentCell(index));
+}
+
+qint64 RecordSet::Int64At(int index) const {
+    return Int64Of(CurrentCell(index));
+}
+
+QString RecordSet::TextAt(qsizetype record, int index) const {
+    return TextOf(CellOf(record, index));
+}
+
+qint64 RecordSet::Int64At(qsizetype record, int index) const {
+    return Int64Of(CellOf(record, index));
+}
+
+bool RecordSet::SameValue(qsizetype a, qsizetype b, int index) const {
+    const Cell* x = CellOf(a, index);
+    const Cell* y = CellOf(b, index);
+    if (!x || !y || x->kind != y->kind) {
+        return false;
+    }
+    switch (x->kind) {
+    case Kind::Null:
+        return true;
+    case Kind::Integer:
+        return x->integer == y->integer;
+    case Kind::Real:
+        return x->real == y->real;
+    default:
+        return x->length == y->length &&
+               std::memcmp(bytes_.constData() + x->offset, bytes_.constData() + y->offset, size_t(x->length)) == 0;
+    }
+}
+
+DatabaseField RecordSet::IdxField(int index) const {
+    const Cell* cell = CurrentCell(index);
+    return cell ? FieldOf(*cell) : DatabaseField();
+}
+
+void RecordSet::Reuse(QStringList columns) {
+    columns_ = std::move(columns);
+    cells_.clear();
+    bytes_.resize(0);
+    pos_ = 0;
+}
+
+void RecordSet::Squeeze() {
+    if (cells_.capacity() > 2 * cells_.size() + 4096) {
+        cells_.shrink_to_fit();
+    }
+    if (bytes_.capacity() > 2 * bytes_.size() + 65536) {
+        bytes_.squeeze();
     }
 }
 
@@ -557,7 +610,8 @@ bool SQLiteDatabase::Execute(const QString& sql, const QVariantList& params) {
     return true;
 }
 
-std::unique_ptr<RecordSet> SQLiteDatabase::Select(const QString& sql, const QVariantList& params) {
+std::unique_ptr<RecordSet> SQLiteDatabase::Select(const QString& sql, const QVariantList& params,
+                                                  std::unique_ptr<RecordSet> reuse) {
     bool cached = false;
     sqlite3_stmt* stmt = Prepare(sql, &cached);
     if (!stmt) {
@@ -573,7 +627,12 @@ std::unique_ptr<RecordSet> SQLiteDatabase::Select(const QString& sql, const QVar
     for (int i = 0; i < n; ++i) {
         names << QString::fromUtf8(sqlite3_column_name(stmt, i));
     }
-    auto rs = std::make_unique<RecordSet>(std::move(names));
+    std::unique_ptr<RecordSet> rs = std::move(reuse);
+    if (rs) {
+        rs->Reuse(std::move(names));
+    } else {
+        rs = std::make_unique<RecordSet>(std::move(names));
+    }
     int rc;
     const Deadline deadline(*this);
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -605,6 +664,7 @@ std::unique_ptr<RecordSet> SQLiteDatabase::Select(const QString& sql, const QVar
     }
     Finish(stmt, cached);
     ClearError();
+    rs->Squeeze();
     return rs;
 }
 

@@ -68,6 +68,20 @@ public:
     // straight from the stored value (for loops over many rows).
     QString TextAt(int index) const;
     qint64 Int64At(int index) const;
+    // The same for any record (0-based), the cursor left where it is: for a
+    // view that shows the records and reads only the ones on screen.
+    QString TextAt(qsizetype record, int index) const;
+    qint64 Int64At(qsizetype record, int index) const;
+    // True when the two records hold the very same value in the column (same
+    // type, same number or the same bytes); NULL equals NULL.
+    bool SameValue(qsizetype a, qsizetype b, int index) const;
+
+    // Empties the set for the records of another query with these columns,
+    // keeping its memory (a view rebuilt with many records again and again
+    // then reuses what it has instead of asking the system for fresh pages).
+    void Reuse(QStringList columns);
+    // Gives back what a reused set holds beyond about twice its records.
+    void Squeeze();
 
     // Filling (the database does): one value after the other, row by row.
     void AppendNull() { cells_.push_back(Cell{}); }
@@ -81,16 +95,20 @@ private:
     // QString or QByteArray only when read.
     enum class Kind : quint8 { Null, Integer, Real, Text, Blob };
     struct Cell {
-        Kind kind = Kind::Null;
-        int length = 0;
-        qsizetype offset = 0;
         union {
             qint64 integer = 0;
             double real;
+            qsizetype offset; // text and bytes: where they start in bytes_
         };
+        int length = 0;
+        Kind kind = Kind::Null;
     };
-    // The current row's cell of the 1-based column; nullptr outside the row.
-    const Cell* CurrentCell(int index) const;
+    // The record's cell of the 1-based column; nullptr outside the records.
+    const Cell* CellOf(qsizetype record, int index) const;
+    const Cell* CurrentCell(int index) const { return CellOf(qsizetype(pos_), index); }
+    DatabaseField FieldOf(const Cell& c) const;
+    QString TextOf(const Cell* c) const;
+    qint64 Int64Of(const Cell* c) const;
 
     QStringList columns_;
     std::vector<Cell> cells_;
@@ -143,8 +161,10 @@ public:
 
     // Runs one statement; true on success.
     bool Execute(const QString& sql, const QVariantList& params = {});
-    // Runs one query; no record set when it fails.
-    std::unique_ptr<RecordSet> Select(const QString& sql, const QVariantList& params = {});
+    // Runs one query; no record set when it fails. A set given to reuse holds
+    // the answer (see RecordSet::Reuse).
+    std::unique_ptr<RecordSet> Select(const QString& sql, const QVariantList& params = {},
+                                      std::unique_ptr<RecordSet> reuse = nullptr);
     // Inserts one row; the table and column names must be plain identifiers.
     bool InsertRecord(const QString& table, const DatabaseRecord& record);
     qint64 LastRowID() const;

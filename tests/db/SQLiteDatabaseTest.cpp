@@ -96,6 +96,88 @@ TEST(SQLiteDatabase, DirectReadersAnswerAsTheFieldsDo) {
     }
     EXPECT_EQ(rs->TextAt(1), QString()); // past the end
     EXPECT_EQ(rs->Int64At(1), 0);
+
+    // Any record read by its number answers as the cursor does on it, and
+    // leaves the cursor where it was.
+    rs->MoveFirst();
+    rs->MoveNext();
+    for (int record = -1; record <= rs->RecordCount(); ++record) {
+        for (int column : {0, 1, 2, 3}) {
+            auto cursor = db->Select(QStringLiteral("SELECT x, rowid FROM v ORDER BY rowid"));
+            for (int i = 0; i < record; ++i) {
+                cursor->MoveNext();
+            }
+            const bool inside = record >= 0;
+            EXPECT_EQ(rs->TextAt(qsizetype(record), column), inside ? cursor->TextAt(column) : QString())
+                << record << " column " << column;
+            EXPECT_EQ(rs->Int64At(qsizetype(record), column), inside ? cursor->Int64At(column) : 0)
+                << record << " column " << column;
+        }
+    }
+    EXPECT_EQ(rs->TextAt(1), QStringLiteral("0"));
+}
+
+TEST(SQLiteDatabase, AReusedRecordSetHoldsOnlyTheNewAnswer) {
+    auto db = NewDatabase();
+    auto big = db->Select(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20000) "
+                                         "SELECT i, 'text number '||i, i*0.5, NULL, X'00FF' FROM n"));
+    ASSERT_TRUE(big);
+    ASSERT_EQ(big->RecordCount(), 20000);
+    big->MoveNext();
+    // Another query, with other columns, fewer records and values of other kinds.
+    auto small =
+        db->Select(QStringLiteral("SELECT 'naïve ☃' AS a, 7 AS b UNION ALL SELECT NULL, 'x'"), {}, std::move(big));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->ColumnNames(), (QStringList{"a", "b"}));
+    EXPECT_EQ(small->RecordCount(), 2);
+    EXPECT_FALSE(small->EndOfFile()) << "the cursor starts on the first record again";
+    EXPECT_EQ(small->TextAt(1), QStringLiteral("naïve ☃"));
+    EXPECT_EQ(small->Int64At(2), 7);
+    EXPECT_EQ(small->TextAt(qsizetype(1), 2), QStringLiteral("x"));
+    EXPECT_FALSE(small->IdxField(1).IsNull());
+    EXPECT_EQ(small->TextAt(qsizetype(1), 1), QString());
+    EXPECT_EQ(small->TextAt(qsizetype(2), 1), QString()) << "nothing of the earlier answer is left";
+    EXPECT_EQ(small->FieldCount(), 2);
+    // A failing query answers no set, whatever it was given.
+    auto failed = db->Select(QStringLiteral("SELECT * FROM missing"), {}, std::move(small));
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(db->Error());
+}
+
+TEST(SQLiteDatabase, SameValueComparesStoredValuesExactly) {
+    auto db = NewDatabase();
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"NULL", "NULL", true},
+        {"NULL", "''", false},
+        {"''", "''", true},
+        {"7", "7", true},
+        {"7", "8", false},
+        {"7", "7.0", false},
+        {"7", "'7'", false},
+        {"2.5", "2.5", true},
+        {"'abc'", "'abc'", true},
+        {"'abc'", "'ABC'", false},
+        {"'ab'", "'abc'", false},
+        {"X'616263'", "'abc'", false},
+        {"X'616263'", "X'616263'", true},
+        {"'naïve ☃'", "'naïve ☃'", true},
+        {"'naïve ☃'", "'naive ☃'", false},
+    };
+    for (const Case& c : cases) {
+        auto rs = db->Select(
+            QStringLiteral("SELECT %1 UNION ALL SELECT %2").arg(QString::fromUtf8(c.a), QString::fromUtf8(c.b)));
+        ASSERT_TRUE(rs);
+        ASSERT_EQ(rs->RecordCount(), 2);
+        EXPECT_EQ(rs->SameValue(0, 1, 1), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(rs->SameValue(1, 0, 1), c.same) << c.b << " / " << c.a;
+        EXPECT_FALSE(rs->SameValue(0, 2, 1)) << "a record past the end is no value";
+        EXPECT_FALSE(rs->SameValue(0, 1, 2)) << "nor is a column past the last";
+    }
 }
 
 TEST(SQLiteDatabase, DatesReadLikeTheDateParser) {

@@ -196,7 +196,8 @@ ListBox::RowData& ListBox::OwnData(int row) {
         if (model_ && r.source >= 0) {
             for (int c = 0; c < columnCount_; ++c) {
                 r.own->cells.push_back(CellData{model_->CellText(r.source, c), model_->CellTag(r.source, c),
-                                                CheckedStateUnchecked, TypeDefault, 0});
+                                                CheckedStateUnchecked, TypeDefault,
+                                                model_->CellAlignmentOffset(r.source, c)});
             }
         }
     }
@@ -436,6 +437,9 @@ void ListBox::SetCellTag(int row, int column, const QVariant& tag) {
 
 int ListBox::CellAlignmentOffset(int row, int column) const {
     const CellData* c = CellAt(row, column);
+    if (!c && FromModel(row)) {
+        return model_->CellAlignmentOffset(rows_[row].source, column);
+    }
     return c ? c->alignmentOffset : 0;
 }
 

@@ -111,6 +111,13 @@ public:
         Q_UNUSED(column);
         return {};
     }
+    // Pixels the cell's text starts further right (as CellAlignmentOffset of
+    // a row of the list's own).
+    virtual int CellAlignmentOffset(qsizetype row, int column) const {
+        Q_UNUSED(row);
+        Q_UNUSED(column);
+        return 0;
+    }
     // Each answers true when the model took the value, false to leave it to
     // the list's row.
     virtual bool SetCellText(qsizetype row, int column, const QString& text) {

@@ -79,7 +79,7 @@ RankDB* ResultsPane::Database() const {
 void ResultsPane::ShowResults() {
     searchTimer_.stop();
     MegaListbox& table = *c_.table;
-    table.DeleteAllRows();
+    std::unique_ptr<RecordSet> shown = ResultsTable::Clear(table);
     const qint64 urlId = hooks_.websiteId ? hooks_.websiteId() : -1;
     RankDB* db = Database();
     if (urlId < 0 || !db) {
@@ -157,11 +157,11 @@ void ResultsPane::ShowResults() {
         ReportRefusedFilter(filter ? filter->FIltername : QString(), plan.refusedFilter);
         return;
     }
-    std::unique_ptr<RecordSet> records = db->SQLSelect(db->GetSQLToDisplayResults(plan.query));
+    std::unique_ptr<RecordSet> records = db->SQLSelect(db->GetSQLToDisplayResults(plan.query), std::move(shown));
     if (!records) {
         return;
     }
-    ResultsTable::Fill(table, *records, plan);
+    ResultsTable::Fill(table, std::move(records), plan);
     table.SetScrollBarVertical(true);
     table.SetScrollBarHorizontal(true);
 }

@@ -4,6 +4,7 @@
 #include "runtime/gui/ListBox.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ResultsTable {
 
@@ -23,11 +24,91 @@ void LayOut(ListBox& list, const QStringList& headings, const QHash<QString, int
     list.SetColumnWidths(columnWidths.join(QLatin1Char(',')));
 }
 
-void Fill(ListBox& list, RecordSet& records, const ResultsPlan::Plan& plan) {
+namespace {
+
+// The rows of one rebuild, read from the query's records while they are
+// shown: the list keeps a place per row, the texts of the rows on screen are
+// made when they are drawn. Records are the model's rows 0 to n - 1, the group
+// rows follow them.
+class Rows : public ListBoxModel {
+public:
+    Rows(std::unique_ptr<RecordSet> records, QList<int> cellAt, int foundAt)
+        : records_(std::move(records)), cellAt_(std::move(cellAt)), foundAt_(foundAt),
+          recordCount_(records_->RecordCount()) {}
+
+    qsizetype AddGroup(const QString& value) {
+        groups_.push_back(value);
+        return recordCount_ + qsizetype(groups_.size()) - 1;
+    }
+
+    QString CellText(qsizetype row, int column) const override {
+        if (!records_) {
+            return QString();
+        }
+        if (row >= recordCount_) {
+            return column == 0 ? Group(row) : QString();
+        }
+        const int at = column >= 0 && column < cellAt_.size() ? cellAt_[column] : 0;
+        return at > 0 ? records_->TextAt(row, at) : QString();
+    }
+
+    QVariant CellTag(qsizetype row, int column) const override {
+        if (!records_) {
+            return QVariant();
+        }
+        if (row >= recordCount_) {
+            return column == 0 ? QVariant(kGroupTag) : QVariant();
+        }
+        if (foundAt_ > 0 && column >= 0 && column < cellAt_.size() && records_->Int64At(row, foundAt_) == 1) {
+            return QVariant(kOwnTag);
+        }
+        return QVariant();
+    }
+
+    int CellAlignmentOffset(qsizetype row, int column) const override {
+        return row < recordCount_ && column == 0 ? kMemberIndent : 0;
+    }
+
+    // The records, for the next query to reuse; the model shows nothing after.
+    std::unique_ptr<RecordSet> TakeRecords() {
+        recordCount_ = 0;
+        groups_.clear();
+        return std::move(records_);
+    }
+
+private:
+    QString Group(qsizetype row) const {
+        const size_t i = size_t(row - recordCount_);
+        return i < groups_.size() ? groups_[i] : QString();
+    }
+
+    std::unique_ptr<RecordSet> records_;
+    QList<int> cellAt_;
+    int foundAt_;
+    qsizetype recordCount_;
+    std::vector<QString> groups_;
+};
+
+} // namespace
+
+std::unique_ptr<RecordSet> Clear(ListBox& list) {
+    list.DeleteAllRows();
+    std::unique_ptr<RecordSet> records;
+    if (auto* rows = dynamic_cast<Rows*>(list.Model())) {
+        records = rows->TakeRecords();
+    }
+    list.SetModel(nullptr);
+    return records;
+}
+
+void Fill(ListBox& list, std::unique_ptr<RecordSet> records, const ResultsPlan::Plan& plan) {
+    if (!records) {
+        return;
+    }
     const ListBox::LayoutHold hold(list);
     // Record positions (1-based) of the group column, of each table column
     // (0 for a column that was not selected) and of found.
-    const QStringList names = records.ColumnNames();
+    const QStringList names = records->ColumnNames();
     auto position = [&](const QString& name) {
         if (name.isEmpty()) {
             return 0;
@@ -45,31 +126,39 @@ void Fill(ListBox& list, RecordSet& records, const ResultsPlan::Plan& plan) {
     for (int c = 0; c < plan.columns.size(); ++c) {
         cellAt << (plan.headings[c].isEmpty() ? 0 : position(plan.columns[c]));
     }
-    const int columns = int(plan.columns.size());
-    const QVariant groupTag(kGroupTag);
-    const QVariant ownTag(kOwnTag);
+    const qsizetype count = records->RecordCount();
+    const RecordSet& set = *records;
+    auto rows = std::make_shared<Rows>(std::move(records), std::move(cellAt), foundAt);
+
+    // A group row opens each new value of the group column, letter case
+    // ignored. A record holding the same value as the one before stays in its
+    // group without its text being made.
+    struct Group {
+        qsizetype modelRow;
+        qsizetype firstRecord;
+    };
+    std::vector<Group> opened;
     QString previousGroup;
-    QStringList cells;
-    for (records.MoveFirst(); !records.EndOfFile(); records.MoveNext()) {
-        const QString group = groupAt > 0 ? records.IdxField(groupAt).StringValue() : QString();
+    for (qsizetype r = 0; r < count; ++r) {
+        if (groupAt <= 0 || (r > 0 && set.SameValue(r - 1, r, groupAt))) {
+            continue;
+        }
+        const QString group = set.TextAt(r, groupAt);
         if (group.compare(previousGroup, Qt::CaseInsensitive) != 0) {
-            list.AddRow(group);
-            list.SetCellTag(list.LastIndex(), 0, groupTag);
+            opened.push_back({rows->AddGroup(group), r});
             previousGroup = group;
         }
-        cells.clear();
-        for (int c = 0; c < columns; ++c) {
-            cells << (cellAt[c] > 0 ? records.IdxField(cellAt[c]).StringValue() : QString());
-        }
-        list.AddRow(cells);
-        const int row = list.LastIndex();
-        list.SetCellAlignmentOffset(row, 0, kMemberIndent);
-        if (foundAt > 0 && records.IdxField(foundAt).Int64Value() == 1) {
-            for (int c = 0; c < columns; ++c) {
-                list.SetCellTag(row, c, ownTag);
-            }
-        }
     }
+
+    list.SetModel(rows);
+    list.ReserveRows(count + qsizetype(opened.size()));
+    qsizetype next = 0;
+    for (const Group& g : opened) {
+        list.AddModelRows(next, g.firstRecord);
+        list.AddModelRows(g.modelRow, g.modelRow + 1);
+        next = g.firstRecord;
+    }
+    list.AddModelRows(next, count);
 }
 
 bool IsGroupRow(const ListBox& list, int row) {

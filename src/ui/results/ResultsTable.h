@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 
 class ListBox;
 class RecordSet;
@@ -32,8 +33,14 @@ void RememberWidths(const ListBox& list, QHash<QString, int>& widths);
 // Gives the list one column per heading, each as wide as it was last shown
 // (150 pixels for a heading never shown, never under 40).
 void LayOut(ListBox& list, const QStringList& headings, const QHash<QString, int>& widths);
-// Appends the group and result rows of the records, in their order.
-void Fill(ListBox& list, RecordSet& records, const ResultsPlan::Plan& plan);
+// Appends the group and result rows of the records, in their order. The
+// list keeps the records and shows them through a model of its own, so a
+// check of hundreds of thousands of results costs a place per row; a cell
+// set on a row later is kept by that row.
+void Fill(ListBox& list, std::unique_ptr<RecordSet> records, const ResultsPlan::Plan& plan);
+// Removes every row; answers the records of the last fill (or none), for the
+// next query to reuse their memory.
+std::unique_ptr<RecordSet> Clear(ListBox& list);
 
 bool IsGroupRow(const ListBox& list, int row);
 // A result row belongs to the group row above it.
