@@ -1,7 +1,8 @@
 // The competitor window on a consultant's file: ticking a website with 1,000
 // keywords (the keyword list rebuilt from the database), and the graph of nine
 // ticked keywords of three websites, each beside the sqlite3 CLI running the
-// same SELECT on the same file in the same run ("cli_us", ratio "x_cli").
+// same SELECT on the same file in the same run: wall time ("cli_us", ratio
+// "x_cli") and CPU time ("cli_cpu_us", ratio "x_cli_cpu").
 //
 // The data: 10 websites (the first with 1,000 keywords, the others 100 each),
 // 5 engines, one check row per keyword, engine and weekly date, a third of
@@ -26,6 +27,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <time.h>
 
 namespace {
 
@@ -149,36 +152,75 @@ QString Cli() {
     return path;
 }
 
-double CliRun(const QString& file, const QString& script, int times) {
+// Wall and CPU seconds (user and system) of a run or a measurement.
+struct Spent {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double ChildrenCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double ThreadCpuNanos() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+Spent CliRun(const QString& file, const QString& script, int times) {
     QByteArray input = "PRAGMA cache_size=-32768;\n.output /dev/null\n";
     for (int i = 0; i < times; ++i) {
         input += script.toUtf8() + ";\n";
     }
     QProcess p;
     QElapsedTimer t;
+    const double cpu = ChildrenCpuSeconds();
     t.start();
     p.start(Cli(), {QStringLiteral("-readonly"), file});
     p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(-1);
-    return t.nsecsElapsed() / 1e9;
+    return {t.nsecsElapsed() / 1e9, ChildrenCpuSeconds() - cpu};
 }
 
-// The CLI's time per run of the statement, in microseconds; -1 without it.
-double CliMicros(const QString& file, const QString& statement) {
+// The CLI's wall and CPU time per run of the statement, in microseconds
+// (the start-up measured by a run of "SELECT 1" taken off); -1 without it.
+Spent CliMicros(const QString& file, const QString& statement) {
     if (Cli().isEmpty()) {
-        return -1;
+        return {-1, -1};
     }
     int times = 2;
-    double spent = 0;
+    Spent spent;
     for (;;) {
-        spent = CliRun(file, statement, times) - CliRun(file, QStringLiteral("SELECT 1"), times);
-        if (spent > 0.2 || times >= 1 << 12) {
+        const Spent with = CliRun(file, statement, times);
+        const Spent without = CliRun(file, QStringLiteral("SELECT 1"), times);
+        spent = {with.wall - without.wall, with.cpu - without.cpu};
+        if (spent.wall > 0.2 || times >= 1 << 12) {
             break;
         }
         times *= 2;
     }
-    return std::max(spent, 0.0) * 1e6 / times;
+    return {std::max(spent.wall, 0.0) * 1e6 / times, std::max(spent.cpu, 0.0) * 1e6 / times};
+}
+
+// Our wall and CPU time (this thread's) per iteration against the CLI's, as
+// counters: "cli_us" and "x_cli" for wall time, "cli_cpu_us" and "x_cli_cpu"
+// for CPU time, which a loaded machine disturbs less.
+void Report(benchmark::State& state, const Spent& ours, const Spent& cli) {
+    const double n = state.iterations() ? double(state.iterations()) : 1.0;
+    state.counters["us"] = ours.wall / 1e3 / n;
+    state.counters["cpu_us"] = ours.cpu / 1e3 / n;
+    state.counters["cli_us"] = cli.wall;
+    state.counters["cli_cpu_us"] = cli.cpu;
+    if (cli.wall > 0) {
+        state.counters["x_cli"] = ours.wall / 1e3 / n / cli.wall;
+    }
+    if (cli.cpu > 0) {
+        state.counters["x_cli_cpu"] = ours.cpu / 1e3 / n / cli.cpu;
+    }
 }
 
 struct Opened {
@@ -221,23 +263,20 @@ void BM_TickWebsiteWithAThousandKeywords(benchmark::State& state) {
     Opened& o = Open();
     WNDCompareGraph* w = o.window;
     QElapsedTimer clock;
-    qint64 spent = 0;
+    Spent spent;
     for (auto _ : state) {
+        const double cpu = ThreadCpuNanos();
         clock.start();
         Tick(w, 1, true);
-        spent += clock.nsecsElapsed();
+        spent.wall += double(clock.nsecsElapsed());
+        spent.cpu += ThreadCpuNanos() - cpu;
         if (w->LSTKeywords->ListCount() != kBigSiteKeywords + 1) {
             state.SkipWithError("the keyword list is incomplete");
             break;
         }
         Tick(w, 1, false);
     }
-    const double cli = CliMicros(o.path, QStringLiteral("SELECT id,keyword FROM keywords WHERE urlid=1"));
-    const double ours = state.iterations() ? spent / 1e3 / double(state.iterations()) : 0;
-    state.counters["cli_us"] = cli;
-    if (cli > 0) {
-        state.counters["x_cli"] = ours / cli;
-    }
+    Report(state, spent, CliMicros(o.path, QStringLiteral("SELECT id,keyword FROM keywords WHERE urlid=1")));
 }
 
 void BM_NineKeywordGraph(benchmark::State& state) {
@@ -260,11 +299,13 @@ void BM_NineKeywordGraph(benchmark::State& state) {
     w->Updater->stop();
     w->PopSearchEngines->SetListIndex(w->PopSearchEngines->GetRowByRowTag(QString::number(kEngine)));
     QElapsedTimer clock;
-    qint64 spent = 0;
+    Spent spent;
     for (auto _ : state) {
+        const double cpu = ThreadCpuNanos();
         clock.start();
         w->popRank_UserChange();
-        spent += clock.nsecsElapsed();
+        spent.wall += double(clock.nsecsElapsed());
+        spent.cpu += ThreadCpuNanos() - cpu;
         if (w->graph->NumberOfCurves() == 0) {
             state.SkipWithError("the graph is empty");
             break;
@@ -281,13 +322,8 @@ void BM_NineKeywordGraph(benchmark::State& state) {
         "checks.keywordId,checks.dateChecked,checks.rank,checks.foundurl")
                                .arg(kEngine)
                                .arg(conditions.join(','));
-    const double cli = CliMicros(o.path, select);
-    const double ours = state.iterations() ? spent / 1e3 / double(state.iterations()) : 0;
     state.counters["curves"] = w->graph->NumberOfCurves();
-    state.counters["cli_us"] = cli;
-    if (cli > 0) {
-        state.counters["x_cli"] = ours / cli;
-    }
+    Report(state, spent, CliMicros(o.path, select));
     for (int s : {1, 2, 3}) {
         Tick(w, s, false);
     }

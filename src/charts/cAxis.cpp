@@ -18,13 +18,18 @@ cAxis::cAxis(cPlotmark* owner) {
               nullptr);
 }
 
+cAxis::cAxis(cPlotmark* owner, LabelWhenDrawn) {
+    Construct(owner, false, QStringLiteral("Untitled"), QStringLiteral("left"), 0, 0, 0, 0, 2, 0, 0x000000, 0x000000,
+              nullptr, false);
+}
+
 cAxis::~cAxis() {
     AXISLabelText.reset();
 }
 
 void cAxis::Construct(cPlotmark* owner, bool isVertical, const QString& name, const QString& placement, int left,
                       int top, int width, int height, int majorTicks, int minorTicks, Charts::Color axisColour,
-                      Charts::Color labelColour, const PicturePtr& picture) {
+                      Charts::Color labelColour, const PicturePtr& picture, bool measureLabel) {
     cGraphObject::goInit();
     BaseGP = owner;
     Height = height;
@@ -66,7 +71,11 @@ void cAxis::Construct(cPlotmark* owner, bool isVertical, const QString& name, co
     if (!owner) {
         throw NilObjectException(QStringLiteral("an axis needs its chart"));
     }
-    AXISLabelText->ChangeText(Text, owner->MeasureGraphics());
+    if (measureLabel) {
+        AXISLabelText->ChangeText(Text, owner->MeasureGraphics());
+    } else {
+        AXISLabelText->SetTextUnmeasured(Text);
+    }
     vertical = isVertical;
     AXISLabelText->CanDragVertical = true;
     AXISLabelText->CanDragHorizontal = true;

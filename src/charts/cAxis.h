@@ -32,6 +32,10 @@ public:
           const PicturePtr& picture);
     // "Untitled", placed "left", all bounds 0, two major ticks, black.
     explicit cAxis(cPlotmark* owner);
+    // The same, with the label measured (and, turned, rendered) only when it
+    // is first drawn: for an axis most owners never draw.
+    struct LabelWhenDrawn {};
+    cAxis(cPlotmark* owner, LabelWhenDrawn);
     ~cAxis() override;
 
     // Moves the label to the middle of the axis's length.
@@ -75,7 +79,7 @@ protected:
 private:
     void Construct(cPlotmark* owner, bool vertical, const QString& name, const QString& placement, int left, int top,
                    int width, int height, int majorTicks, int minorTicks, Charts::Color axisColour,
-                   Charts::Color labelColour, const PicturePtr& picture);
+                   Charts::Color labelColour, const PicturePtr& picture, bool measureLabel = true);
 };
 
 using cAxisPtr = std::shared_ptr<cAxis>;

@@ -72,10 +72,12 @@ void cCurve::Construct(cPlotmark* chart, const QString& name) {
         if (!VerticalAxis || !HorizontalAxis) {
             throw NilObjectException(QStringLiteral("chart without axes"));
         }
-        PolarAxis = std::make_shared<cAxis>(chart);
+        // Only a polar curve that shows it draws this axis (and measures its
+        // label then); most curves never do.
+        PolarAxis = std::make_shared<cAxis>(chart, cAxis::LabelWhenDrawn{});
         PolarAxis->vertical = true;
         PolarAxis->Text = name;
-        PolarAxis->AXISLabelText->Text = name;
+        PolarAxis->AXISLabelText->SetTextUnmeasured(name);
         PolarAxis->Angle = 270;
         PolarAxis->CentreAxisText();
         BarGraphOffset = 0;

@@ -38,6 +38,7 @@ void cText::ChangeText(const QString& s, Graphics* g) {
     g->SetBold(TextBold);
     g->SetUnderline(TextUnderLine);
     Text = s;
+    measurePending_ = false;
     if (StyledText) {
         StyledText->ClearTextStyle();
     }
@@ -68,6 +69,17 @@ void cText::RefreshText(Graphics* g) {
     ChangeText(Text, g);
 }
 
+void cText::SetTextUnmeasured(const QString& s) {
+    Text = s;
+    if (StyledText) {
+        StyledText->ClearTextStyle();
+    }
+    TextPict.reset();
+    Width = 0;
+    Height = 0;
+    measurePending_ = true;
+}
+
 void cText::RenderStyledText() {
     if (StyledText) {
         TextPict = StyledText->ReturnStyleTextPicture(1000, 1000, 32, TextAngle);
@@ -79,6 +91,9 @@ void cText::RenderStyledText() {
 }
 
 void cText::Draw(Graphics& g) {
+    if (measurePending_) {
+        ChangeText(Text, &g);
+    }
     g.SetTextFont(TextFont);
     g.SetTextSize(TextSize);
     g.SetForeColor(TextColour);

@@ -24,6 +24,12 @@ public:
     virtual void ChangeText(const QString& s, Graphics* g);
     // ChangeText with the current text.
     virtual void RefreshText(Graphics* g);
+    // Stores s, clears the styled runs and drops the picture, leaving the
+    // measuring (and a turned text's rendering) to the first Draw or the next
+    // ChangeText: for a text that may never be shown. Width and Height are 0
+    // until then.
+    void SetTextUnmeasured(const QString& s);
+    bool IsMeasured() const { return !measurePending_; }
     // TextPict from the styled runs (a 1000 x 1000 scratch) at TextAngle; the
     // size follows the picture when there is one.
     virtual void RenderStyledText();
@@ -47,6 +53,9 @@ protected:
     // Raised after a plain text was drawn (also an empty one); subclasses
     // draw more here.
     virtual void TextDraw(Graphics& g);
+
+private:
+    bool measurePending_ = false;
 };
 
 using cTextPtr = std::shared_ptr<cText>;

@@ -105,7 +105,8 @@ public:
     void GetkeywordsForURL(qint64 urlId, QStringList& keywords, QList<qint64>& ids, const QString& filter = QString());
     // A part of the website's keywords (those holding the filter, as above):
     // at most `limit` of those whose id is above `afterId`, in id order, each
-    // given to `row` with its visitor count; answers how many were read.
+    // given to `row` with its visitor count as it is read (`row` must not
+    // query this file); answers how many were read.
     qsizetype ReadKeywordsForURL(qint64 urlId, const QString& filter, qint64 afterId, qsizetype limit,
                                  const std::function<void(qint64 id, const QString& keyword, int visitors)>& row);
     // The same, with each keyword's visitor count (0 when none is stored) read

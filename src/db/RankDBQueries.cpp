@@ -305,20 +305,21 @@ void RankDB::GetkeywordsForURL(qint64 urlId, QStringList& keywords, QList<qint64
 
 qsizetype RankDB::ReadKeywordsForURL(qint64 urlId, const QString& filter, qint64 afterId, qsizetype limit,
                                      const std::function<void(qint64, const QString&, int)>& row) {
-    std::unique_ptr<RecordSet> rs =
-        filter.isEmpty()
-            ? SQLSelect(QStringLiteral("SELECT id,keyword,traffic FROM keywords WHERE urlid=? AND id>? "
-                                       "ORDER BY id LIMIT ?"),
-                        {urlId, afterId, qint64(limit)})
-            : SQLSelect(QStringLiteral("SELECT id,keyword,traffic FROM keywords WHERE urlid=? AND id>? "
-                                       "AND keyword LIKE ? ESCAPE '\\' ORDER BY id LIMIT ?"),
-                        {urlId, afterId, LikeContaining(filter), qint64(limit)});
-    if (!rs) {
-        return 0;
-    }
+    // The rows go straight to the caller: a website's keywords are not copied
+    // into a record set first.
     qsizetype read = 0;
-    for (; !rs->EndOfFile(); rs->MoveNext(), ++read) {
-        row(rs->IdxField(1).Int64Value(), rs->IdxField(2).StringValue(), rs->IdxField(3).IntegerValue());
+    auto each = [&](const RowReader& r) {
+        ++read;
+        row(r.Int64At(1), r.TextAt(2), static_cast<int>(r.Int64At(3)));
+    };
+    if (filter.isEmpty()) {
+        SQLForEachRow(QStringLiteral("SELECT id,keyword,traffic FROM keywords WHERE urlid=? AND id>? "
+                                     "ORDER BY id LIMIT ?"),
+                      {urlId, afterId, qint64(limit)}, each);
+    } else {
+        SQLForEachRow(QStringLiteral("SELECT id,keyword,traffic FROM keywords WHERE urlid=? AND id>? "
+                                     "AND keyword LIKE ? ESCAPE '\\' ORDER BY id LIMIT ?"),
+                      {urlId, afterId, LikeContaining(filter), qint64(limit)}, each);
     }
     return read;
 }

@@ -403,6 +403,18 @@ std::unique_ptr<RecordSet> cDB::SQLSelect(const QString& sql, const QVariantList
     return rs;
 }
 
+bool cDB::SQLForEachRow(const QString& sql, const QVariantList& params,
+                        const std::function<void(const RowReader&)>& row) {
+    currentSQL = sql;
+    if (!LinksDb) {
+        LastErrorCode = SQLITE_MISUSE;
+        return false;
+    }
+    const bool ok = LinksDb->ForEachRow(sql, params, row);
+    DisplayError();
+    return ok;
+}
+
 std::unique_ptr<RecordSet> cDB::SQLSelect(const BoundSQL& query, std::unique_ptr<RecordSet> reuse) {
     if (!query.error.isEmpty()) {
         currentSQL = query.sql;

@@ -124,6 +124,11 @@ public:
     // A set given to reuse holds the answer (a view that runs the same large
     // query again hands back the records it showed).
     std::unique_ptr<RecordSet> SQLSelect(const BoundSQL& query, std::unique_ptr<RecordSet> reuse = nullptr);
+    // The query's rows handed to `row` one by one as they are read (nothing is
+    // copied into a record set); false (reported) when the query failed.
+    // `row` must not run statements on this file.
+    bool SQLForEachRow(const QString& sql, const QVariantList& params,
+                       const std::function<void(const RowReader&)>& row);
     bool InsertRecord(const QString& table, const DatabaseRecord& record);
     qint64 LastRowID() const;
 

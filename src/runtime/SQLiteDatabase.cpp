@@ -261,6 +261,52 @@ void RecordSet::Squeeze() {
     }
 }
 
+RowReader::RowReader(sqlite3_stmt* stmt) : stmt_(stmt), columns_(sqlite3_column_count(stmt)) {}
+
+int RowReader::FieldCount() const {
+    return columns_;
+}
+
+DatabaseField RowReader::IdxField(int index) const {
+    const int i = index - 1;
+    if (i < 0 || i >= columns_) {
+        return DatabaseField();
+    }
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER:
+        return DatabaseField(QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i))));
+    case SQLITE_FLOAT:
+        return DatabaseField(QVariant(sqlite3_column_double(stmt_, i)));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return DatabaseField(QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i))));
+    }
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
+        return DatabaseField(QVariant(QByteArray(bytes, sqlite3_column_bytes(stmt_, i))));
+    }
+    default:
+        return DatabaseField();
+    }
+}
+
+QString RowReader::TextAt(int index) const {
+    const int i = index - 1;
+    if (i >= 0 && i < columns_ && sqlite3_column_type(stmt_, i) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i));
+    }
+    return IdxField(index).StringValue();
+}
+
+qint64 RowReader::Int64At(int index) const {
+    const int i = index - 1;
+    if (i >= 0 && i < columns_ && sqlite3_column_type(stmt_, i) == SQLITE_INTEGER) {
+        return sqlite3_column_int64(stmt_, i);
+    }
+    return IdxField(index).Int64Value();
+}
+
 void RecordSet::AppendInteger(qint64 value) {
     Cell c;
     c.kind = Kind::Integer;
@@ -666,6 +712,35 @@ std::unique_ptr<RecordSet> SQLiteDatabase::Select(const QString& sql, const QVar
     ClearError();
     rs->Squeeze();
     return rs;
+}
+
+bool SQLiteDatabase::ForEachRow(const QString& sql, const QVariantList& params,
+                                const std::function<void(const RowReader&)>& row) {
+    bool cached = false;
+    sqlite3_stmt* stmt = Prepare(sql, &cached);
+    if (!stmt) {
+        return false;
+    }
+    if (!BindAll(stmt, params) || !EnsureWriteTransaction(stmt)) {
+        Finish(stmt, cached);
+        return false;
+    }
+    const RowReader reader(stmt);
+    int rc;
+    {
+        const Deadline deadline(*this);
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            row(reader);
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        TakeError();
+        Finish(stmt, cached);
+        return false;
+    }
+    Finish(stmt, cached);
+    ClearError();
+    return true;
 }
 
 bool SQLiteDatabase::InsertRecord(const QString& table, const DatabaseRecord& record) {

@@ -12,6 +12,8 @@
 //    without discarding what others have not committed yet.
 //  - A query answers a RecordSet that holds all its rows, so nothing stays open
 //    on the connection while the caller walks it (or yields in between).
+//    ForEachRow hands the rows over one by one instead, for a caller that
+//    keeps what it needs of each row and would otherwise copy the whole set.
 
 #include "runtime/Date.h"
 
@@ -19,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -116,6 +119,22 @@ private:
     size_t pos_ = 0;
 };
 
+// The row ForEachRow is at: its columns read as RecordSet's TextAt, Int64At
+// and IdxField read them (1-based). Valid only inside the call it is given to.
+class RowReader {
+public:
+    int FieldCount() const;
+    QString TextAt(int index) const;
+    qint64 Int64At(int index) const;
+    DatabaseField IdxField(int index) const;
+
+private:
+    friend class SQLiteDatabase;
+    explicit RowReader(sqlite3_stmt* stmt);
+    sqlite3_stmt* stmt_;
+    int columns_;
+};
+
 // A row to insert: column names with their values, in insertion order.
 class DatabaseRecord {
 public:
@@ -165,6 +184,10 @@ public:
     // the answer (see RecordSet::Reuse).
     std::unique_ptr<RecordSet> Select(const QString& sql, const QVariantList& params = {},
                                       std::unique_ptr<RecordSet> reuse = nullptr);
+    // Runs one query, handing each row to `row` as it is read; answers false
+    // when the query fails (the rows handed over before stay handed over).
+    // `row` must not run statements on this connection.
+    bool ForEachRow(const QString& sql, const QVariantList& params, const std::function<void(const RowReader&)>& row);
     // Inserts one row; the table and column names must be plain identifiers.
     bool InsertRecord(const QString& table, const DatabaseRecord& record);
     qint64 LastRowID() const;

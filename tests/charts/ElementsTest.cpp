@@ -455,6 +455,42 @@ TEST(ChartTextTest, MeasuresAndTurnsItsText) {
     EXPECT_EQ(t.StyledText->NumberOfStyles(), 0);
 }
 
+TEST(ChartTextTest, TextLeftUnmeasuredIsMeasuredAndTurnedWhenFirstDrawn) {
+    for (int angle : {0, 270, 90}) {
+        cText measured;
+        cText deferred;
+        for (cText* t : {&measured, &deferred}) {
+            t->TextAngle = angle;
+            t->Move(12, 8);
+        }
+        PicturePtr scratch = Canvas(1, 1);
+        measured.ChangeText(QStringLiteral("Rank"), scratch->Graphics());
+        deferred.StyledText->AddString(QStringLiteral("old"));
+        deferred.SetTextUnmeasured(QStringLiteral("Rank"));
+        EXPECT_FALSE(deferred.IsMeasured());
+        EXPECT_FALSE(deferred.TextPict);
+        EXPECT_EQ(deferred.Width, 0);
+        EXPECT_EQ(deferred.StyledText->NumberOfStyles(), 0);
+
+        PicturePtr a = Canvas(120, 120);
+        PicturePtr b = Canvas(120, 120);
+        measured.goDraw(a->Graphics());
+        deferred.goDraw(b->Graphics());
+        EXPECT_TRUE(deferred.IsMeasured()) << angle;
+        EXPECT_EQ(deferred.Width, measured.Width) << angle;
+        EXPECT_EQ(deferred.Height, measured.Height) << angle;
+        EXPECT_EQ(bool(deferred.TextPict), angle != 0);
+        EXPECT_GT(InkOf(b).count, 0) << angle;
+        EXPECT_EQ(a->Image(), b->Image()) << "drawn as a measured text is, angle " << angle;
+    }
+    cText t;
+    t.SetTextUnmeasured(QStringLiteral("later"));
+    PicturePtr scratch = Canvas(1, 1);
+    t.ChangeText(QStringLiteral("now"), scratch->Graphics());
+    EXPECT_TRUE(t.IsMeasured());
+    EXPECT_EQ(t.Text, QStringLiteral("now"));
+}
+
 TEST(ChartTextTest, PlainTextDrawsAtItsBaselineAndRaisesTextDraw) {
     class Recorder : public cText {
     public:

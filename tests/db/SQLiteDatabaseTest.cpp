@@ -180,6 +180,62 @@ TEST(SQLiteDatabase, SameValueComparesStoredValuesExactly) {
     }
 }
 
+TEST(SQLiteDatabase, RowsHandedOverOneByOneReadAsTheRecordSetDoes) {
+    auto db = NewDatabase();
+    ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE v (x)")));
+    const char* values[] = {"NULL",      "0",  "-42",       "9007199254740993", "2.75", "-0.5", "'17 apples'",
+                            "'  12e2'", "'naïve ☃'", "''", "X'414243'", "'abc'"};
+    for (const char* v : values) {
+        ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO v (x) VALUES (%1)").arg(QString::fromUtf8(v))));
+    }
+    const QString select = QStringLiteral("SELECT x, rowid FROM v WHERE rowid>? ORDER BY rowid");
+    auto rs = db->Select(select, {0});
+    ASSERT_TRUE(rs);
+    int rows = 0;
+    ASSERT_TRUE(db->ForEachRow(select, {0}, [&](const RowReader& row) {
+        ASSERT_FALSE(rs->EndOfFile());
+        EXPECT_EQ(row.FieldCount(), 2);
+        for (int column : {0, 1, 2, 3}) {
+            const char* v = values[rows];
+            EXPECT_EQ(row.TextAt(column), rs->TextAt(column)) << v << " column " << column;
+            EXPECT_EQ(row.Int64At(column), rs->Int64At(column)) << v << " column " << column;
+            EXPECT_EQ(row.IdxField(column).Value(), rs->IdxField(column).Value()) << v << " column " << column;
+            EXPECT_EQ(row.IdxField(column).Value().typeId(), rs->IdxField(column).Value().typeId()) << v;
+        }
+        rs->MoveNext();
+        ++rows;
+    }));
+    EXPECT_EQ(rows, int(std::size(values)));
+    EXPECT_FALSE(db->Error());
+
+    // The statement is kept and runs again, with other values bound.
+    rows = 0;
+    EXPECT_TRUE(db->ForEachRow(select, {10}, [&](const RowReader&) { ++rows; }));
+    EXPECT_EQ(rows, 2);
+
+    // A failing query hands over nothing and says why.
+    rows = 0;
+    EXPECT_FALSE(db->ForEachRow(QStringLiteral("SELECT * FROM missing"), {}, [&](const RowReader&) { ++rows; }));
+    EXPECT_EQ(db->ErrorCode(), 1);
+    EXPECT_EQ(rows, 0);
+    EXPECT_FALSE(db->ForEachRow(select, {}, [&](const RowReader&) { ++rows; }));
+    EXPECT_EQ(db->ErrorCode(), 25); // SQLITE_RANGE: a value missing
+    EXPECT_EQ(rows, 0);
+
+    // A query stopped by the time limit fails after the rows it did hand over.
+    db->SetTimeLimit(50);
+    const bool finished = db->ForEachRow(
+        QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c) SELECT i FROM c"), {},
+        [&](const RowReader&) { ++rows; });
+    db->SetTimeLimit(0);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(db->ErrorCode(), 9); // SQLITE_INTERRUPT
+    EXPECT_GT(rows, 0);
+    rs = db->Select(select, {11});
+    ASSERT_TRUE(rs) << "the connection is usable again";
+    EXPECT_EQ(rs->RecordCount(), 1);
+}
+
 TEST(SQLiteDatabase, DatesReadLikeTheDateParser) {
     const QStringList texts = {"2012-03-01 11:15:39", "1904-01-01 00:00:00", "2021-03-28 02:30:00",
                                "2021-10-31 02:30:00", "1999-12-31 23:59:59", "2012-03-01",

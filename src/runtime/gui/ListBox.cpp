@@ -209,7 +209,7 @@ ListBox::CellData& ListBox::CellRef(int row, int column) {
     if (column < 0 || column >= kMaxColumns) {
         throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list").arg(column));
     }
-    std::vector<CellData>& cells = OwnData(row).cells;
+    auto& cells = OwnData(row).cells;
     if (column >= static_cast<int>(cells.size())) {
         cells.resize(column + 1);
     }
@@ -280,11 +280,24 @@ void ListBox::AddRows(const QStringList& texts, const QVariantList& tags) {
     const LayoutHold hold(*this);
     rows_.reserve(rows_.size() + static_cast<size_t>(texts.size()));
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        AddRow(texts.at(i));
         if (i < tags.size()) {
-            CellRef(lastIndex_, 0).tag = tags.at(i);
+            AddTaggedRow(texts.at(i), tags.at(i));
+        } else {
+            AddRow(texts.at(i));
         }
     }
+}
+
+void ListBox::AddTaggedRow(const QString& text, const QVariant& tag) {
+    if (expanding_ >= 0) {
+        AddRow(text);
+        CellRef(lastIndex_, 0).tag = tag;
+        return;
+    }
+    Row r;
+    r.own = std::make_unique<RowData>();
+    r.own->cells.push_back(CellData{text, tag, CheckedStateUnchecked, TypeDefault, 0});
+    InsertRowData(ListCount(), std::move(r));
 }
 
 void ListBox::AddRow(const QStringList& cells) {

@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -171,6 +172,10 @@ public:
     // relayout for all; each row's column 0 gets the tag at the same place in
     // tags (when there is one).
     void AddRows(const QStringList& texts, const QVariantList& tags = {});
+    // Appends a row as AddRow(text) does, with the tag on column 0; inside a
+    // LayoutHold a caller reading rows one by one fills the list as cheaply
+    // as AddRows does, without gathering them in lists first.
+    void AddTaggedRow(const QString& text, const QVariant& tag);
     // Appends a row that can be expanded (hierarchical lists).
     void AddFolder(const QString& text);
     void InsertRow(int row, const QString& text, int depth = 0);
@@ -536,7 +541,8 @@ private:
     // What a row holds of its own (a model's row holds nothing until a cell
     // the model does not take is set).
     struct RowData {
-        std::vector<CellData> cells;
+        // The first cell lives in the row's own allocation: most rows have one.
+        QVarLengthArray<CellData, 1> cells;
         QVariant tag;
     };
     // Small, as a list may hold millions of model rows.

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -550,7 +551,8 @@ bool WNDCompareGraph::IsKeywordRow(int row) const {
 // ---------------------------------------------------------------- graph
 
 void WNDCompareGraph::GetKeywordsForSelectedWebsites() {
-    // One relayout for the whole fill (headers included), not one per row.
+    // One relayout for the whole fill (headers included), not one per row; the
+    // keywords go from the query straight into the list.
     const ListBox::LayoutHold hold(*LSTKeywords);
     LSTKeywords->DeleteAllRows();
     RankDB* db = DBGlobals::MyDB();
@@ -558,28 +560,17 @@ void WNDCompareGraph::GetKeywordsForSelectedWebsites() {
         if (!LSTWebsites->CellCheck(row, 0)) {
             continue;
         }
-        QStringList keywords;
-        QList<qint64> ids;
-        if (db) {
-            db->GetkeywordsForURL(LSTWebsites->GetIDForRow(row), keywords, ids, QString());
-        }
         LSTKeywords->AddHeader(LSTWebsites->Cell(row, 0));
-        const qsizetype count = std::min(keywords.size(), ids.size());
-        keywords.resize(count);
-        QVariantList tags;
-        tags.reserve(count);
-        for (qsizetype i = 0; i < count; ++i) {
-            tags << QVariant::fromValue(ids.at(i));
+        if (!db) {
+            continue;
         }
-        const int first = LSTKeywords->ListCount();
-        LSTKeywords->AddRows(keywords, tags);
-        if (!CheckedKeywords.isEmpty()) {
-            for (qsizetype i = 0; i < count; ++i) {
-                if (CheckedKeywords.value(ids.at(i), false)) {
-                    LSTKeywords->SetCellCheck(first + int(i), 0, true);
-                }
-            }
-        }
+        db->ReadKeywordsForURL(LSTWebsites->GetIDForRow(row), QString(), std::numeric_limits<qint64>::min(),
+                               std::numeric_limits<qsizetype>::max(), [&](qint64 id, const QString& keyword, int) {
+                                   LSTKeywords->AddTaggedRow(keyword, QVariant::fromValue(id));
+                                   if (CheckedKeywords.value(id, false)) {
+                                       LSTKeywords->SetCellCheck(LSTKeywords->LastIndex(), 0, true);
+                                   }
+                               });
     }
 }
 
