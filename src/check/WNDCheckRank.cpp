@@ -33,11 +33,6 @@ RankDB* DB() {
 QString Plural(int n, const QString& one, const QString& many) {
     return QString::number(n) + QLatin1Char(' ') + (n == 1 ? one : many);
 }
-
-QPointer<WNDCheckRank>& Single() {
-    static QPointer<WNDCheckRank> single;
-    return single;
-}
 } // namespace
 
 // ------------------------------------------------------------------ lifecycle
@@ -77,14 +72,11 @@ WNDCheckRank::WNDCheckRank() {
 WNDCheckRank::~WNDCheckRank() = default;
 
 WNDCheckRank* WNDCheckRank::Get() {
-    if (!Single() || Single()->IsClosing()) {
-        Single() = new WNDCheckRank();
-    }
-    return Single().data();
+    return SingleInstance<WNDCheckRank>::Instance();
 }
 
 bool WNDCheckRank::Exists() {
-    return Single() && !Single()->IsClosing();
+    return SingleInstance<WNDCheckRank>::Exists();
 }
 
 void WNDCheckRank::BuildControls() {

@@ -13,16 +13,6 @@ class Window;
 
 namespace DialogSupport {
 
-// The one window of a class, created (not shown) on first use and anew after
-// it was closed.
-template <class W> W* Instance() {
-    static QPointer<W> instance;
-    if (!instance || instance->IsClosing()) {
-        instance = new W();
-    }
-    return instance.data();
-}
-
 // Shows the window modally within the parent (a sheet; application-modal
 // without a parent) and returns once it has been hidden or closed. Main
 // thread only.

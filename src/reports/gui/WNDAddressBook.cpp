@@ -48,7 +48,7 @@ QString& WNDAddressBook::Folder() {
 }
 
 WNDAddressBook* WNDAddressBook::Get() {
-    return DialogSupport::Instance<WNDAddressBook>();
+    return SingleInstance<WNDAddressBook>::Instance();
 }
 
 WNDAddressBook::WNDAddressBook() : WindowMenuWindow(nullptr, Qt::Tool) {

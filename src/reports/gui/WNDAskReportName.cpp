@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 WNDAskReportName* WNDAskReportName::Get() {
-    return DialogSupport::Instance<WNDAskReportName>();
+    return SingleInstance<WNDAskReportName>::Instance();
 }
 
 WNDAskReportName::WNDAskReportName() : WindowMenuWindow(nullptr, Qt::Dialog) {

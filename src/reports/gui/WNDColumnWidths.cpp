@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 WNDColumnWidths* WNDColumnWidths::Get() {
-    return DialogSupport::Instance<WNDColumnWidths>();
+    return SingleInstance<WNDColumnWidths>::Instance();
 }
 
 WNDColumnWidths::WNDColumnWidths() : WindowMenuWindow(nullptr, Qt::Dialog) {

@@ -26,7 +26,7 @@ namespace RA = ReportAppearance;
 std::function<void()> WNDReportOptions::OnCompanyDetails;
 
 WNDReportOptions* WNDReportOptions::Get() {
-    return DialogSupport::Instance<WNDReportOptions>();
+    return SingleInstance<WNDReportOptions>::Instance();
 }
 
 WNDReportOptions::WNDReportOptions() : WindowMenuWindow(nullptr, Qt::Dialog) {

@@ -131,22 +131,45 @@ private:
     bool closed_ = false;
 };
 
-// The accessor of a single-instance window: Get() creates and opens it on first
-// use; Exists() tests without creating.
+// The accessor of a single-instance window, the one way a class keeps "its"
+// window. A window counts as open from its creation until it starts closing;
+// once closed (or closing) the next request makes a new one.
+//   Get()         the open window; when none is open, a new one, shown.
+//   Instance()    the open window; when none is open, a new one, not shown.
+//   Get(setUp)    the open window; when none is open, a new one handed to
+//                 setUp(W*) (show it, read its settings, open a companion
+//                 window...). The new window is kept before setUp runs, so
+//                 anything setUp triggers already finds it through Peek().
+//   Exists(), Peek()  test without creating.
+// A class whose constructor is private names SingleInstance<W> its friend.
+// W is normally a Window; a plain widget (never "closing") works as well.
 template <class W> class SingleInstance {
 public:
     static W* Get() {
+        return Get([](W* w) { w->ShowWindow(); });
+    }
+    static W* Instance() {
+        return Get([](W*) {});
+    }
+    template <class SetUp> static W* Get(SetUp&& setUp) {
         QPointer<W>& p = Ptr();
-        if (!p || p->IsClosing()) {
+        if (!IsOpen(p)) {
             p = new W();
-            p->ShowWindow();
+            setUp(p.data());
         }
         return p.data();
     }
-    static bool Exists() { return Ptr() && !Ptr()->IsClosing(); }
+    static bool Exists() { return IsOpen(Ptr()); }
     static W* Peek() { return Exists() ? Ptr().data() : nullptr; }
 
 private:
+    static bool IsOpen(const QPointer<W>& p) {
+        if constexpr (requires(const W& w) { w.IsClosing(); }) {
+            return p && !p->IsClosing();
+        } else {
+            return !p.isNull();
+        }
+    }
     static QPointer<W>& Ptr() {
         static QPointer<W> p;
         return p;

@@ -23,27 +23,15 @@
 #include <QStringDecoder>
 #include <QTimer>
 
-namespace {
-QPointer<WNDUpdateSearchEngines>& Instance() {
-    static QPointer<WNDUpdateSearchEngines> p;
-    return p;
-}
-} // namespace
-
 WNDUpdateSearchEngines* WNDUpdateSearchEngines::Show() {
-    QPointer<WNDUpdateSearchEngines>& p = Instance();
-    if (!p || p->IsClosing()) {
-        p = new WNDUpdateSearchEngines();
-        p->ShowWindow();
-    }
-    p->raise();
-    p->activateWindow();
-    return p.data();
+    WNDUpdateSearchEngines* window = SingleInstance<WNDUpdateSearchEngines>::Get();
+    window->raise();
+    window->activateWindow();
+    return window;
 }
 
 WNDUpdateSearchEngines* WNDUpdateSearchEngines::Peek() {
-    QPointer<WNDUpdateSearchEngines>& p = Instance();
-    return p && !p->IsClosing() ? p.data() : nullptr;
+    return SingleInstance<WNDUpdateSearchEngines>::Peek();
 }
 
 QString WNDUpdateSearchEngines::DefinitionsUrl() {

@@ -61,11 +61,6 @@ QLabel* MakeLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-QPointer<WNDTermquarry>& Single() {
-    static QPointer<WNDTermquarry> window;
-    return window;
-}
-
 constexpr int kColumnTermquarry = 1;
 constexpr int kColumnQuorvane = 2;
 
@@ -74,16 +69,12 @@ constexpr int kColumnQuorvane = 2;
 // ------------------------------------------------------------------ accessor
 
 bool WNDTermquarry::Show() {
-    QPointer<WNDTermquarry>& p = Single();
-    if (!p || p->IsClosing()) {
-        p = new WNDTermquarry();
-    }
-    p->ShowWindow();
+    SingleInstance<WNDTermquarry>::Instance()->ShowWindow();
     return true;
 }
 
 WNDTermquarry* WNDTermquarry::Peek() {
-    return Single() && !Single()->IsClosing() ? Single().data() : nullptr;
+    return SingleInstance<WNDTermquarry>::Peek();
 }
 
 // ------------------------------------------------------------------ building

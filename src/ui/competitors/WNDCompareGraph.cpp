@@ -37,11 +37,6 @@ constexpr int kNoBounds = -10000;
 const char* const kRankRows[] = {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "500", "1000"};
 const char* const kHeaderTag = "header";
 
-QPointer<WNDCompareGraph>& Single() {
-    static QPointer<WNDCompareGraph> p;
-    return p;
-}
-
 std::shared_ptr<ActionButton> MakeActionButton() {
     auto button = std::make_shared<ActionButton>();
     button->SetPicture(Resources::GetPicture(QStringLiteral("Action.tiff")),
@@ -71,21 +66,15 @@ void RoundRectangle::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------- accessor
 
 WNDCompareGraph* WNDCompareGraph::Get() {
-    QPointer<WNDCompareGraph>& p = Single();
-    if (!p || p->IsClosing()) {
-        p = new WNDCompareGraph();
-        p->ShowWindow();
-    }
-    return p.data();
+    return SingleInstance<WNDCompareGraph>::Get();
 }
 
 WNDCompareGraph* WNDCompareGraph::Peek() {
-    QPointer<WNDCompareGraph>& p = Single();
-    return p && !p->IsClosing() ? p.data() : nullptr;
+    return SingleInstance<WNDCompareGraph>::Peek();
 }
 
 bool WNDCompareGraph::Exists() {
-    return Peek() != nullptr;
+    return SingleInstance<WNDCompareGraph>::Exists();
 }
 
 // ---------------------------------------------------------------- creation

@@ -1,31 +1,21 @@
 #include "ui/controls/SpellingPanel.h"
 
 #include "runtime/SpellChecker.h"
+#include "runtime/gui/Window.h"
 #include "ui/controls/CocoaSpellChecker.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QPointer<SpellingPanel>& PanelRef() {
-    static QPointer<SpellingPanel> panel;
-    return panel;
-}
-} // namespace
-
 SpellingPanel* SpellingPanel::Shared() {
-    if (!PanelRef()) {
-        PanelRef() = new SpellingPanel();
-    }
-    return PanelRef().data();
+    return SingleInstance<SpellingPanel>::Instance();
 }
 
 SpellingPanel* SpellingPanel::Peek() {
-    return PanelRef().data();
+    return SingleInstance<SpellingPanel>::Peek();
 }
 
 SpellingPanel::SpellingPanel() : QWidget(nullptr, Qt::Tool) {

@@ -12,6 +12,7 @@
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+template <class W> class SingleInstance;
 
 namespace SpellingPanelStrings {
 QV_LOCALIZED(kTitle, "SpellingPanel", "Spelling")
@@ -41,6 +42,7 @@ public:
     QPushButton* IgnoreButton() const { return ignore_; }
 
 private:
+    friend class SingleInstance<SpellingPanel>;
     SpellingPanel();
     QLineEdit* word_ = nullptr;
     QListWidget* guesses_ = nullptr;

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextEdit>
 
 int TipsWindow::ArrowUp = 0;
@@ -180,9 +179,5 @@ void WNDTips::Layout() {
 }
 
 WNDTips* WNDTips::Get() {
-    static QPointer<WNDTips> shared;
-    if (!shared || shared->IsClosing()) {
-        shared = new WNDTips();
-    }
-    return shared.data();
+    return SingleInstance<WNDTips>::Instance();
 }

@@ -47,24 +47,14 @@ public:
 namespace {
 // A file larger than this is read with a progress window.
 constexpr qint64 kReadWithProgress = 2 << 20;
-
-QPointer<WNDImportKeywords>& Single() {
-    static QPointer<WNDImportKeywords> panel;
-    return panel;
-}
 } // namespace
 
 WNDImportKeywords* WNDImportKeywords::Get() {
-    QPointer<WNDImportKeywords>& p = Single();
-    if (!p || p->IsClosing()) {
-        p = new WNDImportKeywords();
-        p->ShowWindow();
-    }
-    return p.data();
+    return SingleInstance<WNDImportKeywords>::Get();
 }
 
 bool WNDImportKeywords::Exists() {
-    return Single() && !Single()->IsClosing();
+    return SingleInstance<WNDImportKeywords>::Exists();
 }
 
 WNDImportKeywords::WNDImportKeywords() : rows_(std::make_shared<Rows>()) {

@@ -83,11 +83,6 @@ QV_LOCALIZED(kErrorDeletingKeywords, "WNDMain", "error deleting keywords")
 
 using SiteLists::Database;
 
-QPointer<WNDMain>& Single() {
-    static QPointer<WNDMain> window;
-    return window;
-}
-
 ActionButtonPtr MakeButton(const QString& identifier, const QString& normal, const QString& pressed) {
     auto button = std::make_shared<ActionButton>();
     button->SetPicture(Resources::GetPicture(normal), Resources::GetPicture(pressed), nullptr);
@@ -191,21 +186,17 @@ std::function<QString(const QStringList&)>& WNDMain::ActionMenuChooser() {
 }
 
 WNDMain* WNDMain::Get() {
-    QPointer<WNDMain>& p = Single();
-    if (!p || p->IsClosing()) {
-        p = new WNDMain();
-        p->ShowWindow();
-        if (p->definitionsUpdateDue_) {
-            p->definitionsUpdateDue_ = false;
+    return SingleInstance<WNDMain>::Get([](WNDMain* window) {
+        window->ShowWindow();
+        if (window->definitionsUpdateDue_) {
+            window->definitionsUpdateDue_ = false;
             WNDUpdateSearchEngines::Show();
         }
-    }
-    return p.data();
+    });
 }
 
 WNDMain* WNDMain::Peek() {
-    QPointer<WNDMain>& p = Single();
-    return p && !p->IsClosing() ? p.data() : nullptr;
+    return SingleInstance<WNDMain>::Peek();
 }
 
 WNDMain::WNDMain() {

@@ -34,7 +34,6 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStackedWidget>
@@ -46,11 +45,6 @@
 namespace PF = PreferenceFields;
 
 namespace {
-
-QPointer<WNDPreferences>& Instance() {
-    static QPointer<WNDPreferences> instance;
-    return instance;
-}
 
 // Pane heights: General, Connections, Colors, Company Details, Google Analytics.
 constexpr int kPaneHeights[] = {331, 334, 233, 400, 400};
@@ -150,17 +144,12 @@ void TBPrefs::Click(int index) {
 // ---------------------------------------------------------------- window
 
 WNDPreferences* WNDPreferences::Get() {
-    QPointer<WNDPreferences>& p = Instance();
-    if (!p || p->IsClosing()) {
-        p = new WNDPreferences();
-        // Opening reads the settings; the window stays invisible until Show.
-        p->RaiseOpen();
-    }
-    return p.data();
+    // Opening reads the settings; the window stays invisible until Show.
+    return SingleInstance<WNDPreferences>::Get([](WNDPreferences* window) { window->RaiseOpen(); });
 }
 
 bool WNDPreferences::Exists() {
-    return Instance() && !Instance()->IsClosing();
+    return SingleInstance<WNDPreferences>::Exists();
 }
 
 int WNDPreferences::PaneHeight(int pane) {

@@ -11,11 +11,6 @@
 
 namespace {
 
-QPointer<SessionWin>& Single() {
-    static QPointer<SessionWin> window;
-    return window;
-}
-
 QToolButton* MakeButton(const QString& text, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(text);
@@ -25,15 +20,11 @@ QToolButton* MakeButton(const QString& text, QWidget* parent) {
 } // namespace
 
 SessionWin* SessionWin::Get() {
-    QPointer<SessionWin>& p = Single();
-    if (!p || p->IsClosing()) {
-        p = new SessionWin();
-    }
-    return p.data();
+    return SingleInstance<SessionWin>::Instance();
 }
 
 bool SessionWin::Exists() {
-    return Single() && !Single()->IsClosing();
+    return SingleInstance<SessionWin>::Exists();
 }
 
 SessionWin::SessionWin() : Window(nullptr, Qt::Window) {

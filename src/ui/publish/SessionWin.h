@@ -56,6 +56,7 @@ protected:
     void CloseWindow() override;
 
 private:
+    friend class SingleInstance<SessionWin>;
     SessionWin();
     FTPListItemPtr ItemAt(int row) const;
     void TakeAction(const FTPListItemPtr& item);

@@ -21,11 +21,6 @@
 
 namespace {
 
-QPointer<WNDFTPUpload>& Single() {
-    static QPointer<WNDFTPUpload> window;
-    return window;
-}
-
 int& PortSetting() {
     static int port = 21;
     return port;
@@ -47,16 +42,11 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, bool small = false) {
 } // namespace
 
 WNDFTPUpload* WNDFTPUpload::Get() {
-    QPointer<WNDFTPUpload>& p = Single();
-    if (!p || p->IsClosing()) {
-        p = new WNDFTPUpload();
-        p->LoadAccounts();
-    }
-    return p.data();
+    return SingleInstance<WNDFTPUpload>::Get([](WNDFTPUpload* window) { window->LoadAccounts(); });
 }
 
 bool WNDFTPUpload::Exists() {
-    return Single() && !Single()->IsClosing();
+    return SingleInstance<WNDFTPUpload>::Exists();
 }
 
 int WNDFTPUpload::Port() {

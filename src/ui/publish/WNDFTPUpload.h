@@ -88,6 +88,7 @@ protected:
     void EnableControls(bool enabled);
 
 private:
+    friend class SingleInstance<WNDFTPUpload>;
     WNDFTPUpload();
     void LoadAccounts();
     void UpdateFTPItem();

@@ -19,11 +19,6 @@
 
 namespace {
 
-QPointer<WNDReportEditor>& Instance() {
-    static QPointer<WNDReportEditor> instance;
-    return instance;
-}
-
 bool IsMode(const QString& mode, const char* word) {
     return mode.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
@@ -54,16 +49,11 @@ const QString kMixedStyles = QStringLiteral(
 } // namespace
 
 WNDReportEditor* WNDReportEditor::Get() {
-    QPointer<WNDReportEditor>& p = Instance();
-    if (!p || p->IsClosing()) {
-        p = new WNDReportEditor();
-    }
-    return p.data();
+    return SingleInstance<WNDReportEditor>::Instance();
 }
 
 WNDReportEditor* WNDReportEditor::Peek() {
-    QPointer<WNDReportEditor>& p = Instance();
-    return p && !p->IsClosing() ? p.data() : nullptr;
+    return SingleInstance<WNDReportEditor>::Peek();
 }
 
 WNDReportEditor::WNDReportEditor() {

@@ -32,10 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QPointer<WNDReports>& Instance() {
-    static QPointer<WNDReports> instance;
-    return instance;
-}
 } // namespace
 
 TbReport::TbReport(QWidget* parent)
@@ -54,16 +50,11 @@ TbReport::TbReport(QWidget* parent)
                    parent) {}
 
 WNDReports* WNDReports::Get() {
-    QPointer<WNDReports>& p = Instance();
-    if (!p || p->IsClosing()) {
-        p = new WNDReports();
-    }
-    return p.data();
+    return SingleInstance<WNDReports>::Instance();
 }
 
 WNDReports* WNDReports::Peek() {
-    QPointer<WNDReports>& p = Instance();
-    return p && !p->IsClosing() ? p.data() : nullptr;
+    return SingleInstance<WNDReports>::Peek();
 }
 
 WNDReports::WNDReports() {
@@ -89,7 +80,8 @@ WNDReports::WNDReports() {
 }
 
 WNDReports::~WNDReports() {
-    if (Instance() == this) {
+    // Only the window kept as the one (or the last one, now gone) clears the flag.
+    if (!SingleInstance<WNDReports>::Exists() || SingleInstance<WNDReports>::Peek() == this) {
         MGlobals::ReportsWindowVisible = false;
     }
 }

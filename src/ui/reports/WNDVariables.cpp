@@ -15,7 +15,7 @@ const QString kCustomHeader = QStringLiteral("Custom");
 } // namespace
 
 WNDVariables* WNDVariables::Get() {
-    return DialogSupport::Instance<WNDVariables>();
+    return SingleInstance<WNDVariables>::Instance();
 }
 
 WNDVariables::WNDVariables() : WindowMenuWindow(nullptr, Qt::Dialog) {

@@ -9,16 +9,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
-#include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
 namespace {
-QPointer<AboutWindow>& Single() {
-    static QPointer<AboutWindow> box;
-    return box;
-}
 
 // Carriage returns are the program's line ends; the labels break at "\n".
 QString ForLabel(QString text) {
@@ -43,15 +39,11 @@ QLabel* MakeLabel(QWidget* parent, bool small) {
 } // namespace
 
 AboutWindow* AboutWindow::Get() {
-    QPointer<AboutWindow>& p = Single();
-    if (!p || p->IsClosing()) {
-        p = new AboutWindow();
-    }
-    return p.data();
+    return SingleInstance<AboutWindow>::Instance();
 }
 
 bool AboutWindow::Exists() {
-    return Single() && !Single()->IsClosing();
+    return SingleInstance<AboutWindow>::Exists();
 }
 
 QString AboutWindow::RightsNotice(int year) {

@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QScreen>
 #include <QWheelEvent>
 #include <algorithm>
@@ -27,11 +26,6 @@ namespace {
 QV_LOCALIZED(kCantRemoveDuringCheck, "DRWHistory",
              "A search can not be removed while the rankings are being checked.\r\rRemove it once the check has "
              "finished.")
-
-QPointer<DRWHistory>& Single() {
-    static QPointer<DRWHistory> history;
-    return history;
-}
 
 constexpr int kNoValue = -10000;
 // The panel page control sits 23 pixels left of the window's edge and 18
@@ -70,20 +64,15 @@ std::function<void()>& DRWHistory::OnDateChosen() {
 }
 
 DRWHistory* DRWHistory::Get() {
-    QPointer<DRWHistory>& p = Single();
-    if (!p || p->IsClosing()) {
-        p = new DRWHistory();
-        p->ShowWindow();
-    }
-    return p.data();
+    return SingleInstance<DRWHistory>::Get();
 }
 
 bool DRWHistory::Exists() {
-    return Single() && !Single()->IsClosing();
+    return SingleInstance<DRWHistory>::Exists();
 }
 
 DRWHistory* DRWHistory::Peek() {
-    return Exists() ? Single().data() : nullptr;
+    return SingleInstance<DRWHistory>::Peek();
 }
 
 DRWHistory::DRWHistory() {

@@ -77,6 +77,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class SingleInstance<DRWHistory>;
     DRWHistory();
     void LSTHistory_Change();
     void wTrans_ChangeApearance();

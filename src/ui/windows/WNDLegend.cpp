@@ -9,15 +9,9 @@
 #include "ui/controls/cScroller.h"
 #include "ui/controls/canvasbutton.h"
 
-#include <QPointer>
 #include <QWheelEvent>
 
 namespace {
-
-QPointer<WNDLegend>& Single() {
-    static QPointer<WNDLegend> legend;
-    return legend;
-}
 
 constexpr int kNoValue = -10000;
 
@@ -41,16 +35,11 @@ private:
 } // namespace
 
 WNDLegend* WNDLegend::Get() {
-    QPointer<WNDLegend>& p = Single();
-    if (!p || p->IsClosing()) {
-        p = new WNDLegend();
-        p->ShowWindow();
-    }
-    return p.data();
+    return SingleInstance<WNDLegend>::Get();
 }
 
 bool WNDLegend::Exists() {
-    return Single() && !Single()->IsClosing();
+    return SingleInstance<WNDLegend>::Exists();
 }
 
 WNDLegend::WNDLegend() {

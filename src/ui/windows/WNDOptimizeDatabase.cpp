@@ -21,10 +21,6 @@
 #include <QThread>
 
 namespace {
-QPointer<WNDOptimizeDatabase>& Single() {
-    static QPointer<WNDOptimizeDatabase> dialog;
-    return dialog;
-}
 
 QLabel* MakeLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -36,15 +32,11 @@ const char* kPreference = "Optimize_results";
 } // namespace
 
 WNDOptimizeDatabase* WNDOptimizeDatabase::Get() {
-    QPointer<WNDOptimizeDatabase>& p = Single();
-    if (!p || p->IsClosing()) {
-        p = new WNDOptimizeDatabase();
-    }
-    return p.data();
+    return SingleInstance<WNDOptimizeDatabase>::Instance();
 }
 
 bool WNDOptimizeDatabase::Exists() {
-    return Single() && !Single()->IsClosing();
+    return SingleInstance<WNDOptimizeDatabase>::Exists();
 }
 
 WNDOptimizeDatabase::WNDOptimizeDatabase()

@@ -20,10 +20,6 @@
 #include <unistd.h>
 
 namespace {
-QPointer<WNDCheckNew>& Instance() {
-    static QPointer<WNDCheckNew> p;
-    return p;
-}
 
 QString ReplaceFirst(QString text, const QString& placeholder, const QString& value) {
     const qsizetype at = text.indexOf(placeholder);
@@ -39,17 +35,11 @@ bool Writable(const QString& folder) {
 } // namespace
 
 WNDCheckNew* WNDCheckNew::Get() {
-    QPointer<WNDCheckNew>& p = Instance();
-    if (!p || p->IsClosing()) {
-        p = new WNDCheckNew();
-        p->ShowWindow();
-    }
-    return p.data();
+    return SingleInstance<WNDCheckNew>::Get();
 }
 
 WNDCheckNew* WNDCheckNew::Peek() {
-    QPointer<WNDCheckNew>& p = Instance();
-    return p && !p->IsClosing() ? p.data() : nullptr;
+    return SingleInstance<WNDCheckNew>::Peek();
 }
 
 QString WNDCheckNew::ApplicationName() {

@@ -49,10 +49,6 @@ private:
 };
 
 namespace {
-QPointer<WNDDownloadUpdate>& Instance() {
-    static QPointer<WNDDownloadUpdate> p;
-    return p;
-}
 QString& TestPrefix() {
     static QString prefix;
     return prefix;
@@ -60,17 +56,11 @@ QString& TestPrefix() {
 } // namespace
 
 WNDDownloadUpdate* WNDDownloadUpdate::Get() {
-    QPointer<WNDDownloadUpdate>& p = Instance();
-    if (!p || p->IsClosing()) {
-        p = new WNDDownloadUpdate();
-        p->ShowWindow();
-    }
-    return p.data();
+    return SingleInstance<WNDDownloadUpdate>::Get();
 }
 
 WNDDownloadUpdate* WNDDownloadUpdate::Peek() {
-    QPointer<WNDDownloadUpdate>& p = Instance();
-    return p && !p->IsClosing() ? p.data() : nullptr;
+    return SingleInstance<WNDDownloadUpdate>::Peek();
 }
 
 QString WNDDownloadUpdate::Prefix() {
