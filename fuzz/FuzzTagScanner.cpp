@@ -1,6 +1,7 @@
 // The tag scanner the CAPTCHA windows read pages with: every tag of the page,
 // each parsed and written again.
 
+#include "common/StringFunctions.h"
 #include "search/HTMLParse.h"
 
 #include <cstddef>
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         parser.RecreateTag(attributes);
         HTMLParse::DictVal(attributes, QStringLiteral("src"), QString());
     }
-    HTMLParse::FindEither(1, page, QStringLiteral("<form"), QStringLiteral("<input"));
+    StringFunctions::FindEither(page, QStringLiteral("<form"), QStringLiteral("<input"), 1);
     HTMLParse::FindCharInSet(1, page, QStringLiteral("\"'> "));
     return 0;
 }

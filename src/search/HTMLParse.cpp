@@ -1,5 +1,6 @@
 #include "search/HTMLParse.h"
 
+#include "common/StringFunctions.h"
 #include "runtime/Dialogs.h"
 
 #include <QRegularExpression>
@@ -95,16 +96,6 @@ QString Normalise(const QString& tag) {
 
 } // namespace
 
-int HTMLParse::FindEither(int start, const QString& source, const QString& a, const QString& b) {
-    const int from = qMax(0, start - 1);
-    const int pa = a.isEmpty() ? 0 : int(source.indexOf(a, from, Qt::CaseInsensitive)) + 1;
-    const int pb = b.isEmpty() ? 0 : int(source.indexOf(b, from, Qt::CaseInsensitive)) + 1;
-    if (pa > 0 && (pb == 0 || pa < pb)) {
-        return pa;
-    }
-    return pb;
-}
-
 int HTMLParse::FindCharInSet(int start, const QString& source, const QString& set) {
     if (set.isEmpty()) {
         return 0;
@@ -124,7 +115,7 @@ TagAttributes HTMLParse::ParseTag(const QString& tag) {
     auto at = [&s, n](int i) { return i >= 1 && i <= n ? s[i - 1] : QChar(); };
     auto mid = [&s](int from, int to) { return to >= from ? s.mid(from - 1, to - from + 1) : QString(); };
 
-    int p = FindEither(1, s, QStringLiteral(" "), QStringLiteral(">"));
+    int p = StringFunctions::FindEither(s, QStringLiteral(" "), QStringLiteral(">"), 1);
     if (p == 0) {
         p = n + 1;
     }

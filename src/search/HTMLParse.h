@@ -47,8 +47,9 @@ public:
     // Does nothing and answers false.
     bool ParseHTML(const QString& text) const;
 
-    // 1-based positions, 0 for none; searches ignore case.
-    static int FindEither(int start, const QString& source, const QString& a, const QString& b);
+    // The smallest position (counted from 1) at or after start of any character
+    // of the set, ignoring case; 0 when none occurs or the set is empty. (To
+    // find whichever of two texts comes first, use StringFunctions::FindEither.)
     static int FindCharInSet(int start, const QString& source, const QString& set);
 
     // Every tag of a page, in order (the CAPTCHA windows' cut: "<.*?>" with the

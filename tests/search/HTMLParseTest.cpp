@@ -1,5 +1,7 @@
 #include "search/HTMLParse.h"
 
+#include "common/StringFunctions.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,9 +105,10 @@ TEST(HTMLParse, RecreateTag) {
 }
 
 TEST(HTMLParse, FindHelpers) {
-    EXPECT_EQ(HTMLParse::FindEither(1, QStringLiteral("ab>c d"), QStringLiteral(" "), QStringLiteral(">")), 3);
-    EXPECT_EQ(HTMLParse::FindEither(4, QStringLiteral("ab>c d"), QStringLiteral(" "), QStringLiteral(">")), 5);
-    EXPECT_EQ(HTMLParse::FindEither(1, QStringLiteral("abc"), QStringLiteral(" "), QStringLiteral(">")), 0);
+    // The tag name ends at the first blank or ">", whichever comes first.
+    EXPECT_EQ(StringFunctions::FindEither(QStringLiteral("ab>c d"), QStringLiteral(" "), QStringLiteral(">"), 1), 3);
+    EXPECT_EQ(StringFunctions::FindEither(QStringLiteral("ab>c d"), QStringLiteral(" "), QStringLiteral(">"), 4), 5);
+    EXPECT_EQ(StringFunctions::FindEither(QStringLiteral("abc"), QStringLiteral(" "), QStringLiteral(">"), 1), 0);
     EXPECT_EQ(HTMLParse::FindCharInSet(1, QStringLiteral("hello world"), QStringLiteral("wo")), 5);
     EXPECT_EQ(HTMLParse::FindCharInSet(1, QStringLiteral("hello"), QString()), 0);
     EXPECT_FALSE(HTMLParse().ParseHTML(QStringLiteral("<p>")));

@@ -240,7 +240,7 @@ int cLSTKeywords::GetRowByKeywordByID(qint64 id) const {
             return row;
         }
     }
-    return 0;
+    return -1;
 }
 
 QString cLSTKeywords::GetSelectedKeywordsAsString() const {

@@ -47,7 +47,7 @@ public:
     void AddStoredKeywordRows(std::shared_ptr<const KeywordStore> store, std::vector<quint32> indexes,
                               qint64 firstId);
     qint64 GetKeywordID(int row) const;
-    // The first row holding the id; 0 when none does.
+    // The first row holding the id; -1 when none does (row 0 is a row).
     int GetRowByKeywordByID(qint64 id) const;
     QString GetSelectedKeywordsAsString() const;
     // The visitor count of the row, read from the database when column 1 is empty.

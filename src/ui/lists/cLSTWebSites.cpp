@@ -180,14 +180,14 @@ void cLSTWebSites::LoadURLSFromDB() {
 
 int cLSTWebSites::GetWebsiteRowByID(qint64 id) const {
     if (id < 0) {
-        return 0;
+        return -1;
     }
     for (int row = 0; row < ListCount(); ++row) {
         if (GetIDForRow(row) == id) {
             return row;
         }
     }
-    return 0;
+    return -1;
 }
 
 QString cLSTWebSites::GetCheckedWebsitesAsString() const {

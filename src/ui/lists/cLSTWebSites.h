@@ -40,7 +40,7 @@ public:
     qint64 GetIDForSelectedURL() const;
     qint64 GetIDForRow(int row) const;
     void LoadURLSFromDB();
-    // The first row holding the id; 0 when none does.
+    // The first row holding the id; -1 when none does (row 0 is a row).
     int GetWebsiteRowByID(qint64 id) const;
     QString GetCheckedWebsitesAsString() const;
     bool isURLSelected(int row) const;

@@ -32,7 +32,7 @@ TEST_F(SiteListsFixture, WebsitesLoadInIdOrderAndAnswerLookupsByIdAndTickBox) {
         qint64 id;
         int row;
     };
-    for (const Case& c : {Case{5, 2}, Case{3, 0}, Case{-1, 0}, Case{1, 0}, Case{2, 1}}) {
+    for (const Case& c : {Case{5, 2}, Case{3, -1}, Case{-1, -1}, Case{1, 0}, Case{2, 1}}) {
         EXPECT_EQ(sites.GetWebsiteRowByID(c.id), c.row) << c.id;
     }
     EXPECT_EQ(sites.GetIDForRow(3), -1);
@@ -65,7 +65,7 @@ TEST_F(SiteListsFixture, AddingAWebsiteTheDatabaseRefusesAddsNoRowAndAnswersFals
 
 TEST_F(SiteListsFixture, AddingKeywordsStoresRowsWithTheirIdsAndKeepsTheLastIdOnFailure) {
     keywords.SetSortedColumn(0);
-    EXPECT_EQ(keywords.GetRowByKeywordByID(7), 0);
+    EXPECT_EQ(keywords.GetRowByKeywordByID(7), -1);
     EXPECT_EQ(keywords.AddKeywords(QStringLiteral("zebra"), 1, false), 0);
     EXPECT_EQ(keywords.AddKeywords(QString(), 1, false), 1);
     EXPECT_EQ(keywords.Cell(1, 0), QStringLiteral("Enter Keyword"));
