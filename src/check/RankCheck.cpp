@@ -5,6 +5,7 @@
 #include "db/RankDB.h"
 #include "search/SESocket.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -297,13 +298,16 @@ void RankCheck::PairDone(bool failed) {
 }
 
 void RankCheck::Parsers_Run() {
-    Parsers->isWorking = true;
-    while (QKeywordsPtr item = Parsers->NextQueue()) {
-        ParseItem(item);
-        // Everything of the page is committed: switching here loses nothing.
-        Thread::Yield();
+    {
+        // A stopped check kills the parser at its Yield: it is not working then either.
+        Parsers->isWorking = true;
+        const auto reset = qScopeGuard([this] { Parsers->isWorking = false; });
+        while (QKeywordsPtr item = Parsers->NextQueue()) {
+            ParseItem(item);
+            // Everything of the page is committed: switching here loses nothing.
+            Thread::Yield();
+        }
     }
-    Parsers->isWorking = false;
     QTimer::singleShot(0, this, [this] { CheckWebsiteFinished(); });
 }
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStyle>
 
 namespace {
@@ -282,11 +283,11 @@ bool HISearchField::HandleClick(int x, int y) {
         view_->setFocus(Qt::MouseFocusReason);
     }
     passingClick_ = true;
+    const auto reset = qScopeGuard([this] { passingClick_ = false; });
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &release);
-    passingClick_ = false;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "common/gui/InstructionalSingleLineEditField.h"
 
 #include <QPalette>
+#include <QScopeGuard>
 
 InstructionalSingleLineEditField::InstructionalSingleLineEditField(QWidget* parent) : QLineEdit(parent) {
     SetTextColor(Qt::black);
@@ -54,9 +55,11 @@ void InstructionalSingleLineEditField::focusOutEvent(QFocusEvent* event) {
 void InstructionalSingleLineEditField::GotFocus() {
     HasFocus = true;
     if (TextColor() == Colinstructions) {
-        NoTextChange = true;
-        setText(QString());
-        NoTextChange = false;
+        {
+            NoTextChange = true;
+            const auto reset = qScopeGuard([this] { NoTextChange = false; });
+            setText(QString());
+        }
         SetTextColor(Qt::black);
     }
 }

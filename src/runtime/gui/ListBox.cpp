@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
@@ -525,17 +526,13 @@ void ListBox::SetExpanded(int row, bool expanded) {
     if (expanded) {
         r.expanded = true;
         const int savedExpanding = expanding_, savedInsert = expandInsert_;
-        expanding_ = row;
-        expandInsert_ = row + 1;
-        try {
-            ExpandRow(row);
-        } catch (...) {
+        const auto restore = qScopeGuard([this, savedExpanding, savedInsert] {
             expanding_ = savedExpanding;
             expandInsert_ = savedInsert;
-            throw;
-        }
-        expanding_ = savedExpanding;
-        expandInsert_ = savedInsert;
+        });
+        expanding_ = row;
+        expandInsert_ = row + 1;
+        ExpandRow(row);
     } else {
         r.expanded = false;
         const int depth = r.depth;

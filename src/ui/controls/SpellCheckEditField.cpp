@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -57,13 +58,8 @@ void SpellCheckEditField::SetText(const QString& text) {
 
 void SpellCheckEditField::SetTextNoTextChange(const QString& text) {
     PreventTextChange = true;
-    try {
-        SetText(text);
-    } catch (...) {
-        PreventTextChange = false;
-        throw;
-    }
-    PreventTextChange = false;
+    const auto reset = qScopeGuard([this] { PreventTextChange = false; });
+    SetText(text);
 }
 
 int SpellCheckEditField::SelStart() const {

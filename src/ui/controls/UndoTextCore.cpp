@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScopeGuard>
 
 UndoTextCore::UndoTextCore(Access& access, bool keepsRedo) : access_(access), keepsRedo_(keepsRedo) {}
 
@@ -83,13 +84,13 @@ void UndoTextCore::UndoAction() {
         return;
     }
     undoing_ = true;
+    const auto reset = qScopeGuard([this] { undoing_ = false; });
     if (keepsRedo_) {
         Append(redoString, access_.CurrentText());
     }
     access_.AssignText(undoString.at(undoString.size() - 2));
     undoString.removeLast();
     PutCursorAtEnd();
-    undoing_ = false;
 }
 
 void UndoTextCore::RedoAction() {
@@ -97,11 +98,11 @@ void UndoTextCore::RedoAction() {
         return;
     }
     undoing_ = true;
+    const auto reset = qScopeGuard([this] { undoing_ = false; });
     access_.AssignText(redoString.last());
     Append(undoString, access_.CurrentText());
     redoString.removeLast();
     PutCursorAtEnd();
-    undoing_ = false;
 }
 
 int UndoTextCore::StripTrailingLineEnds(QString& text) {

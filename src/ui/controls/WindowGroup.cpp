@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QHash>
+#include <QScopeGuard>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -80,13 +81,13 @@ protected:
 private:
     void Follow(Window* leader, const QPoint& delta) {
         following_ = true;
+        const auto reset = qScopeGuard([this] { following_ = false; });
         for (const QPointer<Window>& m : members) {
             if (m && m != leader) {
                 m->move(m->pos() + delta);
                 lastPos_.insert(m, m->pos());
             }
         }
-        following_ = false;
     }
     void HideOthers(Window* leader) {
         for (const QPointer<Window>& m : members) {

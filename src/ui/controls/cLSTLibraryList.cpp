@@ -2,6 +2,8 @@
 
 #include "runtime/Graphics.h"
 
+#include <QScopeGuard>
+
 namespace {
 const QString kHeaderTag = QStringLiteral("header");
 const QColor kItemBackground(230, 237, 247);
@@ -92,8 +94,8 @@ void cLSTLibraryList::Change() {
     const int row = ListIndex();
     if (IsHeader(row)) {
         reverting_ = true;
+        const auto reset = qScopeGuard([this] { reverting_ = false; });
         SetListIndex(lastSelectedIndex_);
-        reverting_ = false;
         return;
     }
     lastSelectedIndex_ = row;

@@ -1,5 +1,6 @@
 #include "ui/controls/canvasbutton.h"
 
+#include <QScopeGuard>
 #include <cmath>
 
 canvasbutton::canvasbutton(QWidget* parent) : Canvas(parent) {}
@@ -151,13 +152,8 @@ PicturePtr canvasbutton::ShownPicture() const {
 
 void canvasbutton::RaiseAction() {
     ActionEvent = true;
-    try {
-        Action();
-    } catch (...) {
-        ActionEvent = false;
-        throw;
-    }
-    ActionEvent = false;
+    const auto reset = qScopeGuard([this] { ActionEvent = false; });
+    Action();
 }
 
 bool canvasbutton::BeginPress() {
@@ -318,8 +314,8 @@ void canvasbutton::Paint(Graphics& g) {
     }
     if (Refreshing == 0) {
         painting_ = true;
+        const auto reset = qScopeGuard([this] { painting_ = false; });
         RefreshState(false);
-        painting_ = false;
     }
     if (shown_) {
         g.DrawPicture(shown_, 0, 0);

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <cmath>
@@ -78,16 +79,13 @@ bool MegaListbox::EditSelectAllAction() {
         field->Widget()->selectAll();
         return true;
     }
-    NoChange = true;
-    try {
+    {
+        NoChange = true;
+        const auto reset = qScopeGuard([this] { NoChange = false; });
         for (int r = ListCount() - 1; r >= 0; --r) {
             SetSelected(r, true);
         }
-    } catch (...) {
-        NoChange = false;
-        throw;
     }
-    NoChange = false;
     Change();
     return false;
 }

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QWheelEvent>
 #include <algorithm>
@@ -151,9 +152,9 @@ void DRWHistory::Open() {
     ShowHistory();
     if (LSTHistory->ListCount() > 0) {
         LSTHistory->DontFireChange = true;
+        const auto reset = qScopeGuard([this] { LSTHistory->DontFireChange = false; });
         LSTHistory->SetListIndex(0);
         getSearchDetails();
-        LSTHistory->DontFireChange = false;
     }
     MGlobals::HistoryWindowOpened = true;
     const int left = Preferences::IntegerValue(QStringLiteral("History_left"), kNoValue);

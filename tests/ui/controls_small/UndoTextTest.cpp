@@ -9,6 +9,7 @@
 #include "ui/controls/SpeechOutput.h"
 #include "ui/controls/TextAreaUndo.h"
 #include "ui/controls/TextFieldUndo.h"
+#include "ui/controls/UndoTextCore.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -107,6 +109,49 @@ TEST_F(UndoTextTest, UndoAndRedoWalkTheField) {
     EXPECT_TRUE(field.RedoHistory().isEmpty());
     field.HandleMenuCommand("EditUndo");
     EXPECT_EQ(field.Text(), "one");
+}
+
+// A text whose change handler throws: the undo fails, but the history
+// does not stay "undoing" (which would stop every later snapshot).
+class ThrowingText : public UndoTextCore::Access {
+public:
+    QString text;
+    bool throwOnAssign = false;
+    QString CurrentText() const override { return text; }
+    void AssignText(const QString& t) override {
+        if (throwOnAssign) {
+            throw std::runtime_error("change handler failed");
+        }
+        text = t;
+    }
+    int SelectionStart() const override { return 0; }
+    int SelectionLength() const override { return 0; }
+    void SetSelection(int, int) override {}
+    void ReplaceSelection(const QString&) override {}
+    bool IsReadOnly() const override { return false; }
+    bool IsSecret() const override { return false; }
+};
+
+TEST(UndoTextCore, UndoOrRedoThatThrowsLeavesTheHistoryRecording) {
+    for (const bool redo : {false, true}) {
+        ThrowingText access;
+        UndoTextCore core(access, true);
+        access.text = QStringLiteral("one");
+        core.ResetHistory();
+        access.text = QStringLiteral("one two");
+        core.Tick();
+        if (redo) {
+            core.UndoAction();
+            ASSERT_TRUE(core.CanRedo());
+        }
+        access.throwOnAssign = true;
+        EXPECT_THROW(redo ? core.RedoAction() : core.UndoAction(), std::runtime_error) << redo;
+        EXPECT_FALSE(core.Undoing()) << redo;
+        access.throwOnAssign = false;
+        access.text = QStringLiteral("three");
+        core.Tick();
+        EXPECT_EQ(core.UndoHistory().last(), QStringLiteral("three")) << redo;
+    }
 }
 
 TEST_F(UndoTextTest, LetterCaseOnlyChangeIsRecorded) {
