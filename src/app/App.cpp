@@ -29,6 +29,7 @@
 #include <QUrl>
 
 namespace {
+QV_LOCALIZED(kUnexpectedError, "App", "An unexpected error occurred.")
 QV_LOCALIZED(kNoHelpViewer, "App", "The user guide could not be opened.")
 QV_LOCALIZED(kNoHelpViewerExpl, "App",
              "No program to show PDF documents is set up on this computer. Install one, or open the guide yourself: ^0")
@@ -151,7 +152,7 @@ bool App::UnhandledException(std::exception_ptr e) {
     qWarning().noquote() << "Unhandled exception" << info.className << info.message << info.trail;
     Dialogs::MessageRequest r;
     r.icon = Dialogs::Icon::Stop;
-    r.message = QObject::tr("An unexpected error occurred.");
+    r.message = kUnexpectedError();
     r.explanation = info.className + QStringLiteral(": ") + info.message +
                     (info.trail.isEmpty() ? QString() : QStringLiteral("\n") + info.trail.trimmed());
     Dialogs::ShowMessage(r);

@@ -1,6 +1,7 @@
 #include "check/RankCheck.h"
 
 #include "check/ResultPage.h"
+#include "common/Localization.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "search/SESocket.h"
@@ -11,6 +12,20 @@
 #include <cmath>
 
 namespace {
+QV_LOCALIZED(kTheParseCodeOfIs, "RankCheck", "The parse code of %1 is not valid: %2")
+QV_LOCALIZED(kChecking, "RankCheck", "Checking %1")
+QV_LOCALIZED(kNoneOfItsResultsCan, "RankCheck", "None of its results can be recognised.")
+QV_LOCALIZED(kReuseFailed, "RankCheck",
+             "The results found for the websites before could not be reused; the engines are asked again.")
+QV_LOCALIZED(kPairsReused, "RankCheck", "Results of %n keyword and engine pair(s) taken from this check")
+QV_LOCALIZED(kPageTooSlow, "RankCheck",
+             "The result page for '%1' in %2 took too long to read; the query counts as failed.")
+QV_LOCALIZED(kCouldNotStoreTheResults, "RankCheck", "Could not store the results for '%1' in %2")
+QV_LOCALIZED(kFoundInAt, "RankCheck", "'%1' found in %2 at %3")
+QV_LOCALIZED(kFinishedQueriesFailed, "RankCheck", "Finished: %1 queries, %2 failed.")
+QV_LOCALIZED(kStoppedTheResultsCouldNot, "RankCheck", "Stopped: the results could not be stored in the database.")
+QV_LOCALIZED(kStoppedOfQueriesDone, "RankCheck", "Stopped: %1 of %2 queries done.")
+
 RankDB* DB() {
     return DBGlobals::MyDB();
 }
@@ -108,7 +123,7 @@ RankCheck::Engine& RankCheck::EngineFor(qint64 seId) {
         QString error;
         ResultPage::Parse(QString(), e.expression, &error);
         if (!error.isEmpty()) {
-            e.problem = tr("The parse code of %1 is not valid: %2").arg(e.name, error);
+            e.problem = kTheParseCodeOfIs().arg(e.name, error);
         }
     }
     return *engineInfo_.insert(seId, e);
@@ -160,9 +175,9 @@ void RankCheck::StartWebsite() {
     if (OnWebsite) {
         OnWebsite(websiteUrl_);
     }
-    Log(tr("Checking %1").arg(websiteUrl_));
+    Log(kChecking().arg(websiteUrl_));
     if (!site_.IsValid()) {
-        Log(site_.Problem() + QLatin1Char(' ') + tr("None of its results can be recognised."));
+        Log(site_.Problem() + QLatin1Char(' ') + kNoneOfItsResultsCan());
     }
     MakeSockets();
 
@@ -205,7 +220,7 @@ void RankCheck::QueueKeywords() {
             answered = *reused;
         } else if (!reuseFailed_) {
             reuseFailed_ = true;
-            Log(tr("The results found for the websites before could not be reused; the engines are asked again."));
+            Log(kReuseFailed());
         }
     }
     for (qsizetype k = nextKeyword_; k < end; ++k) {
@@ -236,7 +251,7 @@ void RankCheck::QueueKeywords() {
             }
         });
     } else if (copiedThisWebsite_ > 0) {
-        Log(tr("Results of %n keyword and engine pair(s) taken from this check", nullptr, copiedThisWebsite_));
+        Log(Localization::WithCount(kPairsReused(), copiedThisWebsite_));
     }
     ScheduleNext();
     CheckWebsiteFinished();
@@ -331,8 +346,7 @@ void RankCheck::ParseItem(const QKeywordsPtr& item) {
     item->Content.clear();
     if (overBudget) {
         // This page only: the engine's next page may read fine.
-        Log(tr("The result page for '%1' in %2 took too long to read; the query counts as failed.")
-                .arg(item->Keyword, engine.name));
+        Log(kPageTooSlow().arg(item->Keyword, engine.name));
         PairDone(true);
         return;
     }
@@ -367,7 +381,7 @@ void RankCheck::ParseItem(const QKeywordsPtr& item) {
                 return;
             }
             storing = false;
-            Log(tr("Could not store the results for '%1' in %2").arg(item->Keyword, engine.name));
+            Log(kCouldNotStoreTheResults().arg(item->Keyword, engine.name));
         }
     }
     if (!Commit()) {
@@ -375,7 +389,7 @@ void RankCheck::ParseItem(const QKeywordsPtr& item) {
     }
     if (firstOwn > 0 && !foundLogged_.contains({item->keywordId, item->seId})) {
         foundLogged_.insert({item->keywordId, item->seId});
-        Log(tr("'%1' found in %2 at %3").arg(item->Keyword, engine.name).arg(firstOwn));
+        Log(kFoundInAt().arg(item->Keyword, engine.name).arg(firstOwn));
     }
 
     // Every query pages on to the depth: the website's further addresses count too.
@@ -425,7 +439,7 @@ void RankCheck::FinishCheck() {
         DB()->CommitDB();
     }
     checkpointer_.Stop();
-    Log(tr("Finished: %1 queries, %2 failed.").arg(tally_.done).arg(tally_.failed));
+    Log(kFinishedQueriesFailed().arg(tally_.done).arg(tally_.failed));
     if (OnFinished) {
         OnFinished();
     }
@@ -451,7 +465,7 @@ void RankCheck::EndAfterFailedWrite() {
     // tell the user again, so the check ends here, once, from the event loop:
     // this may run on the parse thread, which Stop ends.
     storeFailed_ = true;
-    Log(tr("Stopped: the results could not be stored in the database."));
+    Log(kStoppedTheResultsCouldNot());
     QTimer::singleShot(0, this, [this] {
         if (!running_) {
             return;
@@ -488,5 +502,5 @@ void RankCheck::Stop() {
         DB()->CommitDB();
     }
     checkpointer_.Stop();
-    Log(tr("Stopped: %1 of %2 queries done.").arg(tally_.done).arg(tally_.queries));
+    Log(kStoppedOfQueriesDone().arg(tally_.done).arg(tally_.queries));
 }

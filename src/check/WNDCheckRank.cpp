@@ -21,6 +21,27 @@
 #include <QTreeWidget>
 
 namespace {
+QV_LOCALIZED(kChecking, "WNDCheckRank", "Checking %1")
+QV_LOCALIZED(kSpeed, "WNDCheckRank", "Speed:")
+QV_LOCALIZED(kFastest05xPauses, "WNDCheckRank", "Fastest (0.5x pauses)")
+QV_LOCALIZED(kFast08xPauses, "WNDCheckRank", "Fast (0.8x pauses)")
+QV_LOCALIZED(kNormal, "WNDCheckRank", "Normal")
+QV_LOCALIZED(kCareful15xPauses, "WNDCheckRank", "Careful (1.5x pauses)")
+QV_LOCALIZED(kSlow2xPauses, "WNDCheckRank", "Slow (2x pauses)")
+QV_LOCALIZED(kSlowest3xPauses, "WNDCheckRank", "Slowest (3x pauses)")
+QV_LOCALIZED(kProgressFormat, "WNDCheckRank", "%v of %m queries")
+QV_LOCALIZED(kUpdateScripts, "WNDCheckRank", "Your search engine scripts must be updated.")
+QV_LOCALIZED(kUpdateScriptsExplanation, "WNDCheckRank",
+             "In order to check your search engine rankings, you must update your search "
+             "engine scripts.")
+QV_LOCALIZED(kOther, "WNDCheckRank", "Other")
+QV_LOCALIZED(kEstimate, "WNDCheckRank", "Your search will take approximately: ")
+QV_LOCALIZED(kStop, "WNDCheckRank", "Stop")
+QV_LOCALIZED(kFinishedWithFailedQueries, "WNDCheckRank", "Finished with %1 failed queries")
+QV_LOCALIZED(kFinished, "WNDCheckRank", "Finished")
+QV_LOCALIZED(kGettingVisitorDataFromGoogle, "WNDCheckRank", "Getting visitor data from Google Analytics")
+QV_LOCALIZED(kStopped, "WNDCheckRank", "Stopped")
+
 constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kMinimumEngines = 50; // more than 49 definitions are needed
 constexpr int kFrameMs = 16;        // log and progress are shown at most once per frame
@@ -54,7 +75,7 @@ WNDCheckRank::WNDCheckRank() {
     };
     Checker->OnWebsite = [this](const QString& url) {
         MGlobals::IsCheckingRanking = true;
-        LBLStatus->setText(tr("Checking %1").arg(url));
+        LBLStatus->setText(kChecking().arg(url));
     };
     Checker->OnFinished = [this] { Checker_Finished(); };
     Visits = new VisitsImport(this);
@@ -109,11 +130,11 @@ void WNDCheckRank::BuildControls() {
     LSTSearchEngines->setObjectName(QStringLiteral("LSTSearchEngines"));
     Place(LSTSearchEngines, 292, 58, w - 292 - 16, 220, LockLeft | LockTop | LockRight);
 
-    auto* speedLabel = new QLabel(tr("Speed:"), Content());
+    auto* speedLabel = new QLabel(kSpeed(), Content());
     Place(speedLabel, 16, 292, 60, 22);
     POPQueryTime = new QComboBox(Content());
-    POPQueryTime->addItems({tr("Fastest (0.5x pauses)"), tr("Fast (0.8x pauses)"), tr("Normal"),
-                            tr("Careful (1.5x pauses)"), tr("Slow (2x pauses)"), tr("Slowest (3x pauses)")});
+    POPQueryTime->addItems(
+        {kFastest05xPauses(), kFast08xPauses(), kNormal(), kCareful15xPauses(), kSlow2xPauses(), kSlowest3xPauses()});
     Place(POPQueryTime, 76, 290, 200, 24);
     connect(POPQueryTime, &QComboBox::currentIndexChanged, this,
             [this](int row) { Initialize(RankCheckPacing::FactorForRow(row)); });
@@ -128,7 +149,7 @@ void WNDCheckRank::BuildControls() {
     PRGProgress = new QProgressBar(Content());
     PRGProgress->setRange(0, 1);
     PRGProgress->setValue(0);
-    PRGProgress->setFormat(tr("%v of %m queries"));
+    PRGProgress->setFormat(kProgressFormat());
     // No count until a check has one.
     PRGProgress->setTextVisible(false);
     Place(PRGProgress, 16, 350, w - 32, 20, LockLeft | LockTop | LockRight);
@@ -190,10 +211,7 @@ void WNDCheckRank::Open() {
 
 void WNDCheckRank::ShowMe(messenger* owner, qint64 websiteId) {
     if (!DB() || DB()->GetSearchEnginesCount() < kMinimumEngines) {
-        MGlobals::MsgBox(tr("Your search engine scripts must be updated.") + QStringLiteral("\r\r") +
-                             tr("In order to check your search engine rankings, you must update your search "
-                                "engine scripts."),
-                         0, this);
+        MGlobals::MsgBox(kUpdateScripts() + QStringLiteral("\r\r") + kUpdateScriptsExplanation(), 0, this);
         hide();
         WNDUpdateSearchEngines::Show();
         CloseWindowNow();
@@ -281,7 +299,7 @@ void WNDCheckRank::LoadEngines() {
         if (names.isEmpty()) {
             continue;
         }
-        auto* group = new QTreeWidgetItem(LSTSearchEngines, {country.isEmpty() ? tr("Other") : country});
+        auto* group = new QTreeWidgetItem(LSTSearchEngines, {country.isEmpty() ? kOther() : country});
         group->setFlags(group->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
         QList<QPair<QString, qint64>> engines;
         for (int i = 0; i < names.size(); ++i) {
@@ -372,7 +390,7 @@ void WNDCheckRank::Initialize(double speedFactor) {
     }
     const int queries = keywords * static_cast<int>(TickedEngines().size());
     const double seconds = RankCheckPacing::EstimateSeconds(settings_, queries, static_cast<int>(sites.size()));
-    LBLEstimate->setText(tr("Your search will take approximately: ") + Math::ConvertSecondsToTime(seconds));
+    LBLEstimate->setText(kEstimate() + Math::ConvertSecondsToTime(seconds));
 }
 
 void WNDCheckRank::SetChoicesEnabled(bool enabled) {
@@ -381,7 +399,7 @@ void WNDCheckRank::SetChoicesEnabled(bool enabled) {
     LSTSearchEngines->setEnabled(enabled);
     BTNSelectEngines->setEnabled(enabled);
     POPQueryTime->setEnabled(enabled);
-    BTNCheck->setText(enabled ? mLocalization::kCheckRankings() : tr("Stop"));
+    BTNCheck->setText(enabled ? mLocalization::kCheckRankings() : kStop());
     if (enabled) {
         UpdateCountsAndButton();
     } else {
@@ -460,7 +478,7 @@ void WNDCheckRank::CheckRankings() {
 void WNDCheckRank::Checker_Finished() {
     isChecking = false;
     const RankCheck::Tally& tally = Checker->GetTally();
-    LBLStatus->setText(tally.failed > 0 ? tr("Finished with %1 failed queries").arg(tally.failed) : tr("Finished"));
+    LBLStatus->setText(tally.failed > 0 ? kFinishedWithFailedQueries().arg(tally.failed) : kFinished());
     progressPending_ = true;
     ShowPending();
     SetChoicesEnabled(true);
@@ -482,7 +500,7 @@ void WNDCheckRank::SetUpVisitsImport() {
     }
     Checker->AnalyticsImport = [this](const QList<qint64>& websites,
                                       std::function<void(const RankCheck::VisitsByWebsite&)> done) {
-        LBLStatus->setText(tr("Getting visitor data from Google Analytics"));
+        LBLStatus->setText(kGettingVisitorDataFromGoogle());
         Visits->OnFinished = [this, done = std::move(done)] { done(Visits->Visits()); };
         Visits->Start(websites);
     };
@@ -495,7 +513,7 @@ void WNDCheckRank::StopCheck() {
     isChecking = false;
     Visits->Stop();
     Checker->Stop();
-    LBLStatus->setText(tr("Stopped"));
+    LBLStatus->setText(kStopped());
     progressPending_ = true;
     ShowPending();
     SetChoicesEnabled(true);

@@ -1,5 +1,6 @@
 #include "common/FileCommands.h"
 
+#include "common/Localization.h"
 #include "common/MGlobals.h"
 #include "runtime/RuntimeException.h"
 
@@ -25,6 +26,9 @@
 namespace FileCommands {
 
 namespace {
+QV_LOCALIZED(kCouldNotCreateTemporaryFolder, "FileCommands",
+             "Could not create Temporary folder.\r\rThe system reported an error: ")
+
 // The default text of a number: whole numbers without a decimal point, others
 // with up to 15 significant digits.
 QString NumberText(double value) {
@@ -333,8 +337,7 @@ QString GetApplicationTemporaryFolder(const QString& name) {
     } else {
         code = FileErrorFromErrno(errno);
     }
-    MGlobals::ShowNotice(QStringLiteral("Could not create Temporary folder.\r\rThe system reported an error: ") +
-                         GetFileSystemError(code));
+    MGlobals::ShowNotice(kCouldNotCreateTemporaryFolder() + GetFileSystemError(code));
     throw NilObjectException(QStringLiteral("The temporary folder %1 could not be made.").arg(child));
 }
 

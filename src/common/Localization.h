@@ -1,23 +1,4 @@
 #pragma once
-// Localised texts. Every user-visible text meant for translation is a constant
-// looked up at every use by its key "module.constant" with its English default.
-
-#include <QHash>
-#include <QString>
-
-// The lookup: the text for the key in the language ("" = the user's language),
-// or the English default when no translation is installed.
-QString SystemGetLocalizedString(const QString& key, const QString& englishDefault, const QString& language = {});
-
-namespace Localization {
-// Installs translations (key → text) for a language; "" is the user's language.
-void InstallTranslations(const QString& language, const QHash<QString, QString>& texts);
-void ClearTranslations();
-} // namespace Localization
-
-// Declares a localised constant: QV_LOCALIZED(kCancel, "kCommonStrings", "Cancel")
-// inside a namespace gives kCancel(language = "") returning the looked-up text.
-#define QV_LOCALIZED(Name, Module, English)                                                                            \
-    inline QString Name(const QString& language = QString()) {                                                         \
-        return SystemGetLocalizedString(QStringLiteral(Module "." #Name), QStringLiteral(English), language);          \
-    }
+// Localised texts: the mechanism lives in the run-time layer so that every
+// area, the run-time's own dialogs included, names its user texts one way.
+#include "runtime/Localization.h"

@@ -3,14 +3,18 @@
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFDocumentException.h"
 #include "pdf/PDFFont.h"
+#include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
 #include "runtime/Thread.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
+QV_LOCALIZED(kCouldNotCreate, "PDFDocumentWriter", "The PDF file \"%1\" could not be created: %2")
+QV_LOCALIZED(kCouldNotWrite, "PDFDocumentWriter", "The PDF file \"%1\" could not be written: %2")
+QV_LOCALIZED(kCouldNotSave, "PDFDocumentWriter", "The PDF file \"%1\" could not be saved: %2")
+QV_LOCALIZED(kWriteCancelled, "PDFDocumentWriter", "The PDF document was not written: the write was cancelled.")
 
 // The file sink: everything goes to a temporary file that replaces the target
 // only when the whole document was written.
@@ -29,10 +33,6 @@ private:
     bool mError = false;
 };
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("PDFDocumentWriter", text);
-}
-
 } // namespace
 
 PDFDocumentWriter::PDFDocumentWriter() = default;
@@ -48,7 +48,7 @@ bool PDFDocumentWriter::WriteToFile(const QString& path, PDFWriteEventListener* 
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        mErrorString = Tr("The PDF file \"%1\" could not be created: %2").arg(path, file.errorString());
+        mErrorString = kCouldNotCreate().arg(path, file.errorString());
         return false;
     }
     SaveFileSink sink(file);
@@ -61,13 +61,13 @@ bool PDFDocumentWriter::WriteToFile(const QString& path, PDFWriteEventListener* 
     }
     if (!ok) {
         if (sink.WriteError() && mErrorString.isEmpty()) {
-            mErrorString = Tr("The PDF file \"%1\" could not be written: %2").arg(path, file.errorString());
+            mErrorString = kCouldNotWrite().arg(path, file.errorString());
         }
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        mErrorString = Tr("The PDF file \"%1\" could not be saved: %2").arg(path, file.errorString());
+        mErrorString = kCouldNotSave().arg(path, file.errorString());
         return false;
     }
     return true;
@@ -146,7 +146,7 @@ bool PDFDocumentWriter::WriteDocument(PDFWriteable* sink, PDFWriteEventListener*
             return finish(false);
         }
         if (listener && listener->UpdateProgress(static_cast<double>(i) / static_cast<double>(last))) {
-            mErrorString = Tr("The PDF document was not written: the write was cancelled.");
+            mErrorString = kWriteCancelled();
             return finish(false);
         }
         Thread::Yield();

@@ -38,6 +38,8 @@ QV_LOCALIZED(kRecipient, "WNDReports", "Recipient:")
 namespace ReportRendering {
 
 namespace {
+QV_LOCALIZED(kAnErrorOccurredWhileSaving, "ReportRender",
+             "An error occurred while saving the PDF\n\nCould not save the PDF to ")
 
 const QString kArial = QStringLiteral("Arial");
 
@@ -807,8 +809,8 @@ RenderResult ReportRenderer::RenderTo(const QString& path) {
     writer.SourceDocument = document.get();
     writer.EmbedFonts = true;
     if (!writer.WriteToFile(path, WriteListener)) {
-        QString message = QStringLiteral("An error occurred while saving the PDF\n\nCould not save the PDF to ") +
-                          QFileInfo(path).absoluteFilePath() + QStringLiteral(". Maybe the file is open?");
+        QString message = kAnErrorOccurredWhileSaving() + QFileInfo(path).absoluteFilePath() +
+                          QStringLiteral(". Maybe the file is open?");
         if (!writer.ErrorString().isEmpty()) {
             message += QStringLiteral(" (") + writer.ErrorString() + QLatin1Char(')');
         }

@@ -1,11 +1,17 @@
 #include "reports/ReportUpdater.h"
 
+#include "common/Localization.h"
 #include "common/MGlobals.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+
+namespace {
+QV_LOCALIZED(kTheReportPreviewCouldNot, "ReportUpdater",
+             "The report preview could not be made\n\nNo temporary file could be created in ")
+} // namespace
 
 using ReportRendering::RenderResult;
 
@@ -111,8 +117,7 @@ void ReportPreview::RunPreview(ReportUpdater& self) {
     } busyEnd{this};
     const QString path = NewTempPath();
     if (path.isEmpty()) {
-        MGlobals::MsgBox(QStringLiteral("The report preview could not be made\n\nNo temporary file could be created in ") +
-                         QDir::tempPath() + QStringLiteral("."));
+        MGlobals::MsgBox(kTheReportPreviewCouldNot() + QDir::tempPath() + QStringLiteral("."));
     }
     ReportRendering::ReportRenderer renderer(std::move(input));
     renderer.StopRequested = [&self] { return self.StopAndReCreate; };

@@ -1,5 +1,6 @@
 #include "runtime/Dialogs.h"
 
+#include "runtime/Localization.h"
 #include "runtime/Thread.h"
 
 #include <QDebug>
@@ -7,6 +8,9 @@
 namespace Dialogs {
 
 namespace {
+QV_LOCALIZED(kYes, "Dialogs", "Yes")
+QV_LOCALIZED(kNo, "Dialogs", "No")
+
 MessageResponder& Responder() {
     static MessageResponder r;
     return r;
@@ -45,8 +49,8 @@ int AskYesNo(const QString& message, const QString& explanation, QWidget* parent
     req.message = message;
     req.explanation = explanation;
     req.icon = Icon::Question;
-    req.actionCaption = QObject::tr("Yes");
-    req.cancelCaption = QObject::tr("No");
+    req.actionCaption = kYes();
+    req.cancelCaption = kNo();
     req.cancelVisible = true;
     req.parent = parent;
     return ShowMessage(req) == Button::Action ? 6 : 7;

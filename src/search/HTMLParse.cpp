@@ -1,5 +1,6 @@
 #include "search/HTMLParse.h"
 
+#include "common/Localization.h"
 #include "common/StringFunctions.h"
 #include "runtime/Dialogs.h"
 
@@ -42,6 +43,7 @@ QStringList TagAttributes::Keys() const {
 }
 
 namespace {
+QV_LOCALIZED(kEncodingNotImplemented, "HTMLParse", "HTMLParese.GetHTMLFileEncoding Not IMplemented")
 
 // Positions are 1-based as in the rest of the scanner; 0 means "not found".
 int Find(const QString& s, QChar c, int from) {
@@ -231,7 +233,7 @@ QString HTMLParse::RecreateTag(const TagAttributes& dict) const {
 
 QString HTMLParse::GetHTMLFileEncoding() const {
     Dialogs::MessageRequest r;
-    r.message = QStringLiteral("HTMLParese.GetHTMLFileEncoding Not IMplemented");
+    r.message = kEncodingNotImplemented();
     Dialogs::ShowMessage(r);
     return QString();
 }

@@ -1,5 +1,6 @@
 #include "search/SESocket.h"
 
+#include "common/Localization.h"
 #include "common/RuntimeExceptionPlus.h"
 #include "prefs/Preferences.h"
 #include "search/CaptchaService.h"
@@ -16,6 +17,15 @@
 #include <cmath>
 
 namespace {
+QV_LOCALIZED(kNoAddressToQueryFor, "SESocket", "No address to query for '")
+QV_LOCALIZED(kTheApplicationIdentifier, "SESocket", "The application identifier \"")
+QV_LOCALIZED(kErrorRetrievingSearchResultsFor, "SESocket", "Error retrieving search results for '")
+QV_LOCALIZED(kResultsReceivedFor, "SESocket", "Results received for '")
+QV_LOCALIZED(kRedirectFor, "SESocket", "Redirect for '")
+QV_LOCALIZED(kRedirectWithoutATargetFor, "SESocket", "Redirect without a target for '")
+QV_LOCALIZED(kRedirectToAnAddressThat, "SESocket", "Redirect to an address that is not http or https for '")
+QV_LOCALIZED(kTooManyRedirectsFor, "SESocket", "Too many redirects for '")
+QV_LOCALIZED(kOveruseErrorFor, "SESocket", "Overuse error for '")
 
 // Replaces the first occurrence of a placeholder only.
 void ReplaceFirst(QString& text, const QString& placeholder, const QString& value) {
@@ -155,8 +165,8 @@ void SESocket::GetNextItem(const QKeywordsPtr& item) {
         const QString address = BuildQueryURL(*item, SearchEngineName, &missing);
         if (address.isEmpty()) {
             const QString line = missing.isEmpty()
-                                     ? StatusLine(QStringLiteral("No address to query for '"))
-                                     : StatusLine(QStringLiteral("The application identifier \"") + missing +
+                                     ? StatusLine(kNoAddressToQueryFor())
+                                     : StatusLine(kTheApplicationIdentifier() + missing +
                                                   QStringLiteral("\" is not set, so nothing was asked for '"));
             FailLater(missing.isEmpty() ? 101 : kMissingApplicationId, line);
             return;
@@ -167,7 +177,7 @@ void SESocket::GetNextItem(const QKeywordsPtr& item) {
         // A query that cannot be sent is given up like a failed connection; the
         // socket stays usable.
         qWarning().noquote() << "SESocket.GetNextItem:" << e.ClassName() << e.Message();
-        FailLater(101, StatusLine(QStringLiteral("Error retrieving search results for '")));
+        FailLater(101, StatusLine(kErrorRetrievingSearchResultsFor()));
     }
 }
 
@@ -240,7 +250,7 @@ void SESocket::HandleAnswer(const QString& url, int status, const InternetHeader
     QPointer<SESocket> self(this);
     const QKeywordsPtr item = MyQueueItem;
     if (status == 200) {
-        UpdateStatus(StatusLine(QStringLiteral("Results received for '")));
+        UpdateStatus(StatusLine(kResultsReceivedFor()));
         if (!self || IsMuted()) {
             return;
         }
@@ -260,7 +270,7 @@ void SESocket::HandleAnswer(const QString& url, int status, const InternetHeader
 
 void SESocket::FollowRedirect(const QString& url, int status, const InternetHeaders& headers) {
     QPointer<SESocket> self(this);
-    UpdateStatus(StatusLine(QStringLiteral("Redirect for '")));
+    UpdateStatus(StatusLine(kRedirectFor()));
     if (!self || IsMuted()) {
         return;
     }
@@ -281,17 +291,17 @@ void SESocket::FollowRedirect(const QString& url, int status, const InternetHead
     }
     const QString location = headers.Value(QStringLiteral("Location")).trimmed();
     if (location.isEmpty()) {
-        Fail(status, StatusLine(QStringLiteral("Redirect without a target for '")));
+        Fail(status, StatusLine(kRedirectWithoutATargetFor()));
         return;
     }
     const QUrl target = from.resolved(QUrl(location, QUrl::TolerantMode));
     const QString scheme = target.scheme().toLower();
     if (!target.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        Fail(status, StatusLine(QStringLiteral("Redirect to an address that is not http or https for '")));
+        Fail(status, StatusLine(kRedirectToAnAddressThat()));
         return;
     }
     if (++redirects_ > kMaxRedirects) {
-        Fail(status, StatusLine(QStringLiteral("Too many redirects for '")));
+        Fail(status, StatusLine(kTooManyRedirectsFor()));
         return;
     }
     SendQuery(target.toString(QUrl::FullyEncoded));
@@ -320,7 +330,7 @@ void SESocket::Block(bool yandex, const QString& url, const InternetHeaders& hea
     if (!self || IsMuted()) {
         return;
     }
-    Fail(503, StatusLine(QStringLiteral("Overuse error for '")));
+    Fail(503, StatusLine(kOveruseErrorFor()));
 }
 
 void SESocket::Error(int code) {
@@ -329,10 +339,9 @@ void SESocket::Error(int code) {
         return;
     }
     try {
-        Fail(code, StatusLine(QStringLiteral("Error retrieving search results for '")));
+        Fail(code, StatusLine(kErrorRetrievingSearchResultsFor()));
     } catch (RuntimeException& e) {
-        e.SetMessage(StatusLine(QStringLiteral("Error retrieving search results for '")) + QStringLiteral(" code:") +
-                     QString::number(code));
+        e.SetMessage(StatusLine(kErrorRetrievingSearchResultsFor()) + QStringLiteral(" code:") + QString::number(code));
         RuntimeExceptionPlus::Cascade(e, QStringLiteral("SESocket.Error Socket Error") + QString::number(code));
     }
 }

@@ -1,5 +1,6 @@
 #include "search/SEXMLParser.h"
 
+#include "common/Localization.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "runtime/Dialogs.h"
@@ -11,6 +12,7 @@
 #include <QXmlStreamReader>
 
 namespace {
+QV_LOCALIZED(kErrorLine, "SEXMLParser", "%1\nLine: %2")
 
 bool Is(const QDomNode& node, const char* name) {
     return node.isElement() && node.toElement().tagName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
@@ -149,7 +151,7 @@ bool SEXMLParser::ParseXML(const QString& text) {
     if (!doc.setContent(text, &error, &line, &column)) {
         Dialogs::MessageRequest r;
         r.message = error;
-        r.explanation = QStringLiteral("%1\nLine: %2").arg(text.section(u'\n', line - 1, line - 1).trimmed()).arg(line);
+        r.explanation = kErrorLine().arg(text.section(u'\n', line - 1, line - 1).trimmed()).arg(line);
         r.icon = Dialogs::Icon::Caution;
         Dialogs::ShowMessage(r);
         return false;

@@ -1,6 +1,7 @@
 #include "analytics/gui/VisitsImport.h"
 
 #include "analytics/gui/socketGoogleAPI.h"
+#include "common/Localization.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
@@ -8,23 +9,39 @@
 
 #include <QTimer>
 
+namespace {
+QV_LOCALIZED(kSignInFailedCheckAccount, "VisitsImport",
+             "Could not sign in to Google Analytics: please check your account details in the preferences. "
+             "Visits are not imported.")
+QV_LOCALIZED(kSignInFailed, "VisitsImport", "Could not sign in to Google Analytics: %1")
+QV_LOCALIZED(kCouldNotGetTheVisits, "VisitsImport", "Could not get the visits of %1 from Google Analytics: %2")
+QV_LOCALIZED(kTheGoogleAnalyticsImportWas, "VisitsImport", "The Google Analytics import was cancelled.")
+QV_LOCALIZED(kNoGoogleAnalyticsAccountIs, "VisitsImport",
+             "No Google Analytics account is set up in the preferences; visits are not imported.")
+QV_LOCALIZED(kNoWebsiteOfThisCheck, "VisitsImport",
+             "No website of this check has a Google Analytics profile; visits are not imported.")
+QV_LOCALIZED(kGettingVisitorDataFromGoogle, "VisitsImport", "Getting visitor data from Google Analytics")
+QV_LOCALIZED(kVisitsImported, "VisitsImport", "Visits of %n keyword(s) of %1 imported")
+QV_LOCALIZED(kTheVisitsOfCouldNot, "VisitsImport", "The visits of %1 could not be stored.")
+QV_LOCALIZED(kEntriesSkipped, "VisitsImport", "%n entry(ies) of the visits of %1 were not readable and were skipped.")
+} // namespace
+
 VisitsImport::VisitsImport(QObject* parent) : QObject(parent) {
     socket_ = new socketGoogleAPI(this);
     socket_->showProgressWindow = true;
     socket_->OnAuthenticationSuccess = [this] { NextWebsite(); };
     socket_->OnAuthenticationError = [this] {
-        Log(tr("Could not sign in to Google Analytics: please check your account details in the preferences. "
-               "Visits are not imported."));
+        Log(kSignInFailedCheckAccount());
         AskForAccount();
         End();
     };
     socket_->OnCustomError = [this](const QString& text) {
         if (current_ == 0) {
-            Log(tr("Could not sign in to Google Analytics: %1").arg(text));
+            Log(kSignInFailed().arg(text));
             End();
             return;
         }
-        Log(tr("Could not get the visits of %1 from Google Analytics: %2").arg(currentUrl_, text));
+        Log(kCouldNotGetTheVisits().arg(currentUrl_, text));
         if (text == QLatin1String("Bad Authentication Token")) {
             End();
         } else {
@@ -33,7 +50,7 @@ VisitsImport::VisitsImport(QObject* parent) : QObject(parent) {
     };
     socket_->OnKeywordsFound = [this](const QString&) { KeywordsFound(); };
     socket_->OnCancelled = [this] {
-        Log(tr("The Google Analytics import was cancelled."));
+        Log(kTheGoogleAnalyticsImportWas());
         End();
     };
 }
@@ -73,17 +90,17 @@ void VisitsImport::Start(const QList<qint64>& websites) {
     socket_->password = QString::fromUtf8(Preferences::BinaryValue(QStringLiteral("ga_idp"), QByteArray()));
     socket_->keywordDateRange = std::max(0, Preferences::IntegerValue(QStringLiteral("Google_Analytics_Date"), 0));
     if (socket_->userName.isEmpty()) {
-        Log(tr("No Google Analytics account is set up in the preferences; visits are not imported."));
+        Log(kNoGoogleAnalyticsAccountIs());
         AskForAccount();
         End();
         return;
     }
     if (pending_.isEmpty()) {
-        Log(tr("No website of this check has a Google Analytics profile; visits are not imported."));
+        Log(kNoWebsiteOfThisCheck());
         End();
         return;
     }
-    Log(tr("Getting visitor data from Google Analytics"));
+    Log(kGettingVisitorDataFromGoogle());
     socket_->Authenticate();
 }
 
@@ -110,14 +127,12 @@ void VisitsImport::KeywordsFound() {
     const KeywordVisits& visits = socket_->LastVisits();
     if (AnalyticsFeeds::StoreVisits(*db, current_, visits)) {
         visits_.insert(current_, visits);
-        Log(tr("Visits of %n keyword(s) of %1 imported", nullptr, static_cast<int>(visits.Keywords().size()))
-                .arg(currentUrl_));
+        Log(Localization::WithCount(kVisitsImported(), static_cast<int>(visits.Keywords().size())).arg(currentUrl_));
     } else {
-        Log(tr("The visits of %1 could not be stored.").arg(currentUrl_));
+        Log(kTheVisitsOfCouldNot().arg(currentUrl_));
     }
     if (visits.skipped > 0) {
-        Log(tr("%n entry(ies) of the visits of %1 were not readable and were skipped.", nullptr, visits.skipped)
-                .arg(currentUrl_));
+        Log(Localization::WithCount(kEntriesSkipped(), visits.skipped).arg(currentUrl_));
     }
     NextWebsite();
 }

@@ -1,5 +1,6 @@
 #include "analytics/gui/WNDGAProgress.h"
 
+#include "common/Localization.h"
 #include "common/Messenger.h"
 
 #include <QCloseEvent>
@@ -8,8 +9,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+namespace {
+QV_LOCALIZED(kGoogleAnalytics, "WNDGAProgress", "Google Analytics")
+QV_LOCALIZED(kCancel, "WNDGAProgress", "Cancel")
+} // namespace
+
 WNDGAProgress::WNDGAProgress(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setWindowTitle(tr("Google Analytics"));
+    setWindowTitle(kGoogleAnalytics());
     setFixedSize(360, 82);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -20,7 +26,7 @@ WNDGAProgress::WNDGAProgress(QWidget* parent) : QWidget(parent, Qt::Window) {
     bar_->setGeometry(14, 42, 240, 20);
     bar_->setRange(0, 0); // busy
     bar_->setTextVisible(false);
-    cancel_ = new QPushButton(tr("Cancel"), this);
+    cancel_ = new QPushButton(kCancel(), this);
     cancel_->setGeometry(268, 40, 78, 24);
     connect(cancel_, &QPushButton::clicked, this, [this] { SendCancel(); });
 }

@@ -2,12 +2,26 @@
 
 #include "analytics/AnalyticsService.h"
 #include "analytics/gui/WNDGAProgress.h"
+#include "common/Localization.h"
 #include "common/mServer.h"
-#include "runtime/Dialogs.h"
 #include "runtime/Date.h"
+#include "runtime/Dialogs.h"
 #include "runtime/HTTPSocket.h"
 
 #include <QTimer>
+
+namespace {
+QV_LOCALIZED(kAnErrorOccurredWhileTrying, "socketGoogleAPI",
+             "An error occurred while trying to get Google Analytics data.")
+QV_LOCALIZED(kConnectingToGoogleAnalytics, "socketGoogleAPI", "Connecting to Google Analytics...")
+QV_LOCALIZED(kGettingYourGoogleAnalyticsProfiles, "socketGoogleAPI", "Getting your Google Analytics profiles...")
+QV_LOCALIZED(kGettingVisitorDataFromGoogle, "socketGoogleAPI", "Getting visitor data from Google Analytics...")
+QV_LOCALIZED(kTheGoogleAnalyticsAddressIs, "socketGoogleAPI",
+             "The Google Analytics address is not a secure (https) address; nothing was sent.")
+QV_LOCALIZED(kTheAnswerOfGoogleAnalytics, "socketGoogleAPI", "The answer of Google Analytics could not be read: %1")
+QV_LOCALIZED(kGoogleAnalyticsAnsweredWithAn, "socketGoogleAPI",
+             "Google Analytics answered with an unexpected status (%1).")
+} // namespace
 
 socketGoogleAPI::socketGoogleAPI(QObject* parent) : QObject(parent) {
     http_ = new HTTPSocket(this);
@@ -23,11 +37,11 @@ socketGoogleAPI::~socketGoogleAPI() {
 }
 
 QString socketGoogleAPI::TransportErrorText() {
-    return tr("An error occurred while trying to get Google Analytics data.");
+    return kAnErrorOccurredWhileTrying();
 }
 
 void socketGoogleAPI::Authenticate() {
-    Begin(Exchange::SignIn, tr("Connecting to Google Analytics..."));
+    Begin(Exchange::SignIn, kConnectingToGoogleAnalytics());
     http_->SetRequestHeader(QStringLiteral("Authorization"), QString());
     http_->SetPostContent(AnalyticsService::SignInBody(userName, password),
                           QStringLiteral("application/x-www-form-urlencoded"));
@@ -35,14 +49,14 @@ void socketGoogleAPI::Authenticate() {
 }
 
 void socketGoogleAPI::GetAccountFeed() {
-    Begin(Exchange::Accounts, tr("Getting your Google Analytics profiles..."));
+    Begin(Exchange::Accounts, kGettingYourGoogleAnalyticsProfiles());
     http_->SetRequestHeader(QStringLiteral("Authorization"), AnalyticsService::AuthorizationHeader(token_));
     http_->SetPostContent(QByteArray(), QString());
     Send(QStringLiteral("GET"), AnalyticsService::AccountFeedUrl());
 }
 
 void socketGoogleAPI::GetKeywordsFeed(const QString& tableId, const QDate& lastCheck) {
-    Begin(Exchange::Visits, tr("Getting visitor data from Google Analytics..."));
+    Begin(Exchange::Visits, kGettingVisitorDataFromGoogle());
     http_->SetRequestHeader(QStringLiteral("Authorization"), AnalyticsService::AuthorizationHeader(token_));
     http_->SetPostContent(QByteArray(), QString());
     const QDate today = Clock::NowDateTime().date();
@@ -66,7 +80,7 @@ void socketGoogleAPI::Begin(Exchange exchange, const QString& status) {
 
 void socketGoogleAPI::Send(const QString& method, const QString& url) {
     if (!AnalyticsService::IsSecure(AnalyticsService::BaseUrl())) {
-        const QString text = tr("The Google Analytics address is not a secure (https) address; nothing was sent.");
+        const QString text = kTheGoogleAnalyticsAddressIs();
         Finish([this, text] { CustomError(text); });
         return;
     }
@@ -96,7 +110,7 @@ void socketGoogleAPI::Answered(int status, const QByteArray& content) {
                     Finish([this, text] { KeywordsFound(text); });
                 }
             } catch (const XmlException& e) {
-                const QString error = tr("The answer of Google Analytics could not be read: %1").arg(e.Message());
+                const QString error = kTheAnswerOfGoogleAnalytics().arg(e.Message());
                 Finish([this, error] { CustomError(error); });
             }
             break;
@@ -111,9 +125,8 @@ void socketGoogleAPI::Answered(int status, const QByteArray& content) {
         }
         return;
     }
-    const QString error = status == 400
-                              ? AnalyticsService::ErrorText(status, content)
-                              : tr("Google Analytics answered with an unexpected status (%1).").arg(status);
+    const QString error =
+        status == 400 ? AnalyticsService::ErrorText(status, content) : kGoogleAnalyticsAnsweredWithAn().arg(status);
     Finish([this, error] { CustomError(error); });
 }
 

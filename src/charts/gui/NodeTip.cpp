@@ -1,6 +1,7 @@
 #include "charts/gui/NodeTip.h"
 
 #include "charts/RotateModules.h"
+#include "common/Localization.h"
 #include "runtime/mGraphics.h"
 
 #include <QGuiApplication>
@@ -8,6 +9,8 @@
 #include <QScreen>
 
 namespace {
+QV_LOCALIZED(kHelp, "NodeTip", "Help")
+
 constexpr int kWidth = 250;
 
 void SetTipFont(Graphics& g) {
@@ -21,7 +24,7 @@ NodeTip::NodeTip(QWidget* parent) : QWidget(parent, Qt::ToolTip | Qt::FramelessW
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setWindowTitle(QStringLiteral("Help"));
+    setWindowTitle(kHelp());
     resize(100, 15);
     hide();
 }

@@ -1,6 +1,7 @@
 #include "charts/gui/PlotmarkCanvas.h"
 
 #include "charts/gui/NodeTip.h"
+#include "common/Localization.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,6 +10,8 @@
 #include <QVariant>
 
 namespace {
+QV_LOCALIZED(kNoPictureIsAvailable, "PlotmarkCanvas", "No picture is available!")
+
 // The in-line edit field's text, for the strip repainted when it hides.
 QString FieldText(const QWidget* field) {
     const QVariant text = field->property("text");
@@ -135,7 +138,7 @@ bool PlotmarkCanvas::Copy() {
     chart_->Redraw();
     PicturePtr picture = chart_->RenderPicture();
     if (!picture) {
-        ChartErrors::Report(QStringLiteral("No picture is available!"));
+        ChartErrors::Report(kNoPictureIsAvailable());
         return false;
     }
     QApplication::clipboard()->setImage(picture->Image());

@@ -1,5 +1,6 @@
 #include "crash/gui/WNDCrashQuit.h"
 
+#include "common/Localization.h"
 #include "crash/gui/CrashWindowParts.h"
 
 #include "reports/gui/DialogSupport.h"
@@ -9,19 +10,25 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+QV_LOCALIZED(kThisProgramMayHaveBecome, "WNDCrashQuit",
+             "This program may have become unstable due to the recent malfunction. "
+             "What would you like to do?")
+QV_LOCALIZED(kKeepOpen, "WNDCrashQuit", "Keep Open")
+QV_LOCALIZED(kForceQuit, "WNDCrashQuit", "Force Quit")
+} // namespace
+
 WNDCrashQuit::WNDCrashQuit() : WindowMenuWindow(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     using namespace CrashWindowParts;
     SetFixedModalFrame(this, QString(), 475, 140);
 
     cvsAppIcon = new cAppIcon(Content());
-    lblBigBoldInfo = MakeLabel(QStringLiteral("This program may have become unstable due to the recent malfunction. "
-                                              "What would you like to do?"),
-                               Content(), Bold | Wrapping);
+    lblBigBoldInfo = MakeLabel(kThisProgramMayHaveBecome(), Content(), Bold | Wrapping);
     lblSmallInfo = MakeLabel(
         QStringLiteral("Choosing to leave the program running may result in data loss, or continued instability."),
         Content(), Small | Wrapping);
-    btnKeepOpen = new QPushButton(QStringLiteral("Keep Open"), Content());
-    btnForceQuit = new QPushButton(QStringLiteral("Force Quit"), Content());
+    btnKeepOpen = new QPushButton(kKeepOpen(), Content());
+    btnForceQuit = new QPushButton(kForceQuit(), Content());
     for (QPushButton* b : {btnKeepOpen, btnForceQuit}) {
         b->setAutoDefault(false);
         b->setDefault(false);

@@ -1,5 +1,6 @@
 #include "crash/gui/WNDCrashReporter.h"
 
+#include "common/Localization.h"
 #include "crash/CrashReport.h"
 #include "crash/gui/CrashWindowParts.h"
 #include "reports/gui/DialogSupport.h"
@@ -16,6 +17,23 @@
 #include <QTimer>
 
 namespace {
+QV_LOCALIZED(kCrashReporter, "WNDCrashReporter", "Crash Reporter")
+QV_LOCALIZED(kYourDetails, "WNDCrashReporter", "Your Details")
+QV_LOCALIZED(kCrashReport, "WNDCrashReporter", "Crash Report")
+
+QV_LOCALIZED(kSubmittingCrashReportsHelpsUs, "WNDCrashReporter",
+             "Submitting crash reports helps us locate and fix bugs more effectively "
+             "than submitting a support request on our website.")
+QV_LOCALIZED(kName, "WNDCrashReporter", "Name")
+QV_LOCALIZED(kEMailAddress, "WNDCrashReporter", "E-Mail Address")
+QV_LOCALIZED(kWhatWereYouDoingWhen, "WNDCrashReporter", "What were you doing when this error occurred?")
+QV_LOCALIZED(kWithoutYourNameEMail, "WNDCrashReporter",
+             "Without your name, e-mail address, and steps to reproduce this error we may not be "
+             "able to resolve it and contact you when it is fixed.")
+QV_LOCALIZED(kDismiss, "WNDCrashReporter", "Dismiss")
+QV_LOCALIZED(kSubmitReport, "WNDCrashReporter", "Submit Report")
+QV_LOCALIZED(kYes, "WNDCrashReporter", "Yes")
+QV_LOCALIZED(kNo, "WNDCrashReporter", "No")
 
 // A page's controls sit at window positions; the page starts where the tab
 // panel's page area does.
@@ -34,33 +52,27 @@ std::function<void(WNDCrashReporter&)>& BuiltHook() {
 WNDCrashReporter::WNDCrashReporter()
     : WindowMenuWindow(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     using namespace CrashWindowParts;
-    SetFixedModalFrame(this, QStringLiteral("Crash Reporter"), 458, 426);
+    SetFixedModalFrame(this, kCrashReporter(), 458, 426);
 
     cvsAppIcon = new cAppIcon(Content());
     lblBigBoldInfo = MakeLabel(
         QStringLiteral("This application has encountered an error in its programming. Please submit a report."),
         Content(), Bold | Wrapping);
-    lblSmallInfo = MakeLabel(QStringLiteral("Submitting crash reports helps us locate and fix bugs more effectively "
-                                            "than submitting a support request on our website."),
-                             Content(), Small | Wrapping);
+    lblSmallInfo = MakeLabel(kSubmittingCrashReportsHelpsUs(), Content(), Small | Wrapping);
     tabCrashReporter = new QTabWidget(Content());
     auto* details = new QWidget;
     auto* report = new QWidget;
-    tabCrashReporter->addTab(details, QStringLiteral("Your Details"));
-    tabCrashReporter->addTab(report, QStringLiteral("Crash Report"));
+    tabCrashReporter->addTab(details, kYourDetails());
+    tabCrashReporter->addTab(report, kCrashReport());
 
-    lblSmallBoldInfo[0] = MakeLabel(QStringLiteral("Name"), details, Bold | Small);
+    lblSmallBoldInfo[0] = MakeLabel(kName(), details, Bold | Small);
     txtName = new TextFieldUndo(details);
-    lblSmallBoldInfo[1] = MakeLabel(QStringLiteral("E-Mail Address"), details, Bold | Small);
+    lblSmallBoldInfo[1] = MakeLabel(kEMailAddress(), details, Bold | Small);
     txtEMail = new TextFieldUndo(details);
-    lblSmallBoldInfo[2] =
-        MakeLabel(QStringLiteral("What were you doing when this error occurred?"), details, Bold | Small);
+    lblSmallBoldInfo[2] = MakeLabel(kWhatWereYouDoingWhen(), details, Bold | Small);
     txtActivity = new TextAreaUndo(details);
     txtActivity->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lblSmallBlueInfo1 =
-        MakeLabel(QStringLiteral("Without your name, e-mail address, and steps to reproduce this error we may not be "
-                                 "able to resolve it and contact you when it is fixed."),
-                  details, Small | Wrapping);
+    lblSmallBlueInfo1 = MakeLabel(kWithoutYourNameEMail(), details, Small | Wrapping);
     QPalette red = lblSmallBlueInfo1->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     lblSmallBlueInfo1->setPalette(red);
@@ -76,13 +88,13 @@ WNDCrashReporter::WNDCrashReporter()
     txtCrashReport->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     PlaceOnPage(txtCrashReport, report, 117, 133, 307, 230);
 
-    btnQuit = new QPushButton(QStringLiteral("Dismiss"), Content());
+    btnQuit = new QPushButton(kDismiss(), Content());
     btnQuit->setAutoDefault(false);
     arwBusy = new QProgressBar(Content());
     arwBusy->setRange(0, 0); // indeterminate: it turns while shown
     arwBusy->setTextVisible(false);
     arwBusy->hide();
-    btnSubmitReport = new QPushButton(QStringLiteral("Submit Report"), Content());
+    btnSubmitReport = new QPushButton(kSubmitReport(), Content());
     btnSubmitReport->setAutoDefault(false);
     btnSubmitReport->setDefault(false);
 
@@ -132,8 +144,8 @@ void WNDCrashReporter::btnSubmitReport_Action() {
         r.message = CrashReport::NoEmailQuestion();
         r.explanation = CrashReport::NoEmailExplanation();
         r.icon = Dialogs::Icon::Stop;
-        r.actionCaption = QStringLiteral("Yes");
-        r.cancelCaption = QStringLiteral("No");
+        r.actionCaption = kYes();
+        r.cancelCaption = kNo();
         r.cancelVisible = true;
         r.parent = this;
         if (Dialogs::ShowMessage(r) != Dialogs::Button::Action || IsClosing()) {

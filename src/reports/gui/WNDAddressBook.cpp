@@ -20,6 +20,10 @@ QV_LOCALIZED(kcards, "WNDAddressBook", "cards")
 } // namespace WNDAddressBookStrings
 
 namespace {
+QV_LOCALIZED(kAddresses, "WNDAddressBook", "Addresses")
+QV_LOCALIZED(kSelectAContactFromThe, "WNDAddressBook", "Select a contact from the list below")
+QV_LOCALIZED(kTheAddressBookCouldNot, "WNDAddressBook", "The address book could not be read.")
+
 constexpr int kGroupTagBase = 1; // column-0 tag of a group row: its list position + 1
 
 void SetUpList(MegaListbox* list) {
@@ -53,7 +57,7 @@ WNDAddressBook* WNDAddressBook::Get() {
 
 WNDAddressBook::WNDAddressBook() : WindowMenuWindow(nullptr, Qt::Tool) {
     setAttribute(Qt::WA_DeleteOnClose);
-    SetTitle(QStringLiteral("Addresses"));
+    SetTitle(kAddresses());
     Frame = FrameFloating;
     ZoomIcon = false;
     SetSize(536, 254);
@@ -67,7 +71,7 @@ WNDAddressBook::WNDAddressBook() : WindowMenuWindow(nullptr, Qt::Tool) {
     LSTGroups->SetHeading(0, QStringLiteral("Groups"));
     SetUpList(LSTGroups);
     LSTGroups->UseGradient = true;
-    txtTitle = new QLabel(QStringLiteral("Select a contact from the list below"), Content());
+    txtTitle = new QLabel(kSelectAContactFromThe(), Content());
     Place(txtTitle, 20, 14, 496, 20, LockLeft | LockTop | LockRight);
     LSTnames = new MegaListbox(Content());
     Place(LSTnames, 210, 74, 306, 160, LockLeft | LockTop | LockRight | LockBottom);
@@ -134,7 +138,7 @@ std::unique_ptr<AddressBook> WNDAddressBook::ReadBook() {
         return std::make_unique<AddressBook>(Folder());
     } catch (const RuntimeException& e) {
         Dialogs::MessageRequest r;
-        r.message = QStringLiteral("The address book could not be read.");
+        r.message = kTheAddressBookCouldNot();
         r.explanation = e.Message();
         r.icon = Dialogs::Icon::Caution;
         r.parent = this;

@@ -1,5 +1,6 @@
 #include "reports/gui/WNDAskReportName.h"
 
+#include "common/Localization.h"
 #include "reports/gui/DialogSupport.h"
 #include "ui/controls/SpellCheckEditField.h"
 #include "ui/controls/cAppIcon.h"
@@ -7,12 +8,19 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+QV_LOCALIZED(kReportName, "WNDAskReportName", "Report Name")
+QV_LOCALIZED(kEnterTheNameOfYour, "WNDAskReportName", "Enter the name of your new report template below.")
+QV_LOCALIZED(kOK, "WNDAskReportName", "OK")
+QV_LOCALIZED(kCancel, "WNDAskReportName", "Cancel")
+} // namespace
+
 WNDAskReportName* WNDAskReportName::Get() {
     return SingleInstance<WNDAskReportName>::Instance();
 }
 
 WNDAskReportName::WNDAskReportName() : WindowMenuWindow(nullptr, Qt::Dialog) {
-    SetTitle(QStringLiteral("Report Name"));
+    SetTitle(kReportName());
     Frame = FrameSheet;
     MinimizeButton = false;
     ZoomIcon = false;
@@ -24,16 +32,16 @@ WNDAskReportName::WNDAskReportName() : WindowMenuWindow(nullptr, Qt::Dialog) {
     txtName = new SpellCheckEditField(Content());
     Place(txtName, 96, 56, 335, 22);
     DialogSupport::LimitText(txtName, -1, false, false);
-    StaticText1 = new QLabel(QStringLiteral("Enter the name of your new report template below."), Content());
+    StaticText1 = new QLabel(kEnterTheNameOfYour(), Content());
     StaticText1->setWordWrap(true);
     QFont bold = StaticText1->font();
     bold.setBold(true);
     StaticText1->setFont(bold);
     Place(StaticText1, 96, 14, 335, 30);
-    PBOK = new QPushButton(QStringLiteral("OK"), Content());
+    PBOK = new QPushButton(kOK(), Content());
     Place(PBOK, 351, 97, 80, 20);
     PBOK->setEnabled(false);
-    PushButton2 = new QPushButton(QStringLiteral("Cancel"), Content());
+    PushButton2 = new QPushButton(kCancel(), Content());
     Place(PushButton2, 259, 97, 80, 20);
     cAppIcon1 = new cAppIcon(Content());
     Place(cAppIcon1, 20, 14, 64, 64);

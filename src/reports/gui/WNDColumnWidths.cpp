@@ -1,5 +1,6 @@
 #include "reports/gui/WNDColumnWidths.h"
 
+#include "common/Localization.h"
 #include "db/DBGlobals.h"
 #include "prefs/FilterDetails.h"
 #include "reports/gui/DialogSupport.h"
@@ -10,12 +11,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+QV_LOCALIZED(kCustomColumnWidths, "WNDColumnWidths", "Custom Column Widths")
+QV_LOCALIZED(kSetCustomColumnWidthsHere, "WNDColumnWidths",
+             "Set custom column widths here for the selected filter. Set a column width to "
+             "0 to have Quorvane automatically set its width.")
+QV_LOCALIZED(kCancel, "WNDColumnWidths", "Cancel")
+QV_LOCALIZED(kOK, "WNDColumnWidths", "OK")
+} // namespace
+
 WNDColumnWidths* WNDColumnWidths::Get() {
     return SingleInstance<WNDColumnWidths>::Instance();
 }
 
 WNDColumnWidths::WNDColumnWidths() : WindowMenuWindow(nullptr, Qt::Dialog) {
-    SetTitle(QStringLiteral("Custom Column Widths"));
+    SetTitle(kCustomColumnWidths());
     Frame = FrameSheet;
     MinimizeButton = false;
     ZoomIcon = false;
@@ -33,18 +43,15 @@ WNDColumnWidths::WNDColumnWidths() : WindowMenuWindow(nullptr, Qt::Dialog) {
     Listbox1->UseAlternateRows = true;
     Listbox1->disableHeaders = true;
     Listbox1->EnableTabColumns = true;
-    StaticText1 =
-        new QLabel(QStringLiteral("Set custom column widths here for the selected filter. Set a column width to "
-                                  "0 to have Quorvane automatically set its width."),
-                   Content());
+    StaticText1 = new QLabel(kSetCustomColumnWidthsHere(), Content());
     StaticText1->setWordWrap(true);
     QFont small = StaticText1->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     StaticText1->setFont(small);
     Place(StaticText1, 14, 14, 284, 44);
-    PushButton2 = new QPushButton(QStringLiteral("Cancel"), Content());
+    PushButton2 = new QPushButton(kCancel(), Content());
     Place(PushButton2, 126, 263, 80, 20, LockRight | LockBottom);
-    PushButton1 = new QPushButton(QStringLiteral("OK"), Content());
+    PushButton1 = new QPushButton(kOK(), Content());
     Place(PushButton1, 218, 263, 80, 20, LockRight | LockBottom);
     setTabOrder(Listbox1, PushButton1);
     setTabOrder(PushButton1, PushButton2);

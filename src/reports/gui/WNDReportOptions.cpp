@@ -21,6 +21,35 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+QV_LOCALIZED(kAdjustTheAppearanceSettingsFor, "WNDReportOptions",
+             "Adjust the appearance settings for your report template below. You can "
+             "customize the header text color and the table colors as well as create a "
+             "customized title page using your companies branding.\n\nYou can edit your "
+             "default company details in the Preferencs.")
+QV_LOCALIZED(kHeaderTextColor, "WNDReportOptions", "Header Text Color:")
+QV_LOCALIZED(kTableHeaderColor, "WNDReportOptions", "Table Header Color:")
+QV_LOCALIZED(kTableHeaderTextColor, "WNDReportOptions", "Table Header Text Color:")
+QV_LOCALIZED(kTableSubHeaderColor, "WNDReportOptions", "Table Sub Header Color:")
+QV_LOCALIZED(kSubHeaderTextColor, "WNDReportOptions", "Sub Header Text Color:")
+QV_LOCALIZED(kOddRowColor, "WNDReportOptions", "Odd Row Color:")
+QV_LOCALIZED(kEvenRowColor, "WNDReportOptions", "Even Row Color:")
+QV_LOCALIZED(kRowTextColor, "WNDReportOptions", "Row Text Color:")
+QV_LOCALIZED(kReportTitle, "WNDReportOptions", "Report Title:")
+QV_LOCALIZED(kIfYouDeleteYourOriginal, "WNDReportOptions",
+             "If you delete your original logo file it can no longer be used in future "
+             "reports.")
+QV_LOCALIZED(kReportRecipient, "WNDReportOptions", "Report Recipient:")
+QV_LOCALIZED(kSelectALogoToAdd, "WNDReportOptions", "Select a logo to add to your reports")
+
+QV_LOCALIZED(kReportAppearance, "WNDReportOptions", "Report Appearance")
+QV_LOCALIZED(kSelectLogo, "WNDReportOptions", "Select Logo...")
+QV_LOCALIZED(kEditCompanyDetails, "WNDReportOptions", "Edit Company Details...")
+QV_LOCALIZED(kCanNotOpenImageFile, "WNDReportOptions",
+             "Can not open image file\r\rThe selected file could not be opened. It may not "
+             "be in the right format. Please select a JPEG or PNG file.")
+} // namespace
+
 namespace RA = ReportAppearance;
 
 std::function<void()> WNDReportOptions::OnCompanyDetails;
@@ -30,7 +59,7 @@ WNDReportOptions* WNDReportOptions::Get() {
 }
 
 WNDReportOptions::WNDReportOptions() : WindowMenuWindow(nullptr, Qt::Dialog) {
-    SetTitle(QStringLiteral("Report Appearance"));
+    SetTitle(kReportAppearance());
     Frame = FrameSheet;
     MinimizeButton = false;
     ZoomIcon = false;
@@ -54,59 +83,53 @@ WNDReportOptions::WNDReportOptions() : WindowMenuWindow(nullptr, Qt::Dialog) {
 
     cAppIcon1 = new cAppIcon(Content());
     Place(cAppIcon1, 20, 14, 64, 64);
-    StaticText1 = label(QStringLiteral("Adjust the appearance settings for your report template below. You can "
-                                       "customize the header text color and the table colors as well as create a "
-                                       "customized title page using your companies branding.\n\nYou can edit your "
-                                       "default company details in the Preferencs."),
-                        96, 14, 614, 64, Qt::AlignLeft);
+    StaticText1 = label(kAdjustTheAppearanceSettingsFor(), 96, 14, 614, 64, Qt::AlignLeft);
     StaticText1->setWordWrap(true);
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont small = StaticText1->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     StaticText1->setFont(small);
 
-    label(QStringLiteral("Header Text Color:"), 46, 90, 160, 20, Qt::AlignRight);
+    label(kHeaderTextColor(), 46, 90, 160, 20, Qt::AlignRight);
     CLBHeaderText = swatch(219, 90);
     auto* separator = new QFrame(Content());
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
     Place(separator, 20, 122, 259, 7);
-    label(QStringLiteral("Table Header Color:"), 46, 142, 160, 20, Qt::AlignRight);
+    label(kTableHeaderColor(), 46, 142, 160, 20, Qt::AlignRight);
     CLBTableHeader = swatch(219, 141);
-    label(QStringLiteral("Table Header Text Color:"), 46, 173, 160, 20, Qt::AlignRight);
+    label(kTableHeaderTextColor(), 46, 173, 160, 20, Qt::AlignRight);
     CLBTableHeaderText = swatch(219, 171);
-    label(QStringLiteral("Table Sub Header Color:"), 46, 203, 160, 20, Qt::AlignRight);
+    label(kTableSubHeaderColor(), 46, 203, 160, 20, Qt::AlignRight);
     CLBLeftBufferColor = swatch(219, 203);
-    label(QStringLiteral("Sub Header Text Color:"), 46, 237, 160, 20, Qt::AlignRight);
+    label(kSubHeaderTextColor(), 46, 237, 160, 20, Qt::AlignRight);
     CLBSubHeaderText = swatch(219, 235);
-    label(QStringLiteral("Odd Row Color:"), 46, 269, 160, 20, Qt::AlignRight);
+    label(kOddRowColor(), 46, 269, 160, 20, Qt::AlignRight);
     CLBRowColor = swatch(219, 267);
-    label(QStringLiteral("Even Row Color:"), 46, 300, 160, 20, Qt::AlignRight);
+    label(kEvenRowColor(), 46, 300, 160, 20, Qt::AlignRight);
     CLBRowColorEven = swatch(219, 298);
-    label(QStringLiteral("Row Text Color:"), 46, 331, 160, 20, Qt::AlignRight);
+    label(kRowTextColor(), 46, 331, 160, 20, Qt::AlignRight);
     CLBRowTextColor = swatch(219, 329);
 
-    label(QStringLiteral("Report Title:"), 315, 90, 82, 20, Qt::AlignLeft);
+    label(kReportTitle(), 315, 90, 82, 20, Qt::AlignLeft);
     txtReportTitle = new SpellCheckEditField(Content());
     Place(txtReportTitle, 401, 89, 309, 22);
     DialogSupport::LimitText(txtReportTitle, kTitleLimit, false, false);
     CVLogo = new Canvas(Content());
     Place(CVLogo, 314, 125, 255, 84);
     CVLogo->OnPaint = [this](Graphics& g) { CVLogo_Paint(g); };
-    PBSelectLogo = new QPushButton(QStringLiteral("Select Logo..."), Content());
+    PBSelectLogo = new QPushButton(kSelectLogo(), Content());
     Place(PBSelectLogo, 581, 125, 128, 20);
-    QLabel* note = label(QStringLiteral("If you delete your original logo file it can no longer be used in future "
-                                        "reports."),
-                         587, 155, 122, 66, Qt::AlignLeft);
+    QLabel* note = label(kIfYouDeleteYourOriginal(), 587, 155, 122, 66, Qt::AlignLeft);
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     note->setFont(small);
-    label(QStringLiteral("Report Recipient:"), 315, 219, 136, 20, Qt::AlignLeft);
+    label(kReportRecipient(), 315, 219, 136, 20, Qt::AlignLeft);
     txtReportDescription = new SpellCheckEditField(Content());
     Place(txtReportDescription, 314, 244, 396, 107);
     txtReportDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DialogSupport::LimitText(txtReportDescription, kRecipientLimit, true, false);
-    PBCompanyDetails = new QPushButton(QStringLiteral("Edit Company Details..."), Content());
+    PBCompanyDetails = new QPushButton(kEditCompanyDetails(), Content());
     Place(PBCompanyDetails, 20, 363, 186, 20);
     PushButton2 = new QPushButton(kCommonStrings::kCancel(QString()), Content());
     Place(PushButton2, 538, 363, 80, 20);
@@ -214,7 +237,7 @@ PicturePtr WNDReportOptions::OpenLogo(const QString& path) {
 std::optional<WNDReportOptions::ChosenLogo> WNDReportOptions::ChooseLogo(QWidget* parent) {
     Dialogs::FileRequest request;
     request.kind = QStringLiteral("open");
-    request.prompt = QStringLiteral("Select a logo to add to your reports");
+    request.prompt = kSelectALogoToAdd();
     request.filters = {Documents::image().Filter()};
     request.parent = parent;
     const std::optional<QString> chosen = Dialogs::ChooseFile(request);
@@ -224,9 +247,7 @@ std::optional<WNDReportOptions::ChosenLogo> WNDReportOptions::ChooseLogo(QWidget
     PicturePtr picture = OpenLogo(*chosen);
     if (!picture) {
         QApplication::beep();
-        MGlobals::MsgBox(QStringLiteral("Can not open image file\r\rThe selected file could not be opened. It may not "
-                                        "be in the right format. Please select a JPEG or PNG file."),
-                         0, parent);
+        MGlobals::MsgBox(kCanNotOpenImageFile(), 0, parent);
         return std::nullopt;
     }
     return ChosenLogo{*chosen, picture};

@@ -17,6 +17,8 @@
 #include <QTimer>
 
 namespace {
+QV_LOCALIZED(kFailedToOpenPDFFile, "cPDFViewers", "Failed to open PDF file!")
+
 const QColor kGrey(128, 128, 128);
 const QColor kPanel(85, 85, 85);
 constexpr int kBar = 16;
@@ -82,7 +84,7 @@ void cPDFViewers::OpenPDF(const QString& path) {
     if (error != QPdfDocument::Error::None) {
         pdf.reset();
         Dialogs::MessageRequest r;
-        r.message = QStringLiteral("Failed to open PDF file!");
+        r.message = kFailedToOpenPDFFile();
         Dialogs::ShowMessage(r);
         return;
     }

@@ -1,5 +1,7 @@
 #include "runtime/gui/StandardDialogs.h"
 
+#include "runtime/Localization.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -9,6 +11,9 @@
 namespace Dialogs {
 
 namespace {
+QV_LOCALIZED(kOK, "Dialogs", "OK")
+QV_LOCALIZED(kCancel, "Dialogs", "Cancel")
+
 Button ShowWithMessageBox(const MessageRequest& req) {
     QMessageBox box(req.parent);
     box.setWindowTitle(QApplication::applicationDisplayName());
@@ -23,12 +28,11 @@ Button ShowWithMessageBox(const MessageRequest& req) {
     case Icon::Stop: box.setIcon(QMessageBox::Critical); break;
     case Icon::Question: box.setIcon(QMessageBox::Question); break;
     }
-    QPushButton* action = box.addButton(req.actionCaption.isEmpty() ? QObject::tr("OK") : req.actionCaption,
-                                        QMessageBox::AcceptRole);
+    QPushButton* action =
+        box.addButton(req.actionCaption.isEmpty() ? kOK() : req.actionCaption, QMessageBox::AcceptRole);
     QPushButton* cancel = nullptr;
     if (req.cancelVisible) {
-        cancel = box.addButton(req.cancelCaption.isEmpty() ? QObject::tr("Cancel") : req.cancelCaption,
-                               QMessageBox::RejectRole);
+        cancel = box.addButton(req.cancelCaption.isEmpty() ? kCancel() : req.cancelCaption, QMessageBox::RejectRole);
     }
     QPushButton* alternate = nullptr;
     if (!req.alternateCaption.isEmpty()) {

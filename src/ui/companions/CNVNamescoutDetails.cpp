@@ -23,19 +23,24 @@
 #include <cmath>
 
 namespace {
+QV_LOCALIZED(kNoDescription, "CNVNamescoutDetails", "No Description")
+QV_LOCALIZED(kCreated, "CNVNamescoutDetails", "Created: ")
 
-const QString kSampleDescription =
-    QStringLiteral("This is where the website description would go if it was in Namescout.");
-const QString kNotInstalledMessage =
-    QStringLiteral("Namescout will retrieve important popularity and search engine statistics to help understand why "
-                   "a website ranks high in search engines and display them here.");
-const QString kSelectResult = QStringLiteral("Select a Search Result");
-const QString kNoDetails = QStringLiteral("No Details Available");
-const QString kDownloadQuestion = QStringLiteral(
-    "Download Tellmoor Namescout and add your domains. Then restart Quorvane to see website details.");
-const QString kNotAdded = QStringLiteral("Your domain could not be added to Tellmoor Namescout.");
-const QString kNotAddedExpl = QStringLiteral("You must have version 1.6 of Tellmoor Namescout or later to add your "
-                                             "domain automatically. You can add your domain manually.");
+QV_LOCALIZED(kDownloadNamescout, "CNVNamescoutDetails", "Download Namescout")
+QV_LOCALIZED(kAddToNamescout, "CNVNamescoutDetails", "Add to Namescout")
+QV_LOCALIZED(kSampleDescription, "CNVNamescoutDetails",
+             "This is where the website description would go if it was in Namescout.")
+QV_LOCALIZED(kNotInstalledMessage, "CNVNamescoutDetails",
+             "Namescout will retrieve important popularity and search engine statistics to help understand why "
+             "a website ranks high in search engines and display them here.")
+QV_LOCALIZED(kSelectResult, "CNVNamescoutDetails", "Select a Search Result")
+QV_LOCALIZED(kNoDetails, "CNVNamescoutDetails", "No Details Available")
+QV_LOCALIZED(kDownloadQuestion, "CNVNamescoutDetails",
+             "Download Tellmoor Namescout and add your domains. Then restart Quorvane to see website details.")
+QV_LOCALIZED(kNotAdded, "CNVNamescoutDetails", "Your domain could not be added to Tellmoor Namescout.")
+QV_LOCALIZED(kNotAddedExpl, "CNVNamescoutDetails",
+             "You must have version 1.6 of Tellmoor Namescout or later to add your "
+             "domain automatically. You can add your domain manually.")
 
 constexpr quint32 Rgb(int r, int g, int b) {
     return (quint32(r) << 16) | (quint32(g) << 8) | quint32(b);
@@ -264,7 +269,7 @@ void CNVNamescoutDetails::PaintDetails(::Graphics& g) {
     }
     QString description = rs->description;
     if (description.isEmpty()) {
-        description = QStringLiteral("No Description");
+        description = kNoDescription();
     } else {
         description = CutDescription(description, [&](const QString& t) { return g.StringHeight(t, W - 350) <= H - 41; });
     }
@@ -302,8 +307,8 @@ void CNVNamescoutDetails::ShowNoInformation(::Graphics* gp) {
     const double defaultSize = g.TextSize();
     g.SetForeColor(Rgb(106, 116, 134));
     const QString description =
-        CutDescription(kSampleDescription, [&](const QString& t) { return g.StringHeight(t, W - 350) <= H - 41; });
-    const QString sample[6] = {QStringLiteral("Created: ") + Clock::Now().AbbreviatedDate(),
+        CutDescription(kSampleDescription(), [&](const QString& t) { return g.StringHeight(t, W - 350) <= H - 41; });
+    const QString sample[6] = {kCreated() + Clock::Now().AbbreviatedDate(),
                                QStringLiteral("Description: ") + description,
                                QStringLiteral("PageRank: 5"),
                                QStringLiteral("Alexa Rank: 2,234"),
@@ -322,14 +327,14 @@ void CNVNamescoutDetails::ShowNoInformation(::Graphics* gp) {
     g.SetTextSize(36);
     if (view == View::NotInstalled) {
         g.SetTextSize(defaultSize);
-        title = kNotInstalledMessage;
-        button.Caption = QStringLiteral("Download Namescout");
+        title = kNotInstalledMessage();
+        button.Caption = kDownloadNamescout();
         button.Tag = QStringLiteral("Download");
     } else if (view == View::SelectResult) {
-        title = kSelectResult;
+        title = kSelectResult();
     } else {
-        title = kNoDetails;
-        button.Caption = QStringLiteral("Add to Namescout");
+        title = kNoDetails();
+        button.Caption = kAddToNamescout();
         button.Tag = QStringLiteral("Add");
     }
     const bool hasButton = !button.Tag.isEmpty();
@@ -400,8 +405,8 @@ void CNVNamescoutDetails::AddToNamescout() {
         }
         qWarning().noquote() << "Namescout did not take the domain:" << error;
         Dialogs::MessageRequest r;
-        r.message = kNotAdded;
-        r.explanation = kNotAddedExpl;
+        r.message = kNotAdded();
+        r.explanation = kNotAddedExpl();
         r.icon = Dialogs::Icon::Caution;
         r.parent = self ? self->window() : nullptr;
         Dialogs::ShowMessage(r);
@@ -409,7 +414,7 @@ void CNVNamescoutDetails::AddToNamescout() {
 }
 
 void CNVNamescoutDetails::OfferDownload() {
-    CompanionPages::ShowInWeb(CompanionPages::NamescoutPage(), kDownloadQuestion, window());
+    CompanionPages::ShowInWeb(CompanionPages::NamescoutPage(), kDownloadQuestion(), window());
 }
 
 void CNVNamescoutDetails::ConstructContextualMenu(int x, int y) {

@@ -22,6 +22,21 @@
 #include <QSet>
 
 namespace {
+QV_LOCALIZED(kAddWebsites, "WNDNamescout", "Add websites")
+QV_LOCALIZED(kDownloadNamescout, "WNDNamescout", "Download Namescout...")
+
+QV_LOCALIZED(kErrorOpeningNamescoutDatabase, "WNDNamescout", "Error opening namescout database.")
+QV_LOCALIZED(kTheDomainsOfCouldNot, "WNDNamescout", "The domains of \"%1\" could not be listed.")
+
+QV_LOCALIZED(kNamescout, "WNDNamescout", "Namescout")
+QV_LOCALIZED(kAddAWebsiteFromThe, "WNDNamescout", "Add a website from the list below")
+QV_LOCALIZED(kNoteNamescoutHasNotBeen, "WNDNamescout", "Note: Namescout has not been installed")
+QV_LOCALIZED(kUseTheMostPowerfulDomain, "WNDNamescout", "Use The Most Powerful Domain Tracker")
+QV_LOCALIZED(kNamescoutAdvert, "WNDNamescout",
+             "With Namescout You Can;\n1) Keep track of your domains\n2) Find niche domains to "
+             "invest in\n3) Get a quick glance at important SEO details included; Incoming "
+             "links, PageRank, AlexaRank & Social Bookmarks\n4) Sync domain expiration "
+             "dates with iCal")
 
 constexpr int kNoValue = -10000;
 
@@ -64,7 +79,7 @@ WNDNamescout* WNDNamescout::Peek() {
 
 WNDNamescout::WNDNamescout() : Window(nullptr, Qt::Tool) {
     setAttribute(Qt::WA_DeleteOnClose);
-    SetTitle(QStringLiteral("Namescout"));
+    SetTitle(kNamescout());
     Frame = FrameFloating;
     ZoomIcon = false;
     MinimizeButton = true;
@@ -74,7 +89,7 @@ WNDNamescout::WNDNamescout() : Window(nullptr, Qt::Tool) {
     ApplySizeLimits();
     QWidget* c = Content();
 
-    StaticText1 = Label(c, QStringLiteral("Add a website from the list below"));
+    StaticText1 = Label(c, kAddAWebsiteFromThe());
     Place(StaticText1, 20, 14, 450, 20, LockLeft | LockTop);
     LSTGroups = new cNamescoutLibraryList(c);
     Place(LSTGroups, 20, 47, 175, 141, LockLeft | LockTop | LockBottom);
@@ -97,7 +112,7 @@ WNDNamescout::WNDNamescout() : Window(nullptr, Qt::Tool) {
     LSTDomains->SetColumnAlignmentOffset(0, cNamescoutLibraryList::kTextOffset);
     ABAddSites = new AquaButton(c);
     Place(ABAddSites, 390, 200, 100, 23, LockRight | LockBottom);
-    ABAddSites->SetCaption(QStringLiteral("Add websites"));
+    ABAddSites->SetCaption(kAddWebsites());
     ABAddSites->TextFont = QStringLiteral("SmallSystem");
     ABAddSites->TextSize = 0;
     ABAddSites->SetBackgroundColor(QColor(0xEB, 0xEB, 0xEB));
@@ -105,7 +120,7 @@ WNDNamescout::WNDNamescout() : Window(nullptr, Qt::Tool) {
     setTabOrder(LSTGroups, LSTDomains);
     pages_[0] = {StaticText1, LSTGroups, Splitter1, LSTDomains, ABAddSites};
 
-    StaticText5 = Label(c, QStringLiteral("Note: Namescout has not been installed"));
+    StaticText5 = Label(c, kNoteNamescoutHasNotBeen());
     Place(StaticText5, 15, 4, 481, 20, LockLeft | LockRight);
     QFont small = StaticText5->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -113,22 +128,19 @@ WNDNamescout::WNDNamescout() : Window(nullptr, Qt::Tool) {
     StaticText5->setStyleSheet(QStringLiteral("color: rgb(113, 113, 113);"));
     Canvas1 = new Canvas(c);
     Place(Canvas1, 15, 33, 128, 128, LockLeft | LockTop);
-    StaticText3 = Label(c, QStringLiteral("Use The Most Powerful Domain Tracker"));
+    StaticText3 = Label(c, kUseTheMostPowerfulDomain());
     Place(StaticText3, 158, 28, 334, 25, LockLeft | LockTop);
     QFont title = StaticText3->font();
     title.setBold(true);
     title.setPointSize(16);
     StaticText3->setFont(title);
-    StaticText4 = Label(c, QStringLiteral("With Namescout You Can;\n1) Keep track of your domains\n2) Find niche domains to "
-                                          "invest in\n3) Get a quick glance at important SEO details included; Incoming "
-                                          "links, PageRank, AlexaRank & Social Bookmarks\n4) Sync domain expiration "
-                                          "dates with iCal"));
+    StaticText4 = Label(c, kNamescoutAdvert());
     StaticText4->setWordWrap(true);
     StaticText4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Place(StaticText4, 158, 57, 314, 120, LockLeft | LockTop);
     TigerButton1 = new TigerButton(c);
     Place(TigerButton1, 301, 189, 195, 25, LockRight | LockBottom);
-    TigerButton1->SetCaption(QStringLiteral("Download Namescout..."));
+    TigerButton1->SetCaption(kDownloadNamescout());
     TigerButton1->AlignCaption = 2;
     TigerButton1->HasMenu = false;
     TigerButton1->hasDot = false;
@@ -195,7 +207,7 @@ void WNDNamescout::Open() {
     DBNamescout = std::make_unique<NamescoutDB>();
     DBNamescout->inHibitMsgBox = true; // the window says it once, below
     if (!DBNamescout->Open(file)) {
-        Message(QStringLiteral("Error opening namescout database."), DBNamescout->ErrorMessage());
+        Message(kErrorOpeningNamescoutDatabase(), DBNamescout->ErrorMessage());
         return;
     }
     WebSitePic = Resources::GetPNGPicture(QStringLiteral("network-small.png"));
@@ -227,9 +239,7 @@ void WNDNamescout::LSTGroups_GroupSelected(const DomainGroup* group) {
     }
     LSTDomains_Change();
     if (!listed && DBNamescout) {
-        Message(QStringLiteral("The domains of \"%1\" could not be listed.")
-                    .arg(group ? group->Name : mLocalization::kLibrary()),
-                error);
+        Message(kTheDomainsOfCouldNot().arg(group ? group->Name : mLocalization::kLibrary()), error);
     }
 }
 

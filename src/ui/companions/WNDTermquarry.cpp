@@ -26,22 +26,36 @@
 #include <QStandardPaths>
 
 namespace {
+QV_LOCALIZED(kNoKeywordsHaveBeenImported, "WNDTermquarry", "No keywords have been imported into Quorvane")
+QV_LOCALIZED(kYouMustFirstAssignWebsites, "WNDTermquarry",
+             "You must first assign websites from Quorvane in the right column to the websites in "
+             "Termquarry in the left column. The keywords for the websites in Termquarry will be added "
+             "to the corresponding website in Quorvane. If a keyword already exists in Quorvane, it "
+             "will not be imported from Termquarry.")
+QV_LOCALIZED(kYouDoNotHaveTellmoor, "WNDTermquarry", "You do not have Tellmoor Termquarry installed on your computer.")
+QV_LOCALIZED(kTellmoorTermquarryIsAFree, "WNDTermquarry",
+             "Tellmoor Termquarry is a free application from Tellmoor Software that helps you discover "
+             "and brainstorm profitable keywords based on your websites. Would you like to learn more "
+             "and download your free copy?")
+
+QV_LOCALIZED(kTellmoorTermquarryImport, "WNDTermquarry", "Tellmoor Termquarry Import")
+QV_LOCALIZED(kImportYourKeywordsFromTermquarry, "WNDTermquarry", "Import Your Keywords From Termquarry.")
+QV_LOCALIZED(kSelectTheTermquarryUrlsThat, "WNDTermquarry",
+             "Select the Termquarry Urls that you would like to import and associate "
+             "them with a Quorvane URL. Duplicate keywords will not be imported.")
+QV_LOCALIZED(kCancel, "WNDTermquarry", "Cancel")
+QV_LOCALIZED(kImport, "WNDTermquarry", "Import...")
+QV_LOCALIZED(kImportingKeywords, "WNDTermquarry", "Importing keywords…")
+QV_LOCALIZED(kImportingKeywordsOfWebsites, "WNDTermquarry", "Importing keywords: %1 of %2 websites")
 
 const QString kTwoLineEnds = QStringLiteral("\n\n");
 
 QString NothingAssignedText() {
-    return QStringLiteral("No keywords have been imported into Quorvane") + kTwoLineEnds +
-           QStringLiteral("You must first assign websites from Quorvane in the right column to the websites in "
-                          "Termquarry in the left column. The keywords for the websites in Termquarry will be added "
-                          "to the corresponding website in Quorvane. If a keyword already exists in Quorvane, it "
-                          "will not be imported from Termquarry.");
+    return kNoKeywordsHaveBeenImported() + kTwoLineEnds + kYouMustFirstAssignWebsites();
 }
 
 QString NotInstalledText() {
-    return QStringLiteral("You do not have Tellmoor Termquarry installed on your computer.") + kTwoLineEnds +
-           QStringLiteral("Tellmoor Termquarry is a free application from Tellmoor Software that helps you discover "
-                          "and brainstorm profitable keywords based on your websites. Would you like to learn more "
-                          "and download your free copy?");
+    return kYouDoNotHaveTellmoor() + kTwoLineEnds + kTellmoorTermquarryIsAFree();
 }
 
 // The user's data folder is there but cannot hold anything (not a readable
@@ -83,7 +97,7 @@ WNDTermquarry::WNDTermquarry()
     : WindowMenuWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                     Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("WNDTermquarry"));
-    SetTitle(QStringLiteral("Tellmoor Termquarry Import"));
+    SetTitle(kTellmoorTermquarryImport());
     Frame = FrameDocument;
     MinimizeButton = false;
     ZoomIcon = false;
@@ -97,15 +111,13 @@ WNDTermquarry::WNDTermquarry()
     cAppIcon1 = new cAppIcon(Content());
     Place(cAppIcon1, 20, 14, 64, 64, 0);
 
-    StaticText2 = MakeLabel(QStringLiteral("Import Your Keywords From Termquarry."), Content());
+    StaticText2 = MakeLabel(kImportYourKeywordsFromTermquarry(), Content());
     QFont bold = StaticText2->font();
     bold.setBold(true);
     StaticText2->setFont(bold);
     Place(StaticText2, 102, 14, 439, 20, 0);
 
-    StaticText1 = MakeLabel(QStringLiteral("Select the Termquarry Urls that you would like to import and associate "
-                                           "them with a Quorvane URL. Duplicate keywords will not be imported."),
-                            Content());
+    StaticText1 = MakeLabel(kSelectTheTermquarryUrlsThat(), Content());
     StaticText1->setWordWrap(true);
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont small = StaticText1->font();
@@ -157,10 +169,10 @@ WNDTermquarry::WNDTermquarry()
     StatProgress->hide();
     Progress->hide();
 
-    PushButton2 = new QPushButton(QStringLiteral("Cancel"), Content());
+    PushButton2 = new QPushButton(kCancel(), Content());
     PushButton2->setObjectName(QStringLiteral("PushButton2"));
     Place(PushButton2, 369, 294, 80, 20, R | B);
-    PushButton1 = new QPushButton(QStringLiteral("Import..."), Content());
+    PushButton1 = new QPushButton(kImport(), Content());
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
     PushButton1->setDefault(true);
     Place(PushButton1, 461, 294, 80, 20, R | B);
@@ -327,11 +339,11 @@ void WNDTermquarry::PushButton1_Action() {
     QPointer<WNDTermquarry> self(this);
     SetBusy(true);
     Progress->setRange(0, 0);
-    StatProgress->setText(QStringLiteral("Importing keywords…"));
+    StatProgress->setText(kImportingKeywords());
     ImportKeywords(*DBTermquarrys, *db, rows, [&](int done, int total) {
         Progress->setRange(0, total);
         Progress->setValue(done);
-        StatProgress->setText(QStringLiteral("Importing keywords: %1 of %2 websites").arg(done).arg(total));
+        StatProgress->setText(kImportingKeywordsOfWebsites().arg(done).arg(total));
         // Shows the progress; clicks and keys wait until the import is done.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });

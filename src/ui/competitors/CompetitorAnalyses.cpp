@@ -1,5 +1,6 @@
 #include "ui/competitors/CompetitorAnalyses.h"
 
+#include "common/Localization.h"
 #include "common/MGlobals.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableValues.h"
@@ -10,6 +11,10 @@ namespace mCompetitorAnalysis {
 bool CompetitorWindowOpened = false;
 
 namespace {
+QV_LOCALIZED(kAnalysesUnreadable, "mCompetitorAnalysis",
+             "The saved competitor analyses cannot be read.\r\rThe stored value is not a "
+             "list; it is left as it is and no analysis can be saved or deleted.")
+QV_LOCALIZED(kDeleteMissingTemplate, "mCompetitorAnalysis", "Error: Tried to delete a non-existent template.")
 
 bool toldNotAList = false;
 
@@ -26,8 +31,7 @@ TransportableArrayPtr StoredList(bool* stored) {
     }
     if (!toldNotAList) {
         toldNotAList = true;
-        MGlobals::ShowNotice(QStringLiteral("The saved competitor analyses cannot be read.\r\rThe stored value is not a "
-                                            "list; it is left as it is and no analysis can be saved or deleted."));
+        MGlobals::ShowNotice(kAnalysesUnreadable());
     }
     return nullptr;
 }
@@ -70,7 +74,7 @@ bool RemoveTemplate(int index) {
     bool stored = false;
     TransportableArrayPtr list = StoredList(&stored);
     if (!list || !stored || index < 0 || index >= list->Count()) {
-        MGlobals::ShowNotice(QStringLiteral("Error: Tried to delete a non-existent template."));
+        MGlobals::ShowNotice(kDeleteMissingTemplate());
         return false;
     }
     list->Remove(index);

@@ -1,14 +1,23 @@
 #include "ui/competitors/WNDAdvancedCompare.h"
 
+#include "common/Localization.h"
 #include "reports/gui/DialogSupport.h"
 #include "ui/controls/SpellCheckEditField.h"
 
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+QV_LOCALIZED(kAdvancedSettings, "WNDAdvancedCompare", "Advanced Settings")
+QV_LOCALIZED(kEnterYourSettingsForYour, "WNDAdvancedCompare", "Enter your settings for your graph...")
+QV_LOCALIZED(kGraphTitle, "WNDAdvancedCompare", "Graph Title:")
+QV_LOCALIZED(kCancel, "WNDAdvancedCompare", "Cancel")
+QV_LOCALIZED(kOK, "WNDAdvancedCompare", "OK")
+} // namespace
+
 WNDAdvancedCompare::WNDAdvancedCompare(QWidget* parent) : WindowMenuWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose, true);
-    SetTitle(QStringLiteral("Advanced Settings"));
+    SetTitle(kAdvancedSettings());
     Frame = FrameSheet;
     MinimizeButton = false;
     ZoomIcon = false;
@@ -21,18 +30,18 @@ WNDAdvancedCompare::WNDAdvancedCompare(QWidget* parent) : WindowMenuWindow(paren
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
 
-    StaticText2 = new QLabel(QStringLiteral("Enter your settings for your graph..."));
+    StaticText2 = new QLabel(kEnterYourSettingsForYour());
     StaticText2->setFont(small);
     Place(StaticText2, 20, 14, 376, 20, 0);
-    StaticText1 = new QLabel(QStringLiteral("Graph Title:"));
+    StaticText1 = new QLabel(kGraphTitle());
     Place(StaticText1, 20, 47, 79, 20, 0);
     txtGraphTitle = new SpellCheckEditField();
     txtGraphTitle->setObjectName(QStringLiteral("txtGraphTitle"));
     Place(txtGraphTitle, 105, 46, 291, 22, 0);
     DialogSupport::LimitText(txtGraphTitle, -1, false, false);
-    PushButton2 = new QPushButton(QStringLiteral("Cancel"));
+    PushButton2 = new QPushButton(kCancel());
     Place(PushButton2, 224, 87, 80, 20, 0);
-    PushButton1 = new QPushButton(QStringLiteral("OK"));
+    PushButton1 = new QPushButton(kOK());
     PushButton1->setDefault(true);
     Place(PushButton1, 316, 87, 80, 20, 0);
     setTabOrder(txtGraphTitle, PushButton2);

@@ -32,6 +32,31 @@
 #include <limits>
 
 namespace {
+QV_LOCALIZED(kWebsites, "WNDCompareGraph", "Websites")
+QV_LOCALIZED(kKeywords, "WNDCompareGraph", "Keywords")
+QV_LOCALIZED(kSearchEngines, "WNDCompareGraph", "Search Engines")
+QV_LOCALIZED(kAuto, "WNDCompareGraph", "Auto")
+QV_LOCALIZED(kSelectAnalysis, "WNDCompareGraph", "Select Analysis")
+QV_LOCALIZED(kSaveAnalysis, "WNDCompareGraph", "Save Analysis...")
+QV_LOCALIZED(kX, "WNDCompareGraph", "X")
+QV_LOCALIZED(kMaxRanking, "WNDCompareGraph", "Max Ranking")
+QV_LOCALIZED(kCustomAnalysis, "WNDCompareGraph", "Custom Analysis")
+
+QV_LOCALIZED(kCompetitorAnalysis, "WNDCompareGraph", "Competitor Analysis")
+QV_LOCALIZED(kShowRank, "WNDCompareGraph", "Show Rank:")
+QV_LOCALIZED(kSearchEngine, "WNDCompareGraph", "Search Engine:")
+QV_LOCALIZED(kAdvanced, "WNDCompareGraph", "Advanced...")
+QV_LOCALIZED(
+    kCompareHowYourWebsiteHas, "WNDCompareGraph",
+    "Compare how your website has performed relative to your competitors. Select your competitor's websites and "
+    "the keywords you would like to compare. Save your analysis to add these graphs to an SEO report.")
+QV_LOCALIZED(kSavingAnAnalysisAllowsYou, "WNDCompareGraph",
+             "Saving an analysis allows you to add it to your SEO Reports")
+
+QV_LOCALIZED(kEngineNotFound, "WNDCompareGraph", "Error loading template. Could not find search engine.")
+QV_LOCALIZED(kConfirmDeleteAnalysis, "WNDCompareGraph",
+             "Are you sure you want to delete this custom competitors "
+             "analysis?\r\rThis action can not be undone.")
 
 constexpr int kNoBounds = -10000;
 const char* const kRankRows[] = {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "500", "1000"};
@@ -81,7 +106,7 @@ bool WNDCompareGraph::Exists() {
 
 WNDCompareGraph::WNDCompareGraph() {
     setAttribute(Qt::WA_DeleteOnClose, true);
-    SetTitle(QStringLiteral("Competitor Analysis"));
+    SetTitle(kCompetitorAnalysis());
     MinWidth = kWidth;
     MinHeight = 400;
     MaxWidth = MaxHeight = 32000;
@@ -148,22 +173,22 @@ void WNDCompareGraph::CreateControls() {
         header->AllowColumnReorder = false;
     }
     cListHeaders1->SetList(LSTWebsites);
-    LSTWebsites->SetHeading(0, QStringLiteral("Websites"));
+    LSTWebsites->SetHeading(0, kWebsites());
     cListHeaders2->SetList(LSTKeywords);
-    LSTKeywords->SetHeading(0, QStringLiteral("Keywords"));
+    LSTKeywords->SetHeading(0, kKeywords());
     LSTKeywords->SetHeading(1, QStringLiteral(" "));
 
     PopSearchEngines = new TigerButton();
     PopSearchEngines->HasMenu = true;
-    PopSearchEngines->SetCaption(QStringLiteral("Search Engines"));
+    PopSearchEngines->SetCaption(kSearchEngines());
     Place(PopSearchEngines, 481, 359, 137, 18, L | B);
-    txtShowRank = new QLabel(QStringLiteral("Show Rank:"));
+    txtShowRank = new QLabel(kShowRank());
     txtShowRank->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtShowRank->setFont(small);
     Place(txtShowRank, 392, 382, 81, 20, L | B);
     popRank = new TigerButton();
     popRank->HasMenu = true;
-    popRank->SetCaption(QStringLiteral("Auto"));
+    popRank->SetCaption(kAuto());
     Place(popRank, 481, 383, 137, 18, L | B);
 
     ActionBar1 = new ActionBar();
@@ -178,18 +203,16 @@ void WNDCompareGraph::CreateControls() {
         bar->AddButton(MakeActionButton());
     }
 
-    txtSearchEngine = new QLabel(QStringLiteral("Search Engine:"));
+    txtSearchEngine = new QLabel(kSearchEngine());
     txtSearchEngine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtSearchEngine->setFont(small);
     Place(txtSearchEngine, 391, 358, 82, 20, L | B);
-    PushButton1 = new QPushButton(QStringLiteral("Advanced..."));
+    PushButton1 = new QPushButton(kAdvanced());
     Place(PushButton1, 780, 359, 100, 20, R | B);
 
     RoundRectangle1 = new RoundRectangle();
     Place(RoundRectangle1, 20, 6, 860, 38, L | T | R);
-    StaticText1 = new QLabel(QStringLiteral(
-        "Compare how your website has performed relative to your competitors. Select your competitor's websites and "
-        "the keywords you would like to compare. Save your analysis to add these graphs to an SEO report."));
+    StaticText1 = new QLabel(kCompareHowYourWebsiteHas());
     StaticText1->setWordWrap(true);
     StaticText1->setAttribute(Qt::WA_TranslucentBackground, true);
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -199,16 +222,16 @@ void WNDCompareGraph::CreateControls() {
 
     popTemplates = new TigerButton();
     popTemplates->HasMenu = true;
-    popTemplates->SetCaption(QStringLiteral("Select Analysis"));
+    popTemplates->SetCaption(kSelectAnalysis());
     // The analysis row stays where it is when the window grows (without
     // anchors a control would keep to the middle and drift over the graph).
     Place(popTemplates, 391, 51, 153, 20, L | T);
     TBSaveAnalysis = new TigerButton();
-    TBSaveAnalysis->SetCaption(QStringLiteral("Save Analysis..."));
-    TBSaveAnalysis->setToolTip(QStringLiteral("Saving an analysis allows you to add it to your SEO Reports"));
+    TBSaveAnalysis->SetCaption(kSaveAnalysis());
+    TBSaveAnalysis->setToolTip(kSavingAnAnalysisAllowsYou());
     Place(TBSaveAnalysis, 595, 51, 109, 20, L | T);
     TBDeleteAnalysis = new TigerButton();
-    TBDeleteAnalysis->SetCaption(QStringLiteral("X"));
+    TBDeleteAnalysis->SetCaption(kX());
     TBDeleteAnalysis->setEnabled(false);
     Place(TBDeleteAnalysis, 554, 51, 31, 20, L | T);
 
@@ -229,13 +252,13 @@ void WNDCompareGraph::CreateControls() {
     if (PopSearchEngines->ListCount() > 0) {
         PopSearchEngines->SetListIndex(0);
     }
-    popRank->AddRow(QStringLiteral("Max Ranking"));
+    popRank->AddRow(kMaxRanking());
     popRank->AddSeparator();
     for (const char* row : kRankRows) {
         popRank->AddRow(QString::fromLatin1(row));
     }
     popRank->SetListIndex(0);
-    popTemplates->AddRow(QStringLiteral("Custom Analysis"));
+    popTemplates->AddRow(kCustomAnalysis());
     popTemplates->AddSeparator();
 
     // ActionBar1 moves everything right of the websites; ABAddKeyword
@@ -633,7 +656,7 @@ void WNDCompareGraph::popTemplates_UserChange() {
     TBDeleteAnalysis->setEnabled(true);
     graph->TitleChange(a->title);
     if (!a->searchEngineID) {
-        MGlobals::ShowNotice(QStringLiteral("Error loading template. Could not find search engine."), this);
+        MGlobals::ShowNotice(kEngineNotFound(), this);
         return;
     }
     const int engineRow = PopSearchEngines->GetRowByRowTag(QVariant::fromValue(*a->searchEngineID));
@@ -708,9 +731,7 @@ void WNDCompareGraph::TBDeleteAnalysis_Action() {
     if (!analysis) {
         return;
     }
-    const int answer = MGlobals::MsgBox(QStringLiteral("Are you sure you want to delete this custom competitors "
-                                                       "analysis?\r\rThis action can not be undone."),
-                                        1, this);
+    const int answer = MGlobals::MsgBox(kConfirmDeleteAnalysis(), 1, this);
     if (answer != 6) {
         return;
     }

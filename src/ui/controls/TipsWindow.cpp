@@ -1,11 +1,17 @@
 #include "ui/controls/TipsWindow.h"
 
+#include "common/Localization.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+
+namespace {
+QV_LOCALIZED(kUntitled, "TipsWindow", "Untitled")
+} // namespace
 
 int TipsWindow::ArrowUp = 0;
 int TipsWindow::ArrowDown = 1;
@@ -167,7 +173,7 @@ WNDTips::WNDTips(QWidget* parent) : TipsWindow(parent) {
 }
 
 void WNDTips::Layout() {
-    SetTitle(QStringLiteral("Untitled"));
+    SetTitle(kUntitled());
     Frame = FrameFloating;
     MinWidth = 64;
     MinHeight = 64;

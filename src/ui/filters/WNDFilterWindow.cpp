@@ -50,6 +50,19 @@ QV_LOCALIZED(kConditionRefusedMSG, "WNDFilterWindow",
 using namespace WNDFilterWindowStrings;
 
 namespace {
+QV_LOCALIZED(kAvailableColumns, "WNDFilterWindow", "Available Columns")
+QV_LOCALIZED(kColumnsToShow, "WNDFilterWindow", "Columns To Show")
+
+QV_LOCALIZED(kFilterWindow, "WNDFilterWindow", "Filter Window")
+QV_LOCALIZED(kFilterName, "WNDFilterWindow", "Filter Name:")
+QV_LOCALIZED(kGroupBy, "WNDFilterWindow", "Group By:")
+QV_LOCALIZED(kNoColumns, "WNDFilterWindow",
+             "Please add the columns to show using this filter.\r\rMove columns from the 'Available "
+             "Columns' list into the 'Columns To Show' list. These columns will be shown in the "
+             "results list.")
+QV_LOCALIZED(kNoRule, "WNDFilterWindow",
+             "Please specify a rule to apply to the filter.\r\rYou need to enter a condition that "
+             "must be met to filter your content.")
 
 const char* const kColumnHeadings[] = {"Found URL", "Rank",          "Last Rank", "Change",          "Keyword",
                                        "Title",     "Search Engine", "Visitors",  "Visitors Change", "Last Visitors"};
@@ -118,7 +131,7 @@ void KeepOneLine(FocusField* field, int maxChars) {
 WNDFilterWindow::WNDFilterWindow() : WindowMenuWindow(nullptr, Qt::Dialog) {
     DBGlobals::SetColumns();
     IgnoreFromWindowMenu = true;
-    SetTitle(QStringLiteral("Filter Window"));
+    SetTitle(kFilterWindow());
     SetSize(614, 346);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
@@ -140,8 +153,8 @@ WNDFilterWindow::WNDFilterWindow() : WindowMenuWindow(nullptr, Qt::Dialog) {
         l->SetSelectionType(ListBox::SelectionSingle);
         l->OnSortColumn = [](int) { return true; };
     }
-    LSTColumns->SetHeading(0, QStringLiteral("Available Columns"));
-    LStToShow->SetHeading(0, QStringLiteral("Columns To Show"));
+    LSTColumns->SetHeading(0, kAvailableColumns());
+    LStToShow->SetHeading(0, kColumnsToShow());
     Place(LSTColumns, 20, 119, 253, 79);
     BevelButton1 = new QPushButton(QStringLiteral(">>"), c);
     BevelButton1->setEnabled(false);
@@ -207,9 +220,9 @@ WNDFilterWindow::WNDFilterWindow() : WindowMenuWindow(nullptr, Qt::Dialog) {
     Separator1->setFrameShape(QFrame::HLine);
     Separator1->setFrameShadow(QFrame::Sunken);
     Place(Separator1, 20, 58, 574, 1);
-    StaticText4 = MakeLabel(c, QStringLiteral("Filter Name:"), false);
+    StaticText4 = MakeLabel(c, kFilterName(), false);
     Place(StaticText4, 20, 78, 80, 20);
-    StaticText5 = MakeLabel(c, QStringLiteral("Group By:"), false);
+    StaticText5 = MakeLabel(c, kGroupBy(), false);
     Place(StaticText5, 20, 306, 100, 20);
     popGroupBY = new EnhancedPopup(c);
     Place(popGroupBY, 93, 306, 172, 20);
@@ -544,10 +557,7 @@ FilterCondition::Criteria WNDFilterWindow::CurrentCriteria() const {
 
 void WNDFilterWindow::PushButton1_Action() {
     if (LStToShow->ListCount() == 0) {
-        MGlobals::MsgBox(QStringLiteral("Please add the columns to show using this filter.\r\rMove columns from the 'Available "
-                              "Columns' list into the 'Columns To Show' list. These columns will be shown in the "
-                              "results list."),
-               0, this);
+        MGlobals::MsgBox(kNoColumns(), 0, this);
         return;
     }
     QStringList names;
@@ -574,9 +584,7 @@ void WNDFilterWindow::PushButton1_Action() {
         ResultCriteria = {};
     }
     if (text.trimmed().isEmpty()) {
-        MGlobals::MsgBox(QStringLiteral("Please specify a rule to apply to the filter.\r\rYou need to enter a condition that "
-                              "must be met to filter your content."),
-               0, this);
+        MGlobals::MsgBox(kNoRule(), 0, this);
         return;
     }
     FilterName = txtFilterName->Text();

@@ -1,5 +1,6 @@
 #include "ui/lists/MegaListbox.h"
 
+#include "common/Localization.h"
 #include "runtime/mGraphics.h"
 
 #include "common/StringFunctions.h"
@@ -20,6 +21,11 @@
 #include <cmath>
 
 namespace {
+QV_LOCALIZED(kNoPopupMenu, "MegaListbox", "No popupmenu was set for ")
+QV_LOCALIZED(kNoPopupMenuExplanation, "MegaListbox",
+             "Set the ActivePopupmenu in the open event of the list box to a new MegaListPopup instance.")
+QV_LOCALIZED(kXMLError, "MegaListbox", "XML Error ")
+
 const QChar kChrDelete(8);
 const QChar kChrTab(9);
 const QChar kChrLeft(28);
@@ -609,9 +615,8 @@ void MegaListbox::DisplayOptionsMenu(int row, int column) {
     if (!ActivePopupMenu) {
         QApplication::beep();
         Dialogs::MessageRequest m;
-        m.message = QStringLiteral("No popupmenu was set for ") + objectName();
-        m.explanation = QStringLiteral(
-            "Set the ActivePopupmenu in the open event of the list box to a new MegaListPopup instance.");
+        m.message = kNoPopupMenu() + objectName();
+        m.explanation = kNoPopupMenuExplanation();
         m.parent = this;
         Dialogs::ShowMessage(m);
         return;
@@ -851,7 +856,7 @@ QDomDocument MegaListbox::AsXML() {
         }
     } catch (const XmlException& e) {
         Dialogs::MessageRequest m;
-        m.message = QStringLiteral("XML Error ") + e.Message();
+        m.message = kXMLError() + e.Message();
         m.parent = this;
         Dialogs::ShowMessage(m);
         return QDomDocument();

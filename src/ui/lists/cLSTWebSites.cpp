@@ -1,5 +1,6 @@
 #include "ui/lists/cLSTWebSites.h"
 
+#include "common/Localization.h"
 #include "ui/lists/cLSTKeywords.h"
 
 #include "common/MGlobals.h"
@@ -12,6 +13,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QUrl>
+
+namespace {
+QV_LOCALIZED(kTheWebsiteAddressIsEmpty, "cLSTWebSites",
+             "The website address is empty.\r\rType the address of the website, beginning with http:// or "
+             "https://.")
+QV_LOCALIZED(kIsNotAWebsiteAddress, "cLSTWebSites",
+             "\"%1\" is not a website address.\r\rType the address of the website, beginning with http:// or "
+             "https://.")
+} // namespace
 
 using SiteLists::Database;
 
@@ -70,8 +80,7 @@ bool cLSTWebSites::NormalizeURL(QString& url, QString* why) {
     url = url.trimmed();
     if (url.isEmpty()) {
         if (why) {
-            *why = tr("The website address is empty.\r\rType the address of the website, beginning with http:// or "
-                      "https://.");
+            *why = kTheWebsiteAddressIsEmpty();
         }
         return false;
     }
@@ -80,9 +89,7 @@ bool cLSTWebSites::NormalizeURL(QString& url, QString* why) {
     if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
         parsed.host().isEmpty()) {
         if (why) {
-            *why = tr("\"%1\" is not a website address.\r\rType the address of the website, beginning with http:// or "
-                      "https://.")
-                       .arg(url);
+            *why = kIsNotAWebsiteAddress().arg(url);
         }
         return false;
     }

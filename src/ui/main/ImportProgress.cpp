@@ -1,5 +1,6 @@
 #include "ui/main/ImportProgress.h"
 
+#include "common/Localization.h"
 #include "runtime/Thread.h"
 
 #include <QDialog>
@@ -10,13 +11,18 @@
 #include <QVBoxLayout>
 #include <climits>
 
+namespace {
+QV_LOCALIZED(kImportKeywords, "ImportProgress", "Import Keywords")
+QV_LOCALIZED(kCancel, "ImportProgress", "Cancel")
+} // namespace
+
 ImportProgress::ImportProgress(QWidget* parent) : dialog_(new QDialog(parent)) {
     dialog_->setObjectName(QStringLiteral("ImportProgress"));
-    dialog_->setWindowTitle(QStringLiteral("Import Keywords"));
+    dialog_->setWindowTitle(kImportKeywords());
     dialog_->setModal(true);
     label_ = new QLabel(dialog_);
     bar_ = new QProgressBar(dialog_);
-    cancel_ = new QPushButton(QObject::tr("Cancel"), dialog_);
+    cancel_ = new QPushButton(kCancel(), dialog_);
     auto* layout = new QVBoxLayout(dialog_);
     layout->addWidget(label_);
     layout->addWidget(bar_);

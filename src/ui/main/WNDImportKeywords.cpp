@@ -1,13 +1,14 @@
 #include "ui/main/WNDImportKeywords.h"
 
 #include "common/FileCommands.h"
+#include "common/Localization.h"
 #include "common/MGlobals.h"
 #include "common/Resources.h"
 #include "prefs/Preferences.h"
+#include "runtime/Thread.h"
 #include "ui/controls/FWPushbutton.h"
 #include "ui/controls/MixedStateListbox.h"
 #include "ui/controls/cScroller.h"
-#include "runtime/Thread.h"
 #include "ui/main/ImportProgress.h"
 #include "ui/main/KeywordImport.h"
 #include "ui/main/WNDMain.h"
@@ -45,6 +46,20 @@ public:
 };
 
 namespace {
+QV_LOCALIZED(kImportKeywords, "WNDImportKeywords", "Import Keywords")
+QV_LOCALIZED(kImportingKeywords, "WNDImportKeywords", "Importing keywords")
+QV_LOCALIZED(kImportingCount, "WNDImportKeywords", "Importing %1 keyword(s)")
+
+QV_LOCALIZED(kReadingTheKeywordList, "WNDImportKeywords", "Reading the keyword list")
+QV_LOCALIZED(kReadingTheKeywordListPercent, "WNDImportKeywords", "Reading the keyword list: %1%")
+QV_LOCALIZED(kListNotOpened, "WNDImportKeywords", "The keyword list could not be opened.\r\r%1")
+QV_LOCALIZED(kListNotRead, "WNDImportKeywords", "The keyword list could not be read.\r\r%1")
+QV_LOCALIZED(kListTooLarge, "WNDImportKeywords", "The keyword list is too large to be read (over 4 GB).")
+QV_LOCALIZED(kLinesNotUtf8, "WNDImportKeywords",
+             "%n line(s) of the keyword list held bytes that are not UTF-8 text.\r\rEach "
+             "such byte shows as \u201C\uFFFD\u201D; correct those keywords before "
+             "importing them.")
+
 // A file larger than this is read with a progress window.
 constexpr qint64 kReadWithProgress = 2 << 20;
 } // namespace
@@ -58,7 +73,7 @@ bool WNDImportKeywords::Exists() {
 }
 
 WNDImportKeywords::WNDImportKeywords() : rows_(std::make_shared<Rows>()) {
-    SetTitle(QStringLiteral("Import Keywords"));
+    SetTitle(kImportKeywords());
     Frame = FrameFloating;
     SetSize(357, 300);
     MinWidth = MaxWidth = 357;
@@ -90,7 +105,7 @@ WNDImportKeywords::WNDImportKeywords() : rows_(std::make_shared<Rows>()) {
     Place(FWPushbutton1, 256, 265, 80, 22, LockRight | LockBottom);
     FWPushbutton1->OnAction = [this] { FWPushbutton1_Action(); };
 
-    StaticText1 = new QLabel(QStringLiteral("Importing keywords"), Content());
+    StaticText1 = new QLabel(kImportingKeywords(), Content());
     StaticText1->setTextFormat(Qt::PlainText);
     Place(StaticText1, 19, 265, 225, 20, LockLeft | LockBottom);
 
@@ -121,10 +136,10 @@ void WNDImportKeywords::LoadFile(const QString& path, WNDMain* owner) {
     KeywordImport::FileReading reading;
     if (QFileInfo(path).size() > kReadWithProgress && Thread::InMainContext()) {
         ImportProgress progress(this);
-        progress.Show(tr("Reading the keyword list"), 0, 1);
+        progress.Show(kReadingTheKeywordList(), 0, 1);
         progress.Run([&] {
             reading = KeywordImport::ReadFile(path, *read, [&](qint64 done, qint64 total) {
-                progress.Show(tr("Reading the keyword list: %1%").arg(done * 100 / std::max<qint64>(total, 1)), done,
+                progress.Show(kReadingTheKeywordListPercent().arg(done * 100 / std::max<qint64>(total, 1)), done,
                               total);
                 Thread::Yield();
                 return !progress.Cancelled();
@@ -135,13 +150,13 @@ void WNDImportKeywords::LoadFile(const QString& path, WNDMain* owner) {
     }
     switch (reading.outcome) {
     case KeywordImport::FileReading::NotOpened:
-        MGlobals::ShowNotice(tr("The keyword list could not be opened.\r\r%1").arg(reading.error), this);
+        MGlobals::ShowNotice(kListNotOpened().arg(reading.error), this);
         break;
     case KeywordImport::FileReading::ReadFailed:
-        MGlobals::ShowNotice(tr("The keyword list could not be read.\r\r%1").arg(reading.error), this);
+        MGlobals::ShowNotice(kListNotRead().arg(reading.error), this);
         break;
     case KeywordImport::FileReading::TooLarge:
-        MGlobals::ShowNotice(tr("The keyword list is too large to be read (over 4 GB)."), this);
+        MGlobals::ShowNotice(kListTooLarge(), this);
         break;
     case KeywordImport::FileReading::Cancelled:
         break;
@@ -164,14 +179,10 @@ void WNDImportKeywords::LoadFile(const QString& path, WNDMain* owner) {
         rows_->keywords->ForgetRepeats();
         rows_->ticks.resize(size_t(rows_->keywords->Count()), 1);
         ListBox1->AddModelRows(before, rows_->keywords->Count());
-        StaticText1->setText(QStringLiteral("Importing %1 keyword(s)").arg(rows_->keywords->Count() - before));
+        StaticText1->setText(kImportingCount().arg(rows_->keywords->Count() - before));
         cScroller1->BindListbox(ListBox1);
         if (reading.invalidLines > 0) {
-            MGlobals::ShowNotice(tr("%n line(s) of the keyword list held bytes that are not UTF-8 text.\r\rEach "
-                                    "such byte shows as \u201C\uFFFD\u201D; correct those keywords before "
-                                    "importing them.",
-                                    nullptr, reading.invalidLines),
-                                 this);
+            MGlobals::ShowNotice(Localization::WithCount(kLinesNotUtf8(), reading.invalidLines), this);
         }
         break;
     }

@@ -63,6 +63,11 @@
 #include <QWidgetAction>
 
 namespace {
+QV_LOCALIZED(kImportingKeywordsOf, "WNDMain", "Importing keywords: %1 of %2")
+QV_LOCALIZED(kImportingKeywords0Of, "WNDMain", "Importing keywords: 0 of %1")
+QV_LOCALIZED(kStoringKeywordsOf, "WNDMain", "Storing keywords: %1 of %2")
+QV_LOCALIZED(kSortingTheKeywordsList, "WNDMain", "Sorting the keywords list")
+QV_LOCALIZED(kListingKeywords, "WNDMain", "Listing keywords: %1")
 
 constexpr int kResultsMinimum = 500; // the results table stops shrinking at this width
 constexpr int kListMinimum = 150;    // a list column narrows only while this wide
@@ -1258,7 +1263,7 @@ bool WNDMain::StageImport(const KeywordStore& keywords, const std::vector<quint3
                 break;
             }
             if (progress) {
-                progress->Show(tr("Importing keywords: %1 of %2").arg(to).arg(total), to, total);
+                progress->Show(kImportingKeywordsOf().arg(to).arg(total), to, total);
             }
             if (ImportProgressObserver()) {
                 ImportProgressObserver()(to, total);
@@ -1342,7 +1347,7 @@ bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, const std:
     std::unique_ptr<ImportProgress> progress;
     if (total > kImportChunk && Thread::InMainContext()) {
         progress = std::make_unique<ImportProgress>(this);
-        progress->Show(tr("Importing keywords: 0 of %1").arg(total), 0, total);
+        progress->Show(kImportingKeywords0Of().arg(total), 0, total);
     }
     bool ok = fresh.empty() || StageImport(keywords, fresh, progress.get());
     importing = false;
@@ -1357,7 +1362,7 @@ bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, const std:
         // One write that does not yield: all of the import, or nothing.
         first = db.MoveStagedKeywords(target, total, [&](qsizetype moved) {
             if (progress) {
-                progress->Show(tr("Storing keywords: %1 of %2").arg(moved).arg(total), moved, total);
+                progress->Show(kStoringKeywordsOf().arg(moved).arg(total), moved, total);
             }
         });
         if (first < 0 && db.LastErrorCode == 0) {
@@ -1394,14 +1399,14 @@ void WNDMain::ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<c
                 LSTKeyWORDS->LastAddedKeyId = first + total - 1;
             }
             if (progress) {
-                progress->Show(tr("Sorting the keywords list"), total, total);
+                progress->Show(kSortingTheKeywordsList(), total, total);
             }
             LSTKeyWORDS->Sort();
         } else {
             // Read again from the file (it sorts the list itself).
             ListKeywordsForSelectedURL([&](qsizetype listed) {
                 if (progress) {
-                    progress->Show(tr("Listing keywords: %1").arg(listed), listed, std::max(listed, total));
+                    progress->Show(kListingKeywords().arg(listed), listed, std::max(listed, total));
                 }
             });
         }

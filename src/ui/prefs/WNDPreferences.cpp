@@ -45,6 +45,93 @@
 namespace PF = PreferenceFields;
 
 namespace {
+QV_LOCALIZED(kDefaultColor, "WNDPreferences", "Default Color")
+QV_LOCALIZED(kSelectColor, "WNDPreferences", "Select Color...")
+QV_LOCALIZED(kURL, "WNDPreferences", "URL")
+QV_LOCALIZED(kAccount, "WNDPreferences", "Account")
+QV_LOCALIZED(kRankCheck, "WNDPreferences", "Rank Check")
+QV_LOCALIZED(k7Days, "WNDPreferences", "7 days")
+QV_LOCALIZED(k30Days, "WNDPreferences", "30 Days")
+QV_LOCALIZED(k90Days, "WNDPreferences", "90 days")
+QV_LOCALIZED(k180Days, "WNDPreferences", "180 days")
+QV_LOCALIZED(k365Days, "WNDPreferences", "365 Days")
+QV_LOCALIZED(kSelectColor2, "WNDPreferences", "Select color")
+
+QV_LOCALIZED(kTheFollowingOptionsWillTake, "WNDPreferences",
+             "The following options will take effect on your next rank check. Previous "
+             "checks will be unaffected by these settings.")
+QV_LOCALIZED(kPagesBelowTheAddressOf, "WNDPreferences",
+             "Pages below the address of a website still count as a match: its index and "
+             "main pages (index.html, main.html and the same names ending in .php, .shtml "
+             "or .htm) are treated as the website's own address.")
+QV_LOCALIZED(kCheckUpTo, "WNDPreferences", "Check up to: ")
+QV_LOCALIZED(kResultsAndKeepTheTop, "WNDPreferences", "results and keep the top")
+QV_LOCALIZED(kResults, "WNDPreferences", "results")
+QV_LOCALIZED(kChecking100ResultsAtA, "WNDPreferences",
+             "Checking 100 results at a time is less precise and may produce results "
+             "that are 1-4 rankings off. However, this will significantly speed up your "
+             "rank checks.")
+QV_LOCALIZED(kMaxConnections, "WNDPreferences", "Max Connections:")
+QV_LOCALIZED(kDelayBetweenKeywordLookupsSeconds, "WNDPreferences", "Delay between keyword lookups (seconds): ")
+QV_LOCALIZED(kQuorvaneWillWaitARandom, "WNDPreferences",
+             "Quorvane will wait a random number of seconds up to the number of seconds specified above. "
+             "Setting this to a higher number will make rank checks take longer but can avoid the "
+             "possibility of search engines recognizing it as an automated system.")
+QV_LOCALIZED(kDelayBetweenWebsiteLookupsSeconds, "WNDPreferences", "Delay between website lookups (seconds): ")
+QV_LOCALIZED(kSetThisAmountToA, "WNDPreferences",
+             "Set this amount to a higher value than the keyword connection delay. It only effects "
+             "checking multiple URLs at a time.")
+QV_LOCALIZED(kMinDelay, "WNDPreferences", "Min Delay:")
+QV_LOCALIZED(kMaxDelay, "WNDPreferences", "Max Delay:")
+QV_LOCALIZED(kRandomDelayAfterXKeyword, "WNDPreferences", "Random delay after X keyword lookups (seconds):")
+QV_LOCALIZED(kWait, "WNDPreferences", "Wait")
+QV_LOCALIZED(kAfter, "WNDPreferences", "after ")
+QV_LOCALIZED(kKeywordLookups, "WNDPreferences", "keyword lookups.")
+QV_LOCALIZED(kTimeoutConnectionsAfterSeconds, "WNDPreferences", "Timeout connections after (seconds):")
+QV_LOCALIZED(kSpecifyTheDefaultColorsUsed, "WNDPreferences",
+             "Specify the default colors used by the Graphing features. You can add as many "
+             "colors as needed. Double click a color to change it.")
+QV_LOCALIZED(kTheFollowingDetailsAreUsed, "WNDPreferences",
+             "The following details are used when creating customized reports.")
+QV_LOCALIZED(kCompanyDetails, "WNDPreferences", "Company Details:")
+QV_LOCALIZED(kDefaultLogo, "WNDPreferences", "Default Logo:")
+QV_LOCALIZED(kProvideADefaultReportLogo, "WNDPreferences", "Provide a default report logo here.")
+QV_LOCALIZED(kEnterYourGoogleAccountDetails, "WNDPreferences",
+             "Enter your Google account details below. They are kept completely confidential and "
+             "are used to get your website visitor data for your keywords when checking your "
+             "website's rankings.")
+QV_LOCALIZED(kUsername, "WNDPreferences", "Username:")
+QV_LOCALIZED(kPassword, "WNDPreferences", "Password:")
+QV_LOCALIZED(kStatus, "WNDPreferences", "Status")
+QV_LOCALIZED(kGetVisitorDataBasedOn, "WNDPreferences", "Get visitor data based on the last:")
+
+QV_LOCALIZED(kTreatURLsWithWWWAnd, "WNDPreferences", "Treat URLs with WWW and without WWW the same")
+QV_LOCALIZED(kShowExactMatchesOnly, "WNDPreferences", "Show exact matches only")
+QV_LOCALIZED(kOnlyShowTopRankingWebsite, "WNDPreferences", "Only show top ranking website in the graph")
+QV_LOCALIZED(kInGraphViewOnlyThe, "WNDPreferences",
+             "In graph view only the top ranking address of the selected website is "
+             "shown for each keyword.")
+QV_LOCALIZED(kCheckForUpdateOnOpen, "WNDPreferences", "Check for update on open")
+QV_LOCALIZED(kCheck100ResultsAtA, "WNDPreferences", "Check 100 results at a time in Google (NOT VISIBLE)")
+QV_LOCALIZED(kChoose, "WNDPreferences", "Choose...")
+QV_LOCALIZED(kLogOut, "WNDPreferences", "Log out")
+QV_LOCALIZED(kAuthenticate, "WNDPreferences", "Authenticate")
+QV_LOCALIZED(kCancelled, "WNDPreferences", "Cancelled")
+QV_LOCALIZED(kConnecting, "WNDPreferences", "Connecting...")
+QV_LOCALIZED(kGettingProfiles, "WNDPreferences", "Getting Profiles...")
+QV_LOCALIZED(kAuthenticationError, "WNDPreferences", "Authentication Error")
+QV_LOCALIZED(kConnectionError, "WNDPreferences", "Connection Error")
+QV_LOCALIZED(kProfilesRetrieved, "WNDPreferences", "Profiles Retrieved")
+QV_LOCALIZED(kNoProfiles, "WNDPreferences", "No Profiles")
+QV_LOCALIZED(kEnterGoogleLogin, "WNDPreferences", "Enter Google Login")
+QV_LOCALIZED(kAnalyticsSignInFailed, "WNDPreferences",
+             "Could not authenticate your Google Analytics account\r\rPlease make sure you are "
+             "entering your account details correctly in the fields provided.")
+QV_LOCALIZED(kAnalyticsProfilesFailed, "WNDPreferences", "Could not get your Google Analytics profiles\r\r")
+QV_LOCALIZED(kNoAnalyticsProfiles, "WNDPreferences",
+             "No profiles have been added to this Google Account.\r\rAdd your websites to "
+             "your Google Analytics account so Quorvane can get visitor data for your "
+             "website.")
 
 // Pane heights: General, Connections, Colors, Company Details, Google Analytics.
 constexpr int kPaneHeights[] = {331, 334, 233, 400, 400};
@@ -52,7 +139,7 @@ constexpr int kEmptyPage = 5;
 // The animated resize lasts 200 ms; the page shows once it is over.
 constexpr int kResizeSettleMs = 230;
 
-const QString kNoProfile = QStringLiteral("No Profile");
+QV_LOCALIZED(kNoProfile, "WNDPreferences", "No Profile")
 
 // Places a control on a page; the page lies at (-2, -2) in the window, so the
 // coordinates given are the window's.
@@ -191,48 +278,36 @@ WNDPreferences::WNDPreferences() : WindowMenuWindow(nullptr, Qt::Window) {
 WNDPreferences::~WNDPreferences() = default;
 
 void WNDPreferences::BuildGeneral(QWidget* page) {
-    StaticText4 = Note(page,
-                       QStringLiteral("The following options will take effect on your next rank check. Previous "
-                                      "checks will be unaffected by these settings."),
-                       20, 14, 496, 32);
+    StaticText4 = Note(page, kTheFollowingOptionsWillTake(), 20, 14, 496, 32);
     chkWWWUrls = Put(page, new EnhancedCheckbox, 20, 54, 496, 20);
-    chkWWWUrls->setText(QStringLiteral("Treat URLs with WWW and without WWW the same"));
+    chkWWWUrls->setText(kTreatURLsWithWWWAnd());
     chkExactMatches = Put(page, new EnhancedCheckbox, 20, 78, 496, 20);
-    chkExactMatches->setText(QStringLiteral("Show exact matches only"));
-    StaticText5 = Note(page,
-                       QStringLiteral("Pages below the address of a website still count as a match: its index and "
-                                      "main pages (index.html, main.html and the same names ending in .php, .shtml "
-                                      "or .htm) are treated as the website's own address."),
-                       38, 100, 478, 52);
-    Text(page, QStringLiteral("Check up to: "), 20, 166, 88, 22);
+    chkExactMatches->setText(kShowExactMatchesOnly());
+    StaticText5 = Note(page, kPagesBelowTheAddressOf(), 38, 100, 478, 52);
+    Text(page, kCheckUpTo(), 20, 166, 88, 22);
     popMaxResults = Put(page, new EnhancedPopup, 108, 164, 80, 26);
     for (const int n : {10, 20, 30, 40, 50, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}) {
         popMaxResults->AddRow(QString::number(n));
     }
     popMaxResults->SetListIndex(0);
-    Text(page, QStringLiteral("results and keep the top"), 196, 166, 160, 22);
+    Text(page, kResultsAndKeepTheTop(), 196, 166, 160, 22);
     txtStoreResults = Put(page, new DigitField(2), 358, 165, 32, 22);
     txtStoreResults->SetText(QStringLiteral("5"));
-    Text(page, QStringLiteral("results"), 396, 166, 80, 22);
+    Text(page, kResults(), 396, 166, 80, 22);
     chkOneResult = Put(page, new EnhancedCheckbox, 20, 200, 496, 20);
-    chkOneResult->setText(QStringLiteral("Only show top ranking website in the graph"));
-    chkOneResult->setToolTip(QStringLiteral("In graph view only the top ranking address of the selected website is "
-                                            "shown for each keyword."));
+    chkOneResult->setText(kOnlyShowTopRankingWebsite());
+    chkOneResult->setToolTip(kInGraphViewOnlyThe());
     chkOneResult->SetValueNoAction(true);
     auto* separator = Put(page, new QFrame, 20, 232, 496, 4);
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
     chkCheckUpdate = Put(page, new EnhancedCheckbox, 20, 246, 496, 20);
-    chkCheckUpdate->setText(QStringLiteral("Check for update on open"));
+    chkCheckUpdate->setText(kCheckForUpdateOnOpen());
     // Kept for the stored setting; never shown.
     chk100Results = Put(page, new QCheckBox, 20, 272, 496, 20);
-    chk100Results->setText(QStringLiteral("Check 100 results at a time in Google (NOT VISIBLE)"));
+    chk100Results->setText(kCheck100ResultsAtA());
     chk100Results->setVisible(false);
-    QLabel* hidden = Note(page,
-                          QStringLiteral("Checking 100 results at a time is less precise and may produce results "
-                                         "that are 1-4 rankings off. However, this will significantly speed up your "
-                                         "rank checks."),
-                          38, 294, 478, 30);
+    QLabel* hidden = Note(page, kChecking100ResultsAtA(), 38, 294, 478, 30);
     hidden->setVisible(false);
 
     popMaxResults->OnUserSelected = [this] { UpdatePrefs(); };
@@ -242,41 +317,34 @@ void WNDPreferences::BuildGeneral(QWidget* page) {
 }
 
 void WNDPreferences::BuildConnections(QWidget* page) {
-    Heading(page, QStringLiteral("Max Connections:"), 20, 14, 130, 22);
+    Heading(page, kMaxConnections(), 20, 14, 130, 22);
     popMaxConnections = Put(page, new EnhancedPopup, 152, 12, 60, 26);
     for (int n = 1; n <= 8; ++n) {
         popMaxConnections->AddRow(QString::number(n));
     }
     popMaxConnections->SetListIndex(0);
-    Heading(page, QStringLiteral("Delay between keyword lookups (seconds): "), 20, 48, 320, 22);
+    Heading(page, kDelayBetweenKeywordLookupsSeconds(), 20, 48, 320, 22);
     txtDelay = Put(page, new DigitField(3), 340, 48, 44, 22);
-    Note(page,
-         QStringLiteral("Quorvane will wait a random number of seconds up to the number of seconds specified above. "
-                        "Setting this to a higher number will make rank checks take longer but can avoid the "
-                        "possibility of search engines recognizing it as an automated system."),
-         20, 74, 496, 54);
-    Heading(page, QStringLiteral("Delay between website lookups (seconds): "), 20, 134, 320, 22);
-    Note(page,
-         QStringLiteral("Set this amount to a higher value than the keyword connection delay. It only effects "
-                        "checking multiple URLs at a time."),
-         20, 158, 496, 28);
-    Text(page, QStringLiteral("Min Delay:"), 20, 192, 72, 22);
+    Note(page, kQuorvaneWillWaitARandom(), 20, 74, 496, 54);
+    Heading(page, kDelayBetweenWebsiteLookupsSeconds(), 20, 134, 320, 22);
+    Note(page, kSetThisAmountToA(), 20, 158, 496, 28);
+    Text(page, kMinDelay(), 20, 192, 72, 22);
     txtURLMinDelay = Put(page, new DigitField(3), 94, 192, 44, 22);
-    Text(page, QStringLiteral("Max Delay:"), 156, 192, 72, 22);
+    Text(page, kMaxDelay(), 156, 192, 72, 22);
     txtURLDelay = Put(page, new DigitField(3), 230, 192, 44, 22);
-    Heading(page, QStringLiteral("Random delay after X keyword lookups (seconds):"), 20, 228, 496, 22);
+    Heading(page, kRandomDelayAfterXKeyword(), 20, 228, 496, 22);
     auto small = [](QLabel* label) {
         QFont f = label->font();
         f.setPointSizeF(f.pointSizeF() * 0.85);
         label->setFont(f);
     };
-    small(Text(page, QStringLiteral("Wait"), 20, 254, 34, 22));
+    small(Text(page, kWait(), 20, 254, 34, 22));
     txtRandomDelay = Put(page, new DigitField(3), 56, 254, 40, 22);
-    small(Text(page, QStringLiteral("after "), 102, 254, 38, 22));
+    small(Text(page, kAfter(), 102, 254, 38, 22));
     // Three digits: the default, 100, must fit.
     txtRandomDelayKeywords = Put(page, new DigitField(3), 140, 254, 40, 22);
-    small(Text(page, QStringLiteral("keyword lookups."), 186, 254, 200, 22));
-    Heading(page, QStringLiteral("Timeout connections after (seconds):"), 20, 292, 290, 22);
+    small(Text(page, kKeywordLookups(), 186, 254, 200, 22));
+    Heading(page, kTimeoutConnectionsAfterSeconds(), 20, 292, 290, 22);
     txtTimeout = Put(page, new DigitField(2), 312, 292, 44, 22);
 
     popMaxConnections->OnUserSelected = [this] { UpdatePrefs(); };
@@ -308,22 +376,19 @@ void WNDPreferences::WebsiteDelayLeft(bool minimum) {
 }
 
 void WNDPreferences::BuildColors(QWidget* page) {
-    StaticText10 = Note(page,
-                        QStringLiteral("Specify the default colors used by the Graphing features. You can add as many "
-                                       "colors as needed. Double click a color to change it."),
-                        20, 12, 496, 32);
+    StaticText10 = Note(page, kSpecifyTheDefaultColorsUsed(), 20, 12, 496, 32);
     LSTColors = Put(page, new MegaListbox, 20, 48, 496, 140);
     LSTColors->SetColumnCount(2);
     LSTColors->SetHasHeading(true);
     LSTColors->SetHeading(0, QStringLiteral(" "));
-    LSTColors->SetHeading(1, QStringLiteral("Default Color"));
+    LSTColors->SetHeading(1, kDefaultColor());
     LSTColors->SetColumnWidths(QStringLiteral("20,*"));
     LSTColors->SetSelectionType(ListBox::SelectionMultiple);
     LSTColors->SetDefaultRowHeight(24);
     LSTColors->UseAlternateRows = true;
     LSTColors->disableHeaders = true;
     ABSelectColor = Put(page, new AquaButton, 20, 196, 120, 20);
-    ABSelectColor->SetCaption(QStringLiteral("Select Color..."));
+    ABSelectColor->SetCaption(kSelectColor());
     ABSelectColor->SetIsEnabled(false);
     AddRemoveButtons1 = Put(page, new AddRemoveButtons, 471, 196, 45, 20);
 
@@ -345,54 +410,49 @@ void WNDPreferences::BuildColors(QWidget* page) {
 }
 
 void WNDPreferences::BuildCompanyDetails(QWidget* page) {
-    Note(page, QStringLiteral("The following details are used when creating customized reports."), 20, 14, 496, 20);
-    Text(page, QStringLiteral("Company Details:"), 20, 44, 116, 22);
+    Note(page, kTheFollowingDetailsAreUsed(), 20, 14, 496, 20);
+    Text(page, kCompanyDetails(), 20, 44, 116, 22);
     txtCompanyDetails = Put(page, new SpellCheckEditField, 140, 44, 376, 150);
     txtCompanyDetails->setAcceptRichText(false);
     txtCompanyDetails->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DialogSupport::LimitText(txtCompanyDetails, kCompanyDetailsLimit, true, false);
-    Text(page, QStringLiteral("Default Logo:"), 20, 208, 116, 22);
+    Text(page, kDefaultLogo(), 20, 208, 116, 22);
     CVLogo = Put(page, new Canvas, 140, 208, 261, 175);
     CVLogo->OnPaint = [this](Graphics& g) { CVLogo_Paint(g); };
-    PushButton1 = Put(page, new QPushButton(QStringLiteral("Choose...")), 410, 206, 106, 26);
-    Note(page, QStringLiteral("Provide a default report logo here."), 410, 238, 106, 60);
+    PushButton1 = Put(page, new QPushButton(kChoose()), 410, 206, 106, 26);
+    Note(page, kProvideADefaultReportLogo(), 410, 238, 106, 60);
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
 }
 
 void WNDPreferences::BuildAnalytics(QWidget* page) {
-    Label4 = Note(page,
-                  QStringLiteral("Enter your Google account details below. They are kept completely confidential and "
-                                 "are used to get your website visitor data for your keywords when checking your "
-                                 "website's rankings."),
-                  20, 12, 496, 44);
-    QLabel* user = Text(page, QStringLiteral("Username:"), 20, 64, 100, 22);
+    Label4 = Note(page, kEnterYourGoogleAccountDetails(), 20, 12, 496, 44);
+    QLabel* user = Text(page, kUsername(), 20, 64, 100, 22);
     user->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtGoogleUsername = Put(page, new TextFieldUndo, 126, 64, 390, 22);
-    QLabel* password = Text(page, QStringLiteral("Password:"), 20, 92, 100, 22);
+    QLabel* password = Text(page, kPassword(), 20, 92, 100, 22);
     password->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtGooglePassword = Put(page, new TextFieldUndo, 126, 92, 390, 22);
     txtGooglePassword->SetPassword(true);
-    lblGoogleStatus = Text(page, QStringLiteral("Status"), 126, 124, 190, 22);
+    lblGoogleStatus = Text(page, kStatus(), 126, 124, 190, 22);
     QFont small = lblGoogleStatus->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     lblGoogleStatus->setFont(small);
-    PBGoogleAuthenticate1 = Put(page, new QPushButton(QStringLiteral("Log out")), 320, 122, 92, 26);
-    PBGoogleAuthenticate = Put(page, new QPushButton(QStringLiteral("Authenticate")), 416, 122, 100, 26);
+    PBGoogleAuthenticate1 = Put(page, new QPushButton(kLogOut()), 320, 122, 92, 26);
+    PBGoogleAuthenticate = Put(page, new QPushButton(kAuthenticate()), 416, 122, 100, 26);
     LSTWebSites = Put(page, new cLSTWebSites, 20, 156, 496, 194);
     LSTWebSites->HideIconAndKeywordNumber = true;
     LSTWebSites->SetColumnCount(2);
     LSTWebSites->SetHasHeading(true);
-    LSTWebSites->SetHeading(0, QStringLiteral("URL"));
-    LSTWebSites->SetHeading(1, QStringLiteral("Account"));
+    LSTWebSites->SetHeading(0, kURL());
+    LSTWebSites->SetHeading(1, kAccount());
     LSTWebSites->SetSelectionType(ListBox::SelectionSingle);
     LSTWebSites->SetDefaultRowHeight(22);
     LSTWebSites->disableHeaders = true;
     LSTWebSites->setEnabled(false);
-    Text(page, QStringLiteral("Get visitor data based on the last:"), 20, 362, 230, 24);
+    Text(page, kGetVisitorDataBasedOn(), 20, 362, 230, 24);
     popGoogleDate = Put(page, new EnhancedPopup, 256, 360, 140, 26);
-    const QList<QPair<QString, int>> dates = {{QStringLiteral("Rank Check"), 0}, {QStringLiteral("7 days"), 7},
-                                              {QStringLiteral("30 Days"), 30},   {QStringLiteral("90 days"), 90},
-                                              {QStringLiteral("180 days"), 180}, {QStringLiteral("365 Days"), 365}};
+    const QList<QPair<QString, int>> dates = {{kRankCheck(), 0}, {k7Days(), 7},     {k30Days(), 30},
+                                              {k90Days(), 90},   {k180Days(), 180}, {k365Days(), 365}};
     for (const auto& [text, days] : dates) {
         popGoogleDate->AddRow(text, days);
     }
@@ -423,7 +483,7 @@ void WNDPreferences::BuildAnalytics(QWidget* page) {
     };
     sockGaAPI->OnCancelled = [this] {
         SignInFailed(QString(), true);
-        lblGoogleStatus->setText(QStringLiteral("Cancelled"));
+        lblGoogleStatus->setText(kCancelled());
     };
 }
 
@@ -659,7 +719,7 @@ void WNDPreferences::ABSelectColor_Action() {
         return;
     }
     const QColor before = LSTColors->CellTag(row, 1).value<QColor>();
-    const std::optional<QColor> chosen = Dialogs::ChooseColor(before, QStringLiteral("Select color"), this);
+    const std::optional<QColor> chosen = Dialogs::ChooseColor(before, kSelectColor2(), this);
     if (!chosen || !chosen->isValid()) {
         return;
     }
@@ -720,37 +780,35 @@ void WNDPreferences::SetSignInEnabled(bool enabled) {
 
 void WNDPreferences::PBGoogleAuthenticate_Action() {
     SetSignInEnabled(false);
-    lblGoogleStatus->setText(QStringLiteral("Connecting..."));
+    lblGoogleStatus->setText(kConnecting());
     sockGaAPI->password = txtGooglePassword->Text();
     sockGaAPI->userName = txtGoogleUsername->Text();
     sockGaAPI->Authenticate();
 }
 
 void WNDPreferences::sockGaAPI_AuthenticationSuccess() {
-    lblGoogleStatus->setText(QStringLiteral("Getting Profiles..."));
+    lblGoogleStatus->setText(kGettingProfiles());
     sockGaAPI->GetAccountFeed();
 }
 
 void WNDPreferences::sockGaAPI_AuthenticationError() {
     sockGaAPI->Done();
-    MGlobals::MsgBox(QStringLiteral("Could not authenticate your Google Analytics account\r\rPlease make sure you are "
-                                    "entering your account details correctly in the fields provided."),
-                     0, this);
+    MGlobals::MsgBox(kAnalyticsSignInFailed(), 0, this);
     SetSignInEnabled(true);
-    lblGoogleStatus->setText(QStringLiteral("Authentication Error"));
+    lblGoogleStatus->setText(kAuthenticationError());
 }
 
 void WNDPreferences::SignInFailed(const QString& reason, bool alreadyShown) {
     sockGaAPI->Done();
     if (!alreadyShown) {
-        MGlobals::MsgBox(QStringLiteral("Could not get your Google Analytics profiles\r\r") + reason, 0, this);
+        MGlobals::MsgBox(kAnalyticsProfilesFailed() + reason, 0, this);
     }
     SetSignInEnabled(true);
-    lblGoogleStatus->setText(QStringLiteral("Connection Error"));
+    lblGoogleStatus->setText(kConnectionError());
 }
 
 void WNDPreferences::sockGaAPI_ParseAccountDetails(const QString& answer) {
-    lblGoogleStatus->setText(QStringLiteral("Profiles Retrieved"));
+    lblGoogleStatus->setText(kProfilesRetrieved());
     std::unique_ptr<googleAccounts> read;
     try {
         read = std::make_unique<googleAccounts>(answer);
@@ -760,15 +818,12 @@ void WNDPreferences::sockGaAPI_ParseAccountDetails(const QString& answer) {
     }
     account = std::move(read);
     if (account->profiles.isEmpty()) {
-        MGlobals::MsgBox(QStringLiteral("No profiles have been added to this Google Account.\r\rAdd your websites to "
-                                        "your Google Analytics account so Quorvane can get visitor data for your "
-                                        "website."),
-                         0, this);
-        lblGoogleStatus->setText(QStringLiteral("No Profiles"));
+        MGlobals::MsgBox(kNoAnalyticsProfiles(), 0, this);
+        lblGoogleStatus->setText(kNoProfiles());
         sockGaAPI->Done();
         return;
     }
-    QStringList options = {kNoProfile};
+    QStringList options = {kNoProfile()};
     for (const analyticsProfileInfo& profile : account->profiles) {
         options << profile.title;
     }
@@ -793,7 +848,7 @@ void WNDPreferences::PBGoogleAuthenticate1_Action() {
     LSTWebSites->DeselectAll();
     LSTWebSites->setEnabled(false);
     SetSignInEnabled(true);
-    lblGoogleStatus->setText(QStringLiteral("Enter Google Login"));
+    lblGoogleStatus->setText(kEnterGoogleLogin());
 }
 
 void WNDPreferences::LSTWebSites_CellOptionChange(int row, int column, const QString& text, int index) {

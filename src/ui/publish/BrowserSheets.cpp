@@ -1,5 +1,6 @@
 #include "ui/publish/BrowserSheets.h"
 
+#include "common/Localization.h"
 #include "ftp/FTPModule.h"
 #include "ui/publish/SessionWin.h"
 
@@ -11,6 +12,10 @@
 #include <QStyle>
 
 namespace {
+QV_LOCALIZED(kProgress, "BrowserSheets", "Progress")
+QV_LOCALIZED(kAbort, "BrowserSheets", "Abort")
+QV_LOCALIZED(kError, "BrowserSheets", "Error")
+QV_LOCALIZED(kOK, "BrowserSheets", "OK")
 
 QLabel* MakeLabel(QWidget* parent, int pixels, bool bold) {
     auto* label = new QLabel(parent);
@@ -31,7 +36,7 @@ void MakeSheet(Window* sheet, Window* parent) {
 } // namespace
 
 ProgressWin::ProgressWin() : Window(nullptr, Qt::Sheet | Qt::Dialog) {
-    SetTitle(QStringLiteral("Progress"));
+    SetTitle(kProgress());
     Frame = FrameSheet;
     MinimizeButton = false;
     ZoomIcon = false;
@@ -51,7 +56,7 @@ ProgressWin::ProgressWin() : Window(nullptr, Qt::Sheet | Qt::Dialog) {
     Place(TransferBar, 20, 58, 213, 12);
     TransferDetails = MakeLabel(c, 11, false);
     Place(TransferDetails, 20, 88, 130, 15);
-    AbortButton = new QPushButton(QStringLiteral("Abort"), c);
+    AbortButton = new QPushButton(kAbort(), c);
     AbortButton->setAutoDefault(false);
     Place(AbortButton, 163, 83, 70, 24);
     connect(AbortButton, &QPushButton::clicked, this, [this] { AbortButton_Action(); });
@@ -126,7 +131,7 @@ void ProgressWin::CloseWindow() {
 }
 
 ErrorWin::ErrorWin() : Window(nullptr, Qt::Sheet | Qt::Dialog) {
-    SetTitle(QStringLiteral("Error"));
+    SetTitle(kError());
     Frame = FrameSheet;
     MinimizeButton = false;
     ZoomIcon = false;
@@ -144,7 +149,7 @@ ErrorWin::ErrorWin() : Window(nullptr, Qt::Sheet | Qt::Dialog) {
     MessageField->setWordWrap(true);
     MessageField->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Place(MessageField, 64, 32, 225, 36);
-    OKButton = new QPushButton(QStringLiteral("OK"), c);
+    OKButton = new QPushButton(kOK(), c);
     OKButton->setDefault(true);
     Place(OKButton, 219, 72, 70, 24);
     connect(OKButton, &QPushButton::clicked, this, [this] { CloseWindowNow(); });

@@ -1,5 +1,6 @@
 #include "ui/publish/SessionWin.h"
 
+#include "common/Localization.h"
 #include "ftp/FTPModule.h"
 #include "ui/lists/MegaListbox.h"
 #include "ui/publish/BrowserSheets.h"
@@ -10,6 +11,18 @@
 #include <QToolButton>
 
 namespace {
+QV_LOCALIZED(kUpOneLevel, "SessionWin", "Up One Level")
+QV_LOCALIZED(kRootDirectory, "SessionWin", "Root Directory")
+QV_LOCALIZED(kSelect, "SessionWin", "Select")
+QV_LOCALIZED(kFilename, "SessionWin", "Filename")
+QV_LOCALIZED(kModified, "SessionWin", "Modified")
+QV_LOCALIZED(kLoginFailure, "SessionWin", "Login Failure")
+QV_LOCALIZED(kProtocolError, "SessionWin", "Protocol Error")
+QV_LOCALIZED(kConnectionClosed, "SessionWin", "Connection closed")
+QV_LOCALIZED(kConnectionLost, "SessionWin", "Connection Lost")
+
+QV_LOCALIZED(kServerTitle, "SessionWin", "ftp.example.com/")
+QV_LOCALIZED(kSelectTheDirectoryContainingYour, "SessionWin", "Select the directory containing your website files...")
 
 QToolButton* MakeButton(const QString& text, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -28,7 +41,7 @@ bool SessionWin::Exists() {
 }
 
 SessionWin::SessionWin() : Window(nullptr, Qt::Window) {
-    SetTitle(QStringLiteral("ftp.example.com/"));
+    SetTitle(kServerTitle());
     MinimizeButton = false;
     ZoomIcon = false;
     SetSize(515, 319);
@@ -37,14 +50,14 @@ SessionWin::SessionWin() : Window(nullptr, Qt::Window) {
     ApplySizeLimits();
     QWidget* c = Content();
 
-    UpButton = MakeButton(QStringLiteral("Up One Level"), c);
+    UpButton = MakeButton(kUpOneLevel(), c);
     Place(UpButton, 12, 14, 114, 22);
-    RootButton = MakeButton(QStringLiteral("Root Directory"), c);
+    RootButton = MakeButton(kRootDirectory(), c);
     Place(RootButton, 138, 14, 114, 22);
-    btnSelect = MakeButton(QStringLiteral("Select"), c);
+    btnSelect = MakeButton(kSelect(), c);
     btnSelect->setEnabled(false);
     Place(btnSelect, 409, 14, 86, 22, LockTop | LockRight);
-    auto* hint = new QLabel(QStringLiteral("Select the directory containing your website files..."), c);
+    auto* hint = new QLabel(kSelectTheDirectoryContainingYour(), c);
     hint->setTextFormat(Qt::PlainText);
     QFont small = hint->font();
     small.setPixelSize(11);
@@ -54,8 +67,8 @@ SessionWin::SessionWin() : Window(nullptr, Qt::Window) {
     FileList = new MegaListbox(c);
     FileList->SetColumnCount(2);
     FileList->SetHasHeading(true);
-    FileList->SetHeading(0, QStringLiteral("Filename"));
-    FileList->SetHeading(1, QStringLiteral("Modified"));
+    FileList->SetHeading(0, kFilename());
+    FileList->SetHeading(1, kModified());
     FileList->SetColumnWidths(QStringLiteral("55%,*"));
     FileList->SetSelectionType(ListBox::SelectionMultiple);
     FileList->UseAlternateRows = true;
@@ -107,7 +120,7 @@ SessionWin::SessionWin() : Window(nullptr, Qt::Window) {
     mySocket->OnAbortSuccess = [this] { CloseProgress(); };
     mySocket->OnLoginFailed = [this](const FTPResponsePtr& reply) {
         CloseProgress();
-        ShowError(QStringLiteral("Login Failure"), reply ? reply->Text() : QString());
+        ShowError(kLoginFailure(), reply ? reply->Text() : QString());
     };
     mySocket->OnProtocolError = [this](const FTPResponsePtr& reply) {
         if (myProgress) {
@@ -115,16 +128,16 @@ SessionWin::SessionWin() : Window(nullptr, Qt::Window) {
             myProgress = nullptr;
             sheet->CloseWindowNow();
         }
-        ShowError(QStringLiteral("Protocol Error"), reply ? reply->Text() : QString());
+        ShowError(kProtocolError(), reply ? reply->Text() : QString());
     };
     mySocket->OnTimedOut = [this](const FTPCommandPtr&, const FTPResponsePtr&) {
         CloseProgress();
-        ShowError(QStringLiteral("Connection closed"),
+        ShowError(kConnectionClosed(),
                   QStringLiteral("The server exceeded the %1 second timeout.").arg(mySocket->Timeout()));
     };
     mySocket->OnTCPError = [this](int code) {
         CloseProgress();
-        ShowError(QStringLiteral("Connection Lost"), QStringLiteral("A TCP Error %1 was encountered.").arg(code));
+        ShowError(kConnectionLost(), QStringLiteral("A TCP Error %1 was encountered.").arg(code));
     };
 
     AddMenuHandler(QStringLiteral("FileClose"), [this] {

@@ -20,6 +20,24 @@
 #include <QToolButton>
 
 namespace {
+QV_LOCALIZED(kFTPAccounts2, "WNDFTPUpload", "FTP Accounts")
+QV_LOCALIZED(kSecureFTP, "WNDFTPUpload", "Secure FTP")
+QV_LOCALIZED(kNewAccount, "WNDFTPUpload", "New Account")
+
+QV_LOCALIZED(kFTPAccounts, "WNDFTPUpload", "FTP Accounts")
+QV_LOCALIZED(kStatus, "WNDFTPUpload", "Status:")
+QV_LOCALIZED(kServer, "WNDFTPUpload", "Server:")
+QV_LOCALIZED(kFtp, "WNDFTPUpload", "ftp://")
+QV_LOCALIZED(kUsername, "WNDFTPUpload", "Username:")
+QV_LOCALIZED(kPassword, "WNDFTPUpload", "Password:")
+QV_LOCALIZED(kDirectory, "WNDFTPUpload", "Directory:")
+QV_LOCALIZED(kEnterTheNameOfThe, "WNDFTPUpload",
+             "Enter the name of the main directory where all of your website files are "
+             "placed in. Typically this will be public_html/")
+QV_LOCALIZED(kFileName, "WNDFTPUpload", "File Name:")
+QV_LOCALIZED(kCancel, "WNDFTPUpload", "Cancel")
+QV_LOCALIZED(kUpload, "WNDFTPUpload", "Upload")
+QV_LOCALIZED(kStop, "WNDFTPUpload", "Stop")
 
 int& PortSetting() {
     static int port = 21;
@@ -71,7 +89,7 @@ QString WNDFTPUpload::RemotePath(const QString& directory, const QString& fileNa
 
 WNDFTPUpload::WNDFTPUpload() : SmoothWindow(nullptr, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    SetTitle(QStringLiteral("FTP Accounts"));
+    SetTitle(kFTPAccounts());
     MinimizeButton = false;
     ZoomIcon = false;
     SetSize(438, 397);
@@ -89,30 +107,30 @@ WNDFTPUpload::WNDFTPUpload() : SmoothWindow(nullptr, Qt::Window) {
     LSTAccounts = new MegaListbox(c);
     LSTAccounts->SetColumnCount(1);
     LSTAccounts->SetHasHeading(true);
-    LSTAccounts->SetHeading(0, QStringLiteral("FTP Accounts"));
+    LSTAccounts->SetHeading(0, kFTPAccounts2());
     LSTAccounts->UseAlternateRows = true;
     LSTAccounts->SetColumnType(0, 3);
     Place(LSTAccounts, 20, 20, 160, 300);
 
-    StaticText8 = MakeLabel(QStringLiteral("Status:"), c);
+    StaticText8 = MakeLabel(kStatus(), c);
     StaticText8->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Place(StaticText8, 20, 415, 60, 20);
 
     AddRemoveButtons1 = new AddRemoveButtons(c);
     Place(AddRemoveButtons1, 20, 319, 45, 20);
 
-    Place(MakeLabel(QStringLiteral("Server:"), c), 196, 20, 220, 17);
-    Place(MakeLabel(QStringLiteral("ftp://"), c), 196, 42, 36, 22);
+    Place(MakeLabel(kServer(), c), 196, 20, 220, 17);
+    Place(MakeLabel(kFtp(), c), 196, 42, 36, 22);
     TXTServer = new QLineEdit(c);
     Place(TXTServer, 234, 42, 184, 22);
-    Place(MakeLabel(QStringLiteral("Username:"), c), 196, 72, 220, 17);
+    Place(MakeLabel(kUsername(), c), 196, 72, 220, 17);
     TXTName = new QLineEdit(c);
     Place(TXTName, 196, 92, 222, 22);
-    Place(MakeLabel(QStringLiteral("Password:"), c), 196, 122, 220, 17);
+    Place(MakeLabel(kPassword(), c), 196, 122, 220, 17);
     TXTPass = new QLineEdit(c);
     TXTPass->setEchoMode(QLineEdit::Password);
     Place(TXTPass, 196, 142, 222, 22);
-    Place(MakeLabel(QStringLiteral("Directory:"), c), 196, 172, 220, 17);
+    Place(MakeLabel(kDirectory(), c), 196, 172, 220, 17);
     TXTDir = new QLineEdit(c);
     Place(TXTDir, 196, 192, 190, 22);
     BBFTPDir = new QToolButton(c);
@@ -126,18 +144,16 @@ WNDFTPUpload::WNDFTPUpload() : SmoothWindow(nullptr, Qt::Window) {
     PBBytesSent->setTextVisible(false);
     Place(PBBytesSent, 86, 415, 260, 20);
 
-    QLabel* help = MakeLabel(QStringLiteral("Enter the name of the main directory where all of your website files are "
-                                            "placed in. Typically this will be public_html/"),
-                             c, true);
+    QLabel* help = MakeLabel(kEnterTheNameOfThe(), c, true);
     help->setWordWrap(true);
     help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Place(help, 196, 218, 222, 44);
 
-    Place(MakeLabel(QStringLiteral("File Name:"), c), 196, 266, 220, 17);
+    Place(MakeLabel(kFileName(), c), 196, 266, 220, 17);
     txtfileName = new QLineEdit(QStringLiteral("report.pdf"), c);
     Place(txtfileName, 196, 286, 222, 22);
 
-    chkSecure = new QCheckBox(QStringLiteral("Secure FTP"), c);
+    chkSecure = new QCheckBox(kSecureFTP(), c);
     Place(chkSecure, 196, 316, 222, 20);
 
     TXTResponse = MakeLabel(QStringLiteral(":"), c, true);
@@ -145,13 +161,13 @@ WNDFTPUpload::WNDFTPUpload() : SmoothWindow(nullptr, Qt::Window) {
     TXTResponse->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Place(TXTResponse, 20, 452, 398, 45);
 
-    PushButton2 = new QPushButton(QStringLiteral("Cancel"), c);
+    PushButton2 = new QPushButton(kCancel(), c);
     Place(PushButton2, 246, 355, 80, 24);
-    BTNUpload = new QPushButton(QStringLiteral("Upload"), c);
+    BTNUpload = new QPushButton(kUpload(), c);
     BTNUpload->setDefault(true);
     BTNUpload->setEnabled(false);
     Place(BTNUpload, 338, 355, 80, 24);
-    BTNStop = new QPushButton(QStringLiteral("Stop"), c);
+    BTNStop = new QPushButton(kStop(), c);
     BTNStop->setEnabled(false);
     Place(BTNStop, 352, 413, 66, 24);
 
@@ -319,7 +335,7 @@ void WNDFTPUpload::UpdateButtons() {
 
 void WNDFTPUpload::AddRemoveButtons1_Add() {
     auto item = std::make_shared<FTPAccountItem>();
-    item->Name = QStringLiteral("New Account");
+    item->Name = kNewAccount();
     item->password = TXTPass->text();
     item->login = TXTName->text();
     item->server = TXTServer->text();

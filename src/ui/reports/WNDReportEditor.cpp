@@ -18,6 +18,12 @@
 #include <QVBoxLayout>
 
 namespace {
+QV_LOCALIZED(kFont, "WNDReportEditor", "Font")
+QV_LOCALIZED(kSize, "WNDReportEditor", "Size")
+QV_LOCALIZED(kColor, "WNDReportEditor", "Color")
+QV_LOCALIZED(kSelectATextColor, "WNDReportEditor", "Select a text color")
+
+QV_LOCALIZED(kSectionText, "WNDReportEditor", "Section Text[*]")
 
 bool IsMode(const QString& mode, const char* word) {
     return mode.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
@@ -40,11 +46,12 @@ bool HasMixedStyles(const StyledText& text) {
     return false;
 }
 
-const QString kDiscardChanges = QStringLiteral(
-    "Are you sure you want to discard your changes?\r\rYou will lose any modifications that you have made.");
-const QString kMixedStyles = QStringLiteral(
+QV_LOCALIZED(kDiscardChanges, "WNDReportEditor",
+             "Are you sure you want to discard your changes?\r\rYou will lose any modifications that you have made.")
+QV_LOCALIZED(
+    kMixedStyles, "WNDReportEditor",
     "Keep this description in one style?\r\rA section description is printed in one font, size and colour. The "
-    "other fonts, sizes, colours and bold, italic or underlined parts of this text will not be kept.");
+    "other fonts, sizes, colours and bold, italic or underlined parts of this text will not be kept.")
 
 } // namespace
 
@@ -58,7 +65,7 @@ WNDReportEditor* WNDReportEditor::Peek() {
 
 WNDReportEditor::WNDReportEditor() {
     // "[*]" is where the title shows the unsaved-changes mark.
-    SetTitle(QStringLiteral("Section Text[*]"));
+    SetTitle(kSectionText());
     SetSize(527, 300);
     MinWidth = 527;
     MinHeight = 300;
@@ -90,13 +97,13 @@ WNDReportEditor::WNDReportEditor() {
     for (const char* font : {"Arial", "Courier", "Helvetica", "Times New Roman", "Verdana"}) {
         TBFont->AddRow(QString::fromLatin1(font));
     }
-    TBFont->SetCaption(QStringLiteral("Font"));
+    TBFont->SetCaption(kFont());
     TBFont->OnUserChange = [this] { TBFont_UserChange(); };
     TBSize = menuButton(QStringLiteral("Size"), 193, 71);
     for (int size : {8, 9, 10, 12, 14, 16, 18, 20, 24, 28, 36, 48, 72}) {
         TBSize->AddRow(QString::number(size));
     }
-    TBSize->SetCaption(QStringLiteral("Size"));
+    TBSize->SetCaption(kSize());
     TBSize->OnUserChange = [this] { TBSize_UserChange(); };
 
     txtEditor = new SpellCheckEditField(Content());
@@ -112,7 +119,7 @@ WNDReportEditor::WNDReportEditor() {
     connect(txtEditor, &QTextEdit::selectionChanged, this, [this] { txtEditor_SelChange(); });
 
     TBcolor = new TigerButton(Content());
-    TBcolor->SetCaption(QStringLiteral("Color"));
+    TBcolor->SetCaption(kColor());
     TBcolor->hasDot = true;
     TBcolor->dotColor = 0x000000;
     TBcolor->setFocusPolicy(Qt::NoFocus);
@@ -211,7 +218,7 @@ void WNDReportEditor::Apply() {
             owner->UpdateFooter(copy);
         }
     } else if (IsMode(Action, "filter")) {
-        if (HasMixedStyles(*copy) && MGlobals::MsgBox(kMixedStyles, 1, this) != 6) {
+        if (HasMixedStyles(*copy) && MGlobals::MsgBox(kMixedStyles(), 1, this) != 6) {
             return; // the user goes on editing
         }
         if (MyFilterItem) {
@@ -236,7 +243,7 @@ bool WNDReportEditor::CancelClose(bool) {
     if (closingQuietly_ || !isWindowModified()) {
         return false;
     }
-    switch (MGlobals::MsgBox(kDiscardChanges, 1, this)) {
+    switch (MGlobals::MsgBox(kDiscardChanges(), 1, this)) {
     case 6:
         setWindowModified(false);
         return false;
@@ -288,8 +295,7 @@ void WNDReportEditor::TBSize_UserChange() {
 }
 
 void WNDReportEditor::TBcolor_Action() {
-    const std::optional<QColor> chosen =
-        Dialogs::ChooseColor(QColor(0, 0, 0), QStringLiteral("Select a text color"), this);
+    const std::optional<QColor> chosen = Dialogs::ChooseColor(QColor(0, 0, 0), kSelectATextColor(), this);
     if (!chosen) {
         return;
     }

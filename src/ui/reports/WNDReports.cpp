@@ -32,21 +32,48 @@
 #include <QVBoxLayout>
 
 namespace {
+QV_LOCALIZED(kReportVariables, "WNDReports", "Report Variables")
+QV_LOCALIZED(kAddTextSection, "WNDReports", "Add Text Section")
+QV_LOCALIZED(kAppearance, "WNDReports", "Appearance")
+QV_LOCALIZED(kPrintReport, "WNDReports", "Print Report")
+QV_LOCALIZED(kPublishReport, "WNDReports", "Publish Report")
+QV_LOCALIZED(kExportReport, "WNDReports", "Export Report")
+QV_LOCALIZED(kFilters, "WNDReports", "Filters")
+QV_LOCALIZED(kDateChecked, "WNDReports", "Date Checked")
+QV_LOCALIZED(kAddHeader, "WNDReports", "Add Header")
+QV_LOCALIZED(kAddFooter, "WNDReports", "Add Footer")
+QV_LOCALIZED(kEdit, "WNDReports", "Edit...")
+QV_LOCALIZED(kShowAllResults, "WNDReports", "Show All Results")
+QV_LOCALIZED(kKeywords, "WNDReports", "Keywords")
+QV_LOCALIZED(kTable, "WNDReports", "Table")
+QV_LOCALIZED(kGraph, "WNDReports", "Graph")
+QV_LOCALIZED(kAddCompetitorAnalysisGraph, "WNDReports", "Add Competitor Analysis Graph")
+
+QV_LOCALIZED(kCreateReport, "WNDReports", "Create Report[*]")
+QV_LOCALIZED(kTemplates, "WNDReports", "Templates:")
+QV_LOCALIZED(kGraphOptions, "WNDReports", "Graph options:")
+QV_LOCALIZED(kCreateReportPrefix, "WNDReports", "Create Report: ")
+QV_LOCALIZED(kDontSave, "WNDReports", "Don\u2019t Save")
+QV_LOCALIZED(kSaveTemplateBeforeClosing, "WNDReports",
+             "Do you want to save changes to this report template before closing?")
+QV_LOCALIZED(kSaveTemplateExplanation, "WNDReports",
+             "If you don't save your report template, your changes will be lost the "
+             "next time you create a report.")
 } // namespace
 
 TbReport::TbReport(QWidget* parent)
     : NamedToolbar(QStringLiteral("TbReport1"),
-                   {{"TBVariables", Button, QStringLiteral("Report Variables"), "editvariables.png"},
+                   {{"TBVariables", Button, kReportVariables(), "editvariables.png"},
                     {"ToolItem2", Space, QString(), ""},
                     {"ToolItem3", Space, QString(), ""},
                     {"ToolItem4", Space, QString(), ""},
                     {"TBReportsFilter", Button, mLocalization::kAddResultsFilter(), "newreportsfilter.png"},
-                    {"TBTextSection", Button, QStringLiteral("Add Text Section"), "newtextitem.png"},
-                    {"TBAppearance", Button, QStringLiteral("Appearance"), "brand-report.png"},
+                    {"TBTextSection", Button, kAddTextSection(), "newtextitem.png"},
+                    {"TBAppearance", Button, kAppearance(), "brand-report.png"},
                     {"ToolItem1", FlexibleSpace, QString(), ""},
-                    {"TBPrintReport", Button, QStringLiteral("Print Report"), "print-report.png"},
-                    {"TBPublish", Button, QStringLiteral("Publish Report"), "publish-report.png"},
-                    {"TBCreateReport", Button, QStringLiteral("Export Report"), "export-report.png"}},
+                    {"TBPrintReport", Button, kPrintReport(), "print-report.png"},
+                    {"TBPublish", Button, kPublishReport(), "publish-report.png"},
+                    {"TBCreateReport", Button, kExportReport(), "export-report.png"}},
                    parent) {}
 
 WNDReports* WNDReports::Get() {
@@ -59,7 +86,7 @@ WNDReports* WNDReports::Peek() {
 
 WNDReports::WNDReports() {
     // "[*]" is where the title shows the unsaved-changes mark.
-    SetTitle(QStringLiteral("Create Report[*]"));
+    SetTitle(kCreateReport());
     MinWidth = 925;
     MinHeight = 500;
     ZoomIcon = false;
@@ -132,8 +159,8 @@ void WNDReports::CreateControls() {
     LSTFilters->setObjectName(QStringLiteral("LSTFilters"));
     LSTFilters->SetColumnCount(2);
     setUpList(LSTFilters);
-    LSTFilters->SetHeading(0, QStringLiteral("Filters"));
-    LSTFilters->SetHeading(1, QStringLiteral("Date Checked"));
+    LSTFilters->SetHeading(0, kFilters());
+    LSTFilters->SetHeading(1, kDateChecked());
     LSTFilters->SetColumnWidths(QStringLiteral("65%,*"));
     LSTFilters->SetDefaultRowHeight(24);
     LSTFilters->UseGradient = true;
@@ -191,12 +218,12 @@ void WNDReports::CreateControls() {
         return b;
     };
 
-    chkUseHeader = check(QStringLiteral("Add Header"), 20, 515, 100);
+    chkUseHeader = check(kAddHeader(), 20, 515, 100);
     chkUseHeader->OnAction = [this] { chkUseHeader_Action(); };
-    chkUseFooter = check(QStringLiteral("Add Footer"), 204, 515, 88);
+    chkUseFooter = check(kAddFooter(), 204, 515, 88);
     chkUseFooter->OnAction = [this] { chkUseFooter_Action(); };
 
-    lblTemplates = new QLabel(QStringLiteral("Templates:"), c);
+    lblTemplates = new QLabel(kTemplates(), c);
     lblTemplates->setTextFormat(Qt::PlainText);
     Place(lblTemplates, 73, 14, 72, 20);
     popTemplates = button(mLocalization::kCustom(), 157, 14, 156, true, LockLeft | LockTop);
@@ -215,12 +242,12 @@ void WNDReports::CreateControls() {
     TMRReDoScan->setInterval(20);
     connect(TMRReDoScan, &QTimer::timeout, this, [this] { TMRReDoScan_Action(); });
 
-    TBEditHeader = button(QStringLiteral("Edit..."), 127, 516, 60, false, B);
+    TBEditHeader = button(kEdit(), 127, 516, 60, false, B);
     TBEditHeader->OnAction = [this] { TBEditHeader_Action(); };
-    TBEditFooter = button(QStringLiteral("Edit..."), 304, 516, 60, false, B);
+    TBEditFooter = button(kEdit(), 304, 516, 60, false, B);
     TBEditFooter->OnAction = [this] { TBEditFooter_Action(); };
 
-    chkShowAllSearchResults = check(QStringLiteral("Show All Results"), 20, 296, 128);
+    chkShowAllSearchResults = check(kShowAllResults(), 20, 296, 128);
     chkShowAllSearchResults->setToolTip(
         QStringLiteral("Whether or not to show all search results or just results for the selected website."));
     chkShowAllSearchResults->setEnabled(false);
@@ -231,7 +258,7 @@ void WNDReports::CreateControls() {
     LSTKeywords->SetColumnCount(2);
     setUpList(LSTKeywords);
     LSTKeywords->SetHeading(0, QStringLiteral(" "));
-    LSTKeywords->SetHeading(1, QStringLiteral("Keywords"));
+    LSTKeywords->SetHeading(1, kKeywords());
     LSTKeywords->SetColumnWidths(QStringLiteral("20"));
     LSTKeywords->SetDefaultRowHeight(20);
     LSTKeywords->SetColumnType(0, ListBox::TypeCheckBox);
@@ -241,10 +268,10 @@ void WNDReports::CreateControls() {
     LSTKeywords->OnDoubleClick = [this](int r) { LSTKeywords_DoubleClick(r); };
     LSTKeywords->OnSortColumn = [](int) { return true; };
 
-    TBTable = button(QStringLiteral("Table"), 149, 298, 60, false, B);
+    TBTable = button(kTable(), 149, 298, 60, false, B);
     TBTable->setEnabled(false);
     TBTable->OnAction = [this] { TBTable_Action(); };
-    TBGraph = button(QStringLiteral("Graph"), 215, 298, 60, false, B);
+    TBGraph = button(kGraph(), 215, 298, 60, false, B);
     TBGraph->setEnabled(false);
     TBGraph->OnAction = [this] { TBGraph_Action(); };
 
@@ -258,7 +285,7 @@ void WNDReports::CreateControls() {
     Separator1 = separator(19, 326, 345);
     Separator2 = separator(19, 507, 348);
 
-    StaticText4 = new QLabel(QStringLiteral("Graph options:"), c);
+    StaticText4 = new QLabel(kGraphOptions(), c);
     StaticText4->setTextFormat(Qt::PlainText);
     QFont small = StaticText4->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -280,8 +307,7 @@ void WNDReports::CreateControls() {
     popSearchEngines->setEnabled(false);
     popSearchEngines->OnUserChange = [this] { popSearchEngines_UserChange(); };
 
-    popCompareGraphs = button(QStringLiteral("Add Competitor Analysis Graph"), 25, 53, 207, true,
-                              LockLeft | LockTop);
+    popCompareGraphs = button(kAddCompetitorAnalysisGraph(), 25, 53, 207, true, LockLeft | LockTop);
     popCompareGraphs->OnUserChange = [this] { popCompareGraphs_UserChange(); };
     FillCompareGraphs();
 }
@@ -296,7 +322,7 @@ void WNDReports::ShowMe(qint64 urlId) {
     URLId = urlId;
     RankDB* db = DBGlobals::MyDB();
     const QString url = db ? db->GetURLForID(urlId) : QString();
-    SetTitle(QStringLiteral("Create Report: ") + url + QStringLiteral("[*]"));
+    SetTitle(kCreateReportPrefix() + url + QStringLiteral("[*]"));
     DefaultPic = Resources::GetPicture(QStringLiteral("tellmoorlogo.jpg"));
 
     Variables = std::make_shared<VariableDictionary>();
@@ -438,11 +464,10 @@ bool WNDReports::CancelClose(bool appQuitting) {
     }
     Dialogs::MessageRequest question;
     question.icon = Dialogs::Icon::Caution;
-    question.message = QStringLiteral("Do you want to save changes to this report template before closing?");
-    question.explanation = QStringLiteral("If you don't save your report template, your changes will be lost the "
-                                          "next time you create a report.");
+    question.message = kSaveTemplateBeforeClosing();
+    question.explanation = kSaveTemplateExplanation();
     question.actionCaption = kCommonStrings::kSave();
-    question.alternateCaption = QStringLiteral("Don\u2019t Save");
+    question.alternateCaption = kDontSave();
     question.cancelVisible = true;
     question.parent = this;
     switch (Dialogs::ShowMessage(question)) {

@@ -4,21 +4,23 @@
 #include "ui/reports/WNDReports.h"
 
 #include "common/FileCommands.h"
+#include "common/Localization.h"
 #include "common/MGlobals.h"
 #include "reports/gui/WNDColumnWidths.h"
 #include "reports/gui/WNDReportOptions.h"
 #include "reports/gui/cPDFViewers.h"
 #include "runtime/gui/StandardDialogs.h"
 #include "ui/lists/MegaListbox.h"
+#include "ui/publish/WNDFTPUpload.h"
 #include "ui/reports/WNDReportsPreview.h"
 #include "ui/reports/WNDVariables.h"
-#include "ui/publish/WNDFTPUpload.h"
 
 #include <QApplication>
 #include <QTimer>
 
 namespace {
-const QString kExportName = QStringLiteral("Website Rank Report.pdf");
+QV_LOCALIZED(kCantFindFile, "WNDReports", "can't find file")
+QV_LOCALIZED(kExportName, "WNDReports", "Website Rank Report.pdf")
 }
 
 // ---------------------------------------------------------------- saved state
@@ -78,7 +80,7 @@ bool WNDReports::RenderTemplate(const QString& target) {
 void WNDReports::ExportReport() {
     Dialogs::FileRequest request;
     request.kind = QStringLiteral("save");
-    request.suggestedName = kExportName;
+    request.suggestedName = kExportName();
     request.filters = {QStringLiteral("PDF (*.pdf)")};
     request.parent = this;
     const std::optional<QString> file = Dialogs::ChooseFile(request);
@@ -124,7 +126,7 @@ void WNDReports::PublishReport() {
     // or an export.
     const QString file = preview_->PublishFile();
     if (!FileCommands::FileIsOK(file)) {
-        MGlobals::MsgBox(QStringLiteral("can't find file"), 0, this);
+        MGlobals::MsgBox(kCantFindFile(), 0, this);
         return;
     }
     Publisher()(file, this);

@@ -32,9 +32,11 @@
 #include <QTimer>
 
 namespace {
+QV_LOCALIZED(kAddCompetitorAnalysisGraph, "WNDReports", "Add Competitor Analysis Graph")
+
 constexpr int kTitleLimit = 200;
-const QString kAddTextSection = QStringLiteral("Add Text Section");
-const QString kSelectAnalysis = QStringLiteral("Select Competitor Analysis");
+QV_LOCALIZED(kAddTextSection, "WNDReports", "Add Text Section")
+QV_LOCALIZED(kSelectAnalysis, "WNDReports", "Select Competitor Analysis")
 } // namespace
 
 const QStringList& WNDReports::GraphPeriods() {
@@ -252,10 +254,10 @@ void WNDReports::AddRemoveButtons1_MouseDown(int, int, int part) {
     if (part != 1) {
         return;
     }
-    const QString chosen = Choose({mLocalization::kAddResultsFilter(), kAddTextSection}, AddRemoveButtons1);
+    const QString chosen = Choose({mLocalization::kAddResultsFilter(), kAddTextSection()}, AddRemoveButtons1);
     if (chosen == mLocalization::kAddResultsFilter()) {
         AddNewReportFilter();
-    } else if (chosen == kAddTextSection) {
+    } else if (chosen == kAddTextSection()) {
         AddNewReportText();
     }
 }
@@ -425,7 +427,7 @@ void WNDReports::popSearchEngines_UserChange() {
 }
 
 void WNDReports::FillCompareGraphs() {
-    popCompareGraphs->AddRow(kSelectAnalysis);
+    popCompareGraphs->AddRow(kSelectAnalysis());
     popCompareGraphs->AddSeparator();
     // The analyses as the competitor window reads them: a damaged one is not offered.
     const TransportableArrayPtr stored = mCompetitorAnalysis::LoadTemplates();
@@ -439,7 +441,7 @@ void WNDReports::FillCompareGraphs() {
         }
     }
     popCompareGraphs->SetListIndex(0, false);
-    popCompareGraphs->SetCaption(QStringLiteral("Add Competitor Analysis Graph"));
+    popCompareGraphs->SetCaption(kAddCompetitorAnalysisGraph());
 }
 
 void WNDReports::popCompareGraphs_UserChange() {
@@ -455,7 +457,7 @@ void WNDReports::popCompareGraphs_UserChange() {
         }
     }
     popCompareGraphs->SetListIndex(0, false);
-    popCompareGraphs->SetCaption(QStringLiteral("Add Competitor Analysis Graph"));
+    popCompareGraphs->SetCaption(kAddCompetitorAnalysisGraph());
 }
 
 void WNDReports::TBFilterList1_UserChange() {

@@ -9,9 +9,11 @@
 #include <QPushButton>
 
 namespace {
+QV_LOCALIZED(kVariables, "WNDVariables", "Variables")
+
 const QString kCustomStart = QStringLiteral("(%-");
 const QString kClientStart = QStringLiteral("(%c");
-const QString kCustomHeader = QStringLiteral("Custom");
+QV_LOCALIZED(kCustomHeader, "WNDVariables", "Custom")
 } // namespace
 
 WNDVariables* WNDVariables::Get() {
@@ -19,7 +21,7 @@ WNDVariables* WNDVariables::Get() {
 }
 
 WNDVariables::WNDVariables() : WindowMenuWindow(nullptr, Qt::Dialog) {
-    SetTitle(QStringLiteral("Variables"));
+    SetTitle(kVariables());
     Frame = FrameSheet;
     MinimizeButton = false;
     ZoomIcon = false;
@@ -68,7 +70,7 @@ void WNDVariables::ShowMe(const std::shared_ptr<VariableDictionary>& variables, 
     LSTVariables->OpenControl();
     for (int i = 0; i < variables_->Count(); ++i) {
         const QString name = variables_->Key(i);
-        const QString group = name.startsWith(kCustomStart, Qt::CaseInsensitive)   ? kCustomHeader
+        const QString group = name.startsWith(kCustomStart, Qt::CaseInsensitive)   ? kCustomHeader()
                               : name.startsWith(kClientStart, Qt::CaseInsensitive) ? QStringLiteral("Client")
                                                                                    : QStringLiteral("Built In");
         LSTVariables->AddToHeader(group, name, variables_->Text(name));
@@ -84,7 +86,7 @@ void WNDVariables::LSTVariables_Change() {
 
 void WNDVariables::AddRemoveButtons1_Add() {
     const int row = LSTVariables->ListIndex();
-    const QString header = LSTVariables->IsHeader(row) ? LSTVariables->Cell(row, 0) : kCustomHeader;
+    const QString header = LSTVariables->IsHeader(row) ? LSTVariables->Cell(row, 0) : kCustomHeader();
     LSTVariables->AddToHeader(header, QStringLiteral("(%-NEW%)"), QStringLiteral("New Variable"));
     LSTVariables->SetScrollPosition(1000);
 }

@@ -1,6 +1,7 @@
 #include "ui/results/ResultsPane.h"
 
 #include "common/Launcher.h"
+#include "common/Localization.h"
 #include "common/TextFileWriter.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
@@ -22,6 +23,10 @@
 #include <QScopedValueRollback>
 
 namespace {
+QV_LOCALIZED(kExportTableAsCSV, "ResultsPane", "Export Table As CSV")
+
+QV_LOCALIZED(kTheFilterCannotBeUsed, "ResultsPane", "The filter \"%1\" cannot be used.")
+
 bool Is(const QString& text, const char* name) {
     return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
@@ -174,7 +179,7 @@ void ResultsPane::ReportRefusedFilter(const QString& name, const QString& why) {
     }
     lastRefused_ = key;
     Dialogs::MessageRequest request;
-    request.message = QStringLiteral("The filter \"%1\" cannot be used.").arg(name);
+    request.message = kTheFilterCannotBeUsed().arg(name);
     request.explanation = why + QStringLiteral(" Edit the filter to make its criteria again.");
     request.icon = Dialogs::Icon::Caution;
     request.parent = c_.window;
@@ -448,7 +453,7 @@ void ResultsPane::ExportTable(bool csv) {
     const QString suffix = csv ? QStringLiteral("-ranking.csv") : QStringLiteral("-ranking.txt");
     Dialogs::FileRequest request;
     request.kind = QStringLiteral("save");
-    request.prompt = csv ? QStringLiteral("Export Table As CSV") : QStringLiteral("Export Table As Tab Delimited");
+    request.prompt = csv ? kExportTableAsCSV() : QStringLiteral("Export Table As Tab Delimited");
     request.suggestedName =
         ResultsExport::SuggestedName(hooks_.websiteURL ? hooks_.websiteURL() : QString(), suffix);
     request.parent = c_.window;

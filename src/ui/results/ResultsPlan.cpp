@@ -1,11 +1,14 @@
 #include "ui/results/ResultsPlan.h"
 
+#include "common/Localization.h"
 #include "db/DBGlobals.h"
 #include "db/FilterCondition.h"
 
 namespace ResultsPlan {
 
 namespace {
+QV_LOCALIZED(kTheConditionIsNotValid, "ResultsPlan", "The condition is not valid.")
+
 // The result column's own spelling; "" for any other name.
 QString ResultColumn(const QString& name) {
     return DBGlobals::GetHeaderForDBColumn(name.trimmed()).isEmpty() ? QString()
@@ -67,7 +70,7 @@ Plan Make(const Choices& c) {
         if (FilterCondition::IsValid(c.filterWhere, &why)) {
             q.filterCondition = c.filterWhere;
         } else {
-            plan.refusedFilter = why.isEmpty() ? QStringLiteral("The condition is not valid.") : why;
+            plan.refusedFilter = why.isEmpty() ? kTheConditionIsNotValid() : why;
         }
     }
     return plan;

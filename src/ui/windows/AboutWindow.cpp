@@ -1,5 +1,6 @@
 #include "ui/windows/AboutWindow.h"
 
+#include "common/Localization.h"
 #include "ui/controls/SpellCheckEditField.h"
 #include "ui/controls/cAppIcon.h"
 #include "ui/windows/CreditsMarkup.h"
@@ -7,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
@@ -15,6 +15,7 @@
 #include <QTextCursor>
 
 namespace {
+QV_LOCALIZED(kVersion, "AboutWindow", "Version ")
 
 // Carriage returns are the program's line ends; the labels break at "\n".
 QString ForLabel(QString text) {
@@ -83,7 +84,7 @@ AboutWindow::AboutWindow() : Window(nullptr, Qt::Window | Qt::WindowCloseButtonH
 
     // Fixed at creation.
     StatAppName->setText(QCoreApplication::applicationName());
-    StatAppVersion->setText(QStringLiteral("Version ") + QCoreApplication::applicationVersion());
+    StatAppVersion->setText(kVersion() + QCoreApplication::applicationVersion());
     StatAppCopyright->setText(ForLabel(RightsNotice(QDate::currentDate().year())));
 
     AddMenuHandler(QStringLiteral("FileClose"), [this] {

@@ -23,7 +23,13 @@
 #include <algorithm>
 
 namespace {
+QV_LOCALIZED(kRemoveSearch, "DRWHistory", "Remove Search")
+QV_LOCALIZED(kDetails, "DRWHistory", "Details")
+QV_LOCALIZED(kList, "DRWHistory", "List")
 
+QV_LOCALIZED(kRankCheckHistory, "DRWHistory", "Rank Check History")
+QV_LOCALIZED(kSearchEngines, "DRWHistory", "Search Engines")
+QV_LOCALIZED(kKeywords, "DRWHistory", "Keywords")
 QV_LOCALIZED(kCantRemoveDuringCheck, "DRWHistory",
              "A search can not be removed while the rankings are being checked.\r\rRemove it once the check has "
              "finished.")
@@ -77,7 +83,7 @@ DRWHistory* DRWHistory::Peek() {
 }
 
 DRWHistory::DRWHistory() {
-    SetTitle(QStringLiteral("Rank Check History"));
+    SetTitle(kRankCheckHistory());
     Frame = FrameFloating;
     ZoomIcon = false;
     MinimizeButton = false;
@@ -95,14 +101,14 @@ DRWHistory::DRWHistory() {
     Place(cScrollHistory, 278, 20, 21, 263);
     datePage_ << LSTHistory << cScrollHistory;
 
-    StaticText1 = MakeLabel(c, QStringLiteral("Search Engines"));
+    StaticText1 = MakeLabel(c, kSearchEngines());
     Place(StaticText1, 8, 26, 100, 20);
     FWLEngines = MakeList(c, 1, kRowHeightDetails);
     Place(FWLEngines, 8, 47, 261, 100);
     cScrollSE = new cScroller(c);
     cScrollSE->WidgetHeight = 40;
     Place(cScrollSE, 268, 47, 21, 100);
-    StaticText2 = MakeLabel(c, QStringLiteral("Keywords"));
+    StaticText2 = MakeLabel(c, kKeywords());
     Place(StaticText2, 8, 157, 100, 20);
     FWKeywords = MakeList(c, 1, kRowHeightDetails);
     Place(FWKeywords, 8, 178, 261, 105);
@@ -120,12 +126,12 @@ DRWHistory::DRWHistory() {
     FWPRemove = new FWPushbutton(c);
     FWPRemove->TextFont = QStringLiteral("SmallSystem");
     Place(FWPRemove, 20, 293, 116, 22);
-    FWPRemove->SetCaption(QStringLiteral("Remove Search"));
+    FWPRemove->SetCaption(kRemoveSearch());
     FWPRemove->OnAction = [this] { FWPRemove_Action(); };
     FWPDetails = new FWPushbutton(c);
     FWPDetails->TextFont = QStringLiteral("SmallSystem");
     Place(FWPDetails, 190, 293, 89, 22);
-    FWPDetails->SetCaption(QStringLiteral("Details"));
+    FWPDetails->SetCaption(kDetails());
     FWPDetails->OnAction = [this] { FWPDetails_Action(); };
 
     wTrans = new WindowTransition(c);
@@ -298,10 +304,10 @@ void DRWHistory::FWPDetails_Action() {
 void DRWHistory::wTrans_ChangeApearance() {
     if (page_ == 1) {
         ShowPage(0);
-        FWPDetails->SetCaption(QStringLiteral("Details"));
+        FWPDetails->SetCaption(kDetails());
         FWPRemove->setVisible(true);
     } else {
-        FWPDetails->SetCaption(QStringLiteral("List"));
+        FWPDetails->SetCaption(kList());
         FWPRemove->setVisible(false);
         ShowPage(1);
     }

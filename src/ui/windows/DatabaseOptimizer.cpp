@@ -1,9 +1,27 @@
 #include "ui/windows/DatabaseOptimizer.h"
 
+#include "common/Localization.h"
 #include "runtime/SQLiteDatabase.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>
+
+namespace {
+QV_LOCALIZED(kTheDiskIsFullFree, "DatabaseOptimizer", "The disk is full. Free some space on it and try again.")
+QV_LOCALIZED(kTheDatabaseIsInUse, "DatabaseOptimizer",
+             "The database is in use by another task (a rank check, perhaps). Try again when it "
+             "has finished.")
+QV_LOCALIZED(kTheDatabaseFileCannotBe, "DatabaseOptimizer", "The database file cannot be changed: it is read-only.")
+QV_LOCALIZED(kTheDatabaseFileCouldNot, "DatabaseOptimizer",
+             "The database file could not be written. The disk may be full or damaged.")
+QV_LOCALIZED(kTheDatabaseFileIsDamaged, "DatabaseOptimizer", "The database file is damaged.")
+QV_LOCALIZED(kTheDatabaseFileCouldNot2, "DatabaseOptimizer", "The database file could not be opened.")
+QV_LOCALIZED(kTheDatabaseReportedError, "DatabaseOptimizer", "The database reported error %1.")
+QV_LOCALIZED(kTheDatabaseReported, "DatabaseOptimizer", "The database reported: %1")
+QV_LOCALIZED(kNothingWasRemoved, "DatabaseOptimizer", "Nothing was removed. ")
+QV_LOCALIZED(kTheOldResultsWereRemoved, "DatabaseOptimizer",
+             "The old results were removed, but the database could not be compacted. ")
+} // namespace
 
 namespace DatabaseOptimizer {
 
@@ -18,24 +36,23 @@ int KeepCount(const QString& text) {
 QString PlainReason(int sqliteCode, const QString& sqliteMessage) {
     switch (sqliteCode & 0xFF) {
     case SQLITE_FULL:
-        return QStringLiteral("The disk is full. Free some space on it and try again.");
+        return kTheDiskIsFullFree();
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("The database is in use by another task (a rank check, perhaps). Try again when it "
-                              "has finished.");
+        return kTheDatabaseIsInUse();
     case SQLITE_READONLY:
     case SQLITE_PERM:
-        return QStringLiteral("The database file cannot be changed: it is read-only.");
+        return kTheDatabaseFileCannotBe();
     case SQLITE_IOERR:
-        return QStringLiteral("The database file could not be written. The disk may be full or damaged.");
+        return kTheDatabaseFileCouldNot();
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        return QStringLiteral("The database file is damaged.");
+        return kTheDatabaseFileIsDamaged();
     case SQLITE_CANTOPEN:
-        return QStringLiteral("The database file could not be opened.");
+        return kTheDatabaseFileCouldNot2();
     default:
-        return sqliteMessage.isEmpty() ? QStringLiteral("The database reported error %1.").arg(sqliteCode)
-                                       : QStringLiteral("The database reported: %1").arg(sqliteMessage);
+        return sqliteMessage.isEmpty() ? kTheDatabaseReportedError().arg(sqliteCode)
+                                       : kTheDatabaseReported().arg(sqliteMessage);
     }
 }
 
@@ -48,7 +65,7 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const std::func
     };
     SQLiteDatabase db(databaseFile);
     if (!db.Connect()) {
-        out.error = QStringLiteral("Nothing was removed. ") + PlainReason(db.ErrorCode(), db.ErrorMessage());
+        out.error = kNothingWasRemoved() + PlainReason(db.ErrorCode(), db.ErrorMessage());
         return out;
     }
     report(Stage::Removing);
@@ -60,27 +77,26 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const std::func
         out.error = lead + reason;
     };
     if (!db.Begin()) {
-        fail(QStringLiteral("Nothing was removed. "));
+        fail(kNothingWasRemoved());
         return out;
     }
     const bool deleted = urlId >= 0 ? db.Execute(QStringLiteral("DELETE FROM checks WHERE found=0 AND urlid=? AND rank>?"),
                                                  {urlId, keep})
                                     : db.Execute(QStringLiteral("DELETE FROM checks WHERE found=0 AND rank>?"), {keep});
     if (!deleted) {
-        fail(QStringLiteral("Nothing was removed. "));
+        fail(kNothingWasRemoved());
         return out;
     }
     out.rowsRemoved = db.Changes();
     if (!db.Commit()) {
-        fail(QStringLiteral("Nothing was removed. "));
+        fail(kNothingWasRemoved());
         return out;
     }
     out.removed = true;
 
     report(Stage::Compacting);
     if (!db.Execute(QStringLiteral("VACUUM"))) {
-        out.error = QStringLiteral("The old results were removed, but the database could not be compacted. ") +
-                    PlainReason(db.ErrorCode(), db.ErrorMessage());
+        out.error = kTheOldResultsWereRemoved() + PlainReason(db.ErrorCode(), db.ErrorMessage());
         return out;
     }
     out.compacted = true;

@@ -1,5 +1,6 @@
 #include "ui/windows/WNDAskWindow.h"
 
+#include "common/Localization.h"
 #include "reports/gui/DialogSupport.h"
 #include "ui/controls/SpellCheckEditField.h"
 #include "ui/controls/cAppIcon.h"
@@ -9,6 +10,10 @@
 #include <QPushButton>
 
 namespace {
+QV_LOCALIZED(kAsk, "WNDAskWindow", "Ask")
+QV_LOCALIZED(kCancel, "WNDAskWindow", "Cancel")
+QV_LOCALIZED(kOK, "WNDAskWindow", "OK")
+
 constexpr int kFieldLeft = 114;
 constexpr int kRowHeight = 22;
 constexpr int kLabelWidth = 82;
@@ -17,7 +22,7 @@ constexpr int kButtonHeight = 20;
 } // namespace
 
 WNDAskWindow::WNDAskWindow(QWidget* parent) : Window(parent, Qt::Dialog), parent_(parent) {
-    SetTitle(QStringLiteral("Ask"));
+    SetTitle(kAsk());
     Frame = FrameMovableModal;
     ZoomIcon = false;
     SetSize(kWidth, 177);
@@ -40,9 +45,9 @@ WNDAskWindow::WNDAskWindow(QWidget* parent) : Window(parent, Qt::Dialog), parent
     editFields_ << NewEditField();
     labels_ << NewLabel();
 
-    BtnCancel = new QPushButton(QStringLiteral("Cancel"), Content());
+    BtnCancel = new QPushButton(kCancel(), Content());
     Place(BtnCancel, 220, 177 - 40, 80, kButtonHeight);
-    BtOK = new QPushButton(QStringLiteral("OK"), Content());
+    BtOK = new QPushButton(kOK(), Content());
     BtOK->setDefault(true);
     Place(BtOK, 314, 177 - 40, 80, kButtonHeight);
     connect(BtOK, &QPushButton::clicked, this, [this] { BtOK_Action(); });

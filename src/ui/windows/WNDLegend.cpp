@@ -1,6 +1,7 @@
 #include "ui/windows/WNDLegend.h"
 
 #include "charts/cPlotmark.h"
+#include "common/Localization.h"
 #include "common/MGlobals.h"
 #include "common/Resources.h"
 #include "prefs/Preferences.h"
@@ -12,6 +13,9 @@
 #include <QWheelEvent>
 
 namespace {
+QV_LOCALIZED(kNoResultsFound, "WNDLegend", "No results found")
+
+QV_LOCALIZED(kLegend, "WNDLegend", "Legend")
 
 constexpr int kNoValue = -10000;
 
@@ -43,7 +47,7 @@ bool WNDLegend::Exists() {
 }
 
 WNDLegend::WNDLegend() {
-    SetTitle(QStringLiteral("Legend"));
+    SetTitle(kLegend());
     Frame = FrameFloating;
     ZoomIcon = false;
     SetSize(kWidth, kHeight);
@@ -150,7 +154,7 @@ void WNDLegend::AddCurves(const cPlotmark* chart) {
 bool WNDLegend::LSTCurves_CellBackgroundPaint(Graphics& g, int row, int column) {
     if (LSTCurves->ListCount() == 0) {
         if (row == 0) {
-            const QString text = QStringLiteral("No results found");
+            const QString text = kNoResultsFound();
             g.SetForeColor(quint32(0x000000));
             g.DrawString(text, 8, g.TextAscent() + 6);
             g.SetItalic(true);

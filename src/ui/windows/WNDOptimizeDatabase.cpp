@@ -1,5 +1,6 @@
 #include "ui/windows/WNDOptimizeDatabase.h"
 
+#include "common/Localization.h"
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
@@ -21,6 +22,26 @@
 #include <QThread>
 
 namespace {
+QV_LOCALIZED(kRemoveTheStoredResultsOf, "WNDOptimizeDatabase",
+             "Remove the stored results of other sites below the top %1 for all "
+             "websites?")
+QV_LOCALIZED(kRemoveTheStoredResultsOf2, "WNDOptimizeDatabase",
+             "Remove the stored results of other sites below the top %1 for %2?")
+QV_LOCALIZED(kRemovingOldResults, "WNDOptimizeDatabase", "Removing old results…")
+
+QV_LOCALIZED(kOptimizeDatabase, "WNDOptimizeDatabase", "Optimize Database")
+QV_LOCALIZED(kOptimizeYourDatabaseByRemoving, "WNDOptimizeDatabase", "Optimize your database by removing uneeded data")
+QV_LOCALIZED(kKeepTheTop, "WNDOptimizeDatabase", "Keep the top: ")
+QV_LOCALIZED(kResults, "WNDOptimizeDatabase", "results")
+QV_LOCALIZED(kWebsite, "WNDOptimizeDatabase", "Website:")
+QV_LOCALIZED(kCancel, "WNDOptimizeDatabase", "Cancel")
+QV_LOCALIZED(kOK, "WNDOptimizeDatabase", "OK")
+QV_LOCALIZED(kRemove, "WNDOptimizeDatabase", "Remove")
+QV_LOCALIZED(kCompactingTheDatabase, "WNDOptimizeDatabase", "Compacting the database…")
+QV_LOCALIZED(kKeepCountRange, "WNDOptimizeDatabase", "Enter how many of the top results to keep, from 1 to 99.")
+QV_LOCALIZED(kNoDatabase, "WNDOptimizeDatabase", "There is no open database to optimize.")
+QV_LOCALIZED(kOwnRankingsKept, "WNDOptimizeDatabase",
+             "Your own rankings are kept. The removed results cannot be restored.")
 
 QLabel* MakeLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -41,7 +62,7 @@ bool WNDOptimizeDatabase::Exists() {
 
 WNDOptimizeDatabase::WNDOptimizeDatabase()
     : WindowMenuWindow(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    SetTitle(QStringLiteral("Optimize Database"));
+    SetTitle(kOptimizeDatabase());
     Frame = FrameMovableModal;
     MinimizeButton = false;
     ZoomIcon = false;
@@ -52,7 +73,7 @@ WNDOptimizeDatabase::WNDOptimizeDatabase()
 
     cAppIcon1 = new cAppIcon(Content());
     Place(cAppIcon1, 20, 14, 64, 64);
-    StaticText1 = MakeLabel(QStringLiteral("Optimize your database by removing uneeded data"), Content());
+    StaticText1 = MakeLabel(kOptimizeYourDatabaseByRemoving(), Content());
     QFont bold = StaticText1->font();
     bold.setBold(true);
     StaticText1->setFont(bold);
@@ -72,16 +93,16 @@ WNDOptimizeDatabase::WNDOptimizeDatabase()
 
     GroupBox1 = new QGroupBox(QStringLiteral("Options"), Content());
     Place(GroupBox1, 96, 151, 376, 100);
-    StaticText3 = MakeLabel(QStringLiteral("Keep the top: "), Content());
+    StaticText3 = MakeLabel(kKeepTheTop(), Content());
     Place(StaticText3, 115, 183, 100, 20);
     EditField1 = new QLineEdit(QStringLiteral("5"), Content());
     EditField1->setMaxLength(2);
     EditField1->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), EditField1));
     Place(EditField1, 216, 182, 51, 22);
-    StaticText4 = MakeLabel(QStringLiteral("results"), Content());
+    StaticText4 = MakeLabel(kResults(), Content());
     Place(StaticText4, 279, 183, 100, 20);
-    StaticText6 = MakeLabel(QStringLiteral("Website:"), Content());
+    StaticText6 = MakeLabel(kWebsite(), Content());
     Place(StaticText6, 115, 215, 100, 20);
     PopupMenu1 = new QComboBox(Content());
     Place(PopupMenu1, 216, 214, 237, 20);
@@ -97,9 +118,9 @@ WNDOptimizeDatabase::WNDOptimizeDatabase()
     StatProgress->hide();
     Progress->hide();
 
-    PushButton2 = new QPushButton(QStringLiteral("Cancel"), Content());
+    PushButton2 = new QPushButton(kCancel(), Content());
     Place(PushButton2, 300, 263, 80, 20);
-    PushButton1 = new QPushButton(QStringLiteral("OK"), Content());
+    PushButton1 = new QPushButton(kOK(), Content());
     PushButton1->setDefault(true);
     Place(PushButton1, 392, 263, 80, 20);
     setTabOrder(EditField1, PopupMenu1);
@@ -183,26 +204,22 @@ void WNDOptimizeDatabase::PushButton1_Action() {
     const int keep = DatabaseOptimizer::KeepCount(text);
     if (keep < 1) {
         // An empty field would remove every stored result of other sites.
-        MGlobals::ShowNotice(QStringLiteral("Enter how many of the top results to keep, from 1 to 99."), this);
+        MGlobals::ShowNotice(kKeepCountRange(), this);
         EditField1->setFocus();
         EditField1->selectAll();
         return;
     }
     RankDB* db = DBGlobals::MyDB();
     if (!db || !db->DatabaseExists()) {
-        MGlobals::ShowNotice(QStringLiteral("There is no open database to optimize."), this);
+        MGlobals::ShowNotice(kNoDatabase(), this);
         return;
     }
     const qint64 website = SelectedWebsite();
     Dialogs::MessageRequest ask;
-    ask.message = website < 0 ? QStringLiteral("Remove the stored results of other sites below the top %1 for all "
-                                               "websites?")
-                                    .arg(keep)
-                              : QStringLiteral("Remove the stored results of other sites below the top %1 for %2?")
-                                    .arg(keep)
-                                    .arg(PopupMenu1->currentText());
-    ask.explanation = QStringLiteral("Your own rankings are kept. The removed results cannot be restored.");
-    ask.actionCaption = QStringLiteral("Remove");
+    ask.message = website < 0 ? kRemoveTheStoredResultsOf().arg(keep)
+                              : kRemoveTheStoredResultsOf2().arg(keep).arg(PopupMenu1->currentText());
+    ask.explanation = kOwnRankingsKept();
+    ask.actionCaption = kRemove();
     ask.cancelVisible = true;
     ask.parent = this;
     if (Dialogs::ShowMessage(ask) != Dialogs::Button::Action) {
@@ -214,7 +231,7 @@ void WNDOptimizeDatabase::PushButton1_Action() {
     // worker's connection can write.
     db->CommitDB();
     const QString file = db->GetNewDBRef();
-    SetBusy(true, QStringLiteral("Removing old results…"));
+    SetBusy(true, kRemovingOldResults());
     DatabaseOptimizer::Outcome outcome;
     QPointer<WNDOptimizeDatabase> self(this);
     // The dialog cannot close while the worker runs (CancelClose), so the
@@ -224,8 +241,7 @@ void WNDOptimizeDatabase::PushButton1_Action() {
         outcome = DatabaseOptimizer::Run(file, keep, website, [me](DatabaseOptimizer::Stage stage) {
             if (stage == DatabaseOptimizer::Stage::Compacting) {
                 QMetaObject::invokeMethod(
-                    me, [me] { me->StatProgress->setText(QStringLiteral("Compacting the database…")); },
-                    Qt::QueuedConnection);
+                    me, [me] { me->StatProgress->setText(kCompactingTheDatabase()); }, Qt::QueuedConnection);
             }
         });
     });

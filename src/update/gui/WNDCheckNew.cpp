@@ -1,6 +1,7 @@
 #include "update/gui/WNDCheckNew.h"
 
 #include "common/Launcher.h"
+#include "common/Localization.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
 #include "ui/controls/cAppIcon.h"
@@ -20,6 +21,11 @@
 #include <unistd.h>
 
 namespace {
+QV_LOCALIZED(kThereIsNoFolderTo, "WNDCheckNew", "There is no folder to download the update into.")
+QV_LOCALIZED(kThereIsNoTrashTo, "WNDCheckNew", "There is no Trash to put the old copy in.")
+
+QV_LOCALIZED(kOpenProductPage, "WNDCheckNew", "Open Product Page")
+QV_LOCALIZED(kCannotUpdateItself, "WNDCheckNew", "This copy of %1 cannot update itself.")
 
 QString ReplaceFirst(QString text, const QString& placeholder, const QString& value) {
     const qsizetype at = text.indexOf(placeholder);
@@ -142,10 +148,10 @@ void WNDCheckNew::NewVersion(const QString& version, const QString& releaseNotes
 void WNDCheckNew::OfferProductPage(const QString& why) {
     Dialogs::MessageRequest r;
     r.icon = Dialogs::Icon::Caution;
-    r.message = QStringLiteral("This copy of %1 cannot update itself.").arg(ApplicationName());
+    r.message = kCannotUpdateItself().arg(ApplicationName());
     r.explanation = why + QStringLiteral("\n\nPlease update it through your package manager, or download the new "
                                          "version from the product page.");
-    r.actionCaption = QStringLiteral("Open Product Page");
+    r.actionCaption = kOpenProductPage();
     r.cancelVisible = true;
     if (Dialogs::ShowMessage(r) == Dialogs::Button::Action) {
         Launcher::OpenURL(pMoreInfo);
@@ -159,7 +165,7 @@ void WNDCheckNew::PBGetUpdate_Action() {
         return;
     }
     if (DownloadFolder().isEmpty()) {
-        OfferProductPage(QStringLiteral("There is no folder to download the update into."));
+        OfferProductPage(kThereIsNoFolderTo());
         return;
     }
     const QString prefix = WNDDownloadUpdate::Prefix();
@@ -168,7 +174,7 @@ void WNDCheckNew::PBGetUpdate_Action() {
         return;
     }
     if (TrashFolder().isEmpty()) {
-        OfferProductPage(QStringLiteral("There is no Trash to put the old copy in."));
+        OfferProductPage(kThereIsNoTrashTo());
         return;
     }
     WNDDownloadUpdate::Get()->GetFile(pDownloadURL, pMoreInfo, pNewVersion);

@@ -2,6 +2,7 @@
 
 #include "common/FileCommands.h"
 #include "common/Launcher.h"
+#include "common/Localization.h"
 #include "runtime/Dialogs.h"
 #include "runtime/gui/Application.h"
 #include "shell/AppRegistry.h"
@@ -49,6 +50,18 @@ private:
 };
 
 namespace {
+QV_LOCALIZED(kThisUpdateDoesNotCome, "WNDDownloadUpdate", "This update does not come as a ZIP archive.")
+QV_LOCALIZED(kThereIsNoFolderTo, "WNDDownloadUpdate", "There is no folder to download the update into.")
+QV_LOCALIZED(kTheUpdateCouldNotBe, "WNDDownloadUpdate", "The update could not be opened: ")
+QV_LOCALIZED(kTheUpdateHoldsNoProgram, "WNDDownloadUpdate", "The update holds no program.")
+
+QV_LOCALIZED(kNoBytesYet, "WNDDownloadUpdate", "0b of 0b")
+QV_LOCALIZED(kCannotInstall, "WNDDownloadUpdate",
+             "The application can not be installed, would you like to download the update from our website?")
+QV_LOCALIZED(kCannotInstallExplanation, "WNDDownloadUpdate",
+             "You can download the update from our website instead of updating from within "
+             "the Application. None of your data will be overwritten.")
+
 QString& TestPrefix() {
     static QString prefix;
     return prefix;
@@ -91,7 +104,7 @@ WNDDownloadUpdate::WNDDownloadUpdate()
     PBTransfer->setRange(0, 100);
     PBTransfer->setValue(0);
     PBTransfer->setTextVisible(false);
-    txtTransfer = new QLabel(QStringLiteral("0b of 0b"), Content());
+    txtTransfer = new QLabel(kNoBytesYet(), Content());
     txtTransfer->setTextFormat(Qt::PlainText);
     PBMainButton = new QPushButton(CheckVersionStrings::kcancel(), Content());
     PBMainButton->setAutoDefault(false);
@@ -174,7 +187,7 @@ void WNDDownloadUpdate::GetFile(const QString& fileUrl, const QString& pageUrl, 
     // Only an archive is installed here; a disk image or any other file is
     // never opened.
     if (!QUrl(fileUrl).path().endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) {
-        AskDownloadOnline(QStringLiteral("This update does not come as a ZIP archive."));
+        AskDownloadOnline(kThisUpdateDoesNotCome());
         return;
     }
     if (const QString why = UpdateInstaller::CheckPrefix(Prefix()); !why.isEmpty()) {
@@ -186,7 +199,7 @@ void WNDDownloadUpdate::GetFile(const QString& fileUrl, const QString& pageUrl, 
                                   : std::make_unique<QTemporaryDir>(folder + QStringLiteral("/update-XXXXXX"));
     if (!downloads_ || !downloads_->isValid()) {
         downloads_.reset();
-        AskDownloadOnline(QStringLiteral("There is no folder to download the update into."));
+        AskDownloadOnline(kThereIsNoFolderTo());
         return;
     }
     const QString name = WNDCheckNew::ApplicationName() + QLatin1Char(' ') + CheckVersionStrings::kDownload() +
@@ -205,7 +218,7 @@ void WNDDownloadUpdate::Downloaded(const QString& file) {
 void WNDDownloadUpdate::UnZip(const QString& file) {
     auto archive = std::make_unique<ZipArchive>();
     if (!archive->Open(file, false, TextEncoding::UTF8, false, true)) {
-        AskDownloadOnline(QStringLiteral("The update could not be opened: ") + archive->ErrorMessage());
+        AskDownloadOnline(kTheUpdateCouldNotBe() + archive->ErrorMessage());
         return;
     }
     QString why;
@@ -241,7 +254,7 @@ void WNDDownloadUpdate::TMRDoUpdate_Action() {
     const QString tree = UpdateInstaller::FindTree(stage_folder_);
     if (tree.isEmpty()) {
         QDir(stage_folder_).removeRecursively();
-        AskDownloadOnline(QStringLiteral("The update holds no program."));
+        AskDownloadOnline(kTheUpdateHoldsNoProgram());
         return;
     }
     const UpdateInstaller::Outcome outcome =
@@ -308,11 +321,8 @@ void WNDDownloadUpdate::AskDownloadOnline(const QString& extra) {
     downloads_.reset();
     Dialogs::MessageRequest r;
     r.icon = Dialogs::Icon::Caution;
-    r.message = QStringLiteral(
-        "The application can not be installed, would you like to download the update from our website?");
-    r.explanation = QStringLiteral("You can download the update from our website instead of updating from within "
-                                   "the Application. None of your data will be overwritten.") +
-                    QStringLiteral("\n\n") + extra;
+    r.message = kCannotInstall();
+    r.explanation = kCannotInstallExplanation() + QStringLiteral("\n\n") + extra;
     r.cancelVisible = true;
     if (Dialogs::ShowMessage(r) == Dialogs::Button::Action) {
         Launcher::OpenURL(downloadURL);

@@ -1,5 +1,6 @@
 #include "zip/gui/ZipProgressWin.h"
 
+#include "common/Localization.h"
 #include "runtime/Date.h"
 #include "runtime/Thread.h"
 
@@ -8,6 +9,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+namespace {
+QV_LOCALIZED(kExtracting, "ZipProgressWin", "Extracting...")
+QV_LOCALIZED(kExtractingUpdate, "ZipProgressWin", "Extracting Update")
+QV_LOCALIZED(kCancel, "ZipProgressWin", "Cancel")
+} // namespace
 
 void BetterProgressBar::SetMaximum(int64_t max) {
     scale_ = 1;
@@ -29,10 +36,10 @@ void BetterProgressBar::SetValue(int64_t value) {
 }
 
 ZipProgressWin::ZipProgressWin(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setWindowTitle(QStringLiteral("Extracting..."));
+    setWindowTitle(kExtracting());
     setFixedSize(346, 79);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
-    name_ = new QLabel(QStringLiteral("Extracting Update"), this);
+    name_ = new QLabel(kExtractingUpdate(), this);
     name_->setGeometry(13, 14, 320, 20);
     name_->setTextFormat(Qt::PlainText);
     QFont bold = name_->font();
@@ -42,7 +49,7 @@ ZipProgressWin::ZipProgressWin(QWidget* parent) : QWidget(parent, Qt::Window) {
     bar_->setGeometry(13, 41, 230, 27);
     bar_->setTextVisible(false);
     bar_->setRange(0, 100);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(kCancel(), this);
     cancel_->setGeometry(264, 41, 69, 20);
     connect(cancel_, &QPushButton::clicked, this, [this] { cancelled = true; });
     timer_ = new QTimer(this);

@@ -1,5 +1,6 @@
 #include "zip/gui/ZipThread.h"
 
+#include "common/Localization.h"
 #include "common/Messenger.h"
 #include "runtime/Dialogs.h"
 #include "runtime/RuntimeException.h"
@@ -14,6 +15,18 @@
 #include <sys/stat.h>
 
 namespace {
+QV_LOCALIZED(kTheUpdateCouldNotBe, "ZipThread", "The update could not be unpacked: ")
+QV_LOCALIZED(kTheArchiveIsNotOpen, "ZipThread", "The archive is not open")
+QV_LOCALIZED(kTheArchiveWouldUnpackTo, "ZipThread", "The archive would unpack to %1 bytes, more than the %2 allowed.")
+QV_LOCALIZED(kTheArchiveWouldUnpackTo2, "ZipThread",
+             "The archive would unpack to %1 bytes, but only %2 are free at the destination.")
+QV_LOCALIZED(kExtractionOfFailed, "ZipThread", "Extraction of \"%1\" failed: %2")
+QV_LOCALIZED(kDataExceedsArchiveLimitOf, "ZipThread", "data exceeds archive limit of 2GB")
+
+QV_LOCALIZED(kContinue, "ZipThread", "Continue")
+QV_LOCALIZED(kStop, "ZipThread", "Stop")
+QV_LOCALIZED(kErrorCode, "ZipThread", "An error (%1) occured")
+
 // One clock for all extractions: progress reaches a window at most every 10 ms.
 QElapsedTimer& Clock() {
     static QElapsedTimer clock = [] {
@@ -102,7 +115,7 @@ void ZipThread::Run() {
         throw;
     } catch (const std::exception& e) {
         closeProgressWindow();
-        showError(QStringLiteral("The update could not be unpacked: ") + QString::fromUtf8(e.what()));
+        showError(kTheUpdateCouldNotBe() + QString::fromUtf8(e.what()));
     }
     closeProgressWindow();
 }
@@ -130,7 +143,7 @@ void ZipThread::report() {
 
 void ZipThread::decompressTask() {
     if (!zar || !zar->IsOpen()) {
-        showError(QStringLiteral("The archive is not open"));
+        showError(kTheArchiveIsNotOpen());
         return;
     }
     int64_t compressed = 0, declared = 0;
@@ -144,21 +157,15 @@ void ZipThread::decompressTask() {
     mTotalFinished = 0;
     // The whole archive is bounded before the first byte is written.
     if (declared > maxTotal) {
-        showError(QStringLiteral("The archive would unpack to %1 bytes, more than the %2 allowed.")
-                      .arg(declared)
-                      .arg(maxTotal));
+        showError(kTheArchiveWouldUnpackTo().arg(declared).arg(maxTotal));
         return;
     }
     const int64_t free = FreeSpace(dest);
     if (free >= 0 && declared > free) {
-        showError(QStringLiteral("The archive would unpack to %1 bytes, but only %2 are free at the destination.")
-                      .arg(declared)
-                      .arg(free));
+        showError(kTheArchiveWouldUnpackTo2().arg(declared).arg(free));
         return;
     }
-    auto failure = [](ZipEntry* e) {
-        return QStringLiteral("Extraction of \"%1\" failed: %2").arg(e->RawPath(), e->ErrorMessage());
-    };
+    auto failure = [](ZipEntry* e) { return kExtractionOfFailed().arg(e->RawPath(), e->ErrorMessage()); };
     for (int32_t i = 1; i <= zar->EntryCount(); ++i) {
         auto e = zar->Entry(i);
         if (e->IsDirectory()) {
@@ -215,7 +222,7 @@ void ZipThread::compressTask() {
     }
     bool failed = false;
     if (sum >= (int64_t(1) << 31)) {
-        showError(QStringLiteral("data exceeds archive limit of 2GB"));
+        showError(kDataExceedsArchiveLimitOf());
         failed = true;
     } else {
         mTotalBytes = sum;
@@ -267,11 +274,11 @@ void ZipThread::ZipFileStarting(const UnixFolderItem*, bool&) {}
 
 void ZipThread::ZipFileError(const UnixFolderItem*, int32_t code, const QString& message, bool& stop) {
     Dialogs::MessageRequest request;
-    request.message = QStringLiteral("An error (%1) occured").arg(code);
+    request.message = kErrorCode().arg(code);
     request.explanation = message;
     request.icon = Dialogs::Icon::Stop;
-    request.actionCaption = QStringLiteral("Continue");
-    request.cancelCaption = QStringLiteral("Stop");
+    request.actionCaption = kContinue();
+    request.cancelCaption = kStop();
     request.cancelVisible = true;
     stop = Dialogs::ShowMessage(request) != Dialogs::Button::Action;
 }

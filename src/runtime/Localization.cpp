@@ -1,4 +1,4 @@
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 
 #include <QLocale>
 
@@ -36,5 +36,9 @@ void InstallTranslations(const QString& language, const QHash<QString, QString>&
 }
 void ClearTranslations() {
     Tables().clear();
+}
+QString WithCount(const QString& text, qint64 count) {
+    QString out = text;
+    return out.replace(QStringLiteral("%n"), QString::number(count));
 }
 } // namespace Localization
