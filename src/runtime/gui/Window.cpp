@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -44,13 +45,28 @@ void Window::Place(QWidget* control, int left, int top, int width, int height, i
         control->setParent(content_);
     }
     control->setGeometry(left, top, width, height);
-    placements_.insert(control, Placement{QRect(left, top, width, height), content_->size(), locks});
-    connect(control, &QObject::destroyed, this, [this, control] { placements_.remove(control); });
+    const QSize content = content_->size();
+    Record(control, Placement{QRect(left, top, width, height), content, locks, control->geometry(), content});
+}
+
+void Window::Record(QWidget* control, const Placement& placement) {
+    if (!placements_.contains(control)) {
+        connect(control, &QObject::destroyed, this, [this, control] { placements_.remove(control); });
+    }
+    placements_.insert(control, placement);
 }
 
 void Window::SetLocks(QWidget* control, int locks) {
-    Placement p{control->geometry(), content_->size(), locks};
-    placements_.insert(control, p);
+    auto it = placements_.find(control);
+    if (it != placements_.end() && (resizing_ || control->geometry() == it->applied)) {
+        // Where the locks last put it, or wherever it is while Resizing runs:
+        // the place belongs to the content size the locks last saw, so the
+        // resize under way still moves it.
+        *it = Placement{control->geometry(), it->appliedContent, locks, control->geometry(), it->appliedContent};
+        return;
+    }
+    const QSize content = content_->size();
+    Record(control, Placement{control->geometry(), content, locks, control->geometry(), content});
 }
 
 int Window::Locks(QWidget* control) const {
@@ -60,9 +76,21 @@ int Window::Locks(QWidget* control) const {
 
 void Window::ApplyLocks() {
     const QSize now = content_->size();
-    for (auto it = placements_.begin(); it != placements_.end(); ++it) {
-        QWidget* c = it.key();
-        const Placement& p = it.value();
+    // A control's own resize handling may place or drop controls: the loop
+    // walks a copy of the list and looks each placement up afresh.
+    const QList<QWidget*> controls = placements_.keys();
+    for (QWidget* c : controls) {
+        auto it = placements_.find(c);
+        if (it == placements_.end()) {
+            continue; // destroyed meanwhile
+        }
+        Placement& p = it.value();
+        if (c->geometry() != p.applied) {
+            // Moved or resized by its owner since the locks last placed it
+            // (for the content size of then): the locks go on from there.
+            p.rect = c->geometry();
+            p.content = p.appliedContent;
+        }
         int dx = now.width() - p.content.width();
         int dy = now.height() - p.content.height();
         int left = p.rect.left(), width = p.rect.width(), top = p.rect.top(), height = p.rect.height();
@@ -82,6 +110,12 @@ void Window::ApplyLocks() {
             top += dy / 2;
         }
         c->setGeometry(left, top, width, height);
+        // The control's own answer (its size limits) is what the next resize compares with.
+        it = placements_.find(c);
+        if (it != placements_.end()) {
+            it->applied = c->geometry();
+            it->appliedContent = now;
+        }
     }
 }
 
@@ -231,6 +265,10 @@ bool Window::event(QEvent* e) {
 
 bool Window::eventFilter(QObject* watched, QEvent* e) {
     if (watched == content_ && e->type() == QEvent::Resize) {
+        {
+            const QScopedValueRollback<bool> during(resizing_, true);
+            Resizing();
+        }
         ApplyLocks();
         Resized();
     }

@@ -2,11 +2,14 @@
 // The base of every window. Controls sit at absolute positions inside Content();
 // each may be locked to edges (LockLeft/Top/Right/Bottom), and the locks are
 // applied whenever the window is resized: a control locked left and right
-// stretches, one locked right only moves, and so on.
+// stretches, one locked right only moves, and so on. A control its owner moves
+// or resizes (a splitter drag, a pane shown or hidden) keeps its new place: the
+// locks go on from there on the next resize.
 //
 // Events are virtual members: Open (once, before the window first shows),
 // CancelClose (true refuses), CloseWindow (the Close event), Activate, Deactivate,
-// Resized, Moved, EnableMenuItems. Close() is safe from inside the window's own
+// Resizing (the content's size changed, the locks not applied yet), Resized,
+// Moved, EnableMenuItems. Close() is safe from inside the window's own
 // handlers: the object is destroyed later (deleteLater).
 //
 // Single-instance windows are reached through a static accessor (see
@@ -36,6 +39,10 @@ public:
     // Places a control at an absolute position with its locks (relative to the
     // current content size; the locks keep the distances to the locked edges).
     void Place(QWidget* control, int left, int top, int width, int height, int locks = LockLeft | LockTop);
+    // Gives a control new locks from its present place. In Resizing, and for a
+    // control not moved since the locks last placed it, that place belongs to
+    // the content size before the resize under way, which still moves it;
+    // otherwise (its owner has just moved it) to the present content size.
     void SetLocks(QWidget* control, int locks);
     int Locks(QWidget* control) const;
 
@@ -105,6 +112,9 @@ protected:
     virtual void CloseWindow() {}
     virtual void Activate() {}
     virtual void Deactivate() {}
+    // Raised when the content's size changed, before the locks move the
+    // controls (a window may change locks here); Resized follows.
+    virtual void Resizing() {}
     virtual void Resized() {}
     virtual void Moved() {}
 
@@ -114,10 +124,14 @@ protected:
 
 private:
     struct Placement {
-        QRect rect;    // as placed
-        QSize content; // content size when placed
+        QRect rect;    // where the locks measure from
+        QSize content; // the content size that place belongs to
         int locks = LockLeft | LockTop;
+        QRect applied;        // the control's geometry as last set here
+        QSize appliedContent; // the content size it was set for
     };
+    // Records a placement (and forgets it when the control is destroyed).
+    void Record(QWidget* control, const Placement& placement);
     void ApplyLocks();
     // The content's frame within the window, laid out at the present size.
     QRect ContentFrame();
@@ -125,6 +139,7 @@ private:
     QWidget* content_ = nullptr;
     QMenuBar* menuBarWidget_ = nullptr;
     QHash<QWidget*, Placement> placements_;
+    bool resizing_ = false; // Resizing runs
     MenuHandlerTable menuHandlers_;
     bool opened_ = false;
     bool closing_ = false;
