@@ -229,43 +229,57 @@ void WNDMain::SetContentSize(int width, int height) {
     SetSize(width, height);
 }
 
-void WNDMain::PlaceControl(QWidget* control, int left, int top, int width, int height, int locks) {
-    control->setParent(Content());
-    control->setGeometry(left, top, width, height);
-    locks_.insert(control, locks);
+void WNDMain::Put(QWidget* control, int left, int top, int width, int height, int locks) {
+    // Unlocked along a direction, a control of this window keeps its place
+    // there (rather than keeping to the middle): the columns only move when a
+    // lock says so, and Resizing sets those locks from one resize to the next.
+    if (!(locks & (LockLeft | LockRight))) {
+        locks |= LockLeft;
+    }
+    if (!(locks & (LockTop | LockBottom))) {
+        locks |= LockTop;
+    }
+    Place(control, left, top, width, height, locks);
     control->show();
 }
 
-void WNDMain::SetLock(QWidget* control, int lock, bool on) {
-    int& locks = locks_[control];
-    locks = on ? (locks | lock) : (locks & ~lock);
+void WNDMain::SetHorizontalLocks(QWidget* control, int locks) {
+    SetLocks(control, (Locks(control) & (LockTop | LockBottom)) | locks);
 }
 
 void WNDMain::CreateControls() {
+    // Created from right to left: where two panes touch, the left one's edge
+    // (its list heading) lies on top.
+    CreateResultsPages();
+    CreateViewBar();
+    CreateKeywordsPane();
+    CreateWebsitesPane();
+
+    Splitter1 = new Splitter(Content());
+    Splitter1->drawAsSingleLine = true;
+    Put(Splitter1, -87, -61, 94, 22, LockTop | LockBottom);
+    Splitter1->AvoidControls << SearchKeywords << PagePanel1 << GradientCanvas1;
+
+    CreateResultsPane();
+    WireCompanions();
+    GradientCanvas1->OnButtonAction = [this](GradientButton* button, int) { GradientCanvas1_ButtonAction(button); };
+}
+
+void WNDMain::CreateResultsPages() {
     QWidget* c = Content();
-    lastContentSize_ = c->size();
     const int L = LockLeft, T = LockTop, R = LockRight, B = LockBottom;
 
-    LSTWebSites = new cLSTWebSites(c);
-    LSTWebSites->setObjectName(QStringLiteral("LSTWebSites"));
-    ConfigureList(LSTWebSites);
-    LSTWebSites->SetColumnCount(1);
-    LSTWebSites->SetDefaultRowHeight(24);
-    LSTWebSites->setFrameShape(QFrame::NoFrame);
-    LSTWebSites->SetSelectionType(ListBox::SelectionSingle);
-    LSTWebSites->UseGradient = true;
-    LSTWebSites->UseAlternateRows = true;
-    PlaceControl(LSTWebSites, 0, 18, 200, 459, L | T | B);
-
     PagePanel1 = new MainPagePanel(c);
-    PlaceControl(PagePanel1, 400, 20, 493, 480, L | T | R | B);
+    Put(PagePanel1, 400, 20, 493, 480, L | T | R | B);
 
+    // Page 1: the graph and its three popups.
     graphWords_ = std::make_shared<SEStatsGraph>();
     cGraphWords = new PlotmarkCanvas(c, graphWords_);
     cGraphWords->setObjectName(QStringLiteral("cGraphWords"));
-    PlaceControl(cGraphWords, 400, 47, 492, 453, L | T | R | B);
+    Put(cGraphWords, 400, 47, 492, 453, L | T | R | B);
     PagePanel1->AddToPage(1, cGraphWords);
 
+    // Page 0: the results table, its bar (filters, search) and the details pane.
     LSTResults = new MegaListbox(c);
     LSTResults->setObjectName(QStringLiteral("LSTResults"));
     ConfigureList(LSTResults);
@@ -279,68 +293,81 @@ void WNDMain::CreateControls() {
     }
     LSTResults->SetDefaultRowHeight(20);
     LSTResults->SetScrollBarHorizontal(true);
-    PlaceControl(LSTResults, 400, 47, 492, 354, L | T | R | B);
+    Put(LSTResults, 400, 47, 492, 354, L | T | R | B);
     PagePanel1->AddToPage(0, LSTResults);
 
     RectBackground = MakeBand(c);
-    PlaceControl(RectBackground, 400, 20, 492, 27, L | R);
+    Put(RectBackground, 400, 20, 492, 27, L | R);
     PagePanel1->AddToPage(0, RectBackground);
     HISearchField1 = new HISearchField(c);
     HISearchField1->setObjectName(QStringLiteral("HISearchField1"));
-    PlaceControl(HISearchField1, 713, 23, 173, 22, R);
+    Put(HISearchField1, 713, 23, 173, 22, R);
     PagePanel1->AddToPage(0, HISearchField1);
     popFilters = new TBFilterList(c);
     popFilters->FirstLineText = mLocalization::kNoFilter();
     popFilters->IncludeAddFilter = true;
     popFilters->SetCaption(mLocalization::kNoFilter());
-    PlaceControl(popFilters, 412, 25, 141, 18, L | T);
+    Put(popFilters, 412, 25, 141, 18, L | T);
     PagePanel1->AddToPage(0, popFilters);
     btneditfilter = new TigerButton(c);
     btneditfilter->SetCaption(QStringLiteral("Edit"));
     btneditfilter->setEnabled(false);
-    PlaceControl(btneditfilter, 560, 25, 45, 18, L | T);
+    Put(btneditfilter, 560, 25, 45, 18, L | T);
     popFilters->OnUserChange = [this] { popFilters_UserChange(); };
     btneditfilter->OnAction = [this] { btneditfilter_Action(); };
     PagePanel1->AddToPage(0, btneditfilter);
     btndeletefilter = new TigerButton(c);
     btndeletefilter->SetCaption(QStringLiteral("X"));
     btndeletefilter->setEnabled(false);
-    PlaceControl(btndeletefilter, 612, 25, 30, 18, L | T);
+    Put(btndeletefilter, 612, 25, 30, 18, L | T);
     PagePanel1->AddToPage(0, btndeletefilter);
 
     RectBackground1 = MakeBand(c);
-    PlaceControl(RectBackground1, 400, 20, 492, 27, L | R);
+    Put(RectBackground1, 400, 20, 492, 27, L | R);
     PagePanel1->AddToPage(1, RectBackground1);
     PopSearchEngines = new TigerButton(c);
     PopSearchEngines->HasMenu = true;
     PopSearchEngines->SetCaption(QStringLiteral("Search Engines"));
-    PlaceControl(PopSearchEngines, 412, 25, 174, 18, L | T);
+    Put(PopSearchEngines, 412, 25, 174, 18, L | T);
     PagePanel1->AddToPage(1, PopSearchEngines);
     popMonths = new TigerButton(c);
     popMonths->HasMenu = true;
     popMonths->SetCaption(QStringLiteral("Max Results"));
-    PlaceControl(popMonths, 595, 25, 123, 18, L | T);
+    Put(popMonths, 595, 25, 123, 18, L | T);
     PagePanel1->AddToPage(1, popMonths);
     popRank = new TigerButton(c);
     popRank->HasMenu = true;
     popRank->SetCaption(QStringLiteral("Max Ranking")); // what it shows once its rows are filled
-    PlaceControl(popRank, 727, 25, 105, 18, L | T);
+    Put(popRank, 727, 25, 105, 18, L | T);
     PagePanel1->AddToPage(1, popRank);
 
     cDomainDetails = new CNVNamescoutDetails(c);
     cDomainDetails->setObjectName(QStringLiteral("cDomainDetails"));
-    PlaceControl(cDomainDetails, 400, 400, 492, 100, L | R | B);
+    Put(cDomainDetails, 400, 400, 492, 100, L | R | B);
     PagePanel1->AddToPage(0, cDomainDetails);
 
-    ActionBar1 = new ActionBar(c);
-    ActionBar1->IncludeResizer = true;
-    ActionBar1->Minimum = 150;
-    ActionBar1->Maximum = 300;
-    PlaceControl(ActionBar1, 0, 477, 200, 23, L | B);
+    // The search field takes its settings once its native field exists.
+    HISearchField1->RaiseOpen();
+    HISearchField1->SetCancelButton(true);
+    HISearchField1->SetSearchIcon(true);
+    LSTResults->AddMenuHandler(QStringLiteral("EditSelectAll"), [this] { return LSTResults->EditSelectAllAction(); });
+}
+
+void WNDMain::CreateViewBar() {
+    // The bar above the results pages; its buttons come from the results pane.
+    GradientCanvas1 = new GradientCanvas(Content());
+    GradientCanvas1->StartColor = GradientCanvas1->EndColor = GradientCanvas1->TopColor = 0x000000;
+    GradientCanvas1->TextFont = QStringLiteral("SmallSystem");
+    Put(GradientCanvas1, 400, 0, 492, 20, LockLeft | LockTop | LockRight);
+}
+
+void WNDMain::CreateKeywordsPane() {
+    QWidget* c = Content();
+    const int L = LockLeft, T = LockTop, B = LockBottom;
 
     SearchKeywords = new HISearchField(c);
     SearchKeywords->setObjectName(QStringLiteral("SearchKeywords"));
-    PlaceControl(SearchKeywords, 207, 451, 186, 22, B);
+    Put(SearchKeywords, 207, 451, 186, 22, B);
 
     LSTKeyWORDS = new cLSTKeywords(c);
     LSTKeyWORDS->setObjectName(QStringLiteral("LSTKeyWORDS"));
@@ -351,44 +378,23 @@ void WNDMain::CreateControls() {
     LSTKeyWORDS->EnableDrag = true;
     LSTKeyWORDS->UseGradient = true;
     LSTKeyWORDS->UseAlternateRows = true;
-    PlaceControl(LSTKeyWORDS, 200, 18, 200, 429, L | T | B);
+    Put(LSTKeyWORDS, 200, 18, 200, 429, L | T | B);
 
     ABAddKeyword = new ActionBar(c);
     ABAddKeyword->IncludeResizer = true;
     ABAddKeyword->Minimum = 150;
     ABAddKeyword->Maximum = 300;
-    PlaceControl(ABAddKeyword, 200, 477, 200, 23, L | B);
-
-    GradientCanvas1 = new GradientCanvas(c);
-    GradientCanvas1->StartColor = GradientCanvas1->EndColor = GradientCanvas1->TopColor = 0x000000;
-    GradientCanvas1->TextFont = QStringLiteral("SmallSystem");
-    PlaceControl(GradientCanvas1, 400, 0, 492, 20, L | T | R);
+    Put(ABAddKeyword, 200, 477, 200, 23, L | B);
 
     cLHKeywords = new cListHeaders(c);
-    PlaceControl(cLHKeywords, 200, -1, 200, 20, 0);
-
-    Splitter1 = new Splitter(c);
-    Splitter1->drawAsSingleLine = true;
-    PlaceControl(Splitter1, -87, -61, 94, 22, T | B);
-
-    cListHeaders1 = new cListHeaders(c);
-    PlaceControl(cListHeaders1, 0, -1, 201, 20, 0);
-
-    // ---- the controls' own set-up and the handlers bound at creation ----
-    for (cListHeaders* header : {cListHeaders1, cLHKeywords}) {
-        header->AllowSort = false;
-        header->AllowColumnReorder = false;
-        header->noDrawTopLine = false;
-    }
-    cListHeaders1->HideSortArrows = false;
+    Put(cLHKeywords, 200, -1, 200, 20, 0);
+    cLHKeywords->AllowSort = false;
+    cLHKeywords->AllowColumnReorder = false;
+    cLHKeywords->noDrawTopLine = false;
     cLHKeywords->HideSortArrows = true;
-    cListHeaders1->SetList(LSTWebSites);
-    LSTWebSites->SetHeading(0, QStringLiteral("Websites"));
-    Splitter1->AvoidControls << SearchKeywords << PagePanel1 << GradientCanvas1;
 
-    // The search fields take their settings once their native field exists.
+    // The search field takes its settings once its native field exists.
     SearchKeywords->RaiseOpen();
-    HISearchField1->RaiseOpen();
     SearchKeywords->SetCancelButton(true);
     SearchKeywords->SetSearchIcon(true);
     SearchKeywords->SetDescriptiveText(mLocalization::kSearchKeywords());
@@ -397,8 +403,6 @@ void WNDMain::CreateControls() {
         ListKeywordsForSelectedURL();
         SearchKeywords->update();
     };
-    HISearchField1->SetCancelButton(true);
-    HISearchField1->SetSearchIcon(true);
 
     LSTKeyWORDS->SetColumnAlignmentOffset(0, 10);
     LSTKeyWORDS->EnableTypeSelection = true;
@@ -417,25 +421,7 @@ void WNDMain::CreateControls() {
         g.SetForeColor(QColor(32, 32, 32));
         g.DrawString(label, x, base - 1);
     };
-
-    LSTWebSites->OnChange = [this] { LSTWebSites_Change(); };
-    LSTWebSites->OnDoubleClick = [this](int) { EditWebSite(LSTWebSites->ListIndex()); };
-    LSTWebSites->OnKeyDown = [this](const QString& key) { return LSTWebSites_KeyDown(key); };
-    LSTWebSites->OnGetButtonCaption = [this](int row) -> QString {
-        if (row >= LSTWebSites->ListCount()) {
-            return QString();
-        }
-        if (!LSTWebSites->isURL(row)) {
-            return QStringLiteral("*nobutton*");
-        }
-        return QString::number(Database().GetKeywordsCountForURL(LSTWebSites->GetIDForRow(row)));
-    };
-    LSTWebSites->OnDroppedOnRow = [this](int row, DragItem& item) { LSTWebSites_DroppedOnRow(row, item); };
-    LSTWebSites->OnRefuseEdit = [this](int) { return RefuseDuringCheck(false); };
-    LSTWebSites->AddMenuHandler(QStringLiteral("EditSelectAll"), [this] { return LSTWebSites->EditSelectAllAction(); });
     LSTKeyWORDS->AddMenuHandler(QStringLiteral("EditSelectAll"), [this] { return LSTKeyWORDS->EditSelectAllAction(); });
-    LSTResults->AddMenuHandler(QStringLiteral("EditSelectAll"), [this] { return LSTResults->EditSelectAllAction(); });
-
     LSTKeyWORDS->OnChange = [this] { ShowResults(); };
     LSTKeyWORDS->OnGetButtonCaption = [this](int row) -> QString {
         if (row >= LSTKeyWORDS->ListCount() || LSTKeyWORDS->GetKeywordID(row) < 0) {
@@ -456,22 +442,7 @@ void WNDMain::CreateControls() {
     };
     LSTKeyWORDS->OnDragRow = [](DragItem&, int) { return true; };
 
-    // Bottom bars.
-    ActionBar1->AddButton(MakeButton(kAddButton, QStringLiteral("AddNew.tiff"), QStringLiteral("AddNewPressed.tiff")));
-    ActionBar1->AddButton(
-        MakeButton(kDeleteButton, QStringLiteral("Delete.tiff"), QStringLiteral("Delete_Pressed.tiff")));
-    ActionBar1->SetResizerPic(Resources::GetPicture(QStringLiteral("SplitterHandle.tiff")));
-    ActionBar1->AddControl(SearchKeywords, false, false);
-    ActionBar1->AddControl(ABAddKeyword, false, false);
-    ActionBar1->AddControl(LSTKeyWORDS, false, false);
-    ActionBar1->AddControl(LSTWebSites, false, false);
-    ActionBar1->AddControl(PagePanel1, true, false);
-    ActionBar1->AddControl(GradientCanvas1, true, false);
-    ActionBar1->AddControl(cListHeaders1, false, false);
-    ActionBar1->AddControl(cLHKeywords, false, false);
-    ActionBar1->OnButtonAction = [this](ActionButton* b) { ActionBar1_ButtonAction(b); };
-    ActionBar1->OnControlsResized = [this](int d) { ActionBar1_ControlsResized(d); };
-
+    // The bar below the list; its grip widens the column and moves the results pages.
     ABAddKeyword->AddButton(
         MakeButton(kAddButton, QStringLiteral("AddNew.tiff"), QStringLiteral("AddNewPressed.tiff")));
     ABAddKeyword->AddButton(
@@ -486,34 +457,95 @@ void WNDMain::CreateControls() {
     ABAddKeyword->AddControl(cLHKeywords, false, false);
     ABAddKeyword->OnButtonAction = [this](ActionButton* b) { ABAddKeyword_ButtonAction(b); };
     ABAddKeyword->OnControlsResized = [this](int d) { ABAddKeyword_ControlsResized(d); };
+}
 
-    CreateResultsPane();
-    WireCompanions();
-    GradientCanvas1->OnButtonAction = [this](GradientButton* button, int) {
-        const QString tag = button->Tag.toString();
-        auto release = [this](const char* partner) {
-            GradientCanvas1->SetValue(GradientCanvas1->GetButtonIndexByTag(QString::fromLatin1(partner)), false);
-        };
-        if (tag.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0) {
-            release("graph");
-            PagePanel1->SetValue(0);
-        } else if (tag.compare(QLatin1String("graph"), Qt::CaseInsensitive) == 0) {
-            release("table");
-            PagePanel1->SetValue(1);
-        } else if (tag.compare(QLatin1String("Ranking"), Qt::CaseInsensitive) == 0) {
-            release("Search");
-        } else if (tag.compare(QLatin1String("Search"), Qt::CaseInsensitive) == 0) {
-            release("Ranking");
-        } else {
-            return; // the label and the space do nothing
+void WNDMain::CreateWebsitesPane() {
+    QWidget* c = Content();
+    const int L = LockLeft, T = LockTop, B = LockBottom;
+
+    LSTWebSites = new cLSTWebSites(c);
+    LSTWebSites->setObjectName(QStringLiteral("LSTWebSites"));
+    ConfigureList(LSTWebSites);
+    LSTWebSites->SetColumnCount(1);
+    LSTWebSites->SetDefaultRowHeight(24);
+    LSTWebSites->setFrameShape(QFrame::NoFrame);
+    LSTWebSites->SetSelectionType(ListBox::SelectionSingle);
+    LSTWebSites->UseGradient = true;
+    LSTWebSites->UseAlternateRows = true;
+    Put(LSTWebSites, 0, 18, 200, 459, L | T | B);
+
+    ActionBar1 = new ActionBar(c);
+    ActionBar1->IncludeResizer = true;
+    ActionBar1->Minimum = 150;
+    ActionBar1->Maximum = 300;
+    Put(ActionBar1, 0, 477, 200, 23, L | B);
+
+    cListHeaders1 = new cListHeaders(c);
+    Put(cListHeaders1, 0, -1, 201, 20, 0);
+    cListHeaders1->AllowSort = false;
+    cListHeaders1->AllowColumnReorder = false;
+    cListHeaders1->noDrawTopLine = false;
+    cListHeaders1->HideSortArrows = false;
+    cListHeaders1->SetList(LSTWebSites);
+    LSTWebSites->SetHeading(0, QStringLiteral("Websites"));
+
+    LSTWebSites->OnChange = [this] { LSTWebSites_Change(); };
+    LSTWebSites->OnDoubleClick = [this](int) { EditWebSite(LSTWebSites->ListIndex()); };
+    LSTWebSites->OnKeyDown = [this](const QString& key) { return LSTWebSites_KeyDown(key); };
+    LSTWebSites->OnGetButtonCaption = [this](int row) -> QString {
+        if (row >= LSTWebSites->ListCount()) {
+            return QString();
         }
-        GradientCanvas1->update();
-        ShowResults();
-        Application* app = Application::Instance();
-        if (app) {
-            app->InvalidateMenus();
+        if (!LSTWebSites->isURL(row)) {
+            return QStringLiteral("*nobutton*");
         }
+        return QString::number(Database().GetKeywordsCountForURL(LSTWebSites->GetIDForRow(row)));
     };
+    LSTWebSites->OnDroppedOnRow = [this](int row, DragItem& item) { LSTWebSites_DroppedOnRow(row, item); };
+    LSTWebSites->OnRefuseEdit = [this](int) { return RefuseDuringCheck(false); };
+    LSTWebSites->AddMenuHandler(QStringLiteral("EditSelectAll"), [this] { return LSTWebSites->EditSelectAllAction(); });
+
+    // The bar below the list; its grip widens the column and moves the two beside it.
+    ActionBar1->AddButton(MakeButton(kAddButton, QStringLiteral("AddNew.tiff"), QStringLiteral("AddNewPressed.tiff")));
+    ActionBar1->AddButton(
+        MakeButton(kDeleteButton, QStringLiteral("Delete.tiff"), QStringLiteral("Delete_Pressed.tiff")));
+    ActionBar1->SetResizerPic(Resources::GetPicture(QStringLiteral("SplitterHandle.tiff")));
+    ActionBar1->AddControl(SearchKeywords, false, false);
+    ActionBar1->AddControl(ABAddKeyword, false, false);
+    ActionBar1->AddControl(LSTKeyWORDS, false, false);
+    ActionBar1->AddControl(LSTWebSites, false, false);
+    ActionBar1->AddControl(PagePanel1, true, false);
+    ActionBar1->AddControl(GradientCanvas1, true, false);
+    ActionBar1->AddControl(cListHeaders1, false, false);
+    ActionBar1->AddControl(cLHKeywords, false, false);
+    ActionBar1->OnButtonAction = [this](ActionButton* b) { ActionBar1_ButtonAction(b); };
+    ActionBar1->OnControlsResized = [this](int d) { ActionBar1_ControlsResized(d); };
+}
+
+void WNDMain::GradientCanvas1_ButtonAction(GradientButton* button) {
+    const QString tag = button->Tag.toString();
+    auto release = [this](const char* partner) {
+        GradientCanvas1->SetValue(GradientCanvas1->GetButtonIndexByTag(QString::fromLatin1(partner)), false);
+    };
+    if (tag.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0) {
+        release("graph");
+        PagePanel1->SetValue(0);
+    } else if (tag.compare(QLatin1String("graph"), Qt::CaseInsensitive) == 0) {
+        release("table");
+        PagePanel1->SetValue(1);
+    } else if (tag.compare(QLatin1String("Ranking"), Qt::CaseInsensitive) == 0) {
+        release("Search");
+    } else if (tag.compare(QLatin1String("Search"), Qt::CaseInsensitive) == 0) {
+        release("Ranking");
+    } else {
+        return; // the label and the space do nothing
+    }
+    GradientCanvas1->update();
+    ShowResults();
+    Application* app = Application::Instance();
+    if (app) {
+        app->InvalidateMenus();
+    }
 }
 
 void WNDMain::AddMenuHandlers() {
@@ -742,15 +774,6 @@ void WNDMain::btneditfilter_Action() {
 // ---------------------------------------------------------------- layout
 
 bool WNDMain::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == Content() && e->type() == QEvent::Resize) {
-        const QSize now = Content()->size();
-        if (now != lastContentSize_) {
-            Resizing();
-            ApplyAnchors(lastContentSize_, now);
-            lastContentSize_ = now;
-        }
-        return QWidget::eventFilter(watched, e);
-    }
     if (watched == Content() && e->type() == QEvent::MouseButtonPress) {
         // A click on the background takes the focus from every control and is not claimed.
         Content()->setFocus(Qt::MouseFocusReason);
@@ -762,74 +785,38 @@ bool WNDMain::eventFilter(QObject* watched, QEvent* e) {
     return WindowMenuWindow::eventFilter(watched, e);
 }
 
-void WNDMain::ApplyAnchors(const QSize& from, const QSize& to) {
-    const int dx = to.width() - from.width();
-    const int dy = to.height() - from.height();
-    for (auto it = locks_.cbegin(); it != locks_.cend(); ++it) {
-        QWidget* c = it.key();
-        const int locks = it.value();
-        QRect r = c->geometry();
-        const bool l = locks & LockLeft, rt = locks & LockRight, t = locks & LockTop, b = locks & LockBottom;
-        if (l && rt) {
-            r.setWidth(std::max(0, r.width() + dx));
-        } else if (rt) {
-            r.translate(dx, 0);
-        }
-        if (t && b) {
-            r.setHeight(std::max(0, r.height() + dy));
-        } else if (b) {
-            r.translate(0, dy);
-        }
-        c->setGeometry(r);
-    }
-}
-
-QList<QWidget*> WNDMain::RightSide() const {
-    return {LSTResults,       GradientCanvas1, PagePanel1, cGraphWords,   cDomainDetails,
-            RectBackground,   RectBackground1, popFilters, btneditfilter, btndeletefilter,
-            PopSearchEngines, popMonths,       popRank};
-}
-
 void WNDMain::Resizing() {
-    const QList<QWidget*> barButtons = {popFilters,       btneditfilter, btndeletefilter,
-                                        PopSearchEngines, popMonths,     popRank};
-    for (QWidget* w : RightSide()) {
-        SetLock(w, LockLeft, true);
+    if (!LSTResults) {
+        return; // the controls are not made yet
     }
-    for (QWidget* w : barButtons) {
-        SetLock(w, LockRight, false);
+    // The results pages take every change of width while the table is wider
+    // than its minimum. Once it is that narrow and the window narrows further,
+    // the results pages keep their width and move with the right edge, and a
+    // list column gives way instead: the keywords down to their minimum, then
+    // the websites (the keywords column moving along).
+    const bool squeezing = Content()->width() < LastWidth && LSTResults->width() <= kResultsMinimum;
+    const bool keywordsGive = squeezing && LSTKeyWORDS->width() >= kListMinimum;
+    const bool websitesGive = squeezing && !keywordsGive && LSTWebSites->width() >= kListMinimum;
+    const int L = LockLeft, R = LockRight;
+
+    const QList<QWidget*> pages = {PagePanel1,     LSTResults,      cGraphWords,    cDomainDetails,
+                                   RectBackground, RectBackground1, GradientCanvas1};
+    const QList<QWidget*> pageBarButtons = {popFilters,       btneditfilter, btndeletefilter,
+                                            PopSearchEngines, popMonths,     popRank};
+    const QList<QWidget*> keywordsColumn = {LSTKeyWORDS, ABAddKeyword, cLHKeywords, SearchKeywords};
+    const QList<QWidget*> websitesColumn = {LSTWebSites, ActionBar1, cListHeaders1};
+    for (QWidget* w : pages) {
+        SetHorizontalLocks(w, squeezing ? R : L | R);
     }
-    const QList<QWidget*> keywordColumn = {LSTKeyWORDS, ABAddKeyword, cLHKeywords, SearchKeywords};
-    const QList<QWidget*> websiteColumn = {LSTWebSites, ActionBar1, cListHeaders1};
-    for (QWidget* w : keywordColumn + websiteColumn) {
-        SetLock(w, LockLeft, false);
-        SetLock(w, LockRight, false);
+    for (QWidget* w : pageBarButtons) {
+        SetHorizontalLocks(w, squeezing ? R : L);
     }
-    const bool narrowing = Content()->width() < LastWidth;
-    if (LSTResults->width() <= kResultsMinimum && narrowing) {
-        for (QWidget* w : RightSide()) {
-            SetLock(w, LockLeft, false);
-        }
-        for (QWidget* w : barButtons) {
-            SetLock(w, LockRight, true);
-        }
-        if (LSTKeyWORDS->width() >= kListMinimum) {
-            for (QWidget* w : keywordColumn) {
-                SetLock(w, LockLeft, true);
-                SetLock(w, LockRight, true);
-            }
-        } else if (LSTWebSites->width() >= kListMinimum) {
-            for (QWidget* w : keywordColumn) {
-                SetLock(w, LockRight, true);
-            }
-            for (QWidget* w : websiteColumn) {
-                SetLock(w, LockLeft, true);
-                SetLock(w, LockRight, true);
-            }
-        }
+    for (QWidget* w : keywordsColumn) {
+        SetHorizontalLocks(w, keywordsGive ? L | R : websitesGive ? R : L);
     }
-    // Controls that only move with the right edge keep that anchor.
-    SetLock(HISearchField1, LockRight, true);
+    for (QWidget* w : websitesColumn) {
+        SetHorizontalLocks(w, websitesGive ? L | R : L);
+    }
     LastWidth = Content()->width();
     Lastheight = Content()->height();
 }

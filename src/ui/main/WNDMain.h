@@ -21,6 +21,7 @@
 class ActionBar;
 class ActionButton;
 class Canvas;
+class GradientButton;
 class GradientCanvas;
 class HISearchField;
 class MegaListbox;
@@ -215,6 +216,8 @@ protected:
     void Activate() override;
     void CloseWindow() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Decides which column gives way to a change of width (see the locks).
+    void Resizing() override;
 
 private:
     // Stages the keywords for MoveStagedKeywords (with progress and Cancel when
@@ -223,16 +226,21 @@ private:
     // Shows the rows of an import (stored or not) in the keywords list.
     void ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<const KeywordStore> keywords,
                               std::vector<quint32> fresh, qint64 first, ImportProgress* progress);
+    // The controls, pane by pane (each with its own set-up and handlers).
     void CreateControls();
+    void CreateResultsPages();
+    void CreateViewBar();
+    void CreateKeywordsPane();
+    void CreateWebsitesPane();
+    // The results pane's behaviour over the table page's controls.
     void CreateResultsPane();
     void AddMenuHandlers();
     void AddTermquarryHandlers();
-    void PlaceControl(QWidget* control, int left, int top, int width, int height, int locks);
-    void SetLock(QWidget* control, int lock, bool on);
-    void Resizing();
-    // The controls of the right side (results pages and their bars).
-    QList<QWidget*> RightSide() const;
-    void ApplyAnchors(const QSize& from, const QSize& to);
+    // Places a control and shows it; unlocked along a direction it keeps its place there.
+    void Put(QWidget* control, int left, int top, int width, int height, int locks);
+    // Sets the left and right locks, keeping the top and bottom ones.
+    void SetHorizontalLocks(QWidget* control, int locks);
+    void GradientCanvas1_ButtonAction(GradientButton* button);
     bool RefuseDuringCheck(bool deleting);
     void RedrawSelectedWebsiteBadge();
     void LSTWebSites_Change();
@@ -252,9 +260,6 @@ private:
     void WebsiteChangedForGraph();
     std::shared_ptr<SEStatsGraph> graphWords_;
 
-    QHash<QWidget*, int> locks_;
-    QSize lastContentSize_;
-    bool applyingAnchors_ = false;
     bool keywordEditCancelled_ = false;
     bool definitionsUpdateDue_ = false; // found by Open, acted on once the window shows
     ResultsPane* results_ = nullptr;
