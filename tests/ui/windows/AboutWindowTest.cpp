@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QLabel>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <gtest/gtest.h>
@@ -67,10 +68,13 @@ TEST_F(AboutFixture, LabelsAreFixedWhenTheBoxIsMade) {
     QCoreApplication::setApplicationVersion(QStringLiteral("3.1 (build 7)"));
     box->Show(false);
     EXPECT_EQ(box->StatAppVersion->text(), QStringLiteral("Version ")) << "not refreshed while open";
+    // The closed box may be freed by now and its address handed to the new
+    // one, so the old box is followed by a guarded pointer, not its address.
+    const QPointer<AboutWindow> closed(box);
     box->CloseWindowNow();
     qvtest::Pump(5);
     AboutWindow* fresh = AboutWindow::Get();
-    EXPECT_NE(fresh, box);
+    EXPECT_TRUE(closed.isNull() || closed.data() != fresh) << "a new box";
     EXPECT_EQ(fresh->StatAppVersion->text(), QStringLiteral("Version 3.1 (build 7)"));
     EXPECT_EQ(AboutWindow::RightsNotice(2031).count(QStringLiteral("2031")), 1);
     EXPECT_FALSE(AboutWindow::RightsNotice(2031).contains(QStringLiteral("^0")));
