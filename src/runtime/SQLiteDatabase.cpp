@@ -633,27 +633,8 @@ bool SQLiteDatabase::EnsureWriteTransaction(sqlite3_stmt* stmt) {
 }
 
 bool SQLiteDatabase::Execute(const QString& sql, const QVariantList& params) {
-    bool cached = false;
-    sqlite3_stmt* stmt = Prepare(sql, &cached);
-    if (!stmt) {
-        return false;
-    }
-    if (!BindAll(stmt, params) || !EnsureWriteTransaction(stmt)) {
-        Finish(stmt, cached);
-        return false;
-    }
-    int rc;
-    const Deadline deadline(*this);
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
-        TakeError();
-        Finish(stmt, cached);
-        return false;
-    }
-    Finish(stmt, cached);
-    ClearError();
-    return true;
+    // A statement run for its effect: any rows it answers are stepped past.
+    return ForEachRow(sql, params, [](const RowReader&) {});
 }
 
 std::unique_ptr<RecordSet> SQLiteDatabase::Select(const QString& sql, const QVariantList& params,
