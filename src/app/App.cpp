@@ -1,7 +1,7 @@
 #include "app/App.h"
 
 #include "common/LocalizedStrings.h"
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "prefs/Preferences.h"

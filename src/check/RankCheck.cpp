@@ -1,7 +1,7 @@
 #include "check/RankCheck.h"
 
 #include "check/ResultPage.h"
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "search/SESocket.h"

@@ -1,6 +1,6 @@
 #include "common/FileCommands.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/MGlobals.h"
 #include "runtime/RuntimeException.h"
 

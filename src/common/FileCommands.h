@@ -7,7 +7,7 @@
 //
 // Files are paths; an empty path stands for "no item".
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 
 #include <QFileInfo>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The localised texts that several windows share.
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 
 #include <QString>
 

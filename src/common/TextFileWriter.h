@@ -7,7 +7,7 @@
 // Used by the exports of the results table and of the rank graph. Main thread
 // or a cooperative thread; the report goes through the dialog service.
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 
 #include <QByteArray>
 #include <QString>

@@ -8,7 +8,7 @@
 // companions) to "<name>.damaged-<time>", readable by its owner only; nothing
 // of it is changed or deleted.
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 
 #include <QDateTime>
 #include <QString>

@@ -17,7 +17,7 @@
 // program wrote and has not committed yet. VACUUM never runs inside a
 // transaction.
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "runtime/SQLiteDatabase.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 // The texts the FTP client shows through its progress events, and the replies it
 // makes up itself when a failure happens on this side of the connection.
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 
 namespace FTPStrings {
 // Tasks and progress texts.

@@ -1,6 +1,6 @@
 #include "prefs/Preferences.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/Maker.h"
 #include "prefs/TransportManager.h"
 #include "prefs/TransportableDictionary.h"

@@ -1,6 +1,6 @@
 #include "reports/ReportRender.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/MGlobals.h"
 #include "common/StringFunctions.h"
 #include "db/DBGlobals.h"

@@ -1,6 +1,6 @@
 #include "reports/ReportUpdater.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/MGlobals.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "search/HTMLParse.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/StringFunctions.h"
 #include "runtime/Dialogs.h"
 

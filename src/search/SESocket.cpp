@@ -1,6 +1,6 @@
 #include "search/SESocket.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/RuntimeExceptionPlus.h"
 #include "prefs/Preferences.h"
 #include "search/CaptchaService.h"

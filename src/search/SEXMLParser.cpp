@@ -1,6 +1,6 @@
 #include "search/SEXMLParser.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "runtime/Dialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The texts of the search-engine definitions update.
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 
 namespace XMLUpdaterStrings {
 QV_LOCALIZED(kXMLDialogTitle, "XMLUpdaterStrings", "Update Search Engines")

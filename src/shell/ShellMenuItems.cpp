@@ -1,6 +1,6 @@
 #include "shell/ShellMenuItems.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "shell/AppRegistry.h"
 #include "runtime/gui/Application.h"
 #include "runtime/gui/Window.h"

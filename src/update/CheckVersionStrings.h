@@ -1,7 +1,7 @@
 #pragma once
 // The texts of the update check and installer.
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 
 namespace CheckVersionStrings {
 QV_LOCALIZED(kNewVersionAvailable, "CheckVersionStrings", "A new version of ^0 is available")

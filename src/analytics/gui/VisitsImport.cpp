@@ -1,7 +1,7 @@
 #include "analytics/gui/VisitsImport.h"
 
 #include "analytics/gui/socketGoogleAPI.h"
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"

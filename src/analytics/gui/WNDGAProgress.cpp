@@ -1,6 +1,6 @@
 #include "analytics/gui/WNDGAProgress.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/Messenger.h"
 
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "analytics/AnalyticsService.h"
 #include "analytics/gui/WNDGAProgress.h"
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/mServer.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"

@@ -1,7 +1,7 @@
 #include "charts/gui/NodeTip.h"
 
 #include "charts/RotateModules.h"
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "runtime/mGraphics.h"
 
 #include <QGuiApplication>

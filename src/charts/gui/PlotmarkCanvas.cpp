@@ -1,7 +1,7 @@
 #include "charts/gui/PlotmarkCanvas.h"
 
 #include "charts/gui/NodeTip.h"
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 
 #include <QApplication>
 #include <QClipboard>

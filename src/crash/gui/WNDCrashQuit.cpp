@@ -1,6 +1,6 @@
 #include "crash/gui/WNDCrashQuit.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "crash/gui/CrashWindowParts.h"
 
 #include "reports/gui/DialogSupport.h"

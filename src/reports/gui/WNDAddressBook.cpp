@@ -1,6 +1,6 @@
 #include "reports/gui/WNDAddressBook.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/Resources.h"
 #include "platform/HISearchField.h"
 #include "reports/gui/DialogSupport.h"

@@ -1,6 +1,6 @@
 #include "reports/gui/WNDColumnWidths.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "db/DBGlobals.h"
 #include "prefs/FilterDetails.h"
 #include "reports/gui/DialogSupport.h"

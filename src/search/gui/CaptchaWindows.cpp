@@ -1,6 +1,6 @@
 #include "search/gui/CaptchaWindows.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/LocalizedStrings.h"
 #include "runtime/Dialogs.h"
 #include "search/CaptchaSession.h"

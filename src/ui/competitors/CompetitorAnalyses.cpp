@@ -1,6 +1,6 @@
 #include "ui/competitors/CompetitorAnalyses.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/MGlobals.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableValues.h"

@@ -1,6 +1,6 @@
 #include "ui/competitors/WNDAdvancedCompare.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "reports/gui/DialogSupport.h"
 #include "ui/controls/SpellCheckEditField.h"
 

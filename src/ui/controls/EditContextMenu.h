@@ -3,7 +3,7 @@
 // Cut, Copy, Paste, Delete, Select All and a Speech submenu), and the two
 // helpers that append its entries to a menu item.
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "runtime/Picture.h"
 #include "runtime/gui/MenuItem.h"
 

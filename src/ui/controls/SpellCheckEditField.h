@@ -17,7 +17,7 @@
 //
 // Positions (SelStart, LineNumAtCharPos...) count QString positions from 0.
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "runtime/gui/Application.h"
 
 #include <QList>

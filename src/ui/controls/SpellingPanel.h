@@ -4,7 +4,7 @@
 // Correct, Find Next and Ignore, which act on the last focused spell-checking
 // text area (CocoaSpellChecker). Choosing a guess puts it into the word field.
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 
 #include <QStringList>
 #include <QWidget>

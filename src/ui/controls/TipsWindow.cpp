@@ -1,6 +1,6 @@
 #include "ui/controls/TipsWindow.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 
 #include <QAbstractButton>
 #include <QLabel>

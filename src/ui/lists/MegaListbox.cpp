@@ -1,6 +1,6 @@
 #include "ui/lists/MegaListbox.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "runtime/mGraphics.h"
 
 #include "common/StringFunctions.h"

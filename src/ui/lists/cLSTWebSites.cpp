@@ -1,6 +1,6 @@
 #include "ui/lists/cLSTWebSites.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "ui/lists/cLSTKeywords.h"
 
 #include "common/MGlobals.h"

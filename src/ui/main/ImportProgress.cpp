@@ -1,6 +1,6 @@
 #include "ui/main/ImportProgress.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "runtime/Thread.h"
 
 #include <QDialog>

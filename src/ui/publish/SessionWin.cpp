@@ -1,6 +1,6 @@
 #include "ui/publish/SessionWin.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "ftp/FTPModule.h"
 #include "ui/lists/MegaListbox.h"
 #include "ui/publish/BrowserSheets.h"

@@ -4,7 +4,7 @@
 #include "ui/reports/WNDReports.h"
 
 #include "common/FileCommands.h"
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/MGlobals.h"
 #include "reports/gui/WNDColumnWidths.h"
 #include "reports/gui/WNDReportOptions.h"

@@ -1,7 +1,7 @@
 #include "ui/results/ResultsPane.h"
 
 #include "common/Launcher.h"
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/TextFileWriter.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"

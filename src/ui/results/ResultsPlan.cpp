@@ -1,6 +1,6 @@
 #include "ui/results/ResultsPlan.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "db/DBGlobals.h"
 #include "db/FilterCondition.h"
 

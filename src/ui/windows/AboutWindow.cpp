@@ -1,6 +1,6 @@
 #include "ui/windows/AboutWindow.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "ui/controls/SpellCheckEditField.h"
 #include "ui/controls/cAppIcon.h"
 #include "ui/windows/CreditsMarkup.h"

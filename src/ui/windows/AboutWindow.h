@@ -5,7 +5,7 @@
 // one or creates a new one, whose labels are fixed at creation (a box left
 // open over New Year keeps its year). It is not listed in the Window menu.
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "runtime/gui/Window.h"
 
 class QLabel;

@@ -1,6 +1,6 @@
 #include "ui/windows/DRWHistory.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
 #include "common/Resources.h"

@@ -1,6 +1,6 @@
 #include "ui/windows/DatabaseOptimizer.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "runtime/SQLiteDatabase.h"
 
 #include <QRegularExpression>

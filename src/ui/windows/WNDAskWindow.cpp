@@ -1,6 +1,6 @@
 #include "ui/windows/WNDAskWindow.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "reports/gui/DialogSupport.h"
 #include "ui/controls/SpellCheckEditField.h"
 #include "ui/controls/cAppIcon.h"

@@ -1,7 +1,7 @@
 #include "ui/windows/WNDLegend.h"
 
 #include "charts/cPlotmark.h"
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/MGlobals.h"
 #include "common/Resources.h"
 #include "prefs/Preferences.h"

@@ -1,6 +1,6 @@
 #include "ui/windows/WNDOptimizeDatabase.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"

@@ -1,7 +1,7 @@
 #include "update/gui/WNDCheckNew.h"
 
 #include "common/Launcher.h"
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
 #include "ui/controls/cAppIcon.h"

@@ -2,7 +2,7 @@
 
 #include "common/FileCommands.h"
 #include "common/Launcher.h"
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "runtime/Dialogs.h"
 #include "runtime/gui/Application.h"
 #include "shell/AppRegistry.h"

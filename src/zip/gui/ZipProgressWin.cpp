@@ -1,6 +1,6 @@
 #include "zip/gui/ZipProgressWin.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "runtime/Date.h"
 #include "runtime/Thread.h"
 

@@ -1,6 +1,6 @@
 #include "zip/gui/ZipThread.h"
 
-#include "common/Localization.h"
+#include "runtime/Localization.h"
 #include "common/Messenger.h"
 #include "runtime/Dialogs.h"
 #include "runtime/RuntimeException.h"
