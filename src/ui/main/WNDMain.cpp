@@ -455,6 +455,7 @@ void WNDMain::CreateKeywordsPane() {
     ABAddKeyword->AddControl(PagePanel1, true, false);
     ABAddKeyword->AddControl(GradientCanvas1, true, false);
     ABAddKeyword->AddControl(cLHKeywords, false, false);
+    MoveResultsPagesWith(ABAddKeyword);
     ABAddKeyword->OnButtonAction = [this](ActionButton* b) { ABAddKeyword_ButtonAction(b); };
     ABAddKeyword->OnControlsResized = [this](int d) { ABAddKeyword_ControlsResized(d); };
 }
@@ -518,8 +519,21 @@ void WNDMain::CreateWebsitesPane() {
     ActionBar1->AddControl(GradientCanvas1, true, false);
     ActionBar1->AddControl(cListHeaders1, false, false);
     ActionBar1->AddControl(cLHKeywords, false, false);
+    MoveResultsPagesWith(ActionBar1);
     ActionBar1->OnButtonAction = [this](ActionButton* b) { ActionBar1_ButtonAction(b); };
     ActionBar1->OnControlsResized = [this](int d) { ActionBar1_ControlsResized(d); };
+}
+
+void WNDMain::MoveResultsPagesWith(ActionBar* bar) {
+    const QList<QWidget*> pageWide = {LSTResults, cGraphWords, cDomainDetails, RectBackground, RectBackground1};
+    const QList<QWidget*> barButtons = {popFilters,       btneditfilter, btndeletefilter,
+                                        PopSearchEngines, popMonths,     popRank};
+    for (QWidget* w : pageWide) {
+        bar->AddControl(w, true, false);
+    }
+    for (QWidget* w : barButtons) {
+        bar->AddControl(w, false, false);
+    }
 }
 
 void WNDMain::GradientCanvas1_ButtonAction(GradientButton* button) {

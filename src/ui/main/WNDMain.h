@@ -232,6 +232,11 @@ private:
     void CreateViewBar();
     void CreateKeywordsPane();
     void CreateWebsitesPane();
+    // Has a column's bar move the results pages' own controls with the page
+    // panel when its grip is dragged: the page-wide ones narrow as the column
+    // widens, the bar's left-hand buttons move along, the search field keeps
+    // to the right edge.
+    void MoveResultsPagesWith(ActionBar* bar);
     // The results pane's behaviour over the table page's controls.
     void CreateResultsPane();
     void AddMenuHandlers();
