@@ -1,11 +1,16 @@
 #include "analytics/AnalyticsFeeds.h"
 
 #include "db/RankDB.h"
+#include "runtime/Localization.h"
 
 #include <QXmlStreamReader>
 #include <climits>
 
 namespace {
+QV_LOCALIZED(kTheAnswerDeclaresADocument, "AnalyticsFeeds",
+             "The answer declares a document type, which is not accepted.")
+QV_LOCALIZED(kTheAnswerNestsItsElements, "AnalyticsFeeds", "The answer nests its elements deeper than %1.")
+QV_LOCALIZED(kLineColumn, "AnalyticsFeeds", "%1 (line %2, column %3)")
 
 using AnalyticsFeeds::kAtomNamespace;
 using AnalyticsFeeds::kDxpNamespace;
@@ -23,12 +28,11 @@ void WalkEntries(const QString& answer, OnElement onElement, OnEntryEnd onEntryE
         const QXmlStreamReader::TokenType token = reader.readNext();
         switch (token) {
         case QXmlStreamReader::DTD:
-            reader.raiseError(QStringLiteral("The answer declares a document type, which is not accepted."));
+            reader.raiseError(kTheAnswerDeclaresADocument());
             break;
         case QXmlStreamReader::StartElement:
             if (++depth > AnalyticsFeeds::kMaxDepth) {
-                reader.raiseError(
-                    QStringLiteral("The answer nests its elements deeper than %1.").arg(AnalyticsFeeds::kMaxDepth));
+                reader.raiseError(kTheAnswerNestsItsElements().arg(AnalyticsFeeds::kMaxDepth));
                 break;
             }
             if (entryDepth == 0) {
@@ -55,10 +59,7 @@ void WalkEntries(const QString& answer, OnElement onElement, OnEntryEnd onEntryE
         }
     }
     if (reader.hasError()) {
-        throw XmlException(QStringLiteral("%1 (line %2, column %3)")
-                               .arg(reader.errorString())
-                               .arg(reader.lineNumber())
-                               .arg(reader.columnNumber()));
+        throw XmlException(kLineColumn().arg(reader.errorString()).arg(reader.lineNumber()).arg(reader.columnNumber()));
     }
 }
 

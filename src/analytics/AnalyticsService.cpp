@@ -1,10 +1,14 @@
 #include "analytics/AnalyticsService.h"
 
+#include "runtime/Localization.h"
+
 #include <QUrl>
 #include <QUrlQuery>
 
 namespace AnalyticsService {
 namespace {
+QV_LOCALIZED(kTheServiceRefusedTheRequest, "AnalyticsService", "The service refused the request (status %1).")
+
 QString& TestBase() {
     static QString base;
     return base;
@@ -89,7 +93,7 @@ QString ErrorText(int status, const QByteArray& answer) {
     if (printable) {
         return first.left(200);
     }
-    return QStringLiteral("The service refused the request (status %1).").arg(status);
+    return kTheServiceRefusedTheRequest().arg(status);
 }
 
 QDate VisitsStart(int days, const QDate& lastCheck, const QDate& today) {

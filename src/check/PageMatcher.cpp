@@ -1,5 +1,6 @@
 #include "check/PageMatcher.h"
 
+#include "runtime/Localization.h"
 #include "runtime/Thread.h"
 
 #include <QElapsedTimer>
@@ -8,6 +9,7 @@
 #include <pcre2.h>
 
 namespace {
+QV_LOCALIZED(kAtOffset, "PageMatcher", "%1 at offset %2")
 
 struct MatchData {
     pcre2_match_data* data;
@@ -37,9 +39,8 @@ PageMatcher::PageMatcher(const QString& expression) {
     if (!code) {
         PCRE2_UCHAR buffer[256];
         pcre2_get_error_message(errorCode, buffer, 256);
-        error_ = QStringLiteral("%1 at offset %2")
-                     .arg(QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer)))
-                     .arg(qulonglong(errorOffset));
+        error_ =
+            kAtOffset().arg(QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer))).arg(qulonglong(errorOffset));
         return;
     }
     jit_ = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;

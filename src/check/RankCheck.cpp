@@ -12,6 +12,7 @@
 #include <cmath>
 
 namespace {
+QV_LOCALIZED(kCouldNotGetParseCode, "RankCheck", "Could not get parse code for the selected search engine")
 QV_LOCALIZED(kTheParseCodeOfIs, "RankCheck", "The parse code of %1 is not valid: %2")
 QV_LOCALIZED(kChecking, "RankCheck", "Checking %1")
 QV_LOCALIZED(kNoneOfItsResultsCan, "RankCheck", "None of its results can be recognised.")
@@ -117,7 +118,7 @@ RankCheck::Engine& RankCheck::EngineFor(qint64 seId) {
     e.urlTemplate = db->GetSEURLForId(seId);
     const QString code = db->GetRegExForSeID(seId);
     if (code.isEmpty()) {
-        e.problem = QStringLiteral("Could not get parse code for the selected search engine");
+        e.problem = kCouldNotGetParseCode();
     } else {
         e.expression = ResultPage::Expression(code);
         QString error;

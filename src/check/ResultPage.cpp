@@ -2,12 +2,17 @@
 
 #include "check/PageMatcher.h"
 #include "common/mURLs.h"
+#include "runtime/Localization.h"
 
 #include <QRegularExpression>
 
 namespace ResultPage {
 
 namespace {
+QV_LOCALIZED(kTheExpressionHasFewerThan, "ResultPage", "The expression has fewer than two captures.")
+QV_LOCALIZED(kReadingThePageWithThe, "ResultPage", "Reading the page with the expression took too long.")
+QV_LOCALIZED(kThePageCouldNotBe, "ResultPage", "The page could not be read with the expression.")
+
 QString DecodeEntities(QString text) {
     static const QRegularExpression numeric(QStringLiteral("&#(x[0-9a-fA-F]+|[0-9]+);"));
     QString out;
@@ -53,7 +58,7 @@ QList<Result> Parse(const QString& page, const QRegularExpression& re, QString* 
     }
     if (!re.isValid() || re.captureCount() < 2) {
         if (error) {
-            *error = re.isValid() ? QStringLiteral("The expression has fewer than two captures.") : re.errorString();
+            *error = re.isValid() ? kTheExpressionHasFewerThan() : re.errorString();
         }
         return results;
     }
@@ -66,7 +71,7 @@ QList<Result> Parse(const QString& page, const QRegularExpression& re, QString* 
         break;
     case PageMatcher::Outcome::OverBudget:
         if (error) {
-            *error = QStringLiteral("Reading the page with the expression took too long.");
+            *error = kReadingThePageWithThe();
         }
         if (overBudget) {
             *overBudget = true;
@@ -74,8 +79,7 @@ QList<Result> Parse(const QString& page, const QRegularExpression& re, QString* 
         return results;
     case PageMatcher::Outcome::Failed:
         if (error) {
-            *error = matcher.IsValid() ? QStringLiteral("The page could not be read with the expression.")
-                                       : matcher.ErrorString();
+            *error = matcher.IsValid() ? kThePageCouldNotBe() : matcher.ErrorString();
         }
         return results;
     }

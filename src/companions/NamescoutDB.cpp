@@ -1,10 +1,18 @@
 #include "companions/NamescoutDB.h"
 
 #include "common/mURLs.h"
+#include "runtime/Localization.h"
 
 #include <sqlite3.h>
 
 namespace {
+QV_LOCALIZED(kTheNamescoutDatabaseIsNot, "NamescoutDB", "The Namescout database is not open.")
+QV_LOCALIZED(kTheGroupsQueryWasRefused, "NamescoutDB", "The group's query was refused: %1")
+QV_LOCALIZED(kTheGroupHasNoQuery, "NamescoutDB", "The group has no query.")
+QV_LOCALIZED(kTheGroupsQueryHoldsMore, "NamescoutDB", "The group's query holds more than one statement.")
+QV_LOCALIZED(kTheGroupsQueryWouldChange, "NamescoutDB", "The group's query would change the database.")
+QV_LOCALIZED(kTheGroupsQueryListsNo, "NamescoutDB", "The group's query lists no domain names.")
+QV_LOCALIZED(kTheGroupsQueryFailed, "NamescoutDB", "The group's query failed: %1")
 
 // Lets a statement read and nothing else.
 int ReadOnlyAuthorizer(void*, int action, const char*, const char*, const char*, const char*) {
@@ -83,7 +91,7 @@ bool NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList& params,
         return false;
     };
     if (!IsOpen()) {
-        return fail(QStringLiteral("The Namescout database is not open."));
+        return fail(kTheNamescoutDatabaseIsNot());
     }
     sqlite3* db = LinksDb->Handle();
     const QByteArray text = sql.toUtf8();
@@ -98,16 +106,16 @@ bool NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList& params,
         ~Finalizer() { sqlite3_finalize(s); }
     } finalizer{stmt};
     if (prepared != SQLITE_OK) {
-        return fail(QStringLiteral("The group's query was refused: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        return fail(kTheGroupsQueryWasRefused().arg(QString::fromUtf8(sqlite3_errmsg(db))));
     }
     if (stmt == nullptr) {
-        return fail(QStringLiteral("The group has no query."));
+        return fail(kTheGroupHasNoQuery());
     }
     if (more) {
-        return fail(QStringLiteral("The group's query holds more than one statement."));
+        return fail(kTheGroupsQueryHoldsMore());
     }
     if (!sqlite3_stmt_readonly(stmt)) {
-        return fail(QStringLiteral("The group's query would change the database."));
+        return fail(kTheGroupsQueryWouldChange());
     }
     int column = -1;
     for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
@@ -118,7 +126,7 @@ bool NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList& params,
         }
     }
     if (column < 0) {
-        return fail(QStringLiteral("The group's query lists no domain names."));
+        return fail(kTheGroupsQueryListsNo());
     }
     for (int i = 0; i < params.size(); ++i) {
         sqlite3_bind_int64(stmt, i + 1, params.at(i).toLongLong());
@@ -130,7 +138,7 @@ bool NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList& params,
         found << (value ? QString::fromUtf8(value, sqlite3_column_bytes(stmt, column)) : QString());
     }
     if (rc != SQLITE_DONE) {
-        return fail(QStringLiteral("The group's query failed: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        return fail(kTheGroupsQueryFailed().arg(QString::fromUtf8(sqlite3_errmsg(db))));
     }
     domains << found;
     return true;

@@ -1,6 +1,7 @@
 #include "crash/CrashReport.h"
 
 #include "common/Maker.h"
+#include "runtime/Localization.h"
 #include "search/HTTPSocketPlix.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,18 @@
 namespace CrashReport {
 
 namespace {
+QV_LOCALIZED(kReportSubmittedSuccessfully, "CrashReport",
+             "Report submitted successfully!\n\nYour bug report has been successfully sent. If you entered your email "
+             "address we will get back to you if needed.")
+QV_LOCALIZED(kReportFailedErrorCode, "CrashReport", "Report failed to be submitted!\n\nError Code: ")
+QV_LOCALIZED(kResult, "CrashReport", "\nResult: ")
+QV_LOCALIZED(kYouHaveNotSpecifiedAn, "CrashReport",
+             "You have not specified an e-mail address. Are you sure you wish to still submit this bug report?")
+QV_LOCALIZED(kIfWeCannotReproduceThis, "CrashReport",
+             "If we cannot reproduce this error from the details in the crash log, we may need to contact you for "
+             "more information. Additionally, without specifying an e-mail address, we will not be able to contact "
+             "you when this bug has been resolved.")
+
 Date& TheBuildDate() {
     static Date d;
     return d;
@@ -75,30 +88,26 @@ bool IsAccepted(int status, const QByteArray& content) {
 }
 
 QString SuccessText() {
-    return QStringLiteral("Report submitted successfully!\n\nYour bug report has been successfully sent. If you "
-                          "entered your email address we will get back to you if needed.");
+    return kReportSubmittedSuccessfully();
 }
 
 QString RejectedText(int status, const QByteArray& content) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString reply = utf8(content.left(kShownReplyChars * 4));
-    return QStringLiteral("Report failed to be submitted!\n\nError Code: ") + QString::number(status) +
-           QStringLiteral("\nResult: ") + reply.left(kShownReplyChars) + QStringLiteral("...");
+    return kReportFailedErrorCode() + QString::number(status) + kResult() + reply.left(kShownReplyChars) +
+           QStringLiteral("...");
 }
 
 QString SocketErrorText(int code) {
-    return QStringLiteral("Report failed to be submitted!\n\nError Code: ") + QString::number(code);
+    return kReportFailedErrorCode() + QString::number(code);
 }
 
 QString NoEmailQuestion() {
-    return QStringLiteral("You have not specified an e-mail address. Are you sure you wish to still submit this bug "
-                          "report?");
+    return kYouHaveNotSpecifiedAn();
 }
 
 QString NoEmailExplanation() {
-    return QStringLiteral("If we cannot reproduce this error from the details in the crash log, we may need to "
-                          "contact you for more information. Additionally, without specifying an e-mail address, "
-                          "we will not be able to contact you when this bug has been resolved.");
+    return kIfWeCannotReproduceThis();
 }
 
 } // namespace CrashReport

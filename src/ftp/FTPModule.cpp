@@ -1,6 +1,7 @@
 #include "ftp/FTPModule.h"
 
 #include "ftp/FTPCommand.h"
+#include "runtime/Localization.h"
 
 #include <QLocale>
 #include <cmath>
@@ -22,6 +23,12 @@ QString Quote(const QString& text) {
 }
 
 namespace {
+// The units of a byte count.
+QV_LOCALIZED(kBytes, "FTPModule", "B")
+QV_LOCALIZED(kKilobytes, "FTPModule", "K")
+QV_LOCALIZED(kMegabytes, "FTPModule", "MB")
+QV_LOCALIZED(kGigabytes, "FTPModule", "GB")
+
 QString DropOneSlash(const QString& path) {
     return path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path;
 }
@@ -36,15 +43,15 @@ QString FormatBytes(double bytes) {
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
     if (!std::isnan(bytes) && bytes < 1024.0) {
-        return locale.toString(qint64(std::llround(bytes))) + QLatin1Char('B');
+        return locale.toString(qint64(std::llround(bytes))) + kBytes();
     }
     if (!std::isnan(bytes) && bytes < 1048576.0) {
-        return plain.toString(qint64(std::llround(bytes / 1024.0))) + QLatin1Char('K');
+        return plain.toString(qint64(std::llround(bytes / 1024.0))) + kKilobytes();
     }
     if (!std::isnan(bytes) && bytes < 1073741824.0) {
-        return plain.toString(bytes / 1048576.0, 'f', 1) + QStringLiteral("MB");
+        return plain.toString(bytes / 1048576.0, 'f', 1) + kMegabytes();
     }
-    return plain.toString(bytes / 1073741824.0, 'f', 1) + QStringLiteral("GB");
+    return plain.toString(bytes / 1073741824.0, 'f', 1) + kGigabytes();
 }
 
 QString NameFromPath(const QString& path) {

@@ -1,5 +1,6 @@
 #include "runtime/HTTPSocket.h"
 
+#include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
 
 #include <QAuthenticator>
@@ -11,6 +12,10 @@
 #include <QUrl>
 #include <limits>
 #include <zlib.h>
+
+namespace {
+QV_LOCALIZED(kCannotWriteTheFile, "HTTPSocket", "Cannot write the file %1: %2")
+} // namespace
 
 // ---------------------------------------------------------------- InternetHeaders
 
@@ -316,7 +321,7 @@ void HTTPSocket::SendRequest(const QString& method, const QString& url, const QS
         if (!file_->open(QIODevice::WriteOnly)) {
             const QString why = file_->errorString();
             file_.reset();
-            throw IOException(QStringLiteral("Cannot write the file %1: %2").arg(filePath, why));
+            throw IOException(kCannotWriteTheFile().arg(filePath, why));
         }
     }
 

@@ -1,6 +1,7 @@
 #include "search/CaptchaSession.h"
 
 #include "common/mServer.h"
+#include "runtime/Localization.h"
 #include "search/HTMLParse.h"
 #include "search/HTTPSocketPlix.h"
 #include "search/SESocket.h"
@@ -9,6 +10,9 @@
 #include <QUrl>
 
 namespace {
+QV_LOCALIZED(kThePageHoldsNoCaptcha, "CaptchaSession", "The page holds no CAPTCHA picture.")
+QV_LOCALIZED(kThePageHoldsNoForm, "CaptchaSession", "The page holds no form for the code.")
+
 QString Absolute(const QString& link, const QString& base) {
     if (link.isEmpty()) {
         return QString();
@@ -117,7 +121,7 @@ void CaptchaSession::Send(const QString& url, bool post, const QByteArray& body)
 
 void CaptchaSession::LoadPicture() {
     if (form_.imageUrl.isEmpty()) {
-        Q_EMIT Failed(QStringLiteral("The page holds no CAPTCHA picture."));
+        Q_EMIT Failed(kThePageHoldsNoCaptcha());
         return;
     }
     step_ = Step::Picture;
@@ -127,7 +131,7 @@ void CaptchaSession::LoadPicture() {
 
 void CaptchaSession::Submit(const QString& code) {
     if (!form_.IsUsable()) {
-        Q_EMIT Failed(QStringLiteral("The page holds no form for the code."));
+        Q_EMIT Failed(kThePageHoldsNoForm());
         return;
     }
     step_ = Step::Submit;

@@ -26,6 +26,10 @@ QV_LOCALIZED(kRedirectWithoutATargetFor, "SESocket", "Redirect without a target 
 QV_LOCALIZED(kRedirectToAnAddressThat, "SESocket", "Redirect to an address that is not http or https for '")
 QV_LOCALIZED(kTooManyRedirectsFor, "SESocket", "Too many redirects for '")
 QV_LOCALIZED(kOveruseErrorFor, "SESocket", "Overuse error for '")
+QV_LOCALIZED(kIn, "SESocket", "' in ")
+QV_LOCALIZED(kIsNotSetSoNothing, "SESocket", "\" is not set, so nothing was asked for '")
+QV_LOCALIZED(kHTTPError, "SESocket", "HTTP Error ")
+QV_LOCALIZED(kFor, "SESocket", " for '")
 
 // Replaces the first occurrence of a placeholder only.
 void ReplaceFirst(QString& text, const QString& placeholder, const QString& value) {
@@ -87,7 +91,7 @@ bool SESocket::IsEngine(const char* prefix) const {
 }
 
 QString SESocket::StatusLine(const QString& lead) const {
-    return lead + KeywordName + QStringLiteral("' in ") + SearchEngineName;
+    return lead + KeywordName + kIn() + SearchEngineName;
 }
 
 QString SESocket::BuildQueryURL(const QKeywords& item, const QString& engineName, QString* missing) {
@@ -166,8 +170,7 @@ void SESocket::GetNextItem(const QKeywordsPtr& item) {
         if (address.isEmpty()) {
             const QString line = missing.isEmpty()
                                      ? StatusLine(kNoAddressToQueryFor())
-                                     : StatusLine(kTheApplicationIdentifier() + missing +
-                                                  QStringLiteral("\" is not set, so nothing was asked for '"));
+                                     : StatusLine(kTheApplicationIdentifier() + missing + kIsNotSetSoNothing());
             FailLater(missing.isEmpty() ? 101 : kMissingApplicationId, line);
             return;
         }
@@ -264,8 +267,7 @@ void SESocket::HandleAnswer(const QString& url, int status, const InternetHeader
         return;
     }
     // Any other answer is a failure, never a result page.
-    Fail(status, QStringLiteral("HTTP Error ") + QString::number(status) + QStringLiteral(" for '") + KeywordName +
-                     QStringLiteral("' in ") + SearchEngineName);
+    Fail(status, kHTTPError() + QString::number(status) + kFor() + KeywordName + kIn() + SearchEngineName);
 }
 
 void SESocket::FollowRedirect(const QString& url, int status, const InternetHeaders& headers) {

@@ -13,6 +13,21 @@
 
 namespace {
 QV_LOCALIZED(kErrorLine, "SEXMLParser", "%1\nLine: %2")
+QV_LOCALIZED(kDocumentTooLarge, "SEXMLParser", "The definitions document is larger than %1 MB.")
+QV_LOCALIZED(kDocumentTooDeep, "SEXMLParser",
+             "The definitions document nests its elements more than %1 deep (line %2).")
+QV_LOCALIZED(kItHasNoName, "SEXMLParser", "it has no name.")
+QV_LOCALIZED(kItsNameCountryOrType, "SEXMLParser", "its name, country or type is too long.")
+QV_LOCALIZED(kItsNameOrCountryHolds, "SEXMLParser", "its name or country holds a NUL character.")
+QV_LOCALIZED(kItsAddressIsTooLong, "SEXMLParser", "its address is too long.")
+QV_LOCALIZED(kItsAddressIsNotAn, "SEXMLParser", "its address is not an http or https address.")
+QV_LOCALIZED(kItsAddressHoldsTheUnknown, "SEXMLParser", "its address holds the unknown placeholder [^%1].")
+QV_LOCALIZED(kItsExpressionIsTooLong, "SEXMLParser", "its expression is too long.")
+QV_LOCALIZED(kItsExpressionDoesNotCompile, "SEXMLParser", "its expression does not compile (%1).")
+QV_LOCALIZED(kItsExpressionHasFewerThan, "SEXMLParser", "its expression has fewer than two capture groups.")
+QV_LOCALIZED(kItsIsNotValidBase64, "SEXMLParser", "its %1 is not valid Base64 of UTF-8 text.")
+QV_LOCALIZED(kTheDatabaseIsNotOpen, "SEXMLParser", "Error updating database. The database is not open.")
+QV_LOCALIZED(kErrorUpdatingDatabase, "SEXMLParser", "Error updating database. ")
 
 bool Is(const QDomNode& node, const char* name) {
     return node.isElement() && node.toElement().tagName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
@@ -43,17 +58,14 @@ bool DecodeBase64(const QString& text, QString& out) {
 // definitions, would take the cooperative thread's stack or the memory.
 QString ShapeProblem(const QString& text) {
     if (text.size() > SEXMLParser::kMaxDocumentLength) {
-        return QStringLiteral("The definitions document is larger than %1 MB.")
-            .arg(SEXMLParser::kMaxDocumentLength >> 20);
+        return kDocumentTooLarge().arg(SEXMLParser::kMaxDocumentLength >> 20);
     }
     QXmlStreamReader reader(text);
     int depth = 0;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement && ++depth > SEXMLParser::kMaxDepth) {
-            return QStringLiteral("The definitions document nests its elements more than %1 deep (line %2).")
-                .arg(SEXMLParser::kMaxDepth)
-                .arg(reader.lineNumber());
+            return kDocumentTooDeep().arg(SEXMLParser::kMaxDepth).arg(reader.lineNumber());
         }
         if (token == QXmlStreamReader::EndElement) {
             --depth;
@@ -84,21 +96,21 @@ QVariantList SEItem::UpdateValues() const {
 
 QString SEItem::Problem() const {
     if (Name.trimmed().isEmpty()) {
-        return QStringLiteral("it has no name.");
+        return kItHasNoName();
     }
     if (Name.size() > SEXMLParser::kMaxNameLength || Country.size() > SEXMLParser::kMaxNameLength ||
         Type.size() > SEXMLParser::kMaxNameLength) {
-        return QStringLiteral("its name, country or type is too long.");
+        return kItsNameCountryOrType();
     }
     if (Name.contains(QChar(0)) || Country.contains(QChar(0))) {
-        return QStringLiteral("its name or country holds a NUL character.");
+        return kItsNameOrCountryHolds();
     }
     if (URL.size() > SEXMLParser::kMaxTemplateLength) {
-        return QStringLiteral("its address is too long.");
+        return kItsAddressIsTooLong();
     }
     if (!URL.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
         !URL.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-        return QStringLiteral("its address is not an http or https address.");
+        return kItsAddressIsNotAn();
     }
     static const QRegularExpression placeholder(QStringLiteral("\\[\\^([^\\]]*)\\]"));
     static const QStringList known = {QStringLiteral("0"),   QStringLiteral("1"),  QStringLiteral("2"),
@@ -109,18 +121,18 @@ QString SEItem::Problem() const {
     while (it.hasNext()) {
         const QString name = it.next().captured(1);
         if (!known.contains(name, Qt::CaseInsensitive)) {
-            return QStringLiteral("its address holds the unknown placeholder [^%1].").arg(name);
+            return kItsAddressHoldsTheUnknown().arg(name);
         }
     }
     if (ParseCode.size() > SEXMLParser::kMaxParseCodeLength) {
-        return QStringLiteral("its expression is too long.");
+        return kItsExpressionIsTooLong();
     }
     const QRegularExpression re(ParseCode);
     if (!re.isValid()) {
-        return QStringLiteral("its expression does not compile (%1).").arg(re.errorString());
+        return kItsExpressionDoesNotCompile().arg(re.errorString());
     }
     if (re.captureCount() < 2) {
-        return QStringLiteral("its expression has fewer than two capture groups.");
+        return kItsExpressionHasFewerThan();
     }
     return QString();
 }
@@ -184,12 +196,10 @@ bool SEXMLParser::ParseXML(const QString& text) {
                     Thread::Yield();
                 }
                 if (!broken.isEmpty()) {
-                    ErrorMessage =
-                        XMLUpdaterStrings::kXMLDialogInvalidDefinition()
-                            .replace(QStringLiteral("^0"), QString::number(items.size() + 1))
-                            .replace(QStringLiteral("^1"), item.Name)
-                            .replace(QStringLiteral("^2"),
-                                     QStringLiteral("its %1 is not valid Base64 of UTF-8 text.").arg(broken));
+                    ErrorMessage = XMLUpdaterStrings::kXMLDialogInvalidDefinition()
+                                       .replace(QStringLiteral("^0"), QString::number(items.size() + 1))
+                                       .replace(QStringLiteral("^1"), item.Name)
+                                       .replace(QStringLiteral("^2"), kItsIsNotValidBase64().arg(broken));
                     return false;
                 }
                 items.append(item);
@@ -237,7 +247,7 @@ bool SEXMLParser::UpdateDatabase() {
 
     RankDB* db = DBGlobals::MyDB();
     if (!db || !db->DatabaseExists()) {
-        ErrorMessage = QStringLiteral("Error updating database. The database is not open.");
+        ErrorMessage = kTheDatabaseIsNotOpen();
         return false;
     }
     // One transaction, written without yielding: no statement of another
@@ -263,12 +273,12 @@ bool SEXMLParser::UpdateDatabase() {
     }
     NewSearchEngines = added;
     if (failed != 0) {
-        ErrorMessage = QStringLiteral("Error updating database. ") + db->LinksDb->ErrorMessage();
+        ErrorMessage = kErrorUpdatingDatabase() + db->LinksDb->ErrorMessage();
         db->RollBackDB();
         return false;
     }
     if (!db->CommitDB()) {
-        ErrorMessage = QStringLiteral("Error updating database. ") + db->LinksDb->ErrorMessage();
+        ErrorMessage = kErrorUpdatingDatabase() + db->LinksDb->ErrorMessage();
         NewSearchEngines.clear();
         return false;
     }

@@ -10,6 +10,7 @@
 #include "prefs/Preferences.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Localization.h"
 #include "shell/AppRegistry.h"
 
 #include <QDir>
@@ -141,6 +142,21 @@ TEST_F(VisitsImportFixture, FailuresAreLogLinesAndTheImportStillFinishesOnce) {
     ASSERT_TRUE(WaitFinished());
     EXPECT_EQ(peer.Records().size(), before);
     EXPECT_EQ(panes, (QList<int>{4, 4}));
+}
+
+// A refused token ends the import at the first website, whatever language
+// the socket's text and the import's comparison are read in.
+TEST_F(VisitsImportFixture, ARefusedTokenEndsTheImportInTheInstalledTranslation) {
+    Localization::InstallTranslations(QString(), {{QStringLiteral("AnalyticsStrings.kBadAuthenticationToken"),
+                                                   QStringLiteral("Anmeldung abgelaufen")}});
+    auto restore = qScopeGuard([] { Localization::ClearTranslations(); });
+    peer.UseMode(QStringLiteral("noauth")); // signed in, but every feed answers 401
+    import.Start(sites);
+    ASSERT_TRUE(WaitFinished());
+    EXPECT_EQ(log.filter(QStringLiteral("Could not get the visits")),
+              QStringList{QStringLiteral("Could not get the visits of http://alpha.test from Google Analytics: "
+                                         "Anmeldung abgelaufen")});
+    EXPECT_EQ(peer.Records().size(), 2); // the sign-in and alpha's visits; beta is not asked for
 }
 
 TEST_F(VisitsImportFixture, CancelMidImportFinishesWithWhatWasStored) {

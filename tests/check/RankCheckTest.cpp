@@ -11,11 +11,12 @@
 #include "common/Maker.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
-#include "db/SiteMatch.h"
 #include "db/SeedEngines.h"
+#include "db/SiteMatch.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
+#include "runtime/Localization.h"
 #include "search/CaptchaService.h"
 #include "search/gui/WNDUpdateSearchEngines.h"
 #include "search/mOstrelle.h"
@@ -23,14 +24,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFile>
-#include <QTcpServer>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -261,6 +263,16 @@ TEST_F(RankCheckFixture, AnInvalidExpressionOrAddressIsOneLogLineAndNoMessage) {
     EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
     EXPECT_EQ(w->Checker->GetTally().failed, 2);
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE found=1")), QStringLiteral("0"));
+}
+
+TEST_F(RankCheckFixture, WhyAnEngineCannotBeReadFollowsTheInstalledTranslation) {
+    Localization::InstallTranslations(QString(), {{QStringLiteral("RankCheck.kCouldNotGetParseCode"),
+                                                   QStringLiteral("Keine Leseregel für diese Suchmaschine")}});
+    auto restore = qScopeGuard([] { Localization::ClearTranslations(); });
+    WNDCheckRank* w = Run({alpha}, {QStringLiteral("nocode")});
+    ASSERT_TRUE(WaitDone());
+    EXPECT_EQ(w->LogLines().filter(QStringLiteral("Keine Leseregel")),
+              QStringList{QStringLiteral("Keine Leseregel für diese Suchmaschine (nocode)")});
 }
 
 TEST_F(RankCheckFixture, TheWindowShowsNoCountBeforeACheckAndPaintsLogLinesOncePerFrame) {

@@ -4,11 +4,12 @@
 
 #include "CrashTestSupport.h"
 
+#include "TestSupport.h"
 #include "crash/CrashReport.h"
 #include "crash/gui/WNDCrashReporter.h"
 #include "runtime/Dialogs.h"
 #include "runtime/HTTPSocket.h"
-#include "TestSupport.h"
+#include "runtime/Localization.h"
 #include "ui/controls/TextAreaUndo.h"
 #include "ui/controls/TextFieldUndo.h"
 
@@ -18,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -262,6 +264,20 @@ TEST_F(CrashWindowTest, RejectionStallAndDropEachShowTheFailureBoxAndTheWindowSe
     ASSERT_FALSE(records.isEmpty());
     EXPECT_EQ(records.last().value(QStringLiteral("path")).toString(),
               QStringLiteral("/success/autocrashreporter.php"));
+}
+
+TEST_F(CrashWindowTest, TheFailureBoxFollowsTheInstalledTranslation) {
+    Localization::InstallTranslations(QString(),
+                                      {{QStringLiteral("CrashReport.kReportFailedErrorCode"),
+                                        QStringLiteral("Der Bericht wurde nicht gesendet!\n\nFehlercode: ")},
+                                       {QStringLiteral("CrashReport.kResult"), QStringLiteral("\nAntwort: ")}});
+    auto restore = qScopeGuard([] { Localization::ClearTranslations(); });
+    window->txtEMail->SetText(QStringLiteral("me@example.com"));
+    server.UseMode(QStringLiteral("error500"));
+    window->btnSubmitReport->click();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !messages.isEmpty(); }, 10000));
+    EXPECT_EQ(messages.value(0),
+              QStringLiteral("Der Bericht wurde nicht gesendet!\n\nFehlercode: 500\nAntwort: success..."));
 }
 
 TEST_F(CrashWindowTest, DismissDuringASendShowsNothingLater) {

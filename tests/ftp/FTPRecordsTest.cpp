@@ -4,9 +4,11 @@
 #include "ftp/FTPAction.h"
 #include "ftp/FTPCommand.h"
 #include "ftp/FTPModule.h"
+#include "runtime/Localization.h"
 
 #include <QDate>
 #include <QLocale>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace FTPModule;
@@ -87,6 +89,20 @@ TEST(FTPModule, TextFilesAndByteCounts) {
     for (const auto& s : sizes) {
         EXPECT_EQ(FormatBytes(s.bytes), QLatin1String(s.want)) << s.bytes;
     }
+}
+
+// The progress sheets show byte counts with these units: each follows an
+// installed translation.
+TEST(FTPModule, ByteCountUnitsFollowTheInstalledTranslation) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Localization::InstallTranslations(QString(), {{QStringLiteral("FTPModule.kBytes"), QStringLiteral("o")},
+                                                  {QStringLiteral("FTPModule.kKilobytes"), QStringLiteral("Ko")},
+                                                  {QStringLiteral("FTPModule.kMegabytes"), QStringLiteral("Mo")},
+                                                  {QStringLiteral("FTPModule.kGigabytes"), QStringLiteral("Go")}});
+    auto restore = qScopeGuard([] { Localization::ClearTranslations(); });
+    EXPECT_EQ(QStringList({FormatBytes(1023), FormatBytes(1500), FormatBytes(1048576), FormatBytes(5.0 * 1073741824)}),
+              QStringList(
+                  {QStringLiteral("1,023o"), QStringLiteral("1Ko"), QStringLiteral("1.0Mo"), QStringLiteral("5.0Go")}));
 }
 
 TEST(FTPModule, ListingNamesThatMayBecomePaths) {

@@ -4,9 +4,11 @@
 #include "prefs/Preferences.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Localization.h"
 #include "search/CaptchaService.h"
 #include "search/mOstrelle.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace searchtest;
@@ -309,6 +311,25 @@ TEST_F(SESocketTest, OtherStatusIsAFailureNotAPage) {
     EXPECT_TRUE(q->Content.isEmpty());
     EXPECT_EQ(rec.events, (QStringList{QStringLiteral("status:HTTP Error 404 for 'k w' in Ask [busy]"),
                                        QStringLiteral("error:404"), QStringLiteral("next")}));
+}
+
+// The log line of a failed query is put together from several texts; an
+// installed translation reaches every piece of it.
+TEST_F(SESocketTest, FailureLineFollowsTheInstalledTranslation) {
+    FakeHttpServer server;
+    server.handler = [](const HttpRequest&) { return FakeHttpServer::Response(404, {}, "gone"); };
+    const QString tpl = server.Url(QStringLiteral("/s?q=[^0]"));
+    const qint64 id = AddEngine(QStringLiteral("Ask"), tpl);
+    Localization::InstallTranslations(QString(),
+                                      {{QStringLiteral("SESocket.kHTTPError"), QStringLiteral("HTTP-Fehler ")},
+                                       {QStringLiteral("SESocket.kFor"), QStringLiteral(" für »")},
+                                       {QStringLiteral("SESocket.kIn"), QStringLiteral("« bei ")}});
+    auto restore = qScopeGuard([] { Localization::ClearTranslations(); });
+    SESocket socket;
+    Recorder rec(socket);
+    socket.GetNextItem(Query(id, QStringLiteral("k w"), tpl));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
+    EXPECT_EQ(rec.events.value(0), QStringLiteral("status:HTTP-Fehler 404 für »k w« bei Ask [busy]"));
 }
 
 TEST_F(SESocketTest, ConnectionFailureOrder) {

@@ -1,10 +1,11 @@
 #include "analytics/gui/VisitsImport.h"
 
+#include "analytics/gui/AnalyticsStrings.h"
 #include "analytics/gui/socketGoogleAPI.h"
-#include "runtime/Localization.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
+#include "runtime/Localization.h"
 #include "shell/AppRegistry.h"
 
 #include <QTimer>
@@ -42,7 +43,7 @@ VisitsImport::VisitsImport(QObject* parent) : QObject(parent) {
             return;
         }
         Log(kCouldNotGetTheVisits().arg(currentUrl_, text));
-        if (text == QLatin1String("Bad Authentication Token")) {
+        if (text == AnalyticsStrings::kBadAuthenticationToken()) {
             End();
         } else {
             NextWebsite();

@@ -1,12 +1,13 @@
 #include "analytics/gui/socketGoogleAPI.h"
 
 #include "analytics/AnalyticsService.h"
+#include "analytics/gui/AnalyticsStrings.h"
 #include "analytics/gui/WNDGAProgress.h"
-#include "runtime/Localization.h"
 #include "common/mServer.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/HTTPSocket.h"
+#include "runtime/Localization.h"
 
 #include <QTimer>
 
@@ -121,7 +122,7 @@ void socketGoogleAPI::Answered(int status, const QByteArray& content) {
         if (exchange == Exchange::SignIn) {
             Finish([this] { AuthenticationError(); });
         } else {
-            Finish([this] { CustomError(QStringLiteral("Bad Authentication Token")); });
+            Finish([this] { CustomError(AnalyticsStrings::kBadAuthenticationToken()); });
         }
         return;
     }

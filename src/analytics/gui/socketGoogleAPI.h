@@ -12,8 +12,8 @@
 //   the two feeds    200 → ParseAccountDetails / KeywordsFound with the
 //                    answer's text, once it has been read as a feed (an
 //                    answer that is not is a CustomError); 401 or 403 →
-//                    CustomError("Bad Authentication Token"); anything else →
-//                    CustomError
+//                    CustomError(AnalyticsStrings::kBadAuthenticationToken);
+//                    anything else → CustomError
 // A 400 answer's error text comes from its Error line. A transport error, a
 // stall of TimeOutMs and an answer larger than kMaxAnswerBytes show the
 // service's error message through the dialog service and raise CustomError.

@@ -14,6 +14,8 @@ namespace {
 QV_LOCALIZED(kThisProgramMayHaveBecome, "WNDCrashQuit",
              "This program may have become unstable due to the recent malfunction. "
              "What would you like to do?")
+QV_LOCALIZED(kChoosingToLeaveTheProgram, "WNDCrashQuit",
+             "Choosing to leave the program running may result in data loss, or continued instability.")
 QV_LOCALIZED(kKeepOpen, "WNDCrashQuit", "Keep Open")
 QV_LOCALIZED(kForceQuit, "WNDCrashQuit", "Force Quit")
 } // namespace
@@ -24,9 +26,7 @@ WNDCrashQuit::WNDCrashQuit() : WindowMenuWindow(nullptr, Qt::Dialog | Qt::Custom
 
     cvsAppIcon = new cAppIcon(Content());
     lblBigBoldInfo = MakeLabel(kThisProgramMayHaveBecome(), Content(), Bold | Wrapping);
-    lblSmallInfo = MakeLabel(
-        QStringLiteral("Choosing to leave the program running may result in data loss, or continued instability."),
-        Content(), Small | Wrapping);
+    lblSmallInfo = MakeLabel(kChoosingToLeaveTheProgram(), Content(), Small | Wrapping);
     btnKeepOpen = new QPushButton(kKeepOpen(), Content());
     btnForceQuit = new QPushButton(kForceQuit(), Content());
     for (QPushButton* b : {btnKeepOpen, btnForceQuit}) {

@@ -21,6 +21,8 @@ QV_LOCALIZED(kCrashReporter, "WNDCrashReporter", "Crash Reporter")
 QV_LOCALIZED(kYourDetails, "WNDCrashReporter", "Your Details")
 QV_LOCALIZED(kCrashReport, "WNDCrashReporter", "Crash Report")
 
+QV_LOCALIZED(kThisApplicationHasEncountered, "WNDCrashReporter",
+             "This application has encountered an error in its programming. Please submit a report.")
 QV_LOCALIZED(kSubmittingCrashReportsHelpsUs, "WNDCrashReporter",
              "Submitting crash reports helps us locate and fix bugs more effectively "
              "than submitting a support request on our website.")
@@ -55,9 +57,7 @@ WNDCrashReporter::WNDCrashReporter()
     SetFixedModalFrame(this, kCrashReporter(), 458, 426);
 
     cvsAppIcon = new cAppIcon(Content());
-    lblBigBoldInfo = MakeLabel(
-        QStringLiteral("This application has encountered an error in its programming. Please submit a report."),
-        Content(), Bold | Wrapping);
+    lblBigBoldInfo = MakeLabel(kThisApplicationHasEncountered(), Content(), Bold | Wrapping);
     lblSmallInfo = MakeLabel(kSubmittingCrashReportsHelpsUs(), Content(), Small | Wrapping);
     tabCrashReporter = new QTabWidget(Content());
     auto* details = new QWidget;

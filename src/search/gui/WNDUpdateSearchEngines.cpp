@@ -8,6 +8,7 @@
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
+#include "runtime/Localization.h"
 #include "search/SEXMLParser.h"
 #include "search/TimeOutSocket.h"
 #include "search/XMLUpdaterStrings.h"
@@ -22,6 +23,10 @@
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTimer>
+
+namespace {
+QV_LOCALIZED(kMore, "WNDUpdateSearchEngines", " more")
+} // namespace
 
 WNDUpdateSearchEngines* WNDUpdateSearchEngines::Show() {
     WNDUpdateSearchEngines* window = SingleInstance<WNDUpdateSearchEngines>::Get();
@@ -51,7 +56,7 @@ QString WNDUpdateSearchEngines::SuccessMessage(const QStringList& added) {
             addition += added[i] + u'\n';
         }
         if (upper > 5) {
-            addition += QString::number(upper - 5) + QStringLiteral(" more");
+            addition += QString::number(upper - 5) + kMore();
         }
     }
     return XMLUpdaterStrings::kXMLSearchEngineScriptsUpdated() + addition;
