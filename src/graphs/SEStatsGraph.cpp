@@ -16,8 +16,10 @@
 namespace {
 
 QV_LOCALIZED(kDefaultTitleText, "SEStatsGraph", "No Website Selected")
+QV_LOCALIZED(kCompareTitle, "SEStatsGraph", "Compare Keywords")
+QV_LOCALIZED(kDateAxisLabel, "SEStatsGraph", "Date")
+QV_LOCALIZED(kRankAxisLabel, "SEStatsGraph", "Rank")
 
-const char* const kCompareTitle = "Compare Keywords";
 const char* const kDateForm = "yyyy-MM-dd HH:mm:ss";
 
 // The columns every fill reads, in the order the rows are read by (kColumn…).
@@ -99,8 +101,8 @@ void SEStatsGraph::SetUp() {
     Yaxis->HideAxisLine = true;
     Yaxis->GridColour = 0xABABAB;
     Yaxis->AxisColour = 0x000000;
-    AXISChangeLabelText(QStringLiteral("X"), QStringLiteral("Date"));
-    AXISChangeLabelText(QStringLiteral("Y"), QStringLiteral("Rank"));
+    AXISChangeLabelText(QStringLiteral("X"), kDateAxisLabel());
+    AXISChangeLabelText(QStringLiteral("Y"), kRankAxisLabel());
     Xaxis->CentreAxisText();
     Xaxis->Top += 25;
     Xaxis->AXISLabelText->Top += 30;
@@ -181,7 +183,7 @@ void SEStatsGraph::renderGraph(qint64 websiteId, const QString& keywordClause, c
 void SEStatsGraph::renderCompetitorsGraph(qint64 engineId, const QString& keywordClause, int highestRank) {
     OpenIfNeeded();
     if (title && title->Text.compare(kDefaultTitle(), Qt::CaseInsensitive) == 0) {
-        TitleChange(QString::fromLatin1(kCompareTitle));
+        TitleChange(kCompareTitle());
     }
     ClearAllNodes();
     if (keywordClause.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "pdf/PDFDocumentException.h"
 #include "pdf/PDFFont.h"
 #include "pdf/PDFFontFile.h"
+#include "pdf/PDFStrings.h"
 #include "pdf/PDFTrueTypeCMap.h"
 #include "pdf/PDFUtil.h"
 #include "runtime/RuntimeException.h"
@@ -146,8 +147,7 @@ PDFCIDFont::PDFCIDFont(PDFFont* font) : mFont(font) {
         }
     }
     if (!mDefaultEncodingTable) {
-        throw PDFDocumentException(
-            QStringLiteral("Could not find a usable encoding table for font %1.").arg(mFont->FontName()), 5);
+        throw PDFDocumentException(PDFStrings::kNoUsableEncodingTable().arg(mFont->FontName()), 5);
     }
 }
 
@@ -170,12 +170,10 @@ void PDFCIDFont::FillWidthsArray() {
     auto require = [&](const char* tag, qint64 minimum) -> const QByteArray& {
         const PDFTrueTypeFontTable* t = GetTable(tag);
         if (!t) {
-            throw PDFDocumentException(
-                QStringLiteral("'%1' table missing from font \"%2.\"").arg(QString::fromLatin1(tag), name), 5);
+            throw PDFDocumentException(PDFStrings::kTableMissing().arg(QString::fromLatin1(tag), name), 5);
         }
         if (t->Data.size() < minimum) {
-            throw PDFDocumentException(
-                QStringLiteral("'%1' table of font \"%2\" is too short.").arg(QString::fromLatin1(tag), name), 5);
+            throw PDFDocumentException(PDFStrings::kTableTooShort().arg(QString::fromLatin1(tag), name), 5);
         }
         return t->Data;
     };
@@ -184,7 +182,7 @@ void PDFCIDFont::FillWidthsArray() {
     const QByteArray& head = require("head", 54);
     UnitsPerEM = static_cast<int>(U16(head, 18));
     if (UnitsPerEM <= 0) {
-        throw PDFDocumentException(QStringLiteral("Font \"%1\" gives 0 units per em.").arg(name), 5);
+        throw PDFDocumentException(PDFStrings::kZeroUnitsPerEm().arg(name), 5);
     }
     const QByteArray& hmtx = require("hmtx", 4 * qint64(numberOfHMetrics));
     require("post", 16);

@@ -4,6 +4,7 @@
 #include "pdf/PDFDocumentWriter.h"
 #include "pdf/PDFFont.h"
 #include "pdf/PDFGraphicsState.h"
+#include "pdf/PDFStrings.h"
 #include "pdf/PDFUtil.h"
 #include "runtime/Date.h"
 #include "runtime/RuntimeException.h"
@@ -95,13 +96,11 @@ QByteArray PDFImageXObject::GetPDFCode() {
     if (format == 1) {
         filter = "/Filter /DCTDecode ";
     } else if (format != 0) {
-        throw PDFDocumentException(QStringLiteral("Invalid image format %1.").arg(QString::fromLatin1(FStr(format))),
-                                   9);
+        throw PDFDocumentException(PDFStrings::kInvalidImageFormat().arg(QString::fromLatin1(FStr(format))), 9);
     }
     const int colorSpace = mImage->ColorSpace();
     if (colorSpace != 0 && colorSpace != 1) {
-        throw PDFDocumentException(QStringLiteral("Invalid colorspace %1.").arg(QString::fromLatin1(FStr(colorSpace))),
-                                   11);
+        throw PDFDocumentException(PDFStrings::kInvalidColorSpace().arg(QString::fromLatin1(FStr(colorSpace))), 11);
     }
     const QByteArray data = mImage->_ImageData();
     if (format == 0) {
@@ -109,14 +108,13 @@ QByteArray PDFImageXObject::GetPDFCode() {
         // a shifted or truncated picture.
         const qint64 expected = qint64(std::max(mWidth, 0)) * std::max(mHeight, 0) * (colorSpace == 0 ? 3 : 4);
         if (data.size() != expected) {
-            throw PDFDocumentException(
-                QStringLiteral("Invalid image data: %1 bytes for a %2 x %3 %4 image, expected %5.")
-                    .arg(data.size())
-                    .arg(mWidth)
-                    .arg(mHeight)
-                    .arg(colorSpace == 0 ? QStringLiteral("RGB") : QStringLiteral("CMYK"))
-                    .arg(expected),
-                9);
+            throw PDFDocumentException(PDFStrings::kInvalidImageData()
+                                           .arg(data.size())
+                                           .arg(mWidth)
+                                           .arg(mHeight)
+                                           .arg(colorSpace == 0 ? QStringLiteral("RGB") : QStringLiteral("CMYK"))
+                                           .arg(expected),
+                                       9);
         }
     }
     QByteArray out;

@@ -4,6 +4,7 @@
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFDocumentException.h"
 #include "pdf/PDFFontFile.h"
+#include "pdf/PDFStrings.h"
 #include "pdf/PDFTrueTypeCMap.h"
 #include "pdf/PDFUtil.h"
 #include "runtime/RuntimeException.h"
@@ -70,7 +71,7 @@ void PDFFont::FindATSFontHandle() {
             return;
         }
     }
-    throw PDFDocumentException(QStringLiteral("Could not find font \"%1.\"").arg(mFontName), 7);
+    throw PDFDocumentException(PDFStrings::kCouldNotFindFont().arg(mFontName), 7);
 }
 
 bool PDFFont::Matches(const PDFFont& other) const {

@@ -2,6 +2,7 @@
 
 #include "pdf/PDFDocumentException.h"
 #include "pdf/PDFFont.h"
+#include "pdf/PDFStrings.h"
 #include "pdf/PDFUtil.h"
 #include "runtime/RuntimeException.h"
 
@@ -167,32 +168,26 @@ void PDFFontFile::ParseFontFile() {
     const QString path = mFont->Face().file;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir()) {
-        throw PDFDocumentException(QStringLiteral("Could not find font file for font \"%1\".").arg(FontName()), 1);
+        throw PDFDocumentException(PDFStrings::kFontFileNotFound().arg(FontName()), 1);
     }
     const QString suffix = info.suffix().toLower();
     if (suffix != QLatin1String("ttf") && suffix != QLatin1String("ttc")) {
-        throw PDFDocumentException(QStringLiteral("Unknown font file format. File: %1").arg(info.absoluteFilePath()),
-                                   10);
+        throw PDFDocumentException(PDFStrings::kUnknownFontFileFormat().arg(info.absoluteFilePath()), 10);
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw PDFDocumentException(QStringLiteral("Failed to open stream for font \"%1\" located at %2.")
-                                       .arg(FontName(), info.absoluteFilePath()),
-                                   3);
+        throw PDFDocumentException(PDFStrings::kFontFileNotOpened().arg(FontName(), info.absoluteFilePath()), 3);
     }
     const QByteArray data = file.readAll();
     if (data.size() != file.size()) {
-        throw PDFDocumentException(QStringLiteral("Could not read the font file for font \"%1\" located at %2.")
-                                       .arg(FontName(), info.absoluteFilePath()),
-                                   3);
+        throw PDFDocumentException(PDFStrings::kFontFileNotRead().arg(FontName(), info.absoluteFilePath()), 3);
     }
     qint64 directory = 0;
     if (data.startsWith("ttcf")) {
         const int index = mFont->Face().index;
         const uint32_t count = PDFBytes::U32(data, 8);
         if (index < 0 || static_cast<uint32_t>(index) >= count) {
-            throw PDFDocumentException(QStringLiteral("Could not parse font file for font \"%1\".").arg(FontName()),
-                                       10);
+            throw PDFDocumentException(PDFStrings::kFontFileNotParsed().arg(FontName()), 10);
         }
         directory = PDFBytes::U32(data, 12 + 4 * qint64(index));
     }
@@ -208,10 +203,8 @@ void PDFFontFile::ParseFontFileData(const QByteArray& data, qint64 directoryOffs
     const QByteArray scaler = reader.ReadMemoryblock(4)->data;
     const uint32_t type = PDFBytes::U32(scaler, 0);
     if (scaler.size() != 4 || (type != 0x74727565 && type != 0x00010000)) {
-        throw PDFDocumentException(QStringLiteral("Invalid scaler type; expecting 0x74727565 or 0x00010000, but found "
-                                                  "0x%1.")
-                                       .arg(QString::fromLatin1(PDFUtil::HexString(scaler))),
-                                   2);
+        throw PDFDocumentException(
+            PDFStrings::kInvalidScalerType().arg(QString::fromLatin1(PDFUtil::HexString(scaler))), 2);
     }
     const int numTables = reader.ReadShort();
     reader.ReadShort();
@@ -222,8 +215,7 @@ void PDFFontFile::ParseFontFileData(const QByteArray& data, qint64 directoryOffs
         PDFTrueTypeFontTable table;
         table.ReadDirectoryEntryAndLoadData(reader);
         if (table.Tag.size() != 4) {
-            throw PDFDocumentException(
-                QStringLiteral("The table directory of font \"%1\" is truncated.").arg(FontName()), 2);
+            throw PDFDocumentException(PDFStrings::kTableDirectoryTruncated().arg(FontName()), 2);
         }
         if (table.Data.size() != table.DeclaredLength) {
             continue; // a table cut off by the end of the file counts as missing
@@ -275,8 +267,7 @@ QByteArray PDFFontFile::GetFontFileDataForPDF() const {
     for (const char* tag : required) {
         const PDFTrueTypeFontTable* t = GetTable(tag);
         if (!t) {
-            throw PDFDocumentException(QStringLiteral("The required font table \"%1\" was not found for font \"%2\".")
-                                           .arg(QString::fromLatin1(tag), FontName()),
+            throw PDFDocumentException(PDFStrings::kRequiredTableMissing().arg(QString::fromLatin1(tag), FontName()),
                                        5);
         }
         tables.push_back(*t);

@@ -2,6 +2,7 @@
 
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFDocumentException.h"
+#include "pdf/PDFStrings.h"
 #include "pdf/PDFUtil.h"
 #include "pdf/TGAPicture.h"
 
@@ -133,13 +134,11 @@ QByteArray PDFPictureImage::GetImageData() {
         QImageWriter writer(&buffer, "jpeg");
         if (!Image || !writer.write(Image->Image().convertToFormat(QImage::Format_RGB888))) {
             // The filter was chosen already; raw bytes under it would be a broken image.
-            throw PDFDocumentException(
-                QStringLiteral("The picture could not be encoded as JPEG: %1").arg(writer.errorString()), 9);
+            throw PDFDocumentException(PDFStrings::kNotEncodedAsJPEG().arg(writer.errorString()), 9);
         }
         return jpeg;
     }
-    throw PDFDocumentException(
-        QStringLiteral("Invalid image format %1.").arg(QString::fromLatin1(FStr(mImageFormat))), 9);
+    throw PDFDocumentException(PDFStrings::kInvalidImageFormat().arg(QString::fromLatin1(FStr(mImageFormat))), 9);
 }
 
 QByteArray PDFPictureImage::CreateMemoryblockWithBitmapData() const {

@@ -1,6 +1,7 @@
 #include "reports/AddressBook.h"
 
 #include "runtime/Folders.h"
+#include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
 
 #include <QDir>
@@ -8,6 +9,12 @@
 #include <QHash>
 
 namespace {
+
+// Why the cards could not be read; the address book window shows them.
+QV_LOCALIZED(kFolderCannotBeRead, "AddressBook", "The contacts folder \"%1\" cannot be read.")
+QV_LOCALIZED(kFileTooLarge, "AddressBook", "The contacts file \"%1\" is too large to be read.")
+QV_LOCALIZED(kFileCannotBeRead, "AddressBook", "The contacts file \"%1\" cannot be read.")
+QV_LOCALIZED(kTooManyCards, "AddressBook", "The contacts folder holds too many cards.")
 
 struct Card {
     QString kind;
@@ -133,7 +140,7 @@ AddressBook::AddressBook(const QString& given) {
         return;
     }
     if (!QFileInfo(folder).isReadable()) {
-        throw IOException(QStringLiteral("The contacts folder \"%1\" cannot be read.").arg(folder));
+        throw IOException(kFolderCannotBeRead().arg(folder));
     }
     const QStringList files =
         dir.entryList({QStringLiteral("*.vcf"), QStringLiteral("*.VCF")}, QDir::Files | QDir::Readable, QDir::Name);
@@ -143,15 +150,15 @@ AddressBook::AddressBook(const QString& given) {
     for (const QString& name : files) {
         QFile file(dir.filePath(name));
         if (file.size() > kMaxFileBytes) {
-            throw IOException(QStringLiteral("The contacts file \"%1\" is too large to be read.").arg(name));
+            throw IOException(kFileTooLarge().arg(name));
         }
         if (!file.open(QIODevice::ReadOnly)) {
-            throw IOException(QStringLiteral("The contacts file \"%1\" cannot be read.").arg(name));
+            throw IOException(kFileCannotBeRead().arg(name));
         }
         const QList<Card> cards = ParseCards(QString::fromUtf8(file.read(kMaxFileBytes)));
         for (const Card& c : cards) {
             if (++cardCount > kMaxCards) {
-                throw IOException(QStringLiteral("The contacts folder holds too many cards."));
+                throw IOException(kTooManyCards());
             }
             if (c.kind == QLatin1String("group")) {
                 groupCards << c;

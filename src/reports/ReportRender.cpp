@@ -40,6 +40,15 @@ namespace ReportRendering {
 namespace {
 QV_LOCALIZED(kAnErrorOccurredWhileSaving, "ReportRender",
              "An error occurred while saving the PDF\n\nCould not save the PDF to ")
+QV_LOCALIZED(kMaybeTheFileIsOpen, "ReportRender", ". Maybe the file is open?")
+QV_LOCALIZED(kTheReportCouldNotBeMade, "ReportRender", "The report could not be made\n\n")
+QV_LOCALIZED(kConditionCannotBeUsed, "ReportRender", "The condition of the section \"%1\" cannot be used: %2")
+QV_LOCALIZED(kColumnCannotBeShown, "ReportRender",
+             "The section \"%1\" asks for the column \"%2\", which a report cannot show.")
+QV_LOCALIZED(kCannotBeGroupedBy, "ReportRender", "The section \"%1\" cannot be grouped by \"%2\".")
+QV_LOCALIZED(kNoDatabaseIsOpen, "ReportRender", "No database is open.")
+QV_LOCALIZED(kDatabaseError, "ReportRender", "database error %1")
+QV_LOCALIZED(kDateChecked, "ReportRender", "Date Checked: ")
 
 const QString kArial = QStringLiteral("Arial");
 
@@ -277,20 +286,19 @@ SectionQuery GetSQLForFilter(const ReportSection& section, const ReportInput& in
     };
     QString why;
     if (!FilterCondition::IsValid(d->Where, &why)) {
-        return refuse(QStringLiteral("The condition of the section \"%1\" cannot be used: %2").arg(d->FIltername, why));
+        return refuse(kConditionCannotBeUsed().arg(d->FIltername, why));
     }
     for (const QString& c : q.columns) {
         if (ResultColumn(c).isEmpty()) {
-            return refuse(QStringLiteral("The section \"%1\" asks for the column \"%2\", which a report cannot show.")
-                              .arg(d->FIltername, c.trimmed()));
+            return refuse(kColumnCannotBeShown().arg(d->FIltername, c.trimmed()));
         }
     }
     if (!q.groupBy.isEmpty() && ResultColumn(q.groupBy).isEmpty()) {
-        return refuse(QStringLiteral("The section \"%1\" cannot be grouped by \"%2\".").arg(d->FIltername, q.groupBy));
+        return refuse(kCannotBeGroupedBy().arg(d->FIltername, q.groupBy));
     }
     RankDB* db = DBGlobals::MyDB();
     if (!db) {
-        return refuse(QStringLiteral("No database is open."));
+        return refuse(kNoDatabaseIsOpen());
     }
     const int index = section.dateIndex >= 0 && section.dateIndex < input.dates.size() ? section.dateIndex : 0;
     ResultsQuery r;
@@ -382,7 +390,7 @@ ResultTables GetPDFDataForFilter(const ReportSection& section, const ReportInput
     }
     RankDB* db = DBGlobals::MyDB();
     if (!db) {
-        result.error = QStringLiteral("No database is open.");
+        result.error = kNoDatabaseIsOpen();
         return result;
     }
     BoundSQL bound;
@@ -393,7 +401,7 @@ ResultTables GetPDFDataForFilter(const ReportSection& section, const ReportInput
     // An invalid query is refused (and shown) by the database layer.
     std::unique_ptr<RecordSet> rs = db->SQLSelect(bound);
     if (!rs) {
-        result.error = q.error.isEmpty() ? QStringLiteral("database error %1").arg(db->LastErrorCode) : q.error;
+        result.error = q.error.isEmpty() ? kDatabaseError().arg(db->LastErrorCode) : q.error;
         return result;
     }
     if (rs->RecordCount() == 0) {
@@ -693,7 +701,7 @@ void ReportRenderer::RenderTableSection(State& s, const ReportSection& section) 
         Thread::Yield();
     }
     const auto& last = r.tables.back();
-    auto date = MakeText(QStringLiteral("Date Checked: ") + section.dateText, 9, 10 + last->GetWidth(),
+    auto date = MakeText(kDateChecked() + section.dateText, 9, 10 + last->GetWidth(),
                          last->Top + last->GetHeight() + 14, false, 0xB0B0B0);
     date->Width = 0;
     date->Alignment = 1;
@@ -798,7 +806,7 @@ RenderResult ReportRenderer::RenderTo(const QString& path) {
     try {
         document = BuildDocument();
     } catch (const std::exception& e) {
-        return fail(QStringLiteral("The report could not be made\n\n") + QString::fromUtf8(e.what()));
+        return fail(kTheReportCouldNotBeMade() + QString::fromUtf8(e.what()));
     }
     if (!document) {
         result.outcome = RenderResult::Stopped;
@@ -809,8 +817,7 @@ RenderResult ReportRenderer::RenderTo(const QString& path) {
     writer.SourceDocument = document.get();
     writer.EmbedFonts = true;
     if (!writer.WriteToFile(path, WriteListener)) {
-        QString message = kAnErrorOccurredWhileSaving() + QFileInfo(path).absoluteFilePath() +
-                          QStringLiteral(". Maybe the file is open?");
+        QString message = kAnErrorOccurredWhileSaving() + QFileInfo(path).absoluteFilePath() + kMaybeTheFileIsOpen();
         if (!writer.ErrorString().isEmpty()) {
             message += QStringLiteral(" (") + writer.ErrorString() + QLatin1Char(')');
         }

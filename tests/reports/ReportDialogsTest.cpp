@@ -4,6 +4,7 @@
 #include "pdf/PDFDocumentException.h"
 #include "pdf/PDFDocumentWriter.h"
 #include "pdf/PDFShapes.h"
+#include "pdf/PDFText.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableValues.h"
 #include "reports/gui/SaveProgressIndicator.h"
@@ -11,6 +12,7 @@
 #include "reports/gui/WNDColumnWidths.h"
 #include "reports/gui/WNDReportOptions.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Localization.h"
 #include "runtime/gui/Canvas.h"
 #include "ui/controls/SelectColorBevel.h"
 #include "ui/controls/SpellCheckEditField.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -427,4 +430,26 @@ TEST_F(ReportDialogsTest, SaveProgressFollowsTheWriterAndNeverStopsIt) {
     ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdfinfo")), {path}, &out), 0);
     EXPECT_TRUE(QString::fromUtf8(out).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))))
         << out.toStdString();
+}
+
+// The PDF classes' failures reach the window in the user's language: a write
+// that cannot find its font shows the installed translation of the message.
+TEST_F(ReportDialogsTest, SaveProgressShowsAPdfFailureInTheInstalledLanguage) {
+    Localization::InstallTranslations(
+        QString(), {{QStringLiteral("PDFStrings.kCouldNotFindFont"), QStringLiteral("Schrift \"%1\" fehlt.")}});
+    const auto untranslate = qScopeGuard([] { Localization::ClearTranslations(); });
+    PDFDocument doc;
+    auto page = std::make_shared<PDFPage>(200, 200);
+    page->Append(std::make_shared<PDFText>(QStringLiteral("x"), QStringLiteral("Nowhere Sans"), 12, 10, 10));
+    doc.AppendPage(page);
+    PDFDocumentWriter writer;
+    writer.SourceDocument = &doc;
+    const QString path = QDir(qvtest::Home()).filePath(QStringLiteral("nofont.pdf"));
+    SaveProgressIndicator bar;
+    Dialogs::ClearMessageLog();
+    EXPECT_FALSE(writer.WriteToFile(path, &bar));
+    ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+    EXPECT_EQ(Dialogs::MessageLog().at(0).message, QStringLiteral("Schrift \"Nowhere Sans\" fehlt."));
+    EXPECT_EQ(writer.ErrorString(), Dialogs::MessageLog().at(0).message);
+    EXPECT_FALSE(QFile::exists(path));
 }
