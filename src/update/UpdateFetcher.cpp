@@ -1,5 +1,6 @@
 #include "update/UpdateFetcher.h"
 
+#include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
 #include "search/TimeOutSocket.h"
 #include "update/UpdateSignature.h"
@@ -7,18 +8,29 @@
 
 #include <QFile>
 
+namespace {
+QV_LOCALIZED(kSignatureTooLarge, "UpdateFetcher", "The update's signature is larger than a signature can be.")
+QV_LOCALIZED(kUpdateTooLarge, "UpdateFetcher", "The update is larger than the %1 MB allowed.")
+QV_LOCALIZED(kDownloadFailed, "UpdateFetcher", "The update could not be downloaded (error %1).")
+QV_LOCALIZED(kServerStoppedAnswering, "UpdateFetcher", "The server stopped answering.")
+QV_LOCALIZED(kAddressNotSecure, "UpdateFetcher", "The update's address is not a secure (https) address.")
+QV_LOCALIZED(kNoSignatureOnServer, "UpdateFetcher", "The update has no signature on the server.")
+QV_LOCALIZED(kSignatureStatus, "UpdateFetcher", "The server answered the signature request with status %1.")
+QV_LOCALIZED(kDownloadStatus, "UpdateFetcher", "The server answered the download with status %1.")
+} // namespace
+
 UpdateFetcher::UpdateFetcher(QObject* parent) : QObject(parent), socket_(new TimeOutSocket(this)) {
     socket_->OnReceiveProgress = [this](qint64 received, qint64 total, const QByteArray&) {
         if (stage_ == Stage::Signature) {
             // A signature is a few dozen bytes; a server announcing more is not
             // waited for.
             if (total > UpdateSignature::kMaxSignatureBytes) {
-                Fail(QStringLiteral("The update's signature is larger than a signature can be."));
+                Fail(kSignatureTooLarge());
             }
             return;
         }
         if (received > kMaxArchiveBytes || total > kMaxArchiveBytes) {
-            Fail(QStringLiteral("The update is larger than the %1 MB allowed.").arg(kMaxArchiveBytes >> 20));
+            Fail(kUpdateTooLarge().arg(kMaxArchiveBytes >> 20));
             return;
         }
         if (stage_ == Stage::Archive && OnProgress) {
@@ -29,10 +41,8 @@ UpdateFetcher::UpdateFetcher(QObject* parent) : QObject(parent), socket_(new Tim
                                      const QByteArray& content) { Answered(url, status, headers, content); };
     socket_->OnDownloadComplete = [this](const QString& url, int status, const InternetHeaders& headers,
                                          const QString&) { Answered(url, status, headers, {}); };
-    socket_->OnError = [this](int code) {
-        Fail(QStringLiteral("The update could not be downloaded (error %1).").arg(code));
-    };
-    socket_->OnTimedOut = [this] { Fail(QStringLiteral("The server stopped answering."), true); };
+    socket_->OnError = [this](int code) { Fail(kDownloadFailed().arg(code)); };
+    socket_->OnTimedOut = [this] { Fail(kServerStoppedAnswering(), true); };
 }
 
 UpdateFetcher::~UpdateFetcher() {
@@ -49,8 +59,7 @@ void UpdateFetcher::Start(const QString& archiveUrl, const QString& filePath) {
     if (!UpdateUrls::IsHttps(archiveUrl)) {
         // Reported from the event loop like every other outcome.
         QMetaObject::invokeMethod(
-            this, [this] { Fail(QStringLiteral("The update's address is not a secure (https) address.")); },
-            Qt::QueuedConnection);
+            this, [this] { Fail(kAddressNotSecure()); }, Qt::QueuedConnection);
         return;
     }
     Request(archiveUrl + QStringLiteral(".sig"));
@@ -103,9 +112,7 @@ void UpdateFetcher::Answered(const QString& url, int status, const InternetHeade
     }
     if (stage_ == Stage::Signature) {
         if (status != 200) {
-            Fail(status == 404 ? QStringLiteral("The update has no signature on the server.")
-                               : QStringLiteral("The server answered the signature request with status %1.")
-                                     .arg(status));
+            Fail(status == 404 ? kNoSignatureOnServer() : kSignatureStatus().arg(status));
             return;
         }
         signature_ = content;
@@ -115,11 +122,11 @@ void UpdateFetcher::Answered(const QString& url, int status, const InternetHeade
         return;
     }
     if (status != 200) {
-        Fail(QStringLiteral("The server answered the download with status %1.").arg(status));
+        Fail(kDownloadStatus().arg(status));
         return;
     }
     if (QFile(file_).size() > kMaxArchiveBytes) {
-        Fail(QStringLiteral("The update is larger than the %1 MB allowed.").arg(kMaxArchiveBytes >> 20));
+        Fail(kUpdateTooLarge().arg(kMaxArchiveBytes >> 20));
         return;
     }
     QString why;

@@ -1,6 +1,7 @@
 #include "update/UpdateInstaller.h"
 
 #include "common/FileCommands.h"
+#include "runtime/Localization.h"
 #include "update/MacPADVersionCheckSocket.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,26 @@
 namespace UpdateInstaller {
 
 namespace {
+
+QV_LOCALIZED(kCouldNotMove, "UpdateInstaller", "Could not move \"%1\" to \"%2\": %3")
+QV_LOCALIZED(kFolderNotFound, "UpdateInstaller", "The program's folder \"%1\" was not found.")
+QV_LOCALIZED(kInstalledByPackageManager, "UpdateInstaller",
+             "This copy of Quorvane was installed by the system's package manager.")
+QV_LOCALIZED(kSharesItsFolder, "UpdateInstaller", "This copy of Quorvane shares its folder \"%1\" with other programs.")
+QV_LOCALIZED(kMayNotChangeFolder, "UpdateInstaller",
+             "You may not change the folder \"%1\" that holds this copy of Quorvane.")
+QV_LOCALIZED(kCouldNotMakeStage, "UpdateInstaller", "Could not make a folder for the update beside \"%1\": %2")
+QV_LOCALIZED(kHoldsNoProgram, "UpdateInstaller", "The update holds no program.")
+QV_LOCALIZED(kHoldsNoResources, "UpdateInstaller", "The update holds no resources.")
+QV_LOCALIZED(kDoesNotSayVersion, "UpdateInstaller", "The update does not say its version.")
+QV_LOCALIZED(kNotAnnouncedVersion, "UpdateInstaller", "The update is version %1, not the version %2 announced.")
+QV_LOCALIZED(kNotNewer, "UpdateInstaller", "The update (version %1) is not newer than this copy (version %2).")
+QV_LOCALIZED(kCouldNotBeChecked, "UpdateInstaller", "The update could not be checked.")
+QV_LOCALIZED(kCouldNotSetAside, "UpdateInstaller", "Could not set the installed copy aside.")
+QV_LOCALIZED(kNotPutBack, "UpdateInstaller", "\n\nThe installed copy could not be put back; it is in \"%1\". ")
+QV_LOCALIZED(kCouldNotMoveIntoPlace, "UpdateInstaller", "Could not move the update into place.")
+QV_LOCALIZED(kCouldNotTakeBack, "UpdateInstaller", "The update could not be taken back out of \"%1\": %2")
+QV_LOCALIZED(kDidNotArriveComplete, "UpdateInstaller", "The update did not arrive complete.")
 
 StepHook& Hook() {
     static StepHook hook;
@@ -52,7 +73,7 @@ bool RenameNew(const QString& from, const QString& to, QString* why, int* error 
     if (error) {
         *error = code;
     }
-    *why = QStringLiteral("Could not move \"%1\" to \"%2\": %3").arg(from, to, QString::fromLocal8Bit(strerror(code)));
+    *why = kCouldNotMove().arg(from, to, QString::fromLocal8Bit(strerror(code)));
     return false;
 }
 
@@ -73,20 +94,20 @@ QString RunningPrefix() {
 QString CheckPrefix(const QString& prefix) {
     const QString p = QFileInfo(prefix).canonicalFilePath();
     if (p.isEmpty()) {
-        return QStringLiteral("The program's folder \"%1\" was not found.").arg(prefix);
+        return kFolderNotFound().arg(prefix);
     }
     if (p == QLatin1String("/") || p == QLatin1String("/usr") || p.startsWith(QLatin1String("/usr/"))) {
-        return QStringLiteral("This copy of Quorvane was installed by the system's package manager.");
+        return kInstalledByPackageManager();
     }
     const QSet<QString> top = Entries(p);
     const QSet<QString> own{QStringLiteral("quorvane")};
     if (top != QSet<QString>{QStringLiteral("bin"), QStringLiteral("share")} ||
         Entries(p + QStringLiteral("/bin")) != own || Entries(p + QStringLiteral("/share")) != own ||
         !IsKind(p + QStringLiteral("/bin/quorvane"), S_IFREG)) {
-        return QStringLiteral("This copy of Quorvane shares its folder \"%1\" with other programs.").arg(p);
+        return kSharesItsFolder().arg(p);
     }
     if (::access(Native(p).constData(), W_OK) != 0 || ::access(Native(Parent(p)).constData(), W_OK) != 0) {
-        return QStringLiteral("You may not change the folder \"%1\" that holds this copy of Quorvane.").arg(p);
+        return kMayNotChangeFolder().arg(p);
     }
     return {};
 }
@@ -95,8 +116,7 @@ QString StageFolder(const QString& prefix, QString* why) {
     const QString p = QFileInfo(prefix).canonicalFilePath();
     QByteArray pattern = Native(Parent(p) + QStringLiteral("/.quorvane-update-XXXXXX"));
     if (p.isEmpty() || !::mkdtemp(pattern.data())) {
-        *why = QStringLiteral("Could not make a folder for the update beside \"%1\": %2")
-                   .arg(prefix, QString::fromLocal8Bit(strerror(errno)));
+        *why = kCouldNotMakeStage().arg(prefix, QString::fromLocal8Bit(strerror(errno)));
         return {};
     }
     return QFile::decodeName(pattern);
@@ -118,21 +138,21 @@ QString FindTree(const QString& stage) {
 QString CheckTree(const QString& tree, const QString& announcedVersion, const QString& running) {
     const QString exe = tree + QStringLiteral("/bin/quorvane");
     if (!IsKind(exe, S_IFREG) || ::access(Native(exe).constData(), X_OK) != 0) {
-        return QStringLiteral("The update holds no program.");
+        return kHoldsNoProgram();
     }
     if (!IsKind(tree + QStringLiteral("/share/quorvane/Resources"), S_IFDIR)) {
-        return QStringLiteral("The update holds no resources.");
+        return kHoldsNoResources();
     }
     QFile versionFile(tree + QStringLiteral("/share/quorvane/version"));
     if (!IsKind(versionFile.fileName(), S_IFREG) || !versionFile.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("The update does not say its version.");
+        return kDoesNotSayVersion();
     }
     const QString version = QString::fromUtf8(versionFile.read(256)).trimmed().toLower();
     if (version != announcedVersion.toLower()) {
-        return QStringLiteral("The update is version %1, not the version %2 announced.").arg(version, announcedVersion);
+        return kNotAnnouncedVersion().arg(version, announcedVersion);
     }
     if (!MacPADVersionCheckSocket::compareVersion(version, running.toLower())) {
-        return QStringLiteral("The update (version %1) is not newer than this copy (version %2).").arg(version, running);
+        return kNotNewer().arg(version, running);
     }
     return {};
 }
@@ -152,7 +172,7 @@ Outcome Install(const QString& prefix, const QString& stage, const QString& tree
         return finish(why);
     }
     if (!Allowed(Step::CheckTree)) {
-        return finish(QStringLiteral("The update could not be checked."));
+        return finish(kCouldNotBeChecked());
     }
     if (QString why = CheckTree(tree, announcedVersion, running); !why.isEmpty()) {
         return finish(why);
@@ -166,7 +186,7 @@ Outcome Install(const QString& prefix, const QString& stage, const QString& tree
     QString backup;
     QString why;
     if (!Allowed(Step::Backup)) {
-        return finish(QStringLiteral("Could not set the installed copy aside."));
+        return finish(kCouldNotSetAside());
     }
     for (int n = 1; n < 100 && backup.isEmpty(); ++n) {
         const QString candidate = Parent(p) + QStringLiteral("/.%1.old-%2-%3").arg(name).arg(::getpid()).arg(n);
@@ -183,16 +203,14 @@ Outcome Install(const QString& prefix, const QString& stage, const QString& tree
     QString restoreWhy;
     auto restore = [&](const QString& failure) {
         if (!RenameNew(backup, p, &restoreWhy)) {
-            return finish(failure + QStringLiteral("\n\nThe installed copy could not be put back; it is in \"%1\". ")
-                                        .arg(backup) +
-                          restoreWhy);
+            return finish(failure + kNotPutBack().arg(backup) + restoreWhy);
         }
         return finish(failure);
     };
 
     // 2. The new tree takes its place.
     if (!Allowed(Step::Swap)) {
-        return restore(QStringLiteral("Could not move the update into place."));
+        return restore(kCouldNotMoveIntoPlace());
     }
     if (!RenameNew(tree, p, &why)) {
         return restore(why);
@@ -202,9 +220,9 @@ Outcome Install(const QString& prefix, const QString& stage, const QString& tree
     if (!Allowed(Step::Verify) || !IsKind(p + QStringLiteral("/bin/quorvane"), S_IFREG)) {
         QString back;
         if (!RenameNew(p, tree, &back)) {
-            return finish(QStringLiteral("The update could not be taken back out of \"%1\": %2").arg(p, back));
+            return finish(kCouldNotTakeBack().arg(p, back));
         }
-        return restore(QStringLiteral("The update did not arrive complete."));
+        return restore(kDidNotArriveComplete());
     }
 
     // The old copy goes to the Trash only now; where there is none it is removed.

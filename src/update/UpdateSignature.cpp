@@ -1,5 +1,7 @@
 #include "update/UpdateSignature.h"
 
+#include "runtime/Localization.h"
+
 #include <QFile>
 #include <memory>
 #include <openssl/evp.h>
@@ -7,6 +9,13 @@
 namespace UpdateSignature {
 
 namespace {
+QV_LOCALIZED(kKeyDamaged, "UpdateSignature", "The program's update key is damaged.")
+QV_LOCALIZED(kNotASignature, "UpdateSignature", "The update's signature is not a valid signature.")
+QV_LOCALIZED(kCannotCheck, "UpdateSignature", "The signature could not be checked.")
+QV_LOCALIZED(kSignatureMismatch, "UpdateSignature",
+             "The update's signature does not match: the file is damaged or does not come from the maker.")
+QV_LOCALIZED(kCannotReadDownload, "UpdateSignature", "The downloaded update could not be read: %1")
+
 QByteArray& TestKey() {
     static QByteArray key;
     return key;
@@ -24,13 +33,13 @@ void SetPublicKeyForTesting(const QByteArray& base64) {
 static bool VerifyBytes(const unsigned char* data, size_t size, const QByteArray& signatureBase64, QString* why) {
     const auto decodedKey = QByteArray::fromBase64Encoding(PublicKey(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decodedKey || decodedKey.decoded.size() != 32) {
-        *why = QStringLiteral("The program's update key is damaged.");
+        *why = kKeyDamaged();
         return false;
     }
     const auto signature =
         QByteArray::fromBase64Encoding(signatureBase64.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     if (!signature || signature.decoded.size() != 64) {
-        *why = QStringLiteral("The update's signature is not a valid signature.");
+        *why = kNotASignature();
         return false;
     }
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
@@ -39,14 +48,13 @@ static bool VerifyBytes(const unsigned char* data, size_t size, const QByteArray
         EVP_PKEY_free);
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!key || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) {
-        *why = QStringLiteral("The signature could not be checked.");
+        *why = kCannotCheck();
         return false;
     }
     const int ok = EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.decoded.constData()),
                                     size_t(signature.decoded.size()), data, size);
     if (ok != 1) {
-        *why = QStringLiteral("The update's signature does not match: the file is damaged or does not come from "
-                              "the maker.");
+        *why = kSignatureMismatch();
         return false;
     }
     return true;
@@ -61,7 +69,7 @@ bool Verify(const QByteArray& data, const QByteArray& signatureBase64, QString* 
 bool VerifyFile(const QString& path, const QByteArray& signatureBase64, QString* why) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *why = QStringLiteral("The downloaded update could not be read: %1").arg(file.errorString());
+        *why = kCannotReadDownload().arg(file.errorString());
         return false;
     }
     if (file.size() == 0) {
@@ -69,7 +77,7 @@ bool VerifyFile(const QString& path, const QByteArray& signatureBase64, QString*
     }
     uchar* bytes = file.map(0, file.size());
     if (!bytes) {
-        *why = QStringLiteral("The downloaded update could not be read: %1").arg(file.errorString());
+        *why = kCannotReadDownload().arg(file.errorString());
         return false;
     }
     const bool ok = VerifyBytes(bytes, size_t(file.size()), signatureBase64, why);

@@ -1,10 +1,17 @@
 #include "update/UpdateUrls.h"
 
 #include "runtime/HTTPSocket.h"
+#include "runtime/Localization.h"
 
 #include <QUrl>
 
 namespace UpdateUrls {
+
+namespace {
+QV_LOCALIZED(kRedirectWithoutAddress, "UpdateUrls", "The server sent a redirect without an address.")
+QV_LOCALIZED(kTooManyRedirects, "UpdateUrls", "The server redirected more than %1 times.")
+QV_LOCALIZED(kRedirectNotSecure, "UpdateUrls", "The server redirected to an address that is not secure (%1).")
+} // namespace
 
 bool IsHttps(const QString& url) {
     const QUrl u(url, QUrl::StrictMode);
@@ -18,16 +25,16 @@ bool IsRedirect(int status) {
 QString RedirectTarget(const QString& from, const InternetHeaders& headers, int* followed, QString* why) {
     const QString location = headers.Value(QStringLiteral("Location")).trimmed();
     if (location.isEmpty()) {
-        *why = QStringLiteral("The server sent a redirect without an address.");
+        *why = kRedirectWithoutAddress();
         return {};
     }
     if (*followed >= kMaxRedirects) {
-        *why = QStringLiteral("The server redirected more than %1 times.").arg(kMaxRedirects);
+        *why = kTooManyRedirects().arg(kMaxRedirects);
         return {};
     }
     const QString target = QUrl(from).resolved(QUrl(location)).toString();
     if (!IsHttps(target)) {
-        *why = QStringLiteral("The server redirected to an address that is not secure (%1).").arg(target);
+        *why = kRedirectNotSecure().arg(target);
         return {};
     }
     ++*followed;

@@ -5,6 +5,7 @@
 #include "zip/ZipConfig.h"
 #include "zip/ZipFolderItem.h"
 #include "zip/ZipProgressNotifier.h"
+#include "zip/ZipStrings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,8 +15,21 @@ using ZipFormat::Get16;
 using ZipFormat::Get32;
 
 namespace {
-const char* const kNewerFormat =
-    "Archive was written in a newer format than what this software supports (it supports up to v2.0 archives)";
+QV_LOCALIZED(kNewerFormat, "ZipArchive",
+             "Archive was written in a newer format than what this software supports (it supports up to v2.0 "
+             "archives)")
+QV_LOCALIZED(kArchiveIsNotOpen, "ZipArchive", "The archive is not open")
+QV_LOCALIZED(kNoFileSpecified, "ZipArchive", "No file specified")
+QV_LOCALIZED(kCreatingArchiveFailed, "ZipArchive", "Creating the archive file failed")
+QV_LOCALIZED(kOpeningArchiveFailed, "ZipArchive", "Opening the archive file failed")
+QV_LOCALIZED(kNoStreamSpecified, "ZipArchive", "No stream specified")
+QV_LOCALIZED(kNotEnoughMemory, "ZipArchive", "There is not enough memory available to read the archive directory")
+QV_LOCALIZED(kNotAZipFile, "ZipArchive", "File does not appear to be a Zip file ('PK' header missing)")
+QV_LOCALIZED(kCentralDirectoryNotFound, "ZipArchive", "Central Directory not found; probably a damaged Zip file")
+QV_LOCALIZED(kMultiSegment, "ZipArchive",
+             "This is part of a multi-segment archive, which is not supported by the ZipArchive class")
+QV_LOCALIZED(kCentralDirectoryTooSmall, "ZipArchive", "Central Directory is corrupted.")
+QV_LOCALIZED(kCentralDirectoryCorrupted, "ZipArchive", "Central Directory is corrupted")
 constexpr uint32_t kZip64LocatorSig = 0x07064b50;
 } // namespace
 
@@ -53,8 +67,12 @@ void ZipArchive::z_setup() {
 
 void ZipArchive::RequireOpen() const {
     if (!entriesRead) {
-        throw RuntimeException(QStringLiteral("The archive is not open"));
+        throw RuntimeException(kArchiveIsNotOpen());
     }
+}
+
+void ZipArchive::z_noWriteMsg() {
+    errmsg = ZipStrings::kOpenedReadOnly();
 }
 
 bool ZipArchive::Open(const QString& file, bool writable) {
@@ -65,7 +83,7 @@ bool ZipArchive::Open(const QString& file, bool writable, std::optional<TextEnco
                       bool scanLocalHeaders, bool mergeMacMetadata) {
     return GuardedOpen([&] {
         if (file.isEmpty()) {
-            errmsg = QStringLiteral("No file specified");
+            errmsg = kNoFileSpecified();
             return false;
         }
         d->theFile = file;
@@ -75,7 +93,7 @@ bool ZipArchive::Open(const QString& file, bool writable, std::optional<TextEnco
         if (writable && !exists) {
             auto created = FileBinaryStream::Create(file);
             if (!created) {
-                errmsg = QStringLiteral("Creating the archive file failed");
+                errmsg = kCreatingArchiveFailed();
                 return false;
             }
             d->zipStream = std::move(created);
@@ -86,7 +104,7 @@ bool ZipArchive::Open(const QString& file, bool writable, std::optional<TextEnco
         }
         auto opened = FileBinaryStream::Open(file, writable);
         if (!opened) {
-            errmsg = QStringLiteral("Opening the archive file failed");
+            errmsg = kOpeningArchiveFailed();
             return false;
         }
         d->zipStream = std::move(opened);
@@ -99,7 +117,7 @@ bool ZipArchive::Open(std::unique_ptr<BinaryStream> stream, bool writable, std::
                       bool scanLocalHeaders, bool mergeMacMetadata) {
     return GuardedOpen([&] {
         if (!stream) {
-            errmsg = QStringLiteral("No stream specified");
+            errmsg = kNoStreamSpecified();
             return false;
         }
         d->theFile.clear();
@@ -128,10 +146,10 @@ bool ZipArchive::GuardedOpen(const std::function<bool()>& open) {
         }
         return opened;
     } catch (const RuntimeException&) {
-        errmsg = QStringLiteral("Unexpected error (exception)");
+        errmsg = ZipStrings::kUnexpectedException();
         return false;
     } catch (const std::bad_alloc&) {
-        errmsg = QStringLiteral("There is not enough memory available to read the archive directory");
+        errmsg = kNotEnoughMemory();
         if (!entriesRead && d->zipStream) {
             d->zipStream.reset();
         }
@@ -300,7 +318,7 @@ void ZipArchive::z_readDirectory(bool scanLocal, bool mergeDitto, bool& abort) {
     s->SetPosition(0);
     const uint32_t first = s->ReadUInt32();
     if (first != ZipFormat::kLocalSig && first != ZipFormat::kEndSig) {
-        errmsg = QStringLiteral("File does not appear to be a Zip file ('PK' header missing)");
+        errmsg = kNotAZipFile();
         return;
     }
     if (scanLocal) {
@@ -314,7 +332,7 @@ void ZipArchive::z_readCentralDirectory(bool mergeDitto) {
     BinaryStream* s = d->zipStream.get();
     const int64_t length = s->Length();
     if (length < ZipFormat::kEndSize) {
-        errmsg = QStringLiteral("Central Directory not found; probably a damaged Zip file");
+        errmsg = kCentralDirectoryNotFound();
         centralDirCorrupted = true;
         return;
     }
@@ -326,7 +344,7 @@ void ZipArchive::z_readCentralDirectory(bool mergeDitto) {
     s->SetPosition(lowest);
     const QByteArray tail = s->Read(length - lowest);
     if (tail.size() != length - lowest) {
-        errmsg = QStringLiteral("Central Directory not found; probably a damaged Zip file");
+        errmsg = kCentralDirectoryNotFound();
         centralDirCorrupted = true;
         return;
     }
@@ -343,7 +361,7 @@ void ZipArchive::z_readCentralDirectory(bool mergeDitto) {
         const int64_t dirStart = Get32(candidate, 16);
         const bool zip64 = off >= 20 && Get32(tail, off - 20) == kZip64LocatorSig;
         if (zip64) {
-            errmsg = QString::fromLatin1(kNewerFormat);
+            errmsg = kNewerFormat();
             return;
         }
         if (p + ZipFormat::kEndSize + commentLen > length || dirSize < 0 || dirStart + dirSize > p) {
@@ -354,22 +372,21 @@ void ZipArchive::z_readCentralDirectory(bool mergeDitto) {
         break;
     }
     if (found < 0) {
-        errmsg = QStringLiteral("Central Directory not found; probably a damaged Zip file");
+        errmsg = kCentralDirectoryNotFound();
         centralDirCorrupted = true;
         return;
     }
     const int commentLen = Get16(rec, 20);
     comment_ = commentLen ? tail.mid(int(found - lowest) + ZipFormat::kEndSize, commentLen) : QByteArray();
     if (Get16(rec, 4) != 0 || Get16(rec, 6) != 0 || Get16(rec, 8) != Get16(rec, 10)) {
-        errmsg = QStringLiteral(
-            "This is part of a multi-segment archive, which is not supported by the ZipArchive class");
+        errmsg = kMultiSegment();
         return;
     }
     startOfDirInArchive = Get32(rec, 16);
     int32_t expected = Get16(rec, 8);
     const int64_t dirSize = int32_t(Get32(rec, 12));
     if (dirSize < int64_t(ZipFormat::kCentralSize) * expected) {
-        errmsg = QStringLiteral("Central Directory is corrupted.");
+        errmsg = kCentralDirectoryTooSmall();
         centralDirCorrupted = true;
         return;
     }
@@ -386,20 +403,20 @@ void ZipArchive::z_readCentralDirectory(bool mergeDitto) {
         s->SetPosition(startOfDirInArchive);
         const QByteArray dir = s->Read(dirSize);
         if (dir.size() != dirSize) {
-            errmsg = QStringLiteral("Central Directory is corrupted");
+            errmsg = kCentralDirectoryCorrupted();
             centralDirCorrupted = true;
             return;
         }
         int pos = 0;
         while (pos < dir.size()) {
             if (pos + ZipFormat::kCentralSize > dir.size() || Get32(dir, pos) != ZipFormat::kCentralSig) {
-                errmsg = QStringLiteral("Central Directory is corrupted");
+                errmsg = kCentralDirectoryCorrupted();
                 centralDirCorrupted = true;
                 return;
             }
             QByteArray header = dir.mid(pos, ZipFormat::kCentralSize);
             if (Get16(header, 6) > 20) {
-                errmsg = QString::fromLatin1(kNewerFormat);
+                errmsg = kNewerFormat();
                 return;
             }
             const int nameLen = Get16(header, 28);
@@ -407,7 +424,7 @@ void ZipArchive::z_readCentralDirectory(bool mergeDitto) {
             const int commentLength = Get16(header, 32);
             const int varStart = pos + ZipFormat::kCentralSize;
             if (varStart + nameLen + extraLen + commentLength > dir.size()) {
-                errmsg = QStringLiteral("Central Directory is corrupted");
+                errmsg = kCentralDirectoryCorrupted();
                 centralDirCorrupted = true;
                 return;
             }

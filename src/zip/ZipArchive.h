@@ -165,7 +165,7 @@ protected:
     bool z_abort(const UnixFolderItem* item, int32_t code, const QString& message, bool canContinue);
     uint64_t z_zipStreamPos() const;
     static QByteArray z_convertShortToLongHeader(const QByteArray& localHeader);
-    void z_noWriteMsg() { errmsg = QStringLiteral("Archive was opened read-only"); }
+    void z_noWriteMsg();
     QByteArray z_pathToEncName(const QString& path) const;
     void RequireOpen() const;
 

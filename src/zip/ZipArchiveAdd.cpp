@@ -17,6 +17,7 @@
 #include "zip/ZipConfig.h"
 #include "zip/ZipProgressNotifier.h"
 #include "zip/ZipSeqOutputStream.h"
+#include "zip/ZipStrings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,7 +31,23 @@ using ZipFormat::Put32;
 
 namespace {
 
-const QString kUnexpectedStore = QStringLiteral("An unexpected error occured while storing an item");
+QV_LOCALIZED(kUnexpectedStore, "ZipArchiveAdd", "An unexpected error occured while storing an item")
+QV_LOCALIZED(kNameMustNotBeEmpty, "ZipArchiveAdd", "Name must not be empty")
+QV_LOCALIZED(kTooManyEntries, "ZipArchiveAdd",
+             "The archive already holds 65,535 entries, the most a ZIP archive can hold")
+QV_LOCALIZED(kItemTooLarge, "ZipArchiveAdd", "The item is 2 GB or larger, which this archive cannot store")
+QV_LOCALIZED(kItemNameTooLong, "ZipArchiveAdd", "The item's name is longer than 65,535 bytes")
+QV_LOCALIZED(kOpeningDataSourceFailed, "ZipArchiveAdd", "Opening the source data stream failed")
+QV_LOCALIZED(kOpeningRsrcSourceFailed, "ZipArchiveAdd", "Opening the source rsrc stream failed")
+QV_LOCALIZED(kWriteError, "ZipArchiveAdd", "Write error, the archived item may be corrupted")
+QV_LOCALIZED(kReadError, "ZipArchiveAdd", "Read error, the archived item may be corrupted")
+QV_LOCALIZED(kInternalStoreError, "ZipArchiveAdd", "Internal error (Store)")
+QV_LOCALIZED(kNoFileReference, "ZipArchiveAdd", "no file reference given")
+QV_LOCALIZED(kNoFolderReference, "ZipArchiveAdd", "no folder reference given")
+QV_LOCALIZED(kFolderContentsException, "ZipArchiveAdd", "Unexpected error (exception) in 'z_addFolderContents'")
+QV_LOCALIZED(kNoEntryReference, "ZipArchiveAdd", "no entry reference given")
+QV_LOCALIZED(kUnexpectedDuplicate, "ZipArchiveAdd", "An unexpected error occured while adding a duplicate item")
+QV_LOCALIZED(kNoOutputStream, "ZipArchiveAdd", "No output stream specified")
 constexpr int64_t kMaxItem = int64_t(1) << 31;
 constexpr int64_t kMaxOffset = 0xFFFFFFFFLL;
 
@@ -110,7 +127,7 @@ int32_t ZipArchive::z_zip(SeqDataInputStream* dataStream, int64_t dataLength, Se
                           int64_t rsrcLength, const QByteArray& macBinaryHeader, const QString& rawPath,
                           std::optional<QDateTime> date, std::shared_ptr<ZipExtraField> extra, bool compress) {
     if (rawPath.isEmpty()) {
-        errmsg = QStringLiteral("Name must not be empty");
+        errmsg = kNameMustNotBeEmpty();
         return -50;
     }
     BinaryStream* s = d->zipStream.get();
@@ -125,22 +142,22 @@ int32_t ZipArchive::z_zip(SeqDataInputStream* dataStream, int64_t dataLength, Se
         }
         if (withHeader && (macBinaryHeader.size() != 128 || BE32(macBinaryHeader, 83) != uint32_t(dataLength) ||
                            BE32(macBinaryHeader, 87) != uint32_t(rsrcLength))) {
-            errmsg = kUnexpectedStore;
+            errmsg = kUnexpectedStore();
             return -2;
         }
         const int64_t total = withHeader ? 128 + RoundUp128(dataLength) + RoundUp128(rsrcLength) : dataLength;
         const bool deflated = total > 0 && compress;
         // The format's limits, before anything is written.
         if (d->EntryCount() >= 0xFFFF) {
-            errmsg = QStringLiteral("The archive already holds 65,535 entries, the most a ZIP archive can hold");
+            errmsg = kTooManyEntries();
             return -2;
         }
         if (dataLength < 0 || rsrcLength < 0 || total >= kMaxItem) {
-            errmsg = QStringLiteral("The item is 2 GB or larger, which this archive cannot store");
+            errmsg = kItemTooLarge();
             return -2;
         }
         if (storedName.size() > 0xFFFF) {
-            errmsg = QStringLiteral("The item's name is longer than 65,535 bytes");
+            errmsg = kItemNameTooLong();
             return -2;
         }
         QByteArray extraData;
@@ -152,26 +169,26 @@ int32_t ZipArchive::z_zip(SeqDataInputStream* dataStream, int64_t dataLength, Se
         const int64_t worst = deflated ? int64_t(compressBound(uLong(total))) + 16 : total + 16;
         if (int64_t(z_zipStreamPos()) + localLen + worst > kMaxOffset && !writeSequentially) {
             if (startOfDirInArchive + localLen + worst > kMaxOffset) {
-                errmsg = QStringLiteral("The archive would be larger than 4 GB, which the ZIP format cannot record");
+                errmsg = ZipStrings::kLargerThan4GB();
                 return -2;
             }
         }
         if (writeSequentially && (startOfDirInArchive + localLen + worst > kMaxOffset)) {
-            errmsg = QStringLiteral("The archive would be larger than 4 GB, which the ZIP format cannot record");
+            errmsg = ZipStrings::kLargerThan4GB();
             return -2;
         }
         if (writeSequentially && deflated) {
             // A sequential archive holds stored entries only; refused before its
             // first byte so the output stays a valid archive.
-            errmsg = kUnexpectedStore;
+            errmsg = kUnexpectedStore();
             return -2;
         }
         if (dataStream && !dataStream->Open()) {
-            errmsg = QStringLiteral("Opening the source data stream failed");
+            errmsg = kOpeningDataSourceFailed();
             return -38;
         }
         if (rsrcLength > 0 && !rsrcStream->Open()) {
-            errmsg = QStringLiteral("Opening the source rsrc stream failed");
+            errmsg = kOpeningRsrcSourceFailed();
             return -38;
         }
         uint16_t dosTime = 0, dosDate = 0;
@@ -264,31 +281,31 @@ int32_t ZipArchive::z_zip(SeqDataInputStream* dataStream, int64_t dataLength, Se
             rsrcStream->Close();
         }
         if (abort) {
-            errmsg = QStringLiteral("Aborted");
+            errmsg = ZipStrings::kAborted();
             return 0;
         }
         if (!writeOk) {
-            errmsg = QStringLiteral("Write error, the archived item may be corrupted");
+            errmsg = kWriteError();
             return -2;
         }
         if (!readOk || done != total) {
-            errmsg = QStringLiteral("Read error, the archived item may be corrupted");
+            errmsg = kReadError();
             return -2;
         }
         if (deflater) {
             writeOk = deflater->Feed(s, nullptr, 0, true, compressedSize);
         }
         if (!writeOk) {
-            errmsg = QStringLiteral("Write error, the archived item may be corrupted");
+            errmsg = kWriteError();
             return -2;
         }
         if (!deflated && compressedSize != total) {
-            errmsg = QStringLiteral("Internal error (Store)");
+            errmsg = kInternalStoreError();
             return -2;
         }
         const int64_t dataEnd = localOffset + localLen + compressedSize;
         if (dataEnd + (writeSequentially ? 16 : 0) > kMaxOffset) {
-            errmsg = QStringLiteral("The archive would be larger than 4 GB, which the ZIP format cannot record");
+            errmsg = ZipStrings::kLargerThan4GB();
             return -2;
         }
         QByteArray& header = entry->z_Header();
@@ -313,7 +330,7 @@ int32_t ZipArchive::z_zip(SeqDataInputStream* dataStream, int64_t dataLength, Se
             s->SetPosition(dataEnd);
         }
         if (!writeOk || s->HadError()) {
-            errmsg = QStringLiteral("Write error, the archived item may be corrupted");
+            errmsg = kWriteError();
             return -2;
         }
         startOfDirInArchive = int64_t(z_zipStreamPos());
@@ -321,10 +338,10 @@ int32_t ZipArchive::z_zip(SeqDataInputStream* dataStream, int64_t dataLength, Se
         d->dirty = true;
         return d->EntryCount();
     } catch (const RuntimeException&) {
-        errmsg = kUnexpectedStore;
+        errmsg = kUnexpectedStore();
         return -2;
     } catch (const std::bad_alloc&) {
-        errmsg = kUnexpectedStore;
+        errmsg = kUnexpectedStore();
         return -2;
     }
 }
@@ -336,7 +353,7 @@ int64_t ZipArchive::z_addItem(UnixFolderItem* item, const QString& rawPath, int3
         return 0;
     }
     if (!item || item->UnixPath().isEmpty()) {
-        errmsg = QStringLiteral("no file reference given");
+        errmsg = kNoFileReference();
         return 0;
     }
     try {
@@ -389,7 +406,7 @@ int64_t ZipArchive::z_addItem(UnixFolderItem* item, const QString& rawPath, int3
         }
         return n;
     } catch (const RuntimeException&) {
-        errmsg = kUnexpectedStore;
+        errmsg = kUnexpectedStore();
         return -1;
     }
 }
@@ -413,7 +430,7 @@ void ZipArchive::z_getAffectedFolderContents(const QString& folder, MacAliasHand
 int64_t ZipArchive::z_addFolderContents(const QString& folder, const QString& path, MacAliasHandling aliasHandling,
                                         int32_t mb_mode, bool includeInvisibles, bool sizeOnly, bool compress) {
     if (folder.isEmpty()) {
-        errmsg = QStringLiteral("no folder reference given");
+        errmsg = kNoFolderReference();
         return -1;
     }
     std::vector<UnixFolderItem> files, folders;
@@ -471,7 +488,7 @@ int64_t ZipArchive::z_addFolderContents(const QString& path, MacAliasHandling al
         folders.clear();
         return sizeOnly ? total : 0;
     } catch (const RuntimeException&) {
-        errmsg = QStringLiteral("Unexpected error (exception) in 'z_addFolderContents'");
+        errmsg = kFolderContentsException();
         if (d->monitor) {
             bool stop = false;
             d->monitor->ZipFileError(&current, -1, errmsg, stop);
@@ -544,12 +561,12 @@ int32_t ZipArchive::AddFakeDuplicate(const std::shared_ptr<ZipEntry>& entry, con
         return 0;
     }
     if (!entry) {
-        errmsg = QStringLiteral("no entry reference given");
+        errmsg = kNoEntryReference();
         return 0;
     }
     try {
         if (d->EntryCount() >= 0xFFFF) {
-            errmsg = QStringLiteral("The archive already holds 65,535 entries, the most a ZIP archive can hold");
+            errmsg = kTooManyEntries();
             return -1;
         }
         const QByteArray stored = z_pathToEncName(name);
@@ -573,7 +590,7 @@ int32_t ZipArchive::AddFakeDuplicate(const std::shared_ptr<ZipEntry>& entry, con
         d->entries_1.push_back(std::make_shared<ZipEntry>(d, rec, stored, extra, entry->z_origEncodedComment()));
         return d->EntryCount();
     } catch (const RuntimeException&) {
-        errmsg = QStringLiteral("An unexpected error occured while adding a duplicate item");
+        errmsg = kUnexpectedDuplicate();
         return -1;
     }
 }
@@ -641,7 +658,7 @@ bool ZipArchive::SetComment(const QByteArray& comment) {
         return false;
     }
     if (comment.size() > 0xFFFF) {
-        errmsg = QStringLiteral("The archive comment is longer than 65,535 bytes");
+        errmsg = ZipStrings::kCommentTooLong();
         return false;
     }
     comment_ = comment;
@@ -653,11 +670,11 @@ bool ZipArchive::OpenForSequentialWriting(std::unique_ptr<ZipSeqOutputStream> st
                                           std::optional<TextEncoding> encoding) {
     errmsg.clear();
     if (entriesRead) {
-        errmsg = QStringLiteral("Unexpected error (exception)");
+        errmsg = ZipStrings::kUnexpectedException();
         return false;
     }
     if (!stream) {
-        errmsg = QStringLiteral("No output stream specified");
+        errmsg = kNoOutputStream();
         return false;
     }
     d->theFile.clear();

@@ -7,10 +7,24 @@
 #include "zip/ZipArchive.h"
 #include "zip/ZipConfig.h"
 #include "zip/ZipProgressNotifier.h"
+#include "zip/ZipStrings.h"
 
 using ZipFormat::Get16;
 using ZipFormat::Put16;
 using ZipFormat::Put32;
+
+namespace {
+QV_LOCALIZED(kTooManyEntries, "ZipArchiveWrite", "The archive would hold more than 65,535 entries")
+QV_LOCALIZED(kExtraFieldMismatch, "ZipArchiveWrite", "Internal error (extra field length mismatch)")
+QV_LOCALIZED(kEntryTextTooLong, "ZipArchiveWrite", "An entry's name or comment is longer than 65,535 bytes")
+QV_LOCALIZED(kDirectoryWriteError, "ZipArchiveWrite", "Write error, the archive directory could not be written")
+QV_LOCALIZED(kDirectoryException, "ZipArchiveWrite", "Internal error (Exception in z_writeDirectory)")
+QV_LOCALIZED(kSequentialNotCompacted, "ZipArchiveWrite", "A sequentially written archive cannot be compacted")
+QV_LOCALIZED(kCompactUnexpected, "ZipArchiveWrite", "Compact() encountered an unexpected error")
+QV_LOCALIZED(kHeadersMismatch, "ZipArchiveWrite", "File Headers mismatch (archive appears to be severely corrupted)")
+QV_LOCALIZED(kCompactWriteError, "ZipArchiveWrite", "Write error while compacting the archive")
+QV_LOCALIZED(kCompactReadWriteError, "ZipArchiveWrite", "Read or write error while compacting the archive")
+} // namespace
 
 uint64_t ZipArchive::z_zipStreamPos() const { return uint64_t(d->zipStream->Position()); }
 
@@ -26,11 +40,11 @@ bool ZipArchive::z_writeDirectory() {
     try {
         const int32_t count = d->EntryCount();
         if (count > 0xFFFF) {
-            errmsg = QStringLiteral("The archive would hold more than 65,535 entries");
+            errmsg = kTooManyEntries();
             return false;
         }
         if (comment_.size() > 0xFFFF) {
-            errmsg = QStringLiteral("The archive comment is longer than 65,535 bytes");
+            errmsg = ZipStrings::kCommentTooLong();
             return false;
         }
         QByteArray dir;
@@ -41,11 +55,11 @@ bool ZipArchive::z_writeDirectory() {
             const QByteArray comment = e->z_origEncodedComment();
             const QByteArray x = e->ExtraFieldInCentralDir()->AsData();
             if (x.size() != Get16(rec, 30)) {
-                errmsg = QStringLiteral("Internal error (extra field length mismatch)");
+                errmsg = kExtraFieldMismatch();
                 return false;
             }
             if (name.size() > 0xFFFF || comment.size() > 0xFFFF) {
-                errmsg = QStringLiteral("An entry's name or comment is longer than 65,535 bytes");
+                errmsg = kEntryTextTooLong();
                 return false;
             }
             Put16(rec, 28, uint16_t(name.size()));
@@ -57,7 +71,7 @@ bool ZipArchive::z_writeDirectory() {
             dir += comment;
         }
         if (startOfDirInArchive + int64_t(dir.size()) > int64_t(0xFFFFFFFF)) {
-            errmsg = QStringLiteral("The archive would be larger than 4 GB, which the ZIP format cannot record");
+            errmsg = ZipStrings::kLargerThan4GB();
             return false;
         }
         QByteArray end(ZipFormat::kEndSize, '\0');
@@ -73,21 +87,21 @@ bool ZipArchive::z_writeDirectory() {
             s->SetPosition(startOfDirInArchive);
         }
         if (!s->Write(dir)) {
-            errmsg = QStringLiteral("Write error, the archive directory could not be written");
+            errmsg = kDirectoryWriteError();
             return false;
         }
         if (!writeSequentially && !s->SetLength(s->Position())) {
-            errmsg = QStringLiteral("Write error, the archive directory could not be written");
+            errmsg = kDirectoryWriteError();
             return false;
         }
         if (!s->Flush()) {
-            errmsg = QStringLiteral("Write error, the archive directory could not be written");
+            errmsg = kDirectoryWriteError();
             return false;
         }
         d->dirty = false;
         return true;
     } catch (const RuntimeException&) {
-        errmsg = QStringLiteral("Internal error (Exception in z_writeDirectory)");
+        errmsg = kDirectoryException();
         return false;
     }
 }
@@ -132,13 +146,13 @@ bool ZipArchive::Compact() {
         return false;
     }
     if (writeSequentially) {
-        errmsg = QStringLiteral("A sequentially written archive cannot be compacted");
+        errmsg = kSequentialNotCompacted();
         return false;
     }
     try {
         return z_compact();
     } catch (const RuntimeException&) {
-        errmsg = QStringLiteral("Compact() encountered an unexpected error");
+        errmsg = kCompactUnexpected();
         return false;
     }
 }
@@ -170,7 +184,7 @@ bool ZipArchive::z_compact() {
         s->SetPosition(offset);
         QByteArray local = s->Read(ZipFormat::kLocalSize);
         if (local.size() != ZipFormat::kLocalSize || ZipFormat::Get32(local, 0) != ZipFormat::kLocalSig) {
-            errmsg = QStringLiteral("Invalid Local File Header signature (archive appears to be severely corrupted)");
+            errmsg = ZipStrings::kInvalidLocalHeader();
             return false;
         }
         const uint16_t localFlags = Get16(local, 6);
@@ -188,7 +202,7 @@ bool ZipArchive::z_compact() {
             ZipFormat::Get32(local, 18) != ZipFormat::Get32(rec, 20) ||
             ZipFormat::Get32(local, 22) != ZipFormat::Get32(rec, 24) ||
             (!duplicate && localFlags != centralFlags)) {
-            errmsg = QStringLiteral("File Headers mismatch (archive appears to be severely corrupted)");
+            errmsg = kHeadersMismatch();
             return false;
         }
         position += previousLength;
@@ -197,13 +211,13 @@ bool ZipArchive::z_compact() {
         if (position != offset || rewrite) {
             s->SetPosition(position);
             if (!s->Write(local)) {
-                errmsg = QStringLiteral("Write error while compacting the archive");
+                errmsg = kCompactWriteError();
                 return false;
             }
         }
         if (position != offset &&
             !z_copy(offset + ZipFormat::kLocalSize, position + ZipFormat::kLocalSize, length - ZipFormat::kLocalSize)) {
-            errmsg = QStringLiteral("Read or write error while compacting the archive");
+            errmsg = kCompactReadWriteError();
             return false;
         }
         Put32(rec, 42, uint32_t(position));

@@ -3,6 +3,7 @@
 #include "runtime/RuntimeException.h"
 #include "zip/ZipArchiveData.h"
 #include "zip/ZipConfig.h"
+#include "zip/ZipStrings.h"
 
 #include <QDate>
 #include <QTime>
@@ -10,6 +11,11 @@
 
 using ZipFormat::Get16;
 using ZipFormat::Get32;
+
+namespace {
+QV_LOCALIZED(kDamaged, "ZipEntry", "Damaged")
+QV_LOCALIZED(kDeflationError, "ZipEntry", "Deflation error: ")
+} // namespace
 
 ZipEntry::ZipEntry(std::shared_ptr<ZipArchiveData> data, QByteArray hdr, QByteArray encName,
                    std::shared_ptr<ZipExtraField> extraField, QByteArray encComment)
@@ -76,11 +82,11 @@ void ZipEntry::z_setAppleDoubleEntry(std::shared_ptr<ZipEntry> e) {
 
 void ZipEntry::z_setError(int32_t code) {
     if (code == -1) {
-        errmsg = QStringLiteral("Incomplete");
+        errmsg = ZipStrings::kIncomplete();
     } else if (code == -3) {
-        errmsg = QStringLiteral("Damaged");
+        errmsg = kDamaged();
     } else {
-        errmsg = QStringLiteral("Deflation error: ") + QString::number(code);
+        errmsg = kDeflationError() + QString::number(code);
     }
 }
 
@@ -134,14 +140,14 @@ std::shared_ptr<ZipExtraField> ZipEntry::ExtraFieldInCentralDir() const {
 std::shared_ptr<ZipExtraField> ZipEntry::ExtraField() {
     BinaryStream* s = d->zipStream.get();
     if (!s) {
-        errmsg = QStringLiteral("Archive is closed");
+        errmsg = ZipStrings::kArchiveIsClosed();
         return nullptr;
     }
     const int64_t saved = s->Position();
     s->SetPosition(LocalHeaderOffset());
     if (s->ReadUInt32() != ZipFormat::kLocalSig) {
         s->SetPosition(saved);
-        errmsg = QStringLiteral("Invalid Local File Header signature (archive appears to be severely corrupted)");
+        errmsg = ZipStrings::kInvalidLocalHeader();
         return nullptr;
     }
     s->SetPosition(s->Position() + 22);

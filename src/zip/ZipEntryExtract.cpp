@@ -19,6 +19,7 @@
 #include "zip/ZipConfig.h"
 #include "zip/ZipEntry.h"
 #include "zip/ZipProgressNotifier.h"
+#include "zip/ZipStrings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +33,39 @@ using ZipFormat::Get16;
 using ZipFormat::Get32;
 
 namespace {
+
+QV_LOCALIZED(kHeadersMismatch, "ZipEntryExtract", "File Headers mismatch")
+QV_LOCALIZED(kEncrypted, "ZipEntryExtract", "Unsupported format (encrypted)")
+QV_LOCALIZED(kUnsupportedMethod, "ZipEntryExtract", "Unsupported compression method (%1)")
+QV_LOCALIZED(kPossibleZipBomb, "ZipEntryExtract",
+             "The entry declares %1 bytes for %2 compressed bytes (possible zip bomb)")
+QV_LOCALIZED(kOpeningDestinationFailed, "ZipEntryExtract", "Opening destination file failed")
+QV_LOCALIZED(kOpeningRsrcForkFailed, "ZipEntryExtract", "Opening destination rsrc fork failed")
+QV_LOCALIZED(kFileCorrupted, "ZipEntryExtract", "File corrupted")
+QV_LOCALIZED(kMacMetaDataDamaged, "ZipEntryExtract", "Mac meta data is damaged: ")
+QV_LOCALIZED(kDataCorrupted, "ZipEntryExtract", "Data appears to be corrupted")
+QV_LOCALIZED(kFileWriteError, "ZipEntryExtract", "File write error (disk full?)")
+QV_LOCALIZED(kAppleDoubleTooLarge, "ZipEntryExtract", "The AppleDouble data is too large")
+QV_LOCALIZED(kAppleDoubleTooShort, "ZipEntryExtract", "The AppleDouble header is too short (<26 bytes)")
+QV_LOCALIZED(kInvalidAppleDoubleHeader, "ZipEntryExtract", "Invalid AppleDouble header")
+QV_LOCALIZED(kInvalidAppleDoubleEntry, "ZipEntryExtract", "Invalid AppleDouble entry (outside the data)")
+QV_LOCALIZED(kInvalidAppleDoubleFInfo, "ZipEntryExtract", "Invalid AppleDouble FInfo entry")
+QV_LOCALIZED(kInternalException, "ZipEntryExtract", "Internal error (exception)")
+QV_LOCALIZED(kPathLeadsOutside, "ZipEntryExtract", "The entry's path leads outside the destination folder")
+QV_LOCALIZED(kNameHoldsNul, "ZipEntryExtract", "The entry's name holds a NUL character")
+QV_LOCALIZED(kPathNamesDestination, "ZipEntryExtract", "The entry's path names the destination folder itself")
+QV_LOCALIZED(kPathThroughLink, "ZipEntryExtract", "The entry's path passes through a symbolic link")
+QV_LOCALIZED(kNoDestination, "ZipEntryExtract", "No destination given")
+QV_LOCALIZED(kFolderCreationFailed, "ZipEntryExtract", "Folder creation failed")
+QV_LOCALIZED(kFileInTheWay, "ZipEntryExtract",
+             "Archive entry is a folder but a file exists at the destination already. Won't replace that.")
+QV_LOCALIZED(kFolderInTheWay, "ZipEntryExtract",
+             "Archive entry is a file but a folder exists at the destination already. Won't replace that.")
+QV_LOCALIZED(kCannotDeleteExisting, "ZipEntryExtract",
+             "A file exists already at the destination which can't be deleted")
+QV_LOCALIZED(kCreatingDestinationFailed, "ZipEntryExtract", "Creating destination file failed")
+QV_LOCALIZED(kLinkPointsOutside, "ZipEntryExtract", "The entry is a link that points outside the destination folder")
+QV_LOCALIZED(kCreatingLinkFailed, "ZipEntryExtract", "Creating the link failed")
 
 uint32_t BE32(const QByteArray& b, int off) {
     if (off < 0 || off + 4 > b.size()) {
@@ -157,13 +191,13 @@ bool ZipEntry::z_unzip(SeqDataOutputStream* dataOut, SeqDataOutputStream* rsrcOu
     macHeader.clear();
     BinaryStream* s = d->zipStream.get();
     if (!s) {
-        errmsg = QStringLiteral("Archive is closed");
+        errmsg = ZipStrings::kArchiveIsClosed();
         return false;
     }
     s->SetPosition(LocalHeaderOffset());
     const QByteArray local = s->Read(ZipFormat::kLocalSize);
     if (local.size() != ZipFormat::kLocalSize || Get32(local, 0) != ZipFormat::kLocalSig) {
-        errmsg = QStringLiteral("Invalid Local File Header signature (archive appears to be severely corrupted)");
+        errmsg = ZipStrings::kInvalidLocalHeader();
         return false;
     }
     uint16_t flags = Get16(local, 6);
@@ -190,34 +224,32 @@ bool ZipEntry::z_unzip(SeqDataOutputStream* dataOut, SeqDataOutputStream* rsrcOu
     if (method != CompressionMethod() || crc != Crc() || csize != CompressedSize() ||
         (usize != Size() && !sizeUnknown) ||
         (flags != Flags() && !d->isFakeEntry(header, flags))) {
-        errmsg = QStringLiteral("File Headers mismatch");
+        errmsg = kHeadersMismatch();
         return false;
     }
     if (Flags() & 1) {
-        errmsg = QStringLiteral("Unsupported format (encrypted)");
+        errmsg = kEncrypted();
         return false;
     }
     if (method != 0 && method != 8) {
-        errmsg = QStringLiteral("Unsupported compression method (%1)").arg(method);
+        errmsg = kUnsupportedMethod().arg(method);
         return false;
     }
     // The most this entry may yield: what it declares, and never more than its
     // compressed size could plausibly hold.
     const int64_t limit = sizeUnknown ? PlausibleSize(csize) : usize;
     if (method == 8 && limit > PlausibleSize(csize)) {
-        errmsg = QStringLiteral("The entry declares %1 bytes for %2 compressed bytes (possible zip bomb)")
-                     .arg(limit)
-                     .arg(csize);
+        errmsg = kPossibleZipBomb().arg(limit).arg(csize);
         return false;
     }
     if (method == 0 && !sizeUnknown && usize != csize) {
-        errmsg = QStringLiteral("File Headers mismatch");
+        errmsg = kHeadersMismatch();
         return false;
     }
     std::unique_ptr<Inflater> inflater = method == 8 ? std::make_unique<Inflater>(s, csize) : nullptr;
     if (dataOut && !headerOnly) {
         if (!dataOut->Open()) {
-            errmsg = QStringLiteral("Opening destination file failed");
+            errmsg = kOpeningDestinationFailed();
             return false;
         }
         dataOut->PreAllocate(uint64_t(sizeUnknown ? 0 : usize));
@@ -268,7 +300,7 @@ bool ZipEntry::z_unzip(SeqDataOutputStream* dataOut, SeqDataOutputStream* rsrcOu
                 }
                 if (rsrcOut) {
                     if (!rsrcOut->Open()) {
-                        errmsg = QStringLiteral("Opening destination rsrc fork failed");
+                        errmsg = kOpeningRsrcForkFailed();
                         failed = true;
                         return;
                     }
@@ -301,7 +333,7 @@ bool ZipEntry::z_unzip(SeqDataOutputStream* dataOut, SeqDataOutputStream* rsrcOu
             if (inflater && inflater->Ended() && !sizeUnknown) {
                 z_setError(-3); // the deflate data ends before its declared size
             } else if (!(sizeUnknown && inflater && inflater->Ended())) {
-                errmsg = QStringLiteral("Incomplete");
+                errmsg = ZipStrings::kIncomplete();
                 endsPrematurely = true;
             }
             failed = !(sizeUnknown && inflater && inflater->Ended());
@@ -356,7 +388,7 @@ bool ZipEntry::z_unzip(SeqDataOutputStream* dataOut, SeqDataOutputStream* rsrcOu
             z_setError(-3);
             failed = true;
         } else if (!extra.isEmpty()) {
-            errmsg = QStringLiteral("File corrupted");
+            errmsg = kFileCorrupted();
             failed = true;
         }
     }
@@ -380,7 +412,7 @@ bool ZipEntry::z_unzip(SeqDataOutputStream* dataOut, SeqDataOutputStream* rsrcOu
             if (ignoreMacErrors && !aborted) {
                 macHeader.clear();
             } else if (!aborted) {
-                errmsg = QStringLiteral("Mac meta data is damaged: ") + appleDoubleEntry->ErrorMessage();
+                errmsg = kMacMetaDataDamaged() + appleDoubleEntry->ErrorMessage();
                 failed = true;
             }
         }
@@ -389,18 +421,18 @@ bool ZipEntry::z_unzip(SeqDataOutputStream* dataOut, SeqDataOutputStream* rsrcOu
         ZipFormat::Put32(header, 24, uint32_t(bytesRead));
     }
     if (aborted) {
-        errmsg = QStringLiteral("Aborted");
+        errmsg = ZipStrings::kAborted();
         return false;
     }
     if (failed) {
         return false;
     }
     if (!writeError && !headerOnly && !sizeUnknown && bytesRead != usize) {
-        errmsg = QStringLiteral("Data appears to be corrupted");
+        errmsg = kDataCorrupted();
         return false;
     }
     if (writeError) {
-        errmsg = QStringLiteral("File write error (disk full?)");
+        errmsg = kFileWriteError();
         return false;
     }
     return true;
@@ -411,7 +443,7 @@ bool ZipEntry::z_unzipCompanion(SeqDataOutputStream* rsrcOut, bool headerOnly, Q
     ZipEntry* c = appleDoubleEntry.get();
     // The companion is decoded in memory; its size is bounded like any entry's.
     if (c->Size() > (64u << 20)) {
-        c->errmsg = QStringLiteral("The AppleDouble data is too large");
+        c->errmsg = kAppleDoubleTooLarge();
         return false;
     }
     StringWriter raw;
@@ -421,11 +453,11 @@ bool ZipEntry::z_unzipCompanion(SeqDataOutputStream* rsrcOut, bool headerOnly, Q
     }
     const QByteArray& data = raw.WrittenData();
     if (data.size() < 26) {
-        c->errmsg = QStringLiteral("The AppleDouble header is too short (<26 bytes)");
+        c->errmsg = kAppleDoubleTooShort();
         return false;
     }
     if (BE32(data, 0) != 0x00051607) {
-        c->errmsg = QStringLiteral("Invalid AppleDouble header");
+        c->errmsg = kInvalidAppleDoubleHeader();
         return false;
     }
     QByteArray hdr(128, '\0');
@@ -436,12 +468,12 @@ bool ZipEntry::z_unzipCompanion(SeqDataOutputStream* rsrcOut, bool headerOnly, Q
         const int64_t offset = int32_t(BE32(data, p + 4));
         const int64_t length = int32_t(BE32(data, p + 8));
         if (offset < 0 || length < 0 || offset + length > data.size()) {
-            c->errmsg = QStringLiteral("Invalid AppleDouble entry (outside the data)");
+            c->errmsg = kInvalidAppleDoubleEntry();
             return false;
         }
         if (id == 9) {
             if (length < 32) {
-                c->errmsg = QStringLiteral("Invalid AppleDouble FInfo entry");
+                c->errmsg = kInvalidAppleDoubleFInfo();
                 return false;
             }
             memcpy(hdr.data() + 65, data.constData() + offset, 16);
@@ -465,13 +497,13 @@ bool ZipEntry::z_unzipCompanion(SeqDataOutputStream* rsrcOut, bool headerOnly, Q
     macHeader = hdr;
     if (!headerOnly && forkLength > 0 && rsrcOut) {
         if (!rsrcOut->Open()) {
-            c->errmsg = QStringLiteral("Opening destination rsrc fork failed");
+            c->errmsg = kOpeningRsrcForkFailed();
             return false;
         }
         rsrcOut->PreAllocate(uint64_t(forkLength));
         const bool ok = rsrcOut->Write(data.mid(forkOffset, forkLength));
         if (!rsrcOut->Close() || !ok) {
-            c->errmsg = QStringLiteral("File write error (disk full?)");
+            c->errmsg = kFileWriteError();
             return false;
         }
     }
@@ -494,16 +526,16 @@ bool ZipEntry::Extract(bool decodeMac, SeqDataOutputStream* dataOut, SeqDataOutp
     macHeader.clear();
     try {
         if (!dataOut && !rsrcOut && !decodeMac) {
-            errmsg = QStringLiteral("Internal error (exception)");
+            errmsg = kInternalException();
             return false;
         }
         bool aborted = false;
         return z_unzip(dataOut, rsrcOut, decodeMac, isFolder, macHeader, false, aborted);
     } catch (const RuntimeException&) {
-        errmsg = QStringLiteral("Internal error (exception)");
+        errmsg = kInternalException();
         return false;
     } catch (const std::bad_alloc&) {
-        errmsg = QStringLiteral("Internal error (exception)");
+        errmsg = kInternalException();
         return false;
     }
 }
@@ -514,7 +546,7 @@ bool ZipEntry::Verify() {
         bool aborted = false;
         return z_unzip(nullptr, nullptr, false, false, hdr, false, aborted);
     } catch (const RuntimeException&) {
-        errmsg = QStringLiteral("Internal error (exception)");
+        errmsg = kInternalException();
         return false;
     }
 }
@@ -529,7 +561,7 @@ bool ZipEntry::GetMacBinaryHeader(QByteArray& hdr) {
         errmsg.clear();
         return !hdr.isEmpty();
     } catch (const RuntimeException&) {
-        errmsg = QStringLiteral("Internal error (exception)");
+        errmsg = kInternalException();
         return false;
     }
 }
@@ -549,20 +581,20 @@ std::optional<QString> ZipEntry::MakeDestination(const QString& base) {
         }
         if (name == QLatin1String("..")) {
             if (parts.isEmpty()) {
-                errmsg = QStringLiteral("The entry's path leads outside the destination folder");
+                errmsg = kPathLeadsOutside();
                 return std::nullopt;
             }
             parts.removeLast();
             continue;
         }
         if (name.contains(QChar(0))) {
-            errmsg = QStringLiteral("The entry's name holds a NUL character");
+            errmsg = kNameHoldsNul();
             return std::nullopt;
         }
         parts.append(name);
     }
     if (parts.isEmpty()) {
-        errmsg = QStringLiteral("The entry's path names the destination folder itself");
+        errmsg = kPathNamesDestination();
         return std::nullopt;
     }
     QDir().mkpath(destinationBase);
@@ -576,7 +608,7 @@ std::optional<QString> ZipEntry::MakeDestination(const QString& base) {
         const QByteArray p = item.toUtf8();
         if (::lstat(p.constData(), &st) == 0) {
             if (S_ISLNK(st.st_mode)) {
-                errmsg = QStringLiteral("The entry's path passes through a symbolic link");
+                errmsg = kPathThroughLink();
                 return std::nullopt;
             }
         } else {
@@ -595,7 +627,7 @@ bool ZipEntry::Extract(const QString& destination, bool decodeMac, bool makeExec
                        bool ignoreMacErrors) {
     try {
         if (destination.isEmpty() && !keepPartial) {
-            errmsg = QStringLiteral("No destination given");
+            errmsg = kNoDestination();
             return false;
         }
         const uint32_t mode = uint32_t(ExternalFileAttributes()) >> 16;
@@ -610,25 +642,23 @@ bool ZipEntry::Extract(const QString& destination, bool decodeMac, bool makeExec
                     ::mkdir(dest.constData(), 0777);
                 }
                 if (!item.Exists()) {
-                    errmsg = QStringLiteral("Folder creation failed");
+                    errmsg = kFolderCreationFailed();
                     return false;
                 }
                 if (!UnixFolderItem(destination).IsFolder()) {
-                    errmsg = QStringLiteral(
-                        "Archive entry is a folder but a file exists at the destination already. Won't replace that.");
+                    errmsg = kFileInTheWay();
                     return false;
                 }
             } else {
                 if (UnixFolderItem(destination).IsFolder()) {
-                    errmsg = QStringLiteral(
-                        "Archive entry is a file but a folder exists at the destination already. Won't replace that.");
+                    errmsg = kFolderInTheWay();
                     return false;
                 }
                 if (item.Exists()) {
                     item.Delete();
                 }
                 if (UnixFolderItem(destination).Exists()) {
-                    errmsg = QStringLiteral("A file exists already at the destination which can't be deleted");
+                    errmsg = kCannotDeleteExisting();
                     return false;
                 }
                 if (isLink) {
@@ -639,7 +669,7 @@ bool ZipEntry::Extract(const QString& destination, bool decodeMac, bool makeExec
                     // Created here, never through a link someone put in its place.
                     const int fd = ::open(dest.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
                     if (fd < 0) {
-                        errmsg = QStringLiteral("Creating destination file failed");
+                        errmsg = kCreatingDestinationFailed();
                         return false;
                     }
                     ::close(fd);
@@ -668,12 +698,12 @@ bool ZipEntry::Extract(const QString& destination, bool decodeMac, bool makeExec
             const QString resolved = QDir::cleanPath(QFileInfo(destination).path() + QLatin1Char('/') + target);
             if (target.isEmpty() || target.startsWith(QLatin1Char('/')) || target.contains(QChar(0)) ||
                 !(resolved == destinationBase || resolved.startsWith(destinationBase + QLatin1Char('/')))) {
-                errmsg = QStringLiteral("The entry is a link that points outside the destination folder");
+                errmsg = kLinkPointsOutside();
                 return false;
             }
             item.CreateSymlink(target);
             if (item.LastErrorCode() != 0) {
-                errmsg = QStringLiteral("Creating the link failed");
+                errmsg = kCreatingLinkFailed();
                 return false;
             }
         }
@@ -703,10 +733,10 @@ bool ZipEntry::Extract(const QString& destination, bool decodeMac, bool makeExec
         }
         return r;
     } catch (const RuntimeException&) {
-        errmsg = QStringLiteral("Internal error (exception)");
+        errmsg = kInternalException();
         return false;
     } catch (const std::bad_alloc&) {
-        errmsg = QStringLiteral("Internal error (exception)");
+        errmsg = kInternalException();
         return false;
     }
 }

@@ -4,10 +4,19 @@
 #include "zip/SeqStreams.h"
 #include "zip/UnixFolderItem.h"
 #include "zip/ZipArchive.h"
+#include "zip/ZipStrings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <sys/stat.h>
+
+namespace {
+QV_LOCALIZED(kTheArchiveIsClosed, "ZipFolderItem", "The archive is closed")
+QV_LOCALIZED(kItemNotFound, "ZipFolderItem", "item not found: ")
+QV_LOCALIZED(kEntryNoLongerInArchive, "ZipFolderItem", "The entry is no longer in the archive")
+QV_LOCALIZED(kDestinationNotAFolder, "ZipFolderItem", "destination exists but is not a folder as required: ")
+QV_LOCALIZED(kPathLeadsOutside, "ZipFolderItem", "The entry's path leads outside the destination folder: ")
+} // namespace
 
 QString ZipFolderItem::Key(const QString& name) { return ZipArchiveData::cleanName(name).toCaseFolded(); }
 
@@ -144,7 +153,7 @@ QString ZipFolderItem::pathFor(const QString& cleanedName) const {
 std::shared_ptr<ZipFolderItem> ZipFolderItem::adopt(int32_t index, const QString& name) {
     ZipArchive* a = zar();
     if (index < 1) {
-        mErrMsg = a ? a->ErrorMessage() : QStringLiteral("The archive is closed");
+        mErrMsg = a ? a->ErrorMessage() : kTheArchiveIsClosed();
         return nullptr;
     }
     auto entry = a->Entry(index);
@@ -176,7 +185,7 @@ std::shared_ptr<ZipFolderItem> ZipFolderItem::StoreFile(const QString& file, QSt
     name = ZipArchiveData::cleanName(name);
     ZipArchive* a = zar();
     if (!a) {
-        mErrMsg = QStringLiteral("The archive is closed");
+        mErrMsg = kTheArchiveIsClosed();
         return nullptr;
     }
     return adopt(int32_t(a->z_addItem(&item, pathFor(name), macMode, false, true)), name);
@@ -191,7 +200,7 @@ std::shared_ptr<ZipFolderItem> ZipFolderItem::StoreStringAsFile(const QByteArray
     name = ZipArchiveData::cleanName(name);
     ZipArchive* a = zar();
     if (!a) {
-        mErrMsg = QStringLiteral("The archive is closed");
+        mErrMsg = kTheArchiveIsClosed();
         return nullptr;
     }
     StringReader reader(data);
@@ -205,7 +214,7 @@ std::shared_ptr<ZipFolderItem> ZipFolderItem::CreateEmptyFolder(QString name) {
     name = ZipArchiveData::cleanName(name);
     ZipArchive* a = zar();
     if (!a) {
-        mErrMsg = QStringLiteral("The archive is closed");
+        mErrMsg = kTheArchiveIsClosed();
         return nullptr;
     }
     const int32_t index = a->IsWritable() ? a->z_zip(nullptr, 0, nullptr, 0, QByteArray(),
@@ -213,7 +222,7 @@ std::shared_ptr<ZipFolderItem> ZipFolderItem::CreateEmptyFolder(QString name) {
                                                      nullptr, false)
                                           : 0;
     if (!a->IsWritable()) {
-        mErrMsg = QStringLiteral("Archive was opened read-only");
+        mErrMsg = ZipStrings::kOpenedReadOnly();
         return nullptr;
     }
     return adopt(index, name);
@@ -248,7 +257,7 @@ bool ZipFolderItem::StoreFolderContents(const QString& folder, bool includeInvis
     }
     ZipArchive* a = zar();
     if (!a || !a->IsWritable()) {
-        mErrMsg = QStringLiteral("Archive was opened read-only");
+        mErrMsg = ZipStrings::kOpenedReadOnly();
         return false;
     }
     // The whole folder goes in first; children it replaces go once it is in.
@@ -285,7 +294,7 @@ bool ZipFolderItem::DeleteChild(const QString& name) {
     mErrMsg.clear();
     auto child = Child(name);
     if (!child) {
-        mErrMsg = QStringLiteral("item not found: ") + name;
+        mErrMsg = kItemNotFound() + name;
         return false;
     }
     return child->remove();
@@ -311,12 +320,12 @@ bool ZipFolderItem::remove() {
     ZipArchive* a = zar();
     auto removeOne = [&](const std::shared_ptr<ZipEntry>& e) {
         if (!a) {
-            mErrMsg = QStringLiteral("The archive is closed");
+            mErrMsg = kTheArchiveIsClosed();
             return false;
         }
         const int32_t at = a->IndexOfEntry(e.get());
         if (at < 1 || !a->RemoveEntry(at)) {
-            mErrMsg = at < 1 ? QStringLiteral("The entry is no longer in the archive") : a->ErrorMessage();
+            mErrMsg = at < 1 ? kEntryNoLongerInArchive() : a->ErrorMessage();
             return false;
         }
         return true;
@@ -361,7 +370,7 @@ bool ZipFolderItem::extractInto(const QString& destination, const QString& base)
     if (::lstat(d.constData(), &st) != 0) {
         ::mkdir(d.constData(), 0777);
     } else if (!S_ISDIR(st.st_mode)) {
-        mErrMsg = QStringLiteral("destination exists but is not a folder as required: ") + destination;
+        mErrMsg = kDestinationNotAFolder() + destination;
         return false;
     }
     for (const auto& child : mChildrenArray) {
@@ -370,7 +379,7 @@ bool ZipFolderItem::extractInto(const QString& destination, const QString& base)
         const QString name = child->Name();
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
             name.contains(QLatin1Char('/')) || name.contains(QChar(0))) {
-            mErrMsg = QStringLiteral("The entry's path leads outside the destination folder: ") + name;
+            mErrMsg = kPathLeadsOutside() + name;
             return false;
         }
         if (!child->extractInto(destination + QLatin1Char('/') + name, base)) {

@@ -10,6 +10,7 @@
 #include "UrlCatcher.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Localization.h"
 #include "shell/AppRegistry.h"
 #include "update/UpdateFetcher.h"
 #include "update/gui/OnOpenVersionCheck.h"
@@ -208,6 +209,21 @@ TEST_F(Download, NothingIsUnpackedWithoutAValidSignature) {
     }
     EXPECT_EQ(browser.urls.size(), int(std::size(paths)));
     EXPECT_EQ(browser.urls.value(0), QUrl("https://example.com/product"));
+}
+
+// The download's reasons are looked up when the failure happens, so an
+// installed translation reaches the explanation the window shows.
+TEST_F(Download, TheReasonShownFollowsTheInstalledTranslation) {
+    Archive(QStringLiteral("unsigned.zip"), QStringLiteral("2.3.0"));
+    Localization::InstallTranslations(QString(), {{QStringLiteral("UpdateFetcher.kNoSignatureOnServer"),
+                                                   QStringLiteral("Das Update hat keine Signatur auf dem Server.")}});
+    const QString stage = Run(QStringLiteral("/unsigned.zip"));
+    Localization::ClearTranslations();
+    EXPECT_EQ(stage, "closed");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].explanation.endsWith(QStringLiteral("\n\nDas Update hat keine Signatur auf dem Server.")))
+        << messages[0].explanation.toStdString();
+    EXPECT_EQ(Digest(prefix), before);
 }
 
 TEST_F(Download, WhatIsNeverDownloadedOrNeverInstalled) {

@@ -7,6 +7,7 @@
 #include "common/Messenger.h"
 #include "runtime/Dialogs.h"
 #include "runtime/ForkStore.h"
+#include "runtime/Localization.h"
 #include "zip/ZipArchive.h"
 #include "zip/gui/ZipProgressWin.h"
 #include "zip/gui/ZipThread.h"
@@ -273,6 +274,20 @@ TEST_F(ZipExtract, DamagedEntries) {
     EXPECT_TRUE(a.Entry(1)->Verify());
     EXPECT_FALSE(a.Entry(2)->Verify());
     EXPECT_EQ(a.Entry(2)->ErrorMessage(), QStringLiteral("Incomplete"));
+}
+
+// The archive classes' reasons are looked up when the failure happens, so an
+// installed translation reaches the message the extraction window shows.
+TEST_F(ZipExtract, TheReasonShownFollowsTheInstalledTranslation) {
+    const QString archive = Make(QStringLiteral("damaged"), {QStringLiteral("encrypted")});
+    Localization::InstallTranslations(QString(), {{QStringLiteral("ZipEntryExtract.kEncrypted"),
+                                                   QStringLiteral("Format nicht unterstützt (verschlüsselt)")}});
+    Dialogs::ClearMessageLog();
+    const Receiver r = Run(archive, P(QStringLiteral("translated")));
+    Localization::ClearTranslations();
+    EXPECT_EQ(r.message, QStringLiteral("Error"));
+    EXPECT_EQ(Messages().value(0),
+              QStringLiteral("Extraction of \"data.bin\" failed: Format nicht unterstützt (verschlüsselt)"));
 }
 
 TEST_F(ZipExtract, CancelLeavesNoPartialFile) {

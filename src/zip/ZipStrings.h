@@ -1,0 +1,18 @@
+#pragma once
+// The error texts several ZIP classes share. Archives, entries and folder items
+// hand them up through their error messages, and the windows that read or write
+// an archive show them; the texts only one file writes stay in that file.
+
+#include "runtime/Localization.h"
+
+namespace ZipStrings {
+QV_LOCALIZED(kAborted, "ZipStrings", "Aborted")
+QV_LOCALIZED(kIncomplete, "ZipStrings", "Incomplete")
+QV_LOCALIZED(kArchiveIsClosed, "ZipStrings", "Archive is closed")
+QV_LOCALIZED(kOpenedReadOnly, "ZipStrings", "Archive was opened read-only")
+QV_LOCALIZED(kUnexpectedException, "ZipStrings", "Unexpected error (exception)")
+QV_LOCALIZED(kInvalidLocalHeader, "ZipStrings",
+             "Invalid Local File Header signature (archive appears to be severely corrupted)")
+QV_LOCALIZED(kLargerThan4GB, "ZipStrings", "The archive would be larger than 4 GB, which the ZIP format cannot record")
+QV_LOCALIZED(kCommentTooLong, "ZipStrings", "The archive comment is longer than 65,535 bytes")
+} // namespace ZipStrings
