@@ -23,6 +23,10 @@ namespace {
 QV_LOCALIZED(kAddresses, "WNDAddressBook", "Addresses")
 QV_LOCALIZED(kSelectAContactFromThe, "WNDAddressBook", "Select a contact from the list below")
 QV_LOCALIZED(kTheAddressBookCouldNot, "WNDAddressBook", "The address book could not be read.")
+QV_LOCALIZED(kGroups, "WNDAddressBook", "Groups")
+QV_LOCALIZED(kName, "WNDAddressBook", "Name")
+QV_LOCALIZED(kCompany, "WNDAddressBook", "Company")
+QV_LOCALIZED(kAll, "WNDAddressBook", "All")
 
 constexpr int kGroupTagBase = 1; // column-0 tag of a group row: its list position + 1
 
@@ -68,7 +72,7 @@ WNDAddressBook::WNDAddressBook() : WindowMenuWindow(nullptr, Qt::Tool) {
     LSTGroups = new MegaListbox(Content());
     Place(LSTGroups, 20, 74, 178, 160, LockLeft | LockTop | LockBottom);
     LSTGroups->SetColumnCount(1);
-    LSTGroups->SetHeading(0, QStringLiteral("Groups"));
+    LSTGroups->SetHeading(0, kGroups());
     SetUpList(LSTGroups);
     LSTGroups->UseGradient = true;
     txtTitle = new QLabel(kSelectAContactFromThe(), Content());
@@ -76,8 +80,8 @@ WNDAddressBook::WNDAddressBook() : WindowMenuWindow(nullptr, Qt::Tool) {
     LSTnames = new MegaListbox(Content());
     Place(LSTnames, 210, 74, 306, 160, LockLeft | LockTop | LockRight | LockBottom);
     LSTnames->SetColumnCount(2);
-    LSTnames->SetHeading(0, QStringLiteral("Name"));
-    LSTnames->SetHeading(1, QStringLiteral("Company"));
+    LSTnames->SetHeading(0, kName());
+    LSTnames->SetHeading(1, kCompany());
     LSTnames->SetColumnWidths(QStringLiteral("150"));
     SetUpList(LSTnames);
     LSTnames->UseAlternateRows = true;
@@ -160,7 +164,7 @@ void WNDAddressBook::LSTGroups_Open() {
     abPic = Resources::GetTiffPicture(QStringLiteral("addressbook.tif"));
     contactPic = Resources::GetTiffPicture(QStringLiteral("abcontact.tiff"));
     groupPic = Resources::GetTiffPicture(QStringLiteral("abgroup.tif"));
-    LSTGroups->AddRow(QStringLiteral("All"));
+    LSTGroups->AddRow(kAll());
     for (int i = 0; i < groupOrder_.size(); ++i) {
         LSTGroups->AddRow(groups_.at(groupOrder_.at(i)).Name);
         LSTGroups->SetCellTag(LSTGroups->LastIndex(), 0, i + kGroupTagBase);

@@ -18,6 +18,8 @@ QV_LOCALIZED(kSetCustomColumnWidthsHere, "WNDColumnWidths",
              "0 to have Quorvane automatically set its width.")
 QV_LOCALIZED(kCancel, "WNDColumnWidths", "Cancel")
 QV_LOCALIZED(kOK, "WNDColumnWidths", "OK")
+QV_LOCALIZED(kColumn, "WNDColumnWidths", "Column")
+QV_LOCALIZED(kWidth, "WNDColumnWidths", "Width")
 } // namespace
 
 WNDColumnWidths* WNDColumnWidths::Get() {
@@ -35,8 +37,8 @@ WNDColumnWidths::WNDColumnWidths() : WindowMenuWindow(nullptr, Qt::Dialog) {
     Place(Listbox1, 0, 70, 312, 180, LockLeft | LockTop | LockRight | LockBottom);
     Listbox1->SetColumnCount(2);
     Listbox1->SetHasHeading(true);
-    Listbox1->SetHeading(0, QStringLiteral("Column"));
-    Listbox1->SetHeading(1, QStringLiteral("Width"));
+    Listbox1->SetHeading(0, kColumn());
+    Listbox1->SetHeading(1, kWidth());
     Listbox1->SetColumnWidths(QStringLiteral("50%,50%"));
     Listbox1->SetDefaultRowHeight(20);
     Listbox1->SetTextFont(QStringLiteral("SmallSystem"));

@@ -26,6 +26,9 @@ QV_LOCALIZED(kThereIsNoTrashTo, "WNDCheckNew", "There is no Trash to put the old
 
 QV_LOCALIZED(kOpenProductPage, "WNDCheckNew", "Open Product Page")
 QV_LOCALIZED(kCannotUpdateItself, "WNDCheckNew", "This copy of %1 cannot update itself.")
+QV_LOCALIZED(kUpdateThroughPackageManager, "WNDCheckNew",
+             "\n\nPlease update it through your package manager, or download the new version from the "
+             "product page.")
 
 QString ReplaceFirst(QString text, const QString& placeholder, const QString& value) {
     const qsizetype at = text.indexOf(placeholder);
@@ -149,8 +152,7 @@ void WNDCheckNew::OfferProductPage(const QString& why) {
     Dialogs::MessageRequest r;
     r.icon = Dialogs::Icon::Caution;
     r.message = kCannotUpdateItself().arg(ApplicationName());
-    r.explanation = why + QStringLiteral("\n\nPlease update it through your package manager, or download the new "
-                                         "version from the product page.");
+    r.explanation = why + kUpdateThroughPackageManager();
     r.actionCaption = kOpenProductPage();
     r.cancelVisible = true;
     if (Dialogs::ShowMessage(r) == Dialogs::Button::Action) {
