@@ -28,6 +28,11 @@ namespace FileCommands {
 namespace {
 QV_LOCALIZED(kCouldNotCreateTemporaryFolder, "FileCommands",
              "Could not create Temporary folder.\r\rThe system reported an error: ")
+// The units of a file size as the user reads it ("12.5 MB").
+QV_LOCALIZED(kBytesUnit, "FileCommands", " b")
+QV_LOCALIZED(kKilobytesUnit, "FileCommands", " K")
+QV_LOCALIZED(kMegabytesUnit, "FileCommands", " MB")
+QV_LOCALIZED(kGigabytesUnit, "FileCommands", " GB")
 
 // The default text of a number: whole numbers without a decimal point, others
 // with up to 15 significant digits.
@@ -140,15 +145,15 @@ QString Trunc(double value, int digits) {
 QString FormatFileSize(double bytes) {
     constexpr double K = 1024.0, M = 1048576.0, G = 1073741824.0;
     if (bytes < K) {
-        return NumberText(bytes) + QStringLiteral(" b");
+        return NumberText(bytes) + kBytesUnit();
     }
     if (bytes < M) {
-        return Trunc(bytes / K, 0) + QStringLiteral(" K");
+        return Trunc(bytes / K, 0) + kKilobytesUnit();
     }
     if (bytes < G) {
-        return Trunc(bytes / M, 2) + QStringLiteral(" MB");
+        return Trunc(bytes / M, 2) + kMegabytesUnit();
     }
-    return Trunc(bytes / G, 2) + QStringLiteral(" GB");
+    return Trunc(bytes / G, 2) + kGigabytesUnit();
 }
 
 QString GetFileSystemError(int code) {
@@ -169,8 +174,7 @@ QString GetFileSystemError(int code) {
     case -37:
         return kFileError_InvalidName();
     case -10:
-        return QStringLiteral(
-            "Make sure the folder you are copying the files to is on the same volume as the source folder.");
+        return kFileError_OtherVolume();
     default:
         return QString();
     }

@@ -24,6 +24,8 @@ QV_LOCALIZED(kFileError_FileInUse, "FileCommands", "The file is currently in use
 QV_LOCALIZED(kFileError_InvalidName, "FileCommands",
              "The name provided is invalid. The name may be in use by another file in the same directory or contain "
              "invalid characters. Please specify a different name.")
+QV_LOCALIZED(kFileError_OtherVolume, "FileCommands",
+             "Make sure the folder you are copying the files to is on the same volume as the source folder.")
 
 // File error codes of folder items and text streams (LastErrorCode), and the
 // classic result codes that share their texts.

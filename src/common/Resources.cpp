@@ -7,6 +7,7 @@
 #include "runtime/BundlePictures.h"
 #include "runtime/Folders.h"
 #include "runtime/Graphics.h"
+#include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
 
 #include <QCoreApplication>
@@ -31,13 +32,17 @@ void Quit() {
     }
 }
 
+QV_LOCALIZED(kCouldNotLocate, "Resources", " could not locate some important resource files.")
+QV_LOCALIZED(kTheFile, "Resources", "The file ")
+QV_LOCALIZED(kNotWithinBundle, "Resources",
+             " could not be found within the bundle. This may be the case if you made changes to the application "
+             "bundle or did not download from ")
+QV_LOCALIZED(kTryDownloadingAgain, "Resources", ". Try downloading the application again from ")
+QV_LOCALIZED(kWillQuit, "Resources", ". The application will now quit.")
+
 QString MissingResourceMessage(const QString& name) {
-    return QCoreApplication::applicationName() + QStringLiteral(" could not locate some important resource files.") +
-           QStringLiteral("\r\r") + QStringLiteral("The file ") + name +
-           QStringLiteral(" could not be found within the bundle. This may be the case if you made changes to the "
-                          "application bundle or did not download from ") +
-           Maker::WebSite() + QStringLiteral(". Try downloading the application again from ") + Maker::ProductsPage() +
-           QStringLiteral(". The application will now quit.");
+    return QCoreApplication::applicationName() + kCouldNotLocate() + QStringLiteral("\r\r") + kTheFile() + name +
+           kNotWithinBundle() + Maker::WebSite() + kTryDownloadingAgain() + Maker::ProductsPage() + kWillQuit();
 }
 
 PicturePtr Blank(int size) {

@@ -17,7 +17,7 @@ bool Write(const QString& path, const QByteArray& bytes, QString* why) {
         return false;
     };
     if (path.isEmpty()) {
-        return fail(QStringLiteral("No file was chosen."));
+        return fail(kNoFileChosen());
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -18,6 +18,7 @@ namespace TextFileWriter {
 
 QV_LOCALIZED(kCouldNotSave, "TextFileWriter", "The file \"%1\" could not be saved.")
 QV_LOCALIZED(kDiskFull, "TextFileWriter", "There is not enough space on the disk.")
+QV_LOCALIZED(kNoFileChosen, "TextFileWriter", "No file was chosen.")
 
 // Writes the bytes; false with the reason (plain words) when the file could
 // not be written completely.

@@ -1,38 +1,58 @@
 #include "common/mServer.h"
 
+#include "runtime/Localization.h"
+
 namespace mServer {
+
+namespace {
+QV_LOCALIZED(kCouldNotConnect, "mServer", "Error 22: Could not connect to server. Check server address and try again.")
+QV_LOCALIZED(kCouldNotInitialize, "mServer",
+             "Could not initialize drivers. Make sure Open Transport is installed and up to date.")
+QV_LOCALIZED(kErrorOpeningConnection, "mServer", "Error opening connection.")
+QV_LOCALIZED(kConnectionDropped, "mServer", "Connection dropped.")
+QV_LOCALIZED(kDomainNotFound, "mServer",
+             "Domain for address not found. Make sure your server address is correct and that you are connected to "
+             "the Intenet.")
+QV_LOCALIZED(kAddressInUse, "mServer", "Address in use.")
+QV_LOCALIZED(kInvalidPort, "mServer", "Invalid port specified. Make sure you have the privilages to bind it.")
+QV_LOCALIZED(kMovedPermanently, "mServer", "The url has been moved permanently to a new location.")
+QV_LOCALIZED(kMovedTemporarily, "mServer", "The url has been moved temporarily to a new location.")
+QV_LOCALIZED(kNotAuthorized, "mServer", "You do not have authorization to access this URL.")
+QV_LOCALIZED(kNotFound, "mServer", "The requested URL could not be found.")
+QV_LOCALIZED(kInternalServerError, "mServer",
+             "Internal server error. The server encountered an unexpected condition which prevented it from "
+             "fulfilling the request.")
+QV_LOCALIZED(kExcludedByFilter, "mServer", "Excluded by filter")
+} // namespace
 
 QString ReturnSocketError(int code) {
     switch (code) {
     case 22:
-        return QStringLiteral("Error 22: Could not connect to server. Check server address and try again.");
+        return kCouldNotConnect();
     case 100:
-        return QStringLiteral("Could not initialize drivers. Make sure Open Transport is installed and up to date.");
+        return kCouldNotInitialize();
     case 101:
-        return QStringLiteral("Error opening connection.");
+        return kErrorOpeningConnection();
     case 102:
-        return QStringLiteral("Connection dropped.");
+        return kConnectionDropped();
     case 103:
-        return QStringLiteral("Domain for address not found. Make sure your server address is correct and that you are "
-                              "connected to the Intenet.");
+        return kDomainNotFound();
     case 105:
-        return QStringLiteral("Address in use.");
+        return kAddressInUse();
     case 107:
-        return QStringLiteral("Invalid port specified. Make sure you have the privilages to bind it.");
+        return kInvalidPort();
     case 301:
-        return QStringLiteral("The url has been moved permanently to a new location.");
+        return kMovedPermanently();
     case 302:
-        return QStringLiteral("The url has been moved temporarily to a new location.");
+        return kMovedTemporarily();
     case 403:
-        return QStringLiteral("You do not have authorization to access this URL.");
+        return kNotAuthorized();
     case 404:
-        return QStringLiteral("The requested URL could not be found.");
+        return kNotFound();
     case 500:
-        return QStringLiteral(
-            "Internal server error. The server encountered an unexpected condition which prevented it "
-            "from fulfilling the request.");
+        return kInternalServerError();
     case 10002:
-        return QStringLiteral("Excluded by filter");
+        return kExcludedByFilter();
     default:
         return QString::number(code);
     }

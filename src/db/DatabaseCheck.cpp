@@ -10,6 +10,10 @@
 
 namespace DatabaseCheck {
 
+namespace {
+QV_LOCALIZED(kTableMissing, "DatabaseCheck", "The table \"%1\" is missing.")
+} // namespace
+
 const QStringList& RequiredTables() {
     static const QStringList tables = {QStringLiteral("urls"), QStringLiteral("keywords"), QStringLiteral("checks"),
                                        QStringLiteral("searchengines")};
@@ -35,7 +39,7 @@ Result Examine(const QString& file) {
     }
     for (const QString& table : RequiredTables()) {
         if (!tables.contains(table, Qt::CaseInsensitive)) {
-            r.detail = QStringLiteral("The table \"%1\" is missing.").arg(table);
+            r.detail = kTableMissing().arg(table);
             return r;
         }
     }

@@ -1,12 +1,37 @@
 #include "db/FilterCondition.h"
 
 #include "db/DBGlobals.h"
+#include "runtime/Localization.h"
 
 #include <algorithm>
 
 namespace FilterCondition {
 
 namespace {
+
+// Why a condition text is refused; the filter editor and the results table
+// show it to the user.
+QV_LOCALIZED(kNulInQuotedValue, "FilterCondition", "a quoted value holds a NUL character")
+QV_LOCALIZED(kQuotedValueNotClosed, "FilterCondition", "a quoted value is not closed")
+QV_LOCALIZED(kNotAWholeNumber, "FilterCondition", "\"%1\" is not a whole number")
+QV_LOCALIZED(kOperatorNotAllowed, "FilterCondition", "the operator \"%1\" is not allowed")
+QV_LOCALIZED(kCharacterNotAllowed, "FilterCondition", "the character \"%1\" is not allowed")
+QV_LOCALIZED(kPatternEndsInEscape, "FilterCondition", "a LIKE pattern ends in its escape character")
+QV_LOCALIZED(kPatternEscapesOrdinary, "FilterCondition", "a LIKE pattern escapes an ordinary character")
+QV_LOCALIZED(kPatternHasNoValue, "FilterCondition", "a LIKE pattern has no value")
+QV_LOCALIZED(kNotLikeOnlyContains, "FilterCondition", "NOT LIKE is only allowed as \"does not contain\"")
+QV_LOCALIZED(kPatternWithoutWildcard, "FilterCondition", "a LIKE pattern neither begins nor ends with \"%\"")
+QV_LOCALIZED(kConditionTooLong, "FilterCondition", "the condition is too long")
+QV_LOCALIZED(kConditionEmpty, "FilterCondition", "the condition is empty")
+QV_LOCALIZED(kNotAResultColumn, "FilterCondition", "\"%1\" is not a result column")
+QV_LOCALIZED(kNumberColumnNeeds, "FilterCondition", "\"%1\" needs =, > or < and a whole number")
+QV_LOCALIZED(kComparedWithNonNumber, "FilterCondition", "\"%1\" is compared with something other than a whole number")
+QV_LOCALIZED(kComparedWithNonText, "FilterCondition", "\"%1\" is compared with something other than a quoted text")
+QV_LOCALIZED(kTextColumnNeeds, "FilterCondition", "\"%1\" needs =, !=, LIKE or NOT LIKE and a quoted text")
+QV_LOCALIZED(kLikeWithoutText, "FilterCondition", "LIKE is followed by something other than a quoted text")
+QV_LOCALIZED(kOnlyBackslashEscape, "FilterCondition", "only ESCAPE '\\' is allowed")
+QV_LOCALIZED(kNotAJoiner, "FilterCondition", "\"%1\" stands where AND or OR belongs")
+QV_LOCALIZED(kJoinersMixed, "FilterCondition", "AND and OR are mixed")
 
 // Longer texts are refused outright; the editor never comes near it.
 constexpr qsizetype kMaxTextLength = 100000;
@@ -77,14 +102,14 @@ bool Tokenize(const QString& s, QList<Token>& out, QString& error) {
                     break;
                 }
                 if (s[j] == QChar(0)) {
-                    error = QStringLiteral("a quoted value holds a NUL character");
+                    error = kNulInQuotedValue();
                     return false;
                 }
                 value += s[j];
                 ++j;
             }
             if (!closed) {
-                error = QStringLiteral("a quoted value is not closed");
+                error = kQuotedValueNotClosed();
                 return false;
             }
             t.type = Token::String;
@@ -97,7 +122,7 @@ bool Tokenize(const QString& s, QList<Token>& out, QString& error) {
                 ++j;
             }
             if (j < n && (IsAsciiLetter(s[j]) || s[j] == QLatin1Char('_') || s[j] == QLatin1Char('.'))) {
-                error = QStringLiteral("\"%1\" is not a whole number").arg(s.mid(i, j - i + 1));
+                error = kNotAWholeNumber().arg(s.mid(i, j - i + 1));
                 return false;
             }
             t.type = Token::Integer;
@@ -110,14 +135,14 @@ bool Tokenize(const QString& s, QList<Token>& out, QString& error) {
         } else if (c == QLatin1Char('=') || c == QLatin1Char('<') || c == QLatin1Char('>')) {
             // "==", "<=", "<>" and the like are not the editor's forms.
             if (i + 1 < n && (s[i + 1] == QLatin1Char('=') || s[i + 1] == QLatin1Char('>'))) {
-                error = QStringLiteral("the operator \"%1\" is not allowed").arg(s.mid(i, 2));
+                error = kOperatorNotAllowed().arg(s.mid(i, 2));
                 return false;
             }
             t.type = Token::Operator;
             t.text = QString(c);
             ++i;
         } else {
-            error = QStringLiteral("the character \"%1\" is not allowed").arg(c);
+            error = kCharacterNotAllowed().arg(c);
             return false;
         }
         out.append(t);
@@ -142,12 +167,12 @@ bool ReadPattern(const QString& pattern, bool escaped, QList<PatternChar>& out, 
         const QChar c = pattern[i];
         if (escaped && c == QLatin1Char('\\')) {
             if (i + 1 >= pattern.size()) {
-                error = QStringLiteral("a LIKE pattern ends in its escape character");
+                error = kPatternEndsInEscape();
                 return false;
             }
             const QChar next = pattern[++i];
             if (next != QLatin1Char('%') && next != QLatin1Char('_') && next != QLatin1Char('\\')) {
-                error = QStringLiteral("a LIKE pattern escapes an ordinary character");
+                error = kPatternEscapesOrdinary();
                 return false;
             }
             out.append({next, false});
@@ -170,12 +195,12 @@ bool ClassifyPattern(const QList<PatternChar>& p, bool negated, int& op, QString
         value += p[i].c;
     }
     if (value.isEmpty()) {
-        error = QStringLiteral("a LIKE pattern has no value");
+        error = kPatternHasNoValue();
         return false;
     }
     if (negated) {
         if (!(lead && trail)) {
-            error = QStringLiteral("NOT LIKE is only allowed as \"does not contain\"");
+            error = kNotLikeOnlyContains();
             return false;
         }
         op = kTextNotContains;
@@ -186,7 +211,7 @@ bool ClassifyPattern(const QList<PatternChar>& p, bool negated, int& op, QString
     } else if (lead) {
         op = kTextEndsWith;
     } else {
-        error = QStringLiteral("a LIKE pattern neither begins nor ends with \"%\"");
+        error = kPatternWithoutWildcard();
         return false;
     }
     return true;
@@ -307,7 +332,7 @@ QString Write(const Criteria& criteria) {
 ParseResult Parse(const QString& text) {
     ParseResult result;
     if (text.size() > kMaxTextLength) {
-        result.error = QStringLiteral("the condition is too long");
+        result.error = kConditionTooLong();
         return result;
     }
     QList<Token> tokens;
@@ -328,28 +353,27 @@ ParseResult Parse(const QString& text) {
         return result;
     };
     if (tokens[0].type == Token::End) {
-        return fail(QStringLiteral("the condition is empty"));
+        return fail(kConditionEmpty());
     }
     std::optional<bool> all;
     while (true) {
         const Token& name = next();
         if (name.type != Token::Word || !KindOf(name.text)) {
-            return fail(QStringLiteral("\"%1\" is not a result column").arg(name.text));
+            return fail(kNotAResultColumn().arg(name.text));
         }
         Criterion row;
         row.column = CanonicalColumn(name.text);
         if (*KindOf(row.column) == Kind::Number) {
             const Token& op = next();
             if (op.type != Token::Operator || op.text == QLatin1String("!=")) {
-                return fail(QStringLiteral("\"%1\" needs =, > or < and a whole number").arg(row.column));
+                return fail(kNumberColumnNeeds().arg(row.column));
             }
             row.op = op.text == QLatin1String("=") ? kNumberEqual
                      : op.text == QLatin1String(">") ? kNumberGreater
                                                       : kNumberLess;
             const Token& value = next();
             if (value.type != Token::Integer || !IsNumberValue(value.text)) {
-                return fail(QStringLiteral("\"%1\" is compared with something other than a whole number")
-                                .arg(row.column));
+                return fail(kComparedWithNonNumber().arg(row.column));
             }
             row.value = value.text;
         } else {
@@ -358,8 +382,7 @@ ParseResult Parse(const QString& text) {
                 ++k;
                 const Token& value = next();
                 if (value.type != Token::String) {
-                    return fail(QStringLiteral("\"%1\" is compared with something other than a quoted text")
-                                    .arg(row.column));
+                    return fail(kComparedWithNonText().arg(row.column));
                 }
                 row.op = op.text == QLatin1String("=") ? kTextEqual : kTextNotEqual;
                 row.value = value.text;
@@ -370,20 +393,19 @@ ParseResult Parse(const QString& text) {
                     ++k;
                 }
                 if (!IsWord(peek(), "LIKE")) {
-                    return fail(QStringLiteral("\"%1\" needs =, !=, LIKE or NOT LIKE and a quoted text")
-                                    .arg(row.column));
+                    return fail(kTextColumnNeeds().arg(row.column));
                 }
                 ++k;
                 const Token& pattern = next();
                 if (pattern.type != Token::String) {
-                    return fail(QStringLiteral("LIKE is followed by something other than a quoted text"));
+                    return fail(kLikeWithoutText());
                 }
                 bool escaped = false;
                 if (IsWord(peek(), "ESCAPE")) {
                     ++k;
                     const Token& esc = next();
                     if (esc.type != Token::String || esc.text != QLatin1String("\\")) {
-                        return fail(QStringLiteral("only ESCAPE '\\' is allowed"));
+                        return fail(kOnlyBackslashEscape());
                     }
                     escaped = true;
                 }
@@ -402,12 +424,11 @@ ParseResult Parse(const QString& text) {
         }
         const bool isAnd = IsWord(joiner, "AND");
         if (!isAnd && !IsWord(joiner, "OR")) {
-            return fail(QStringLiteral("\"%1\" stands where AND or OR belongs")
-                            .arg(joiner.type == Token::String ? QStringLiteral("'") + joiner.text + QStringLiteral("'")
-                                                              : joiner.text));
+            return fail(kNotAJoiner().arg(
+                joiner.type == Token::String ? QStringLiteral("'") + joiner.text + QStringLiteral("'") : joiner.text));
         }
         if (all && *all != isAnd) {
-            return fail(QStringLiteral("AND and OR are mixed"));
+            return fail(kJoinersMixed());
         }
         all = isAnd;
     }

@@ -2,6 +2,7 @@
 
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
+#include "runtime/Localization.h"
 
 #include <QLoggingCategory>
 #include <QSet>
@@ -10,6 +11,15 @@
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
 
 namespace {
+
+// Why a query the results table or a report asks for is refused; the
+// database's error message shows it.
+QV_LOCALIZED(kColumnCannotBeShown, "RankDB", "The column \"%1\" cannot be shown.")
+QV_LOCALIZED(kResultsCannotBeSorted, "RankDB", "The results cannot be sorted by \"%1\".")
+QV_LOCALIZED(kBadSortDirection, "RankDB", "The sort direction \"%1\" is neither ASC nor DESC.")
+QV_LOCALIZED(kColumnCannotBeSearched, "RankDB", "The column \"%1\" cannot be searched.")
+QV_LOCALIZED(kConditionNotValid, "RankDB", "The filter's condition is not valid.")
+QV_LOCALIZED(kEnginesCannotBeSorted, "RankDB", "The engines cannot be sorted by \"%1\".")
 
 // The text matched literally by LIKE … ESCAPE '\'.
 QString LikeContaining(const QString& text) {
@@ -559,16 +569,16 @@ BoundSQL RankDB::GetSQLToDisplayResults(const ResultsQuery& q) const {
     QStringList columns;
     for (const QString& c : q.columns.split(QLatin1Char(','))) {
         if (!IsQueryColumn(c)) {
-            return fail(QStringLiteral("The column \"%1\" cannot be shown.").arg(c.trimmed()));
+            return fail(kColumnCannotBeShown().arg(c.trimmed()));
         }
         columns << c.trimmed();
     }
     if (!IsQueryColumn(q.orderColumn)) {
-        return fail(QStringLiteral("The results cannot be sorted by \"%1\".").arg(q.orderColumn));
+        return fail(kResultsCannotBeSorted().arg(q.orderColumn));
     }
     const QString direction = q.direction.trimmed().toUpper();
     if (direction != QLatin1String("ASC") && direction != QLatin1String("DESC")) {
-        return fail(QStringLiteral("The sort direction \"%1\" is neither ASC nor DESC.").arg(q.direction));
+        return fail(kBadSortDirection().arg(q.direction));
     }
     QStringList suffix;
     for (const QString& part : q.orderSuffix.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -580,7 +590,7 @@ BoundSQL RankDB::GetSQLToDisplayResults(const ResultsQuery& q) const {
             continue;
         }
         if (!IsQueryColumn(words[0]) || (words.size() > 1 && !withDirection) || words.size() > 2) {
-            return fail(QStringLiteral("The results cannot be sorted by \"%1\".").arg(part.trimmed()));
+            return fail(kResultsCannotBeSorted().arg(part.trimmed()));
         }
         suffix << words.join(QLatin1Char(' ')).trimmed();
     }
@@ -598,14 +608,14 @@ BoundSQL RankDB::GetSQLToDisplayResults(const ResultsQuery& q) const {
     }
     if (!q.searchText.isEmpty() && !q.searchColumn.isEmpty()) {
         if (!IsQueryColumn(q.searchColumn)) {
-            return fail(QStringLiteral("The column \"%1\" cannot be searched.").arg(q.searchColumn));
+            return fail(kColumnCannotBeSearched().arg(q.searchColumn));
         }
         sql += QStringLiteral(" AND ") + q.searchColumn.trimmed() + QStringLiteral(" LIKE ? ESCAPE '\\'");
         out.params << LikeContaining(q.searchText);
     }
     if (!q.filterCondition.trimmed().isEmpty()) {
         if (!IsConfinedCondition(q.filterCondition)) {
-            return fail(QStringLiteral("The filter's condition is not valid."));
+            return fail(kConditionNotValid());
         }
         sql += QStringLiteral(" AND (") + q.filterCondition.trimmed() + QStringLiteral(")");
         out.timeLimitMs = kFilterTimeLimitMs;
@@ -637,7 +647,7 @@ void RankDB::GetSearchEngines(QStringList& names, QList<qint64>& ids, QStringLis
                                           QStringLiteral("country"), QStringLiteral("parsecode")};
     BoundSQL query;
     if (!orderable.contains(orderColumn.trimmed(), Qt::CaseInsensitive)) {
-        query.error = QStringLiteral("The engines cannot be sorted by \"%1\".").arg(orderColumn);
+        query.error = kEnginesCannotBeSorted().arg(orderColumn);
     } else if (country.isEmpty()) {
         query.sql =
             QStringLiteral("SELECT id,name,country FROM searchengines Order BY %1 DESC").arg(orderColumn.trimmed());

@@ -1,11 +1,16 @@
 #include "db/SiteMatch.h"
 
 #include "prefs/Preferences.h"
+#include "runtime/Localization.h"
 
 #include <QStringList>
 #include <QUrl>
 
 namespace {
+
+// Why a website's results cannot be told apart; the check's log shows it.
+QV_LOCALIZED(kNoWebsiteAddress, "SiteMatch", "No website address.")
+QV_LOCALIZED(kNamesNoHost, "SiteMatch", "The website address \"%1\" names no host.")
 
 struct HostAndPath {
     QString host;
@@ -46,10 +51,12 @@ bool IsMainPageName(const QString& segment) {
 
 } // namespace
 
+SiteMatch::SiteMatch() : problem_(kNoWebsiteAddress()) {}
+
 SiteMatch::SiteMatch(const QString& websiteAddress, bool treatWww, bool exact) : treatWww_(treatWww), exact_(exact) {
     const HostAndPath site = Split(websiteAddress);
     if (site.host.isEmpty() || site.host.contains(QLatin1Char(' '))) {
-        problem_ = QStringLiteral("The website address \"%1\" names no host.").arg(websiteAddress.trimmed());
+        problem_ = kNamesNoHost().arg(websiteAddress.trimmed());
         return;
     }
     host_ = WithoutWww(site.host, treatWww);

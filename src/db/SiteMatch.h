@@ -23,7 +23,8 @@
 
 class SiteMatch {
 public:
-    SiteMatch() = default;
+    // A matcher without a website: not valid.
+    SiteMatch();
     SiteMatch(const QString& websiteAddress, bool treatWww, bool exact);
     // The matcher the rank check uses: "Treat_WWW" (on by default) and
     // "Exact_URL_Match" (off by default) from the preferences.
@@ -38,5 +39,5 @@ private:
     QString path_; // without the trailing "/"; "" for the whole host
     bool treatWww_ = true;
     bool exact_ = false;
-    QString problem_ = QStringLiteral("No website address.");
+    QString problem_;
 };

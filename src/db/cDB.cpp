@@ -23,6 +23,23 @@ QString& AppVersion() {
 
 const QString kLineEnds = QStringLiteral("\n\n");
 
+// The details of the database messages: what SQLite did not say itself.
+QV_LOCALIZED(kFileLabel, "cDB", "File")
+QV_LOCALIZED(kApplicationLabel, "cDB", "Application")
+QV_LOCALIZED(kFileDoesNotExist, "cDB", "The file does not exist.")
+QV_LOCALIZED(kUnableToWrite, "cDB", "Unable to write to database")
+QV_LOCALIZED(kCouldNotBeOpened, "cDB", "The database could not be opened.")
+QV_LOCALIZED(kNotTheCorrectFormat, "cDB", "The Project File Could not be opened because it is not the correct format")
+QV_LOCALIZED(kFolderNotCreated, "cDB", "The folder %1 could not be created.")
+QV_LOCALIZED(kErrorCode, "cDB", "Error: %1 %2")
+QV_LOCALIZED(kBadTableDefinition, "cDB", "The table or a column has an invalid name or type.")
+QV_LOCALIZED(kBadColumnDefinition, "cDB", "The table or column has an invalid name or type.")
+QV_LOCALIZED(kBadTableOrColumnName, "cDB", "Invalid table or column name.")
+QV_LOCALIZED(kValueNotStorable, "cDB", "This kind of value cannot be stored.")
+QV_LOCALIZED(kNoSuchTable, "cDB", "The table does not exist in the database")
+QV_LOCALIZED(kNoSuchTableMSG, "cDB", "The table %1 does not exist in the database.")
+QV_LOCALIZED(kVacuumInTransaction, "cDB", "cannot VACUUM from within a transaction")
+
 // Declared column types: words and an optional size, nothing that could end the
 // definition early.
 bool IsColumnType(const QString& type) {
@@ -199,8 +216,7 @@ void cDB::OpenExisting() {
         // Downgrading would lose what the newer version knows about the file.
         Report(cDBStrings::kNewerDatabase(),
                cDBStrings::kNewerDatabaseMSG() + kLineEnds +
-                   QStringLiteral("%1: %2, %3: %4")
-                       .arg(QStringLiteral("File"), openedVersion_, QStringLiteral("Application"), running));
+                   QStringLiteral("%1: %2, %3: %4").arg(kFileLabel(), openedVersion_, kApplicationLabel(), running));
         ReopenReadOnly();
         DBOpened();
         return;
@@ -248,7 +264,7 @@ void cDB::OpenExisting() {
 
 void cDB::CreateNew() {
     if (OpenReadOnly || !LinksDb->CreateDatabaseFile()) {
-        const QString why = OpenReadOnly ? QStringLiteral("The file does not exist.") : LinksDb->ErrorMessage();
+        const QString why = OpenReadOnly ? kFileDoesNotExist() : LinksDb->ErrorMessage();
         Report(cDBStrings::kCreateFailed(), why);
         Log(cDBStrings::kCreateFailed() + kLineEnds + why + kLineEnds + DataBaseFile);
         LastErrorCode = -1;
@@ -322,7 +338,7 @@ void cDB::ReopenReadOnly() {
 
 void cDB::DBConnect() {
     if (!LinksDb) {
-        Report(QStringLiteral("Unable to write to database"), QStringLiteral("The database could not be opened."));
+        Report(kUnableToWrite(), kCouldNotBeOpened());
         return;
     }
     if (LinksDb->Connect()) {
@@ -331,8 +347,7 @@ void cDB::DBConnect() {
     }
     LastErrorCode = LinksDb->ErrorCode();
     if (LastErrorCode == SQLITE_NOTADB) {
-        const QString explanation =
-            QStringLiteral("The Project File Could not be opened because it is not the correct format");
+        const QString explanation = kNotTheCorrectFormat();
         Log(cDBStrings::kDBError() + kLineEnds + explanation + kLineEnds + DataBaseFile);
         if (!inHibitMsgBox) {
             Report(cDBStrings::kDBError(), explanation);
@@ -367,8 +382,7 @@ bool cDB::CreateSupportDB(const QString& name) {
     }
     const QString folder = QDir(support).filePath(name);
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
-        Report(kCommonStrings::kUnableToCreateDatabase(),
-               explanation + kLineEnds + QStringLiteral("The folder %1 could not be created.").arg(folder));
+        Report(kCommonStrings::kUnableToCreateDatabase(), explanation + kLineEnds + kFolderNotCreated().arg(folder));
         return false;
     }
     if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable()) {
@@ -496,7 +510,7 @@ bool cDB::IsWriteFailure(int code) {
 
 QString cDB::WriteFailureDetails(int code, const QString& message) {
     const QString why = code == SQLITE_FULL ? cDBStrings::kDiskFull() : cDBStrings::kWriteFailedMSG();
-    return why + kLineEnds + QStringLiteral("Error: %1 %2").arg(code).arg(message);
+    return why + kLineEnds + kErrorCode().arg(code).arg(message);
 }
 
 void cDB::ReportWriteFailure() {
@@ -642,8 +656,7 @@ void cDB::ShowError(bool writing) {
     const bool refusedWrite = writing && IsWriteFailure(LastErrorCode);
     const QString heading = refusedWrite ? cDBStrings::kWriteFailed() : cDBStrings::kDBError();
     const QString details = refusedWrite ? WriteFailureDetails(LastErrorCode, message)
-                                         : message + kLineEnds +
-                                               QStringLiteral("Error: %1 %2").arg(LastErrorCode).arg(message);
+                                         : message + kLineEnds + kErrorCode().arg(LastErrorCode).arg(message);
     Log(heading + kLineEnds + details + kLineEnds + currentSQL);
     if (collecting_) {
         if (collectedCode_ == 0) {
@@ -683,8 +696,7 @@ bool cDB::EndCollecting() {
 }
 
 void cDB::ReportCollected(const QString& heading) {
-    QString details =
-        collectedMessage_ + kLineEnds + QStringLiteral("Error: %1 %2").arg(collectedCode_).arg(collectedMessage_);
+    QString details = collectedMessage_ + kLineEnds + kErrorCode().arg(collectedCode_).arg(collectedMessage_);
     if (!collectedSQL_.isEmpty()) {
         details += kLineEnds + QLatin1Char('\'') + collectedSQL_ + QLatin1Char('\'');
     }
@@ -719,7 +731,7 @@ bool cDB::CreateTable(const QString& table, const QList<QPair<QString, QString>>
     if (!valid) {
         currentSQL = sql;
         if (LinksDb) {
-            LinksDb->SetError(SQLITE_ERROR, QStringLiteral("The table or a column has an invalid name or type."));
+            LinksDb->SetError(SQLITE_ERROR, kBadTableDefinition());
             DisplayError();
         }
         return false;
@@ -749,7 +761,7 @@ void cDB::AddColumnToTable(const QString& table, const QString& column, const QS
         !IsColumnType(type)) {
         currentSQL = sql;
         if (LinksDb) {
-            LinksDb->SetError(SQLITE_ERROR, QStringLiteral("The table or column has an invalid name or type."));
+            LinksDb->SetError(SQLITE_ERROR, kBadColumnDefinition());
             DisplayError();
         }
         return;
@@ -811,8 +823,7 @@ bool cDB::SetFieldForTable(const QString& table, const QString& field, const QSt
         !SQLiteDatabase::IsPlainIdentifier(keyColumn) || !bound.isValid()) {
         currentSQL = sql;
         if (LinksDb) {
-            LinksDb->SetError(SQLITE_ERROR, bound.isValid() ? QStringLiteral("Invalid table or column name.")
-                                                            : QStringLiteral("This kind of value cannot be stored."));
+            LinksDb->SetError(SQLITE_ERROR, bound.isValid() ? kBadTableOrColumnName() : kValueNotStorable());
             DisplayError();
         }
         return false;
@@ -822,8 +833,7 @@ bool cDB::SetFieldForTable(const QString& table, const QString& field, const QSt
 
 QString cDB::GetTableAsCSV(const QString& table) {
     if (!HasTable(table)) {
-        Report(QStringLiteral("The table does not exist in the database"),
-               QStringLiteral("The table %1 does not exist in the database.").arg(table));
+        Report(kNoSuchTable(), kNoSuchTableMSG().arg(table));
         return QString();
     }
     const QStringList columns = LinksDb->ColumnNames(table);
@@ -852,7 +862,7 @@ bool cDB::VacuumDB() {
     CommitDB();
     if (LinksDb->InTransaction() || !LinksDb->Execute(QStringLiteral("VACUUM"))) {
         if (!LinksDb->Error()) {
-            LinksDb->SetError(SQLITE_ERROR, QStringLiteral("cannot VACUUM from within a transaction"));
+            LinksDb->SetError(SQLITE_ERROR, kVacuumInTransaction());
         }
         const QString saved = currentSQL;
         currentSQL = QStringLiteral("VACUUM");

@@ -4,6 +4,7 @@
 #include "prefs/TransportManager.h"
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
+#include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
 
 #include <cmath>
@@ -15,6 +16,9 @@ using TransportManager::FirstChildText;
 using TransportManager::NewTextElement;
 
 namespace {
+
+// The name of a graph section made from a competitor analysis without a title.
+QV_LOCALIZED(kCompetitorAnalysis, "FilterDetails", "Competitor Analysis")
 
 // A number the writer never produced keeps the property as it was.
 template <typename T> void ReadWhole(const QString& text, T& target) {
@@ -142,7 +146,7 @@ FilterDetails::FilterDetails(const TransportableDictionary& analysis) {
         return s->Value;
     };
     ShowAsGraph = true;
-    FIltername = text("Title", QStringLiteral("Competitor Analysis"));
+    FIltername = text("Title", kCompetitorAnalysis());
     GraphSearchEngineId = 1;
     if (TransportableItemPtr item = analysis.LookUp(QStringLiteral("searchEngineID"), nullptr)) {
         auto* n = dynamic_cast<TransportableInt64*>(item.get());

@@ -38,6 +38,7 @@ QV_LOCALIZED(kSessionOnlyExpl, "Preferences",
              "Quorvane keeps passwords in the system keyring, which could not be reached (^0). Passwords you enter "
              "are forgotten when Quorvane quits.")
 QV_LOCALIZED(kCompanyDetails, "Preferences", "Created with Quorvane from Tellmoor Software")
+QV_LOCALIZED(kHoldsNoSettings, "Preferences", "it holds no settings")
 } // namespace PreferencesStrings
 
 namespace Preferences {
@@ -201,7 +202,7 @@ void Load() {
         TransportableItemPtr item = TransportManager::DecodeTransportableItem(TransportManager::Parse(text));
         auto dict = std::dynamic_pointer_cast<TransportableDictionary>(item);
         if (!dict) {
-            throw UnsupportedFormatException(QStringLiteral("it holds no settings"));
+            throw UnsupportedFormatException(kHoldsNoSettings());
         }
         s.dict = dict;
     } catch (const RuntimeException& e) {

@@ -4,6 +4,7 @@
 #include "prefs/TransportableArray.h"
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
+#include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
 
 #include <QList>
@@ -13,6 +14,14 @@
 namespace TransportManager {
 
 namespace {
+
+// Why a stored document cannot be read; the notice about damaged preferences
+// names it.
+QV_LOCALIZED(kDocumentTooLarge, "TransportManager", "The document is larger than %1 MB.")
+QV_LOCALIZED(kNestedTooDeep, "TransportManager", "The elements are nested more than %1 deep (line %2).")
+QV_LOCALIZED(kXmlErrorAt, "TransportManager", "%1 (line %2, column %3)")
+QV_LOCALIZED(kNoRootElement, "TransportManager", "The document has no root element.")
+QV_LOCALIZED(kStoredItemEmpty, "TransportManager", "The stored item is empty.")
 
 QDomDocument& SharedDocument() {
     static QDomDocument doc;
@@ -159,7 +168,7 @@ QByteArray Save(const TransportableItemPtr& item) {
 
 QDomDocument Parse(const QByteArray& text) {
     if (text.size() > kMaxDocumentBytes) {
-        throw XmlException(QStringLiteral("The document is larger than %1 MB.").arg(kMaxDocumentBytes >> 20));
+        throw XmlException(kDocumentTooLarge().arg(kMaxDocumentBytes >> 20));
     }
     QDomDocument doc;
     QXmlStreamReader reader(text);
@@ -169,9 +178,7 @@ QDomDocument Parse(const QByteArray& text) {
         case QXmlStreamReader::StartElement: {
             // Decoding and freeing the tree recurse once per level.
             if (open.size() >= kMaxDepth) {
-                throw XmlException(QStringLiteral("The elements are nested more than %1 deep (line %2).")
-                                       .arg(kMaxDepth)
-                                       .arg(reader.lineNumber()));
+                throw XmlException(kNestedTooDeep().arg(kMaxDepth).arg(reader.lineNumber()));
             }
             QDomElement e = doc.createElement(reader.qualifiedName().toString());
             for (const QXmlStreamAttribute& a : reader.attributes()) {
@@ -209,13 +216,10 @@ QDomDocument Parse(const QByteArray& text) {
         }
     }
     if (reader.hasError()) {
-        throw XmlException(QStringLiteral("%1 (line %2, column %3)")
-                               .arg(reader.errorString())
-                               .arg(reader.lineNumber())
-                               .arg(reader.columnNumber()));
+        throw XmlException(kXmlErrorAt().arg(reader.errorString()).arg(reader.lineNumber()).arg(reader.columnNumber()));
     }
     if (doc.documentElement().isNull()) {
-        throw XmlException(QStringLiteral("The document has no root element."));
+        throw XmlException(kNoRootElement());
     }
     return doc;
 }
@@ -228,13 +232,13 @@ TransportableItemPtr DecodeTransportableItem(const QDomNode& given) {
     if (node.isDocument()) {
         node = node.toDocument().documentElement();
         if (node.isNull()) {
-            throw NilObjectException(QStringLiteral("The document has no root element."));
+            throw NilObjectException(kNoRootElement());
         }
     }
     if (node.isElement() && SameName(node.nodeName(), QStringLiteral("TransportableItem"))) {
         node = node.firstChild();
         if (node.isNull()) {
-            throw NilObjectException(QStringLiteral("The stored item is empty."));
+            throw NilObjectException(kStoredItemEmpty());
         }
     }
     if (!node.isElement()) {

@@ -2,6 +2,7 @@
 #include "prefs/TransportableArray.h"
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
+#include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
 
 using TransportManager::SameName;
@@ -71,6 +72,10 @@ bool TransportableArray::HasString(const QString& text) const {
 // ---- dictionary
 
 namespace {
+// Why a stored dictionary cannot be read; the notice about damaged
+// preferences names it.
+QV_LOCALIZED(kItemWithoutKey, "TransportableDictionary", "A dictionary item has no key.")
+
 QString Fold(const QString& key) {
     return key.toCaseFolded();
 }
@@ -90,7 +95,7 @@ TransportableDictionary::TransportableDictionary(const QDomNode& node) {
             }
         }
         if (keyNode.isNull()) {
-            throw NilObjectException(QStringLiteral("A dictionary item has no key."));
+            throw NilObjectException(kItemWithoutKey());
         }
         if (!keyNode.hasChildNodes()) {
             continue;

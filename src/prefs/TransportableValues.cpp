@@ -1,6 +1,7 @@
 #include "prefs/TransportableValues.h"
 
 #include "prefs/TransportManager.h"
+#include "runtime/Localization.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -12,6 +13,10 @@ namespace {
 
 using TransportManager::FirstChildText;
 using TransportManager::NewTextElement;
+
+// Why a stored colour cannot be read; the notice about damaged preferences
+// names it.
+QV_LOCALIZED(kTooFewComponents, "TransportableValues", "The colour “%1” has fewer than three components.")
 
 void RequireNode(const QDomNode& node, const char* className) {
     if (node.isNull()) {
@@ -144,8 +149,7 @@ TransportableColor::TransportableColor(const QDomNode& node) {
     }
     const QStringList parts = FirstChildText(node).split(QLatin1Char(','));
     if (parts.size() < 3) {
-        throw OutOfBoundsException(
-            QStringLiteral("The colour “%1” has fewer than three components.").arg(FirstChildText(node)));
+        throw OutOfBoundsException(kTooFewComponents().arg(FirstChildText(node)));
     }
     Value = QColor(ColorComponent(parts[0]), ColorComponent(parts[1]), ColorComponent(parts[2]));
 }

@@ -1,6 +1,7 @@
 #include "runtime/CredentialStore.h"
 
 #include "runtime/Folders.h"
+#include "runtime/Localization.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,6 +17,11 @@
 namespace CredentialStore {
 
 namespace {
+
+// Why the Secret Service cannot keep passwords; the notice that passwords are
+// kept for this session only names it.
+QV_LOCALIZED(kServiceError, "CredentialStore", "The Secret Service answered error %1.")
+QV_LOCALIZED(kNoAnswer, "CredentialStore", "The Secret Service did not answer within %1 seconds.")
 
 class KeychainBackend : public Backend {
 public:
@@ -68,7 +74,7 @@ private:
             r.code = Result::Unavailable;
             r.error = j->errorString();
             if (r.error.isEmpty()) {
-                r.error = QStringLiteral("The Secret Service answered error %1.").arg(int(j->error()));
+                r.error = kServiceError().arg(int(j->error()));
             }
             break;
         }
@@ -289,8 +295,7 @@ void PumpOnWorker() {
 }
 
 QString NoAnswerText() {
-    return QStringLiteral("The Secret Service did not answer within %1 seconds.")
-        .arg(QString::number(S().waitLimitMs / 1000.0, 'g', 3));
+    return kNoAnswer().arg(QString::number(S().waitLimitMs / 1000.0, 'g', 3));
 }
 
 void Enqueue(PendingJob job) {

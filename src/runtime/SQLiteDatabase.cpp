@@ -1,5 +1,6 @@
 #include "runtime/SQLiteDatabase.h"
 
+#include "runtime/Localization.h"
 #include "runtime/Thread.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,18 @@
 #include <sys/stat.h>
 
 namespace {
+
+// The reasons a failed step gives in ErrorMessage() when the failure is found
+// here rather than by SQLite; the windows that report a failed save show them.
+QV_LOCALIZED(kNotOpen, "SQLiteDatabase", "The database is not open.")
+QV_LOCALIZED(kFileExists, "SQLiteDatabase", "The file exists already.")
+QV_LOCALIZED(kCannotOpenFile, "SQLiteDatabase", "unable to open database file")
+QV_LOCALIZED(kEmptyStatement, "SQLiteDatabase", "The statement is empty.")
+QV_LOCALIZED(kOneStatement, "SQLiteDatabase", "Only one statement may be run at a time.")
+QV_LOCALIZED(kValueCount, "SQLiteDatabase", "The statement takes %1 values, %2 were given.")
+QV_LOCALIZED(kInvalidTableName, "SQLiteDatabase", "Invalid table name: %1")
+QV_LOCALIZED(kInvalidColumnName, "SQLiteDatabase", "Invalid column name: %1")
+QV_LOCALIZED(kInvalidSavepointName, "SQLiteDatabase", "Invalid savepoint name: %1")
 
 // Statements that must not start the implicit write transaction: VACUUM cannot
 // run inside one, and a few PRAGMAs only work outside one.
@@ -402,7 +415,7 @@ void SQLiteDatabase::SetError(int code, const QString& message) {
 
 void SQLiteDatabase::TakeError() {
     if (!db_) {
-        SetError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+        SetError(SQLITE_MISUSE, kNotOpen());
         return;
     }
     errorCode_ = sqlite3_errcode(db_) & 0xff;
@@ -465,7 +478,7 @@ bool SQLiteDatabase::Open(int flags) {
 
 bool SQLiteDatabase::CreateDatabaseFile() {
     if (QFileInfo::exists(path_)) {
-        SetError(SQLITE_CANTOPEN, QStringLiteral("The file exists already."));
+        SetError(SQLITE_CANTOPEN, kFileExists());
         return false;
     }
     const bool savedReadOnly = readOnly_;
@@ -478,7 +491,7 @@ bool SQLiteDatabase::CreateDatabaseFile() {
 bool SQLiteDatabase::Connect() {
     if (!QFileInfo::exists(path_)) {
         Close();
-        SetError(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"));
+        SetError(SQLITE_CANTOPEN, kCannotOpenFile());
         return false;
     }
     return Open((readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX);
@@ -543,14 +556,14 @@ sqlite3_stmt* SQLiteDatabase::Prepare(const QString& sql, bool* cached) {
         return nullptr;
     }
     if (!stmt) {
-        SetError(SQLITE_MISUSE, QStringLiteral("The statement is empty."));
+        SetError(SQLITE_MISUSE, kEmptyStatement());
         return nullptr;
     }
     if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
         // One statement per call: text after the first one is refused rather
         // than silently ignored.
         sqlite3_finalize(stmt);
-        SetError(SQLITE_ERROR, QStringLiteral("Only one statement may be run at a time."));
+        SetError(SQLITE_ERROR, kOneStatement());
         return nullptr;
     }
     if (cache_.size() >= kMaxCachedStatements) {
@@ -573,8 +586,7 @@ void SQLiteDatabase::Finish(sqlite3_stmt* stmt, bool cached) {
 bool SQLiteDatabase::BindAll(sqlite3_stmt* stmt, const QVariantList& params) {
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size()) {
-        SetError(SQLITE_RANGE,
-                 QStringLiteral("The statement takes %1 values, %2 were given.").arg(expected).arg(params.size()));
+        SetError(SQLITE_RANGE, kValueCount().arg(expected).arg(params.size()));
         return false;
     }
     for (int i = 0; i < params.size(); ++i) {
@@ -726,7 +738,7 @@ bool SQLiteDatabase::ForEachRow(const QString& sql, const QVariantList& params,
 
 bool SQLiteDatabase::InsertRecord(const QString& table, const DatabaseRecord& record) {
     if (!IsPlainIdentifier(table)) {
-        SetError(SQLITE_ERROR, QStringLiteral("Invalid table name: %1").arg(table));
+        SetError(SQLITE_ERROR, kInvalidTableName().arg(table));
         return false;
     }
     QStringList names;
@@ -734,7 +746,7 @@ bool SQLiteDatabase::InsertRecord(const QString& table, const DatabaseRecord& re
     QVariantList values;
     for (const auto& c : record.Columns()) {
         if (!IsPlainIdentifier(c.first)) {
-            SetError(SQLITE_ERROR, QStringLiteral("Invalid column name: %1").arg(c.first));
+            SetError(SQLITE_ERROR, kInvalidColumnName().arg(c.first));
             return false;
         }
         names << c.first;
@@ -795,7 +807,7 @@ bool SQLiteDatabase::Rollback() {
 
 bool SQLiteDatabase::Savepoint(const QString& name) {
     if (!IsPlainIdentifier(name)) {
-        SetError(SQLITE_ERROR, QStringLiteral("Invalid savepoint name: %1").arg(name));
+        SetError(SQLITE_ERROR, kInvalidSavepointName().arg(name));
         return false;
     }
     if (!db_) {

@@ -1,9 +1,16 @@
 #include "common/gui/InstructionalSingleLineEditField.h"
 
+#include "runtime/Localization.h"
+
 #include <QPalette>
 #include <QScopeGuard>
 
-InstructionalSingleLineEditField::InstructionalSingleLineEditField(QWidget* parent) : QLineEdit(parent) {
+namespace {
+QV_LOCALIZED(kEnterDataHere, "InstructionalSingleLineEditField", "Enter Data Here...")
+} // namespace
+
+InstructionalSingleLineEditField::InstructionalSingleLineEditField(QWidget* parent)
+    : QLineEdit(parent), InstructionalText(kEnterDataHere()) {
     SetTextColor(Qt::black);
     connect(this, &QLineEdit::textChanged, this, [this] { TextChange(); });
 }

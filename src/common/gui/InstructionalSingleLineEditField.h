@@ -19,7 +19,8 @@ public:
     explicit InstructionalSingleLineEditField(QWidget* parent = nullptr);
 
     QColor Colinstructions = QColor(192, 192, 192);
-    QString InstructionalText = QStringLiteral("Enter Data Here...");
+    // "Enter Data Here..." until the owner sets its own.
+    QString InstructionalText;
     // True from GotFocus until LostFocus.
     bool HasFocus = false;
 
