@@ -25,6 +25,12 @@
 namespace {
 QV_LOCALIZED(kNoDescription, "CNVNamescoutDetails", "No Description")
 QV_LOCALIZED(kCreated, "CNVNamescoutDetails", "Created: ")
+QV_LOCALIZED(kUnknown, "CNVNamescoutDetails", "Unknown")
+QV_LOCALIZED(kDescription, "CNVNamescoutDetails", "Description: ")
+QV_LOCALIZED(kPageRank, "CNVNamescoutDetails", "PageRank: ")
+QV_LOCALIZED(kAlexaRank, "CNVNamescoutDetails", "Alexa Rank: ")
+QV_LOCALIZED(kTotalLinks, "CNVNamescoutDetails", "Total Links: ")
+QV_LOCALIZED(kDeliciousTags, "CNVNamescoutDetails", "Delicious Tags: ")
 
 QV_LOCALIZED(kDownloadNamescout, "CNVNamescoutDetails", "Download Namescout")
 QV_LOCALIZED(kAddToNamescout, "CNVNamescoutDetails", "Add to Namescout")
@@ -273,14 +279,14 @@ void CNVNamescoutDetails::PaintDetails(::Graphics& g) {
     } else {
         description = CutDescription(description, [&](const QString& t) { return g.StringHeight(t, W - 350) <= H - 41; });
     }
-    const QString created = rs->createdDate ? rs->createdDate->AbbreviatedDate() : QStringLiteral("Unknown");
+    const QString created = rs->createdDate ? rs->createdDate->AbbreviatedDate() : kUnknown();
     const QString texts[6] = {
-        QStringLiteral("Created: ") + created,
-        QStringLiteral("Description: ") + description,
-        QStringLiteral("PageRank: ") + rs->pageRank,
-        QStringLiteral("Alexa Rank: ") + FormatFigure(rs->alexaRank),
-        QStringLiteral("Total Links: ") + FormatFigure(rs->totalLinks),
-        QStringLiteral("Delicious Tags: ") + FormatFigure(rs->totalTags),
+        kCreated() + created,
+        kDescription() + description,
+        kPageRank() + rs->pageRank,
+        kAlexaRank() + FormatFigure(rs->alexaRank),
+        kTotalLinks() + FormatFigure(rs->totalLinks),
+        kDeliciousTags() + FormatFigure(rs->totalTags),
     };
     const FigurePlace places[6] = {{160, false, 20, -1}, {160, false, 40, 350}, {185, true, 20, 25},
                                    {185, true, 40, 25},  {185, true, 60, 25},   {185, true, 80, 25}};
@@ -309,11 +315,11 @@ void CNVNamescoutDetails::ShowNoInformation(::Graphics* gp) {
     const QString description =
         CutDescription(kSampleDescription(), [&](const QString& t) { return g.StringHeight(t, W - 350) <= H - 41; });
     const QString sample[6] = {kCreated() + Clock::Now().AbbreviatedDate(),
-                               QStringLiteral("Description: ") + description,
-                               QStringLiteral("PageRank: 5"),
-                               QStringLiteral("Alexa Rank: 2,234"),
-                               QStringLiteral("Total Links: 2,353"),
-                               QStringLiteral("Delicious Tags: 433")};
+                               kDescription() + description,
+                               kPageRank() + QStringLiteral("5"),
+                               kAlexaRank() + QStringLiteral("2,234"),
+                               kTotalLinks() + QStringLiteral("2,353"),
+                               kDeliciousTags() + QStringLiteral("433")};
     g.DrawString(sample[0], 160, 21);
     g.DrawString(sample[1], 160, 41, W - 350);
     for (int i = 2; i < 6; ++i) {

@@ -30,6 +30,11 @@ QV_LOCALIZED(kTheDomainsOfCouldNot, "WNDNamescout", "The domains of \"%1\" could
 
 QV_LOCALIZED(kNamescout, "WNDNamescout", "Namescout")
 QV_LOCALIZED(kAddAWebsiteFromThe, "WNDNamescout", "Add a website from the list below")
+QV_LOCALIZED(kGroups, "WNDNamescout", "Groups")
+QV_LOCALIZED(kDomains, "WNDNamescout", "Domains")
+QV_LOCALIZED(kAlreadyTrackedWebsite, "WNDNamescout", "\"%1\" is already a tracked website.")
+QV_LOCALIZED(kAlreadyTrackedWebsites, "WNDNamescout", "%1 of these domains are already tracked websites.")
+QV_LOCALIZED(kNotAddedAgain, "WNDNamescout", "Already tracked, so not added again:\n")
 QV_LOCALIZED(kNoteNamescoutHasNotBeen, "WNDNamescout", "Note: Namescout has not been installed")
 QV_LOCALIZED(kUseTheMostPowerfulDomain, "WNDNamescout", "Use The Most Powerful Domain Tracker")
 QV_LOCALIZED(kNamescoutAdvert, "WNDNamescout",
@@ -93,7 +98,7 @@ WNDNamescout::WNDNamescout() : Window(nullptr, Qt::Tool) {
     Place(StaticText1, 20, 14, 450, 20, LockLeft | LockTop);
     LSTGroups = new cNamescoutLibraryList(c);
     Place(LSTGroups, 20, 47, 175, 141, LockLeft | LockTop | LockBottom);
-    SetUpList(LSTGroups, QStringLiteral("Groups"));
+    SetUpList(LSTGroups, kGroups());
     LSTGroups->SetSelectionType(ListBox::SelectionSingle);
     LSTGroups->UseGradient = true;
     LSTGroups->UseAlternateRows = false;
@@ -105,7 +110,7 @@ WNDNamescout::WNDNamescout() : Window(nullptr, Qt::Tool) {
     Splitter1->Maximum = 100;
     LSTDomains = new MegaListbox(c);
     Place(LSTDomains, 207, 47, 283, 141, LockLeft | LockTop | LockRight | LockBottom);
-    SetUpList(LSTDomains, QStringLiteral("Domains"));
+    SetUpList(LSTDomains, kDomains());
     LSTDomains->SetSelectionType(ListBox::SelectionMultiple);
     LSTDomains->UseGradient = false;
     LSTDomains->UseAlternateRows = true;
@@ -279,10 +284,9 @@ void WNDNamescout::ABAddSites_Action() {
         }
     }
     if (!skipped.isEmpty()) {
-        Message(skipped.size() == 1 ? QStringLiteral("\"%1\" is already a tracked website.").arg(skipped.first())
-                                    : QStringLiteral("%1 of these domains are already tracked websites.")
-                                          .arg(skipped.size()),
-                QStringLiteral("Already tracked, so not added again:\n") + skipped.join(QLatin1Char('\n')));
+        Message(skipped.size() == 1 ? kAlreadyTrackedWebsite().arg(skipped.first())
+                                    : kAlreadyTrackedWebsites().arg(skipped.size()),
+                kNotAddedAgain() + skipped.join(QLatin1Char('\n')));
     }
 }
 

@@ -47,6 +47,9 @@ QV_LOCALIZED(kCancel, "WNDTermquarry", "Cancel")
 QV_LOCALIZED(kImport, "WNDTermquarry", "Import...")
 QV_LOCALIZED(kImportingKeywords, "WNDTermquarry", "Importing keywords…")
 QV_LOCALIZED(kImportingKeywordsOfWebsites, "WNDTermquarry", "Importing keywords: %1 of %2 websites")
+QV_LOCALIZED(kTermquarryHeading, "WNDTermquarry", "Termquarry")
+QV_LOCALIZED(kQuorvaneHeading, "WNDTermquarry", "Quorvane")
+QV_LOCALIZED(kNoWebsite, "WNDTermquarry", "none")
 
 const QString kTwoLineEnds = QStringLiteral("\n\n");
 
@@ -131,8 +134,8 @@ WNDTermquarry::WNDTermquarry()
     LSTTermquarrys->SetColumnWidths(QStringLiteral("20,200,*"));
     LSTTermquarrys->SetHasHeading(true);
     LSTTermquarrys->SetHeading(0, QStringLiteral(" "));
-    LSTTermquarrys->SetHeading(kColumnTermquarry, QStringLiteral(" Termquarry"));
-    LSTTermquarrys->SetHeading(kColumnQuorvane, QStringLiteral(" Quorvane"));
+    LSTTermquarrys->SetHeading(kColumnTermquarry, QLatin1Char(' ') + kTermquarryHeading());
+    LSTTermquarrys->SetHeading(kColumnQuorvane, QLatin1Char(' ') + kQuorvaneHeading());
     LSTTermquarrys->SetDefaultRowHeight(24);
     LSTTermquarrys->setFont(small);
     LSTTermquarrys->SetSelectionType(ListBox::SelectionSingle);
@@ -205,7 +208,7 @@ void WNDTermquarry::LSTTermquarrys_Open() {
     if (RankDB* db = DBGlobals::MyDB()) {
         db->GetURLS(urls, ids);
     }
-    urls.prepend(QStringLiteral("none"));
+    urls.prepend(kNoWebsite()); // row 0: no website, told apart by its place
     LSTTermquarrys->ActivePopupMenu = std::make_shared<MegaListPopup>();
     LSTTermquarrys->SetColumnOptions(kColumnQuorvane, std::make_shared<MegaListOptions>(urls));
     LSTTermquarrys->AddButton(std::make_shared<cListButton>());

@@ -52,6 +52,10 @@ QV_LOCALIZED(
     "the keywords you would like to compare. Save your analysis to add these graphs to an SEO report.")
 QV_LOCALIZED(kSavingAnAnalysisAllowsYou, "WNDCompareGraph",
              "Saving an analysis allows you to add it to your SEO Reports")
+QV_LOCALIZED(kTitleLabel, "WNDCompareGraph", "Title:")
+QV_LOCALIZED(kTemplateTitle, "WNDCompareGraph", "Template Title")
+QV_LOCALIZED(kEnterADescriptiveTitle, "WNDCompareGraph",
+             "Enter a descriptive title to be used for this competitors analysis graph.")
 
 QV_LOCALIZED(kEngineNotFound, "WNDCompareGraph", "Error loading template. Could not find search engine.")
 QV_LOCALIZED(kConfirmDeleteAnalysis, "WNDCompareGraph",
@@ -698,10 +702,9 @@ void WNDCompareGraph::TBSaveAnalysis_Action() {
         auto* ask = new WNDAskWindow(this);
         auto option = std::make_shared<cAskOption>();
         option->ObjectType = cAskOption::kTextField;
-        option->Label = QStringLiteral("Title:");
-        option->Name = QStringLiteral("Template Title");
-        ask->ShowMe({option}, QStringLiteral("Template Title"),
-                    QStringLiteral("Enter a descriptive title to be used for this competitors analysis graph."));
+        option->Label = kTitleLabel();
+        option->Name = QStringLiteral("Template Title"); // the answer's key, never shown
+        ask->ShowMe({option}, kTemplateTitle(), kEnterADescriptiveTitle());
         const QVariant result = ask->OK ? QVariant(ask->GetNamedValue(QStringLiteral("Template Title"))) : QVariant();
         ask->CloseWindowNow();
         return result;

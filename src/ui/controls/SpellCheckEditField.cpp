@@ -230,7 +230,7 @@ QList<SpellCheckEditField::MenuEntry> SpellCheckEditField::ContextMenuEntries() 
         separator();
     }
     if (hasSelection) {
-        entries.append({QString::fromLatin1(kSearchInGoogle), {}, true, {}});
+        entries.append({kSearchInGoogle(), {}, true, {}});
         separator();
     }
     entries.append({kCut(), {}, hasSelection, {}});
@@ -271,7 +271,7 @@ void SpellCheckEditField::ChooseContextMenuEntry(const MenuEntry& entry) {
         SetSelText(QString());
     } else if (is(kPaste())) {
         paste();
-    } else if (is(QString::fromLatin1(kSearchInGoogle))) {
+    } else if (is(kSearchInGoogle())) {
         Launcher::OpenURL(GoogleSearchURL(selection));
     }
 }

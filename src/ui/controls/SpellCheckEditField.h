@@ -35,6 +35,7 @@ QV_LOCALIZED(kSpelling, "SpellCheckEditField", "Spelling")
 QV_LOCALIZED(kIgnoreSpelling, "SpellCheckEditField", "Ignore Spelling")
 QV_LOCALIZED(kLearnSpelling, "SpellCheckEditField", "Learn Spelling")
 QV_LOCALIZED(kNoGuessesFound, "SpellCheckEditField", "No Guesses Found")
+QV_LOCALIZED(kSearchInGoogle, "SpellCheckEditField", "Search in Google")
 } // namespace SpellCheckEditFieldStrings
 
 class SpellCheckEditField : public QTextEdit, public MenuCommandTarget {
@@ -53,7 +54,6 @@ public:
         QList<MenuEntry> children;
         bool IsSeparator() const { return text == QLatin1String("-"); }
     };
-    static constexpr const char* kSearchInGoogle = "Search in Google";
     // The web search address for a text (the text percent-encoded).
     static QString GoogleSearchURL(const QString& text);
 

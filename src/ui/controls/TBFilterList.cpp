@@ -31,7 +31,7 @@ void TBFilterList::Open() {
     }
     if (IncludeAddFilter) {
         AddSeparator();
-        AddRow(QString::fromLatin1(kAddFilter));
+        AddRow(TBFilterListStrings::kAddFilter());
     }
     Canvas::Open();
     update();

@@ -8,7 +8,13 @@
 // raised to the owner. Everything else is TigerButton's.
 
 #include "prefs/FilterDetails.h"
+#include "runtime/Localization.h"
 #include "ui/controls/TigerButton.h"
+
+namespace TBFilterListStrings {
+// The last row; the owner knows it by this text.
+QV_LOCALIZED(kAddFilter, "TBFilterList", "Add Filter...")
+} // namespace TBFilterListStrings
 
 class TBFilterList : public TigerButton {
     Q_OBJECT
@@ -21,7 +27,6 @@ public:
 
     // The filter a row carries, or nullptr for the other rows.
     FilterDetailsPtr RowFilter(int index) const;
-    static constexpr const char* kAddFilter = "Add Filter...";
 
 protected:
     void Open() override;

@@ -8,6 +8,10 @@
 #include <optional>
 #include "runtime/Thread.h"
 
+namespace {
+QV_LOCALIZED(kKeywordsListFull, "cLSTKeywords", "The keywords list is full.")
+} // namespace
+
 namespace SiteLists {
 
 RankDB& Database() {
@@ -88,7 +92,7 @@ public:
     qsizetype Append(QStringView keyword, qint64 id, qint32 count) {
         const QByteArray utf8 = keyword.toUtf8();
         if (!own->AddUtf8(std::string_view(utf8.constData(), size_t(utf8.size())))) {
-            throw OutOfBoundsException(QStringLiteral("The keywords list is full."));
+            throw OutOfBoundsException(kKeywordsListFull());
         }
         const bool extends = !parts.empty() && parts.back().texts == own && parts.back().indexes.empty() &&
                              parts.back().offset + (Count() - parts.back().start) == own->Count() - 1;
@@ -168,7 +172,7 @@ cLSTKeywords::cLSTKeywords(QWidget* parent) : MegaListbox(parent), rows_(std::ma
 }
 
 int cLSTKeywords::AddKeywords(const QString& keyword, qint64 urlId, bool sort) {
-    const QString text = keyword.isEmpty() ? QStringLiteral("Enter Keyword") : keyword;
+    const QString text = keyword.isEmpty() ? cLSTKeywordsStrings::kEnterKeyword() : keyword;
     RankDB& db = Database();
     const qint64 id = db.AddKeywordForURL(text, urlId);
     if (id < 0) {

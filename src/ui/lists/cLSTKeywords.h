@@ -8,11 +8,17 @@
 // costs little more than their text.
 
 #include "db/KeywordStore.h"
+#include "runtime/Localization.h"
 #include "ui/lists/MegaListbox.h"
 
 #include <functional>
 
 class RankDB;
+
+namespace cLSTKeywordsStrings {
+// The text of a new keyword row, and the keyword stored when it is left empty.
+QV_LOCALIZED(kEnterKeyword, "cLSTKeywords", "Enter Keyword")
+} // namespace cLSTKeywordsStrings
 
 // What the websites and keywords lists share.
 namespace SiteLists {

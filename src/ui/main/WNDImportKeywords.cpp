@@ -48,6 +48,7 @@ public:
 namespace {
 QV_LOCALIZED(kImportKeywords, "WNDImportKeywords", "Import Keywords")
 QV_LOCALIZED(kImportingKeywords, "WNDImportKeywords", "Importing keywords")
+QV_LOCALIZED(kImport, "WNDImportKeywords", "Import")
 QV_LOCALIZED(kImportingCount, "WNDImportKeywords", "Importing %1 keyword(s)")
 
 QV_LOCALIZED(kReadingTheKeywordList, "WNDImportKeywords", "Reading the keyword list")
@@ -101,7 +102,7 @@ WNDImportKeywords::WNDImportKeywords() : rows_(std::make_shared<Rows>()) {
     connect(CNVCloseWindow, &QToolButton::clicked, this, [this] { CloseWindowNow(); });
 
     FWPushbutton1 = new FWPushbutton(Content());
-    FWPushbutton1->SetCaption(QStringLiteral("Import"));
+    FWPushbutton1->SetCaption(kImport());
     Place(FWPushbutton1, 256, 265, 80, 22, LockRight | LockBottom);
     FWPushbutton1->OnAction = [this] { FWPushbutton1_Action(); };
 

@@ -68,13 +68,28 @@ QV_LOCALIZED(kImportingKeywords0Of, "WNDMain", "Importing keywords: 0 of %1")
 QV_LOCALIZED(kStoringKeywordsOf, "WNDMain", "Storing keywords: %1 of %2")
 QV_LOCALIZED(kSortingTheKeywordsList, "WNDMain", "Sorting the keywords list")
 QV_LOCALIZED(kListingKeywords, "WNDMain", "Listing keywords: %1")
+QV_LOCALIZED(kTitle, "WNDMain", "Quorvane")
+QV_LOCALIZED(kNewWebSite, "WNDMain", "New Web Site")
+QV_LOCALIZED(kImportKeywords, "WNDMain", "Import Keywords")
+QV_LOCALIZED(kCompetitorsAnalysis, "WNDMain", "Competitors Analysis")
+QV_LOCALIZED(kReports, "WNDMain", "Reports")
+QV_LOCALIZED(kHistory, "WNDMain", "History")
+QV_LOCALIZED(kEdit, "WNDMain", "Edit")
+QV_LOCALIZED(kX, "WNDMain", "X")
+QV_LOCALIZED(kMaxResults, "WNDMain", "Max Results")
+QV_LOCALIZED(kMaxRanking, "WNDMain", "Max Ranking")
+QV_LOCALIZED(kKeywords, "WNDMain", "Keywords")
+QV_LOCALIZED(kVisitors, "WNDMain", "Visitors")
+QV_LOCALIZED(kTextFiles, "WNDMain", "Text files (*.txt *.csv *.tab)")
+QV_LOCALIZED(kAllFiles, "WNDMain", "All files (*)")
+QV_LOCALIZED(kShowDomainDetails, "WNDMain", "Show Domain Details")
+QV_LOCALIZED(kHideDomainDetails, "WNDMain", "Hide Domain Details")
 
 constexpr int kResultsMinimum = 500; // the results table stops shrinking at this width
 constexpr int kListMinimum = 150;    // a list column narrows only while this wide
 const QString kAddButton = QStringLiteral("Add Web Site");
 const QString kDeleteButton = QStringLiteral("Delete Web Site");
 const QString kActionButton = QStringLiteral("Action");
-const QString kNewKeyword = QStringLiteral("Enter Keyword");
 const QString kNewWebsite = QStringLiteral("http://www.example.com");
 
 QV_LOCALIZED(kCantEditKeywordsURLSDuringScan, "WNDMain",
@@ -87,6 +102,7 @@ QV_LOCALIZED(kErrorDeletingChecks, "WNDMain", "Error deleting checks for keyword
 QV_LOCALIZED(kErrorDeletingKeywords, "WNDMain", "error deleting keywords")
 
 using SiteLists::Database;
+using cLSTKeywordsStrings::kEnterKeyword;
 
 ActionButtonPtr MakeButton(const QString& identifier, const QString& normal, const QString& pressed) {
     auto button = std::make_shared<ActionButton>();
@@ -124,20 +140,20 @@ TBMain::TBMain(QWidget* parent) : QToolBar(parent) {
     setIconSize(QSize(32, 32));
     struct Tool {
         const char* name;
-        int kind; // 0 button, 1 separator, 2 space, 3 flexible space
-        const char* caption;
+        int kind;                                    // 0 button, 1 separator, 2 space, 3 flexible space
+        QString (*caption)(const QString& language); // a button's; nullptr for the others
         const char* icon;
     };
-    static const Tool items[] = {{"TBNewWebsite", 0, "New Web Site", "new-website.png"},
-                                 {"TBImportKeywords", 0, "Import Keywords", "importkeywords.png"},
-                                 {"ToolItem1", 1, "", ""},
-                                 {"TBCompetitor", 0, "Competitors Analysis", "Globe-magnify.png"},
-                                 {"ToolItem2", 2, "", ""},
-                                 {"ToolItem4", 2, "", ""},
-                                 {"TBReports", 0, "Reports", "reports.png"},
-                                 {"ToolItem3", 3, "", ""},
-                                 {"TBHistory", 0, "History", "history.png"},
-                                 {"TBCheckRanking", 0, "Check Rankings", "check-rankings.png"}};
+    static const Tool items[] = {{"TBNewWebsite", 0, kNewWebSite, "new-website.png"},
+                                 {"TBImportKeywords", 0, kImportKeywords, "importkeywords.png"},
+                                 {"ToolItem1", 1, nullptr, ""},
+                                 {"TBCompetitor", 0, kCompetitorsAnalysis, "Globe-magnify.png"},
+                                 {"ToolItem2", 2, nullptr, ""},
+                                 {"ToolItem4", 2, nullptr, ""},
+                                 {"TBReports", 0, kReports, "reports.png"},
+                                 {"ToolItem3", 3, nullptr, ""},
+                                 {"TBHistory", 0, kHistory, "history.png"},
+                                 {"TBCheckRanking", 0, mLocalization::kCheckRankings, "check-rankings.png"}};
     for (const Tool& tool : items) {
         const QString name = QString::fromLatin1(tool.name);
         names_ << name;
@@ -152,7 +168,7 @@ TBMain::TBMain(QWidget* parent) : QToolBar(parent) {
             }
             addWidget(gap)->setObjectName(name);
         } else {
-            QAction* action = addAction(QString::fromLatin1(tool.caption));
+            QAction* action = addAction(tool.caption(QString()));
             action->setObjectName(name);
             const PicturePtr icon = Resources::GetPNGPicture(QString::fromLatin1(tool.icon));
             if (icon) {
@@ -206,7 +222,7 @@ WNDMain* WNDMain::Peek() {
 
 WNDMain::WNDMain() {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    SetTitle(QStringLiteral("Quorvane"));
+    SetTitle(kTitle());
     MinWidth = 600;
     MinHeight = 400;
     ShowMenuBar(true);
@@ -310,14 +326,14 @@ void WNDMain::CreateResultsPages() {
     Put(popFilters, 412, 25, 141, 18, L | T);
     PagePanel1->AddToPage(0, popFilters);
     btneditfilter = new TigerButton(c);
-    btneditfilter->SetCaption(QStringLiteral("Edit"));
+    btneditfilter->SetCaption(kEdit());
     btneditfilter->setEnabled(false);
     Put(btneditfilter, 560, 25, 45, 18, L | T);
     popFilters->OnUserChange = [this] { popFilters_UserChange(); };
     btneditfilter->OnAction = [this] { btneditfilter_Action(); };
     PagePanel1->AddToPage(0, btneditfilter);
     btndeletefilter = new TigerButton(c);
-    btndeletefilter->SetCaption(QStringLiteral("X"));
+    btndeletefilter->SetCaption(kX());
     btndeletefilter->setEnabled(false);
     Put(btndeletefilter, 612, 25, 30, 18, L | T);
     PagePanel1->AddToPage(0, btndeletefilter);
@@ -327,17 +343,17 @@ void WNDMain::CreateResultsPages() {
     PagePanel1->AddToPage(1, RectBackground1);
     PopSearchEngines = new TigerButton(c);
     PopSearchEngines->HasMenu = true;
-    PopSearchEngines->SetCaption(QStringLiteral("Search Engines"));
+    PopSearchEngines->SetCaption(mLocalization::kSearchEngines());
     Put(PopSearchEngines, 412, 25, 174, 18, L | T);
     PagePanel1->AddToPage(1, PopSearchEngines);
     popMonths = new TigerButton(c);
     popMonths->HasMenu = true;
-    popMonths->SetCaption(QStringLiteral("Max Results"));
+    popMonths->SetCaption(kMaxResults());
     Put(popMonths, 595, 25, 123, 18, L | T);
     PagePanel1->AddToPage(1, popMonths);
     popRank = new TigerButton(c);
     popRank->HasMenu = true;
-    popRank->SetCaption(QStringLiteral("Max Ranking")); // what it shows once its rows are filled
+    popRank->SetCaption(kMaxRanking()); // what it shows once its rows are filled
     Put(popRank, 727, 25, 105, 18, L | T);
     PagePanel1->AddToPage(1, popRank);
 
@@ -408,12 +424,12 @@ void WNDMain::CreateKeywordsPane() {
     LSTKeyWORDS->EnableTypeSelection = true;
     LSTKeyWORDS->AddButton(std::make_shared<cListButton>());
     cLHKeywords->SetList(LSTKeyWORDS);
-    LSTKeyWORDS->SetHeading(0, QStringLiteral("Keywords"));
+    LSTKeyWORDS->SetHeading(0, kKeywords());
     LSTKeyWORDS->SetHeading(1, QStringLiteral(" "));
     cLHKeywords->OnPaint = [this](Graphics& g) {
         g.SetTextFont(QStringLiteral("SmallSystem"));
         g.SetBold(true);
-        const QString label = QStringLiteral("Visitors");
+        const QString label = kVisitors();
         const int x = int(LSTKeyWORDS->WidthActual(0) - g.StringWidth(label) - 5);
         const int base = (g.Height() - g.TextHeight()) / 2 + g.TextAscent() + 1;
         g.SetForeColor(QColor(230, 230, 230));
@@ -488,7 +504,7 @@ void WNDMain::CreateWebsitesPane() {
     cListHeaders1->noDrawTopLine = false;
     cListHeaders1->HideSortArrows = false;
     cListHeaders1->SetList(LSTWebSites);
-    LSTWebSites->SetHeading(0, QStringLiteral("Websites"));
+    LSTWebSites->SetHeading(0, mLocalization::kWebsites());
 
     LSTWebSites->OnChange = [this] { LSTWebSites_Change(); };
     LSTWebSites->OnDoubleClick = [this](int) { EditWebSite(LSTWebSites->ListIndex()); };
@@ -728,8 +744,7 @@ void StoreFilters(TBFilterList* popup) {
 
 void WNDMain::popFilters_UserChange() {
     const int last = popFilters->ListCount() - 1;
-    if (last < 0 || popFilters->ListIndex() != last ||
-        popFilters->List(last) != QLatin1String(TBFilterList::kAddFilter)) {
+    if (last < 0 || popFilters->ListIndex() != last || popFilters->List(last) != TBFilterListStrings::kAddFilter()) {
         // No column is sorted, so the filter's grouping applies, and the
         // filter covers every keyword of the website.
         LSTResults->SetSortedColumn(-1);
@@ -1016,7 +1031,7 @@ void WNDMain::AddNewKeyword() {
         LSTKeyWORDS->EndEditing(true);
     }
     // The keyword is stored when its text is committed.
-    LSTKeyWORDS->AddKeywordRow(kNewKeyword, -1, QStringLiteral("0"));
+    LSTKeyWORDS->AddKeywordRow(kEnterKeyword(), -1, QStringLiteral("0"));
     pendingKeywordUrl_ = LSTWebSites->GetIDForSelectedURL();
     keywordEditCancelled_ = false;
     LSTKeyWORDS->EditCell(LSTKeyWORDS->LastIndex(), 0);
@@ -1057,13 +1072,13 @@ void WNDMain::LSTKeyWORDS_CellLostFocus(int row, int) {
     const bool cancelled = keywordEditCancelled_;
     keywordEditCancelled_ = false;
     const QString text = LSTKeyWORDS->Cell(row, 0).trimmed();
-    const qint64 id = cancelled ? -1 : Database().AddKeywordForURL(text.isEmpty() ? kNewKeyword : text, urlId);
+    const qint64 id = cancelled ? -1 : Database().AddKeywordForURL(text.isEmpty() ? kEnterKeyword() : text, urlId);
     if (id < 0) {
         LSTKeyWORDS->RemoveRow(row);
         return;
     }
     LSTKeyWORDS->LastAddedKeyId = id;
-    LSTKeyWORDS->SetCell(row, 0, text.isEmpty() ? kNewKeyword : text);
+    LSTKeyWORDS->SetCell(row, 0, text.isEmpty() ? kEnterKeyword() : text);
     LSTKeyWORDS->SetCellTag(row, 0, QVariant::fromValue<qint64>(id));
     LSTKeyWORDS->SetCell(row, 1, QString::number(Database().GetTrafficForKeyword(id)));
     RedrawSelectedWebsiteBadge();
@@ -1423,7 +1438,7 @@ void WNDMain::ImportKeywords() {
     Dialogs::FileRequest request;
     request.kind = QStringLiteral("open");
     request.prompt = mLocalization::kImportKeywordsFilterMsg();
-    request.filters = {QStringLiteral("Text files (*.txt *.csv *.tab)"), QStringLiteral("All files (*)")};
+    request.filters = {kTextFiles(), kAllFiles()};
     request.parent = this;
     const std::optional<QString> path = Dialogs::ChooseFile(request);
     if (!path || path->isEmpty()) {
@@ -1577,8 +1592,8 @@ void WNDMain::EnableMenuItems() {
     check("ViewSortKeywordsAlphabetically", Preferences::BooleanValue(QStringLiteral("Sort_Keywords"), true));
     check("ViewSortKeywordsbyVisitors", Preferences::BooleanValue(QStringLiteral("Sort_Keywords_Visitors"), false));
     if (MenuItem* details = item("ViewShowDomainDetails")) {
-        details->SetText(cDomainDetails->property("hiddenByOwner").toBool() ? QStringLiteral("Show Domain Details")
-                                                                            : QStringLiteral("Hide Domain Details"));
+        details->SetText(cDomainDetails->property("hiddenByOwner").toBool() ? kShowDomainDetails()
+                                                                            : kHideDomainDetails());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ui/main/WNDMain.h"
 
 #include "common/TextFileWriter.h"
+#include "runtime/Localization.h"
 #include "runtime/gui/StandardDialogs.h"
 #include "ui/lists/MegaListbox.h"
 #include "ui/lists/cLSTWebSites.h"
@@ -10,13 +11,17 @@
 #include "ui/results/ResultsExport.h"
 #include "ui/results/ResultsPane.h"
 
+namespace {
+QV_LOCALIZED(kExportTableAsXML, "WNDMain", "Export Table As XML")
+} // namespace
+
 void WNDMain::ExportAsXML() {
     if (!results_->CanExport()) {
         return;
     }
     Dialogs::FileRequest request;
     request.kind = QStringLiteral("save");
-    request.prompt = QStringLiteral("Export Table As XML");
+    request.prompt = kExportTableAsXML();
     request.suggestedName =
         ResultsExport::SuggestedName(LSTWebSites->Cell(LSTWebSites->ListIndex(), 0), QStringLiteral("-ranking.xml"));
     request.parent = this;

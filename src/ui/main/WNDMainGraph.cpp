@@ -11,6 +11,7 @@
 #include "db/RankDB.h"
 #include "graphs/SEStatsGraph.h"
 #include "runtime/Date.h"
+#include "runtime/Localization.h"
 #include "runtime/gui/MenuItem.h"
 #include "shell/MenuAccessors.h"
 #include "ui/controls/TigerButton.h"
@@ -21,6 +22,8 @@
 #include "ui/windows/WNDLegend.h"
 
 namespace {
+// The rank popup's first row: no highest rank (the same text as the main window's caption).
+QV_LOCALIZED(kMaxRanking, "WNDMain", "Max Ranking")
 const char* const kRankRows[] = {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "500", "1000"};
 } // namespace
 
@@ -39,7 +42,7 @@ void WNDMain::SetUpGraphPage() {
     }
     popMonths->SetListIndex(0);
     popRank->DeleteAllRows();
-    popRank->AddRow(QStringLiteral("Max Ranking"));
+    popRank->AddRow(kMaxRanking());
     popRank->AddSeparator();
     for (const char* row : kRankRows) {
         popRank->AddRow(QString::fromLatin1(row));

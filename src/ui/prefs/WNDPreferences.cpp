@@ -140,6 +140,14 @@ constexpr int kEmptyPage = 5;
 constexpr int kResizeSettleMs = 230;
 
 QV_LOCALIZED(kNoProfile, "WNDPreferences", "No Profile")
+QV_LOCALIZED(kNoProfileHint, "WNDPreferences", "no profile")
+QV_LOCALIZED(kNoLogo, "WNDPreferences", "No Logo")
+QV_LOCALIZED(kAnalyticsAnswerUnreadable, "WNDPreferences", "The answer of Google Analytics could not be read: ")
+QV_LOCALIZED(kGeneralPage, "WNDPreferences", "General")
+QV_LOCALIZED(kConnectionsPage, "WNDPreferences", "Connections")
+QV_LOCALIZED(kColorsPage, "WNDPreferences", "Colors")
+QV_LOCALIZED(kCompanyDetailsPage, "WNDPreferences", "Company Details")
+QV_LOCALIZED(kGoogleAnalyticsPage, "WNDPreferences", "Google Analytics")
 
 // Places a control on a page; the page lies at (-2, -2) in the window, so the
 // coordinates given are the window's.
@@ -193,17 +201,17 @@ TBPrefs::TBPrefs(QWidget* parent) : QToolBar(parent) {
     group->setExclusive(true);
     struct Tool {
         const char* name;
-        const char* caption;
+        QString (*caption)(const QString& language);
         const char* icon;
         QAction** member;
     };
-    const Tool tools[] = {{"TBGeneral", "General", "GeneralPreferences.png", &TBGeneral},
-                          {"TBConnections", "Connections", "Globe.png", &TBConnections},
-                          {"TBColors", "Colors", "color.png", &TBColors},
-                          {"TBCompanyDetails", "Company Details", "edit.png", &TBCompanyDetails},
-                          {"TBAnalytics", "Google Analytics", "users.png", &TBAnalytics}};
+    const Tool tools[] = {{"TBGeneral", kGeneralPage, "GeneralPreferences.png", &TBGeneral},
+                          {"TBConnections", kConnectionsPage, "Globe.png", &TBConnections},
+                          {"TBColors", kColorsPage, "color.png", &TBColors},
+                          {"TBCompanyDetails", kCompanyDetailsPage, "edit.png", &TBCompanyDetails},
+                          {"TBAnalytics", kGoogleAnalyticsPage, "users.png", &TBAnalytics}};
     for (const Tool& tool : tools) {
-        QAction* action = addAction(IconOf(QString::fromLatin1(tool.icon)), QString::fromLatin1(tool.caption));
+        QAction* action = addAction(IconOf(QString::fromLatin1(tool.icon)), tool.caption(QString()));
         action->setObjectName(QString::fromLatin1(tool.name));
         action->setCheckable(true);
         group->addAction(action);
@@ -761,7 +769,7 @@ void WNDPreferences::CVLogo_Paint(Graphics& g) {
     g.SetBold(true);
     g.SetTextSize(16);
     g.SetTextFont(QStringLiteral("System"));
-    const QString text = QStringLiteral("No Logo");
+    const QString text = kNoLogo();
     const int x = (w - static_cast<int>(g.StringWidth(text))) / 2;
     const int y = (h - g.TextHeight()) / 2 + g.TextAscent();
     g.SetForeColor(0xFFFFFF);
@@ -813,7 +821,7 @@ void WNDPreferences::sockGaAPI_ParseAccountDetails(const QString& answer) {
     try {
         read = std::make_unique<googleAccounts>(answer);
     } catch (const RuntimeException& e) {
-        SignInFailed(QStringLiteral("The answer of Google Analytics could not be read: ") + e.Message(), false);
+        SignInFailed(kAnalyticsAnswerUnreadable() + e.Message(), false);
         return;
     }
     account = std::move(read);
@@ -878,6 +886,6 @@ bool WNDPreferences::LSTWebSites_CellBackgroundPaint(Graphics& g, int row, int c
         return false;
     }
     g.SetForeColor(0xC0C0C0);
-    g.DrawString(QStringLiteral("no profile"), 1, (LSTWebSites->RowHeight() - g.TextHeight()) / 2 + g.TextAscent());
+    g.DrawString(kNoProfileHint(), 1, (LSTWebSites->RowHeight() - g.TextHeight()) / 2 + g.TextAscent());
     return true;
 }

@@ -16,6 +16,8 @@ QV_LOCALIZED(kProgress, "BrowserSheets", "Progress")
 QV_LOCALIZED(kAbort, "BrowserSheets", "Abort")
 QV_LOCALIZED(kError, "BrowserSheets", "Error")
 QV_LOCALIZED(kOK, "BrowserSheets", "OK")
+QV_LOCALIZED(kTransferred, "BrowserSheets", "%1 transferred")
+QV_LOCALIZED(kTransferredOf, "BrowserSheets", "%1 of %2")
 
 QLabel* MakeLabel(QWidget* parent, int pixels, bool bold) {
     auto* label = new QLabel(parent);
@@ -91,7 +93,7 @@ void ProgressWin::Transfer(double done, double total, double) {
     if (total < done) {
         TransferBar->setRange(0, 0);
         TransferBar->setValue(0);
-        TransferDetails->setText(FTPModule::FormatBytes(done) + QStringLiteral(" transferred"));
+        TransferDetails->setText(kTransferred().arg(FTPModule::FormatBytes(done)));
     } else {
         // The bar counts in steps small enough for its 32-bit value.
         double scale = 1;
@@ -100,7 +102,7 @@ void ProgressWin::Transfer(double done, double total, double) {
         }
         TransferBar->setRange(0, int(total / scale));
         TransferBar->setValue(int(done / scale));
-        TransferDetails->setText(FTPModule::FormatBytes(done) + QStringLiteral(" of ") + FTPModule::FormatBytes(total));
+        TransferDetails->setText(kTransferredOf().arg(FTPModule::FormatBytes(done), FTPModule::FormatBytes(total)));
     }
     ShowAgain();
 }

@@ -20,6 +20,8 @@ QV_LOCALIZED(kLoginFailure, "SessionWin", "Login Failure")
 QV_LOCALIZED(kProtocolError, "SessionWin", "Protocol Error")
 QV_LOCALIZED(kConnectionClosed, "SessionWin", "Connection closed")
 QV_LOCALIZED(kConnectionLost, "SessionWin", "Connection Lost")
+QV_LOCALIZED(kServerTimeout, "SessionWin", "The server exceeded the %1 second timeout.")
+QV_LOCALIZED(kTCPError, "SessionWin", "A TCP Error %1 was encountered.")
 
 QV_LOCALIZED(kServerTitle, "SessionWin", "ftp.example.com/")
 QV_LOCALIZED(kSelectTheDirectoryContainingYour, "SessionWin", "Select the directory containing your website files...")
@@ -132,12 +134,11 @@ SessionWin::SessionWin() : Window(nullptr, Qt::Window) {
     };
     mySocket->OnTimedOut = [this](const FTPCommandPtr&, const FTPResponsePtr&) {
         CloseProgress();
-        ShowError(kConnectionClosed(),
-                  QStringLiteral("The server exceeded the %1 second timeout.").arg(mySocket->Timeout()));
+        ShowError(kConnectionClosed(), kServerTimeout().arg(mySocket->Timeout()));
     };
     mySocket->OnTCPError = [this](int code) {
         CloseProgress();
-        ShowError(kConnectionLost(), QStringLiteral("A TCP Error %1 was encountered.").arg(code));
+        ShowError(kConnectionLost(), kTCPError().arg(code));
     };
 
     AddMenuHandler(QStringLiteral("FileClose"), [this] {

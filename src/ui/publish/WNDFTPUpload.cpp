@@ -38,6 +38,7 @@ QV_LOCALIZED(kFileName, "WNDFTPUpload", "File Name:")
 QV_LOCALIZED(kCancel, "WNDFTPUpload", "Cancel")
 QV_LOCALIZED(kUpload, "WNDFTPUpload", "Upload")
 QV_LOCALIZED(kStop, "WNDFTPUpload", "Stop")
+QV_LOCALIZED(kSizeOf, "WNDFTPUpload", "%1 of %2")
 
 int& PortSetting() {
     static int port = 21;
@@ -415,8 +416,8 @@ void WNDFTPUpload::FTPupload_LoggedIn() {
 }
 
 void WNDFTPUpload::FTPupload_TransferProgress(double done, double total, double) {
-    ShowStatus(mLocalization::kFTPUploading() + QLatin1Char(' ') + FileCommands::FormatFileSize(done) +
-               QStringLiteral(" of ") + FileCommands::FormatFileSize(total));
+    ShowStatus(mLocalization::kFTPUploading() + QLatin1Char(' ') +
+               kSizeOf().arg(FileCommands::FormatFileSize(done), FileCommands::FormatFileSize(total)));
     const int maximum = int(std::clamp<double>(total, 0, INT_MAX));
     PBBytesSent->setRange(0, maximum);
     PBBytesSent->setValue(int(std::clamp<double>(done, 0, maximum)));

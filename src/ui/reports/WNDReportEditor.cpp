@@ -20,6 +20,7 @@
 namespace {
 QV_LOCALIZED(kFont, "WNDReportEditor", "Font")
 QV_LOCALIZED(kSize, "WNDReportEditor", "Size")
+QV_LOCALIZED(kApply, "WNDReportEditor", "Apply")
 QV_LOCALIZED(kColor, "WNDReportEditor", "Color")
 QV_LOCALIZED(kSelectATextColor, "WNDReportEditor", "Select a text color")
 
@@ -76,9 +77,9 @@ WNDReportEditor::WNDReportEditor() {
     setPalette(pal);
 
     TBReportEditor1 = new NamedToolbar(QStringLiteral("TBReportEditor1"),
-                                       {{"TBCancel", NamedToolbar::Button, QStringLiteral("Cancel"), "cancel.png"},
+                                       {{"TBCancel", NamedToolbar::Button, kCommonStrings::kCancel(), "cancel.png"},
                                         {"ToolItem3", NamedToolbar::FlexibleSpace, QString(), ""},
-                                        {"TBApply", NamedToolbar::Button, QStringLiteral("Apply"), "apply.png"}},
+                                        {"TBApply", NamedToolbar::Button, kApply(), "apply.png"}},
                                        this);
     if (auto* box = qobject_cast<QVBoxLayout*>(layout())) {
         box->insertWidget(0, TBReportEditor1);
@@ -93,13 +94,13 @@ WNDReportEditor::WNDReportEditor() {
         Place(b, left, 5, width, 18);
         return b;
     };
-    TBFont = menuButton(QStringLiteral("Font"), 8, 173);
+    TBFont = menuButton(kFont(), 8, 173);
     for (const char* font : {"Arial", "Courier", "Helvetica", "Times New Roman", "Verdana"}) {
         TBFont->AddRow(QString::fromLatin1(font));
     }
     TBFont->SetCaption(kFont());
     TBFont->OnUserChange = [this] { TBFont_UserChange(); };
-    TBSize = menuButton(QStringLiteral("Size"), 193, 71);
+    TBSize = menuButton(kSize(), 193, 71);
     for (int size : {8, 9, 10, 12, 14, 16, 18, 20, 24, 28, 36, 48, 72}) {
         TBSize->AddRow(QString::number(size));
     }

@@ -44,6 +44,8 @@ QV_LOCALIZED(kAddHeader, "WNDReports", "Add Header")
 QV_LOCALIZED(kAddFooter, "WNDReports", "Add Footer")
 QV_LOCALIZED(kEdit, "WNDReports", "Edit...")
 QV_LOCALIZED(kShowAllResults, "WNDReports", "Show All Results")
+QV_LOCALIZED(kShowAllResultsTip, "WNDReports",
+             "Whether or not to show all search results or just results for the selected website.")
 QV_LOCALIZED(kKeywords, "WNDReports", "Keywords")
 QV_LOCALIZED(kTable, "WNDReports", "Table")
 QV_LOCALIZED(kGraph, "WNDReports", "Graph")
@@ -248,8 +250,7 @@ void WNDReports::CreateControls() {
     TBEditFooter->OnAction = [this] { TBEditFooter_Action(); };
 
     chkShowAllSearchResults = check(kShowAllResults(), 20, 296, 128);
-    chkShowAllSearchResults->setToolTip(
-        QStringLiteral("Whether or not to show all search results or just results for the selected website."));
+    chkShowAllSearchResults->setToolTip(kShowAllResultsTip());
     chkShowAllSearchResults->setEnabled(false);
     chkShowAllSearchResults->OnAction = [this] { chkShowAllSearchResults_Action(); };
 

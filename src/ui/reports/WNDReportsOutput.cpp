@@ -21,6 +21,7 @@
 namespace {
 QV_LOCALIZED(kCantFindFile, "WNDReports", "can't find file")
 QV_LOCALIZED(kExportName, "WNDReports", "Website Rank Report.pdf")
+QV_LOCALIZED(kPDFFiles, "WNDReports", "PDF (*.pdf)")
 }
 
 // ---------------------------------------------------------------- saved state
@@ -81,7 +82,7 @@ void WNDReports::ExportReport() {
     Dialogs::FileRequest request;
     request.kind = QStringLiteral("save");
     request.suggestedName = kExportName();
-    request.filters = {QStringLiteral("PDF (*.pdf)")};
+    request.filters = {kPDFFiles()};
     request.parent = this;
     const std::optional<QString> file = Dialogs::ChooseFile(request);
     if (!file || file->isEmpty()) {

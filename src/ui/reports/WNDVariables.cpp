@@ -11,9 +11,28 @@
 namespace {
 QV_LOCALIZED(kVariables, "WNDVariables", "Variables")
 
+QV_LOCALIZED(kAddCustomVariables, "WNDVariables",
+             "Add custom variables that will be automatically replaced in all your reports.")
+QV_LOCALIZED(kClientHeader, "WNDVariables", "Client")
+QV_LOCALIZED(kNewVariable, "WNDVariables", "New Variable")
+
 const QString kCustomStart = QStringLiteral("(%-");
 const QString kClientStart = QStringLiteral("(%c");
-QV_LOCALIZED(kCustomHeader, "WNDVariables", "Custom")
+
+// The list puts a variable under a header found by its text, so the headers'
+// texts are taken from the list's own header rows (built-in variables first,
+// custom ones second), whatever language it shows them in. "" when the list
+// has no such header.
+QString HeaderText(const cLSTVariables& list, int which) {
+    for (int row = 0; row < list.ListCount(); ++row) {
+        if (list.IsHeader(row) && which-- == 0) {
+            return list.Cell(row, 0);
+        }
+    }
+    return QString();
+}
+constexpr int kBuiltInHeader = 0;
+constexpr int kCustomHeader = 1;
 } // namespace
 
 WNDVariables* WNDVariables::Get() {
@@ -30,8 +49,7 @@ WNDVariables::WNDVariables() : WindowMenuWindow(nullptr, Qt::Dialog) {
     MinHeight = 300;
     ApplySizeLimits();
 
-    StaticText1 = new QLabel(
-        QStringLiteral("Add custom variables that will be automatically replaced in all your reports."), Content());
+    StaticText1 = new QLabel(kAddCustomVariables(), Content());
     StaticText1->setTextFormat(Qt::PlainText);
     StaticText1->setWordWrap(true);
     QFont small = StaticText1->font();
@@ -70,9 +88,10 @@ void WNDVariables::ShowMe(const std::shared_ptr<VariableDictionary>& variables, 
     LSTVariables->OpenControl();
     for (int i = 0; i < variables_->Count(); ++i) {
         const QString name = variables_->Key(i);
-        const QString group = name.startsWith(kCustomStart, Qt::CaseInsensitive)   ? kCustomHeader()
-                              : name.startsWith(kClientStart, Qt::CaseInsensitive) ? QStringLiteral("Client")
-                                                                                   : QStringLiteral("Built In");
+        const QString group =
+            name.startsWith(kCustomStart, Qt::CaseInsensitive)   ? HeaderText(*LSTVariables, kCustomHeader)
+            : name.startsWith(kClientStart, Qt::CaseInsensitive) ? kClientHeader()
+                                                                 : HeaderText(*LSTVariables, kBuiltInHeader);
         LSTVariables->AddToHeader(group, name, variables_->Text(name));
     }
     DialogSupport::RunSheet(this, parent);
@@ -86,8 +105,9 @@ void WNDVariables::LSTVariables_Change() {
 
 void WNDVariables::AddRemoveButtons1_Add() {
     const int row = LSTVariables->ListIndex();
-    const QString header = LSTVariables->IsHeader(row) ? LSTVariables->Cell(row, 0) : kCustomHeader();
-    LSTVariables->AddToHeader(header, QStringLiteral("(%-NEW%)"), QStringLiteral("New Variable"));
+    const QString header =
+        LSTVariables->IsHeader(row) ? LSTVariables->Cell(row, 0) : HeaderText(*LSTVariables, kCustomHeader);
+    LSTVariables->AddToHeader(header, QStringLiteral("(%-NEW%)"), kNewVariable());
     LSTVariables->SetScrollPosition(1000);
 }
 

@@ -12,6 +12,8 @@
 namespace ResultsPainting {
 
 namespace {
+QV_LOCALIZED(kNotAvailable, "ResultsPainting", "N/A")
+
 bool Is(const QString& text, const char* name) {
     return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
@@ -175,7 +177,7 @@ bool CellTextPaint(ListBox& list, Graphics& g, int row, int column) {
     case Rule::Number:
     case Rule::SignedNumber:
         if (text.isEmpty()) {
-            const QString na = QStringLiteral("N/A");
+            const QString na = kNotAvailable();
             g.DrawString(na, (columnWidth - int(g.StringWidth(na))) / 2, Baseline(g, rowHeight),
                          std::max(1, columnWidth - 4), true);
             return true;

@@ -26,6 +26,13 @@ namespace {
 QV_LOCALIZED(kExportTableAsCSV, "ResultsPane", "Export Table As CSV")
 
 QV_LOCALIZED(kTheFilterCannotBeUsed, "ResultsPane", "The filter \"%1\" cannot be used.")
+QV_LOCALIZED(kEditTheFilterAgain, "ResultsPane", "%1 Edit the filter to make its criteria again.")
+QV_LOCALIZED(kExportTableAsTabDelimited, "ResultsPane", "Export Table As Tab Delimited")
+QV_LOCALIZED(kShow, "ResultsPane", "Show: ")
+QV_LOCALIZED(kRanking, "ResultsPane", "Ranking")
+QV_LOCALIZED(kSearchResults, "ResultsPane", "Search Results")
+QV_LOCALIZED(kTable, "ResultsPane", "Table")
+QV_LOCALIZED(kGraph, "ResultsPane", "Graph")
 
 bool Is(const QString& text, const char* name) {
     return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
@@ -180,7 +187,7 @@ void ResultsPane::ReportRefusedFilter(const QString& name, const QString& why) {
     lastRefused_ = key;
     Dialogs::MessageRequest request;
     request.message = kTheFilterCannotBeUsed().arg(name);
-    request.explanation = why + QStringLiteral(" Edit the filter to make its criteria again.");
+    request.explanation = kEditTheFilterAgain().arg(why);
     request.icon = Dialogs::Icon::Caution;
     request.parent = c_.window;
     Dialogs::ShowMessage(request);
@@ -260,21 +267,22 @@ void ResultsPane::DeleteFilter() {
 void ResultsPane::BuildViewBar() {
     GradientCanvas& bar = *c_.viewBar;
     bar.TextSize = 11;
+    // Buttons are told apart by their tags; the captions are only shown.
     struct Segment {
-        const char* caption;
+        QString (*caption)(const QString& language); // nullptr: none
         const char* tag;
         bool text, flex, aqua, pressed;
     };
     const Segment segments[] = {
-        {"Show: ", "", true, false, false, false},
-        {"Ranking", "Ranking", false, false, false, true},
-        {"Search Results", "Search", false, false, false, false},
-        {"", "", false, true, false, false},
-        {"Table", "table", false, false, true, true},
-        {"Graph", "graph", false, false, true, false},
+        {kShow, "", true, false, false, false},
+        {kRanking, "Ranking", false, false, false, true},
+        {kSearchResults, "Search", false, false, false, false},
+        {nullptr, "", false, true, false, false},
+        {kTable, "table", false, false, true, true},
+        {kGraph, "graph", false, false, true, false},
     };
     for (const Segment& s : segments) {
-        auto button = std::make_shared<GradientButton>(QString::fromLatin1(s.caption));
+        auto button = std::make_shared<GradientButton>(s.caption ? s.caption(QString()) : QString());
         button->isText = s.text;
         button->IsFlexSpace = s.flex;
         button->IsAquaButton = s.aqua;
@@ -453,7 +461,7 @@ void ResultsPane::ExportTable(bool csv) {
     const QString suffix = csv ? QStringLiteral("-ranking.csv") : QStringLiteral("-ranking.txt");
     Dialogs::FileRequest request;
     request.kind = QStringLiteral("save");
-    request.prompt = csv ? kExportTableAsCSV() : QStringLiteral("Export Table As Tab Delimited");
+    request.prompt = csv ? kExportTableAsCSV() : kExportTableAsTabDelimited();
     request.suggestedName =
         ResultsExport::SuggestedName(hooks_.websiteURL ? hooks_.websiteURL() : QString(), suffix);
     request.parent = c_.window;

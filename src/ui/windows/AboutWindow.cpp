@@ -16,6 +16,7 @@
 
 namespace {
 QV_LOCALIZED(kVersion, "AboutWindow", "Version ")
+QV_LOCALIZED(kRightsNotice, "AboutWindow", "Copyright \u00A9 ^0 Tellmoor.\rAll rights reserved.")
 
 // Carriage returns are the program's line ends; the labels break at "\n".
 QString ForLabel(QString text) {
@@ -48,8 +49,7 @@ bool AboutWindow::Exists() {
 }
 
 QString AboutWindow::RightsNotice(int year) {
-    return QStringLiteral("Copyright \u00A9 ^0 Tellmoor.\rAll rights reserved.")
-        .replace(QStringLiteral("^0"), QString::number(year));
+    return kRightsNotice().replace(QStringLiteral("^0"), QString::number(year));
 }
 
 AboutWindow::AboutWindow() : Window(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint) {

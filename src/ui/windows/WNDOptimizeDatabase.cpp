@@ -31,7 +31,14 @@ QV_LOCALIZED(kRemovingOldResults, "WNDOptimizeDatabase", "Removing old resultsâ€
 
 QV_LOCALIZED(kOptimizeDatabase, "WNDOptimizeDatabase", "Optimize Database")
 QV_LOCALIZED(kOptimizeYourDatabaseByRemoving, "WNDOptimizeDatabase", "Optimize your database by removing uneeded data")
+QV_LOCALIZED(kStoresUpTo100Results, "WNDOptimizeDatabase",
+             "Quorvane stores up to 100 search results for all of your keywords and for each of your websites "
+             "each time you check your search engine rankings. If Quorvane is not performing at its peak "
+             "performance you can remove a set number of search results to help improve performance.\n\n"
+             "NOTE: This will NOT remove the search history for your websites, just the top search results.")
+QV_LOCALIZED(kOptions, "WNDOptimizeDatabase", "Options")
 QV_LOCALIZED(kKeepTheTop, "WNDOptimizeDatabase", "Keep the top: ")
+QV_LOCALIZED(kAllWebsites, "WNDOptimizeDatabase", "All")
 QV_LOCALIZED(kResults, "WNDOptimizeDatabase", "results")
 QV_LOCALIZED(kWebsite, "WNDOptimizeDatabase", "Website:")
 QV_LOCALIZED(kCancel, "WNDOptimizeDatabase", "Cancel")
@@ -78,12 +85,7 @@ WNDOptimizeDatabase::WNDOptimizeDatabase()
     bold.setBold(true);
     StaticText1->setFont(bold);
     Place(StaticText1, 96, 14, 376, 21);
-    StaticText2 = MakeLabel(
-        QStringLiteral("Quorvane stores up to 100 search results for all of your keywords and for each of your websites "
-                       "each time you check your search engine rankings. If Quorvane is not performing at its peak "
-                       "performance you can remove a set number of search results to help improve performance.\n\n"
-                       "NOTE: This will NOT remove the search history for your websites, just the top search results."),
-        Content());
+    StaticText2 = MakeLabel(kStoresUpTo100Results(), Content());
     StaticText2->setWordWrap(true);
     StaticText2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont small = StaticText2->font();
@@ -91,7 +93,7 @@ WNDOptimizeDatabase::WNDOptimizeDatabase()
     StaticText2->setFont(small);
     Place(StaticText2, 96, 38, 376, 109);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Options"), Content());
+    GroupBox1 = new QGroupBox(kOptions(), Content());
     Place(GroupBox1, 96, 151, 376, 100);
     StaticText3 = MakeLabel(kKeepTheTop(), Content());
     Place(StaticText3, 115, 183, 100, 20);
@@ -154,7 +156,7 @@ void WNDOptimizeDatabase::Open() {
 }
 
 void WNDOptimizeDatabase::PopupMenu1_Open() {
-    PopupMenu1->addItem(QStringLiteral("All"));
+    PopupMenu1->addItem(kAllWebsites());
     PopupMenu1->insertSeparator(1);
     if (RankDB* db = DBGlobals::MyDB()) {
         QStringList urls;

@@ -7,6 +7,7 @@
 #include "prefs/DefaultFilters.h"
 #include "prefs/FilterDetails.h"
 #include "prefs/TransportableArray.h"
+#include "runtime/Localization.h"
 #include "ui/controls/EnhancedPopup.h"
 #include "ui/controls/FocusField.h"
 #include "ui/controls/TBFilterList.h"
@@ -64,7 +65,7 @@ TEST_F(FilterRoads, AddFilterStoresTheNewFilterAboveTheSeparator) {
     ASSERT_EQ(pop->ListCount(), 8);
     EXPECT_EQ(pop->List(5), "Mine");
     EXPECT_EQ(pop->ListIndex(), 5);
-    EXPECT_EQ(pop->List(7), TBFilterList::kAddFilter);
+    EXPECT_EQ(pop->List(7), TBFilterListStrings::kAddFilter());
     EXPECT_EQ(StoredWheres().size(), 5);
     EXPECT_EQ(StoredWheres().last(), "keyword  = 'it''s'");
     EXPECT_TRUE(w->btneditfilter->isEnabled());
@@ -77,6 +78,30 @@ TEST_F(FilterRoads, AddFilterStoresTheNewFilterAboveTheSeparator) {
     EXPECT_EQ(pop->ListCount(), 8);
     EXPECT_EQ(StoredWheres().size(), 5);
     EXPECT_FALSE(w->btneditfilter->isEnabled());
+}
+
+// The last row is known by its text: with a translation installed it shows
+// the translated text and still opens the editor, and no other row does.
+TEST_F(FilterRoads, AddFilterRowIsKnownUnderAnInstalledTranslation) {
+    struct Translated {
+        Translated() {
+            Localization::InstallTranslations(
+                QString(), {{QStringLiteral("TBFilterList.kAddFilter"), QStringLiteral("Filter anlegen …")}});
+        }
+        ~Translated() { Localization::ClearTranslations(); }
+    } translated;
+    WNDMain* w = Open();
+    TBFilterList* pop = w->popFilters;
+    ASSERT_EQ(pop->ListCount(), 7);
+    EXPECT_EQ(pop->List(6), QStringLiteral("Filter anlegen …"));
+    Answer([](WNDFilterWindow& e) { e.PushButton2_Action(); });
+    pop->SetListIndex(4);
+    w->popFilters_UserChange();
+    EXPECT_EQ(shown, 0) << "a saved filter opens no editor";
+    pop->SetListIndex(6);
+    w->popFilters_UserChange();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(pop->ListIndex(), 0) << "cancelled: back to no filter";
 }
 
 TEST_F(FilterRoads, EditChangesTheChosenFilterOnlyOnOK) {
