@@ -1,5 +1,8 @@
 #include "DbTestSupport.h"
 #include "db/DBGlobals.h"
+#include "runtime/Localization.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -603,4 +606,27 @@ TEST(DBGlobals, SharedHandleWritesAndClosesWhenReleased) {
     EXPECT_EQ(dbtest::Sqlite3(dbtest::PathOf(QStringLiteral("Ostrelle")),
                               QStringLiteral("SELECT url FROM urls WHERE id=%1").arg(id)),
               QStringLiteral("http://shared.example/"));
+}
+
+// A refused query reaches the user through the database's error message; with
+// a translation installed, the message is shown in the user's language, the
+// refused name filled in.
+TEST(RankDBResults, ARefusedQueryIsToldInTheUsersLanguage) {
+    auto db = EmptyRankDB();
+    ResultsQuery q;
+    q.columns = QStringLiteral("keyword,rank");
+    q.urlId = db->AddURL(QStringLiteral("http://s.example/"));
+    q.date = Moment(5).SQLDateTime();
+    q.orderColumn = QStringLiteral("rank; DROP TABLE checks");
+    Localization::InstallTranslations(QString(),
+                                      {{QStringLiteral("RankDB.kResultsCannotBeSorted"),
+                                        QStringLiteral("Die Ergebnisse lassen sich nicht nach „%1“ ordnen.")},
+                                       {QStringLiteral("cDB.kErrorCode"), QStringLiteral("Fehler %1: %2")}});
+    const auto untranslate = qScopeGuard([] { Localization::ClearTranslations(); });
+    Dialogs::ClearMessageLog();
+    EXPECT_FALSE(db->SQLSelect(db->GetSQLToDisplayResults(q)));
+    ASSERT_EQ(dbtest::Messages(), 1);
+    const QString told = QStringLiteral("Die Ergebnisse lassen sich nicht nach „rank; DROP TABLE checks“ ordnen.");
+    EXPECT_EQ(Dialogs::MessageLog().first().explanation.section(QStringLiteral("\n\n"), 0, 1),
+              told + QStringLiteral("\n\nFehler 1: ") + told);
 }

@@ -9,10 +9,12 @@
 #include "prefs/TransportableValues.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
+#include "runtime/Localization.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVariant>
 #include <csignal>
@@ -301,6 +303,22 @@ TEST_F(PrefsTest, UnreadableFilesAreSetAsideAndReported) {
         EXPECT_EQ(Preferences::LastError(), 0);
         EXPECT_EQ(SetAsideFiles(Folders::ApplicationDataFolder()).size(), 1);
     }
+}
+
+// Why the file could not be read is found deep in the reader; with a
+// translation installed, the notice names it in the user's language.
+TEST_F(PrefsTest, WhyTheFileWasUnreadableIsToldInTheUsersLanguage) {
+    Localization::InstallTranslations(QString(), {{QStringLiteral("TransportableValues.kTooFewComponents"),
+                                                   QStringLiteral("Die Farbe „%1“ hat weniger als drei Anteile.")}});
+    const auto untranslate = qScopeGuard([] { Localization::ClearTranslations(); });
+    WriteFile(DataFile(), "<TransportableItem><dictionary><item><key>Graph_Colors</key><array><color>255,0</color>"
+                          "</array></item></dictionary></TransportableItem>");
+    Dialogs::ClearMessageLog();
+    Preferences::Load();
+    ASSERT_EQ(Dialogs::MessageLog().size(), 1) << Messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Dialogs::MessageLog()[0].explanation.contains(
+        QStringLiteral("(Die Farbe „255,0“ hat weniger als drei Anteile.)")))
+        << Dialogs::MessageLog()[0].explanation.toStdString();
 }
 
 TEST_F(PrefsTest, OneBadValueFallsBackToItsDefault) {
