@@ -92,6 +92,8 @@ const LocalizedConstant* SharedLocalizedConstants(int* count) {
         {"mLocalization.kReady", &mLocalization::kReady},
         {"mLocalization.kSelectSearchEngines", &mLocalization::kSelectSearchEngines},
         {"mLocalization.kCheckRankings", &mLocalization::kCheckRankings},
+        {"mLocalization.kShowDomainDetails", &mLocalization::kShowDomainDetails},
+        {"mLocalization.kHideDomainDetails", &mLocalization::kHideDomainDetails},
     };
     *count = static_cast<int>(sizeof(all) / sizeof(all[0]));
     return all;

@@ -96,6 +96,9 @@ QV_LOCALIZED(kWebsite, "mLocalization", "Website")
 QV_LOCALIZED(kReady, "mLocalization", "Ready")
 QV_LOCALIZED(kSelectSearchEngines, "mLocalization", "Select the search engines below;")
 QV_LOCALIZED(kCheckRankings, "mLocalization", "Check Rankings")
+// The View menu's item for the main window's details pane, as it toggles.
+QV_LOCALIZED(kShowDomainDetails, "mLocalization", "Show Domain Details")
+QV_LOCALIZED(kHideDomainDetails, "mLocalization", "Hide Domain Details")
 } // namespace mLocalization
 
 // Every constant of the two modules as (key, English default), in declaration order.

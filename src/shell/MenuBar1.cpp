@@ -49,7 +49,7 @@ QList<MenuBar1::ItemRow> MenuBar1::ItemTable() {
     // Cmd+Shift+E), and Special Characters shares Cmd+Option+T with the toolbar
     // item. An ambiguous shortcut fires neither action, so the Find items and the
     // special-characters item carry none.
-    return {
+    QList<ItemRow> rows = {
         {nullptr, nullptr, "FileMenu", S("&File"), "", nullptr},
         {"FileMenu", nullptr, "FileNewWebSite", S("New Website"), "Cmd+N", nullptr},
         {"FileMenu", nullptr, "FileNewKeyword", S("New Keyword"), "Cmd+Shift+N", nullptr},
@@ -110,7 +110,7 @@ QList<MenuBar1::ItemRow> MenuBar1::ItemTable() {
         {"ViewMenu", nullptr, "ViewSortKeywordsAlphabetically", S("Sort Keywords Alphabetically"), "", nullptr},
         {"ViewMenu", nullptr, "ViewSortKeywordsbyVisitors", S("Sort Keywords by Visitors"), "", nullptr},
         {"ViewMenu", nullptr, "UntitledSeparator18", S("-"), "", nullptr},
-        {"ViewMenu", nullptr, "ViewShowDomainDetails", S("Show Domain Details"), "Cmd+D", nullptr},
+        {"ViewMenu", nullptr, "ViewShowDomainDetails", mLocalization::kShowDomainDetails(), "Cmd+D", nullptr},
         {"ViewMenu", nullptr, "UntitledSeparator14", S("-"), "", nullptr},
         {"ViewMenu", nullptr, "ViewShowHideToolbar", S("Show/HideToolbar"), "", "ShowToolbarMenuItem"},
 
@@ -154,6 +154,14 @@ QList<MenuBar1::ItemRow> MenuBar1::ItemTable() {
          "AppleMenuItem"},
         {"HelpMenu", nullptr, "UntitledSeparator11", S("-"), "", "AppleMenuItem"},
     };
+    // Each caption is looked up under "MenuBar1.<item name>", its English text
+    // the default, the way a localised constant is.
+    for (ItemRow& row : rows) {
+        if (row.caption != QLatin1String("-")) {
+            row.caption = SystemGetLocalizedString(QStringLiteral("MenuBar1.") + QLatin1String(row.name), row.caption);
+        }
+    }
+    return rows;
 }
 
 MenuBar1::MenuBar1() : MenuBar(QStringLiteral("MenuBar1")) {

@@ -7,6 +7,12 @@
 
 #include <QToolBar>
 
+namespace {
+QV_LOCALIZED(kSpelling, "SpellingMenuItem", "Spelling...")
+QV_LOCALIZED(kCheckSpelling, "SpellingMenuItem", "Check Spelling")
+QV_LOCALIZED(kSpecialCharacters, "CharacterPaletteMenuItem", "Special Characters...")
+} // namespace
+
 bool QuitMenuItem::ActionEvent() {
     if (Application* app = Application::Instance()) {
         app->Quit();
@@ -15,13 +21,13 @@ bool QuitMenuItem::ActionEvent() {
 }
 
 SpellingMenuItem::SpellingMenuItem() {
-    Append(new MenuItem(QStringLiteral("SpellingSpelling"), QStringLiteral("Spelling..."), QStringLiteral("Cmd+:")));
-    Append(new MenuItem(QStringLiteral("SpellingCheckSpelling"), QStringLiteral("Check Spelling"),
+    Append(new MenuItem(QStringLiteral("SpellingSpelling"), kSpelling(), QStringLiteral("Cmd+:")));
+    Append(new MenuItem(QStringLiteral("SpellingCheckSpelling"), kCheckSpelling(),
                         QStringLiteral("Cmd+;")));
 }
 
 CharacterPaletteMenuItem::CharacterPaletteMenuItem() {
-    SetText(QStringLiteral("Special Characters..."));
+    SetText(kSpecialCharacters());
     SetVisible(false);
 }
 

@@ -316,7 +316,7 @@ TEST(BuildDate, IsTheFixedDateEveryTime) {
 TEST(LocalizedTexts, EveryConstantFallsBackToItsEnglishDefaultAndFollowsATranslation) {
     int count = 0;
     const LocalizedConstant* all = SharedLocalizedConstants(&count);
-    EXPECT_EQ(count, 66);
+    EXPECT_EQ(count, 68);
     for (int i = 0; i < count; ++i) {
         const QString text = all[i].lookup(QString());
         EXPECT_FALSE(text.isEmpty()) << all[i].key;

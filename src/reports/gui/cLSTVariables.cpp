@@ -1,10 +1,14 @@
 #include "reports/gui/cLSTVariables.h"
 
 #include "runtime/Graphics.h"
+#include "runtime/Localization.h"
 
 #include <QLineEdit>
 
 namespace {
+QV_LOCALIZED(kBuiltIn, "cLSTVariables", "Built In")
+QV_LOCALIZED(kCustom, "cLSTVariables", "Custom")
+
 const QString kHeaderTag = QStringLiteral("<h>");
 const QString kCustomTag = QStringLiteral("<v>");
 const QString kCustomStart = QStringLiteral("(%-");
@@ -31,8 +35,8 @@ cLSTVariables::cLSTVariables(QWidget* parent) : MegaListbox(parent) {}
 void cLSTVariables::Open() {
     SetDefaultRowHeight(20);
     SetColumnCount(2);
-    AddHeader(QStringLiteral("Built In"));
-    AddHeader(QStringLiteral("Custom"));
+    AddHeader(kBuiltIn());
+    AddHeader(kCustom());
     MegaListbox::Open();
 }
 

@@ -82,8 +82,6 @@ QV_LOCALIZED(kKeywords, "WNDMain", "Keywords")
 QV_LOCALIZED(kVisitors, "WNDMain", "Visitors")
 QV_LOCALIZED(kTextFiles, "WNDMain", "Text files (*.txt *.csv *.tab)")
 QV_LOCALIZED(kAllFiles, "WNDMain", "All files (*)")
-QV_LOCALIZED(kShowDomainDetails, "WNDMain", "Show Domain Details")
-QV_LOCALIZED(kHideDomainDetails, "WNDMain", "Hide Domain Details")
 
 constexpr int kResultsMinimum = 500; // the results table stops shrinking at this width
 constexpr int kListMinimum = 150;    // a list column narrows only while this wide
@@ -1592,8 +1590,8 @@ void WNDMain::EnableMenuItems() {
     check("ViewSortKeywordsAlphabetically", Preferences::BooleanValue(QStringLiteral("Sort_Keywords"), true));
     check("ViewSortKeywordsbyVisitors", Preferences::BooleanValue(QStringLiteral("Sort_Keywords_Visitors"), false));
     if (MenuItem* details = item("ViewShowDomainDetails")) {
-        details->SetText(cDomainDetails->property("hiddenByOwner").toBool() ? kShowDomainDetails()
-                                                                            : kHideDomainDetails());
+        details->SetText(cDomainDetails->property("hiddenByOwner").toBool() ? mLocalization::kShowDomainDetails()
+                                                                            : mLocalization::kHideDomainDetails());
     }
 }
 
