@@ -383,12 +383,12 @@ void Write(const QString& key, const QByteArray& value) {
         return;
     }
     S().cache.insert(key, value);
-    Enqueue({PendingJob::WriteJob, key, value});
+    Enqueue({PendingJob::WriteJob, key, value, {}});
 }
 
 void Remove(const QString& key) {
     S().cache.insert(key, std::nullopt);
-    Enqueue({PendingJob::RemoveJob, key, {}});
+    Enqueue({PendingJob::RemoveJob, key, {}, {}});
 }
 
 void Flush() {
