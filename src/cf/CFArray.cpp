@@ -5,7 +5,7 @@ namespace {
 const QString kCFArray = QStringLiteral("CFArray");
 const QString kCFMutableArray = QStringLiteral("CFMutableArray");
 
-[[noreturn]] void OutOfRange(const char* what) {
+[[noreturn]] void ArrayOutOfRange(const char* what) {
     throw OutOfBoundsException(QStringLiteral("%1: index outside the array").arg(QLatin1String(what)));
 }
 
@@ -33,7 +33,7 @@ CFArray::CFArray(const std::vector<CFObjectPtr>& list) : CFObject(NoReference{})
 
 CFArray::CFArray(const std::vector<CFRef>& block, std::size_t count) : CFObject(NoReference{}) {
     if (count > block.size()) {
-        OutOfRange("CFArray.Constructor");
+        ArrayOutOfRange("CFArray.Constructor");
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (!block[i]) {
@@ -57,7 +57,7 @@ std::size_t CFArray::Count() const {
 CFRef CFArray::RawValue(std::size_t index) const {
     AssertValidObject(QStringLiteral("RawValue"), kCFArray);
     if (index >= CFCore::ArrayCount(pCFObjectRef)) {
-        OutOfRange("CFArray.RawValue");
+        ArrayOutOfRange("CFArray.RawValue");
     }
     return CFCore::ArrayValueAt(pCFObjectRef, index);
 }
@@ -119,7 +119,7 @@ std::size_t CFMutableArray::InsertionIndex(std::ptrdiff_t index) const {
 std::size_t CFMutableArray::ReplacementIndex(std::ptrdiff_t index, const char* method) const {
     const std::size_t n = CFCore::ArrayCount(pCFObjectRef);
     if (n == 0) {
-        OutOfRange(method); // no element to replace
+        ArrayOutOfRange(method); // no element to replace
     }
     if (index < 0) {
         return 0;

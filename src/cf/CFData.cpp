@@ -9,13 +9,13 @@ namespace {
 const QString kCFData = QStringLiteral("CFData");
 const QString kCFMutableData = QStringLiteral("CFMutableData");
 
-[[noreturn]] void OutOfRange(const char* what) {
+[[noreturn]] void DataOutOfRange(const char* what) {
     throw OutOfBoundsException(QStringLiteral("%1: position or length outside the data").arg(QLatin1String(what)));
 }
 
 QByteArray Prefix(const QByteArray& bytes, std::size_t length, const char* what) {
     if (length > std::size_t(bytes.size())) {
-        OutOfRange(what);
+        DataOutOfRange(what);
     }
     return bytes.left(qsizetype(length));
 }
@@ -57,7 +57,7 @@ QByteArray CFData::GetBytes(std::size_t start, std::size_t length) const {
     const QByteArray& bytes = CFCore::DataBytes(pCFObjectRef);
     const std::size_t size = std::size_t(bytes.size());
     if (start > size) {
-        OutOfRange("CFData.Value");
+        DataOutOfRange("CFData.Value");
     }
     const std::size_t available = size - start;
     const std::size_t count = (length == 0 || length > available) ? available : length;
@@ -133,7 +133,7 @@ void CFMutableData::IncreaseLength(std::size_t extraLength) {
     AssertValidObject(QStringLiteral("IncreaseLength"), kCFMutableData);
     const std::size_t size = std::size_t(CFCore::DataBytes(pCFObjectRef).size());
     if (extraLength > std::numeric_limits<std::size_t>::max() - size) {
-        OutOfRange("CFMutableData.IncreaseLength");
+        DataOutOfRange("CFMutableData.IncreaseLength");
     }
     CFCore::DataSetLength(pCFObjectRef, size + extraLength);
 }

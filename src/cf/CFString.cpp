@@ -16,7 +16,7 @@ void RequireObject(const void* p, const char* what) {
     }
 }
 
-[[noreturn]] void OutOfRange(const char* what) {
+[[noreturn]] void StringOutOfRange(const char* what) {
     throw OutOfBoundsException(QStringLiteral("%1: position or length outside the string").arg(QLatin1String(what)));
 }
 
@@ -115,7 +115,7 @@ QString CFString::Characters(std::size_t start, std::size_t length) const {
     const QList<uint> chars = Value().toUcs4();
     const std::size_t count = std::size_t(chars.size());
     if (start < 1 || start - 1 > count || length > count - (start - 1)) {
-        OutOfRange("CFString.Characters");
+        StringOutOfRange("CFString.Characters");
     }
     const QList<uint> part = chars.mid(qsizetype(start - 1), qsizetype(length));
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(part.constData()), part.size());
@@ -204,10 +204,10 @@ void CFMutableString::Pad(std::size_t length, const CFString* padString, std::si
     const QString pad = CFCore::StringText(padString->GetReference());
     const std::size_t current = CFCore::StringLength(pCFObjectRef);
     if (length > current && indexIntoPad >= std::size_t(pad.size())) {
-        OutOfRange("CFMutableString.Pad");
+        StringOutOfRange("CFMutableString.Pad");
     }
     if (length > std::size_t(std::numeric_limits<int>::max())) {
-        OutOfRange("CFMutableString.Pad");
+        StringOutOfRange("CFMutableString.Pad");
     }
     Edit("Pad", [&](QString& text) {
         if (length <= current) {
@@ -248,7 +248,7 @@ void CFMutableString::Trim() {
 void CFMutableString::Truncate(std::size_t length) {
     const std::size_t n = Length();
     if (length > n) {
-        OutOfRange("CFMutableString.Truncate");
+        StringOutOfRange("CFMutableString.Truncate");
     }
     Delete(length, n - length);
 }

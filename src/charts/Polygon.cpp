@@ -4,12 +4,12 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <stdexcept>
 
 using Charts::toPixel;
 
 namespace {
-constexpr double kPi = 3.141592653589793;
 int Nearest(double v) {
     return toPixel(std::round(v));
 }
@@ -498,7 +498,7 @@ void goPolygon::RotateAroundCentre(double degrees) {
     try {
         const double cx = XCenter();
         const double cy = YCenter();
-        const double theta = degrees * kPi / 180.0;
+        const double theta = degrees * std::numbers::pi / 180.0;
         const int n = NumberOfPoints();
         for (int i = 1; i <= n; ++i) {
             const double dx = X(i) - cx;
@@ -523,7 +523,7 @@ void goPolygon::RotateAroundCentre(double degrees) {
 }
 
 void goPolygon::RotateAround(int px, int py, double degrees) {
-    const double theta = degrees * kPi / 180.0;
+    const double theta = degrees * std::numbers::pi / 180.0;
     const int n = NumberOfPoints();
     for (int i = 1; i <= n; ++i) {
         const double dx = double(X(i)) - px;

@@ -6,12 +6,11 @@
 #include "runtime/RuntimeException.h"
 
 #include <cmath>
+#include <numbers>
 
 using Charts::toPixel;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // A text centred on x, turned by rotation radians (anticlockwise on screen);
 // unturned its baseline is y, turned its middle is.
@@ -22,7 +21,7 @@ void DrawTurnedText(Graphics& g, const QString& text, const QString& font, int s
         g.DrawString(text, toPixel(x - g.StringWidth(text) / 2.0), y);
         return;
     }
-    const int degrees = toPixel(std::round(-rotation * 180.0 / kPi));
+    const int degrees = toPixel(std::round(-rotation * 180.0 / std::numbers::pi));
     PicturePtr pic = RotateModules::RotateString(text, 1, degrees, 0x000000, font, size, &g, true, 0xFFFFFF);
     if (pic) {
         g.DrawPicture(pic, x - pic->Width() / 2, y - pic->Height() / 2);
@@ -362,7 +361,7 @@ void cCurve::DrawPolar(Graphics& g) {
                 break;
             }
             node->Shape = QStringLiteral("Pie");
-            const double theta = MaxXValue != 0 ? node->XValue / MaxXValue * 2 * kPi : 0.0;
+            const double theta = MaxXValue != 0 ? node->XValue / MaxXValue * 2 * std::numbers::pi : 0.0;
             const double rho = PolarAxis->MaxValue != 0 ? node->YValue / PolarAxis->MaxValue * R : 0.0;
             const int x = toPixel(cx + rho * std::cos(theta - 1.5707963267948966));
             const int y = toPixel(cy + rho * std::sin(theta - 1.5707963267948966));

@@ -21,7 +21,7 @@
 #include <QTreeWidget>
 
 namespace {
-QV_LOCALIZED(kChecking, "WNDCheckRank", "Checking %1")
+QV_LOCALIZED(kCheckingStatus, "WNDCheckRank", "Checking %1")
 QV_LOCALIZED(kSpeed, "WNDCheckRank", "Speed:")
 QV_LOCALIZED(kFastest05xPauses, "WNDCheckRank", "Fastest (0.5x pauses)")
 QV_LOCALIZED(kFast08xPauses, "WNDCheckRank", "Fast (0.8x pauses)")
@@ -47,10 +47,6 @@ constexpr int kMinimumEngines = 50; // more than 49 definitions are needed
 constexpr int kFrameMs = 16;        // log and progress are shown at most once per frame
 constexpr int kLogLines = 1000;     // the log keeps the latest lines; a longer list costs every frame
 
-RankDB* DB() {
-    return DBGlobals::MyDB();
-}
-
 QString Plural(int n, const QString& one, const QString& many) {
     return QString::number(n) + QLatin1Char(' ') + (n == 1 ? one : many);
 }
@@ -75,7 +71,7 @@ WNDCheckRank::WNDCheckRank() {
     };
     Checker->OnWebsite = [this](const QString& url) {
         MGlobals::IsCheckingRanking = true;
-        LBLStatus->setText(kChecking().arg(url));
+        LBLStatus->setText(kCheckingStatus().arg(url));
     };
     Checker->OnFinished = [this] { Checker_Finished(); };
     Visits = new VisitsImport(this);
@@ -210,7 +206,7 @@ void WNDCheckRank::Open() {
 }
 
 void WNDCheckRank::ShowMe(messenger* owner, qint64 websiteId) {
-    if (!DB() || DB()->GetSearchEnginesCount() < kMinimumEngines) {
+    if (!DBGlobals::MyDB() || DBGlobals::MyDB()->GetSearchEnginesCount() < kMinimumEngines) {
         MGlobals::MsgBox(kUpdateScripts() + QStringLiteral("\r\r") + kUpdateScriptsExplanation(), 0, this);
         hide();
         WNDUpdateSearchEngines::Show();
@@ -265,12 +261,12 @@ void WNDCheckRank::CloseWindow() {
 void WNDCheckRank::LoadWebsites() {
     const QSignalBlocker block(LSTWebSites);
     LSTWebSites->clear();
-    if (!DB()) {
+    if (!DBGlobals::MyDB()) {
         return;
     }
     QStringList urls;
     QList<qint64> ids;
-    DB()->GetURLS(urls, ids);
+    DBGlobals::MyDB()->GetURLS(urls, ids);
     for (int i = 0; i < urls.size(); ++i) {
         auto* item = new QTreeWidgetItem(LSTWebSites, {urls[i]});
         item->setData(0, kIdRole, ids[i]);
@@ -283,19 +279,19 @@ void WNDCheckRank::LoadWebsites() {
 void WNDCheckRank::LoadEngines() {
     const QSignalBlocker block(LSTSearchEngines);
     LSTSearchEngines->clear();
-    if (!DB()) {
+    if (!DBGlobals::MyDB()) {
         return;
     }
     const QList<qint64> selected = StringFunctions::SplitInt64(
         Preferences::StringValue(QStringLiteral("Selected_Search_Engines"), QString()), QStringLiteral(","));
     QStringList countries;
-    DB()->GetSearchEngineCountries(countries);
+    DBGlobals::MyDB()->GetSearchEngineCountries(countries);
     countries.sort(Qt::CaseInsensitive);
     countries.removeDuplicates();
     for (const QString& country : countries) {
         QStringList names;
         QList<qint64> ids;
-        DB()->GetSearchEngines(names, ids, country, QStringLiteral("name"));
+        DBGlobals::MyDB()->GetSearchEngines(names, ids, country, QStringLiteral("name"));
         if (names.isEmpty()) {
             continue;
         }
@@ -383,9 +379,9 @@ void WNDCheckRank::Initialize(double speedFactor) {
     settings_ = RankCheckPacing::Read(speedFactor);
     int keywords = 0;
     const QList<qint64> sites = TickedWebsites();
-    if (DB()) {
+    if (DBGlobals::MyDB()) {
         for (qint64 id : sites) {
-            keywords += DB()->GetKeywordsCountForURL(id);
+            keywords += DBGlobals::MyDB()->GetKeywordsCountForURL(id);
         }
     }
     const int queries = keywords * static_cast<int>(TickedEngines().size());
@@ -446,7 +442,7 @@ QStringList WNDCheckRank::LogLines() const {
 // ------------------------------------------------------------------ the check
 
 void WNDCheckRank::CheckRankings() {
-    if (isChecking || !DB()) {
+    if (isChecking || !DBGlobals::MyDB()) {
         return;
     }
     const QList<qint64> websites = TickedWebsites();
@@ -461,7 +457,7 @@ void WNDCheckRank::CheckRankings() {
     pendingLog_.clear();
     int queries = 0;
     for (qint64 id : websites) {
-        queries += DB()->GetKeywordsCountForURL(id) * static_cast<int>(engines.size());
+        queries += DBGlobals::MyDB()->GetKeywordsCountForURL(id) * static_cast<int>(engines.size());
     }
     PRGProgress->setRange(0, std::max(1, queries));
     PRGProgress->setValue(0);

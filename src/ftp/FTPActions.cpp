@@ -15,9 +15,6 @@ namespace {
 FTPCommandPtr Cmd(const QString& word, const QString& parameter = QString()) {
     return std::make_shared<FTPCommand>(word, parameter);
 }
-FTPResponsePtr LocalReply(const QString& message) {
-    return std::make_shared<FTPResponse>(0, message);
-}
 // The display name of a folder path: one trailing "/" dropped, then the last component.
 QString FolderDisplayName(const QString& path) {
     QString copy = path;

@@ -122,6 +122,11 @@ private:
 
 using FTPCommandPtr = std::shared_ptr<FTPCommand>;
 using FTPResponsePtr = std::shared_ptr<FTPResponse>;
+
+// A reply made up on this side (code 0) for a failure found here.
+inline FTPResponsePtr LocalReply(const QString& message) {
+    return std::make_shared<FTPResponse>(0, message);
+}
 using FTPTransferPtr = std::shared_ptr<FTPTransfer>;
 
 // The command as events may show it: a "PASS" parameter becomes asterisks.

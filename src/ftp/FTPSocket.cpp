@@ -26,10 +26,6 @@ QList<QSslCertificate>& ExtraCas() {
     return certificates;
 }
 
-FTPResponsePtr LocalReply(const QString& message) {
-    return std::make_shared<FTPResponse>(0, message);
-}
-
 FTPCommandPtr Internal(const QString& word, const QString& parameter = QString()) {
     return std::make_shared<FTPCommand>(word, parameter, true);
 }

@@ -53,17 +53,6 @@ constexpr int64_t kMaxOffset = 0xFFFFFFFFLL;
 
 int64_t RoundUp128(int64_t n) { return (n + 127) / 128 * 128; }
 
-uint32_t BE32(const QByteArray& b, int off) {
-    auto* p = reinterpret_cast<const uint8_t*>(b.constData()) + off;
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-
-void PutBE32(QByteArray& b, int off, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        b[off + i] = char((v >> (24 - 8 * i)) & 0xFF);
-    }
-}
-
 std::optional<QDateTime> ModificationDate(const QString& path) {
     struct stat st {};
     if (::lstat(path.toUtf8().constData(), &st) != 0) {
@@ -140,8 +129,9 @@ int32_t ZipArchive::z_zip(SeqDataInputStream* dataStream, int64_t dataLength, Se
         if (!rsrcStream || !withHeader) {
             rsrcLength = 0;
         }
-        if (withHeader && (macBinaryHeader.size() != 128 || BE32(macBinaryHeader, 83) != uint32_t(dataLength) ||
-                           BE32(macBinaryHeader, 87) != uint32_t(rsrcLength))) {
+        if (withHeader &&
+            (macBinaryHeader.size() != 128 || ZipFormat::GetBE32(macBinaryHeader, 83) != uint32_t(dataLength) ||
+             ZipFormat::GetBE32(macBinaryHeader, 87) != uint32_t(rsrcLength))) {
             errmsg = kUnexpectedStore();
             return -2;
         }
@@ -710,16 +700,16 @@ QByteArray ZipArchive::z_makeMBHdr(uint64_t dataForkLength, int32_t rsrcForkLeng
         return uint32_t(secs & 0xFFFFFFFF);
     };
     if (created && created->isValid()) {
-        PutBE32(h, 91, macSeconds(*created));
+        ZipFormat::PutBE32(h, 91, macSeconds(*created));
     }
     if (modified && modified->isValid()) {
-        PutBE32(h, 95, macSeconds(*modified));
+        ZipFormat::PutBE32(h, 95, macSeconds(*modified));
     }
     if (item && Invisible(item->Name())) {
         h[73] = char(0x40);
     }
-    PutBE32(h, 83, uint32_t(dataForkLength));
-    PutBE32(h, 87, uint32_t(rsrcForkLength));
+    ZipFormat::PutBE32(h, 83, uint32_t(dataForkLength));
+    ZipFormat::PutBE32(h, 87, uint32_t(rsrcForkLength));
     memcpy(h.data() + 102, "mBIN", 4);
     h[122] = char(130);
     h[123] = char(129);

@@ -14,14 +14,14 @@ using ZipFormat::Put16;
 using ZipFormat::Put32;
 
 namespace {
-QV_LOCALIZED(kTooManyEntries, "ZipArchiveWrite", "The archive would hold more than 65,535 entries")
+QV_LOCALIZED(kWouldHoldTooManyEntries, "ZipArchiveWrite", "The archive would hold more than 65,535 entries")
 QV_LOCALIZED(kExtraFieldMismatch, "ZipArchiveWrite", "Internal error (extra field length mismatch)")
 QV_LOCALIZED(kEntryTextTooLong, "ZipArchiveWrite", "An entry's name or comment is longer than 65,535 bytes")
 QV_LOCALIZED(kDirectoryWriteError, "ZipArchiveWrite", "Write error, the archive directory could not be written")
 QV_LOCALIZED(kDirectoryException, "ZipArchiveWrite", "Internal error (Exception in z_writeDirectory)")
 QV_LOCALIZED(kSequentialNotCompacted, "ZipArchiveWrite", "A sequentially written archive cannot be compacted")
 QV_LOCALIZED(kCompactUnexpected, "ZipArchiveWrite", "Compact() encountered an unexpected error")
-QV_LOCALIZED(kHeadersMismatch, "ZipArchiveWrite", "File Headers mismatch (archive appears to be severely corrupted)")
+QV_LOCALIZED(kHeadersMismatchCorrupted, "ZipArchiveWrite", "File Headers mismatch (archive appears to be severely corrupted)")
 QV_LOCALIZED(kCompactWriteError, "ZipArchiveWrite", "Write error while compacting the archive")
 QV_LOCALIZED(kCompactReadWriteError, "ZipArchiveWrite", "Read or write error while compacting the archive")
 } // namespace
@@ -40,7 +40,7 @@ bool ZipArchive::z_writeDirectory() {
     try {
         const int32_t count = d->EntryCount();
         if (count > 0xFFFF) {
-            errmsg = kTooManyEntries();
+            errmsg = kWouldHoldTooManyEntries();
             return false;
         }
         if (comment_.size() > 0xFFFF) {
@@ -202,7 +202,7 @@ bool ZipArchive::z_compact() {
             ZipFormat::Get32(local, 18) != ZipFormat::Get32(rec, 20) ||
             ZipFormat::Get32(local, 22) != ZipFormat::Get32(rec, 24) ||
             (!duplicate && localFlags != centralFlags)) {
-            errmsg = kHeadersMismatch();
+            errmsg = kHeadersMismatchCorrupted();
             return false;
         }
         position += previousLength;

@@ -104,6 +104,28 @@ inline void Put32(QByteArray& b, int off, uint32_t v) {
         }
     }
 }
+// Big-endian fields, as a MacBinary header holds them.
+inline uint16_t GetBE16(const QByteArray& b, int off) {
+    if (off < 0 || off + 2 > b.size()) {
+        return 0;
+    }
+    auto* p = reinterpret_cast<const uint8_t*>(b.constData()) + off;
+    return uint16_t(p[0] << 8 | p[1]);
+}
+inline uint32_t GetBE32(const QByteArray& b, int off) {
+    if (off < 0 || off + 4 > b.size()) {
+        return 0;
+    }
+    auto* p = reinterpret_cast<const uint8_t*>(b.constData()) + off;
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+inline void PutBE32(QByteArray& b, int off, uint32_t v) {
+    if (off >= 0 && off + 4 <= b.size()) {
+        for (int i = 0; i < 4; ++i) {
+            b[off + i] = char((v >> (24 - 8 * i)) & 0xFF);
+        }
+    }
+}
 inline QByteArray LE16(uint16_t v) {
     QByteArray b(2, 0);
     Put16(b, 0, v);

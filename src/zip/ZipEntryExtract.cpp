@@ -51,7 +51,6 @@ QV_LOCALIZED(kInvalidAppleDoubleHeader, "ZipEntryExtract", "Invalid AppleDouble 
 QV_LOCALIZED(kInvalidAppleDoubleEntry, "ZipEntryExtract", "Invalid AppleDouble entry (outside the data)")
 QV_LOCALIZED(kInvalidAppleDoubleFInfo, "ZipEntryExtract", "Invalid AppleDouble FInfo entry")
 QV_LOCALIZED(kInternalException, "ZipEntryExtract", "Internal error (exception)")
-QV_LOCALIZED(kPathLeadsOutside, "ZipEntryExtract", "The entry's path leads outside the destination folder")
 QV_LOCALIZED(kNameHoldsNul, "ZipEntryExtract", "The entry's name holds a NUL character")
 QV_LOCALIZED(kPathNamesDestination, "ZipEntryExtract", "The entry's path names the destination folder itself")
 QV_LOCALIZED(kPathThroughLink, "ZipEntryExtract", "The entry's path passes through a symbolic link")
@@ -66,26 +65,6 @@ QV_LOCALIZED(kCannotDeleteExisting, "ZipEntryExtract",
 QV_LOCALIZED(kCreatingDestinationFailed, "ZipEntryExtract", "Creating destination file failed")
 QV_LOCALIZED(kLinkPointsOutside, "ZipEntryExtract", "The entry is a link that points outside the destination folder")
 QV_LOCALIZED(kCreatingLinkFailed, "ZipEntryExtract", "Creating the link failed")
-
-uint32_t BE32(const QByteArray& b, int off) {
-    if (off < 0 || off + 4 > b.size()) {
-        return 0;
-    }
-    auto* p = reinterpret_cast<const uint8_t*>(b.constData()) + off;
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-uint16_t BE16(const QByteArray& b, int off) {
-    if (off < 0 || off + 2 > b.size()) {
-        return 0;
-    }
-    auto* p = reinterpret_cast<const uint8_t*>(b.constData()) + off;
-    return uint16_t(p[0] << 8 | p[1]);
-}
-void PutBE32(QByteArray& b, int off, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        b[off + i] = char((v >> (24 - 8 * i)) & 0xFF);
-    }
-}
 
 // Raw inflate of one entry's data read from a window of the archive stream.
 class Inflater {
@@ -168,15 +147,15 @@ bool IsLink(const QString& path) {
 } // namespace
 
 int32_t ZipEntry::z_MBHdrLevel(const QByteArray& hdr) const {
-    if (hdr.size() < 128 || hdr[0] != 0 || hdr[82] != 0 || BE16(hdr, 126) != 0 || int32_t(BE32(hdr, 83)) < 0 ||
-        int32_t(BE32(hdr, 87)) < 0) {
+    if (hdr.size() < 128 || hdr[0] != 0 || hdr[82] != 0 || ZipFormat::GetBE16(hdr, 126) != 0 ||
+        int32_t(ZipFormat::GetBE32(hdr, 83)) < 0 || int32_t(ZipFormat::GetBE32(hdr, 87)) < 0) {
         return 0;
     }
     const int nameLen = uint8_t(hdr[1]);
     if (nameLen < 1 || nameLen >= 64) {
         return 0;
     }
-    if (BE16(hdr, 124) == ZipCrc::Crc16(hdr.constData(), 124)) {
+    if (ZipFormat::GetBE16(hdr, 124) == ZipCrc::Crc16(hdr.constData(), 124)) {
         if (hdr.mid(102, 4) == "mBIN") {
             return uint8_t(hdr[123]) <= 130 ? 3 : 4;
         }
@@ -346,7 +325,7 @@ bool ZipEntry::z_unzip(SeqDataOutputStream* dataOut, SeqDataOutputStream* rsrcOu
                 if (hdr.size() == 128 && z_MBHdrLevel(hdr) > 0) {
                     macHeader = hdr;
                     macMode = true;
-                    const int64_t dl = BE32(hdr, 83), rl = BE32(hdr, 87);
+                    const int64_t dl = ZipFormat::GetBE32(hdr, 83), rl = ZipFormat::GetBE32(hdr, 87);
                     dataEnd = 128 + dl;
                     rsrcStart = (dl + 255) & ~int64_t(127);
                     rsrcEnd = rsrcStart + rl;
@@ -456,17 +435,17 @@ bool ZipEntry::z_unzipCompanion(SeqDataOutputStream* rsrcOut, bool headerOnly, Q
         c->errmsg = kAppleDoubleTooShort();
         return false;
     }
-    if (BE32(data, 0) != 0x00051607) {
+    if (ZipFormat::GetBE32(data, 0) != 0x00051607) {
         c->errmsg = kInvalidAppleDoubleHeader();
         return false;
     }
     QByteArray hdr(128, '\0');
     int64_t forkOffset = 0, forkLength = 0;
-    int n = int16_t(BE16(data, 24));
+    int n = int16_t(ZipFormat::GetBE16(data, 24));
     for (int p = 26; n > 0 && p + 12 <= data.size(); --n, p += 12) {
-        const int32_t id = int32_t(BE32(data, p));
-        const int64_t offset = int32_t(BE32(data, p + 4));
-        const int64_t length = int32_t(BE32(data, p + 8));
+        const int32_t id = int32_t(ZipFormat::GetBE32(data, p));
+        const int64_t offset = int32_t(ZipFormat::GetBE32(data, p + 4));
+        const int64_t length = int32_t(ZipFormat::GetBE32(data, p + 8));
         if (offset < 0 || length < 0 || offset + length > data.size()) {
             c->errmsg = kInvalidAppleDoubleEntry();
             return false;
@@ -484,16 +463,16 @@ bool ZipEntry::z_unzipCompanion(SeqDataOutputStream* rsrcOut, bool headerOnly, Q
         } else if (id == 2) {
             forkOffset = offset;
             forkLength = length;
-            PutBE32(hdr, 87, uint32_t(length));
+            ZipFormat::PutBE32(hdr, 87, uint32_t(length));
         }
     }
     int32_t access = 0, modification = 0;
     if (c->extra && c->extra->GetUnixTimes(access, modification)) {
         const uint32_t t = uint32_t(int64_t(modification) + 2082844800LL + 60LL * UTCOffsetInMinutes());
-        PutBE32(hdr, 91, t);
-        PutBE32(hdr, 95, t);
+        ZipFormat::PutBE32(hdr, 91, t);
+        ZipFormat::PutBE32(hdr, 95, t);
     }
-    PutBE32(hdr, 83, uint32_t(mainBytes));
+    ZipFormat::PutBE32(hdr, 83, uint32_t(mainBytes));
     macHeader = hdr;
     if (!headerOnly && forkLength > 0 && rsrcOut) {
         if (!rsrcOut->Open()) {
@@ -581,7 +560,7 @@ std::optional<QString> ZipEntry::MakeDestination(const QString& base) {
         }
         if (name == QLatin1String("..")) {
             if (parts.isEmpty()) {
-                errmsg = kPathLeadsOutside();
+                errmsg = ZipStrings::kPathLeadsOutside();
                 return std::nullopt;
             }
             parts.removeLast();
@@ -745,8 +724,8 @@ void ZipEntry::ApplyMacBinaryInformation(const QString& item, const QByteArray& 
     if (hdr.size() < 128 || !UnixFolderItem(item).Exists()) {
         return;
     }
-    if (BE32(hdr, 95) != 0) {
-        SetModificationTime(item, FromMacSeconds(BE32(hdr, 95)));
+    if (ZipFormat::GetBE32(hdr, 95) != 0) {
+        SetModificationTime(item, FromMacSeconds(ZipFormat::GetBE32(hdr, 95)));
     }
     const int nameLen = std::min<int>(uint8_t(hdr[1]), 63);
     if (nameLen > 0) {

@@ -15,7 +15,6 @@ QV_LOCALIZED(kTheArchiveIsClosed, "ZipFolderItem", "The archive is closed")
 QV_LOCALIZED(kItemNotFound, "ZipFolderItem", "item not found: ")
 QV_LOCALIZED(kEntryNoLongerInArchive, "ZipFolderItem", "The entry is no longer in the archive")
 QV_LOCALIZED(kDestinationNotAFolder, "ZipFolderItem", "destination exists but is not a folder as required: ")
-QV_LOCALIZED(kPathLeadsOutside, "ZipFolderItem", "The entry's path leads outside the destination folder: ")
 } // namespace
 
 QString ZipFolderItem::Key(const QString& name) { return ZipArchiveData::cleanName(name).toCaseFolded(); }
@@ -379,7 +378,7 @@ bool ZipFolderItem::extractInto(const QString& destination, const QString& base)
         const QString name = child->Name();
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
             name.contains(QLatin1Char('/')) || name.contains(QChar(0))) {
-            mErrMsg = kPathLeadsOutside() + name;
+            mErrMsg = ZipStrings::kPathLeadsOutside() + QStringLiteral(": ") + name;
             return false;
         }
         if (!child->extractInto(destination + QLatin1Char('/') + name, base)) {

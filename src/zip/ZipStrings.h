@@ -14,5 +14,6 @@ QV_LOCALIZED(kUnexpectedException, "ZipStrings", "Unexpected error (exception)")
 QV_LOCALIZED(kInvalidLocalHeader, "ZipStrings",
              "Invalid Local File Header signature (archive appears to be severely corrupted)")
 QV_LOCALIZED(kLargerThan4GB, "ZipStrings", "The archive would be larger than 4 GB, which the ZIP format cannot record")
+QV_LOCALIZED(kPathLeadsOutside, "ZipStrings", "The entry's path leads outside the destination folder")
 QV_LOCALIZED(kCommentTooLong, "ZipStrings", "The archive comment is longer than 65,535 bytes")
 } // namespace ZipStrings

@@ -15,7 +15,7 @@ using namespace charttest;
 
 namespace {
 
-PicturePtr Canvas(int w = 40, int h = 40) {
+PicturePtr BlankPicture(int w = 40, int h = 40) {
     PicturePtr p = Picture::Create(w, h, 32);
     EXPECT_TRUE(p);
     return p;
@@ -75,7 +75,7 @@ TEST(GraphObjectTest, ConstructorSetsDefaults) {
 }
 
 TEST(GraphObjectTest, DrawPaintsBackgroundContentAndOutlineAndRestoresTheText) {
-    PicturePtr pic = Canvas();
+    PicturePtr pic = BlankPicture();
     Graphics& g = *pic->Graphics();
     g.SetForeColor(0x00FF00);
     g.SetTextFont(QStringLiteral("Arial"));
@@ -100,7 +100,7 @@ TEST(GraphObjectTest, DrawPaintsBackgroundContentAndOutlineAndRestoresTheText) {
 
     Probe zero(5, 5, 0, 8);
     zero.DrawOutline = true;
-    PicturePtr blank = Canvas();
+    PicturePtr blank = BlankPicture();
     zero.goDraw(blank->Graphics());
     EXPECT_EQ(InkOf(blank).count, 0);
 
@@ -116,7 +116,7 @@ TEST(GraphObjectTest, DrawPaintsBackgroundContentAndOutlineAndRestoresTheText) {
 TEST(GraphObjectTest, DebugModeKeepsTheOutlineAndFailuresAreReported) {
     Probe o(2, 2, 6, 6);
     o.DebugMode = true;
-    PicturePtr pic = Canvas();
+    PicturePtr pic = BlankPicture();
     o.goDraw(pic->Graphics());
     o.DebugMode = false;
     EXPECT_TRUE(o.DrawOutline);
@@ -129,7 +129,7 @@ TEST(GraphObjectTest, DebugModeKeepsTheOutlineAndFailuresAreReported) {
 }
 
 TEST(GraphObjectTest, GradientShadesRowsFromTheTopOfTheSurface) {
-    PicturePtr pic = Canvas(30, 30);
+    PicturePtr pic = BlankPicture(30, 30);
     cGraphObject o(10, 50, 5, 10);
     o.HasBackgroundColor = true;
     o.HasGradient = true;
@@ -144,7 +144,7 @@ TEST(GraphObjectTest, GradientShadesRowsFromTheTopOfTheSurface) {
     }
     EXPECT_EQ(Rgb(pic, 0, 11), 0xFFFFFFu);
 
-    PicturePtr none = Canvas(10, 10);
+    PicturePtr none = BlankPicture(10, 10);
     cGraphObject negative(0, 0, 5, 5);
     negative.HasBackgroundColor = true;
     negative.HasGradient = true;
@@ -152,7 +152,7 @@ TEST(GraphObjectTest, GradientShadesRowsFromTheTopOfTheSurface) {
     negative.goDraw(none->Graphics());
     EXPECT_EQ(InkOf(none).count, 0);
 
-    PicturePtr flat = Canvas(10, 10);
+    PicturePtr flat = BlankPicture(10, 10);
     cGraphObject noBackground(0, 0, 5, 5);
     noBackground.HasGradient = true;
     noBackground.goForeColor = 0;
@@ -161,7 +161,7 @@ TEST(GraphObjectTest, GradientShadesRowsFromTheTopOfTheSurface) {
 }
 
 TEST(GraphObjectTest, QuarterTurnOfThePictureBase) {
-    PicturePtr p = Canvas(3, 2);
+    PicturePtr p = BlankPicture(3, 2);
     p->Graphics()->SetPixel(2, 0, QColor(255, 0, 0));
     PicturePtr r = cGraphObject::RotatePicture(p);
     ASSERT_TRUE(r);
@@ -193,7 +193,7 @@ TEST(DotLineTest, PatternRunsAndRemainingSteps) {
         {"1100", 10, 20, 10, 20, {}},
     };
     for (const Case& c : cases) {
-        PicturePtr pic = Canvas(40, 40);
+        PicturePtr pic = BlankPicture(40, 40);
         Graphics& g = *pic->Graphics();
         g.SetForeColor(0x000000);
         DotLine::DotLine(&g, c.x1, c.y1, c.x2, c.y2, QString::fromLatin1(c.pattern));
@@ -203,7 +203,7 @@ TEST(DotLineTest, PatternRunsAndRemainingSteps) {
 }
 
 TEST(DotLineTest, VerticalLinesStayOnTheirColumn) {
-    PicturePtr up = Canvas(10, 400);
+    PicturePtr up = BlankPicture(10, 400);
     up->Graphics()->SetForeColor(0x000000);
     DotLine::DotLine(up->Graphics(), 5, 390, 5, 0, QStringLiteral("10"));
     const Ink ink = InkOf(up);
@@ -212,15 +212,15 @@ TEST(DotLineTest, VerticalLinesStayOnTheirColumn) {
     EXPECT_EQ(ink.box.bottom(), 389) << "the start point is never drawn";
     EXPECT_EQ(ink.count, 195);
 
-    PicturePtr down = Canvas(10, 40);
+    PicturePtr down = BlankPicture(10, 40);
     down->Graphics()->SetForeColor(0x000000);
     DotLine::DotLine(down->Graphics(), 5, 10, 5, 14, QStringLiteral("1"));
     EXPECT_EQ(InkOf(down).box, QRect(5, 11, 1, 4));
 }
 
 TEST(DotLineTest, EachCallStartsThePatternAfresh) {
-    PicturePtr whole = Canvas(40, 10);
-    PicturePtr halves = Canvas(40, 10);
+    PicturePtr whole = BlankPicture(40, 10);
+    PicturePtr halves = BlankPicture(40, 10);
     whole->Graphics()->SetForeColor(0);
     halves->Graphics()->SetForeColor(0);
     DotLine::DotLine(whole->Graphics(), 0, 5, 6, 5, QStringLiteral("110"));
@@ -237,7 +237,7 @@ TEST(DotLineTest, EachCallStartsThePatternAfresh) {
 
 TEST(RotateModulesTest, QuarterAndHalfTurnsKeepEveryPixel) {
     // A 7 x 3 picture with a distinct colour in every pixel.
-    PicturePtr p = Canvas(7, 3);
+    PicturePtr p = BlankPicture(7, 3);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 7; ++x) {
             p->Graphics()->SetPixel(x, y, QColor(x * 30, y * 80, 7));
@@ -267,7 +267,7 @@ TEST(RotateModulesTest, QuarterAndHalfTurnsKeepEveryPixel) {
 }
 
 TEST(RotateModulesTest, ScalingByNearestNeighbour) {
-    PicturePtr p = Canvas(10, 4);
+    PicturePtr p = BlankPicture(10, 4);
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 10; ++x) {
             p->Graphics()->SetPixel(x, y, QColor(x * 20, y * 50, 0));
@@ -289,7 +289,7 @@ TEST(RotateModulesTest, ScalingByNearestNeighbour) {
 }
 
 TEST(RotateModulesTest, TextPictures) {
-    PicturePtr measure = Canvas(1, 1);
+    PicturePtr measure = BlankPicture(1, 1);
     Graphics& g = *measure->Graphics();
     g.SetTextFont(QStringLiteral("Arial"));
     g.SetTextSize(12);
@@ -364,7 +364,7 @@ TEST(StyledTextTest, RunsContinueTheStyleBeforeThem) {
 }
 
 TEST(StyledTextTest, ComposedPictureSizes) {
-    PicturePtr measure = Canvas(1, 1);
+    PicturePtr measure = BlankPicture(1, 1);
     Graphics& g = *measure->Graphics();
     g.SetTextFont(QStringLiteral("System"));
     g.SetTextSize(12);
@@ -413,7 +413,7 @@ TEST(StyledTextTest, ComposedPictureSizes) {
 }
 
 TEST(ChartTextTest, MeasuresAndTurnsItsText) {
-    PicturePtr measure = Canvas(1, 1);
+    PicturePtr measure = BlankPicture(1, 1);
     Graphics& g = *measure->Graphics();
     g.SetTextFont(QStringLiteral("Arial"));
     g.SetTextSize(17);
@@ -429,7 +429,7 @@ TEST(ChartTextTest, MeasuresAndTurnsItsText) {
     EXPECT_EQ(g.TextFont(), QStringLiteral("Arial"));
     EXPECT_EQ(g.TextSize(), 17) << "the measuring context is restored";
 
-    PicturePtr scratch = Canvas(1, 1);
+    PicturePtr scratch = BlankPicture(1, 1);
     Graphics& m = *scratch->Graphics();
     m.SetTextFont(QStringLiteral("System"));
     m.SetTextSize(9);
@@ -463,7 +463,7 @@ TEST(ChartTextTest, TextLeftUnmeasuredIsMeasuredAndTurnedWhenFirstDrawn) {
             t->TextAngle = angle;
             t->Move(12, 8);
         }
-        PicturePtr scratch = Canvas(1, 1);
+        PicturePtr scratch = BlankPicture(1, 1);
         measured.ChangeText(QStringLiteral("Rank"), scratch->Graphics());
         deferred.StyledText->AddString(QStringLiteral("old"));
         deferred.SetTextUnmeasured(QStringLiteral("Rank"));
@@ -472,8 +472,8 @@ TEST(ChartTextTest, TextLeftUnmeasuredIsMeasuredAndTurnedWhenFirstDrawn) {
         EXPECT_EQ(deferred.Width, 0);
         EXPECT_EQ(deferred.StyledText->NumberOfStyles(), 0);
 
-        PicturePtr a = Canvas(120, 120);
-        PicturePtr b = Canvas(120, 120);
+        PicturePtr a = BlankPicture(120, 120);
+        PicturePtr b = BlankPicture(120, 120);
         measured.goDraw(a->Graphics());
         deferred.goDraw(b->Graphics());
         EXPECT_TRUE(deferred.IsMeasured()) << angle;
@@ -485,7 +485,7 @@ TEST(ChartTextTest, TextLeftUnmeasuredIsMeasuredAndTurnedWhenFirstDrawn) {
     }
     cText t;
     t.SetTextUnmeasured(QStringLiteral("later"));
-    PicturePtr scratch = Canvas(1, 1);
+    PicturePtr scratch = BlankPicture(1, 1);
     t.ChangeText(QStringLiteral("now"), scratch->Graphics());
     EXPECT_TRUE(t.IsMeasured());
     EXPECT_EQ(t.Text, QStringLiteral("now"));
@@ -501,7 +501,7 @@ TEST(ChartTextTest, PlainTextDrawsAtItsBaselineAndRaisesTextDraw) {
     };
     Recorder t;
     t.Move(10, 10);
-    PicturePtr pic = Canvas(120, 60);
+    PicturePtr pic = BlankPicture(120, 60);
     t.goDraw(pic->Graphics());
     EXPECT_EQ(t.raised, 1) << "an empty text still raises TextDraw";
     EXPECT_EQ(InkOf(pic).count, 0);
@@ -512,7 +512,7 @@ TEST(ChartTextTest, PlainTextDrawsAtItsBaselineAndRaisesTextDraw) {
     EXPECT_GT(ink.count, 0);
     EXPECT_GE(ink.box.left(), 8);
     EXPECT_LE(ink.box.left(), 12);
-    t.TextPict = Canvas(5, 5);
+    t.TextPict = BlankPicture(5, 5);
     t.goDraw(pic->Graphics());
     EXPECT_EQ(t.raised, 2) << "a pictured text does not raise TextDraw";
 }
@@ -535,7 +535,7 @@ TEST(NodeTest, DrawsItsShapeAroundItsCentre) {
         cNode node(QString(), 0, 0, c.width, c.height, QString::fromLatin1(c.shape), nullptr, 0x000000, nullptr,
                    c.transparent);
         node.Move(10, 20);
-        PicturePtr pic = Canvas();
+        PicturePtr pic = BlankPicture();
         node.goDraw(pic->Graphics());
         EXPECT_EQ(InkOf(pic).box, c.ink) << c.shape;
         if (c.transparent) {
@@ -544,14 +544,14 @@ TEST(NodeTest, DrawsItsShapeAroundItsCentre) {
     }
     cNode point(3.5, 4.5);
     point.Move(10, 20);
-    PicturePtr pic = Canvas();
+    PicturePtr pic = BlankPicture();
     point.goDraw(pic->Graphics());
     EXPECT_EQ(InkOf(pic).box, QRect(9, 19, 2, 2));
 
     cNode ring(QString(), 0, 0, 8, 4, QStringLiteral("circle"), nullptr, 0xFF0000, nullptr, false);
     ring.Highlight = true;
     ring.Move(20, 20);
-    PicturePtr ringPic = Canvas();
+    PicturePtr ringPic = BlankPicture();
     ring.goDraw(ringPic->Graphics());
     EXPECT_EQ(InkOf(ringPic).box, QRect(16, 18, 8, 8)) << "the ring is Width x Width";
 }
@@ -594,7 +594,7 @@ TEST(NodeTest, RotationTurnsByTheChangeOfAngle) {
         EXPECT_EQ(node.VerticalAngle, c.expected);
     }
     // Two quarter turns of a picture node give the half turn, not 90 + 180.
-    PicturePtr p = Canvas(4, 2);
+    PicturePtr p = BlankPicture(4, 2);
     p->Graphics()->SetPixel(0, 0, QColor(255, 0, 0));
     cNode pictured(QString(), 0, 0, 4, 2, QString(), nullptr, 0, p, false);
     pictured.Rotate();
@@ -611,7 +611,7 @@ TEST(NodeTest, RotationTurnsByTheChangeOfAngle) {
 
 TEST(NodeTest, ClonesOwnTheirPolygonAndShareTheRest) {
     auto shape = std::make_shared<goPolygon>(Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
-    PicturePtr pic = Canvas(3, 3);
+    PicturePtr pic = BlankPicture(3, 3);
     cNode node(QStringLiteral("n"), 1, 2, 10, 10, QString(), shape, 0x00FF00, nullptr, false);
     node.DateX = std::make_shared<Date>(2024, 5, 6);
     node.BackGroundPicture = pic;

@@ -13,14 +13,6 @@ namespace {
 // Room for what the file holds now, not for a large change.
 constexpr rlim_t kFullDisk = 256 * 1024;
 
-std::unique_ptr<RankDB> EmptyRankDB() {
-    auto db = dbtest::OpenRankDB();
-    EXPECT_TRUE(db->SQLExecute(QStringLiteral("DELETE FROM keywords")));
-    EXPECT_TRUE(db->SQLExecute(QStringLiteral("DELETE FROM urls")));
-    EXPECT_TRUE(db->CommitDB());
-    return db;
-}
-
 // 100,000 keywords of about 40 bytes: far more than kFullDisk.
 bool InsertManyKeywords(RankDB& db, qint64 urlId) {
     for (int i = 0; i < 100000; ++i) {
@@ -65,7 +57,7 @@ TEST(DatabaseFullDisk, EveryWayOfCommittingReportsTheFailureAndKeepsNothingOfThe
         QFile::remove(dbtest::PathOf(QStringLiteral("Ostrelle")));
         QFile::remove(dbtest::PathOf(QStringLiteral("Ostrelle-wal")));
         QFile::remove(dbtest::PathOf(QStringLiteral("Ostrelle-shm")));
-        auto db = EmptyRankDB();
+        auto db = dbtest::EmptyRankDB();
         const qint64 url = db->AddURL(QStringLiteral("http://www.example.test"));
         ASSERT_GE(url, 0);
         Dialogs::ClearMessageLog();
@@ -96,7 +88,7 @@ TEST(DatabaseFullDisk, EveryWayOfCommittingReportsTheFailureAndKeepsNothingOfThe
 }
 
 TEST(DatabaseFullDisk, AWriteOfOneRowThatCannotBeCommittedAnswersNoId) {
-    auto db = EmptyRankDB();
+    auto db = dbtest::EmptyRankDB();
     // Fill the page cache's room first so the next commit needs new pages.
     const qint64 url = db->AddURL(QStringLiteral("http://www.example.test"));
     ASSERT_TRUE(InsertManyKeywords(*db, url));
@@ -142,7 +134,7 @@ TEST(DatabaseFullDisk, AWriteRefusedInsideAnOperationIsReportedInPlainWordsAndKe
          }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto db = EmptyRankDB();
+        auto db = dbtest::EmptyRankDB();
         const qint64 url = db->AddURL(QStringLiteral("http://www.example.test"));
         ASSERT_GE(url, 0);
         ASSERT_GE(db->AddKeywordForURL(QStringLiteral("kept before"), url), 0);
@@ -173,7 +165,7 @@ TEST(DatabaseFullDisk, AWriteRefusedInsideAnOperationIsReportedInPlainWordsAndKe
 TEST(DatabaseFiles, TheDatabaseAndItsLogFilesAreTheOwnersOnly) {
     // A file made under a permissive umask, and an older one left readable.
     const mode_t savedMask = ::umask(022);
-    auto db = EmptyRankDB();
+    auto db = dbtest::EmptyRankDB();
     ASSERT_GE(db->AddURL(QStringLiteral("http://www.example.test")), 0);
     const QString file = dbtest::PathOf(QStringLiteral("Ostrelle"));
     for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) {
@@ -189,7 +181,7 @@ TEST(DatabaseFiles, TheDatabaseAndItsLogFilesAreTheOwnersOnly) {
 }
 
 TEST(SavedFilters, AConditionThatNeverEndsIsStoppedAndReported) {
-    auto db = EmptyRankDB();
+    auto db = dbtest::EmptyRankDB();
     const qint64 url = db->AddURL(QStringLiteral("http://www.example.test"));
     const qint64 keyword = db->AddKeywordForURL(QStringLiteral("red shoes"), url);
     ASSERT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO checks (urlId,keywordId,seId,found,rank,dateChecked) "

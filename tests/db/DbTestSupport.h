@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 #include "db/RankDB.h"
+#include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 
 #include <QCryptographicHash>
@@ -30,6 +31,21 @@ inline std::unique_ptr<RankDB> OpenRankDB(const QString& name = QStringLiteral("
     cDB::SetApplicationVersion(version);
     auto db = std::make_unique<RankDB>();
     db->NewDB(name, Folder());
+    return db;
+}
+
+// A moment in March 2012 (the fixed build date's month).
+inline Date Moment(int day, int hour = 10) {
+    return Date(2012, 3, day, hour, 15, 39);
+}
+
+// A rank database without the example website and keywords of a new file, so
+// that a test's ids are predictable.
+inline std::unique_ptr<RankDB> EmptyRankDB() {
+    auto db = OpenRankDB();
+    EXPECT_TRUE(db->SQLExecute(QStringLiteral("DELETE FROM keywords")));
+    EXPECT_TRUE(db->SQLExecute(QStringLiteral("DELETE FROM urls")));
+    EXPECT_TRUE(db->CommitDB());
     return db;
 }
 

@@ -9,29 +9,15 @@ namespace {
 const QStringList kInjections = {QStringLiteral("' OR 1=1 --"), QStringLiteral("%"), QStringLiteral("_"),
                                  QStringLiteral("\\"), QStringLiteral("x'); DELETE FROM checks; --")};
 
-// A database without the example website or engines of a new file: two
-// websites and one engine per test, so that ids are predictable.
-std::unique_ptr<RankDB> EmptyRankDB() {
-    auto db = dbtest::OpenRankDB();
-    EXPECT_TRUE(db->SQLExecute(QStringLiteral("DELETE FROM keywords")));
-    EXPECT_TRUE(db->SQLExecute(QStringLiteral("DELETE FROM urls")));
-    db->CommitDB();
-    return db;
-}
-
 QString Cli(RankDB& db, const QString& sql) {
     db.CommitDB();
     return dbtest::Sqlite3(db.DataBaseFile, sql);
 }
 
-Date Moment(int day, int hour = 10) {
-    return Date(2012, 3, day, hour, 15, 39);
-}
-
 } // namespace
 
 TEST(RankDBSites, AddListEditAndFind) {
-    auto db = EmptyRankDB();
+    auto db = dbtest::EmptyRankDB();
     const qint64 site = db->AddURL(QStringLiteral("http://o'brien.example/"));
     ASSERT_GT(site, 0);
     const qint64 other = db->AddURL(QStringLiteral("http://other.example/"));
@@ -92,14 +78,14 @@ TEST(RankDBSites, AddListEditAndFind) {
 }
 
 TEST(RankDBSites, DeletesCascadeAndAreAllOrNothing) {
-    auto db = EmptyRankDB();
+    auto db = dbtest::EmptyRankDB();
     const qint64 a = db->AddURL(QStringLiteral("http://a.example/"));
     const qint64 b = db->AddURL(QStringLiteral("http://b.example/"));
     const qint64 ka = db->AddKeywordForURL(QStringLiteral("alpha"), a);
     const qint64 ka2 = db->AddKeywordForURL(QStringLiteral("alpha two"), a);
     const qint64 kb = db->AddKeywordForURL(QStringLiteral("beta"), b);
     for (const QueryIds& q : {QueryIds(ka, a, 1), QueryIds(ka2, a, 1), QueryIds(kb, b, 1)}) {
-        ASSERT_TRUE(db->AddSearchResult(q, QStringLiteral("http://x.example/"), QStringLiteral("X"), 1, Moment(1), true,
+        ASSERT_TRUE(db->AddSearchResult(q, QStringLiteral("http://x.example/"), QStringLiteral("X"), 1, dbtest::Moment(1), true,
                                         0, QString()));
     }
     db->CommitDB();
@@ -147,8 +133,8 @@ TEST(RankDBSites, DeletesCascadeAndAreAllOrNothing) {
 }
 
 TEST(RankDBChecks, PreviousRankChangeAndVisitors) {
-    auto db = EmptyRankDB();
-    const QString before = Moment(1).SQLDateTime();
+    auto db = dbtest::EmptyRankDB();
+    const QString before = dbtest::Moment(1).SQLDateTime();
     struct Case {
         const char* name;
         // the previous check's row ("" url: none)
@@ -180,15 +166,15 @@ TEST(RankDBChecks, PreviousRankChangeAndVisitors) {
         const bool hasPrevious = *c.previousUrl != 0;
         if (hasPrevious) {
             ASSERT_TRUE(db->AddSearchResult(q, QString::fromUtf8(c.previousUrl), QStringLiteral("T"), c.previousRank,
-                                            Moment(1), c.found, c.previousVisitors, QString()));
+                                            dbtest::Moment(1), c.found, c.previousVisitors, QString()));
         }
-        ASSERT_TRUE(db->AddSearchResult(q, QString::fromUtf8(c.url), QStringLiteral("T"), c.rank, Moment(2), c.found,
+        ASSERT_TRUE(db->AddSearchResult(q, QString::fromUtf8(c.url), QStringLiteral("T"), c.rank, dbtest::Moment(2), c.found,
                                         c.visitors, hasPrevious ? before : QString()));
         EXPECT_EQ(Cli(*db, QStringLiteral("SELECT ifnull(lastRank,'-')||'|'||ifnull(change,'-')||'|'||"
                                           "ifnull(localSETraffic,'-')||'|'||ifnull(trafficChange,'-')||'|'||"
                                           "ifnull(lastTraffic,'-') FROM checks WHERE keywordId=%1 AND dateChecked='%2'")
                                .arg(keyword)
-                               .arg(Moment(2).SQLDateTime())),
+                               .arg(dbtest::Moment(2).SQLDateTime())),
                   QString::fromLatin1(c.expected));
         ++keyword;
     }
@@ -199,7 +185,7 @@ TEST(RankDBChecks, PreviousRankChangeAndVisitors) {
 }
 
 TEST(RankDBChecks, CopyForAnotherWebsiteOfTheSameCheck) {
-    auto db = EmptyRankDB();
+    auto db = dbtest::EmptyRankDB();
     const qint64 a = db->AddURL(QStringLiteral("http://alpha.example/"));
     const qint64 b = db->AddURL(QStringLiteral("http://beta.example/"));
     const qint64 c = db->AddURL(QStringLiteral("http://gamma.example/"));
@@ -209,44 +195,44 @@ TEST(RankDBChecks, CopyForAnotherWebsiteOfTheSameCheck) {
     const qint64 engine = 2;
     // Website b's own previous check: it was at 4.
     ASSERT_TRUE(db->AddSearchResult(QueryIds(kb, b, engine), QStringLiteral("http://beta.example/"),
-                                    QStringLiteral("Beta"), 4, Moment(1), true, 0, QString()));
+                                    QStringLiteral("Beta"), 4, dbtest::Moment(1), true, 0, QString()));
     // This check: website a was queried and has three rows.
     const QueryIds qa(ka, a, engine);
     const QString prevA = QString();
-    ASSERT_TRUE(db->AddSearchResult(qa, QStringLiteral("http://alpha.example/"), QStringLiteral("Alpha"), 1, Moment(2),
+    ASSERT_TRUE(db->AddSearchResult(qa, QStringLiteral("http://alpha.example/"), QStringLiteral("Alpha"), 1, dbtest::Moment(2),
                                     true, 12, prevA));
-    ASSERT_TRUE(db->AddSearchResult(qa, QStringLiteral("http://beta.example/"), QStringLiteral("Beta"), 2, Moment(2),
+    ASSERT_TRUE(db->AddSearchResult(qa, QStringLiteral("http://beta.example/"), QStringLiteral("Beta"), 2, dbtest::Moment(2),
                                     false, 0, prevA));
-    ASSERT_TRUE(db->AddSearchResult(qa, QStringLiteral("http://else.example/"), QStringLiteral("Else"), 3, Moment(2),
+    ASSERT_TRUE(db->AddSearchResult(qa, QStringLiteral("http://else.example/"), QStringLiteral("Else"), 3, dbtest::Moment(2),
                                     false, 0, prevA));
 
     // Another engine or moment has nothing to copy.
     EXPECT_FALSE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("beta.example"),
-                                                      engine + 1, Moment(2), b));
+                                                      engine + 1, dbtest::Moment(2), b));
     EXPECT_FALSE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("beta.example"),
-                                                      engine, Moment(3), b));
+                                                      engine, dbtest::Moment(3), b));
     for (const QString& s : kInjections) {
-        EXPECT_FALSE(db->HasKeywordBeenCheckedInSEForDate(s, QStringLiteral("beta"), engine, Moment(2), b));
+        EXPECT_FALSE(db->HasKeywordBeenCheckedInSEForDate(s, QStringLiteral("beta"), engine, dbtest::Moment(2), b));
     }
 
     ASSERT_TRUE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("beta.example"),
-                                                     engine, Moment(2), b));
+                                                     engine, dbtest::Moment(2), b));
     const QString rowsOfB =
         QStringLiteral("SELECT group_concat(keywordId||':'||found||':'||rank||':'||ifnull(lastRank,'-')||':'||"
                        "ifnull(change,'-')||':'||ifnull(localSETraffic,'-'), ' ') FROM (SELECT * FROM checks WHERE "
                        "urlId=%1 AND dateChecked='%2' ORDER BY id)")
             .arg(b)
-            .arg(Moment(2).SQLDateTime());
+            .arg(dbtest::Moment(2).SQLDateTime());
     // b's own keyword id, b's own found flag, b's own last rank (4 → 2).
     const QString expectedB = QStringLiteral("%1:0:1:-:-:- %1:1:2:4:2:- %1:0:3:-:-:-").arg(kb);
     EXPECT_EQ(Cli(*db, rowsOfB), expectedB);
     // Asking again copies nothing more.
     EXPECT_TRUE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("beta.example"),
-                                                     engine, Moment(2), b));
+                                                     engine, dbtest::Moment(2), b));
     EXPECT_EQ(Cli(*db, rowsOfB), expectedB);
     // A third website copies from one website only.
     ASSERT_TRUE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("gamma.example"),
-                                                     engine, Moment(2), c));
+                                                     engine, dbtest::Moment(2), c));
     EXPECT_EQ(Cli(*db, QStringLiteral("SELECT count(*)||':'||min(keywordId)||':'||max(keywordId)||':'||sum(found) FROM "
                                       "checks WHERE urlId=%1")
                            .arg(c)),
@@ -254,13 +240,13 @@ TEST(RankDBChecks, CopyForAnotherWebsiteOfTheSameCheck) {
     // A website without that keyword gets nothing.
     const qint64 d = db->AddURL(QStringLiteral("http://delta.example/"));
     EXPECT_FALSE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("delta"), engine,
-                                                      Moment(2), d));
+                                                      dbtest::Moment(2), d));
     // An address without a host is logged, never shown, and matches nothing.
     const qint64 e = db->AddURL(QStringLiteral("http://epsilon.example/"));
     db->AddKeywordForURL(QStringLiteral("shared words"), e);
     Dialogs::ClearMessageLog();
     EXPECT_TRUE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("http://"),
-                                                     engine, Moment(2), e));
+                                                     engine, dbtest::Moment(2), e));
     EXPECT_EQ(dbtest::Messages(), 0);
     EXPECT_EQ(Cli(*db, QStringLiteral("SELECT sum(found) FROM checks WHERE urlId=%1").arg(e)), QStringLiteral("0"));
 }
@@ -284,7 +270,7 @@ TEST(RankDBChecks, SiteMatchRule) {
 }
 
 TEST(RankDBChecks, DatesListsAndPruning) {
-    auto db = EmptyRankDB();
+    auto db = dbtest::EmptyRankDB();
     const qint64 site = db->AddURL(QStringLiteral("http://s.example/"));
     const qint64 other = db->AddURL(QStringLiteral("http://o.example/"));
     const qint64 k1 = db->AddKeywordForURL(QStringLiteral("one"), site);
@@ -295,27 +281,27 @@ TEST(RankDBChecks, DatesListsAndPruning) {
     for (int day : {3, 1, 2}) {
         for (int pos = 1; pos <= 8; ++pos) {
             db->AddSearchResult(QueryIds(k1, site, 900), QStringLiteral("http://r%1.example/").arg(pos),
-                                QStringLiteral("R"), pos, Moment(day), pos == 6, 0, QString());
+                                QStringLiteral("R"), pos, dbtest::Moment(day), pos == 6, 0, QString());
         }
         db->AddSearchResult(QueryIds(k2, site, 901), QStringLiteral("http://s.example/"), QStringLiteral("S"), 7,
-                            Moment(day), true, 0, QString());
+                            dbtest::Moment(day), true, 0, QString());
         // The rank check's own query record converts by its fields.
         struct QueuedQuery {
             qint64 keywordId, urlId, seId;
         };
         db->AddSearchResult(QueuedQuery{k2, other, 901}, QStringLiteral("http://z.example/"), QStringLiteral("Z"), 9,
-                            Moment(day), false, 0, QString());
+                            dbtest::Moment(day), false, 0, QString());
     }
     db->CommitDB();
 
     const std::optional<QList<Date>> dates = db->GetAllDates(site);
     ASSERT_TRUE(dates);
     ASSERT_EQ(dates->size(), 3);
-    EXPECT_EQ((*dates)[0].SQLDateTime(), Moment(3).SQLDateTime());
-    EXPECT_EQ((*dates)[2].SQLDateTime(), Moment(1).SQLDateTime());
-    EXPECT_EQ(db->GetMaxDateForUrl(site), Moment(3).SQLDateTime());
+    EXPECT_EQ((*dates)[0].SQLDateTime(), dbtest::Moment(3).SQLDateTime());
+    EXPECT_EQ((*dates)[2].SQLDateTime(), dbtest::Moment(1).SQLDateTime());
+    EXPECT_EQ(db->GetMaxDateForUrl(site), dbtest::Moment(3).SQLDateTime());
     ASSERT_TRUE(db->GetMaxDateForUrlAsDate(site));
-    EXPECT_EQ(db->GetMaxDateForUrlAsDate(site)->SQLDateTime(), Moment(3).SQLDateTime());
+    EXPECT_EQ(db->GetMaxDateForUrlAsDate(site)->SQLDateTime(), dbtest::Moment(3).SQLDateTime());
     // A website never checked.
     const qint64 fresh = db->AddURL(QStringLiteral("http://fresh.example/"));
     ASSERT_TRUE(db->GetAllDates(fresh));
@@ -323,7 +309,7 @@ TEST(RankDBChecks, DatesListsAndPruning) {
     EXPECT_EQ(db->GetMaxDateForUrl(fresh), QString());
     EXPECT_FALSE(db->GetMaxDateForUrlAsDate(fresh));
 
-    const QString day2 = Moment(2).SQLDateTime();
+    const QString day2 = dbtest::Moment(2).SQLDateTime();
     EXPECT_EQ(db->GetKeywordsForDate(day2, site).value(), (QStringList{"one", "two"}));
     EXPECT_EQ(db->GetSearchEnginesForDate(day2, site).value(), (QStringList{"Eng A", "Eng B"}));
     QStringList names;
@@ -355,14 +341,14 @@ TEST(RankDBChecks, DatesListsAndPruning) {
 }
 
 TEST(RankDBChecks, ResultsQueryBindsItsValues) {
-    auto db = EmptyRankDB();
+    auto db = dbtest::EmptyRankDB();
     const qint64 site = db->AddURL(QStringLiteral("http://s.example/"));
     const qint64 k1 = db->AddKeywordForURL(QStringLiteral("one"), site);
     const qint64 k2 = db->AddKeywordForURL(QStringLiteral("two"), site);
     const QStringList titles = {"50% off", "snake_case", "back\\slash", "it's plain", "plain"};
     for (int i = 0; i < titles.size(); ++i) {
         db->AddSearchResult(QueryIds(i % 2 ? k2 : k1, site, 1), QStringLiteral("http://s.example/%1").arg(i), titles[i],
-                            i + 1, Moment(5), i != 4, 0, QString());
+                            i + 1, dbtest::Moment(5), i != 4, 0, QString());
     }
     db->CommitDB();
     auto run = [&](const ResultsQuery& q) {
@@ -376,7 +362,7 @@ TEST(RankDBChecks, ResultsQueryBindsItsValues) {
     ResultsQuery q;
     q.columns = QStringLiteral("rank,foundurl,rank,change,localSETraffic,keyword,title");
     q.urlId = site;
-    q.date = Moment(5).SQLDateTime();
+    q.date = dbtest::Moment(5).SQLDateTime();
     q.orderColumn = QStringLiteral("rank");
     q.direction = QStringLiteral("DESC");
     q.orderSuffix = QStringLiteral(",rank");
@@ -417,7 +403,7 @@ TEST(RankDBChecks, ResultsQueryBindsItsValues) {
         q.date = s;
         EXPECT_TRUE(run(q).isEmpty());
     }
-    q.date = Moment(5).SQLDateTime();
+    q.date = dbtest::Moment(5).SQLDateTime();
     // A saved filter's condition.
     q.filterCondition = QStringLiteral("rank<=2 OR title='plain'");
     EXPECT_EQ(run(q), (QStringList{"50% off", "plain", "snake_case"}));
@@ -457,7 +443,7 @@ TEST(RankDBChecks, ResultsQueryBindsItsValues) {
 }
 
 TEST(RankDBEngines, Lookups) {
-    auto db = EmptyRankDB();
+    auto db = dbtest::EmptyRankDB();
     // The 31 engines of a new file.
     EXPECT_EQ(db->GetSearchEnginesCount(), 31);
     QStringList names{QStringLiteral("kept")};
@@ -513,7 +499,7 @@ TEST(RankDBEngines, Lookups) {
 }
 
 TEST(RankDBTraffic, VisitorCountsAndProfiles) {
-    auto db = EmptyRankDB();
+    auto db = dbtest::EmptyRankDB();
     const qint64 seven = db->AddURL(QStringLiteral("http://seven.example/"));
     const qint64 eight = db->AddURL(QStringLiteral("http://eight.example/"));
     const qint64 a = db->AddKeywordForURL(QStringLiteral("mac seo"), seven);
@@ -612,11 +598,11 @@ TEST(DBGlobals, SharedHandleWritesAndClosesWhenReleased) {
 // a translation installed, the message is shown in the user's language, the
 // refused name filled in.
 TEST(RankDBResults, ARefusedQueryIsToldInTheUsersLanguage) {
-    auto db = EmptyRankDB();
+    auto db = dbtest::EmptyRankDB();
     ResultsQuery q;
     q.columns = QStringLiteral("keyword,rank");
     q.urlId = db->AddURL(QStringLiteral("http://s.example/"));
-    q.date = Moment(5).SQLDateTime();
+    q.date = dbtest::Moment(5).SQLDateTime();
     q.orderColumn = QStringLiteral("rank; DROP TABLE checks");
     Localization::InstallTranslations(QString(),
                                       {{QStringLiteral("RankDB.kResultsCannotBeSorted"),

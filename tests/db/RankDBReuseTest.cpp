@@ -11,17 +11,13 @@
 
 namespace {
 
-Date Moment(int day) {
-    return Date(2012, 3, day, 10, 15, 39);
-}
-
-struct Fixture {
+struct ReuseFixture {
     std::unique_ptr<RankDB> db;
     qint64 a = 0, b = 0, c = 0, w = 0;
     QStringList wordsOfW;
     QList<qint64> engines = {1, 2, 3};
 
-    explicit Fixture(const char* file) : db(dbtest::OpenRankDB(QString::fromLatin1(file))) {
+    explicit ReuseFixture(const char* file) : db(dbtest::OpenRankDB(QString::fromLatin1(file))) {
         db->SQLExecute(QStringLiteral("DELETE FROM keywords"));
         db->SQLExecute(QStringLiteral("DELETE FROM urls"));
         a = db->AddURL(QStringLiteral("http://alpha.example/"));
@@ -42,7 +38,7 @@ struct Fixture {
         }
         auto row = [&](qint64 k, qint64 site, qint64 se, const char* url, int rank, int day) {
             ASSERT_TRUE(db->AddSearchResult(QueryIds(k, site, se), QString::fromUtf8(url), QStringLiteral("T"), rank,
-                                            Moment(day), false, 0, QString()));
+                                            dbtest::Moment(day), false, 0, QString()));
         };
         // W's previous check: its page at 4 for "x words" on engine 1.
         const qint64 wx = firstOfW.value(QStringLiteral("x words"));
@@ -70,28 +66,28 @@ struct Fixture {
                            "ifnull(lastRank,'-')||':'||ifnull(change,'-')||':'||ifnull(localSETraffic,'-') FROM "
                            "checks WHERE urlId=%1 AND dateChecked='%2' ORDER BY keywordId,seId,rank,foundurl")
                 .arg(w)
-                .arg(Moment(2).SQLDateTime()));
+                .arg(dbtest::Moment(2).SQLDateTime()));
     }
 };
 
 } // namespace
 
 TEST(RankDBReuse, SetWiseCopiesEqualThePerPairComputation) {
-    Fixture perPair("PerPair");
+    ReuseFixture perPair("PerPair");
     RankDB::AnsweredPairs expected;
     for (const QString& text : perPair.wordsOfW) {
         for (qint64 se : perPair.engines) {
             if (perPair.db->HasKeywordBeenCheckedInSEForDate(text, QStringLiteral("http://www.web.example/"), se,
-                                                             Moment(2), perPair.w)) {
+                                                             dbtest::Moment(2), perPair.w)) {
                 expected.insert({text, se});
             }
         }
     }
 
-    Fixture setWise("SetWise");
+    ReuseFixture setWise("SetWise");
     const SiteMatch site(QStringLiteral("http://www.web.example/"), true, false);
     const std::optional<RankDB::AnsweredPairs> answered = setWise.db->CopyAnswersOfCheck(
-        setWise.w, setWise.wordsOfW, setWise.engines, {setWise.a, setWise.b, setWise.c}, site, Moment(2));
+        setWise.w, setWise.wordsOfW, setWise.engines, {setWise.a, setWise.b, setWise.c}, site, dbtest::Moment(2));
     ASSERT_TRUE(answered.has_value());
     EXPECT_EQ(*answered, expected);
     EXPECT_EQ(setWise.RowsOfW(), perPair.RowsOfW());
@@ -102,11 +98,11 @@ TEST(RankDBReuse, SetWiseCopiesEqualThePerPairComputation) {
     EXPECT_TRUE(perPair.RowsOfW().contains(QStringLiteral(":3:7:http://shop.web.example/x:1:-:-:-")));
 
     // Asked a slice of keywords at a time, as the rank check asks: the same.
-    Fixture sliced("Sliced");
+    ReuseFixture sliced("Sliced");
     RankDB::AnsweredPairs inSlices;
     for (const QStringList& slice : {sliced.wordsOfW.mid(0, 2), sliced.wordsOfW.mid(2)}) {
         const auto part = sliced.db->CopyAnswersOfCheck(sliced.w, slice, sliced.engines,
-                                                        {sliced.a, sliced.b, sliced.c}, site, Moment(2));
+                                                        {sliced.a, sliced.b, sliced.c}, site, dbtest::Moment(2));
         ASSERT_TRUE(part.has_value());
         inSlices.unite(*part);
     }
@@ -116,22 +112,22 @@ TEST(RankDBReuse, SetWiseCopiesEqualThePerPairComputation) {
     // Asked again, nothing more is copied.
     const QString once = setWise.RowsOfW();
     const auto again = setWise.db->CopyAnswersOfCheck(setWise.w, setWise.wordsOfW, setWise.engines, {setWise.a, setWise.b, setWise.c},
-                                                      site, Moment(2));
+                                                      site, dbtest::Moment(2));
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(*again, expected);
     EXPECT_EQ(setWise.RowsOfW(), once);
 }
 
 TEST(RankDBReuse, OnlyTheGivenSourcesAndEnginesCount) {
-    Fixture f("Sources");
+    ReuseFixture f("Sources");
     const SiteMatch site(QStringLiteral("http://www.web.example/"), true, false);
     // Without sources only the pair W has already counts.
-    auto answered = f.db->CopyAnswersOfCheck(f.w, f.wordsOfW, f.engines, {}, site, Moment(2));
+    auto answered = f.db->CopyAnswersOfCheck(f.w, f.wordsOfW, f.engines, {}, site, dbtest::Moment(2));
     ASSERT_TRUE(answered.has_value());
     EXPECT_EQ(*answered, (RankDB::AnsweredPairs{{QStringLiteral("o'brien"), 3}}));
     // Engine 2 only, from A.
-    answered = f.db->CopyAnswersOfCheck(f.w, f.wordsOfW, {2}, {f.a}, site, Moment(2));
+    answered = f.db->CopyAnswersOfCheck(f.w, f.wordsOfW, {2}, {f.a}, site, dbtest::Moment(2));
     ASSERT_TRUE(answered.has_value());
     EXPECT_EQ(*answered, (RankDB::AnsweredPairs{{QStringLiteral("x words"), 2}}));
-    EXPECT_EQ(f.db->CopyAnswersOfCheck(f.w, f.wordsOfW, {}, {f.a}, site, Moment(2))->size(), 0);
+    EXPECT_EQ(f.db->CopyAnswersOfCheck(f.w, f.wordsOfW, {}, {f.a}, site, dbtest::Moment(2))->size(), 0);
 }

@@ -19,18 +19,10 @@ QString FixtureScript() {
     return QStringLiteral(QV_PDF_TEST_DIR "/tga_fixtures.py");
 }
 
-QByteArray Bytes(std::initializer_list<int> values) {
-    QByteArray out;
-    for (const int v : values) {
-        out.append(static_cast<char>(v));
-    }
-    return out;
-}
-
 // An 18-byte header.
 QByteArray Header(int type, int width, int height, int depth, int descriptor = 0, int idLength = 0,
                   int mapType = 0, int mapLength = 0, int mapEntryBits = 0) {
-    return Bytes({idLength, mapType, type, 0, 0, mapLength & 0xFF, mapLength >> 8, mapEntryBits, 0, 0, 0, 0,
+    return pdftest::ByteValues({idLength, mapType, type, 0, 0, mapLength & 0xFF, mapLength >> 8, mapEntryBits, 0, 0, 0, 0,
                   width & 0xFF, width >> 8, height & 0xFF, height >> 8, depth, descriptor});
 }
 
@@ -63,7 +55,7 @@ PicturePtr TwoColourPicture(int w, int h, QRgb left, QRgb right) {
     return Picture::FromImage(image);
 }
 
-class ErrorRecorder : public PDFWriteEventListener {
+class ErrorCodes : public PDFWriteEventListener {
 public:
     bool UpdateProgress(double) override { return false; }
     void ErrorOccurred(const PDFDocumentException& e) override { codes.push_back(e.ErrorNumber()); }
@@ -78,7 +70,7 @@ std::vector<int> WriteFailing(std::shared_ptr<PDFPageContentObject> content) {
     doc.AppendPage(page);
     PDFDocumentWriter writer;
     writer.SourceDocument = &doc;
-    ErrorRecorder recorder;
+    ErrorCodes recorder;
     QByteArray out;
     EXPECT_FALSE(writer.WriteToString(out, &recorder));
     return recorder.codes;
@@ -153,7 +145,7 @@ TEST(TGAPicture, FilesFromIndependentWritersDecodeToPilsPixels) {
             for (int y = 0; y < tga.Height(); ++y) {
                 for (int x = 0; x < tga.Width(); ++x) {
                     const uint32_t c = tga.Pixel(x, y);
-                    mine += Bytes({int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)});
+                    mine += pdftest::ByteValues({int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)});
                 }
             }
             EXPECT_EQ(mine.toHex(), pil.rgb.toHex()) << name.toStdString() << " dropAlpha " << dropAlpha;
@@ -167,7 +159,7 @@ TEST(TGAPicture, FilesFromIndependentWritersDecodeToPilsPixels) {
 
 TEST(TGAPicture, LayoutFlagsAndPackets) {
     // 2 × 2, stored bottom row first: blue-green-red bytes.
-    const QByteArray pixels = Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    const QByteArray pixels = pdftest::ByteValues({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     struct Case {
         int descriptor;
         bool flip;
@@ -185,16 +177,16 @@ TEST(TGAPicture, LayoutFlagsAndPackets) {
         EXPECT_EQ(tga.GetBGRMemoryBlock(), pixels);
         tga.SwapRedAndBlueBytes();
         EXPECT_TRUE(tga.InRGBOrder());
-        EXPECT_EQ(tga.Data().left(3), Bytes({3, 2, 1}));
+        EXPECT_EQ(tga.Data().left(3), pdftest::ByteValues({3, 2, 1}));
         EXPECT_EQ(tga.Pixel(0, 0), c.topLeft) << "the colour does not depend on the byte order";
         EXPECT_EQ(tga.GetBGRMemoryBlock(), pixels);
     }
 
     // Run packets 128 and 255 give 1 and 128 pixels; raw packets 0 and 127 give 1 and 128.
     QByteArray rle = Header(10, 258, 1, 24, 32);
-    rle += Bytes({128, 1, 2, 3}) + Bytes({255, 4, 5, 6}) + Bytes({0, 7, 8, 9}) + Bytes({127});
+    rle += pdftest::ByteValues({128, 1, 2, 3}) + pdftest::ByteValues({255, 4, 5, 6}) + pdftest::ByteValues({0, 7, 8, 9}) + pdftest::ByteValues({127});
     for (int i = 0; i < 128; ++i) {
-        rle += Bytes({i, i, i});
+        rle += pdftest::ByteValues({i, i, i});
     }
     TGAPicture tga;
     ASSERT_EQ(tga.LoadFile(WriteTemp(QStringLiteral("packets.tga"), rle), false), 0);
@@ -204,17 +196,17 @@ TEST(TGAPicture, LayoutFlagsAndPackets) {
     EXPECT_EQ(tga.Pixel(128, 0), 0x060504u);
     EXPECT_EQ(tga.Pixel(129, 0), 0x090807u);
     EXPECT_EQ(tga.Pixel(257, 0), 0x7F7F7Fu);
-    EXPECT_EQ(tga.GetBGRMemoryBlock().left(3), Bytes({1, 2, 3}));
+    EXPECT_EQ(tga.GetBGRMemoryBlock().left(3), pdftest::ByteValues({1, 2, 3}));
 
     // An image ID and a colour map of 256 24-bit entries are skipped.
     QByteArray mapped = Header(2, 1, 1, 24, 32, 5, 1, 256, 24) + QByteArray(5, 'i') + QByteArray(768, 'm');
-    mapped += Bytes({10, 20, 30});
+    mapped += pdftest::ByteValues({10, 20, 30});
     ASSERT_EQ(tga.LoadFile(WriteTemp(QStringLiteral("mapped.tga"), mapped), false), 0);
     EXPECT_EQ(tga.Pixel(0, 0), 0x1E140Au);
 }
 
 TEST(TGAPicture, RefusesHostileAndDamagedFiles) {
-    const QByteArray pixel = Bytes({1, 2, 3});
+    const QByteArray pixel = pdftest::ByteValues({1, 2, 3});
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -229,11 +221,11 @@ TEST(TGAPicture, RefusesHostileAndDamagedFiles) {
         {"width 0", Header(2, 0, 1, 24) + pixel, 4},
         {"4 billion pixels", Header(2, 65535, 65535, 32) + pixel, 4},
         {"100 million pixels, 3 bytes of data", Header(2, 10000, 10000, 24) + pixel, 2},
-        {"encoded, 100 million pixels, 4 bytes of data", Header(10, 10000, 10000, 24) + Bytes({255, 1, 2, 3}), 2},
+        {"encoded, 100 million pixels, 4 bytes of data", Header(10, 10000, 10000, 24) + pdftest::ByteValues({255, 1, 2, 3}), 2},
         {"pixels cut short", Header(2, 2, 2, 24) + pixel, 2},
-        {"run packet cut short", Header(10, 2, 1, 24) + Bytes({129, 1, 2}), 2},
-        {"raw packet cut short", Header(10, 2, 1, 24) + Bytes({1, 1, 2, 3, 4}), 2},
-        {"packets end before the image", Header(10, 3, 1, 24) + Bytes({129, 1, 2, 3}), 2},
+        {"run packet cut short", Header(10, 2, 1, 24) + pdftest::ByteValues({129, 1, 2}), 2},
+        {"raw packet cut short", Header(10, 2, 1, 24) + pdftest::ByteValues({1, 1, 2, 3, 4}), 2},
+        {"packets end before the image", Header(10, 3, 1, 24) + pdftest::ByteValues({129, 1, 2, 3}), 2},
         {"colour map past the end", Header(2, 1, 1, 24, 0, 0, 1, 60000, 32) + pixel, 2},
     };
     for (const Case& c : cases) {
@@ -245,7 +237,7 @@ TEST(TGAPicture, RefusesHostileAndDamagedFiles) {
     EXPECT_EQ(tga.LoadFile(QDir(qvtest::Home()).filePath(QStringLiteral("missing.tga")), false), 1);
 
     // A run that would write past the image stops at its last pixel.
-    ASSERT_EQ(tga.LoadFile(WriteTemp(QStringLiteral("long.tga"), Header(10, 2, 1, 24) + Bytes({255, 1, 2, 3}) +
+    ASSERT_EQ(tga.LoadFile(WriteTemp(QStringLiteral("long.tga"), Header(10, 2, 1, 24) + pdftest::ByteValues({255, 1, 2, 3}) +
                                                                        QByteArray("TRUEVISION-XFILE")),
                            false),
               0);
@@ -305,7 +297,7 @@ TEST(PDFPictureImage, SamplesAndEncodings) {
         using PDFPictureImage::PDFPictureImage;
     };
     Probe pair(TwoColourPicture(2, 1, qRgb(255, 0, 0), qRgb(0, 0, 255)), 0, 0);
-    EXPECT_EQ(pair.CreateMemoryblockWithBitmapData(), Bytes({255, 0, 0, 0, 0, 255}));
+    EXPECT_EQ(pair.CreateMemoryblockWithBitmapData(), pdftest::ByteValues({255, 0, 0, 0, 0, 255}));
     Probe big(Picture::Create(200, 100), 0, 0, 100, 50);
     EXPECT_EQ(big._ImageData().size(), 60000);
 
@@ -336,7 +328,7 @@ TEST(PDFPictureImage, OnARealPage) {
     turned->SetRotation(std::numbers::pi); // left and right change places
 
     // A Targa picture drawn through the same road.
-    QByteArray tgaBytes = Header(2, 2, 1, 24, 32) + Bytes({0, 0, 255, 0, 255, 255});
+    QByteArray tgaBytes = Header(2, 2, 1, 24, 32) + pdftest::ByteValues({0, 0, 255, 0, 255, 255});
     auto fromTga = std::make_shared<PDFPictureImage>(nullptr, 400, 30, 40, 20);
     ASSERT_EQ(fromTga->LoadTGA(WriteTemp(QStringLiteral("two.tga"), tgaBytes)), 0);
 

@@ -7,17 +7,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-QByteArray Bytes(std::initializer_list<int> values) {
-    QByteArray out;
-    for (int v : values) {
-        out.append(static_cast<char>(v));
-    }
-    return out;
-}
-
-} // namespace
 
 TEST(PDFUtil, FStrWritesPdfNumbers) {
     struct Case {
@@ -66,12 +55,12 @@ TEST(PDFUtil, FStrIgnoresLocale) {
 
 TEST(PDFUtil, EncodeStringForPDFEscapesBytesOfUtf16) {
     EXPECT_EQ(PDFUtil::EncodeStringForPDF(QStringLiteral("A(B)")),
-              Bytes({254, 255, 0, 65, 0, 92, 40, 0, 66, 0, 92, 41}));
-    EXPECT_EQ(PDFUtil::EncodeStringForPDF(QString(QChar(0x2928))), Bytes({254, 255, 92, 41, 92, 40}));
-    EXPECT_EQ(PDFUtil::EncodeStringForPDF(QString()), Bytes({254, 255}));
-    EXPECT_EQ(PDFUtil::EncodeStringForPDF(QStringLiteral("\\")), Bytes({254, 255, 0, 92, 92}));
+              pdftest::ByteValues({254, 255, 0, 65, 0, 92, 40, 0, 66, 0, 92, 41}));
+    EXPECT_EQ(PDFUtil::EncodeStringForPDF(QString(QChar(0x2928))), pdftest::ByteValues({254, 255, 92, 41, 92, 40}));
+    EXPECT_EQ(PDFUtil::EncodeStringForPDF(QString()), pdftest::ByteValues({254, 255}));
+    EXPECT_EQ(PDFUtil::EncodeStringForPDF(QStringLiteral("\\")), pdftest::ByteValues({254, 255, 0, 92, 92}));
     // A character beyond the BMP as a surrogate pair.
-    EXPECT_EQ(PDFUtil::EncodeStringForPDF(QString::fromUcs4(U"\U0001F600")), Bytes({254, 255, 0xD8, 0x3D, 0xDE, 0x00}));
+    EXPECT_EQ(PDFUtil::EncodeStringForPDF(QString::fromUcs4(U"\U0001F600")), pdftest::ByteValues({254, 255, 0xD8, 0x3D, 0xDE, 0x00}));
 }
 
 TEST(PDFUtil, HexAndMax) {
@@ -79,7 +68,7 @@ TEST(PDFUtil, HexAndMax) {
     EXPECT_EQ(PDFUtil::FHex(255, 0), QByteArray("FF"));
     EXPECT_EQ(PDFUtil::FHex(74565, 4), QByteArray("2345"));
     EXPECT_EQ(PDFUtil::FHex(255, 16), QByteArray("0000000000FF"));
-    EXPECT_EQ(PDFUtil::HexString(Bytes({0, 171, 255})), QByteArray("00ABFF"));
+    EXPECT_EQ(PDFUtil::HexString(pdftest::ByteValues({0, 171, 255})), QByteArray("00ABFF"));
     EXPECT_EQ(PDFUtil::HexString(QByteArray()), QByteArray());
     EXPECT_EQ(PDFUtil::MaxD({3, 7, 7, 2}), 7);
     EXPECT_EQ(PDFUtil::MaxD({-4}), -4);

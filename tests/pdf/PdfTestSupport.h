@@ -16,6 +16,15 @@
 
 namespace pdftest {
 
+// Bytes from their values.
+inline QByteArray ByteValues(std::initializer_list<int> values) {
+    QByteArray out;
+    for (const int v : values) {
+        out.append(static_cast<char>(v));
+    }
+    return out;
+}
+
 // Content that writes fixed code (through the graphics state for its colour).
 class CodeContent : public PDFPageContentObject {
 public:

@@ -60,14 +60,6 @@ protected:
     QWidget* parent = nullptr;
 };
 
-QString WriteFile(const QString& name, const QByteArray& bytes) {
-    const QString path = QDir(qvtest::Home()).filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
-}
-
 QString WriteImage(const QString& name, int w, int h, QColor colour) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
@@ -309,7 +301,7 @@ TEST_F(ReportDialogsTest, LogoIsFittedCentredAndNeverEnlarged) {
 TEST_F(ReportDialogsTest, LogoChoicesAndFallbacks) {
     const QString own = WriteImage(QStringLiteral("own.png"), 40, 20, Qt::blue);
     const QString company = WriteImage(QStringLiteral("company.jpg"), 30, 30, Qt::green);
-    const QString fake = WriteFile(QStringLiteral("fake.png"), "this is no picture");
+    const QString fake = qvtest::WriteHomeFile(QStringLiteral("fake.png"), "this is no picture");
     // A huge PNG header: decoding would need far more than the limit allows.
     QImage big(12000, 12000, QImage::Format_Mono);
     big.fill(0);

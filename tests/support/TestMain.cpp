@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
@@ -72,6 +73,14 @@ class FreshHome : public ::testing::EmptyTestEventListener {
 
 QString Home() {
     return g_home ? g_home->path() : QString();
+}
+
+QString WriteHomeFile(const QString& name, const QByteArray& bytes) {
+    const QString path = QDir(Home()).filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    EXPECT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
+    return path;
 }
 
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {

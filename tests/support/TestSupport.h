@@ -12,6 +12,8 @@ namespace qvtest {
 
 // The temporary HOME of the running test.
 QString Home();
+// Writes the bytes to a file of that name in Home(), replacing one there; answers its path.
+QString WriteHomeFile(const QString& name, const QByteArray& bytes);
 // Runs the event loop until pred() holds or the time runs out; answers pred().
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
 // Runs the event loop for a while.

@@ -16,7 +16,7 @@ QV_LOCALIZED(kAnErrorOccurredWhileTrying, "socketGoogleAPI",
              "An error occurred while trying to get Google Analytics data.")
 QV_LOCALIZED(kConnectingToGoogleAnalytics, "socketGoogleAPI", "Connecting to Google Analytics...")
 QV_LOCALIZED(kGettingYourGoogleAnalyticsProfiles, "socketGoogleAPI", "Getting your Google Analytics profiles...")
-QV_LOCALIZED(kGettingVisitorDataFromGoogle, "socketGoogleAPI", "Getting visitor data from Google Analytics...")
+QV_LOCALIZED(kGettingVisitorData, "socketGoogleAPI", "Getting visitor data from Google Analytics...")
 QV_LOCALIZED(kTheGoogleAnalyticsAddressIs, "socketGoogleAPI",
              "The Google Analytics address is not a secure (https) address; nothing was sent.")
 QV_LOCALIZED(kTheAnswerOfGoogleAnalytics, "socketGoogleAPI", "The answer of Google Analytics could not be read: %1")
@@ -57,7 +57,7 @@ void socketGoogleAPI::GetAccountFeed() {
 }
 
 void socketGoogleAPI::GetKeywordsFeed(const QString& tableId, const QDate& lastCheck) {
-    Begin(Exchange::Visits, kGettingVisitorDataFromGoogle());
+    Begin(Exchange::Visits, kGettingVisitorData());
     http_->SetRequestHeader(QStringLiteral("Authorization"), AnalyticsService::AuthorizationHeader(token_));
     http_->SetPostContent(QByteArray(), QString());
     const QDate today = Clock::NowDateTime().date();

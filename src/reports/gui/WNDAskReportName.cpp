@@ -1,5 +1,6 @@
 #include "reports/gui/WNDAskReportName.h"
 
+#include "common/LocalizedStrings.h"
 #include "runtime/Localization.h"
 #include "reports/gui/DialogSupport.h"
 #include "ui/controls/SpellCheckEditField.h"
@@ -11,8 +12,6 @@
 namespace {
 QV_LOCALIZED(kReportName, "WNDAskReportName", "Report Name")
 QV_LOCALIZED(kEnterTheNameOfYour, "WNDAskReportName", "Enter the name of your new report template below.")
-QV_LOCALIZED(kOK, "WNDAskReportName", "OK")
-QV_LOCALIZED(kCancel, "WNDAskReportName", "Cancel")
 } // namespace
 
 WNDAskReportName* WNDAskReportName::Get() {
@@ -38,10 +37,10 @@ WNDAskReportName::WNDAskReportName() : WindowMenuWindow(nullptr, Qt::Dialog) {
     bold.setBold(true);
     StaticText1->setFont(bold);
     Place(StaticText1, 96, 14, 335, 30);
-    PBOK = new QPushButton(kOK(), Content());
+    PBOK = new QPushButton(kCommonStrings::kOK(), Content());
     Place(PBOK, 351, 97, 80, 20);
     PBOK->setEnabled(false);
-    PushButton2 = new QPushButton(kCancel(), Content());
+    PushButton2 = new QPushButton(kCommonStrings::kCancel(), Content());
     Place(PushButton2, 259, 97, 80, 20);
     cAppIcon1 = new cAppIcon(Content());
     Place(cAppIcon1, 20, 14, 64, 64);

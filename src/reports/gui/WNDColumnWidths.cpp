@@ -1,5 +1,6 @@
 #include "reports/gui/WNDColumnWidths.h"
 
+#include "common/LocalizedStrings.h"
 #include "runtime/Localization.h"
 #include "db/DBGlobals.h"
 #include "prefs/FilterDetails.h"
@@ -16,8 +17,6 @@ QV_LOCALIZED(kCustomColumnWidths, "WNDColumnWidths", "Custom Column Widths")
 QV_LOCALIZED(kSetCustomColumnWidthsHere, "WNDColumnWidths",
              "Set custom column widths here for the selected filter. Set a column width to "
              "0 to have Quorvane automatically set its width.")
-QV_LOCALIZED(kCancel, "WNDColumnWidths", "Cancel")
-QV_LOCALIZED(kOK, "WNDColumnWidths", "OK")
 QV_LOCALIZED(kColumn, "WNDColumnWidths", "Column")
 QV_LOCALIZED(kWidth, "WNDColumnWidths", "Width")
 } // namespace
@@ -51,9 +50,9 @@ WNDColumnWidths::WNDColumnWidths() : WindowMenuWindow(nullptr, Qt::Dialog) {
     small.setPointSizeF(small.pointSizeF() * 0.85);
     StaticText1->setFont(small);
     Place(StaticText1, 14, 14, 284, 44);
-    PushButton2 = new QPushButton(kCancel(), Content());
+    PushButton2 = new QPushButton(kCommonStrings::kCancel(), Content());
     Place(PushButton2, 126, 263, 80, 20, LockRight | LockBottom);
-    PushButton1 = new QPushButton(kOK(), Content());
+    PushButton1 = new QPushButton(kCommonStrings::kOK(), Content());
     Place(PushButton1, 218, 263, 80, 20, LockRight | LockBottom);
     setTabOrder(Listbox1, PushButton1);
     setTabOrder(PushButton1, PushButton2);

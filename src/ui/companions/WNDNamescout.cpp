@@ -23,7 +23,7 @@
 
 namespace {
 QV_LOCALIZED(kAddWebsites, "WNDNamescout", "Add websites")
-QV_LOCALIZED(kDownloadNamescout, "WNDNamescout", "Download Namescout...")
+QV_LOCALIZED(kDownloadNamescoutEllipsis, "WNDNamescout", "Download Namescout...")
 
 QV_LOCALIZED(kErrorOpeningNamescoutDatabase, "WNDNamescout", "Error opening namescout database.")
 QV_LOCALIZED(kTheDomainsOfCouldNot, "WNDNamescout", "The domains of \"%1\" could not be listed.")
@@ -145,7 +145,7 @@ WNDNamescout::WNDNamescout() : Window(nullptr, Qt::Tool) {
     Place(StaticText4, 158, 57, 314, 120, LockLeft | LockTop);
     TigerButton1 = new TigerButton(c);
     Place(TigerButton1, 301, 189, 195, 25, LockRight | LockBottom);
-    TigerButton1->SetCaption(kDownloadNamescout());
+    TigerButton1->SetCaption(kDownloadNamescoutEllipsis());
     TigerButton1->AlignCaption = 2;
     TigerButton1->HasMenu = false;
     TigerButton1->hasDot = false;

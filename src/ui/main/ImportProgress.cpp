@@ -1,5 +1,6 @@
 #include "ui/main/ImportProgress.h"
 
+#include "ui/main/MainStrings.h"
 #include "runtime/Localization.h"
 #include "runtime/Thread.h"
 
@@ -12,13 +13,12 @@
 #include <climits>
 
 namespace {
-QV_LOCALIZED(kImportKeywords, "ImportProgress", "Import Keywords")
 QV_LOCALIZED(kCancel, "ImportProgress", "Cancel")
 } // namespace
 
 ImportProgress::ImportProgress(QWidget* parent) : dialog_(new QDialog(parent)) {
     dialog_->setObjectName(QStringLiteral("ImportProgress"));
-    dialog_->setWindowTitle(kImportKeywords());
+    dialog_->setWindowTitle(MainStrings::kImportKeywords());
     dialog_->setModal(true);
     label_ = new QLabel(dialog_);
     bar_ = new QProgressBar(dialog_);

@@ -1,5 +1,6 @@
 #include "ui/main/WNDImportKeywords.h"
 
+#include "ui/main/MainStrings.h"
 #include "common/FileCommands.h"
 #include "runtime/Localization.h"
 #include "common/MGlobals.h"
@@ -46,7 +47,6 @@ public:
 };
 
 namespace {
-QV_LOCALIZED(kImportKeywords, "WNDImportKeywords", "Import Keywords")
 QV_LOCALIZED(kImportingKeywords, "WNDImportKeywords", "Importing keywords")
 QV_LOCALIZED(kImport, "WNDImportKeywords", "Import")
 QV_LOCALIZED(kImportingCount, "WNDImportKeywords", "Importing %1 keyword(s)")
@@ -74,7 +74,7 @@ bool WNDImportKeywords::Exists() {
 }
 
 WNDImportKeywords::WNDImportKeywords() : rows_(std::make_shared<Rows>()) {
-    SetTitle(kImportKeywords());
+    SetTitle(MainStrings::kImportKeywords());
     Frame = FrameFloating;
     SetSize(357, 300);
     MinWidth = MaxWidth = 357;

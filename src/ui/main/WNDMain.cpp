@@ -1,5 +1,6 @@
 #include "ui/main/WNDMain.h"
 
+#include "ui/main/MainStrings.h"
 #include "shell/MenuAccessors.h"
 #include "charts/gui/PlotmarkCanvas.h"
 #include "check/WNDCheckRank.h"
@@ -70,14 +71,12 @@ QV_LOCALIZED(kSortingTheKeywordsList, "WNDMain", "Sorting the keywords list")
 QV_LOCALIZED(kListingKeywords, "WNDMain", "Listing keywords: %1")
 QV_LOCALIZED(kTitle, "WNDMain", "Quorvane")
 QV_LOCALIZED(kNewWebSite, "WNDMain", "New Web Site")
-QV_LOCALIZED(kImportKeywords, "WNDMain", "Import Keywords")
 QV_LOCALIZED(kCompetitorsAnalysis, "WNDMain", "Competitors Analysis")
 QV_LOCALIZED(kReports, "WNDMain", "Reports")
 QV_LOCALIZED(kHistory, "WNDMain", "History")
 QV_LOCALIZED(kEdit, "WNDMain", "Edit")
 QV_LOCALIZED(kX, "WNDMain", "X")
 QV_LOCALIZED(kMaxResults, "WNDMain", "Max Results")
-QV_LOCALIZED(kMaxRanking, "WNDMain", "Max Ranking")
 QV_LOCALIZED(kKeywords, "WNDMain", "Keywords")
 QV_LOCALIZED(kVisitors, "WNDMain", "Visitors")
 QV_LOCALIZED(kTextFiles, "WNDMain", "Text files (*.txt *.csv *.tab)")
@@ -143,7 +142,7 @@ TBMain::TBMain(QWidget* parent) : QToolBar(parent) {
         const char* icon;
     };
     static const Tool items[] = {{"TBNewWebsite", 0, kNewWebSite, "new-website.png"},
-                                 {"TBImportKeywords", 0, kImportKeywords, "importkeywords.png"},
+                                 {"TBImportKeywords", 0, MainStrings::kImportKeywords, "importkeywords.png"},
                                  {"ToolItem1", 1, nullptr, ""},
                                  {"TBCompetitor", 0, kCompetitorsAnalysis, "Globe-magnify.png"},
                                  {"ToolItem2", 2, nullptr, ""},
@@ -351,7 +350,7 @@ void WNDMain::CreateResultsPages() {
     PagePanel1->AddToPage(1, popMonths);
     popRank = new TigerButton(c);
     popRank->HasMenu = true;
-    popRank->SetCaption(kMaxRanking()); // what it shows once its rows are filled
+    popRank->SetCaption(MainStrings::kMaxRanking()); // what it shows once its rows are filled
     Put(popRank, 727, 25, 105, 18, L | T);
     PagePanel1->AddToPage(1, popRank);
 

@@ -5,6 +5,7 @@
 
 #include "ui/main/WNDMain.h"
 
+#include "ui/main/MainStrings.h"
 #include "charts/gui/PlotmarkCanvas.h"
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
@@ -23,7 +24,6 @@
 
 namespace {
 // The rank popup's first row: no highest rank (the same text as the main window's caption).
-QV_LOCALIZED(kMaxRanking, "WNDMain", "Max Ranking")
 const char* const kRankRows[] = {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "500", "1000"};
 } // namespace
 
@@ -42,7 +42,7 @@ void WNDMain::SetUpGraphPage() {
     }
     popMonths->SetListIndex(0);
     popRank->DeleteAllRows();
-    popRank->AddRow(kMaxRanking());
+    popRank->AddRow(MainStrings::kMaxRanking());
     popRank->AddSeparator();
     for (const char* row : kRankRows) {
         popRank->AddRow(QString::fromLatin1(row));

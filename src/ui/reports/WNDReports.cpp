@@ -4,6 +4,7 @@
 
 #include "ui/reports/WNDReports.h"
 
+#include "ui/reports/ReportsStrings.h"
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
 #include "common/Resources.h"
@@ -33,7 +34,6 @@
 
 namespace {
 QV_LOCALIZED(kReportVariables, "WNDReports", "Report Variables")
-QV_LOCALIZED(kAddTextSection, "WNDReports", "Add Text Section")
 QV_LOCALIZED(kAppearance, "WNDReports", "Appearance")
 QV_LOCALIZED(kPrintReport, "WNDReports", "Print Report")
 QV_LOCALIZED(kPublishReport, "WNDReports", "Publish Report")
@@ -49,7 +49,6 @@ QV_LOCALIZED(kShowAllResultsTip, "WNDReports",
 QV_LOCALIZED(kKeywords, "WNDReports", "Keywords")
 QV_LOCALIZED(kTable, "WNDReports", "Table")
 QV_LOCALIZED(kGraph, "WNDReports", "Graph")
-QV_LOCALIZED(kAddCompetitorAnalysisGraph, "WNDReports", "Add Competitor Analysis Graph")
 
 QV_LOCALIZED(kCreateReport, "WNDReports", "Create Report[*]")
 QV_LOCALIZED(kTemplates, "WNDReports", "Templates:")
@@ -70,7 +69,7 @@ TbReport::TbReport(QWidget* parent)
                     {"ToolItem3", Space, QString(), ""},
                     {"ToolItem4", Space, QString(), ""},
                     {"TBReportsFilter", Button, mLocalization::kAddResultsFilter(), "newreportsfilter.png"},
-                    {"TBTextSection", Button, kAddTextSection(), "newtextitem.png"},
+                    {"TBTextSection", Button, ReportsStrings::kAddTextSection(), "newtextitem.png"},
                     {"TBAppearance", Button, kAppearance(), "brand-report.png"},
                     {"ToolItem1", FlexibleSpace, QString(), ""},
                     {"TBPrintReport", Button, kPrintReport(), "print-report.png"},
@@ -308,7 +307,7 @@ void WNDReports::CreateControls() {
     popSearchEngines->setEnabled(false);
     popSearchEngines->OnUserChange = [this] { popSearchEngines_UserChange(); };
 
-    popCompareGraphs = button(kAddCompetitorAnalysisGraph(), 25, 53, 207, true, LockLeft | LockTop);
+    popCompareGraphs = button(ReportsStrings::kAddCompetitorAnalysisGraph(), 25, 53, 207, true, LockLeft | LockTop);
     popCompareGraphs->OnUserChange = [this] { popCompareGraphs_UserChange(); };
     FillCompareGraphs();
 }

@@ -3,6 +3,7 @@
 
 #include "ui/reports/WNDReports.h"
 
+#include "ui/reports/ReportsStrings.h"
 #include "common/LocalizedStrings.h"
 #include "common/StringFunctions.h"
 #include "db/DBGlobals.h"
@@ -32,10 +33,8 @@
 #include <QTimer>
 
 namespace {
-QV_LOCALIZED(kAddCompetitorAnalysisGraph, "WNDReports", "Add Competitor Analysis Graph")
 
 constexpr int kTitleLimit = 200;
-QV_LOCALIZED(kAddTextSection, "WNDReports", "Add Text Section")
 QV_LOCALIZED(kSelectAnalysis, "WNDReports", "Select Competitor Analysis")
 } // namespace
 
@@ -254,10 +253,10 @@ void WNDReports::AddRemoveButtons1_MouseDown(int, int, int part) {
     if (part != 1) {
         return;
     }
-    const QString chosen = Choose({mLocalization::kAddResultsFilter(), kAddTextSection()}, AddRemoveButtons1);
+    const QString chosen = Choose({mLocalization::kAddResultsFilter(), ReportsStrings::kAddTextSection()}, AddRemoveButtons1);
     if (chosen == mLocalization::kAddResultsFilter()) {
         AddNewReportFilter();
-    } else if (chosen == kAddTextSection()) {
+    } else if (chosen == ReportsStrings::kAddTextSection()) {
         AddNewReportText();
     }
 }
@@ -441,7 +440,7 @@ void WNDReports::FillCompareGraphs() {
         }
     }
     popCompareGraphs->SetListIndex(0, false);
-    popCompareGraphs->SetCaption(kAddCompetitorAnalysisGraph());
+    popCompareGraphs->SetCaption(ReportsStrings::kAddCompetitorAnalysisGraph());
 }
 
 void WNDReports::popCompareGraphs_UserChange() {
@@ -457,7 +456,7 @@ void WNDReports::popCompareGraphs_UserChange() {
         }
     }
     popCompareGraphs->SetListIndex(0, false);
-    popCompareGraphs->SetCaption(kAddCompetitorAnalysisGraph());
+    popCompareGraphs->SetCaption(ReportsStrings::kAddCompetitorAnalysisGraph());
 }
 
 void WNDReports::TBFilterList1_UserChange() {

@@ -1,5 +1,6 @@
 #include "ui/windows/WNDAskWindow.h"
 
+#include "common/LocalizedStrings.h"
 #include "runtime/Localization.h"
 #include "reports/gui/DialogSupport.h"
 #include "ui/controls/SpellCheckEditField.h"
@@ -11,8 +12,6 @@
 
 namespace {
 QV_LOCALIZED(kAsk, "WNDAskWindow", "Ask")
-QV_LOCALIZED(kCancel, "WNDAskWindow", "Cancel")
-QV_LOCALIZED(kOK, "WNDAskWindow", "OK")
 
 constexpr int kFieldLeft = 114;
 constexpr int kRowHeight = 22;
@@ -45,9 +44,9 @@ WNDAskWindow::WNDAskWindow(QWidget* parent) : Window(parent, Qt::Dialog), parent
     editFields_ << NewEditField();
     labels_ << NewLabel();
 
-    BtnCancel = new QPushButton(kCancel(), Content());
+    BtnCancel = new QPushButton(kCommonStrings::kCancel(), Content());
     Place(BtnCancel, 220, 177 - 40, 80, kButtonHeight);
-    BtOK = new QPushButton(kOK(), Content());
+    BtOK = new QPushButton(kCommonStrings::kOK(), Content());
     BtOK->setDefault(true);
     Place(BtOK, 314, 177 - 40, 80, kButtonHeight);
     connect(BtOK, &QPushButton::clicked, this, [this] { BtOK_Action(); });

@@ -17,7 +17,7 @@ QV_LOCALIZED(kNoResultsFound, "WNDLegend", "No results found")
 
 QV_LOCALIZED(kLegend, "WNDLegend", "Legend")
 
-constexpr int kNoValue = -10000;
+constexpr int kNoLegendValue = -10000;
 
 // The dark list whose cells the legend paints.
 class LegendList : public FWListbox {
@@ -87,13 +87,13 @@ WNDLegend::WNDLegend() {
 
 void WNDLegend::Open() {
     MGlobals::LegendWindowVisible = true;
-    const int left = Preferences::IntegerValue(QStringLiteral("Legend_Left"), kNoValue);
-    const int top = Preferences::IntegerValue(QStringLiteral("Legend_Top"), kNoValue);
-    const int width = Preferences::IntegerValue(QStringLiteral("Legend_Width"), kNoValue);
-    const int height = Preferences::IntegerValue(QStringLiteral("Legend_Height"), kNoValue);
-    if (left != kNoValue) {
+    const int left = Preferences::IntegerValue(QStringLiteral("Legend_Left"), kNoLegendValue);
+    const int top = Preferences::IntegerValue(QStringLiteral("Legend_Top"), kNoLegendValue);
+    const int width = Preferences::IntegerValue(QStringLiteral("Legend_Width"), kNoLegendValue);
+    const int height = Preferences::IntegerValue(QStringLiteral("Legend_Height"), kNoLegendValue);
+    if (left != kNoLegendValue) {
         // A damaged setting never makes the panel smaller than its minimum.
-        SetBounds(left, top == kNoValue ? 0 : top, std::max(width, MinWidth), std::max(height, MinHeight));
+        SetBounds(left, top == kNoLegendValue ? 0 : top, std::max(width, MinWidth), std::max(height, MinHeight));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/windows/WNDOptimizeDatabase.h"
 
+#include "common/LocalizedStrings.h"
 #include "runtime/Localization.h"
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
@@ -41,8 +42,6 @@ QV_LOCALIZED(kKeepTheTop, "WNDOptimizeDatabase", "Keep the top: ")
 QV_LOCALIZED(kAllWebsites, "WNDOptimizeDatabase", "All")
 QV_LOCALIZED(kResults, "WNDOptimizeDatabase", "results")
 QV_LOCALIZED(kWebsite, "WNDOptimizeDatabase", "Website:")
-QV_LOCALIZED(kCancel, "WNDOptimizeDatabase", "Cancel")
-QV_LOCALIZED(kOK, "WNDOptimizeDatabase", "OK")
 QV_LOCALIZED(kRemove, "WNDOptimizeDatabase", "Remove")
 QV_LOCALIZED(kCompactingTheDatabase, "WNDOptimizeDatabase", "Compacting the database…")
 QV_LOCALIZED(kKeepCountRange, "WNDOptimizeDatabase", "Enter how many of the top results to keep, from 1 to 99.")
@@ -120,9 +119,9 @@ WNDOptimizeDatabase::WNDOptimizeDatabase()
     StatProgress->hide();
     Progress->hide();
 
-    PushButton2 = new QPushButton(kCancel(), Content());
+    PushButton2 = new QPushButton(kCommonStrings::kCancel(), Content());
     Place(PushButton2, 300, 263, 80, 20);
-    PushButton1 = new QPushButton(kOK(), Content());
+    PushButton1 = new QPushButton(kCommonStrings::kOK(), Content());
     PushButton1->setDefault(true);
     Place(PushButton1, 392, 263, 80, 20);
     setTabOrder(EditField1, PopupMenu1);

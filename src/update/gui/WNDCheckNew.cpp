@@ -21,7 +21,6 @@
 #include <unistd.h>
 
 namespace {
-QV_LOCALIZED(kThereIsNoFolderTo, "WNDCheckNew", "There is no folder to download the update into.")
 QV_LOCALIZED(kThereIsNoTrashTo, "WNDCheckNew", "There is no Trash to put the old copy in.")
 
 QV_LOCALIZED(kOpenProductPage, "WNDCheckNew", "Open Product Page")
@@ -167,7 +166,7 @@ void WNDCheckNew::PBGetUpdate_Action() {
         return;
     }
     if (DownloadFolder().isEmpty()) {
-        OfferProductPage(kThereIsNoFolderTo());
+        OfferProductPage(CheckVersionStrings::kNoDownloadFolder());
         return;
     }
     const QString prefix = WNDDownloadUpdate::Prefix();

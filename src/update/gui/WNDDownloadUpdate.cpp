@@ -51,7 +51,6 @@ private:
 
 namespace {
 QV_LOCALIZED(kThisUpdateDoesNotCome, "WNDDownloadUpdate", "This update does not come as a ZIP archive.")
-QV_LOCALIZED(kThereIsNoFolderTo, "WNDDownloadUpdate", "There is no folder to download the update into.")
 QV_LOCALIZED(kTheUpdateCouldNotBe, "WNDDownloadUpdate", "The update could not be opened: ")
 QV_LOCALIZED(kTheUpdateHoldsNoProgram, "WNDDownloadUpdate", "The update holds no program.")
 
@@ -199,7 +198,7 @@ void WNDDownloadUpdate::GetFile(const QString& fileUrl, const QString& pageUrl, 
                                   : std::make_unique<QTemporaryDir>(folder + QStringLiteral("/update-XXXXXX"));
     if (!downloads_ || !downloads_->isValid()) {
         downloads_.reset();
-        AskDownloadOnline(kThereIsNoFolderTo());
+        AskDownloadOnline(CheckVersionStrings::kNoDownloadFolder());
         return;
     }
     const QString name = WNDCheckNew::ApplicationName() + QLatin1Char(' ') + CheckVersionStrings::kDownload() +

@@ -28,7 +28,7 @@ QV_LOCALIZED(kStop, "ZipThread", "Stop")
 QV_LOCALIZED(kErrorCode, "ZipThread", "An error (%1) occured")
 
 // One clock for all extractions: progress reaches a window at most every 10 ms.
-QElapsedTimer& Clock() {
+QElapsedTimer& ProgressClock() {
     static QElapsedTimer clock = [] {
         QElapsedTimer t;
         t.start();
@@ -254,7 +254,7 @@ void ZipThread::compressTask() {
 }
 
 void ZipThread::ZipProgress(ZipEntry* entry, int64_t total, int64_t done, bool& stop) {
-    const int64_t now = Clock().nsecsElapsed() / 1000;
+    const int64_t now = ProgressClock().nsecsElapsed() / 1000;
     if (now - lastUpdate > 10000) {
         lastUpdate = now;
         if (theProgWin) {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kRow = 20;
 
-std::unique_ptr<ListBox> Shown(int rows, int height = 200) {
+std::unique_ptr<ListBox> ShownRows(int rows, int height = 200) {
     auto l = std::make_unique<ListBox>();
     l->SetColumnCount(2);
     l->SetDefaultRowHeight(kRow);
@@ -57,7 +57,7 @@ TEST(ListBoxReorder, DropsLandInTheGapUnderThePointer) {
         {2, 500, "a b d e c", 4},            // far below the list
     };
     for (const Case& c : cases) {
-        auto l = Shown(5);
+        auto l = ShownRows(5);
         QList<int> asked;
         l->OnDragReorderRows = [&asked](int to, int parent) {
             EXPECT_EQ(parent, -1);
@@ -72,7 +72,7 @@ TEST(ListBoxReorder, DropsLandInTheGapUnderThePointer) {
 }
 
 TEST(ListBoxReorder, TheRowTakesItsCellsTagsStatesAndSelection) {
-    auto l = Shown(5);
+    auto l = ShownRows(5);
     l->SetCellState(1, 1, ListBox::CheckedStateChecked);
     l->SetListIndex(3);
     int changes = 0;
@@ -108,7 +108,7 @@ TEST(ListBoxReorder, TheRowTakesItsCellsTagsStatesAndSelection) {
 }
 
 TEST(ListBoxReorder, VetoEscapeAndSwitchedOffLeaveTheOrder) {
-    auto l = Shown(5);
+    auto l = ShownRows(5);
     l->OnDragReorderRows = [](int, int) { return true; };
     qvtest::ListDrag(*l, 10, {30, 90});
     EXPECT_EQ(Order(*l), QStringLiteral("a b c d e"));
@@ -136,14 +136,14 @@ TEST(ListBoxReorder, VetoEscapeAndSwitchedOffLeaveTheOrder) {
     EXPECT_EQ(l->ListCount(), 0);
 
     // Hierarchical lists do not reorder.
-    auto h = Shown(3);
+    auto h = ShownRows(3);
     h->SetHierarchical(true);
     qvtest::ListDrag(*h, 10, {30, 50});
     EXPECT_EQ(Order(*h), QStringLiteral("a b c"));
 }
 
 TEST(ListBoxReorder, ScrollsPastTheShownRowsAndMarksTheGap) {
-    auto l = Shown(30, 10 * kRow); // ten rows shown
+    auto l = ShownRows(30, 10 * kRow); // ten rows shown
     ASSERT_EQ(l->ScrollPosition(), 0);
     qvtest::ListDrag(*l, 10, {30, 95}, false);
     EXPECT_EQ(l->DragReorderGap(), 5);

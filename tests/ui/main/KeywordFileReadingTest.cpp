@@ -26,14 +26,6 @@ QStringList Keywords(const KeywordStore& store) {
     return out;
 }
 
-QString WriteFile(const QString& name, const QByteArray& bytes) {
-    const QString path = QDir(qvtest::Home()).filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-    return path;
-}
-
 QByteArray Utf16(const QString& text, bool littleEndian) {
     QByteArray out;
     for (const QChar c : text) {
@@ -105,7 +97,7 @@ TEST(KeywordFileReading, PiecesGiveWhatTheWholeFileGives) {
                                                                                                         : 0;
             const QByteArray bytes =
                 Around(kind.head, 2 * kPiece + mark - before, kind.tricky, kind.line, kind.tail, kind.enc);
-            const QString path = WriteFile(QStringLiteral("pieces.txt"), bytes);
+            const QString path = qvtest::WriteHomeFile(QStringLiteral("pieces.txt"), bytes);
             int invalidLines = -1;
             const QStringList whole = KeywordImport::SplitFileText(KeywordImport::DecodeText(bytes, &invalidLines));
             KeywordStore store(true);
@@ -142,7 +134,7 @@ TEST(KeywordFileReading, FailuresAndCancelAreTold) {
     EXPECT_NE(folder.outcome, KeywordImport::FileReading::Read);
     EXPECT_FALSE(folder.error.isEmpty());
 
-    const QString path = WriteFile(QStringLiteral("three.txt"),
+    const QString path = qvtest::WriteHomeFile(QStringLiteral("three.txt"),
                                    Around({}, 3 * kPiece, "last one", "keyword number ", "\r\n", Enc::Bytes));
     int calls = 0;
     const KeywordImport::FileReading cancelled = KeywordImport::ReadFile(
@@ -160,7 +152,7 @@ TEST_F(MainFixture, ThePanelReadsALargeFileWithProgressAndCancel) {
         bytes += "large file keyword " + QByteArray::number(i) + "\r\n";
     }
     bytes += "Large File Keyword 7\r\n"; // a repeat in other letters
-    const QString path = WriteFile(QStringLiteral("large.txt"), bytes);
+    const QString path = qvtest::WriteHomeFile(QStringLiteral("large.txt"), bytes);
     ASSERT_GT(bytes.size(), 2 << 20);
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "cancelled" : "read whole");
@@ -205,7 +197,7 @@ TEST_F(MainFixture, ThePanelsImportButtonIsWhollyShownAndEnabled) {
     Seed();
     WNDMain* w = Open();
     Select(w, gamma);
-    const QString path = WriteFile(QStringLiteral("short.txt"), "one\r\ntwo\r\n");
+    const QString path = qvtest::WriteHomeFile(QStringLiteral("short.txt"), "one\r\ntwo\r\n");
     WNDImportKeywords* panel = WNDImportKeywords::Get();
     panel->LoadFile(path, w);
     qvtest::Pump(100);

@@ -35,17 +35,9 @@ const char* const kSheet = "<xsl:stylesheet version=\"1.0\" \r"
                            "</xsl:stylesheet>\r"
                            "\r";
 
-QString WriteFile(const QString& name, const QByteArray& bytes) {
-    const QString path = QDir(qvtest::Home()).filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
-
 QByteArray Xsltproc(const QDomDocument& doc) {
-    const QString sheet = WriteFile(QStringLiteral("clean.xsl"), kSheet);
-    const QString in = WriteFile(QStringLiteral("in.xml"), doc.toByteArray(-1));
+    const QString sheet = qvtest::WriteHomeFile(QStringLiteral("clean.xsl"), kSheet);
+    const QString in = qvtest::WriteHomeFile(QStringLiteral("in.xml"), doc.toByteArray(-1));
     QByteArray out, err;
     EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xsltproc")), {sheet, in}, &out, &err), 0)
         << err.constData();
@@ -54,7 +46,7 @@ QByteArray Xsltproc(const QDomDocument& doc) {
 
 // The tree as ElementTree reads it: tag[text]{children}.
 QString TreeOf(const QByteArray& xml) {
-    const QString path = WriteFile(QStringLiteral("tree.xml"), xml);
+    const QString path = qvtest::WriteHomeFile(QStringLiteral("tree.xml"), xml);
     const QString script = QStringLiteral(
         "import sys, xml.etree.ElementTree as ET\n"
         "def f(e):\n"
@@ -69,9 +61,9 @@ QString TreeOf(const QByteArray& xml) {
 
 // A table as the results pane fills it: group rows tagged "<h>" in column 0,
 // and the pane's row rule (results into the group above them, or the root).
-struct Table {
+struct ExportTable {
     MegaListbox list;
-    explicit Table(const QStringList& headings) {
+    explicit ExportTable(const QStringList& headings) {
         list.SetColumnCount(int(headings.size()));
         list.SetHasHeading(true);
         for (int c = 0; c < headings.size(); ++c) {
@@ -92,13 +84,13 @@ TEST(XmlExport, IndentedAsTheIdentityTransformWritesIt) {
     const QStringList headings = {"Keyword", "Found URL", "Rank"};
     struct Case {
         const char* what;
-        std::function<void(Table&)> fill;
+        std::function<void(ExportTable&)> fill;
         const char* tree;
     };
     const QList<Case> cases = {
-        {"no rows", [](Table&) {}, "results{header[Keyword],header[FoundURL],header[Rank]}"},
+        {"no rows", [](ExportTable&) {}, "results{header[Keyword],header[FoundURL],header[Rank]}"},
         {"rows before the first group and groups after",
-         [](Table& t) {
+         [](ExportTable& t) {
              t.Row({"shoes", "http://a.test/", "3"});
              t.Group(QStringLiteral("Google NL"));
              t.Row({"hats", "http://a.test/h", "12"});
@@ -110,7 +102,7 @@ TEST(XmlExport, IndentedAsTheIdentityTransformWritesIt) {
          "rank[3]},group{name[Google NL],result{keyword[hats],foundurl[http://a.test/h],rank[12]}},"
          "group{name[Bing NL]},group{name[Yahoo NL],result{keyword[socks],foundurl,rank[1]}}}"},
         {"text that needs escaping and is not ASCII",
-         [](Table& t) {
+         [](ExportTable& t) {
              t.Group(QStringLiteral("A & B <engine>"));
              t.Row({QStringLiteral("\"q\" > 'p' & <b>"), QStringLiteral("http://a.test/?a=1&b=2"),
                     QStringLiteral("Zürich – 東京")});
@@ -121,14 +113,14 @@ TEST(XmlExport, IndentedAsTheIdentityTransformWritesIt) {
          "result{keyword[two\r\nlines],foundurl[  spaced  ],rank[\ttab]}}}"},
     };
     for (const Case& c : cases) {
-        Table t(headings);
+        ExportTable t(headings);
         c.fill(t);
         const QDomDocument doc = t.list.AsXML();
         const QByteArray ours = XSLsamples::xmlclean(doc);
         EXPECT_EQ(ours.toStdString(), Xsltproc(doc).toStdString()) << c.what;
         EXPECT_TRUE(ours.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << c.what;
         EXPECT_EQ(TreeOf(ours).toStdString(), c.tree) << c.what;
-        const QString file = WriteFile(QStringLiteral("check.xml"), ours);
+        const QString file = qvtest::WriteHomeFile(QStringLiteral("check.xml"), ours);
         QByteArray err;
         EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xmllint")), {"--noout", file}, nullptr, &err),
                   0)
@@ -150,14 +142,14 @@ TEST(XmlExport, CharactersXmlCannotCarryAreLeftOut) {
     text += QStringLiteral("b\tc");
     title.appendChild(doc.createTextNode(text));
     const QByteArray ours = XSLsamples::xmlclean(doc);
-    const QString file = WriteFile(QStringLiteral("ctl.xml"), ours);
+    const QString file = qvtest::WriteHomeFile(QStringLiteral("ctl.xml"), ours);
     QByteArray err;
     EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xmllint")), {"--noout", file}, nullptr, &err), 0)
         << err.constData();
     EXPECT_EQ(TreeOf(ours).toStdString(), "results{title[ab\tc]}");
 }
 
-// ---- the Export Table As XML command of the main window ----------------------------
+// ---- the Export ExportTable As XML command of the main window ----------------------------
 
 class XmlExportCommand : public MainFixture {
 protected:
