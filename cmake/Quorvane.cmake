@@ -6,6 +6,19 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/QvPaths.h.in ${CMAKE_BINARY_DIR}/genera
 
 set(QV_WARNINGS -Wall -Wextra)
 
+# QV_UNITY compiles the files of each library, test binary and benchmark in
+# batches (one translation unit per batch), which parses the Qt headers once per
+# batch instead of once per file: a fresh build takes far less processor time,
+# an edit recompiles its whole batch. CI builds this way; a working copy keeps
+# it off for quick rebuilds. Names at file scope (anonymous namespaces
+# included) must therefore be unique within a target.
+option(QV_UNITY "Compile each target's sources in batches" OFF)
+function(qv_unity target)
+    if(QV_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    endif()
+endfunction()
+
 # qv_library(<area> SOURCES <files...> DEPS <targets...>)
 # Makes the static library qv_<area> from the files of one src/ folder.
 function(qv_library area)
@@ -17,6 +30,7 @@ function(qv_library area)
     target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS)
     target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    qv_unity(${target})
 endfunction()
 
 # qv_test(<area> SOURCES <files...> DEPS <targets...>)
@@ -27,6 +41,7 @@ function(qv_test area)
     add_executable(${target} ${ARG_SOURCES})
     target_compile_options(${target} PRIVATE ${QV_WARNINGS})
     target_link_libraries(${target} PRIVATE qv_testsupport ${ARG_DEPS})
+    qv_unity(${target})
     gtest_discover_tests(${target}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
@@ -38,6 +53,7 @@ function(qv_bench name)
     add_executable(bench_${name} ${ARG_SOURCES})
     target_compile_options(bench_${name} PRIVATE ${QV_WARNINGS})
     target_link_libraries(bench_${name} PRIVATE benchmark::benchmark ${ARG_DEPS})
+    qv_unity(bench_${name})
     add_test(NAME bench_${name}_smoke COMMAND bench_${name} --benchmark_min_time=0.01)
     set_tests_properties(bench_${name}_smoke PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600 LABELS bench)
 endfunction()
