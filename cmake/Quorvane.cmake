@@ -16,6 +16,12 @@ option(QV_UNITY "Compile each target's sources in batches" OFF)
 function(qv_unity target)
     if(QV_UNITY)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+        # In a batch every file is an included one, and GCC then warns about a
+        # class with a member of a type from the file's anonymous namespace,
+        # which is a fault only in a real header.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        endif()
     endif()
 endfunction()
 
