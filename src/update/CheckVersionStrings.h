@@ -29,5 +29,6 @@ QV_LOCALIZED(kDownload, "CheckVersionStrings", "Download")
 QV_LOCALIZED(kExtractingUpdate, "CheckVersionStrings", "Extracting Update")
 QV_LOCALIZED(kReadytoInstall, "CheckVersionStrings", "Ready to Install")
 QV_LOCALIZED(kinstallandRelaunch, "CheckVersionStrings", "Install and Relaunch")
+QV_LOCALIZED(kUpdateHoldsNoProgram, "CheckVersionStrings", "The update holds no program.")
 QV_LOCALIZED(kNoDownloadFolder, "CheckVersionStrings", "There is no folder to download the update into.")
 } // namespace CheckVersionStrings

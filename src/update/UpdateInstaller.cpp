@@ -2,6 +2,7 @@
 
 #include "common/FileCommands.h"
 #include "runtime/Localization.h"
+#include "update/CheckVersionStrings.h"
 #include "update/MacPADVersionCheckSocket.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,6 @@ QV_LOCALIZED(kSharesItsFolder, "UpdateInstaller", "This copy of Quorvane shares 
 QV_LOCALIZED(kMayNotChangeFolder, "UpdateInstaller",
              "You may not change the folder \"%1\" that holds this copy of Quorvane.")
 QV_LOCALIZED(kCouldNotMakeStage, "UpdateInstaller", "Could not make a folder for the update beside \"%1\": %2")
-QV_LOCALIZED(kHoldsNoProgram, "UpdateInstaller", "The update holds no program.")
 QV_LOCALIZED(kHoldsNoResources, "UpdateInstaller", "The update holds no resources.")
 QV_LOCALIZED(kDoesNotSayVersion, "UpdateInstaller", "The update does not say its version.")
 QV_LOCALIZED(kNotAnnouncedVersion, "UpdateInstaller", "The update is version %1, not the version %2 announced.")
@@ -138,7 +138,7 @@ QString FindTree(const QString& stage) {
 QString CheckTree(const QString& tree, const QString& announcedVersion, const QString& running) {
     const QString exe = tree + QStringLiteral("/bin/quorvane");
     if (!IsKind(exe, S_IFREG) || ::access(Native(exe).constData(), X_OK) != 0) {
-        return kHoldsNoProgram();
+        return CheckVersionStrings::kUpdateHoldsNoProgram();
     }
     if (!IsKind(tree + QStringLiteral("/share/quorvane/Resources"), S_IFDIR)) {
         return kHoldsNoResources();

@@ -18,7 +18,6 @@ namespace {
 QV_LOCALIZED(kNewerFormat, "ZipArchive",
              "Archive was written in a newer format than what this software supports (it supports up to v2.0 "
              "archives)")
-QV_LOCALIZED(kArchiveIsNotOpen, "ZipArchive", "The archive is not open")
 QV_LOCALIZED(kNoFileSpecified, "ZipArchive", "No file specified")
 QV_LOCALIZED(kCreatingArchiveFailed, "ZipArchive", "Creating the archive file failed")
 QV_LOCALIZED(kOpeningArchiveFailed, "ZipArchive", "Opening the archive file failed")
@@ -67,7 +66,7 @@ void ZipArchive::z_setup() {
 
 void ZipArchive::RequireOpen() const {
     if (!entriesRead) {
-        throw RuntimeException(kArchiveIsNotOpen());
+        throw RuntimeException(ZipStrings::kArchiveIsNotOpen());
     }
 }
 

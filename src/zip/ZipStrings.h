@@ -9,6 +9,7 @@ namespace ZipStrings {
 QV_LOCALIZED(kAborted, "ZipStrings", "Aborted")
 QV_LOCALIZED(kIncomplete, "ZipStrings", "Incomplete")
 QV_LOCALIZED(kArchiveIsClosed, "ZipStrings", "Archive is closed")
+QV_LOCALIZED(kArchiveIsNotOpen, "ZipStrings", "The archive is not open")
 QV_LOCALIZED(kOpenedReadOnly, "ZipStrings", "Archive was opened read-only")
 QV_LOCALIZED(kUnexpectedException, "ZipStrings", "Unexpected error (exception)")
 QV_LOCALIZED(kInvalidLocalHeader, "ZipStrings",

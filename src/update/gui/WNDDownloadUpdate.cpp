@@ -52,7 +52,6 @@ private:
 namespace {
 QV_LOCALIZED(kThisUpdateDoesNotCome, "WNDDownloadUpdate", "This update does not come as a ZIP archive.")
 QV_LOCALIZED(kTheUpdateCouldNotBe, "WNDDownloadUpdate", "The update could not be opened: ")
-QV_LOCALIZED(kTheUpdateHoldsNoProgram, "WNDDownloadUpdate", "The update holds no program.")
 
 QV_LOCALIZED(kNoBytesYet, "WNDDownloadUpdate", "0b of 0b")
 QV_LOCALIZED(kCannotInstall, "WNDDownloadUpdate",
@@ -253,7 +252,7 @@ void WNDDownloadUpdate::TMRDoUpdate_Action() {
     const QString tree = UpdateInstaller::FindTree(stage_folder_);
     if (tree.isEmpty()) {
         QDir(stage_folder_).removeRecursively();
-        AskDownloadOnline(kTheUpdateHoldsNoProgram());
+        AskDownloadOnline(CheckVersionStrings::kUpdateHoldsNoProgram());
         return;
     }
     const UpdateInstaller::Outcome outcome =

@@ -6,6 +6,7 @@
 #include "runtime/RuntimeException.h"
 #include "zip/UnixFolderItem.h"
 #include "zip/ZipArchive.h"
+#include "zip/ZipStrings.h"
 #include "zip/gui/ZipProgressWin.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@
 
 namespace {
 QV_LOCALIZED(kTheUpdateCouldNotBe, "ZipThread", "The update could not be unpacked: ")
-QV_LOCALIZED(kTheArchiveIsNotOpen, "ZipThread", "The archive is not open")
 QV_LOCALIZED(kTheArchiveWouldUnpackTo, "ZipThread", "The archive would unpack to %1 bytes, more than the %2 allowed.")
 QV_LOCALIZED(kTheArchiveWouldUnpackTo2, "ZipThread",
              "The archive would unpack to %1 bytes, but only %2 are free at the destination.")
@@ -143,7 +143,7 @@ void ZipThread::report() {
 
 void ZipThread::decompressTask() {
     if (!zar || !zar->IsOpen()) {
-        showError(kTheArchiveIsNotOpen());
+        showError(ZipStrings::kArchiveIsNotOpen());
         return;
     }
     int64_t compressed = 0, declared = 0;
