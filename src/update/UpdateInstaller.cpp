@@ -4,13 +4,16 @@
 #include "runtime/Localization.h"
 #include "update/CheckVersionStrings.h"
 #include "update/MacPADVersionCheckSocket.h"
+#include "zip/UnixFolderItem.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -39,6 +42,8 @@ QV_LOCALIZED(kNotPutBack, "UpdateInstaller", "\n\nThe installed copy could not b
 QV_LOCALIZED(kCouldNotMoveIntoPlace, "UpdateInstaller", "Could not move the update into place.")
 QV_LOCALIZED(kCouldNotTakeBack, "UpdateInstaller", "The update could not be taken back out of \"%1\": %2")
 QV_LOCALIZED(kDidNotArriveComplete, "UpdateInstaller", "The update did not arrive complete.")
+QV_LOCALIZED(kLinkLeadsOutside, "UpdateInstaller", "The update holds a link that leads outside it: \"%1\".")
+QV_LOCALIZED(kCouldNotSetMode, "UpdateInstaller", "Could not set the permissions of \"%1\": %2")
 
 StepHook& Hook() {
     static StepHook hook;
@@ -79,6 +84,39 @@ bool RenameNew(const QString& from, const QString& to, QString* why, int* error 
 
 QString Parent(const QString& path) {
     return QFileInfo(path).absolutePath();
+}
+
+// A link's target as stored; empty when it cannot be read.
+QString LinkText(const QString& path) {
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(Native(path).constData(), target.data(), size_t(target.size()));
+    return n > 0 && n < target.size() ? QFile::decodeName(target.left(n)) : QString();
+}
+
+// The rules extraction follows, once more over the whole tree: every link leads
+// inside it, and no mode has more than UnixFolderItem::kModeMask.
+QString SealTree(const QString& tree) {
+    QDirIterator it(tree, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QStringList items{tree};
+    while (it.hasNext()) {
+        items.append(it.next());
+    }
+    for (const QString& item : items) {
+        struct stat st {};
+        if (::lstat(Native(item).constData(), &st) != 0) {
+            return kCouldNotBeChecked();
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (!UnixFolderItem::LinkStaysInside(tree, Parent(item), LinkText(item))) {
+                return kLinkLeadsOutside().arg(item.mid(tree.size() + 1));
+            }
+        } else if ((st.st_mode & 07777 & ~mode_t(UnixFolderItem::kModeMask)) != 0 &&
+                   ::chmod(Native(item).constData(), st.st_mode & UnixFolderItem::kModeMask) != 0) {
+            return kCouldNotSetMode().arg(item, QString::fromLocal8Bit(strerror(errno)));
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -154,7 +192,7 @@ QString CheckTree(const QString& tree, const QString& announcedVersion, const QS
     if (!MacPADVersionCheckSocket::compareVersion(version, running.toLower())) {
         return kNotNewer().arg(version, running);
     }
-    return {};
+    return SealTree(tree);
 }
 
 Outcome Install(const QString& prefix, const QString& stage, const QString& tree, const QString& announcedVersion,
@@ -179,7 +217,7 @@ Outcome Install(const QString& prefix, const QString& stage, const QString& tree
     }
     struct stat old {};
     ::stat(Native(p).constData(), &old);
-    ::chmod(Native(tree).constData(), old.st_mode & 0777);
+    ::chmod(Native(tree).constData(), old.st_mode & UnixFolderItem::kModeMask);
 
     // 1. The installed copy steps aside.
     const QString name = QFileInfo(p).fileName();

@@ -35,7 +35,9 @@ QString StageFolder(const QString& prefix, QString* why);
 QString FindTree(const QString& stage);
 
 // Empty when the tree is a complete program of the announced version, newer
-// than `running`; else why not.
+// than `running`, whose links all lead inside it (as extraction checks them);
+// else why not. Every mode in the tree is cut to 0755 on the way (no set-id,
+// sticky or group/world-writable item is installed).
 QString CheckTree(const QString& tree, const QString& announcedVersion, const QString& running);
 
 // The steps of an install, for tests that make one fail.

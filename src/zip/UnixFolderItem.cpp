@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <deque>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,4 +132,111 @@ bool UnixFolderItem::SameFolderItem(const UnixFolderItem* a, const UnixFolderIte
     }
     return QDir::cleanPath(QFileInfo(a->mPath).absoluteFilePath()) ==
            QDir::cleanPath(QFileInfo(b->mPath).absoluteFilePath());
+}
+
+namespace {
+
+QByteArray RealPath(const QString& path) {
+    char* real = ::realpath(path.toUtf8().constData(), nullptr);
+    if (!real) {
+        return {};
+    }
+    QByteArray out(real);
+    ::free(real);
+    return out;
+}
+
+// One step of a link walk: a name, or the mark where a followed link's target
+// ends (the place reached there is that link's answer, which a later link of
+// the same name may change).
+struct LinkStep {
+    QByteArray name;
+    bool linkEnd = false;
+};
+
+void PushTarget(std::deque<LinkStep>& steps, const QByteArray& target) {
+    steps.push_front(LinkStep{QByteArray(), true});
+    const QList<QByteArray> names = target.split('/');
+    for (auto it = names.crbegin(); it != names.crend(); ++it) {
+        steps.push_front(LinkStep{*it, false});
+    }
+}
+
+} // namespace
+
+bool UnixFolderItem::LinkStaysInside(const QString& base, const QString& folder, const QString& target) {
+    const QByteArray root = RealPath(base);
+    QByteArray at = RealPath(folder);
+    const QByteArray text = target.toUtf8();
+    if (root.isEmpty() || at.isEmpty() || text.isEmpty() || text.startsWith('/') || text.contains('\0')) {
+        return false;
+    }
+    auto inside = [&root](const QByteArray& p) {
+        return root == "/" || p == root || (p.startsWith(root) && p.size() > root.size() && p[root.size()] == '/');
+    };
+    if (!inside(at)) {
+        return false;
+    }
+    std::deque<LinkStep> steps;
+    PushTarget(steps, text);
+    // Once a name is missing (or is no folder) the rest is plain text: nothing
+    // below it is on disk.
+    bool onDisk = true;
+    bool stable = true;
+    int links = 0;
+    while (!steps.empty()) {
+        const LinkStep step = steps.front();
+        steps.pop_front();
+        if (step.linkEnd) {
+            stable = false;
+            continue;
+        }
+        if (step.name.isEmpty() || step.name == ".") {
+            continue;
+        }
+        if (step.name == "..") {
+            if (!stable) {
+                return false;
+            }
+            at.truncate(at.lastIndexOf('/'));
+            if (at.isEmpty()) {
+                at = "/";
+            }
+        } else {
+            const QByteArray next = (at == "/" ? QByteArray() : at) + '/' + step.name;
+            if (onDisk) {
+                struct stat st {};
+                if (::lstat(next.constData(), &st) != 0) {
+                    if (errno != ENOENT && errno != ENOTDIR) {
+                        return false;
+                    }
+                    onDisk = false;
+                    stable = false;
+                } else if (S_ISLNK(st.st_mode)) {
+                    if (++links > 40) {
+                        return false;
+                    }
+                    QByteArray linked(PATH_MAX, '\0');
+                    const ssize_t n = ::readlink(next.constData(), linked.data(), size_t(linked.size()));
+                    if (n <= 0 || n >= linked.size()) {
+                        return false;
+                    }
+                    linked.truncate(n);
+                    if (linked.startsWith('/')) {
+                        return false;
+                    }
+                    PushTarget(steps, linked);
+                    continue; // resolved from the folder that holds the link
+                } else if (!S_ISDIR(st.st_mode)) {
+                    onDisk = false;
+                    stable = false;
+                }
+            }
+            at = next;
+        }
+        if (!inside(at)) {
+            return false;
+        }
+    }
+    return true;
 }

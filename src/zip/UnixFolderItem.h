@@ -36,6 +36,19 @@ public:
     // when both exist, else the same absolute path, letter case counting.
     static bool SameFolderItem(const UnixFolderItem* a, const UnixFolderItem* b);
 
+    // Whether a link with `target`, made in `folder`, leads to a place inside
+    // `base` as the disk stands now, and keeps doing so whatever later links of
+    // the same kind are made or replaced. The walk follows links already on
+    // disk (at most 40) from the real path of `folder`; it is refused when any
+    // step leaves `base`, when an absolute target is met, and when ".." would
+    // climb from a place reached through a link or a name not yet on disk (that
+    // place may become a different link later, as in `s -> .` then
+    // `t -> s/s/s/..`).
+    static bool LinkStaysInside(const QString& base, const QString& folder, const QString& target);
+    // The permission bits extraction and installs write: never set-id, sticky,
+    // or writable by anyone but the owner.
+    static constexpr uint16_t kModeMask = 0755;
+
     static constexpr uint16_t kTypeMask = 0xF000;
     static constexpr uint16_t kSymlinkType = 0xA000;
 

@@ -6,8 +6,9 @@
 // Extraction takes archives from the network, so nothing it writes may land
 // outside the destination: a path that climbs above the base or passes through a
 // link is refused, files are created without following links, a link's target
-// must stay inside the base, modes are masked to 0777, and no entry yields more
-// bytes than it declares (nor declares an implausible size for its data).
+// must stay inside the base as resolved on disk (UnixFolderItem::LinkStaysInside),
+// modes are masked to 0755, and no entry yields more bytes than it declares (nor
+// declares an implausible size for its data).
 
 #include "runtime/RuntimeException.h"
 #include "runtime/Thread.h"
@@ -674,9 +675,7 @@ bool ZipEntry::Extract(const QString& destination, bool decodeMac, bool makeExec
             if (destinationBase.isEmpty()) {
                 destinationBase = QDir::cleanPath(QFileInfo(destination).path());
             }
-            const QString resolved = QDir::cleanPath(QFileInfo(destination).path() + QLatin1Char('/') + target);
-            if (target.isEmpty() || target.startsWith(QLatin1Char('/')) || target.contains(QChar(0)) ||
-                !(resolved == destinationBase || resolved.startsWith(destinationBase + QLatin1Char('/')))) {
+            if (!UnixFolderItem::LinkStaysInside(destinationBase, QFileInfo(destination).path(), target)) {
                 errmsg = kLinkPointsOutside();
                 return false;
             }
@@ -701,13 +700,13 @@ bool ZipEntry::Extract(const QString& destination, bool decodeMac, bool makeExec
             }
         }
         const int host = OSMadeBy();
-        const uint32_t permissions = mode & 0777; // never setuid, setgid or sticky
+        const uint32_t permissions = mode & UnixFolderItem::kModeMask;
         if (!isLink) {
             UnixFolderItem target(destination);
             if (permissions != 0 && (host == 0 || host == 3 || host == 7 || host == 11)) {
                 target.SetUnixPermissions(uint16_t(permissions));
             } else if (makeExecutable && !isFolder && !IsTextFile()) {
-                target.SetUnixPermissions(uint16_t((target.UnixPermissions() | 0111) & 0777));
+                target.SetUnixPermissions(uint16_t((target.UnixPermissions() | 0111) & UnixFolderItem::kModeMask));
             }
         }
         return r;

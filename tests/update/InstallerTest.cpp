@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <unistd.h>
 
@@ -172,6 +173,117 @@ TEST_F(Installer, AFailureAtAnyStepLeavesTheInstalledCopyAsItWas) {
     EXPECT_FALSE(UpdateInstaller::Install(prefix, stage, stage, QStringLiteral("2.3.0"), QStringLiteral("2.2.0")).ok);
     EXPECT_EQ(Digest(prefix), before);
     QDir(stage + QStringLiteral("-moved")).removeRecursively();
+}
+
+// Update archives with link chains and set-id modes, made by Python's zipfile
+// and Info-ZIP's zip -y and unpacked by Info-ZIP's unzip (which makes links as
+// stored and, with -K, keeps set-id bits): the installer refuses a tree with a
+// link that leads out of it and installs no mode beyond 0755.
+TEST_F(Installer, LinksLeadingOutAreRefusedAndModesCut) {
+    const QString work = qvtest::Home() + QStringLiteral("/archives");
+    QDir().mkpath(work);
+    // Python: the program tree plus whatever links and modes the row adds.
+    auto archive = [&](const QString& name, const QString& extra) {
+        const QString out = work + QLatin1Char('/') + name + QStringLiteral(".zip");
+        const QString code = QStringLiteral(R"(
+import sys, zipfile
+def add(z, name, data, mode):
+    i = zipfile.ZipInfo(name, (2026, 1, 2, 3, 4, 6))
+    i.create_system = 3
+    i.external_attr = mode << 16
+    z.writestr(i, data)
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    add(z, "bin/quorvane", "#!/bin/sh\n", 0o100755)
+    add(z, "share/quorvane/version", "2.3.0\n", 0o100644)
+    add(z, "share/quorvane/Resources/readme.txt", "new\n", 0o100644)
+)") + extra;
+        QByteArray err;
+        EXPECT_EQ(qvtest::RunProgram(qvtest::Python(), {QStringLiteral("-c"), code, out}, nullptr, &err), 0)
+            << err.toStdString();
+        return out;
+    };
+    // Info-ZIP: the same chain taken from the disk with zip -y.
+    const QString src = work + QStringLiteral("/src");
+    MakePrefix(src, QStringLiteral("2.3.0"));
+    ASSERT_EQ(::symlink(".", (src + QStringLiteral("/share/quorvane/Resources/s")).toUtf8().constData()), 0);
+    ASSERT_EQ(::symlink("s/s/s/../../../..", (src + QStringLiteral("/share/quorvane/Resources/t")).toUtf8().constData()),
+              0);
+    const QString infoZip = work + QStringLiteral("/infozip.zip");
+    ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sh")),
+                                 {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && zip -q -r -y \"$2\" bin share"),
+                                  QStringLiteral("zip"), src, infoZip}),
+              0);
+    struct Row {
+        const char* name;
+        QString archive;
+        const char* refused; // the link named in the refusal; empty when installed
+    };
+    const Row rows[] = {
+        {"chain", archive(QStringLiteral("chain"), QStringLiteral(R"(
+    add(z, "share/quorvane/Resources/s", ".", 0o120777)
+    add(z, "share/quorvane/Resources/t", "s/s/s/../../../..", 0o120777)
+)")),
+         "share/quorvane/Resources/t"},
+        {"info-zip chain", infoZip, "share/quorvane/Resources/t"},
+        {"absolute", archive(QStringLiteral("absolute"), QStringLiteral(R"(
+    add(z, "bin/sh", "/bin/sh", 0o120777)
+)")),
+         "bin/sh"},
+        {"through a missing name", archive(QStringLiteral("missing"), QStringLiteral(R"(
+    add(z, "bin/up", "later/../../..", 0o120777)
+)")),
+         "bin/up"},
+        {"links inside and set-id modes", archive(QStringLiteral("modes"), QStringLiteral(R"(
+    add(z, "bin/quorvane", "#!/bin/sh\n", 0o106777)
+    add(z, "bin/alias", "quorvane", 0o120777)
+    add(z, "share/quorvane/Resources/", "", 0o041777)
+    add(z, "share/quorvane/Resources/open.txt", "anyone\n", 0o100666)
+    add(z, "share/quorvane/Resources/up", "../version", 0o120777)
+)")),
+         ""},
+    };
+    const QByteArray before = Digest(prefix);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QString why;
+        const QString stage = UpdateInstaller::StageFolder(prefix, &why);
+        ASSERT_FALSE(stage.isEmpty()) << why.toStdString();
+        QByteArray err;
+        ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("unzip")),
+                                     {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("-K"), row.archive, QStringLiteral("-d"), stage},
+                                     nullptr, &err),
+                  0)
+            << err.toStdString();
+        const auto outcome =
+            UpdateInstaller::Install(prefix, stage, stage, QStringLiteral("2.3.0"), QStringLiteral("2.2.0"));
+        EXPECT_EQ(Beside(), QStringList{"quorvane"}) << "the stage is removed";
+        if (*row.refused) {
+            EXPECT_FALSE(outcome.ok);
+            EXPECT_EQ(outcome.why.toStdString(),
+                      "The update holds a link that leads outside it: \"" + std::string(row.refused) + "\".");
+            EXPECT_EQ(Digest(prefix), before);
+            continue;
+        }
+        ASSERT_TRUE(outcome.ok) << outcome.why.toStdString();
+        QByteArray listing;
+        ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("find")),
+                                     {prefix, QStringLiteral("-printf"), QStringLiteral("%P %m %l\n")}, &listing),
+                  0);
+        QStringList lines = QString::fromUtf8(listing).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        lines.sort();
+        EXPECT_EQ(lines.join(QLatin1Char('\n')).toStdString(),
+                  " 755 \n"
+                  "bin 755 \n"
+                  "bin/alias 777 quorvane\n"
+                  "bin/quorvane 755 \n"
+                  "share 755 \n"
+                  "share/quorvane 755 \n"
+                  "share/quorvane/Resources 755 \n"
+                  "share/quorvane/Resources/open.txt 644 \n"
+                  "share/quorvane/Resources/readme.txt 644 \n"
+                  "share/quorvane/Resources/up 777 ../version\n"
+                  "share/quorvane/version 644 ");
+    }
 }
 
 TEST_F(Installer, TheTreeIsFoundAtTheTopOrInOneFolder) {

@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QPushButton>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -156,6 +157,13 @@ TEST_F(ZipExtract, HostileArchivesWriteNothingOutside) {
         {"link_abs", "Extraction of \"l\" failed: The entry is a link that points outside the destination folder"},
         {"setuid", ""},
         {"link_in", ""},
+        {"chain", "Extraction of \"t\" failed: The entry is a link that points outside the destination folder"},
+        {"chain_write", "Extraction of \"t\" failed: The entry is a link that points outside the destination folder"},
+        {"climb_missing", "Extraction of \"a\" failed: The entry is a link that points outside the destination folder"},
+        {"climb_link", "Extraction of \"a\" failed: The entry is a link that points outside the destination folder"},
+        {"relink", "Extraction of \"l\" failed: The entry is a link that points outside the destination folder"},
+        {"links_ok", ""},
+        {"setid_all", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.which);
@@ -178,6 +186,7 @@ TEST_F(ZipExtract, HostileArchivesWriteNothingOutside) {
         EXPECT_EQ(Listing(outer + QStringLiteral("/in")).filter(QStringLiteral("base")).size(),
                   Listing(outer + QStringLiteral("/in")).size());
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/t/x")));
+        EXPECT_EQ(LinksLeadingOutside(base), QStringList());
     }
     EXPECT_TRUE(QFileInfo::exists(P(QStringLiteral("run-absolute/in/base/etc/x"))));
 
@@ -206,6 +215,81 @@ TEST_F(ZipExtract, HostileArchivesWriteNothingOutside) {
     EXPECT_EQ(st.st_mode & 07777, 0755u) << "setuid dropped";
     EXPECT_EQ(QFile::symLinkTarget(P(QStringLiteral("run-link_in/in/base/d/l"))),
               P(QStringLiteral("run-link_in/in/base/d/target")));
+    // Chains that stay inside are made as stored.
+    const QString ok = P(QStringLiteral("run-links_ok/in/base"));
+    EXPECT_EQ(ReadFile(ok + QStringLiteral("/other")), QByteArray("tool"));
+    EXPECT_EQ(QFileInfo(ok + QStringLiteral("/u")).canonicalFilePath().toStdString(),
+              QFileInfo(ok + QStringLiteral("/lib")).canonicalFilePath().toStdString());
+    // No set-id, sticky or group/world-write bit survives.
+    const QStringList modes = Listing(P(QStringLiteral("run-setid_all/in/base")));
+    EXPECT_EQ(modes.join(QLatin1Char('\n')).replace(QRegularExpression(QStringLiteral(" [0-9a-f]{64}")), QString()),
+              QStringLiteral("/d 755\n/d/f 755\n/open 644\n/tool 755"));
+}
+
+// Archives made by Info-ZIP (zip -y stores links as links) and Python, every
+// entry extracted one by one with failures passed over, as a careless caller
+// would: nothing lands outside and no link leads out, whatever order the links
+// and files come in.
+TEST_F(ZipExtract, LinkChainsNeverLeadOutside) {
+    const QString src = P(QStringLiteral("src"));
+    QDir().mkpath(src + QStringLiteral("/one"));
+    QDir().mkpath(src + QStringLiteral("/two/t"));
+    QDir().mkpath(src + QStringLiteral("/two/m"));
+    ASSERT_EQ(::symlink(".", (src + QStringLiteral("/one/s")).toUtf8().constData()), 0);
+    ASSERT_EQ(::symlink("s/s/s/..", (src + QStringLiteral("/one/t")).toUtf8().constData()), 0);
+    ASSERT_EQ(::symlink("s/s/s/..", (src + QStringLiteral("/one/m")).toUtf8().constData()), 0);
+    WriteFile(src + QStringLiteral("/two/t/x"), "through the chain");
+    WriteFile(src + QStringLiteral("/two/m/y"), "set-id");
+    ASSERT_EQ(::chmod((src + QStringLiteral("/two/m/y")).toUtf8().constData(), 06777), 0);
+    ASSERT_EQ(::chmod((src + QStringLiteral("/two/m")).toUtf8().constData(), 01777), 0);
+    // Links first, then files through them; then the same in the other order.
+    const QString linksFirst = P(QStringLiteral("links-first.zip")), filesFirst = P(QStringLiteral("files-first.zip"));
+    const QStringList zipArgs{QStringLiteral("-q"), QStringLiteral("-y"), QStringLiteral("-r")};
+    ASSERT_EQ(Tool(QStringLiteral("zip"), zipArgs + QStringList{linksFirst, QStringLiteral(".")}, nullptr, nullptr,
+                   src + QStringLiteral("/one")),
+              0);
+    ASSERT_EQ(Tool(QStringLiteral("zip"), zipArgs + QStringList{linksFirst, QStringLiteral(".")}, nullptr, nullptr,
+                   src + QStringLiteral("/two")),
+              0);
+    ASSERT_EQ(Tool(QStringLiteral("zip"), zipArgs + QStringList{filesFirst, QStringLiteral(".")}, nullptr, nullptr,
+                   src + QStringLiteral("/two")),
+              0);
+    ASSERT_EQ(Tool(QStringLiteral("zip"), zipArgs + QStringList{filesFirst, QStringLiteral(".")}, nullptr, nullptr,
+                   src + QStringLiteral("/one")),
+              0);
+    QStringList archives{linksFirst, filesFirst};
+    for (const char* which : {"chain_write", "climb_missing", "climb_link", "relink", "setid_all"}) {
+        archives << Make(QStringLiteral("hostile"), {QString::fromLatin1(which)});
+    }
+    for (const QString& archive : archives) {
+        SCOPED_TRACE(archive.toStdString());
+        const QString outer = P(QStringLiteral("each-") + QFileInfo(archive).baseName());
+        const QString base = outer + QStringLiteral("/base");
+        QDir().mkpath(base);
+        ZipArchive a;
+        ASSERT_TRUE(a.Open(archive, false));
+        for (int pass = 0; pass < 2; ++pass) { // the second pass meets what the first made
+            for (int i = 1; i <= a.EntryCount(); ++i) {
+                auto e = a.Entry(i);
+                if (const auto where = e->MakeDestination(base)) {
+                    e->Extract(*where);
+                }
+            }
+        }
+        EXPECT_EQ(Listing(outer).filter(QRegularExpression(QStringLiteral("^/base(/| )"))).size(),
+                  Listing(outer).size());
+        EXPECT_EQ(LinksLeadingOutside(base), QStringList());
+        for (const QString& line : Listing(base)) {
+            const uint mode = line.section(QLatin1Char(' '), 1, 1).toUInt(nullptr, 8);
+            if (!line.contains(QLatin1String(" -> "))) {
+                EXPECT_EQ(mode & ~0755u, 0u) << line.toStdString();
+            }
+        }
+    }
+    // The links that stay inside were made; the ones that lead out were not.
+    EXPECT_EQ(QFile::symLinkTarget(P(QStringLiteral("each-links-first/base/s"))), P(QStringLiteral("each-links-first/base")));
+    EXPECT_FALSE(QFileInfo(P(QStringLiteral("each-links-first/base/t"))).isSymLink());
+    EXPECT_EQ(ReadFile(P(QStringLiteral("each-files-first/base/t/x"))), QByteArray("through the chain"));
 }
 
 TEST_F(ZipExtract, BombsAndSizeLiesAreRefused) {

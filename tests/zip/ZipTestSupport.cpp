@@ -63,4 +63,20 @@ QStringList ZipinfoNames(const QString& archive) {
     return names;
 }
 
+QStringList LinksLeadingOutside(const QString& folder) {
+    const QByteArray out = Py(QStringLiteral(R"(
+import os, sys
+base = os.path.realpath(sys.argv[1])
+for root, dirs, files in os.walk(base):
+    for name in dirs + files:
+        p = os.path.join(root, name)
+        if os.path.islink(p) and not (os.path.realpath(p) + "/").startswith(base + "/"):
+            print(os.path.relpath(p, base))
+)"),
+                              {folder});
+    QStringList names = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    names.sort();
+    return names;
+}
+
 } // namespace ziptest

@@ -20,5 +20,8 @@ void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray Sha256(const QString& path);
 // The entry names zipinfo -1 lists, in order.
 QStringList ZipinfoNames(const QString& archive);
+// The links below folder (relative paths) whose target, resolved by Python's
+// os.path.realpath (dangling parts taken as written), lies outside the folder.
+QStringList LinksLeadingOutside(const QString& folder);
 
 } // namespace ziptest

@@ -193,6 +193,38 @@ def hostile(out, which):
         elif which == "link_in":
             z.writestr(_info("d/target"), b"t")
             z.writestr(_info("d/l", 0o120777), b"target")
+        elif which in ("chain", "chain_write"):
+            # Each link alone reads as inside; on disk the second leads to the
+            # destination's parent.
+            z.writestr(_info("s", 0o120777), b".")
+            z.writestr(_info("t", 0o120777), b"s/s/s/..")
+            if which == "chain_write":
+                z.writestr(_info("t/x"), b"through the chain")
+        elif which == "climb_missing":
+            # "b" is not there yet; a later link named "b" would decide where
+            # "b/.." is.
+            z.writestr(_info("a", 0o120777), b"b/..")
+            z.writestr(_info("b", 0o120777), b"s/s")
+        elif which == "climb_link":
+            z.writestr(_info("sub/"), b"")
+            z.writestr(_info("x", 0o120777), b"sub")
+            z.writestr(_info("a", 0o120777), b"x/..")
+        elif which == "relink":
+            # The same name made a link twice: the second may lead elsewhere
+            # inside, never out.
+            z.writestr(_info("l", 0o120777), b"d")
+            z.writestr(_info("l", 0o120777), b"..")
+        elif which == "links_ok":
+            z.writestr(_info("lib/tool"), b"tool")
+            z.writestr(_info("bin/tool", 0o120777), b"../lib/tool")
+            z.writestr(_info("other", 0o120777), b"bin/tool")
+            z.writestr(_info("s", 0o120777), b".")
+            z.writestr(_info("u", 0o120777), b"s/s/lib")
+        elif which == "setid_all":
+            z.writestr(_info("tool", 0o106777), b"#!/bin/sh\n")
+            z.writestr(_info("open", 0o100666), b"anyone")
+            z.writestr(_info("d/", 0o041777), b"")
+            z.writestr(_info("d/f", 0o102775), b"f")
 
 
 def size_lie(out, which):
