@@ -56,6 +56,7 @@ ZipArchive::~ZipArchive() {
     if (d) {
         d->owner = nullptr;
         d->tree.reset();
+        d->entries_1.resize(1);
     }
 }
 
@@ -151,6 +152,7 @@ bool ZipArchive::GuardedOpen(const std::function<bool()>& open) {
         errmsg = kNotEnoughMemory();
         if (!entriesRead && d->zipStream) {
             d->zipStream.reset();
+            d->entries_1.resize(1);
         }
         return false;
     }
@@ -162,6 +164,9 @@ bool ZipArchive::ReadOpenedDirectory(bool writable, bool scanLocalHeaders, bool 
     if (cancel || !entriesRead) {
         d->zipStream->Close();
         d->zipStream.reset();
+        // Entries read before the damage refer to the shared state that holds
+        // them; the list lets them go, or the pair would never be freed.
+        d->entries_1.resize(1);
         entriesRead = false;
         return false;
     }

@@ -97,12 +97,19 @@ TEST_F(ZipRead, DamagedAndUnsupportedArchivesAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
-        ZipArchive a;
-        EXPECT_FALSE(a.Open(Make(QString::fromLatin1(c.fixture)), false));
-        EXPECT_EQ(a.ErrorMessage(), QString::fromLatin1(c.message));
-        EXPECT_EQ(a.IsCorrupted(), c.corrupted);
-        EXPECT_FALSE(a.IsOpen());
-        EXPECT_THROW(a.EntryCount(), RuntimeException);
+        std::weak_ptr<ZipArchiveData> data;
+        {
+            ZipArchive a;
+            data = a.Data();
+            EXPECT_FALSE(a.Open(Make(QString::fromLatin1(c.fixture)), false));
+            EXPECT_EQ(a.ErrorMessage(), QString::fromLatin1(c.message));
+            EXPECT_EQ(a.IsCorrupted(), c.corrupted);
+            EXPECT_FALSE(a.IsOpen());
+            EXPECT_THROW(a.EntryCount(), RuntimeException);
+        }
+        // The entries read before the damage referred to the archive's state,
+        // which held them: nothing of a refused archive may outlive it.
+        EXPECT_TRUE(data.expired());
     }
 }
 
