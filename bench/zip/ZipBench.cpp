@@ -1,6 +1,7 @@
 // Speed of the ZIP classes on archives as users have them, each against Info-ZIP
 // doing the same work on the same file in the same run; the figure that matters
-// is the ratio counter.
+// is the ratio counter. Run with QV_BENCH_ZIP_OPEN_ONCE=<archive>, the program
+// opens that archive once and prints the seconds and page faults.
 
 #include "zip/ZipArchive.h"
 #include "zip/ZipConfig.h"
@@ -11,8 +12,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <random>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -56,6 +63,11 @@ QByteArray ManyEntryArchive(int count) {
     return out + dir + end;
 }
 
+double Scale() {
+    const QByteArray s = qgetenv("QV_BENCH_ZIP_SCALE");
+    return s.isEmpty() ? 1.0 : s.toDouble();
+}
+
 double RunSeconds(const QString& program, const QStringList& args) {
     QElapsedTimer t;
     t.start();
@@ -66,7 +78,36 @@ double RunSeconds(const QString& program, const QStringList& args) {
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-// Open + EntryCount of a 65,535-entry archive against zipinfo -1 listing it.
+// The child mode of this program: one open of the archive named by this
+// variable in a fresh process, so that every sample is a first open that pays
+// for its memory as a user does. Prints the seconds and the page faults.
+constexpr char kOpenOnceVariable[] = "QV_BENCH_ZIP_OPEN_ONCE";
+
+int OpenOnce(const QString& path) {
+    struct rusage before {}, after {};
+    ::getrusage(RUSAGE_SELF, &before);
+    QElapsedTimer t;
+    t.start();
+    ZipArchive a;
+    if (!a.Open(path, false) || a.EntryCount() != 65535) {
+        return 1;
+    }
+    a.Close();
+    const double seconds = double(t.nsecsElapsed()) / 1e9;
+    ::getrusage(RUSAGE_SELF, &after);
+    std::printf("%.6f %ld\n", seconds, after.ru_minflt - before.ru_minflt);
+    return 0;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Open + EntryCount + Close of a 65,535-entry archive, each a first open in a
+// fresh process, against zipinfo -1 listing it, in alternating rounds; the
+// ratio is the median of the rounds' ratios, so neither the first run nor the
+// number of rounds moves it.
 void BM_OpenManyEntries(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("many.zip"));
@@ -75,25 +116,36 @@ void BM_OpenManyEntries(benchmark::State& state) {
         f.open(QIODevice::WriteOnly);
         f.write(ManyEntryArchive(65535));
     }
-    double ours = 0;
-    int64_t runs = 0;
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const int rounds = Scale() < 1 ? 1 : 15;
+    std::vector<double> ours, anchors, ratios, faults;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        ZipArchive a;
-        if (!a.Open(path, false) || a.EntryCount() != 65535) {
-            state.SkipWithError("open failed");
-            return;
+        for (int round = 0; round < rounds; ++round) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QString::fromLatin1(kOpenOnceVariable), path);
+            child.setProcessEnvironment(env);
+            child.start(self, {});
+            child.waitForFinished(600000);
+            const QList<QByteArray> answer = child.readAllStandardOutput().trimmed().split(' ');
+            if (child.exitCode() != 0 || answer.size() != 2) {
+                state.SkipWithError("open failed");
+                return;
+            }
+            const double anchor = RunSeconds(QStringLiteral("zipinfo"), {QStringLiteral("-1"), path});
+            ours.push_back(answer[0].toDouble());
+            faults.push_back(answer[1].toDouble());
+            anchors.push_back(anchor);
+            ratios.push_back(ours.back() / anchor);
         }
-        a.Close();
-        ours += double(t.nsecsElapsed()) / 1e9;
-        ++runs;
     }
-    const double anchor = RunSeconds(QStringLiteral("zipinfo"), {QStringLiteral("-1"), path});
-    state.counters["zipinfo_s"] = anchor;
-    state.counters["ratio_to_zipinfo"] = (ours / double(runs)) / anchor;
+    state.counters["open_s"] = Median(ours);
+    state.counters["zipinfo_s"] = Median(anchors);
+    state.counters["ratio_to_zipinfo"] = Median(ratios);
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["faults_per_1k_entries"] = Median(faults) / 65.535;
 }
-BENCHMARK(BM_OpenManyEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenManyEntries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A project folder as users have it: `total` bytes in files of 4 KB to 1 MB in
 // nested folders, two thirds text (compresses about 3:1), one third already
@@ -128,11 +180,6 @@ void MakeTree(const QString& root, int64_t total) {
         f.write(data);
         made += size;
     }
-}
-
-double Scale() {
-    const QByteArray s = qgetenv("QV_BENCH_ZIP_SCALE");
-    return s.isEmpty() ? 1.0 : s.toDouble();
 }
 
 // Deflating a 200 MB tree into a new archive against zip -r -6 on the same tree.
@@ -172,4 +219,12 @@ BENCHMARK(BM_DeflateTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (const QByteArray archive = qgetenv(kOpenOnceVariable); !archive.isEmpty()) {
+        return OpenOnce(QString::fromLocal8Bit(archive));
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

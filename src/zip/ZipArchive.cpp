@@ -395,9 +395,7 @@ void ZipArchive::z_readCentralDirectory(bool mergeDitto) {
         return;
     }
     d->entries_1.resize(1);
-    QHash<QByteArray, ZipEntry*> byName;
     d->entries_1.reserve(size_t(expected) + 1);
-    byName.reserve(expected);
     // Fields never change once locked, so entries without extra bytes share one.
     auto noExtra = MakeZipExtraField(QByteArray());
     noExtra->Lock();
@@ -443,7 +441,6 @@ void ZipArchive::z_readCentralDirectory(bool mergeDitto) {
             }
             auto entry = std::make_shared<ZipEntry>(d, std::move(header), name, field, std::move(comment));
             d->entries_1.push_back(entry);
-            byName.insert(name.endsWith('/') ? name.chopped(1) : name, entry.get());
             if (expected <= 0) {
                 centralDirCorrupted = true;
             }
@@ -452,7 +449,7 @@ void ZipArchive::z_readCentralDirectory(bool mergeDitto) {
         }
     }
     if (mergeDitto) {
-        d->mergeDittoEntries(byName);
+        d->mergeDittoEntries();
     }
     entriesRead = true;
 }

@@ -3,6 +3,8 @@
 #include "zip/ZipConfig.h"
 #include "zip/ZipEntry.h"
 
+#include <algorithm>
+
 ZipArchiveData::ZipArchiveData() { entries_1.resize(1); }
 
 void ZipArchiveData::setArchiveEncoding(std::optional<TextEncoding> encoding) {
@@ -57,11 +59,20 @@ int ZipArchiveData::lastInStr(const QByteArray& source, const QByteArray& find) 
     return idx < 0 ? 0 : idx + 1;
 }
 
-void ZipArchiveData::mergeDittoEntries(QHash<QByteArray, ZipEntry*>& byName) {
+void ZipArchiveData::mergeDittoEntries() {
+    const int32_t n = EntryCount();
+    if (std::none_of(entries_1.begin() + 1, entries_1.end(), [](const auto& e) { return e->z_hasDittoName; })) {
+        return;
+    }
+    QHash<QByteArray, ZipEntry*> byName;
+    byName.reserve(n);
+    for (int32_t i = 1; i <= n; ++i) {
+        const QByteArray& name = entries_1[size_t(i)]->z_origEncodedName();
+        byName.insert(name.endsWith('/') ? name.chopped(1) : name, entries_1[size_t(i)].get());
+    }
     // Decide from the last entry to the first (a pairing takes its key away, so
     // the later of two companions for one entry wins), then compact the list in
     // one pass.
-    const int32_t n = EntryCount();
     std::vector<bool> drop(size_t(n) + 1, false);
     for (int32_t i = n; i >= 1; --i) {
         ZipEntry* c = entries_1[size_t(i)].get();

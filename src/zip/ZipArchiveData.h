@@ -55,9 +55,10 @@ public:
     static int32_t shiftRight16(int32_t value) { return int32_t(uint32_t(value) >> 16); }
 
     // Hangs each AppleDouble companion on the entry it describes and drops the
-    // metadata folder entries. byName maps an entry's stored name (without one
-    // trailing "/") to the last entry of that name; the bytes compare exactly.
-    void mergeDittoEntries(QHash<QByteArray, ZipEntry*>& byName);
+    // metadata folder entries. A companion's entry is the last entry whose
+    // stored name (without one trailing "/") has exactly its bytes. Costs
+    // nothing for an archive without companions.
+    void mergeDittoEntries();
     // A second central record sharing another entry's data (bit 3 in the central
     // flags only). localFlags -1 reads the local header's flags from the stream.
     bool isFakeEntry(const QByteArray& header, int32_t localFlags);

@@ -24,7 +24,6 @@ void ZipArchive::z_scanLocalHeaders(bool mergeDitto, bool& abort) {
     centralDirCorrupted = true;
     d->entries_1.resize(1);
     scanGuessed_.clear();
-    QHash<QByteArray, ZipEntry*> byName;
     const int64_t length = s->Length();
     if (d->monitor) {
         d->monitor->ZipProgress(nullptr, length, 0, abort);
@@ -44,7 +43,6 @@ void ZipArchive::z_scanLocalHeaders(bool mergeDitto, bool& abort) {
         field->Lock();
         auto entry = std::make_shared<ZipEntry>(d, rec, name, field, QByteArray());
         d->entries_1.push_back(entry);
-        byName.insert(name.endsWith('/') ? name.chopped(1) : name, entry.get());
         QByteArray* current = &entry->z_Header();
         if (Get32(rec, 20) == 0 && (Get16(rec, 8) & 8)) {
             if (!z_findEndOfData(s, current, abort)) {
@@ -60,7 +58,7 @@ void ZipArchive::z_scanLocalHeaders(bool mergeDitto, bool& abort) {
     }
     scanGuessed_.clear();
     if (mergeDitto) {
-        d->mergeDittoEntries(byName);
+        d->mergeDittoEntries();
     }
     entriesRead = true;
 }

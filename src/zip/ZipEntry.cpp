@@ -6,7 +6,9 @@
 #include "zip/ZipStrings.h"
 
 #include <QDate>
+#include <QLatin1StringView>
 #include <QTime>
+#include <algorithm>
 #include <ctime>
 
 using ZipFormat::Get16;
@@ -29,11 +31,15 @@ ZipEntry::ZipEntry(std::shared_ptr<ZipArchiveData> data, QByteArray hdr, QByteAr
     }
     // General purpose bit 11 says the name and comment are UTF-8 whatever the
     // archive's encoding is.
-    if (Flags() & 0x800) {
-        sysEncName = QString::fromUtf8(zipEncName);
+    const bool utf8 = Flags() & 0x800;
+    const TextEncoding encoding = d->ArchiveEncoding();
+    nameIsAscii = (utf8 || (encoding != TextEncoding::UTF16LE && encoding != TextEncoding::UTF16BE)) &&
+                  std::all_of(zipEncName.cbegin(), zipEncName.cend(), [](char c) { return uchar(c) < 0x80; });
+    if (utf8) {
+        sysEncName = nameIsAscii ? QString() : QString::fromUtf8(zipEncName);
         sysEncComment = QString::fromUtf8(zipEncComment);
     } else {
-        sysEncName = d->decodeFromZip(zipEncName);
+        sysEncName = nameIsAscii ? QString() : d->decodeFromZip(zipEncName);
         sysEncComment = d->decodeFromZip(zipEncComment);
     }
     if (!extra) {
@@ -43,33 +49,91 @@ ZipEntry::ZipEntry(std::shared_ptr<ZipArchiveData> data, QByteArray hdr, QByteAr
     z_checkRawPath();
 }
 
-void ZipEntry::z_checkRawPath() {
-    path.clear();
-    isFolder = false;
-    QString current;
-    const QChar colonTo = ZipConfig::EmulateOSXRenaming ? QLatin1Char('/') : QLatin1Char('-');
-    for (int i = 0; i < sysEncName.size(); ++i) {
-        const QChar ch = sysEncName[i];
-        if (ch == QLatin1Char('/')) {
-            if (i == sysEncName.size() - 1) {
-                isFolder = true;
-            }
-            if (current != QLatin1String(".")) {
-                path.append(current);
-            }
-            current.clear();
-        } else {
-            current.append(ch == QLatin1Char(':') ? colonTo : ch);
+namespace {
+
+// Calls visit(element) for each element Path() holds, in order, until it
+// answers false. The elements are views of the name with ":" still in them.
+template <typename View, typename Visit>
+void ForEachPathElement(View name, Visit&& visit) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name[i] != QLatin1Char('/')) {
+            continue;
+        }
+        const View element = name.mid(start, i - start);
+        start = i + 1;
+        // An element ended by "/" counts unless it is "."; the last one unless
+        // it is empty.
+        const bool kept = i < name.size() ? element != QLatin1String(".") : !element.isEmpty();
+        if (kept && !visit(element)) {
+            return;
         }
     }
-    if (!current.isEmpty()) {
-        path.append(current);
+}
+
+template <typename View>
+QString WithColonsShown(View element) {
+    QString out;
+    out.append(element);
+    out.replace(QLatin1Char(':'), ZipConfig::EmulateOSXRenaming ? QLatin1Char('/') : QLatin1Char('-'));
+    return out;
+}
+
+} // namespace
+
+template <typename Visit>
+void ZipEntry::VisitName(Visit&& visit) const {
+    if (nameIsAscii) {
+        visit(QLatin1StringView(zipEncName));
+    } else {
+        visit(QStringView(sysEncName));
     }
-    if (current.startsWith(QLatin1String("._"))) {
-        z_hasDittoName = true;
-    } else if (!path.isEmpty() && path.first() == QLatin1String("__MACOSX")) {
-        z_hasDittoName = true;
-    }
+}
+
+void ZipEntry::z_checkRawPath() {
+    // Read from the name in place: an archive of 65,535 entries makes no
+    // strings here.
+    VisitName([this](auto name) {
+        isFolder = name.endsWith(QLatin1Char('/'));
+        const auto last = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+        if (last.startsWith(QLatin1String("._"))) {
+            z_hasDittoName = true;
+            return;
+        }
+        ForEachPathElement(name, [this](auto first) {
+            z_hasDittoName = z_hasDittoName || first == QLatin1String("__MACOSX");
+            return false;
+        });
+    });
+}
+
+QStringList ZipEntry::Path() const {
+    QStringList out;
+    VisitName([&out](auto name) {
+        ForEachPathElement(name, [&out](auto element) {
+            out.append(WithColonsShown(element));
+            return true;
+        });
+    });
+    return out;
+}
+
+QString ZipEntry::Name() const {
+    QString out;
+    VisitName([&out](auto name) {
+        using View = decltype(name);
+        View lastKept;
+        bool any = false;
+        ForEachPathElement(name, [&](View element) {
+            lastKept = element;
+            any = true;
+            return true;
+        });
+        if (any) {
+            out = WithColonsShown(lastKept);
+        }
+    });
+    return out;
 }
 
 void ZipEntry::z_setAppleDoubleEntry(std::shared_ptr<ZipEntry> e) {

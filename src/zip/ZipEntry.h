@@ -34,14 +34,17 @@ public:
     int32_t CompressionMethod() const;
     QString ErrorMessage() const { return errmsg; }
     int32_t ExternalFileAttributes() const;
-    QString Name() const { return path.isEmpty() ? QString() : path.last(); }
+    // The last element of Path(); empty when there is none.
+    QString Name() const;
     int32_t OSMadeBy() const;
-    QString RawPath() const { return sysEncName; }
+    QString RawPath() const { return nameIsAscii ? QString::fromLatin1(zipEncName) : sysEncName; }
     uint32_t Size() const;
     uint32_t Crc() const;
     uint32_t LocalHeaderOffset() const;
     uint16_t Flags() const;
-    QStringList Path() const { return path; }
+    // The stored name split at "/" (":" shown as the system does, "." elements
+    // before a "/" left out), made on each call: entries keep only the name.
+    QStringList Path() const;
 
     void EnableFileLocking(bool on) { lockFiles = on; }
     void EnableMacBinary1Detection(bool on) { supportMB1 = on; }
@@ -75,7 +78,7 @@ public:
     // Refused (nullopt, with a message) when the path climbs above base or passes
     // through a symbolic link.
     std::optional<QString> MakeDestination(const QString& base);
-    QStringList GetPath() const { return path; }
+    QStringList GetPath() const { return Path(); }
     // The folder nothing may be written outside of (MakeDestination sets it).
     void SetDestinationBase(const QString& base);
     bool SameRawPath(const QString& rawPath) const;
@@ -98,6 +101,9 @@ public:
 
 protected:
     void z_checkRawPath();
+    // Calls visit with a view of the name as text (QStringView or QLatin1StringView).
+    template <typename Visit>
+    void VisitName(Visit&& visit) const;
     bool z_unzipCompanion(SeqDataOutputStream* rsrcOut, bool headerOnly, QByteArray& macHeader, int64_t mainBytes,
                           bool& aborted);
     void z_adjustMacFilename(const QString& macName, const QString& item);
@@ -113,10 +119,12 @@ protected:
     QByteArray header;
     bool isFolder = false;
     bool lockFiles = false;
-    QStringList path;
     bool supportMB1 = false;
     QString sysEncComment;
+    // Empty while the stored name is plain ASCII, which reads the same in every
+    // encoding an archive may use: the name is then read from zipEncName.
     QString sysEncName;
+    bool nameIsAscii = false;
     bool thisIsTheAppleDoubleEntry = false;
     QByteArray zipEncComment;
     QByteArray zipEncName;

@@ -554,7 +554,7 @@ bool ZipEntry::SameRawPath(const QString& rawPath) const {
 std::optional<QString> ZipEntry::MakeDestination(const QString& base) {
     destinationBase = QDir::cleanPath(base);
     QStringList parts;
-    for (const QString& component : path) {
+    for (const QString& component : Path()) {
         const QString name = (Flags() & 0x800) ? component : d->decodeFromZip(d->encodeForZip(component));
         if (name.isEmpty()) {
             continue; // a leading or doubled "/": the path stays relative to base
@@ -742,7 +742,7 @@ void ZipEntry::z_adjustMacFilename(const QString& macName, const QString& item) 
     const QString current = QFileInfo(item).fileName();
     if (current.compare(macName, Qt::CaseInsensitive) == 0 ||
         current.compare(ZipArchiveData::cleanName(macName), Qt::CaseInsensitive) != 0 ||
-        path.isEmpty() || current.compare(path.last(), Qt::CaseInsensitive) != 0) {
+        Name().isEmpty() || current.compare(Name(), Qt::CaseInsensitive) != 0) {
         return;
     }
     const QString renamed = QFileInfo(item).path() + QLatin1Char('/') + macName;

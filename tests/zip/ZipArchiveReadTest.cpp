@@ -171,6 +171,41 @@ TEST_F(ZipRead, AppleDoubleCompanionsMerge) {
     EXPECT_FALSE(raw.UsesAppleDittoFormat());
 }
 
+// A stored name splits into its path as it always has: "." elements before a
+// "/" dropped, empty ones kept, ":" shown as "-", a trailing "/" making a
+// folder; plain ASCII names and others alike.
+TEST_F(ZipRead, PathsSplitAsStored) {
+    struct Case {
+        const char16_t* raw;
+        QStringList path;
+        bool folder;
+    };
+    const Case cases[] = {
+        {u"a/./b", {"a", "b"}, false},
+        {u"./x", {"x"}, false},
+        {u"a//b", {"a", "", "b"}, false},
+        {u"/abs", {"", "abs"}, false},
+        {u"x/.", {"x", "."}, false},
+        {u"a:b/c", {"a-b", "c"}, false},
+        {u"dir/sub/", {"dir", "sub"}, true},
+        {u"./", {}, true},
+        {u"\u00fc/\u00f6:x/", {QStringLiteral("\u00fc"), QStringLiteral("\u00f6-x")}, true},
+        {u"\u00e9t\u00e9/./f", {QStringLiteral("\u00e9t\u00e9"), QStringLiteral("f")}, false},
+    };
+    ZipArchive a;
+    ASSERT_TRUE(a.Open(Make(QStringLiteral("odd_paths")), false));
+    ASSERT_EQ(a.EntryCount(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        const auto e = a.Entry(i + 1);
+        SCOPED_TRACE(QString::fromUtf16(c.raw).toStdString());
+        EXPECT_EQ(e->RawPath(), QString::fromUtf16(c.raw));
+        EXPECT_EQ(e->Path(), c.path);
+        EXPECT_EQ(e->Name(), c.path.isEmpty() ? QString() : c.path.last());
+        EXPECT_EQ(e->IsDirectory(), c.folder);
+    }
+}
+
 TEST_F(ZipRead, NameEncodings) {
     ZipArchive utf8;
     ASSERT_TRUE(utf8.Open(Make(QStringLiteral("utf8_names")), false, ZipArchive::EncodedAsDOSLatinUS(), false, true));

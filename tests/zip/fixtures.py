@@ -126,6 +126,15 @@ def utf8_names(out):
         z.writestr("\u65e5\u672c.txt", b"jp")
 
 
+def odd_paths(out):
+    # Names as other tools store them, "." and empty elements, colons, a
+    # trailing "/" and non-ASCII text included (written without a check).
+    names = ["a/./b", "./x", "a//b", "/abs", "x/.", "a:b/c", "dir/sub/", "./", "\u00fc/\u00f6:x/", "\u00e9t\u00e9/./f"]
+    with zipfile.ZipFile(out, "w") as z:
+        for name in names:
+            z.writestr(zipfile.ZipInfo(name), b"" if name.endswith("/") else b"x")
+
+
 def cp437_names(out):
     # No UTF-8 flag: the name bytes are code page 437 (0x82 is e acute).
     with zipfile.ZipFile(out, "w") as z:
