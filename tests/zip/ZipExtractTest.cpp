@@ -245,18 +245,13 @@ TEST_F(ZipExtract, LinkChainsNeverLeadOutside) {
     // Links first, then files through them; then the same in the other order.
     const QString linksFirst = P(QStringLiteral("links-first.zip")), filesFirst = P(QStringLiteral("files-first.zip"));
     const QStringList zipArgs{QStringLiteral("-q"), QStringLiteral("-y"), QStringLiteral("-r")};
-    ASSERT_EQ(Tool(QStringLiteral("zip"), zipArgs + QStringList{linksFirst, QStringLiteral(".")}, nullptr, nullptr,
-                   src + QStringLiteral("/one")),
-              0);
-    ASSERT_EQ(Tool(QStringLiteral("zip"), zipArgs + QStringList{linksFirst, QStringLiteral(".")}, nullptr, nullptr,
-                   src + QStringLiteral("/two")),
-              0);
-    ASSERT_EQ(Tool(QStringLiteral("zip"), zipArgs + QStringList{filesFirst, QStringLiteral(".")}, nullptr, nullptr,
-                   src + QStringLiteral("/two")),
-              0);
-    ASSERT_EQ(Tool(QStringLiteral("zip"), zipArgs + QStringList{filesFirst, QStringLiteral(".")}, nullptr, nullptr,
-                   src + QStringLiteral("/one")),
-              0);
+    const std::pair<QString, const char*> runs[] = {
+        {linksFirst, "/one"}, {linksFirst, "/two"}, {filesFirst, "/two"}, {filesFirst, "/one"}};
+    for (const auto& [archive, folder] : runs) {
+        ASSERT_EQ(Tool(QStringLiteral("zip"), zipArgs + QStringList{archive, QStringLiteral(".")}, nullptr, nullptr,
+                       src + QLatin1String(folder)),
+                  0);
+    }
     QStringList archives{linksFirst, filesFirst};
     for (const char* which : {"chain_write", "climb_missing", "climb_link", "relink", "setid_all"}) {
         archives << Make(QStringLiteral("hostile"), {QString::fromLatin1(which)});
