@@ -5,7 +5,15 @@
 #include "db/cDB.h"
 #include "runtime/Unhandled.h"
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char** argv) {
+    // `quorvane --version` says which version this is and ends, without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Quorvane %s\n", QV_VERSION);
+        return 0;
+    }
     Runtime::InstallTerminateHandler();
     RuntimeApplication qapp(argc, argv);
     qapp.setApplicationName(QStringLiteral("Quorvane"));

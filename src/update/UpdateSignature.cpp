@@ -8,6 +8,8 @@
 
 namespace UpdateSignature {
 
+const char* const kUpdatePublicKey = QV_UPDATE_PUBLIC_KEY;
+
 namespace {
 QV_LOCALIZED(kKeyDamaged, "UpdateSignature", "The program's update key is damaged.")
 QV_LOCALIZED(kNotASignature, "UpdateSignature", "The update's signature is not a valid signature.")

@@ -9,8 +9,9 @@
 
 namespace UpdateSignature {
 
-// The maker's public key: the 32 raw bytes of an Ed25519 key, in Base64.
-inline constexpr const char* kUpdatePublicKey = "1tZKP+avrc1FwQPtQpLK+nOQki+Odaxscrxgi5K54Mg=";
+// The maker's public key: the 32 raw bytes of an Ed25519 key, in Base64, set
+// when the program is built (the CMake setting QV_UPDATE_PUBLIC_KEY_FILE).
+extern const char* const kUpdatePublicKey;
 // The largest signature file read (a signature is 88 characters of Base64).
 constexpr qint64 kMaxSignatureBytes = 4096;
 
