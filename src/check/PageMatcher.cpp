@@ -56,6 +56,18 @@ PageMatcher::~PageMatcher() {
 
 PageMatcher::Outcome PageMatcher::MatchAll(const QString& page, QList<QStringList>* matches, int budgetMs) {
     matches->clear();
+    return MatchEach(
+        page,
+        [matches](const QStringList& captures) {
+            matches->append(captures);
+            return true;
+        },
+        budgetMs);
+}
+
+PageMatcher::Outcome PageMatcher::MatchEach(const QString& page,
+                                            const std::function<bool(const QStringList& captures)>& each,
+                                            int budgetMs) {
     if (!code_) {
         return Outcome::Failed;
     }
@@ -85,7 +97,9 @@ PageMatcher::Outcome PageMatcher::MatchAll(const QString& page, QList<QStringLis
             const PCRE2_SIZE from = ov[2 * i], to = ov[2 * i + 1];
             captures << (i < rc && from != PCRE2_UNSET ? page.mid(qsizetype(from), qsizetype(to - from)) : QString());
         }
-        matches->append(captures);
+        if (!each(captures)) {
+            return Outcome::Done;
+        }
         // An empty match moves on by one character, never over half a pair.
         PCRE2_SIZE next = ov[1];
         if (ov[1] == ov[0]) {

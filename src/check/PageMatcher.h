@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class PageMatcher {
@@ -29,6 +30,11 @@ public:
     // *matches. OverBudget: the page took more than budgetMs, or one attempt
     // more than the work limit; *matches then holds what was found so far.
     Outcome MatchAll(const QString& page, QList<QStringList>* matches, int budgetMs = kPageBudgetMs);
+    // The same, handing each match's captures to `each` as it is found, until
+    // `each` answers false (Done) or the page ends. What `each` does counts
+    // against the budget and is followed by a yield like the matching.
+    Outcome MatchEach(const QString& page, const std::function<bool(const QStringList& captures)>& each,
+                      int budgetMs = kPageBudgetMs);
 
     static constexpr int kPageBudgetMs = 2000;
     // Backtracking steps one match attempt may take (PCRE2's match limit).

@@ -16,13 +16,15 @@ QV_LOCALIZED(kCouldNotGetParseCode, "RankCheck", "Could not get parse code for t
 QV_LOCALIZED(kTheParseCodeOfIs, "RankCheck", "The parse code of %1 is not valid: %2")
 QV_LOCALIZED(kChecking, "RankCheck", "Checking %1")
 QV_LOCALIZED(kNoneOfItsResultsCan, "RankCheck", "None of its results can be recognised.")
-QV_LOCALIZED(kReuseFailed, "RankCheck",
-             "The results found for the websites before could not be reused; the engines are asked again.")
+QV_LOCALIZED(kSharingFailed, "RankCheck",
+             "The keywords this website shares with the other websites of the check could not be looked up; the "
+             "engines are asked for each website's keywords on their own.")
 QV_LOCALIZED(kPairsReused, "RankCheck", "Results of %n keyword and engine pair(s) taken from this check")
 QV_LOCALIZED(kPageTooSlow, "RankCheck",
              "The result page for '%1' in %2 took too long to read; the query counts as failed.")
 QV_LOCALIZED(kCouldNotStoreTheResults, "RankCheck", "Could not store the results for '%1' in %2")
 QV_LOCALIZED(kFoundInAt, "RankCheck", "'%1' found in %2 at %3")
+QV_LOCALIZED(kFoundInAtFor, "RankCheck", "'%1' found in %2 at %4 for %3")
 QV_LOCALIZED(kFinishedQueriesFailed, "RankCheck", "Finished: %1 queries, %2 failed.")
 QV_LOCALIZED(kStoppedTheResultsCouldNot, "RankCheck", "Stopped: the results could not be stored in the database.")
 QV_LOCALIZED(kStoppedOfQueriesDone, "RankCheck", "Stopped: %1 of %2 queries done.")
@@ -68,28 +70,74 @@ bool RankCheck::Start(const QList<qint64>& websites, const QList<qint64>& engine
         return false;
     }
     settings_ = settings;
-    websites_ = websites;
-    engines_ = engines;
+    websites_.clear();
+    for (qint64 id : websites) {
+        if (!websites_.contains(id)) {
+            websites_ << id;
+        }
+    }
+    engines_.clear();
+    for (qint64 id : engines) {
+        if (!engines_.contains(id)) {
+            engines_ << id;
+        }
+    }
     engineInfo_.clear();
+    sites_.clear();
+    claimed_.clear();
+    targets_.clear();
+    answeredUncommitted_.clear();
+    sent_.clear();
+    foundLogged_.clear();
     tally_ = Tally();
     pauses_.clear();
     queue_.clear();
     keywordsSent_ = 0;
-    reuseFailed_ = false;
+    sharingFailed_ = false;
     storeFailed_ = false;
     fixedPausePending_ = false;
     betweenWebsites_ = false;
-    // One moment for the whole check, as stored: whole seconds.
+    // One moment for the whole check, as stored: whole seconds, and never the
+    // moment of an earlier check of these websites (one started within the
+    // same second), whose rows would mix with this one's.
     checkDate_ = Date::FromTotalSeconds(std::floor(Clock::Now().TotalSeconds()));
-    for (qint64 id : websites_) {
-        tally_.queries += db->GetKeywordsCountForURL(id) * static_cast<int>(engines_.size());
+    for (int i = 0; i < 120 && db->IsCheckMomentTaken(websites_, checkDate_); ++i) {
+        checkDate_ = Date::FromTotalSeconds(checkDate_.TotalSeconds() + 1);
     }
+    // Each website as it stands before this check stores anything.
+    QList<QPair<qint64, int>> planned;
+    for (qint64 id : websites_) {
+        Website site;
+        site.url = db->GetURLForID(id);
+        site.site = SiteMatch::ForWebsite(site.url);
+        site.previousDate = db->GetMaxDateForUrl(id);
+        sites_.insert(id, site);
+        const int pairs = db->GetKeywordsCountForURL(id) * static_cast<int>(engines_.size());
+        planned.append({id, pairs});
+        tally_.queries += pairs;
+    }
+    workload_ = RankCheckPacing::Workload();
+    workload_.fetches = db->CountDistinctKeywords(websites_) * static_cast<int>(engines_.size());
+    workload_.engines = static_cast<int>(engines_.size());
+    workload_.websites = static_cast<int>(websites_.size());
     db->CommitDB();
     checkpointer_.Start(*db);
     running_ = true;
     websiteIndex_ = 0;
     visits_.clear();
+    clock_.start();
     const quint64 run = ++runNumber_;
+    if (!db->BeginCheckRun(planned, checkDate_)) {
+        if (cDB::IsWriteFailure(db->LastErrorCode)) {
+            EndAfterFailedWrite();
+            return true;
+        }
+        // (A file that takes no record still takes the results.)
+        db->RollBackDB();
+    }
+    if (!Commit()) {
+        return true;
+    }
     Progress();
     if (AnalyticsImport) {
         importing_ = true;
@@ -105,6 +153,23 @@ bool RankCheck::Start(const QList<qint64>& websites, const QList<qint64>& engine
     }
     StartWebsite();
     return true;
+}
+
+double RankCheck::RemainingSeconds() const {
+    if (!running_) {
+        return 0;
+    }
+    const double left = RankCheckPacing::RemainingEstimateSeconds(settings_, workload_, tally_.requests, keywordsSent_,
+                                                                  std::max(0, websiteIndex_));
+    const double total = RankCheckPacing::EstimateSeconds(settings_, workload_);
+    const double estimatedDone = total - left;
+    const double elapsed = clock_.elapsed() / 1000.0;
+    // Once a few seconds of the estimate are behind, the pace the check keeps
+    // (engines slower or faster to answer than the pauses) scales the rest.
+    if (estimatedDone >= 2 && elapsed > 0) {
+        return left * std::clamp(elapsed / estimatedDone, 0.25, 8.0);
+    }
+    return std::max(left, total - elapsed);
 }
 
 RankCheck::Engine& RankCheck::EngineFor(qint64 seId) {
@@ -140,11 +205,18 @@ void RankCheck::MakeSockets() {
             ScheduleNext();
             CheckWebsiteFinished();
         };
-        s->OnFinishedScan = [this](const QKeywordsPtr& item) { Parsers->AddQueue(item); };
-        s->OnError = [this](int code) {
+        s->OnFinishedScan = [this, s](const QKeywordsPtr& item) {
+            sent_.remove(s);
+            Parsers->AddQueue(item);
+        };
+        s->OnError = [this, s](int code) {
             Q_UNUSED(code);
-            // The failed query stores nothing: it counts as done, and failed.
-            PairDone(true);
+            // The failed query stores nothing more: its pair counts as done,
+            // and failed, for every website that has it.
+            const QKeywordsPtr item = sent_.take(s);
+            if (item) {
+                PairDone(item, true);
+            }
         };
         s->Start(websiteUrl_);
         sockets_.append(s);
@@ -152,6 +224,7 @@ void RankCheck::MakeSockets() {
 }
 
 void RankCheck::DropSockets() {
+    sent_.clear();
     for (SESocket* s : sockets_) {
         s->ClosePlix();
         s->deleteLater();
@@ -169,16 +242,14 @@ void RankCheck::StartWebsite() {
     }
     RankDB* db = DB();
     urlId_ = websites_[websiteIndex_];
-    websiteUrl_ = db->GetURLForID(urlId_);
-    site_ = SiteMatch::ForWebsite(websiteUrl_);
-    previousDate_ = db->GetMaxDateForUrl(urlId_);
-    foundLogged_.clear();
+    const Website& site = sites_[urlId_];
+    websiteUrl_ = site.url;
     if (OnWebsite) {
         OnWebsite(websiteUrl_);
     }
     Log(kChecking().arg(websiteUrl_));
-    if (!site_.IsValid()) {
-        Log(site_.Problem() + QLatin1Char(' ') + kNoneOfItsResultsCan());
+    if (!site.site.IsValid()) {
+        Log(site.site.Problem() + QLatin1Char(' ') + kNoneOfItsResultsCan());
     }
     MakeSockets();
 
@@ -187,51 +258,68 @@ void RankCheck::StartWebsite() {
     db->GetkeywordsForURL(urlId_, keywords, keywordIds);
     keywords_ = keywords;
     keywordIds_ = keywordIds;
+    ownKeywordsByText_.clear();
+    for (qsizetype k = 0; k < keywords_.size(); ++k) {
+        ownKeywordsByText_[keywords_[k]].append(keywordIds_[k]);
+    }
     nextKeyword_ = 0;
     copiedThisWebsite_ = 0;
     QueueKeywords();
 }
 
 void RankCheck::QueueKeywords() {
-    // The first website queues everything at once. A further one first takes
-    // what the websites before it have answered: a slice of keywords per turn
-    // of the event loop, so that the copies never hold it up; the queries of
-    // the slices done go out meanwhile.
+    // A slice of keywords per turn of the event loop: each text is looked up
+    // among the websites still to come (one query), so that the pages asked
+    // for it serve them too; the queries of the slices done go out meanwhile.
     const qsizetype total = keywords_.size();
-    const qsizetype slice = websiteIndex_ == 0
-                                ? total
-                                : std::max<qsizetype>(1, kReusedPairsPerTurn / std::max<qsizetype>(1, engines_.size()));
+    const qsizetype slice = std::max<qsizetype>(1, kPairsPerTurn / std::max<qsizetype>(1, engines_.size()));
     const qsizetype end = std::min(total, nextKeyword_ + slice);
     RankDB* db = DB();
-    RankDB::AnsweredPairs answered;
-    if (websiteIndex_ > 0 && end > nextKeyword_) {
-        const std::optional<RankDB::AnsweredPairs> reused =
-            db->CopyAnswersOfCheck(urlId_, keywords_.mid(nextKeyword_, end - nextKeyword_), engines_,
-                                   websites_.mid(0, websiteIndex_), site_, checkDate_);
-        if (!reused && cDB::IsWriteFailure(db->LastErrorCode)) {
-            // The disk refused the copies: the answers of the engines could
-            // not be stored either.
-            EndAfterFailedWrite();
-            return;
-        }
-        if (!Commit()) {
-            return;
-        }
-        if (reused) {
-            answered = *reused;
-        } else if (!reuseFailed_) {
-            reuseFailed_ = true;
-            Log(kReuseFailed());
+    QHash<QString, QList<RankDB::KeywordRow>> later; // the same texts of the websites after this one
+    const QList<qint64> laterSites = websites_.mid(websiteIndex_ + 1);
+    if (!laterSites.isEmpty() && end > nextKeyword_) {
+        const std::optional<QList<RankDB::KeywordRow>> rows =
+            db->KeywordsWithTexts(laterSites, keywords_.mid(nextKeyword_, end - nextKeyword_));
+        if (rows) {
+            for (const RankDB::KeywordRow& row : *rows) {
+                later[row.keyword].append(row);
+            }
+        } else if (!sharingFailed_) {
+            // Each website then asks the engines for its own keywords.
+            sharingFailed_ = true;
+            Log(kSharingFailed());
         }
     }
     for (qsizetype k = nextKeyword_; k < end; ++k) {
         for (qint64 engine : engines_) {
-            if (answered.contains({keywords_[k], engine})) {
+            const Pair pair(keywordIds_[k], engine);
+            if (claimed_.contains(pair)) {
+                // Answered (or being answered) with the pages asked for
+                // another website's keyword of the same text.
                 ++copiedThisWebsite_;
-                ++tally_.copied;
-                ++tally_.done;
                 continue;
             }
+            QList<Target> targets;
+            for (qint64 id : ownKeywordsByText_.value(keywords_[k])) {
+                if (!claimed_.contains({id, engine})) {
+                    targets.append({urlId_, id, keywords_[k]});
+                }
+            }
+            for (const RankDB::KeywordRow& row : later.value(keywords_[k])) {
+                if (!claimed_.contains({row.id, engine})) {
+                    targets.append({row.urlId, row.id, row.keyword});
+                }
+            }
+            for (const Target& t : std::as_const(targets)) {
+                claimed_.insert({t.keywordId, engine});
+            }
+            // This keyword first: the query is its own.
+            const auto own = std::find_if(targets.begin(), targets.end(),
+                                          [&](const Target& t) { return t.keywordId == keywordIds_[k]; });
+            if (own != targets.end() && own != targets.begin()) {
+                std::iter_swap(targets.begin(), own);
+            }
+            targets_.insert(pair, targets);
             auto item = std::make_shared<QKeywords>();
             item->keywordId = keywordIds_[k];
             item->urlId = urlId_;
@@ -293,11 +381,13 @@ void RankCheck::TMRCheckDelay_Action() {
         served = item->seId;
         if (item->Position == 0) {
             ++keywordsSent_;
+            ++tally_.fetches;
             if (RankCheckPacing::FixedPauseDue(settings_, keywordsSent_)) {
                 fixedPausePending_ = true;
             }
         }
         ++tally_.requests;
+        sent_.insert(s, item);
         s->GetNextItem(item);
     }
     // Sockets left idle by the engine rule get the rest after the next pause.
@@ -305,10 +395,22 @@ void RankCheck::TMRCheckDelay_Action() {
     CheckWebsiteFinished();
 }
 
-void RankCheck::PairDone(bool failed) {
-    ++tally_.done;
+QList<RankCheck::Target> RankCheck::TargetsOf(const QKeywords& item) const {
+    const auto it = targets_.constFind({item.keywordId, item.seId});
+    if (it != targets_.constEnd() && !it->isEmpty()) {
+        return *it;
+    }
+    return {{item.urlId, item.keywordId, item.Keyword}};
+}
+
+void RankCheck::PairDone(const QKeywordsPtr& item, bool failed) {
+    const QList<Target> targets = TargetsOf(*item);
+    targets_.remove({item->keywordId, item->seId});
+    const int pairs = static_cast<int>(targets.size());
+    tally_.done += pairs;
+    tally_.copied += pairs - 1;
     if (failed) {
-        ++tally_.failed;
+        tally_.failed += pairs;
     }
     Progress();
 }
@@ -339,69 +441,90 @@ void RankCheck::ParseItem(const QKeywordsPtr& item) {
             engine.problemLogged = true;
             Log(engine.problem + QStringLiteral(" (") + engine.name + QStringLiteral(")"));
         }
-        PairDone(true);
+        PairDone(item, true);
         return;
     }
     bool overBudget = false;
-    const QList<ResultPage::Result> results = ResultPage::Parse(item->Content, engine.expression, nullptr, &overBudget);
+    // Results past the depth are never stored: the page is read no further.
+    const QList<ResultPage::Result> results =
+        ResultPage::Parse(item->Content, engine.expression, nullptr, &overBudget,
+                          std::max(0, settings_.maxResults - item->Position));
     item->Content.clear();
+    if (!running_ || storeFailed_) {
+        return; // stopped while the page was read
+    }
     if (overBudget) {
         // This page only: the engine's next page may read fine.
         Log(kPageTooSlow().arg(item->Keyword, engine.name));
-        PairDone(true);
+        PairDone(item, true);
         return;
     }
 
-    bool storing = true;
-    int firstOwn = 0;
-    int visitors = -1;
-    for (qsizetype i = 0; i < results.size(); ++i) {
-        const int position = item->Position + static_cast<int>(i) + 1;
-        if (position > settings_.maxResults) {
-            break;
-        }
-        const bool found = RankDB::UrlIsOurs(results[i].url, site_);
-        if (found && firstOwn == 0) {
-            firstOwn = position;
-        }
-        if (!storing || !(found || position <= settings_.storeResults)) {
-            continue;
-        }
-        if (found && visitors < 0) {
-            const auto imported = visits_.constFind(item->urlId);
-            visitors = imported != visits_.constEnd()
-                           ? imported->FromSource(item->Keyword, AnalyticsFeeds::SourceOfEngine(engine.name))
-                           : db->GetTrafficForKeyword(item->keywordId);
-        }
-        if (!db->AddSearchResult(*item, results[i].url, results[i].title, position, checkDate_, found,
-                                 found ? visitors : 0, previousDate_)) {
-            if (cDB::IsWriteFailure(db->LastErrorCode)) {
-                // The disk refused the row: every further row and page would
-                // fail the same way. The page's rows go with it.
-                EndAfterFailedWrite();
-                return;
+    // The page gives the rows of every website of the check that has this
+    // keyword text, each judged by its own site match, as a check of that
+    // website alone would store them.
+    const QList<Target> targets = TargetsOf(*item);
+    const QString source = AnalyticsFeeds::SourceOfEngine(engine.name);
+    for (const Target& target : targets) {
+        const Website& site = sites_[target.urlId];
+        const QueryIds ids(target.keywordId, target.urlId, item->seId);
+        int firstOwn = 0;
+        int visitors = -1;
+        for (qsizetype i = 0; i < results.size(); ++i) {
+            const int position = item->Position + static_cast<int>(i) + 1;
+            if (position > settings_.maxResults) {
+                break;
             }
-            storing = false;
-            Log(kCouldNotStoreTheResults().arg(item->Keyword, engine.name));
+            const bool found = RankDB::UrlIsOurs(results[i].url, site.site);
+            if (found && firstOwn == 0) {
+                firstOwn = position;
+            }
+            if (!(found || position <= settings_.storeResults)) {
+                continue;
+            }
+            if (found && visitors < 0) {
+                const auto imported = visits_.constFind(target.urlId);
+                visitors = imported != visits_.constEnd() ? imported->FromSource(target.keyword, source)
+                                                          : db->GetTrafficForKeyword(target.keywordId);
+            }
+            if (!db->AddSearchResult(ids, results[i].url, results[i].title, position, checkDate_, found,
+                                     found ? visitors : 0, site.previousDate)) {
+                if (cDB::IsWriteFailure(db->LastErrorCode)) {
+                    // The disk refused the row: every further row and page would
+                    // fail the same way. The page's rows go with it.
+                    EndAfterFailedWrite();
+                    return;
+                }
+                Log(kCouldNotStoreTheResults().arg(target.keyword, engine.name));
+                break; // the rest of this page, for this website
+            }
+        }
+        if (firstOwn > 0 && !foundLogged_.contains({target.keywordId, item->seId})) {
+            foundLogged_.insert({target.keywordId, item->seId});
+            Log(target.urlId == urlId_ ? kFoundInAt().arg(target.keyword, engine.name).arg(firstOwn)
+                                       : kFoundInAtFor().arg(target.keyword, engine.name, site.url).arg(firstOwn));
+        }
+    }
+
+    // Every query pages on to the depth: the websites' further addresses count too.
+    const int read = item->Position + static_cast<int>(results.size());
+    const bool last = results.isEmpty() || read >= settings_.maxResults;
+    if (last) {
+        // Counted in the record together with the page's rows.
+        for (const Target& target : targets) {
+            ++answeredUncommitted_[target.urlId];
         }
     }
     if (!Commit()) {
         return;
     }
-    if (firstOwn > 0 && !foundLogged_.contains({item->keywordId, item->seId})) {
-        foundLogged_.insert({item->keywordId, item->seId});
-        Log(kFoundInAt().arg(item->Keyword, engine.name).arg(firstOwn));
-    }
-
-    // Every query pages on to the depth: the website's further addresses count too.
-    const int read = item->Position + static_cast<int>(results.size());
-    if (!results.isEmpty() && read < settings_.maxResults && running_) {
+    if (!last && running_) {
         auto next = std::make_shared<QKeywords>(*item);
         next->Position = read;
         queue_.append(next);
         QTimer::singleShot(0, this, [this] { ScheduleNext(); });
     } else {
-        PairDone(false);
+        PairDone(item, false);
     }
 }
 
@@ -450,7 +573,16 @@ bool RankCheck::Commit() {
     if (storeFailed_) {
         return false;
     }
-    if (DB()->CommitDB()) {
+    RankDB* db = DB();
+    for (auto it = answeredUncommitted_.constBegin(); it != answeredUncommitted_.constEnd(); ++it) {
+        if (!db->AddCheckRunAnswers(it.key(), checkDate_, it.value()) && cDB::IsWriteFailure(db->LastErrorCode)) {
+            answeredUncommitted_.clear();
+            EndAfterFailedWrite();
+            return false;
+        }
+    }
+    answeredUncommitted_.clear();
+    if (db->CommitDB()) {
         return true;
     }
     EndAfterFailedWrite();
@@ -490,6 +622,7 @@ void RankCheck::Stop() {
     betweenWebsites_ = false;
     DropSockets();
     queue_.clear();
+    answeredUncommitted_.clear();
     if (Parsers->IsRunning()) {
         Parsers->Kill();
     }

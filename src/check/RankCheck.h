@@ -1,20 +1,27 @@
 #pragma once
 // The run of a rank check, without a window. Given websites, engines and the
-// pacing settings, it asks every engine for every keyword of each website, a
-// page of ten results at a time until the depth "Max_Results" or an empty page,
-// paced by the random pauses of RankCheckPacing; it parses each page with the
-// engine's expression on its parse thread and stores the website's own results
-// within the depth and the top "Store_Results" results, committing page by
-// page. A website after the first reuses the answers this check has already
-// stored for keywords it shares with the websites before it, found and copied
-// set-wise, a slice of keywords per turn of the event loop, before the
-// slice's other queries are queued.
+// pacing settings, it asks every engine for every keyword text of the websites,
+// a page of ten results at a time until the depth "Max_Results" or an empty
+// page, paced by the random pauses of RankCheckPacing; it parses each page with
+// the engine's expression on its parse thread and, for every website of the
+// check that has that keyword text, stores that website's own results within
+// the depth and the top "Store_Results" results, committing page by page.
+// So an engine is asked once per keyword text and engine in a check, and each
+// website's rows are exactly those a check of that website alone would store.
+// A website whose keywords were all answered with the pages of a website
+// before it asks nothing itself.
+//
+// Each check has a moment of its own (a second later when an earlier check
+// already stored rows at the same second), and records per website how many
+// keyword x engine pairs it planned and answered (RankDB::BeginCheckRun), the
+// count written with the rows of the page that completed the pairs: a check
+// cut short shows as such afterwards, whatever ended it.
 //
 // Everything runs on the GUI thread: sockets and timers raise their events from
 // the event loop, the parser is a cooperative thread that yields after each page
 // and never inside a transaction. No step between two returns to the event
-// loop does work that grows with the number of keywords, except queueing the
-// first website's queries (no database work).
+// loop does work that grows with the number of keywords: the websites' keywords
+// are matched up a slice per turn of the event loop.
 //
 // The owner (the rank-check window, a benchmark or a test) observes the run
 // through the On… handlers; they may be called from socket, timer and parser
@@ -30,6 +37,7 @@
 #include "search/QKeywords.h"
 #include "check/ThreadParseSEResult.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -52,7 +60,8 @@ public:
         int done = 0;     // pairs answered (paged out, copied or failed)
         int failed = 0;   // pairs that failed
         int requests = 0; // pages asked for
-        int copied = 0;   // pairs answered from an earlier website of the check
+        int copied = 0;   // pairs answered with the pages asked for another pair (a website sharing the keyword)
+        int fetches = 0;  // keyword text x engine pairs the engines were asked for
     };
 
     // Starts a check of the websites (in order) on the engines; false when a
@@ -68,6 +77,12 @@ public:
     const RankCheckPacing::Settings& GetSettings() const { return settings_; }
     // The moment every row of the running (or last) check is stored with.
     const Date& CheckDate() const { return checkDate_; }
+    // The time the rest of the running check will take (s): the pacing's
+    // estimate of what is left, scaled by how the estimate of what is done
+    // compares with the time it took. 0 when no check runs.
+    double RemainingSeconds() const;
+    // The workload the check started with, as the estimate counts it.
+    const RankCheckPacing::Workload& GetWorkload() const { return workload_; }
 
     // The random source of the pacing (tests make it fixed) and the pauses the
     // timer was given during the last check.
@@ -109,12 +124,26 @@ private:
         QString problem; // why pages of this engine cannot be read ("" when they can)
         bool problemLogged = false;
     };
+    // A website of the check, read when the check starts.
+    struct Website {
+        QString url;
+        SiteMatch site;
+        QString previousDate; // its latest check before this one ("" for none)
+    };
+    // A keyword of a website whose rows a fetched page gives.
+    struct Target {
+        qint64 urlId = 0;
+        qint64 keywordId = 0;
+        QString keyword;
+    };
+    using Pair = QPair<qint64, qint64>; // keyword id, engine id
 
     void Log(const QString& line);
     void Progress();
     void StartWebsite();
-    // Queues the next slice of the website's keywords (after taking the answers
-    // the check already has for them) and schedules the rest.
+    // Queues the next slice of the website's keywords (each keyword text and
+    // engine not answered yet, with every website's keyword of that text as
+    // its targets) and schedules the rest.
     void QueueKeywords();
     void MakeSockets();
     void DropSockets();
@@ -124,8 +153,11 @@ private:
     void FinishCheck();
     void Parsers_Run();
     void ParseItem(const QKeywordsPtr& item);
-    void PairDone(bool failed);
-    // Commits what the check stored; on a failure ends the check (once).
+    // The pair of the item is answered (or failed) for all its targets.
+    void PairDone(const QKeywordsPtr& item, bool failed);
+    QList<Target> TargetsOf(const QKeywords& item) const;
+    // Commits what the check stored, with the answered pairs counted in its
+    // record; on a failure ends the check (once).
     bool Commit();
     // Ends the check after a write the database could not make (reported
     // already): the rest is dropped, once, from the event loop.
@@ -139,29 +171,39 @@ private:
     bool storeFailed_ = false; // a write failed: nothing more is stored
     WalCheckpointer checkpointer_;
     RankCheckPacing::Settings settings_;
+    RankCheckPacing::Workload workload_;
     RankCheckPacing::Random random_;
     QList<int> pauses_;
     Tally tally_;
+    QElapsedTimer clock_; // since the check started
 
     QList<qint64> websites_;
     QList<qint64> engines_;
     QHash<qint64, Engine> engineInfo_;
+    QHash<qint64, Website> sites_;
     int websiteIndex_ = -1;
     Date checkDate_;
     qint64 urlId_ = 0;
     QString websiteUrl_;
-    SiteMatch site_;
-    QString previousDate_;
-    QSet<QPair<qint64, qint64>> foundLogged_; // keyword, engine
+    QSet<Pair> foundLogged_;
     // The website's keywords and how far they are queued.
     QStringList keywords_;
     QList<qint64> keywordIds_;
+    QHash<QString, QList<qint64>> ownKeywordsByText_;
     qsizetype nextKeyword_ = 0;
     int copiedThisWebsite_ = 0;
-    bool reuseFailed_ = false;
-    // About this many keyword x engine pairs are looked up and copied per turn
-    // of the event loop (a few milliseconds at a million rows).
-    static constexpr qsizetype kReusedPairsPerTurn = 30;
+    bool sharingFailed_ = false;
+    // Pairs answered, or being answered, by a page asked for in this check.
+    QSet<Pair> claimed_;
+    // The pair a query was queued for → every pair its pages answer (its own first).
+    QHash<Pair, QList<Target>> targets_;
+    // Pairs answered per website since the last commit.
+    QHash<qint64, int> answeredUncommitted_;
+    // The query each busy socket holds.
+    QHash<SESocket*, QKeywordsPtr> sent_;
+    // About this many keyword x engine pairs are matched up and queued per
+    // turn of the event loop.
+    static constexpr qsizetype kPairsPerTurn = 120;
     QList<QKeywordsPtr> queue_;
     QList<SESocket*> sockets_;
     SETimer websiteTimer_;

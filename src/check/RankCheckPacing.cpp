@@ -76,24 +76,56 @@ int WebsiteDelayMs(const Settings& s, const Random& random) {
     return Ms(Between(s.urlMinConnectionDelay, s.urlConnectionDelay, random));
 }
 
-double EstimateSeconds(const Settings& s, int queries, int websites) {
-    if (queries <= 0) {
+int PagesPerPair(const Settings& s) {
+    return std::max(1, (s.maxResults + 9) / 10);
+}
+
+int QueriesPerPause(const Settings& s, int engines) {
+    // With one engine every query waits for its own pause; with several, the
+    // queue alternates them, so each idle socket gets one.
+    return std::clamp(2 * std::max(1, engines) - 1, 1, std::max(1, s.maxConnections));
+}
+
+namespace {
+double MeanQueryDelay(const Settings& s) {
+    return s.connectionDelay <= 0 ? 0 : (std::min(1.0, s.connectionDelay) + s.connectionDelay) / 2;
+}
+
+// Seconds for `pages` pages of which `firstPages` start a pair, after
+// `pairsBefore` pairs were started, and `websitePauses` pauses between websites.
+double Seconds(const Settings& s, int engines, double pages, int firstPages, int pairsBefore, int websitePauses) {
+    if (pages <= 0 && websitePauses <= 0) {
         return 0;
     }
-    const int pages = std::max(1, (s.maxResults + 9) / 10);
-    const double perQuery = s.connectionDelay <= 0 ? 0 : (std::min(1.0, s.connectionDelay) + s.connectionDelay) / 2;
-    const double requests = static_cast<double>(queries) * pages;
-    // The sockets work side by side, but the pacing timer hands out one batch per
-    // pause, so the pauses add up.
-    double seconds = requests * perQuery / std::max(1, s.maxConnections);
+    const double mean = MeanQueryDelay(s);
+    double seconds = std::ceil(std::max(0.0, pages) / QueriesPerPause(s, engines)) * mean;
     const int every = static_cast<int>(std::lround(s.randomKeywordsDelay));
-    if (every > 0) {
-        seconds += (queries / every) * s.randomSecondsDelay;
+    if (every > 0 && s.randomSecondsDelay > 0 && firstPages > 0) {
+        // The fixed pause takes the place of the next query pause.
+        const int pauses = (pairsBefore + firstPages) / every - pairsBefore / every;
+        seconds += pauses * (s.randomSecondsDelay - mean);
     }
-    if (websites > 1) {
-        seconds += (websites - 1) * (s.urlMinConnectionDelay + s.urlConnectionDelay) / 2;
+    seconds += std::max(0, websitePauses) * (s.urlMinConnectionDelay + s.urlConnectionDelay) / 2;
+    return std::max(0.0, seconds);
+}
+} // namespace
+
+double EstimateSeconds(const Settings& s, const Workload& work) {
+    if (work.fetches <= 0) {
+        return 0;
     }
-    return seconds;
+    return Seconds(s, work.engines, static_cast<double>(work.fetches) * PagesPerPair(s), work.fetches, 0,
+                   work.websites - 1);
+}
+
+double RemainingEstimateSeconds(const Settings& s, const Workload& work, int pagesAsked, int pairsStarted,
+                                int websiteIndex) {
+    if (work.fetches <= 0) {
+        return 0;
+    }
+    const double pages = static_cast<double>(work.fetches) * PagesPerPair(s) - pagesAsked;
+    const int firstPages = std::max(0, work.fetches - pairsStarted);
+    return Seconds(s, work.engines, pages, firstPages, pairsStarted, work.websites - 1 - websiteIndex);
 }
 
 } // namespace RankCheckPacing

@@ -45,8 +45,27 @@ int FixedPauseMs(const Settings& s);
 // The pause before each further website: random between the two bounds.
 int WebsiteDelayMs(const Settings& s, const Random& random);
 
-// The expected duration of a check of `queries` first-page queries (keyword x
-// engine) over `websites` websites, each query asking up to maxResults/10 pages.
-double EstimateSeconds(const Settings& s, int queries, int websites);
+// What a check has to do, as the estimate counts it.
+struct Workload {
+    int fetches = 0;  // keyword text x engine pairs the engines are asked for (a text shared by websites once)
+    int engines = 1;  // engines of the check
+    int websites = 1; // websites of the check
+};
+
+// The pages one pair is read in: up to "Max_Results", ten at a time.
+int PagesPerPair(const Settings& s);
+// Queries the pacing timer hands out per pause: it never gives two queries in
+// a row to one engine, and at most one to each idle socket.
+int QueriesPerPause(const Settings& s, int engines);
+// The expected duration of a check (s): every pair paged to the depth, one
+// pause per hand-out of queries, the fixed pause in place of a query pause
+// after each run of keywords that earns it, and the pause before each further
+// website. The time the engines take to answer is not known beforehand: the
+// check corrects the estimate as it runs (RankCheck::RemainingSeconds).
+double EstimateSeconds(const Settings& s, const Workload& work);
+// The same for what is left of a check that has asked for `pagesAsked` pages,
+// `pairsStarted` of them first pages, and is at website `websiteIndex` (from 0).
+double RemainingEstimateSeconds(const Settings& s, const Workload& work, int pagesAsked, int pairsStarted,
+                                int websiteIndex);
 
 } // namespace RankCheckPacing

@@ -47,11 +47,13 @@ QRegularExpression Expression(const QString& text) {
     return QRegularExpression(text, QRegularExpression::DotMatchesEverythingOption);
 }
 
-QList<Result> Parse(const QString& page, const QString& expression, QString* error, bool* overBudget) {
-    return Parse(page, Expression(expression), error, overBudget);
+QList<Result> Parse(const QString& page, const QString& expression, QString* error, bool* overBudget,
+                    qsizetype limit) {
+    return Parse(page, Expression(expression), error, overBudget, limit);
 }
 
-QList<Result> Parse(const QString& page, const QRegularExpression& re, QString* error, bool* overBudget) {
+QList<Result> Parse(const QString& page, const QRegularExpression& re, QString* error, bool* overBudget,
+                    qsizetype limit) {
     QList<Result> results;
     if (overBudget) {
         *overBudget = false;
@@ -65,25 +67,11 @@ QList<Result> Parse(const QString& page, const QRegularExpression& re, QString* 
     // The expression is applied within a budget: it and the page come from
     // outside, and a careless one can backtrack for minutes.
     PageMatcher matcher(re.pattern());
-    QList<QStringList> matches;
-    switch (matcher.MatchAll(page, &matches)) {
-    case PageMatcher::Outcome::Done:
-        break;
-    case PageMatcher::Outcome::OverBudget:
-        if (error) {
-            *error = kReadingThePageWithThe();
-        }
-        if (overBudget) {
-            *overBudget = true;
-        }
-        return results;
-    case PageMatcher::Outcome::Failed:
-        if (error) {
-            *error = matcher.IsValid() ? kThePageCouldNotBe() : matcher.ErrorString();
-        }
+    if (limit == 0) {
         return results;
     }
-    for (const QStringList& m : std::as_const(matches)) {
+    // Each match is cleaned as it is found, between the matcher's yields.
+    const auto take = [&](const QStringList& m) {
         QString url = CleanLink(m.value(0));
         QString title = m.value(1);
         if (!IsWebAddress(url)) {
@@ -94,10 +82,29 @@ QList<Result> Parse(const QString& page, const QRegularExpression& re, QString* 
                 url = second;
             }
         }
-        if (url.isEmpty()) {
-            continue;
+        if (!url.isEmpty()) {
+            results.append({url, CleanTitle(title)});
         }
-        results.append({url, CleanTitle(title)});
+        return limit < 0 || results.size() < limit;
+    };
+    switch (matcher.MatchEach(page, take)) {
+    case PageMatcher::Outcome::Done:
+        break;
+    case PageMatcher::Outcome::OverBudget:
+        if (error) {
+            *error = kReadingThePageWithThe();
+        }
+        if (overBudget) {
+            *overBudget = true;
+        }
+        results.clear();
+        return results;
+    case PageMatcher::Outcome::Failed:
+        if (error) {
+            *error = matcher.IsValid() ? kThePageCouldNotBe() : matcher.ErrorString();
+        }
+        results.clear();
+        return results;
     }
     return results;
 }

@@ -18,11 +18,14 @@ struct Result {
 // The results of a page. An expression that does not compile, or has fewer than
 // two captures, gives no results and an error text; so does a page that takes
 // the expression longer than its budget (see PageMatcher; *overBudget then true).
+// With a limit (0 or more) the page is read only until that many results are
+// found. The reading yields between matches (see Thread::Yield), so a huge
+// page read on a cooperative thread keeps the event loop running.
 QList<Result> Parse(const QString& page, const QString& expression, QString* error = nullptr,
-                    bool* overBudget = nullptr);
+                    bool* overBudget = nullptr, qsizetype limit = -1);
 // The same with the expression made once (see Expression) for many pages.
 QList<Result> Parse(const QString& page, const QRegularExpression& expression, QString* error = nullptr,
-                    bool* overBudget = nullptr);
+                    bool* overBudget = nullptr, qsizetype limit = -1);
 // An engine's expression as the parser applies it ("." also matches line ends).
 QRegularExpression Expression(const QString& text);
 

@@ -36,6 +36,7 @@ QV_LOCALIZED(kUpdateScriptsExplanation, "WNDCheckRank",
              "engine scripts.")
 QV_LOCALIZED(kOther, "WNDCheckRank", "Other")
 QV_LOCALIZED(kEstimate, "WNDCheckRank", "Your search will take approximately: ")
+QV_LOCALIZED(kTimeLeft, "WNDCheckRank", "Time left: approximately %1")
 QV_LOCALIZED(kStop, "WNDCheckRank", "Stop")
 QV_LOCALIZED(kFinishedWithFailedQueries, "WNDCheckRank", "Finished with %1 failed queries")
 QV_LOCALIZED(kFinished, "WNDCheckRank", "Finished")
@@ -79,6 +80,14 @@ WNDCheckRank::WNDCheckRank() {
     frameTimer_.setSingleShot(true);
     frameTimer_.setInterval(kFrameMs);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { ShowPending(); });
+    // The time left is shown again every second while a check runs.
+    leftTimer_.setInterval(1000);
+    connect(&leftTimer_, &QTimer::timeout, this, [this] {
+        ShowTimeLeft();
+        if (!isChecking) {
+            leftTimer_.stop();
+        }
+    });
     BuildControls();
     AddMenuHandler(QStringLiteral("FileClose"), [this] {
         CloseWindowNow();
@@ -377,16 +386,22 @@ void WNDCheckRank::UpdateCountsAndButton() {
 
 void WNDCheckRank::Initialize(double speedFactor) {
     settings_ = RankCheckPacing::Read(speedFactor);
-    int keywords = 0;
     const QList<qint64> sites = TickedWebsites();
-    if (DBGlobals::MyDB()) {
-        for (qint64 id : sites) {
-            keywords += DBGlobals::MyDB()->GetKeywordsCountForURL(id);
-        }
+    RankCheckPacing::Workload work;
+    work.engines = static_cast<int>(TickedEngines().size());
+    work.websites = static_cast<int>(sites.size());
+    // A keyword text that several websites share is asked for once.
+    work.fetches = DBGlobals::MyDB() ? DBGlobals::MyDB()->CountDistinctKeywords(sites) * work.engines : 0;
+    estimateSeconds_ = RankCheckPacing::EstimateSeconds(settings_, work);
+    LBLEstimate->setText(kEstimate() + Math::ConvertSecondsToTime(estimateSeconds_));
+}
+
+void WNDCheckRank::ShowTimeLeft() {
+    if (!isChecking || !Checker->IsRunning() || Checker->IsImporting()) {
+        return;
     }
-    const int queries = keywords * static_cast<int>(TickedEngines().size());
-    const double seconds = RankCheckPacing::EstimateSeconds(settings_, queries, static_cast<int>(sites.size()));
-    LBLEstimate->setText(kEstimate() + Math::ConvertSecondsToTime(seconds));
+    const double left = Checker->RemainingSeconds();
+    LBLEstimate->setText(kTimeLeft().arg(Math::ConvertSecondsToTime(left)));
 }
 
 void WNDCheckRank::SetChoicesEnabled(bool enabled) {
@@ -468,7 +483,9 @@ void WNDCheckRank::CheckRankings() {
     if (!Checker->Start(websites, engines, settings_)) {
         isChecking = false;
         SetChoicesEnabled(true);
+        return;
     }
+    leftTimer_.start();
 }
 
 void WNDCheckRank::Checker_Finished() {
@@ -477,6 +494,7 @@ void WNDCheckRank::Checker_Finished() {
     LBLStatus->setText(tally.failed > 0 ? kFinishedWithFailedQueries().arg(tally.failed) : kFinished());
     progressPending_ = true;
     ShowPending();
+    leftTimer_.stop();
     SetChoicesEnabled(true);
     // Told from the event loop, never from inside a socket, timer or parser call:
     // the receiver may close this window.
@@ -512,5 +530,6 @@ void WNDCheckRank::StopCheck() {
     LBLStatus->setText(kStopped());
     progressPending_ = true;
     ShowPending();
+    leftTimer_.stop();
     SetChoicesEnabled(true);
 }

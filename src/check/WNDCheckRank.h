@@ -41,6 +41,9 @@ public:
     void ShowMe(messenger* owner, qint64 websiteId);
     // Re-reads the depth and delays for a speed factor and re-estimates the time.
     void Initialize(double speedFactor);
+    // The estimate shown before the check (s); while a check runs, the window
+    // shows the time left instead, corrected as the check goes.
+    double EstimatedSeconds() const { return estimateSeconds_; }
 
     bool isChecking = false;
 
@@ -91,6 +94,7 @@ private:
     // Shows the log lines and progress gathered since the last frame.
     void ShowPending();
     void Checker_Finished();
+    void ShowTimeLeft();
     // Sets the check's import hook from the preference.
     void SetUpVisitsImport();
 
@@ -101,4 +105,6 @@ private:
     QStringList pendingLog_;
     bool progressPending_ = false;
     QTimer frameTimer_;
+    QTimer leftTimer_;
+    double estimateSeconds_ = 0;
 };

@@ -16,6 +16,7 @@
 
 #include "runtime/Date.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -148,6 +149,50 @@ public:
     std::optional<AnsweredPairs> CopyAnswersOfCheck(qint64 urlId, const QStringList& keywords,
                                                      const QList<qint64>& seIds, const QList<qint64>& sourceUrlIds,
                                                      const SiteMatch& site, const Date& checked);
+    // The keyword rows of the given websites that carry one of the texts, in id
+    // order: a rank check asks an engine once per keyword text and engine, and
+    // matches the pages against every website of the check with that text. One
+    // query per slice of texts; nullopt when a query failed.
+    struct KeywordRow {
+        qint64 id = 0;
+        qint64 urlId = 0;
+        QString keyword;
+    };
+    std::optional<QList<KeywordRow>> KeywordsWithTexts(const QList<qint64>& urlIds, const QStringList& texts);
+    // How many different keyword texts the websites have together.
+    int CountDistinctKeywords(const QList<qint64>& urlIds);
+
+    // --- the record of each check ---
+    // Per website and check moment: the keyword x engine pairs the check set
+    // out to answer and how many it answered, so that a check cut short
+    // (stopped, failed, killed, a full disk) is recognisable afterwards. The
+    // record is a table of its own ("checkRuns", made when first needed), which
+    // earlier versions of the program leave alone; a check without a record
+    // (made by an earlier version) reads as complete.
+    struct CheckRun {
+        int planned = 0;
+        int done = 0;
+        bool Complete() const { return done >= planned; }
+    };
+    // Records the plan of a check: a row per website with its planned pairs and
+    // none answered yet. Not committed.
+    bool BeginCheckRun(const QList<QPair<qint64, int>>& plannedByWebsite, const Date& checked);
+    // Counts pairs answered for a website; written with the rows of the page
+    // that answered them. Not committed.
+    bool AddCheckRunAnswers(qint64 urlId, const Date& checked, int pairs);
+    // The record of a website's check at a stored moment ("2012-03-01 11:15:39");
+    // nullopt when there is none or the query failed.
+    std::optional<CheckRun> GetCheckRun(qint64 urlId, const QString& date);
+    // Every record of a website's checks, by stored moment; empty when there
+    // is none or the query failed.
+    QHash<QString, CheckRun> GetCheckRuns(qint64 urlId);
+    // How a check cut short is named to the user: a whole sentence ("This check
+    // is incomplete: 3 of 12 …") and a short mark for a list of checks.
+    static QString IncompleteCheckText(const CheckRun& run);
+    static QString IncompleteCheckMark(const CheckRun& run);
+    // Whether one of the websites has rows or a record at this moment already
+    // (a check started within the same second as an earlier one).
+    bool IsCheckMomentTaken(const QList<qint64>& urlIds, const Date& checked);
     // Newest first; nullopt when the query fails.
     std::optional<QList<Date>> GetAllDates(qint64 urlId);
     QString GetMaxDateForUrl(qint64 urlId);

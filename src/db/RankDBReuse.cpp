@@ -3,6 +3,8 @@
 
 #include "db/RankDB.h"
 
+#include "runtime/Localization.h"
+
 #include <QHash>
 #include <QLoggingCategory>
 #include <algorithm>
@@ -258,4 +260,155 @@ std::optional<RankDB::AnsweredPairs> RankDB::CopyAnswersOfCheck(qint64 urlId, co
     }
     answered.unite(copied);
     return answered;
+}
+
+// --- the keywords a check shares between websites -------------------------------
+
+std::optional<QList<RankDB::KeywordRow>> RankDB::KeywordsWithTexts(const QList<qint64>& urlIds,
+                                                                    const QStringList& texts) {
+    QList<KeywordRow> rows;
+    QStringList distinct = texts;
+    distinct.removeDuplicates();
+    if (urlIds.isEmpty() || distinct.isEmpty()) {
+        return rows;
+    }
+    const bool ok = ForSlices(distinct, [&](const QVariantList& values, const QString& places) {
+        return ForSlices(urlIds, [&](const QVariantList& sites, const QString& sitePlaces) {
+            std::unique_ptr<RecordSet> rs = SQLSelect(
+                QStringLiteral("SELECT id,urlId,keyword FROM keywords WHERE keyword IN (%1) AND urlId IN (%2)")
+                    .arg(places, sitePlaces),
+                values + sites);
+            if (!rs || LastErrorCode != 0) {
+                return false;
+            }
+            for (; !rs->EndOfFile(); rs->MoveNext()) {
+                rows.append({rs->IdxField(1).Int64Value(), rs->IdxField(2).Int64Value(), rs->IdxField(3).StringValue()});
+            }
+            return true;
+        });
+    });
+    if (!ok) {
+        return std::nullopt;
+    }
+    std::sort(rows.begin(), rows.end(), [](const KeywordRow& a, const KeywordRow& b) { return a.id < b.id; });
+    return rows;
+}
+
+int RankDB::CountDistinctKeywords(const QList<qint64>& urlIds) {
+    if (urlIds.isEmpty()) {
+        return 0;
+    }
+    // (Few websites: one list of ids is enough.)
+    std::unique_ptr<RecordSet> rs =
+        SQLSelect(QStringLiteral("SELECT COUNT(DISTINCT keyword) FROM keywords WHERE urlId IN (%1)")
+                      .arg(Placeholders(urlIds.size())),
+                  Values(urlIds));
+    return rs && LastErrorCode == 0 && !rs->EndOfFile() ? rs->IdxField(1).IntegerValue() : 0;
+}
+
+// --- the record of each check ----------------------------------------------------
+
+namespace {
+const char* const kCheckRunsTable = "checkRuns";
+QV_LOCALIZED(kCheckIsIncomplete, "RankDB",
+             "This check is incomplete: %1 of %2 keyword and search engine pairs were checked.")
+QV_LOCALIZED(kIncompleteMark, "RankDB", "incomplete, %1 of %2")
+} // namespace
+
+QString RankDB::IncompleteCheckText(const CheckRun& run) {
+    return kCheckIsIncomplete().arg(run.done).arg(run.planned);
+}
+
+QString RankDB::IncompleteCheckMark(const CheckRun& run) {
+    return kIncompleteMark().arg(run.done).arg(run.planned);
+}
+
+QHash<QString, RankDB::CheckRun> RankDB::GetCheckRuns(qint64 urlId) {
+    QHash<QString, CheckRun> runs;
+    std::unique_ptr<RecordSet> table = SQLSelect(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), {QLatin1String(kCheckRunsTable)});
+    if (!table || table->EndOfFile()) {
+        return runs;
+    }
+    std::unique_ptr<RecordSet> rs = SQLSelect(
+        QStringLiteral("SELECT dateChecked,planned,done FROM %1 WHERE urlId=?").arg(QLatin1String(kCheckRunsTable)),
+        {urlId});
+    if (!rs || LastErrorCode != 0) {
+        return runs;
+    }
+    for (; !rs->EndOfFile(); rs->MoveNext()) {
+        CheckRun run;
+        run.planned = rs->IdxField(2).IntegerValue();
+        run.done = rs->IdxField(3).IntegerValue();
+        runs.insert(rs->IdxField(1).StringValue(), run);
+    }
+    return runs;
+}
+
+bool RankDB::BeginCheckRun(const QList<QPair<qint64, int>>& plannedByWebsite, const Date& checked) {
+    // Made here rather than by an upgrade step: a file written by this version
+    // before the record existed gets it with its next check.
+    if (!SQLExecute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (urlId INTEGER, dateChecked Timestamp, "
+                                   "planned INTEGER, done INTEGER, PRIMARY KEY (urlId, dateChecked))")
+                        .arg(QLatin1String(kCheckRunsTable)))) {
+        return false;
+    }
+    const QString moment = checked.SQLDateTime();
+    for (const auto& [urlId, planned] : plannedByWebsite) {
+        if (!SQLExecute(QStringLiteral("INSERT OR REPLACE INTO %1 (urlId,dateChecked,planned,done) VALUES (?,?,?,0)")
+                            .arg(QLatin1String(kCheckRunsTable)),
+                        {urlId, moment, planned})) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RankDB::AddCheckRunAnswers(qint64 urlId, const Date& checked, int pairs) {
+    return SQLExecute(QStringLiteral("UPDATE %1 SET done=done+? WHERE urlId=? AND dateChecked=?")
+                          .arg(QLatin1String(kCheckRunsTable)),
+                      {pairs, urlId, checked.SQLDateTime()});
+}
+
+std::optional<RankDB::CheckRun> RankDB::GetCheckRun(qint64 urlId, const QString& date) {
+    // A file no check of this version has written to has no record at all.
+    std::unique_ptr<RecordSet> table = SQLSelect(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), {QLatin1String(kCheckRunsTable)});
+    if (!table || table->EndOfFile()) {
+        return std::nullopt;
+    }
+    std::unique_ptr<RecordSet> rs =
+        SQLSelect(QStringLiteral("SELECT planned,done FROM %1 WHERE urlId=? AND dateChecked=?")
+                      .arg(QLatin1String(kCheckRunsTable)),
+                  {urlId, date});
+    if (!rs || LastErrorCode != 0 || rs->EndOfFile()) {
+        return std::nullopt;
+    }
+    CheckRun run;
+    run.planned = rs->IdxField(1).IntegerValue();
+    run.done = rs->IdxField(2).IntegerValue();
+    return run;
+}
+
+bool RankDB::IsCheckMomentTaken(const QList<qint64>& urlIds, const Date& checked) {
+    const QString moment = checked.SQLDateTime();
+    std::unique_ptr<RecordSet> table = SQLSelect(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), {QLatin1String(kCheckRunsTable)});
+    const bool hasRecord = table && !table->EndOfFile();
+    for (qint64 urlId : urlIds) {
+        std::unique_ptr<RecordSet> rows =
+            SQLSelect(QStringLiteral("SELECT 1 FROM checks WHERE urlId=? AND dateChecked=? LIMIT 1"), {urlId, moment});
+        if (rows && !rows->EndOfFile()) {
+            return true;
+        }
+        if (hasRecord) {
+            std::unique_ptr<RecordSet> run = SQLSelect(
+                QStringLiteral("SELECT 1 FROM %1 WHERE urlId=? AND dateChecked=?").arg(QLatin1String(kCheckRunsTable)),
+                {urlId, moment});
+            if (run && !run->EndOfFile()) {
+                return true;
+            }
+        }
+    }
+    return false;
 }

@@ -7,7 +7,8 @@
 // starts with "fail" answer 500; "silent" never answers; "captcha" answers 503
 // until a cookie is sent; "xml" answers in the web-service format whose results
 // give the title before the address (the seeded expression E reads it). `padding` bytes of
-// markup without results make a page as large as a real one.
+// markup without results make a page as large as a real one. Engines whose name starts
+// with "huge" answer `hugeUnit` repeated to `hugeBytes` (a hostile page of cheap matches).
 //
 // It serves from the thread it was made in; a benchmark makes it in a thread
 // of its own so that the check's event loop does not serve the pages.
@@ -29,6 +30,8 @@ public:
     // engine → keyword → position → address listed there (overrides the above)
     QHash<QString, QHash<QString, QMap<int, QString>>> addresses;
     int padding = 0;
+    QByteArray hugeUnit = "<a class=\"r\" href=\"http://cheap.example/\">x</a>";
+    qsizetype hugeBytes = 30 * 1024 * 1024;
     // (engine, keyword) → pages asked for
     QMap<QPair<QString, QString>, int> pagesAsked;
     QList<QByteArray> requests;
@@ -70,6 +73,15 @@ private:
         }
         if (engine.startsWith(QLatin1String("fail"))) {
             Reply(s, 500, "<html>server error</html>");
+            return;
+        }
+        if (engine.startsWith(QLatin1String("huge"))) {
+            QByteArray page;
+            page.reserve(hugeBytes + hugeUnit.size());
+            while (page.size() < hugeBytes) {
+                page += hugeUnit;
+            }
+            Reply(s, 200, page);
             return;
         }
         if (engine.startsWith(QLatin1String("captcha")) && !hasCookie) {

@@ -170,8 +170,10 @@ TEST_F(RankCheckFixture, TwoWebsitesThreeKeywordsTwoEnginesStoreExactlyTheExpect
               QStringLiteral("0"));
     EXPECT_EQ(Sql(QStringLiteral("SELECT DISTINCT title FROM checks WHERE urlId=%1 AND rank=2").arg(alpha)),
               QStringLiteral("Result 2 & more"));
-    // Beta: the copied answers, under beta's own keyword ids, never found for beta.
-    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE urlId=%1").arg(beta)), QStringLiteral("32"));
+    // Beta: its rows from the same pages, under beta's own keyword ids, never
+    // found for beta: the top five of each pair only (alpha's own deeper rows
+    // are alpha's, not beta's).
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE urlId=%1").arg(beta)), QStringLiteral("30"));
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE urlId=%1 AND keywordId NOT IN (SELECT id FROM "
                                  "keywords WHERE urlId=%1)")
                       .arg(beta)),
@@ -246,8 +248,10 @@ TEST_F(RankCheckFixture, TheRunWorksWithoutTheWindow) {
     EXPECT_EQ(run.GetTally().copied, 3);
     EXPECT_EQ(run.GetTally().requests, 15);
     EXPECT_TRUE(log.last().startsWith(QStringLiteral("Finished: 6 queries, 0 failed")));
-    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE urlId=%1").arg(beta)),
-              Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE urlId=%1").arg(alpha)));
+    // Each website's rows: the top five of its three pairs, and alpha's own row
+    // at 12 besides.
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE urlId=%1").arg(beta)), QStringLiteral("15"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE urlId=%1").arg(alpha)), QStringLiteral("16"));
     EXPECT_FALSE(run.Start({}, {engineIds.value(QStringLiteral("engineB"))}, RankCheckPacing::Read(1)));
 }
 
@@ -406,11 +410,11 @@ TEST_F(RankCheckFixture, ADiskThatFillsEndsTheCheckWithOneMessage) {
     {
         qvtest::FileSizeLimit full(4096);
         WNDCheckRank* w = Run({alpha, beta}, {QStringLiteral("engineA"), QStringLiteral("engineB")});
-        w->Checker->OnLog = [&](const QString& line) { log << line; };
         ASSERT_TRUE(WaitDone()) << "the check ends by itself";
         EXPECT_FALSE(w->isChecking);
         EXPECT_LT(w->Checker->GetTally().done, w->Checker->GetTally().queries);
         qvtest::Pump(300);
+        log = w->LogLines();
     }
     ASSERT_EQ(Dialogs::MessageLog().size(), 1) << "one message, not one per page";
     EXPECT_EQ(Dialogs::MessageLog().first().message, cDBStrings::kWriteFailed());
@@ -436,7 +440,7 @@ TEST_F(RankCheckFixture, ADiskThatFillsWhileRowsAreWrittenEndsTheCheckAtTheFirst
         {"a row of the first website", true, 50,
          "SELECT count(*) FROM (SELECT count(*) AS n, max(rank) AS m FROM checks GROUP BY urlId,keywordId,seId) "
          "WHERE n<>m OR m%10<>0"},
-        {"the answers copied for the second website", false, 5,
+        {"the second website's own keywords", false, 5,
          "SELECT count(*) FROM (SELECT count(*) AS n FROM checks WHERE rank<=5 GROUP BY urlId,keywordId,seId) "
          "WHERE n<>5"},
     };
@@ -447,6 +451,13 @@ TEST_F(RankCheckFixture, ADiskThatFillsWhileRowsAreWrittenEndsTheCheckAtTheFirst
             QStringLiteral("PRAGMA max_page_count=%1").arg(pages->IdxField(1).Int64Value()));
         ASSERT_TRUE(limit);
     };
+    // Beta shares alpha's keywords (answered with alpha's pages) and has its
+    // own, more than the file's last pages have room for.
+    QStringList betaOwn;
+    for (int i = 1; i <= 12; ++i) {
+        betaOwn << QStringLiteral("beta own %1").arg(i);
+        db()->AddKeywordForURL(betaOwn.last(), beta);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         receiver.done = 0;
@@ -454,6 +465,7 @@ TEST_F(RankCheckFixture, ADiskThatFillsWhileRowsAreWrittenEndsTheCheckAtTheFirst
         db()->CommitDB();
         ASSERT_TRUE(db()->VacuumDB()) << "no free pages left to take";
         engine.requests.clear();
+        engine.pagesAsked.clear();
         Dialogs::ClearMessageLog();
         Preferences::SetIntegerValue(QStringLiteral("Store_Results"), c.storeResults);
         if (c.fullFromTheStart) {
@@ -479,18 +491,37 @@ TEST_F(RankCheckFixture, ADiskThatFillsWhileRowsAreWrittenEndsTheCheckAtTheFirst
         const QStringList log = w->LogLines();
         EXPECT_EQ(log.filter(QStringLiteral("Stopped: the results could not be stored in the database.")).size(), 1);
         EXPECT_TRUE(log.filter(QStringLiteral("Could not store")).isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(log.filter(QStringLiteral("could not be reused")).isEmpty());
+        EXPECT_TRUE(log.filter(QStringLiteral("could not be looked up")).isEmpty());
         // No page is stored in part.
         EXPECT_EQ(Sql(QString::fromLatin1(c.partPages)), QStringLiteral("0"));
-        EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE urlId=%1").arg(beta)), QStringLiteral("0"));
         if (c.fullFromTheStart) {
+            EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks")), QStringLiteral("0"));
             EXPECT_TRUE(log.filter(QStringLiteral("Checking beta.test")).isEmpty()) << "ended with the first website";
         } else {
-            // The first website's answers were stored; no engine was asked
-            // for the second after its copies were refused.
+            // The first website's pages gave both websites their shared rows;
+            // beta's own keywords were answered until the disk was full.
             EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE urlId=%1").arg(alpha)),
                       QStringLiteral("32"));
-            EXPECT_EQ(engine.requests.size(), 30);
+            EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE urlId=%1 AND keywordId NOT IN (SELECT id "
+                                         "FROM keywords WHERE keyword LIKE 'beta %')")
+                              .arg(beta)),
+                      QStringLiteral("30"));
+            const int ownPairsWithRows =
+                Sql(QStringLiteral("SELECT COUNT(DISTINCT keywordId||'/'||seId) FROM checks WHERE urlId=%1 AND keywordId "
+                                   "IN (SELECT id FROM keywords WHERE keyword LIKE 'beta %')")
+                        .arg(beta))
+                    .toInt();
+            EXPECT_LT(ownPairsWithRows, 24);
+            // The record says how far each website got: every shared pair, and
+            // of its own at most those whose rows were stored.
+            const std::optional<RankDB::CheckRun> alphaRun = db()->GetCheckRun(alpha, db()->GetMaxDateForUrl(alpha));
+            const std::optional<RankDB::CheckRun> betaRun = db()->GetCheckRun(beta, db()->GetMaxDateForUrl(beta));
+            ASSERT_TRUE(alphaRun && betaRun);
+            EXPECT_TRUE(alphaRun->Complete());
+            EXPECT_EQ(betaRun->planned, 30);
+            EXPECT_GE(betaRun->done, 6);
+            EXPECT_LE(betaRun->done, 6 + ownPairsWithRows);
+            EXPECT_EQ(betaRun->done, w->Checker->GetTally().done - alphaRun->done);
         }
         w->CloseWindowNow();
         qvtest::Pump(5);
@@ -657,16 +688,39 @@ TEST(RankCheckPacing, DelaysFollowTheFormulasForEverySpeed) {
 
 TEST(RankCheckPacing, TheEstimateAddsQueriesPausesAndWebsites) {
     RankCheckPacing::Settings s;
-    s.maxResults = 50;
-    s.maxConnections = 1;
-    s.connectionDelay = 5;      // mean 3 s per page
-    s.randomKeywordsDelay = 10; // a 30 s pause per 10 queries
+    s.maxResults = 50;          // 5 pages per pair
+    s.connectionDelay = 5;      // mean 3 s per pause
+    s.randomKeywordsDelay = 10; // a 30 s pause in place of a query pause per 10 pairs
     s.randomSecondsDelay = 30;
     s.urlMinConnectionDelay = 60; // mean 90 s per further website
     s.urlConnectionDelay = 120;
-    // 20 queries x 5 pages x 3 s + 2 pauses x 30 s + 1 further website x 90 s
-    EXPECT_DOUBLE_EQ(RankCheckPacing::EstimateSeconds(s, 20, 2), 300 + 60 + 90);
-    EXPECT_DOUBLE_EQ(RankCheckPacing::EstimateSeconds(s, 0, 2), 0);
+    struct Case {
+        const char* name;
+        int connections;
+        RankCheckPacing::Workload work;
+        double seconds;
+    };
+    const Case cases[] = {
+        // 100 pages, one per pause: 300 s; 2 fixed pauses: 2 x 27 s; 1 further website: 90 s
+        {"one socket", 1, {20, 1, 2}, 300 + 54 + 90},
+        // one engine: the timer never gives it two queries in a row, however many sockets
+        {"one engine, three sockets", 3, {20, 1, 2}, 300 + 54 + 90},
+        // two engines alternate: three queries per pause, 34 pauses
+        {"two engines, three sockets", 3, {20, 2, 2}, 34 * 3 + 54 + 90},
+        {"one website", 1, {20, 1, 1}, 300 + 54},
+        {"nothing to ask", 1, {0, 1, 2}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.maxConnections = c.connections;
+        EXPECT_DOUBLE_EQ(RankCheckPacing::EstimateSeconds(s, c.work), c.seconds);
+        // Nothing asked yet: all of it is left.
+        EXPECT_DOUBLE_EQ(RankCheckPacing::RemainingEstimateSeconds(s, c.work, 0, 0, 0), c.seconds);
+    }
+    // Half the pages of the first case asked, at the second website: 50 pages,
+    // one fixed pause left (after the 20th pair), no website pause.
+    s.maxConnections = 1;
+    EXPECT_DOUBLE_EQ(RankCheckPacing::RemainingEstimateSeconds(s, {20, 1, 2}, 50, 10, 1), 150 + 27);
 }
 
 TEST_F(RankCheckFixture, TheWindowPacesWithTheChosenSpeed) {

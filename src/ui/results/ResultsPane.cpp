@@ -16,6 +16,7 @@
 #include "ui/lists/MegaListbox.h"
 #include "ui/results/ResultsExport.h"
 #include "ui/results/ResultsLinks.h"
+#include "ui/results/ResultsNotice.h"
 #include "ui/results/ResultsPainting.h"
 #include "ui/results/ResultsPlan.h"
 #include "ui/results/ResultsTable.h"
@@ -92,6 +93,7 @@ void ResultsPane::ShowResults() {
     searchTimer_.stop();
     MegaListbox& table = *c_.table;
     std::unique_ptr<RecordSet> shown = ResultsTable::Clear(table);
+    ResultsNotice::Hide(table);
     const qint64 urlId = hooks_.websiteId ? hooks_.websiteId() : -1;
     RankDB* db = Database();
     if (urlId < 0 || !db) {
@@ -119,6 +121,7 @@ void ResultsPane::ShowResults() {
         return; // never checked: the table keeps its columns, the field its text
     }
     choices.date = dateToSearch_;
+    ResultsNotice::ShowFor(table, *db, urlId, dateToSearch_);
 
     HISearchField* search = c_.search;
     if (search && search->HasFocus() && !search->Text().isEmpty()) {

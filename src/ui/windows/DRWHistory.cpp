@@ -30,6 +30,7 @@ QV_LOCALIZED(kList, "DRWHistory", "List")
 QV_LOCALIZED(kRankCheckHistory, "DRWHistory", "Rank Check History")
 QV_LOCALIZED(kSearchEngines, "DRWHistory", "Search Engines")
 QV_LOCALIZED(kKeywords, "DRWHistory", "Keywords")
+QV_LOCALIZED(kDateIncomplete, "DRWHistory", "%1 (%2)")
 QV_LOCALIZED(kCantRemoveDuringCheck, "DRWHistory",
              "A search can not be removed while the rankings are being checked.\r\rRemove it once the check has "
              "finished.")
@@ -115,7 +116,12 @@ DRWHistory::DRWHistory() {
     cScrollKey = new cScroller(c);
     cScrollKey->WidgetHeight = 40;
     Place(cScrollKey, 268, 178, 21, 105);
-    detailsPage_ << StaticText1 << FWLEngines << cScrollSE << StaticText2 << FWKeywords << cScrollKey;
+    // Above the lists: whether the check was cut short (empty when complete).
+    LBLIncomplete = MakeLabel(c, QString());
+    LBLIncomplete->setWordWrap(true);
+    LBLIncomplete->setStyleSheet(QStringLiteral("color: #F0C060;"));
+    Place(LBLIncomplete, 110, 2, 180, 44);
+    detailsPage_ << StaticText1 << FWLEngines << cScrollSE << StaticText2 << FWKeywords << cScrollKey << LBLIncomplete;
 
     CNVCloseWindow = new canvasbutton(c);
     CNVCloseWindow->SetStandbyPicture(Resources::GetPNGPicture(QStringLiteral("close.png")));
@@ -203,8 +209,16 @@ void DRWHistory::ShowHistory() {
     const std::optional<QList<Date>> dates =
         db && id >= 0 ? db->GetAllDates(id) : std::optional<QList<Date>>(QList<Date>());
     if (dates) {
+        // A check cut short says so, with how far it got.
+        const QHash<QString, RankDB::CheckRun> runs = db && id >= 0 ? db->GetCheckRuns(id) : QHash<QString, RankDB::CheckRun>();
         for (const Date& d : *dates) {
-            LSTHistory->AddRow(QString(), d.LongDate() + QLatin1Char(' ') + d.ShortTime());
+            const auto run = runs.constFind(d.SQLDateTime());
+            const bool incomplete = run != runs.constEnd() && !run->Complete();
+            QString text = d.LongDate() + QLatin1Char(' ') + d.ShortTime();
+            if (incomplete) {
+                text = kDateIncomplete().arg(text, RankDB::IncompleteCheckMark(*run));
+            }
+            LSTHistory->AddRow(incomplete ? QStringLiteral("!") : QString(), text);
             LSTHistory->SetCellTag(LSTHistory->LastIndex(), 0, d.SQLDateTime());
         }
     }
@@ -231,7 +245,11 @@ void DRWHistory::getSearchDetails() {
     FWLEngines->DeleteAllRows();
     FWKeywords->DeleteAllRows();
     const qint64 id = SelectedWebsite() ? SelectedWebsite()() : -1;
+    LBLIncomplete->clear();
     if (RankDB* db = DBGlobals::MyDB()) {
+        if (const std::optional<RankDB::CheckRun> run = db->GetCheckRun(id, date); run && !run->Complete()) {
+            LBLIncomplete->setText(RankDB::IncompleteCheckText(*run));
+        }
         if (const std::optional<QStringList> engines = db->GetSearchEnginesForDate(date, id)) {
             FWLEngines->AddArray(*engines, false);
         }

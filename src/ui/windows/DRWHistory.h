@@ -12,6 +12,10 @@
 // panel is open. Its position is kept under "History_left" and "History_top"
 // and restored inside the available screen.
 //
+// A check that was cut short (stopped, failed, the program ended) is marked
+// in the list with how many keyword x engine pairs it checked of how many
+// planned, and its details page says so in a sentence.
+//
 // A check is never removed while a rank check runs; the removal undoes only
 // its own work when the database refuses it. Main thread only.
 
@@ -62,6 +66,8 @@ public:
     QLabel* StaticText2 = nullptr;
     FWListbox* FWKeywords = nullptr;
     cScroller* cScrollKey = nullptr;
+    // On the details page: the check was cut short, and how far it got.
+    QLabel* LBLIncomplete = nullptr;
     canvasbutton* CNVCloseWindow = nullptr;
     FWPushbutton* FWPRemove = nullptr;
     FWPushbutton* FWPDetails = nullptr;

@@ -1,0 +1,385 @@
+// What a rank check stores for each website of a run, and what it records of
+// itself: a local engine ranks three websites at different depths on shared and
+// unshared keywords, among look-alike addresses. Each website checked in one
+// run, in any order, stores exactly the rows a check of it alone stores, while
+// the engine is asked once per keyword text and engine. A check cut short (Stop,
+// a failure, the process killed) shows as incomplete with how many pairs it
+// checked, in the history panel and the results table; a complete one does not.
+
+#include "FakeEngine.h"
+#include "ScratchRankDB.h"
+#include "TestSupport.h"
+
+#include "check/RankCheck.h"
+#include "check/RankCheckPacing.h"
+#include "check/WNDCheckRank.h"
+#include "common/MGlobals.h"
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "prefs/Preferences.h"
+#include "runtime/Dialogs.h"
+#include "runtime/Thread.h"
+#include "ui/lists/MegaListbox.h"
+#include "ui/results/ResultsNotice.h"
+#include "ui/results/ResultsPane.h"
+#include "ui/windows/DRWHistory.h"
+#include "ui/controls/FWListbox.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProcess>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TruthReceiver : messenger {
+    int done = 0;
+    bool SendMessage(const QString& message, const QVariant&) override {
+        done += messenger::Is(message, "rank-check-done") ? 1 : 0;
+        return false;
+    }
+};
+
+class CheckTruthFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
+protected:
+    void SetUp() override {
+        Preferences::ResetForTesting();
+        for (const char* key : {"Connection_Delay", "URL_Connection_Delay", "URL_Min_Connection_Delay",
+                                "Random_Seconds_Connection_Delay"}) {
+            Preferences::SetIntegerValue(QString::fromLatin1(key), 0);
+        }
+        Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 50);
+        Preferences::SetIntegerValue(QStringLiteral("Store_Results"), 5);
+        CreateScratchDB();
+        for (const QString& name : {QStringLiteral("engineA"), QStringLiteral("engineB"), QStringLiteral("fail")}) {
+            ASSERT_TRUE(db()->SQLExecute(
+                QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
+                {name, engine.Template(name), QStringLiteral("Test"), FakeEngine::Expression()}));
+            engines[name] = db()->GetSearchEngineIDForName(name);
+        }
+        for (int i = 0; i < 50; ++i) {
+            db()->SQLExecute(QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
+                             {QStringLiteral("Spare %1").arg(i), engine.Template(QStringLiteral("spare")),
+                              QStringLiteral("Zz"), FakeEngine::Expression()});
+        }
+        db()->CommitDB();
+        alpha = db()->AddURL(QStringLiteral("http://www.alpha.test"));
+        beta = db()->AddURL(QStringLiteral("beta.test"));
+        gamma = db()->AddURL(QStringLiteral("http://gamma.test/shop"));
+        for (const QString& k : {QStringLiteral("shared one"), QStringLiteral("shared two"), QStringLiteral("alpha only")}) {
+            db()->AddKeywordForURL(k, alpha);
+        }
+        for (const QString& k : {QStringLiteral("shared one"), QStringLiteral("shared two"), QStringLiteral("beta only")}) {
+            db()->AddKeywordForURL(k, beta);
+        }
+        for (const QString& k : {QStringLiteral("shared one"), QStringLiteral("gamma only")}) {
+            db()->AddKeywordForURL(k, gamma);
+        }
+        // Each website at its own depth; look-alikes of each on the first page.
+        auto& a = engine.addresses[QStringLiteral("engineA")];
+        a[QStringLiteral("shared one")] = {{2, QStringLiteral("http://www.alpha.test.example/")},
+                                           {3, QStringLiteral("http://www.alpha.test/one")},
+                                           {7, QStringLiteral("https://beta.test/one")},
+                                           {8, QStringLiteral("http://gamma.test/other")},
+                                           {9, QStringLiteral("http://other.example/?u=beta.test")},
+                                           {34, QStringLiteral("http://www.beta.test/deeper")},
+                                           {45, QStringLiteral("http://gamma.test/shop/one")}};
+        a[QStringLiteral("shared two")] = {{12, QStringLiteral("http://www.alpha.test/two")},
+                                           {38, QStringLiteral("http://beta.test/two")}};
+        a[QStringLiteral("alpha only")] = {{1, QStringLiteral("http://www.alpha.test/")}};
+        a[QStringLiteral("beta only")] = {{22, QStringLiteral("http://beta.test/only")}};
+        a[QStringLiteral("gamma only")] = {{4, QStringLiteral("http://gamma.test/shop/")}};
+        auto& b = engine.addresses[QStringLiteral("engineB")];
+        b[QStringLiteral("shared one")] = {{1, QStringLiteral("http://beta.test/")},
+                                           {50, QStringLiteral("http://www.alpha.test/last")}};
+        b[QStringLiteral("shared two")] = {{31, QStringLiteral("http://gamma.test/shop/two")}};
+    }
+    void TearDown() override {
+        if (DRWHistory* h = DRWHistory::Peek()) {
+            h->CloseWindowNow();
+        }
+        DRWHistory::SelectedWebsite() = nullptr;
+        if (WNDCheckRank::Exists()) {
+            WNDCheckRank::Get()->isChecking = false;
+            WNDCheckRank::Get()->CloseWindowNow();
+        }
+        qvtest::Pump(5);
+        DBGlobals::SetMyDB(nullptr);
+        Preferences::ResetForTesting();
+    }
+
+    QList<qint64> Engines(const QStringList& names) const {
+        QList<qint64> ids;
+        for (const QString& n : names) {
+            ids << engines.value(n);
+        }
+        return ids;
+    }
+    // Runs a check without the window until it ends.
+    void RunCheck(const QList<qint64>& sites, const QStringList& engineNames, RankCheck::Tally* tally = nullptr) {
+        RankCheck run;
+        run.SocketTimeoutMs = 1500;
+        bool finished = false;
+        run.OnFinished = [&] { finished = true; };
+        ASSERT_TRUE(run.Start(sites, Engines(engineNames), RankCheckPacing::Read(1)));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return finished; }, 30000));
+        if (tally) {
+            *tally = run.GetTally();
+        }
+    }
+    // A website's rows of its latest check, one line each, everything but ids and moment.
+    QString Rows(qint64 site, bool withLastRank = true) {
+        return Sql(QStringLiteral("SELECT k.keyword||'|'||s.name||'|'||c.rank||'|'||c.found||'|'||c.foundurl||'|'||"
+                                  "c.title||'|'||%2 FROM checks c JOIN keywords k ON "
+                                  "k.id=c.keywordId AND k.urlId=c.urlId JOIN searchengines s ON s.id=c.seId WHERE "
+                                  "c.urlId=%1 AND c.dateChecked=(SELECT max(dateChecked) FROM checks WHERE urlId=%1) "
+                                  "ORDER BY 1")
+                       .arg(site)
+                       .arg(withLastRank ? QStringLiteral("ifnull(c.lastRank,'')||'|'||ifnull(c.change,'')")
+                                         : QStringLiteral("''")));
+    }
+    QString LatestDate(qint64 site) { return db()->GetMaxDateForUrl(site); }
+
+    FakeEngine engine;
+    QHash<QString, qint64> engines;
+    qint64 alpha = 0, beta = 0, gamma = 0;
+};
+
+TEST_F(CheckTruthFixture, EveryWebsiteOfARunStoresTheRowsOfALoneCheck) {
+    const QStringList both = {QStringLiteral("engineA"), QStringLiteral("engineB")};
+    // Each website checked alone, on a file without checks.
+    QHash<qint64, QString> alone;
+    for (qint64 site : {alpha, beta, gamma}) {
+        RunCheck({site}, both);
+        alone[site] = Rows(site);
+        ASSERT_TRUE(db()->SQLExecute(QStringLiteral("DELETE FROM checks")));
+        db()->CommitDB();
+    }
+    // What the engine lists deep down is found: beta at 34 and 38 (page 4),
+    // gamma at 45 under its path, not its look-alikes.
+    EXPECT_TRUE(alone[beta].contains(QStringLiteral("shared one|engineA|34|1|http://www.beta.test/deeper")));
+    EXPECT_TRUE(alone[beta].contains(QStringLiteral("shared two|engineA|38|1|http://beta.test/two")));
+    EXPECT_TRUE(alone[gamma].contains(QStringLiteral("shared one|engineA|45|1|http://gamma.test/shop/one")));
+    EXPECT_FALSE(alone[gamma].contains(QStringLiteral("http://gamma.test/other")));
+    EXPECT_TRUE(alone[alpha].contains(QStringLiteral("shared one|engineA|2|0|http://www.alpha.test.example/")));
+    EXPECT_TRUE(alone[alpha].contains(QStringLiteral("shared one|engineB|50|1|")));
+
+    struct Order {
+        const char* name;
+        QList<qint64> sites;
+    };
+    const Order orders[] = {
+        {"own site first", {alpha, beta, gamma}},
+        {"competitor first", {beta, gamma, alpha}},
+        {"deepest competitor first", {gamma, alpha, beta}},
+    };
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.name);
+        engine.pagesAsked.clear();
+        RankCheck::Tally tally;
+        RunCheck(order.sites, both, &tally);
+        for (qint64 site : {alpha, beta, gamma}) {
+            EXPECT_EQ(Rows(site).toStdString(), alone[site].toStdString()) << "website " << site;
+        }
+        // One fetch per keyword text and engine, each paged to the depth.
+        EXPECT_EQ(engine.pagesAsked.size(), 10);
+        for (auto it = engine.pagesAsked.cbegin(); it != engine.pagesAsked.cend(); ++it) {
+            EXPECT_EQ(it.value(), 5) << it.key().first.toStdString() << " / " << it.key().second.toStdString();
+        }
+        EXPECT_EQ(tally.queries, 16);
+        EXPECT_EQ(tally.done, 16);
+        EXPECT_EQ(tally.fetches, 10);
+        EXPECT_EQ(tally.requests, 50);
+        EXPECT_EQ(tally.copied, 6);
+        // Each website's run is recorded as complete.
+        for (qint64 site : {alpha, beta, gamma}) {
+            const std::optional<RankDB::CheckRun> run = db()->GetCheckRun(site, LatestDate(site));
+            ASSERT_TRUE(run);
+            EXPECT_EQ(run->planned, site == gamma ? 4 : 6);
+            EXPECT_TRUE(run->Complete());
+        }
+        ASSERT_TRUE(db()->SQLExecute(QStringLiteral("DELETE FROM checks")));
+        db()->CommitDB();
+    }
+
+    // A run, then the competitor alone again on the same date (within the same
+    // second, as like as not): its own moment, the same rows, nothing moved.
+    RunCheck({alpha, beta}, both);
+    const QString first = LatestDate(beta);
+    RunCheck({beta}, both);
+    EXPECT_NE(LatestDate(beta), first);
+    EXPECT_EQ(Rows(beta, false).toStdString(), [&] {
+        QStringList lines = alone[beta].split(QLatin1Char('\n'));
+        for (QString& line : lines) {
+            line = line.section(QLatin1Char('|'), 0, 5) + QStringLiteral("|");
+        }
+        return lines.join(QLatin1Char('\n')).toStdString();
+    }());
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE urlId=%1 AND dateChecked='%2' AND found=1 AND "
+                                 "(change IS NULL OR change<>0)")
+                      .arg(beta)
+                      .arg(LatestDate(beta))),
+              QStringLiteral("0"));
+}
+
+TEST_F(CheckTruthFixture, ACheckCutShortShowsAsIncompleteWithHowFarItGot) {
+    TruthReceiver receiver;
+    auto history = [&](qint64 site) {
+        DRWHistory::SelectedWebsite() = [site] { return site; };
+        DRWHistory* h = DRWHistory::Get();
+        h->ShowHistory();
+        h->LSTHistory->SetListIndex(0);
+        h->getSearchDetails();
+        return h;
+    };
+    // The results table's notice, shown the way the main window shows a date.
+    MegaListbox table;
+    table.resize(600, 300);
+    QString remembered;
+    qint64 shownSite = -1;
+    ResultsPane::Controls controls;
+    controls.table = &table;
+    ResultsPane::Hooks hooks;
+    hooks.websiteId = [&] { return shownSite; };
+    ResultsPane pane(controls, hooks, remembered);
+    auto notice = [&](qint64 site) {
+        shownSite = site;
+        remembered.clear();
+        pane.ShowResults();
+        QLabel* label = ResultsNotice::Label(table);
+        return label && !label->isHidden() ? label->text() : QString();
+    };
+
+    // Stopped with the Stop button after two pairs.
+    Preferences::SetIntegerValue(QStringLiteral("Connection_Delay"), 1);
+    Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 10);
+    WNDCheckRank* w = WNDCheckRank::Get();
+    w->Checker->SocketTimeoutMs = 1500;
+    w->ShowMe(&receiver, alpha);
+    w->SelectAllEngines(false);
+    w->SetEngineTicked(engines.value(QStringLiteral("engineA")), true);
+    w->SetEngineTicked(engines.value(QStringLiteral("engineB")), true);
+    w->CheckRankings();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->Checker->GetTally().done >= 2; }, 20000));
+    w->StopCheck();
+    const int k = w->Checker->GetTally().done;
+    ASSERT_LT(k, 6);
+    const QString mark = QStringLiteral("incomplete, %1 of 6").arg(k);
+    const QString sentence =
+        QStringLiteral("This check is incomplete: %1 of 6 keyword and search engine pairs were checked.").arg(k);
+    DRWHistory* h = history(alpha);
+    ASSERT_EQ(h->LSTHistory->ListCount(), 1);
+    EXPECT_TRUE(h->LSTHistory->Cell(0, 1).endsWith(QStringLiteral("(") + mark + QStringLiteral(")")))
+        << h->LSTHistory->Cell(0, 1).toStdString();
+    EXPECT_EQ(h->LSTHistory->Cell(0, 0), QStringLiteral("!"));
+    EXPECT_EQ(h->LBLIncomplete->text(), sentence);
+    EXPECT_EQ(notice(alpha), sentence);
+
+    // A check whose engine fails: it ends by itself, with nothing checked.
+    Preferences::SetIntegerValue(QStringLiteral("Connection_Delay"), 0);
+    qvtest::Pump(1100); // a moment of its own
+    receiver.done = 0;
+    w->SelectAllEngines(false);
+    w->SetWebsiteTicked(alpha, false);
+    w->SetWebsiteTicked(gamma, true);
+    w->SetEngineTicked(engines.value(QStringLiteral("engineA")), true);
+    w->SetEngineTicked(engines.value(QStringLiteral("fail")), true);
+    w->CheckRankings();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done == 1; }, 20000));
+    h = history(gamma);
+    EXPECT_TRUE(h->LSTHistory->Cell(0, 1).endsWith(QStringLiteral("(incomplete, 2 of 4)")));
+    EXPECT_EQ(notice(gamma),
+              QStringLiteral("This check is incomplete: 2 of 4 keyword and search engine pairs were checked."));
+
+    // A complete check shows nothing extra; the stopped one keeps its mark.
+    qvtest::Pump(1100);
+    receiver.done = 0;
+    w->SetEngineTicked(engines.value(QStringLiteral("fail")), false);
+    w->SetWebsiteTicked(gamma, false);
+    w->SetWebsiteTicked(alpha, true);
+    w->CheckRankings();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done == 1; }, 20000));
+    h = history(alpha);
+    ASSERT_EQ(h->LSTHistory->ListCount(), 2);
+    EXPECT_FALSE(h->LSTHistory->Cell(0, 1).contains(QStringLiteral("incomplete")));
+    EXPECT_EQ(h->LSTHistory->Cell(0, 0), QString());
+    EXPECT_EQ(h->LBLIncomplete->text(), QString());
+    EXPECT_TRUE(h->LSTHistory->Cell(1, 1).endsWith(QStringLiteral("(") + mark + QStringLiteral(")")));
+    EXPECT_EQ(notice(alpha), QString());
+    // A check an earlier version made (no record at all) reads as complete.
+    ASSERT_TRUE(db()->SQLExecute(QStringLiteral("DROP TABLE checkRuns")));
+    db()->CommitDB();
+    h = history(alpha);
+    EXPECT_FALSE(h->LSTHistory->Cell(1, 1).contains(QStringLiteral("incomplete")));
+}
+
+// The child's part of the test below: a slow check of alpha on the parent's
+// file, its progress printed as it is committed, until the parent kills it.
+void RunCheckUntilKilled(qint64 site, const QList<qint64>& engineIds) {
+    DBGlobals::SetMyDB(std::make_unique<RankDB>());
+    DBGlobals::MyDB()->inHibitMsgBox = true;
+    DBGlobals::MyDB()->NewDB(QStringLiteral("Ostrelle"), qEnvironmentVariable("QV_CHILD_CHECK_FOLDER"));
+    Preferences::SetIntegerValue(QStringLiteral("Connection_Delay"), 1);
+    Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 10);
+    RankCheck run;
+    run.OnProgress = [&] {
+        printf("done %d\n", run.GetTally().done);
+        fflush(stdout);
+    };
+    if (!run.Start({site}, engineIds, RankCheckPacing::Read(1))) {
+        printf("not started\n");
+        return;
+    }
+    qvtest::WaitUntil([] { return false; }, 60000);
+}
+
+TEST_F(CheckTruthFixture, ACheckWhoseProcessIsKilledShowsAsIncomplete) {
+    const QList<qint64> engineIds = Engines({QStringLiteral("engineA"), QStringLiteral("engineB")});
+    if (qEnvironmentVariableIsSet("QV_CHILD_CHECK_FOLDER")) {
+        RunCheckUntilKilled(qEnvironmentVariableIntValue("QV_CHILD_CHECK_SITE"), engineIds);
+        return;
+    }
+    db()->CommitDB();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_CHILD_CHECK_FOLDER"), folder);
+    env.insert(QStringLiteral("QV_CHILD_CHECK_SITE"), QString::number(alpha));
+    child.setProcessEnvironment(env);
+    // The child's engines are this process's (same file, same port): the
+    // child's own fixture makes them in the same order, so the ids agree.
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=CheckTruthFixture.ACheckWhoseProcessIsKilledShowsAsIncomplete")});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray out;
+    int printed = 0;
+    ASSERT_TRUE(qvtest::WaitUntil(
+        [&] {
+            out += child.readAllStandardOutput();
+            const QList<QByteArray> lines = out.split('\n');
+            for (const QByteArray& line : lines) {
+                if (line.startsWith("done ")) {
+                    printed = std::max(printed, line.mid(5).toInt());
+                }
+            }
+            return printed >= 2;
+        },
+        30000))
+        << out.toStdString();
+    child.kill(); // SIGKILL: no destructor, no commit, no close
+    ASSERT_TRUE(child.waitForFinished(10000));
+    const QHash<QString, RankDB::CheckRun> runs = db()->GetCheckRuns(alpha);
+    ASSERT_EQ(runs.size(), 1);
+    const RankDB::CheckRun run = runs.cbegin().value();
+    EXPECT_EQ(run.planned, 6);
+    EXPECT_GE(run.done, printed);
+    EXPECT_LT(run.done, 6);
+    DRWHistory::SelectedWebsite() = [this] { return alpha; };
+    DRWHistory* h = DRWHistory::Get();
+    ASSERT_EQ(h->LSTHistory->ListCount(), 1);
+    EXPECT_TRUE(h->LSTHistory->Cell(0, 1).endsWith(QStringLiteral("(incomplete, %1 of 6)").arg(run.done)))
+        << h->LSTHistory->Cell(0, 1).toStdString();
+}
+
+} // namespace
