@@ -18,6 +18,11 @@
 //    reused from the first (reuse_ms: the set-wise copy).
 //  - BM_RankCheckFourWebsitesInTheWindow: 4 websites (two sharing their
 //    keywords, two not) x 200 keywords x 2 engines, driven through the window.
+//  - BM_RankCheckThreeWebsitesSharingHalf: 3 websites x 200 keywords, the
+//    first 100 texts the same for all three, x 2 engines, driven directly.
+//    Each text is asked for once per engine however many websites have it:
+//    pages_per_text_and_engine is the pages asked ÷ (distinct texts x engines),
+//    which stays at the depth's 5 pages (1 website alone: the same 5).
 //
 // The database is generated once into $TMPDIR/quorvane-bench-check
 // (QV_BENCH_DB_DIR overrides) and copied for each run.
@@ -349,6 +354,38 @@ void BM_RankCheckTwoWebsitesSharingKeywords(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RankCheckTwoWebsitesSharingKeywords)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RankCheckThreeWebsitesSharingHalf(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto setup = std::make_unique<Setup>();
+        RankDB* db = DBGlobals::MyDB();
+        // Websites 3 to 5 share the texts of their first 100 keywords.
+        db->SQLExecute(QStringLiteral("UPDATE keywords SET keyword='half shared '||(id%1000) WHERE urlId IN (3,4,5) AND "
+                                      "id%1000<100"));
+        db->CommitDB();
+        const QList<qint64> sites = {3, 4, 5};
+        const QList<qint64> engines = {1000, 1001};
+        const int texts = db->CountDistinctKeywords(sites);
+        RankCheck run;
+        bool finished = false;
+        run.OnFinished = [&] { finished = true; };
+        Watchdog dog;
+        state.ResumeTiming();
+        const double seconds =
+            dog.RunUntil([&] { run.Start(sites, engines, RankCheckPacing::Read(1)); }, [&] { return finished; });
+        state.PauseTiming();
+        Report(state, run.GetTally().requests, seconds, dog);
+        state.counters["pairs"] = run.GetTally().queries;
+        state.counters["distinct_texts"] = texts;
+        state.counters["pages_per_text_and_engine"] =
+            run.GetTally().requests / std::max(1.0, static_cast<double>(texts) * engines.size());
+        state.counters["pages_per_pair"] = run.GetTally().requests / std::max(1.0, double(run.GetTally().queries));
+        setup.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RankCheckThreeWebsitesSharingHalf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 struct Done : messenger {
     bool done = false;

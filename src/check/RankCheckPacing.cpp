@@ -93,7 +93,7 @@ double MeanQueryDelay(const Settings& s) {
 
 // Seconds for `pages` pages of which `firstPages` start a pair, after
 // `pairsBefore` pairs were started, and `websitePauses` pauses between websites.
-double Seconds(const Settings& s, int engines, double pages, int firstPages, int pairsBefore, int websitePauses) {
+double PacedSeconds(const Settings& s, int engines, double pages, int firstPages, int pairsBefore, int websitePauses) {
     if (pages <= 0 && websitePauses <= 0) {
         return 0;
     }
@@ -114,7 +114,7 @@ double EstimateSeconds(const Settings& s, const Workload& work) {
     if (work.fetches <= 0) {
         return 0;
     }
-    return Seconds(s, work.engines, static_cast<double>(work.fetches) * PagesPerPair(s), work.fetches, 0,
+    return PacedSeconds(s, work.engines, static_cast<double>(work.fetches) * PagesPerPair(s), work.fetches, 0,
                    work.websites - 1);
 }
 
@@ -125,7 +125,7 @@ double RemainingEstimateSeconds(const Settings& s, const Workload& work, int pag
     }
     const double pages = static_cast<double>(work.fetches) * PagesPerPair(s) - pagesAsked;
     const int firstPages = std::max(0, work.fetches - pairsStarted);
-    return Seconds(s, work.engines, pages, firstPages, pairsStarted, work.websites - 1 - websiteIndex);
+    return PacedSeconds(s, work.engines, pages, firstPages, pairsStarted, work.websites - 1 - websiteIndex);
 }
 
 } // namespace RankCheckPacing

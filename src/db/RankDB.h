@@ -141,10 +141,13 @@ public:
     // already or the rows of one of the sources (the websites checked before it
     // in the same check; of several, the lowest id). The sources' rows are
     // copied to the website in one savepoint exactly as the per-pair form copies
-    // them. A few indexed queries per call, none per pair; the rank check calls
-    // it for a slice of keywords at a time. Answers the pairs that need no query
-    // (copied now or there already); nullopt when a query or an insert failed,
-    // and then nothing was copied. Not committed.
+    // them. A few indexed queries per call, none per pair. Answers the pairs
+    // that need no query (copied now or there already); nullopt when a query or
+    // an insert failed, and then nothing was copied. Not committed.
+    // A copy holds only the rows the source stored (its top results and its own
+    // addresses), not the receiving website's own addresses deeper down: the
+    // rank check does not copy, it matches the pages it fetched against every
+    // website that shares the keyword (KeywordsWithTexts).
     using AnsweredPairs = QSet<QPair<QString, qint64>>;
     std::optional<AnsweredPairs> CopyAnswersOfCheck(qint64 urlId, const QStringList& keywords,
                                                      const QList<qint64>& seIds, const QList<qint64>& sourceUrlIds,

@@ -25,6 +25,7 @@
 #include "ui/windows/DRWHistory.h"
 #include "ui/controls/FWListbox.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -380,6 +381,44 @@ TEST_F(CheckTruthFixture, ACheckWhoseProcessIsKilledShowsAsIncomplete) {
     ASSERT_EQ(h->LSTHistory->ListCount(), 1);
     EXPECT_TRUE(h->LSTHistory->Cell(0, 1).endsWith(QStringLiteral("(incomplete, %1 of 6)").arg(run.done)))
         << h->LSTHistory->Cell(0, 1).toStdString();
+}
+
+TEST_F(CheckTruthFixture, TheEstimateFollowsThePacingOfTheCheck) {
+    // Fixed pauses at the fastest speed (x0.5): 0.5 s before each page, 1 s in
+    // place of one after every 4 keywords, 0.5 s before the second website.
+    // Alpha and beta share two of their three keywords: 4 texts x 2 pages.
+    Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 20);
+    Preferences::SetIntegerValue(QStringLiteral("Connection_Delay"), 1);
+    Preferences::SetIntegerValue(QStringLiteral("URL_Connection_Delay"), 1);
+    Preferences::SetIntegerValue(QStringLiteral("URL_Min_Connection_Delay"), 1);
+    Preferences::SetIntegerValue(QStringLiteral("Random_Seconds_Connection_Delay"), 2);
+    Preferences::SetIntegerValue(QStringLiteral("Random_Keywords_Connection_Delay"), 2);
+    TruthReceiver receiver;
+    WNDCheckRank* w = WNDCheckRank::Get();
+    w->Checker->SocketTimeoutMs = 1500;
+    w->Checker->SetRandom([] { return 0.5; });
+    w->ShowMe(&receiver, alpha);
+    w->SetWebsiteTicked(beta, true);
+    w->SelectAllEngines(false);
+    w->SetEngineTicked(engines.value(QStringLiteral("engineA")), true);
+    w->POPQueryTime->setCurrentIndex(0);
+    const double estimate = w->EstimatedSeconds();
+    EXPECT_NEAR(estimate, 8 * 0.5 + 0.5 + 0.5, 1e-9);
+    QElapsedTimer clock;
+    clock.start();
+    w->CheckRankings();
+    // Halfway, the time left is shown and follows what is left.
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return clock.elapsed() >= 2500 || receiver.done > 0; }, 20000));
+    const double leftThen = w->Checker->RemainingSeconds();
+    const double elapsedThen = clock.elapsed() / 1000.0;
+    qvtest::Pump(10);
+    EXPECT_TRUE(w->LBLEstimate->text().startsWith(QStringLiteral("Time left: approximately ")))
+        << w->LBLEstimate->text().toStdString();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done > 0; }, 20000));
+    const double measured = clock.elapsed() / 1000.0;
+    EXPECT_NEAR(estimate, measured, 0.2 * measured);
+    EXPECT_NEAR(leftThen, measured - elapsedThen, 0.35 * (measured - elapsedThen) + 0.3);
+    EXPECT_TRUE(w->LBLEstimate->text().startsWith(QStringLiteral("Your search will take approximately: ")));
 }
 
 } // namespace

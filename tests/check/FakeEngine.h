@@ -45,6 +45,13 @@ public:
         });
     }
     quint16 Port() const { return server_.serverPort(); }
+    // The page of the "huge" engines, made once (call it before timing anything).
+    const QByteArray& HugePage() {
+        if (hugePage_.isEmpty()) {
+            hugePage_ = hugeUnit.repeated(std::max<qsizetype>(1, hugeBytes / std::max<qsizetype>(1, hugeUnit.size())));
+        }
+        return hugePage_;
+    }
     QString Template(const QString& engine) const {
         return QStringLiteral("http://127.0.0.1:%1/%2?q=[^0]&start=[^4]").arg(Port()).arg(engine);
     }
@@ -76,12 +83,7 @@ private:
             return;
         }
         if (engine.startsWith(QLatin1String("huge"))) {
-            QByteArray page;
-            page.reserve(hugeBytes + hugeUnit.size());
-            while (page.size() < hugeBytes) {
-                page += hugeUnit;
-            }
-            Reply(s, 200, page);
+            Reply(s, 200, HugePage());
             return;
         }
         if (engine.startsWith(QLatin1String("captcha")) && !hasCookie) {
@@ -127,4 +129,5 @@ private:
     }
     QTcpServer server_;
     QHash<QTcpSocket*, QByteArray> buffers_;
+    QByteArray hugePage_;
 };

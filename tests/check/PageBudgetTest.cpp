@@ -5,12 +5,15 @@
 #include "TestSupport.h"
 #include "check/PageMatcher.h"
 #include "check/ResultPage.h"
+#include "runtime/Thread.h"
 #include "db/SeedEngines.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,4 +137,48 @@ TEST(ResultPageBudget, APageThatMakesTheExpressionBacktrackIsGivenUp) {
         ResultPage::Parse(Fixture(QStringLiteral("K.html")), SeedEngines::Expression('K'), &error, &overBudget);
     EXPECT_FALSE(overBudget);
     EXPECT_EQ(own.size(), 2);
+}
+
+// A hostile engine's 30 MB page of cheap matches, read on a cooperative thread
+// as the rank check's parser reads it: the event loop runs throughout. Links
+// the check can use (read as far as the depth's 50 results), and links that
+// come out empty once cleaned (read to the end or to the page's time budget).
+TEST(ResultPageBudget, AHugePageOfCheapMatchesNeverHoldsUpTheEventLoop) {
+    struct Case {
+        const char* name;
+        QString unit;
+        qsizetype results;
+    };
+    const Case cases[] = {
+        {"usable links", QStringLiteral("<a class=\"r\" href=\"http://cheap.example/\">x</a>"), 50},
+        {"links that clean to nothing", QStringLiteral("<a class=\"r\" href=\"<b>\">x</a>"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString page = c.unit.repeated(30 * 1024 * 1024 / c.unit.size());
+        QList<ResultPage::Result> results;
+        bool done = false;
+        Thread parser;
+        parser.OnRun = [&] {
+            results = ResultPage::Parse(page, QStringLiteral("<a class=\"r\" href=\"([^\"]+)\">(.*?)</a>"), nullptr,
+                                        nullptr, 50);
+            done = true;
+        };
+        // The longest time between two runs of a 5 ms timer meanwhile.
+        QElapsedTimer clock;
+        qint64 last = 0, longest = 0;
+        QTimer watchdog;
+        watchdog.setInterval(5);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        clock.start();
+        watchdog.start();
+        parser.Start();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return done; }, 30000));
+        watchdog.stop();
+        EXPECT_LE(longest, 100) << "longest event-loop gap in ms";
+        EXPECT_EQ(results.size(), c.results);
+    }
 }
