@@ -52,7 +52,8 @@ int ColorComponent(const QString& part) {
     if (!ok || !std::isfinite(d)) {
         throw BadStoredValueException(QStringLiteral("“%1” is not a colour component.").arg(part));
     }
-    return std::clamp(int(std::trunc(d)), 0, 255);
+    // Clamped while still a double: a huge component (1e32) does not fit an int.
+    return int(std::clamp(std::trunc(d), 0.0, 255.0));
 }
 
 } // namespace

@@ -113,6 +113,25 @@ TEST(TransportableValues, ReadingEdgeCases) {
     EXPECT_THROW(TransportableString{QDomNode()}, NilObjectException);
 }
 
+TEST(TransportableValues, ColorComponentsOutsideTheByteAreClamped) {
+    // Components far outside an int (found by fuzzing) clamp like small ones.
+    const struct {
+        const char* xml;
+        QColor expected;
+    } cases[] = {
+        {"<color>0,1e32,255</color>", QColor(0, 255, 255)},
+        {"<color>-1e300,300,1e9</color>", QColor(0, 255, 255)},
+        {"<color>12.9,-0.5,254.99</color>", QColor(12, 0, 254)},
+        {"<color>1.7976931348623157e308,-3e38,2147483648</color>", QColor(255, 0, 255)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadAs<TransportableColor>(QString::fromUtf8(c.xml))->Value, c.expected) << c.xml;
+    }
+    for (const char* xml : {"<color>inf,0,0</color>", "<color>nan,0,0</color>", "<color>1e999,0,0</color>"}) {
+        EXPECT_EQ(Read(QString::fromUtf8(xml)), nullptr) << xml;
+    }
+}
+
 TEST(TransportableValues, UnreadableNumberIsNoValue) {
     // One bad value reads as none, so whoever asks for it gets their default.
     for (const char* xml : {"<integer>fifty</integer>", "<integer>4294967296</integer>", "<int64>12x</int64>",
