@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -21,6 +22,12 @@ Button ShowWithMessageBox(const MessageRequest& req) {
     box.setText(req.message);
     if (!req.explanation.isEmpty()) {
         box.setInformativeText(req.explanation);
+    }
+    // Both texts may carry what a server or a file said: shown as they stand,
+    // never read as markup (the box's own setTextFormat covers the main text
+    // only; the label of the smaller text guesses).
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
     }
     switch (req.icon) {
     case Icon::Note: box.setIcon(QMessageBox::Information); break;
