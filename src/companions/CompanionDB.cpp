@@ -1,5 +1,77 @@
 #include "companions/CompanionDB.h"
 
+#include "runtime/Dialogs.h"
+#include "runtime/Localization.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <sqlite3.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
+
+namespace {
+QV_LOCALIZED(kCompanionFileNotRead, "CompanionDB", "\"%1\" could not be read.")
+QV_LOCALIZED(kCompanionTooSlow, "CompanionDB",
+             "Reading the file took longer than %1 seconds and was stopped. The file may be damaged.")
+QV_LOCALIZED(kCompanionTooMuchMemory, "CompanionDB",
+             "Reading the file needed more than %1 MB of memory and was stopped. The file may be damaged.")
+QV_LOCALIZED(kCompanionValueTooLarge, "CompanionDB",
+             "The file holds a value larger than %1 MB, which is not read. The file may be damaged.")
+QV_LOCALIZED(kCompanionAnswerTooLarge, "CompanionDB",
+             "The file's answer is larger than %1 MB and was not read. The file may be damaged.")
+QV_LOCALIZED(kCompanionNotOpen, "CompanionDB", "The file is not open.")
+
+// How many of SQLite's steps pass between two looks at the clock and the memory
+// (few: a step may make a large value).
+constexpr int kStepsBetweenChecks = 100;
+// What a kept value costs beyond its bytes.
+constexpr qint64 kCellBytes = 32;
+
+constexpr int Megabytes(qint64 bytes) {
+    return int(bytes / (1024 * 1024));
+}
+
+struct Finalizer {
+    sqlite3_stmt* stmt;
+    ~Finalizer() { sqlite3_finalize(stmt); }
+};
+
+} // namespace
+
+// Watches one statement through SQLite's progress handler and stops it once it
+// has run too long or taken too much memory.
+class CompanionDB::Budget {
+public:
+    enum class Stop { None, Time, Memory };
+    Budget(sqlite3* db, int limitMs) : db_(db), limitMs_(limitMs), memoryAtStart_(sqlite3_memory_used()) {
+        clock_.start();
+        sqlite3_progress_handler(db_, kStepsBetweenChecks, &Budget::Check, this);
+    }
+    ~Budget() { sqlite3_progress_handler(db_, 0, nullptr, nullptr); }
+    Budget(const Budget&) = delete;
+    Budget& operator=(const Budget&) = delete;
+
+    Stop Stopped() const { return stop_; }
+    bool OutOfTime() const { return clock_.elapsed() > limitMs_; }
+
+private:
+    static int Check(void* self) {
+        auto* b = static_cast<Budget*>(self);
+        if (b->OutOfTime()) {
+            b->stop_ = Stop::Time;
+        } else if (sqlite3_memory_used() - b->memoryAtStart_ > kMemoryLimitBytes) {
+            b->stop_ = Stop::Memory;
+        }
+        return b->stop_ == Stop::None ? 0 : 1;
+    }
+    sqlite3* db_;
+    int limitMs_;
+    sqlite3_int64 memoryAtStart_;
+    QElapsedTimer clock_;
+    Stop stop_ = Stop::None;
+};
+
 CompanionDB::CompanionDB() {
     PreventDBWriting = true;
     OpenReadOnly = true;
@@ -8,13 +80,211 @@ CompanionDB::CompanionDB() {
 bool CompanionDB::Open(const QString& file) {
     PreventDBWriting = true;
     OpenReadOnly = true;
-    NewDB(file);
-    if (!LinksDb && LastErrorCode == 0) {
+    overBudget_ = false;
+    opened_ = false;
+    LinksDb.reset();
+    if (file.isEmpty() || !QFileInfo::exists(file)) {
         LastErrorCode = -1;
+        return false;
     }
+    LinksDb = std::make_unique<SQLiteDatabase>(file);
+    LinksDb->SetReadOnly(true);
+    DataBaseFile = file;
+    DBConnect();
+    if (LastErrorCode != 0 || !LinksDb->IsConnected()) {
+        if (LastErrorCode == 0) {
+            LastErrorCode = -1;
+        }
+        return false;
+    }
+    sqlite3* db = LinksDb->Handle();
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kValueLimitBytes);
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, kStatementLimitBytes);
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    // Sorts and temporary tables stay in memory, where the memory limit holds
+    // them, instead of filling the disk.
+    LinksDb->Execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    // What cDB runs itself is held to the time limit too.
+    LinksDb->SetTimeLimit(timeLimitMs_);
+    // The options (the companion's "version"), read under the bounds.
+    const QString hasOptions =
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'options' COLLATE NOCASE");
+    std::unique_ptr<RecordSet> found = RunQuery(hasOptions, {});
+    if (found && found->IdxField(1).Int64Value() > 0) {
+        const QString options = QStringLiteral("SELECT key, keyvalue FROM options");
+        std::unique_ptr<RecordSet> rs = RunQuery(options, {});
+        if (!rs) {
+            ReportFailure(options);
+            return false;
+        }
+        for (; !rs->EndOfFile(); rs->MoveNext()) {
+            AddOption(rs->TextAt(1), rs->TextAt(2));
+        }
+    } else if (!found) {
+        ReportFailure(hasOptions);
+        return false;
+    }
+    opened_ = LastErrorCode == 0;
     return IsOpen();
 }
 
 QString CompanionDB::ErrorMessage() const {
     return LinksDb ? LinksDb->ErrorMessage() : QString();
+}
+
+bool CompanionDB::Fail(int code, const QString& message, bool overBudget) {
+    overBudget_ = overBudget;
+    LastErrorCode = code;
+    if (LinksDb) {
+        LinksDb->SetError(code, message);
+    }
+    return false;
+}
+
+void CompanionDB::Bind(sqlite3_stmt* stmt, const QVariantList& params) {
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            sqlite3_bind_double(stmt, i + 1, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            sqlite3_bind_blob64(stmt, i + 1, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default:
+            if (v.isNull()) {
+                sqlite3_bind_null(stmt, i + 1);
+            } else {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text64(stmt, i + 1, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                    SQLITE_UTF8);
+            }
+        }
+    }
+}
+
+bool CompanionDB::StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3_stmt*)>& row) {
+    overBudget_ = false;
+    sqlite3* db = LinksDb->Handle();
+    Budget budget(db, timeLimitMs_);
+    qint64 kept = 0;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        kept += row(stmt);
+        if (kept > kAnswerLimitBytes) {
+            return Fail(SQLITE_TOOBIG, kCompanionAnswerTooLarge().arg(Megabytes(kAnswerLimitBytes)), true);
+        }
+        if (budget.OutOfTime()) {
+            return Fail(SQLITE_INTERRUPT, kCompanionTooSlow().arg(timeLimitMs_ / 1000), true);
+        }
+    }
+    if (rc == SQLITE_DONE) {
+        LastErrorCode = 0;
+        LinksDb->SetError(0, QString());
+        return true;
+    }
+    switch (budget.Stopped()) {
+    case Budget::Stop::Time:
+        return Fail(SQLITE_INTERRUPT, kCompanionTooSlow().arg(timeLimitMs_ / 1000), true);
+    case Budget::Stop::Memory:
+        return Fail(SQLITE_INTERRUPT, kCompanionTooMuchMemory().arg(Megabytes(kMemoryLimitBytes)), true);
+    case Budget::Stop::None:
+        break;
+    }
+    if ((rc & 0xff) == SQLITE_TOOBIG || (rc & 0xff) == SQLITE_NOMEM) {
+        return Fail(SQLITE_TOOBIG, kCompanionValueTooLarge().arg(Megabytes(kValueLimitBytes)), true);
+    }
+    return Fail(rc & 0xff, QString::fromUtf8(sqlite3_errmsg(db)), false);
+}
+
+std::unique_ptr<RecordSet> CompanionDB::RunQuery(const QString& sql, const QVariantList& params) {
+    overBudget_ = false;
+    currentSQL = sql;
+    if (!LinksDb || !LinksDb->IsConnected()) {
+        Fail(SQLITE_MISUSE, kCompanionNotOpen(), false);
+        return nullptr;
+    }
+    sqlite3* db = LinksDb->Handle();
+    const QByteArray text = sql.toUtf8();
+    Finalizer statement{nullptr};
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement.stmt, nullptr) != SQLITE_OK ||
+        statement.stmt == nullptr) {
+        const int code = sqlite3_errcode(db) & 0xff;
+        Fail(code == SQLITE_OK ? SQLITE_ERROR : code, QString::fromUtf8(sqlite3_errmsg(db)), false);
+        return nullptr;
+    }
+    Bind(statement.stmt, params);
+    const int columns = sqlite3_column_count(statement.stmt);
+    QStringList names;
+    for (int i = 0; i < columns; ++i) {
+        names << QString::fromUtf8(sqlite3_column_name(statement.stmt, i));
+    }
+    auto rs = std::make_unique<RecordSet>(names);
+    const bool ok = StepAll(statement.stmt, [&](sqlite3_stmt* s) {
+        qint64 bytes = 0;
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(s, i)) {
+            case SQLITE_INTEGER:
+                rs->AppendInteger(sqlite3_column_int64(s, i));
+                break;
+            case SQLITE_FLOAT:
+                rs->AppendReal(sqlite3_column_double(s, i));
+                break;
+            case SQLITE_TEXT: {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+                const int n = sqlite3_column_bytes(s, i);
+                rs->AppendText(t, n);
+                bytes += n;
+                break;
+            }
+            case SQLITE_BLOB: {
+                const void* b = sqlite3_column_blob(s, i);
+                const int n = sqlite3_column_bytes(s, i);
+                rs->AppendBlob(b, n);
+                bytes += n;
+                break;
+            }
+            default:
+                rs->AppendNull();
+            }
+            bytes += kCellBytes;
+        }
+        return bytes;
+    });
+    return ok ? std::move(rs) : nullptr;
+}
+
+void CompanionDB::ReportFailure(const QString& sql) {
+    currentSQL = sql;
+    if (!overBudget_) {
+        DisplayError();
+        return;
+    }
+    const QString heading = kCompanionFileNotRead().arg(QFileInfo(DataBaseFile).fileName());
+    qCWarning(lcDatabase).noquote() << heading << ErrorMessage() << sql;
+    if (inHibitMsgBox) {
+        return;
+    }
+    Dialogs::MessageRequest request;
+    request.message = heading;
+    request.explanation = ErrorMessage();
+    request.icon = Dialogs::Icon::Caution;
+    Dialogs::ShowMessage(request);
+}
+
+std::unique_ptr<RecordSet> CompanionDB::Query(const QString& sql, const QVariantList& params) {
+    std::unique_ptr<RecordSet> rs = RunQuery(sql, params);
+    if (!rs) {
+        ReportFailure(sql);
+    }
+    return rs;
 }

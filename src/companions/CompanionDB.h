@@ -4,15 +4,69 @@
 // query_only) with writing prevented, so neither the options bookkeeping on
 // opening nor the write-back on closing touches it, and it stays byte for byte
 // as the companion left it.
+//
+// The file is outside input: its tables may be views that never end, its
+// queries (smart groups) may be anything, its values may be huge. Every query
+// runs under bounds: a time limit (SQLite's progress handler), a limit on the
+// memory SQLite takes for one statement, a limit on the length of any value
+// and of any statement (sqlite3_limit), and a limit on what a query's rows may
+// hold. A query over a bound stops, fails with one plain reason
+// (ErrorMessage(), OverBudget()) and leaves the connection usable.
 
 #include "db/cDB.h"
 
+#include <functional>
+
+struct sqlite3_stmt;
+
 class CompanionDB : public cDB {
 public:
+    // The bounds of every query on a companion's file.
+    static constexpr int kTimeLimitMs = 3000;
+    static constexpr int kValueLimitBytes = 16 * 1024 * 1024;     // longest text or blob made or read
+    static constexpr int kStatementLimitBytes = 1024 * 1024;      // longest statement text
+    static constexpr qint64 kMemoryLimitBytes = 96 * 1024 * 1024; // SQLite's own memory for one statement
+    static constexpr qint64 kAnswerLimitBytes = 64 * 1024 * 1024; // what the rows of one query may hold
+
     CompanionDB();
     // Opens the existing file; true when it is open (LastErrorCode 0).
     bool Open(const QString& file);
-    bool IsOpen() const { return LinksDb && LinksDb->IsConnected() && LastErrorCode == 0; }
+    // Whether the file opened (a failed query since does not close it).
+    bool IsOpen() const { return LinksDb && LinksDb->IsConnected() && opened_; }
     // The connection's last error message ("" when none).
     QString ErrorMessage() const;
+    // The time limit of the queries from now on (kTimeLimitMs unless changed).
+    void SetTimeLimit(int ms) {
+        timeLimitMs_ = ms;
+        if (LinksDb) {
+            LinksDb->SetTimeLimit(ms);
+        }
+    }
+    // Whether the last query failed by going over one of the bounds.
+    bool OverBudget() const { return overBudget_; }
+
+    // One query under the bounds: its rows, or none when it failed; the failure
+    // is reported once (a message unless inHibitMsgBox) and ErrorMessage()
+    // tells why.
+    std::unique_ptr<RecordSet> Query(const QString& sql, const QVariantList& params = {});
+
+protected:
+    // The same without the report, for a caller that handles some failures
+    // itself; LastErrorCode and ErrorMessage() tell the outcome.
+    std::unique_ptr<RecordSet> RunQuery(const QString& sql, const QVariantList& params);
+    // Reports the last failure of sql once, as Query does.
+    void ReportFailure(const QString& sql);
+    // Binds the values (1-based, in order) to a prepared statement.
+    static void Bind(sqlite3_stmt* stmt, const QVariantList& params);
+    // Steps a prepared statement to its end under the bounds, handing each row
+    // to `row`, which answers the bytes it kept of it. False when the statement
+    // failed or went over a bound: ErrorMessage() and LastErrorCode say why.
+    bool StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3_stmt*)>& row);
+
+private:
+    class Budget;
+    bool Fail(int code, const QString& message, bool overBudget);
+    bool overBudget_ = false;
+    bool opened_ = false;
+    int timeLimitMs_ = kTimeLimitMs;
 };

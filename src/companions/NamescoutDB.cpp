@@ -13,15 +13,21 @@ QV_LOCALIZED(kTheGroupsQueryHoldsMore, "NamescoutDB", "The group's query holds m
 QV_LOCALIZED(kTheGroupsQueryWouldChange, "NamescoutDB", "The group's query would change the database.")
 QV_LOCALIZED(kTheGroupsQueryListsNo, "NamescoutDB", "The group's query lists no domain names.")
 QV_LOCALIZED(kTheGroupsQueryFailed, "NamescoutDB", "The group's query failed: %1")
+QV_LOCALIZED(kTheGroupsQueryIsRecursive, "NamescoutDB",
+             "The group's query is recursive, and recursive queries are not run.")
+QV_LOCALIZED(kTheGroupsCouldNotBeListed, "NamescoutDB", "The groups could not be listed: %1")
 
-// Lets a statement read and nothing else.
-int ReadOnlyAuthorizer(void*, int action, const char*, const char*, const char*, const char*) {
+// Lets a statement read and nothing else; a recursive query (which may never
+// end) is refused and noted in *recursive.
+int ReadOnlyAuthorizer(void* recursive, int action, const char*, const char*, const char*, const char*) {
     switch (action) {
     case SQLITE_SELECT:
     case SQLITE_READ:
     case SQLITE_FUNCTION:
-    case SQLITE_RECURSIVE:
         return SQLITE_OK;
+    case SQLITE_RECURSIVE:
+        *static_cast<bool*>(recursive) = true;
+        return SQLITE_DENY;
     default:
         return SQLITE_DENY;
     }
@@ -48,14 +54,21 @@ bool HoldsMore(sqlite3* db, const char* tail) {
 
 } // namespace
 
-void NamescoutDB::GetGroupNames(QList<DomainGroup>& groups) {
-    std::unique_ptr<RecordSet> rs = SQLSelect(QStringLiteral("SELECT * FROM GROUPS ORDER BY sortOrder"));
-    for (; rs && !rs->EndOfFile(); rs->MoveNext()) {
+bool NamescoutDB::GetGroupNames(QList<DomainGroup>& groups, QString* error) {
+    std::unique_ptr<RecordSet> rs = RunQuery(QStringLiteral("SELECT * FROM GROUPS ORDER BY sortOrder"), {});
+    if (!rs) {
+        if (error) {
+            *error = OverBudget() ? ErrorMessage() : kTheGroupsCouldNotBeListed().arg(ErrorMessage());
+        }
+        return false;
+    }
+    for (; !rs->EndOfFile(); rs->MoveNext()) {
         DomainGroup group(rs->Field(QStringLiteral("groupName")).StringValue(), false,
                           rs->Field(QStringLiteral("groupSql")).StringValue());
         group.ID = rs->Field(QStringLiteral("groupid")).IntegerValue();
         groups.append(group);
     }
+    return true;
 }
 
 std::unique_ptr<RecordSet> NamescoutDB::GetDetailsForDomain(const QString& domainOrURL) {
@@ -63,10 +76,27 @@ std::unique_ptr<RecordSet> NamescoutDB::GetDetailsForDomain(const QString& domai
     if (domain.isEmpty()) {
         return nullptr;
     }
-    return SQLSelect(QStringLiteral("SELECT Created, currentPageRank,currentAlexaRank,totalTags,totalLinks,diggStories,"
-                                    "blogRank,thumbnail,pageDescription FROM domains WHERE domainName = ? COLLATE "
-                                    "NOCASE LIMIT 1"),
-                     {domain});
+    // The picture's size is asked before the picture (a blob's length costs
+    // nothing to read); a text too long even to measure fails the query as too
+    // big, and the figures are then read without the picture.
+    const QString query = QStringLiteral(
+        "SELECT Created, currentPageRank,currentAlexaRank,totalTags,totalLinks,diggStories,blogRank,%1,"
+        "pageDescription FROM domains WHERE domainName = ? COLLATE NOCASE LIMIT 1");
+    const QString withPicture =
+        query.arg(QStringLiteral("CASE WHEN length(thumbnail) <= %1 THEN thumbnail END AS thumbnail")
+                      .arg(kMaxThumbnailBytes));
+    std::unique_ptr<RecordSet> rs = RunQuery(withPicture, {domain});
+    if (!rs && LastErrorCode == SQLITE_TOOBIG) {
+        qWarning().noquote() << "The Namescout picture of" << domain << "is too large and was left out.";
+        const QString withoutPicture = query.arg(QStringLiteral("NULL AS thumbnail"));
+        rs = RunQuery(withoutPicture, {domain});
+        if (!rs) {
+            ReportFailure(withoutPicture);
+        }
+    } else if (!rs) {
+        ReportFailure(withPicture);
+    }
+    return rs;
 }
 
 bool NamescoutDB::ListDomains(const DomainGroup* group, QStringList& domains, QString* error) {
@@ -97,7 +127,8 @@ bool NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList& params,
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    sqlite3_set_authorizer(db, ReadOnlyAuthorizer, nullptr);
+    bool recursive = false;
+    sqlite3_set_authorizer(db, ReadOnlyAuthorizer, &recursive);
     const int prepared = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()) + 1, &stmt, &tail);
     const bool more = prepared == SQLITE_OK && HoldsMore(db, tail);
     sqlite3_set_authorizer(db, nullptr, nullptr);
@@ -105,6 +136,9 @@ bool NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList& params,
         sqlite3_stmt*& s;
         ~Finalizer() { sqlite3_finalize(s); }
     } finalizer{stmt};
+    if (recursive) {
+        return fail(kTheGroupsQueryIsRecursive());
+    }
     if (prepared != SQLITE_OK) {
         return fail(kTheGroupsQueryWasRefused().arg(QString::fromUtf8(sqlite3_errmsg(db))));
     }
@@ -128,17 +162,17 @@ bool NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList& params,
     if (column < 0) {
         return fail(kTheGroupsQueryListsNo());
     }
-    for (int i = 0; i < params.size(); ++i) {
-        sqlite3_bind_int64(stmt, i + 1, params.at(i).toLongLong());
-    }
+    Bind(stmt, params);
     QStringList found;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        found << (value ? QString::fromUtf8(value, sqlite3_column_bytes(stmt, column)) : QString());
-    }
-    if (rc != SQLITE_DONE) {
-        return fail(kTheGroupsQueryFailed().arg(QString::fromUtf8(sqlite3_errmsg(db))));
+    const bool ok = StepAll(stmt, [&found, column](sqlite3_stmt* s) {
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+        const int bytes = sqlite3_column_bytes(s, column);
+        found << (value ? QString::fromUtf8(value, bytes) : QString());
+        // A list entry: the text in UTF-16 and its place in the list.
+        return qint64(bytes) * 2 + 48;
+    });
+    if (!ok) {
+        return fail(OverBudget() ? ErrorMessage() : kTheGroupsQueryFailed().arg(ErrorMessage()));
     }
     domains << found;
     return true;

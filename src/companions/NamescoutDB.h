@@ -5,8 +5,9 @@
 //
 // A smart group's query is text from the companion's file: it runs as one
 // statement that must only read (a single statement, read-only by SQLite's own
-// judgement, under an authorizer that refuses ATTACH, PRAGMA and every write)
-// and must yield the column domainName.
+// judgement, under an authorizer that refuses ATTACH, PRAGMA, every write and
+// recursive queries) and must yield the column domainName. Every query runs
+// under CompanionDB's bounds.
 
 #include "companions/CompanionDB.h"
 
@@ -30,11 +31,17 @@ struct DomainGroup {
 
 class NamescoutDB : public CompanionDB {
 public:
-    // Appends the library's groups, in the library's order.
-    virtual void GetGroupNames(QList<DomainGroup>& groups);
+    // The longest picture (its Base64 text) read with a domain's figures; a
+    // longer one reads as none.
+    static constexpr int kMaxThumbnailBytes = 8 * 1024 * 1024;
+
+    // Appends the library's groups, in the library's order. False, with the
+    // reason in *error and the list left as it was, when they could not be read.
+    virtual bool GetGroupNames(QList<DomainGroup>& groups, QString* error = nullptr);
     // The figures of the website's domain (its first sub-domain dropped), the
     // name compared without regard to case; no record set for an empty domain
-    // or a failed query, an empty one for an unknown domain.
+    // or a failed query (reported as CompanionDB::Query does), an empty one for
+    // an unknown domain. A picture longer than kMaxThumbnailBytes is left out.
     virtual std::unique_ptr<RecordSet> GetDetailsForDomain(const QString& domainOrURL);
 
     // The domains of the whole library (group nullptr), of a folder group or

@@ -1,7 +1,7 @@
 #include "companions/TermquarryDB.h"
 
 void TermquarryDB::GetUrls(QStringList& urls, QList<qint64>& ids) {
-    std::unique_ptr<RecordSet> rs = SQLSelect(QStringLiteral("SELECT url,id FROM urls"));
+    std::unique_ptr<RecordSet> rs = Query(QStringLiteral("SELECT url,id FROM urls"));
     for (; rs && !rs->EndOfFile(); rs->MoveNext()) {
         urls << rs->IdxField(1).StringValue();
         ids << rs->IdxField(2).Int64Value();
@@ -10,7 +10,7 @@ void TermquarryDB::GetUrls(QStringList& urls, QList<qint64>& ids) {
 
 void TermquarryDB::GetSelectedKeywordsForUrlID(qint64 urlId, QStringList& keywords, QList<qint64>& ids) {
     std::unique_ptr<RecordSet> rs =
-        SQLSelect(QStringLiteral("SELECT keyword,id FROM suggested WHERE export=1 AND urlid=?"), {urlId});
+        Query(QStringLiteral("SELECT keyword,id FROM suggested WHERE export=1 AND urlid=?"), {urlId});
     for (; rs && !rs->EndOfFile(); rs->MoveNext()) {
         keywords << rs->IdxField(1).StringValue();
         ids << rs->IdxField(2).Int64Value();
@@ -19,13 +19,13 @@ void TermquarryDB::GetSelectedKeywordsForUrlID(qint64 urlId, QStringList& keywor
 
 qint64 TermquarryDB::GetKeywordCountForURL(qint64 urlId) {
     std::unique_ptr<RecordSet> rs =
-        SQLSelect(QStringLiteral("SELECT Count(id) FROM suggested WHERE export=1 AND urlid=?"), {urlId});
+        Query(QStringLiteral("SELECT Count(id) FROM suggested WHERE export=1 AND urlid=?"), {urlId});
     return rs && !rs->EndOfFile() ? rs->IdxField(1).Int64Value() : 0;
 }
 
 bool TermquarryDB::GetKeywordCounts(QHash<qint64, qint64>& counts) {
     std::unique_ptr<RecordSet> rs =
-        SQLSelect(QStringLiteral("SELECT urlid, Count(id) FROM suggested WHERE export=1 GROUP BY urlid"));
+        Query(QStringLiteral("SELECT urlid, Count(id) FROM suggested WHERE export=1 GROUP BY urlid"));
     if (!rs) {
         return false;
     }

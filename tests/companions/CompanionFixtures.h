@@ -7,6 +7,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QList>
+#include <QPair>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
@@ -25,17 +27,19 @@ inline QString MakeFile(const QString& relative, const QString& script) {
     QFile::remove(path);
     const QString tool = qvtest::RequireTool(QStringLiteral("sqlite3"));
     QByteArray out, err;
-    const int rc = qvtest::RunProgram(tool, {path}, &out, &err, 60000, script.toUtf8());
+    const int rc = qvtest::RunProgram(tool, {path}, &out, &err, 300000, script.toUtf8());
     EXPECT_EQ(rc, 0) << err.constData();
     return path;
 }
 
+// Read piece by piece: some files are hundreds of megabytes.
 inline QByteArray Sha256(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
         return {};
     }
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+    return hash.result().toHex();
 }
 
 // The names of the files in the file's folder, less the empty write-ahead log
@@ -105,6 +109,45 @@ inline QString MakeTermquarry(bool wal = false) {
         script.prepend(QStringLiteral("PRAGMA journal_mode=WAL;\n"));
     }
     return MakeFile(QStringLiteral("Termquarrys/Termquarrys"), script);
+}
+
+// Ten digits, and views over them with 10^12 rows.
+inline const char* kDigits = "CREATE TABLE digits (d INTEGER);\n"
+                             "INSERT INTO digits VALUES (0),(1),(2),(3),(4),(5),(6),(7),(8),(9);\n";
+inline QString Digits12() {
+    QStringList from;
+    for (char c = 'a'; c < 'a' + 12; ++c) {
+        from << QStringLiteral("digits %1").arg(QLatin1Char(c));
+    }
+    return from.join(QStringLiteral(", "));
+}
+
+// The sum of the digits of all twelve tables: a condition on it is checked in
+// the innermost loop, for every one of the 10^12 rows.
+inline const char* kDigitSum = "a.d + b.d + c.d + d.d + e.d + f.d + g.d + h.d + i.d + j.d + k.d + l.d";
+
+// A Namescout file whose "domains" is a view that reads 10^12 rows and yields
+// them all (`rows`) or none, with groups given as (name, SQL).
+inline QString EndlessNamescout(bool rows, const QList<QPair<QString, QString>>& groups = {}) {
+    QString script =
+        QString::fromUtf8(kDigits) +
+        QStringLiteral("CREATE TABLE options (key TEXT, keyvalue TEXT);\n"
+                       "CREATE TABLE groups (groupid INTEGER PRIMARY KEY, groupName TEXT, groupSql TEXT, "
+                       "sortOrder INTEGER);\n"
+                       "CREATE TABLE groupRelations (domainId INTEGER, groupId INTEGER);\n"
+                       "CREATE VIEW domains AS SELECT a.d AS domainId, 'd' || a.d || b.d || c.d || d.d || "
+                       "e.d || f.d || g.d || '.com' AS domainName, '2008-01-01' AS Created, '1' AS "
+                       "currentPageRank, 1 AS currentAlexaRank, 1 AS totalTags, 1 AS totalLinks, 0 AS "
+                       "diggStories, 0 AS blogRank, '' AS thumbnail, '' AS pageDescription FROM %1 WHERE %2;\n")
+            .arg(Digits12(), rows ? QStringLiteral("1") : QStringLiteral("%1 < 0").arg(QString::fromUtf8(kDigitSum)));
+    int id = 1;
+    for (const auto& g : groups) {
+        QString sql = g.second;
+        script += QStringLiteral("INSERT INTO groups VALUES(%1, '%2', '%3', %1);\n")
+                      .arg(id++)
+                      .arg(g.first, sql.replace(QLatin1Char('\''), QStringLiteral("''")));
+    }
+    return MakeFile(QStringLiteral("Namescout/Namescout Database"), script);
 }
 
 } // namespace companiontest

@@ -43,6 +43,8 @@ QV_LOCALIZED(kSelectResult, "CNVNamescoutDetails", "Select a Search Result")
 QV_LOCALIZED(kNoDetails, "CNVNamescoutDetails", "No Details Available")
 QV_LOCALIZED(kDownloadQuestion, "CNVNamescoutDetails",
              "Download Tellmoor Namescout and add your domains. Then restart Quorvane to see website details.")
+QV_LOCALIZED(kDetailsNotRead, "CNVNamescoutDetails",
+             "The website details could not be read from Namescout's library; none are shown until the next start.")
 QV_LOCALIZED(kNotAdded, "CNVNamescoutDetails", "Your domain could not be added to Tellmoor Namescout.")
 QV_LOCALIZED(kNotAddedExpl, "CNVNamescoutDetails",
              "You must have version 1.6 of Tellmoor Namescout or later to add your "
@@ -112,6 +114,7 @@ void CNVNamescoutDetails::Open() {
     // Kept also when opening failed: every look-up then finds nothing.
     DBNamescout = std::make_unique<NamescoutDB>();
     DBNamescout->Open(file);
+    DBNamescout->inHibitMsgBox = true; // a failed look-up is said once, in GetInfo
 }
 
 void CNVNamescoutDetails::ShowNotInstalledMessage() {
@@ -131,8 +134,18 @@ void CNVNamescoutDetails::GetInfo(const QString& url) {
     shadowed_ = QImage();
     thumbnailHeight_ = -1;
     if (DBNamescout && DBNamescout->IsOpen()) {
-        if (std::unique_ptr<RecordSet> found = DBNamescout->GetDetailsForDomain(MyDomain);
-            found && !found->EndOfFile()) {
+        std::unique_ptr<RecordSet> found = DBNamescout->GetDetailsForDomain(MyDomain);
+        if (!found && DBNamescout->LastErrorCode != 0) {
+            // Said once; the file is then left alone, so a file that cannot
+            // answer costs no more time on the next selection.
+            Dialogs::MessageRequest r;
+            r.message = kDetailsNotRead();
+            r.explanation = DBNamescout->ErrorMessage();
+            r.icon = Dialogs::Icon::Caution;
+            r.parent = window();
+            DBNamescout.reset();
+            Dialogs::ShowMessage(r);
+        } else if (found && !found->EndOfFile()) {
             Details d;
             const DatabaseField created = found->Field(QStringLiteral("Created"));
             Date date;

@@ -26,6 +26,7 @@ QV_LOCALIZED(kAddWebsites, "WNDNamescout", "Add websites")
 QV_LOCALIZED(kDownloadNamescoutEllipsis, "WNDNamescout", "Download Namescout...")
 
 QV_LOCALIZED(kErrorOpeningNamescoutDatabase, "WNDNamescout", "Error opening namescout database.")
+QV_LOCALIZED(kTheGroupsCouldNotBeRead, "WNDNamescout", "The groups of the Namescout library could not be read.")
 QV_LOCALIZED(kTheDomainsOfCouldNot, "WNDNamescout", "The domains of \"%1\" could not be listed.")
 
 QV_LOCALIZED(kNamescout, "WNDNamescout", "Namescout")
@@ -217,7 +218,10 @@ void WNDNamescout::Open() {
     }
     WebSitePic = Resources::GetPNGPicture(QStringLiteral("network-small.png"));
     QList<DomainGroup> groups;
-    DBNamescout->GetGroupNames(groups);
+    QString error;
+    if (!DBNamescout->GetGroupNames(groups, &error)) {
+        Message(kTheGroupsCouldNotBeRead(), error);
+    }
     LSTGroups->AddLibrary();
     for (const DomainGroup& group : groups) {
         LSTGroups->AddGroup(group);

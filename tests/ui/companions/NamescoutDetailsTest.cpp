@@ -7,10 +7,12 @@
 #include "UrlCatcher.h"
 
 #include "common/Maker.h"
+#include "companions/CompanionDB.h"
 #include "runtime/Graphics.h"
 #include "ui/companions/CNVNamescoutDetails.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLocale>
 #include <QMenu>
@@ -204,6 +206,29 @@ TEST_F(DetailsPane, DecodesTheThumbnailOnceAndRefusesOversizedPictures) {
         EXPECT_EQ(pane->CurrentView(), CNVNamescoutDetails::View::Details);
         EXPECT_EQ(Drawn("PageRank: "), QStringLiteral("PageRank: 4")) << "the figures are drawn without the picture";
     }
+}
+
+TEST_F(DetailsPane, ALookUpThatNeverEndsIsReportedOnceAndTheFileIsLeftAlone) {
+    const QString file = companiontest::EndlessNamescout(false);
+    const QByteArray before = companiontest::Sha256(file);
+    MakePane();
+    messages.clear();
+    QElapsedTimer clock;
+    clock.start();
+    pane->GetInfo(QStringLiteral("example.com"));
+    EXPECT_LT(clock.elapsed(), CompanionDB::kTimeLimitMs + 2000);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("The website details could not be read")));
+    // Later selections cost nothing and say nothing.
+    clock.restart();
+    pane->GetInfo(QStringLiteral("other.org"));
+    pane->GetInfo(QStringLiteral("third.net"));
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(pane->CurrentView(), CNVNamescoutDetails::View::NoDetails);
+    delete pane;
+    pane = nullptr;
+    EXPECT_EQ(companiontest::Sha256(file), before);
 }
 
 TEST_F(DetailsPane, CutsTheDescriptionAsStepwiseShorteningWould) {

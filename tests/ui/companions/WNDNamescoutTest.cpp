@@ -6,10 +6,13 @@
 #include "UrlCatcher.h"
 
 #include "common/Maker.h"
+#include "companions/CompanionDB.h"
 #include "ui/companions/WNDNamescout.h"
 #include "ui/companions/cNamescoutLibraryList.h"
 #include "ui/controls/AquaButton.h"
 #include "ui/controls/TigerButton.h"
+
+#include <QElapsedTimer>
 
 namespace {
 
@@ -111,6 +114,27 @@ TEST_F(NamescoutWindow, AHostileSmartGroupIsRefusedOnceAndChangesNothing) {
     Close(w);
     EXPECT_EQ(companiontest::Sha256(file), before);
     EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+}
+
+TEST_F(NamescoutWindow, ALibraryThatNeverEndsIsReportedOnceAndTheWindowStaysUsable) {
+    const QString file = companiontest::EndlessNamescout(
+        true, {{QStringLiteral("Plain"), QStringLiteral("SELECT 'plain.example' AS domainName")}});
+    const QByteArray before = companiontest::Sha256(file);
+    Open();
+    messages.clear();
+    QElapsedTimer clock;
+    clock.start();
+    WNDNamescout* w = WNDNamescout::Get();
+    EXPECT_LT(clock.elapsed(), CompanionDB::kTimeLimitMs + 2000);
+    ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join('|'));
+    EXPECT_EQ(messages.first(), QStringLiteral("The domains of \"Library\" could not be listed."));
+    EXPECT_EQ(Rows(w->LSTGroups), (QStringList{"Library", "Plain"}));
+    EXPECT_TRUE(Rows(w->LSTDomains).isEmpty());
+    SelectGroup(w, QStringLiteral("Plain"));
+    EXPECT_EQ(Rows(w->LSTDomains), QStringList{"plain.example"});
+    EXPECT_EQ(messages.size(), 1);
+    Close(w);
+    EXPECT_EQ(companiontest::Sha256(file), before);
 }
 
 TEST_F(NamescoutWindow, AddsTheChosenDomainsOnceAndSaysWhichWereTrackedAlready) {

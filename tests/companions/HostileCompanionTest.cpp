@@ -1,0 +1,291 @@
+// Companion files made to hurt: views that never end, recursive and
+// memory-hungry smart groups, huge values. Every query ends within the time
+// limit with one plain reason, the test's memory stays small, the file stays
+// as it was and the connection keeps answering.
+
+#include "CompanionFixtures.h"
+#include "companions/CompanionFiles.h"
+#include "companions/NamescoutDB.h"
+#include "companions/TermquarryDB.h"
+#include "runtime/Dialogs.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace companiontest;
+
+namespace {
+
+// Peak resident memory, measured from ResetPeakMemory on (Linux keeps the
+// high-water mark in /proc and lets a process reset its own).
+void ResetPeakMemory() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("5");
+}
+
+qint64 PeakMemoryMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QRegularExpression hwm(QStringLiteral("VmHWM:\\s*(\\d+) kB"));
+    return hwm.match(QString::fromLatin1(f.readAll())).captured(1).toLongLong() / 1024;
+}
+
+constexpr qint64 kPeakLimitMB = 300;
+// The time limit plus what a slow machine needs around it.
+constexpr qint64 kWithinLimitMs = CompanionDB::kTimeLimitMs + 2000;
+// For the cases that show a bound other than time: on a busy machine the time
+// limit could otherwise come first.
+constexpr int kNoTimeLimitMs = 120000;
+
+std::unique_ptr<NamescoutDB> OpenHostile() {
+    auto db = std::make_unique<NamescoutDB>();
+    EXPECT_TRUE(db->Open(CompanionFiles::NamescoutDatabase())) << db->ErrorMessage().toStdString();
+    return db;
+}
+
+struct Outcome {
+    bool ok = false;
+    QString error;
+    qint64 ms = 0;
+    qint64 peakMB = 0;
+};
+
+// Runs one listing and measures it.
+Outcome List(NamescoutDB& db, const DomainGroup* group, QStringList* domains = nullptr) {
+    QStringList local;
+    Outcome o;
+    ResetPeakMemory();
+    QElapsedTimer clock;
+    clock.start();
+    o.ok = db.ListDomains(group, domains ? *domains : local, &o.error);
+    o.ms = clock.elapsed();
+    o.peakMB = PeakMemoryMB();
+    return o;
+}
+
+} // namespace
+
+TEST(HostileCompanion, SmartGroupsThatNeverEndOrEatMemoryStopWithOnePlainReason) {
+    const QString recursive =
+        QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT 'd' || n || '.com' AS "
+                       "domainName FROM r");
+    const QList<QPair<QString, QString>> groups = {
+        {"Recursive", recursive},
+        {"Recursive inside", "SELECT domainName FROM (" + recursive + ")"},
+        {"One huge blob", "SELECT hex(randomblob(1000000000)) AS domainName"},
+        {"Many large blobs", "SELECT hex(randomblob(6000000)) AS domainName FROM digits a, digits b, digits c"},
+        {"Concatenated", "SELECT group_concat(hex(randomblob(1000))) AS domainName FROM digits a, digits b, "
+                         "digits c, digits d, digits e"},
+        {"Everything", "SELECT domainName FROM domains"},
+        {"Nothing, slowly", "SELECT domainName FROM domains WHERE domainName = 'x'"},
+        {"Sorted", "SELECT domainName FROM domains ORDER BY domainName DESC"},
+        {"Sorted large", "SELECT hex(randomblob(100000)) AS domainName FROM digits a, digits b, digits c ORDER BY 1"},
+        {"Plain", "SELECT 'plain.example' AS domainName"},
+    };
+    // "Nothing, slowly" reads the view's rows to find none.
+    const QString file = EndlessNamescout(true, groups);
+    const QByteArray before = Sha256(file);
+    auto db = OpenHostile();
+    QList<DomainGroup> read;
+    QString error;
+    ASSERT_TRUE(db->GetGroupNames(read, &error)) << error.toStdString();
+    ASSERT_EQ(read.size(), groups.size());
+    const struct {
+        const char* group;
+        const char* reason; // the start of the plain reason
+        bool timed;         // stopped by the time limit (the others by size or memory)
+    } cases[] = {
+        {"Recursive", "The group's query is recursive", false},
+        {"Recursive inside", "The group's query is recursive", false},
+        {"One huge blob", "The file holds a value larger than 16 MB", false},
+        {"Many large blobs", "The file's answer is larger than 64 MB", false},
+        {"Concatenated", "The file holds a value larger than 16 MB", false},
+        {"Everything", "The file's answer is larger than 64 MB", false},
+        {"Nothing, slowly", "Reading the file took longer than 3 seconds", true},
+        {"Sorted", "Reading the file took longer than 3 seconds", true},
+        {"Sorted large", "Reading the file needed more than 96 MB of memory", false},
+    };
+    Dialogs::ClearMessageLog();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group);
+        const auto g = std::find_if(read.begin(), read.end(), [&](const DomainGroup& d) { return d.Name == c.group; });
+        ASSERT_NE(g, read.end());
+        db->SetTimeLimit(c.timed ? CompanionDB::kTimeLimitMs : kNoTimeLimitMs);
+        QStringList domains{QStringLiteral("kept")};
+        const Outcome o = List(*db, &*g, &domains);
+        db->SetTimeLimit(CompanionDB::kTimeLimitMs);
+        EXPECT_FALSE(o.ok);
+        EXPECT_TRUE(o.error.startsWith(QString::fromUtf8(c.reason))) << o.error.toStdString();
+        EXPECT_EQ(o.error.count(QLatin1Char('\n')), 0) << o.error.toStdString();
+        EXPECT_EQ(domains, QStringList{QStringLiteral("kept")});
+        if (c.timed) {
+            EXPECT_GE(o.ms, CompanionDB::kTimeLimitMs);
+            EXPECT_LT(o.ms, kWithinLimitMs);
+        }
+        EXPECT_LT(o.peakMB, kPeakLimitMB);
+        // The file still answers the next listing at once.
+        QStringList plain;
+        EXPECT_TRUE(db->ListDomains(&read.last(), plain, &error)) << error.toStdString();
+        EXPECT_EQ(plain, QStringList{QStringLiteral("plain.example")});
+    }
+    // Listing returns its reason; the window says it (one message there).
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
+    // The library's own listing of the endless view stops as well.
+    const Outcome library = List(*db, nullptr);
+    EXPECT_FALSE(library.ok);
+    EXPECT_LT(library.ms, kWithinLimitMs);
+    EXPECT_LT(library.peakMB, kPeakLimitMB);
+    db.reset();
+    EXPECT_EQ(Sha256(file), before);
+}
+
+TEST(HostileCompanion, ARecursiveDomainsViewIsRefusedAtOnce) {
+    const QString file = MakeFile(
+        QStringLiteral("Namescout/Namescout Database"),
+        QString::fromUtf8(kNamescoutSchema) +
+            QStringLiteral("DROP TABLE domains;\n"
+                           "CREATE VIEW domains AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                           "SELECT n AS domainId, 'd' || n || '.com' AS domainName FROM r;\n"));
+    const QByteArray before = Sha256(file);
+    auto db = OpenHostile();
+    QList<DomainGroup> groups;
+    ASSERT_TRUE(db->GetGroupNames(groups));
+    const QList<const DomainGroup*> listings = {nullptr, &groups[0], &groups[1]};
+    for (const DomainGroup* group : listings) {
+        const Outcome o = List(*db, group);
+        EXPECT_FALSE(o.ok);
+        EXPECT_TRUE(o.error.startsWith(QStringLiteral("The group's query is recursive"))) << o.error.toStdString();
+        EXPECT_LT(o.ms, 500);
+    }
+    db.reset();
+    EXPECT_EQ(Sha256(file), before);
+}
+
+TEST(HostileCompanion, DetailsLookUpsAreBoundedAndAHugePictureIsLeftOut) {
+    // A view that reads 10^12 rows to find none: the look-up stops in time,
+    // reported once.
+    {
+        const QString file = EndlessNamescout(false);
+        const QByteArray before = Sha256(file);
+        auto db = OpenHostile();
+        Dialogs::ClearMessageLog();
+        ResetPeakMemory();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(db->GetDetailsForDomain(QStringLiteral("example.com")));
+        EXPECT_LT(clock.elapsed(), kWithinLimitMs);
+        EXPECT_TRUE(db->OverBudget());
+        ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+        EXPECT_EQ(Dialogs::MessageLog().first().message, QStringLiteral("\"Namescout Database\" could not be read."));
+        EXPECT_TRUE(Dialogs::MessageLog().first().explanation.startsWith(
+            QStringLiteral("Reading the file took longer than 3 seconds")));
+        EXPECT_LT(PeakMemoryMB(), kPeakLimitMB);
+        db.reset();
+        EXPECT_EQ(Sha256(file), before);
+    }
+    // A picture of 300 MB text (too long even to measure) and one of 12 MB
+    // bytes (measured, too long to read): the figures are read, the picture
+    // is not, and nothing is reported.
+    const QString file =
+        MakeFile(QStringLiteral("Namescout/Namescout Database"),
+                 QString::fromUtf8(kNamescoutSchema) +
+                     QStringLiteral("INSERT INTO domains VALUES(5,'huge-text.org','2009-01-01','4',77,1,2,0,0,"
+                                    "printf('%.*c', 300000000, 'Q'),'Text picture');\n"
+                                    "INSERT INTO domains VALUES(6,'huge-blob.org','2009-01-01','4',78,1,2,0,0,"
+                                    "zeroblob(12000000),'Blob picture');\n"
+                                    "INSERT INTO domains VALUES(7,'fits.org','2009-01-01','4',79,1,2,0,0,"
+                                    "printf('%.*c', 1000, 'Q'),'Small picture');\n"));
+    const QByteArray before = Sha256(file);
+    auto db = OpenHostile();
+    Dialogs::ClearMessageLog();
+    const struct {
+        const char* domain;
+        const char* description;
+        int pictureBytes;
+    } cases[] = {
+        {"huge-text.org", "Text picture", 0},
+        {"huge-blob.org", "Blob picture", 0},
+        {"fits.org", "Small picture", 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.domain);
+        ResetPeakMemory();
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<RecordSet> rs = db->GetDetailsForDomain(QString::fromUtf8(c.domain));
+        EXPECT_LT(clock.elapsed(), kWithinLimitMs);
+        EXPECT_LT(PeakMemoryMB(), kPeakLimitMB);
+        ASSERT_TRUE(rs);
+        ASSERT_EQ(rs->RecordCount(), 1);
+        EXPECT_EQ(rs->Field(QStringLiteral("pageDescription")).StringValue(), QString::fromUtf8(c.description));
+        EXPECT_EQ(rs->Field(QStringLiteral("thumbnail")).StringValue().size(), c.pictureBytes);
+    }
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
+    db.reset();
+    EXPECT_EQ(Sha256(file), before);
+}
+
+TEST(HostileCompanion, TermquarryViewsThatNeverEndAreReportedOnce) {
+    const QString file =
+        MakeFile(QStringLiteral("Termquarrys/Termquarrys"),
+                 QString::fromUtf8(kDigits) +
+                     QStringLiteral("CREATE VIEW urls AS SELECT 'u' || a.d || b.d || c.d || d.d || '.test' AS url, "
+                                    "a.d AS id FROM %1;\n"
+                                    "CREATE VIEW suggested AS SELECT a.d AS id, 1 AS urlid, 'k' AS keyword, 1 AS "
+                                    "export FROM %1 WHERE %2 < 0;\n")
+                         .arg(Digits12(), QString::fromUtf8(kDigitSum)));
+    const QByteArray before = Sha256(file);
+    TermquarryDB db;
+    ASSERT_TRUE(db.Open(file)) << db.ErrorMessage().toStdString();
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        const char* reason;
+        bool timed;
+    } cases[] = {
+        {"websites",
+         [&] {
+             QStringList urls;
+             QList<qint64> ids;
+             db.GetUrls(urls, ids);
+             EXPECT_TRUE(urls.isEmpty());
+         },
+         "The file's answer is larger than 64 MB", false},
+        {"keywords",
+         [&] {
+             QStringList keywords;
+             QList<qint64> ids;
+             db.GetSelectedKeywordsForUrlID(1, keywords, ids);
+             EXPECT_TRUE(keywords.isEmpty());
+         },
+         "Reading the file took longer than 3 seconds", true},
+        {"counts",
+         [&] {
+             QHash<qint64, qint64> counts;
+             EXPECT_FALSE(db.GetKeywordCounts(counts));
+         },
+         "Reading the file took longer than 3 seconds", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialogs::ClearMessageLog();
+        db.SetTimeLimit(c.timed ? CompanionDB::kTimeLimitMs : kNoTimeLimitMs);
+        ResetPeakMemory();
+        QElapsedTimer clock;
+        clock.start();
+        c.run();
+        if (c.timed) {
+            EXPECT_LT(clock.elapsed(), kWithinLimitMs);
+        }
+        EXPECT_LT(PeakMemoryMB(), kPeakLimitMB);
+        ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+        EXPECT_EQ(Dialogs::MessageLog().first().message, QStringLiteral("\"Termquarrys\" could not be read."));
+        EXPECT_TRUE(Dialogs::MessageLog().first().explanation.startsWith(QString::fromUtf8(c.reason)))
+            << Dialogs::MessageLog().first().explanation.toStdString();
+    }
+    EXPECT_EQ(Sha256(file), before);
+}
