@@ -178,6 +178,11 @@ private:
         }
         switch (mState.dest) {
         case Destination::Text:
+            if (c < 0x20 && c != '\t') {
+                // Control characters (from \'0e, \u14 or the raw byte) have no
+                // place in the text; the writer leaves them out too.
+                return;
+            }
             if (mPendingFormatKey != FormatKey()) {
                 Flush();
             }

@@ -167,6 +167,25 @@ TEST(StyledText, ReadsHandWrittenRtfOfTheSubset) {
     EXPECT_EQ(aligned.ParagraphAlignment(1), StyledText::kRight);
 }
 
+TEST(StyledText, ControlCharactersAreLeftOutAndWhatIsReadWritesBackTheSame) {
+    // Found by fuzzing: "\\'e " read a control character the writer then
+    // dropped, so a saved header lost what the window had shown.
+    const std::vector<std::pair<QByteArray, QString>> cases = {
+        {"{\\rtf1\\ansi caf\\'e \\u98364?x}", QStringLiteral("caf") + QChar(char16_t(0x803C)) + QStringLiteral("x")},
+        {"{\\rtf1 a\\'0eb\\u10?c\\u13?d\x01" "e\\'09f}", QStringLiteral("abcde\tf")},
+        {"{\\rtf1 one\\line two\\u-10179?\\u-8704?}", QStringLiteral("one\ntwo") +
+                                                          QChar(char16_t(0xD83D)) + QChar(char16_t(0xDE00))},
+    };
+    for (const auto& [rtf, text] : cases) {
+        StyledText read;
+        ASSERT_TRUE(read.SetRTFData(rtf)) << rtf.constData();
+        EXPECT_EQ(read.Text(), text) << rtf.constData();
+        StyledText again;
+        ASSERT_TRUE(again.SetRTFData(read.RTFData())) << rtf.constData();
+        EXPECT_EQ(again.Text(), read.Text()) << rtf.constData();
+    }
+}
+
 TEST(StyledText, RefusesWhatIsNotRtfAndKeepsTheText) {
     const std::vector<std::pair<const char*, QByteArray>> bad = {
         {"plain text", "just some text"},
