@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 
 namespace {
 
@@ -155,7 +156,9 @@ AddressBook::AddressBook(const QString& given) {
         if (!file.open(QIODevice::ReadOnly)) {
             throw IOException(kFileCannotBeRead().arg(name));
         }
-        const QList<Card> cards = ParseCards(QString::fromUtf8(file.read(kMaxFileBytes)));
+        // No more than the file holds (read(kMaxFileBytes) sets aside the whole
+        // limit for every file).
+        const QList<Card> cards = ParseCards(QString::fromUtf8(file.read(std::min(file.size(), kMaxFileBytes))));
         for (const Card& c : cards) {
             if (++cardCount > kMaxCards) {
                 throw IOException(kTooManyCards());
