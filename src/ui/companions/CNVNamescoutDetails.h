@@ -10,7 +10,9 @@
 // The figures are looked up only when the selected domain changes; each paint
 // reuses them. The thumbnail is decoded once per domain (pictures declaring
 // more than kMaxThumbnailPixels are not decoded) and its shadowed picture is
-// kept. Only a button drawn by the last paint answers the mouse.
+// kept. Only a button drawn by the last paint answers the mouse. A look-up
+// that fails (the file cannot answer within its bounds, see CompanionDB) is
+// reported once; the pane then leaves the file alone until it opens again.
 
 #include "runtime/Date.h"
 #include "ui/controls/DoubleBufferedCanvas.h"

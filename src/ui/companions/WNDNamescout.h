@@ -5,7 +5,9 @@
 // domains of the chosen entry; "Add websites" hands every selected domain to
 // the main window's websites list, leaving out those already tracked (the user
 // is told which). Without Namescout's file the window shows its second page,
-// which presents Namescout and offers its product page.
+// which presents Namescout and offers its product page. A listing that fails
+// (a refused or over-bounds query, see NamescoutDB and CompanionDB) is said in
+// one message and leaves the window usable.
 //
 // One window at a time, made on first use and destroyed when it closes; its
 // place and size are kept under "Namescout_Left/Top/Width/Height", and
