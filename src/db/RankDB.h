@@ -190,7 +190,7 @@ public:
     // is none or the query failed.
     QHash<QString, CheckRun> GetCheckRuns(qint64 urlId);
     // How a check cut short is named to the user: a whole sentence ("This check
-    // is incomplete: 3 of 12 …") and a short mark for a list of checks.
+    // is incomplete: 3 of 12 …") and a short mark for a list of checks ("3 of 12").
     static QString IncompleteCheckText(const CheckRun& run);
     static QString IncompleteCheckMark(const CheckRun& run);
     // Whether one of the websites has rows or a record at this moment already

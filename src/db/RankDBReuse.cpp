@@ -312,7 +312,7 @@ namespace {
 const char* const kCheckRunsTable = "checkRuns";
 QV_LOCALIZED(kCheckIsIncomplete, "RankDB",
              "This check is incomplete: %1 of %2 keyword and search engine pairs were checked.")
-QV_LOCALIZED(kIncompleteMark, "RankDB", "incomplete, %1 of %2")
+QV_LOCALIZED(kIncompleteMark, "RankDB", "%1 of %2")
 } // namespace
 
 QString RankDB::IncompleteCheckText(const CheckRun& run) {

@@ -35,22 +35,10 @@
 
 namespace {
 
-struct TruthReceiver : messenger {
-    int done = 0;
-    bool SendMessage(const QString& message, const QVariant&) override {
-        done += messenger::Is(message, "rank-check-done") ? 1 : 0;
-        return false;
-    }
-};
-
 class CheckTruthFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
-        Preferences::ResetForTesting();
-        for (const char* key : {"Connection_Delay", "URL_Connection_Delay", "URL_Min_Connection_Delay",
-                                "Random_Seconds_Connection_Delay"}) {
-            Preferences::SetIntegerValue(QString::fromLatin1(key), 0);
-        }
+        ResetCheckPreferencesWithoutPauses();
         Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 50);
         Preferences::SetIntegerValue(QStringLiteral("Store_Results"), 5);
         CreateScratchDB();
@@ -226,7 +214,7 @@ TEST_F(CheckTruthFixture, EveryWebsiteOfARunStoresTheRowsOfALoneCheck) {
 }
 
 TEST_F(CheckTruthFixture, ACheckCutShortShowsAsIncompleteWithHowFarItGot) {
-    TruthReceiver receiver;
+    CheckDoneReceiver receiver;
     auto history = [&](qint64 site) {
         DRWHistory::SelectedWebsite() = [site] { return site; };
         DRWHistory* h = DRWHistory::Get();
@@ -267,7 +255,7 @@ TEST_F(CheckTruthFixture, ACheckCutShortShowsAsIncompleteWithHowFarItGot) {
     w->StopCheck();
     const int k = w->Checker->GetTally().done;
     ASSERT_LT(k, 6);
-    const QString mark = QStringLiteral("incomplete, %1 of 6").arg(k);
+    const QString mark = QStringLiteral("%1 of 6").arg(k);
     const QString sentence =
         QStringLiteral("This check is incomplete: %1 of 6 keyword and search engine pairs were checked.").arg(k);
     DRWHistory* h = history(alpha);
@@ -290,7 +278,8 @@ TEST_F(CheckTruthFixture, ACheckCutShortShowsAsIncompleteWithHowFarItGot) {
     w->CheckRankings();
     ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done == 1; }, 20000));
     h = history(gamma);
-    EXPECT_TRUE(h->LSTHistory->Cell(0, 1).endsWith(QStringLiteral("(incomplete, 2 of 4)")));
+    EXPECT_TRUE(h->LSTHistory->Cell(0, 1).endsWith(QStringLiteral("(2 of 4)")));
+    EXPECT_EQ(h->LSTHistory->Cell(0, 0), QStringLiteral("!"));
     EXPECT_EQ(notice(gamma),
               QStringLiteral("This check is incomplete: 2 of 4 keyword and search engine pairs were checked."));
 
@@ -304,7 +293,7 @@ TEST_F(CheckTruthFixture, ACheckCutShortShowsAsIncompleteWithHowFarItGot) {
     ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done == 1; }, 20000));
     h = history(alpha);
     ASSERT_EQ(h->LSTHistory->ListCount(), 2);
-    EXPECT_FALSE(h->LSTHistory->Cell(0, 1).contains(QStringLiteral("incomplete")));
+    EXPECT_FALSE(h->LSTHistory->Cell(0, 1).contains(QStringLiteral(" of ")));
     EXPECT_EQ(h->LSTHistory->Cell(0, 0), QString());
     EXPECT_EQ(h->LBLIncomplete->text(), QString());
     EXPECT_TRUE(h->LSTHistory->Cell(1, 1).endsWith(QStringLiteral("(") + mark + QStringLiteral(")")));
@@ -313,7 +302,8 @@ TEST_F(CheckTruthFixture, ACheckCutShortShowsAsIncompleteWithHowFarItGot) {
     ASSERT_TRUE(db()->SQLExecute(QStringLiteral("DROP TABLE checkRuns")));
     db()->CommitDB();
     h = history(alpha);
-    EXPECT_FALSE(h->LSTHistory->Cell(1, 1).contains(QStringLiteral("incomplete")));
+    EXPECT_FALSE(h->LSTHistory->Cell(1, 1).contains(QStringLiteral(" of ")));
+    EXPECT_EQ(h->LSTHistory->Cell(1, 0), QString());
 }
 
 // The child's part of the test below: a slow check of alpha on the parent's
@@ -379,7 +369,7 @@ TEST_F(CheckTruthFixture, ACheckWhoseProcessIsKilledShowsAsIncomplete) {
     DRWHistory::SelectedWebsite() = [this] { return alpha; };
     DRWHistory* h = DRWHistory::Get();
     ASSERT_EQ(h->LSTHistory->ListCount(), 1);
-    EXPECT_TRUE(h->LSTHistory->Cell(0, 1).endsWith(QStringLiteral("(incomplete, %1 of 6)").arg(run.done)))
+    EXPECT_TRUE(h->LSTHistory->Cell(0, 1).endsWith(QStringLiteral("(%1 of 6)").arg(run.done)))
         << h->LSTHistory->Cell(0, 1).toStdString();
 }
 
@@ -393,7 +383,7 @@ TEST_F(CheckTruthFixture, TheEstimateFollowsThePacingOfTheCheck) {
     Preferences::SetIntegerValue(QStringLiteral("URL_Min_Connection_Delay"), 1);
     Preferences::SetIntegerValue(QStringLiteral("Random_Seconds_Connection_Delay"), 2);
     Preferences::SetIntegerValue(QStringLiteral("Random_Keywords_Connection_Delay"), 2);
-    TruthReceiver receiver;
+    CheckDoneReceiver receiver;
     WNDCheckRank* w = WNDCheckRank::Get();
     w->Checker->SocketTimeoutMs = 1500;
     w->Checker->SetRandom([] { return 0.5; });

@@ -13,6 +13,9 @@
 // It serves from the thread it was made in; a benchmark makes it in a thread
 // of its own so that the check's event loop does not serve the pages.
 
+#include "common/Messenger.h"
+#include "prefs/Preferences.h"
+
 #include <QHash>
 #include <QMap>
 #include <QTcpServer>
@@ -130,4 +133,28 @@ private:
     QTcpServer server_;
     QHash<QTcpSocket*, QByteArray> buffers_;
     QByteArray hugePage_;
+};
+
+// The preferences of the check tests: everything reset, no pauses.
+inline void ResetCheckPreferencesWithoutPauses() {
+    Preferences::ResetForTesting();
+    for (const char* key :
+         {"Connection_Delay", "URL_Connection_Delay", "URL_Min_Connection_Delay", "Random_Seconds_Connection_Delay"}) {
+        Preferences::SetIntegerValue(QString::fromLatin1(key), 0);
+    }
+}
+
+// Counts the "rank-check-done" messages of the rank-check window.
+struct CheckDoneReceiver : messenger {
+    int done = 0;
+    std::function<void()> onDone;
+    bool SendMessage(const QString& message, const QVariant&) override {
+        if (messenger::Is(message, "rank-check-done")) {
+            ++done;
+            if (onDone) {
+                onDone();
+            }
+        }
+        return false;
+    }
 };

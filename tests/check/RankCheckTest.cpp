@@ -37,28 +37,10 @@
 
 namespace {
 
-struct Receiver : messenger {
-    int done = 0;
-    std::function<void()> onDone;
-    bool SendMessage(const QString& message, const QVariant&) override {
-        if (messenger::Is(message, "rank-check-done")) {
-            ++done;
-            if (onDone) {
-                onDone();
-            }
-        }
-        return false;
-    }
-};
-
 class RankCheckFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
-        Preferences::ResetForTesting();
-        for (const char* key : {"Connection_Delay", "URL_Connection_Delay", "URL_Min_Connection_Delay",
-                                "Random_Seconds_Connection_Delay"}) {
-            Preferences::SetIntegerValue(QString::fromLatin1(key), 0);
-        }
+        ResetCheckPreferencesWithoutPauses();
         Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 50);
         Preferences::SetIntegerValue(QStringLiteral("Store_Results"), 5);
         Preferences::SetIntegerValue(QStringLiteral("Query_Times"), 2);
@@ -131,7 +113,7 @@ protected:
     }
 
     FakeEngine engine;
-    Receiver receiver;
+    CheckDoneReceiver receiver;
     QHash<QString, qint64> engineIds;
     qint64 alpha = 0, beta = 0;
     const QStringList keywords = {QStringLiteral("red shoes"), QStringLiteral("blue hats"),

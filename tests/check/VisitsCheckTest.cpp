@@ -21,25 +21,11 @@
 
 namespace {
 
-struct DoneReceiver : messenger {
-    int done = 0;
-    bool SendMessage(const QString& message, const QVariant&) override {
-        if (messenger::Is(message, "rank-check-done")) {
-            ++done;
-        }
-        return false;
-    }
-};
-
 class VisitsCheckFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
         ASSERT_TRUE(peer.ok);
-        Preferences::ResetForTesting();
-        for (const char* key : {"Connection_Delay", "URL_Connection_Delay", "URL_Min_Connection_Delay",
-                                "Random_Seconds_Connection_Delay"}) {
-            Preferences::SetIntegerValue(QString::fromLatin1(key), 0);
-        }
+        ResetCheckPreferencesWithoutPauses();
         Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 20);
         Preferences::SetIntegerValue(QStringLiteral("Store_Results"), 1);
         Preferences::SetBooleanValue(QStringLiteral("CheckRank_GetGoogle_Analytics"), true);
@@ -98,7 +84,7 @@ protected:
 
     TrafficPeer peer;
     FakeEngine engine;
-    DoneReceiver receiver;
+    CheckDoneReceiver receiver;
     QList<qint64> engineIds;
     qint64 alpha = 0;
 };

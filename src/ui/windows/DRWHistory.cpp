@@ -96,6 +96,7 @@ DRWHistory::DRWHistory() {
 
     LSTHistory = MakeList(c, 2, kRowHeightDates);
     LSTHistory->SetColumnWidths(QStringLiteral("20"));
+    LSTHistory->ShowHelpTag = true;
     Place(LSTHistory, -1, 20, 280, 263);
     cScrollHistory = new cScroller(c);
     cScrollHistory->WidgetHeight = 40;
@@ -116,11 +117,12 @@ DRWHistory::DRWHistory() {
     cScrollKey = new cScroller(c);
     cScrollKey->WidgetHeight = 40;
     Place(cScrollKey, 268, 178, 21, 105);
-    // Above the lists: whether the check was cut short (empty when complete).
+    // Below the lists, where the date page has its Remove button: whether the
+    // check was cut short (empty when complete).
     LBLIncomplete = MakeLabel(c, QString());
     LBLIncomplete->setWordWrap(true);
     LBLIncomplete->setStyleSheet(QStringLiteral("color: #F0C060;"));
-    Place(LBLIncomplete, 110, 2, 180, 44);
+    Place(LBLIncomplete, 8, 286, 178, 40);
     detailsPage_ << StaticText1 << FWLEngines << cScrollSE << StaticText2 << FWKeywords << cScrollKey << LBLIncomplete;
 
     CNVCloseWindow = new canvasbutton(c);
@@ -214,10 +216,12 @@ void DRWHistory::ShowHistory() {
         for (const Date& d : *dates) {
             const auto run = runs.constFind(d.SQLDateTime());
             const bool incomplete = run != runs.constEnd() && !run->Complete();
-            QString text = d.LongDate() + QLatin1Char(' ') + d.ShortTime();
-            if (incomplete) {
-                text = kDateIncomplete().arg(text, RankDB::IncompleteCheckMark(*run));
-            }
+            // Marked "!", with a shorter date so that the count fits (the
+            // whole text shows on hover when it does not).
+            const QString text = incomplete ? kDateIncomplete().arg(d.ShortDate() + QLatin1Char(' ') +
+                                                                        d.ShortTime(),
+                                                                    RankDB::IncompleteCheckMark(*run))
+                                            : d.LongDate() + QLatin1Char(' ') + d.ShortTime();
             LSTHistory->AddRow(incomplete ? QStringLiteral("!") : QString(), text);
             LSTHistory->SetCellTag(LSTHistory->LastIndex(), 0, d.SQLDateTime());
         }
