@@ -109,6 +109,7 @@ BENCHMARK(BM_DrawGraph)->Unit(benchmark::kMillisecond);
 
 void BM_TipSearch(benchmark::State& state) {
     auto chart = RankGraph(900, 450, kCurves, kPoints);
+    PicturePtr target = Picture::Create(900, 450, 32);
     int shown = 0;
     chart->OnShowTip = [&shown](const QString&, int, int) { ++shown; };
     // A point inside the plot region that no node covers: the whole search.
@@ -123,26 +124,43 @@ void BM_TipSearch(benchmark::State& state) {
             boxes.emplace_back(n.Left - n.Width / 2, n.Top - n.Height / 2, n.Width + 1, n.Height + 1);
         }
     }
-    double anchor = 1e9;
-    for (int rep = 0; rep < 20; ++rep) {
-        const auto start = std::chrono::steady_clock::now();
+    const auto plainLoop = [&] {
         int hits = 0;
         for (const QRect& b : boxes) {
             hits += b.contains(x, y) ? 1 : 0;
         }
         benchmark::DoNotOptimize(hits);
-        anchor = std::min(anchor, Seconds(start));
+    };
+    // The first move after a drawing pays for gathering the boxes: measured
+    // over 20 drawings, each against a plain loop run right before it.
+    double firstTotal = 0;
+    double firstAnchor = 0;
+    for (int rep = 0; rep < 20; ++rep) {
+        chart->DrawGraph(*target->Graphics());
+        auto start = std::chrono::steady_clock::now();
+        plainLoop();
+        firstAnchor += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        chart->MouseMove(x, y);
+        firstTotal += Seconds(start);
     }
+    // Every further move, each against a plain loop in the same iteration,
+    // so that the ratio does not depend on the number of iterations.
     double total = 0;
+    double anchor = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
+        plainLoop();
+        anchor += Seconds(start);
+        start = std::chrono::steady_clock::now();
         chart->MouseMove(x, y);
         total += Seconds(start);
     }
-    const double mean = total / double(state.iterations());
     state.counters["nodes"] = double(boxes.size());
-    state.counters["plain_loop_us"] = anchor * 1e6;
-    state.counters["ratio_to_plain"] = mean / anchor;
+    state.counters["plain_loop_us"] = anchor / double(state.iterations()) * 1e6;
+    state.counters["ratio_to_plain"] = total / anchor;
+    state.counters["first_move_us"] = firstTotal / 20 * 1e6;
+    state.counters["first_ratio_to_plain"] = firstTotal / firstAnchor;
     benchmark::DoNotOptimize(shown);
 }
 BENCHMARK(BM_TipSearch)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 #include "runtime/RuntimeException.h"
 #include "runtime/Thread.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -91,6 +92,8 @@ void cCurve::Construct(cPlotmark* chart, const QString& name) {
 }
 
 void cCurve::Draw(Graphics& g) {
+    // The renderers place columns and cut pie slices, a failure half-way too.
+    const auto placed = qScopeGuard([] { GeometryChanged(); });
     if (!BaseGP) {
         return;
     }
@@ -114,6 +117,7 @@ int cCurve::NodeCount() const {
 }
 
 void cCurve::AddNode(const cNodePtr& node) {
+    GeometryChanged();
     if (!node) {
         ChartErrors::Report(QStringLiteral("Curve '") + Text +
                             QStringLiteral("' did not add the last Node as the Node supplied was nil"));
@@ -127,6 +131,7 @@ void cCurve::AddNode(const cNodePtr& node) {
 }
 
 void cCurve::DeleteNode(int position) {
+    GeometryChanged();
     if (position < 1 || position > NodeCount()) {
         return;
     }
@@ -139,6 +144,7 @@ void cCurve::DeleteNode(int position) {
 }
 
 void cCurve::ClearAllNodes() {
+    GeometryChanged();
     for (cNodePtr& node : Node) {
         if (node) {
             node->Close();
@@ -165,6 +171,7 @@ cNodePtr cCurve::GetLastNode() {
 }
 
 void cCurve::Sort() {
+    GeometryChanged();
     if (NodeCount() < 1) {
         return;
     }
@@ -177,6 +184,7 @@ void cCurve::Sort() {
 }
 
 void cCurve::Swap(int first, int second) {
+    GeometryChanged();
     if (first < 1 || second < 1 || first > NodeCount() || second > NodeCount() || !Node.at(size_t(first)) ||
         !Node.at(size_t(second))) {
         ChartErrors::Report(QStringLiteral("An exception has occurred in cCurve::swap"));
@@ -186,6 +194,7 @@ void cCurve::Swap(int first, int second) {
 }
 
 void cCurve::ChangeSizeAllNodes(int width, int height) {
+    GeometryChanged();
     const int n = NodeCount();
     for (int i = 1; i <= n; ++i) {
         const cNodePtr& node = Node.at(size_t(i));
@@ -231,6 +240,7 @@ void cCurve::ChangeColourAllNodes(Charts::Color colour) {
 }
 
 void cCurve::ChangeShapeAllNodes(const QString& shape, const goPolygonPtr& polygon) {
+    GeometryChanged();
     if (shape.isEmpty() && !polygon) {
         return;
     }
@@ -336,6 +346,7 @@ void cCurve::CalcMaxMinValues() {
 }
 
 void cCurve::SyncWithAxis() {
+    GeometryChanged();
     if (!Visible || !BaseGP || !HorizontalAxis || !VerticalAxis) {
         return;
     }

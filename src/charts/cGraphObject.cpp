@@ -48,16 +48,19 @@ bool cGraphObject::IsWithIn(int x, int y) {
 }
 
 void cGraphObject::Move(int left, int top) {
+    GeometryChanged();
     Left = left;
     Top = top;
 }
 
 void cGraphObject::resized(int width, int height) {
+    GeometryChanged();
     Width = width;
     Height = height;
 }
 
 void cGraphObject::Position(int left, int top, int width, int height) {
+    GeometryChanged();
     Left = left;
     Top = top;
     Width = width;

@@ -50,6 +50,14 @@ public:
     // the whole surface. direction and mode are accepted and ignored.
     void DrawBackGroundGradient(Graphics* g, const QString& direction = QStringLiteral("up"), int mode = 1);
 
+    // A count that grows whenever a chart object is moved or resized, or a
+    // series' nodes are added, removed, reshaped or drawn: what a chart derives
+    // from node boxes (its tip search) is current while the count is unchanged.
+    // Code that assigns a node's box, shape or visibility directly calls
+    // GeometryChanged (the chart's own layout and drawing do).
+    static quint64 GeometryStamp() { return geometryStamp_; }
+    static void GeometryChanged() { ++geometryStamp_; }
+
     int Top = 0;
     int Left = 0;
     int Width = 0;
@@ -78,6 +86,7 @@ public:
     int GradientHeightAddition = 0;
 
 protected:
+    static inline quint64 geometryStamp_ = 0;
     // The subclass's own content; the pen colour is goForeColor (or the
     // gradient's last row) when it is called.
     virtual void Draw(Graphics& g);

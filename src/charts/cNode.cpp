@@ -19,6 +19,7 @@ cNode::cNode(double x, double y)
 
 cNode::cNode(const QString& text, double x, double y, int width, int height, const QString& shape,
              const goPolygonPtr& polygon, Charts::Color colour, const PicturePtr& picture, bool transparent) {
+    GeometryChanged();
     try {
         cGraphObject::goInit();
         ResetMarks();
@@ -50,6 +51,7 @@ cNode::cNode(const QString& text, double x, double y, int width, int height, con
 }
 
 cNode::~cNode() {
+    GeometryChanged();
     thePolygon.reset();
 }
 
@@ -256,6 +258,7 @@ bool cNode::IsWithIn(int x, int y) {
 }
 
 void cNode::Move(int x, int y) {
+    GeometryChanged();
     try {
         if (thePolygon) {
             const double w = thePolygon->RightEdge() - thePolygon->LeftEdge();
@@ -284,6 +287,7 @@ void cNode::Rotate() {
 }
 
 void cNode::RotateNode(int delta) {
+    GeometryChanged();
     if (thePolygon) {
         thePolygon->RotateAroundCentre(delta);
     } else if (NodePict) {
@@ -341,6 +345,7 @@ cNodePtr cNode::Clone() {
 }
 
 void cNode::Close() {
+    GeometryChanged();
     try {
         cGraphObject::goInit();
         ResetMarks();

@@ -282,10 +282,38 @@ private:
     int NamedCurveIndex(const QString& name);
     void HideTip();
     void ReleasePick();
+    // The tip search's view of the nodes: every visible node's box in one
+    // array, in the order the search takes them (the curve drawn last first,
+    // then node by node), made again when a node's geometry or the curves
+    // changed since (GeometryStamp, and each curve's visibility and node list).
+    struct TipBox {
+        int left, right, top, bottom; // edges included
+    };
+    struct TipNode {
+        int position;   // in CurveDrawOrder
+        int curve;      // index in Curve
+        int node;       // index in the curve's Node
+        bool polygon;   // the box bounds an outline that decides
+    };
+    struct TipCurve {
+        const cCurve* curve;
+        const cNodePtr* nodes;
+        size_t count;
+        bool visible;
+        bool operator==(const TipCurve&) const = default;
+    };
+    bool TipIndexCurrent() const;
+    void BuildTipIndex();
 
     bool opened_ = false;
     int width_ = 0;
     int height_ = 0;
     PicturePtr measure_;
     qint64 LastMouseUp_ = -1000000;
+    std::vector<TipBox> tipBoxes_;
+    std::vector<TipNode> tipNodes_;
+    std::vector<TipCurve> tipCurves_;
+    std::vector<int> tipOrder_;
+    quint64 tipStamp_ = 0;
+    bool tipBuilt_ = false;
 };

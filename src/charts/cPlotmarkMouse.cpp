@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 
 namespace {
 // A rubber band at the pointer; draggable so the chart paints it on top while
@@ -228,32 +230,29 @@ void cPlotmark::MouseMove(int x, int y) {
             HideTip();
             return;
         }
-        for (int pos = NumberOfCurves(); pos >= 1; --pos) {
-            if (size_t(pos) >= CurveDrawOrder.size()) {
+        if (!TipIndexCurrent()) {
+            BuildTipIndex();
+        }
+        const TipBox* boxes = tipBoxes_.data();
+        const size_t count = tipBoxes_.size();
+        for (size_t k = 0; k < count; ++k) {
+            const TipBox& b = boxes[k];
+            if (x < b.left || x > b.right || y < b.top || y > b.bottom) {
                 continue;
             }
-            const int index = CurveDrawOrder[size_t(pos)];
-            if (index < 1 || index > NumberOfCurves()) {
+            const TipNode& at = tipNodes_[k];
+            const cCurvePtr& curve = Curve[size_t(at.curve)];
+            const cNodePtr& node = curve->Node[size_t(at.node)];
+            if (at.polygon && !node->IsWithIn(x, y)) {
                 continue;
             }
-            const cCurvePtr& curve = Curve[size_t(index)];
-            if (!curve || !curve->Visible || curve->NodeCount() < 1) {
-                continue;
+            ToolTipOverNode = node;
+            const QString text = NodeTipText(x, y, curve, at.position, node, at.node);
+            if (OnShowTip) {
+                OnShowTip(text, x, y);
             }
-            const int n = curve->NodeCount();
-            for (int i = 1; i <= n; ++i) {
-                const cNodePtr& node = curve->Node[size_t(i)];
-                if (!node || !node->Visible || !node->IsWithIn(x, y)) {
-                    continue;
-                }
-                ToolTipOverNode = node;
-                const QString text = NodeTipText(x, y, curve, pos, node, i);
-                if (OnShowTip) {
-                    OnShowTip(text, x, y);
-                }
-                ToolTipOverNode.reset();
-                return;
-            }
+            ToolTipOverNode.reset();
+            return;
         }
     }
     QV_CHART_CATCH(QStringLiteral("Exception in MouseMove"))
@@ -267,4 +266,107 @@ void cPlotmark::MouseExit() {
         }
     }
     QV_CHART_CATCH(QStringLiteral("Error #6a. An exception has occurred in MouseExit"))
+}
+
+bool cPlotmark::TipIndexCurrent() const {
+    if (!tipBuilt_ || tipStamp_ != cGraphObject::GeometryStamp() || tipOrder_ != CurveDrawOrder ||
+        tipCurves_.size() != Curve.size()) {
+        return false;
+    }
+    for (size_t c = 0; c < Curve.size(); ++c) {
+        const cCurve* curve = Curve[c].get();
+        const TipCurve now{curve, curve ? curve->Node.data() : nullptr, curve ? curve->Node.size() : 0,
+                           curve && curve->Visible};
+        if (!(now == tipCurves_[c])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+// The pixels [centre - half, centre + half] of a box of an odd or even size,
+// as whole coordinates; empty (lo > hi) for a negative size.
+std::pair<int, int> TipSpan(int centre, int size) {
+    const double half = size / 2.0;
+    const double lo = std::ceil(double(centre) - half);
+    const double hi = std::floor(double(centre) + half);
+    constexpr double kMin = std::numeric_limits<int>::min();
+    constexpr double kMax = std::numeric_limits<int>::max();
+    if (lo > hi || lo > kMax || hi < kMin) {
+        return {1, 0};
+    }
+    return {int(std::max(lo, kMin)), int(std::min(hi, kMax))};
+}
+std::pair<int, int> TipEdges(int from, int size) {
+    const qint64 to = qint64(from) + size;
+    if (to < from) {
+        return {1, 0};
+    }
+    return {from, int(std::min<qint64>(to, std::numeric_limits<int>::max()))};
+}
+} // namespace
+
+void cPlotmark::BuildTipIndex() {
+    tipBoxes_.clear();
+    tipNodes_.clear();
+    tipCurves_.clear();
+    tipBuilt_ = false;
+    for (const cCurvePtr& curve : Curve) {
+        tipCurves_.push_back({curve.get(), curve ? curve->Node.data() : nullptr, curve ? curve->Node.size() : 0,
+                              curve && curve->Visible});
+    }
+    tipOrder_ = CurveDrawOrder;
+    tipStamp_ = cGraphObject::GeometryStamp();
+    size_t nodes = 0;
+    for (const cCurvePtr& curve : Curve) {
+        nodes += curve ? curve->Node.size() : 0;
+    }
+    tipBoxes_.reserve(nodes);
+    tipNodes_.reserve(nodes);
+    const QLatin1String bar("bar");
+    for (int pos = NumberOfCurves(); pos >= 1; --pos) {
+        if (size_t(pos) >= CurveDrawOrder.size()) {
+            continue;
+        }
+        const int index = CurveDrawOrder[size_t(pos)];
+        if (index < 1 || index > NumberOfCurves()) {
+            continue;
+        }
+        const cCurvePtr& curve = Curve[size_t(index)];
+        if (!curve || !curve->Visible || curve->NodeCount() < 1) {
+            continue;
+        }
+        const int n = curve->NodeCount();
+        for (int i = 1; i <= n; ++i) {
+            const cNode* node = curve->Node[size_t(i)].get();
+            if (!node || !node->Visible) {
+                continue;
+            }
+            std::pair<int, int> h;
+            std::pair<int, int> v;
+            bool polygon = false;
+            if (node->thePolygon) {
+                const goPolygon& p = *node->thePolygon;
+                if (p.NumberOfPoints() < 2) {
+                    continue;
+                }
+                h = {p.LeftEdge(), p.RightEdge()};
+                v = {p.TopEdge(), p.BottomEdge()};
+                polygon = true;
+            } else if (node->Shape.size() == bar.size() && node->Shape.compare(bar, Qt::CaseInsensitive) == 0) {
+                h = TipEdges(node->Left, node->Width);
+                v = TipEdges(node->Top, node->Height);
+            } else {
+                h = TipSpan(node->Left, node->Width);
+                v = TipSpan(node->Top, node->Height);
+            }
+            if (h.first > h.second || v.first > v.second) {
+                continue;
+            }
+            tipBoxes_.push_back({h.first, h.second, v.first, v.second});
+            tipNodes_.push_back({pos, index, i, polygon});
+        }
+    }
+    tipBuilt_ = true;
 }

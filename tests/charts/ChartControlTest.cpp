@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace charttest;
@@ -364,6 +365,103 @@ TEST(ChartTipTest, TipTextAndSearchOrder) {
     chart->ShowNodeInfo = false;
     chart->MouseMove(100, 100);
     EXPECT_EQ(shows, before);
+}
+
+// The tip search keeps its own view of the node boxes; after every kind of
+// change it must still name the node a walk over the nodes in drawing order
+// (the curve drawn last first) finds, at every pixel around them.
+TEST(ChartTipTest, SearchAgreesWithTheNodesAfterEveryChange) {
+    auto chart = OpenChart();
+    chart->OnMouseOverNode = [](int, int, const cCurvePtr&, int position, const cNodePtr&, int index) {
+        return QStringLiteral("%1/%2").arg(position).arg(index);
+    };
+    QString shown;
+    chart->OnShowTip = [&](const QString& text, int, int) { shown = text; };
+    for (const char* name : {"a", "b", "c"}) {
+        chart->AddCurve(QString::fromLatin1(name));
+    }
+    for (int c = 1; c <= 3; ++c) {
+        for (int i = 0; i < 4; ++i) {
+            chart->AddNode(c, double(i), double(c));
+        }
+    }
+    chart->ChartResized();
+    const auto place = [&](int c, int i, int x, int y) { chart->GetNode(c, i)->Move(x, y); };
+    // Nodes of every curve near (150, 150), some overlapping.
+    for (int c = 1; c <= 3; ++c) {
+        for (int i = 1; i <= 4; ++i) {
+            place(c, i, 140 + 6 * i + c, 140 + 5 * c);
+        }
+    }
+    const auto expected = [&](int x, int y) {
+        for (int pos = chart->NumberOfCurves(); pos >= 1; --pos) {
+            const int index = chart->CurveDrawOrder[size_t(pos)];
+            const cCurvePtr& curve = chart->Curve[size_t(index)];
+            if (!curve->Visible) {
+                continue;
+            }
+            for (int i = 1; i <= curve->NodeCount(); ++i) {
+                const cNodePtr& node = curve->Node[size_t(i)];
+                if (node->Visible && node->IsWithIn(x, y)) {
+                    return QStringLiteral("%1/%2").arg(pos).arg(i);
+                }
+            }
+        }
+        return QString();
+    };
+    const auto agree = [&](const char* step) {
+        SCOPED_TRACE(step);
+        int hits = 0;
+        for (int y = 130; y <= 175; ++y) {
+            for (int x = 130; x <= 185; ++x) {
+                shown.clear();
+                chart->MouseMove(x, y);
+                const QString want = expected(x, y);
+                ASSERT_EQ(shown, want) << x << "," << y;
+                hits += want.isEmpty() ? 0 : 1;
+            }
+        }
+        EXPECT_GT(hits, 0);
+    };
+    const struct {
+        const char* step;
+        std::function<void()> change;
+    } steps[] = {
+        {"as placed", [] {}},
+        {"a node moved", [&] { place(3, 2, 170, 170); }},
+        {"sizes odd and even", [&] {
+             chart->CurveChangeAllNodeSize(1, 5, 5);
+             chart->CurveChangeAllNodeSize(2, 4, 7);
+         }},
+        {"bars, named in any case", [&] { chart->CurveChangeShapeAllNodes(2, QStringLiteral("BaR"), nullptr); }},
+        {"a triangle outline", [&] {
+             chart->CurveChangeShapeAllNodes(
+                 3, QString(), std::make_shared<goPolygon>(Poly({{0, 0}, {12, 0}, {0, 12}})));
+         }},
+        {"a curve hidden", [&] { chart->Curve[3]->Visible = false; }},
+        {"the drawing order turned", [&] { std::swap(chart->CurveDrawOrder[1], chart->CurveDrawOrder[2]); }},
+        {"a node deleted", [&] { chart->Curve[1]->DeleteNode(2); }},
+        {"a node added", [&] {
+             chart->AddNode(2, 9.0, 9.0);
+             place(2, 5, 150, 150);
+         }},
+        {"laid out and drawn again", [&] {
+             chart->Curve[3]->Visible = true;
+             chart->ChartResized();
+             PicturePtr pic = Picture::Create(400, 300, 32);
+             chart->DrawGraph(*pic->Graphics());
+             for (int c = 1; c <= 3; ++c) {
+                 for (int i = 1; i <= chart->CurveNodeCount(c); ++i) {
+                     place(c, i, 140 + 6 * i + c, 140 + 5 * c);
+                 }
+             }
+         }},
+        {"a curve emptied", [&] { chart->CurveClearAllNodes(2); }},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        agree(s.step);
+    }
 }
 
 TEST(ChartMouseTest, DoubleClickEventsInOrder) {
