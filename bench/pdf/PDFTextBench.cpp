@@ -10,6 +10,7 @@
 #include "pdf/PDFShapes.h"
 #include "pdf/PDFText.h"
 
+#include <QFile>
 #include <QFont>
 #include <QTextLayout>
 #include <benchmark/benchmark.h>
@@ -37,35 +38,44 @@ std::vector<QString> CellTexts() {
     return texts;
 }
 
-double g_anchorSeconds = 0;
+// The anchor: Qt's QTextLayout laying out the same texts at the same width.
+double LayOutWithQt(const std::vector<QString>& texts) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    const auto start = std::chrono::steady_clock::now();
+    double lines = 0;
+    for (const QString& text : texts) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(kWidth);
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    benchmark::DoNotOptimize(lines);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 void BM_QtTextLayoutAnchor(benchmark::State& state) {
     const auto texts = CellTexts();
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(12);
-    double lines = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        for (const QString& text : texts) {
-            QTextLayout layout(text, font);
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(kWidth);
-                ++lines;
-            }
-            layout.endLayout();
-        }
-        g_anchorSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        LayOutWithQt(texts);
     }
-    benchmark::DoNotOptimize(lines);
 }
 BENCHMARK(BM_QtTextLayoutAnchor)->Unit(benchmark::kMillisecond);
 
+// Every iteration lays the texts out with Qt and then builds and writes the
+// report, so that the ratio compares runs under the same load and does not
+// depend on the number of iterations; the first iteration (fonts found and
+// loaded, as in a user's first report) is counted.
 void BM_TableTextReport(benchmark::State& state) {
     const auto texts = CellTexts();
     size_t bytes = 0;
     double seconds = 0;
+    double anchor = 0;
     for (auto _ : state) {
+        anchor += LayOutWithQt(texts);
         const auto start = std::chrono::steady_clock::now();
         PDFDocument doc;
         size_t next = 0;
@@ -99,14 +109,21 @@ void BM_TableTextReport(benchmark::State& state) {
             return;
         }
         bytes += size_t(out.size());
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (const QByteArray path = qgetenv("QV_BENCH_PDF_OUT"); !path.isEmpty()) {
+            // The document itself, to compare the bytes of two builds.
+            QFile file(QString::fromLocal8Bit(path));
+            if (file.open(QIODevice::WriteOnly)) {
+                file.write(out);
+            }
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.SetBytesProcessed(int64_t(bytes));
     state.counters["boxes"] = double(texts.size());
-    if (g_anchorSeconds > 0) {
-        state.counters["ratio_to_QTextLayout"] = seconds / g_anchorSeconds;
-    }
+    state.counters["report_ms"] = seconds / double(state.iterations()) * 1000;
+    state.counters["QTextLayout_ms"] = anchor / double(state.iterations()) * 1000;
+    state.counters["ratio_to_QTextLayout"] = seconds / anchor;
 }
-BENCHMARK(BM_TableTextReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableTextReport)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

@@ -28,6 +28,12 @@ public:
     // in the page's visible area; `pageHeight` turns them upward.
     virtual QByteArray _GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                                    PDFGraphicsState& state) = 0;
+    // The same code appended to `out`: containers write their members straight
+    // into the page's stream instead of each building a copy of the whole.
+    virtual void _AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>& xobjects,
+                                double pageHeight, PDFGraphicsState& state) {
+        out += _GetPDFCode(xobjects, pageHeight, state);
+    }
     virtual void _ClearReferences() {}
     // 0 RGB, 1 CMYK; any other value writes no colour operators.
     virtual int ColorSpace() const { return 0; }

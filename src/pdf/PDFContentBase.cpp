@@ -6,8 +6,12 @@
 using PDFUtil::FStr;
 
 PDFMatrix PDFContentBase::PlacementMatrix(const std::optional<PDFVector>& origin, double pageHeight) {
-    return PDFUtil::GetTransformMatrix(origin, pageHeight, mRotation, Opt(RotationPivot()), Opt(mScale),
-                                       Opt(ScalePivot()), std::nullopt);
+    // A pivot counts only for a rotation or a scale; the object's centre (a
+    // measurement of the whole object) is found only when one is in force.
+    const bool rotating = mRotation != 0;
+    const bool scaling = mScale && (mScale->X != 1 || mScale->Y != 1);
+    return PDFUtil::GetTransformMatrix(origin, pageHeight, mRotation, rotating ? Opt(RotationPivot()) : std::nullopt,
+                                       Opt(mScale), scaling ? Opt(ScalePivot()) : std::nullopt, std::nullopt);
 }
 
 QByteArray PDFContentBase::PlacementCode(const std::optional<PDFVector>& origin, double pageHeight) {

@@ -42,6 +42,10 @@ public:
                            PDFGraphicsState& state) override {
         return GetPDFCode(xobjects, pageHeight, state);
     }
+    void _AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
+                        PDFGraphicsState& state) override {
+        AppendPDFCode(out, xobjects, pageHeight, state);
+    }
     void _ClearReferences() override { ClearReferences(); }
     void AdjustLeft(double delta) override { AdjustLeftEvent(delta); }
     void AdjustTop(double delta) override { AdjustTopEvent(delta); }
@@ -69,6 +73,12 @@ protected:
     virtual PDFVectorPtr GetPointCenter() { return {}; }
     virtual QByteArray GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>&, double, PDFGraphicsState&) {
         return {};
+    }
+    // GetPDFCode appended to `out`; containers override it and answer
+    // GetPDFCode from it.
+    virtual void AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>& xobjects,
+                               double pageHeight, PDFGraphicsState& state) {
+        out += GetPDFCode(xobjects, pageHeight, state);
     }
     virtual void ClearReferences() {}
     virtual double GetObjectHeight() { return 0; }

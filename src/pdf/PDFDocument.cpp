@@ -287,7 +287,7 @@ void PDFPage::_AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPa
     }
     PDFGraphicsState state;
     for (const auto& content : mContents) {
-        code += content->_GetPDFCode(mResourcesObject->XObjects, VisibleHeight, state);
+        content->_AppendPDFCode(code, mResourcesObject->XObjects, VisibleHeight, state);
     }
     mContentsObject->Content = code;
     mObjectIndex = AppendSelf(objects);

@@ -330,12 +330,34 @@ std::shared_ptr<PDFFont> PDFFontCache::CreateOrGetCachedFont(const std::shared_p
 }
 
 std::shared_ptr<PDFFont> PDFFontCache::CreateOrGetCachedFont(const QString& name, bool bold, bool italic) {
-    auto font = std::make_shared<PDFFont>(name, bold, italic);
-    return CreateOrGetCachedFont(font, font->Face().Key() + QStringLiteral("|measure"));
+    const Resolved& found = Resolve(name, bold, italic);
+    const QString key = found.face.Key() + QStringLiteral("|measure");
+    if (auto cached = Find(key)) {
+        return cached;
+    }
+    return CreateOrGetCachedFont(std::make_shared<PDFFont>(found.face, name, found.bold, found.italic), key);
+}
+
+std::shared_ptr<PDFFont> PDFFontCache::Find(const QString& key) const {
+    const auto it = mFonts.find(key);
+    return it != mFonts.end() ? it->second : nullptr;
+}
+
+const PDFFontCache::Resolved& PDFFontCache::Resolve(const QString& name, bool bold, bool italic) {
+    QString request = name;
+    request += QLatin1Char(bold ? 'B' : '-');
+    request += QLatin1Char(italic ? 'I' : '-');
+    const auto it = mResolved.find(request);
+    if (it != mResolved.end()) {
+        return it->second;
+    }
+    const PDFFont found(name, bold, italic);
+    return mResolved.emplace(request, Resolved{found.Face(), found.Bold(), found.Italic()}).first->second;
 }
 
 void PDFFontCache::Clear() {
     mFonts.clear();
+    mResolved.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -348,17 +370,18 @@ QString GenerateLongFontName(const QString& name, bool bold, bool italic) {
 
 std::shared_ptr<PDFFont> CreateOrGetFont(PDFResourcesDictionary& resources, PDFObjectArray& objects,
                                          const QString& name, bool bold, bool italic, bool embed, const QString& text) {
-    auto font = std::make_shared<PDFFont>(name, bold, italic);
+    if (!resources.FontCache) {
+        resources.FontCache = std::make_shared<PDFFontCache>();
+    }
+    const PDFFontCache::Resolved& found = resources.FontCache->Resolve(name, bold, italic);
     const bool needsUnicode = !text.isEmpty() && !Encodings::CanEncode(text, TextEncoding::Windows1252);
     const bool wantEmbed = embed || needsUnicode;
-    const QString key = GenerateLongFontName(font->FontName(), font->Bold(), font->Italic()) +
+    const QString key = GenerateLongFontName(name, found.bold, found.italic) +
                         (wantEmbed && !embed ? QStringLiteral(" [Unicode]") : QString());
     if (auto existing = resources.FindFont(key)) {
         return existing;
     }
-    if (!resources.FontCache) {
-        resources.FontCache = std::make_shared<PDFFontCache>();
-    }
+    auto font = std::make_shared<PDFFont>(found.face, name, found.bold, found.italic);
     const QString cacheKey =
         font->Face().Key() + QLatin1Char('|') +
         (font->IsStandardFont() ? QString::fromLatin1(font->MakeStandardFontPostScriptName()) : QString()) +

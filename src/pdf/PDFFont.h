@@ -110,12 +110,23 @@ class PDFFontCache {
 public:
     // The font cached under the key, or `font`, which is then loaded and cached.
     std::shared_ptr<PDFFont> CreateOrGetCachedFont(const std::shared_ptr<PDFFont>& font, const QString& key);
+    // The font cached under the key; nullptr when there is none.
+    std::shared_ptr<PDFFont> Find(const QString& key) const;
     // A font for measuring: made, looked up by its face, loaded once.
     std::shared_ptr<PDFFont> CreateOrGetCachedFont(const QString& name, bool bold, bool italic);
+    // What the system gives for a family and style (the face and the style
+    // found), looked up once per request; PDFDocumentException 7 as PDFFont.
+    struct Resolved {
+        FontFace face;
+        bool bold = false;
+        bool italic = false;
+    };
+    const Resolved& Resolve(const QString& name, bool bold, bool italic);
     void Clear();
 
 private:
     std::map<QString, std::shared_ptr<PDFFont>> mFonts;
+    std::map<QString, Resolved> mResolved;
 };
 
 class PDFResourcesDictionary;

@@ -27,10 +27,20 @@ QByteArray PDFGraphicsState::Pop() {
 
 QByteArray PDFGraphicsState::Process(const QByteArray& code, int key) {
     State& state = CurrentState();
-    const auto it = state.find(key);
-    if (it != state.end() && it->second == code) {
-        return {};
+    if (key >= 0 && key < State::kTableSize) {
+        std::optional<QByteArray>& held = state.table[size_t(key)];
+        if (held && *held == code) {
+            return {};
+        }
+        held = code;
+    } else {
+        const auto it = state.other.find(key);
+        if (it != state.other.end() && it->second == code) {
+            return {};
+        }
+        state.other[key] = code;
     }
-    state[key] = code;
-    return code.trimmed() + ' ';
+    QByteArray out = code.trimmed();
+    out += ' ';
+    return out;
 }

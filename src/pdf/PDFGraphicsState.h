@@ -4,7 +4,9 @@
 // copies the state in force; Pop ("Q") forgets what was set since.
 
 #include <QByteArray>
+#include <array>
 #include <map>
+#include <optional>
 #include <vector>
 
 class PDFGraphicsState {
@@ -22,7 +24,22 @@ public:
         kLeading = 10,
         kLineWidth = 11,
     };
-    using State = std::map<int, QByteArray>;
+    // The code in force for each key (kinds beyond the table are kept aside);
+    // a copy shares the codes, so a Push allocates nothing.
+    struct State {
+        static constexpr int kTableSize = 16;
+        std::array<std::optional<QByteArray>, kTableSize> table;
+        std::map<int, QByteArray> other;
+        // No code in force.
+        bool empty() const {
+            for (const auto& code : table) {
+                if (code) {
+                    return false;
+                }
+            }
+            return other.empty();
+        }
+    };
 
     PDFGraphicsState();
 

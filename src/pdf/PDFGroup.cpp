@@ -133,23 +133,32 @@ PDFVectorPtr PDFGroup::GetPointBottomLeft() {
     return Point(Left, Top + GetHeight());
 }
 
-QByteArray PDFGroup::MembersCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, PDFGraphicsState& state) {
-    QByteArray out;
+void PDFGroup::AppendMembersCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>& xobjects,
+                                 PDFGraphicsState& state) {
     for (const auto& member : mContents) {
-        out += member->_GetPDFCode(xobjects, 0.0, state);
+        member->_AppendPDFCode(out, xobjects, 0.0, state);
     }
-    return out;
 }
 
 QByteArray PDFGroup::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                                 PDFGraphicsState& state) {
     QByteArray code;
-    if (SubOverrideGetPDFCode(xobjects, pageHeight, state, code)) {
-        return code;
+    AppendPDFCode(code, xobjects, pageHeight, state);
+    return code;
+}
+
+void PDFGroup::AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>& xobjects,
+                             double pageHeight, PDFGraphicsState& state) {
+    if (SubOverrideGetPDFCode(xobjects, pageHeight, state, out)) {
+        return;
     }
-    code = state.Push() + ' ' + PlacementCode(PDFVector(Left, Top), pageHeight) + kLF;
-    code += MembersCode(xobjects, state);
-    return code + state.Pop() + kLF;
+    out += state.Push();
+    out += ' ';
+    out += PlacementCode(PDFVector(Left, Top), pageHeight);
+    out += kLF;
+    AppendMembersCode(out, xobjects, state);
+    out += state.Pop();
+    out += kLF;
 }
 
 // ---------------------------------------------------------------------------
@@ -163,16 +172,22 @@ void PDFTableCell::_SetDimensions(int left, int width, int height) {
 
 bool PDFTableCell::SubOverrideGetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                                          PDFGraphicsState& state, QByteArray& code) {
-    code.clear();
     if (mContents.empty()) {
         return true;
     }
-    code = state.Push() + ' ';
+    code += state.Push();
+    code += ' ';
     code += PDFUtil::GetTransformCode(PDFVector(mCellLeft, 0), pageHeight, 0, std::nullopt, std::nullopt,
                                       std::nullopt, std::nullopt);
-    code += "0 0 " + FStr(mWidth) + ' ' + FStr(-mHeight) + " re W n" + kLF;
-    code += MembersCode(xobjects, state);
-    code += state.Pop() + kLF;
+    code += "0 0 ";
+    code += FStr(mWidth);
+    code += ' ';
+    code += FStr(-mHeight);
+    code += " re W n";
+    code += kLF;
+    AppendMembersCode(code, xobjects, state);
+    code += state.Pop();
+    code += kLF;
     return true;
 }
 
@@ -212,19 +227,28 @@ void PDFTableRow::AddObjects(PDFObjectArray& objects, PDFResourcesDictionary& re
 
 QByteArray PDFTableRow::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                                    PDFGraphicsState& state) {
+    QByteArray code;
+    AppendPDFCode(code, xobjects, pageHeight, state);
+    return code;
+}
+
+void PDFTableRow::AppendPDFCode(QByteArray& code, const std::vector<std::shared_ptr<PDFXObject>>& xobjects,
+                                double pageHeight, PDFGraphicsState& state) {
     const bool anyContent =
         std::any_of(mCells.begin(), mCells.end(), [](const auto& cell) { return cell->Count() > 0; });
     if (!anyContent) {
-        return {};
+        return;
     }
-    QByteArray code = state.Push() + ' ';
+    code += state.Push();
+    code += ' ';
     code += PDFUtil::GetTransformCode(PDFVector(0, Top), pageHeight, 0, std::nullopt, std::nullopt, std::nullopt,
-                                      std::nullopt) +
-            kLF;
+                                      std::nullopt);
+    code += kLF;
     for (const auto& cell : mCells) {
-        code += cell->_GetPDFCode(xobjects, 0.0, state);
+        cell->_AppendPDFCode(code, xobjects, 0.0, state);
     }
-    return code + state.Pop() + kLF;
+    code += state.Pop();
+    code += kLF;
 }
 
 // ---------------------------------------------------------------------------
@@ -362,18 +386,29 @@ void PDFTable::AdjustTopEvent(double delta) {
 
 QByteArray PDFTable::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                                 PDFGraphicsState& state) {
-    QByteArray code = state.Push() + ' ' + PlacementCode(PDFVector(Left, Top), pageHeight) + kLF;
+    QByteArray code;
+    AppendPDFCode(code, xobjects, pageHeight, state);
+    return code;
+}
+
+void PDFTable::AppendPDFCode(QByteArray& code, const std::vector<std::shared_ptr<PDFXObject>>& xobjects,
+                             double pageHeight, PDFGraphicsState& state) {
+    code += state.Push();
+    code += ' ';
+    code += PlacementCode(PDFVector(Left, Top), pageHeight);
+    code += kLF;
     for (const auto& row : mRows) {
-        code += row->_GetPDFCode(xobjects, 0.0, state);
+        row->_AppendPDFCode(code, xobjects, 0.0, state);
     }
     for (const auto* borders : {&RowBorder, &ColumnBorder}) {
         for (const auto& line : *borders) {
             if (line) {
-                code += line->_GetPDFCode(xobjects, 0.0, state);
+                line->_AppendPDFCode(code, xobjects, 0.0, state);
             }
         }
     }
-    return code + state.Pop() + kLF;
+    code += state.Pop();
+    code += kLF;
 }
 
 double PDFTable::GetObjectWidth() {

@@ -49,6 +49,8 @@ protected:
     PDFVectorPtr GetPointBottomLeft() override;
     QByteArray GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                           PDFGraphicsState& state) override;
+    void AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
+                       PDFGraphicsState& state) override;
     // From the group's own left (top) edge to the furthest member's right
     // (bottom) edge; members left of (above) the origin do not widen it.
     double GetObjectWidth() override;
@@ -56,7 +58,8 @@ protected:
     double GetObjectLeft() override { return Left; }
     double GetObjectTop() override { return Top; }
 
-    // Where a subclass takes over: true means it did the work itself.
+    // Where a subclass takes over: true means it did the work itself (the
+    // code override appends to its last argument).
     virtual bool SubOverrideAddObjects(PDFObjectArray&, PDFResourcesDictionary&, bool) { return false; }
     virtual bool SubOverrideAdjustLeft(double) { return false; }
     virtual bool SubOverrideAdjustTop(double) { return false; }
@@ -65,8 +68,9 @@ protected:
         return false;
     }
 
-    // The members' code, each given a page height of 0.
-    QByteArray MembersCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, PDFGraphicsState& state);
+    // The members' code, each given a page height of 0, appended to `out`.
+    void AppendMembersCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>& xobjects,
+                           PDFGraphicsState& state);
 
     std::vector<std::shared_ptr<PDFPageContentObject>> mContents;
 };
@@ -115,6 +119,8 @@ protected:
     void AddObjects(PDFObjectArray& objects, PDFResourcesDictionary& resources, bool embedFonts) override;
     QByteArray GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                           PDFGraphicsState& state) override;
+    void AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
+                       PDFGraphicsState& state) override;
 
     std::vector<std::shared_ptr<PDFTableCell>> mCells;
 };
@@ -157,6 +163,8 @@ protected:
     void AdjustTopEvent(double delta) override;
     QByteArray GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                           PDFGraphicsState& state) override;
+    void AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
+                       PDFGraphicsState& state) override;
     PDFVectorPtr GetPointTopLeft() override;
     PDFVectorPtr GetPointTopRight() override;
     PDFVectorPtr GetPointCenter() override;

@@ -9,6 +9,7 @@
 // (_ClearReferences).
 
 #include <QByteArray>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -87,7 +88,15 @@ public:
 // The in-memory sink of WriteToString.
 class PDFBufferedStringWriter : public PDFWriteable {
 public:
-    void Write(const QByteArray& bytes) override { mBuffer += bytes; }
+    void Write(const QByteArray& bytes) override {
+        // Grown by doubling, so that a document's bytes are copied a bounded
+        // number of times whatever the number of objects.
+        const qsizetype needed = mBuffer.size() + bytes.size();
+        if (needed > mBuffer.capacity()) {
+            mBuffer.reserve(std::max<qsizetype>(needed, 2 * mBuffer.capacity()));
+        }
+        mBuffer.append(bytes.constData(), bytes.size());
+    }
     bool WriteError() const override { return false; }
     const QByteArray& DataString() const { return mBuffer; }
 

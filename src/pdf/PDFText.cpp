@@ -37,9 +37,13 @@ PDFFont& PDFTextFont::Verify(const QString& name, bool bold, bool italic) {
     }
     // Dropped first, so that a failure below leaves no font rather than a stale one.
     mFont.reset();
-    auto font = std::make_shared<PDFFont>(name, bold, italic);
-    mFont = MeasuringFonts().CreateOrGetCachedFont(
-        font, PDFUtil::GenerateLongFontName(font->FontName(), font->Bold(), font->Italic()));
+    PDFFontCache& fonts = MeasuringFonts();
+    const PDFFontCache::Resolved& found = fonts.Resolve(name, bold, italic);
+    const QString key = PDFUtil::GenerateLongFontName(name, found.bold, found.italic);
+    mFont = fonts.Find(key);
+    if (!mFont) {
+        mFont = fonts.CreateOrGetCachedFont(std::make_shared<PDFFont>(found.face, name, found.bold, found.italic), key);
+    }
     mName = name;
     mBold = bold;
     mItalic = italic;
@@ -143,6 +147,13 @@ int PDFText::CalculateActualWidth() {
 
 void PDFText::CacheWrappedLines() {
     VerifyFont();
+    const FontFace& face = mFont.Font().Face();
+    if (mWrapped && mWrapped->text == Text && mWrapped->size == Size && mWrapped->width == Width &&
+        mWrapped->wrap == Wrap && mWrapped->faceFile == face.file && mWrapped->faceIndex == face.index &&
+        mWrapped->facePostScriptName == face.postScriptName) {
+        return;
+    }
+    mWrapped.reset(); // a failure below leaves no wrap standing
     const double scale = Size * 0.001;
     const QStringList paragraphs = PDFTextLayout::Paragraphs(Text);
     mCachedWrappedLines.clear();
@@ -150,6 +161,7 @@ void PDFText::CacheWrappedLines() {
     for (const QString& paragraph : paragraphs) {
         WrapLine(paragraph, scale);
     }
+    mWrapped = WrapInputs{Text, Size, Width, Wrap, face.file, face.index, face.postScriptName};
 }
 
 void PDFText::WrapLine(const QString& paragraph, double scale) {
@@ -244,7 +256,9 @@ QByteArray PDFText::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>&, 
     out += GetTextCode(state, 0);
     out += QByteArray("ET") + kLF;
     out += GetUnderlineCode(state);
-    return out + state.Pop() + kLF;
+    out += state.Pop();
+    out += kLF;
+    return out;
 }
 
 QByteArray PDFText::GetTextCode(PDFGraphicsState&, int x) {

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class PDFFont;
@@ -36,6 +37,7 @@ public:
                       bool italic, bool embed, const QString& text);
     void Reset() { mFont.reset(); }
     bool IsSet() const { return mFont != nullptr; }
+    const std::shared_ptr<PDFFont>& Shared() const { return mFont; }
     // The font in use; NilObjectException when there is none.
     PDFFont& Font() const;
     // Measures of the font in use at a size, in points: the text's advance
@@ -125,4 +127,19 @@ protected:
     PDFTextFont mFont;
     std::vector<QString> mCachedWrappedLines;
     std::vector<double> mCachedWrappedLineWidths;
+
+private:
+    // What the latest wrap was made from: it stands until one of them changes.
+    struct WrapInputs {
+        QString text;
+        double size = 0;
+        double width = 0;
+        bool wrap = false;
+        // The face measured with (a page's font and the measuring font of one
+        // face give the same widths).
+        QString faceFile;
+        int faceIndex = 0;
+        QString facePostScriptName;
+    };
+    std::optional<WrapInputs> mWrapped;
 };
