@@ -13,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <random>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -78,24 +81,51 @@ bool WaitFor(const std::function<bool()>& done) {
     return done();
 }
 
-// ftplib's time for the same transfer, measured inside Python.
-double FtplibSeconds(const Peer& peer, bool upload) {
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// ftplib's times for the same transfer, `runs` times over one login, each
+// measured inside Python.
+std::vector<double> FtplibSeconds(const Peer& peer, bool upload, int runs) {
     const QString script =
         QStringLiteral("import ftplib, sys, time\n"
                        "f = ftplib.FTP(); f.connect('127.0.0.1', %1); f.login('user', 'secret')\n"
-                       "t = time.perf_counter()\n"
-                       "if %2:\n"
-                       "    f.storbinary('STOR anchor.pdf', open(sys.argv[1], 'rb'), blocksize=102400)\n"
-                       "else:\n"
-                       "    out = open(sys.argv[1] + '.anchor', 'wb')\n"
-                       "    f.retrbinary('RETR report.pdf', out.write, blocksize=102400); out.close()\n"
-                       "print(time.perf_counter() - t); f.quit()\n")
+                       "for _ in range(%3):\n"
+                       "    t = time.perf_counter()\n"
+                       "    if %2:\n"
+                       "        f.storbinary('STOR anchor.pdf', open(sys.argv[1], 'rb'), blocksize=102400)\n"
+                       "    else:\n"
+                       "        out = open(sys.argv[1] + '.anchor', 'wb')\n"
+                       "        f.retrbinary('RETR report.pdf', out.write, blocksize=102400); out.close()\n"
+                       "    print(time.perf_counter() - t)\n"
+                       "f.quit()\n")
             .arg(peer.port)
-            .arg(upload ? QStringLiteral("True") : QStringLiteral("False"));
+            .arg(upload ? QStringLiteral("True") : QStringLiteral("False"))
+            .arg(runs);
     QProcess p;
     p.start(kPython, {QStringLiteral("-c"), script, peer.local});
     p.waitForFinished(600000);
-    return p.readAllStandardOutput().trimmed().toDouble();
+    std::vector<double> times;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        bool ok = false;
+        const double t = line.trimmed().toDouble(&ok);
+        if (ok) {
+            times.push_back(t);
+        }
+    }
+    return times;
 }
 
 void Transfer(benchmark::State& state, bool upload) {
@@ -119,10 +149,11 @@ void Transfer(benchmark::State& state, bool upload) {
         return;
     }
     const QString target = peer.local + QStringLiteral(".back");
-    double ours = 0;
-    int64_t runs = 0;
+    std::vector<double> ours;
+    long faults = 0;
     for (auto _ : state) {
         done = failed = false;
+        const long faultsBefore = MinorFaults();
         QElapsedTimer t;
         t.start();
         if (upload) {
@@ -134,23 +165,28 @@ void Transfer(benchmark::State& state, bool upload) {
             state.SkipWithError("transfer failed");
             return;
         }
-        ours += double(t.nsecsElapsed()) / 1e9;
-        ++runs;
+        ours.push_back(double(t.nsecsElapsed()) / 1e9);
+        faults += MinorFaults() - faultsBefore;
     }
-    const double anchor = FtplibSeconds(peer, upload);
-    state.counters["MB"] = double(peer.size) / 1048576.0;
+    // The anchor runs as often as the client did; both sides report medians,
+    // so one slow run on a shared machine moves neither.
+    const double anchor = Median(FtplibSeconds(peer, upload, int(ours.size())));
+    const double mb = double(peer.size) / 1048576.0;
+    state.counters["MB"] = mb;
+    state.counters["ours_s"] = Median(ours);
     state.counters["ftplib_s"] = anchor;
-    state.counters["ratio_to_ftplib"] = anchor > 0 ? (ours / double(runs)) / anchor : 0;
+    state.counters["ratio_to_ftplib"] = anchor > 0 ? Median(ours) / anchor : 0;
+    state.counters["faults_per_MB"] = ours.empty() ? 0 : double(faults) / (mb * double(ours.size()));
 }
 
 void BM_UploadReport(benchmark::State& state) {
     Transfer(state, true);
 }
-BENCHMARK(BM_UploadReport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_UploadReport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 void BM_DownloadReport(benchmark::State& state) {
     Transfer(state, false);
 }
-BENCHMARK(BM_DownloadReport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_DownloadReport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 } // namespace

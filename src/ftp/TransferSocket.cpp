@@ -54,6 +54,7 @@ void TransferSocket::Adopt(QSslSocket* socket) {
     socket->setParent(this);
     socket->setSslConfiguration(mySettings.ssl);
     socket->setPeerVerifyName(mySettings.verifyName);
+    socket->setReadBufferSize(qMax<qint64>(mySettings.bufferSize, 65536) * 2);
     connect(socket, &QSslSocket::encrypted, this, &TransferSocket::Ready);
     connect(socket, &QSslSocket::readyRead, this, &TransferSocket::OnReadyRead);
     connect(socket, &QSslSocket::bytesWritten, this, &TransferSocket::OnBytesWritten);
@@ -127,7 +128,45 @@ void TransferSocket::OnReadyRead() {
     if (!myConnected || myDone || !myTransfer || myTransfer->Upload()) {
         return;
     }
-    Process(myConnection->readAll());
+    ReadAvailable();
+}
+
+void TransferSocket::ReadAvailable() {
+    QPointer<TransferSocket> guard(this);
+    const qsizetype capacity = qsizetype(qMax<qint64>(mySettings.bufferSize, 16384));
+    if (myChunk.size() != capacity) {
+        myChunk.resize(capacity);
+    }
+    while (guard && !myDone && myConnection && myConnection->bytesAvailable() > 0) {
+        const qint64 got = myConnection->read(myChunk.data(), capacity);
+        if (got <= 0) {
+            return;
+        }
+        Process(myChunk.constData(), qsizetype(got));
+    }
+}
+
+bool TransferSocket::OpenFile(QIODevice::OpenMode mode) {
+    if (myFile) {
+        return true;
+    }
+    auto file = std::make_unique<QFile>(myTransfer->File());
+    // Unbuffered: each chunk goes to the file in one write, with no second copy.
+    if (!file->open(mode | QIODevice::Unbuffered)) {
+        const QString why = file->errorString();
+        if (mode & QIODevice::ReadOnly) {
+            Fail(FTPStrings::kCannotRead() + myTransfer->File());
+        } else {
+            Fail(FTPStrings::kCannotWrite() + myTransfer->File() + QStringLiteral(" (") + why + QLatin1Char(')'));
+        }
+        return false;
+    }
+    myFile = std::move(file);
+    return true;
+}
+
+void TransferSocket::CloseFile() {
+    myFile.reset();
 }
 
 void TransferSocket::OnBytesWritten(qint64 bytes) {
@@ -146,7 +185,10 @@ void TransferSocket::CheckSendComplete() {
     if (!myAwaitingSend || myDone || !myConnection) {
         return;
     }
-    if (myConnection->bytesToWrite() > 0 || myConnection->encryptedBytesToWrite() > 0) {
+    // One chunk may wait in the socket while the next is read, so the
+    // connection never runs dry between chunks; the end waits for everything.
+    const qint64 pending = myConnection->bytesToWrite() + myConnection->encryptedBytesToWrite();
+    if (pending > (myAtEnd ? 0 : mySettings.bufferSize)) {
         return;
     }
     myAwaitingSend = false;
@@ -159,93 +201,123 @@ void TransferSocket::SendPass(bool first) {
     }
     QPointer<TransferSocket> guard(this);
     for (;;) {
-        QByteArray chunk;
+        const char* bytes = nullptr;
+        qsizetype size = 0;
         if (myTransfer->UsingFile()) {
-            QFile file(myTransfer->File());
-            if (!file.open(QIODevice::ReadOnly)) {
+            if (!myFile) {
+                if (!OpenFile(QIODevice::ReadOnly)) {
+                    return;
+                }
+                if (currentOffset > 0 && currentOffset >= myFile->size()) {
+                    Finish();
+                    return;
+                }
+                if (currentOffset > 0 && !myFile->seek(currentOffset)) {
+                    Fail(FTPStrings::kCannotRead() + myTransfer->File());
+                    return;
+                }
+            }
+            if (myChunk.size() != mySettings.bufferSize) {
+                myChunk.resize(qsizetype(mySettings.bufferSize));
+            }
+            const qint64 got = myFile->read(myChunk.data(), myChunk.size());
+            if (got < 0) {
                 Fail(FTPStrings::kCannotRead() + myTransfer->File());
                 return;
             }
-            if (currentOffset >= file.size()) {
-                file.close();
-                Finish();
+            if (got == 0) {
+                EndOfSource();
                 return;
             }
-            if (!file.seek(currentOffset)) {
-                Fail(FTPStrings::kCannotRead() + myTransfer->File());
-                return;
-            }
-            chunk = file.read(mySettings.bufferSize);
-            if (chunk.isEmpty() && file.error() != QFileDevice::NoError) {
-                Fail(FTPStrings::kCannotRead() + myTransfer->File());
-                return;
-            }
-            if (chunk.isEmpty()) {
-                Finish();
-                return;
-            }
-            currentOffset += chunk.size();
+            bytes = myChunk.constData();
+            size = qsizetype(got);
+            currentOffset += got;
         } else {
             if (first && myFirstPass) {
                 myData = myTransfer->Data();
-                if (currentOffset > 0) {
-                    myData.remove(0, qMin<qint64>(currentOffset, myData.size()));
-                }
+                myDataOffset = qsizetype(qBound<qint64>(0, currentOffset, myData.size()));
             }
-            if (myData.isEmpty()) {
-                Finish();
+            if (myDataOffset >= myData.size()) {
+                EndOfSource();
                 return;
             }
-            chunk = myData.left(mySettings.bufferSize);
-            myData.remove(0, chunk.size());
+            bytes = myData.constData() + myDataOffset;
+            size = qsizetype(qMin<qint64>(mySettings.bufferSize, myData.size() - myDataOffset));
+            myDataOffset += size;
         }
         myFirstPass = false;
         first = false;
         if (myTransfer->IsText()) {
-            currentProgress += double(chunk.size());
-            mySocket->UpdateTransfer(currentProgress, double(chunk.size()));
+            currentProgress += double(size);
+            mySocket->UpdateTransfer(currentProgress, double(size));
             if (!guard || myDone) {
                 return;
             }
-            if (myTrailer && chunk.startsWith('\n')) {
-                chunk.remove(0, 1);
+            if (myTrailer && bytes[0] == '\n') {
+                ++bytes;
+                --size;
             }
-            myTrailer = chunk.endsWith('\r');
-            chunk = ToNetworkLineEnds(chunk);
-        }
-        if (chunk.isEmpty()) {
-            continue; // nothing to write for this pass: go straight on with the next
+            myTrailer = size > 0 && bytes[size - 1] == '\r';
+            if (size == 0) {
+                continue; // nothing to write for this pass: go straight on with the next
+            }
+            const QByteArray converted = ToNetworkLineEnds(QByteArray::fromRawData(bytes, size));
+            myAwaitingSend = true;
+            myConnection->write(converted);
+            return;
         }
         myAwaitingSend = true;
-        myConnection->write(chunk);
+        myConnection->write(bytes, size);
         return;
     }
 }
 
-void TransferSocket::Process(const QByteArray& received) {
-    if (received.isEmpty()) {
+void TransferSocket::EndOfSource() {
+    // The connection ends only once the last chunk has left.
+    if (myConnection->bytesToWrite() + myConnection->encryptedBytesToWrite() > 0) {
+        myAtEnd = true;
+        myAwaitingSend = true;
+        return;
+    }
+    Finish();
+}
+
+void TransferSocket::Process(const char* received, qsizetype size) {
+    if (size <= 0) {
         return;
     }
     QPointer<TransferSocket> guard(this);
-    currentProgress += double(received.size());
-    mySocket->UpdateTransfer(currentProgress, double(received.size()));
+    currentProgress += double(size);
+    mySocket->UpdateTransfer(currentProgress, double(size));
     if (!guard || myDone) {
         return;
     }
     if (myTransfer->IsText()) {
-        QByteArray data = received;
+        // CR LF becomes LF; a CR at the end of a read waits for the next one.
         if (myPendingCR) {
-            data.prepend('\r');
             myPendingCR = false;
+            if (received[0] != '\n') {
+                myBuffer += '\r';
+            }
         }
-        if (data.endsWith('\r')) {
-            data.chop(1);
-            myPendingCR = true;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char c = received[i];
+            if (c == '\r') {
+                if (i + 1 == size) {
+                    myPendingCR = true;
+                    break;
+                }
+                if (received[i + 1] == '\n') {
+                    continue;
+                }
+            }
+            myBuffer += c;
         }
-        data.replace("\r\n", "\n");
-        myBuffer += data;
     } else {
-        myBuffer += received;
+        if (myBuffer.capacity() < mySettings.bufferSize + size && myTransfer->UsingFile()) {
+            myBuffer.reserve(qsizetype(mySettings.bufferSize) + size);
+        }
+        myBuffer.append(received, size);
     }
     if (!myTransfer->UsingFile()) {
         if (myBuffer.size() > mySettings.maxMemory) {
@@ -266,21 +338,21 @@ bool TransferSocket::Commit(bool final) {
     if (!myTransfer || !myTransfer->UsingFile() || myBuffer.isEmpty()) {
         return true;
     }
-    QFile file(myTransfer->File());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(myBuffer) != myBuffer.size() ||
-        !file.flush()) {
-        Fail(FTPStrings::kCannotWrite() + myTransfer->File() + QStringLiteral(" (") + file.errorString() +
-             QLatin1Char(')'));
+    if (!myFile && !OpenFile(QIODevice::WriteOnly | QIODevice::Append)) {
         return false;
     }
-    file.close();
-    myBuffer.clear();
+    if (myFile->write(myBuffer) != myBuffer.size()) {
+        const QString why = myFile->errorString();
+        CloseFile();
+        Fail(FTPStrings::kCannotWrite() + myTransfer->File() + QStringLiteral(" (") + why + QLatin1Char(')'));
+        return false;
+    }
+    myBuffer.resize(0); // keeps the allocation for the next chunk
     if (mySocket) {
         mySocket->UpdateFile();
     }
     return true;
 }
-
 void TransferSocket::OnEnded() {
     // The peer closed (or the connection broke): for a download that was
     // running, this is the end of the data.
@@ -289,7 +361,7 @@ void TransferSocket::OnEnded() {
     }
     QPointer<TransferSocket> guard(this);
     if (myConnection->bytesAvailable() > 0) {
-        Process(myConnection->readAll());
+        ReadAvailable();
         if (!guard || myDone) {
             return;
         }
@@ -297,6 +369,7 @@ void TransferSocket::OnEnded() {
     if (!Commit(true) || !guard || myDone) {
         return;
     }
+    CloseFile();
     myDone = true;
     // Close our side too: a server that ended with a TLS close notice waits
     // for the connection to end before it sends its final reply.
@@ -365,6 +438,7 @@ private:
 
 void TransferSocket::Finish() {
     myDone = true;
+    CloseFile();
     const int duplicate = myConnection->socketDescriptor() >= 0 ? ::dup(int(myConnection->socketDescriptor())) : -1;
     if (duplicate >= 0) {
         auto* draining = new DrainingClose(duplicate, mySocket);
@@ -403,10 +477,12 @@ void TransferSocket::Abort() {
         Commit(true);
         mySocket = owner;
     }
+    CloseFile();
 }
 
 void TransferSocket::Kill() {
     myDone = true;
+    CloseFile();
     if (myConnection) {
         myConnection->abort();
     }

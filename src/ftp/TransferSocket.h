@@ -13,16 +13,19 @@
 // trust settings) before any byte of the transfer moves.
 //
 // Uploads go out one chunk of the buffer size at a time; the next chunk is
-// read (the file opened, positioned, read, closed) only after the previous one
-// has left. Downloads to a file are appended whenever the buffer size has
-// gathered, and once more at the end.
+// read once at most one chunk still waits to leave. Downloads to a file are appended
+// whenever the buffer size has gathered, and once more at the end. The local
+// file stays open for the whole transfer, and the socket is read through one
+// buffer that is reused, so a long transfer allocates nothing per chunk.
 
 #include "ftp/FTPCommand.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QObject>
 #include <QSslConfiguration>
 #include <QTcpServer>
+#include <memory>
 
 class FTPSocket;
 class QSslSocket;
@@ -68,8 +71,12 @@ private:
     void CheckSendComplete();
     void OnEnded();
     void SendPass(bool first);
-    void Process(const QByteArray& data);
+    void EndOfSource();
+    void ReadAvailable();
+    void Process(const char* received, qsizetype size);
     bool Commit(bool final);
+    bool OpenFile(QIODevice::OpenMode mode);
+    void CloseFile();
     void Finish();
     void Fail(const QString& message);
 
@@ -80,12 +87,16 @@ private:
     QTcpServer* myServer = nullptr;
     double currentProgress = 0;
     qint64 currentOffset = 0;
-    QByteArray myBuffer;
+    QByteArray myBuffer;          // received bytes not yet written (or the whole transfer into memory)
+    QByteArray myChunk;           // the reused read buffer (socket reads and upload chunks)
+    std::unique_ptr<QFile> myFile; // the local file, open for the transfer
     bool myConnected = false;
     QByteArray myData;
+    qsizetype myDataOffset = 0; // an upload from memory: where the next chunk starts
     bool myTrailer = false;   // text upload: the last chunk ended with CR
     bool myPendingCR = false; // text download: a CR waits for a possible LF
     bool myAwaitingSend = false;
+    bool myAtEnd = false; // the source is read to its end; waiting for the last bytes to leave
     bool myDone = false;
     bool myFirstPass = true;
     bool myServerReady = false;
