@@ -14,6 +14,8 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTimer>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -51,6 +53,9 @@ FTPSocket::FTPSocket(QObject* parent) : QObject(parent) {
     myTimer = new QTimer(this);
     myTimer->setSingleShot(true);
     connect(myTimer, &QTimer::timeout, this, &FTPSocket::TimesUp);
+    myDeadline = new QTimer(this);
+    myDeadline->setSingleShot(true);
+    connect(myDeadline, &QTimer::timeout, this, &FTPSocket::DeadlinePassed);
     Initialize();
 }
 
@@ -89,6 +94,12 @@ void FTPSocket::ClearProperties() {
     if (myTimer) {
         myTimer->stop();
     }
+    if (myDeadline) {
+        myDeadline->stop();
+    }
+    myHandOver.reset();
+    myMovedBytes = 0;
+    myPreliminaryReplies = 0;
     IgnoreNext = myLoggedIn = myBusy = myAborted = myCompleted = myWaiting = triedSize = false;
     myLoggingIn = myProtected = myNoEpsv = myInReply = myRestSent = false;
     myReplyCode = 0;
@@ -129,6 +140,13 @@ void FTPSocket::NewControlConnection() {
     connect(myControl, &QSslSocket::readyRead, this, [this] {
         myInbox += myControl->readAll();
         ReadReplies();
+    });
+    connect(myControl, &QSslSocket::encrypted, this, [this] {
+        // The "234" is answered only now, so the next command goes out over TLS.
+        if (const FTPResponsePtr held = std::exchange(myHandOver, nullptr)) {
+            ResetTimer();
+            ProcessResponse(held);
+        }
     });
     connect(myControl, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
         for (const QSslError& e : errors) {
@@ -191,6 +209,7 @@ void FTPSocket::Login(const QString& host, int port, const QString& user, const 
     myAction = std::make_shared<LoginAction>(myUser, myPass, myConnectionType == kTLS);
     myLoggingIn = true;
     StartTiming();
+    StartDeadline();
     const quint64 generation = myGeneration;
     ProgressChange(FTPStrings::kLoggingIn(), FTPStrings::kOpeningConnection());
     if (generation != myGeneration) {
@@ -302,7 +321,15 @@ void FTPSocket::ReadReplies() {
             myData.clear();
         }
         myResponse = reply;
-        ResetTimer();
+        if (reply->Code() >= 100 && reply->Code() < 200) {
+            // A preliminary reply promises an answer; it is no sign of progress.
+            if (++myPreliminaryReplies > kMaxPreliminaryReplies) {
+                FailConnection(FTPStrings::kTooManyPreliminary());
+                return;
+            }
+        } else {
+            ResetTimer();
+        }
         if (!HandleResponse(reply)) {
             if (myAborted) {
                 AbortCompleted();
@@ -337,9 +364,10 @@ bool FTPSocket::HandleResponse(const FTPResponsePtr& reply) {
     }
     const FTPCommandPtr command = myCommand;
     if (command->Is("AUTH") && code == 234) {
-        mySslErrors.clear();
-        myControl->startClientEncryption();
-    } else if (command->Is("SIZE") && code == 213) {
+        HandOverToTls(reply);
+        return true;
+    }
+    if (command->Is("SIZE") && code == 213) {
         bool numeric = false;
         const qint64 size = reply->Message().trimmed().toLongLong(&numeric);
         if (numeric && size >= 0) {
@@ -497,6 +525,7 @@ void FTPSocket::Send(const FTPCommandPtr& command, bool direct) {
         return;
     }
     myCommand = command;
+    myPreliminaryReplies = 0;
     if (command->Is("REST") && command->HasParameter()) {
         myOffset = double(command->Numeric());
     }
@@ -539,6 +568,23 @@ void FTPSocket::FailSoon(const FTPResponsePtr& reason) {
 }
 
 void FTPSocket::TimesUp() {
+    Expire(nullptr);
+}
+
+void FTPSocket::DeadlinePassed() {
+    if (!myBusy && !myLoggingIn) {
+        return;
+    }
+    const qint64 left = AllowedMilliseconds() - myOperationClock.elapsed();
+    if (left > 0) {
+        // The operation moved enough meanwhile to earn more time.
+        myDeadline->start(int(qMin<qint64>(left, std::numeric_limits<int>::max())));
+        return;
+    }
+    Expire(LocalReply(FTPStrings::kTookTooLong()));
+}
+
+void FTPSocket::Expire(const FTPResponsePtr& why) {
     if (myAborted) {
         AbortCompleted();
         return;
@@ -546,16 +592,42 @@ void FTPSocket::TimesUp() {
     if (!myBusy && myLoggingIn) {
         // A login that hears nothing more would hold the connection open for ever.
         Disconnect();
-        LoginFailed(LocalReply(FTPStrings::kLoginTimedOut()));
+        LoginFailed(why ? why : LocalReply(FTPStrings::kLoginTimedOut()));
         return;
     }
     if (IsIdle()) {
         return;
     }
     const FTPCommandPtr command = MaskedCommand(myCommand);
-    const FTPResponsePtr reply = myResponse;
+    const FTPResponsePtr reply = why ? why : myResponse;
     Disconnect();
     TimedOut(command, reply);
+}
+
+void FTPSocket::StartDeadline() {
+    myMovedBytes = 0;
+    myOperationClock.start();
+    if (myDeadline) {
+        myDeadline->start(myDeadlineBaseMs);
+    }
+}
+
+qint64 FTPSocket::AllowedMilliseconds() const {
+    const double bytes = qMax(mySize, myMovedBytes);
+    return qint64(myDeadlineBaseMs) + qint64(bytes * 1000.0 / double(myMinimumRate));
+}
+
+void FTPSocket::HandOverToTls(const FTPResponsePtr& reply) {
+    // A server sends nothing after "234" until the handshake: whatever is
+    // already here came in the clear and may have been put there by anyone on
+    // the way, to be read later as if it had come over TLS.
+    if (!myInbox.isEmpty() || myControl->bytesAvailable() > 0) {
+        FailConnection(FTPStrings::kClearTextAfterAuth());
+        return;
+    }
+    mySslErrors.clear();
+    myHandOver = reply;
+    myControl->startClientEncryption();
 }
 
 void FTPSocket::StartTiming() {
@@ -603,6 +675,7 @@ void FTPSocket::Perform(const FTPSequencePtr& sequence) {
 
 void FTPSocket::StartAction() {
     const FTPActionPtr action = myAction;
+    StartDeadline();
     QString message;
     const FTPCommandPtr command = action->GetCommand(*myStatus, message);
     const quint64 generation = myGeneration;
@@ -815,6 +888,7 @@ void FTPSocket::PassiveConnect(const FTPResponsePtr& reply) {
 
 void FTPSocket::UpdateTransfer(double total, double amount) {
     ResetTimer();
+    myMovedBytes += amount;
     if (myAborted && mySocket) {
         const bool waiting = myWaiting;
         ForgetTransfer();

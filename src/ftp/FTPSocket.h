@@ -18,6 +18,19 @@
 // "EPSV" is tried first. Active data connections accept only the control
 // peer. Commands holding CR, LF or NUL are never written. Passwords never
 // appear in an event's text. Reply lines are capped at 8 KiB.
+//
+// After "234" to "AUTH TLS" nothing more may have come in the clear: bytes
+// already received then would be taken as replies that came over TLS, so the
+// login is refused. The next command waits for the handshake; every command
+// waits for the reply to the one before.
+//
+// Limits: an operation (the login, or one action) fails with TimedOut (or
+// LoginFailed) when the server is silent for Timeout(), and also when it runs
+// past its deadline: OperationTimeLimit's base time plus one second for every
+// MinimumRate() bytes it moves (the size known in advance, or what has moved so
+// far), so a trickle ends while a steady large transfer goes on. Preliminary
+// replies (1xx) never count as activity, and more than kMaxPreliminaryReplies
+// of them to one command (or before the greeting) end the connection.
 
 #include "ftp/FTPAction.h"
 #include "ftp/FTPCommand.h"
@@ -25,6 +38,7 @@
 #include "ftp/FTPOperations.h"
 #include "runtime/TextEncoding.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QSslCertificate>
@@ -47,6 +61,8 @@ public:
     static constexpr int kTLS = 3;
     // The runtime code of a lost connection (also raised for reply 421).
     static constexpr int kConnectionLost = 102;
+    // Preliminary replies (1xx) accepted for one command or before the greeting.
+    static constexpr int kMaxPreliminaryReplies = 5;
 
     explicit FTPSocket(QObject* parent = nullptr);
     ~FTPSocket() override;
@@ -71,6 +87,14 @@ public:
     void Timeout(int seconds) { myTimeout = seconds; }
     // Milliseconds; finer than Timeout, for tests of stalled peers. 0 uses Timeout.
     void TimeoutMilliseconds(int ms) { myTimeoutMs = ms; }
+    // An operation's deadline: baseMs plus one second per minimumBytesPerSecond
+    // bytes it moves (120 s and 4 KiB/s by default).
+    void OperationTimeLimit(int baseMs, qint64 minimumBytesPerSecond) {
+        myDeadlineBaseMs = qMax(1, baseMs);
+        myMinimumRate = qMax<qint64>(1, minimumBytesPerSecond);
+    }
+    int OperationBaseMilliseconds() const { return myDeadlineBaseMs; }
+    qint64 MinimumRate() const { return myMinimumRate; }
     TextEncoding Encoding() const { return myEncoding; }
     void Encoding(TextEncoding encoding) { myEncoding = encoding; }
     // The largest listing or download kept in memory (64 MiB by default).
@@ -101,6 +125,8 @@ public:
     void UpdateFile();
     // The inactivity timer's expiry.
     void TimesUp();
+    // The deadline timer's expiry: ends the operation once it is past its deadline.
+    void DeadlinePassed();
 
     // Certificates that tests add to the trusted authorities (a throwaway CA);
     // verification itself always stays on.
@@ -183,6 +209,10 @@ private:
     void UpdateDirectory(const QString& path);
     void StartTiming();
     void StopTiming();
+    void StartDeadline();
+    qint64 AllowedMilliseconds() const;
+    void Expire(const FTPResponsePtr& why);
+    void HandOverToTls(const FTPResponsePtr& reply);
     void ResetTimer() { StartTiming(); }
     void OnControlError();
     bool LoggingIn() const;
@@ -209,6 +239,13 @@ private:
     QTimer* myTimer = nullptr;
     int myTimeout = 30;
     int myTimeoutMs = 0;
+    QTimer* myDeadline = nullptr;
+    QElapsedTimer myOperationClock; // since the running operation began
+    int myDeadlineBaseMs = 120000;
+    qint64 myMinimumRate = 4096;
+    double myMovedBytes = 0;      // moved by the running operation's transfers
+    int myPreliminaryReplies = 0; // 1xx replies since the last command (or the connection)
+    FTPResponsePtr myHandOver;    // the "234" held until the TLS handshake is done
     FTPResponsePtr myResponse;
     bool triedSize = false;
     bool myAborted = false;

@@ -53,4 +53,11 @@ QV_LOCALIZED(kLinkRefused, "FTPStrings", "The local file is a link and was not w
 QV_LOCALIZED(kTooDeep, "FTPStrings", "The folder tree is nested too deeply.")
 QV_LOCALIZED(kNoListeningPort, "FTPStrings", "No local port could be opened for the server to connect to.")
 QV_LOCALIZED(kLoginTimedOut, "FTPStrings", "The server did not answer during the login.")
+QV_LOCALIZED(kTookTooLong, "FTPStrings",
+             "The server sent or took the data too slowly, so the operation was stopped after its time ran out.")
+QV_LOCALIZED(kTooManyPreliminary, "FTPStrings",
+             "The server kept saying it would answer later without ever answering, so the connection was closed.")
+QV_LOCALIZED(kClearTextAfterAuth, "FTPStrings",
+             "The server sent more text in the clear after agreeing to a secure connection, so the connection "
+             "was closed: the text could have been inserted by someone else.")
 } // namespace FTPStrings

@@ -13,45 +13,6 @@
 
 using namespace ftptest;
 
-namespace {
-
-// A data port for the scripted peer: accepts connections and remembers them.
-struct DataPort {
-    QTcpServer server;
-    QList<QTcpSocket*> connections;
-    QList<QHostAddress> from;
-    DataPort() {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            connections << server.nextPendingConnection();
-            from << connections.last()->peerAddress();
-        });
-    }
-    QByteArray Pasv(const char* host = "127,0,0,1") const {
-        const quint16 p = server.serverPort();
-        return QByteArray("227 Entering Passive Mode (") + host + "," + QByteArray::number(p / 256) + "," +
-               QByteArray::number(p % 256) + ")\r\n";
-    }
-    bool WaitConnected() {
-        return qvtest::WaitUntil([&] { return !connections.isEmpty(); });
-    }
-};
-
-// Logs a socket in against the scripted peer; answers the login itself.
-void LogIn(FTPSocket& socket, ScriptedPeer& peer, Recorder& rec) {
-    socket.Login(QStringLiteral("127.0.0.1"), peer.Port(), QStringLiteral("user"), QStringLiteral("pw"));
-    ASSERT_TRUE(rec.WaitFor(QStringLiteral("LoggedIn"))) << rec.events.join(QLatin1Char('|')).toStdString();
-}
-
-int CountReceived(const ScriptedPeer& peer, const QByteArray& prefix) {
-    int n = 0;
-    for (const QByteArray& line : peer.received) {
-        n += line.startsWith(prefix) ? 1 : 0;
-    }
-    return n;
-}
-
-} // namespace
 
 TEST(FTPControl, GreetingAndRepliesAssembledFromPieces) {
     ScriptedPeer peer;

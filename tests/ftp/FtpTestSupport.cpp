@@ -45,6 +45,37 @@ void ScriptedPeer::Send(const QByteArray& bytes) {
     }
 }
 
+DataPort::DataPort() {
+    server.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server, &QTcpServer::newConnection, [this] {
+        connections << server.nextPendingConnection();
+        from << connections.last()->peerAddress();
+    });
+}
+
+QByteArray DataPort::Pasv(const char* host) const {
+    const quint16 p = server.serverPort();
+    return QByteArray("227 Entering Passive Mode (") + host + "," + QByteArray::number(p / 256) + "," +
+           QByteArray::number(p % 256) + ")\r\n";
+}
+
+bool DataPort::WaitConnected() {
+    return qvtest::WaitUntil([&] { return !connections.isEmpty(); });
+}
+
+void LogIn(FTPSocket& socket, ScriptedPeer& peer, Recorder& rec) {
+    socket.Login(QStringLiteral("127.0.0.1"), peer.Port(), QStringLiteral("user"), QStringLiteral("pw"));
+    ASSERT_TRUE(rec.WaitFor(QStringLiteral("LoggedIn"))) << rec.events.join(QLatin1Char('|')).toStdString();
+}
+
+int CountReceived(const ScriptedPeer& peer, const QByteArray& prefix) {
+    int n = 0;
+    for (const QByteArray& line : peer.received) {
+        n += line.startsWith(prefix) ? 1 : 0;
+    }
+    return n;
+}
+
 bool AnswerLogin(ScriptedPeer& peer, const QByteArray& line) {
     if (line.startsWith("USER")) {
         peer.Send("331 Password please\r\n");

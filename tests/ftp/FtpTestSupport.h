@@ -17,6 +17,8 @@
 
 namespace ftptest {
 
+struct Recorder;
+
 // An FTP server on 127.0.0.1 that answers each command line with what the test
 // scripts. Commands arrive without their CR LF and are kept in `received`.
 class ScriptedPeer : public QObject {
@@ -36,6 +38,21 @@ private:
     QTcpServer server;
     QByteArray inbox;
 };
+
+// A data port for the scripted peer: accepts connections and remembers them.
+struct DataPort {
+    QTcpServer server;
+    QList<QTcpSocket*> connections;
+    QList<QHostAddress> from;
+    DataPort();
+    QByteArray Pasv(const char* host = "127,0,0,1") const;
+    bool WaitConnected();
+};
+
+// Logs a socket in against the scripted peer; answers the login itself.
+void LogIn(FTPSocket& socket, ScriptedPeer& peer, Recorder& rec);
+// How many commands the peer received that start with the prefix.
+int CountReceived(const ScriptedPeer& peer, const QByteArray& prefix);
 
 // A standard login dialogue for the scripted peer: 331 to USER, 230 to PASS,
 // 257 "/home" to PWD; everything else gets `otherwise`.
