@@ -1,6 +1,7 @@
 // RankDB: websites and keywords, check results, engine lookups, visitor counts.
 
 #include "db/DBGlobals.h"
+#include "db/FilterCondition.h"
 #include "db/RankDB.h"
 #include "runtime/Localization.h"
 
@@ -64,37 +65,6 @@ const QSet<QString>& QueryColumns() {
 
 bool IsQueryColumn(const QString& name) {
     return QueryColumns().contains(name.trimmed().toLower());
-}
-
-// A saved filter's condition must stay inside its own parentheses: balanced
-// outside quotes, one statement, no comments.
-bool IsConfinedCondition(const QString& condition) {
-    int depth = 0;
-    QChar quote;
-    for (qsizetype i = 0; i < condition.size(); ++i) {
-        const QChar c = condition[i];
-        if (!quote.isNull()) {
-            if (c == quote) {
-                quote = QChar();
-            }
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            if (--depth < 0) {
-                return false;
-            }
-        } else if (c == QLatin1Char(';') || c == QChar(0)) {
-            return false;
-        } else if ((c == QLatin1Char('-') || c == QLatin1Char('/')) && i + 1 < condition.size() &&
-                   condition[i + 1] == (c == QLatin1Char('-') ? QLatin1Char('-') : QLatin1Char('*'))) {
-            return false;
-        }
-    }
-    return depth == 0 && quote.isNull();
 }
 
 } // namespace
@@ -614,7 +584,8 @@ BoundSQL RankDB::GetSQLToDisplayResults(const ResultsQuery& q) const {
         out.params << LikeContaining(q.searchText);
     }
     if (!q.filterCondition.trimmed().isEmpty()) {
-        if (!IsConfinedCondition(q.filterCondition)) {
+        // Checked here as well as by every caller: the text is spliced into the SQL.
+        if (!FilterCondition::IsValid(q.filterCondition)) {
             return fail(kConditionNotValid());
         }
         sql += QStringLiteral(" AND (") + q.filterCondition.trimmed() + QStringLiteral(")");

@@ -212,6 +212,16 @@ TEST(SavedFilters, AConditionThatNeverEndsIsStoppedAndReported) {
         Dialogs::ClearMessageLog();
         q.filterCondition = QString::fromLatin1(c.condition);
         BoundSQL sql = db->GetSQLToDisplayResults(q);
+        if (c.rows < 0) {
+            // The database layer refuses these itself: they are outside the
+            // grammar of a saved filter. The time limit stays behind that
+            // check, so it is tried on the same query made by hand.
+            EXPECT_FALSE(sql.IsValid());
+            q.filterCondition = QString::fromLatin1(cases[0].condition);
+            sql = db->GetSQLToDisplayResults(q);
+            ASSERT_TRUE(sql.sql.contains(q.filterCondition));
+            sql.sql.replace(q.filterCondition, QString::fromLatin1(c.condition));
+        }
         ASSERT_TRUE(sql.IsValid()) << sql.error.toStdString();
         EXPECT_EQ(sql.timeLimitMs, RankDB::kFilterTimeLimitMs);
         sql.timeLimitMs = 300; // the same stop, sooner

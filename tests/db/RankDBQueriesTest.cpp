@@ -405,12 +405,13 @@ TEST(RankDBChecks, ResultsQueryBindsItsValues) {
     }
     q.date = dbtest::Moment(5).SQLDateTime();
     // A saved filter's condition.
-    q.filterCondition = QStringLiteral("rank<=2 OR title='plain'");
+    q.filterCondition = QStringLiteral("rank < 3 OR title = 'plain'");
     EXPECT_EQ(run(q), (QStringList{"50% off", "plain", "snake_case"}));
     EXPECT_EQ(Cli(*db, QStringLiteral("SELECT count(*) FROM checks")), QStringLiteral("5"));
 
-    // Names that are not result columns, and conditions that escape their
-    // parentheses, never reach SQLite.
+    // Names that are not result columns, and conditions outside the filter
+    // editor's grammar (also those that stay inside their parentheses), never
+    // reach SQLite.
     struct Bad {
         const char* what;
         std::function<void(ResultsQuery&)> spoil;
@@ -429,6 +430,14 @@ TEST(RankDBChecks, ResultsQueryBindsItsValues) {
         {"filter with a second statement",
          [](ResultsQuery& r) { r.filterCondition = QStringLiteral("1; DELETE FROM checks"); }},
         {"filter with a comment", [](ResultsQuery& r) { r.filterCondition = QStringLiteral("1=1 -- and"); }},
+        {"filter with a subquery",
+         [](ResultsQuery& r) { r.filterCondition = QStringLiteral("rank IN (SELECT length(url) FROM urls)"); }},
+        {"filter with a function", [](ResultsQuery& r) { r.filterCondition = QStringLiteral("randomblob(9) = title"); }},
+        {"filter with another column", [](ResultsQuery& r) { r.filterCondition = QStringLiteral("urlId = 1"); }},
+        {"filter with an operator the editor never writes",
+         [](ResultsQuery& r) { r.filterCondition = QStringLiteral("rank <= 2"); }},
+        {"filter with mixed joiners",
+         [](ResultsQuery& r) { r.filterCondition = QStringLiteral("rank = 1 AND rank = 2 OR title = 'x'"); }},
     };
     db->inHibitMsgBox = true;
     for (const Bad& b : bad) {
