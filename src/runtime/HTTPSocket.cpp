@@ -4,6 +4,7 @@
 #include "runtime/RuntimeException.h"
 
 #include <QAuthenticator>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -86,27 +87,56 @@ QString InternetHeaders::Source() const {
 // ---------------------------------------------------------------- HTTPSocket
 
 // Decodes a gzip or deflate body piece by piece, so that no more of it is held
-// than what is delivered.
+// than what is delivered. A piece of input is decoded in slices of a few
+// milliseconds: a small body that unpacks to a huge one must not hold the
+// event loop for the whole of it.
 class HTTPSocket::Inflater {
 public:
+    enum class Step { Consumed, Paused, Damaged };
+    // A slice of decoding ends after this time or this much output, whichever
+    // comes first, and the event loop gets a turn.
+    static constexpr qint64 kSliceMs = 15;
+    static constexpr qsizetype kSliceBytes = 1024 * 1024;
+
     explicit Inflater(bool deflate) : deflate_(deflate) { Init(deflate ? 15 : 15 + 16); }
     ~Inflater() { inflateEnd(&z_); }
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
 
-    // Decodes the next piece into out, bounded by limit bytes; false on damage
-    // or on bytes after the end of the stream.
-    bool Feed(const QByteArray& in, QByteArray& out, qint64 limit) {
+    // The next piece of input; it is kept until it has been decoded. False on
+    // bytes after the end of the stream.
+    bool Begin(const QByteArray& in) {
         if (in.isEmpty()) {
             return true;
         }
         if (ended_) {
             return false;
         }
-        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
-        z_.avail_in = uInt(in.size());
+        input_ = in;
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input_.constData()));
+        z_.avail_in = uInt(input_.size());
+        return true;
+    }
+    // Input given to Begin and not decoded yet.
+    bool HasInput() const { return z_.avail_in > 0 && !ended_; }
+    void DropInput() {
+        z_.avail_in = 0;
+        input_.clear();
+    }
+
+    // Decodes input into out for at most one slice, bounded by limit bytes:
+    // Consumed when the input is used up (or out has passed the limit, which
+    // the caller sees), Paused when the slice ended first, Damaged on damage
+    // or on bytes after the end of the stream.
+    Step Feed(QByteArray& out, qint64 limit) {
+        QElapsedTimer slice;
+        slice.start();
         char buffer[64 * 1024];
+        out.reserve(kSliceBytes + qsizetype(sizeof buffer));
         while (z_.avail_in > 0 && !ended_) {
+            if (slice.elapsed() >= kSliceMs || out.size() >= kSliceBytes) {
+                return Step::Paused;
+            }
             z_.next_out = reinterpret_cast<Bytef*>(buffer);
             z_.avail_out = sizeof buffer;
             int rc = inflate(&z_, Z_NO_FLUSH);
@@ -115,27 +145,29 @@ public:
                 inflateEnd(&z_);
                 Init(-15);
                 raw_ = true;
-                z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
-                z_.avail_in = uInt(in.size());
+                z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input_.constData()));
+                z_.avail_in = uInt(input_.size());
                 continue;
             }
             if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
-                return false;
+                DropInput();
+                return Step::Damaged;
             }
             started_ = true;
             const qsizetype produced = qsizetype(sizeof buffer - z_.avail_out);
-            if (out.size() + produced > limit) {
-                out.append(buffer, produced); // the caller sees it is over
-                return true;
-            }
             out.append(buffer, produced);
+            if (out.size() > limit) {
+                return Step::Consumed; // the caller sees it is over
+            }
             if (rc == Z_STREAM_END) {
                 ended_ = true;
             } else if (rc == Z_BUF_ERROR && produced == 0) {
                 break;
             }
         }
-        return !(ended_ && z_.avail_in > 0);
+        const bool trailing = ended_ && z_.avail_in > 0;
+        DropInput();
+        return trailing ? Step::Damaged : Step::Consumed;
     }
     bool Ended() const { return ended_; }
     bool Started() const { return started_; }
@@ -146,6 +178,7 @@ private:
         inflateInit2(&z_, windowBits);
     }
     z_stream z_{};
+    QByteArray input_;
     bool deflate_;
     bool raw_ = false;
     bool started_ = false;
@@ -155,6 +188,8 @@ private:
 namespace {
 // What the network layer may hold of an answer before it is read.
 constexpr qint64 kReadBufferBytes = 256 * 1024;
+// The decoded size past which a compressed body gets all its room at once.
+constexpr qsizetype kGrowthBytes = 4 * 1024 * 1024;
 
 QList<QSslCertificate>& ExtraCas() {
     static QList<QSslCertificate> cas;
@@ -260,6 +295,8 @@ int HTTPSocket::RequestDeadline() const {
 }
 
 void HTTPSocket::DropReply() {
+    ++replyGeneration_;
+    finishWaiting_ = false;
     stallTimer_->stop();
     deadlineTimer_->stop();
     inflater_.reset();
@@ -436,6 +473,9 @@ void HTTPSocket::OnReplyReadyRead() {
         return;
     }
     Restart();
+    if (Decoding()) {
+        return; // the slices read on once the input in hand is decoded
+    }
     const QByteArray raw = reply_->readAll();
     if (raw.isEmpty()) {
         return;
@@ -444,16 +484,66 @@ void HTTPSocket::OnReplyReadyRead() {
         FailNow();
         return;
     }
-    QByteArray chunk;
-    if (inflater_) {
-        const qint64 room = file_ ? std::numeric_limits<qint64>::max() : maxContentBytes_ - content_.size();
-        if (!inflater_->Feed(raw, chunk, room)) {
-            decodeFailed_ = true;
-            FailNow();
-            return;
+    if (!inflater_) {
+        Take(raw);
+        return;
+    }
+    if (!inflater_->Begin(raw)) {
+        decodeFailed_ = true;
+        FailNow();
+        return;
+    }
+    DecodeSlice();
+}
+
+bool HTTPSocket::Decoding() const {
+    return inflater_ && inflater_->HasInput();
+}
+
+// Runs a step of the reply from the event loop, unless the reply is gone by then.
+void HTTPSocket::Later(void (HTTPSocket::*step)()) {
+    const quint64 generation = replyGeneration_;
+    QTimer::singleShot(0, this, [this, step, generation] {
+        if (generation == replyGeneration_ && reply_) {
+            (this->*step)();
         }
-    } else {
-        chunk = raw;
+    });
+}
+
+void HTTPSocket::DecodeSlice() {
+    if (!reply_ || !inflater_) {
+        return;
+    }
+    Restart();
+    QByteArray chunk;
+    const qint64 room = file_ ? std::numeric_limits<qint64>::max() : maxContentBytes_ - content_.size();
+    const Inflater::Step step = inflater_->Feed(chunk, room);
+    if (step == Inflater::Step::Damaged) {
+        decodeFailed_ = true;
+        FailNow();
+        return;
+    }
+    const quint64 generation = replyGeneration_;
+    Take(chunk);
+    if (generation != replyGeneration_ || !reply_) {
+        return;
+    }
+    if (step == Inflater::Step::Paused && Decoding()) {
+        Later(&HTTPSocket::DecodeSlice);
+    } else if (reply_->bytesAvailable() > 0) {
+        Later(&HTTPSocket::OnReplyReadyRead);
+    } else if (finishWaiting_) {
+        finishWaiting_ = false;
+        Later(&HTTPSocket::OnReplyFinished);
+    }
+}
+
+// Keeps a decoded (or plain) piece of the body and reports the progress.
+void HTTPSocket::Take(const QByteArray& chunk) {
+    if (inflater_ && !file_ && content_.size() + chunk.size() > kGrowthBytes && content_.capacity() < maxContentBytes_) {
+        // A large decoded body gets its room at once: growing step by step
+        // would copy it over and over, each copy a freeze of its own.
+        content_.reserve(maxContentBytes_);
     }
     if (!Deliver(chunk)) {
         FailNow();
@@ -490,9 +580,20 @@ bool HTTPSocket::Deliver(const QByteArray& bytes) {
 
 // Ends the request at once as failed; OnReplyFinished raises the error.
 void HTTPSocket::FailNow() {
-    if (reply_) {
-        reply_->abort();
+    if (inflater_) {
+        inflater_->DropInput();
     }
+    finishWaiting_ = false;
+    if (!reply_) {
+        return;
+    }
+    if (reply_->isFinished()) {
+        // All of it had arrived while it was being decoded: no abort will
+        // announce the end any more.
+        Later(&HTTPSocket::OnReplyFinished);
+        return;
+    }
+    reply_->abort();
 }
 
 void HTTPSocket::OnStalled() {
@@ -511,12 +612,21 @@ void HTTPSocket::OnReplyFinished() {
         return;
     }
     QNetworkReply* r = reply_;
+    if (Decoding()) {
+        finishWaiting_ = true; // the last slice ends the reply
+        return;
+    }
     if (r->bytesAvailable() > 0) {
         OnReplyReadyRead();
         if (!reply_) {
             return;
         }
+        if (Decoding() || r->bytesAvailable() > 0) {
+            finishWaiting_ = true;
+            return;
+        }
     }
+    finishWaiting_ = false;
     OnReplyMetaData();
     stallTimer_->stop();
     deadlineTimer_->stop();

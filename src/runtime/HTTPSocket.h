@@ -158,6 +158,10 @@ protected:
 
 private:
     void OnReplyReadyRead();
+    void DecodeSlice();
+    void Take(const QByteArray& chunk);
+    bool Decoding() const;
+    void Later(void (HTTPSocket::*step)());
     void OnReplyMetaData();
     void OnReplyFinished();
     void OnStalled();
@@ -174,6 +178,8 @@ private:
     QTimer* deadlineTimer_ = nullptr;
     class Inflater;
     std::unique_ptr<Inflater> inflater_;
+    bool finishWaiting_ = false; // the reply ended while compressed input still waited to be decoded
+    quint64 replyGeneration_ = 0; // changes whenever the reply is dropped
     QPointer<QNetworkReply> reply_;
     std::unique_ptr<QSaveFile> file_;
     QString filePath_;
