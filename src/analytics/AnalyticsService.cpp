@@ -37,17 +37,31 @@ bool IsSecure(const QString& base) {
            !url.host().isEmpty();
 }
 
+// The base address of every request, or "" when it is not secure: the
+// requests carry the password and the token, so no caller can build one that
+// would travel in the clear, whatever it checked itself.
+QString RequestBase() {
+    const QString base = BaseUrl();
+    return IsSecure(base) ? base : QString();
+}
+
 QString SignInUrl() {
-    return BaseUrl() + QStringLiteral("/accounts/ClientLogin");
+    const QString base = RequestBase();
+    return base.isEmpty() ? base : base + QStringLiteral("/accounts/ClientLogin");
 }
 
 QString AccountFeedUrl() {
-    return BaseUrl() + QStringLiteral("/analytics/feeds/accounts/default");
+    const QString base = RequestBase();
+    return base.isEmpty() ? base : base + QStringLiteral("/analytics/feeds/accounts/default");
 }
 
 QString VisitsFeedUrl(const QString& tableId, const QDate& start, const QDate& end) {
+    const QString base = RequestBase();
+    if (base.isEmpty()) {
+        return base;
+    }
     const QString iso = QStringLiteral("yyyy-MM-dd");
-    return BaseUrl() + QStringLiteral("/analytics/feeds/data?ids=") + Encode(tableId) +
+    return base + QStringLiteral("/analytics/feeds/data?ids=") + Encode(tableId) +
            QStringLiteral("&dimensions=ga%3Akeyword%2Cga%3Asource&metrics=ga%3Avisits&sort=-ga%3Avisits") +
            QStringLiteral("&start-date=") + start.toString(iso) + QStringLiteral("&end-date=") + end.toString(iso) +
            QStringLiteral("&max-results=") + QString::number(kMaxVisitsRows);

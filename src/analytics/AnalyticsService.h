@@ -3,8 +3,9 @@
 // the account feed and the visits feed (docs/traffic-feed.md describes them).
 //
 // The service has one base address, served over HTTPS only. Tests point it at
-// a local peer with SetBaseUrlForTesting; an address that is not https:// is
-// refused by the socket before anything is sent.
+// a local peer with SetBaseUrlForTesting. With an address that is not https://
+// every request address below is "" (so nothing can be sent to it), and the
+// socket refuses it with a message before anything is sent.
 
 #include <QByteArray>
 #include <QDate>

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QStringDecoder>
 #include <QSysInfo>
+#include <QTimer>
+#include <QUrl>
 
 namespace CrashReport {
 
@@ -23,6 +25,10 @@ QV_LOCALIZED(kIfWeCannotReproduceThis, "CrashReport",
              "If we cannot reproduce this error from the details in the crash log, we may need to contact you for "
              "more information. Additionally, without specifying an e-mail address, we will not be able to contact "
              "you when this bug has been resolved.")
+
+QV_LOCALIZED(kNotSentInsecureAddress, "CrashReport",
+             "Report failed to be submitted!\n\nThe report server's address does not begin with https://, so the "
+             "report was not sent: your name, e-mail address and crash log would have travelled unencrypted.")
 
 Date& TheBuildDate() {
     static Date d;
@@ -41,6 +47,15 @@ void AddField(QByteArray& body, const char* key, const QString& value) {
 
 QString Url() {
     return Maker::Url(QStringLiteral("/autocrashreporter.php"));
+}
+
+bool IsSecureUrl(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+QString InsecureAddressText() {
+    return kNotSentInsecureAddress();
 }
 
 QString AppName() {
@@ -145,6 +160,20 @@ void CrashReportSender::Send(const CrashReportFields& fields) {
         return;
     }
     sending_ = true;
+    if (!CrashReport::IsSecureUrl(CrashReport::Url())) {
+        // Refused before any connection is made; told from the event loop like
+        // every other outcome.
+        QTimer::singleShot(0, this, [this] {
+            if (!sending_ || socket_->WillBeDestroyed()) {
+                return;
+            }
+            sending_ = false;
+            if (OnFailed) {
+                OnFailed(CrashReport::InsecureAddressText());
+            }
+        });
+        return;
+    }
     socket_->SetPostContent(CrashReport::Body(fields), QStringLiteral("application/x-www-form-urlencoded"));
     socket_->Post(CrashReport::Url());
 }

@@ -2,8 +2,10 @@
 // The crash report that goes to the maker: the crash log and the request body,
 // the reading of the server's answer, the texts shown for it, and the sender.
 //
-// The report leaves as one HTTPS POST to Maker::Url("/autocrashreporter.php")
-// with a form-encoded body whose keys come in a fixed order: method, appname,
+// The report leaves as one HTTPS POST to Maker::Url("/autocrashreporter.php");
+// an address that is not https:// fails the report before anything is sent
+// (it carries the user's name and e-mail address). The body is form-encoded;
+// its keys come in a fixed order: method, appname,
 // appversion, sysversion, name, email, message, crashlog. Every key is always
 // present. The server accepts a report by answering 2xx with a body that starts
 // with "success".
@@ -27,6 +29,10 @@ struct CrashReportFields {
 namespace CrashReport {
 
 QString Url();
+// True for an https:// address with a host: the only kind a report is sent to.
+bool IsSecureUrl(const QString& address);
+// The failure text of a report refused for its address.
+QString InsecureAddressText();
 // "Quorvane" and the application's version text.
 QString AppName();
 QString AppVersion();

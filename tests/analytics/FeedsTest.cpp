@@ -1,3 +1,4 @@
+#include "HttpsPeer.h"
 #include "ScratchRankDB.h"
 #include "TestSupport.h"
 
@@ -6,6 +7,7 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
+#include "runtime/HTTPSocket.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +64,32 @@ TEST(AnalyticsService, RequestsCarryWhatTheServiceNeedsAndThePasswordOnlyInTheBo
     EXPECT_EQ(form.queryItemValue(QStringLiteral("Email"), QUrl::FullyDecoded), QStringLiteral("me+1@example.test"));
     EXPECT_EQ(form.queryItemValue(QStringLiteral("Passwd"), QUrl::FullyDecoded), QStringLiteral("p&w=d %"));
     EXPECT_EQ(form.queryItemValue(QStringLiteral("service")), QStringLiteral("analytics"));
+}
+
+TEST(AnalyticsService, APlainAddressGivesNoRequestAddressAndNothingIsSent) {
+    qvtest::CountingListener listener;
+    ASSERT_TRUE(listener.isListening());
+    const QString port = listener.PortText();
+    for (const QString& base : {QStringLiteral("http://127.0.0.1:%1").arg(port), QStringLiteral("ftp://127.0.0.1:%1").arg(port),
+                                QStringLiteral("127.0.0.1:%1").arg(port)}) {
+        SCOPED_TRACE(base.toStdString());
+        AnalyticsService::SetBaseUrlForTesting(base);
+        EXPECT_EQ(AnalyticsService::SignInUrl(), QString());
+        EXPECT_EQ(AnalyticsService::AccountFeedUrl(), QString());
+        EXPECT_EQ(AnalyticsService::VisitsFeedUrl(QStringLiteral("ga:1"), QDate(2026, 1, 1), QDate(2026, 1, 2)),
+                  QString());
+        // A caller that skipped its own check still sends nothing anywhere.
+        HTTPSocket socket;
+        int error = 0;
+        socket.OnError = [&](int code) { error = code; };
+        socket.SetPostContent(AnalyticsService::SignInBody(QStringLiteral("me"), QStringLiteral("secret")),
+                              QStringLiteral("application/x-www-form-urlencoded"));
+        socket.Post(AnalyticsService::SignInUrl());
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return error != 0; }, 3000));
+    }
+    AnalyticsService::SetBaseUrlForTesting(QString());
+    qvtest::Pump(200);
+    EXPECT_EQ(listener.connections, 0);
 }
 
 TEST(AnalyticsService, AnswerLinesErrorsAndThePeriodAskedFor) {

@@ -5,6 +5,7 @@
 #include "CrashTestSupport.h"
 
 #include "TestSupport.h"
+#include "common/Maker.h"
 #include "crash/CrashReport.h"
 #include "crash/gui/WNDCrashReporter.h"
 #include "runtime/Dialogs.h"
@@ -289,4 +290,38 @@ TEST_F(CrashWindowTest, DismissDuringASendShowsNothingLater) {
     EXPECT_TRUE(!window || window->IsClosing());
     qvtest::Pump(2600);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST(CrashReportSend, APlainAddressIsRefusedBeforeAnyConnection) {
+    qvtest::CountingListener listener;
+    ASSERT_TRUE(listener.isListening());
+    const auto restore = qScopeGuard([] { Maker::SetBaseUrlForTesting(QString()); });
+    const QString port = listener.PortText();
+    CrashReportFields fields;
+    fields.name = QStringLiteral("Zoë");
+    fields.email = QStringLiteral("zoe@example.com");
+    for (const QString& base : {QStringLiteral("http://127.0.0.1:%1/success").arg(port),
+                                QStringLiteral("HTTP://localhost:%1").arg(port),
+                                QStringLiteral("ftp://127.0.0.1:%1").arg(port), QStringLiteral("//127.0.0.1:%1").arg(port),
+                                QStringLiteral("https://")}) {
+        SCOPED_TRACE(base.toStdString());
+        Maker::SetBaseUrlForTesting(base);
+        CrashReportSender sender;
+        const Outcome o = SendAndWait(sender, fields, 3000);
+        ASSERT_TRUE(o.done);
+        EXPECT_FALSE(o.accepted);
+        EXPECT_EQ(o.text, CrashReport::InsecureAddressText());
+        EXPECT_FALSE(sender.IsSending());
+    }
+    qvtest::Pump(200);
+    EXPECT_EQ(listener.connections, 0);
+    // Close before the refusal is told: nothing arrives.
+    Maker::SetBaseUrlForTesting(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    CrashReportSender muted;
+    bool told = false;
+    muted.OnFailed = [&](const QString&) { told = true; };
+    muted.Send(fields);
+    muted.Close();
+    qvtest::Pump(100);
+    EXPECT_FALSE(told);
 }

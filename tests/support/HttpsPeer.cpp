@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 namespace qvtest {
@@ -70,6 +71,17 @@ QList<QJsonObject> HttpsPeer::Records() const {
         }
     }
     return out;
+}
+
+CountingListener::CountingListener() {
+    listen(QHostAddress::LocalHost);
+    connect(this, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* s = nextPendingConnection()) {
+            ++connections;
+            s->abort();
+            s->deleteLater();
+        }
+    });
 }
 
 } // namespace qvtest

@@ -11,6 +11,7 @@
 #include <QSslCertificate>
 #include <QString>
 #include <QStringList>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace qvtest {
@@ -41,6 +42,15 @@ private:
     QTemporaryDir dir_;
     QProcess process_;
     int port_ = 0;
+};
+
+// A plain listener on 127.0.0.1 that only counts who connects: where a request
+// to an address that is not https:// would have gone.
+class CountingListener : public QTcpServer {
+public:
+    CountingListener();
+    int connections = 0;
+    QString PortText() const { return QString::number(serverPort()); }
 };
 
 } // namespace qvtest
