@@ -25,12 +25,8 @@ public:
         const Certificates& c = TestCertificates();
         process_.start(qvtest::Python(), {QStringLiteral(QV_TEST_PEERS "/ftp_forged_tls.py"), c.cert(), c.key(),
                                           QString::fromLatin1(mode)});
-        for (int i = 0; i < 100 && port == 0 && process_.waitForStarted(5000); ++i) {
-            process_.waitForReadyRead(100);
-            const QByteArray line = process_.readLine().trimmed();
-            if (line.startsWith("PORT ")) {
-                port = quint16(line.mid(5).toUInt());
-            }
+        if (process_.waitForStarted(5000)) {
+            port = AnnouncedPort(process_);
         }
     }
     ~ForgedTlsPeer() {

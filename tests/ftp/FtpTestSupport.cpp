@@ -123,6 +123,17 @@ void TrustCa(const QString& caFile) {
     FTPSocket::SetExtraCaCertificatesForTesting(QSslCertificate::fromPath(caFile));
 }
 
+quint16 AnnouncedPort(QProcess& process) {
+    for (int i = 0; i < 100; ++i) {
+        process.waitForReadyRead(100);
+        const QByteArray line = process.readLine().trimmed();
+        if (line.startsWith("PORT ")) {
+            return quint16(line.mid(5).toUInt());
+        }
+    }
+    return 0;
+}
+
 PyFtpd::PyFtpd(const QStringList& extraArgs, bool tls) {
     const QString python = qvtest::Python();
     if (QProcess::execute(python, {QStringLiteral("-c"), QStringLiteral("import pyftpdlib, OpenSSL")}) != 0) {
@@ -143,13 +154,7 @@ PyFtpd::PyFtpd(const QStringList& extraArgs, bool tls) {
         ADD_FAILURE() << "pyftpdlib peer did not start";
         return;
     }
-    for (int i = 0; i < 100 && port == 0; ++i) {
-        process_.waitForReadyRead(100);
-        const QByteArray line = process_.readLine().trimmed();
-        if (line.startsWith("PORT ")) {
-            port = quint16(line.mid(5).toUInt());
-        }
-    }
+    port = AnnouncedPort(process_);
     if (port == 0) {
         ADD_FAILURE() << "pyftpdlib peer did not listen: " << process_.readAllStandardError().constData();
     }

@@ -76,6 +76,10 @@ const Certificates& TestCertificates();
 // Trusts the given CA file in every FTPSocket of this process.
 void TrustCa(const QString& caFile);
 
+// The port a started peer script announces on its first line ("PORT <n>"); 0
+// when none comes within ten seconds.
+quint16 AnnouncedPort(QProcess& process);
+
 // A running pyftpdlib server; stops when destroyed.
 class PyFtpd {
 public:
