@@ -95,8 +95,8 @@ public:
     enum class Step { Consumed, Paused, Damaged };
     // A slice of decoding ends after this time or this much output, whichever
     // comes first, and the event loop gets a turn.
-    static constexpr qint64 kSliceMs = 15;
-    static constexpr qsizetype kSliceBytes = 1024 * 1024;
+    static constexpr qint64 kSliceMs = 8;
+    static constexpr qsizetype kSliceBytes = 512 * 1024;
 
     explicit Inflater(bool deflate) : deflate_(deflate) { Init(deflate ? 15 : 15 + 16); }
     ~Inflater() { inflateEnd(&z_); }

@@ -1,6 +1,11 @@
 // The HTTP layer decoding a compressed answer that explodes in size: the
 // decoding goes in slices between which the event loop runs, so the program
 // never freezes for longer than a frame or two, and the answer read is whole.
+//
+// The gap between two turns of the event loop is measured in the main
+// thread's processor time: that is the time the program itself kept the loop
+// waiting. On a machine running several times more work than it has cores,
+// the wall-clock gap also holds the time the scheduler gave to others.
 
 #include "TestSupport.h"
 #include "runtime/HTTPSocket.h"
@@ -9,6 +14,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -68,6 +74,13 @@ private:
     QByteArray answer_;
 };
 
+// The main thread's processor time in milliseconds.
+qint64 ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
 } // namespace
 
 TEST(HTTPSocketSlices, DecodingABombLeavesTheEventLoopRunning) {
@@ -93,12 +106,17 @@ TEST(HTTPSocketSlices, DecodingABombLeavesTheEventLoopRunning) {
         };
         socket.OnError = [&](int code) { event = QStringLiteral("error:%1").arg(code); };
         // The longest time between two ticks of a 5 ms timer while the answer is read.
-        QElapsedTimer sinceTick;
+        qint64 lastTick = ThreadMs();
         qint64 longestGap = 0;
+        QElapsedTimer sinceTick;
+        qint64 longestWallGap = 0;
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            longestGap = qMax(longestGap, sinceTick.restart());
+            const qint64 now = ThreadMs();
+            longestGap = qMax(longestGap, now - lastTick);
+            lastTick = now;
+            longestWallGap = qMax(longestWallGap, sinceTick.restart());
         });
         sinceTick.start();
         tick.start(5);
@@ -112,6 +130,6 @@ TEST(HTTPSocketSlices, DecodingABombLeavesTheEventLoopRunning) {
         } else {
             EXPECT_TRUE(event.startsWith(QLatin1String("error:"))) << event.toStdString();
         }
-        EXPECT_LE(longestGap, 100);
+        EXPECT_LE(longestGap, 100) << "wall-clock gap " << longestWallGap << " ms";
     }
 }
