@@ -17,6 +17,10 @@ namespace {
 
 // What the extraction thread's cap does, smaller: a fuzz run writes little.
 constexpr int64_t kMaxDeclaredBytes = 8 << 20;
+// Deeper paths only make the file-system walks of the checks below slow (each
+// step resolves the whole path); the directory target and the tests take
+// names nested 32,000 deep.
+constexpr qsizetype kMaxDepth = 64;
 
 bool Inside(const QString& path, const QString& base) {
     return path == base || path.startsWith(base + QLatin1Char('/'));
@@ -39,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto entry = archive.Entry(i);
         declared += entry->Size() == 0xFFFFFFFF ? ZipEntry::PlausibleSize(entry->CompressedSize())
                                                 : int64_t(entry->Size());
+        if (entry->RawPath().count(QLatin1Char('/')) > kMaxDepth) {
+            return 0;
+        }
     }
     if (declared > kMaxDeclaredBytes) {
         return 0;
@@ -59,8 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo item(it.next());
+        if (!item.isSymLink()) {
+            continue;
+        }
         const QString resolved = item.canonicalFilePath();
-        if (item.isSymLink() && !resolved.isEmpty() && !Inside(resolved, base)) {
+        if (!resolved.isEmpty() && !Inside(resolved, base)) {
             std::abort(); // a link that leads out
         }
     }

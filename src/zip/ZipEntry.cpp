@@ -84,7 +84,7 @@ QString WithColonsShown(View element) {
 template <typename Visit>
 void ZipEntry::VisitName(Visit&& visit) const {
     if (nameIsAscii) {
-        visit(QLatin1StringView(zipEncName));
+        visit(QLatin1StringView(zipEncName.constData(), zipEncName.size()));
     } else {
         visit(QStringView(sysEncName));
     }

@@ -56,7 +56,6 @@ QV_LOCALIZED(kNameHoldsNul, "ZipEntryExtract", "The entry's name holds a NUL cha
 QV_LOCALIZED(kPathNamesDestination, "ZipEntryExtract", "The entry's path names the destination folder itself")
 QV_LOCALIZED(kPathThroughLink, "ZipEntryExtract", "The entry's path passes through a symbolic link")
 QV_LOCALIZED(kNoDestination, "ZipEntryExtract", "No destination given")
-QV_LOCALIZED(kFolderCreationFailed, "ZipEntryExtract", "Folder creation failed")
 QV_LOCALIZED(kFileInTheWay, "ZipEntryExtract",
              "Archive entry is a folder but a file exists at the destination already. Won't replace that.")
 QV_LOCALIZED(kFolderInTheWay, "ZipEntryExtract",
@@ -591,8 +590,10 @@ std::optional<QString> ZipEntry::MakeDestination(const QString& base) {
                 errmsg = kPathThroughLink();
                 return std::nullopt;
             }
-        } else {
-            ::mkdir(p.constData(), 0777);
+        } else if (::mkdir(p.constData(), 0777) != 0) {
+            // Nothing below a folder that cannot be made (a path too long, say).
+            errmsg = ZipStrings::kFolderCreationFailed();
+            return std::nullopt;
         }
         Thread::Yield();
     }
@@ -622,7 +623,7 @@ bool ZipEntry::Extract(const QString& destination, bool decodeMac, bool makeExec
                     ::mkdir(dest.constData(), 0777);
                 }
                 if (!item.Exists()) {
-                    errmsg = kFolderCreationFailed();
+                    errmsg = ZipStrings::kFolderCreationFailed();
                     return false;
                 }
                 if (!UnixFolderItem(destination).IsFolder()) {

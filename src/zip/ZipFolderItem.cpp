@@ -59,19 +59,34 @@ std::shared_ptr<ZipFolderItem> ZipFolderItem::Child(const QString& name) const {
 }
 
 std::shared_ptr<ZipFolderItem> ZipFolderItem::findItem(const QStringList& path, int index, bool create) {
-    if (index < 0) {
-        return shared_from_this();
+    auto node = shared_from_this();
+    for (int i = 0; i <= index && node; ++i) {
+        node->mIsFolder = true;
+        auto child = node->Child(path[i]);
+        if (!child && create) {
+            child = node->createChild(path[i]);
+        }
+        node = std::move(child);
     }
-    auto parent = findItem(path, index - 1, create);
-    if (!parent) {
-        return nullptr;
+    return node;
+}
+
+ZipFolderItem::~ZipFolderItem() {
+    // Taken apart level by level: nested destructors would use the stack as
+    // deep as the tree is.
+    mChildrenDict.clear();
+    std::vector<std::shared_ptr<ZipFolderItem>> pending = std::move(mChildrenArray);
+    while (!pending.empty()) {
+        std::shared_ptr<ZipFolderItem> node = std::move(pending.back());
+        pending.pop_back();
+        if (node.use_count() == 1) {
+            node->mChildrenDict.clear();
+            for (auto& child : node->mChildrenArray) {
+                pending.push_back(std::move(child));
+            }
+            node->mChildrenArray.clear();
+        }
     }
-    parent->mIsFolder = true;
-    auto child = parent->Child(path[index]);
-    if (!child && create) {
-        child = parent->createChild(path[index]);
-    }
-    return child;
 }
 
 std::shared_ptr<ZipFolderItem> ZipFolderItem::createChild(const QString& name) {
@@ -111,35 +126,38 @@ std::optional<QDateTime> ZipFolderItem::ModificationDate() const {
     return mEntry ? mEntry->Time() : std::nullopt;
 }
 
-int64_t ZipFolderItem::TotalItemLength() const {
-    if (mIsFolder) {
-        int64_t sum = 0;
-        for (const auto& c : mChildrenArray) {
-            sum += c->TotalItemLength();
+template <typename Visit>
+void ZipFolderItem::forEachCounted(Visit&& visit) const {
+    std::vector<const ZipFolderItem*> pending{this};
+    while (!pending.empty()) {
+        const ZipFolderItem* node = pending.back();
+        pending.pop_back();
+        visit(*node);
+        if (node->mIsFolder) {
+            for (const auto& c : node->mChildrenArray) {
+                pending.push_back(c.get());
+            }
         }
-        return sum;
     }
-    return mEntry ? int64_t(mEntry->Size()) : 0;
 }
 
-int64_t ZipFolderItem::TotalCompressedBytes() const {
-    if (mIsFolder) {
-        int64_t sum = 0;
-        for (const auto& c : mChildrenArray) {
-            sum += c->TotalCompressedBytes();
+int64_t ZipFolderItem::sumOverItems(uint32_t (ZipEntry::*field)() const) const {
+    int64_t sum = 0;
+    forEachCounted([&sum, field](const ZipFolderItem& node) {
+        if (!node.mIsFolder && node.mEntry) {
+            sum += int64_t((node.mEntry.get()->*field)());
         }
-        return sum;
-    }
-    return mEntry ? int64_t(mEntry->CompressedSize()) : 0;
+    });
+    return sum;
 }
+
+int64_t ZipFolderItem::TotalItemLength() const { return sumOverItems(&ZipEntry::Size); }
+
+int64_t ZipFolderItem::TotalCompressedBytes() const { return sumOverItems(&ZipEntry::CompressedSize); }
 
 int32_t ZipFolderItem::TotalItemCount() const {
-    int32_t n = 1;
-    if (mIsFolder) {
-        for (const auto& c : mChildrenArray) {
-            n += c->TotalItemCount();
-        }
-    }
+    int32_t n = 0;
+    forEachCounted([&n](const ZipFolderItem&) { ++n; });
     return n;
 }
 
@@ -307,12 +325,24 @@ void ZipFolderItem::unlink(ZipFolderItem* child) {
 }
 
 bool ZipFolderItem::remove() {
-    while (!mChildrenArray.empty()) {
-        auto last = mChildrenArray.back();
-        if (!last->remove()) {
+    // Children before their folder, the last child's subtree first: always
+    // the deepest node down the chain of last children.
+    std::shared_ptr<ZipFolderItem> node = mChildrenArray.empty() ? nullptr : mChildrenArray.back();
+    while (node) {
+        while (!node->mChildrenArray.empty()) {
+            node = node->mChildrenArray.back();
+        }
+        auto parent = node->mParent.lock();
+        if (!node->removeChildless()) {
+            mErrMsg = node->mErrMsg;
             return false;
         }
+        node = parent.get() != this ? parent : mChildrenArray.empty() ? nullptr : mChildrenArray.back();
     }
+    return removeChildless();
+}
+
+bool ZipFolderItem::removeChildless() {
     if (!mChildrenDict.isEmpty()) {
         throw OutOfBoundsException(QStringLiteral("Internal error: ZipFolderItemBase.remove failed"));
     }
@@ -367,7 +397,11 @@ bool ZipFolderItem::extractInto(const QString& destination, const QString& base)
     struct stat st {};
     const QByteArray d = destination.toUtf8();
     if (::lstat(d.constData(), &st) != 0) {
-        ::mkdir(d.constData(), 0777);
+        // Where no folder can be made (a path too long, say) the descent ends.
+        if (::mkdir(d.constData(), 0777) != 0) {
+            mErrMsg = ZipStrings::kFolderCreationFailed();
+            return false;
+        }
     } else if (!S_ISDIR(st.st_mode)) {
         mErrMsg = kDestinationNotAFolder() + destination;
         return false;

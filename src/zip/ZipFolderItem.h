@@ -7,7 +7,9 @@
 // Nodes hold their children and entries; the parent and the archive only weakly.
 // Names are looked up cleaned ("/" and "\" become "-") and without regard to
 // letter case, one key per name. Failures answer nil/false with the node's
-// LastErrorMessage.
+// LastErrorMessage. A stored name may nest 32,000 folders deep, so nothing
+// here descends the tree by recursion except extraction, which stops where the
+// file system refuses a folder.
 
 #include <QDateTime>
 #include <QHash>
@@ -25,6 +27,9 @@ class ZipFolderItem : public std::enable_shared_from_this<ZipFolderItem> {
 public:
     // The root of the tree of the archive's entries.
     static std::shared_ptr<ZipFolderItem> BuildTree(ZipArchive* archive);
+    ~ZipFolderItem();
+    ZipFolderItem(const ZipFolderItem&) = delete;
+    ZipFolderItem& operator=(const ZipFolderItem&) = delete;
 
     std::vector<std::shared_ptr<ZipFolderItem>> Children() const { return mChildrenArray; }
     int32_t Count() const { return int32_t(mChildrenArray.size()); }
@@ -67,6 +72,13 @@ private:
     std::shared_ptr<ZipFolderItem> createChild(const QString& name);
     void setEntry(std::shared_ptr<ZipEntry> entry);
     bool remove();
+    // remove() for a node whose children are gone.
+    bool removeChildless();
+    // This node and, below folders, every node under it, in no set order.
+    template <typename Visit>
+    void forEachCounted(Visit&& visit) const;
+    // The sum of field over the items (not folders) forEachCounted visits.
+    int64_t sumOverItems(uint32_t (ZipEntry::*field)() const) const;
     void unlink(ZipFolderItem* child);
     // Files the entry just added at index under this node, replacing an old child
     // of that name only now that the new entry exists.

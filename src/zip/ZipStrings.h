@@ -17,4 +17,5 @@ QV_LOCALIZED(kInvalidLocalHeader, "ZipStrings",
 QV_LOCALIZED(kLargerThan4GB, "ZipStrings", "The archive would be larger than 4 GB, which the ZIP format cannot record")
 QV_LOCALIZED(kPathLeadsOutside, "ZipStrings", "The entry's path leads outside the destination folder")
 QV_LOCALIZED(kCommentTooLong, "ZipStrings", "The archive comment is longer than 65,535 bytes")
+QV_LOCALIZED(kFolderCreationFailed, "ZipEntryExtract", "Folder creation failed")
 } // namespace ZipStrings

@@ -148,3 +148,43 @@ TEST(ZipTree, ExtractIntoStaysInside) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("escape.txt"))));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("deep/escape.txt"))));
 }
+
+// A name nesting 32,000 folders (made by Python's zipfile) is a tree that deep:
+// built, counted, taken apart and deleted without a stack as deep. A long name
+// is extracted until the file system refuses a folder, with a message and
+// nothing outside.
+TEST(ZipTree, DeeplyNestedNamesAreNoStackOverflow) {
+    QTemporaryDir dir;
+    const QString deep = dir.filePath(QStringLiteral("deep.zip")), longName = dir.filePath(QStringLiteral("long.zip"));
+    Py(QStringLiteral("import sys, zipfile\n"
+                      "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                      "    z.writestr('d/' * 32000 + 'x', b'deep')\n"
+                      "    z.writestr('top.txt', b'top')\n"
+                      "with zipfile.ZipFile(sys.argv[2], 'w') as z:\n"
+                      "    z.writestr(('d' * 99 + '/') * 600 + 'x', b'long')\n"),
+       {deep, longName});
+    {
+        ZipArchive a;
+        ASSERT_TRUE(a.Open(deep, false));
+        const auto root = a.Tree();
+        EXPECT_EQ(root->TotalItemCount(), 1 + 32000 + 1 + 1);
+        EXPECT_EQ(root->TotalItemLength(), 4 + 3);
+        a.Tree(true);
+    }
+    ZipArchive w;
+    ASSERT_TRUE(w.Open(deep, true));
+    ASSERT_TRUE(w.Tree()->DeleteChild(QStringLiteral("d")));
+    EXPECT_EQ(w.AllEntriesAsRawPaths(), QStringList{QStringLiteral("top.txt")});
+    ASSERT_TRUE(w.Close());
+
+    ZipArchive a;
+    ASSERT_TRUE(a.Open(longName, false));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    EXPECT_FALSE(a.Tree()->ExtractInto(out));
+    EXPECT_TRUE(QFileInfo::exists(out + QLatin1Char('/') + QString(99, QLatin1Char('d'))));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("deep.zip"), QStringLiteral("long.zip"), QStringLiteral("out")}));
+    const auto e = a.Entry(1);
+    EXPECT_FALSE(e->MakeDestination(out));
+    EXPECT_EQ(e->ErrorMessage(), QStringLiteral("Folder creation failed"));
+}
