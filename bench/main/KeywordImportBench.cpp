@@ -5,7 +5,8 @@
 // three to five words) opened in the import panel and imported whole: peak
 // memory against the file's size and against the peak of reading the file
 // whole into memory in the same run, time against the sqlite3 tool importing
-// the same file into a table of the same database in the same run.
+// the same file into a table of the same database and moving it into a table
+// with the keywords table's indexes, in the same run, right after each import.
 
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
@@ -179,13 +180,20 @@ void BM_ImportLargeFileThroughThePanel(benchmark::State& state) {
         state.PauseTiming();
         peak = std::max(peak, StatusBytes("VmHWM:") - base);
         state.counters["rows"] = w->LSTKeyWORDS->ListCount();
-        // The anchor: the sqlite3 tool importing the same file into a table.
+        // The anchor: the sqlite3 tool doing the same table work on the same
+        // file: importing the lines into a table, then moving them into a
+        // table made and indexed as the keywords table is, in one transaction.
         QProcess cli;
         t.restart();
         cli.start(QStringLiteral("sqlite3"),
                   {QDir(dbDir.path()).filePath(QStringLiteral("Ostrelle")),
                    QStringLiteral("CREATE TABLE cli_import (keyword TEXT);"),
-                   QStringLiteral(".import %1 cli_import").arg(file)});
+                   QStringLiteral(".import %1 cli_import").arg(file),
+                   QStringLiteral("CREATE TABLE cli_keywords (id INTEGER PRIMARY KEY, urlId integer, keyword varchar);"
+                                  "CREATE INDEX cli_keywords_urlId ON cli_keywords (urlId);"
+                                  "CREATE INDEX cli_keywords_keyword_urlId ON cli_keywords (keyword, urlId);"
+                                  "BEGIN; INSERT INTO cli_keywords (urlId, keyword) SELECT 1, keyword FROM cli_import;"
+                                  "COMMIT;")});
         cli.waitForFinished(-1);
         cliMs += t.elapsed();
         w->CloseWindowNow();

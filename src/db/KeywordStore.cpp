@@ -69,17 +69,25 @@ bool KeywordStore::SameKeyword(std::string_view a, std::string_view b) const {
 }
 
 int KeywordStore::CompareFolded(std::string_view x, std::string_view y) {
-    if (IsAscii(x) && IsAscii(y)) {
-        const size_t n = std::min(x.size(), y.size());
-        for (size_t i = 0; i < n; ++i) {
-            const char16_t cx = LowerAscii(x[i]), cy = LowerAscii(y[i]);
-            if (cx != cy) {
-                return cx < cy ? -1 : 1;
-            }
+    // Over a common ASCII start the folded texts are the lowered bytes, unit
+    // for unit, so the first difference there decides; only a text that
+    // reaches other characters before one is folded whole.
+    const size_t n = std::min(x.size(), y.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (((unsigned char)x[i] | (unsigned char)y[i]) >= 0x80) {
+            return View(Folded(x)).compare(View(Folded(y)));
         }
-        return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+        const char16_t cx = LowerAscii(x[i]), cy = LowerAscii(y[i]);
+        if (cx != cy) {
+            return cx < cy ? -1 : 1;
+        }
     }
-    return View(Folded(x)).compare(View(Folded(y)));
+    if (x.size() == y.size()) {
+        return 0;
+    }
+    // One is the start of the other: folding never empties a character, so
+    // the longer one follows whatever its remainder holds.
+    return x.size() < y.size() ? -1 : 1;
 }
 
 qsizetype KeywordStore::Find(std::string_view utf8, quint32 hash, size_t* freeSlot) const {

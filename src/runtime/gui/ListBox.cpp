@@ -996,10 +996,17 @@ void ListBox::Sort() {
         order.reserve(rows_.size());
         sortRange(0, ListCount(), order);
     } else {
-        // A flat list: every row is a block of its own.
+        // A flat list: every row is a block of its own. Rows in order already,
+        // or in two runs in order (rows appended in order to a sorted list),
+        // are only merged: the same order as a stable sort, in one pass.
         order.resize(rows_.size());
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), less);
+        const auto firstRunEnd = std::is_sorted_until(order.begin(), order.end(), less);
+        if (firstRunEnd != order.end() && std::is_sorted(firstRunEnd, order.end(), less)) {
+            std::inplace_merge(order.begin(), firstRunEnd, order.end(), less);
+        } else if (firstRunEnd != order.end()) {
+            std::stable_sort(order.begin(), order.end(), less);
+        }
     }
     int newAnchor = -1, newLast = -1;
     for (int k = 0; k < static_cast<int>(order.size()); ++k) {

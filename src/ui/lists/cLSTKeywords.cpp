@@ -5,6 +5,7 @@
 #include "runtime/RuntimeException.h"
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include "runtime/Thread.h"
 
@@ -104,18 +105,20 @@ public:
         return Count() - 1;
     }
     void AppendShared(std::shared_ptr<const KeywordStore> texts, std::vector<quint32> indexes, qint64 firstId) {
+        std::vector<qint64> rowIds(indexes.size());
+        std::iota(rowIds.begin(), rowIds.end(), firstId);
+        AppendShared(std::move(texts), std::move(indexes), rowIds);
+    }
+    void AppendShared(std::shared_ptr<const KeywordStore> texts, std::vector<quint32> indexes,
+                      const std::vector<qint64>& rowIds) {
         const qsizetype start = Count();
         const qsizetype count = qsizetype(indexes.size());
         if (count == 0) {
             return;
         }
         parts.push_back(Part{std::move(texts), std::move(indexes), 0, start});
-        ids.reserve(size_t(start + count));
-        visitors.reserve(size_t(start + count));
-        for (qsizetype k = 0; k < count; ++k) {
-            ids.push_back(firstId + k);
-            visitors.push_back(0);
-        }
+        ids.insert(ids.end(), rowIds.begin(), rowIds.end());
+        visitors.resize(size_t(start + count), 0);
     }
     static qint32 CountFrom(const QString& text) {
         if (text.isEmpty()) {
@@ -230,6 +233,17 @@ void cLSTKeywords::AddStoredKeywordRows(std::shared_ptr<const KeywordStore> stor
     const qsizetype before = rows_->Count();
     ReserveRows(qsizetype(indexes.size()));
     rows_->AppendShared(std::move(store), std::move(indexes), firstId);
+    AddModelRows(before, rows_->Count());
+}
+
+void cLSTKeywords::AddStoredKeywordRows(std::shared_ptr<const KeywordStore> store, std::vector<quint32> indexes,
+                                        std::vector<qint64> ids) {
+    if (ids.size() != indexes.size()) {
+        return;
+    }
+    const qsizetype before = rows_->Count();
+    ReserveRows(qsizetype(indexes.size()));
+    rows_->AppendShared(std::move(store), std::move(indexes), ids);
     AddModelRows(before, rows_->Count());
 }
 

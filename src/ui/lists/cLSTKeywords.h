@@ -52,6 +52,9 @@ public:
     // indexes, with ids firstId up and no visitors. The rows share the store.
     void AddStoredKeywordRows(std::shared_ptr<const KeywordStore> store, std::vector<quint32> indexes,
                               qint64 firstId);
+    // The same with each row's id given.
+    void AddStoredKeywordRows(std::shared_ptr<const KeywordStore> store, std::vector<quint32> indexes,
+                              std::vector<qint64> ids);
     qint64 GetKeywordID(int row) const;
     // The first row holding the id; -1 when none does (row 0 is a row).
     int GetRowByKeywordByID(qint64 id) const;

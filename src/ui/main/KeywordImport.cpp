@@ -1,6 +1,7 @@
 #include "ui/main/KeywordImport.h"
 
 #include "runtime/TextEncoding.h"
+#include "runtime/Thread.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -353,3 +354,80 @@ FileReading ReadFile(const QString& path, KeywordStore& into,
 }
 
 } // namespace KeywordImport
+
+namespace {
+
+// A keyword's place in the list's order, as far as its first eight bytes tell:
+// those bytes lowered, most significant first (a shorter text padded with 0),
+// when they are all ASCII. Keys that differ order their keywords as the folded
+// texts do; equal keys or a text that is not ASCII there need the texts.
+struct ImportListedKey {
+    quint64 prefix = 0;
+    quint32 position = 0; // in the list sorted
+    bool ascii = false;
+};
+
+ImportListedKey ImportKeyOf(const KeywordStore& store, quint32 index) {
+    const std::string_view text = store.Utf8At(index);
+    ImportListedKey key;
+    key.ascii = true;
+    for (size_t i = 0; i < 8; ++i) {
+        unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+        if (c >= 0x80) {
+            key.ascii = false;
+            c = 0;
+        } else if (c >= 'A' && c <= 'Z') {
+            c = static_cast<unsigned char>(c - 'A' + 'a');
+        }
+        key.prefix = (key.prefix << 8) | c;
+    }
+    return key;
+}
+
+} // namespace
+
+std::vector<quint32> KeywordImport::ListedOrder(const KeywordStore& store, const std::vector<quint32>& indexes) {
+    const size_t n = indexes.size();
+    std::vector<ImportListedKey> keys(n);
+    for (size_t i = 0; i < n; ++i) {
+        keys[i] = ImportKeyOf(store, indexes[i]);
+        keys[i].position = quint32(i);
+        if ((i & 0xFFF) == 0) {
+            Thread::Yield();
+        }
+    }
+    const auto less = [&store, &indexes](const ImportListedKey& a, const ImportListedKey& b) {
+        if (a.ascii && b.ascii && a.prefix != b.prefix) {
+            return a.prefix < b.prefix;
+        }
+        return KeywordStore::CompareFolded(store.Utf8At(indexes[a.position]), store.Utf8At(indexes[b.position])) < 0;
+    };
+    // Runs sorted a block at a time, then merged pairwise, pass by pass, with
+    // the event loop's turn between blocks and every few thousand merged keys.
+    constexpr size_t kBlock = 16384;
+    for (size_t from = 0; from < n; from += kBlock) {
+        std::sort(keys.begin() + qsizetype(from), keys.begin() + qsizetype(std::min(n, from + kBlock)), less);
+        Thread::Yield();
+    }
+    std::vector<ImportListedKey> merged(n);
+    for (size_t width = kBlock; width < n; width *= 2) {
+        for (size_t left = 0; left < n; left += 2 * width) {
+            const size_t mid = std::min(n, left + width);
+            const size_t end = std::min(n, left + 2 * width);
+            size_t a = left, b = mid, out = left;
+            while (a < mid || b < end) {
+                const bool takeB = a == mid || (b < end && less(keys[b], keys[a]));
+                merged[out++] = takeB ? keys[b++] : keys[a++];
+                if ((out & 0xFFF) == 0) {
+                    Thread::Yield();
+                }
+            }
+        }
+        keys.swap(merged);
+    }
+    std::vector<quint32> order(n);
+    for (size_t i = 0; i < n; ++i) {
+        order[i] = keys[i].position;
+    }
+    return order;
+}

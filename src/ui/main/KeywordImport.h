@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace KeywordImport {
 
@@ -59,6 +60,13 @@ private:
     QChar separator_;
     QString carry_; // the line begun in an earlier piece
 };
+
+// The positions in `indexes` in the keywords list's order of the store's
+// keywords there (texts compared as KeywordStore::CompareFolded does; the
+// keywords must differ in that order, as the keywords an import adds do).
+// Gives the event loop its turn (Thread::Yield) every few milliseconds, so it
+// may run on a cooperative thread however many keywords there are.
+std::vector<quint32> ListedOrder(const KeywordStore& store, const std::vector<quint32>& indexes);
 
 struct FileReading {
     enum Outcome { Read, NotOpened, ReadFailed, Cancelled, TooLarge };

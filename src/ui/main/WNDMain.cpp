@@ -1406,8 +1406,17 @@ void WNDMain::ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<c
     auto list = [&] {
         if (stored && SearchKeywords->Text().isEmpty()) {
             // The new rows follow from what was stored: nothing is read back,
-            // and the rows share the import's keywords.
-            LSTKeyWORDS->AddStoredKeywordRows(std::move(keywords), std::move(fresh), first);
+            // and the rows share the import's keywords. They come in the
+            // list's order (their ids, in the order given, go with them), so
+            // that the list only merges them with the rows it has.
+            const std::vector<quint32> listed = KeywordImport::ListedOrder(*keywords, fresh);
+            std::vector<quint32> indexes(listed.size());
+            std::vector<qint64> ids(listed.size());
+            for (size_t k = 0; k < listed.size(); ++k) {
+                indexes[k] = fresh[listed[k]];
+                ids[k] = first + qint64(listed[k]);
+            }
+            LSTKeyWORDS->AddStoredKeywordRows(std::move(keywords), std::move(indexes), std::move(ids));
             if (total > 0) {
                 LSTKeyWORDS->LastAddedKeyId = first + total - 1;
             }

@@ -10,6 +10,7 @@
 #include "ui/main/WNDImportKeywords.h"
 
 #include <QDialog>
+#include <QRandomGenerator>
 #include <QPushButton>
 #include <QTimer>
 
@@ -217,3 +218,66 @@ TEST_F(MainFixture, ThePanelsImportButtonIsWhollyShownAndEnabled) {
 }
 
 } // namespace
+
+// The order the import lists new keywords in is the list's own: texts that
+// agree in their first eight bytes, differ only in letter case, or leave ASCII
+// early or late all fall where CompareFolded puts them.
+TEST(KeywordFileReading, ListedOrderIsTheListsOrder) {
+    KeywordStore store(true);
+    QRandomGenerator rng(11);
+    const QStringList parts = {"hotel", "Hotel paris", "hotelparis", "HOTELPARIS2", "Été", "été hiver", "straße",
+                               "strasse", "\u212Aelvin", "kelvin", "a", "A!", "zz", "Zürich", "\U0001F600 smile",
+                               "x\tTab"};
+    for (int i = 0; i < 6000; ++i) {
+        const QString k = parts[rng.bounded(int(parts.size()))] + QString::number(rng.bounded(500)) +
+                          parts[rng.bounded(int(parts.size()))];
+        store.Add(k);
+    }
+    std::vector<quint32> indexes;
+    for (qsizetype i = store.Count() - 1; i >= 0; i -= 2) { // not the store's order, and not all of it
+        indexes.push_back(quint32(i));
+    }
+    const std::vector<quint32> order = KeywordImport::ListedOrder(store, indexes);
+    ASSERT_EQ(order.size(), indexes.size());
+    std::vector<bool> seen(order.size(), false);
+    for (size_t k = 0; k < order.size(); ++k) {
+        ASSERT_LT(order[k], order.size());
+        EXPECT_FALSE(seen[order[k]]) << "each position once";
+        seen[order[k]] = true;
+        if (k > 0) {
+            ASSERT_LT(KeywordStore::CompareFolded(store.Utf8At(indexes[order[k - 1]]), store.Utf8At(indexes[order[k]])),
+                      0)
+                << store.At(indexes[order[k - 1]]).toStdString() << " / " << store.At(indexes[order[k]]).toStdString();
+        }
+    }
+    EXPECT_TRUE(KeywordImport::ListedOrder(store, {}).empty());
+}
+
+// Imported keywords are stored in the order given (their ids follow it) and
+// listed in the list's order, each row with its own keyword's id.
+TEST_F(MainFixture, ImportedRowsAreListedInOrderWithTheIdsOfTheOrderGiven) {
+    Seed();
+    WNDMain* w = Open();
+    Select(w, gamma);
+    const QStringList given = {"zebra crossing", "Apple pie", "mango", "apple tart", "Banana split"};
+    ASSERT_TRUE(w->LoadKeywords(given, -1));
+    const QString stored = Sql(QStringLiteral("SELECT group_concat(keyword, '|') FROM (SELECT keyword FROM keywords "
+                                              "WHERE urlId=%1 ORDER BY id)")
+                                   .arg(gamma));
+    EXPECT_TRUE(stored.endsWith(given.join(QLatin1Char('|')))) << stored.toStdString();
+    QStringList listed;
+    for (int row = 0; row < w->LSTKeyWORDS->ListCount(); ++row) {
+        const QString keyword = w->LSTKeyWORDS->Cell(row, 0);
+        listed << keyword;
+        EXPECT_EQ(Sql(QStringLiteral("SELECT keyword FROM keywords WHERE id=%1").arg(w->LSTKeyWORDS->GetKeywordID(row))),
+                  keyword);
+    }
+    QStringList sorted = listed;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return KeywordStore::CompareFolded(a.toUtf8().toStdString(), b.toUtf8().toStdString()) < 0;
+    });
+    EXPECT_EQ(listed, sorted);
+    for (const QString& k : given) {
+        EXPECT_TRUE(listed.contains(k)) << k.toStdString();
+    }
+}
