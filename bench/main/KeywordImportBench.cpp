@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 
 #include <QApplication>
 #include <QFileInfo>
@@ -150,7 +151,7 @@ void BM_ImportLargeFileThroughThePanel(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes.constData());
         wholeRead = StatusBytes("VmHWM:") - base;
     }
-    double ms = 0, cliMs = 0;
+    double ms = 0, cliMs = 0, gapMs = 0;
     qint64 peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -170,12 +171,26 @@ void BM_ImportLargeFileThroughThePanel(benchmark::State& state) {
         ResetPeak();
         state.ResumeTiming();
 
+        // The longest time the event loop went without a turn, from a timer
+        // that asks for one every 5 ms.
+        QElapsedTimer sinceTurn;
+        qint64 longestGap = 0;
+        QTimer turns;
+        turns.setInterval(5);
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, sinceTurn.restart());
+        });
         QElapsedTimer t;
         t.start();
+        sinceTurn.start();
+        turns.start();
         WNDImportKeywords* panel = WNDImportKeywords::Get();
         panel->LoadFile(file, w);
         panel->FWPushbutton1_Action();
+        longestGap = std::max(longestGap, sinceTurn.elapsed());
+        turns.stop();
         ms += t.elapsed();
+        gapMs = std::max(gapMs, double(longestGap));
 
         state.PauseTiming();
         peak = std::max(peak, StatusBytes("VmHWM:") - base);
@@ -206,6 +221,7 @@ void BM_ImportLargeFileThroughThePanel(benchmark::State& state) {
     state.counters["peak_per_file_size"] = double(peak) / double(fileSize);
     state.counters["peak_per_whole_read"] = wholeRead > 0 ? double(peak) / double(wholeRead) : 0;
     state.counters["x_sqlite3_import"] = cliMs > 0 ? ms / cliMs : 0;
+    state.counters["longest_gap_ms"] = gapMs;
     state.SetItemsProcessed(state.iterations() * lines);
 }
 BENCHMARK(BM_ImportLargeFileThroughThePanel)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
