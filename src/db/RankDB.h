@@ -209,8 +209,15 @@ public:
     // The results query; run it with SQLSelect(BoundSQL). An invalid piece
     // gives a query whose error says which.
     // With a filter's condition the statement may run kFilterTimeLimitMs.
+    // The chosen keywords, however many, are one bound value; up to
+    // kFewKeywords of them are read by the keyword index, more by the
+    // website's rows of the date.
     BoundSQL GetSQLToDisplayResults(const ResultsQuery& query) const;
     static constexpr int kFilterTimeLimitMs = 5000;
+    static constexpr qsizetype kFewKeywords = 64;
+    // The rows of the check ids given (in no particular order): checks.id
+    // first, then the columns (names as for ResultsQuery::columns).
+    BoundSQL GetSQLToReadResultRows(const QString& columns, const QList<qint64>& checkIds) const;
 
     // --- search-engine definitions ---
     // True when an engine of exactly that name exists (the type is not used).

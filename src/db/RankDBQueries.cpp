@@ -32,6 +32,25 @@ QString LikeContaining(const QString& text) {
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
+// The tables every results query reads.
+const QString kResultsJoin = QStringLiteral(
+    "checks JOIN searchengines ON checks.seId=searchengines.id JOIN keywords ON checks.keywordId=keywords.id");
+
+// Ids as one JSON array, the form json_each reads.
+QString IdArray(const QList<qint64>& ids) {
+    QString text;
+    text.reserve(ids.size() * 8 + 2);
+    text += QLatin1Char('[');
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (i > 0) {
+            text += QLatin1Char(',');
+        }
+        text += QString::number(ids[i]);
+    }
+    text += QLatin1Char(']');
+    return text;
+}
+
 QString NoNul(QString text) {
     text.remove(QChar(0));
     return text;
@@ -564,17 +583,20 @@ BoundSQL RankDB::GetSQLToDisplayResults(const ResultsQuery& q) const {
         }
         suffix << words.join(QLatin1Char(' ')).trimmed();
     }
-    QString sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) +
-                  QStringLiteral(" FROM checks JOIN searchengines ON checks.seId=searchengines.id JOIN keywords ON "
-                                 "checks.keywordId=keywords.id WHERE checks.urlId=?");
+    // The plan must not depend on statistics. A few chosen keywords (a click)
+    // read their own rows by the keyword index, the website's term kept out
+    // of the choice of index by the unary plus; many, or all, read the
+    // website's rows of the date, the keyword set only tested per row. The
+    // set is one bound value however large (SQLite limits the number of
+    // bound values, not their size).
+    const bool fewKeywords = !q.keywordIds.isEmpty() && q.keywordIds.size() <= kFewKeywords;
+    QString sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+                  kResultsJoin + (fewKeywords ? QStringLiteral(" WHERE +checks.urlId=?") : QStringLiteral(" WHERE checks.urlId=?"));
     out.params << q.urlId;
     if (!q.keywordIds.isEmpty()) {
-        QStringList marks;
-        for (qint64 id : q.keywordIds) {
-            marks << QStringLiteral("?");
-            out.params << id;
-        }
-        sql += QStringLiteral(" AND (checks.keywordid IN (") + marks.join(QLatin1Char(',')) + QStringLiteral("))");
+        sql += (fewKeywords ? QStringLiteral(" AND checks.keywordId") : QStringLiteral(" AND +checks.keywordId")) +
+               QStringLiteral(" IN (SELECT value FROM json_each(?))");
+        out.params << IdArray(q.keywordIds);
     }
     if (!q.searchText.isEmpty() && !q.searchColumn.isEmpty()) {
         if (!IsQueryColumn(q.searchColumn)) {
@@ -601,6 +623,22 @@ BoundSQL RankDB::GetSQLToDisplayResults(const ResultsQuery& q) const {
         sql += QLatin1Char(',') + s;
     }
     out.sql = sql;
+    return out;
+}
+
+BoundSQL RankDB::GetSQLToReadResultRows(const QString& columns, const QList<qint64>& checkIds) const {
+    BoundSQL out;
+    QStringList list{QStringLiteral("checks.id")};
+    for (const QString& c : columns.split(QLatin1Char(','))) {
+        if (!IsQueryColumn(c)) {
+            out.error = kColumnCannotBeShown().arg(c.trimmed());
+            return out;
+        }
+        list << c.trimmed();
+    }
+    out.sql = QStringLiteral("SELECT ") + list.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kResultsJoin +
+              QStringLiteral(" WHERE checks.id IN (SELECT value FROM json_each(?))");
+    out.params << IdArray(checkIds);
     return out;
 }
 

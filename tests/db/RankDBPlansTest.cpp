@@ -8,7 +8,9 @@
 #include "DbTestSupport.h"
 #include "db/SiteMatch.h"
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -85,6 +87,19 @@ Fixture MakeFixture() {
                                0, QString());
         }
     }
+    // A consultant's shape around them: 400 more keywords of the website,
+    // checked weekly on five engines, its own result and two others each.
+    EXPECT_TRUE(db.SQLExecute(
+        QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<400) "
+                       "INSERT INTO keywords (urlId, keyword) SELECT ?, 'keyword '||i FROM k"),
+        {f.site}));
+    EXPECT_TRUE(db.SQLExecute(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<400*5*6*3-1) "
+            "INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, dateChecked) "
+            "SELECT (SELECT min(id) FROM keywords WHERE keyword='keyword 1')+i/90, i%3=0, ?, 1+(i/3)%5, 1+i%3, 'T', "
+            "'http://r'||(i%3)||'.example/', datetime('2012-01-05 10:00:00', '+'||(7*((i/15)%6))||' days') FROM n"),
+        {f.site}));
     db.CommitDB();
     EXPECT_EQ(dbtest::Sqlite3(db.DataBaseFile, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE "
                                                               "name='sqlite_stat1'")),
@@ -120,17 +135,42 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
     results.date = day;
     results.orderColumn = QStringLiteral("name");
     results.orderSuffix = QStringLiteral(",rank");
-    ResultsQuery chosen = results;
-    chosen.keywordIds = {f.keyword, f.keyword + 1};
-    chosen.allResults = true;
+    ResultsQuery allResults = results;
+    allResults.allResults = true;
+    allResults.orderSuffix = QStringLiteral(",keywordid");
+    // A keyword clicked; many chosen (Select All on a large website).
+    ResultsQuery clicked = results;
+    clicked.keywordIds = {f.keyword};
+    ResultsQuery chosen = allResults;
+    for (qint64 id = f.keyword; chosen.keywordIds.size() <= RankDB::kFewKeywords; ++id) {
+        chosen.keywordIds << id;
+    }
+    ResultsQuery fewChosen = allResults;
+    fewChosen.keywordIds = chosen.keywordIds.mid(0, RankDB::kFewKeywords);
 
     const QString byWebsiteAndDate =
         QStringLiteral("SEARCH checks USING INDEX checks_urlId_dateChecked (urlId=? AND dateChecked=?)");
+    // Its engines and dates may be used as well.
+    const QString byKeyword = QStringLiteral("SEARCH checks USING INDEX checks_keywordId_seId_dateChecked (keywordId=?");
     const Case cases[] = {
         {"results of a website and date", [&] { db.SQLSelect(db.GetSQLToDisplayResults(results)); },
          {byWebsiteAndDate, "SEARCH searchengines USING INTEGER PRIMARY KEY (rowid=?)",
           "SEARCH keywords USING INTEGER PRIMARY KEY (rowid=?)"}},
-        {"results of chosen keywords", [&] { db.SQLSelect(db.GetSQLToDisplayResults(chosen)); }, {byWebsiteAndDate}},
+        {"all results of a website and date", [&] { db.SQLSelect(db.GetSQLToDisplayResults(allResults)); },
+         {byWebsiteAndDate}},
+        {"one keyword clicked", [&] { db.SQLSelect(db.GetSQLToDisplayResults(clicked)); }, {byKeyword}},
+        {"a few keywords chosen", [&] { db.SQLSelect(db.GetSQLToDisplayResults(fewChosen)); }, {byKeyword}},
+        {"many keywords chosen", [&] { db.SQLSelect(db.GetSQLToDisplayResults(chosen)); }, {byWebsiteAndDate}},
+        {"shown rows read by their ids",
+         [&] { db.SQLSelect(db.GetSQLToReadResultRows(results.columns, {1, 2, 3})); },
+         {"SEARCH checks USING INTEGER PRIMARY KEY (rowid=?)"}},
+        {"keywords listed in parts (website selection, competitor tick)",
+         [&] {
+             db.ReadKeywordsForURL(f.site, QString(), 0, 100, [](qint64, const QString&, int) {});
+             db.ReadKeywordsForURL(f.site, QStringLiteral("word"), std::numeric_limits<qint64>::min(), 100,
+                                   [](qint64, const QString&, int) {});
+         },
+         {"SEARCH keywords USING INDEX keywords_urlId (urlId=? AND rowid>?)"}},
         {"check dates",
          [&] { db.GetAllDates(f.site); },
          {"SEARCH checks USING COVERING INDEX checks_urlId_dateChecked (urlId=?)",
@@ -214,7 +254,8 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
             steps << plan;
         }
         for (const QString& expected : c.steps) {
-            EXPECT_TRUE(steps.contains(expected))
+            EXPECT_TRUE(std::any_of(steps.begin(), steps.end(),
+                                    [&](const QString& step) { return step.startsWith(expected); }))
                 << "missing: " << expected.toStdString() << "\n  plans: " << steps.join(" / ").toStdString();
         }
     }
@@ -319,4 +360,74 @@ TEST(RankDBPlans, OptimizeKeepsStatistics) {
         readOnly.Optimize();
     }
     EXPECT_EQ(dbtest::Sha256(file), before);
+}
+
+// Any number of chosen keywords reaches SQL as one value: Select All on a
+// website of 300,000 keywords gets every row (one bound value per keyword
+// stopped at SQLite's limit of variables), and so does a click, by either
+// form of the query.
+TEST(RankDBPlans, AnyNumberOfChosenKeywordsGetsEveryRow) {
+    auto db = dbtest::EmptyRankDB();
+    const qint64 site = db->AddURL(QStringLiteral("http://big.example/"));
+    const qint64 other = db->AddURL(QStringLiteral("http://other.example/"));
+    constexpr int kKeywords = 300000;
+    ASSERT_TRUE(db->SQLExecute(
+        QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<?) "
+                       "INSERT INTO keywords (id, urlId, keyword) SELECT i, CASE WHEN i%1000=0 THEN ? ELSE ? END, "
+                       "'keyword '||i FROM k"),
+        {kKeywords + 1000, other, site}));
+    // One own result per keyword on the date, and one of the day before.
+    ASSERT_TRUE(db->SQLExecute(
+        QStringLiteral("INSERT INTO checks (keywordId, found, urlId, seId, rank, foundurl, dateChecked) "
+                       "SELECT id, 1, urlId, 1, 1+id%50, 'http://big.example/'||id, d FROM keywords, "
+                       "(SELECT '2012-03-08 10:00:00' AS d UNION ALL SELECT '2012-03-07 10:00:00')")));
+    ASSERT_TRUE(db->CommitDB());
+    QList<qint64> all;
+    for (qint64 id = 1; all.size() < kKeywords; ++id) {
+        if (id % 1000 != 0) {
+            all << id;
+        }
+    }
+    ResultsQuery q;
+    q.columns = QStringLiteral("keyword,rank");
+    q.urlId = site;
+    q.date = QStringLiteral("2012-03-08 10:00:00");
+    q.orderColumn = QStringLiteral("keywordid");
+    struct Case {
+        const char* name;
+        QList<qint64> ids;
+        qsizetype rows;
+    };
+    const Case cases[] = {
+        {"every keyword of the website", all, kKeywords},
+        {"every keyword but the first", all.mid(1), kKeywords - 1},
+        {"one keyword", {all[12345]}, 1},
+        {"a few, one of another website", {all[0], all[1], 1000}, 2},
+        {"an id no keyword has", {kKeywords * 10}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        q.keywordIds = c.ids;
+        const BoundSQL bound = db->GetSQLToDisplayResults(q);
+        EXPECT_LE(bound.params.size(), 3);
+        std::unique_ptr<RecordSet> rs = db->SQLSelect(bound);
+        ASSERT_TRUE(rs) << db->LastErrorCode;
+        EXPECT_EQ(db->LastErrorCode, 0);
+        ASSERT_EQ(rs->RecordCount(), c.rows);
+        if (c.rows > 0) {
+            EXPECT_EQ(rs->TextAt(0, 1), QStringLiteral("keyword %1").arg(c.ids[0]));
+            EXPECT_EQ(rs->TextAt(c.rows - 1, 1), QStringLiteral("keyword %1").arg(c.ids[c.rows - 1]));
+        }
+    }
+    // The rows of the table read back by their check ids, whatever their number.
+    std::unique_ptr<RecordSet> ids =
+        db->SQLSelect(QStringLiteral("SELECT id FROM checks WHERE urlId=? ORDER BY id DESC"), {site});
+    QList<qint64> checkIds;
+    for (; !ids->EndOfFile(); ids->MoveNext()) {
+        checkIds << ids->Int64At(1);
+    }
+    std::unique_ptr<RecordSet> rows = db->SQLSelect(db->GetSQLToReadResultRows(QStringLiteral("keyword,rank"), checkIds));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->RecordCount(), checkIds.size());
+    EXPECT_FALSE(db->GetSQLToReadResultRows(QStringLiteral("keyword,1;DROP TABLE checks"), {1}).IsValid());
 }
