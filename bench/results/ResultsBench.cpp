@@ -3,7 +3,8 @@
 // result in each fifty), shown in the all-results view.
 //
 //  - BM_ShowResults: the whole rebuild (plan, query, columns, 250,000 rows,
-//    group rows and tags), beside the sqlite3 CLI running the same SELECT on
+//    group rows and tags) through to its last row, the first rebuild of the
+//    process counted, beside the sqlite3 CLI running the same SELECT on
 //    the same file into /dev/null ("x_cli": ours over the CLI's, the CLI's
 //    process start taken off by a run with a trivial statement; "x_cli_cpu"
 //    the same ratio in processor time).
@@ -29,6 +30,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
@@ -146,6 +149,27 @@ struct Bench {
     }
 };
 
+// Runs the event loop until the pane has read every row of the rebuild.
+void WaitFilled(ResultsPane& pane) {
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (!pane.Filling()) {
+            loop.quit();
+        }
+    });
+    tick.start(1);
+    if (pane.Filling()) {
+        loop.exec();
+    }
+}
+
+// A rebuild through to its last row.
+void ShowAll(ResultsPane& pane) {
+    pane.ShowResults();
+    WaitFilled(pane);
+}
+
 Bench& TheBench() {
     static Bench* bench = new Bench();
     return *bench;
@@ -162,7 +186,7 @@ void BM_ShowResults(benchmark::State& state) {
         QElapsedTimer t;
         const double cpu = ThreadCpuMs();
         t.start();
-        b.pane->ShowResults();
+        ShowAll(*b.pane);
         ours += double(t.nsecsElapsed()) / 1e6;
         oursCpu += ThreadCpuMs() - cpu;
         state.PauseTiming();
@@ -188,7 +212,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
     Bench& b = TheBench();
     QElapsedTimer full;
     full.start();
-    b.pane->ShowResults();
+    ShowAll(*b.pane);
     const double fullMs = double(full.nsecsElapsed()) / 1e6;
     b.pane->SearchMenuItemSelected(6); // Keyword
     QApplication::setActiveWindow(&b.window);
@@ -196,7 +220,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
     QCoreApplication::processEvents();
     b.search->SetText(QStringLiteral("number 12"));
     for (auto _ : state) {
-        b.pane->ShowResults();
+        ShowAll(*b.pane);
     }
     state.counters["rows"] = b.table->ListCount();
     state.counters["full_ms"] = fullMs;
@@ -209,7 +233,7 @@ void BM_ScrollRepaint(benchmark::State& state) {
     Bench& b = TheBench();
     b.search->SetText(QString());
     b.window.setFocus();
-    b.pane->ShowResults();
+    ShowAll(*b.pane);
     // The same rows drawn by a list without the results painting.
     MegaListbox plain(&b.window);
     plain.setGeometry(b.table->geometry());

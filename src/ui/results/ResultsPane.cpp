@@ -5,11 +5,14 @@
 #include "common/TextFileWriter.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
+#include "db/ResultsStream.h"
 #include "platform/HISearchField.h"
 #include "platform/MacMenu.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableArray.h"
 #include "runtime/Dialogs.h"
+#include "runtime/SQLiteDatabase.h"
+#include "runtime/Thread.h"
 #include "runtime/gui/StandardDialogs.h"
 #include "ui/controls/GradientCanvas.h"
 #include "ui/controls/TBFilterList.h"
@@ -21,11 +24,14 @@
 #include "ui/results/ResultsPlan.h"
 #include "ui/results/ResultsTable.h"
 
+#include <QElapsedTimer>
 #include <QScopedValueRollback>
+#include <utility>
 
 namespace {
 QV_LOCALIZED(kExportTableAsCSV, "ResultsPane", "Export Table As CSV")
 
+QV_LOCALIZED(kTheResultsCannotBeRead, "ResultsPane", "The results cannot be read.")
 QV_LOCALIZED(kTheFilterCannotBeUsed, "ResultsPane", "The filter \"%1\" cannot be used.")
 QV_LOCALIZED(kEditTheFilterAgain, "ResultsPane", "%1 Edit the filter to make its criteria again.")
 QV_LOCALIZED(kExportTableAsTabDelimited, "ResultsPane", "Export Table As Tab Delimited")
@@ -81,7 +87,9 @@ ResultsPane::ResultsPane(const Controls& controls, Hooks hooks, QString& dateToS
     }
 }
 
-ResultsPane::~ResultsPane() = default;
+ResultsPane::~ResultsPane() {
+    StopFilling();
+}
 
 RankDB* ResultsPane::Database() const {
     return hooks_.database ? hooks_.database() : DBGlobals::MyDB();
@@ -91,6 +99,7 @@ RankDB* ResultsPane::Database() const {
 
 void ResultsPane::ShowResults() {
     searchTimer_.stop();
+    StopFilling();
     MegaListbox& table = *c_.table;
     std::unique_ptr<RecordSet> shown = ResultsTable::Clear(table);
     ResultsNotice::Hide(table);
@@ -172,13 +181,108 @@ void ResultsPane::ShowResults() {
         ReportRefusedFilter(filter ? filter->FIltername : QString(), plan.refusedFilter);
         return;
     }
-    std::unique_ptr<RecordSet> records = db->SQLSelect(db->GetSQLToDisplayResults(plan.query), std::move(shown));
-    if (!records) {
-        return;
-    }
-    ResultsTable::Fill(table, std::move(records), plan);
     table.SetScrollBarVertical(true);
     table.SetScrollBarHorizontal(true);
+    FillTable(*db, plan, std::move(shown));
+}
+
+void ResultsPane::FillTable(RankDB& db, const ResultsPlan::Plan& plan, std::unique_ptr<RecordSet> shown) {
+    MegaListbox& table = *c_.table;
+    // The rows come in the table's order as check ids with their group values.
+    ResultsQuery streamed = plan.query;
+    streamed.columns = QStringLiteral("checks.id,") + plan.groupColumn;
+    const BoundSQL query = db.GetSQLToDisplayResults(streamed);
+    // Writes not committed yet are seen by the database's own connection only:
+    // the rows are then read there, at once, as is a query that fails.
+    std::shared_ptr<ResultsStream> stream;
+    if (query.IsValid() && db.LinksDb && !db.LinksDb->InTransaction()) {
+        stream = std::make_shared<ResultsStream>(db.DataBaseFile, query);
+    }
+    if (!stream || !stream->IsValid()) {
+        std::unique_ptr<RecordSet> records = db.SQLSelect(db.GetSQLToDisplayResults(plan.query), std::move(shown));
+        if (records) {
+            ResultsTable::Fill(table, std::move(records), plan);
+        }
+        return;
+    }
+    auto filling = std::make_shared<ResultsTable::Filling>(table, plan, [this] { return Database(); });
+    auto add = [&stream = *stream, &filling = *filling] { filling.Add(stream.Int64At(0), stream.Utf8At(1)); };
+
+    // The first screen, and a small check whole, on the event loop.
+    QElapsedTimer clock;
+    clock.start();
+    const std::function<bool()> firstScreen = [&clock] { return clock.elapsed() < kFirstScreenMs; };
+    ResultsStream::Step step;
+    while ((step = stream->Next(firstScreen)) == ResultsStream::Step::Row) {
+        add();
+        if (!firstScreen()) {
+            break;
+        }
+    }
+    filling->Show();
+    if (step == ResultsStream::Step::Done || step == ResultsStream::Step::Failed) {
+        if (step == ResultsStream::Step::Failed) {
+            ReportReadFailure(stream->Error());
+        }
+        return;
+    }
+
+    // The rest in a thread that gives the event loop its turn between rows
+    // and inside SQLite's work (a long sort). A new rebuild destroys the
+    // thread: the step it waits in is stopped and the thread unwinds.
+    auto* thread = new Thread(this);
+    thread->StackSize = 1024 * 1024;
+    thread->OnRun = [this, stream, filling, add] {
+        bool killed = false;
+        const std::function<bool()> yield = [&killed] {
+            try {
+                Thread::Yield();
+            } catch (const ThreadKilled&) {
+                killed = true; // never thrown through SQLite: the step stops
+                return false;
+            }
+            return true;
+        };
+        for (qsizetype n = 1;; ++n) {
+            const ResultsStream::Step next = stream->Next(yield);
+            if (killed) {
+                throw ThreadKilled();
+            }
+            if (next != ResultsStream::Step::Row) {
+                filling->Show();
+                if (next == ResultsStream::Step::Failed) {
+                    ReportReadFailure(stream->Error());
+                }
+                return;
+            }
+            add();
+            if (n % 1024 == 0) {
+                filling->Show();
+                Thread::Yield();
+            }
+        }
+    };
+    connect(thread, &Thread::Finished, this, [this, thread] {
+        if (fillThread_ == thread) {
+            fillThread_ = nullptr;
+        }
+        thread->deleteLater();
+    });
+    fillThread_ = thread;
+    thread->Start();
+}
+
+void ResultsPane::StopFilling() {
+    delete std::exchange(fillThread_, nullptr);
+}
+
+void ResultsPane::ReportReadFailure(const QString& why) {
+    Dialogs::MessageRequest request;
+    request.message = kTheResultsCannotBeRead();
+    request.explanation = why;
+    request.icon = Dialogs::Icon::Caution;
+    request.parent = c_.window;
+    Dialogs::ShowMessage(request);
 }
 
 void ResultsPane::ReportRefusedFilter(const QString& name, const QString& why) {
@@ -454,7 +558,7 @@ bool ResultsPane::KeyDown(const QString& key) {
 
 bool ResultsPane::CanExport() const {
     const qint64 urlId = hooks_.websiteId ? hooks_.websiteId() : -1;
-    return urlId >= 0 && !(hooks_.graphShown && hooks_.graphShown());
+    return urlId >= 0 && !(hooks_.graphShown && hooks_.graphShown()) && !Filling();
 }
 
 void ResultsPane::ExportTable(bool csv) {

@@ -10,13 +10,18 @@
 // hooks, each optional. The pane changes nothing else of the window.
 //
 // Main thread. Typing in the search field rebuilds the table once the typing
-// pauses (kSearchPauseMs), not at every keystroke.
+// pauses (kSearchPauseMs), not at every keystroke. A rebuild shows its first
+// rows at once and reads the rest in a cooperative thread on a connection of
+// its own (the window never waits for a large check); the rows hold check ids
+// and their texts are read as they are shown. Exports wait until every row is
+// read.
 
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class GradientButton;
 class GradientCanvas;
@@ -24,6 +29,11 @@ class Graphics;
 class HISearchField;
 class MegaListbox;
 class RankDB;
+class RecordSet;
+class Thread;
+namespace ResultsPlan {
+struct Plan;
+}
 class TBFilterList;
 class TigerButton;
 class QWidget;
@@ -109,8 +119,20 @@ public:
     // Whether the exports are available (a website selected, the table shown).
     bool CanExport() const;
 
+    // True while the rows of the last rebuild are still being read.
+    bool Filling() const { return fillThread_ != nullptr; }
+    // The time a rebuild reads rows on the event loop before a cooperative
+    // thread reads the rest (the first screen of a large check, all of a
+    // small one).
+    static constexpr int kFirstScreenMs = 30;
+
 private:
     RankDB* Database() const;
+    // Reads the rows of the plan into the table: on the event loop for up to
+    // kFirstScreenMs, then in a thread of its own.
+    void FillTable(RankDB& db, const ResultsPlan::Plan& plan, std::unique_ptr<RecordSet> shown);
+    void StopFilling();
+    void ReportReadFailure(const QString& why);
     void SearchTextChanged();
     void ReportRefusedFilter(const QString& name, const QString& why);
 
@@ -122,4 +144,5 @@ private:
     bool inSelectionChange_ = false;
     QTimer searchTimer_;
     QString lastRefused_;
+    Thread* fillThread_ = nullptr;
 };

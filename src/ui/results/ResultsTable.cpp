@@ -1,9 +1,12 @@
 #include "ui/results/ResultsTable.h"
 
+#include "db/RankDB.h"
 #include "runtime/SQLiteDatabase.h"
 #include "runtime/gui/ListBox.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace ResultsTable {
@@ -23,6 +26,66 @@ void LayOut(ListBox& list, const QStringList& headings, const QHash<QString, int
     }
     list.SetColumnWidths(columnWidths.join(QLatin1Char(',')));
 }
+
+namespace {
+
+// Record positions (1-based) of the group column, of each table column (0 for
+// a column that was not selected) and of found, among the record's columns.
+struct Positions {
+    int groupAt = 0;
+    int foundAt = 0;
+    QList<int> cellAt;
+};
+
+Positions PositionsIn(const QStringList& names, const ResultsPlan::Plan& plan) {
+    auto position = [&](const QString& name) {
+        if (name.isEmpty()) {
+            return 0;
+        }
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i].compare(name, Qt::CaseInsensitive) == 0) {
+                return i + 1;
+            }
+        }
+        return 0;
+    };
+    Positions p;
+    p.groupAt = position(plan.groupColumn);
+    p.foundAt = plan.query.allResults ? position(QStringLiteral("found")) : 0;
+    for (int c = 0; c < plan.columns.size(); ++c) {
+        p.cellAt << (plan.headings[c].isEmpty() ? 0 : position(plan.columns[c]));
+    }
+    return p;
+}
+
+} // namespace
+
+// Where a group row opens: at each new value of the group column, letter case
+// ignored (an empty value before any other opens none). A value of the same
+// stored bytes as the one before stays in its group without its text being
+// made.
+class GroupBreaks {
+public:
+    // The group text when this value opens a new group.
+    std::optional<QString> Next(std::string_view bytes, const std::function<QString()>& text) {
+        if (started_ && bytes == previousBytes_) {
+            return std::nullopt;
+        }
+        started_ = true;
+        previousBytes_.assign(bytes.data(), bytes.size());
+        QString group = text();
+        if (group.compare(previous_, Qt::CaseInsensitive) == 0) {
+            return std::nullopt;
+        }
+        previous_ = group;
+        return group;
+    }
+
+private:
+    bool started_ = false;
+    std::string previousBytes_;
+    QString previous_;
+};
 
 namespace {
 
@@ -106,47 +169,27 @@ void Fill(ListBox& list, std::unique_ptr<RecordSet> records, const ResultsPlan::
         return;
     }
     const ListBox::LayoutHold hold(list);
-    // Record positions (1-based) of the group column, of each table column
-    // (0 for a column that was not selected) and of found.
-    const QStringList names = records->ColumnNames();
-    auto position = [&](const QString& name) {
-        if (name.isEmpty()) {
-            return 0;
-        }
-        for (int i = 0; i < names.size(); ++i) {
-            if (names[i].compare(name, Qt::CaseInsensitive) == 0) {
-                return i + 1;
-            }
-        }
-        return 0;
-    };
-    const int groupAt = position(plan.groupColumn);
-    const int foundAt = plan.query.allResults ? position(QStringLiteral("found")) : 0;
-    QList<int> cellAt;
-    for (int c = 0; c < plan.columns.size(); ++c) {
-        cellAt << (plan.headings[c].isEmpty() ? 0 : position(plan.columns[c]));
-    }
+    const Positions at = PositionsIn(records->ColumnNames(), plan);
     const qsizetype count = records->RecordCount();
     const RecordSet& set = *records;
-    auto rows = std::make_shared<Rows>(std::move(records), std::move(cellAt), foundAt);
+    auto rows = std::make_shared<Rows>(std::move(records), at.cellAt, at.foundAt);
 
-    // A group row opens each new value of the group column, letter case
-    // ignored. A record holding the same value as the one before stays in its
-    // group without its text being made.
     struct Group {
         qsizetype modelRow;
         qsizetype firstRecord;
     };
     std::vector<Group> opened;
-    QString previousGroup;
-    for (qsizetype r = 0; r < count; ++r) {
-        if (groupAt <= 0 || (r > 0 && set.SameValue(r - 1, r, groupAt))) {
+    GroupBreaks breaks;
+    for (qsizetype r = 0; r < count && at.groupAt > 0; ++r) {
+        if (r > 0 && set.SameValue(r - 1, r, at.groupAt)) {
             continue;
         }
-        const QString group = set.TextAt(r, groupAt);
-        if (group.compare(previousGroup, Qt::CaseInsensitive) != 0) {
-            opened.push_back({rows->AddGroup(group), r});
-            previousGroup = group;
+        // Records of equal bytes were skipped above: each value is new here.
+        const QString text = set.TextAt(r, at.groupAt);
+        const QByteArray bytes = text.toUtf8();
+        if (const std::optional<QString> group =
+                breaks.Next(std::string_view(bytes.constData(), size_t(bytes.size())), [&] { return text; })) {
+            opened.push_back({rows->AddGroup(*group), r});
         }
     }
 
@@ -159,6 +202,145 @@ void Fill(ListBox& list, std::unique_ptr<RecordSet> records, const ResultsPlan::
         next = g.firstRecord;
     }
     list.AddModelRows(next, count);
+}
+
+// ---------------------------------------------------------------- streamed rows
+
+namespace {
+
+// The rows of a streamed rebuild: per row the check id (a group row holds the
+// id of its first record, negated); the records of the rows asked for are read
+// by their ids a page at a time, and a few pages are kept.
+class StreamRows : public ListBoxModel {
+public:
+    StreamRows(const ResultsPlan::Plan& plan, std::function<RankDB*()> database)
+        : columns_(plan.query.columns), database_(std::move(database)) {
+        QStringList names{QStringLiteral("id")};
+        for (const QString& c : columns_.split(QLatin1Char(','))) {
+            names << c.trimmed().section(QLatin1Char('.'), -1);
+        }
+        at_ = PositionsIn(names, plan);
+    }
+
+    std::vector<qint64> entries;
+
+    QString CellText(qsizetype row, int column) const override {
+        const bool group = entries[size_t(row)] < 0;
+        const int at = group ? (column == 0 ? at_.groupAt : 0)
+                             : (column >= 0 && column < at_.cellAt.size() ? at_.cellAt[column] : 0);
+        qsizetype record = -1;
+        const RecordSet* rs = at > 0 ? Record(row, record) : nullptr;
+        return rs ? rs->TextAt(record, at) : QString();
+    }
+
+    QVariant CellTag(qsizetype row, int column) const override {
+        if (entries[size_t(row)] < 0) {
+            return column == 0 ? QVariant(kGroupTag) : QVariant();
+        }
+        if (at_.foundAt <= 0 || column < 0 || column >= at_.cellAt.size()) {
+            return QVariant();
+        }
+        qsizetype record = -1;
+        const RecordSet* rs = Record(row, record);
+        return rs && rs->Int64At(record, at_.foundAt) == 1 ? QVariant(kOwnTag) : QVariant();
+    }
+
+    int CellAlignmentOffset(qsizetype row, int column) const override {
+        return entries[size_t(row)] > 0 && column == 0 ? kMemberIndent : 0;
+    }
+
+private:
+    static constexpr qsizetype kPageRows = 128;
+    static constexpr size_t kPagesKept = 8;
+    struct Page {
+        qsizetype first = 0;
+        qsizetype count = 0;
+        std::unique_ptr<RecordSet> records;
+        QHash<qint64, qsizetype> byId;
+        quint64 used = 0;
+    };
+
+    // The records of the row's page and the row's place in them.
+    const RecordSet* Record(qsizetype row, qsizetype& record) const {
+        const qsizetype first = row - row % kPageRows;
+        Page* page = nullptr;
+        for (Page& p : pages_) {
+            if (p.first == first && row < p.first + p.count) {
+                page = &p;
+            }
+        }
+        if (!page) {
+            page = Read(first);
+        }
+        if (!page || !page->records) {
+            return nullptr;
+        }
+        page->used = ++clock_;
+        record = page->byId.value(std::abs(entries[size_t(row)]), -1);
+        return record >= 0 ? page->records.get() : nullptr;
+    }
+
+    Page* Read(qsizetype first) const {
+        RankDB* db = database_ ? database_() : nullptr;
+        if (!db) {
+            return nullptr;
+        }
+        const qsizetype end = std::min<qsizetype>(first + kPageRows, qsizetype(entries.size()));
+        QList<qint64> ids;
+        for (qsizetype r = first; r < end; ++r) {
+            ids << std::abs(entries[size_t(r)]);
+        }
+        Page page;
+        page.first = first;
+        page.count = end - first;
+        page.records = db->SQLSelect(db->GetSQLToReadResultRows(columns_, ids));
+        for (qsizetype i = 0; page.records && i < page.records->RecordCount(); ++i) {
+            page.byId.insert(page.records->Int64At(i, 1), i);
+        }
+        std::erase_if(pages_, [first](const Page& p) { return p.first == first; });
+        if (pages_.size() >= kPagesKept) {
+            pages_.erase(std::min_element(pages_.begin(), pages_.end(),
+                                          [](const Page& a, const Page& b) { return a.used < b.used; }));
+        }
+        pages_.push_back(std::move(page));
+        return &pages_.back();
+    }
+
+    QString columns_;
+    std::function<RankDB*()> database_;
+    Positions at_;
+    mutable std::vector<Page> pages_;
+    mutable quint64 clock_ = 0;
+};
+
+} // namespace
+
+Filling::Filling(ListBox& list, const ResultsPlan::Plan& plan, std::function<RankDB*()> database)
+    : list_(list), rows_(std::make_shared<StreamRows>(plan, std::move(database))),
+      breaks_(std::make_unique<GroupBreaks>()) {
+    list_.SetModel(rows_);
+}
+
+Filling::~Filling() = default;
+
+void Filling::Add(qint64 checkId, std::string_view group) {
+    auto& entries = static_cast<StreamRows&>(*rows_).entries;
+    if (breaks_->Next(group, [&] { return QString::fromUtf8(group.data(), qsizetype(group.size())); })) {
+        entries.push_back(-checkId);
+    }
+    entries.push_back(checkId);
+}
+
+void Filling::Show() {
+    const qsizetype count = Count();
+    if (count > shown_) {
+        list_.AddModelRows(shown_, count);
+        shown_ = count;
+    }
+}
+
+qsizetype Filling::Count() const {
+    return qsizetype(static_cast<const StreamRows&>(*rows_).entries.size());
 }
 
 bool IsGroupRow(const ListBox& list, int row) {

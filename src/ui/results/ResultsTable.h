@@ -14,9 +14,13 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 class ListBox;
+class ListBoxModel;
+class RankDB;
 class RecordSet;
 
 namespace ResultsTable {
@@ -41,6 +45,33 @@ void Fill(ListBox& list, std::unique_ptr<RecordSet> records, const ResultsPlan::
 // Removes every row; answers the records of the last fill (or none), for the
 // next query to reuse their memory.
 std::unique_ptr<RecordSet> Clear(ListBox& list);
+
+class GroupBreaks;
+// A fill from a stream of rows in the table's order, each a check id and its
+// value of the group column: the list keeps a place per row and the fill a
+// check id; the records of the rows drawn, copied or exported are read from
+// the database by their ids, a page of rows at a time, and a few pages are
+// kept. Memory follows what is shown, not the size of the check.
+class Filling {
+public:
+    // Gives the list an empty model of its own.
+    Filling(ListBox& list, const ResultsPlan::Plan& plan, std::function<RankDB*()> database);
+    ~Filling();
+    Filling(const Filling&) = delete;
+    Filling& operator=(const Filling&) = delete;
+    // A record's row, after a group row when its value opens a group.
+    void Add(qint64 checkId, std::string_view group);
+    // Appends to the list the rows added since the last call.
+    void Show();
+    // Rows added (group rows included).
+    qsizetype Count() const;
+
+private:
+    ListBox& list_;
+    std::shared_ptr<ListBoxModel> rows_;
+    std::unique_ptr<GroupBreaks> breaks_;
+    qsizetype shown_ = 0;
+};
 
 bool IsGroupRow(const ListBox& list, int row);
 // A result row belongs to the group row above it.

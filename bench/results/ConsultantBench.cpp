@@ -1,0 +1,290 @@
+// A consultant's file through the main window: one website of 100,000
+// keywords checked weekly for a year (52 checks) on 5 engines, its own result
+// stored where it ranks (half of the keyword and engine pairs) and, for the
+// latest check, the four results above it as well (All Results: 2.25M rows);
+// no statistics, as a user's file is until it is closed cleanly. Each case is
+// run once in the process, so the first opening of the file is what is timed.
+//
+//  - BM_SelectWebsite: selecting the website (keywords list, ranking view):
+//    the time to the first screen, then the time until every row is in and
+//    the longest event-loop gap meanwhile.
+//  - BM_KeywordClick: one keyword clicked in the keywords list.
+//  - BM_AllResults: the all-results view: first screen, complete table,
+//    longest gap, and the peak memory while it is shown.
+//
+// Each reports the sqlite3 CLI running the same SELECT on the same file in the
+// same run ("cli_ms"). The file is made once by the CLI and kept (under
+// QV_BENCH_CACHE, else the temporary folder); its statistics are dropped
+// before each run. QV_BENCH_CONSULTANT_KEYWORDS sets the website's size (the
+// CI smoke uses fewer).
+
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "ui/controls/GradientCanvas.h"
+#include "ui/lists/cLSTKeywords.h"
+#include "ui/lists/cLSTWebSites.h"
+#include "ui/main/WNDMain.h"
+#include "ui/results/ResultsPane.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWeeks = 52;
+constexpr int kEngines = 5;
+constexpr qint64 kSite = 1;
+constexpr const char* kFirstCheck = "2025-12-01 09:00:00";
+
+int Keywords() {
+    const int n = qEnvironmentVariableIntValue("QV_BENCH_CONSULTANT_KEYWORDS");
+    return n > 0 ? n : 100000;
+}
+
+QString Sqlite3() {
+    return QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+}
+
+QString RunCli(const QString& file, const QString& sql, double* ms = nullptr) {
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(Sqlite3(), {QStringLiteral("-batch"), file, sql});
+    p.waitForFinished(-1);
+    if (ms) {
+        *ms = double(t.nsecsElapsed()) / 1e6;
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// The CLI's time for the SELECT, its output discarded, its start taken off.
+double CliMs(const QString& file, const QString& sql) {
+    auto once = [&](const QString& s) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer t;
+        t.start();
+        p.start(Sqlite3(), {QStringLiteral("-batch"), file, s});
+        p.waitForFinished(-1);
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    return once(sql) - once(QStringLiteral("SELECT 1"));
+}
+
+QString LatestCheck() {
+    return QStringLiteral("datetime('%1', '+%2 days')").arg(QString::fromLatin1(kFirstCheck)).arg(7 * (kWeeks - 1));
+}
+
+// The file: made once by the CLI, rows in the order checks write them (date
+// by date, keyword by keyword, engine by engine); the indexes are built after.
+QString TheFile() {
+    const int keywords = Keywords();
+    const QString folder = qEnvironmentVariableIsEmpty("QV_BENCH_CACHE") ? QDir::tempPath()
+                                                                          : qEnvironmentVariable("QV_BENCH_CACHE");
+    const QString file = QDir(folder).filePath(QStringLiteral("qv-bench-consultant-%1-%2.db").arg(keywords).arg(getuid()));
+    if (!QFileInfo::exists(file)) {
+        {
+            RankDB db;
+            db.inHibitMsgBox = true;
+            db.NewDB(file + QStringLiteral(".part"));
+            db.CommitDB();
+        }
+        QString make =
+            QStringLiteral(
+                "PRAGMA cache_size=-1000000; BEGIN;"
+                "DELETE FROM urls; DELETE FROM keywords; DELETE FROM checks; DROP TABLE IF EXISTS sqlite_stat1;"
+                "DROP INDEX checks_urlId_dateChecked; DROP INDEX checks_keywordId_seId_dateChecked;"
+                "DROP INDEX keywords_urlId; DROP INDEX keywords_keyword_urlId;"
+                "INSERT INTO urls (id,url) VALUES (1,'http://www.consultant-client.example/');"
+                "INSERT INTO searchengines (id,name,url,country) VALUES (9001,'Engine A','http://a.example/?q=[^0]','uk'),"
+                "(9002,'Engine B','http://b.example/?q=[^0]','uk'),(9003,'Engine C','http://c.example/?q=[^0]','uk'),"
+                "(9004,'Engine D','http://d.example/?q=[^0]','uk'),(9005,'Engine E','http://e.example/?q=[^0]','uk');"
+                "CREATE TEMP TABLE w(n INTEGER PRIMARY KEY, t TEXT);"
+                "INSERT INTO w VALUES (0,'cheap'),(1,'best'),(2,'hotel'),(3,'paris'),(4,'flight'),(5,'review'),"
+                "(6,'online'),(7,'buy'),(8,'london'),(9,'garden'),(10,'rental'),(11,'service'),(12,'repair'),"
+                "(13,'near'),(14,'me'),(15,'price');"
+                "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<{K}) "
+                "INSERT INTO keywords (id,urlId,keyword,traffic) SELECT i,1,"
+                "(SELECT t FROM w WHERE n=(i*7)%16)||' '||(SELECT t FROM w WHERE n=(i*11+3)%16)||' '||"
+                "(SELECT t FROM w WHERE n=(i*13+5)%16)||' '||i, CASE WHEN i%3=0 THEN i%997 END FROM k;"
+                // The website's own rows: half of the pairs rank, every week.
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<{LAST}) "
+                "INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,dateChecked,lastRank,change,"
+                "localSETraffic) SELECT k, 1, 1, 9001+e, r, 'Consultant client page '||k, "
+                "'http://www.consultant-client.example/page/'||k, datetime('{FIRST}', '+'||(7*d)||' days'), r+1, 1, k%13 "
+                "FROM (SELECT i/({K}*5) AS d, (i/5)%{K}+1 AS k, i%5 AS e, 5+(i*7+i/({K}*5))%90 AS r FROM n) "
+                "WHERE (k+e)%2=0;"
+                // The latest check: the four results above each own one.
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<{K}*5*4-1) "
+                "INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,dateChecked) "
+                "SELECT (i/20)+1, 0, 1, 9001+(i/4)%5, 1+i%4, 'A competitor page title '||i, "
+                "'http://competitor'||(i%9973)||'.example/some/page/'||i, {LATEST} FROM n;"
+                "CREATE INDEX checks_urlId_dateChecked ON checks (urlId, dateChecked);"
+                "CREATE INDEX checks_keywordId_seId_dateChecked ON checks (keywordId, seId, dateChecked);"
+                "CREATE INDEX keywords_urlId ON keywords (urlId);"
+                "CREATE INDEX keywords_keyword_urlId ON keywords (keyword, urlId);"
+                "COMMIT; PRAGMA wal_checkpoint(TRUNCATE);");
+        make.replace(QStringLiteral("{K}"), QString::number(keywords))
+            .replace(QStringLiteral("{LAST}"), QString::number(qint64(keywords) * kEngines * kWeeks - 1))
+            .replace(QStringLiteral("{FIRST}"), QString::fromLatin1(kFirstCheck))
+            .replace(QStringLiteral("{LATEST}"), LatestCheck());
+        RunCli(file + QStringLiteral(".part"), make);
+        QFile::rename(file + QStringLiteral(".part"), file);
+    }
+    // As a user's file before its first clean close: no statistics.
+    RunCli(file, QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1; PRAGMA wal_checkpoint(TRUNCATE);"));
+    return file;
+}
+
+qint64 StatusKB(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    return -1;
+}
+
+void ResetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write("5");
+    }
+}
+
+// Runs the event loop until the results pane has read every row; answers the
+// longest gap between two turns of a 1 ms timer (what a user would feel).
+double WaitFilled(ResultsPane& pane, double* fillMs) {
+    QElapsedTimer clock;
+    clock.start();
+    double longest = 0;
+    qint64 last = clock.nsecsElapsed();
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, double(now - last) / 1e6);
+        last = now;
+        if (!pane.Filling()) {
+            loop.quit();
+        }
+    });
+    tick.start();
+    if (pane.Filling()) {
+        loop.exec();
+    }
+    *fillMs = double(clock.nsecsElapsed()) / 1e6;
+    return longest;
+}
+
+struct Window {
+    QString file;
+    WNDMain* w = nullptr;
+
+    Window() : file(TheFile()) {
+        auto db = std::make_unique<RankDB>();
+        db->inHibitMsgBox = true;
+        db->NewDB(file);
+        DBGlobals::SetMyDB(std::move(db));
+        w = WNDMain::Get();
+        w->show();
+        w->LSTWebSites->LoadURLSFromDB();
+        QCoreApplication::processEvents();
+    }
+    QString Select(const QString& columns, const QString& where, const QString& order) const {
+        return QStringLiteral("SELECT %1 FROM checks JOIN searchengines ON checks.seId=searchengines.id JOIN keywords "
+                              "ON checks.keywordId=keywords.id WHERE checks.urlId=1 %2 AND dateChecked=%3 ORDER BY %4")
+            .arg(columns, where, LatestCheck(), order);
+    }
+};
+
+Window& TheWindow() {
+    static Window* window = new Window();
+    return *window;
+}
+
+void BM_SelectWebsite(benchmark::State& state) {
+    Window& b = TheWindow();
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        b.w->LSTWebSites->SetListIndex(b.w->LSTWebSites->GetWebsiteRowByID(kSite));
+        state.counters["first_screen_ms"] = double(t.nsecsElapsed()) / 1e6;
+        double fillMs = 0;
+        state.counters["longest_gap_ms"] = WaitFilled(*b.w->Results(), &fillMs);
+        state.counters["complete_ms"] = double(t.nsecsElapsed()) / 1e6;
+    }
+    state.counters["keywords"] = b.w->LSTKeyWORDS->ListCount();
+    state.counters["rows"] = b.w->LSTResults->ListCount();
+    state.counters["cli_ms"] = CliMs(b.file, b.Select(QStringLiteral("name,foundurl,rank,change,localSETraffic,keyword,title"),
+                                                      QStringLiteral("AND found=1"), QStringLiteral("name,rank")));
+}
+BENCHMARK(BM_SelectWebsite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_KeywordClick(benchmark::State& state) {
+    Window& b = TheWindow();
+    cLSTKeywords& list = *b.w->LSTKeyWORDS;
+    int row = list.ListCount() / 2;
+    double sum = 0;
+    for (auto _ : state) {
+        row = (row + 997) % std::max(1, list.ListCount());
+        list.SetListIndex(row);
+        double fillMs = 0;
+        WaitFilled(*b.w->Results(), &fillMs);
+        sum += fillMs;
+    }
+    state.counters["rows"] = b.w->LSTResults->ListCount();
+    state.counters["cli_ms"] =
+        CliMs(b.file, b.Select(QStringLiteral("name,foundurl,rank,change,localSETraffic,keyword,title"),
+                               QStringLiteral("AND found=1 AND checks.keywordId=%1").arg(list.GetKeywordID(row)),
+                               QStringLiteral("name,rank")));
+    list.SetListIndex(-1);
+}
+BENCHMARK(BM_KeywordClick)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+void BM_AllResults(benchmark::State& state) {
+    Window& b = TheWindow();
+    b.w->LSTKeyWORDS->SetListIndex(-1);
+    GradientCanvas& bar = *b.w->GradientCanvas1;
+    for (auto _ : state) {
+        const qint64 before = StatusKB("VmRSS:");
+        ResetPeak();
+        QElapsedTimer t;
+        t.start();
+        bar.SetValue(bar.GetButtonIndexByTag(QStringLiteral("Ranking")), false);
+        bar.SetValue(bar.GetButtonIndexByTag(QStringLiteral("Search")), true);
+        b.w->ShowResults();
+        state.counters["first_screen_ms"] = double(t.nsecsElapsed()) / 1e6;
+        double fillMs = 0;
+        state.counters["longest_gap_ms"] = WaitFilled(*b.w->Results(), &fillMs);
+        state.counters["complete_ms"] = double(t.nsecsElapsed()) / 1e6;
+        // Scrolled through once, as a user paging down would.
+        for (int r = 0; r < b.w->LSTResults->ListCount(); r += b.w->LSTResults->ListCount() / 50 + 1) {
+            b.w->LSTResults->SetScrollPosition(r);
+            benchmark::DoNotOptimize(b.w->LSTResults->RenderViewport());
+        }
+        state.counters["rss_before_mb"] = double(before) / 1024;
+        state.counters["peak_mb"] = double(StatusKB("VmHWM:")) / 1024;
+    }
+    state.counters["rows"] = b.w->LSTResults->ListCount();
+    state.counters["cli_ms"] =
+        CliMs(b.file, b.Select(QStringLiteral("name,foundurl,rank,change,localSETraffic,keyword,title,found"),
+                               QString(), QStringLiteral("name ASC,keywordid")));
+}
+BENCHMARK(BM_AllResults)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
