@@ -20,6 +20,7 @@
 
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
+#include "runtime/gui/ListBox.h"
 #include "ui/controls/GradientCanvas.h"
 #include "ui/lists/cLSTKeywords.h"
 #include "ui/lists/cLSTWebSites.h"
@@ -88,51 +89,51 @@ QString LatestCheck() {
 // by date, keyword by keyword, engine by engine); the indexes are built after.
 QString TheFile() {
     const int keywords = Keywords();
-    const QString folder = qEnvironmentVariableIsEmpty("QV_BENCH_CACHE") ? QDir::tempPath()
-                                                                          : qEnvironmentVariable("QV_BENCH_CACHE");
-    const QString file = QDir(folder).filePath(QStringLiteral("qv-bench-consultant-%1-%2.db").arg(keywords).arg(getuid()));
+    const QString folder =
+        qEnvironmentVariableIsEmpty("QV_BENCH_CACHE") ? QDir::tempPath() : qEnvironmentVariable("QV_BENCH_CACHE");
+    const QString file =
+        QDir(folder).filePath(QStringLiteral("qv-bench-consultant-%1-%2.db").arg(keywords).arg(getuid()));
     if (!QFileInfo::exists(file)) {
         {
             RankDB db;
             db.inHibitMsgBox = true;
-            db.NewDB(file + QStringLiteral(".part"));
+            db.NewDB(QFileInfo(file).fileName() + QStringLiteral(".part"), folder);
             db.CommitDB();
         }
-        QString make =
-            QStringLiteral(
-                "PRAGMA cache_size=-1000000; BEGIN;"
-                "DELETE FROM urls; DELETE FROM keywords; DELETE FROM checks; DROP TABLE IF EXISTS sqlite_stat1;"
-                "DROP INDEX checks_urlId_dateChecked; DROP INDEX checks_keywordId_seId_dateChecked;"
-                "DROP INDEX keywords_urlId; DROP INDEX keywords_keyword_urlId;"
-                "INSERT INTO urls (id,url) VALUES (1,'http://www.consultant-client.example/');"
-                "INSERT INTO searchengines (id,name,url,country) VALUES (9001,'Engine A','http://a.example/?q=[^0]','uk'),"
-                "(9002,'Engine B','http://b.example/?q=[^0]','uk'),(9003,'Engine C','http://c.example/?q=[^0]','uk'),"
-                "(9004,'Engine D','http://d.example/?q=[^0]','uk'),(9005,'Engine E','http://e.example/?q=[^0]','uk');"
-                "CREATE TEMP TABLE w(n INTEGER PRIMARY KEY, t TEXT);"
-                "INSERT INTO w VALUES (0,'cheap'),(1,'best'),(2,'hotel'),(3,'paris'),(4,'flight'),(5,'review'),"
-                "(6,'online'),(7,'buy'),(8,'london'),(9,'garden'),(10,'rental'),(11,'service'),(12,'repair'),"
-                "(13,'near'),(14,'me'),(15,'price');"
-                "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<{K}) "
-                "INSERT INTO keywords (id,urlId,keyword,traffic) SELECT i,1,"
-                "(SELECT t FROM w WHERE n=(i*7)%16)||' '||(SELECT t FROM w WHERE n=(i*11+3)%16)||' '||"
-                "(SELECT t FROM w WHERE n=(i*13+5)%16)||' '||i, CASE WHEN i%3=0 THEN i%997 END FROM k;"
-                // The website's own rows: half of the pairs rank, every week.
-                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<{LAST}) "
-                "INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,dateChecked,lastRank,change,"
-                "localSETraffic) SELECT k, 1, 1, 9001+e, r, 'Consultant client page '||k, "
-                "'http://www.consultant-client.example/page/'||k, datetime('{FIRST}', '+'||(7*d)||' days'), r+1, 1, k%13 "
-                "FROM (SELECT i/({K}*5) AS d, (i/5)%{K}+1 AS k, i%5 AS e, 5+(i*7+i/({K}*5))%90 AS r FROM n) "
-                "WHERE (k+e)%2=0;"
-                // The latest check: the four results above each own one.
-                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<{K}*5*4-1) "
-                "INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,dateChecked) "
-                "SELECT (i/20)+1, 0, 1, 9001+(i/4)%5, 1+i%4, 'A competitor page title '||i, "
-                "'http://competitor'||(i%9973)||'.example/some/page/'||i, {LATEST} FROM n;"
-                "CREATE INDEX checks_urlId_dateChecked ON checks (urlId, dateChecked);"
-                "CREATE INDEX checks_keywordId_seId_dateChecked ON checks (keywordId, seId, dateChecked);"
-                "CREATE INDEX keywords_urlId ON keywords (urlId);"
-                "CREATE INDEX keywords_keyword_urlId ON keywords (keyword, urlId);"
-                "COMMIT; PRAGMA wal_checkpoint(TRUNCATE);");
+        QString make = QStringLiteral(
+            "PRAGMA cache_size=-1000000; BEGIN;"
+            "DELETE FROM urls; DELETE FROM keywords; DELETE FROM checks; DROP TABLE IF EXISTS sqlite_stat1;"
+            "DROP INDEX checks_urlId_dateChecked; DROP INDEX checks_keywordId_seId_dateChecked;"
+            "DROP INDEX keywords_urlId; DROP INDEX keywords_keyword_urlId;"
+            "INSERT INTO urls (id,url) VALUES (1,'http://www.consultant-client.example/');"
+            "INSERT INTO searchengines (id,name,url,country) VALUES (9001,'Engine A','http://a.example/?q=[^0]','uk'),"
+            "(9002,'Engine B','http://b.example/?q=[^0]','uk'),(9003,'Engine C','http://c.example/?q=[^0]','uk'),"
+            "(9004,'Engine D','http://d.example/?q=[^0]','uk'),(9005,'Engine E','http://e.example/?q=[^0]','uk');"
+            "CREATE TEMP TABLE w(n INTEGER PRIMARY KEY, t TEXT);"
+            "INSERT INTO w VALUES (0,'cheap'),(1,'best'),(2,'hotel'),(3,'paris'),(4,'flight'),(5,'review'),"
+            "(6,'online'),(7,'buy'),(8,'london'),(9,'garden'),(10,'rental'),(11,'service'),(12,'repair'),"
+            "(13,'near'),(14,'me'),(15,'price');"
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<{K}) "
+            "INSERT INTO keywords (id,urlId,keyword,traffic) SELECT i,1,"
+            "(SELECT t FROM w WHERE n=(i*7)%16)||' '||(SELECT t FROM w WHERE n=(i*11+3)%16)||' '||"
+            "(SELECT t FROM w WHERE n=(i*13+5)%16)||' '||i, CASE WHEN i%3=0 THEN i%997 END FROM k;"
+            // The website's own rows: half of the pairs rank, every week.
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<{LAST}) "
+            "INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,dateChecked,lastRank,change,"
+            "localSETraffic) SELECT k, 1, 1, 9001+e, r, 'Consultant client page '||k, "
+            "'http://www.consultant-client.example/page/'||k, datetime('{FIRST}', '+'||(7*d)||' days'), r+1, 1, k%13 "
+            "FROM (SELECT i/({K}*5) AS d, (i/5)%{K}+1 AS k, i%5 AS e, 5+(i*7+i/({K}*5))%90 AS r FROM n) "
+            "WHERE (k+e)%2=0;"
+            // The latest check: the four results above each own one.
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<{K}*5*4-1) "
+            "INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,dateChecked) "
+            "SELECT (i/20)+1, 0, 1, 9001+(i/4)%5, 1+i%4, 'A competitor page title '||i, "
+            "'http://competitor'||(i%9973)||'.example/some/page/'||i, {LATEST} FROM n;"
+            "CREATE INDEX checks_urlId_dateChecked ON checks (urlId, dateChecked);"
+            "CREATE INDEX checks_keywordId_seId_dateChecked ON checks (keywordId, seId, dateChecked);"
+            "CREATE INDEX keywords_urlId ON keywords (urlId);"
+            "CREATE INDEX keywords_keyword_urlId ON keywords (keyword, urlId);"
+            "COMMIT; PRAGMA wal_checkpoint(TRUNCATE);");
         make.replace(QStringLiteral("{K}"), QString::number(keywords))
             .replace(QStringLiteral("{LAST}"), QString::number(qint64(keywords) * kEngines * kWeeks - 1))
             .replace(QStringLiteral("{FIRST}"), QString::fromLatin1(kFirstCheck))
@@ -165,20 +166,33 @@ void ResetPeak() {
     }
 }
 
-// Runs the event loop until the results pane has read every row; answers the
-// longest gap between two turns of a 1 ms timer (what a user would feel).
-double WaitFilled(ResultsPane& pane, double* fillMs) {
-    QElapsedTimer clock;
-    clock.start();
-    double longest = 0;
+// What a user sees after an action: when the table's first screen of rows is
+// in (or the fill ended with fewer), when its last row is, and the longest gap
+// between two turns of a 1 ms timer meanwhile, all from `clock`'s start.
+struct Filled {
+    double firstScreenMs = 0;
+    double completeMs = 0;
+    double longestGapMs = 0;
+};
+
+Filled WaitFilled(ResultsPane& pane, const ListBox& table, const QElapsedTimer& clock) {
+    constexpr int kScreenRows = 20;
+    Filled f;
+    auto firstScreen = [&] {
+        if (f.firstScreenMs == 0 && (table.ListCount() >= kScreenRows || !pane.Filling())) {
+            f.firstScreenMs = double(clock.nsecsElapsed()) / 1e6;
+        }
+    };
+    firstScreen();
     qint64 last = clock.nsecsElapsed();
     QEventLoop loop;
     QTimer tick;
     tick.setInterval(1);
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, double(now - last) / 1e6);
+        f.longestGapMs = std::max(f.longestGapMs, double(now - last) / 1e6);
         last = now;
+        firstScreen();
         if (!pane.Filling()) {
             loop.quit();
         }
@@ -187,8 +201,9 @@ double WaitFilled(ResultsPane& pane, double* fillMs) {
     if (pane.Filling()) {
         loop.exec();
     }
-    *fillMs = double(clock.nsecsElapsed()) / 1e6;
-    return longest;
+    firstScreen();
+    f.completeMs = double(clock.nsecsElapsed()) / 1e6;
+    return f;
 }
 
 struct Window {
@@ -223,15 +238,17 @@ void BM_SelectWebsite(benchmark::State& state) {
         QElapsedTimer t;
         t.start();
         b.w->LSTWebSites->SetListIndex(b.w->LSTWebSites->GetWebsiteRowByID(kSite));
-        state.counters["first_screen_ms"] = double(t.nsecsElapsed()) / 1e6;
-        double fillMs = 0;
-        state.counters["longest_gap_ms"] = WaitFilled(*b.w->Results(), &fillMs);
-        state.counters["complete_ms"] = double(t.nsecsElapsed()) / 1e6;
+        state.counters["returned_ms"] = double(t.nsecsElapsed()) / 1e6;
+        const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t);
+        state.counters["first_screen_ms"] = f.firstScreenMs;
+        state.counters["longest_gap_ms"] = f.longestGapMs;
+        state.counters["complete_ms"] = f.completeMs;
     }
     state.counters["keywords"] = b.w->LSTKeyWORDS->ListCount();
     state.counters["rows"] = b.w->LSTResults->ListCount();
-    state.counters["cli_ms"] = CliMs(b.file, b.Select(QStringLiteral("name,foundurl,rank,change,localSETraffic,keyword,title"),
-                                                      QStringLiteral("AND found=1"), QStringLiteral("name,rank")));
+    state.counters["cli_ms"] =
+        CliMs(b.file, b.Select(QStringLiteral("name,foundurl,rank,change,localSETraffic,keyword,title"),
+                               QStringLiteral("AND found=1"), QStringLiteral("name,rank")));
 }
 BENCHMARK(BM_SelectWebsite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -242,11 +259,12 @@ void BM_KeywordClick(benchmark::State& state) {
     double sum = 0;
     for (auto _ : state) {
         row = (row + 997) % std::max(1, list.ListCount());
+        QElapsedTimer t;
+        t.start();
         list.SetListIndex(row);
-        double fillMs = 0;
-        WaitFilled(*b.w->Results(), &fillMs);
-        sum += fillMs;
+        sum += WaitFilled(*b.w->Results(), *b.w->LSTResults, t).completeMs;
     }
+    state.counters["click_ms"] = sum / double(state.iterations());
     state.counters["rows"] = b.w->LSTResults->ListCount();
     state.counters["cli_ms"] =
         CliMs(b.file, b.Select(QStringLiteral("name,foundurl,rank,change,localSETraffic,keyword,title"),
@@ -268,10 +286,11 @@ void BM_AllResults(benchmark::State& state) {
         bar.SetValue(bar.GetButtonIndexByTag(QStringLiteral("Ranking")), false);
         bar.SetValue(bar.GetButtonIndexByTag(QStringLiteral("Search")), true);
         b.w->ShowResults();
-        state.counters["first_screen_ms"] = double(t.nsecsElapsed()) / 1e6;
-        double fillMs = 0;
-        state.counters["longest_gap_ms"] = WaitFilled(*b.w->Results(), &fillMs);
-        state.counters["complete_ms"] = double(t.nsecsElapsed()) / 1e6;
+        state.counters["returned_ms"] = double(t.nsecsElapsed()) / 1e6;
+        const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t);
+        state.counters["first_screen_ms"] = f.firstScreenMs;
+        state.counters["longest_gap_ms"] = f.longestGapMs;
+        state.counters["complete_ms"] = f.completeMs;
         // Scrolled through once, as a user paging down would.
         for (int r = 0; r < b.w->LSTResults->ListCount(); r += b.w->LSTResults->ListCount() / 50 + 1) {
             b.w->LSTResults->SetScrollPosition(r);

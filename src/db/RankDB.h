@@ -232,6 +232,7 @@ public:
     void GetSearchEngineCountries(QStringList& countries);
     // Appends the countries, then every engine id (in descending country order).
     void GetSearchEngineCountries(QStringList& countries, QList<qint64>& ids);
+    // The engines of the website's checks, in id order.
     void GetSearchEnginesForSite(qint64 urlId, QStringList& names, QList<qint64>& ids);
     QString GetSEURLForId(qint64 seId);
     // Reports nothing and leaves LastErrorCode alone (the parser's use).

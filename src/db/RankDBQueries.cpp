@@ -590,8 +590,8 @@ BoundSQL RankDB::GetSQLToDisplayResults(const ResultsQuery& q) const {
     // set is one bound value however large (SQLite limits the number of
     // bound values, not their size).
     const bool fewKeywords = !q.keywordIds.isEmpty() && q.keywordIds.size() <= kFewKeywords;
-    QString sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-                  kResultsJoin + (fewKeywords ? QStringLiteral(" WHERE +checks.urlId=?") : QStringLiteral(" WHERE checks.urlId=?"));
+    QString sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kResultsJoin +
+                  (fewKeywords ? QStringLiteral(" WHERE +checks.urlId=?") : QStringLiteral(" WHERE checks.urlId=?"));
     out.params << q.urlId;
     if (!q.keywordIds.isEmpty()) {
         sql += (fewKeywords ? QStringLiteral(" AND checks.keywordId") : QStringLiteral(" AND +checks.keywordId")) +
@@ -689,10 +689,13 @@ void RankDB::GetSearchEngineCountries(QStringList& countries, QList<qint64>& ids
 }
 
 void RankDB::GetSearchEnginesForSite(qint64 urlId, QStringList& names, QList<qint64>& ids) {
-    std::unique_ptr<RecordSet> rs =
-        SQLSelect(QStringLiteral("SELECT DISTINCT name,searchengines.id FROM checks JOIN searchengines ON "
-                                 "checks.seid=searchengines.id WHERE checks.urlId=?"),
-                  {urlId});
+    // One index lookup per engine, as the check dates are found: a DISTINCT
+    // would read every row of the website's history.
+    std::unique_ptr<RecordSet> rs = SQLSelect(
+        QStringLiteral("WITH RECURSIVE e(id) AS (SELECT (SELECT min(seId) FROM checks WHERE urlId=?1) UNION ALL "
+                       "SELECT (SELECT min(seId) FROM checks WHERE urlId=?1 AND seId>e.id) FROM e WHERE e.id IS NOT "
+                       "NULL) SELECT name,searchengines.id FROM e JOIN searchengines ON searchengines.id=e.id"),
+        {urlId});
     if (!rs || LastErrorCode != 0) {
         return;
     }

@@ -40,6 +40,9 @@ const IndexDefinition kIndexes[] = {
     {"checks_keywordId_seId_dateChecked",
      "CREATE INDEX IF NOT EXISTS checks_keywordId_seId_dateChecked ON checks (keywordId, seId, dateChecked)"},
     {"keywords_urlId", "CREATE INDEX IF NOT EXISTS keywords_urlId ON keywords (urlId)"},
+    // The engines a website was checked on, found by stepping through the
+    // index one engine at a time (not by reading every row of its history).
+    {"checks_urlId_seId", "CREATE INDEX IF NOT EXISTS checks_urlId_seId ON checks (urlId, seId)"},
     // A keyword's text: finding the same keyword of other websites (reused
     // answers) and of one website (visitor counts, duplicate checks).
     {"keywords_keyword_urlId", "CREATE INDEX IF NOT EXISTS keywords_keyword_urlId ON keywords (keyword, urlId)"},

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 namespace {
+constexpr int kCacheKiB = 2048;
 QV_LOCALIZED(kResultsTookTooLong, "ResultsStream", "The results took longer than %1 seconds to read and were stopped.")
 } // namespace
 
@@ -20,6 +21,9 @@ ResultsStream::ResultsStream(const QString& file, const BoundSQL& query)
         error_ = connection_->ErrorMessage();
         return;
     }
+    // A small cache: SQLite sorts a large answer in chunks of its size, each
+    // in one step that cannot pause, so a chunk must sort in a few ms.
+    connection_->Execute(QStringLiteral("PRAGMA cache_size=-%1").arg(kCacheKiB));
     sqlite3* db = connection_->Handle();
     const QByteArray sql = query.sql.toUtf8();
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt_, nullptr) != SQLITE_OK) {

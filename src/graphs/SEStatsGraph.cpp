@@ -165,7 +165,10 @@ void SEStatsGraph::renderGraph(qint64 websiteId, const QString& keywordClause, c
     OpenIfNeeded();
     const bool oneResult = Preferences::BooleanValue(QStringLiteral("One_Result"), true);
     QVariantList params{engineId, websiteId};
-    QString sql = QString::fromLatin1(kSelect) + QStringLiteral(" AND checks.urlId=?");
+    // Chosen keywords are read by the keyword index, whatever the file's
+    // statistics: the unary plus keeps the website's term out of the choice.
+    QString sql = QString::fromLatin1(kSelect) +
+                  (ids->isEmpty() ? QStringLiteral(" AND checks.urlId=?") : QStringLiteral(" AND +checks.urlId=?"));
     sql += RankCondition(highestRank, params);
     sql += QStringLiteral(" AND found=1");
     sql += KeywordCondition(*ids, params);

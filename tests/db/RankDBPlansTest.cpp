@@ -6,58 +6,22 @@
 // statements that matter at scale use the index named for them.
 
 #include "DbTestSupport.h"
+#include "QueryPlans.h"
 #include "db/SiteMatch.h"
 
 #include <algorithm>
 #include <functional>
 #include <limits>
-#include <sqlite3.h>
 
 namespace {
 
-// The texts of the statements run on the connection while it is traced.
-class StatementTrace {
+using qvtest::PlanOf;
+
+// The statements run on the database's connection while it is traced.
+class StatementTrace : public qvtest::StatementTrace {
 public:
-    explicit StatementTrace(RankDB& db) : db_(db.LinksDb->Handle()) {
-        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &StatementTrace::Callback, this);
-    }
-    ~StatementTrace() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
-    StatementTrace(const StatementTrace&) = delete;
-    StatementTrace& operator=(const StatementTrace&) = delete;
-    const QStringList& Statements() const { return statements_; }
-
-private:
-    static int Callback(unsigned, void* self, void* stmt, void*) {
-        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))).trimmed();
-        auto* trace = static_cast<StatementTrace*>(self);
-        // Transaction control and the lookups of the schema are not queries.
-        static const QStringList skipped = {"BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE", "PRAGMA"};
-        for (const QString& s : skipped) {
-            if (sql.startsWith(s, Qt::CaseInsensitive)) {
-                return 0;
-            }
-        }
-        if (!sql.contains(QLatin1String("sqlite_master")) && !trace->statements_.contains(sql)) {
-            trace->statements_ << sql;
-        }
-        return 0;
-    }
-    sqlite3* db_;
-    QStringList statements_;
+    explicit StatementTrace(RankDB& db) : qvtest::StatementTrace(db.LinksDb->Handle()) {}
 };
-
-// The CLI's plan of the statement, one step per line, tree marks removed.
-QStringList PlanOf(const QString& file, const QString& sql) {
-    const QString out = dbtest::Sqlite3(file, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-    QStringList steps;
-    for (QString line : out.split(QLatin1Char('\n'))) {
-        line.remove(QRegularExpression(QStringLiteral("^[|`\\- ]+")));
-        if (!line.isEmpty() && line != QLatin1String("QUERY PLAN")) {
-            steps << line.trimmed();
-        }
-    }
-    return steps;
-}
 
 struct Fixture {
     std::unique_ptr<RankDB> db;
@@ -83,16 +47,16 @@ Fixture MakeFixture() {
             const QString url = QStringLiteral("http://r%1.example/").arg(pos);
             db.AddSearchResult(QueryIds(f.keyword, f.site, f.engine), url, QStringLiteral("T"), pos, when, false, 0,
                                QString());
-            db.AddSearchResult(QueryIds(otherKeyword, f.other, f.engine), url, QStringLiteral("T"), pos, when, false,
-                               0, QString());
+            db.AddSearchResult(QueryIds(otherKeyword, f.other, f.engine), url, QStringLiteral("T"), pos, when, false, 0,
+                               QString());
         }
     }
     // A consultant's shape around them: 400 more keywords of the website,
     // checked weekly on five engines, its own result and two others each.
-    EXPECT_TRUE(db.SQLExecute(
-        QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<400) "
-                       "INSERT INTO keywords (urlId, keyword) SELECT ?, 'keyword '||i FROM k"),
-        {f.site}));
+    EXPECT_TRUE(
+        db.SQLExecute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<400) "
+                                     "INSERT INTO keywords (urlId, keyword) SELECT ?, 'keyword '||i FROM k"),
+                      {f.site}));
     EXPECT_TRUE(db.SQLExecute(
         QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<400*5*6*3-1) "
@@ -151,18 +115,23 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
     const QString byWebsiteAndDate =
         QStringLiteral("SEARCH checks USING INDEX checks_urlId_dateChecked (urlId=? AND dateChecked=?)");
     // Its engines and dates may be used as well.
-    const QString byKeyword = QStringLiteral("SEARCH checks USING INDEX checks_keywordId_seId_dateChecked (keywordId=?");
+    const QString byKeyword =
+        QStringLiteral("SEARCH checks USING INDEX checks_keywordId_seId_dateChecked (keywordId=?");
     const Case cases[] = {
-        {"results of a website and date", [&] { db.SQLSelect(db.GetSQLToDisplayResults(results)); },
+        {"results of a website and date",
+         [&] { db.SQLSelect(db.GetSQLToDisplayResults(results)); },
          {byWebsiteAndDate, "SEARCH searchengines USING INTEGER PRIMARY KEY (rowid=?)",
           "SEARCH keywords USING INTEGER PRIMARY KEY (rowid=?)"}},
-        {"all results of a website and date", [&] { db.SQLSelect(db.GetSQLToDisplayResults(allResults)); },
+        {"all results of a website and date",
+         [&] { db.SQLSelect(db.GetSQLToDisplayResults(allResults)); },
          {byWebsiteAndDate}},
         {"one keyword clicked", [&] { db.SQLSelect(db.GetSQLToDisplayResults(clicked)); }, {byKeyword}},
         {"a few keywords chosen", [&] { db.SQLSelect(db.GetSQLToDisplayResults(fewChosen)); }, {byKeyword}},
         {"many keywords chosen", [&] { db.SQLSelect(db.GetSQLToDisplayResults(chosen)); }, {byWebsiteAndDate}},
         {"shown rows read by their ids",
-         [&] { db.SQLSelect(db.GetSQLToReadResultRows(results.columns, {1, 2, 3})); },
+         [&] {
+             db.SQLSelect(db.GetSQLToReadResultRows(results.columns, {1, 2, 3}));
+         },
          {"SEARCH checks USING INTEGER PRIMARY KEY (rowid=?)"}},
         {"keywords listed in parts (website selection, competitor tick)",
          [&] {
@@ -175,7 +144,8 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
          [&] { db.GetAllDates(f.site); },
          {"SEARCH checks USING COVERING INDEX checks_urlId_dateChecked (urlId=?)",
           "SEARCH checks USING COVERING INDEX checks_urlId_dateChecked (urlId=? AND dateChecked<?)"}},
-        {"latest check", [&] { db.GetMaxDateForUrl(f.site); },
+        {"latest check",
+         [&] { db.GetMaxDateForUrl(f.site); },
          {"SEARCH checks USING COVERING INDEX checks_urlId_dateChecked (urlId=?)"}},
         {"last rank and change",
          [&] {
@@ -204,20 +174,32 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
              db.GetSearchEnginesForDate(day, f.site);
          },
          {byWebsiteAndDate}},
-        {"keyword list", [&] {
+        {"keyword list",
+         [&] {
              QStringList k;
              QList<qint64> ids;
              db.GetkeywordsForURL(f.site, k, ids);
              db.GetkeywordsForURL(f.site, k, ids, QStringLiteral("words"));
          },
          {"SEARCH keywords USING INDEX keywords_urlId (urlId=?)"}},
-        {"website list", [&] {
+        {"website list",
+         [&] {
              QStringList u;
              QList<qint64> ids;
              db.GetURLS(u, ids);
          },
          {"SCAN urls"}},
-        {"keyword count", [&] { db.GetKeywordsCountForURL(f.site); },
+        {"engines of a website (graph popup at website selection)",
+         [&] {
+             QStringList names;
+             QList<qint64> ids;
+             db.GetSearchEnginesForSite(f.site, names, ids);
+             EXPECT_GE(ids.size(), 5);
+             EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+         },
+         {"SEARCH checks USING COVERING INDEX checks_urlId_seId (urlId=? AND seId>?)"}},
+        {"keyword count",
+         [&] { db.GetKeywordsCountForURL(f.site); },
          {"SEARCH keywords USING COVERING INDEX keywords_urlId (urlId=?)"}},
         {"keyword of a website by its text",
          [&] {
@@ -226,9 +208,11 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
          },
          {"SEARCH keywords USING COVERING INDEX keywords_keyword_urlId (keyword=? AND urlId=?)",
           "SEARCH keywords USING INDEX keywords_keyword_urlId (keyword=? AND urlId=?)"}},
-        {"keyword checked at all", [&] { db.HasKeywordBeenChecked(f.keyword); },
+        {"keyword checked at all",
+         [&] { db.HasKeywordBeenChecked(f.keyword); },
          {"SEARCH checks USING COVERING INDEX checks_keywordId_seId_dateChecked (keywordId=?)"}},
-        {"one date deleted", [&] { db.RemoveAllForDate(QStringLiteral("2001-01-01 00:00:00"), f.site); },
+        {"one date deleted",
+         [&] { db.RemoveAllForDate(QStringLiteral("2001-01-01 00:00:00"), f.site); },
          {byWebsiteAndDate}},
     };
     for (const Case& c : cases) {
@@ -254,8 +238,8 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
             steps << plan;
         }
         for (const QString& expected : c.steps) {
-            EXPECT_TRUE(std::any_of(steps.begin(), steps.end(),
-                                    [&](const QString& step) { return step.startsWith(expected); }))
+            EXPECT_TRUE(
+                std::any_of(steps.begin(), steps.end(), [&](const QString& step) { return step.startsWith(expected); }))
                 << "missing: " << expected.toStdString() << "\n  plans: " << steps.join(" / ").toStdString();
         }
     }
@@ -269,8 +253,8 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
 TEST(RankDBPlans, CheckDatesEqualTheDistinctDatesOfEveryRow) {
     Fixture f = MakeFixture();
     RankDB& db = *f.db;
-    const char* const odd[] = {"'2012-03-08 10:00:00'", "'2012-03-08 09:59:59'", "NULL", "''", "'garbage'",
-                               "20120301",              "'2012-03-08 10:00:00 '", "'1999-12-31 23:59:59'"};
+    const char* const odd[] = {"'2012-03-08 10:00:00'",  "'2012-03-08 09:59:59'", "NULL", "''", "'garbage'", "20120301",
+                               "'2012-03-08 10:00:00 '", "'1999-12-31 23:59:59'"};
     for (const char* value : odd) {
         ASSERT_TRUE(db.SQLExecute(
             QStringLiteral("INSERT INTO checks (urlId, keywordId, seId, dateChecked) VALUES (?, ?, 1, %1)").arg(value),
@@ -377,10 +361,10 @@ TEST(RankDBPlans, AnyNumberOfChosenKeywordsGetsEveryRow) {
                        "'keyword '||i FROM k"),
         {kKeywords + 1000, other, site}));
     // One own result per keyword on the date, and one of the day before.
-    ASSERT_TRUE(db->SQLExecute(
-        QStringLiteral("INSERT INTO checks (keywordId, found, urlId, seId, rank, foundurl, dateChecked) "
-                       "SELECT id, 1, urlId, 1, 1+id%50, 'http://big.example/'||id, d FROM keywords, "
-                       "(SELECT '2012-03-08 10:00:00' AS d UNION ALL SELECT '2012-03-07 10:00:00')")));
+    ASSERT_TRUE(
+        db->SQLExecute(QStringLiteral("INSERT INTO checks (keywordId, found, urlId, seId, rank, foundurl, dateChecked) "
+                                      "SELECT id, 1, urlId, 1, 1+id%50, 'http://big.example/'||id, d FROM keywords, "
+                                      "(SELECT '2012-03-08 10:00:00' AS d UNION ALL SELECT '2012-03-07 10:00:00')")));
     ASSERT_TRUE(db->CommitDB());
     QList<qint64> all;
     for (qint64 id = 1; all.size() < kKeywords; ++id) {
@@ -426,7 +410,8 @@ TEST(RankDBPlans, AnyNumberOfChosenKeywordsGetsEveryRow) {
     for (; !ids->EndOfFile(); ids->MoveNext()) {
         checkIds << ids->Int64At(1);
     }
-    std::unique_ptr<RecordSet> rows = db->SQLSelect(db->GetSQLToReadResultRows(QStringLiteral("keyword,rank"), checkIds));
+    std::unique_ptr<RecordSet> rows =
+        db->SQLSelect(db->GetSQLToReadResultRows(QStringLiteral("keyword,rank"), checkIds));
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->RecordCount(), checkIds.size());
     EXPECT_FALSE(db->GetSQLToReadResultRows(QStringLiteral("keyword,1;DROP TABLE checks"), {1}).IsValid());

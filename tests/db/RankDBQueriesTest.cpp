@@ -556,7 +556,7 @@ TEST(RankDBIndexes, HotQueriesUseThem) {
          "checks.seId=searchengines.id JOIN keywords ON checks.keywordId=keywords.id WHERE checks.urlId=1 AND Found=1 "
          "AND dateChecked=datetime('2012-03-01 10:00:00') ORDER BY name ASC,rank",
          "checks_urlId_dateChecked"},
-        {"DELETE FROM checks WHERE urlid=1", "checks_urlId_dateChecked"},
+        {"DELETE FROM checks WHERE urlid=1", "checks_urlId_"},
         {"DELETE FROM checks WHERE keywordId=1", "checks_keywordId_seId_dateChecked"},
         {"SELECT id,keyword FROM keywords WHERE urlid=1", "keywords_urlId"},
     };

@@ -64,8 +64,8 @@ void ExpectCompleteColumns(const QString& file) {
     EXPECT_EQ(Columns(file, QStringLiteral("searchengines")), QString::fromLatin1(kEnginesColumns));
     EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master "
                                                    "WHERE type='index' ORDER BY name)")),
-              QStringLiteral("checks_keywordId_seId_dateChecked,checks_urlId_dateChecked,keywords_keyword_urlId,"
-                             "keywords_urlId"));
+              QStringLiteral("checks_keywordId_seId_dateChecked,checks_urlId_dateChecked,checks_urlId_seId,"
+                             "keywords_keyword_urlId,keywords_urlId"));
     EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
@@ -91,6 +91,7 @@ TEST(RankDBSchema, NewFileHoldsTheSchemaTheSeedEnginesAndTheExample) {
         "CREATE INDEX checks_urlId_dateChecked ON checks (urlId, dateChecked);",
         "CREATE INDEX checks_keywordId_seId_dateChecked ON checks (keywordId, seId, dateChecked);",
         "CREATE INDEX keywords_urlId ON keywords (urlId);",
+        "CREATE INDEX checks_urlId_seId ON checks (urlId, seId);",
         "CREATE INDEX keywords_keyword_urlId ON keywords (keyword, urlId);",
         "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);",
     };

@@ -1,7 +1,6 @@
 #include "ui/results/ResultsPane.h"
 
 #include "common/Launcher.h"
-#include "runtime/Localization.h"
 #include "common/TextFileWriter.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
@@ -11,6 +10,7 @@
 #include "prefs/Preferences.h"
 #include "prefs/TransportableArray.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Localization.h"
 #include "runtime/SQLiteDatabase.h"
 #include "runtime/Thread.h"
 #include "runtime/gui/StandardDialogs.h"
@@ -569,8 +569,7 @@ void ResultsPane::ExportTable(bool csv) {
     Dialogs::FileRequest request;
     request.kind = QStringLiteral("save");
     request.prompt = csv ? kExportTableAsCSV() : kExportTableAsTabDelimited();
-    request.suggestedName =
-        ResultsExport::SuggestedName(hooks_.websiteURL ? hooks_.websiteURL() : QString(), suffix);
+    request.suggestedName = ResultsExport::SuggestedName(hooks_.websiteURL ? hooks_.websiteURL() : QString(), suffix);
     request.parent = c_.window;
     const std::optional<QString> path = Dialogs::ChooseFile(request);
     if (!path || path->isEmpty()) {

@@ -57,11 +57,12 @@ protected:
 
 TEST_F(ResultsFillTest, ALargeCheckFillsWhileTheWindowRuns) {
     Press("Search");
-    const QString all = QStringLiteral(
-        "SELECT name,foundurl,rank,keyword,title,found FROM checks JOIN searchengines ON checks.seId=searchengines.id "
-        "JOIN keywords ON checks.keywordId=keywords.id WHERE checks.urlId=7 AND dateChecked='%1' "
-        "ORDER BY name ASC,keywordid")
-                            .arg(QString::fromLatin1(kNewest));
+    const QString all =
+        QStringLiteral("SELECT name,foundurl,rank,keyword,title,found FROM checks JOIN searchengines ON "
+                       "checks.seId=searchengines.id "
+                       "JOIN keywords ON checks.keywordId=keywords.id WHERE checks.urlId=7 AND dateChecked='%1' "
+                       "ORDER BY name ASC,keywordid")
+            .arg(QString::fromLatin1(kNewest));
     const QStringList expected = CliRows(dbFile(), all);
     ASSERT_EQ(expected.size(), 2 * kManyKeywords + 6);
 
