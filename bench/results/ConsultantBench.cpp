@@ -173,6 +173,7 @@ struct Filled {
     double firstScreenMs = 0;
     double completeMs = 0;
     double longestGapMs = 0;
+    double gapAtMs = 0; // when the longest gap ended
 };
 
 Filled WaitFilled(ResultsPane& pane, const ListBox& table, const QElapsedTimer& clock) {
@@ -190,7 +191,10 @@ Filled WaitFilled(ResultsPane& pane, const ListBox& table, const QElapsedTimer& 
     tick.setInterval(1);
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         const qint64 now = clock.nsecsElapsed();
-        f.longestGapMs = std::max(f.longestGapMs, double(now - last) / 1e6);
+        if (double(now - last) / 1e6 > f.longestGapMs) {
+            f.longestGapMs = double(now - last) / 1e6;
+            f.gapAtMs = double(now) / 1e6;
+        }
         last = now;
         firstScreen();
         if (!pane.Filling()) {
@@ -204,6 +208,28 @@ Filled WaitFilled(ResultsPane& pane, const ListBox& table, const QElapsedTimer& 
     firstScreen();
     f.completeMs = double(clock.nsecsElapsed()) / 1e6;
     return f;
+}
+
+// The anchor of the gaps: the longest gap of an idle event loop over the same
+// time, on the same machine in the same run.
+double IdleGapMs(double ms) {
+    QElapsedTimer clock;
+    clock.start();
+    double longest = 0;
+    qint64 last = clock.nsecsElapsed();
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, double(now - last) / 1e6);
+        last = now;
+        if (double(now) / 1e6 >= ms) {
+            loop.quit();
+        }
+    });
+    tick.start(1);
+    loop.exec();
+    return longest;
 }
 
 struct Window {
@@ -242,7 +268,9 @@ void BM_SelectWebsite(benchmark::State& state) {
         const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t);
         state.counters["first_screen_ms"] = f.firstScreenMs;
         state.counters["longest_gap_ms"] = f.longestGapMs;
+        state.counters["gap_at_ms"] = f.gapAtMs;
         state.counters["complete_ms"] = f.completeMs;
+        state.counters["idle_gap_ms"] = IdleGapMs(std::min(f.completeMs, 5000.0));
     }
     state.counters["keywords"] = b.w->LSTKeyWORDS->ListCount();
     state.counters["rows"] = b.w->LSTResults->ListCount();
@@ -290,7 +318,9 @@ void BM_AllResults(benchmark::State& state) {
         const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t);
         state.counters["first_screen_ms"] = f.firstScreenMs;
         state.counters["longest_gap_ms"] = f.longestGapMs;
+        state.counters["gap_at_ms"] = f.gapAtMs;
         state.counters["complete_ms"] = f.completeMs;
+        state.counters["idle_gap_ms"] = IdleGapMs(std::min(f.completeMs, 5000.0));
         // Scrolled through once, as a user paging down would.
         for (int r = 0; r < b.w->LSTResults->ListCount(); r += b.w->LSTResults->ListCount() / 50 + 1) {
             b.w->LSTResults->SetScrollPosition(r);
