@@ -209,13 +209,18 @@ void ResultsPane::FillTable(RankDB& db, const ResultsPlan::Plan& plan, std::uniq
     auto add = [&stream = *stream, &filling = *filling] { filling.Add(stream.Int64At(0), stream.Utf8At(1)); };
 
     // The first screen, and a small check whole, on the event loop.
+    // A step is stopped only before the first row (a long sort): a stopped
+    // query starts again from its first row, so once rows have come the
+    // budget is looked at between rows.
     QElapsedTimer clock;
     clock.start();
-    const std::function<bool()> firstScreen = [&clock] { return clock.elapsed() < kFirstScreenMs; };
+    bool rowsCame = false;
+    const std::function<bool()> firstScreen = [&] { return rowsCame || clock.elapsed() < kFirstScreenMs; };
     ResultsStream::Step step;
     while ((step = stream->Next(firstScreen)) == ResultsStream::Step::Row) {
+        rowsCame = true;
         add();
-        if (!firstScreen()) {
+        if (clock.elapsed() >= kFirstScreenMs) {
             break;
         }
     }
