@@ -747,7 +747,7 @@ void ReportRenderer::RenderSection(State& s, const ReportSection& section) {
     s.y = WholeDown(title->Top + title->CalculateHeight() + 10);
     s.page->Append(title);
     if (!d.Description.isEmpty()) {
-        PlaceDescription(s, section, d.Description);
+        PlaceDescription(s, section, ReplaceVariables(d.Description, input_.variables));
     }
     if (d.ShowAsGraph) {
         RenderGraphSection(s, section);

@@ -169,7 +169,7 @@ TEST_F(ReportRender, TitlePageSectionsFurnitureAndVariables) {
     in.useHeader = true;
     in.useFooter = true;
     auto text = Section(QStringLiteral("Notes on (%URL%)"), QString(), QString());
-    text->Description = QStringLiteral("A short note.");
+    text->Description = QStringLiteral("A short note on (%URL%) for (%-client%).\nSame (%-CLIENT%)(%-CLIENT%) twice.");
     in.sections << Row(text) << Row(Section(QStringLiteral("Top ranks"), RankBelow(100), QStringLiteral("keyword,rank,change")))
                 << ReportSection{QStringLiteral("not a section"), {}, 0, nullptr}
                 << Row(Section(QStringLiteral("Older check"), RankBelow(3), QStringLiteral("keyword,foundurl,rank")), 1);
@@ -200,7 +200,11 @@ TEST_F(ReportRender, TitlePageSectionsFurnitureAndVariables) {
         EXPECT_FALSE(t.contains(QStringLiteral("(%"))) << page;
     }
     EXPECT_TRUE(PageText(pdf, 2).contains(QStringLiteral("Notes on http://www.example.com/")));
-    EXPECT_TRUE(PageText(pdf, 2).contains(QStringLiteral("A short note.")));
+    // Text sections take the variables as titles do: every placeholder, any letter case, one pass.
+    const QString notes = PageText(pdf, 2);
+    EXPECT_TRUE(notes.contains(QStringLiteral("A short note on http://www.example.com/ for Ostrander Ltd.")))
+        << notes.toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("Same Ostrander LtdOstrander Ltd twice."))) << notes.toStdString();
     const QString table = PageText(pdf, 3);
     for (const char* s : {"Top ranks", "Keyword", "Rank", "Change", "keyword0", "keyword5", "+3", "-2",
                           "Date Checked: March 9, 2026"}) {
