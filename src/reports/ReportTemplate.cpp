@@ -1,11 +1,15 @@
 #include "reports/ReportTemplate.h"
 
+#include "common/StringFunctions.h"
+#include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportManager.h"
 #include "prefs/TransportableValues.h"
 #include "runtime/RuntimeException.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QtDebug>
 
 using TransportManager::SameName;
@@ -241,3 +245,52 @@ QString LogoFile(const ReportTemplate& t) {
 }
 
 } // namespace ReportAppearance
+
+GraphKeywordResolution ResolveGraphKeywords(FilterDetails& section, qint64 urlId, RankDB& db) {
+    GraphKeywordResolution result;
+    if (!section.ShowAsGraph || !section.GraphWebsiteIds.isEmpty() || section.selectedGraphKeywords.isEmpty()) {
+        return result;
+    }
+    QStringList texts;
+    QList<qint64> ids;
+    db.GetkeywordsForURL(urlId, texts, ids);
+    QHash<QString, qint64> exact;
+    QHash<QString, qint64> folded;
+    for (qsizetype i = 0; i < texts.size() && i < ids.size(); ++i) {
+        exact.insert(texts[i], ids[i]);
+        folded.insert(texts[i].toCaseFolded(), ids[i]);
+    }
+    const QSet<qint64> own(ids.cbegin(), ids.cend());
+    QList<qint64> resolved;
+    for (const qint64 id : StringFunctions::SplitInt64(section.selectedGraphKeywords, QStringLiteral(","))) {
+        qint64 found = own.contains(id) ? id : 0;
+        if (found == 0) {
+            const QString text = db.GetKeywordForId(id);
+            if (text.isEmpty()) {
+                ++result.deleted;
+                continue;
+            }
+            found = exact.value(text, folded.value(text.toCaseFolded(), 0));
+            if (found == 0) {
+                if (!result.missing.contains(text)) {
+                    result.missing << text;
+                }
+                continue;
+            }
+        }
+        if (!resolved.contains(found)) {
+            resolved << found;
+        }
+    }
+    // With none left the ids stay: they match nothing of this website, where an
+    // empty choice would draw every keyword.
+    if (resolved.isEmpty()) {
+        return result;
+    }
+    QStringList joined;
+    for (const qint64 id : resolved) {
+        joined << QString::number(id);
+    }
+    section.selectedGraphKeywords = joined.join(QLatin1Char(','));
+    return result;
+}

@@ -64,6 +64,24 @@ private:
 
 using ReportTemplatePtr = std::shared_ptr<ReportTemplate>;
 
+class RankDB;
+
+// A rank-graph section names its keywords by id, and ids belong to one
+// website. ResolveGraphKeywords points such a section at the keywords of
+// another website: an id of the website stays, another id is replaced by the
+// website's keyword of the same text (exact text first, then letter case
+// ignored). Keywords the website lacks are left out of the section and
+// answered: their texts in `missing`, and in `deleted` the count of ids that
+// no keyword carries any more. Competitor graphs (which name their websites)
+// and sections without chosen keywords are left alone; a section left with
+// no keyword keeps its ids, which match nothing of the website.
+struct GraphKeywordResolution {
+    QStringList missing;
+    int deleted = 0;
+    bool Complete() const { return missing.isEmpty() && deleted == 0; }
+};
+GraphKeywordResolution ResolveGraphKeywords(FilterDetails& section, qint64 urlId, RankDB& db);
+
 // The appearance settings of a template: keys, defaults and typed look-ups. A
 // key that is absent, holds nothing or holds a value of another kind reads as
 // its default.

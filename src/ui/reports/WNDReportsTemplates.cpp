@@ -10,9 +10,12 @@
 
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableArray.h"
 #include "reports/gui/WNDAskReportName.h"
+#include "runtime/Localization.h"
 #include "runtime/StyledText.h"
 #include "ui/controls/EnhancedCheckbox.h"
 #include "ui/controls/TigerButton.h"
@@ -21,6 +24,9 @@
 #include <QApplication>
 
 namespace {
+QV_LOCALIZED(kKeywordsNotOfThisWebsite, "WNDReports",
+             "The graphs of the template \u201C%1\u201D leave out keywords this website does not have: %2.")
+QV_LOCALIZED(kDeletedKeywords, "WNDReports", "%n deleted keyword(s)")
 const QString kTemplatesKey = QStringLiteral("ReportTemplates");
 // Places of the commands, counted from the end of the menu.
 constexpr int kSaveFromEnd = 4;
@@ -127,9 +133,24 @@ void WNDReports::popTemplates_UserChange() {
         return;
     }
     LSTFilters->DeleteAllRows();
+    // Graph sections name keywords by id: a template made for another website
+    // gets this website's keywords of the same texts, and hears which it lacks.
+    QStringList missing;
+    int deleted = 0;
+    RankDB* db = DBGlobals::MyDB();
     for (int i = 0; i < t->filterCount(); ++i) {
         if (FilterDetailsPtr section = t->GetFilter(i)) {
-            AddFilterToList(*section);
+            FilterDetails copy(*section);
+            if (db) {
+                const GraphKeywordResolution r = ResolveGraphKeywords(copy, URLId, *db);
+                for (const QString& text : r.missing) {
+                    if (!missing.contains(text)) {
+                        missing << text;
+                    }
+                }
+                deleted += r.deleted;
+            }
+            AddFilterToList(copy);
         }
     }
     chkUseFooter->SetValueNoAction(t->Footer != nullptr);
@@ -139,6 +160,16 @@ void WNDReports::popTemplates_UserChange() {
     CurrentReportTemplate = t;
     LSTFilters_Change();
     UpdateReport();
+    if (!missing.isEmpty() || deleted > 0) {
+        QStringList names;
+        for (const QString& text : missing) {
+            names << QStringLiteral("\u201C") + text + QStringLiteral("\u201D");
+        }
+        if (deleted > 0) {
+            names << Localization::WithCount(kDeletedKeywords(), deleted);
+        }
+        MGlobals::MsgBox(kKeywordsNotOfThisWebsite().arg(t->ReportName, names.join(QStringLiteral(", "))));
+    }
 }
 
 void WNDReports::FillTemplateFromWindow(ReportTemplate& t, const QString& name) {

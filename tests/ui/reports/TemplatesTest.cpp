@@ -3,7 +3,9 @@
 
 #include "ReportsFixture.h"
 
+#include "graphs/SEStatsGraph.h"
 #include "prefs/TransportableValues.h"
+#include "reports/ReportRender.h"
 #include "reports/gui/WNDAskReportName.h"
 #include "runtime/StyledText.h"
 #include "ui/controls/EnhancedCheckbox.h"
@@ -307,3 +309,91 @@ TEST_F(Templates, TemplatesSurviveThePreferencesFileAndReadBackAfterAReload) {
 }
 
 } // namespace
+
+TEST_F(Templates, AGraphTemplateReusedForAnotherWebsiteTakesItsKeywordsByText) {
+    // A second website with two of alpha's keyword texts (one in other letter
+    // case) and one of its own, checked once in the first engine.
+    const qint64 other = db()->AddURL(QStringLiteral("http://www.other.test"));
+    const qint64 otherAlpha = db()->AddKeywordForURL(QStringLiteral("alpha"), other);
+    const qint64 otherBeta = db()->AddKeywordForURL(QStringLiteral("BETA"), other);
+    db()->AddKeywordForURL(QStringLiteral("delta"), other);
+    // A third website with none of them.
+    const qint64 third = db()->AddURL(QStringLiteral("http://www.third.test"));
+    const qint64 zeta = db()->AddKeywordForURL(QStringLiteral("zeta"), third);
+    for (const auto& [id, site] :
+         QList<std::pair<qint64, qint64>>{{otherAlpha, other}, {otherBeta, other}, {zeta, third}}) {
+        db()->SQLExecute(
+            QStringLiteral("INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,dateChecked) "
+                           "VALUES (?,1,?,9001,3,'t','http://www.other.test/','2026-12-01 09:30:00')"),
+            {id, site});
+    }
+    db()->CommitDB();
+    // The graph was made on alpha with three of its keywords and one since deleted.
+    ReportTemplatePtr t = Named(QStringLiteral("Graphs"), {QStringLiteral("Ranks")});
+    FilterDetailsPtr graph = t->GetFilter(0);
+    graph->ShowAsGraph = true;
+    graph->GraphSearchEngineId = 9001;
+    graph->selectedGraphKeywords = QStringLiteral("%1,%2,%3,987654")
+                                       .arg(kw[QStringLiteral("beta")])
+                                       .arg(kw[QStringLiteral("gamma")])
+                                       .arg(kw[QStringLiteral("alpha")]);
+    const QString stored = graph->selectedGraphKeywords;
+    Store({t});
+
+    struct Case {
+        const char* name;
+        qint64 website;
+        QString keywords; // the loaded section's ids
+        int curves;       // curves the report graph draws
+        QStringList said; // in the one message ("" for none)
+    };
+    const QList<Case> cases = {
+        {"the website it was made on",
+         alpha,
+         QStringLiteral("%1,%2,%3")
+             .arg(kw[QStringLiteral("beta")])
+             .arg(kw[QStringLiteral("gamma")])
+             .arg(kw[QStringLiteral("alpha")]),
+         3,
+         {QStringLiteral("1 deleted keyword")}},
+        {"another website",
+         other,
+         QStringLiteral("%1,%2").arg(otherBeta).arg(otherAlpha),
+         2,
+         {QStringLiteral("\u201CGraphs\u201D"), QStringLiteral("\u201Cgamma\u201D"),
+          QStringLiteral("1 deleted keyword")}},
+        {"a website with none of them",
+         third,
+         stored,
+         0,
+         {QStringLiteral("\u201Cbeta\u201D"), QStringLiteral("\u201Cgamma\u201D"),
+          QStringLiteral("\u201Calpha\u201D")}},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        if (WNDReports* open = WNDReports::Peek()) {
+            open->SetSaved();
+            open->CloseWindowNow();
+            qvtest::Pump(5);
+        }
+        WNDReports* w = Open(c.website);
+        ASSERT_NE(w, nullptr) << c.name;
+        Pick(w->popTemplates, 2);
+        ASSERT_EQ(SectionTitles(w), QStringList({"Ranks"})) << c.name;
+        EXPECT_EQ(w->RowSection(0)->selectedGraphKeywords, c.keywords) << c.name;
+        EXPECT_EQ(t->GetFilter(0)->selectedGraphKeywords, stored) << c.name << ": the template itself is kept";
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(messages.isEmpty()) << c.name << ": " << messages.join(QLatin1Char('|')).toStdString();
+        } else {
+            ASSERT_EQ(messages.size(), 1) << c.name << ": " << messages.join(QLatin1Char('|')).toStdString();
+            for (const QString& part : c.said) {
+                EXPECT_TRUE(messages[0].contains(part)) << c.name << ": " << messages[0].toStdString();
+            }
+        }
+        const ReportInput input = w->Snapshot();
+        ASSERT_EQ(input.sections.size(), 1) << c.name;
+        SEStatsGraph drawn;
+        ReportRendering::RenderGraph(drawn, input.sections[0], input);
+        EXPECT_EQ(drawn.NumberOfCurves(), c.curves) << c.name;
+    }
+}
