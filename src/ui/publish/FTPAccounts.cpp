@@ -115,3 +115,46 @@ void FTPAccounts::RegisterDecoder() {
         return std::make_shared<FTPAccountItem>(node);
     });
 }
+
+std::optional<FTPServerAddress> ParseFTPServer(const QString& text, int defaultPort) {
+    const QString typed = text.trimmed();
+    QString host = typed;
+    QString port;
+    bool hasPort = false;
+    if (typed.startsWith(QLatin1Char('['))) {
+        const qsizetype close = typed.indexOf(QLatin1Char(']'));
+        if (close < 0) {
+            return std::nullopt;
+        }
+        host = typed.mid(1, close - 1);
+        const QString rest = typed.mid(close + 1);
+        if (!rest.isEmpty()) {
+            if (!rest.startsWith(QLatin1Char(':'))) {
+                return std::nullopt;
+            }
+            port = rest.mid(1);
+            hasPort = true;
+        }
+    } else if (typed.count(QLatin1Char(':')) == 1) {
+        const qsizetype colon = typed.indexOf(QLatin1Char(':'));
+        host = typed.left(colon);
+        port = typed.mid(colon + 1);
+        hasPort = true;
+    }
+    host = host.trimmed();
+    if (host.isEmpty()) {
+        return std::nullopt;
+    }
+    FTPServerAddress address{host, defaultPort};
+    if (hasPort) {
+        port = port.trimmed();
+        bool ok = false;
+        const int number = port.toInt(&ok);
+        // Digits only: toInt would also take a sign.
+        if (!ok || port.isEmpty() || !port.front().isDigit() || number < 1 || number > 65535) {
+            return std::nullopt;
+        }
+        address.port = number;
+    }
+    return address;
+}

@@ -21,6 +21,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class FTPAccountItem;
 using FTPAccountItemPtr = std::shared_ptr<FTPAccountItem>;
@@ -72,3 +73,14 @@ public:
     static void RegisterDecoder();
 };
 using FTPAccountsPtr = std::shared_ptr<FTPAccounts>;
+
+// The server field of an account as typed: "host", "host:port", "[v6]:port",
+// "[v6]" or a bare IPv6 address (more than one colon, no brackets). The port is
+// defaultPort when none is written. nullopt when there is no host, or when the
+// port is not a whole number from 1 to 65535. Spaces around the text and the
+// port are ignored; the account keeps the field as typed.
+struct FTPServerAddress {
+    QString host;
+    int port = 21;
+};
+std::optional<FTPServerAddress> ParseFTPServer(const QString& text, int defaultPort);

@@ -39,6 +39,10 @@ QV_LOCALIZED(kCancel, "WNDFTPUpload", "Cancel")
 QV_LOCALIZED(kUpload, "WNDFTPUpload", "Upload")
 QV_LOCALIZED(kStop, "WNDFTPUpload", "Stop")
 QV_LOCALIZED(kSizeOf, "WNDFTPUpload", "%1 of %2")
+QV_LOCALIZED(
+    kBadServerAddress, "WNDFTPUpload",
+    "\u201C%1\u201D is not a server address. Write a host name or address, followed by \u201C:\u201D and a port "
+    "from 1 to 65535 when the server does not use port 21.")
 
 int& PortSetting() {
     static int port = 21;
@@ -335,6 +339,9 @@ void WNDFTPUpload::UpdateButtons() {
 }
 
 void WNDFTPUpload::AddRemoveButtons1_Add() {
+    // The shown account keeps what was typed into its fields; the new one
+    // starts from them and is the selected row, so what is typed next is its.
+    UpdateFTPItem();
     auto item = std::make_shared<FTPAccountItem>();
     item->Name = kNewAccount();
     item->password = TXTPass->text();
@@ -345,6 +352,7 @@ void WNDFTPUpload::AddRemoveButtons1_Add() {
     LSTAccounts->AddRow(item->Name);
     const int row = LSTAccounts->LastIndex();
     LSTAccounts->SetCellTag(row, 0, QVariant::fromValue(FTPAccountItemPtr(item)));
+    LSTAccounts->SetListIndex(row);
     LSTAccounts->EditCell(row, 0);
 }
 
@@ -397,6 +405,12 @@ void WNDFTPUpload::BTNUpload_Action() {
     if (Height() < 400) {
         SmoothResize(0, 95, 1);
     }
+    const std::optional<FTPServerAddress> address = ParseFTPServer(TXTServer->text(), Port());
+    if (!address) {
+        QApplication::beep();
+        ShowStatus(kBadServerAddress().arg(TXTServer->text()));
+        return;
+    }
     run_ = {TXTServer->text(), TXTName->text(), TXTPass->text(), TXTDir->text(), txtfileName->text()};
     fileLength_ = QFileInfo(SiteFile).size();
     PBBytesSent->setRange(0, int(std::min<qint64>(fileLength_, INT_MAX)));
@@ -404,7 +418,7 @@ void WNDFTPUpload::BTNUpload_Action() {
     Count = 0;
     FTPupload->ConnectionType(chkSecure->isChecked() ? FTPSocket::kTLS : FTPSocket::kPlain);
     FTPupload->Encoding(TextEncoding::UTF8);
-    FTPupload->Login(run_.server, Port(), run_.login, run_.password);
+    FTPupload->Login(address->host, address->port, run_.login, run_.password);
     ShowStatus(mLocalization::kConnecting());
     EnableControls(false);
 }
@@ -451,6 +465,12 @@ void WNDFTPUpload::PushButton2_Action() {
 }
 
 void WNDFTPUpload::BBFTPDir_Action() {
-    SessionWin::Get()->Start(TXTServer->text(), Port(), TXTName->text(), TXTPass->text(), chkSecure->isChecked(),
+    const std::optional<FTPServerAddress> address = ParseFTPServer(TXTServer->text(), Port());
+    if (!address) {
+        QApplication::beep();
+        ShowStatus(kBadServerAddress().arg(TXTServer->text()));
+        return;
+    }
+    SessionWin::Get()->Start(address->host, address->port, TXTName->text(), TXTPass->text(), chkSecure->isChecked(),
                              this);
 }

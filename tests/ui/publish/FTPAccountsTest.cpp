@@ -170,3 +170,45 @@ TEST_F(PublishTest, ListSharesItsRecords) {
     EXPECT_EQ(list.Item(0)->Name, "Renamed");
     EXPECT_EQ(FTPAccounts().Count(), 0);
 }
+
+TEST(FTPServerField, HostPortAndBracketedAddresses) {
+    const struct {
+        const char* typed;
+        const char* host; // nullptr: refused
+        int port;
+    } cases[] = {
+        {"ftp.example.com", "ftp.example.com", 21},
+        {"  ftp.example.com  ", "ftp.example.com", 21},
+        {"ftp.example.com:2121", "ftp.example.com", 2121},
+        {"127.0.0.1:65535", "127.0.0.1", 65535},
+        {"127.0.0.1: 990 ", "127.0.0.1", 990},
+        {"[::1]:2121", "::1", 2121},
+        {"[fe80::1%eth0]", "fe80::1%eth0", 21},
+        {"::1", "::1", 21},
+        {"2001:db8::7", "2001:db8::7", 21},
+        {"host:", nullptr, 0},
+        {"host:0", nullptr, 0},
+        {"host:65536", nullptr, 0},
+        {"host:-5", nullptr, 0},
+        {"host:+5", nullptr, 0},
+        {"host:21x", nullptr, 0},
+        {":21", nullptr, 0},
+        {"[::1", nullptr, 0},
+        {"[::1]x", nullptr, 0},
+        {"[]:21", nullptr, 0},
+        {"", nullptr, 0},
+        {"   ", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<FTPServerAddress> a = ParseFTPServer(QString::fromUtf8(c.typed), 21);
+        if (!c.host) {
+            EXPECT_FALSE(a.has_value()) << c.typed;
+            continue;
+        }
+        ASSERT_TRUE(a.has_value()) << c.typed;
+        EXPECT_EQ(a->host, QString::fromUtf8(c.host)) << c.typed;
+        EXPECT_EQ(a->port, c.port) << c.typed;
+    }
+    // The default is the caller's.
+    EXPECT_EQ(ParseFTPServer(QStringLiteral("h"), 2100)->port, 2100);
+}

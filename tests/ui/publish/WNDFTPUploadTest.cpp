@@ -2,6 +2,7 @@
 #include "PublishTestSupport.h"
 #include "TestSupport.h"
 
+#include "runtime/gui/ListBox.h"
 #include "ui/controls/AddRemoveButtons.h"
 #include "ui/lists/MegaListbox.h"
 #include "ui/publish/FTPAccounts.h"
@@ -14,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 using publishtest::PublishTest;
@@ -150,6 +152,62 @@ TEST_F(PublishTest, AccountsAreAddedRenamedSelectedAndRemoved) {
     EXPECT_EQ(again->TXTPass->text(), "pw-new");
 }
 
+// "+", a name and Return, then the fields typed: the new account carries them
+// into the preferences file, as any reader of the file finds them.
+TEST_F(PublishTest, AnAccountAddedThenTypedIsStoredWithItsFields) {
+    StoreAccounts({Account("One", "one.example", "u1", "pw-one", "www")});
+    WNDFTPUpload* w = WNDFTPUpload::Get();
+    w->ShowWindow();
+    w->LSTAccounts->SetListIndex(0);
+    w->AddRemoveButtons1_Add();
+    ListBoxEditField* name = w->LSTAccounts->ActiveCell();
+    ASSERT_NE(name, nullptr) << "the new row's name is being edited";
+    name->SetText(QStringLiteral("Second site"));
+    QTest::keyClick(name->Widget(), Qt::Key_Return);
+    qvtest::Pump(5);
+    EXPECT_EQ(w->LSTAccounts->ListIndex(), 1) << "the new row stays selected";
+    const QList<std::pair<QLineEdit*, QString>> typed = {{w->TXTServer, QStringLiteral("127.0.0.1:2121")},
+                                                         {w->TXTName, QStringLiteral("ann")},
+                                                         {w->TXTPass, QStringLiteral("pw-two")},
+                                                         {w->TXTDir, QStringLiteral("public_html")}};
+    for (const auto& [field, text] : typed) {
+        Type(field, text);
+        Blur(field);
+    }
+    w->PushButton2_Action();
+    qvtest::Pump(50);
+    ASSERT_FALSE(WNDFTPUpload::Exists());
+    ASSERT_EQ(Preferences::LastError(), 0);
+
+    const QString file = Preferences::GetPreferencesFile();
+    auto field = [&](int account, const char* tag) {
+        QByteArray out, err;
+        EXPECT_EQ(qvtest::RunProgram(
+                      qvtest::RequireTool("xmllint"),
+                      {"--xpath", QStringLiteral("string((//AccountItem)[%1]/%2)").arg(account).arg(tag), file}, &out,
+                      &err),
+                  0)
+            << err.data();
+        return QString::fromUtf8(QByteArray::fromBase64(out.trimmed()));
+    };
+    EXPECT_EQ(field(1, "name"), "One");
+    EXPECT_EQ(field(1, "server"), "one.example") << "the first account keeps its own fields";
+    EXPECT_EQ(field(2, "name"), "Second site");
+    EXPECT_EQ(field(2, "server"), "127.0.0.1:2121");
+    EXPECT_EQ(field(2, "login"), "ann");
+    EXPECT_EQ(field(2, "directory"), "public_html");
+    EXPECT_EQ(field(2, "pass"), "") << "the password lives in the credential store";
+
+    publishtest::NextSession();
+    FTPAccounts::RegisterDecoder();
+    Preferences::Load();
+    WNDFTPUpload* again = WNDFTPUpload::Get();
+    ASSERT_EQ(again->LSTAccounts->ListCount(), 2);
+    again->LSTAccounts->SetListIndex(1);
+    EXPECT_EQ(again->TXTServer->text(), "127.0.0.1:2121");
+    EXPECT_EQ(again->TXTPass->text(), "pw-two");
+}
+
 TEST_F(PublishTest, TypingWithoutASelectedAccountStoresNothing) {
     StoreAccounts({Account("One", "one.example", "u1", "pw-one", "www")});
     WNDFTPUpload* w = WNDFTPUpload::Get();
@@ -235,6 +293,40 @@ TEST_F(PublishTest, UploadPutsTheFileOnTheServerAndCloses) {
     EXPECT_EQ(ftptest::ReadFile(server.root + "/public_html/site.html"), f.bytes);
     ASSERT_TRUE(Stored());
     EXPECT_EQ(Stored()->Count(), 1);
+}
+
+// The server field may carry the port: the upload reaches a server on another
+// port than 21 as "127.0.0.1:PORT", and a field that is no address is said
+// in the status line without a connection.
+TEST_F(PublishTest, AServerFieldWithAPortUploadsThereAndABadOneIsSaid) {
+    ftptest::PyFtpd server;
+    ASSERT_NE(server.port, 0);
+    ASSERT_NE(server.port, 21);
+    UploadFixture f;
+    for (const QString& bad : {QStringLiteral("127.0.0.1:"), QStringLiteral("127.0.0.1:70000"),
+                               QStringLiteral("127.0.0.1:+21"), QStringLiteral("[::1"), QStringLiteral(":2121")}) {
+        WNDFTPUpload* w = OpenFor(f.file, bad, "user", "secret", "", "r.pdf");
+        w->BTNUpload_Action();
+        EXPECT_TRUE(w->TXTResponse->text().contains(QStringLiteral("\u201C%1\u201D is not a server address").arg(bad)))
+            << w->TXTResponse->text().toStdString();
+        EXPECT_TRUE(Editing(w)) << bad.toStdString();
+        EXPECT_FALSE(w->FTPupload->IsConnected());
+        // The status line shows below the fields.
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return w->Height() > 397; }, 2000));
+        w->CloseWindowNow();
+        qvtest::Pump(5);
+    }
+    StoreAccounts({Account("Port", QStringLiteral("127.0.0.1:%1").arg(server.port), "user", "secret", "")});
+    WNDFTPUpload* w = WNDFTPUpload::Get();
+    w->ShowMe(f.file, nullptr);
+    w->LSTAccounts->SetListIndex(0);
+    w->txtfileName->setText("ported.html");
+    w->BTNUpload_Action();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !WNDFTPUpload::Exists(); }, 15000))
+        << w->TXTResponse->text().toStdString();
+    EXPECT_EQ(ftptest::ReadFile(server.root + "/ported.html"), f.bytes);
+    ASSERT_TRUE(Stored());
+    EXPECT_EQ(Stored()->Item(0)->server, QStringLiteral("127.0.0.1:%1").arg(server.port)) << "kept as typed";
 }
 
 TEST_F(PublishTest, MissingReportOnlyBeeps) {
