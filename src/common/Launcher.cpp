@@ -1,5 +1,8 @@
 #include "common/Launcher.h"
 
+#include "common/LocalizedStrings.h"
+#include "runtime/Dialogs.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrlQuery>
@@ -50,6 +53,19 @@ QUrl BrowserURL(const QString& address) {
 bool OpenURL(const QString& address) {
     const QUrl url = BrowserURL(address);
     return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+bool OpenURLOrSay(const QString& address, QWidget* parent) {
+    if (OpenURL(address)) {
+        return true;
+    }
+    Dialogs::MessageRequest r;
+    r.message = kCommonStrings::kWebPageNotOpened();
+    r.explanation = kCommonStrings::kWebPageNotOpenedExpl().arg(address.trimmed());
+    r.icon = Dialogs::Icon::Caution;
+    r.parent = parent;
+    Dialogs::ShowMessage(r);
+    return false;
 }
 
 } // namespace Launcher

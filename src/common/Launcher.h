@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+class QWidget;
+
 namespace Launcher {
 
 // Opens an existing file or folder with the desktop's program for it; false
@@ -16,5 +18,9 @@ QUrl BrowserURL(const QString& address);
 // Opens the address in the web browser; false (and nothing opened) for an
 // address that BrowserURL refuses, or when the desktop refused.
 bool OpenURL(const QString& address);
+// Opens the address in the web browser as OpenURL does; when that fails, says
+// so in one message that shows the address for copying. Answers whether the
+// browser took the address.
+bool OpenURLOrSay(const QString& address, QWidget* parent = nullptr);
 
 } // namespace Launcher

@@ -14,6 +14,10 @@ QV_LOCALIZED(kSave, "kCommonStrings", "Save")
 QV_LOCALIZED(kRename, "kCommonStrings", "Rename")
 QV_LOCALIZED(kSaveAs, "kCommonStrings", "Save As...")
 QV_LOCALIZED(kOpenInWebMsg, "kCommonStrings", "Would you like to open, ^0 in your web browser?")
+QV_LOCALIZED(kWebPageNotOpened, "kCommonStrings", "The web page could not be opened.")
+QV_LOCALIZED(kWebPageNotOpenedExpl, "kCommonStrings",
+             "No web browser could be started on this computer. Install one, or copy this address into a browser "
+             "yourself: %1")
 QV_LOCALIZED(kOpenInWeb, "kCommonStrings", "Would You Like to Open the following URL in your Web browser?")
 QV_LOCALIZED(kOK, "kCommonStrings", "OK")
 QV_LOCALIZED(kSelect, "kCommonStrings", "Select")

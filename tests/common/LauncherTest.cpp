@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "common/Launcher.h"
+#include "runtime/Dialogs.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -78,6 +79,47 @@ TEST_F(LauncherTest, DocumentsOpenOnlyWhenTheyExist) {
     EXPECT_TRUE(Launcher::OpenDocument(guide));
     ASSERT_EQ(opened_.urls.size(), 1);
     EXPECT_EQ(opened_.urls[0], QUrl::fromLocalFile(guide));
+}
+
+// Without a browser the address is offered for copying, in one message; with
+// one, nothing is said.
+TEST_F(LauncherTest, AnAddressNoBrowserTookIsSaidOnceWithTheAddress) {
+    QList<Dialogs::MessageRequest> said;
+    Dialogs::SetMessageResponder([&said](const Dialogs::MessageRequest& r) {
+        said << r;
+        return Dialogs::Button::Action;
+    });
+    const QString address = QStringLiteral("https://www.example.com/products/namescout.html?from=quorvane");
+
+    EXPECT_TRUE(Launcher::OpenURLOrSay(address));
+    EXPECT_TRUE(said.isEmpty());
+    ASSERT_EQ(opened_.urls.size(), 1);
+
+    // No handler and nothing on the PATH that could start a browser: the
+    // desktop refuses, as on a machine without one.
+    TearDown();
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    const QByteArray defaultBrowser = qgetenv("DEFAULT_BROWSER");
+    qputenv("PATH", qvtest::Home().toLocal8Bit());
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    for (const QString& a : {address, QStringLiteral("  ") + address + QStringLiteral(" ")}) {
+        said.clear();
+        EXPECT_FALSE(Launcher::OpenURLOrSay(a));
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_EQ(said[0].message, "The web page could not be opened.");
+        EXPECT_TRUE(said[0].explanation.endsWith(QStringLiteral(": ") + address)) << said[0].explanation.toStdString();
+    }
+    qputenv("PATH", path);
+    if (!browser.isEmpty()) {
+        qputenv("BROWSER", browser);
+    }
+    if (!defaultBrowser.isEmpty()) {
+        qputenv("DEFAULT_BROWSER", defaultBrowser);
+    }
+    Dialogs::SetMessageResponder(nullptr);
+    SetUp();
 }
 
 #include "LauncherTest.moc"

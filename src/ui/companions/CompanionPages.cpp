@@ -41,7 +41,7 @@ bool ShowInWeb(const QString& url, const QString& message, QWidget* parent) {
     if (Dialogs::AskYesNo(kCommonStrings::kOpenInWeb(), explanation, parent) != 6) {
         return false;
     }
-    return Launcher::OpenURL(url);
+    return Launcher::OpenURLOrSay(url, parent);
 }
 
 } // namespace CompanionPages

@@ -265,7 +265,7 @@ void WNDTermquarry::Open() {
 
 void WNDTermquarry::ShowNotInstalledMessage() {
     if (MGlobals::MsgBox(NotInstalledText(), 20, nullptr) == 6) {
-        Launcher::OpenURL(Maker::Url(QStringLiteral("/products/termquarry.html")));
+        Launcher::OpenURLOrSay(Maker::Url(QStringLiteral("/products/termquarry.html")));
     }
     CloseWindowNow();
 }

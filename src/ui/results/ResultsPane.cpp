@@ -451,7 +451,7 @@ void ResultsPane::MouseUp(int x, int y) {
     if (hooks_.openURL) {
         hooks_.openURL(address);
     } else {
-        Launcher::OpenURL(address);
+        Launcher::OpenURLOrSay(address, c_.table);
     }
 }
 
