@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -468,7 +470,12 @@ TEST_F(ReportRender, SectionQueryChecksItsPiecesAndBindsValues) {
     EXPECT_FALSE(q.sql.contains(QStringLiteral("Found=1"), Qt::CaseInsensitive));
     EXPECT_TRUE(q.sql.endsWith(QStringLiteral(",keywordid")));
     EXPECT_EQ(q.columns, QStringList({QStringLiteral("keyword"), QStringLiteral("rank")}));
-    EXPECT_TRUE(q.params.contains(f.keywordIds[0]));
+    // The chosen keywords are bound (as one array of ids), never written into the text.
+    EXPECT_TRUE(std::any_of(q.params.cbegin(), q.params.cend(), [&](const QVariant& p) {
+        const QJsonDocument ids = QJsonDocument::fromJson(p.toString().toUtf8());
+        return ids.isArray() && ids.array().contains(QJsonValue(f.keywordIds[0]));
+    })) << q.sql.toStdString();
+    EXPECT_FALSE(q.sql.contains(QString::number(f.keywordIds[0]) + QLatin1Char(',')));
     // A date index outside the dates reads the newest check.
     ReportSection outside = Row(Section(QStringLiteral("d"), RankBelow(10), QStringLiteral("keyword")), 7);
     EXPECT_TRUE(GetSQLForFilter(outside, in).params.contains(f.dates[0].SQLDateTime()));
