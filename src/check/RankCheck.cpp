@@ -444,6 +444,15 @@ void RankCheck::ParseItem(const QKeywordsPtr& item) {
         PairDone(item, true);
         return;
     }
+    if (!item->RawContent.isEmpty()) {
+        // A large page comes undecoded: decoded here, in slices, so the event
+        // loop keeps its turns.
+        item->Content = SESocket::DecodeText(item->RawContent, item->Charset);
+        item->RawContent.clear();
+        if (!running_ || storeFailed_) {
+            return; // stopped while the page was decoded
+        }
+    }
     bool overBudget = false;
     // Results past the depth are never stored: the page is read no further.
     const QList<ResultPage::Result> results =

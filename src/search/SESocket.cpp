@@ -6,6 +6,7 @@
 #include "search/CaptchaService.h"
 #include "search/SearchEngineLookup.h"
 #include "search/mOstrelle.h"
+#include "runtime/Thread.h"
 
 #include <QDebug>
 #include <QNetworkCookie>
@@ -131,7 +132,7 @@ QString SESocket::BuildQueryURL(const QKeywords& item, const QString& engineName
     return address;
 }
 
-QString SESocket::DecodePage(const InternetHeaders& headers, const QByteArray& content) {
+QString SESocket::CharsetOf(const InternetHeaders& headers) {
     const QString type = headers.Value(QStringLiteral("Content-Type"));
     QString charset;
     const int at = int(type.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive));
@@ -146,13 +147,32 @@ QString SESocket::DecodePage(const InternetHeaders& headers, const QByteArray& c
             charset = charset.mid(1, charset.size() - 2);
         }
     }
+    return charset;
+}
+
+QString SESocket::DecodeText(const QByteArray& content, const QString& charset) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
     if (!charset.isEmpty()) {
-        QStringDecoder decoder(charset.toLatin1().constData());
-        if (decoder.isValid()) {
-            return decoder.decode(content);
+        QStringDecoder named(charset.toLatin1().constData());
+        if (named.isValid()) {
+            decoder = std::move(named);
         }
     }
-    return QString::fromUtf8(content);
+    // The decoder keeps a sequence cut by a slice's end for the next slice, so
+    // the text is the same as decoding the page in one piece.
+    constexpr qsizetype kSlice = 256 * 1024;
+    QString text;
+    text.reserve(content.size());
+    for (qsizetype at = 0; at < content.size(); at += kSlice) {
+        text += decoder.decode(QByteArrayView(content).sliced(at, std::min(kSlice, content.size() - at)));
+        Thread::Yield();
+    }
+    text += decoder.decode(QByteArrayView());
+    return text;
+}
+
+QString SESocket::DecodePage(const InternetHeaders& headers, const QByteArray& content) {
+    return DecodeText(content, CharsetOf(headers));
 }
 
 void SESocket::GetNextItem(const QKeywordsPtr& item) {
@@ -240,14 +260,14 @@ void SESocket::HandleAnswer(const QString& url, int status, const InternetHeader
         FollowRedirect(url, status, headers);
         return;
     }
-    const QString page = DecodePage(headers, content);
+    const QString charset = CharsetOf(headers);
     if (status == 503) {
-        Block(false, url, headers, page);
+        Block(false, url, headers, DecodeText(content, charset));
         return;
     }
     if (status == 200 && url.contains(QLatin1String("yandex"), Qt::CaseInsensitive) &&
         url.contains(QLatin1String("showcaptcha?"), Qt::CaseInsensitive)) {
-        Block(true, url, headers, page);
+        Block(true, url, headers, DecodeText(content, charset));
         return;
     }
     QPointer<SESocket> self(this);
@@ -257,7 +277,14 @@ void SESocket::HandleAnswer(const QString& url, int status, const InternetHeader
         if (!self || IsMuted()) {
             return;
         }
-        item->Content = page;
+        // A large page is decoded by its reader, on its cooperative thread.
+        if (content.size() > kDecodeOnReaderBytes) {
+            item->Content.clear();
+            item->RawContent = content;
+            item->Charset = charset;
+        } else {
+            item->Content = DecodeText(content, charset);
+        }
         InUse = false;
         FinishedScan(item);
         if (!self || IsMuted()) {

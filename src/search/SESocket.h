@@ -66,6 +66,15 @@ public:
     // The page as text, by the charset of its Content-Type (UTF-8 when none or
     // unknown).
     static QString DecodePage(const InternetHeaders& headers, const QByteArray& content);
+    // The charset named by a Content-Type header, "" when none.
+    static QString CharsetOf(const InternetHeaders& headers);
+    // Bytes as text in the named charset (UTF-8 when "" or unknown), decoded in
+    // slices with a yield between them: on a cooperative thread a page of many
+    // megabytes never holds up the event loop.
+    static QString DecodeText(const QByteArray& content, const QString& charset);
+    // A page larger than this is handed to the reader undecoded (RawContent):
+    // decoding it here, on the event loop, would freeze the window.
+    static constexpr qsizetype kDecodeOnReaderBytes = 1024 * 1024;
     // The line a status event carries, e.g. StatusLine("Results received for '").
     QString StatusLine(const QString& lead) const;
 

@@ -8,7 +8,12 @@
 #include "search/CaptchaService.h"
 #include "search/mOstrelle.h"
 
+#include "runtime/Thread.h"
+
+#include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QStringDecoder>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace searchtest;
@@ -295,6 +300,86 @@ TEST_F(SESocketTest, PagesAreDecodedByTheirCharset) {
         ASSERT_EQ(rec.finished.size(), 1);
         EXPECT_EQ(rec.finished[0]->Content, cases[index].expected);
     }
+}
+
+// A page over the limit reaches the reader undecoded, and the reader's sliced
+// decoding gives the text of a one-piece decoding: characters cut by a slice's
+// end included.
+TEST_F(SESocketTest, ALargePageIsLeftForItsReaderAndDecodesAsOnePiece) {
+    struct Case {
+        QByteArray contentType;
+        QByteArray unit;
+        const char* charset;
+    } cases[] = {
+        {"text/html", QByteArray("\xe6\x97\xa5<a>"), "UTF-8"},
+        {"text/html;charset=Shift_JIS", QByteArray("\x93\xfa\x96\x7b<b>"), "Shift_JIS"},
+        {"text/html; charset=windows-1251", QByteArray("\xcf\xf0\xe8<i>"), "windows-1251"},
+    };
+    FakeHttpServer server;
+    QByteArray body;
+    server.handler = [&](const HttpRequest&) {
+        return FakeHttpServer::Response(200, {{"Content-Type", cases[0].contentType}}, body);
+    };
+    const QString tpl = server.Url(QStringLiteral("/s?q=[^0]"));
+    const qint64 id = AddEngine(QStringLiteral("Yandex RU"), tpl);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.charset);
+        body = c.unit.repeated(int(SESocket::kDecodeOnReaderBytes / c.unit.size()) + 7);
+        server.handler = [&](const HttpRequest&) {
+            return FakeHttpServer::Response(200, {{"Content-Type", c.contentType}}, body);
+        };
+        SESocket socket;
+        Recorder rec(socket);
+        socket.GetNextItem(Query(id, QStringLiteral("k"), tpl));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
+        ASSERT_EQ(rec.finished.size(), 1);
+        const QKeywordsPtr page = rec.finished[0];
+        EXPECT_TRUE(page->Content.isEmpty());
+        EXPECT_EQ(page->RawContent, body);
+        QStringDecoder whole(c.charset);
+        const QString expected = whole.decode(body);
+        QString text;
+        bool done = false;
+        Thread reader;
+        reader.OnRun = [&] {
+            text = SESocket::DecodeText(page->RawContent, page->Charset);
+            done = true;
+        };
+        reader.Start();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return done; }));
+        EXPECT_EQ(text.size(), expected.size());
+        EXPECT_TRUE(text == expected);
+    }
+}
+
+// A hostile engine's 30 MB page decoded on a cooperative thread: the event
+// loop keeps its turns.
+TEST(SESocketDecoding, AHugePageNeverHoldsUpTheEventLoop) {
+    const QByteArray unit("\xc3\xa9<a href=\"x\">"); // 14 bytes, 13 characters
+    const int units = 30 * 1024 * 1024 / 14;
+    const QByteArray page = unit.repeated(units);
+    bool done = false;
+    qsizetype size = 0;
+    Thread reader;
+    reader.OnRun = [&] {
+        size = SESocket::DecodeText(page, QString()).size();
+        done = true;
+    };
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    QTimer watchdog;
+    watchdog.setInterval(5);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    clock.start();
+    watchdog.start();
+    reader.Start();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return done; }, 30000));
+    watchdog.stop();
+    EXPECT_LE(longest, 100) << "longest event-loop gap in ms";
+    EXPECT_EQ(size, qsizetype(units) * 13);
 }
 
 TEST_F(SESocketTest, OtherStatusIsAFailureNotAPage) {
