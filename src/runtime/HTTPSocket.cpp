@@ -515,7 +515,9 @@ void HTTPSocket::DecodeSlice() {
         return;
     }
     Restart();
-    QByteArray chunk;
+    // One buffer serves every slice (a handler that kept the last one holds its own copy).
+    QByteArray& chunk = decoded_;
+    chunk.resize(0);
     const qint64 room = file_ ? std::numeric_limits<qint64>::max() : maxContentBytes_ - content_.size();
     const Inflater::Step step = inflater_->Feed(chunk, room);
     if (step == Inflater::Step::Damaged) {

@@ -178,6 +178,7 @@ private:
     QTimer* deadlineTimer_ = nullptr;
     class Inflater;
     std::unique_ptr<Inflater> inflater_;
+    QByteArray decoded_;         // the output of the latest slice of decoding
     bool finishWaiting_ = false; // the reply ended while compressed input still waited to be decoded
     quint64 replyGeneration_ = 0; // changes whenever the reply is dropped
     QPointer<QNetworkReply> reply_;

@@ -74,6 +74,14 @@ private:
     QByteArray answer_;
 };
 
+// The longest gap allowed. Under AddressSanitizer every allocation and free
+// also runs the sanitizer's own bookkeeping, which the program does not do.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kLongestGapMs = 200;
+#else
+constexpr qint64 kLongestGapMs = 100;
+#endif
+
 // The main thread's processor time in milliseconds.
 qint64 ThreadMs() {
     timespec t{};
@@ -130,6 +138,6 @@ TEST(HTTPSocketSlices, DecodingABombLeavesTheEventLoopRunning) {
         } else {
             EXPECT_TRUE(event.startsWith(QLatin1String("error:"))) << event.toStdString();
         }
-        EXPECT_LE(longestGap, 100) << "wall-clock gap " << longestWallGap << " ms";
+        EXPECT_LE(longestGap, kLongestGapMs) << "wall-clock gap " << longestWallGap << " ms";
     }
 }
