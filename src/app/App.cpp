@@ -4,6 +4,8 @@
 #include "runtime/Localization.h"
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
+#include "db/DatabaseCheck.h"
+#include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
@@ -134,6 +136,17 @@ bool App::CancelClose() {
 
 void App::Close() {
     Preferences::Save();
+    // The database closes here, with every window gone; only a clean close
+    // spares the next start the full check.
+    bool closed = true;
+    if (RankDB* db = DBGlobals::MyDB()) {
+        db->WriteOptionsToDB();
+        closed = db->CloseDB();
+    }
+    DatabaseCheck::SetDamageHandler(nullptr);
+    if (closed && !checkAtNextStart_) {
+        lock_.MarkClosed();
+    }
     if (!ourUpdateFile.isEmpty() && QFileInfo::exists(ourUpdateFile)) {
         Relauncher()(ourUpdateFile);
     }

@@ -2,6 +2,7 @@
 // The application object: start-up, the application-wide menu commands, the
 // application events and the road of unhandled exceptions.
 
+#include "app/InstanceLock.h"
 #include "runtime/Date.h"
 #include "runtime/gui/Application.h"
 
@@ -66,6 +67,19 @@ public:
     // tests replace it.
     static std::function<bool(const QString& executable)>& Relauncher();
 
+    // The data folder's lock, held from the start-up to the end.
+    const InstanceLock& Lock() const { return lock_; }
+
 private:
+    // SQLite reported damage of the database during use: the whole file is
+    // checked (off the event loop, with progress), and checked again at the
+    // next start, where the user may set it aside.
+    void DamageReported(const QString& file, bool confirmed);
+    // False when the application must quit.
+    bool TakeLock(const QString& folder);
+
     bool reportingException_ = false;
+    InstanceLock lock_;
+    bool checkAtNextStart_ = false;
+    bool damageChecked_ = false;
 };

@@ -24,10 +24,18 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -44,41 +52,164 @@ QString DatabaseFailureNotice(const QString& fileSystemError) {
     return text;
 }
 
-// Looks at the database file before it is used. A file that cannot be used is
-// reported once and set aside, and the user chooses between a new database and
-// quitting; a damaged one that can still be read is reported and used. False
-// when the application must quit.
-bool ReadyDatabaseFile(const QString& file) {
-    const DatabaseCheck::Result check = DatabaseCheck::Examine(file);
-    if (check.state == DatabaseCheck::State::Absent || check.state == DatabaseCheck::State::Sound) {
-        return true;
-    }
+QV_LOCALIZED(kAlreadyRunning, "App", "Quorvane is running already.")
+QV_LOCALIZED(kAlreadyRunningMSG, "App",
+             "Another copy of Quorvane works with the same data folder (\"%1\"). Only one copy may use it at a "
+             "time: switch to that copy.")
+QV_LOCALIZED(kDamagedInUse, "App",
+             "Quorvane found damage in the database \"%1\" while working with it. Quit now: when Quorvane next "
+             "starts, it checks the file again and offers to set it aside.")
+QV_LOCALIZED(kKeepWorking, "App", "Continue")
+
+// Asks whether to try again after a failure that is not damage; false: quit.
+bool AskRetry(const QString& file, const QString& reason, const QString& detail) {
     Dialogs::MessageRequest r;
     r.icon = Dialogs::Icon::Caution;
-    const QString details = DatabaseCheckStrings::kDetails().arg(check.detail);
-    if (check.state == DatabaseCheck::State::Damaged) {
-        r.message = DatabaseCheckStrings::kDamaged();
-        r.explanation = DatabaseCheckStrings::kDamagedMSG().arg(file) + QStringLiteral("\n\n") + details;
-        Dialogs::ShowMessage(r);
-        return true;
+    r.message = DatabaseCheckStrings::kUnavailable();
+    r.explanation = reason + QStringLiteral("\n\n") + DatabaseCheckStrings::kNothingChanged().arg(file);
+    if (!detail.isEmpty()) {
+        r.explanation += QStringLiteral("\n\n") + DatabaseCheckStrings::kDetails().arg(detail);
     }
-    QString why;
-    const QString aside = DatabaseCheck::SetAside(file, QDateTime::currentDateTime(), &why);
-    r.message = DatabaseCheckStrings::kUnusable();
-    if (aside.isEmpty()) {
-        r.icon = Dialogs::Icon::Stop;
-        r.explanation = DatabaseCheckStrings::kNotSetAside().arg(why) + QStringLiteral("\n\n") + details;
-        Dialogs::ShowMessage(r);
-        return false;
-    }
-    r.explanation =
-        DatabaseCheckStrings::kUnusableMSG().arg(QFileInfo(aside).fileName()) + QStringLiteral("\n\n") + details;
-    r.actionCaption = DatabaseCheckStrings::kStartEmpty();
+    r.actionCaption = DatabaseCheckStrings::kRetry();
     r.cancelCaption = DatabaseCheckStrings::kQuit();
     r.cancelVisible = true;
     return Dialogs::ShowMessage(r) == Dialogs::Button::Action;
 }
+
+// The full check (every page read) on a thread of its own, while a window
+// says what is happening and the event loop runs on.
+DatabaseCheck::Result RunFullCheck(const QString& file) {
+    DatabaseCheck::Result result;
+    QDialog window;
+    window.setObjectName(QStringLiteral("DatabaseCheckProgress"));
+    window.setWindowTitle(DatabaseCheckStrings::kChecking());
+    window.setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel(DatabaseCheckStrings::kCheckingMSG(), &window);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* bar = new QProgressBar(&window);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    layout->addWidget(bar);
+    window.resize(420, window.sizeHint().height());
+    window.show();
+    QEventLoop wait;
+    QThread* worker = QThread::create([&result, file] { result = DatabaseCheck::Examine(file, true); });
+    QObject::connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
+    worker->start();
+    wait.exec();
+    worker->wait();
+    delete worker;
+    return result;
+}
+
+// Looks at the database file before it is used (after an unclean end, the
+// whole file). A damaged file is reported once and set aside, and the user
+// chooses between a new database and quitting; one that can still be read is
+// reported and used. A file that cannot be used now (busy, read-only, a full
+// disk, an I/O error) is left as it is, and the user may try again or quit.
+// False when the application must quit.
+bool ReadyDatabaseFile(const QString& file, bool fullCheck) {
+    for (;;) {
+        DatabaseCheck::Result check =
+            fullCheck && QFileInfo::exists(file) ? RunFullCheck(file) : DatabaseCheck::Examine(file);
+        if (check.state == DatabaseCheck::State::Sound) {
+            check = DatabaseCheck::ProbeWrite(file);
+        }
+        if (check.state == DatabaseCheck::State::Absent || check.state == DatabaseCheck::State::Sound) {
+            return true;
+        }
+        if (check.state == DatabaseCheck::State::Unavailable) {
+            if (AskRetry(file, DatabaseCheck::PlainReason(check), check.detail)) {
+                continue;
+            }
+            return false;
+        }
+        Dialogs::MessageRequest r;
+        r.icon = Dialogs::Icon::Caution;
+        const QString details = DatabaseCheckStrings::kDetails().arg(check.detail);
+        if (check.state == DatabaseCheck::State::Damaged) {
+            r.message = DatabaseCheckStrings::kDamaged();
+            r.explanation = DatabaseCheckStrings::kDamagedMSG().arg(file) + QStringLiteral("\n\n") + details;
+            Dialogs::ShowMessage(r);
+            return true;
+        }
+        QString why;
+        const QString aside = DatabaseCheck::SetAside(file, QDateTime::currentDateTime(), &why);
+        r.message = DatabaseCheckStrings::kUnusable();
+        if (aside.isEmpty()) {
+            r.icon = Dialogs::Icon::Stop;
+            r.explanation = DatabaseCheckStrings::kNotSetAside().arg(why) + QStringLiteral("\n\n") + details;
+            Dialogs::ShowMessage(r);
+            return false;
+        }
+        r.explanation =
+            DatabaseCheckStrings::kUnusableMSG().arg(QFileInfo(aside).fileName()) + QStringLiteral("\n\n") + details;
+        r.actionCaption = DatabaseCheckStrings::kStartEmpty();
+        r.cancelCaption = DatabaseCheckStrings::kQuit();
+        r.cancelVisible = true;
+        return Dialogs::ShowMessage(r) == Dialogs::Button::Action;
+    }
+}
 } // namespace
+
+bool App::TakeLock(const QString& folder) {
+    for (;;) {
+        int error = 0;
+        switch (lock_.Take(folder, &error)) {
+        case InstanceLock::Outcome::Taken:
+            return true;
+        case InstanceLock::Outcome::HeldByOther: {
+            Dialogs::MessageRequest r;
+            r.icon = Dialogs::Icon::Stop;
+            r.message = kAlreadyRunning();
+            r.explanation = kAlreadyRunningMSG().arg(QDir::toNativeSeparators(folder));
+            Dialogs::ShowMessage(r);
+            return false;
+        }
+        case InstanceLock::Outcome::Failed: {
+            DatabaseCheck::Result failure;
+            failure.state = DatabaseCheck::State::Unavailable;
+            failure.systemError = error;
+            if (!AskRetry(QDir(folder).filePath(QString::fromLatin1(kDatabaseName)),
+                          DatabaseCheck::PlainReason(failure), QString::fromLocal8Bit(std::strerror(error)))) {
+                return false;
+            }
+            break;
+        }
+        }
+    }
+}
+
+void App::DamageReported(const QString& file, bool confirmed) {
+    RankDB* db = DBGlobals::MyDB();
+    if (!db || file != db->DataBaseFile || damageChecked_) {
+        return;
+    }
+    damageChecked_ = true;
+    // Whatever comes of the check now, the next start looks again.
+    checkAtNextStart_ = true;
+    lock_.MarkOpen();
+    QTimer::singleShot(0, this, [this, file, confirmed] {
+        if (!confirmed) {
+            const DatabaseCheck::Result check = RunFullCheck(file);
+            if (check.state != DatabaseCheck::State::Damaged && check.state != DatabaseCheck::State::Unusable) {
+                return;
+            }
+        }
+        Dialogs::MessageRequest r;
+        r.icon = Dialogs::Icon::Stop;
+        r.message = DatabaseCheckStrings::kDamaged();
+        r.explanation = kDamagedInUse().arg(file);
+        r.actionCaption = DatabaseCheckStrings::kQuit();
+        r.cancelCaption = kKeepWorking();
+        r.cancelVisible = true;
+        if (Dialogs::ShowMessage(r) == Dialogs::Button::Action) {
+            Quit(0);
+        }
+    });
+}
 
 bool App::VersionCheckDue(double lastCheck, double now) {
     return lastCheck == 0 || lastCheck < now - kVersionCheckInterval;
@@ -125,8 +256,9 @@ QString App::FindDataFolder(QString* failure) {
             return {};
         }
     }
+    // A folder that cannot be written is told by the lock, in plain words.
     QFileInfo info(folder);
-    if (!info.isDir() || !info.isWritable()) {
+    if (!info.isDir()) {
         *failure = DatabaseFailureNotice(QString());
         return {};
     }
@@ -168,7 +300,12 @@ void App::Open() {
         return;
     }
 
-    if (!ReadyDatabaseFile(QDir(folder).filePath(QString::fromLatin1(kDatabaseName)))) {
+    if (!TakeLock(folder)) {
+        Quit(1);
+        return;
+    }
+    const bool fullCheck = lock_.EndedUncleanly() || checkAtNextStart_;
+    if (!ReadyDatabaseFile(QDir(folder).filePath(QString::fromLatin1(kDatabaseName)), fullCheck)) {
         Quit(1);
         return;
     }
@@ -178,6 +315,11 @@ void App::Open() {
         Quit(1);
         return;
     }
+    // Until a clean close, the next start checks the whole file.
+    lock_.MarkOpen();
+    checkAtNextStart_ = false;
+    damageChecked_ = false;
+    DatabaseCheck::SetDamageHandler([this](const QString& file, bool confirmed) { DamageReported(file, confirmed); });
     DefaultFilters::CreateDefaultFilters();
 
     WNDMain::Get()->LSTWebSites->LoadURLSFromDB();

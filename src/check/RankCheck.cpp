@@ -423,6 +423,7 @@ void RankCheck::Parsers_Run() {
         while (QKeywordsPtr item = Parsers->NextQueue()) {
             ParseItem(item);
             // Everything of the page is committed: switching here loses nothing.
+            checkpointer_.Breathe();
             Thread::Yield();
         }
     }

@@ -1,21 +1,21 @@
 #pragma once
-// Keeps the rank database's write-ahead log from being written back to the
-// file on the event loop while a check runs. A check commits every page; every
-// thousand log pages SQLite would copy the log into the file and sync it from
-// inside one of those commits, a stall of tens to hundreds of milliseconds on
-// a busy disk. While started, the main connection's automatic checkpoint is off
-// and a thread of its own, with its own connection to the file, checkpoints the
-// log twice a second in PASSIVE mode (it never waits for, nor blocks, the
-// connection that writes). Stop switches the automatic checkpoint on again.
+// Keeps the rank database's write-ahead log written back to the file while a
+// check runs, off the event loop. The database's connection checkpoints on a
+// thread of its own (runtime/SQLiteCheckpoints.h), so no commit
+// of a page ever copies the log into the file. A check that stores pages back
+// to back would still leave that thread no moment in which the whole log is
+// written back, and SQLite starts the log again only then: between two pages
+// the parse thread breathes (Breathe), sleeping while the checkpoint catches
+// up once the log has grown past its bound. Stop asks for a TRUNCATE
+// checkpoint, the check's end being a quiet moment.
 
 #include <QString>
-#include <memory>
 
 class cDB;
 
 class WalCheckpointer {
 public:
-    WalCheckpointer();
+    WalCheckpointer() = default;
     ~WalCheckpointer();
     WalCheckpointer(const WalCheckpointer&) = delete;
     WalCheckpointer& operator=(const WalCheckpointer&) = delete;
@@ -23,14 +23,14 @@ public:
     // Nothing happens for a database without a file.
     void Start(cDB& db);
     void Stop();
-    bool IsRunning() const { return worker_ != nullptr; }
-    // Checkpoints the worker has run (tests).
+    bool IsRunning() const { return db_ != nullptr; }
+    // From the cooperative thread that stores, between two pages.
+    void Breathe();
+    // Checkpoints the database's thread has made (tests).
     int Checkpoints() const;
 
-    static constexpr int kPeriodMs = 500;
-
 private:
-    class Worker;
-    std::unique_ptr<Worker> worker_;
+    // The database as it was when the check started, unless it was closed.
+    cDB* Database() const;
     cDB* db_ = nullptr;
 };

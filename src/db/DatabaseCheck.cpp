@@ -7,11 +7,86 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sqlite3.h>
 
 namespace DatabaseCheck {
 
 namespace {
 QV_LOCALIZED(kTableMissing, "DatabaseCheck", "The table \"%1\" is missing.")
+
+// One connection of the check's own, on the C API (the check runs on any
+// thread, and needs the system's error number behind a failure).
+class Connection {
+public:
+    Connection(const QString& file, int flags) {
+        rc_ = sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
+    ~Connection() { sqlite3_close_v2(db_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool Opened() const { return rc_ == SQLITE_OK; }
+    sqlite3* Handle() const { return db_; }
+
+    // Runs the statement, handing each row's first column to `row`.
+    bool Run(const char* sql, const std::function<void(const QString&)>& row = nullptr) {
+        sqlite3_stmt* stmt = nullptr;
+        rc_ = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+        if (rc_ == SQLITE_OK) {
+            while ((rc_ = sqlite3_step(stmt)) == SQLITE_ROW) {
+                if (row) {
+                    row(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+                }
+            }
+            if (rc_ == SQLITE_DONE) {
+                rc_ = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(stmt);
+        return rc_ == SQLITE_OK;
+    }
+
+    // The failure as a result: damage or not.
+    Result Failure() const {
+        Result r;
+        r.code = rc_ & 0xff;
+        r.systemError = db_ ? sqlite3_system_errno(db_) : 0;
+        r.detail = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc_));
+        r.state = MeansDamage(r.code) ? State::Unusable : State::Unavailable;
+        return r;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+// A look that fails leaves no empty -wal or -shm of its own making behind (a
+// full disk lets SQLite make them but not give them their first page).
+class Companions {
+public:
+    explicit Companions(const QString& file) : file_(file) {
+        for (const char* suffix : kSuffixes) {
+            existed_ << QFileInfo::exists(file + QLatin1String(suffix));
+        }
+    }
+    ~Companions() {
+        for (int i = 0; i < 2; ++i) {
+            const QFileInfo made(file_ + QLatin1String(kSuffixes[i]));
+            if (!existed_[i] && made.exists() && !made.isSymLink() && made.size() == 0) {
+                QFile::remove(made.filePath());
+            }
+        }
+    }
+    Companions(const Companions&) = delete;
+    Companions& operator=(const Companions&) = delete;
+
+private:
+    static constexpr const char* kSuffixes[2] = {"-wal", "-shm"};
+    QString file_;
+    QList<bool> existed_;
+};
+
 } // namespace
 
 const QStringList& RequiredTables() {
@@ -20,58 +95,134 @@ const QStringList& RequiredTables() {
     return tables;
 }
 
-Result Examine(const QString& file) {
+bool MeansDamage(int code) {
+    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
+}
+
+Result Examine(const QString& file, bool fullCheck) {
     Result r;
     if (!QFileInfo::exists(file)) {
         return r;
     }
-    r.state = State::Unusable;
-    SQLiteDatabase db(file);
-    db.SetReadOnly(true);
-    if (!db.Connect()) {
-        r.detail = db.ErrorMessage();
-        return r;
+    const Companions companions(file);
+    Connection db(file, SQLITE_OPEN_READONLY);
+    if (!db.Opened()) {
+        return db.Failure();
     }
-    const QStringList tables = db.TableNames();
-    if (db.Error()) {
-        r.detail = db.ErrorMessage();
-        return r;
+    sqlite3_busy_timeout(db.Handle(), 500);
+    QStringList tables;
+    if (!db.Run("SELECT name FROM sqlite_master WHERE type='table'", [&](const QString& t) { tables << t; })) {
+        return db.Failure();
     }
     for (const QString& table : RequiredTables()) {
         if (!tables.contains(table, Qt::CaseInsensitive)) {
+            r.state = State::Unusable;
             r.detail = kTableMissing().arg(table);
             return r;
         }
-    }
-    // What every start reads at once must be readable, or each look at the
-    // lists would fail again.
-    for (const char* sql :
-         {"SELECT id,url FROM urls", "SELECT id,urlId,keyword FROM keywords", "SELECT id,name FROM searchengines"}) {
-        if (!db.Select(QString::fromLatin1(sql))) {
-            r.detail = db.ErrorMessage();
-            return r;
+        // One row of each: its root page and the way down to a leaf are sound.
+        const QByteArray sql = "SELECT 1 FROM " + table.toLatin1() + " LIMIT 1";
+        if (!db.Run(sql.constData())) {
+            return db.Failure();
         }
     }
-    std::unique_ptr<RecordSet> check = db.Select(QStringLiteral("PRAGMA quick_check"));
-    if (!check) {
-        r.state = State::Damaged;
-        r.detail = db.ErrorMessage();
+    r.state = State::Sound;
+    if (!fullCheck) {
         return r;
     }
     QStringList faults;
-    for (; !check->EndOfFile(); check->MoveNext()) {
-        const QString line = check->IdxField(1).StringValue();
-        if (line != QLatin1String("ok")) {
-            faults << line;
+    if (!db.Run("PRAGMA quick_check", [&](const QString& line) {
+            if (line != QLatin1String("ok")) {
+                faults << line;
+            }
+        })) {
+        Result failed = db.Failure();
+        // The tables read above: damage found by the full check leaves the file
+        // usable, as quick_check's own report of faults does.
+        if (failed.state == State::Unusable) {
+            failed.state = State::Damaged;
         }
+        return failed;
     }
-    if (faults.isEmpty()) {
-        r.state = State::Sound;
-    } else {
+    if (!faults.isEmpty()) {
         r.state = State::Damaged;
+        r.code = SQLITE_CORRUPT;
         r.detail = faults.mid(0, 5).join(QLatin1Char('\n'));
     }
     return r;
+}
+
+Result ProbeWrite(const QString& file, int waitMs) {
+    Result r;
+    if (!QFileInfo::exists(file)) {
+        return r;
+    }
+    const Companions companions(file);
+    Connection db(file, SQLITE_OPEN_READWRITE);
+    if (!db.Opened()) {
+        return db.Failure();
+    }
+    if (sqlite3_db_readonly(db.Handle(), "main") == 1) {
+        r.state = State::Unavailable;
+        r.code = SQLITE_READONLY;
+        r.detail = QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY));
+        return r;
+    }
+    sqlite3_busy_timeout(db.Handle(), waitMs);
+    // The write lock, taken and given back: nothing is written.
+    if (!db.Run("BEGIN IMMEDIATE")) {
+        return db.Failure();
+    }
+    db.Run("ROLLBACK");
+    r.state = State::Sound;
+    return r;
+}
+
+QString PlainReason(const Result& result) {
+    switch (result.systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return DatabaseCheckStrings::kDiskFull();
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return DatabaseCheckStrings::kReadOnly();
+    default:
+        break;
+    }
+    switch (result.code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DatabaseCheckStrings::kInUse();
+    case SQLITE_FULL:
+        return DatabaseCheckStrings::kDiskFull();
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return DatabaseCheckStrings::kReadOnly();
+    default:
+        return DatabaseCheckStrings::kCannotBeRead();
+    }
+}
+
+namespace {
+DamageHandler& TheDamageHandler() {
+    static DamageHandler handler;
+    return handler;
+}
+} // namespace
+
+void SetDamageHandler(DamageHandler handler) {
+    TheDamageHandler() = std::move(handler);
+}
+
+void ReportDamage(const QString& file, bool confirmed) {
+    if (TheDamageHandler()) {
+        // A copy: the handler may replace itself while it runs.
+        const DamageHandler handler = TheDamageHandler();
+        handler(file, confirmed);
+    }
 }
 
 QString SetAside(const QString& file, const QDateTime& when, QString* why) {

@@ -1,18 +1,29 @@
 #pragma once
 // The look the start-up takes at the database file before using it, and the
-// setting aside of a file that cannot be used.
+// setting aside of a damaged file.
 //
 // Examine never changes the file: it opens it read-only, makes sure the tables
-// every rank database has are there and can be read, and runs SQLite's
-// quick_check. SetAside renames the file (with its -wal, -shm and -journal
-// companions) to "<name>.damaged-<time>", readable by its owner only; nothing
-// of it is changed or deleted.
+// every rank database has are there, and reads a row of each; its cost does
+// not grow with the file. The full check (SQLite's quick_check, which reads
+// every page) runs only when asked: after an unclean end, from Optimize
+// Database, and when SQLite reported damage during use. ProbeWrite takes the
+// write lock a moment and lets it go, writing nothing, so a file that another
+// program writes is found before the program starts on it.
+//
+// Only damage sets a file aside (SQLITE_CORRUPT, SQLITE_NOTADB, a table
+// missing, a failed full check that leaves it unreadable). A file that is busy,
+// locked, read-only, on a full disk, unreadable for an I/O error or a
+// permission is Unavailable: it is told in plain words and left alone.
+// SetAside renames the file (with its -wal, -shm and -journal companions) to
+// "<name>.damaged-<time>", readable by its owner only; nothing of it is
+// changed or deleted.
 
 #include "runtime/Localization.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace DatabaseCheckStrings {
 QV_LOCALIZED(kUnusable, "DatabaseCheck", "The database cannot be used.")
@@ -24,31 +35,67 @@ QV_LOCALIZED(kNotSetAside, "DatabaseCheck",
              "so that nothing in it is changed.")
 QV_LOCALIZED(kStartEmpty, "DatabaseCheck", "Start with a New Database")
 QV_LOCALIZED(kQuit, "DatabaseCheck", "Quit")
+QV_LOCALIZED(kRetry, "DatabaseCheck", "Retry")
 QV_LOCALIZED(kDamaged, "DatabaseCheck", "The database is damaged.")
 QV_LOCALIZED(kDamagedMSG, "DatabaseCheck",
              "Quorvane can still read it, but some of what it holds may be wrong or missing. Keep a copy of the file "
              "\"%1\" before you change anything.")
 QV_LOCALIZED(kDetails, "DatabaseCheck", "Details: %1")
+QV_LOCALIZED(kUnavailable, "DatabaseCheck", "The database cannot be opened now.")
+QV_LOCALIZED(kInUse, "DatabaseCheck",
+             "The database is in use by another program. Quit the other program, or wait until it has finished, and "
+             "try again.")
+QV_LOCALIZED(kDiskFull, "DatabaseCheck", "The disk that holds the database is full. Free some space on it and try again.")
+QV_LOCALIZED(kReadOnly, "DatabaseCheck",
+             "The database cannot be written: the file or its folder is read-only, or you may not change it. Change "
+             "its permissions and try again.")
+QV_LOCALIZED(kCannotBeRead, "DatabaseCheck",
+             "The database cannot be read: the disk reported an error. Check the disk and try again.")
+QV_LOCALIZED(kNothingChanged, "DatabaseCheck", "Nothing in the file \"%1\" was changed.")
+QV_LOCALIZED(kChecking, "DatabaseCheck", "Checking the database…")
+QV_LOCALIZED(kCheckingMSG, "DatabaseCheck",
+             "Quorvane did not end properly last time, so it reads the whole database once to make sure it is sound.")
 } // namespace DatabaseCheckStrings
 
 namespace DatabaseCheck {
 
 enum class State {
-    Absent,   // no file: a new one is made
-    Sound,    // use it
-    Damaged,  // it can be read, but quick_check found faults: use it, and say so
-    Unusable, // not a database, unreadable, or a table is missing
+    Absent,      // no file: a new one is made
+    Sound,       // use it
+    Damaged,     // it can be read, but the full check found faults: use it, and say so
+    Unusable,    // not a database, damaged beyond reading, or a table is missing: set aside
+    Unavailable, // cannot be used now (busy, read-only, disk full, I/O error): tell, retry or quit
 };
 
 struct Result {
     State state = State::Absent;
-    QString detail; // what SQLite said, for the report
+    int code = 0;        // SQLite's primary result code of the failure
+    int systemError = 0; // the errno behind it, when there was one
+    QString detail;      // what SQLite said, for the report
 };
 
 // The tables every rank database holds.
 const QStringList& RequiredTables();
 
-Result Examine(const QString& file);
+// Whether an SQLite result code means damage (the file is set aside for it).
+bool MeansDamage(int code);
+
+// Looks at the file read-only; fullCheck adds quick_check (safe on any thread).
+Result Examine(const QString& file, bool fullCheck = false);
+
+// Whether the file may be written now: Sound, or Unavailable (or Unusable) with
+// why. Writes nothing; waits at most waitMs for another program's lock.
+Result ProbeWrite(const QString& file, int waitMs = 500);
+
+// The plain words for an Unavailable result.
+QString PlainReason(const Result& result);
+
+// Damage found while the program works with a file (SQLite answered
+// SQLITE_CORRUPT or SQLITE_NOTADB to a statement, or a full check found
+// faults: then `confirmed`) goes to the handler the application sets.
+using DamageHandler = std::function<void(const QString& file, bool confirmed)>;
+void SetDamageHandler(DamageHandler handler);
+void ReportDamage(const QString& file, bool confirmed);
 
 // Answers the new name, or an empty text (with why) when the file could not be
 // moved.

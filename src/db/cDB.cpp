@@ -1,6 +1,8 @@
 #include "db/cDB.h"
 
 #include "common/LocalizedStrings.h"
+#include "db/DatabaseCheck.h"
+#include "runtime/SQLiteCheckpoints.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 
@@ -182,6 +184,7 @@ void cDB::WriteOptionsToDB() {
 void cDB::NewDB(const QString& name, const QString& folder) {
     LinksDb = std::make_unique<SQLiteDatabase>(QDir(folder).filePath(name));
     LinksDb->SetReadOnly(OpenReadOnly);
+    SQLiteCheckpoints::Enable(*LinksDb, true);
     DataBaseFile = LinksDb->DatabaseFile();
     if (QFileInfo::exists(DataBaseFile)) {
         OpenExisting();
@@ -196,6 +199,7 @@ void cDB::NewDB(const QString& file) {
     }
     LinksDb = std::make_unique<SQLiteDatabase>(file);
     LinksDb->SetReadOnly(OpenReadOnly);
+    SQLiteCheckpoints::Enable(*LinksDb, true);
     DataBaseFile = file;
     OpenExisting();
 }
@@ -650,6 +654,9 @@ void cDB::ShowError(bool writing) {
         return;
     }
     const QString message = LinksDb->ErrorMessage();
+    if (DatabaseCheck::MeansDamage(LastErrorCode)) {
+        DatabaseCheck::ReportDamage(DataBaseFile, false);
+    }
     // A write the disk refused (full, or failing) is said in the words of a
     // failed commit: the user can act on it, and a statement means nothing to
     // the user. The statement goes to the log only.

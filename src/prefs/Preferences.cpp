@@ -91,7 +91,11 @@ void InstallSecretsNotice() {
 // Secret Service unreachable it stays, so it is not lost; this session reads it
 // from the store's memory all the same. A secret the program sets now never
 // goes to the file (keepUntilStored false).
-bool MoveSecretsToStore(TransportableDictionary& dict, bool keepUntilStored) {
+// The wait for the store is bounded by waitMs (half a second at most: the start and
+// the end of the program never wait longer); a secret not confirmed by then
+// stays in the file, and a later start moves it.
+bool MoveSecretsToStore(TransportableDictionary& dict, bool keepUntilStored,
+                        int waitMs = CredentialStore::kEventLoopWaitMs) {
     QStringList found;
     for (const QString& key : SecretKeys()) {
         if (!dict.HasKey(key)) {
@@ -111,11 +115,8 @@ bool MoveSecretsToStore(TransportableDictionary& dict, bool keepUntilStored) {
     if (found.isEmpty()) {
         return false;
     }
-    if (keepUntilStored) {
-        CredentialStore::Flush();
-        if (!CredentialStore::Available()) {
-            return false;
-        }
+    if (keepUntilStored && !CredentialStore::Flush(waitMs)) {
+        return false;
     }
     for (const QString& key : found) {
         dict.Remove(key);
@@ -223,8 +224,9 @@ void Load() {
 
 void Save() {
     State& s = S();
-    // Secrets written during the session reach the store before we go on.
-    CredentialStore::Flush();
+    // Secrets written during the session reach the store before we go on (for
+    // half a second at most: a silent service never holds the end of the program).
+    const bool flushed = CredentialStore::Flush(CredentialStore::kEventLoopWaitMs);
     if (!s.dict) {
         s.lastError = -1;
         return;
@@ -235,7 +237,7 @@ void Save() {
         Tell(kNotSaved(), Fill(kNotSavedExpl(), {kNotReplaced(), path}));
         return;
     }
-    MoveSecretsToStore(*s.dict, true);
+    MoveSecretsToStore(*s.dict, true, flushed ? CredentialStore::kEventLoopWaitMs : 0);
 
     const QByteArray text = TransportManager::Save(s.dict);
     QSaveFile file(path);

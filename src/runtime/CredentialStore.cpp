@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -84,7 +85,7 @@ private:
 
 constexpr int kDefaultWaitLimitMs = 30000;
 // How long the end of the program waits for the store's thread.
-constexpr int kStopWaitMs = 3000;
+constexpr int kStopWaitMs = 500;
 
 struct PendingJob {
     enum Kind { WriteJob, RemoveJob } kind;
@@ -391,20 +392,30 @@ void Remove(const QString& key) {
     Enqueue({PendingJob::RemoveJob, key, {}, {}});
 }
 
+namespace {
+// Waits for the queue to run dry or a job to fail; false at the limit.
+bool WaitForQueue(int limitMs) {
+    Shared& w = W();
+    std::unique_lock<std::mutex> lock(w.mutex);
+    return w.changed.wait_for(lock, std::chrono::milliseconds(limitMs),
+                              [&] { return w.failed || (!w.running && w.queue.empty()); });
+}
+} // namespace
+
 void Flush() {
-    bool answered = true;
-    {
-        Shared& w = W();
-        std::unique_lock<std::mutex> lock(w.mutex);
-        answered = w.changed.wait_for(lock, std::chrono::milliseconds(S().waitLimitMs),
-                                      [&] { return w.failed || (!w.running && w.queue.empty()); });
-    }
+    const bool answered = WaitForQueue(S().waitLimitMs);
     ApplyFailure();
     if (!answered) {
         // The jobs may not have reached the service: whoever relies on them
         // (an old password kept in the preferences file) must keep its copy.
         MarkUnavailable(NoAnswerText());
     }
+}
+
+bool Flush(int limitMs) {
+    const bool answered = WaitForQueue(std::min(limitMs, S().waitLimitMs));
+    ApplyFailure();
+    return answered && S().available;
 }
 
 bool Available() {

@@ -17,7 +17,8 @@
 // own event loop. A caller that waits (a first read, Flush) blocks on a
 // condition, in the main context and in a cooperative thread alike: it never
 // runs an event loop and never gives up its turn, so no other cooperative
-// thread, timer or event runs while it waits. The wait is bounded (30 s).
+// thread, timer or event runs while it waits. The wait is bounded (30 s; the
+// start and the end of the program wait half a second at most, see Flush(int)).
 // When the Secret Service cannot be reached (no D-Bus session, no keyring, a
 // locked keyring the user would not open, an error from the service, no answer
 // within the limit), the store keeps the secrets of this session in memory
@@ -42,6 +43,14 @@ void Write(const QString& key, const QByteArray& value);
 void Remove(const QString& key);
 // Waits until every pending write and removal has reached the service.
 void Flush();
+// The same, waiting at most limitMs: true when every job was answered. A
+// service that has not answered by then is not counted unavailable (it may
+// only be slow; the jobs go on in the background): the start and the end of
+// the program wait so (kEventLoopWaitMs, half a second), and whoever relies
+// on the jobs (an old password kept in the preferences file) keeps its copy
+// until a later call confirms them.
+bool Flush(int limitMs);
+constexpr int kEventLoopWaitMs = 500;
 // False once the Secret Service proved unreachable in this session.
 bool Available();
 // The text of the failure that made the store session-only, or "".

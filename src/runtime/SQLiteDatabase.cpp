@@ -1,6 +1,7 @@
 #include "runtime/SQLiteDatabase.h"
 
 #include "runtime/Localization.h"
+#include "runtime/SQLiteCheckpoints.h"
 #include "runtime/Thread.h"
 
 #include <QElapsedTimer>
@@ -401,6 +402,7 @@ private:
 
 SQLiteDatabase::~SQLiteDatabase() {
     Close();
+    SQLiteCheckpoints::Forget(*this);
 }
 
 bool SQLiteDatabase::IsPlainIdentifier(const QString& name) {
@@ -472,6 +474,9 @@ bool SQLiteDatabase::Open(int flags) {
         SetError(code, message);
         return false;
     }
+    if (!readOnly_) {
+        SQLiteCheckpoints::Opened(*this);
+    }
     ClearError();
     return true;
 }
@@ -485,6 +490,13 @@ bool SQLiteDatabase::CreateDatabaseFile() {
     readOnly_ = false;
     const bool ok = Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     readOnly_ = savedReadOnly;
+    if (!ok) {
+        // Nothing of a file that could not be made stays behind (SQLite makes
+        // it at opening, before a page is written).
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            QFile::remove(path_ + QLatin1String(suffix));
+        }
+    }
     return ok;
 }
 
@@ -517,6 +529,9 @@ bool SQLiteDatabase::Close() {
         }
     }
     DropCache();
+    // The thread's connection closes first, so that the last one to close
+    // writes the log back and removes it.
+    SQLiteCheckpoints::Closing(*this);
     OpenConnections().removeAll(db_);
     sqlite3_close_v2(db_);
     db_ = nullptr;

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "app/App.h"
+#include "app/InstanceLock.h"
 #include "shell/MenuBar1.h"
 #include "db/DBGlobals.h"
 #include "db/DatabaseCheck.h"
@@ -15,11 +16,19 @@
 #include "ui/lists/cLSTWebSites.h"
 #include "ui/main/WNDMain.h"
 
+#include "FileSizeLimit.h"
+
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <optional>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -219,6 +228,13 @@ void Overwrite(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// The copy before left the database open (a crash, a power cut).
+void MarkUncleanEnd() {
+    QFile lock(QDir(DataFolder()).filePath(QString::fromLatin1(InstanceLock::kFileName)));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    lock.write("open\n");
+}
+
 // The set-aside database files (their -wal and -shm companions go with them).
 QStringList SetAside() {
     QStringList files = QDir(DataFolder()).entryList({QStringLiteral("Ostrelle.damaged-*")}, QDir::Files);
@@ -292,6 +308,8 @@ TEST_F(StartupFixture, ADatabaseThatCannotBeUsedIsSetAsideOnceAndTheUserChoosesA
 
 TEST_F(StartupFixture, ADamagedDatabaseThatCanStillBeReadIsReportedAndUsed) {
     const QString file = MakeDatabase();
+    // Only the full check finds it, which runs after an unclean end.
+    MarkUncleanEnd();
     // The header claims free pages the file does not have.
     QByteArray bytes = Bytes(file);
     ASSERT_GT(bytes.size(), 100);
@@ -334,3 +352,298 @@ TEST_F(StartupFixture, AnInstalledUpdateIsStartedOnItsOwnAtQuit) {
 }
 
 } // namespace
+
+// ------------------------------------------------------------- start-up outcomes
+
+namespace {
+
+QByteArray Sha256(const QString& path) {
+    return QCryptographicHash::hash(Bytes(path), QCryptographicHash::Sha256).toHex();
+}
+
+// Root may write any file: for the permission cases this thread (and the
+// threads it starts) drops the capabilities that let it, as a plain user runs.
+class AsPlainUser {
+public:
+    AsPlainUser() {
+        syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct dropped[2];
+        std::memcpy(dropped, saved_, sizeof saved_);
+        dropped[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        syscall(SYS_capset, &header_, dropped);
+    }
+    ~AsPlainUser() { syscall(SYS_capset, &header_, saved_); }
+    AsPlainUser(const AsPlainUser&) = delete;
+    AsPlainUser& operator=(const AsPlainUser&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+};
+
+// The sqlite3 CLI holding the file's write lock (BEGIN EXCLUSIVE) until Release.
+class LockHolder {
+public:
+    explicit LockHolder(const QString& file) {
+        cli_.start(qvtest::RequireTool(QStringLiteral("sqlite3")), {file});
+        cli_.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+        held_ = cli_.waitForStarted(5000) && qvtest::WaitUntil([this] {
+                    cli_.waitForReadyRead(50);
+                    output_ += cli_.readAllStandardOutput();
+                    return output_.contains("held");
+                });
+    }
+    ~LockHolder() { Release(); }
+    bool Held() const { return held_; }
+    void Release() {
+        if (cli_.state() != QProcess::NotRunning) {
+            cli_.write("ROLLBACK;\n.quit\n");
+            cli_.closeWriteChannel();
+            cli_.waitForFinished(5000);
+        }
+    }
+
+private:
+    QProcess cli_;
+    QByteArray output_;
+    bool held_ = false;
+};
+
+// A rank database whose checks table spans many pages, and the page of those
+// rows that start-up never reads (another website's checks).
+QString MakeDatabaseWithChecks() {
+    const QString file = MakeDatabase();
+    qvtest::SqliteQuery(file, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<4000) "
+                                             "INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,"
+                                             "dateChecked) SELECT i,0,999,1,i%100,printf('title %d of a result page "
+                                             "with words',i),printf('http://other.test/%d',i),'2012-03-01 11:15:39' "
+                                             "FROM n"));
+    return file;
+}
+
+// Overwrites the header of a leaf page of the checks table in the middle of
+// the file: the table's first rows read fine, the full check fails.
+void DamageMidPage(const QString& file) {
+    const int page = qvtest::SqliteQuery(file, QStringLiteral("SELECT pageno FROM dbstat WHERE name='checks' AND "
+                                                              "pagetype='leaf' ORDER BY pageno LIMIT 1 OFFSET 20"))
+                         .toInt();
+    const int size = qvtest::SqliteQuery(file, QStringLiteral("PRAGMA page_size")).toInt();
+    ASSERT_GT(page, 2);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(page - 1) * size));
+    f.write(QByteArray(12, '\xee'));
+}
+
+// Files of the data folder of 0 bytes.
+QStringList EmptyFiles() {
+    QStringList empty;
+    for (const QFileInfo& info : QDir(DataFolder()).entryInfoList(QDir::Files)) {
+        if (info.size() == 0) {
+            empty << info.fileName();
+        }
+    }
+    return empty;
+}
+
+} // namespace
+
+TEST_F(StartupFixture, EachStartUpOutcomeIsToldAndOnlyDamageSetsTheFileAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& file)> prepare;
+        bool uncleanEnd;
+        bool plainUser;
+        rlim_t fileSizeLimit; // 0: none
+        QString message;      // "" for none
+        QString reason;       // in the explanation
+        bool setAside;
+        bool starts;
+    };
+    std::unique_ptr<LockHolder> holder;
+    const Case cases[] = {
+        {"locked by another program",
+         [&](const QString& file) {
+             holder = std::make_unique<LockHolder>(file);
+             ASSERT_TRUE(holder->Held());
+         },
+         false, false, 0, DatabaseCheckStrings::kUnavailable(), DatabaseCheckStrings::kInUse(), false, false},
+        {"a read-only file", [](const QString& file) { QFile::setPermissions(file, QFile::ReadOwner); }, false, true,
+         0, DatabaseCheckStrings::kUnavailable(), DatabaseCheckStrings::kReadOnly(), false, false},
+        {"a read-only folder",
+         [](const QString&) { QFile::setPermissions(DataFolder(), QFile::ReadOwner | QFile::ExeOwner); }, false, true,
+         0, DatabaseCheckStrings::kUnavailable(), DatabaseCheckStrings::kReadOnly(), false, false},
+        {"a full disk", [](const QString&) {}, false, false, 16 * 1024, DatabaseCheckStrings::kUnavailable(),
+         DatabaseCheckStrings::kDiskFull(), false, false},
+        {"random bytes",
+         [](const QString& file) {
+             QByteArray noise;
+             for (int i = 0; i < 65536; ++i) {
+                 noise.append(char((i * 7919 + 13) % 251));
+             }
+             Overwrite(file, noise);
+         },
+         false, false, 0, DatabaseCheckStrings::kUnusable(), QString(), true, false},
+        {"a truncated file", [](const QString& file) { Overwrite(file, Bytes(file).left(8192)); }, false, false, 0,
+         DatabaseCheckStrings::kUnusable(), QString(), true, false},
+        {"damaged mid-page, clean end", DamageMidPage, false, false, 0, QString(), QString(), false, true},
+        {"damaged mid-page, unclean end", DamageMidPage, true, false, 0, DatabaseCheckStrings::kDamaged(), QString(),
+         false, true},
+        {"healthy, unclean end", [](const QString&) {}, true, false, 0, QString(), QString(), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh application for each start, as a new process would be.
+        for (Window* w : Window::AllWindows()) {
+            w->CloseWindowNow();
+        }
+        qvtest::Pump(1);
+        DBGlobals::SetMyDB(nullptr);
+        delete app;
+        app = new App();
+        app->SetMenuBar(MenuBar1::Instance());
+        app->Register();
+        QDir(DataFolder()).removeRecursively();
+        const QString file = MakeDatabaseWithChecks();
+        c.prepare(file);
+        if (c.uncleanEnd) {
+            MarkUncleanEnd();
+        }
+        const QByteArray before = Sha256(file);
+        const QStringList filesBefore = QDir(DataFolder()).entryList(QDir::Files);
+        Dialogs::ClearMessageLog();
+        {
+            std::optional<AsPlainUser> plain;
+            if (c.plainUser) {
+                plain.emplace();
+            }
+            std::optional<qvtest::FileSizeLimit> limit;
+            if (c.fileSizeLimit > 0) {
+                limit.emplace(c.fileSizeLimit);
+            }
+            app->Open();
+        }
+        const QStringList aside = SetAside();
+        // The user's message, once, in plain words.
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(Dialogs::MessageLog().isEmpty())
+                << Dialogs::MessageLog().first().message.toStdString()
+                << Dialogs::MessageLog().first().explanation.toStdString();
+        } else {
+            ASSERT_FALSE(Dialogs::MessageLog().isEmpty());
+            const Dialogs::MessageRequest& r = Dialogs::MessageLog().first();
+            EXPECT_EQ(r.message, c.message) << r.explanation.toStdString();
+            EXPECT_TRUE(r.explanation.contains(c.reason)) << r.explanation.toStdString();
+            if (c.message == DatabaseCheckStrings::kUnavailable()) {
+                EXPECT_EQ(r.actionCaption, DatabaseCheckStrings::kRetry());
+                EXPECT_EQ(r.cancelCaption, DatabaseCheckStrings::kQuit());
+            }
+        }
+        // Only damage sets the file aside; whatever happened, its bytes are as
+        // they were.
+        if (c.setAside) {
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(Sha256(QDir(DataFolder()).filePath(aside.first())), before);
+            EXPECT_FALSE(QFileInfo::exists(file));
+        } else {
+            EXPECT_TRUE(aside.isEmpty());
+            EXPECT_EQ(Sha256(file), before);
+        }
+        EXPECT_EQ(WNDMain::Peek() != nullptr, c.starts);
+        EXPECT_EQ(app->ExitCode(), c.starts ? 0 : 1);
+        holder.reset();
+        QFile::setPermissions(DataFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        // Nothing new and empty stays behind once the file is closed.
+        DBGlobals::SetMyDB(nullptr);
+        for (const QString& empty : EmptyFiles()) {
+            EXPECT_TRUE(filesBefore.contains(empty)) << empty.toStdString();
+        }
+    }
+}
+
+TEST_F(StartupFixture, RetryStartsOnceTheOtherProgramHasLetGo) {
+    const QString file = MakeDatabase();
+    LockHolder holder(file);
+    ASSERT_TRUE(holder.Held());
+    int asked = 0;
+    Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
+        ++asked;
+        EXPECT_EQ(r.message, DatabaseCheckStrings::kUnavailable());
+        if (asked == 2) {
+            holder.Release();
+        }
+        return Dialogs::Button::Action; // Retry
+    });
+    app->Open();
+    Dialogs::SetMessageResponder(nullptr);
+    EXPECT_EQ(asked, 2);
+    EXPECT_NE(WNDMain::Peek(), nullptr);
+    EXPECT_EQ(app->ExitCode(), 0);
+    EXPECT_EQ(Sql(file, QStringLiteral("SELECT COUNT(*) FROM keywords WHERE keyword LIKE 'keyword %'")),
+              QStringLiteral("3000"));
+}
+
+TEST_F(StartupFixture, ACleanQuitSparesTheNextStartTheFullCheckAndACrashDoesNot) {
+    app->Open();
+    const QString lock = QDir(DataFolder()).filePath(QString::fromLatin1(InstanceLock::kFileName));
+    EXPECT_EQ(Bytes(lock), QByteArray("open\n"));
+    EXPECT_EQ(QFileInfo(lock).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    app->Close();
+    EXPECT_EQ(Bytes(lock), QByteArray("closed\n"));
+    // Damage found during use keeps the mark: the next start checks again.
+    delete app;
+    DBGlobals::SetMyDB(nullptr);
+    app = new App();
+    app->SetMenuBar(MenuBar1::Instance());
+    app->Register();
+    app->Open();
+    ASSERT_NE(DBGlobals::MyDB(), nullptr);
+    DatabaseCheck::ReportDamage(DBGlobals::MyDB()->DataBaseFile, true);
+    EXPECT_EQ(Bytes(lock), QByteArray("open\n"));
+    qvtest::Pump(50); // the message: Continue
+    app->Close();
+    EXPECT_EQ(Bytes(lock), QByteArray("open\n"));
+}
+
+// Two processes on one data folder: this one runs, a second copy (this test
+// program again, on the same folders) is refused with a clear message.
+TEST_F(StartupFixture, ASecondCopyOnTheSameDataFolderIsRefused) {
+    if (qEnvironmentVariableIsSet("QV_CHILD_SECOND_COPY")) {
+        qputenv("HOME", qgetenv("QV_CHILD_SECOND_COPY"));
+        qputenv("XDG_DATA_HOME", qgetenv("QV_CHILD_SECOND_COPY") + "/.local/share");
+        qputenv("XDG_CONFIG_HOME", qgetenv("QV_CHILD_SECOND_COPY") + "/.config");
+        app->Open();
+        const QString message = Dialogs::MessageLog().isEmpty() ? QString() : Dialogs::MessageLog().first().message;
+        printf("exit=%d window=%d message=%s\n", app->ExitCode(), int(WNDMain::Peek() != nullptr),
+               message.toUtf8().constData());
+        return;
+    }
+    app->Open();
+    ASSERT_NE(WNDMain::Peek(), nullptr);
+    const QString file = DBGlobals::MyDB()->DataBaseFile;
+    const QByteArray before = Sha256(file);
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_CHILD_SECOND_COPY"), qvtest::Home());
+    second.setProcessEnvironment(env);
+    second.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=StartupFixture.ASecondCopyOnTheSameDataFolderIsRefused")});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    const QByteArray out = second.readAllStandardOutput();
+    EXPECT_TRUE(out.contains("exit=1 window=0 message=Quorvane is running already.")) << out.toStdString();
+    EXPECT_EQ(Sha256(file), before);
+    // Once this copy has quit, another may start.
+    app->Close();
+    DBGlobals::SetMyDB(nullptr);
+    delete app;
+    app = new App();
+    app->SetMenuBar(MenuBar1::Instance());
+    app->Register();
+    QProcess third;
+    third.setProcessEnvironment(env);
+    third.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=StartupFixture.ASecondCopyOnTheSameDataFolderIsRefused")});
+    ASSERT_TRUE(third.waitForFinished(60000));
+    EXPECT_TRUE(third.readAllStandardOutput().contains("exit=0 window=1 message=")) ;
+}

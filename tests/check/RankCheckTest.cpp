@@ -17,6 +17,7 @@
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/Localization.h"
+#include "runtime/SQLiteCheckpoints.h"
 #include "search/CaptchaService.h"
 #include "search/gui/WNDUpdateSearchEngines.h"
 #include "search/mOstrelle.h"
@@ -223,7 +224,9 @@ TEST_F(RankCheckFixture, TheRunWorksWithoutTheWindow) {
     };
     EXPECT_EQ(autoCheckpoint(), 0);
     ASSERT_TRUE(qvtest::WaitUntil([&] { return finished == 1; }, 20000));
-    EXPECT_EQ(autoCheckpoint(), 1000);
+    // Nor after it: the database's own thread checkpoints for its whole life.
+    EXPECT_EQ(autoCheckpoint(), 0);
+    EXPECT_TRUE(SQLiteCheckpoints::Running(*db()->LinksDb));
     EXPECT_FALSE(run.IsRunning());
     EXPECT_EQ(run.GetTally().queries, 6);
     EXPECT_EQ(run.GetTally().done, 6);

@@ -1,5 +1,6 @@
 #include "ui/windows/DatabaseOptimizer.h"
 
+#include "db/DatabaseCheck.h"
 #include "runtime/Localization.h"
 #include "runtime/SQLiteDatabase.h"
 
@@ -19,6 +20,9 @@ QV_LOCALIZED(kTheDatabaseFileCouldNot2, "DatabaseOptimizer", "The database file 
 QV_LOCALIZED(kTheDatabaseReportedError, "DatabaseOptimizer", "The database reported error %1.")
 QV_LOCALIZED(kTheDatabaseReported, "DatabaseOptimizer", "The database reported: %1")
 QV_LOCALIZED(kNothingWasRemoved, "DatabaseOptimizer", "Nothing was removed. ")
+QV_LOCALIZED(kDamagedNothingChanged, "DatabaseOptimizer",
+             "The database is damaged, so nothing was removed or compacted. Quit Quorvane: when it next starts, it "
+             "checks the file again and offers to set it aside. (%1)")
 QV_LOCALIZED(kTheOldResultsWereRemoved, "DatabaseOptimizer",
              "The old results were removed, but the database could not be compacted. ")
 } // namespace
@@ -63,6 +67,19 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const std::func
             progress(s);
         }
     };
+    // The whole file is read first: removing from or compacting a damaged file
+    // could lose more of it.
+    report(Stage::Checking);
+    const DatabaseCheck::Result check = DatabaseCheck::Examine(databaseFile, true);
+    if (check.state == DatabaseCheck::State::Damaged || check.state == DatabaseCheck::State::Unusable) {
+        out.damaged = true;
+        out.error = kDamagedNothingChanged().arg(check.detail);
+        return out;
+    }
+    if (check.state == DatabaseCheck::State::Unavailable) {
+        out.error = kNothingWasRemoved() + PlainReason(check.code, check.detail);
+        return out;
+    }
     SQLiteDatabase db(databaseFile);
     if (!db.Connect()) {
         out.error = kNothingWasRemoved() + PlainReason(db.ErrorCode(), db.ErrorMessage());
@@ -93,6 +110,9 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const std::func
         return out;
     }
     out.removed = true;
+    // The removal's pages go back into the file before VACUUM begins, so that
+    // VACUUM writes its copy from the log's beginning instead of after them.
+    db.Execute(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
 
     report(Stage::Compacting);
     if (!db.Execute(QStringLiteral("VACUUM"))) {

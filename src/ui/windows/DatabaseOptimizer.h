@@ -1,5 +1,7 @@
 #pragma once
-// Shrinks the rank database: deletes the stored results of other sites ranked
+// Checks and shrinks the rank database: reads the whole file (SQLite's
+// quick_check) and stops with nothing changed when it is damaged; deletes the
+// stored results of other sites ranked
 // below the top N (for one website or all) in a transaction of its own, then
 // compacts the file with VACUUM outside any transaction. It works on a
 // connection of its own, so it may run on a worker thread while the window
@@ -14,12 +16,13 @@
 
 namespace DatabaseOptimizer {
 
-enum class Stage { Removing, Compacting };
+enum class Stage { Checking, Removing, Compacting };
 
 struct Outcome {
     bool removed = false;   // the delete was committed
     bool compacted = false; // VACUUM finished
     qint64 rowsRemoved = 0;
+    bool damaged = false; // the check found damage; nothing was changed
     QString error; // empty on success; what went wrong, for the user
 };
 

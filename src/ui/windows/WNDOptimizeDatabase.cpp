@@ -4,6 +4,7 @@
 #include "runtime/Localization.h"
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
+#include "db/DatabaseCheck.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "reports/gui/DialogSupport.h"
@@ -232,7 +233,7 @@ void WNDOptimizeDatabase::PushButton1_Action() {
     // worker's connection can write.
     db->CommitDB();
     const QString file = db->GetNewDBRef();
-    SetBusy(true, kRemovingOldResults());
+    SetBusy(true, DatabaseCheckStrings::kChecking());
     DatabaseOptimizer::Outcome outcome;
     QPointer<WNDOptimizeDatabase> self(this);
     // The dialog cannot close while the worker runs (CancelClose), so the
@@ -240,9 +241,10 @@ void WNDOptimizeDatabase::PushButton1_Action() {
     WNDOptimizeDatabase* me = this;
     QThread* worker = QThread::create([&outcome, file, keep, website, me] {
         outcome = DatabaseOptimizer::Run(file, keep, website, [me](DatabaseOptimizer::Stage stage) {
-            if (stage == DatabaseOptimizer::Stage::Compacting) {
-                QMetaObject::invokeMethod(
-                    me, [me] { me->StatProgress->setText(kCompactingTheDatabase()); }, Qt::QueuedConnection);
+            if (stage != DatabaseOptimizer::Stage::Checking) {
+                const QString text =
+                    stage == DatabaseOptimizer::Stage::Compacting ? kCompactingTheDatabase() : kRemovingOldResults();
+                QMetaObject::invokeMethod(me, [me, text] { me->StatProgress->setText(text); }, Qt::QueuedConnection);
             }
         });
     });
@@ -257,6 +259,10 @@ void WNDOptimizeDatabase::PushButton1_Action() {
     }
     SetBusy(false, QString());
     Optimized = outcome.removed;
+    if (outcome.damaged) {
+        // Checked at the next start again, where it may be set aside.
+        DatabaseCheck::ReportDamage(file, true);
+    }
     if (!outcome.error.isEmpty()) {
         MGlobals::ShowNotice(outcome.error, this);
     }

@@ -1,0 +1,45 @@
+#pragma once
+// The data folder's lock: one running copy of the application per data folder,
+// and the record of whether the last one ended properly.
+//
+// The lock is an flock on "Quorvane.lock" in the data folder, which the system
+// lets go when the process ends however it ends, so a crash never leaves a
+// stale lock. The file also says whether the database is open ("open") or was
+// closed properly ("closed"): found "open" when the lock is taken, the copy
+// before ended without closing it, and the start-up checks the whole file.
+// The file is never removed (removing a locked file would let a third copy
+// lock a new one beside it).
+
+#include <QString>
+
+class InstanceLock {
+public:
+    InstanceLock() = default;
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    enum class Outcome { Taken, HeldByOther, Failed };
+    // Takes the folder's lock (a lock held already by this object for the
+    // folder is kept). Failed: the lock file could not be made or read, with
+    // the system's error in errorCode.
+    Outcome Take(const QString& folder, int* errorCode = nullptr);
+    bool Held() const { return fd_ >= 0; }
+    const QString& Folder() const { return folder_; }
+    // Whether the copy before left the database open, as found when the lock
+    // was taken.
+    bool EndedUncleanly() const { return endedUncleanly_; }
+    // An end without MarkClosed after MarkOpen counts as unclean. MarkOpen also
+    // serves to ask for a full check at the next start.
+    void MarkOpen();
+    void MarkClosed();
+    void Release();
+
+    static constexpr const char* kFileName = "Quorvane.lock";
+
+private:
+    void Write(const char* state);
+    int fd_ = -1;
+    QString folder_;
+    bool endedUncleanly_ = false;
+};
