@@ -9,6 +9,7 @@
 #include "prefs/Preferences.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
+#include "runtime/SQLiteCheckpoints.h"
 #include "common/Maker.h"
 #include "runtime/Folders.h"
 #include "search/gui/WNDUpdateSearchEngines.h"
@@ -622,6 +623,9 @@ TEST_F(StartupFixture, ASecondCopyOnTheSameDataFolderIsRefused) {
     app->Open();
     ASSERT_NE(WNDMain::Peek(), nullptr);
     const QString file = DBGlobals::MyDB()->DataBaseFile;
+    // What the first start wrote is in the file, not in the log.
+    SQLiteCheckpoints::RequestTruncate(*DBGlobals::MyDB()->LinksDb);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return QFileInfo(file + QStringLiteral("-wal")).size() == 0; }));
     const QByteArray before = Sha256(file);
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -6,6 +6,7 @@
 #include "shell/MenuAccessors.h"
 #include "check/WNDCheckRank.h"
 #include "platform/HISearchField.h"
+#include "runtime/SQLiteCheckpoints.h"
 #include "ui/controls/ActionBar.h"
 #include "ui/controls/GradientCanvas.h"
 #include "ui/controls/MixedStateListbox.h"
@@ -488,6 +489,9 @@ TEST_F(MainFixture, ADiskTooFullForAnImportOrANewWebsiteShowsOnlyWhatTheFileHold
         many << QStringLiteral("imported keyword number %1").arg(i);
     }
     messages.clear();
+    // The log is not written back meanwhile, so every write must grow it (a
+    // log started again takes a small write in the room it has).
+    SQLiteCheckpoints::Enable(*db()->LinksDb, false);
     {
         // No file may grow: what the disk holds stays, nothing more fits.
         Sql(QStringLiteral("SELECT 1"));
