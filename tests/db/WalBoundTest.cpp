@@ -127,7 +127,9 @@ TEST_F(WalBound, AReaderOnAnOldSnapshotHoldsTheLogOnlyUntilItEnds) {
     // Once it ended the log stopped growing (the 80 MB written after it would
     // have added about twice that), was started again and cut back.
     EXPECT_LE(largestAfter, walAtEnd + 32 * kMB);
-    EXPECT_LT(SizeOf(wal), 2 * SQLiteCheckpoints::kWalSizeLimit);
+    // Started again: at most what the writer lets it reach before it waits
+    // for the checkpoint (16 MB of pages) and a little more.
+    EXPECT_LT(SizeOf(wal), 24 * kMB);
 }
 
 TEST_F(WalBound, TheCheckpointThreadWritesTheLogBackAndATruncateEmptiesIt) {
