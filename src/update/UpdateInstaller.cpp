@@ -38,7 +38,6 @@ QV_LOCALIZED(kNotAnnouncedVersion, "UpdateInstaller", "The update is version %1,
 QV_LOCALIZED(kNotNewer, "UpdateInstaller", "The update (version %1) is not newer than this copy (version %2).")
 QV_LOCALIZED(kCouldNotBeChecked, "UpdateInstaller", "The update could not be checked.")
 QV_LOCALIZED(kCouldNotSetAside, "UpdateInstaller", "Could not set the installed copy aside.")
-QV_LOCALIZED(kNotPutBack, "UpdateInstaller", "\n\nThe installed copy could not be put back; it is in \"%1\". ")
 QV_LOCALIZED(kCouldNotMoveIntoPlace, "UpdateInstaller", "Could not move the update into place.")
 QV_LOCALIZED(kCouldNotTakeBack, "UpdateInstaller", "The update could not be taken back out of \"%1\": %2")
 QV_LOCALIZED(kDidNotArriveComplete, "UpdateInstaller", "The update did not arrive complete.")
@@ -219,51 +218,51 @@ Outcome Install(const QString& prefix, const QString& stage, const QString& tree
     ::stat(Native(p).constData(), &old);
     ::chmod(Native(tree).constData(), old.st_mode & UnixFolderItem::kModeMask);
 
-    // 1. The installed copy steps aside.
+    // 1. The new tree and the installed copy trade places in one step: there is
+    // never a moment without a whole program at the prefix.
     const QString name = QFileInfo(p).fileName();
-    QString backup;
-    QString why;
     if (!Allowed(Step::Backup)) {
         return finish(kCouldNotSetAside());
     }
-    for (int n = 1; n < 100 && backup.isEmpty(); ++n) {
-        const QString candidate = Parent(p) + QStringLiteral("/.%1.old-%2-%3").arg(name).arg(::getpid()).arg(n);
-        int error = 0;
-        if (RenameNew(p, candidate, &why, &error)) {
-            backup = candidate;
-        } else if (error != EEXIST && error != ENOTEMPTY) {
-            return finish(why);
-        }
+    if (!Allowed(Step::Swap)) {
+        return finish(kCouldNotMoveIntoPlace());
     }
-    if (backup.isEmpty()) {
+    auto exchange = [&](QString* why) {
+        if (::renameat2(AT_FDCWD, Native(tree).constData(), AT_FDCWD, Native(p).constData(), RENAME_EXCHANGE) ==
+            0) {
+            return true;
+        }
+        *why = kCouldNotMove().arg(tree, p, QString::fromLocal8Bit(strerror(errno)));
+        return false;
+    };
+    QString why;
+    if (!exchange(&why)) {
         return finish(why);
     }
-    QString restoreWhy;
-    auto restore = [&](const QString& failure) {
-        if (!RenameNew(backup, p, &restoreWhy)) {
-            return finish(failure + kNotPutBack().arg(backup) + restoreWhy);
-        }
-        return finish(failure);
-    };
 
-    // 2. The new tree takes its place.
-    if (!Allowed(Step::Swap)) {
-        return restore(kCouldNotMoveIntoPlace());
-    }
-    if (!RenameNew(tree, p, &why)) {
-        return restore(why);
-    }
-
-    // 3. What is in place now is the program.
+    // 2. What is in place now is the program; the old copy is at the tree's place.
     if (!Allowed(Step::Verify) || !IsKind(p + QStringLiteral("/bin/quorvane"), S_IFREG)) {
         QString back;
-        if (!RenameNew(p, tree, &back)) {
+        if (!exchange(&back)) {
             return finish(kCouldNotTakeBack().arg(p, back));
         }
-        return restore(kDidNotArriveComplete());
+        return finish(kDidNotArriveComplete());
     }
 
-    // The old copy goes to the Trash only now; where there is none it is removed.
+    // 3. The old copy steps aside under the program's own name, then goes to
+    // the Trash; where there is none it is removed.
+    QString backup = tree;
+    for (int n = 1; n < 100; ++n) {
+        const QString candidate = Parent(p) + QStringLiteral("/.%1.old-%2-%3").arg(name).arg(::getpid()).arg(n);
+        int error = 0;
+        if (RenameNew(tree, candidate, &why, &error)) {
+            backup = candidate;
+            break;
+        }
+        if (error != EEXIST && error != ENOTEMPTY) {
+            break;
+        }
+    }
     if (!FileCommands::MoveToTrash(backup)) {
         QDir(backup).removeRecursively();
     }
