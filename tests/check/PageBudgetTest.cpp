@@ -164,21 +164,10 @@ TEST(ResultPageBudget, AHugePageOfCheapMatchesNeverHoldsUpTheEventLoop) {
                                         nullptr, 50);
             done = true;
         };
-        // The longest time between two runs of a 5 ms timer meanwhile.
-        QElapsedTimer clock;
-        qint64 last = 0, longest = 0;
-        QTimer watchdog;
-        watchdog.setInterval(5);
-        QObject::connect(&watchdog, &QTimer::timeout, [&] {
-            longest = std::max(longest, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-        clock.start();
-        watchdog.start();
+        qvtest::EventLoopGaps gaps;
         parser.Start();
         ASSERT_TRUE(qvtest::WaitUntil([&] { return done; }, 30000));
-        watchdog.stop();
-        EXPECT_LE(longest, 100) << "longest event-loop gap in ms";
+        EXPECT_LE(gaps.Longest(), 100) << "longest event-loop gap in ms";
         EXPECT_EQ(results.size(), c.results);
     }
 }

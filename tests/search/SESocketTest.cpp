@@ -10,10 +10,8 @@
 
 #include "runtime/Thread.h"
 
-#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QStringDecoder>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace searchtest;
@@ -365,20 +363,10 @@ TEST(SESocketDecoding, AHugePageNeverHoldsUpTheEventLoop) {
         size = SESocket::DecodeText(page, QString()).size();
         done = true;
     };
-    QElapsedTimer clock;
-    qint64 last = 0, longest = 0;
-    QTimer watchdog;
-    watchdog.setInterval(5);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    clock.start();
-    watchdog.start();
+    qvtest::EventLoopGaps gaps;
     reader.Start();
     ASSERT_TRUE(qvtest::WaitUntil([&] { return done; }, 30000));
-    watchdog.stop();
-    EXPECT_LE(longest, 100) << "longest event-loop gap in ms";
+    EXPECT_LE(gaps.Longest(), 100) << "longest event-loop gap in ms";
     EXPECT_EQ(size, qsizetype(units) * 13);
 }
 

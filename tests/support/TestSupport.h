@@ -4,8 +4,11 @@
 // test a fresh temporary HOME (XDG folders inside it), a fixed dialog responder
 // and the real clock.
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <algorithm>
 #include <functional>
 
 namespace qvtest {
@@ -33,5 +36,26 @@ QString SqliteQuery(const QString& databaseFile, const QString& sql);
 QString Python();
 // A file of tests/fixtures.
 QString Fixture(const QString& relative);
+
+// The longest time in ms between two turns of the event loop, from the
+// object's making on: a 5 ms timer notes when it runs.
+class EventLoopGaps {
+public:
+    EventLoopGaps() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, clock_.elapsed() - last_);
+            last_ = clock_.elapsed();
+        });
+        clock_.start();
+        timer_.start();
+    }
+    qint64 Longest() const { return longest_; }
+
+private:
+    QElapsedTimer clock_;
+    QTimer timer_;
+    qint64 last_ = 0, longest_ = 0;
+};
 
 } // namespace qvtest
