@@ -98,6 +98,9 @@ TEST(HostileCompanion, SmartGroupsThatNeverEndOrEatMemoryStopWithOnePlainReason)
         const char* group;
         const char* reason; // the start of the plain reason
         bool timed;         // stopped by the time limit (the others by size or memory)
+        // A sort of an endless view reaches the memory limit first on an idle
+        // machine and the time limit first on a busy one: either stops it.
+        const char* orReason = nullptr;
     } cases[] = {
         {"Recursive", "The group's query is recursive", false},
         {"Recursive inside", "The group's query is recursive", false},
@@ -106,7 +109,8 @@ TEST(HostileCompanion, SmartGroupsThatNeverEndOrEatMemoryStopWithOnePlainReason)
         {"Concatenated", "The file holds a value larger than 16 MB", false},
         {"Everything", "The file's answer is larger than 64 MB", false},
         {"Nothing, slowly", "Reading the file took longer than 3 seconds", true},
-        {"Sorted", "Reading the file took longer than 3 seconds", true},
+        {"Sorted", "Reading the file took longer than 3 seconds", true,
+         "Reading the file needed more than 96 MB of memory"},
         {"Sorted large", "Reading the file needed more than 96 MB of memory", false},
     };
     Dialogs::ClearMessageLog();
@@ -119,11 +123,15 @@ TEST(HostileCompanion, SmartGroupsThatNeverEndOrEatMemoryStopWithOnePlainReason)
         const Outcome o = List(*db, &*g, &domains);
         db->SetTimeLimit(CompanionDB::kTimeLimitMs);
         EXPECT_FALSE(o.ok);
-        EXPECT_TRUE(o.error.startsWith(QString::fromUtf8(c.reason))) << o.error.toStdString();
+        const bool byTime = o.error.startsWith(QString::fromUtf8(c.reason));
+        EXPECT_TRUE(byTime || (c.orReason && o.error.startsWith(QString::fromUtf8(c.orReason))))
+            << o.error.toStdString();
         EXPECT_EQ(o.error.count(QLatin1Char('\n')), 0) << o.error.toStdString();
         EXPECT_EQ(domains, QStringList{QStringLiteral("kept")});
         if (c.timed) {
-            EXPECT_GE(o.ms, CompanionDB::kTimeLimitMs);
+            if (byTime) {
+                EXPECT_GE(o.ms, CompanionDB::kTimeLimitMs);
+            }
             EXPECT_LT(o.ms, kWithinLimitMs);
         }
         EXPECT_LT(o.peakMB, kPeakLimitMB);
