@@ -123,15 +123,7 @@ protected:
     void TearDown() override {
         UpdateInstaller::SetStepHookForTesting(nullptr);
         Dialogs::SetMessageResponder(nullptr);
-        if (WNDCheckNew* w = WNDCheckNew::Peek()) {
-            w->CloseWindowNow();
-        }
-        if (WNDDownloadUpdate* w = WNDDownloadUpdate::Peek()) {
-            w->CloseWindowNow();
-        }
-        WNDDownloadUpdate::SetPrefixForTesting(QString());
-        AppRegistry::Get().setUpdateFile = nullptr;
-        qvtest::Pump(20);
+        CloseUpdateWindows();
         UpdateTest::TearDown();
     }
 

@@ -2,7 +2,10 @@
 
 #include "common/Maker.h"
 #include "TestSupport.h"
+#include "shell/AppRegistry.h"
 #include "update/UpdateSignature.h"
+#include "update/gui/WNDCheckNew.h"
+#include "update/gui/WNDDownloadUpdate.h"
 
 #include "QvPaths.h"
 
@@ -110,6 +113,18 @@ QByteArray Digest(const QString& folder) {
         &out, &err);
     EXPECT_EQ(rc, 0) << err.toStdString();
     return out;
+}
+
+void CloseUpdateWindows() {
+    if (WNDCheckNew* w = WNDCheckNew::Peek()) {
+        w->CloseWindowNow();
+    }
+    if (WNDDownloadUpdate* w = WNDDownloadUpdate::Peek()) {
+        w->CloseWindowNow();
+    }
+    WNDDownloadUpdate::SetPrefixForTesting(QString());
+    AppRegistry::Get().setUpdateFile = nullptr;
+    qvtest::Pump(20);
 }
 
 void UpdateTest::SetUp() {

@@ -55,6 +55,10 @@ void MakePrefix(const QString& prefix, const QString& version);
 // sha256sum of every file below the folder, with the names, in name order.
 QByteArray Digest(const QString& folder);
 
+// Closes the update windows a test left open and clears what the tests set on
+// them (install prefix, the application's update-file hook).
+void CloseUpdateWindows();
+
 class UpdateTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -39,15 +39,7 @@ protected:
     }
     void TearDown() override {
         Dialogs::SetMessageResponder(nullptr);
-        if (WNDCheckNew* w = WNDCheckNew::Peek()) {
-            w->CloseWindowNow();
-        }
-        if (WNDDownloadUpdate* w = WNDDownloadUpdate::Peek()) {
-            w->CloseWindowNow();
-        }
-        WNDDownloadUpdate::SetPrefixForTesting(QString());
-        AppRegistry::Get().setUpdateFile = nullptr;
-        qvtest::Pump(20);
+        CloseUpdateWindows();
         UpdateTest::TearDown();
     }
     // Runs a check as the launch (false) or the menu (true) starts it.
