@@ -258,6 +258,16 @@ Window& TheWindow() {
     return *window;
 }
 
+// The figures of one fill, with an idle event loop's longest gap over as long
+// a time for its anchor.
+void ReportFill(benchmark::State& state, const Filled& f) {
+    state.counters["first_screen_ms"] = f.firstScreenMs;
+    state.counters["longest_gap_ms"] = f.longestGapMs;
+    state.counters["gap_at_ms"] = f.gapAtMs;
+    state.counters["complete_ms"] = f.completeMs;
+    state.counters["idle_gap_ms"] = IdleGapMs(std::min(f.completeMs, 5000.0));
+}
+
 void BM_SelectWebsite(benchmark::State& state) {
     Window& b = TheWindow();
     for (auto _ : state) {
@@ -266,11 +276,7 @@ void BM_SelectWebsite(benchmark::State& state) {
         b.w->LSTWebSites->SetListIndex(b.w->LSTWebSites->GetWebsiteRowByID(kSite));
         state.counters["returned_ms"] = double(t.nsecsElapsed()) / 1e6;
         const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t);
-        state.counters["first_screen_ms"] = f.firstScreenMs;
-        state.counters["longest_gap_ms"] = f.longestGapMs;
-        state.counters["gap_at_ms"] = f.gapAtMs;
-        state.counters["complete_ms"] = f.completeMs;
-        state.counters["idle_gap_ms"] = IdleGapMs(std::min(f.completeMs, 5000.0));
+        ReportFill(state, f);
     }
     state.counters["keywords"] = b.w->LSTKeyWORDS->ListCount();
     state.counters["rows"] = b.w->LSTResults->ListCount();
@@ -316,11 +322,7 @@ void BM_AllResults(benchmark::State& state) {
         b.w->ShowResults();
         state.counters["returned_ms"] = double(t.nsecsElapsed()) / 1e6;
         const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t);
-        state.counters["first_screen_ms"] = f.firstScreenMs;
-        state.counters["longest_gap_ms"] = f.longestGapMs;
-        state.counters["gap_at_ms"] = f.gapAtMs;
-        state.counters["complete_ms"] = f.completeMs;
-        state.counters["idle_gap_ms"] = IdleGapMs(std::min(f.completeMs, 5000.0));
+        ReportFill(state, f);
         // Scrolled through once, as a user paging down would.
         for (int r = 0; r < b.w->LSTResults->ListCount(); r += b.w->LSTResults->ListCount() / 50 + 1) {
             b.w->LSTResults->SetScrollPosition(r);
