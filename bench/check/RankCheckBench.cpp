@@ -30,7 +30,7 @@
 #include "FakeEngine.h"
 
 #include "check/RankCheck.h"
-#include "check/WNDCheckRank.h"
+#include "check/gui/WNDCheckRank.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"

@@ -14,9 +14,9 @@
 #include "graphs/SEStatsGraph.h"
 #include "prefs/Preferences.h"
 #include "ui/competitors/WNDCompareGraph.h"
-#include "ui/controls/TigerButton.h"
-#include "ui/controls/cLSTLibraryList.h"
-#include "ui/lists/cLSTWebSites.h"
+#include "widgets/controls/TigerButton.h"
+#include "widgets/controls/cLSTLibraryList.h"
+#include "widgets/lists/cLSTWebSites.h"
 
 #include <QDir>
 #include <QElapsedTimer>

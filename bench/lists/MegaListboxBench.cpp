@@ -4,8 +4,8 @@
 
 #include "BenchKeywords.h"
 #include "runtime/Date.h"
-#include "ui/lists/MegaListbox.h"
-#include "ui/lists/MegaListboxTypeAhead.h"
+#include "widgets/lists/MegaListbox.h"
+#include "widgets/lists/MegaListboxTypeAhead.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -8,8 +8,8 @@
 #include "db/RankDB.h"
 #include "BenchKeywords.h"
 #include "runtime/Date.h"
-#include "ui/lists/cLSTKeywords.h"
-#include "ui/lists/cLSTWebSites.h"
+#include "widgets/lists/cLSTKeywords.h"
+#include "widgets/lists/cLSTWebSites.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,8 +10,8 @@
 
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
-#include "ui/lists/cLSTKeywords.h"
-#include "ui/lists/cLSTWebSites.h"
+#include "widgets/lists/cLSTKeywords.h"
+#include "widgets/lists/cLSTWebSites.h"
 #include "ui/main/KeywordImport.h"
 #include "ui/main/WNDImportKeywords.h"
 #include "ui/main/WNDMain.h"

@@ -7,8 +7,8 @@
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFDocumentWriter.h"
 #include "pdf/PDFShapes.h"
-#include "reports/gui/cPDFViewers.h"
-#include "ui/controls/DoubleBufferCanvas.h"
+#include "ui/reports/cPDFViewers.h"
+#include "widgets/controls/DoubleBufferCanvas.h"
 
 #include <QElapsedTimer>
 #include <QPdfDocument>

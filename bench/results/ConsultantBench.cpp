@@ -21,9 +21,9 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "runtime/gui/ListBox.h"
-#include "ui/controls/GradientCanvas.h"
-#include "ui/lists/cLSTKeywords.h"
-#include "ui/lists/cLSTWebSites.h"
+#include "widgets/controls/GradientCanvas.h"
+#include "widgets/lists/cLSTKeywords.h"
+#include "widgets/lists/cLSTWebSites.h"
 #include "ui/main/WNDMain.h"
 #include "ui/results/ResultsPane.h"
 

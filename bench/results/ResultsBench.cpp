@@ -21,10 +21,10 @@
 #include "db/RankDB.h"
 #include "platform/HISearchField.h"
 #include "runtime/gui/Application.h"
-#include "ui/controls/GradientCanvas.h"
-#include "ui/controls/TBFilterList.h"
-#include "ui/controls/TigerButton.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/controls/GradientCanvas.h"
+#include "widgets/controls/TBFilterList.h"
+#include "widgets/controls/TigerButton.h"
+#include "widgets/lists/MegaListbox.h"
 #include "ui/results/ResultsPane.h"
 
 #include <QApplication>

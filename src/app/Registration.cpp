@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "cf/CFURL.h"
 #include "crash/gui/GlobalMethods.h"
-#include "reports/gui/WNDReportOptions.h"
+#include "ui/reports/WNDReportOptions.h"
 #include "search/gui/CaptchaWindows.h"
 #include "shell/AppRegistry.h"
 #include "ui/prefs/WNDPreferences.h"

@@ -18,8 +18,8 @@
 #include "runtime/Folders.h"
 #include "shell/AppRegistry.h"
 #include "platform/Cocoa.h"
-#include "ui/controls/CocoaSpellChecker.h"
-#include "ui/lists/cLSTWebSites.h"
+#include "widgets/controls/CocoaSpellChecker.h"
+#include "widgets/lists/cLSTWebSites.h"
 #include "ui/main/WNDMain.h"
 
 #include <QCoreApplication>

@@ -396,3 +396,18 @@ void WindowMenuWindow::ProcessControl(QWidget* c) {
         setTop(c->y() + 5);
     }
 }
+
+void WindowMenuManager::AddWindowMenuHandlers(WindowMenuWindow* window) {
+    window->AddMenuHandler(QStringLiteral("WindowMinimize"), [window] {
+        Minimize(window);
+        return true;
+    });
+    window->AddMenuHandler(QStringLiteral("WindowZoom"), [window] {
+        Zoom(window);
+        return true;
+    });
+    window->AddMenuHandler(QStringLiteral("WindowNextWindow"), [] {
+        NextWindow();
+        return true;
+    });
+}

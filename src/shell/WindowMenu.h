@@ -78,3 +78,9 @@ protected:
     void RaiseOpen() override;
     void RaiseEnableMenuItems() override;
 };
+
+namespace WindowMenuManager {
+// Binds "WindowMinimize", "WindowZoom" and "WindowNextWindow" to the Window
+// menu's handlers, as every window of the program does.
+void AddWindowMenuHandlers(WindowMenuWindow* window);
+} // namespace WindowMenuManager

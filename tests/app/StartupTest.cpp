@@ -14,7 +14,7 @@
 #include "runtime/Folders.h"
 #include "search/gui/WNDUpdateSearchEngines.h"
 #include "shell/AppRegistry.h"
-#include "ui/lists/cLSTWebSites.h"
+#include "widgets/lists/cLSTWebSites.h"
 #include "ui/main/WNDMain.h"
 
 #include "FileSizeLimit.h"

@@ -12,18 +12,18 @@
 
 #include "check/RankCheck.h"
 #include "check/RankCheckPacing.h"
-#include "check/WNDCheckRank.h"
+#include "check/gui/WNDCheckRank.h"
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Thread.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/lists/MegaListbox.h"
 #include "ui/results/ResultsNotice.h"
 #include "ui/results/ResultsPane.h"
 #include "ui/windows/DRWHistory.h"
-#include "ui/controls/FWListbox.h"
+#include "widgets/controls/FWListbox.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

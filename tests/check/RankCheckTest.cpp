@@ -6,7 +6,7 @@
 #include "check/RankCheck.h"
 #include "check/RankCheckPacing.h"
 #include "check/ResultPage.h"
-#include "check/WNDCheckRank.h"
+#include "check/gui/WNDCheckRank.h"
 #include "common/MGlobals.h"
 #include "common/Maker.h"
 #include "db/DBGlobals.h"

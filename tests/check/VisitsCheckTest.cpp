@@ -9,7 +9,7 @@
 #include "analytics/gui/WNDGAProgress.h"
 #include "analytics/gui/socketGoogleAPI.h"
 #include "check/RankCheck.h"
-#include "check/WNDCheckRank.h"
+#include "check/gui/WNDCheckRank.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"

@@ -11,7 +11,7 @@
 #include "runtime/Unhandled.h"
 #include "shell/AppRegistry.h"
 #include "TestSupport.h"
-#include "ui/controls/TextAreaUndo.h"
+#include "widgets/controls/TextAreaUndo.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,8 +11,8 @@
 #include "runtime/Dialogs.h"
 #include "runtime/HTTPSocket.h"
 #include "runtime/Localization.h"
-#include "ui/controls/TextAreaUndo.h"
-#include "ui/controls/TextFieldUndo.h"
+#include "widgets/controls/TextAreaUndo.h"
+#include "widgets/controls/TextFieldUndo.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

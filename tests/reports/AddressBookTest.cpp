@@ -1,12 +1,12 @@
 #include "reports/AddressBook.h"
 #include "TestSupport.h"
 #include "platform/HISearchField.h"
-#include "reports/gui/WNDAddressBook.h"
+#include "ui/reports/WNDAddressBook.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/RuntimeException.h"
-#include "ui/controls/Splitter.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/controls/Splitter.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,9 +3,9 @@
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFDocumentWriter.h"
 #include "pdf/PDFShapes.h"
-#include "reports/gui/cPDFViewers.h"
+#include "ui/reports/cPDFViewers.h"
 #include "runtime/Dialogs.h"
-#include "ui/controls/DoubleBufferCanvas.h"
+#include "widgets/controls/DoubleBufferCanvas.h"
 
 #include <QApplication>
 #include <QDir>

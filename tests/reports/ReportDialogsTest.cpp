@@ -7,16 +7,16 @@
 #include "pdf/PDFText.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableValues.h"
-#include "reports/gui/SaveProgressIndicator.h"
-#include "reports/gui/WNDAskReportName.h"
-#include "reports/gui/WNDColumnWidths.h"
-#include "reports/gui/WNDReportOptions.h"
+#include "ui/reports/SaveProgressIndicator.h"
+#include "ui/reports/WNDAskReportName.h"
+#include "ui/reports/WNDColumnWidths.h"
+#include "ui/reports/WNDReportOptions.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
 #include "runtime/gui/Canvas.h"
-#include "ui/controls/SelectColorBevel.h"
-#include "ui/controls/SpellCheckEditField.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/controls/SelectColorBevel.h"
+#include "widgets/controls/SpellCheckEditField.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "prefs/TransportManager.h"
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
-#include "reports/gui/cLSTVariables.h"
+#include "ui/reports/cLSTVariables.h"
 #include "runtime/StyledText.h"
 
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "runtime/Dialogs.h"
 #include "runtime/Unhandled.h"
 #include "shell/AppRegistry.h"
-#include "ui/controls/TextAreaUndo.h"
+#include "widgets/controls/TextAreaUndo.h"
 
 #include <QDebug>
 #include <QPointer>

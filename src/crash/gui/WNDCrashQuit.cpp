@@ -3,8 +3,8 @@
 #include "runtime/Localization.h"
 #include "crash/gui/CrashWindowParts.h"
 
-#include "reports/gui/DialogSupport.h"
-#include "ui/controls/cAppIcon.h"
+#include "runtime/gui/DialogSupport.h"
+#include "widgets/controls/cAppIcon.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -3,11 +3,11 @@
 #include "runtime/Localization.h"
 #include "crash/CrashReport.h"
 #include "crash/gui/CrashWindowParts.h"
-#include "reports/gui/DialogSupport.h"
+#include "runtime/gui/DialogSupport.h"
 #include "runtime/Dialogs.h"
-#include "ui/controls/TextAreaUndo.h"
-#include "ui/controls/TextFieldUndo.h"
-#include "ui/controls/cAppIcon.h"
+#include "widgets/controls/TextAreaUndo.h"
+#include "widgets/controls/TextFieldUndo.h"
+#include "widgets/controls/cAppIcon.h"
 
 #include <QKeyEvent>
 #include <QLabel>

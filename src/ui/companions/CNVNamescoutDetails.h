@@ -15,7 +15,7 @@
 // reported once; the pane then leaves the file alone until it opens again.
 
 #include "runtime/Date.h"
-#include "ui/controls/DoubleBufferedCanvas.h"
+#include "widgets/controls/DoubleBufferedCanvas.h"
 
 #include <QImage>
 #include <QList>

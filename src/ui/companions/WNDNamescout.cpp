@@ -12,10 +12,10 @@
 #include "ui/companions/CompanionPages.h"
 #include "ui/companions/NamescoutSpecific.h"
 #include "ui/companions/cNamescoutLibraryList.h"
-#include "ui/controls/AquaButton.h"
-#include "ui/controls/Splitter.h"
-#include "ui/controls/TigerButton.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/controls/AquaButton.h"
+#include "widgets/controls/Splitter.h"
+#include "widgets/controls/TigerButton.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QLabel>
 #include <QScreen>

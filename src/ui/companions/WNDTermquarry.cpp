@@ -12,8 +12,8 @@
 #include "db/RankDB.h"
 #include "runtime/Graphics.h"
 #include "shell/AppRegistry.h"
-#include "ui/controls/cAppIcon.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/controls/cAppIcon.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 
 #include "companions/NamescoutDB.h"
 #include "runtime/Picture.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <functional>
 

@@ -8,7 +8,7 @@
 // TextSize shows once the caption is set again.
 
 #include "runtime/Picture.h"
-#include "ui/controls/canvasbutton.h"
+#include "widgets/controls/canvasbutton.h"
 
 class PBGradientButton : public canvasbutton {
     Q_OBJECT

@@ -1,8 +1,8 @@
 #include "ui/competitors/WNDAdvancedCompare.h"
 
 #include "runtime/Localization.h"
-#include "reports/gui/DialogSupport.h"
-#include "ui/controls/SpellCheckEditField.h"
+#include "runtime/gui/DialogSupport.h"
+#include "widgets/controls/SpellCheckEditField.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -59,7 +59,7 @@ WNDAdvancedCompare::WNDAdvancedCompare(QWidget* parent) : WindowMenuWindow(paren
         PushButton2_Action();
         return true;
     };
-    DialogSupport::AddWindowMenuHandlers(this);
+    WindowMenuManager::AddWindowMenuHandlers(this);
 }
 
 void WNDAdvancedCompare::SetGraphTitle(const QString& title) {

@@ -6,9 +6,9 @@
 #include "db/DBGlobals.h"
 #include "prefs/FilterDetails.h"
 #include "runtime/Picture.h"
-#include "ui/controls/EnhancedPopup.h"
-#include "ui/controls/FocusField.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/controls/EnhancedPopup.h"
+#include "widgets/controls/FocusField.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QComboBox>
 #include <QFrame>

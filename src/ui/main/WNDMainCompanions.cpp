@@ -6,7 +6,7 @@
 
 #include "ui/companions/CNVNamescoutDetails.h"
 #include "ui/companions/NamescoutSpecific.h"
-#include "ui/lists/cLSTWebSites.h"
+#include "widgets/lists/cLSTWebSites.h"
 
 #include <QPointer>
 

@@ -4,7 +4,7 @@
 
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
-#include "ui/lists/cLSTWebSites.h"
+#include "widgets/lists/cLSTWebSites.h"
 #include "ui/reports/WNDReports.h"
 
 void WNDMain::ShowReportWindow() {

@@ -2,7 +2,7 @@
 
 #include "shell/AppRegistry.h"
 #include "ui/companions/WNDTermquarry.h"
-#include "ui/lists/cLSTWebSites.h"
+#include "widgets/lists/cLSTWebSites.h"
 #include "ui/main/WNDMain.h"
 
 #include <QPointer>

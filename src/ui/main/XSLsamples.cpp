@@ -1,6 +1,6 @@
 #include "ui/main/XSLsamples.h"
 
-#include "ui/lists/MegaListboxExport.h"
+#include "widgets/lists/MegaListboxExport.h"
 
 namespace XSLsamples {
 

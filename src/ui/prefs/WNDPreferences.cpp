@@ -2,7 +2,7 @@
 
 #include "analytics/gui/socketGoogleAPI.h"
 #include "check/RankCheckPacing.h"
-#include "check/WNDCheckRank.h"
+#include "check/gui/WNDCheckRank.h"
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
 #include "common/Resources.h"
@@ -12,20 +12,20 @@
 #include "prefs/GraphColors.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableValues.h"
-#include "reports/gui/DialogSupport.h"
-#include "reports/gui/WNDReportOptions.h"
+#include "runtime/gui/DialogSupport.h"
+#include "ui/reports/WNDReportOptions.h"
 #include "runtime/Graphics.h"
 #include "runtime/gui/Canvas.h"
 #include "runtime/gui/StandardDialogs.h"
 #include "runtime/mGraphics.h"
-#include "ui/controls/AddRemoveButtons.h"
-#include "ui/controls/AquaButton.h"
-#include "ui/controls/EnhancedCheckbox.h"
-#include "ui/controls/EnhancedPopup.h"
-#include "ui/controls/SpellCheckEditField.h"
-#include "ui/controls/TextFieldUndo.h"
-#include "ui/lists/MegaListboxPopup.h"
-#include "ui/lists/cLSTWebSites.h"
+#include "widgets/controls/AddRemoveButtons.h"
+#include "widgets/controls/AquaButton.h"
+#include "widgets/controls/EnhancedCheckbox.h"
+#include "widgets/controls/EnhancedPopup.h"
+#include "widgets/controls/SpellCheckEditField.h"
+#include "widgets/controls/TextFieldUndo.h"
+#include "widgets/lists/MegaListboxPopup.h"
+#include "widgets/lists/cLSTWebSites.h"
 #include "ui/prefs/DigitField.h"
 #include "ui/prefs/PreferenceFields.h"
 
@@ -497,7 +497,7 @@ void WNDPreferences::BuildAnalytics(QWidget* page) {
 
 void WNDPreferences::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
-    DialogSupport::AddWindowMenuHandlers(this);
+    WindowMenuManager::AddWindowMenuHandlers(this);
 }
 
 bool WNDPreferences::_FileClose_Action() {

@@ -2,7 +2,7 @@
 
 #include "runtime/Localization.h"
 #include "ftp/FTPModule.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/lists/MegaListbox.h"
 #include "ui/publish/BrowserSheets.h"
 
 #include <QApplication>

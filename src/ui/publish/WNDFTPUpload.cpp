@@ -4,8 +4,8 @@
 #include "common/LocalizedStrings.h"
 #include "common/mServer.h"
 #include "prefs/Preferences.h"
-#include "ui/controls/AddRemoveButtons.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/controls/AddRemoveButtons.h"
+#include "widgets/lists/MegaListbox.h"
 #include "ui/publish/SessionWin.h"
 
 #include <QApplication>

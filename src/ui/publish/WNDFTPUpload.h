@@ -16,7 +16,7 @@
 // connection hands the fields back for editing.
 
 #include "ftp/FTPSocket.h"
-#include "ui/controls/WindowTransition.h"
+#include "widgets/controls/WindowTransition.h"
 #include "ui/publish/FTPAccounts.h"
 #include "ui/publish/MessageReceiver.h"
 

@@ -2,11 +2,11 @@
 
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
-#include "reports/gui/DialogSupport.h"
+#include "runtime/gui/DialogSupport.h"
 #include "runtime/StyledText.h"
 #include "runtime/gui/StandardDialogs.h"
-#include "ui/controls/SpellCheckEditField.h"
-#include "ui/controls/TigerButton.h"
+#include "widgets/controls/SpellCheckEditField.h"
+#include "widgets/controls/TigerButton.h"
 #include "ui/reports/NamedToolbar.h"
 #include "ui/reports/WNDReports.h"
 
@@ -136,7 +136,7 @@ WNDReportEditor::WNDReportEditor() {
         CloseWindowNow();
         return true;
     });
-    DialogSupport::AddWindowMenuHandlers(this);
+    WindowMenuManager::AddWindowMenuHandlers(this);
     setWindowModified(false);
 }
 

@@ -10,18 +10,18 @@
 #include "common/Resources.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
-#include "reports/gui/DialogSupport.h"
-#include "reports/gui/SaveProgressIndicator.h"
-#include "reports/gui/cPDFViewers.h"
+#include "runtime/gui/DialogSupport.h"
+#include "ui/reports/SaveProgressIndicator.h"
+#include "ui/reports/cPDFViewers.h"
 #include "runtime/Dialogs.h"
 #include "shell/MenuAccessors.h"
 #include "runtime/gui/MenuItem.h"
-#include "ui/controls/AddRemoveButtons.h"
-#include "ui/controls/AquaButton.h"
-#include "ui/controls/EnhancedCheckbox.h"
-#include "ui/controls/TBFilterList.h"
-#include "ui/controls/TigerButton.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/controls/AddRemoveButtons.h"
+#include "widgets/controls/AquaButton.h"
+#include "widgets/controls/EnhancedCheckbox.h"
+#include "widgets/controls/TBFilterList.h"
+#include "widgets/controls/TigerButton.h"
+#include "widgets/lists/MegaListbox.h"
 #include "ui/reports/WNDReportEditor.h"
 #include "ui/reports/WNDReportsPreview.h"
 
@@ -397,7 +397,7 @@ void WNDReports::AddMenuHandlers() {
     if (Publisher()) {
         bind("ReportsPublishReport", true, [this] { PublishReport(); });
     }
-    DialogSupport::AddWindowMenuHandlers(this);
+    WindowMenuManager::AddWindowMenuHandlers(this);
 }
 
 void WNDReports::EnableMenuItems() {

@@ -1,6 +1,6 @@
 #include "ui/reports/WNDReportsPreview.h"
 
-#include "reports/gui/SaveProgressIndicator.h"
+#include "ui/reports/SaveProgressIndicator.h"
 
 WNDReports::Preview::Preview(WNDReports* w) : window(w) {
     preview.Snapshot = [w] { return w->Snapshot(); };

@@ -14,12 +14,12 @@
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableArray.h"
-#include "reports/gui/WNDAskReportName.h"
+#include "ui/reports/WNDAskReportName.h"
 #include "runtime/Localization.h"
 #include "runtime/StyledText.h"
-#include "ui/controls/EnhancedCheckbox.h"
-#include "ui/controls/TigerButton.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/controls/EnhancedCheckbox.h"
+#include "widgets/controls/TigerButton.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 #include "ui/reports/WNDVariables.h"
 
 #include "common/LocalizedStrings.h"
-#include "reports/gui/DialogSupport.h"
-#include "reports/gui/cLSTVariables.h"
-#include "ui/controls/AddRemoveButtons.h"
+#include "runtime/gui/DialogSupport.h"
+#include "ui/reports/cLSTVariables.h"
+#include "widgets/controls/AddRemoveButtons.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -80,7 +80,7 @@ WNDVariables::WNDVariables() : WindowMenuWindow(nullptr, Qt::Dialog) {
     connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
     setTabOrder(LSTVariables, PushButton1);
     setTabOrder(PushButton1, PushButton2);
-    DialogSupport::AddWindowMenuHandlers(this);
+    WindowMenuManager::AddWindowMenuHandlers(this);
 }
 
 void WNDVariables::ShowMe(const std::shared_ptr<VariableDictionary>& variables, QWidget* parent) {

@@ -2,7 +2,7 @@
 
 #include "common/mURLs.h"
 #include "runtime/gui/ListBox.h"
-#include "ui/lists/MegaListboxExport.h"
+#include "widgets/lists/MegaListboxExport.h"
 #include "ui/results/ResultsTable.h"
 
 namespace ResultsExport {

@@ -1,8 +1,8 @@
 #include "ui/windows/AboutWindow.h"
 
 #include "runtime/Localization.h"
-#include "ui/controls/SpellCheckEditField.h"
-#include "ui/controls/cAppIcon.h"
+#include "widgets/controls/SpellCheckEditField.h"
+#include "widgets/controls/cAppIcon.h"
 #include "ui/windows/CreditsMarkup.h"
 
 #include <QCoreApplication>

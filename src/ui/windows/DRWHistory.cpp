@@ -8,11 +8,11 @@
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/FontTable.h"
-#include "ui/controls/FWListbox.h"
-#include "ui/controls/FWPushbutton.h"
-#include "ui/controls/WindowTransition.h"
-#include "ui/controls/cScroller.h"
-#include "ui/controls/canvasbutton.h"
+#include "widgets/controls/FWListbox.h"
+#include "widgets/controls/FWPushbutton.h"
+#include "widgets/controls/WindowTransition.h"
+#include "widgets/controls/cScroller.h"
+#include "widgets/controls/canvasbutton.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -2,9 +2,9 @@
 
 #include "common/LocalizedStrings.h"
 #include "runtime/Localization.h"
-#include "reports/gui/DialogSupport.h"
-#include "ui/controls/SpellCheckEditField.h"
-#include "ui/controls/cAppIcon.h"
+#include "runtime/gui/DialogSupport.h"
+#include "widgets/controls/SpellCheckEditField.h"
+#include "widgets/controls/cAppIcon.h"
 
 #include <QEvent>
 #include <QLabel>

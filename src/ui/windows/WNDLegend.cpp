@@ -6,9 +6,9 @@
 #include "common/Resources.h"
 #include "prefs/Preferences.h"
 #include "runtime/Graphics.h"
-#include "ui/controls/FWListbox.h"
-#include "ui/controls/cScroller.h"
-#include "ui/controls/canvasbutton.h"
+#include "widgets/controls/FWListbox.h"
+#include "widgets/controls/cScroller.h"
+#include "widgets/controls/canvasbutton.h"
 
 #include <QWheelEvent>
 

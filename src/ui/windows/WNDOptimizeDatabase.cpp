@@ -7,9 +7,9 @@
 #include "db/DatabaseCheck.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
-#include "reports/gui/DialogSupport.h"
+#include "runtime/gui/DialogSupport.h"
 #include "runtime/Dialogs.h"
-#include "ui/controls/cAppIcon.h"
+#include "widgets/controls/cAppIcon.h"
 #include "ui/windows/DatabaseOptimizer.h"
 
 #include <QComboBox>
@@ -144,7 +144,7 @@ WNDOptimizeDatabase::WNDOptimizeDatabase()
         }
         return true;
     };
-    DialogSupport::AddWindowMenuHandlers(this);
+    WindowMenuManager::AddWindowMenuHandlers(this);
     PopupMenu1_Open();
 }
 

@@ -4,7 +4,7 @@
 #include "runtime/Localization.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
-#include "ui/controls/cAppIcon.h"
+#include "widgets/controls/cAppIcon.h"
 #include "update/CheckVersionStrings.h"
 #include "update/UpdateInstaller.h"
 #include "update/gui/WNDDownloadUpdate.h"

@@ -6,7 +6,7 @@
 #include "runtime/Dialogs.h"
 #include "runtime/gui/Application.h"
 #include "shell/AppRegistry.h"
-#include "ui/controls/cAppIcon.h"
+#include "widgets/controls/cAppIcon.h"
 #include "update/CheckVersionStrings.h"
 #include "update/UpdateFetcher.h"
 #include "update/UpdateInstaller.h"

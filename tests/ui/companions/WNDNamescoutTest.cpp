@@ -9,8 +9,8 @@
 #include "companions/CompanionDB.h"
 #include "ui/companions/WNDNamescout.h"
 #include "ui/companions/cNamescoutLibraryList.h"
-#include "ui/controls/AquaButton.h"
-#include "ui/controls/TigerButton.h"
+#include "widgets/controls/AquaButton.h"
+#include "widgets/controls/TigerButton.h"
 
 #include <QElapsedTimer>
 

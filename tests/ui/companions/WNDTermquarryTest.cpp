@@ -10,7 +10,7 @@
 #include "common/LocalizedStrings.h"
 #include "common/Maker.h"
 #include "ui/companions/WNDTermquarry.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -5,7 +5,7 @@
 #include "CompetitorFixture.h"
 
 #include "ui/competitors/WNDAdvancedCompare.h"
-#include "ui/controls/SpellCheckEditField.h"
+#include "widgets/controls/SpellCheckEditField.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -6,10 +6,10 @@
 
 #include "charts/gui/PlotmarkCanvas.h"
 #include "shell/WindowMenu.h"
-#include "ui/controls/ActionBar.h"
-#include "ui/lists/cLSTWebSites.h"
+#include "widgets/controls/ActionBar.h"
+#include "widgets/lists/cLSTWebSites.h"
 #include "ui/windows/WNDLegend.h"
-#include "ui/controls/FWListbox.h"
+#include "widgets/controls/FWListbox.h"
 #include "shell/MenuAccessors.h"
 #include "runtime/gui/MenuItem.h"
 

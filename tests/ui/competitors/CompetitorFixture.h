@@ -12,16 +12,16 @@
 #include "platform/MacMenu.h"
 #include "ui/competitors/CompetitorAnalyses.h"
 #include "ui/competitors/WNDCompareGraph.h"
-#include "ui/controls/TigerButton.h"
-#include "ui/controls/cLSTLibraryList.h"
+#include "widgets/controls/TigerButton.h"
+#include "widgets/controls/cLSTLibraryList.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include "charts/gui/PlotmarkCanvas.h"
-#include "ui/controls/ActionBar.h"
-#include "ui/controls/cListHeaders.h"
+#include "widgets/controls/ActionBar.h"
+#include "widgets/controls/cListHeaders.h"
 
 class CompetitorFixture : public MainFixture {
 protected:

@@ -5,7 +5,7 @@
 #include "CompetitorFixture.h"
 
 #include "prefs/TransportableValues.h"
-#include "ui/lists/cLSTWebSites.h"
+#include "widgets/lists/cLSTWebSites.h"
 
 #include <QFile>
 

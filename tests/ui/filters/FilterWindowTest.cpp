@@ -6,10 +6,10 @@
 
 #include "prefs/FilterDetails.h"
 #include "runtime/Dialogs.h"
-#include "ui/controls/EnhancedPopup.h"
-#include "ui/controls/FocusField.h"
+#include "widgets/controls/EnhancedPopup.h"
+#include "widgets/controls/FocusField.h"
 #include "ui/filters/WNDFilterWindow.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QApplication>
 #include <QComboBox>

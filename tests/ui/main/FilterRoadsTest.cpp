@@ -8,10 +8,10 @@
 #include "prefs/FilterDetails.h"
 #include "prefs/TransportableArray.h"
 #include "runtime/Localization.h"
-#include "ui/controls/EnhancedPopup.h"
-#include "ui/controls/FocusField.h"
-#include "ui/controls/TBFilterList.h"
-#include "ui/controls/TigerButton.h"
+#include "widgets/controls/EnhancedPopup.h"
+#include "widgets/controls/FocusField.h"
+#include "widgets/controls/TBFilterList.h"
+#include "widgets/controls/TigerButton.h"
 #include "ui/filters/WNDFilterWindow.h"
 
 #include <QComboBox>

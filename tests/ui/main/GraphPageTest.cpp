@@ -7,8 +7,8 @@
 
 #include "charts/gui/PlotmarkCanvas.h"
 #include "graphs/SEStatsGraph.h"
-#include "ui/controls/FWListbox.h"
-#include "ui/controls/TigerButton.h"
+#include "widgets/controls/FWListbox.h"
+#include "widgets/controls/TigerButton.h"
 #include "ui/main/MainWidgets.h"
 #include "ui/windows/DRWHistory.h"
 #include "ui/windows/WNDLegend.h"

@@ -4,8 +4,8 @@
 
 #include "MainFixture.h"
 
-#include "ui/controls/FWPushbutton.h"
-#include "ui/controls/MixedStateListbox.h"
+#include "widgets/controls/FWPushbutton.h"
+#include "widgets/controls/MixedStateListbox.h"
 #include "ui/main/KeywordImport.h"
 #include "ui/main/WNDImportKeywords.h"
 

@@ -4,7 +4,7 @@
 #include "FileSizeLimit.h"
 #include "MainFixture.h"
 
-#include "ui/lists/cLSTKeywords.h"
+#include "widgets/lists/cLSTKeywords.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -12,8 +12,8 @@
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
-#include "ui/lists/cLSTKeywords.h"
-#include "ui/lists/cLSTWebSites.h"
+#include "widgets/lists/cLSTKeywords.h"
+#include "widgets/lists/cLSTWebSites.h"
 #include "ui/main/WNDMain.h"
 #include "search/gui/WNDUpdateSearchEngines.h"
 

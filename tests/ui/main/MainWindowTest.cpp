@@ -1,10 +1,10 @@
 #include "MainFixture.h"
 
 #include "platform/HISearchField.h"
-#include "ui/controls/ActionBar.h"
-#include "ui/controls/GradientCanvas.h"
-#include "ui/controls/TBFilterList.h"
-#include "ui/controls/cListHeaders.h"
+#include "widgets/controls/ActionBar.h"
+#include "widgets/controls/GradientCanvas.h"
+#include "widgets/controls/TBFilterList.h"
+#include "widgets/controls/cListHeaders.h"
 #include "ui/main/MainWidgets.h"
 
 #include <QMimeData>

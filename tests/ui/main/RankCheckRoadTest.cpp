@@ -6,7 +6,7 @@
 #include "../../check/FakeEngine.h"
 #include "MainFixture.h"
 
-#include "check/WNDCheckRank.h"
+#include "check/gui/WNDCheckRank.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "runtime/gui/MenuItem.h"
 #include "shell/MenuAccessors.h"
-#include "ui/controls/GradientButton.h"
-#include "ui/controls/GradientCanvas.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/controls/GradientButton.h"
+#include "widgets/controls/GradientCanvas.h"
+#include "widgets/lists/MegaListbox.h"
 #include "ui/main/MainWidgets.h"
 
 TEST_F(MainFixture, ChoosingAWebsiteAndKeywordsFillsTheResultsTable) {

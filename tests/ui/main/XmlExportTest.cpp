@@ -6,7 +6,7 @@
 
 #include "MainFixture.h"
 
-#include "ui/lists/MegaListbox.h"
+#include "widgets/lists/MegaListbox.h"
 #include "ui/main/XSLsamples.h"
 #include "ui/results/ResultsExport.h"
 

@@ -8,8 +8,8 @@
 #include "../../analytics/TrafficPeer.h"
 
 #include "analytics/gui/socketGoogleAPI.h"
-#include "ui/controls/TextFieldUndo.h"
-#include "ui/lists/cLSTWebSites.h"
+#include "widgets/controls/TextFieldUndo.h"
+#include "widgets/lists/cLSTWebSites.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -11,10 +11,10 @@
 #include "runtime/Graphics.h"
 #include "runtime/RGBSurface.h"
 #include "runtime/gui/Canvas.h"
-#include "ui/controls/AddRemoveButtons.h"
-#include "ui/controls/AquaButton.h"
-#include "ui/controls/TextFieldUndo.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/controls/AddRemoveButtons.h"
+#include "widgets/controls/AquaButton.h"
+#include "widgets/controls/TextFieldUndo.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QFile>
 #include <QImage>

@@ -7,13 +7,13 @@
 
 #include "app/Registration.h"
 #include "check/RankCheckPacing.h"
-#include "check/WNDCheckRank.h"
-#include "reports/gui/WNDReportOptions.h"
+#include "check/gui/WNDCheckRank.h"
+#include "ui/reports/WNDReportOptions.h"
 #include "shell/AppRegistry.h"
-#include "ui/controls/EnhancedCheckbox.h"
-#include "ui/controls/EnhancedPopup.h"
-#include "ui/controls/SpellCheckEditField.h"
-#include "ui/controls/TextFieldUndo.h"
+#include "widgets/controls/EnhancedCheckbox.h"
+#include "widgets/controls/EnhancedPopup.h"
+#include "widgets/controls/SpellCheckEditField.h"
+#include "widgets/controls/TextFieldUndo.h"
 
 #include <QComboBox>
 #include <QJsonArray>

@@ -2,7 +2,7 @@
 #include "PublishTestSupport.h"
 #include "TestSupport.h"
 
-#include "ui/lists/MegaListbox.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QDir>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "TestSupport.h"
 
 #include "runtime/gui/ListBox.h"
-#include "ui/controls/AddRemoveButtons.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/controls/AddRemoveButtons.h"
+#include "widgets/lists/MegaListbox.h"
 #include "ui/publish/FTPAccounts.h"
 
 #include <QApplication>

@@ -2,13 +2,13 @@
 
 #include "ReportsFixture.h"
 
-#include "reports/gui/cLSTVariables.h"
+#include "ui/reports/cLSTVariables.h"
 #include "runtime/StyledText.h"
-#include "ui/controls/AddRemoveButtons.h"
-#include "ui/controls/SpellCheckEditField.h"
+#include "widgets/controls/AddRemoveButtons.h"
+#include "widgets/controls/SpellCheckEditField.h"
 #include "ui/reports/WNDVariables.h"
 
-#include "ui/controls/AquaButton.h"
+#include "widgets/controls/AquaButton.h"
 
 #include <QFile>
 #include <QRegularExpression>

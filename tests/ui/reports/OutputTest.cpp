@@ -3,8 +3,8 @@
 
 #include "ReportsFixture.h"
 
-#include "reports/gui/cPDFViewers.h"
-#include "ui/lists/cLSTWebSites.h"
+#include "ui/reports/cPDFViewers.h"
+#include "widgets/lists/cLSTWebSites.h"
 #include "ui/main/WNDMain.h"
 #include "ui/publish/WNDFTPUpload.h"
 

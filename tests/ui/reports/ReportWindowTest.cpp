@@ -3,9 +3,9 @@
 
 #include "ReportsFixture.h"
 
-#include "reports/gui/WNDAskReportName.h"
+#include "ui/reports/WNDAskReportName.h"
 #include "runtime/gui/MenuItem.h"
-#include "ui/controls/SpellCheckEditField.h"
+#include "widgets/controls/SpellCheckEditField.h"
 #include "ui/reports/WNDVariables.h"
 
 #include <QAction>
@@ -221,7 +221,7 @@ TEST_F(ReportsFixture, ClosingAsksOnlyAfterAnEditAndFollowsTheAnswer) {
 
 } // namespace
 
-#include "ui/lists/cLSTWebSites.h"
+#include "widgets/lists/cLSTWebSites.h"
 #include "ui/main/WNDMain.h"
 
 namespace {

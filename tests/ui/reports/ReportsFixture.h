@@ -17,8 +17,8 @@
 #include "prefs/TransportableArray.h"
 #include "runtime/Dialogs.h"
 #include "shell/MenuBar1.h"
-#include "ui/controls/TigerButton.h"
-#include "ui/lists/MegaListbox.h"
+#include "widgets/controls/TigerButton.h"
+#include "widgets/lists/MegaListbox.h"
 #include "ui/reports/WNDReportEditor.h"
 #include "ui/reports/WNDReports.h"
 

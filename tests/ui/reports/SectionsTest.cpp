@@ -4,13 +4,13 @@
 
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
-#include "reports/gui/WNDColumnWidths.h"
-#include "ui/controls/AddRemoveButtons.h"
-#include "ui/controls/AquaButton.h"
-#include "ui/controls/EnhancedCheckbox.h"
-#include "ui/controls/EnhancedPopup.h"
-#include "ui/controls/FocusField.h"
-#include "ui/controls/TBFilterList.h"
+#include "ui/reports/WNDColumnWidths.h"
+#include "widgets/controls/AddRemoveButtons.h"
+#include "widgets/controls/AquaButton.h"
+#include "widgets/controls/EnhancedCheckbox.h"
+#include "widgets/controls/EnhancedPopup.h"
+#include "widgets/controls/FocusField.h"
+#include "widgets/controls/TBFilterList.h"
 #include "ui/filters/WNDFilterWindow.h"
 
 #include <QElapsedTimer>

@@ -6,10 +6,10 @@
 #include "graphs/SEStatsGraph.h"
 #include "prefs/TransportableValues.h"
 #include "reports/ReportRender.h"
-#include "reports/gui/WNDAskReportName.h"
+#include "ui/reports/WNDAskReportName.h"
 #include "runtime/StyledText.h"
-#include "ui/controls/EnhancedCheckbox.h"
-#include "ui/controls/SpellCheckEditField.h"
+#include "widgets/controls/EnhancedCheckbox.h"
+#include "widgets/controls/SpellCheckEditField.h"
 
 #include <QFile>
 #include <QSignalSpy>

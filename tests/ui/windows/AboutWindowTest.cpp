@@ -2,8 +2,8 @@
 
 #include "TestSupport.h"
 
-#include "ui/controls/SpellCheckEditField.h"
-#include "ui/controls/cAppIcon.h"
+#include "widgets/controls/SpellCheckEditField.h"
+#include "widgets/controls/cAppIcon.h"
 #include "ui/windows/AboutWindow.h"
 #include "ui/windows/CreditsMarkup.h"
 

@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include "ui/controls/SpellCheckEditField.h"
+#include "widgets/controls/SpellCheckEditField.h"
 #include "ui/windows/WNDAskWindow.h"
 
 #include <QLabel>

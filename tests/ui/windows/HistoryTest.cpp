@@ -6,9 +6,9 @@
 
 #include "../main/MainFixture.h"
 
-#include "ui/controls/FWListbox.h"
-#include "ui/controls/FWPushbutton.h"
-#include "ui/controls/cScroller.h"
+#include "widgets/controls/FWListbox.h"
+#include "widgets/controls/FWPushbutton.h"
+#include "widgets/controls/cScroller.h"
 #include "ui/windows/DRWHistory.h"
 
 #include <QGuiApplication>

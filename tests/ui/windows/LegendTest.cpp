@@ -6,7 +6,7 @@
 
 #include "charts/cPlotmark.h"
 #include "runtime/Graphics.h"
-#include "ui/controls/FWListbox.h"
+#include "widgets/controls/FWListbox.h"
 #include "ui/windows/WNDLegend.h"
 
 #include <QImage>

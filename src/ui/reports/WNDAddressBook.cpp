@@ -1,0 +1,244 @@
+#include "ui/reports/WNDAddressBook.h"
+
+#include "runtime/Localization.h"
+#include "common/Resources.h"
+#include "platform/HISearchField.h"
+#include "runtime/gui/DialogSupport.h"
+#include "runtime/Dialogs.h"
+#include "runtime/Graphics.h"
+#include "runtime/RuntimeException.h"
+#include "widgets/controls/Splitter.h"
+#include "widgets/lists/MegaListbox.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <algorithm>
+
+namespace WNDAddressBookStrings {
+QV_LOCALIZED(kcard, "WNDAddressBook", "card")
+QV_LOCALIZED(kcards, "WNDAddressBook", "cards")
+} // namespace WNDAddressBookStrings
+
+namespace {
+QV_LOCALIZED(kAddresses, "WNDAddressBook", "Addresses")
+QV_LOCALIZED(kSelectAContactFromThe, "WNDAddressBook", "Select a contact from the list below")
+QV_LOCALIZED(kTheAddressBookCouldNot, "WNDAddressBook", "The address book could not be read.")
+QV_LOCALIZED(kGroups, "WNDAddressBook", "Groups")
+QV_LOCALIZED(kName, "WNDAddressBook", "Name")
+QV_LOCALIZED(kCompany, "WNDAddressBook", "Company")
+QV_LOCALIZED(kAll, "WNDAddressBook", "All")
+
+constexpr int kGroupTagBase = 1; // column-0 tag of a group row: its list position + 1
+
+void SetUpList(MegaListbox* list) {
+    list->SetDefaultRowHeight(20);
+    list->SetTextSize(10);
+    list->SetSelectionType(ListBox::SelectionSingle);
+    list->SetHasHeading(true);
+    list->EvenColor = 0xEDF3FE;
+    list->OddColor = 0xFFFFFF;
+    list->SelectionGradientStart = 0x50ABE9;
+    list->SelectionGradientEnd = 0x0276D7;
+    list->SelectionGradientTop = 0x0F91E0;
+    // Clicking a heading never sorts, and no heading shows as sorted.
+    list->OnSortColumn = [list](int) {
+        list->SetSortedColumn(-1);
+        return true;
+    };
+    list->SetColumnAlignment(0, ListBox::AlignLeft);
+    list->AddMenuHandler(QStringLiteral("EditSelectAll"), [list] { return list->EditSelectAllAction(); });
+}
+} // namespace
+
+QString& WNDAddressBook::Folder() {
+    static QString folder;
+    return folder;
+}
+
+WNDAddressBook* WNDAddressBook::Get() {
+    return SingleInstance<WNDAddressBook>::Instance();
+}
+
+WNDAddressBook::WNDAddressBook() : WindowMenuWindow(nullptr, Qt::Tool) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    SetTitle(kAddresses());
+    Frame = FrameFloating;
+    ZoomIcon = false;
+    SetSize(536, 254);
+    MinWidth = 500;
+    MinHeight = 250;
+    ApplySizeLimits();
+
+    LSTGroups = new MegaListbox(Content());
+    Place(LSTGroups, 20, 74, 178, 160, LockLeft | LockTop | LockBottom);
+    LSTGroups->SetColumnCount(1);
+    LSTGroups->SetHeading(0, kGroups());
+    SetUpList(LSTGroups);
+    LSTGroups->UseGradient = true;
+    txtTitle = new QLabel(kSelectAContactFromThe(), Content());
+    Place(txtTitle, 20, 14, 496, 20, LockLeft | LockTop | LockRight);
+    LSTnames = new MegaListbox(Content());
+    Place(LSTnames, 210, 74, 306, 160, LockLeft | LockTop | LockRight | LockBottom);
+    LSTnames->SetColumnCount(2);
+    LSTnames->SetHeading(0, kName());
+    LSTnames->SetHeading(1, kCompany());
+    LSTnames->SetColumnWidths(QStringLiteral("150"));
+    SetUpList(LSTnames);
+    LSTnames->UseAlternateRows = true;
+    HISearchField1 = new HISearchField(Content());
+    Place(HISearchField1, 405, 44, 111, 24, LockRight | LockTop);
+    lblCount = new QLabel(WNDAddressBookStrings::kcards(), Content());
+    lblCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont small = lblCount->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    lblCount->setFont(small);
+    Place(lblCount, 268, 45, 125, 20, LockRight | LockTop);
+    Splitter1 = new Splitter(Content());
+    Place(Splitter1, 199, 74, 11, 160, LockLeft | LockTop | LockBottom);
+    Splitter1->Minimum = 150;
+    Splitter1->Maximum = 100;
+    Splitter1->DrawTransparent = true;
+    Splitter1->drawAsSingleLine = false;
+    setTabOrder(LSTGroups, LSTnames);
+    setTabOrder(LSTnames, HISearchField1);
+
+    LSTGroups->OnOpen = [this] { LSTGroups_Open(); };
+    LSTGroups->OnChange = [this] { LSTGroups_Change(); };
+    LSTGroups->OnCellBackgroundPaint = [this](Graphics& g, int row, int column) {
+        PaintRowPicture(LSTGroups, g, row, column);
+        return false;
+    };
+    LSTnames->OnCellBackgroundPaint = [this](Graphics& g, int row, int column) {
+        PaintRowPicture(LSTnames, g, row, column);
+        return false;
+    };
+    LSTGroups->SetColumnAlignmentOffset(0, 20);
+    LSTnames->SetColumnAlignmentOffset(0, 20);
+    HISearchField1->OnOpen = [this] {
+        HISearchField1->SetCancelButton(true);
+        HISearchField1->SetSearchIcon(true);
+        HISearchField1->SetDescriptiveText(QString());
+    };
+    HISearchField1->OnTextChanged = [this] { ListItems(HISearchField1->Text()); };
+    HISearchField1->OnCancel = [this] { HISearchField1->SetText(QString()); };
+    HISearchField1->OnMouseUp = [this](int, int) {
+        HISearchField1->update();
+        HISearchField1->setFocus();
+        HISearchField1->update();
+    };
+    Content()->installEventFilter(this);
+    LSTGroups->OpenControl();
+    LSTnames->OpenControl();
+    HISearchField1->RaiseOpen();
+    WindowMenuManager::AddWindowMenuHandlers(this);
+}
+
+void WNDAddressBook::Open() {
+    // (the grow box of this platform's windows draws nothing of its own)
+}
+
+std::unique_ptr<AddressBook> WNDAddressBook::ReadBook() {
+    try {
+        return std::make_unique<AddressBook>(Folder());
+    } catch (const RuntimeException& e) {
+        Dialogs::MessageRequest r;
+        r.message = kTheAddressBookCouldNot();
+        r.explanation = e.Message();
+        r.icon = Dialogs::Icon::Caution;
+        r.parent = this;
+        Dialogs::ShowMessage(r);
+        return std::make_unique<AddressBook>(AddressBook::Empty());
+    }
+}
+
+void WNDAddressBook::LSTGroups_Open() {
+    const std::unique_ptr<AddressBook> book = ReadBook();
+    groups_ = book->Groups();
+    groupOrder_.clear();
+    for (int i = 0; i < groups_.size(); ++i) {
+        groupOrder_ << i;
+    }
+    std::stable_sort(groupOrder_.begin(), groupOrder_.end(), [this](int a, int b) {
+        return groups_.at(a).Name.compare(groups_.at(b).Name, Qt::CaseInsensitive) < 0;
+    });
+    abPic = Resources::GetTiffPicture(QStringLiteral("addressbook.tif"));
+    contactPic = Resources::GetTiffPicture(QStringLiteral("abcontact.tiff"));
+    groupPic = Resources::GetTiffPicture(QStringLiteral("abgroup.tif"));
+    LSTGroups->AddRow(kAll());
+    for (int i = 0; i < groupOrder_.size(); ++i) {
+        LSTGroups->AddRow(groups_.at(groupOrder_.at(i)).Name);
+        LSTGroups->SetCellTag(LSTGroups->LastIndex(), 0, i + kGroupTagBase);
+    }
+}
+
+void WNDAddressBook::LSTGroups_Change() {
+    HISearchField1->SetText(QString()); // lists the cards through TextChanged
+    if (!HISearchField1->View()) {
+        ListItems(QString());
+    }
+}
+
+void WNDAddressBook::ListItems(const QString& search) {
+    LSTnames->DeleteAllRows();
+    const int selected = LSTGroups->ListIndex();
+    if (selected >= 0) {
+        const std::unique_ptr<AddressBook> book = ReadBook();
+        QList<AddressBookContact> cards = book->Contacts();
+        const QVariant tag = LSTGroups->CellTag(selected, 0);
+        if (tag.isValid()) {
+            const int position = groupOrder_.value(tag.toInt() - kGroupTagBase, -1);
+            if (position < 0 || position >= groups_.size()) {
+                cards.clear();
+            } else {
+                // The group as the book holds it now, when it is still there.
+                const AddressBookGroup& known = groups_.at(position);
+                const bool same = position < book->Groups().size() && book->Groups().at(position).Name == known.Name;
+                cards = same ? book->Groups().at(position).Contacts : known.Contacts;
+            }
+        }
+        for (const AddressBookContact& c : cards) {
+            if (!search.isEmpty() && !c.FirstName.contains(search, Qt::CaseInsensitive) &&
+                !c.LastName.contains(search, Qt::CaseInsensitive)) {
+                continue;
+            }
+            LSTnames->AddRow(c.FirstName + QLatin1Char(' ') + c.LastName);
+            LSTnames->SetCell(LSTnames->LastIndex(), 1, c.CompanyName);
+        }
+    }
+    const int n = LSTnames->ListCount();
+    lblCount->setText(QString::number(n) + QLatin1Char(' ') +
+                      (n == 1 ? WNDAddressBookStrings::kcard() : WNDAddressBookStrings::kcards()));
+}
+
+void WNDAddressBook::PaintRowPicture(MegaListbox* list, Graphics& g, int row, int column) {
+    if (column != 0 || row < 0 || row >= list->ListCount()) {
+        return;
+    }
+    PicturePtr pic = list == LSTnames ? contactPic : (list->CellTag(row, 0).isValid() ? groupPic : abPic);
+    if (pic) {
+        g.DrawPicture(pic, 2, (g.Height() - 16) / 2, 16, 16, 0, 0, pic->Width(), pic->Height());
+    }
+}
+
+void WNDAddressBook::Activate() {
+    HISearchField1->update();
+}
+
+void WNDAddressBook::Deactivate() {
+    if (HISearchField1->HasFocus()) {
+        return;
+    }
+    if (LSTGroups->HasFocus) {
+        HadFocus = LSTGroups;
+    } else if (LSTnames->HasFocus) {
+        HadFocus = LSTnames;
+    }
+}
+
+bool WNDAddressBook::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Content() && event->type() == QEvent::MouseButtonPress) {
+        QWidget* target = HadFocus ? HadFocus.data() : static_cast<QWidget*>(LSTGroups);
+        target->setFocus();
+    }
+    return WindowMenuWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,290 @@
+#include "widgets/lists/cLSTKeywords.h"
+
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "runtime/RuntimeException.h"
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include "runtime/Thread.h"
+
+namespace {
+QV_LOCALIZED(kKeywordsListFull, "cLSTKeywords", "The keywords list is full.")
+} // namespace
+
+namespace SiteLists {
+
+RankDB& Database() {
+    RankDB* db = DBGlobals::MyDB();
+    if (!db) {
+        throw NilObjectException(QStringLiteral("The rank database is not open."));
+    }
+    return *db;
+}
+
+QString CheckedIds(const ListBox& list, const std::function<qint64(int)>& id) {
+    QStringList ids;
+    for (int row = 0; row < list.ListCount(); ++row) {
+        if (list.CellCheck(row, 0)) {
+            ids << QString::number(id(row));
+        }
+    }
+    return ids.join(QLatin1Char(','));
+}
+
+} // namespace SiteLists
+
+using SiteLists::Database;
+
+namespace {
+
+// A visitor count as a whole number: decimal digits read directly (a sort by
+// visitors reads millions of them), anything else as QString reads it (an
+// empty or non-numeric text counts as 0).
+int CountOf(const QString& text) {
+    if (text.isEmpty() || text.size() > 9) {
+        return text.toInt();
+    }
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return text.toInt();
+        }
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+// The keywords, their ids and visitor counts (-1: not read, an empty cell).
+// The texts are in parts: keywords listed or added one by one are copied into
+// the list's own store; those of an import stay in the import's store, shared.
+class cLSTKeywords::Rows : public ListBoxModel {
+public:
+    // Rows from `start` up to the next part's start show the texts at
+    // `indexes` of the store, or (without indexes) those from `offset` on.
+    struct Part {
+        std::shared_ptr<const KeywordStore> texts;
+        std::vector<quint32> indexes;
+        qsizetype offset = 0;
+        qsizetype start = 0;
+    };
+    std::shared_ptr<KeywordStore> own = std::make_shared<KeywordStore>();
+    std::vector<Part> parts;
+    std::vector<qint64> ids;
+    std::vector<qint32> visitors;
+
+    qsizetype Count() const { return qsizetype(ids.size()); }
+    std::string_view Utf8(qsizetype row) const {
+        const auto after = std::upper_bound(parts.begin(), parts.end(), row,
+                                            [](qsizetype r, const Part& p) { return r < p.start; });
+        const Part& p = *std::prev(after);
+        const qsizetype k = row - p.start;
+        return p.texts->Utf8At(p.indexes.empty() ? p.offset + k : qsizetype(p.indexes[size_t(k)]));
+    }
+    void Clear() {
+        own = std::make_shared<KeywordStore>();
+        std::vector<Part>().swap(parts);
+        std::vector<qint64>().swap(ids);
+        std::vector<qint32>().swap(visitors);
+    }
+    qsizetype Append(QStringView keyword, qint64 id, qint32 count) {
+        const QByteArray utf8 = keyword.toUtf8();
+        if (!own->AddUtf8(std::string_view(utf8.constData(), size_t(utf8.size())))) {
+            throw OutOfBoundsException(kKeywordsListFull());
+        }
+        const bool extends = !parts.empty() && parts.back().texts == own && parts.back().indexes.empty() &&
+                             parts.back().offset + (Count() - parts.back().start) == own->Count() - 1;
+        if (!extends) {
+            parts.push_back(Part{own, {}, own->Count() - 1, Count()});
+        }
+        ids.push_back(id);
+        visitors.push_back(count);
+        return Count() - 1;
+    }
+    void AppendShared(std::shared_ptr<const KeywordStore> texts, std::vector<quint32> indexes, qint64 firstId) {
+        std::vector<qint64> rowIds(indexes.size());
+        std::iota(rowIds.begin(), rowIds.end(), firstId);
+        AppendShared(std::move(texts), std::move(indexes), rowIds);
+    }
+    void AppendShared(std::shared_ptr<const KeywordStore> texts, std::vector<quint32> indexes,
+                      const std::vector<qint64>& rowIds) {
+        const qsizetype start = Count();
+        const qsizetype count = qsizetype(indexes.size());
+        if (count == 0) {
+            return;
+        }
+        parts.push_back(Part{std::move(texts), std::move(indexes), 0, start});
+        ids.insert(ids.end(), rowIds.begin(), rowIds.end());
+        visitors.resize(size_t(start + count), 0);
+    }
+    static qint32 CountFrom(const QString& text) {
+        if (text.isEmpty()) {
+            return -1;
+        }
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        return ok && n >= 0 && QString::number(n) == text ? n : -2;
+    }
+
+    QString CellText(qsizetype row, int column) const override {
+        if (column == 0) {
+            const std::string_view text = Utf8(row);
+            return QString::fromUtf8(text.data(), qsizetype(text.size()));
+        }
+        if (column == 1 && visitors[size_t(row)] >= 0) {
+            return QString::number(visitors[size_t(row)]);
+        }
+        return QString();
+    }
+    QVariant CellTag(qsizetype row, int column) const override {
+        return column == 0 ? QVariant::fromValue<qint64>(ids[size_t(row)]) : QVariant();
+    }
+    bool SetCellText(qsizetype row, int column, const QString& text) override {
+        // A count that reads back as it was written; any other text, and a
+        // keyword's new text, stays with the list's row.
+        const qint32 count = column == 1 ? CountFrom(text) : -2;
+        if (count == -2) {
+            return false;
+        }
+        visitors[size_t(row)] = count;
+        return true;
+    }
+    bool SetCellTag(qsizetype row, int column, const QVariant& tag) override {
+        bool ok = false;
+        const qint64 id = tag.toLongLong(&ok);
+        if (column != 0 || !ok || tag.typeId() == QMetaType::QString) {
+            return false;
+        }
+        ids[size_t(row)] = id;
+        return true;
+    }
+    std::optional<int> CompareCells(qsizetype a, qsizetype b, int column) const override {
+        if (column != 0) {
+            return std::nullopt;
+        }
+        return KeywordStore::CompareFolded(Utf8(a), Utf8(b));
+    }
+};
+
+cLSTKeywords::cLSTKeywords(QWidget* parent) : MegaListbox(parent), rows_(std::make_shared<Rows>()) {
+    SetColumnCount(2);
+    SetModel(rows_);
+}
+
+int cLSTKeywords::AddKeywords(const QString& keyword, qint64 urlId, bool sort) {
+    const QString text = keyword.isEmpty() ? cLSTKeywordsStrings::kEnterKeyword() : keyword;
+    RankDB& db = Database();
+    const qint64 id = db.AddKeywordForURL(text, urlId);
+    if (id < 0) {
+        return -1;
+    }
+    AddKeywordRow(text, id, QString::number(db.GetTrafficForKeyword(id)));
+    LastAddedKeyId = id;
+    const int row = LastIndex();
+    if (sort) {
+        Sort();
+        return GetRowByKeywordByID(id);
+    }
+    return row;
+}
+
+void cLSTKeywords::ListKeywords(qint64 urlId, const QString& filter,
+                                const std::function<void(qsizetype listed)>& progress) {
+    DeleteAllRows();
+    rows_->Clear();
+    // A part at a time, so that neither the query's answer nor a list of texts
+    // holds every keyword at once.
+    constexpr qsizetype kPart = 20000;
+    LayoutHold hold(*this);
+    qint64 after = 0;
+    for (;;) {
+        const qsizetype before = rows_->Count();
+        const qsizetype read = Database().ReadKeywordsForURL(
+            urlId, filter, after, kPart, [&](qint64 id, const QString& keyword, int visitors) {
+                rows_->Append(keyword, id, visitors);
+                after = id;
+            });
+        AddModelRows(before, rows_->Count());
+        if (progress) {
+            progress(rows_->Count());
+        }
+        if (read < kPart) {
+            break;
+        }
+        Thread::Yield();
+    }
+    Sort();
+}
+
+void cLSTKeywords::AddKeywordRow(const QString& keyword, qint64 id, const QString& visitors) {
+    const qsizetype row = rows_->Append(keyword, id, -1);
+    const bool counted = rows_->SetCellText(row, 1, visitors);
+    AddModelRows(row, row + 1);
+    if (!counted) {
+        SetCell(LastIndex(), 1, visitors); // not a count: the row keeps the text
+    }
+}
+
+void cLSTKeywords::AddStoredKeywordRows(std::shared_ptr<const KeywordStore> store, std::vector<quint32> indexes,
+                                        qint64 firstId) {
+    const qsizetype before = rows_->Count();
+    ReserveRows(qsizetype(indexes.size()));
+    rows_->AppendShared(std::move(store), std::move(indexes), firstId);
+    AddModelRows(before, rows_->Count());
+}
+
+void cLSTKeywords::AddStoredKeywordRows(std::shared_ptr<const KeywordStore> store, std::vector<quint32> indexes,
+                                        std::vector<qint64> ids) {
+    if (ids.size() != indexes.size()) {
+        return;
+    }
+    const qsizetype before = rows_->Count();
+    ReserveRows(qsizetype(indexes.size()));
+    rows_->AppendShared(std::move(store), std::move(indexes), ids);
+    AddModelRows(before, rows_->Count());
+}
+
+qint64 cLSTKeywords::GetKeywordID(int row) const {
+    const QVariant tag = CellTag(row, 0);
+    return tag.isNull() ? 0 : tag.toLongLong();
+}
+
+int cLSTKeywords::GetRowByKeywordByID(qint64 id) const {
+    for (int row = 0; row < ListCount(); ++row) {
+        if (GetKeywordID(row) == id) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+QString cLSTKeywords::GetSelectedKeywordsAsString() const {
+    return SiteLists::CheckedIds(*this, [this](int row) { return GetKeywordID(row); });
+}
+
+int cLSTKeywords::VisitorCount(int row) {
+    QString count = Cell(row, 1);
+    if (count.isEmpty()) {
+        count = QString::number(Database().GetTrafficForKeyword(GetKeywordID(row)));
+        SetCell(row, 1, count);
+    }
+    return CountOf(count);
+}
+
+bool cLSTKeywords::CompareRows(int row1, int row2, int column, int& result) {
+    if (MegaListbox::CompareRows(row1, row2, column, result)) {
+        return true;
+    }
+    if (column != 1) {
+        return false;
+    }
+    // Most visitors first; a count not read yet is read now, so rows that
+    // were never painted sort by their real counts.
+    const int a = VisitorCount(row1);
+    const int b = VisitorCount(row2);
+    result = a < b ? 1 : (a > b ? -1 : 0);
+    return true;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The keywords of one website as the main window shows them: column 0 the
+// keyword with its id as the cell tag, column 1 the visitor count as decimal
+// text (empty until read). Adds a keyword to the database and the list in one
+// step and answers lookups between rows and keyword ids. The rows are rows of
+// the list's model (compact stores of keywords, ids and counts; an import's
+// keywords stay in the import's store), so a website of a million keywords
+// costs little more than their text.
+
+#include "db/KeywordStore.h"
+#include "runtime/Localization.h"
+#include "widgets/lists/MegaListbox.h"
+
+#include <functional>
+
+class RankDB;
+
+namespace cLSTKeywordsStrings {
+// The text of a new keyword row, and the keyword stored when it is left empty.
+QV_LOCALIZED(kEnterKeyword, "cLSTKeywords", "Enter Keyword")
+} // namespace cLSTKeywordsStrings
+
+// What the websites and keywords lists share.
+namespace SiteLists {
+// The open rank database; NilObjectException when there is none.
+RankDB& Database();
+// The ids of the rows whose column-0 box is ticked, from row 0 down, joined by commas.
+QString CheckedIds(const ListBox& list, const std::function<qint64(int row)>& id);
+} // namespace SiteLists
+
+class cLSTKeywords : public MegaListbox {
+    Q_OBJECT
+public:
+    explicit cLSTKeywords(QWidget* parent = nullptr);
+
+    // The id of the keyword AddKeywords stored last.
+    qint64 LastAddedKeyId = 0;
+
+    // Stores the keyword ("Enter Keyword" for an empty text) for the website
+    // and appends its row; answers the new row, or -1 when the insert failed.
+    int AddKeywords(const QString& keyword, qint64 urlId, bool sort);
+    // Refills the list with the website's keywords that hold the filter text
+    // (all of them when it is empty) and their visitor counts, in id order,
+    // then sorts it once. The keywords are read a part at a time; `progress`,
+    // when given, is told the rows listed so far after each part (in a
+    // cooperative thread the event loop has its turn between parts).
+    void ListKeywords(qint64 urlId, const QString& filter,
+                      const std::function<void(qsizetype listed)>& progress = {});
+    // Appends a row for a keyword stored already.
+    void AddKeywordRow(const QString& keyword, qint64 id, const QString& visitors);
+    // Appends rows for keywords stored already, the store's keywords at the
+    // indexes, with ids firstId up and no visitors. The rows share the store.
+    void AddStoredKeywordRows(std::shared_ptr<const KeywordStore> store, std::vector<quint32> indexes,
+                              qint64 firstId);
+    // The same with each row's id given.
+    void AddStoredKeywordRows(std::shared_ptr<const KeywordStore> store, std::vector<quint32> indexes,
+                              std::vector<qint64> ids);
+    qint64 GetKeywordID(int row) const;
+    // The first row holding the id; -1 when none does (row 0 is a row).
+    int GetRowByKeywordByID(qint64 id) const;
+    QString GetSelectedKeywordsAsString() const;
+    // The visitor count of the row, read from the database when column 1 is empty.
+    int VisitorCount(int row);
+
+protected:
+    class Rows;
+    void PreBackGroundPaint(Graphics&, int, int) override {}
+    bool CompareRows(int row1, int row2, int column, int& result) override;
+
+private:
+    std::shared_ptr<Rows> rows_;
+};

@@ -1,0 +1,292 @@
+#include "widgets/lists/cLSTWebSites.h"
+
+#include "runtime/Localization.h"
+#include "widgets/lists/cLSTKeywords.h"
+
+#include "common/MGlobals.h"
+#include "common/Resources.h"
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "runtime/Graphics.h"
+#include "runtime/RuntimeException.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QUrl>
+
+namespace {
+QV_LOCALIZED(kTheWebsiteAddressIsEmpty, "cLSTWebSites",
+             "The website address is empty.\r\rType the address of the website, beginning with http:// or "
+             "https://.")
+QV_LOCALIZED(kIsNotAWebsiteAddress, "cLSTWebSites",
+             "\"%1\" is not a website address.\r\rType the address of the website, beginning with http:// or "
+             "https://.")
+} // namespace
+
+using SiteLists::Database;
+
+cLSTWebSites::cLSTWebSites(QWidget* parent) : MegaListbox(parent) {}
+
+void cLSTWebSites::Open() {
+    if (!HideIconAndKeywordNumber) {
+        SetColumnAlignmentOffset(0, 20);
+        RowPic = Resources::GetPNGPicture(QStringLiteral("website-badge.png"));
+        auto button = std::make_shared<cListButton>();
+        button->Caption = QString();
+        AddButton(button);
+    }
+}
+
+void cLSTWebSites::SetRowItem(int row, qint64 id) {
+    URLItem item;
+    item.ID = id;
+    item.isURL = true;
+    SetCellTag(row, 0, QVariant::fromValue(item));
+}
+
+bool cLSTWebSites::AddURL(const QString& url) {
+    const qint64 id = Database().AddURL(url);
+    if (id < 0) {
+        return false;
+    }
+    AddRow(url);
+    SetRowItem(LastIndex(), id);
+    return true;
+}
+
+void cLSTWebSites::AddPendingURL(const QString& placeholder) {
+    if (pendingRow_ >= 0) {
+        EndEditing(true);
+    }
+    AddRow(placeholder);
+    pendingRow_ = LastIndex();
+    EditCell(pendingRow_, 0);
+    if (ListBoxEditField* field = ActiveCell()) {
+        field->SetSelStart(11);
+        field->SetSelLength(10000);
+        field->Widget()->installEventFilter(this);
+    }
+}
+
+bool cLSTWebSites::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && ActiveCell() && watched == ActiveCell()->Widget() &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        editCancelled_ = true;
+    }
+    return MegaListbox::eventFilter(watched, e);
+}
+
+bool cLSTWebSites::NormalizeURL(QString& url, QString* why) {
+    url = url.trimmed();
+    if (url.isEmpty()) {
+        if (why) {
+            *why = kTheWebsiteAddressIsEmpty();
+        }
+        return false;
+    }
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        parsed.host().isEmpty()) {
+        if (why) {
+            *why = kIsNotAWebsiteAddress().arg(url);
+        }
+        return false;
+    }
+    return true;
+}
+
+void cLSTWebSites::RestoreStoredURL(int row, qint64 id) {
+    if (row >= 0 && row < ListCount()) {
+        SetCell(row, 0, Database().GetURLForID(id));
+    }
+}
+
+void cLSTWebSites::CellLostFocus(int row, int column) {
+    const bool cancelled = editCancelled_;
+    editCancelled_ = false;
+    if (row == pendingRow_) {
+        pendingRow_ = -1;
+        QString url = Cell(row, 0);
+        QString why;
+        if (cancelled) {
+            RemoveRow(row);
+            return;
+        }
+        if (!NormalizeURL(url, &why)) {
+            RemoveRow(row);
+            MGlobals::ShowNotice(why, window());
+            return;
+        }
+        const qint64 id = Database().AddURL(url);
+        if (id < 0) {
+            RemoveRow(row);
+            return;
+        }
+        SetCell(row, 0, url);
+        SetRowItem(row, id);
+        if (OnURLStored) {
+            OnURLStored(row);
+        }
+        MegaListbox::CellLostFocus(row, column);
+        return;
+    }
+    const QVariant tag = CellTag(row, column);
+    if (tag.canConvert<URLItem>() && !cancelled) {
+        const URLItem item = tag.value<URLItem>();
+        if (item.isURL && item.ID >= 0) {
+            QString url = Cell(row, column);
+            QString why;
+            if (OnRefuseEdit && OnRefuseEdit(row)) {
+                RestoreStoredURL(row, item.ID);
+            } else if (!NormalizeURL(url, &why)) {
+                RestoreStoredURL(row, item.ID);
+                MGlobals::ShowNotice(why, window());
+            } else {
+                RankDB& db = Database();
+                db.EditURL(item.ID, url);
+                // After a failed write the row shows what the database holds.
+                if (db.LastErrorCode != 0) {
+                    RestoreStoredURL(row, item.ID);
+                } else {
+                    SetCell(row, column, url);
+                    if (OnURLStored) {
+                        OnURLStored(row);
+                    }
+                }
+            }
+        }
+    }
+    MegaListbox::CellLostFocus(row, column);
+}
+
+qint64 cLSTWebSites::GetIDForSelectedURL() const {
+    const int row = ListIndex();
+    return row < 0 ? -1 : GetIDForRow(row);
+}
+
+qint64 cLSTWebSites::GetIDForRow(int row) const {
+    if (row < 0 || row >= ListCount()) {
+        return -1;
+    }
+    const QVariant tag = CellTag(row, 0);
+    return tag.canConvert<URLItem>() ? tag.value<URLItem>().ID : -1;
+}
+
+void cLSTWebSites::LoadURLSFromDB() {
+    pendingRow_ = -1;
+    DeleteAllRows();
+    QStringList urls;
+    QList<qint64> ids;
+    Database().GetURLS(urls, ids);
+    for (int i = 0; i < urls.size() && i < ids.size(); ++i) {
+        AddRow(urls[i]);
+        SetRowItem(LastIndex(), ids[i]);
+    }
+}
+
+int cLSTWebSites::GetWebsiteRowByID(qint64 id) const {
+    if (id < 0) {
+        return -1;
+    }
+    for (int row = 0; row < ListCount(); ++row) {
+        if (GetIDForRow(row) == id) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+QString cLSTWebSites::GetCheckedWebsitesAsString() const {
+    return SiteLists::CheckedIds(*this, [this](int row) { return GetIDForRow(row); });
+}
+
+bool cLSTWebSites::isURLSelected(int) const {
+    return false;
+}
+
+int cLSTWebSites::URLCount() const {
+    return 0;
+}
+
+bool cLSTWebSites::isURL(int row) const {
+    if (row < 0 || row >= ListCount()) {
+        return false;
+    }
+    const QVariant tag = CellTag(row, 0);
+    return tag.canConvert<URLItem>() && tag.value<URLItem>().isURL;
+}
+
+bool cLSTWebSites::isGroup(int row) const {
+    if (row < 0 || row >= ListCount()) {
+        return false;
+    }
+    const QVariant tag = CellTag(row, 0);
+    return tag.canConvert<URLItem>() && tag.value<URLItem>().isGroup;
+}
+
+QList<qint64> cLSTWebSites::GetIDsforCheckedURLS() const {
+    QList<qint64> ids;
+    for (int row = 0; row < ListCount(); ++row) {
+        if (CellCheck(row, 0)) {
+            const qint64 id = GetIDForRow(row);
+            if (id >= 0) {
+                ids << id;
+            }
+        }
+    }
+    return ids;
+}
+
+int cLSTWebSites::CountSelected() const {
+    int count = 0;
+    for (int row = 0; row < ListCount(); ++row) {
+        count += CellState(row, 0) == CheckedStateChecked ? 1 : 0;
+    }
+    return count;
+}
+
+void cLSTWebSites::CheckURLbyURLId(qint64 id) {
+    for (int row = 0; row < ListCount(); ++row) {
+        if (GetIDForRow(row) == id) {
+            SetCellCheck(row, 0, true);
+            return;
+        }
+    }
+}
+
+bool cLSTWebSites::CellBackgroundPaint(Graphics& g, int row, int column) {
+    if (column == 0 && row >= 0 && row < ListCount() && !HideIconAndKeywordNumber && RowPic) {
+        g.DrawPicture(RowPic, 4, (GetRowHeight() - RowPic->Height()) / 2);
+    }
+    return OnWebsiteCellBackgroundPaint ? OnWebsiteCellBackgroundPaint(g, row, column) : false;
+}
+
+bool cLSTWebSites::CellTextPaint(Graphics& g, int row, int column, int x, int y) {
+    if (HideIconAndKeywordNumber) {
+        return OnWebsiteCellTextPaint ? OnWebsiteCellTextPaint(g, row, column, x, y) : false;
+    }
+    const QString text = List(row);
+    const int left = ColumnAlignmentOffset(0);
+    const int base = (GetRowHeight() - g.TextHeight()) / 2 + g.TextAscent();
+    const int width = WidthActual(column) - left - 42;
+    if (Selected(row)) {
+        g.SetBold(true);
+        g.SetForeColor(0x000000);
+        g.DrawString(text, left, base + 1, width, true);
+        g.SetForeColor(0xFFFFFF);
+    }
+    g.DrawString(text, left, base, width, true);
+    if (OnWebsiteCellTextPaint) {
+        OnWebsiteCellTextPaint(g, row, column, x, y);
+    }
+    return true;
+}
+
+void cLSTWebSites::PreBackGroundPaint(Graphics& g, int row, int column) {
+    if (!(row >= 0 && row < ListCount() && Selected(row))) {
+        g.SetForeColor(0xE7EDF6);
+        g.FillRect(0, 0, g.Width(), g.Height());
+    }
+    MegaListbox::PreBackGroundPaint(g, row, column);
+}
