@@ -33,16 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString outer = QFileInfo(scratch.path()).canonicalFilePath();
     const QString base = outer + QStringLiteral("/base");
     ZipArchive archive;
-    if (!archive.Open(std::make_unique<MemoryBinaryStream>(QByteArray(reinterpret_cast<const char*>(data),
-                                                                      qsizetype(size))),
-                      false, std::nullopt, false, true)) {
+    if (!archive.Open(
+            std::make_unique<MemoryBinaryStream>(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))),
+            false, std::nullopt, false, true)) {
         return 0;
     }
     int64_t declared = 0;
     for (int32_t i = 1; i <= archive.EntryCount(); ++i) {
         const auto entry = archive.Entry(i);
-        declared += entry->Size() == 0xFFFFFFFF ? ZipEntry::PlausibleSize(entry->CompressedSize())
-                                                : int64_t(entry->Size());
+        declared +=
+            entry->Size() == 0xFFFFFFFF ? ZipEntry::PlausibleSize(entry->CompressedSize()) : int64_t(entry->Size());
         if (entry->RawPath().count(QLatin1Char('/')) > kMaxDepth) {
             return 0;
         }

@@ -38,11 +38,18 @@ QByteArray VisitsAnswer(int entries) {
         const QByteArray keyword = Keyword(i / 2).toUtf8();
         const QByteArray source = sources[i % 2];
         xml += "<entry>\n<id>https://www.google.com/analytics/feeds/data?ids=ga:1001&amp;ga:keyword=" + keyword +
-               "&amp;ga:source=" + source + "</id>\n<updated>2026-12-17T00:00:00.000-08:00</updated>\n"
-               "<title type='text'>ga:keyword=" + keyword + " | ga:source=" + source + "</title>\n"
+               "&amp;ga:source=" + source +
+               "</id>\n<updated>2026-12-17T00:00:00.000-08:00</updated>\n"
+               "<title type='text'>ga:keyword=" +
+               keyword + " | ga:source=" + source +
+               "</title>\n"
                "<link rel='alternate' type='text/html' href='http://www.google.com/analytics'/>\n"
-               "<dxp:dimension name='ga:keyword' value='" + keyword + "'/>\n"
-               "<dxp:dimension name='ga:source' value='" + source + "'/>\n"
+               "<dxp:dimension name='ga:keyword' value='" +
+               keyword +
+               "'/>\n"
+               "<dxp:dimension name='ga:source' value='" +
+               source +
+               "'/>\n"
                "<dxp:metric confidenceInterval='0.0' name='ga:visits' type='integer' value='" +
                QByteArray::number((i * 7919) % 5000) + "'/>\n</entry>\n";
     }

@@ -135,8 +135,9 @@ QString Home(qint64 rows) {
     Exec(db, "BEGIN");
     Exec(db, "WITH RECURSIVE s(i) AS (SELECT 2 UNION ALL SELECT i+1 FROM s WHERE i<6) "
              "INSERT INTO urls (id,url) SELECT i, printf('http://www.site%d.test',i) FROM s");
-    Exec(db, "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<999) "
-             "INSERT INTO keywords (id,urlId,keyword) SELECT 1000+i, 2+i/200, printf('keyword %d blue widgets',i) FROM k");
+    Exec(db,
+         "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<999) "
+         "INSERT INTO keywords (id,urlId,keyword) SELECT 1000+i, 2+i/200, printf('keyword %d blue widgets',i) FROM k");
     const QByteArray checks =
         "WITH RECURSIVE r(n) AS (SELECT 0 UNION ALL SELECT n+1 FROM r WHERE n<" + QByteArray::number(rows - 1) +
         ") INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,dateChecked) "

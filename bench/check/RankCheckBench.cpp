@@ -67,7 +67,8 @@ QString BenchFolder() {
 
 // Websites 1 and 2 share their keyword texts; the others have their own.
 QString KeywordText(int website, int k) {
-    return website <= 2 ? QStringLiteral("shared keyword %1").arg(k) : QStringLiteral("keyword %1 of %2").arg(k).arg(website);
+    return website <= 2 ? QStringLiteral("shared keyword %1").arg(k)
+                        : QStringLiteral("keyword %1 of %2").arg(k).arg(website);
 }
 
 QString WebsiteUrl(int website) {
@@ -118,10 +119,11 @@ QString BaseDatabase() {
     sqlite3_stmt* check = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO urls (id,url) VALUES (?,?)", -1, &url, nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO keywords (id,urlId,keyword) VALUES (?,?,?)", -1, &keyword, nullptr);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,dateChecked,lastRank,change) "
-                       "VALUES (?,?,?,?,?,?,?,?,?,?)",
-                       -1, &check, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,dateChecked,lastRank,change) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?)",
+        -1, &check, nullptr);
     for (int w = 1; w <= kWebsites; ++w) {
         const QByteArray u = WebsiteUrl(w).toUtf8();
         sqlite3_bind_int64(url, 1, w);
@@ -139,7 +141,9 @@ QString BaseDatabase() {
     }
     quint32 seed = 4711;
     for (int d = 0; d < kDates; ++d) {
-        const QByteArray date = Date(2020, 1, 6, 9, 0, 0).ToDateTime().addDays(7 * d)
+        const QByteArray date = Date(2020, 1, 6, 9, 0, 0)
+                                    .ToDateTime()
+                                    .addDays(7 * d)
                                     .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                                     .toUtf8();
         for (int w = 1; w <= kWebsites; ++w) {
@@ -148,8 +152,9 @@ QString BaseDatabase() {
                     seed = seed * 1103515245u + 12345u;
                     const int rank = 1 + static_cast<int>((seed >> 8) % 50);
                     const bool found = (seed >> 20) % 3 == 0;
-                    const QByteArray foundUrl = found ? (WebsiteUrl(w) + QStringLiteral("page%1").arg(k)).toUtf8()
-                                                      : QStringLiteral("http://other%1.example/").arg((seed >> 4) % 997).toUtf8();
+                    const QByteArray foundUrl =
+                        found ? (WebsiteUrl(w) + QStringLiteral("page%1").arg(k)).toUtf8()
+                              : QStringLiteral("http://other%1.example/").arg((seed >> 4) % 997).toUtf8();
                     sqlite3_bind_int64(check, 1, w * 1000 + k);
                     sqlite3_bind_int(check, 2, found ? 1 : 0);
                     sqlite3_bind_int64(check, 3, w);
@@ -222,9 +227,9 @@ struct Setup {
         db->inHibitMsgBox = true;
         db->NewDB(QStringLiteral("Ostrelle"), home.path());
         for (int e = 0; e < kEngines; ++e) {
-            db->SQLExecute(QStringLiteral("UPDATE searchengines SET url=? WHERE id=?"),
-                           {QStringLiteral("http://127.0.0.1:%1/local%2?q=[^0]&start=[^4]").arg(engine.port).arg(e),
-                            1000 + e});
+            db->SQLExecute(
+                QStringLiteral("UPDATE searchengines SET url=? WHERE id=?"),
+                {QStringLiteral("http://127.0.0.1:%1/local%2?q=[^0]&start=[^4]").arg(engine.port).arg(e), 1000 + e});
         }
         db->CommitDB();
     }
@@ -340,8 +345,11 @@ void BM_RankCheckTwoWebsitesSharingKeywords(benchmark::State& state) {
         const QList<qint64> engines = {1000, 1001, 1002, 1003, 1004};
         Watchdog dog;
         state.ResumeTiming();
-        const double seconds =
-            dog.RunUntil([&] { run.Start({1, 2}, engines, RankCheckPacing::Read(1)); }, [&] { return finished; });
+        const double seconds = dog.RunUntil(
+            [&] {
+                run.Start({1, 2}, engines, RankCheckPacing::Read(1));
+            },
+            [&] { return finished; });
         state.PauseTiming();
         Report(state, run.GetTally().requests, seconds, dog);
         const double fetchOnly = FetchOnlyPagesPerSecond(setup->engine.port, 500);
@@ -361,8 +369,9 @@ void BM_RankCheckThreeWebsitesSharingHalf(benchmark::State& state) {
         auto setup = std::make_unique<Setup>();
         RankDB* db = DBGlobals::MyDB();
         // Websites 3 to 5 share the texts of their first 100 keywords.
-        db->SQLExecute(QStringLiteral("UPDATE keywords SET keyword='half shared '||(id%1000) WHERE urlId IN (3,4,5) AND "
-                                      "id%1000<100"));
+        db->SQLExecute(
+            QStringLiteral("UPDATE keywords SET keyword='half shared '||(id%1000) WHERE urlId IN (3,4,5) AND "
+                           "id%1000<100"));
         db->CommitDB();
         const QList<qint64> sites = {3, 4, 5};
         const QList<qint64> engines = {1000, 1001};

@@ -80,8 +80,8 @@ QString Database() {
     Exec(db, "BEGIN");
     Exec(db, "DELETE FROM checks; DELETE FROM keywords; DELETE FROM urls; DELETE FROM searchengines");
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO searchengines (id, name, url, country, parsecode) VALUES (?, ?, '', ?, '')",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO searchengines (id, name, url, country, parsecode) VALUES (?, ?, '', ?, '')", -1,
+                       &st, nullptr);
     for (int e = 0; e < kEngines; ++e) {
         const QByteArray n = QStringLiteral("Engine %1").arg(e).toUtf8();
         sqlite3_bind_int64(st, 1, kEngine + e);
@@ -125,8 +125,9 @@ QString Database() {
                 for (int e = 0; e < kEngines; ++e) {
                     seed = seed * 1103515245u + 12345u;
                     const bool found = (seed >> 8) % 3 == 0;
-                    const QByteArray url = found ? QStringLiteral("http://site%1.example/p%2").arg(s).arg(k % 3).toUtf8()
-                                                 : QByteArray("http://elsewhere.example/");
+                    const QByteArray url = found
+                                               ? QStringLiteral("http://site%1.example/p%2").arg(s).arg(k % 3).toUtf8()
+                                               : QByteArray("http://elsewhere.example/");
                     sqlite3_bind_int64(st, 1, KeywordId(s, k));
                     sqlite3_bind_int(st, 2, found ? 1 : 0);
                     sqlite3_bind_int64(st, 3, s);
@@ -315,13 +316,14 @@ void BM_NineKeywordGraph(benchmark::State& state) {
     for (qint64 id : ids) {
         conditions << QStringLiteral("%1").arg(id);
     }
-    const QString select = QStringLiteral(
-        "SELECT checks.foundurl, checks.keywordId, keywords.keyword, checks.rank, checks.dateChecked FROM checks "
-        "JOIN searchengines ON checks.seId=searchengines.id JOIN keywords ON checks.keywordId=keywords.id WHERE "
-        "checks.seId=%1 AND found=1 AND checks.keywordId IN (%2) ORDER BY "
-        "checks.keywordId,checks.dateChecked,checks.rank,checks.foundurl")
-                               .arg(kEngine)
-                               .arg(conditions.join(','));
+    const QString select =
+        QStringLiteral(
+            "SELECT checks.foundurl, checks.keywordId, keywords.keyword, checks.rank, checks.dateChecked FROM checks "
+            "JOIN searchengines ON checks.seId=searchengines.id JOIN keywords ON checks.keywordId=keywords.id WHERE "
+            "checks.seId=%1 AND found=1 AND checks.keywordId IN (%2) ORDER BY "
+            "checks.keywordId,checks.dateChecked,checks.rank,checks.foundurl")
+            .arg(kEngine)
+            .arg(conditions.join(','));
     state.counters["curves"] = w->graph->NumberOfCurves();
     Report(state, spent, CliMicros(o.path, select));
     for (int s : {1, 2, 3}) {

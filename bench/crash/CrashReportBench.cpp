@@ -25,10 +25,18 @@ QString MakeCrashText(qsizetype bytes) {
     int i = 0;
     while (text.size() < bytes) {
         switch (i % 4) {
-        case 0: text += QStringLiteral("%1 quorvane RankCheck::ParsePage(QByteArray const&) + %2\n").arg(i).arg(i * 7); break;
-        case 1: text += QStringLiteral("WNDMain.LSTKeywords_Change & \"Größe\" = %1%\n").arg(i); break;
-        case 2: text += QStringLiteral("%1 libQt6Core.so.6 QObject::event(QEvent*) + 44\n").arg(i); break;
-        default: text += QStringLiteral("keyword=café+paris?q=1;x=2\r\n"); break;
+        case 0:
+            text += QStringLiteral("%1 quorvane RankCheck::ParsePage(QByteArray const&) + %2\n").arg(i).arg(i * 7);
+            break;
+        case 1:
+            text += QStringLiteral("WNDMain.LSTKeywords_Change & \"Größe\" = %1%\n").arg(i);
+            break;
+        case 2:
+            text += QStringLiteral("%1 libQt6Core.so.6 QObject::event(QEvent*) + 44\n").arg(i);
+            break;
+        default:
+            text += QStringLiteral("keyword=café+paris?q=1;x=2\r\n");
+            break;
         }
         ++i;
     }
@@ -41,8 +49,8 @@ struct Server {
     QString url;
     QString caFile;
     bool Start() {
-        if (QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral(QV_TEST_PEERS "/ftp_make_certs.sh"),
-                                                          dir.path()}) != 0) {
+        if (QProcess::execute(QStringLiteral("/bin/sh"),
+                              {QStringLiteral(QV_TEST_PEERS "/ftp_make_certs.sh"), dir.path()}) != 0) {
             return false;
         }
         caFile = dir.filePath(QStringLiteral("ca.pem"));

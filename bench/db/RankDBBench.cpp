@@ -373,28 +373,30 @@ void StorePage(RankDB& db, qint64 rows, qint64 page) {
 
 const QList<HotQuery>& HotQueries() {
     static const QList<HotQuery> queries = {
-        {"ResultsOfWebsiteAndDate", [](RankDB& db, qint64 rows) {
-             ReadAll(db, db.GetSQLToDisplayResults(TheResultsQuery(rows, false)));
-         }},
-        {"ResultsOfChosenKeywords", [](RankDB& db, qint64 rows) {
-             ReadAll(db, db.GetSQLToDisplayResults(TheResultsQuery(rows, true)));
-         }},
+        {"ResultsOfWebsiteAndDate",
+         [](RankDB& db, qint64 rows) { ReadAll(db, db.GetSQLToDisplayResults(TheResultsQuery(rows, false))); }},
+        {"ResultsOfChosenKeywords",
+         [](RankDB& db, qint64 rows) { ReadAll(db, db.GetSQLToDisplayResults(TheResultsQuery(rows, true))); }},
         {"GetAllDates", [](RankDB& db, qint64) { benchmark::DoNotOptimize(db.GetAllDates(kQueriedSite)); }},
         {"GetMaxDateForUrl", [](RankDB& db, qint64) { benchmark::DoNotOptimize(db.GetMaxDateForUrl(kQueriedSite)); }},
-        {"GetKeywordsForDate", [](RankDB& db, qint64 rows) {
+        {"GetKeywordsForDate",
+         [](RankDB& db, qint64 rows) {
              benchmark::DoNotOptimize(db.GetKeywordsForDate(DateText(DatesFor(rows) / 2), kQueriedSite));
          }},
-        {"GetkeywordsForURL", [](RankDB& db, qint64) {
+        {"GetkeywordsForURL",
+         [](RankDB& db, qint64) {
              QStringList keywords;
              QList<qint64> ids;
              db.GetkeywordsForURL(kQueriedSite, keywords, ids);
          }},
         {"GetKeywordsCountForURL",
          [](RankDB& db, qint64) { benchmark::DoNotOptimize(db.GetKeywordsCountForURL(kQueriedSite)); }},
-        {"URLHasKeyword", [](RankDB& db, qint64) {
+        {"URLHasKeyword",
+         [](RankDB& db, qint64) {
              benchmark::DoNotOptimize(db.URLHasKeyword(kQueriedSite, QStringLiteral("shared keyword 120")));
          }},
-        {"AddSearchResultPageWithCommit", [](RankDB& db, qint64 rows) {
+        {"AddSearchResultPageWithCommit",
+         [](RankDB& db, qint64 rows) {
              static qint64 page = 0;
              StorePage(db, rows, page++);
          },
@@ -479,11 +481,10 @@ int main(int argc, char** argv) {
                 const QString name = QStringLiteral("%1/%2/%3")
                                          .arg(QString::fromLatin1(q.name), SizeName(rows),
                                               statistics ? QStringLiteral("stats") : QStringLiteral("nostats"));
-                benchmark::RegisterBenchmark(name.toUtf8().constData(),
-                                             [&q, rows, statistics](benchmark::State& state) {
-                                                 RunHotQuery(state, q, rows, statistics);
-                                             })
-                    ->Unit(benchmark::kMicrosecond);
+                benchmark::RegisterBenchmark(name.toUtf8().constData(), [&q, rows,
+                                                                         statistics](benchmark::State& state) {
+                    RunHotQuery(state, q, rows, statistics);
+                })->Unit(benchmark::kMicrosecond);
             }
         }
     }

@@ -4,9 +4,9 @@
 // does; the list is then sorted by visitors and typed into. The anchor is a
 // plain QListWidget given the same texts and sorted, in the same run.
 
+#include "BenchKeywords.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
-#include "BenchKeywords.h"
 #include "runtime/Date.h"
 #include "widgets/lists/cLSTKeywords.h"
 #include "widgets/lists/cLSTWebSites.h"

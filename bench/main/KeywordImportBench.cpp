@@ -10,11 +10,11 @@
 
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
-#include "widgets/lists/cLSTKeywords.h"
-#include "widgets/lists/cLSTWebSites.h"
 #include "ui/main/KeywordImport.h"
 #include "ui/main/WNDImportKeywords.h"
 #include "ui/main/WNDMain.h"
+#include "widgets/lists/cLSTKeywords.h"
+#include "widgets/lists/cLSTWebSites.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -119,10 +119,10 @@ void BM_ImportLargeFileThroughThePanel(benchmark::State& state) {
     QTemporaryDir dir;
     const QString file = QDir(dir.path()).filePath(QStringLiteral("keywords.txt"));
     {
-        static const char* words[] = {"cheap",   "best",   "hotel",  "paris",  "flight",   "review",
-                                      "online",  "buy",    "london", "garden", "rental",   "service",
-                                      "repair",  "near",   "me",     "price",  "wedding",  "dentist",
-                                      "lawyer",  "plumber", "shoes", "berlin", "cottage",  "insurance"};
+        static const char* words[] = {"cheap",  "best",    "hotel",  "paris",  "flight",  "review",
+                                      "online", "buy",     "london", "garden", "rental",  "service",
+                                      "repair", "near",    "me",     "price",  "wedding", "dentist",
+                                      "lawyer", "plumber", "shoes",  "berlin", "cottage", "insurance"};
         QRandomGenerator rng(7);
         QByteArray text;
         for (int i = 0; i < lines; ++i) {
@@ -177,9 +177,7 @@ void BM_ImportLargeFileThroughThePanel(benchmark::State& state) {
         qint64 longestGap = 0;
         QTimer turns;
         turns.setInterval(5);
-        QObject::connect(&turns, &QTimer::timeout, [&] {
-            longestGap = std::max(longestGap, sinceTurn.restart());
-        });
+        QObject::connect(&turns, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTurn.restart()); });
         QElapsedTimer t;
         t.start();
         sinceTurn.start();

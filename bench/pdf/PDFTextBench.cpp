@@ -23,8 +23,9 @@ constexpr int kPages = 20, kRows = 30, kColumns = 6, kWidth = 90;
 
 // Keyword-like cell texts, as a rank report shows them.
 std::vector<QString> CellTexts() {
-    static const char* const words[] = {"seo", "tools", "rank", "tracker", "best", "cheap", "small", "business",
-                                        "website", "google", "search", "keyword", "report", "online", "free"};
+    static const char* const words[] = {"seo",    "tools",   "rank",     "tracker", "best",
+                                        "cheap",  "small",   "business", "website", "google",
+                                        "search", "keyword", "report",   "online",  "free"};
     std::mt19937 rng(7);
     std::vector<QString> texts;
     for (int i = 0; i < kPages * kRows * kColumns; ++i) {

@@ -88,7 +88,8 @@ Fixture& Data() {
         d->FIltername = QStringLiteral("All keywords");
         FilterCondition::Criteria c;
         c.all = true;
-        c.rows << FilterCondition::Criterion{QStringLiteral("rank"), FilterCondition::kNumberLess, QStringLiteral("1000")};
+        c.rows << FilterCondition::Criterion{QStringLiteral("rank"), FilterCondition::kNumberLess,
+                                             QStringLiteral("1000")};
         d->Where = FilterCondition::Write(c);
         d->Columns = QStringLiteral("keyword,foundurl,title,rank,change");
         ReportSection s;

@@ -21,11 +21,11 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "runtime/gui/ListBox.h"
+#include "ui/main/WNDMain.h"
+#include "ui/results/ResultsPane.h"
 #include "widgets/controls/GradientCanvas.h"
 #include "widgets/lists/cLSTKeywords.h"
 #include "widgets/lists/cLSTWebSites.h"
-#include "ui/main/WNDMain.h"
-#include "ui/results/ResultsPane.h"
 
 #include <QApplication>
 #include <QDir>

@@ -21,21 +21,21 @@
 #include "db/RankDB.h"
 #include "platform/HISearchField.h"
 #include "runtime/gui/Application.h"
+#include "ui/results/ResultsPane.h"
 #include "widgets/controls/GradientCanvas.h"
 #include "widgets/controls/TBFilterList.h"
 #include "widgets/controls/TigerButton.h"
 #include "widgets/lists/MegaListbox.h"
-#include "ui/results/ResultsPane.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <sys/resource.h>
@@ -102,22 +102,24 @@ struct Bench {
         DBGlobals::MyDB()->NewDB(QStringLiteral("Ostrelle"), dir.path());
         DBGlobals::MyDB()->CommitDB();
         file = QDir(dir.path()).filePath(QStringLiteral("Ostrelle"));
-        const QString make = QStringLiteral(
-            "BEGIN;"
-            "INSERT INTO urls (id,url) VALUES (1000,'http://www.example.com/');"
-            "INSERT INTO searchengines (id,name,url,country) VALUES (9001,'Engine A','http://a.example/?q=[^0]','uk'),"
-            "(9002,'Engine B','http://b.example/?q=[^0]','uk'),(9003,'Engine C','http://c.example/?q=[^0]','uk'),"
-            "(9004,'Engine D','http://d.example/?q=[^0]','uk'),(9005,'Engine E','http://e.example/?q=[^0]','uk');"
-            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<1000) "
-            "INSERT INTO keywords (id,urlId,keyword) SELECT 100000+i,1000,'keyword number '||i FROM k;"
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
-            "INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,dateChecked,change,lastRank,"
-            "localSETraffic) SELECT 100001+(i/5)%1000, (i/5000)%50=6, 1000, 9001+i%5, (i/5000)%50+1, "
-            "'A result page title number '||i, 'http://site'||(i%9973)||'.example/some/page/'||i, '%2', "
-            "(i%7)-3, (i/5000)%50+1+(i%7)-3, i%13 FROM n;"
-            "COMMIT; PRAGMA wal_checkpoint(TRUNCATE);")
-                                 .arg(Rows() - 1)
-                                 .arg(QString::fromLatin1(kDate));
+        const QString make =
+            QStringLiteral(
+                "BEGIN;"
+                "INSERT INTO urls (id,url) VALUES (1000,'http://www.example.com/');"
+                "INSERT INTO searchengines (id,name,url,country) VALUES (9001,'Engine "
+                "A','http://a.example/?q=[^0]','uk'),"
+                "(9002,'Engine B','http://b.example/?q=[^0]','uk'),(9003,'Engine C','http://c.example/?q=[^0]','uk'),"
+                "(9004,'Engine D','http://d.example/?q=[^0]','uk'),(9005,'Engine E','http://e.example/?q=[^0]','uk');"
+                "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<1000) "
+                "INSERT INTO keywords (id,urlId,keyword) SELECT 100000+i,1000,'keyword number '||i FROM k;"
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
+                "INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,dateChecked,change,lastRank,"
+                "localSETraffic) SELECT 100001+(i/5)%1000, (i/5000)%50=6, 1000, 9001+i%5, (i/5000)%50+1, "
+                "'A result page title number '||i, 'http://site'||(i%9973)||'.example/some/page/'||i, '%2', "
+                "(i%7)-3, (i/5000)%50+1+(i%7)-3, i%13 FROM n;"
+                "COMMIT; PRAGMA wal_checkpoint(TRUNCATE);")
+                .arg(Rows() - 1)
+                .arg(QString::fromLatin1(kDate));
         QProcess p;
         p.start(Sqlite3(), {file, make});
         p.waitForFinished(-1);

@@ -4,16 +4,16 @@
 // opens that archive once and prints the seconds and page faults.
 
 #include "zip/ZipArchive.h"
-#include "zip/ZipConfig.h"
 #include "zip/ZipBinaryStream.h"
+#include "zip/ZipConfig.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -31,7 +31,8 @@ using ZipFormat::Put32;
 QByteArray ManyEntryArchive(int count) {
     QByteArray out, dir;
     for (int i = 0; i < count; ++i) {
-        const QByteArray name = "project/folder" + QByteArray::number(i / 200) + "/file" + QByteArray::number(i) + ".txt";
+        const QByteArray name =
+            "project/folder" + QByteArray::number(i / 200) + "/file" + QByteArray::number(i) + ".txt";
         const QByteArray data = "entry " + QByteArray::number(i) + "\n";
         const uint32_t crc = ZipCrc::Crc32(data);
         QByteArray local(30, '\0');
@@ -84,7 +85,8 @@ double RunSeconds(const QString& program, const QStringList& args) {
 constexpr char kOpenOnceVariable[] = "QV_BENCH_ZIP_OPEN_ONCE";
 
 int OpenOnce(const QString& path) {
-    struct rusage before {}, after {};
+    struct rusage before {
+    }, after{};
     ::getrusage(RUSAGE_SELF, &before);
     QElapsedTimer t;
     t.start();
@@ -152,8 +154,9 @@ BENCHMARK(BM_OpenManyEntries)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 // compressed (random bytes).
 void MakeTree(const QString& root, int64_t total) {
     std::mt19937 rng(42);
-    static const char* const words[] = {"rank", "keyword", "search", "result", "page", "report", "website",
-                                        "engine", "position", "date", "the", "of", "and", "for", "with"};
+    static const char* const words[] = {"rank",   "keyword", "search", "result",   "page",
+                                        "report", "website", "engine", "position", "date",
+                                        "the",    "of",      "and",    "for",      "with"};
     int64_t made = 0;
     for (int i = 0; made < total; ++i) {
         const QString folder = root + QStringLiteral("/d%1/e%2").arg(i / 100).arg(i / 10 % 10);
@@ -175,7 +178,8 @@ void MakeTree(const QString& root, int64_t total) {
             }
             data.truncate(size);
         }
-        QFile f(folder + QStringLiteral("/f%1.%2").arg(i).arg(i % 3 == 2 ? QStringLiteral("png") : QStringLiteral("txt")));
+        QFile f(folder +
+                QStringLiteral("/f%1.%2").arg(i).arg(i % 3 == 2 ? QStringLiteral("png") : QStringLiteral("txt")));
         f.open(QIODevice::WriteOnly);
         f.write(data);
         made += size;

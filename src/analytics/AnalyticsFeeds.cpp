@@ -36,8 +36,7 @@ void WalkEntries(const QString& answer, OnElement onElement, OnEntryEnd onEntryE
                 break;
             }
             if (entryDepth == 0) {
-                if (reader.name() == QLatin1String("entry") &&
-                    reader.namespaceUri() == QLatin1String(kAtomNamespace)) {
+                if (reader.name() == QLatin1String("entry") && reader.namespaceUri() == QLatin1String(kAtomNamespace)) {
                     entryDepth = depth;
                 }
             } else {

@@ -1,7 +1,6 @@
 #include "app/App.h"
 
 #include "common/LocalizedStrings.h"
-#include "runtime/Localization.h"
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "db/DatabaseCheck.h"
@@ -9,6 +8,7 @@
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
+#include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
 #include "runtime/Unhandled.h"
 #include "search/gui/WNDUpdateSearchEngines.h"

@@ -3,10 +3,10 @@
 #include "app/App.h"
 #include "cf/CFURL.h"
 #include "crash/gui/GlobalMethods.h"
-#include "ui/reports/WNDReportOptions.h"
 #include "search/gui/CaptchaWindows.h"
 #include "shell/AppRegistry.h"
 #include "ui/prefs/WNDPreferences.h"
+#include "ui/reports/WNDReportOptions.h"
 #include "update/gui/UpdateRegistration.h"
 
 #include <QApplication>

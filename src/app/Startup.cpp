@@ -8,19 +8,19 @@
 #include "db/DBGlobals.h"
 #include "db/DatabaseCheck.h"
 #include "db/RankDB.h"
+#include "platform/Cocoa.h"
 #include "prefs/DefaultFilters.h"
 #include "prefs/GraphColors.h"
 #include "prefs/Preferences.h"
 #include "reports/ReportTemplate.h"
-#include "ui/publish/FTPAccounts.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "shell/AppRegistry.h"
-#include "platform/Cocoa.h"
+#include "ui/main/WNDMain.h"
+#include "ui/publish/FTPAccounts.h"
 #include "widgets/controls/CocoaSpellChecker.h"
 #include "widgets/lists/cLSTWebSites.h"
-#include "ui/main/WNDMain.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

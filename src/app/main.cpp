@@ -1,9 +1,9 @@
 #include "app/App.h"
 #include "app/Registration.h"
-#include "shell/MenuBar1.h"
 #include "common/Resources.h"
 #include "db/cDB.h"
 #include "runtime/Unhandled.h"
+#include "shell/MenuBar1.h"
 
 #include <cstdio>
 #include <cstring>

@@ -126,7 +126,8 @@ CFBundle::Layout CFBundle::LayoutOf(const char* method) const {
         return layout;
     }
     const QDir dir(layout.location);
-    layout.contents = dir.exists(QStringLiteral("Contents")) ? dir.filePath(QStringLiteral("Contents")) : layout.location;
+    layout.contents =
+        dir.exists(QStringLiteral("Contents")) ? dir.filePath(QStringLiteral("Contents")) : layout.location;
     layout.resources = QDir(layout.contents).filePath(QStringLiteral("Resources"));
     layout.executableFolder = QDir(layout.contents).exists(QStringLiteral("MacOS"))
                                   ? QDir(layout.contents).filePath(QStringLiteral("MacOS"))
@@ -408,8 +409,8 @@ std::vector<FolderItem> CFBundle::GetPlugins(const QString& type) {
         }
         const QString suffix = type.isEmpty() ? QString() : QLatin1Char('.') + type;
         const QFileInfoList entries =
-            QDir(folder->filePath()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                   QDir::Name);
+            QDir(folder->filePath())
+                .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QFileInfo& entry : entries) {
             const bool hiddenDotName = entry.fileName().startsWith(QLatin1Char('.'));
             if (!hiddenDotName && (suffix.isEmpty() || entry.fileName().endsWith(suffix, Qt::CaseInsensitive))) {
@@ -540,7 +541,8 @@ bool ReadStringsTable(const QString& path, QHash<QString, QString>* table) {
             std::vector<CFRef> values;
             CFCore::DictionaryKeysAndValues(root, &keys, &values);
             for (std::size_t i = 0; i < keys.size(); ++i) {
-                if (CFCore::TypeOf(keys[i]) == CFCore::kStringType && CFCore::TypeOf(values[i]) == CFCore::kStringType) {
+                if (CFCore::TypeOf(keys[i]) == CFCore::kStringType &&
+                    CFCore::TypeOf(values[i]) == CFCore::kStringType) {
                     table->insert(CFCore::StringText(keys[i]), CFCore::StringText(values[i]));
                 }
             }

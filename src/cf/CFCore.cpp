@@ -21,11 +21,13 @@ long gLive = 0;
 }
 
 [[noreturn]] void WrongType(const char* what) {
-    throw TypeMismatchException(QStringLiteral("%1: the reference is not of the expected type").arg(QLatin1String(what)));
+    throw TypeMismatchException(
+        QStringLiteral("%1: the reference is not of the expected type").arg(QLatin1String(what)));
 }
 
 [[noreturn]] void Fixed(const char* what) {
-    throw UnsupportedOperationException(QStringLiteral("%1: the value is fixed and cannot be changed").arg(QLatin1String(what)));
+    throw UnsupportedOperationException(
+        QStringLiteral("%1: the value is fixed and cannot be changed").arg(QLatin1String(what)));
 }
 
 void CheckRange(std::size_t size, std::size_t start, std::size_t length, const char* what) {
@@ -62,7 +64,8 @@ public:
 
 class NumberObj final : public Object {
 public:
-    NumberObj(int t, bool f, std::int64_t i, double d) : Object(kNumberType), type(t), isFloat(f), integer(i), real(d) {}
+    NumberObj(int t, bool f, std::int64_t i, double d)
+        : Object(kNumberType), type(t), isFloat(f), integer(i), real(d) {}
     double AsDouble() const { return isFloat ? real : double(integer); }
     bool Equal(const Object& o) const override {
         const auto& n = static_cast<const NumberObj&>(o);
@@ -79,9 +82,7 @@ public:
         }
         return std::hash<double>()(d);
     }
-    QString Description() const override {
-        return isFloat ? QString::number(real, 'g', 17) : QString::number(integer);
-    }
+    QString Description() const override { return isFloat ? QString::number(real, 'g', 17) : QString::number(integer); }
     int type;
     bool isFloat;
     std::int64_t integer;
@@ -179,8 +180,7 @@ struct ElementRules {
     }
 };
 
-template <class Callbacks>
-ElementRules RulesOf(const Callbacks* cb) {
+template <class Callbacks> ElementRules RulesOf(const Callbacks* cb) {
     ElementRules r;
     if (cb) {
         r.retain = cb->retain;
@@ -229,7 +229,8 @@ public:
 
 class DictionaryObj final : public Object {
 public:
-    DictionaryObj(ElementRules k, ElementRules v, bool m) : Object(kDictionaryType), keyRules(k), valueRules(v), isMutable(m) {}
+    DictionaryObj(ElementRules k, ElementRules v, bool m)
+        : Object(kDictionaryType), keyRules(k), valueRules(v), isMutable(m) {}
     ~DictionaryObj() override {
         for (auto& [k, v] : pairs) {
             keyRules.Drop(k);
@@ -291,8 +292,7 @@ public:
     std::unordered_multimap<std::size_t, std::size_t> index;
 };
 
-template <class T>
-T* As(CFRef ref, TypeID type, const char* what) {
+template <class T> T* As(CFRef ref, TypeID type, const char* what) {
     if (!ref) {
         throw NilObjectException(QStringLiteral("%1: null reference").arg(QLatin1String(what)));
     }
@@ -302,11 +302,21 @@ T* As(CFRef ref, TypeID type, const char* what) {
     return static_cast<T*>(ref);
 }
 
-StringObj* Str(CFRef r, const char* what) { return As<StringObj>(r, kStringType, what); }
-DataObj* Dat(CFRef r, const char* what) { return As<DataObj>(r, kDataType, what); }
-NumberObj* Num(CFRef r, const char* what) { return As<NumberObj>(r, kNumberType, what); }
-ArrayObj* Arr(CFRef r, const char* what) { return As<ArrayObj>(r, kArrayType, what); }
-DictionaryObj* Dict(CFRef r, const char* what) { return As<DictionaryObj>(r, kDictionaryType, what); }
+StringObj* Str(CFRef r, const char* what) {
+    return As<StringObj>(r, kStringType, what);
+}
+DataObj* Dat(CFRef r, const char* what) {
+    return As<DataObj>(r, kDataType, what);
+}
+NumberObj* Num(CFRef r, const char* what) {
+    return As<NumberObj>(r, kNumberType, what);
+}
+ArrayObj* Arr(CFRef r, const char* what) {
+    return As<ArrayObj>(r, kArrayType, what);
+}
+DictionaryObj* Dict(CFRef r, const char* what) {
+    return As<DictionaryObj>(r, kDictionaryType, what);
+}
 
 } // namespace
 
@@ -376,11 +386,16 @@ bool IsMutable(CFRef ref) {
         return false;
     }
     switch (ref->Type()) {
-    case kStringType: return static_cast<StringObj*>(ref)->isMutable;
-    case kDataType: return static_cast<DataObj*>(ref)->isMutable;
-    case kArrayType: return static_cast<ArrayObj*>(ref)->isMutable;
-    case kDictionaryType: return static_cast<DictionaryObj*>(ref)->isMutable;
-    default: return false;
+    case kStringType:
+        return static_cast<StringObj*>(ref)->isMutable;
+    case kDataType:
+        return static_cast<DataObj*>(ref)->isMutable;
+    case kArrayType:
+        return static_cast<ArrayObj*>(ref)->isMutable;
+    case kDictionaryType:
+        return static_cast<DictionaryObj*>(ref)->isMutable;
+    default:
+        return false;
     }
 }
 
@@ -550,10 +565,19 @@ void DataSetLength(CFRef data, std::size_t length) {
 
 static int SizeOfType(int type) {
     switch (type) {
-    case kSInt8: case kChar: return 1;
-    case kSInt16: case kShort: return 2;
-    case kSInt32: case kInt: case kFloat32: case kFloat: return 4;
-    default: return 8;
+    case kSInt8:
+    case kChar:
+        return 1;
+    case kSInt16:
+    case kShort:
+        return 2;
+    case kSInt32:
+    case kInt:
+    case kFloat32:
+    case kFloat:
+        return 4;
+    default:
+        return 8;
     }
 }
 
@@ -567,13 +591,21 @@ static bool FloatType(int type) {
 
 CFRef NumberCreateInteger(int type, std::int64_t value) {
     if (!KnownType(type) || FloatType(type)) {
-        throw InvalidArgumentException(QStringLiteral("NumberCreateInteger: %1 is not an integer number type").arg(type));
+        throw InvalidArgumentException(
+            QStringLiteral("NumberCreateInteger: %1 is not an integer number type").arg(type));
     }
     switch (SizeOfType(type)) {
-    case 1: value = std::int8_t(std::uint8_t(value)); break;
-    case 2: value = std::int16_t(std::uint16_t(value)); break;
-    case 4: value = std::int32_t(std::uint32_t(value)); break;
-    default: break;
+    case 1:
+        value = std::int8_t(std::uint8_t(value));
+        break;
+    case 2:
+        value = std::int16_t(std::uint16_t(value));
+        break;
+    case 4:
+        value = std::int32_t(std::uint32_t(value));
+        break;
+    default:
+        break;
     }
     return new NumberObj(type, false, value, 0);
 }

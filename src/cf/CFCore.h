@@ -123,9 +123,22 @@ void DataSetLength(CFRef data, std::size_t length); // new bytes are 0
 // ---- numbers ----
 // Number types by their published numbers (1 SInt8 … 16 CGFloat).
 enum NumberType : int {
-    kSInt8 = 1, kSInt16 = 2, kSInt32 = 3, kSInt64 = 4, kFloat32 = 5, kFloat64 = 6,
-    kChar = 7, kShort = 8, kInt = 9, kLong = 10, kLongLong = 11, kFloat = 12,
-    kDouble = 13, kCFIndex = 14, kNSInteger = 15, kCGFloat = 16,
+    kSInt8 = 1,
+    kSInt16 = 2,
+    kSInt32 = 3,
+    kSInt64 = 4,
+    kFloat32 = 5,
+    kFloat64 = 6,
+    kChar = 7,
+    kShort = 8,
+    kInt = 9,
+    kLong = 10,
+    kLongLong = 11,
+    kFloat = 12,
+    kDouble = 13,
+    kCFIndex = 14,
+    kNSInteger = 15,
+    kCGFloat = 16,
 };
 CFRef NumberCreateInteger(int type, std::int64_t value);
 CFRef NumberCreateFloat(int type, double value);

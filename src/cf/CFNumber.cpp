@@ -43,11 +43,19 @@ void CFNumber::CreateNumberOfType(double value, int type) {
     case CFCore::kSInt32:
     case CFCore::kInt:
     case CFCore::kLong:
-    case CFCore::kCFIndex: made = CFCore::NumberCreateInteger(type, ToInt32(value)); break;
-    case CFCore::kFloat32: made = CFCore::NumberCreateFloat(type, value); break;
+    case CFCore::kCFIndex:
+        made = CFCore::NumberCreateInteger(type, ToInt32(value));
+        break;
+    case CFCore::kFloat32:
+        made = CFCore::NumberCreateFloat(type, value);
+        break;
     case CFCore::kFloat64:
-    case CFCore::kDouble: made = CFCore::NumberCreateFloat(type, value); break;
-    default: made = CFCore::NumberCreateFloat(CFCore::kFloat64, value); break;
+    case CFCore::kDouble:
+        made = CFCore::NumberCreateFloat(type, value);
+        break;
+    default:
+        made = CFCore::NumberCreateFloat(CFCore::kFloat64, value);
+        break;
     }
     Destructor();
     StoreReference(made);

@@ -58,8 +58,7 @@ bool CFObject::Equals(const CFObject* other) const {
 
 namespace {
 
-template <class Wrapper, int Type>
-class Constructor final : public iCFConstructor {
+template <class Wrapper, int Type> class Constructor final : public iCFConstructor {
 public:
     CFObjectPtr CreateObject(CFRef reference) override { return std::make_shared<Wrapper>(reference, false); }
     int TypeID() override { return Type; }
@@ -106,7 +105,8 @@ CFObjectPtr CreateObjectFromReference(CFRef reference, bool retain) {
     const int type = CFCore::TypeOf(reference);
     auto it = State().factory->find(type);
     if (it == State().factory->end()) {
-        throw KeyNotFoundException(QStringLiteral("CoreFoundation.CreateObjectFromReference: no wrapper for type %1").arg(type));
+        throw KeyNotFoundException(
+            QStringLiteral("CoreFoundation.CreateObjectFromReference: no wrapper for type %1").arg(type));
     }
     if (retain) {
         CFCore::Retain(reference);
@@ -196,8 +196,8 @@ const CFCore::DictionaryKeyCallBacks* DictionaryKeyCallbacks() {
 const CFCore::DictionaryValueCallBacks* DictionaryValueCallbacks() {
     auto& s = State();
     if (!s.valueCallbacks) {
-        s.valueCallbacks = std::make_unique<CFCore::DictionaryValueCallBacks>(
-            CFCore::DictionaryValueCallBacks{0, RetainCallback, ReleaseCallback, CopyDescriptionCallback, EqualCallback});
+        s.valueCallbacks = std::make_unique<CFCore::DictionaryValueCallBacks>(CFCore::DictionaryValueCallBacks{
+            0, RetainCallback, ReleaseCallback, CopyDescriptionCallback, EqualCallback});
     }
     return s.valueCallbacks.get();
 }

@@ -13,8 +13,8 @@
 #include <QString>
 
 #include <compare>
-#include <functional>
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 class CFMutableString;

@@ -40,8 +40,12 @@ QString FromHFS(const QString& path) {
 CFRef CFURL::CreateFromPath(const QString& path, int pathStyle, bool isDirectory) {
     QString posix;
     switch (pathStyle) {
-    case kPOSIXPathStyle: posix = path.isEmpty() ? QString() : QDir::current().absoluteFilePath(path); break;
-    case kHFSPathStyle: posix = FromHFS(path); break;
+    case kPOSIXPathStyle:
+        posix = path.isEmpty() ? QString() : QDir::current().absoluteFilePath(path);
+        break;
+    case kHFSPathStyle:
+        posix = FromHFS(path);
+        break;
     case kWindowsPathStyle:
         // "C:\a\b" becomes "/C:/a/b", as a file URL writes a drive.
         posix = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -49,7 +53,8 @@ CFRef CFURL::CreateFromPath(const QString& path, int pathStyle, bool isDirectory
             posix.prepend(QLatin1Char('/'));
         }
         break;
-    default: break;
+    default:
+        break;
     }
     if (posix.isEmpty()) {
         return nullptr;
@@ -74,7 +79,8 @@ CFURL::CFURL(const CFString* path, int pathStyle, bool isDirectory) : CFObject(N
     AssertValidObject(QStringLiteral("Constructor"), kCFURL);
 }
 
-CFURL::CFURL(const QString& path, int pathStyle, bool isDirectory) : CFURL(std::make_unique<CFString>(path).get(), pathStyle, isDirectory) {}
+CFURL::CFURL(const QString& path, int pathStyle, bool isDirectory)
+    : CFURL(std::make_unique<CFString>(path).get(), pathStyle, isDirectory) {}
 
 CFURL::CFURL(const FSRef* file) : CFObject(NoReference{}) {
     if (!file) {

@@ -16,20 +16,28 @@ namespace FSResult {
 
 int FromErrno(int err) {
     switch (err) {
-    case 0: return kNoErr;
+    case 0:
+        return kNoErr;
     case ENOENT:
-    case ENOTDIR: return kNotFound;
+    case ENOTDIR:
+        return kNotFound;
     case EACCES:
-    case EPERM: return kAccessDenied;
+    case EPERM:
+        return kAccessDenied;
     case ENOSPC:
     case E2BIG:
-    case EDQUOT: return kDiskFull;
-    case EROFS: return kWritePermission;
-    case ENODATA: return kForkNotFound;
+    case EDQUOT:
+        return kDiskFull;
+    case EROFS:
+        return kWritePermission;
+    case ENODATA:
+        return kForkNotFound;
     case EINVAL:
     case ENAMETOOLONG:
-    case EOPNOTSUPP: return kParamErr;
-    default: return kIOError;
+    case EOPNOTSUPP:
+        return kParamErr;
+    default:
+        return kIOError;
     }
 }
 
@@ -163,8 +171,7 @@ const FSRef::Volume* FindVolume(const std::vector<FSRef::Volume>& volumes, std::
 
 // Runs a constructor body: FSRefException passes with its code, anything else
 // becomes code 4; the record is gone either way.
-template <class Body>
-void Construct(FSRefRecordPtr& record, Body body) {
+template <class Body> void Construct(FSRefRecordPtr& record, Body body) {
     try {
         body();
     } catch (const FSRefException&) {

@@ -28,16 +28,16 @@ class ForkRef;
 // Result codes shared by the file-reference, fork and alias classes.
 namespace FSResult {
 inline constexpr int kNoErr = 0;
-inline constexpr int kMissingInput = 2;  // a missing or non-existing item, buffer or target
-inline constexpr int kNoRecord = 3;      // no reference record, or a fault caught inside
+inline constexpr int kMissingInput = 2; // a missing or non-existing item, buffer or target
+inline constexpr int kNoRecord = 3;     // no reference record, or a fault caught inside
 inline constexpr int kConstructorFault = 4;
-inline constexpr int kDiskFull = -34;    // dskFulErr
-inline constexpr int kNoSuchVolume = -35; // nsvErr
-inline constexpr int kIOError = -36;     // ioErr
-inline constexpr int kFileNotOpen = -38; // fnOpnErr
-inline constexpr int kEndOfFile = -39;   // eofErr
-inline constexpr int kNotFound = -43;    // fnfErr
-inline constexpr int kParamErr = -50;    // paramErr
+inline constexpr int kDiskFull = -34;        // dskFulErr
+inline constexpr int kNoSuchVolume = -35;    // nsvErr
+inline constexpr int kIOError = -36;         // ioErr
+inline constexpr int kFileNotOpen = -38;     // fnOpnErr
+inline constexpr int kEndOfFile = -39;       // eofErr
+inline constexpr int kNotFound = -43;        // fnfErr
+inline constexpr int kParamErr = -50;        // paramErr
 inline constexpr int kWritePermission = -61; // wrPermErr
 inline constexpr int kForkNotFound = -1409;  // errFSForkNotFound
 inline constexpr int kAccessDenied = -5000;  // afpAccessDenied

@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QIODevice>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <map>
 #include <sys/stat.h>
@@ -247,8 +247,7 @@ bool Decode(const QByteArray& bytes, AliasRecord* r) {
     QByteArray path;
     QByteArray relative;
     s >> version >> device >> inode >> path >> relative;
-    if (s.status() != QDataStream::Ok || !s.atEnd() || version != kVersion || path.isEmpty() ||
-        !path.startsWith('/')) {
+    if (s.status() != QDataStream::Ok || !s.atEnd() || version != kVersion || path.isEmpty() || !path.startsWith('/')) {
         return false;
     }
     r->target.device = device;

@@ -91,16 +91,21 @@ private:
     bool NextElement() {
         while (ok_) {
             switch (xml_.readNext()) {
-            case QXmlStreamReader::StartElement: return true;
+            case QXmlStreamReader::StartElement:
+                return true;
             case QXmlStreamReader::EndElement:
-            case QXmlStreamReader::EndDocument: return false;
+            case QXmlStreamReader::EndDocument:
+                return false;
             case QXmlStreamReader::Characters:
                 if (!xml_.isWhitespace()) {
                     Fail(QStringLiteral("unexpected text \"%1\"").arg(xml_.text().left(40)));
                 }
                 break;
-            case QXmlStreamReader::Invalid: Fail(xml_.errorString()); return false;
-            default: break; // declarations, comments, processing instructions
+            case QXmlStreamReader::Invalid:
+                Fail(xml_.errorString());
+                return false;
+            default:
+                break; // declarations, comments, processing instructions
             }
         }
         return false;
@@ -233,7 +238,8 @@ private:
         } else if (text.startsWith(QLatin1String("-0x"), Qt::CaseInsensitive)) {
             v = text.mid(3).toLongLong(&ok, 16);
             v = -v;
-        } else if (!text.isEmpty() && (text[0].isDigit() || text[0] == QLatin1Char('-') || text[0] == QLatin1Char('+'))) {
+        } else if (!text.isEmpty() &&
+                   (text[0].isDigit() || text[0] == QLatin1Char('-') || text[0] == QLatin1Char('+'))) {
             v = text.toLongLong(&ok, 10);
         }
         if (!ok) {
@@ -316,8 +322,8 @@ public:
 
     bool Write(CFRef value, QString* error) {
         xml_.writeStartDocument();
-        xml_.writeDTD(QStringLiteral(
-            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
+        xml_.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
         xml_.writeStartElement(QStringLiteral("plist"));
         xml_.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
         Value(value, 1);
@@ -368,9 +374,15 @@ private:
             return;
         }
         switch (CFCore::TypeOf(v)) {
-        case CFCore::kStringType: Text(QStringLiteral("string"), CFCore::StringText(v)); break;
-        case CFCore::kBooleanType: xml_.writeEmptyElement(CFCore::BooleanValue(v) ? QStringLiteral("true") : QStringLiteral("false")); break;
-        case CFCore::kDataType: xml_.writeTextElement(QStringLiteral("data"), QString::fromLatin1(CFCore::DataBytes(v).toBase64())); break;
+        case CFCore::kStringType:
+            Text(QStringLiteral("string"), CFCore::StringText(v));
+            break;
+        case CFCore::kBooleanType:
+            xml_.writeEmptyElement(CFCore::BooleanValue(v) ? QStringLiteral("true") : QStringLiteral("false"));
+            break;
+        case CFCore::kDataType:
+            xml_.writeTextElement(QStringLiteral("data"), QString::fromLatin1(CFCore::DataBytes(v).toBase64()));
+            break;
         case CFCore::kNumberType:
             if (CFCore::NumberIsFloat(v)) {
                 xml_.writeTextElement(QStringLiteral("real"), RealText(CFCore::NumberDouble(v)));
@@ -413,7 +425,9 @@ private:
             xml_.writeEndElement();
             break;
         }
-        default: Fail(QStringLiteral("a value of a kind a property list cannot hold")); break;
+        default:
+            Fail(QStringLiteral("a value of a kind a property list cannot hold"));
+            break;
         }
     }
 

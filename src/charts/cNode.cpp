@@ -212,7 +212,7 @@ void cNodeMarks::Draw(cNode& node) {
                        !node.DrawOutline && !node.Highlight && !node.NodePict && !node.thePolygon && node.Width > 0 &&
                        node.Height > 0 && g_.TextSize() == Charts::toPixel(g_.TextSize()) && IsCircle(node.Shape);
     if (plain) {
-        const StampKey key{node.Width, node.Height, g_.PenWidth(), g_.PenHeight(), node.goForeColor & 0xFFFFFF,
+        const StampKey key{node.Width,      node.Height, g_.PenWidth(), g_.PenHeight(), node.goForeColor & 0xFFFFFF,
                            node.Transparent};
         if (!stamp_ || !(key == key_)) {
             Flush();

@@ -290,10 +290,10 @@ private:
         int left, right, top, bottom; // edges included
     };
     struct TipNode {
-        int position;   // in CurveDrawOrder
-        int curve;      // index in Curve
-        int node;       // index in the curve's Node
-        bool polygon;   // the box bounds an outline that decides
+        int position; // in CurveDrawOrder
+        int curve;    // index in Curve
+        int node;     // index in the curve's Node
+        bool polygon; // the box bounds an outline that decides
     };
     struct TipCurve {
         const cCurve* curve;

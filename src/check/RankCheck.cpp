@@ -1,9 +1,9 @@
 #include "check/RankCheck.h"
 
 #include "check/ResultPage.h"
-#include "runtime/Localization.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
+#include "runtime/Localization.h"
 #include "search/SESocket.h"
 
 #include <QScopeGuard>
@@ -456,9 +456,8 @@ void RankCheck::ParseItem(const QKeywordsPtr& item) {
     }
     bool overBudget = false;
     // Results past the depth are never stored: the page is read no further.
-    const QList<ResultPage::Result> results =
-        ResultPage::Parse(item->Content, engine.expression, nullptr, &overBudget,
-                          std::max(0, settings_.maxResults - item->Position));
+    const QList<ResultPage::Result> results = ResultPage::Parse(item->Content, engine.expression, nullptr, &overBudget,
+                                                                std::max(0, settings_.maxResults - item->Position));
     item->Content.clear();
     if (!running_ || storeFailed_) {
         return; // stopped while the page was read

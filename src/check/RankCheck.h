@@ -31,11 +31,11 @@
 
 #include "analytics/AnalyticsFeeds.h"
 #include "check/RankCheckPacing.h"
+#include "check/ThreadParseSEResult.h"
 #include "check/WalCheckpointer.h"
 #include "db/SiteMatch.h"
 #include "runtime/Date.h"
 #include "search/QKeywords.h"
-#include "check/ThreadParseSEResult.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -66,8 +66,7 @@ public:
 
     // Starts a check of the websites (in order) on the engines; false when a
     // check runs, there is no database or nothing to check.
-    bool Start(const QList<qint64>& websites, const QList<qint64>& engines,
-               const RankCheckPacing::Settings& settings);
+    bool Start(const QList<qint64>& websites, const QList<qint64>& engines, const RankCheckPacing::Settings& settings);
     // Ends the check at once: queued queries and waiting pages are dropped, what
     // was stored stays committed. OnFinished is not raised.
     void Stop();

@@ -115,7 +115,7 @@ double EstimateSeconds(const Settings& s, const Workload& work) {
         return 0;
     }
     return PacedSeconds(s, work.engines, static_cast<double>(work.fetches) * PagesPerPair(s), work.fetches, 0,
-                   work.websites - 1);
+                        work.websites - 1);
 }
 
 double RemainingEstimateSeconds(const Settings& s, const Workload& work, int pagesAsked, int pairsStarted,

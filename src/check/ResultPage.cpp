@@ -47,8 +47,7 @@ QRegularExpression Expression(const QString& text) {
     return QRegularExpression(text, QRegularExpression::DotMatchesEverythingOption);
 }
 
-QList<Result> Parse(const QString& page, const QString& expression, QString* error, bool* overBudget,
-                    qsizetype limit) {
+QList<Result> Parse(const QString& page, const QString& expression, QString* error, bool* overBudget, qsizetype limit) {
     return Parse(page, Expression(expression), error, overBudget, limit);
 }
 

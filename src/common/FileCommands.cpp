@@ -1,7 +1,7 @@
 #include "common/FileCommands.h"
 
-#include "runtime/Localization.h"
 #include "common/MGlobals.h"
+#include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
 
 #include <QCoreApplication>

@@ -19,8 +19,8 @@ struct KeywordAssignment {
 struct KeywordImportOutcome {
     bool anyAssigned = false; // at least one row had a tracked website
     int added = 0;
-    int skipped = 0;      // already tracked
-    int failedRows = 0;   // rows stopped by a failed insert
+    int skipped = 0;    // already tracked
+    int failedRows = 0; // rows stopped by a failed insert
 };
 
 // Called after each assigned row with the rows done and the rows assigned.

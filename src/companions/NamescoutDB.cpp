@@ -79,12 +79,11 @@ std::unique_ptr<RecordSet> NamescoutDB::GetDetailsForDomain(const QString& domai
     // The picture's size is asked before the picture (a blob's length costs
     // nothing to read); a text too long even to measure fails the query as too
     // big, and the figures are then read without the picture.
-    const QString query = QStringLiteral(
-        "SELECT Created, currentPageRank,currentAlexaRank,totalTags,totalLinks,diggStories,blogRank,%1,"
-        "pageDescription FROM domains WHERE domainName = ? COLLATE NOCASE LIMIT 1");
-    const QString withPicture =
-        query.arg(QStringLiteral("CASE WHEN length(thumbnail) <= %1 THEN thumbnail END AS thumbnail")
-                      .arg(kMaxThumbnailBytes));
+    const QString query =
+        QStringLiteral("SELECT Created, currentPageRank,currentAlexaRank,totalTags,totalLinks,diggStories,blogRank,%1,"
+                       "pageDescription FROM domains WHERE domainName = ? COLLATE NOCASE LIMIT 1");
+    const QString withPicture = query.arg(
+        QStringLiteral("CASE WHEN length(thumbnail) <= %1 THEN thumbnail END AS thumbnail").arg(kMaxThumbnailBytes));
     std::unique_ptr<RecordSet> rs = RunQuery(withPicture, {domain});
     if (!rs && LastErrorCode == SQLITE_TOOBIG) {
         qWarning().noquote() << "The Namescout picture of" << domain << "is too large and was left out.";
@@ -112,8 +111,7 @@ bool NamescoutDB::ListDomains(const DomainGroup* group, QStringList& domains, QS
                           {group->ID}, domains, error);
 }
 
-bool NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList& params, QStringList& domains,
-                                 QString* error) {
+bool NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList& params, QStringList& domains, QString* error) {
     auto fail = [&](const QString& why) {
         if (error) {
             *error = why;

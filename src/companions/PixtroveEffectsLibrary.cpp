@@ -352,8 +352,9 @@ QImage ScalePicture(const QImage& picture, int width, int height) {
         for (int j = 0; j < width; ++j) {
             const QRgb a = top[columns[j].first], b = top[columns[j].second];
             const QRgb c = bottom[columns[j].first], d = bottom[columns[j].second];
-            dst[j] = qRgb((qRed(a) + qRed(b) + qRed(c) + qRed(d)) / 4, (qGreen(a) + qGreen(b) + qGreen(c) + qGreen(d)) / 4,
-                          (qBlue(a) + qBlue(b) + qBlue(c) + qBlue(d)) / 4);
+            dst[j] =
+                qRgb((qRed(a) + qRed(b) + qRed(c) + qRed(d)) / 4, (qGreen(a) + qGreen(b) + qGreen(c) + qGreen(d)) / 4,
+                     (qBlue(a) + qBlue(b) + qBlue(c) + qBlue(d)) / 4);
         }
     }
     return n;

@@ -98,8 +98,7 @@ QByteArray Body(const CrashReportFields& fields) {
 }
 
 bool IsAccepted(int status, const QByteArray& content) {
-    return status >= 200 && status < 300 &&
-           content.trimmed().toLower().startsWith("success");
+    return status >= 200 && status < 300 && content.trimmed().toLower().startsWith("success");
 }
 
 QString SuccessText() {

@@ -45,7 +45,8 @@ QV_LOCALIZED(kUnavailable, "DatabaseCheck", "The database cannot be opened now."
 QV_LOCALIZED(kInUse, "DatabaseCheck",
              "The database is in use by another program. Quit the other program, or wait until it has finished, and "
              "try again.")
-QV_LOCALIZED(kDiskFull, "DatabaseCheck", "The disk that holds the database is full. Free some space on it and try again.")
+QV_LOCALIZED(kDiskFull, "DatabaseCheck",
+             "The disk that holds the database is full. Free some space on it and try again.")
 QV_LOCALIZED(kReadOnly, "DatabaseCheck",
              "The database cannot be written: the file or its folder is read-only, or you may not change it. Change "
              "its permissions and try again.")

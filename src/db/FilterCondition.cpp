@@ -38,8 +38,8 @@ constexpr qsizetype kMaxTextLength = 100000;
 constexpr qsizetype kMaxDigits = 18;
 
 const QStringList& NumberColumns() {
-    static const QStringList l = {QStringLiteral("rank"),           QStringLiteral("lastRank"),
-                                  QStringLiteral("change"),         QStringLiteral("localSETraffic"),
+    static const QStringList l = {QStringLiteral("rank"),          QStringLiteral("lastRank"),
+                                  QStringLiteral("change"),        QStringLiteral("localSETraffic"),
                                   QStringLiteral("trafficChange"), QStringLiteral("lastTraffic")};
     return l;
 }
@@ -368,9 +368,9 @@ ParseResult Parse(const QString& text) {
             if (op.type != Token::Operator || op.text == QLatin1String("!=")) {
                 return fail(kNumberColumnNeeds().arg(row.column));
             }
-            row.op = op.text == QLatin1String("=") ? kNumberEqual
+            row.op = op.text == QLatin1String("=")   ? kNumberEqual
                      : op.text == QLatin1String(">") ? kNumberGreater
-                                                      : kNumberLess;
+                                                     : kNumberLess;
             const Token& value = next();
             if (value.type != Token::Integer || !IsNumberValue(value.text)) {
                 return fail(kComparedWithNonNumber().arg(row.column));

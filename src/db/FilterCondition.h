@@ -34,9 +34,9 @@ enum TextOperator { kTextEqual = 0, kTextNotEqual, kTextContains, kTextNotContai
 enum NumberOperator { kNumberEqual = 0, kNumberGreater, kNumberLess };
 
 struct Criterion {
-    QString column;   // database column name as the column table spells it
-    int op = 0;       // operator index for the column's kind
-    QString value;    // the value as the user typed it
+    QString column; // database column name as the column table spells it
+    int op = 0;     // operator index for the column's kind
+    QString value;  // the value as the user typed it
     bool operator==(const Criterion&) const = default;
 };
 

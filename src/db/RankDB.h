@@ -150,8 +150,8 @@ public:
     // website that shares the keyword (KeywordsWithTexts).
     using AnsweredPairs = QSet<QPair<QString, qint64>>;
     std::optional<AnsweredPairs> CopyAnswersOfCheck(qint64 urlId, const QStringList& keywords,
-                                                     const QList<qint64>& seIds, const QList<qint64>& sourceUrlIds,
-                                                     const SiteMatch& site, const Date& checked);
+                                                    const QList<qint64>& seIds, const QList<qint64>& sourceUrlIds,
+                                                    const SiteMatch& site, const Date& checked);
     // The keyword rows of the given websites that carry one of the texts, in id
     // order: a rank check asks an engine once per keyword text and engine, and
     // matches the pages against every website of the check with that text. One

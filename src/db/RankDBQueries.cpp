@@ -207,8 +207,8 @@ qint64 RankDB::MoveStagedKeywords(qint64 urlId, qsizetype expected,
             first = FirstText(QStringLiteral("SELECT coalesce(max(id),0)+1 FROM keywords"), {}).toLongLong();
             // The stage's numbers run from 1 up (it was emptied before it was
             // filled); each part moves the next range of them.
-            const qint64 last = FirstText(QStringLiteral("SELECT coalesce(max(seq),0) FROM temp.import_keywords"), {})
-                                    .toLongLong();
+            const qint64 last =
+                FirstText(QStringLiteral("SELECT coalesce(max(seq),0) FROM temp.import_keywords"), {}).toLongLong();
             for (qint64 from = 0; from < last; from += kMovePart) {
                 if (!SQLExecute(QStringLiteral("INSERT INTO keywords (urlid,keyword) "
                                                "SELECT ?, keyword FROM temp.import_keywords WHERE seq>? AND seq<=? "

@@ -265,7 +265,7 @@ std::optional<RankDB::AnsweredPairs> RankDB::CopyAnswersOfCheck(qint64 urlId, co
 // --- the keywords a check shares between websites -------------------------------
 
 std::optional<QList<RankDB::KeywordRow>> RankDB::KeywordsWithTexts(const QList<qint64>& urlIds,
-                                                                    const QStringList& texts) {
+                                                                   const QStringList& texts) {
     QList<KeywordRow> rows;
     QStringList distinct = texts;
     distinct.removeDuplicates();
@@ -282,7 +282,8 @@ std::optional<QList<RankDB::KeywordRow>> RankDB::KeywordsWithTexts(const QList<q
                 return false;
             }
             for (; !rs->EndOfFile(); rs->MoveNext()) {
-                rows.append({rs->IdxField(1).Int64Value(), rs->IdxField(2).Int64Value(), rs->IdxField(3).StringValue()});
+                rows.append(
+                    {rs->IdxField(1).Int64Value(), rs->IdxField(2).Int64Value(), rs->IdxField(3).StringValue()});
             }
             return true;
         });
@@ -365,9 +366,9 @@ bool RankDB::BeginCheckRun(const QList<QPair<qint64, int>>& plannedByWebsite, co
 }
 
 bool RankDB::AddCheckRunAnswers(qint64 urlId, const Date& checked, int pairs) {
-    return SQLExecute(QStringLiteral("UPDATE %1 SET done=done+? WHERE urlId=? AND dateChecked=?")
-                          .arg(QLatin1String(kCheckRunsTable)),
-                      {pairs, urlId, checked.SQLDateTime()});
+    return SQLExecute(
+        QStringLiteral("UPDATE %1 SET done=done+? WHERE urlId=? AND dateChecked=?").arg(QLatin1String(kCheckRunsTable)),
+        {pairs, urlId, checked.SQLDateTime()});
 }
 
 std::optional<RankDB::CheckRun> RankDB::GetCheckRun(qint64 urlId, const QString& date) {

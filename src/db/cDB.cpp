@@ -2,9 +2,9 @@
 
 #include "common/LocalizedStrings.h"
 #include "db/DatabaseCheck.h"
-#include "runtime/SQLiteCheckpoints.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
+#include "runtime/SQLiteCheckpoints.h"
 
 #include <QDir>
 #include <QFile>

@@ -87,14 +87,14 @@ private:
     QTcpServer* myServer = nullptr;
     double currentProgress = 0;
     qint64 currentOffset = 0;
-    QByteArray myBuffer;          // received bytes not yet written (or the whole transfer into memory)
-    QByteArray myChunk;           // the reused read buffer (socket reads and upload chunks)
+    QByteArray myBuffer;           // received bytes not yet written (or the whole transfer into memory)
+    QByteArray myChunk;            // the reused read buffer (socket reads and upload chunks)
     std::unique_ptr<QFile> myFile; // the local file, open for the transfer
     bool myConnected = false;
     QByteArray myData;
     qsizetype myDataOffset = 0; // an upload from memory: where the next chunk starts
-    bool myTrailer = false;   // text upload: the last chunk ended with CR
-    bool myPendingCR = false; // text download: a CR waits for a possible LF
+    bool myTrailer = false;     // text upload: the last chunk ended with CR
+    bool myPendingCR = false;   // text download: a CR waits for a possible LF
     bool myAwaitingSend = false;
     bool myAtEnd = false; // the source is read to its end; waiting for the last bytes to leave
     bool myDone = false;

@@ -1,10 +1,10 @@
 #include "graphs/SEStatsGraph.h"
 
-#include "runtime/Localization.h"
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
+#include "runtime/Localization.h"
 #include "runtime/Thread.h"
 #include "runtime/mGraphics.h"
 
@@ -328,8 +328,9 @@ std::optional<QList<qint64>> SEStatsGraph::ParseKeywordClause(const QString& cla
         return QList<qint64>();
     }
     static const QRegularExpression form(
-        QStringLiteral("^\\s*AND\\s*\\(\\s*(checks\\.keywordid\\s*=\\s*-?\\d{1,18}(\\s+OR\\s+checks\\.keywordid\\s*=\\s*-?"
-                       "\\d{1,18})*)\\s*\\)\\s*$"),
+        QStringLiteral(
+            "^\\s*AND\\s*\\(\\s*(checks\\.keywordid\\s*=\\s*-?\\d{1,18}(\\s+OR\\s+checks\\.keywordid\\s*=\\s*-?"
+            "\\d{1,18})*)\\s*\\)\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = form.match(clause);
     if (!match.hasMatch()) {
@@ -358,16 +359,35 @@ const QStringList& SEStatsGraph::PeriodRows() {
 QString SEStatsGraph::StartDateForPeriod(int row, const QDateTime& now) {
     QDateTime from;
     switch (row) {
-    case 2: from = now.addYears(-3); break;
-    case 3: from = now.addYears(-1); break;
-    case 4: from = now.addMonths(-9); break;
-    case 5: from = now.addMonths(-6); break;
-    case 6: from = now.addMonths(-3); break;
-    case 7: from = now.addMonths(-1); break;
-    case 8: from = now.addDays(-14); break;
-    case 9: from = now.addDays(-7); break;
-    case 10: from = now.addDays(-3); break;
-    default: return QString();
+    case 2:
+        from = now.addYears(-3);
+        break;
+    case 3:
+        from = now.addYears(-1);
+        break;
+    case 4:
+        from = now.addMonths(-9);
+        break;
+    case 5:
+        from = now.addMonths(-6);
+        break;
+    case 6:
+        from = now.addMonths(-3);
+        break;
+    case 7:
+        from = now.addMonths(-1);
+        break;
+    case 8:
+        from = now.addDays(-14);
+        break;
+    case 9:
+        from = now.addDays(-7);
+        break;
+    case 10:
+        from = now.addDays(-3);
+        break;
+    default:
+        return QString();
     }
     return from.toString(QString::fromLatin1(kDateForm));
 }
@@ -385,8 +405,8 @@ int SEStatsGraph::RankTicks(int depth) {
         int upTo;
         int divisor;
     };
-    static const Step steps[] = {{10, 1}, {20, 2}, {30, 3}, {40, 4},   {51, 5},
-                                 {60, 6}, {70, 7}, {80, 8}, {90, 9}, {100, 10}, {500, 50}};
+    static const Step steps[] = {{10, 1}, {20, 2}, {30, 3}, {40, 4},   {51, 5},  {60, 6},
+                                 {70, 7}, {80, 8}, {90, 9}, {100, 10}, {500, 50}};
     for (const Step& s : steps) {
         if (depth <= s.upTo) {
             return depth / s.divisor;

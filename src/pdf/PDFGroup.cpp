@@ -177,8 +177,8 @@ bool PDFTableCell::SubOverrideGetPDFCode(const std::vector<std::shared_ptr<PDFXO
     }
     code += state.Push();
     code += ' ';
-    code += PDFUtil::GetTransformCode(PDFVector(mCellLeft, 0), pageHeight, 0, std::nullopt, std::nullopt,
-                                      std::nullopt, std::nullopt);
+    code += PDFUtil::GetTransformCode(PDFVector(mCellLeft, 0), pageHeight, 0, std::nullopt, std::nullopt, std::nullopt,
+                                      std::nullopt);
     code += "0 0 ";
     code += FStr(mWidth);
     code += ' ';

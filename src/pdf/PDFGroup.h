@@ -28,7 +28,7 @@ public:
     // 0 … Count; OutOfBoundsException elsewhere.
     void Insert(int index, std::shared_ptr<PDFPageContentObject> object);
     std::shared_ptr<PDFPageContentObject> Item(int index) const; // OutOfBoundsException outside
-    void Remove(int index);                                       // OutOfBoundsException outside
+    void Remove(int index);                                      // OutOfBoundsException outside
     // The first entry that is this very object; nothing when absent.
     void Remove(const std::shared_ptr<PDFPageContentObject>& object);
     int Count() const { return static_cast<int>(mContents.size()); }

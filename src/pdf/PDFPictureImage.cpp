@@ -45,8 +45,7 @@ public:
     PDFPictureImage* owner;
 };
 
-PDFPictureImage::PDFPictureImage(PicturePtr picture, double left, double top, double displayWidth,
-                                 double displayHeight)
+PDFPictureImage::PDFPictureImage(PicturePtr picture, double left, double top, double displayWidth, double displayHeight)
     : PDFImageBase(left, top, displayWidth, displayHeight), Image(std::move(picture)),
       mSamples(std::make_shared<Samples>(this)) {
     SetImageFormat(0);
@@ -118,8 +117,8 @@ QByteArray PDFPictureImage::GetPDFCode(const std::vector<std::shared_ptr<PDFXObj
     const PDFVectorPtr scale = mScale ? mScale : Point(1, 1);
     const PDFVectorPtr scalePivot = mPointOfScale ? mPointOfScale : GetTopLeftPoint();
     const QByteArray transform =
-        PDFUtil::GetTransformCode(PDFVector(mLeft, mTop + h), pageHeight, mRotation, Opt(RotationPivot()),
-                                  Opt(scale), Opt(scalePivot), PDFVector(w, h));
+        PDFUtil::GetTransformCode(PDFVector(mLeft, mTop + h), pageHeight, mRotation, Opt(RotationPivot()), Opt(scale),
+                                  Opt(scalePivot), PDFVector(w, h));
     return "q " + transform + "/XObj" + FStr(static_cast<double>(it - xobjects.begin())) + " Do Q" + kLF;
 }
 

@@ -22,9 +22,9 @@ public:
     enum Result {
         kLoaded = 0,
         kCannotOpen = 1,
-        kTruncated = 2,   // short header, or pixel data missing or cut short
+        kTruncated = 2, // short header, or pixel data missing or cut short
         kUnsupportedType = 3,
-        kBadSize = 4,     // width or height 0, a depth other than 24 or 32, or too many pixels
+        kBadSize = 4, // width or height 0, a depth other than 24 or 32, or too many pixels
     };
     // The largest image accepted, in pixels.
     static constexpr qint64 kMaxPixels = qint64(1) << 27;

@@ -2,10 +2,10 @@
 
 #include "runtime/SystemColors.h"
 
-#include "shell/WindowMenu.h"
 #include "platform/WindowSupport.h"
 #include "runtime/RuntimeException.h"
 #include "runtime/gui/Window.h"
+#include "shell/WindowMenu.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,9 +1,9 @@
 #include "platform/WNDOSXFloatingWindow.h"
 
-#include "shell/WindowMenu.h"
 #include "platform/WindowSupport.h"
 #include "runtime/Graphics.h"
 #include "runtime/gui/Canvas.h"
+#include "shell/WindowMenu.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

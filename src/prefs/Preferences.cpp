@@ -1,6 +1,5 @@
 #include "prefs/Preferences.h"
 
-#include "runtime/Localization.h"
 #include "common/Maker.h"
 #include "prefs/TransportManager.h"
 #include "prefs/TransportableDictionary.h"
@@ -9,6 +8,7 @@
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
+#include "runtime/Localization.h"
 
 #include <QDir>
 #include <QFile>

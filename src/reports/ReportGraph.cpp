@@ -53,8 +53,8 @@ void RenderGraph(SEStatsGraph& graph, const ReportSection& section, const Report
     }
     const int index = section.dateIndex >= 0 && section.dateIndex < input.dates.size() ? section.dateIndex : 0;
     const QString upper = input.dates[index].SQLDateTime();
-    const QString lower =
-        SEStatsGraph::StartDateForPeriod(int(SEStatsGraph::PeriodRows().indexOf(d.GraphFirstDate)), Clock::NowDateTime());
+    const QString lower = SEStatsGraph::StartDateForPeriod(int(SEStatsGraph::PeriodRows().indexOf(d.GraphFirstDate)),
+                                                           Clock::NowDateTime());
     graph.renderGraph(input.urlId, clause, lower, upper, d.GraphSearchEngineId, -1);
 }
 

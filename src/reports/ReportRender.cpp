@@ -1,6 +1,5 @@
 #include "reports/ReportRender.h"
 
-#include "runtime/Localization.h"
 #include "common/MGlobals.h"
 #include "common/StringFunctions.h"
 #include "db/DBGlobals.h"
@@ -16,6 +15,7 @@
 #include "pdf/PDFStyledText.h"
 #include "pdf/PDFText.h"
 #include "prefs/Preferences.h"
+#include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
 #include "runtime/StyledText.h"
 #include "runtime/Thread.h"
@@ -74,10 +74,10 @@ QString ResultColumn(const QString& name) {
 }
 
 QString Heading(const QString& column) {
-    static const QStringList headings = QStringLiteral(
-                                            "Keyword,Found URL,Title,Rank,Last Rank,Change,Search Engine,Visitors,"
-                                            "Visitors Change,Last Visitors")
-                                            .split(QLatin1Char(','));
+    static const QStringList headings =
+        QStringLiteral("Keyword,Found URL,Title,Rank,Last Rank,Change,Search Engine,Visitors,"
+                       "Visitors Change,Last Visitors")
+            .split(QLatin1Char(','));
     const qsizetype i = DBGlobals::ResultColumns().indexOf(ResultColumn(column));
     return i >= 0 && i < headings.size() ? headings[i] : QString();
 }
@@ -85,11 +85,15 @@ QString Heading(const QString& column) {
 // The fixed width of a column name or heading (letter case ignored); 0 for none.
 int FixedWidth(const QString& nameOrHeading) {
     static const QList<std::pair<QString, int>> fixed = {
-        {QStringLiteral("rank"), 40},           {QStringLiteral("change"), 60},
-        {QStringLiteral("lastrank"), 70},       {QStringLiteral("localsetraffic"), 70},
-        {QStringLiteral("trafficchange"), 100}, {QStringLiteral("lasttraffic"), 85},
+        {QStringLiteral("rank"), 40},
+        {QStringLiteral("change"), 60},
+        {QStringLiteral("lastrank"), 70},
+        {QStringLiteral("localsetraffic"), 70},
+        {QStringLiteral("trafficchange"), 100},
+        {QStringLiteral("lasttraffic"), 85},
         {QStringLiteral("last rank"), 70},
-        {QStringLiteral("visitors"), 70},       {QStringLiteral("visitors change"), 100},
+        {QStringLiteral("visitors"), 70},
+        {QStringLiteral("visitors change"), 100},
         {QStringLiteral("last visitors"), 85},
     };
     const QString key = nameOrHeading.trimmed().toLower();
@@ -380,8 +384,8 @@ QString PreWrap(const QString& text, double width, const QString& font, double s
     return out;
 }
 
-ResultTables GetPDFDataForFilter(const ReportSection& section, const ReportInput& input, int startTop,
-                                 int pageHeight, const std::function<bool()>& stopRequested) {
+ResultTables GetPDFDataForFilter(const ReportSection& section, const ReportInput& input, int startTop, int pageHeight,
+                                 const std::function<bool()>& stopRequested) {
     ResultTables result;
     const SectionQuery q = GetSQLForFilter(section, input);
     if (!q.hasQuery) {
@@ -436,7 +440,7 @@ ResultTables GetPDFDataForFilter(const ReportSection& section, const ReportInput
     // A row never runs past a page: a taller cell is clipped.
     const int maxRowHeight = std::max(30, pageHeight - 50);
 
-    int used = 0;       // height of the current table's rows below its header
+    int used = 0; // height of the current table's rows below its header
     int start = startTop;
     bool continuation = false;
     QString lastGroup;
@@ -577,8 +581,8 @@ void ReportRenderer::BuildTitlePage(State& s) {
         s.page->Append(image);
         logoHeight = h;
     }
-    const QString titleText = ReplaceVariables(t ? ReportAppearance::Title(*t) : ReportAppearance::DefaultTitle(),
-                                               input_.variables);
+    const QString titleText =
+        ReplaceVariables(t ? ReportAppearance::Title(*t) : ReportAppearance::DefaultTitle(), input_.variables);
     auto title = MakeText(titleText, 18, 10, 90 + logoHeight, true);
     title->Width = s.page->VisibleWidth - 10;
     s.page->Append(title);
@@ -586,20 +590,20 @@ void ReportRenderer::BuildTitlePage(State& s) {
     const int y = WholeDown(title->Top + title->CalculateHeight() + 30);
 
     const QString twoLines = QStringLiteral("\n\n");
-    auto labels = MakeText(ReportStrings::kDate() + twoLines + ReportStrings::kWebsite() + twoLines +
-                               ReportStrings::kRecipient(),
-                           16, 10, y);
+    auto labels =
+        MakeText(ReportStrings::kDate() + twoLines + ReportStrings::kWebsite() + twoLines + ReportStrings::kRecipient(),
+                 16, 10, y);
     labels->Width = 0;
     s.page->Append(labels);
 
     RankDB* db = DBGlobals::MyDB();
     const QString url = db ? db->GetURLForID(input_.urlId) : QString();
-    const QString recipient = ReplaceVariables(
-        t ? ReportAppearance::Recipient(*t) : ReportAppearance::DefaultRecipient(), input_.variables);
-    const QString company = ReplaceVariables(
-        Preferences::StringValue(QStringLiteral("Company_Details"),
-                                 QStringLiteral("Created with Quorvane from Tellmoor Software")),
-        input_.variables);
+    const QString recipient =
+        ReplaceVariables(t ? ReportAppearance::Recipient(*t) : ReportAppearance::DefaultRecipient(), input_.variables);
+    const QString company =
+        ReplaceVariables(Preferences::StringValue(QStringLiteral("Company_Details"),
+                                                  QStringLiteral("Created with Quorvane from Tellmoor Software")),
+                         input_.variables);
     const QString today = QLocale::system().toString(Clock::NowDateTime().date(), QLocale::LongFormat);
     auto values = MakeText(today + twoLines + url + twoLines + recipient + twoLines + company, 16, 110, y);
     values->Width = s.page->VisibleWidth - 160;
@@ -765,8 +769,8 @@ void ReportRenderer::StampPages(State& s) {
         if (s.header) {
             page->Append(s.header);
         }
-        page->Append(MakeText(QString::number(p), 12, page->VisibleWidth - page->MarginRight() - 30,
-                              page->VisibleHeight - 33));
+        page->Append(
+            MakeText(QString::number(p), 12, page->VisibleWidth - page->MarginRight() - 30, page->VisibleHeight - 33));
         Thread::Yield();
     }
 }

@@ -58,8 +58,8 @@ struct ReportInput {
     std::shared_ptr<StyledText> footer; // none: no footer
     bool useHeader = false;
     bool useFooter = false;
-    PicturePtr defaultPic;        // the logo used when neither template nor preferences name one
-    qint64 defaultEngineId = 0;   // engine for a graph section that has none yet
+    PicturePtr defaultPic;      // the logo used when neither template nor preferences name one
+    qint64 defaultEngineId = 0; // engine for a graph section that has none yet
 };
 
 namespace ReportRendering {
@@ -95,9 +95,9 @@ struct SectionQuery {
     QString sql;
     QVariantList params;
     int timeLimitMs = 0;
-    QString groupBy; // the section's group column (may be empty)
+    QString groupBy;     // the section's group column (may be empty)
     QStringList columns; // the section's columns, as stored between the commas
-    QString error;   // why a section with a condition cannot be queried
+    QString error;       // why a section with a condition cannot be queried
 };
 
 // The results query of a table section: the website's results at the
@@ -120,16 +120,16 @@ QList<int> ColumnWidths(const QStringList& columns, const QString& storedWidths)
 QString PreWrap(const QString& text, double width, const QString& font, double size, bool bold);
 
 struct ResultTables {
-    bool noQuery = false; // the section has no results query
-    bool stopped = false; // the stop flag was raised while the table was built
-    QString error;        // the query could not run (already reported by the database layer)
+    bool noQuery = false;                          // the section has no results query
+    bool stopped = false;                          // the stop flag was raised while the table was built
+    QString error;                                 // the query could not run (already reported by the database layer)
     std::vector<std::shared_ptr<PDFTable>> tables; // one per page, in page order
 };
 
 // Builds a table section's table, cut into pieces that fit a page:
 // startTop is where the first piece goes, pageHeight the usable page height.
-ResultTables GetPDFDataForFilter(const ReportSection& section, const ReportInput& input, int startTop,
-                                 int pageHeight, const std::function<bool()>& stopRequested = {});
+ResultTables GetPDFDataForFilter(const ReportSection& section, const ReportInput& input, int startTop, int pageHeight,
+                                 const std::function<bool()>& stopRequested = {});
 
 // --- graph and legend --------------------------------------------------------
 
@@ -164,7 +164,7 @@ public:
     explicit ReportRenderer(ReportInput input);
     ~ReportRenderer();
 
-    std::function<bool()> StopRequested;           // none: never stops
+    std::function<bool()> StopRequested;            // none: never stops
     PDFWriteEventListener* WriteListener = nullptr; // the write's progress
     bool ShowErrors = true;                         // false: failures only in the result
 

@@ -1,7 +1,7 @@
 #include "reports/ReportUpdater.h"
 
-#include "runtime/Localization.h"
 #include "common/MGlobals.h"
+#include "runtime/Localization.h"
 
 #include <QDir>
 #include <QFile>

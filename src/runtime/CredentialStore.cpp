@@ -281,7 +281,8 @@ void PumpOnWorker() {
                 // The owner hears of it from the event loop even when nobody
                 // waits for the queue.
                 if (QCoreApplication* app = QCoreApplication::instance()) {
-                    QMetaObject::invokeMethod(app, [] { ApplyFailure(); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        app, [] { ApplyFailure(); }, Qt::QueuedConnection);
                 }
             }
         }

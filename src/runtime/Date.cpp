@@ -73,7 +73,9 @@ Date::Date(int year, int month, int day, int hour, int minute, int second) {
     SetParts(year, month, day, hour, minute, second);
 }
 
-Date Date::FromTotalSeconds(double totalSeconds) { return Date(Raw{}, totalSeconds); }
+Date Date::FromTotalSeconds(double totalSeconds) {
+    return Date(Raw{}, totalSeconds);
+}
 
 Date Date::FromDateTime(const QDateTime& dt) {
     QDateTime local = dt.timeSpec() == Qt::LocalTime ? dt : dt.toLocalTime();
@@ -107,7 +109,9 @@ void Date::SetParts(int y, int mo, int d, int h, int mi, int s) {
     total_ = static_cast<double>(Epoch().secsTo(asUtc));
 }
 
-QDateTime Date::ToDateTime() const { return TotalToWall(total_); }
+QDateTime Date::ToDateTime() const {
+    return TotalToWall(total_);
+}
 
 QDate Date::ToQDate() const {
     // The same rounding as TotalToWall; the 1904 scale has no time zone, so the
@@ -119,35 +123,89 @@ QDate Date::ToQDate() const {
     return QDate::fromJulianDay(epoch + days);
 }
 
-int Date::Year() const { return ToDateTime().date().year(); }
-int Date::Month() const { return ToDateTime().date().month(); }
-int Date::Day() const { return ToDateTime().date().day(); }
-int Date::Hour() const { return ToDateTime().time().hour(); }
-int Date::Minute() const { return ToDateTime().time().minute(); }
-int Date::Second() const { return ToDateTime().time().second(); }
-int Date::DayOfWeek() const { return ToDateTime().date().dayOfWeek() % 7 + 1; }
-int Date::DayOfYear() const { return ToDateTime().date().dayOfYear(); }
+int Date::Year() const {
+    return ToDateTime().date().year();
+}
+int Date::Month() const {
+    return ToDateTime().date().month();
+}
+int Date::Day() const {
+    return ToDateTime().date().day();
+}
+int Date::Hour() const {
+    return ToDateTime().time().hour();
+}
+int Date::Minute() const {
+    return ToDateTime().time().minute();
+}
+int Date::Second() const {
+    return ToDateTime().time().second();
+}
+int Date::DayOfWeek() const {
+    return ToDateTime().date().dayOfWeek() % 7 + 1;
+}
+int Date::DayOfYear() const {
+    return ToDateTime().date().dayOfYear();
+}
 
-void Date::SetYear(int y) { SetParts(y, Month(), Day(), Hour(), Minute(), Second()); }
-void Date::SetMonth(int m) { SetParts(Year(), m, Day(), Hour(), Minute(), Second()); }
-void Date::SetDay(int d) { SetParts(Year(), Month(), d, Hour(), Minute(), Second()); }
-void Date::SetHour(int h) { SetParts(Year(), Month(), Day(), h, Minute(), Second()); }
-void Date::SetMinute(int m) { SetParts(Year(), Month(), Day(), Hour(), m, Second()); }
-void Date::SetSecond(int s) { SetParts(Year(), Month(), Day(), Hour(), Minute(), s); }
+void Date::SetYear(int y) {
+    SetParts(y, Month(), Day(), Hour(), Minute(), Second());
+}
+void Date::SetMonth(int m) {
+    SetParts(Year(), m, Day(), Hour(), Minute(), Second());
+}
+void Date::SetDay(int d) {
+    SetParts(Year(), Month(), d, Hour(), Minute(), Second());
+}
+void Date::SetHour(int h) {
+    SetParts(Year(), Month(), Day(), h, Minute(), Second());
+}
+void Date::SetMinute(int m) {
+    SetParts(Year(), Month(), Day(), Hour(), m, Second());
+}
+void Date::SetSecond(int s) {
+    SetParts(Year(), Month(), Day(), Hour(), Minute(), s);
+}
 
-QString Date::SQLDate() const { return ToQDate().toString(QStringLiteral("yyyy-MM-dd")); }
-QString Date::SQLDateTime() const { return ToDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-QString Date::ShortDate() const { return LocaleDate(ToQDate(), QLocale::ShortFormat); }
-QString Date::LongDate() const { return LocaleDate(ToQDate(), QLocale::LongFormat); }
-QString Date::AbbreviatedDate() const { return QLocale().toString(ToQDate(), QStringLiteral("MMM d, yyyy")); }
-QString Date::ShortTime() const { return QLocale().toString(ToDateTime().time(), QLocale::ShortFormat); }
-QString Date::LongTime() const { return QLocale().toString(ToDateTime().time(), QLocale::LongFormat); }
+QString Date::SQLDate() const {
+    return ToQDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+QString Date::SQLDateTime() const {
+    return ToDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+QString Date::ShortDate() const {
+    return LocaleDate(ToQDate(), QLocale::ShortFormat);
+}
+QString Date::LongDate() const {
+    return LocaleDate(ToQDate(), QLocale::LongFormat);
+}
+QString Date::AbbreviatedDate() const {
+    return QLocale().toString(ToQDate(), QStringLiteral("MMM d, yyyy"));
+}
+QString Date::ShortTime() const {
+    return QLocale().toString(ToDateTime().time(), QLocale::ShortFormat);
+}
+QString Date::LongTime() const {
+    return QLocale().toString(ToDateTime().time(), QLocale::LongFormat);
+}
 
 namespace Clock {
-Date Now() { return Date::FromDateTime(NowDateTime()); }
-QDateTime NowDateTime() { return NowHook() ? NowHook()() : QDateTime::currentDateTime(); }
-qint64 Milliseconds() { return Monotonic().elapsed(); }
-qint64 Ticks() { return TicksHook() ? TicksHook()() : Monotonic().elapsed() * 60 / 1000; }
-void SetNowForTesting(std::function<QDateTime()> now) { NowHook() = std::move(now); }
-void SetTicksForTesting(std::function<qint64()> ticks) { TicksHook() = std::move(ticks); }
+Date Now() {
+    return Date::FromDateTime(NowDateTime());
+}
+QDateTime NowDateTime() {
+    return NowHook() ? NowHook()() : QDateTime::currentDateTime();
+}
+qint64 Milliseconds() {
+    return Monotonic().elapsed();
+}
+qint64 Ticks() {
+    return TicksHook() ? TicksHook()() : Monotonic().elapsed() * 60 / 1000;
+}
+void SetNowForTesting(std::function<QDateTime()> now) {
+    NowHook() = std::move(now);
+}
+void SetTicksForTesting(std::function<qint64()> ticks) {
+    TicksHook() = std::move(ticks);
+}
 } // namespace Clock

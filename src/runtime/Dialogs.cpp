@@ -70,11 +70,21 @@ QVariant RunModal(const QString& kind, const QVariantMap& args, const std::funct
     return result;
 }
 
-void SetPresenter(Presenter presenter) { ThePresenter() = std::move(presenter); }
+void SetPresenter(Presenter presenter) {
+    ThePresenter() = std::move(presenter);
+}
 
-void SetMessageResponder(MessageResponder responder) { Responder() = std::move(responder); }
-void SetModalResponder(ModalResponder responder) { Modal() = std::move(responder); }
-const QList<MessageRequest>& MessageLog() { return Log(); }
-void ClearMessageLog() { Log().clear(); }
+void SetMessageResponder(MessageResponder responder) {
+    Responder() = std::move(responder);
+}
+void SetModalResponder(ModalResponder responder) {
+    Modal() = std::move(responder);
+}
+const QList<MessageRequest>& MessageLog() {
+    return Log();
+}
+void ClearMessageLog() {
+    Log().clear();
+}
 
 } // namespace Dialogs

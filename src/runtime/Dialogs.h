@@ -18,8 +18,8 @@ enum class Icon { Note, Caution, Stop, Question };
 enum class Button { None = 0, Action, Cancel, Alternate };
 
 struct MessageRequest {
-    QString message;          // the bold first line
-    QString explanation;      // the smaller text below
+    QString message;     // the bold first line
+    QString explanation; // the smaller text below
     Icon icon = Icon::Note;
     QString actionCaption;    // empty: "OK"
     QString cancelCaption;    // empty: "Cancel"

@@ -17,9 +17,13 @@ QString& ResourcesOverride() {
 }
 } // namespace
 
-QString PreferencesFolder() { return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation); }
+QString PreferencesFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
 
-QString ApplicationSupportFolder() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); }
+QString ApplicationSupportFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
 
 QString ApplicationDataFolder() {
     return QDir(ApplicationSupportFolder()).filePath(QString::fromLatin1(kApplicationFolderName));
@@ -55,6 +59,8 @@ QString ResourcesFolder() {
 #endif
 }
 
-void SetResourcesFolderForTesting(const QString& folder) { ResourcesOverride() = folder; }
+void SetResourcesFolderForTesting(const QString& folder) {
+    ResourcesOverride() = folder;
+}
 
 } // namespace Folders

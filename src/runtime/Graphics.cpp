@@ -114,8 +114,7 @@ QColor Opaque(const QColor& c) {
 
 // Calls visit(x, y) for the pixels of a line from (x1, y1) to (x2, y2), both
 // ends included.
-template <typename Visit>
-void WalkLine(int x1, int y1, int x2, int y2, Visit&& visit) {
+template <typename Visit> void WalkLine(int x1, int y1, int x2, int y2, Visit&& visit) {
     const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
     const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;

@@ -542,7 +542,8 @@ void HTTPSocket::DecodeSlice() {
 
 // Keeps a decoded (or plain) piece of the body and reports the progress.
 void HTTPSocket::Take(const QByteArray& chunk) {
-    if (inflater_ && !file_ && content_.size() + chunk.size() > kGrowthBytes && content_.capacity() < maxContentBytes_) {
+    if (inflater_ && !file_ && content_.size() + chunk.size() > kGrowthBytes &&
+        content_.capacity() < maxContentBytes_) {
         // A large decoded body gets its room at once: growing step by step
         // would copy it over and over, each copy a freeze of its own.
         content_.reserve(maxContentBytes_);

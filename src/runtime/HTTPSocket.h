@@ -178,8 +178,8 @@ private:
     QTimer* deadlineTimer_ = nullptr;
     class Inflater;
     std::unique_ptr<Inflater> inflater_;
-    QByteArray decoded_;         // the output of the latest slice of decoding
-    bool finishWaiting_ = false; // the reply ended while compressed input still waited to be decoded
+    QByteArray decoded_;          // the output of the latest slice of decoding
+    bool finishWaiting_ = false;  // the reply ended while compressed input still waited to be decoded
     quint64 replyGeneration_ = 0; // changes whenever the reply is dropped
     QPointer<QNetworkReply> reply_;
     std::unique_ptr<QSaveFile> file_;

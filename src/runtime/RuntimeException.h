@@ -25,7 +25,10 @@ public:
     int StackDepth() const { return stackDepth_; }
 
     const QString& Message() const { return message_; }
-    void SetMessage(const QString& m) { message_ = m; utf8_.clear(); }
+    void SetMessage(const QString& m) {
+        message_ = m;
+        utf8_.clear();
+    }
     int ErrorNumber() const { return errorNumber_; }
     void SetErrorNumber(int n) { errorNumber_ = n; }
 
@@ -56,7 +59,7 @@ private:
     class Name : public RuntimeException {                                                                             \
     public:                                                                                                            \
         using RuntimeException::RuntimeException;                                                                      \
-        QString ClassName() const override { return QStringLiteral(#Name); }                                          \
+        QString ClassName() const override { return QStringLiteral(#Name); }                                           \
     };
 
 QV_DECLARE_RUNTIME_EXCEPTION(NilObjectException)

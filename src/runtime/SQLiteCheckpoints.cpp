@@ -77,8 +77,8 @@ private:
 
     void Run() {
         sqlite3* db = nullptr;
-        const bool ok = sqlite3_open_v2(file_.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                        nullptr) == SQLITE_OK;
+        const bool ok =
+            sqlite3_open_v2(file_.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             opened_ = ok;

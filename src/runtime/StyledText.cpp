@@ -220,8 +220,8 @@ private:
     StyleRun RunOfState(const State& state) {
         StyleRun run;
         const auto font = mFonts.find(state.font);
-        run.Font = font != mFonts.end() ? font->second
-                                        : (mFonts.count(mDefaultFont) ? mFonts[mDefaultFont] : QString());
+        run.Font =
+            font != mFonts.end() ? font->second : (mFonts.count(mDefaultFont) ? mFonts[mDefaultFont] : QString());
         run.Size = state.halfPoints / 2.0f;
         run.Bold = state.bold;
         run.Italic = state.italic;
@@ -336,9 +336,9 @@ private:
         } else if (w == "colortbl") {
             mState.dest = Destination::ColorTable;
         } else if (w == "info" || w == "stylesheet" || w == "pict" || w == "header" || w == "footer" ||
-                   w == "footnote" || w == "object" || w == "fldinst" || w == "listtable" ||
-                   w == "listoverridetable" || w == "filetbl" || w == "revtbl" || w == "themedata" ||
-                   w == "datastore" || w == "latentstyles" || w == "xmlnstbl" || w == "rsidtbl") {
+                   w == "footnote" || w == "object" || w == "fldinst" || w == "listtable" || w == "listoverridetable" ||
+                   w == "filetbl" || w == "revtbl" || w == "themedata" || w == "datastore" || w == "latentstyles" ||
+                   w == "xmlnstbl" || w == "rsidtbl") {
             mState.dest = Destination::Skip;
         } else if (w == "deff") {
             mDefaultFont = p;

@@ -29,7 +29,9 @@ QString DemangledTypeName(const char* mangled) {
 }
 } // namespace
 
-void SetUnhandledExceptionHandler(UnhandledHandler handler) { Handler() = std::move(handler); }
+void SetUnhandledExceptionHandler(UnhandledHandler handler) {
+    Handler() = std::move(handler);
+}
 
 ExceptionInfo Describe(std::exception_ptr e) {
     ExceptionInfo info;

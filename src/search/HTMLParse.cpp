@@ -1,8 +1,8 @@
 #include "search/HTMLParse.h"
 
-#include "runtime/Localization.h"
 #include "common/StringFunctions.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Localization.h"
 
 #include <QRegularExpression>
 

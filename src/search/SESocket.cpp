@@ -1,12 +1,12 @@
 #include "search/SESocket.h"
 
-#include "runtime/Localization.h"
 #include "common/RuntimeExceptionPlus.h"
 #include "prefs/Preferences.h"
+#include "runtime/Localization.h"
+#include "runtime/Thread.h"
 #include "search/CaptchaService.h"
 #include "search/SearchEngineLookup.h"
 #include "search/mOstrelle.h"
-#include "runtime/Thread.h"
 
 #include <QDebug>
 #include <QNetworkCookie>

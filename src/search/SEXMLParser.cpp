@@ -1,9 +1,9 @@
 #include "search/SEXMLParser.h"
 
-#include "runtime/Localization.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Localization.h"
 #include "search/XMLUpdaterStrings.h"
 
 #include <QDomDocument>

@@ -1,9 +1,9 @@
 #include "shell/MenuBar1.h"
 
-#include "shell/ShellMenuItems.h"
-#include "shell/WindowMenu.h"
 #include "common/LocalizedStrings.h"
 #include "runtime/RuntimeException.h"
+#include "shell/ShellMenuItems.h"
+#include "shell/WindowMenu.h"
 
 #include <QHash>
 #include <QPointer>

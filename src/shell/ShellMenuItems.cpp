@@ -1,9 +1,9 @@
 #include "shell/ShellMenuItems.h"
 
 #include "runtime/Localization.h"
-#include "shell/AppRegistry.h"
 #include "runtime/gui/Application.h"
 #include "runtime/gui/Window.h"
+#include "shell/AppRegistry.h"
 
 #include <QToolBar>
 
@@ -22,8 +22,7 @@ bool QuitMenuItem::ActionEvent() {
 
 SpellingMenuItem::SpellingMenuItem() {
     Append(new MenuItem(QStringLiteral("SpellingSpelling"), kSpelling(), QStringLiteral("Cmd+:")));
-    Append(new MenuItem(QStringLiteral("SpellingCheckSpelling"), kCheckSpelling(),
-                        QStringLiteral("Cmd+;")));
+    Append(new MenuItem(QStringLiteral("SpellingCheckSpelling"), kCheckSpelling(), QStringLiteral("Cmd+;")));
 }
 
 CharacterPaletteMenuItem::CharacterPaletteMenuItem() {

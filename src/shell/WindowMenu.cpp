@@ -1,8 +1,8 @@
 #include "shell/WindowMenu.h"
 
-#include "shell/MenuAccessors.h"
 #include "runtime/RuntimeException.h"
 #include "runtime/gui/Application.h"
+#include "shell/MenuAccessors.h"
 
 #include <QAbstractAnimation>
 #include <QComboBox>

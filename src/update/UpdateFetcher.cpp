@@ -71,7 +71,8 @@ void UpdateFetcher::Request(const QString& url) {
         socket_->Get(url, stage_ == Stage::Archive ? file_ : QString(), TimeOutMs);
     } catch (const std::exception& e) {
         const QString why = QString::fromUtf8(e.what());
-        QMetaObject::invokeMethod(this, [this, why] { Fail(why); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, why] { Fail(why); }, Qt::QueuedConnection);
     }
 }
 

@@ -228,8 +228,7 @@ Outcome Install(const QString& prefix, const QString& stage, const QString& tree
         return finish(kCouldNotMoveIntoPlace());
     }
     auto exchange = [&](QString* why) {
-        if (::renameat2(AT_FDCWD, Native(tree).constData(), AT_FDCWD, Native(p).constData(), RENAME_EXCHANGE) ==
-            0) {
+        if (::renameat2(AT_FDCWD, Native(tree).constData(), AT_FDCWD, Native(p).constData(), RENAME_EXCHANGE) == 0) {
             return true;
         }
         *why = kCouldNotMove().arg(tree, p, QString::fromLocal8Bit(strerror(errno)));

@@ -67,10 +67,11 @@ FileBinaryStream::FileBinaryStream(int fd, bool writable) : fd_(fd), writable_(w
     }
 }
 
-FileBinaryStream::~FileBinaryStream() { Close(); }
+FileBinaryStream::~FileBinaryStream() {
+    Close();
+}
 
-std::unique_ptr<FileBinaryStream> FileBinaryStream::Open(const QString& path, bool writable, int* err,
-                                                         bool noFollow) {
+std::unique_ptr<FileBinaryStream> FileBinaryStream::Open(const QString& path, bool writable, int* err, bool noFollow) {
     const QByteArray p = path.toUtf8();
     int fd = ::open(p.constData(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0));
     if (fd < 0) {

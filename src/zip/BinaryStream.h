@@ -47,10 +47,16 @@ public:
 
     bool HadError() const { return error_; }
     int LastErrno() const { return errno_; }
-    void ClearError() { error_ = false; errno_ = 0; }
+    void ClearError() {
+        error_ = false;
+        errno_ = 0;
+    }
 
 protected:
-    void Fail(int err) { error_ = true; errno_ = err; }
+    void Fail(int err) {
+        error_ = true;
+        errno_ = err;
+    }
 
 private:
     bool error_ = false;

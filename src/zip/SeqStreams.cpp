@@ -32,7 +32,9 @@ void DescribeError(bool error, const char* operation, int32_t& code, QString& te
 
 FileReader::FileReader(QString path) : f(std::move(path)) {}
 
-FileReader::~FileReader() { Close(); }
+FileReader::~FileReader() {
+    Close();
+}
 
 bool FileReader::Open() {
     if (bs) {
@@ -68,7 +70,9 @@ bool FileReader::Skip(uint64_t count) {
     return !error;
 }
 
-bool FileReader::IsEOF() { return !bs || bs->IsEOF(); }
+bool FileReader::IsEOF() {
+    return !bs || bs->IsEOF();
+}
 
 void FileReader::Close() {
     if (bs) {
@@ -77,9 +81,13 @@ void FileReader::Close() {
     }
 }
 
-void FileReader::GetErrorDescription(int32_t& code, QString& text) { DescribeError(error, "read", code, text); }
+void FileReader::GetErrorDescription(int32_t& code, QString& text) {
+    DescribeError(error, "read", code, text);
+}
 
-StringReader::StringReader(const QByteArray& data) { bs = std::make_unique<MemoryBinaryStream>(data); }
+StringReader::StringReader(const QByteArray& data) {
+    bs = std::make_unique<MemoryBinaryStream>(data);
+}
 
 // --- FileWriter
 
@@ -179,7 +187,9 @@ constexpr int64_t kBackgroundFrom = 1 << 20;
 
 FileWriter::FileWriter(QString path) : f(std::move(path)) {}
 
-FileWriter::~FileWriter() { Close(); }
+FileWriter::~FileWriter() {
+    Close();
+}
 
 bool FileWriter::drain() {
     if (background) {
@@ -218,8 +228,8 @@ void FileWriter::PreAllocate(uint64_t size) {
     mPreAllocated = int64_t(size);
     // Large files are written on the helper thread; a small one costs less than
     // handing it over.
-    if (!background && !error && int64_t(size) >= kBackgroundFrom && !Thread::InMainContext() &&
-        bs->IsRegularFile() && written == 0) {
+    if (!background && !error && int64_t(size) >= kBackgroundFrom && !Thread::InMainContext() && bs->IsRegularFile() &&
+        written == 0) {
         background = std::make_unique<BackgroundWriter>(bs->Descriptor());
     }
     if (bs->Length() < int64_t(size) && !bs->SetLength(int64_t(size))) {
@@ -301,7 +311,9 @@ bool FileWriter::Close() {
     return !error;
 }
 
-void FileWriter::GetErrorDescription(int32_t& code, QString& text) { DescribeError(error, "write", code, text); }
+void FileWriter::GetErrorDescription(int32_t& code, QString& text) {
+    DescribeError(error, "write", code, text);
+}
 
 // --- StringWriter
 
@@ -395,11 +407,15 @@ bool SymlinkReader::Skip(uint64_t count) {
     return true;
 }
 
-bool SymlinkReader::IsEOF() { return !mOpened || mReadOfs >= mSymlinkData.size(); }
+bool SymlinkReader::IsEOF() {
+    return !mOpened || mReadOfs >= mSymlinkData.size();
+}
 
 void SymlinkReader::Close() {
     mOpened = false;
     mSymlinkData.clear();
 }
 
-void SymlinkReader::GetErrorDescription(int32_t& code, QString& text) { DescribeError(error, "read", code, text); }
+void SymlinkReader::GetErrorDescription(int32_t& code, QString& text) {
+    DescribeError(error, "read", code, text);
+}

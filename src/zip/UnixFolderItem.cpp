@@ -68,7 +68,9 @@ uint64_t UnixFolderItem::Length() const {
     return uint64_t(st.st_size);
 }
 
-QString UnixFolderItem::Name() const { return QFileInfo(mPath).fileName(); }
+QString UnixFolderItem::Name() const {
+    return QFileInfo(mPath).fileName();
+}
 
 UnixFolderItem UnixFolderItem::Parent() const {
     QString parent = QFileInfo(mPath).path();
@@ -121,7 +123,8 @@ bool UnixFolderItem::SameFolderItem(const UnixFolderItem* a, const UnixFolderIte
     if (!a || !b) {
         return false;
     }
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     const bool ea = ::lstat(a->mPath.toUtf8().constData(), &sa) == 0;
     const bool eb = ::lstat(b->mPath.toUtf8().constData(), &sb) == 0;
     if (ea && eb) {

@@ -11,10 +11,10 @@
 // yield to the others.
 
 #include "runtime/TextEncoding.h"
+#include "zip/UnixFolderItem.h"
 #include "zip/ZipArchiveData.h"
 #include "zip/ZipEntry.h"
 #include "zip/ZipExtraField.h"
-#include "zip/UnixFolderItem.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -91,8 +91,8 @@ public:
     int32_t AddItemByStreams(SeqDataInputStream* dataStream, int32_t dataLength, SeqDataInputStream* rsrcStream,
                              int32_t rsrcLength, const QByteArray& macBinaryHeader, const QString& rawPath,
                              std::shared_ptr<ZipExtraField> extra, std::optional<QDateTime> date);
-    int32_t AddFakeDuplicate(const std::shared_ptr<ZipEntry>& entry, const QString& name,
-                             std::optional<QDateTime> date, std::shared_ptr<ZipExtraField> extra);
+    int32_t AddFakeDuplicate(const std::shared_ptr<ZipEntry>& entry, const QString& name, std::optional<QDateTime> date,
+                             std::shared_ptr<ZipExtraField> extra);
     int64_t CalcItemSize(const QString& item, int32_t mb_mode);
     int64_t CalcFolderSize(const QString& folder, int32_t mb_mode, MacAliasHandling aliasHandling,
                            bool includeInvisibles);
@@ -130,9 +130,8 @@ public:
     int64_t z_addFolderContents(const QString& folder, const QString& path, MacAliasHandling aliasHandling,
                                 int32_t mb_mode, bool includeInvisibles, bool sizeOnly, bool compress);
     static QByteArray z_makeMBHdr(uint64_t dataForkLength, int32_t rsrcForkLength, const QString& name,
-                                  const QByteArray& type, const QByteArray& creator,
-                                  std::optional<QDateTime> created, std::optional<QDateTime> modified,
-                                  UnixFolderItem* item);
+                                  const QByteArray& type, const QByteArray& creator, std::optional<QDateTime> created,
+                                  std::optional<QDateTime> modified, UnixFolderItem* item);
     static void DosDateTime(const std::optional<QDateTime>& date, uint16_t& time, uint16_t& day);
 
     // The archive tree, built on the first call (and anew with rebuild).

@@ -51,7 +51,9 @@ QV_LOCALIZED(kNoOutputStream, "ZipArchiveAdd", "No output stream specified")
 constexpr int64_t kMaxItem = int64_t(1) << 31;
 constexpr int64_t kMaxOffset = 0xFFFFFFFFLL;
 
-int64_t RoundUp128(int64_t n) { return (n + 127) / 128 * 128; }
+int64_t RoundUp128(int64_t n) {
+    return (n + 127) / 128 * 128;
+}
 
 std::optional<QDateTime> ModificationDate(const QString& path) {
     struct stat st {};
@@ -61,7 +63,9 @@ std::optional<QDateTime> ModificationDate(const QString& path) {
     return QDateTime::fromSecsSinceEpoch(st.st_mtime);
 }
 
-bool Invisible(const QString& name) { return name.startsWith(QLatin1Char('.')); }
+bool Invisible(const QString& name) {
+    return name.startsWith(QLatin1Char('.'));
+}
 
 // Raw deflate (no zlib or gzip framing) of one entry's data.
 class Deflater {
@@ -380,8 +384,8 @@ int64_t ZipArchive::z_addItem(UnixFolderItem* item, const QString& rawPath, int3
         } else if (mAddMacSpecifica) {
             extra = MakeZipExtraFieldForItem(path, QString());
         }
-        const int32_t n = z_zip(data.get(), dataLength, rsrc.get(), rsrcLength, header, rawPath,
-                                ModificationDate(path), extra, compress);
+        const int32_t n = z_zip(data.get(), dataLength, rsrc.get(), rsrcLength, header, rawPath, ModificationDate(path),
+                                extra, compress);
         if (n <= 0) {
             return n;
         }
@@ -402,8 +406,7 @@ int64_t ZipArchive::z_addItem(UnixFolderItem* item, const QString& rawPath, int3
 }
 
 void ZipArchive::z_getAffectedFolderContents(const QString& folder, MacAliasHandling, bool includeInvisibles,
-                                             std::vector<UnixFolderItem>& files,
-                                             std::vector<UnixFolderItem>& folders) {
+                                             std::vector<UnixFolderItem>& files, std::vector<UnixFolderItem>& folders) {
     // No Finder aliases exist here, so the alias handling has nothing to act on;
     // links are listed as they are, never followed.
     const QStringList names =
@@ -529,9 +532,8 @@ int64_t ZipArchive::CalcFolderSize(const QString& folder, int32_t mb_mode, MacAl
     return z_addFolderContents(folder, QString(), aliasHandling, mb_mode, includeInvisibles, true, false);
 }
 
-int32_t ZipArchive::AddItemByStreams(SeqDataInputStream* dataStream, int32_t dataLength,
-                                     SeqDataInputStream* rsrcStream, int32_t rsrcLength,
-                                     const QByteArray& macBinaryHeader, const QString& rawPath,
+int32_t ZipArchive::AddItemByStreams(SeqDataInputStream* dataStream, int32_t dataLength, SeqDataInputStream* rsrcStream,
+                                     int32_t rsrcLength, const QByteArray& macBinaryHeader, const QString& rawPath,
                                      std::shared_ptr<ZipExtraField> extra, std::optional<QDateTime> date) {
     if (rsrcStream && macBinaryHeader.isEmpty()) {
         throw RuntimeException(QStringLiteral("A resource stream needs a MacBinary header"));
@@ -681,9 +683,8 @@ bool ZipArchive::OpenForSequentialWriting(std::unique_ptr<ZipSeqOutputStream> st
 // --- Mac metadata blocks
 
 QByteArray ZipArchive::z_makeMBHdr(uint64_t dataForkLength, int32_t rsrcForkLength, const QString& name,
-                                   const QByteArray& type, const QByteArray& creator,
-                                   std::optional<QDateTime> created, std::optional<QDateTime> modified,
-                                   UnixFolderItem* item) {
+                                   const QByteArray& type, const QByteArray& creator, std::optional<QDateTime> created,
+                                   std::optional<QDateTime> modified, UnixFolderItem* item) {
     if (name.isEmpty()) {
         throw RuntimeException();
     }
@@ -728,8 +729,7 @@ QByteArray ZipArchive::MakeMacBinaryHeader(const QString& item, uint64_t dataFor
                                            const QString& name) {
     UnixFolderItem it(item);
     const auto date = ModificationDate(item);
-    return z_makeMBHdr(dataForkLength, rsrcForkLength, name, QByteArray(4, '\0'), QByteArray(4, '\0'), date, date,
-                       &it);
+    return z_makeMBHdr(dataForkLength, rsrcForkLength, name, QByteArray(4, '\0'), QByteArray(4, '\0'), date, date, &it);
 }
 
 QByteArray ZipArchive::MakeMacBinaryHeader(uint64_t dataForkLength, int32_t rsrcForkLength, const QString& name,

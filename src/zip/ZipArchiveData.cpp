@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-ZipArchiveData::ZipArchiveData() { entries_1.resize(1); }
+ZipArchiveData::ZipArchiveData() {
+    entries_1.resize(1);
+}
 
 void ZipArchiveData::setArchiveEncoding(std::optional<TextEncoding> encoding) {
     archiveEncoding = encoding.value_or(filenameEncoding);
@@ -26,13 +28,16 @@ QByteArray ZipArchiveData::encodeForZip(const QString& text) const {
     if (archiveEncoding == TextEncoding::CP437) {
         // Through Windows-1252 first: characters it lacks become "?" as they would
         // on the way to any single-byte code page.
-        QString latin = Encodings::Decode(Encodings::Encode(text, TextEncoding::Windows1252), TextEncoding::Windows1252);
+        QString latin =
+            Encodings::Decode(Encodings::Encode(text, TextEncoding::Windows1252), TextEncoding::Windows1252);
         return Encodings::Encode(latin, TextEncoding::CP437);
     }
     return Encodings::Encode(text, archiveEncoding);
 }
 
-QString ZipArchiveData::decodeFromZip(const QByteArray& bytes) const { return Encodings::Decode(bytes, archiveEncoding); }
+QString ZipArchiveData::decodeFromZip(const QByteArray& bytes) const {
+    return Encodings::Decode(bytes, archiveEncoding);
+}
 
 namespace {
 bool EqualsIgnoringAsciiCase(const QByteArray& a, const QByteArray& b) {

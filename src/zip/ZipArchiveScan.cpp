@@ -78,9 +78,9 @@ bool ZipArchive::z_findEndOfData(BinaryStream* stream, QByteArray*& entryHeader,
             if (buf.size() - off < 16) {
                 continue;
             }
-            const bool accepted = length < q + 20 || (buf.size() - off >= 20 &&
-                                                      (Get32(buf, int(off) + 16) == ZipFormat::kLocalSig ||
-                                                       Get32(buf, int(off) + 16) == ZipFormat::kCentralSig));
+            const bool accepted =
+                length < q + 20 || (buf.size() - off >= 20 && (Get32(buf, int(off) + 16) == ZipFormat::kLocalSig ||
+                                                               Get32(buf, int(off) + 16) == ZipFormat::kCentralSig));
             if (!accepted) {
                 continue;
             }

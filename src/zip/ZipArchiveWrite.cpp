@@ -21,12 +21,15 @@ QV_LOCALIZED(kDirectoryWriteError, "ZipArchiveWrite", "Write error, the archive 
 QV_LOCALIZED(kDirectoryException, "ZipArchiveWrite", "Internal error (Exception in z_writeDirectory)")
 QV_LOCALIZED(kSequentialNotCompacted, "ZipArchiveWrite", "A sequentially written archive cannot be compacted")
 QV_LOCALIZED(kCompactUnexpected, "ZipArchiveWrite", "Compact() encountered an unexpected error")
-QV_LOCALIZED(kHeadersMismatchCorrupted, "ZipArchiveWrite", "File Headers mismatch (archive appears to be severely corrupted)")
+QV_LOCALIZED(kHeadersMismatchCorrupted, "ZipArchiveWrite",
+             "File Headers mismatch (archive appears to be severely corrupted)")
 QV_LOCALIZED(kCompactWriteError, "ZipArchiveWrite", "Write error while compacting the archive")
 QV_LOCALIZED(kCompactReadWriteError, "ZipArchiveWrite", "Read or write error while compacting the archive")
 } // namespace
 
-uint64_t ZipArchive::z_zipStreamPos() const { return uint64_t(d->zipStream->Position()); }
+uint64_t ZipArchive::z_zipStreamPos() const {
+    return uint64_t(d->zipStream->Position());
+}
 
 bool ZipArchive::z_writeDirectory() {
     if (!d->dirty) {
@@ -200,8 +203,7 @@ bool ZipArchive::z_compact() {
         const bool duplicate = (centralFlags & 8) && centralFlags == (localFlags | 8);
         if (Get16(local, 8) != Get16(rec, 10) || ZipFormat::Get32(local, 14) != ZipFormat::Get32(rec, 16) ||
             ZipFormat::Get32(local, 18) != ZipFormat::Get32(rec, 20) ||
-            ZipFormat::Get32(local, 22) != ZipFormat::Get32(rec, 24) ||
-            (!duplicate && localFlags != centralFlags)) {
+            ZipFormat::Get32(local, 22) != ZipFormat::Get32(rec, 24) || (!duplicate && localFlags != centralFlags)) {
             errmsg = kHeadersMismatchCorrupted();
             return false;
         }

@@ -18,7 +18,9 @@ uint32_t Crc32(const char* data, int64_t size, uint32_t crc) {
     return uint32_t(c);
 }
 
-uint32_t Crc32(const QByteArray& data, uint32_t crc) { return Crc32(data.constData(), data.size(), crc); }
+uint32_t Crc32(const QByteArray& data, uint32_t crc) {
+    return Crc32(data.constData(), data.size(), crc);
+}
 
 uint16_t Crc16(const char* data, int64_t size, uint16_t crc) {
     for (int64_t i = 0; i < size; ++i) {

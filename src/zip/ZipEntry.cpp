@@ -53,8 +53,7 @@ namespace {
 
 // Calls visit(element) for each element Path() holds, in order, until it
 // answers false. The elements are views of the name with ":" still in them.
-template <typename View, typename Visit>
-void ForEachPathElement(View name, Visit&& visit) {
+template <typename View, typename Visit> void ForEachPathElement(View name, Visit&& visit) {
     qsizetype start = 0;
     for (qsizetype i = 0; i <= name.size(); ++i) {
         if (i < name.size() && name[i] != QLatin1Char('/')) {
@@ -71,8 +70,7 @@ void ForEachPathElement(View name, Visit&& visit) {
     }
 }
 
-template <typename View>
-QString WithColonsShown(View element) {
+template <typename View> QString WithColonsShown(View element) {
     QString out;
     out.append(element);
     out.replace(QLatin1Char(':'), ZipConfig::EmulateOSXRenaming ? QLatin1Char('/') : QLatin1Char('-'));
@@ -81,8 +79,7 @@ QString WithColonsShown(View element) {
 
 } // namespace
 
-template <typename Visit>
-void ZipEntry::VisitName(Visit&& visit) const {
+template <typename Visit> void ZipEntry::VisitName(Visit&& visit) const {
     if (nameIsAscii) {
         visit(QLatin1StringView(zipEncName.constData(), zipEncName.size()));
     } else {
@@ -159,15 +156,33 @@ bool ZipEntry::CanExtract() const {
     return (m == 0 || m == 8) && !IsEncrypted() && !IsDirectory();
 }
 
-bool ZipEntry::IsTextFile() const { return Get16(header, 36) & 1; }
-uint32_t ZipEntry::CompressedSize() const { return Get32(header, 20); }
-int32_t ZipEntry::CompressionMethod() const { return Get16(header, 10); }
-int32_t ZipEntry::ExternalFileAttributes() const { return int32_t(Get32(header, 38)); }
-int32_t ZipEntry::OSMadeBy() const { return uint8_t(header[5]); }
-uint32_t ZipEntry::Size() const { return Get32(header, 24); }
-uint32_t ZipEntry::Crc() const { return Get32(header, 16); }
-uint32_t ZipEntry::LocalHeaderOffset() const { return Get32(header, 42); }
-uint16_t ZipEntry::Flags() const { return Get16(header, 8); }
+bool ZipEntry::IsTextFile() const {
+    return Get16(header, 36) & 1;
+}
+uint32_t ZipEntry::CompressedSize() const {
+    return Get32(header, 20);
+}
+int32_t ZipEntry::CompressionMethod() const {
+    return Get16(header, 10);
+}
+int32_t ZipEntry::ExternalFileAttributes() const {
+    return int32_t(Get32(header, 38));
+}
+int32_t ZipEntry::OSMadeBy() const {
+    return uint8_t(header[5]);
+}
+uint32_t ZipEntry::Size() const {
+    return Get32(header, 24);
+}
+uint32_t ZipEntry::Crc() const {
+    return Get32(header, 16);
+}
+uint32_t ZipEntry::LocalHeaderOffset() const {
+    return Get32(header, 42);
+}
+uint16_t ZipEntry::Flags() const {
+    return Get16(header, 8);
+}
 
 void ZipEntry::SetComment(const QString& comment) {
     sysEncComment = comment;
@@ -175,9 +190,13 @@ void ZipEntry::SetComment(const QString& comment) {
     d->dirty = true;
 }
 
-void ZipEntry::SetExternalFileAttributes(int32_t value) { ZipFormat::Put32(header, 38, uint32_t(value)); }
+void ZipEntry::SetExternalFileAttributes(int32_t value) {
+    ZipFormat::Put32(header, 38, uint32_t(value));
+}
 
-void ZipEntry::SetOSMadeBy(int32_t value) { header[5] = char(value & 0xFF); }
+void ZipEntry::SetOSMadeBy(int32_t value) {
+    header[5] = char(value & 0xFF);
+}
 
 void ZipEntry::SetTextFileFlag(bool on) {
     uint16_t v = Get16(header, 36);

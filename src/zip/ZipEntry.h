@@ -102,8 +102,7 @@ public:
 protected:
     void z_checkRawPath();
     // Calls visit with a view of the name as text (QStringView or QLatin1StringView).
-    template <typename Visit>
-    void VisitName(Visit&& visit) const;
+    template <typename Visit> void VisitName(Visit&& visit) const;
     bool z_unzipCompanion(SeqDataOutputStream* rsrcOut, bool headerOnly, QByteArray& macHeader, int64_t mainBytes,
                           bool& aborted);
     void z_adjustMacFilename(const QString& macName, const QString& item);

@@ -201,8 +201,7 @@ bool ZipEntry::z_unzip(SeqDataOutputStream* dataOut, SeqDataOutputStream* rsrcOu
     }
     const bool sizeUnknown = Size() == 0xFFFFFFFF;
     if (method != CompressionMethod() || crc != Crc() || csize != CompressedSize() ||
-        (usize != Size() && !sizeUnknown) ||
-        (flags != Flags() && !d->isFakeEntry(header, flags))) {
+        (usize != Size() && !sizeUnknown) || (flags != Flags() && !d->isFakeEntry(header, flags))) {
         errmsg = kHeadersMismatch();
         return false;
     }
@@ -417,8 +416,8 @@ bool ZipEntry::z_unzip(SeqDataOutputStream* dataOut, SeqDataOutputStream* rsrcOu
     return true;
 }
 
-bool ZipEntry::z_unzipCompanion(SeqDataOutputStream* rsrcOut, bool headerOnly, QByteArray& macHeader,
-                                int64_t mainBytes, bool& aborted) {
+bool ZipEntry::z_unzipCompanion(SeqDataOutputStream* rsrcOut, bool headerOnly, QByteArray& macHeader, int64_t mainBytes,
+                                bool& aborted) {
     ZipEntry* c = appleDoubleEntry.get();
     // The companion is decoded in memory; its size is bounded like any entry's.
     if (c->Size() > (64u << 20)) {
@@ -600,9 +599,13 @@ std::optional<QString> ZipEntry::MakeDestination(const QString& base) {
     return item;
 }
 
-void ZipEntry::SetDestinationBase(const QString& base) { destinationBase = QDir::cleanPath(base); }
+void ZipEntry::SetDestinationBase(const QString& base) {
+    destinationBase = QDir::cleanPath(base);
+}
 
-bool ZipEntry::Extract(const QString& destination) { return Extract(destination, true, true, false, false); }
+bool ZipEntry::Extract(const QString& destination) {
+    return Extract(destination, true, true, false, false);
+}
 
 bool ZipEntry::Extract(const QString& destination, bool decodeMac, bool makeExecutable, bool keepPartial,
                        bool ignoreMacErrors) {
@@ -742,8 +745,8 @@ void ZipEntry::z_adjustMacFilename(const QString& macName, const QString& item) 
     }
     const QString current = QFileInfo(item).fileName();
     if (current.compare(macName, Qt::CaseInsensitive) == 0 ||
-        current.compare(ZipArchiveData::cleanName(macName), Qt::CaseInsensitive) != 0 ||
-        Name().isEmpty() || current.compare(Name(), Qt::CaseInsensitive) != 0) {
+        current.compare(ZipArchiveData::cleanName(macName), Qt::CaseInsensitive) != 0 || Name().isEmpty() ||
+        current.compare(Name(), Qt::CaseInsensitive) != 0) {
         return;
     }
     const QString renamed = QFileInfo(item).path() + QLatin1Char('/') + macName;

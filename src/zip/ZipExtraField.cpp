@@ -76,8 +76,8 @@ QByteArray ZipExtraField::ZipItBlock(const QByteArray& type, const QByteArray& c
         block = ZipFormat::LE16(0x2705) + ZipFormat::LE16(12) + "ZPIT" + t + c;
     } else {
         QByteArray nm = encodedName.left(255);
-        block = ZipFormat::LE16(0x2605) + ZipFormat::LE16(uint16_t(13 + nm.size())) + "ZPIT" + char(nm.size()) + nm +
-                t + c;
+        block =
+            ZipFormat::LE16(0x2605) + ZipFormat::LE16(uint16_t(13 + nm.size())) + "ZPIT" + char(nm.size()) + nm + t + c;
     }
     return block;
 }

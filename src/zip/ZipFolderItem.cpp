@@ -17,7 +17,9 @@ QV_LOCALIZED(kEntryNoLongerInArchive, "ZipFolderItem", "The entry is no longer i
 QV_LOCALIZED(kDestinationNotAFolder, "ZipFolderItem", "destination exists but is not a folder as required: ")
 } // namespace
 
-QString ZipFolderItem::Key(const QString& name) { return ZipArchiveData::cleanName(name).toCaseFolded(); }
+QString ZipFolderItem::Key(const QString& name) {
+    return ZipArchiveData::cleanName(name).toCaseFolded();
+}
 
 std::shared_ptr<ZipFolderItem> ZipFolderItem::BuildTree(ZipArchive* archive) {
     std::shared_ptr<ZipFolderItem> root(new ZipFolderItem(archive, archive->Data(), QString()));
@@ -120,14 +122,15 @@ QStringList ZipFolderItem::Path() const {
     return out;
 }
 
-int64_t ZipFolderItem::Length() const { return mEntry && !mEntry->IsDirectory() ? int64_t(mEntry->Size()) : 0; }
+int64_t ZipFolderItem::Length() const {
+    return mEntry && !mEntry->IsDirectory() ? int64_t(mEntry->Size()) : 0;
+}
 
 std::optional<QDateTime> ZipFolderItem::ModificationDate() const {
     return mEntry ? mEntry->Time() : std::nullopt;
 }
 
-template <typename Visit>
-void ZipFolderItem::forEachCounted(Visit&& visit) const {
+template <typename Visit> void ZipFolderItem::forEachCounted(Visit&& visit) const {
     std::vector<const ZipFolderItem*> pending{this};
     while (!pending.empty()) {
         const ZipFolderItem* node = pending.back();
@@ -151,9 +154,13 @@ int64_t ZipFolderItem::sumOverItems(uint32_t (ZipEntry::*field)() const) const {
     return sum;
 }
 
-int64_t ZipFolderItem::TotalItemLength() const { return sumOverItems(&ZipEntry::Size); }
+int64_t ZipFolderItem::TotalItemLength() const {
+    return sumOverItems(&ZipEntry::Size);
+}
 
-int64_t ZipFolderItem::TotalCompressedBytes() const { return sumOverItems(&ZipEntry::CompressedSize); }
+int64_t ZipFolderItem::TotalCompressedBytes() const {
+    return sumOverItems(&ZipEntry::CompressedSize);
+}
 
 int32_t ZipFolderItem::TotalItemCount() const {
     int32_t n = 0;
@@ -234,10 +241,10 @@ std::shared_ptr<ZipFolderItem> ZipFolderItem::CreateEmptyFolder(QString name) {
         mErrMsg = kTheArchiveIsClosed();
         return nullptr;
     }
-    const int32_t index = a->IsWritable() ? a->z_zip(nullptr, 0, nullptr, 0, QByteArray(),
-                                                     pathFor(name) + QLatin1Char('/'), QDateTime::currentDateTime(),
-                                                     nullptr, false)
-                                          : 0;
+    const int32_t index = a->IsWritable()
+                              ? a->z_zip(nullptr, 0, nullptr, 0, QByteArray(), pathFor(name) + QLatin1Char('/'),
+                                         QDateTime::currentDateTime(), nullptr, false)
+                              : 0;
     if (!a->IsWritable()) {
         mErrMsg = ZipStrings::kOpenedReadOnly();
         return nullptr;

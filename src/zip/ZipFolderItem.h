@@ -58,7 +58,10 @@ public:
     std::shared_ptr<ZipFolderItem> StoreFolderItem(const QString& item, bool includeInvisibles, int32_t macMode);
     bool StoreFolderContents(const QString& folder, bool includeInvisibles, int32_t macMode);
     bool DeleteChild(const QString& name);
-    bool Delete() { mErrMsg.clear(); return remove(); }
+    bool Delete() {
+        mErrMsg.clear();
+        return remove();
+    }
     // Extracts this node and everything below it to the item at destination;
     // nothing is written outside it.
     bool ExtractInto(const QString& destination);
@@ -75,8 +78,7 @@ private:
     // remove() for a node whose children are gone.
     bool removeChildless();
     // This node and, below folders, every node under it, in no set order.
-    template <typename Visit>
-    void forEachCounted(Visit&& visit) const;
+    template <typename Visit> void forEachCounted(Visit&& visit) const;
     // The sum of field over the items (not folders) forEachCounted visits.
     int64_t sumOverItems(uint32_t (ZipEntry::*field)() const) const;
     void unlink(ZipFolderItem* child);

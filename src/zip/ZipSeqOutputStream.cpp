@@ -10,7 +10,9 @@ namespace {
 }
 } // namespace
 
-QByteArray ZipSeqOutputStream::Read(int64_t) { NotAllowed(); }
+QByteArray ZipSeqOutputStream::Read(int64_t) {
+    NotAllowed();
+}
 
 void ZipSeqOutputStream::SetPosition(int64_t pos) {
     if (pos != int64_t(mCurrLength)) {

@@ -43,8 +43,8 @@ TEST(AnalyticsService, RequestsCarryWhatTheServiceNeedsAndThePasswordOnlyInTheBo
     EXPECT_EQ(AnalyticsService::SignInUrl(), QStringLiteral("https://localhost:4443/x/accounts/ClientLogin"));
     EXPECT_EQ(AnalyticsService::AccountFeedUrl(),
               QStringLiteral("https://localhost:4443/x/analytics/feeds/accounts/default"));
-    const QUrl visits(AnalyticsService::VisitsFeedUrl(QStringLiteral("ga:12&x=1"), QDate(2026, 11, 17),
-                                                      QDate(2026, 12, 17)));
+    const QUrl visits(
+        AnalyticsService::VisitsFeedUrl(QStringLiteral("ga:12&x=1"), QDate(2026, 11, 17), QDate(2026, 12, 17)));
     const QUrlQuery q(visits);
     EXPECT_EQ(q.queryItemValue(QStringLiteral("ids"), QUrl::FullyDecoded), QStringLiteral("ga:12&x=1"));
     EXPECT_EQ(q.queryItemValue(QStringLiteral("dimensions"), QUrl::FullyDecoded),
@@ -59,7 +59,8 @@ TEST(AnalyticsService, RequestsCarryWhatTheServiceNeedsAndThePasswordOnlyInTheBo
         EXPECT_FALSE(AnalyticsService::IsSecure(QString::fromLatin1(bad))) << bad;
     }
 
-    const QByteArray body = AnalyticsService::SignInBody(QStringLiteral("me+1@example.test"), QStringLiteral("p&w=d %"));
+    const QByteArray body =
+        AnalyticsService::SignInBody(QStringLiteral("me+1@example.test"), QStringLiteral("p&w=d %"));
     const QUrlQuery form(QString::fromLatin1(body));
     EXPECT_EQ(form.queryItemValue(QStringLiteral("Email"), QUrl::FullyDecoded), QStringLiteral("me+1@example.test"));
     EXPECT_EQ(form.queryItemValue(QStringLiteral("Passwd"), QUrl::FullyDecoded), QStringLiteral("p&w=d %"));
@@ -70,8 +71,9 @@ TEST(AnalyticsService, APlainAddressGivesNoRequestAddressAndNothingIsSent) {
     qvtest::CountingListener listener;
     ASSERT_TRUE(listener.isListening());
     const QString port = listener.PortText();
-    for (const QString& base : {QStringLiteral("http://127.0.0.1:%1").arg(port), QStringLiteral("ftp://127.0.0.1:%1").arg(port),
-                                QStringLiteral("127.0.0.1:%1").arg(port)}) {
+    for (const QString& base :
+         {QStringLiteral("http://127.0.0.1:%1").arg(port), QStringLiteral("ftp://127.0.0.1:%1").arg(port),
+          QStringLiteral("127.0.0.1:%1").arg(port)}) {
         SCOPED_TRACE(base.toStdString());
         AnalyticsService::SetBaseUrlForTesting(base);
         EXPECT_EQ(AnalyticsService::SignInUrl(), QString());
@@ -116,8 +118,8 @@ TEST(AnalyticsService, AnswerLinesErrorsAndThePeriodAskedFor) {
     EXPECT_EQ(AnalyticsService::VisitsStart(7, QDate(2026, 1, 1), today), QDate(2026, 12, 10));
     EXPECT_EQ(AnalyticsService::VisitsStart(365, QDate(), today), QDate(2025, 12, 17));
     EXPECT_EQ(AnalyticsService::VisitsStart(0, QDate(2026, 11, 2), today), QDate(2026, 11, 2));
-    EXPECT_EQ(AnalyticsService::VisitsStart(0, QDate(), today), today);                  // never checked
-    EXPECT_EQ(AnalyticsService::VisitsStart(0, QDate(2027, 1, 1), today), today);        // a clock set back
+    EXPECT_EQ(AnalyticsService::VisitsStart(0, QDate(), today), today);           // never checked
+    EXPECT_EQ(AnalyticsService::VisitsStart(0, QDate(2027, 1, 1), today), today); // a clock set back
 }
 
 TEST(GoogleAccounts, TheFeedFixturesAreWellFormedForAnIndependentReader) {
@@ -125,8 +127,9 @@ TEST(GoogleAccounts, TheFeedFixturesAreWellFormedForAnIndependentReader) {
     ASSERT_FALSE(xmllint.isEmpty());
     for (const char* name : {"accounts.xml", "visits-1001.xml", "visits-1002.xml"}) {
         QByteArray err;
-        EXPECT_EQ(qvtest::RunProgram(xmllint, {QStringLiteral("--noout"), QStringLiteral("--nonet"),
-                                               QStringLiteral(QV_ANALYTICS_TEST_DIR "/fixtures/") + QLatin1String(name)},
+        EXPECT_EQ(qvtest::RunProgram(xmllint,
+                                     {QStringLiteral("--noout"), QStringLiteral("--nonet"),
+                                      QStringLiteral(QV_ANALYTICS_TEST_DIR "/fixtures/") + QLatin1String(name)},
                                      nullptr, &err),
                   0)
             << name << ": " << err.toStdString();
@@ -198,15 +201,15 @@ TEST(VisitsFeed, CountsAddUpBySourceAndUnreadableVisitsAreSkipped) {
                           {QStringLiteral(" 3"), false},         {QStringLiteral("3e2"), false},
                           {QStringLiteral(""), false},           {QStringLiteral("0x10"), false}};
     for (const Case& c : cases) {
-        const KeywordVisits one = AnalyticsFeeds::ReadVisits(Visits({{QStringLiteral("k"), QStringLiteral("s"), c.value}}));
+        const KeywordVisits one =
+            AnalyticsFeeds::ReadVisits(Visits({{QStringLiteral("k"), QStringLiteral("s"), c.value}}));
         EXPECT_EQ(one.Keywords().size(), c.kept ? 1 : 0) << c.value.toStdString();
         EXPECT_EQ(one.skipped, c.kept ? 0 : 1) << c.value.toStdString();
     }
     // Sums stop at the largest count rather than wrapping.
-    const KeywordVisits big = AnalyticsFeeds::ReadVisits(Visits({{QStringLiteral("k"), QStringLiteral("a"),
-                                                                  QStringLiteral("2147483000")},
-                                                                 {QStringLiteral("k"), QStringLiteral("a"),
-                                                                  QStringLiteral("2147483000")}}));
+    const KeywordVisits big =
+        AnalyticsFeeds::ReadVisits(Visits({{QStringLiteral("k"), QStringLiteral("a"), QStringLiteral("2147483000")},
+                                           {QStringLiteral("k"), QStringLiteral("a"), QStringLiteral("2147483000")}}));
     EXPECT_EQ(big.Total(QStringLiteral("k")), 2147483647);
     // An entry without a keyword counts as skipped.
     EXPECT_EQ(AnalyticsFeeds::ReadVisits(Visits({{QString(), QStringLiteral("a"), QStringLiteral("3")}})).skipped, 1);
@@ -241,8 +244,10 @@ protected:
 };
 
 TEST_F(VisitsStoreFixture, CountsGoToTheWebsitesKeywordsOfExactlyThatText) {
-    ASSERT_TRUE(AnalyticsFeeds::StoreVisits(*db(), alpha, AnalyticsFeeds::ReadVisits(Fixture(QStringLiteral("visits-1001.xml")))));
-    ASSERT_TRUE(AnalyticsFeeds::StoreVisits(*db(), beta, AnalyticsFeeds::ReadVisits(Fixture(QStringLiteral("visits-1002.xml")))));
+    ASSERT_TRUE(AnalyticsFeeds::StoreVisits(*db(), alpha,
+                                            AnalyticsFeeds::ReadVisits(Fixture(QStringLiteral("visits-1001.xml")))));
+    ASSERT_TRUE(AnalyticsFeeds::StoreVisits(*db(), beta,
+                                            AnalyticsFeeds::ReadVisits(Fixture(QStringLiteral("visits-1002.xml")))));
     // Committed: another reader of the file sees them.
     EXPECT_EQ(Sql(QStringLiteral("SELECT u.url||'|'||k.keyword||'|'||IFNULL(k.traffic,0) FROM keywords k JOIN urls u "
                                  "ON k.urlId=u.id WHERE u.id IN (%1,%2) ORDER BY u.url,k.id")
@@ -259,7 +264,8 @@ TEST_F(VisitsStoreFixture, CountsGoToTheWebsitesKeywordsOfExactlyThatText) {
 }
 
 TEST_F(VisitsStoreFixture, AFailedStoreUndoesOnlyItsOwnWebsite) {
-    ASSERT_TRUE(AnalyticsFeeds::StoreVisits(*db(), alpha, AnalyticsFeeds::ReadVisits(Fixture(QStringLiteral("visits-1001.xml")))));
+    ASSERT_TRUE(AnalyticsFeeds::StoreVisits(*db(), alpha,
+                                            AnalyticsFeeds::ReadVisits(Fixture(QStringLiteral("visits-1001.xml")))));
     // Another part of the program has work pending when the store fails.
     db()->SQLExecute(QStringLiteral("UPDATE urls SET gaProfileId='ga:7' WHERE id=?"), {beta});
     ASSERT_TRUE(db()->SQLExecute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF traffic ON keywords "

@@ -114,7 +114,8 @@ TEST_F(SocketFixture, ThePasswordLeavesOnlyInTheSignInBody) {
     for (const QJsonObject& r : records) {
         const QString outside = r[QStringLiteral("path")].toString() +
                                 QString::fromUtf8(QJsonDocument(r[QStringLiteral("headers")].toObject()).toJson());
-        EXPECT_FALSE(outside.contains(password) || outside.contains(encoded) || outside.contains(QStringLiteral("s3cret")))
+        EXPECT_FALSE(outside.contains(password) || outside.contains(encoded) ||
+                     outside.contains(QStringLiteral("s3cret")))
             << outside.toStdString();
     }
     // The feeds carry the token, and the sign-in none.
@@ -134,7 +135,8 @@ TEST_F(SocketFixture, EachFeedAnswerEndsInExactlyOneEvent) {
         f.open(QIODevice::ReadOnly);
         return QString::fromUtf8(f.readAll());
     }();
-    EXPECT_EQ(Exchange([&] { socket.GetAccountFeed(); }), QStringList{QStringLiteral("ParseAccountDetails: ") + accounts});
+    EXPECT_EQ(Exchange([&] { socket.GetAccountFeed(); }),
+              QStringList{QStringLiteral("ParseAccountDetails: ") + accounts});
     EXPECT_EQ(socket.LastAccount().profiles.size(), 4);
     QStringList visits = Exchange([&] { socket.GetKeywordsFeed(QStringLiteral("ga:1002"), QDate()); });
     ASSERT_EQ(visits.size(), 1);

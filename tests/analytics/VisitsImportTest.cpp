@@ -41,37 +41,42 @@ protected:
         db()->SetgaTableIdForURLId(sites[1], QStringLiteral("ga:1002"));
         db()->CommitDB();
         import.Socket()->TimeOutMs = 1500;
-        import.OnLog = [this](const QString& line) { log << line; };
-        import.OnFinished = [this] { ++finished; };
-    }
-    void TearDown() override {
-        import.Stop();
-        qvtest::Pump(5);
-        DBGlobals::SetMyDB(nullptr);
-        Preferences::ResetForTesting();
-    }
-    // The file as it stands, without committing first: what a cancelled or
-    // failed import left must show as it is.
-    QString Sql(const QString& sql) { return qvtest::SqliteQuery(dbFile(), sql); }
-    QString Traffic() {
-        return Sql(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(traffic,0),',') FROM (SELECT traffic FROM keywords "
-                                  "WHERE urlId IN (%1,%2,%3) ORDER BY id)")
-                       .arg(sites[0])
-                       .arg(sites[1])
-                       .arg(sites[2]));
-    }
-    bool WaitFinished() {
-        const bool ok = qvtest::WaitUntil([&] { return finished > 0; }, 10000);
-        qvtest::Pump(200);
-        return ok && finished == 1;
-    }
-
-    TrafficPeer peer;
-    QList<qint64> sites;
-    VisitsImport import;
-    QStringList log;
-    int finished = 0;
+        import.OnLog = [this](const QString& line) { log << line;
+    };
+    import.OnFinished = [this] { ++finished;
 };
+} // namespace
+void TearDown() override {
+    import.Stop();
+    qvtest::Pump(5);
+    DBGlobals::SetMyDB(nullptr);
+    Preferences::ResetForTesting();
+}
+// The file as it stands, without committing first: what a cancelled or
+// failed import left must show as it is.
+QString Sql(const QString& sql) {
+    return qvtest::SqliteQuery(dbFile(), sql);
+}
+QString Traffic() {
+    return Sql(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(traffic,0),',') FROM (SELECT traffic FROM keywords "
+                              "WHERE urlId IN (%1,%2,%3) ORDER BY id)")
+                   .arg(sites[0])
+                   .arg(sites[1])
+                   .arg(sites[2]));
+}
+bool WaitFinished() {
+    const bool ok = qvtest::WaitUntil([&] { return finished > 0; }, 10000);
+    qvtest::Pump(200);
+    return ok && finished == 1;
+}
+
+TrafficPeer peer;
+QList<qint64> sites;
+VisitsImport import;
+QStringList log;
+int finished = 0;
+}
+;
 
 } // namespace
 
@@ -106,11 +111,15 @@ TEST_F(VisitsImportFixture, FailuresAreLogLinesAndTheImportStillFinishesOnce) {
     const Case cases[] = {
         {"403", QStringLiteral("Could not sign in to Google Analytics: please check"), 1, 1},
         {"500", QStringLiteral("Could not sign in to Google Analytics: Google Analytics answered"), 1, 1},
-        {"malformed", QStringLiteral("Could not get the visits of http://alpha.test from Google Analytics: The answer "
-                                     "of Google Analytics could not be read"), 1, 3},
+        {"malformed",
+         QStringLiteral("Could not get the visits of http://alpha.test from Google Analytics: The answer "
+                        "of Google Analytics could not be read"),
+         1, 3},
         {"bomb", QStringLiteral("declares a document type"), 2, 3},
-        {"feed400", QStringLiteral("Could not get the visits of http://beta.test from Google Analytics: "
-                                   "InvalidParameter"), 1, 3},
+        {"feed400",
+         QStringLiteral("Could not get the visits of http://beta.test from Google Analytics: "
+                        "InvalidParameter"),
+         1, 3},
     };
     QList<int> panes;
     AppRegistry::Get().showPreferences = [&panes](int pane) { panes << pane; };
@@ -123,8 +132,7 @@ TEST_F(VisitsImportFixture, FailuresAreLogLinesAndTheImportStillFinishesOnce) {
         finished = 0;
         import.Start(sites);
         ASSERT_TRUE(WaitFinished());
-        EXPECT_EQ(log.filter(c.line).size(), c.lines)
-            << log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(log.filter(c.line).size(), c.lines) << log.join(QLatin1Char('\n')).toStdString();
         const qsizetype now = peer.Records().size();
         EXPECT_EQ(now - before, c.requests);
         before = static_cast<int>(now);

@@ -32,7 +32,8 @@ const QByteArray kOldPassword = "Old-Clear-Text-99";
 class NeverAnsweringKeyring : public CredentialStore::Backend {
 public:
     void Read(const QString&, const QString&, std::function<void(CredentialStore::Result)>) override {}
-    void Write(const QString&, const QString&, const QByteArray&, std::function<void(CredentialStore::Result)>) override {}
+    void Write(const QString&, const QString&, const QByteArray&,
+               std::function<void(CredentialStore::Result)>) override {}
     void Remove(const QString&, const QString&, std::function<void(CredentialStore::Result)>) override {}
 };
 

@@ -2,8 +2,6 @@
 #include "TestSupport.h"
 
 #include "app/App.h"
-#include "shell/MenuAccessors.h"
-#include "shell/MenuBar1.h"
 #include "common/LocalizedStrings.h"
 #include "common/RuntimeExceptionPlus.h"
 #include "runtime/Dialogs.h"
@@ -11,6 +9,8 @@
 #include "runtime/Unhandled.h"
 #include "runtime/gui/Window.h"
 #include "shell/AppRegistry.h"
+#include "shell/MenuAccessors.h"
+#include "shell/MenuBar1.h"
 
 #include <QAction>
 #include <QFileInfo>

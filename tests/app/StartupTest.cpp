@@ -2,20 +2,20 @@
 
 #include "app/App.h"
 #include "app/InstanceLock.h"
-#include "shell/MenuBar1.h"
+#include "common/Maker.h"
 #include "db/DBGlobals.h"
 #include "db/DatabaseCheck.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
-#include "runtime/SQLiteCheckpoints.h"
-#include "common/Maker.h"
 #include "runtime/Folders.h"
+#include "runtime/SQLiteCheckpoints.h"
 #include "search/gui/WNDUpdateSearchEngines.h"
 #include "shell/AppRegistry.h"
-#include "widgets/lists/cLSTWebSites.h"
+#include "shell/MenuBar1.h"
 #include "ui/main/WNDMain.h"
+#include "widgets/lists/cLSTWebSites.h"
 
 #include "FileSizeLimit.h"
 
@@ -414,11 +414,12 @@ private:
 // rows that start-up never reads (another website's checks).
 QString MakeDatabaseWithChecks() {
     const QString file = MakeDatabase();
-    qvtest::SqliteQuery(file, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<4000) "
-                                             "INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,"
-                                             "dateChecked) SELECT i,0,999,1,i%100,printf('title %d of a result page "
-                                             "with words',i),printf('http://other.test/%d',i),'2012-03-01 11:15:39' "
-                                             "FROM n"));
+    qvtest::SqliteQuery(file,
+                        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<4000) "
+                                       "INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,"
+                                       "dateChecked) SELECT i,0,999,1,i%100,printf('title %d of a result page "
+                                       "with words',i),printf('http://other.test/%d',i),'2012-03-01 11:15:39' "
+                                       "FROM n"));
     return file;
 }
 
@@ -469,8 +470,8 @@ TEST_F(StartupFixture, EachStartUpOutcomeIsToldAndOnlyDamageSetsTheFileAside) {
              ASSERT_TRUE(holder->Held());
          },
          false, false, 0, DatabaseCheckStrings::kUnavailable(), DatabaseCheckStrings::kInUse(), false, false},
-        {"a read-only file", [](const QString& file) { QFile::setPermissions(file, QFile::ReadOwner); }, false, true,
-         0, DatabaseCheckStrings::kUnavailable(), DatabaseCheckStrings::kReadOnly(), false, false},
+        {"a read-only file", [](const QString& file) { QFile::setPermissions(file, QFile::ReadOwner); }, false, true, 0,
+         DatabaseCheckStrings::kUnavailable(), DatabaseCheckStrings::kReadOnly(), false, false},
         {"a read-only folder",
          [](const QString&) { QFile::setPermissions(DataFolder(), QFile::ReadOwner | QFile::ExeOwner); }, false, true,
          0, DatabaseCheckStrings::kUnavailable(), DatabaseCheckStrings::kReadOnly(), false, false},
@@ -527,9 +528,8 @@ TEST_F(StartupFixture, EachStartUpOutcomeIsToldAndOnlyDamageSetsTheFileAside) {
         const QStringList aside = SetAside();
         // The user's message, once, in plain words.
         if (c.message.isEmpty()) {
-            EXPECT_TRUE(Dialogs::MessageLog().isEmpty())
-                << Dialogs::MessageLog().first().message.toStdString()
-                << Dialogs::MessageLog().first().explanation.toStdString();
+            EXPECT_TRUE(Dialogs::MessageLog().isEmpty()) << Dialogs::MessageLog().first().message.toStdString()
+                                                         << Dialogs::MessageLog().first().explanation.toStdString();
         } else {
             ASSERT_FALSE(Dialogs::MessageLog().isEmpty());
             const Dialogs::MessageRequest& r = Dialogs::MessageLog().first();
@@ -649,5 +649,5 @@ TEST_F(StartupFixture, ASecondCopyOnTheSameDataFolderIsRefused) {
     third.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=StartupFixture.ASecondCopyOnTheSameDataFolderIsRefused")});
     ASSERT_TRUE(third.waitForFinished(60000));
-    EXPECT_TRUE(third.readAllStandardOutput().contains("exit=0 window=1 message=")) ;
+    EXPECT_TRUE(third.readAllStandardOutput().contains("exit=0 window=1 message="));
 }

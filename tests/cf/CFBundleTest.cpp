@@ -124,8 +124,9 @@ TEST(CFBundleTest, ResourcesByNameAndType) {
 
     EXPECT_EQ(bundle.GetNamedResource(QStringLiteral("logo"), QStringLiteral("png"))->filePath(),
               resources + QStringLiteral("/logo.png"));
-    EXPECT_EQ(bundle.GetNamedResource(QStringLiteral("close"), QStringLiteral("png"), QStringLiteral("icons"))->filePath(),
-              resources + QStringLiteral("/icons/close.png"));
+    EXPECT_EQ(
+        bundle.GetNamedResource(QStringLiteral("close"), QStringLiteral("png"), QStringLiteral("icons"))->filePath(),
+        resources + QStringLiteral("/icons/close.png"));
     EXPECT_EQ(bundle.GetNamedResource(QStringLiteral("only-french"), QStringLiteral("png"))->filePath(),
               resources + QStringLiteral("/fr.lproj/only-french.png"));
     EXPECT_EQ(bundle.GetResourceFolder()->canonicalFilePath(), resources);
@@ -168,8 +169,12 @@ TEST(CFBundleTest, NamesCannotLeaveTheResourcesFolder) {
         const char* type;
         const char* folder;
     } hostile[] = {
-        {"../../../../secret", "png", ""},  {"secret", "png", "../../.."},      {"secret", "png", "/"},
-        {"..", "", ""},                     {"logo", "png/../../x", ""},         {"icons/close", "png", ""},
+        {"../../../../secret", "png", ""},
+        {"secret", "png", "../../.."},
+        {"secret", "png", "/"},
+        {"..", "", ""},
+        {"logo", "png/../../x", ""},
+        {"icons/close", "png", ""},
         {"secret", "png", "icons/../../../.."},
     };
     for (const auto& h : hostile) {

@@ -174,13 +174,16 @@ TEST(CFDictionaryTest, ReadingAndWriting) {
 }
 
 TEST(CFDictionaryTest, ConstructorsAndListings) {
-    CFDictionary two(std::vector<CFObjectPtr>{Str("a"), Str("b")}, std::vector<CFObjectPtr>{Str("1"), Str("2"), Str("3")});
+    CFDictionary two(std::vector<CFObjectPtr>{Str("a"), Str("b")},
+                     std::vector<CFObjectPtr>{Str("1"), Str("2"), Str("3")});
     EXPECT_EQ(two.Count(), 2u);
     EXPECT_THROW(CFDictionary(std::vector<CFObjectPtr>{Str("a"), Str("b"), Str("c")},
                               std::vector<CFObjectPtr>{Str("1"), Str("2")}),
                  OutOfBoundsException);
-    EXPECT_THROW(CFDictionary(std::vector<CFObjectPtr>{nullptr}, std::vector<CFObjectPtr>{Str("1")}), NilObjectException);
-    EXPECT_THROW(CFDictionary(std::vector<CFObjectPtr>{Str("a")}, std::vector<CFObjectPtr>{nullptr}), NilObjectException);
+    EXPECT_THROW(CFDictionary(std::vector<CFObjectPtr>{nullptr}, std::vector<CFObjectPtr>{Str("1")}),
+                 NilObjectException);
+    EXPECT_THROW(CFDictionary(std::vector<CFObjectPtr>{Str("a")}, std::vector<CFObjectPtr>{nullptr}),
+                 NilObjectException);
 
     CFDictionary three(std::vector<CFObjectPtr>{Str("x"), Str("y"), Str("z")},
                        std::vector<CFObjectPtr>{Str("1"), Str("2"), Str("3")});

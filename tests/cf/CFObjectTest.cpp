@@ -69,17 +69,17 @@ TEST(CFObjectTest, FactoryWrapsEachTypeInItsClass) {
     Owned number(CFCore::NumberCreateFloat(CFCore::kFloat64, 2));
     Owned date(CFCore::DateCreate(0));
     Owned mutableArray(CFCore::ArrayCreateMutable(&CFCore::StandardArrayCallBacks()));
-    Owned dictionary(CFCore::DictionaryCreateMutable(&CFCore::StandardKeyCallBacks(), &CFCore::StandardArrayCallBacks()));
+    Owned dictionary(
+        CFCore::DictionaryCreateMutable(&CFCore::StandardKeyCallBacks(), &CFCore::StandardArrayCallBacks()));
     Owned url(CFCore::URLCreate(QStringLiteral("file:///")));
     Owned bundle(CFCore::BundleCreate(QStringLiteral("/")));
     const struct {
         CFRef ref;
         const std::type_info& type;
     } cases[] = {
-        {mutableString.ref, typeid(CFString)}, {data.ref, typeid(CFData)},
-        {CFCore::BooleanTrue(), typeid(CFBoolean)}, {number.ref, typeid(CFNumber)},
-        {date.ref, typeid(CFDate)}, {mutableArray.ref, typeid(CFArray)},
-        {dictionary.ref, typeid(CFDictionary)}, {url.ref, typeid(CFURL)}, {bundle.ref, typeid(CFBundle)},
+        {mutableString.ref, typeid(CFString)},  {data.ref, typeid(CFData)}, {CFCore::BooleanTrue(), typeid(CFBoolean)},
+        {number.ref, typeid(CFNumber)},         {date.ref, typeid(CFDate)}, {mutableArray.ref, typeid(CFArray)},
+        {dictionary.ref, typeid(CFDictionary)}, {url.ref, typeid(CFURL)},   {bundle.ref, typeid(CFBundle)},
     };
     for (const auto& c : cases) {
         const long before = CFCore::RetainCount(c.ref);

@@ -119,15 +119,45 @@ TEST(CFStringTest, MutableEdits) {
         {"lower", "MiXeD \u00C4", [](auto& s) { s.ToLowercase(); }, "mixed \u00E4"},
         {"upper", "stra\u00DFe", [](auto& s) { s.ToUppercase(); }, "STRASSE"},
         {"delete", "abcdef", [](auto& s) { s.Delete(1, 3); }, "aef"},
-        {"insert at end", "ab", [](auto& s) { CFString x(QStringLiteral("cd")); s.Insert(2, &x); }, "abcd"},
-        {"pad", "ab", [](auto& s) { CFString p(QStringLiteral("xyz")); s.Pad(7, &p, 1); }, "abyzxyz"},
-        {"pad shorter cuts", "abcdef", [](auto& s) { CFString p(QStringLiteral(".")); s.Pad(2, &p, 0); }, "ab"},
-        {"trim string", "--a-b--", [](auto& s) { CFString t(QStringLiteral("-")); s.Trim(&t); }, "a-b"},
-        {"trim longer string", "ababXab", [](auto& s) { CFString t(QStringLiteral("ab")); s.Trim(&t); }, "X"},
+        {"insert at end", "ab",
+         [](auto& s) {
+             CFString x(QStringLiteral("cd"));
+             s.Insert(2, &x);
+         },
+         "abcd"},
+        {"pad", "ab",
+         [](auto& s) {
+             CFString p(QStringLiteral("xyz"));
+             s.Pad(7, &p, 1);
+         },
+         "abyzxyz"},
+        {"pad shorter cuts", "abcdef",
+         [](auto& s) {
+             CFString p(QStringLiteral("."));
+             s.Pad(2, &p, 0);
+         },
+         "ab"},
+        {"trim string", "--a-b--",
+         [](auto& s) {
+             CFString t(QStringLiteral("-"));
+             s.Trim(&t);
+         },
+         "a-b"},
+        {"trim longer string", "ababXab",
+         [](auto& s) {
+             CFString t(QStringLiteral("ab"));
+             s.Trim(&t);
+         },
+         "X"},
         {"trim white space", " \t\na b\r\n ", [](auto& s) { s.Trim(); }, "a b"},
         {"truncate to 0", "abc", [](auto& s) { s.Truncate(0); }, ""},
         {"truncate to length", "abc", [](auto& s) { s.Truncate(3); }, "abc"},
-        {"assign text", "abc", [](auto& s) { s = QStringLiteral("new"); s.ToUppercase(); }, "NEW"},
+        {"assign text", "abc",
+         [](auto& s) {
+             s = QStringLiteral("new");
+             s.ToUppercase();
+         },
+         "NEW"},
     };
     for (const auto& c : cases) {
         CFMutableString s(c.start);

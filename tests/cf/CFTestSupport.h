@@ -14,8 +14,7 @@ namespace cftest {
 
 // A wrapper of class W built without a reference, as a failed creating call
 // would leave it.
-template <class W>
-struct Unset : W {
+template <class W> struct Unset : W {
     Unset() : W(typename W::NoReference{}) {}
 };
 

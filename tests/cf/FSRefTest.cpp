@@ -25,10 +25,10 @@ QString MakeFile(const QString& relative, const QByteArray& content = "data") {
 QByteArray GetFattr(const QString& path, int* rc = nullptr) {
     QByteArray out;
     QByteArray err;
-    const int code = qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("getfattr")),
-                                        {QStringLiteral("--only-values"), QStringLiteral("-n"),
-                                         QStringLiteral("user.com.apple.ResourceFork"), path},
-                                        &out, &err);
+    const int code = qvtest::RunProgram(
+        qvtest::RequireTool(QStringLiteral("getfattr")),
+        {QStringLiteral("--only-values"), QStringLiteral("-n"), QStringLiteral("user.com.apple.ResourceFork"), path},
+        &out, &err);
     if (rc) {
         *rc = code;
     }
@@ -292,7 +292,8 @@ TEST(AliasTest, RefusesDamagedRecordsAndMissingInput) {
         {"trailing bytes", good + "x"},
         {"length field flipped", flipped},
         {"huge", QByteArray(AliasData::kMaxRecordSize + 1, 'Q')},
-        {"relative path", [] {
+        {"relative path",
+         [] {
              QByteArray b("QVAL");
              b += QByteArray::fromHex("01") + QByteArray(16, '\0') + QByteArray::fromHex("00000003") + "a/b" +
                   QByteArray::fromHex("00000000");

@@ -2,12 +2,12 @@
 // write it reads back equal, and damaged, hostile and binary documents are
 // refused with a message and no leaked value.
 
+#include "cf/PropertyList.h"
 #include "cf/CFArray.h"
 #include "cf/CFData.h"
 #include "cf/CFDictionary.h"
 #include "cf/CFNumber.h"
 #include "cf/CFString.h"
-#include "cf/PropertyList.h"
 
 #include "TestSupport.h"
 
@@ -29,10 +29,10 @@ QByteArray RunPython(const QString& script, const QByteArray& input = {}) {
 
 // A Python value written by plistlib (XML), then read by us.
 CFRef ReadFromPython(const QString& pythonValue, QString* error = nullptr) {
-    const QByteArray xml = RunPython(
-        QStringLiteral("import plistlib, sys, datetime\n"
-                       "sys.stdout.buffer.write(plistlib.dumps(%1, fmt=plistlib.FMT_XML, sort_keys=False))")
-            .arg(pythonValue));
+    const QByteArray xml =
+        RunPython(QStringLiteral("import plistlib, sys, datetime\n"
+                                 "sys.stdout.buffer.write(plistlib.dumps(%1, fmt=plistlib.FMT_XML, sort_keys=False))")
+                      .arg(pythonValue));
     return PropertyList::ReadXML(xml, error);
 }
 
@@ -47,12 +47,12 @@ TEST(PropertyListTest, ReadsWhatPlistlibWrites) {
     const long before = LiveObjects();
     {
         QString error;
-        Guard root{ReadFromPython(QStringLiteral(
-                                      "{'name': 'Quorvane \\u00e9\\U0001F600 <&>', 'count': -42, 'big': 9007199254740993,"
-                                      " 'ratio': 0.1, 'on': True, 'off': False, 'blob': bytes(range(256)),"
-                                      " 'when': datetime.datetime(2012, 3, 1, 11, 15, 39),"
-                                      " 'list': [1, 'two', [], {}], 'empty': ''}"),
-                                  &error)};
+        Guard root{ReadFromPython(
+            QStringLiteral("{'name': 'Quorvane \\u00e9\\U0001F600 <&>', 'count': -42, 'big': 9007199254740993,"
+                           " 'ratio': 0.1, 'on': True, 'off': False, 'blob': bytes(range(256)),"
+                           " 'when': datetime.datetime(2012, 3, 1, 11, 15, 39),"
+                           " 'list': [1, 'two', [], {}], 'empty': ''}"),
+            &error)};
         ASSERT_NE(root.ref, nullptr) << error.toStdString();
         EXPECT_TRUE(error.isEmpty());
         ASSERT_EQ(TypeOf(root.ref), kDictionaryType);
@@ -91,8 +91,8 @@ TEST(PropertyListTest, PlistlibReadsWhatWeWrite) {
     CFData data(QByteArray("\x00\x01\xff", 3));
     CFBoolean yes(true);
     CFDate when(Date(2001, 1, 2, 0, 0, 0));
-    CFArray list(std::vector<CFObjectPtr>{std::make_shared<CFString>(QStringLiteral("x")),
-                                          std::make_shared<CFArray>()});
+    CFArray list(
+        std::vector<CFObjectPtr>{std::make_shared<CFString>(QStringLiteral("x")), std::make_shared<CFArray>()});
     root.Value(&k1, &v1);
     root.Value(&k2, &n);
     root.Value(&k3, &r);
@@ -124,9 +124,9 @@ TEST(PropertyListTest, PlistlibReadsWhatWeWrite) {
 }
 
 TEST(PropertyListTest, RoundTripsThroughItsOwnReader) {
-    Guard original{ReadFromPython(QStringLiteral(
-        "{'a': [1, 2.25, -0.0, float('inf'), float('nan'), b'', 'x' * 1000], 'b': {'c': {'d': True}},"
-        " 'e': -9223372036854775808, 'line ends': 'a\\r\\nb\\rc\\n', ' spaced ': '  \\t  '}"))};
+    Guard original{ReadFromPython(
+        QStringLiteral("{'a': [1, 2.25, -0.0, float('inf'), float('nan'), b'', 'x' * 1000], 'b': {'c': {'d': True}},"
+                       " 'e': -9223372036854775808, 'line ends': 'a\\r\\nb\\rc\\n', ' spaced ': '  \\t  '}"))};
     ASSERT_NE(original.ref, nullptr);
     QString error;
     const QByteArray xml = PropertyList::WriteXML(original.ref, &error);
@@ -145,8 +145,9 @@ TEST(PropertyListTest, WritesTextExactly) {
     Guard back{PropertyList::ReadXML(xml, &error)};
     ASSERT_NE(back.ref, nullptr) << error.toStdString();
     EXPECT_EQ(StringText(back.ref), text);
-    EXPECT_EQ(RunPython(QStringLiteral("import plistlib, sys\nprint(ascii(plistlib.loads(sys.stdin.buffer.read())))"), xml),
-              QByteArray("'  a\\r\\nb\\rc\\n\\t]]> <&> \"\\'  '\n"));
+    EXPECT_EQ(
+        RunPython(QStringLiteral("import plistlib, sys\nprint(ascii(plistlib.loads(sys.stdin.buffer.read())))"), xml),
+        QByteArray("'  a\\r\\nb\\rc\\n\\t]]> <&> \"\\'  '\n"));
 }
 
 TEST(PropertyListTest, RefusesDamagedAndHostileDocuments) {
@@ -155,11 +156,12 @@ TEST(PropertyListTest, RefusesDamagedAndHostileDocuments) {
     for (int i = 0; i < 100000; ++i) {
         deep += "<array>";
     }
-    QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
-                        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-                        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
-                        "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
-                        "<plist><string>&d;&d;&d;&d;&d;&d;&d;&d;</string></plist>";
+    QByteArray laughs =
+        "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+        "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
+        "<plist><string>&d;&d;&d;&d;&d;&d;&d;&d;</string></plist>";
     const struct {
         const char* name;
         QByteArray document;
@@ -220,14 +222,19 @@ TEST(PropertyListTest, RefusesToWriteWhatAPlistCannotHold) {
     Guard loneSurrogate{StringCreate(QString(QChar(0xD800)))};
     Guard numberKey{NumberCreateInteger(kSInt32, 1)};
     Guard value{StringCreate(QStringLiteral("v"))};
-    Guard numberKeyed{DictionaryCreate(&numberKey.ref, &value.ref, 1, &StandardKeyCallBacks(), &StandardArrayCallBacks())};
+    Guard numberKeyed{
+        DictionaryCreate(&numberKey.ref, &value.ref, 1, &StandardKeyCallBacks(), &StandardArrayCallBacks())};
     Guard urlInArray{ArrayCreate(&url.ref, 1, &StandardArrayCallBacks())};
     const struct {
         const char* name;
         CFRef value;
     } cases[] = {
-        {"url", url.ref},          {"control character", control.ref}, {"lone surrogate", loneSurrogate.ref},
-        {"number key", numberKeyed.ref}, {"url inside an array", urlInArray.ref}, {"null", Null()},
+        {"url", url.ref},
+        {"control character", control.ref},
+        {"lone surrogate", loneSurrogate.ref},
+        {"number key", numberKeyed.ref},
+        {"url inside an array", urlInArray.ref},
+        {"null", Null()},
         {"no value", nullptr},
     };
     for (const auto& c : cases) {

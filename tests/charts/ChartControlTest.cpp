@@ -429,23 +429,27 @@ TEST(ChartTipTest, SearchAgreesWithTheNodesAfterEveryChange) {
     } steps[] = {
         {"as placed", [] {}},
         {"a node moved", [&] { place(3, 2, 170, 170); }},
-        {"sizes odd and even", [&] {
+        {"sizes odd and even",
+         [&] {
              chart->CurveChangeAllNodeSize(1, 5, 5);
              chart->CurveChangeAllNodeSize(2, 4, 7);
          }},
         {"bars, named in any case", [&] { chart->CurveChangeShapeAllNodes(2, QStringLiteral("BaR"), nullptr); }},
-        {"a triangle outline", [&] {
-             chart->CurveChangeShapeAllNodes(
-                 3, QString(), std::make_shared<goPolygon>(Poly({{0, 0}, {12, 0}, {0, 12}})));
+        {"a triangle outline",
+         [&] {
+             chart->CurveChangeShapeAllNodes(3, QString(),
+                                             std::make_shared<goPolygon>(Poly({{0, 0}, {12, 0}, {0, 12}})));
          }},
         {"a curve hidden", [&] { chart->Curve[3]->Visible = false; }},
         {"the drawing order turned", [&] { std::swap(chart->CurveDrawOrder[1], chart->CurveDrawOrder[2]); }},
         {"a node deleted", [&] { chart->Curve[1]->DeleteNode(2); }},
-        {"a node added", [&] {
+        {"a node added",
+         [&] {
              chart->AddNode(2, 9.0, 9.0);
              place(2, 5, 150, 150);
          }},
-        {"laid out and drawn again", [&] {
+        {"laid out and drawn again",
+         [&] {
              chart->Curve[3]->Visible = true;
              chart->ChartResized();
              PicturePtr pic = Picture::Create(400, 300, 32);

@@ -19,11 +19,11 @@
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Thread.h"
-#include "widgets/lists/MegaListbox.h"
 #include "ui/results/ResultsNotice.h"
 #include "ui/results/ResultsPane.h"
 #include "ui/windows/DRWHistory.h"
 #include "widgets/controls/FWListbox.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -57,10 +57,12 @@ protected:
         alpha = db()->AddURL(QStringLiteral("http://www.alpha.test"));
         beta = db()->AddURL(QStringLiteral("beta.test"));
         gamma = db()->AddURL(QStringLiteral("http://gamma.test/shop"));
-        for (const QString& k : {QStringLiteral("shared one"), QStringLiteral("shared two"), QStringLiteral("alpha only")}) {
+        for (const QString& k :
+             {QStringLiteral("shared one"), QStringLiteral("shared two"), QStringLiteral("alpha only")}) {
             db()->AddKeywordForURL(k, alpha);
         }
-        for (const QString& k : {QStringLiteral("shared one"), QStringLiteral("shared two"), QStringLiteral("beta only")}) {
+        for (const QString& k :
+             {QStringLiteral("shared one"), QStringLiteral("shared two"), QStringLiteral("beta only")}) {
             db()->AddKeywordForURL(k, beta);
         }
         for (const QString& k : {QStringLiteral("shared one"), QStringLiteral("gamma only")}) {

@@ -5,8 +5,8 @@
 #include "TestSupport.h"
 #include "check/PageMatcher.h"
 #include "check/ResultPage.h"
-#include "runtime/Thread.h"
 #include "db/SeedEngines.h"
+#include "runtime/Thread.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -47,9 +47,9 @@ protected:
         Preferences::SetIntegerValue(QStringLiteral("Query_Times"), 2);
         CreateScratchDB();
         // Enough definitions for a check: the seeds plus engines on the fake server.
-        for (const QString& name : {QStringLiteral("engineA"), QStringLiteral("engineB"), QStringLiteral("fail"),
-                                    QStringLiteral("silent"), QStringLiteral("captcha"), QStringLiteral("nocode"),
-                                    QStringLiteral("xmlE"), QStringLiteral("badcode")}) {
+        for (const QString& name :
+             {QStringLiteral("engineA"), QStringLiteral("engineB"), QStringLiteral("fail"), QStringLiteral("silent"),
+              QStringLiteral("captcha"), QStringLiteral("nocode"), QStringLiteral("xmlE"), QStringLiteral("badcode")}) {
             const QString code = name == QLatin1String("nocode")    ? QString()
                                  : name == QLatin1String("xmlE")    ? SeedEngines::Expression('E')
                                  : name == QLatin1String("badcode") ? QStringLiteral("(unclosed")
@@ -200,7 +200,8 @@ TEST_F(RankCheckFixture, AnEngineThatGivesTheTitleFirstStoresAddresses) {
     engine.positions[QStringLiteral("xmlE")] = {{QStringLiteral("green socks"), 7}};
     Run({alpha}, {QStringLiteral("xmlE")});
     ASSERT_TRUE(WaitDone());
-    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE foundurl NOT LIKE 'http://%'")), QStringLiteral("0"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE foundurl NOT LIKE 'http://%'")),
+              QStringLiteral("0"));
     EXPECT_EQ(Sql(QStringLiteral("SELECT rank||'|'||foundurl||'|'||title FROM checks WHERE found=1")),
               QStringLiteral("7|http://www.alpha.test/landing|Result 7"));
 }
@@ -212,8 +213,7 @@ TEST_F(RankCheckFixture, TheRunWorksWithoutTheWindow) {
     int finished = 0;
     run.OnLog = [&](const QString& line) { log << line; };
     run.OnFinished = [&] { ++finished; };
-    ASSERT_TRUE(run.Start({alpha, beta}, {engineIds.value(QStringLiteral("engineB"))},
-                          RankCheckPacing::Read(1)));
+    ASSERT_TRUE(run.Start({alpha, beta}, {engineIds.value(QStringLiteral("engineB"))}, RankCheckPacing::Read(1)));
     EXPECT_TRUE(run.IsRunning());
     EXPECT_FALSE(run.Start({alpha}, {engineIds.value(QStringLiteral("engineB"))}, RankCheckPacing::Read(1)))
         << "one check at a time";
@@ -432,8 +432,8 @@ TEST_F(RankCheckFixture, ADiskThatFillsWhileRowsAreWrittenEndsTheCheckAtTheFirst
     auto fillTheDisk = [this] {
         std::unique_ptr<RecordSet> pages = db()->SQLSelect(QStringLiteral("PRAGMA page_count"));
         ASSERT_TRUE(pages && !pages->EndOfFile());
-        std::unique_ptr<RecordSet> limit = db()->SQLSelect(
-            QStringLiteral("PRAGMA max_page_count=%1").arg(pages->IdxField(1).Int64Value()));
+        std::unique_ptr<RecordSet> limit =
+            db()->SQLSelect(QStringLiteral("PRAGMA max_page_count=%1").arg(pages->IdxField(1).Int64Value()));
         ASSERT_TRUE(limit);
     };
     // Beta shares alpha's keywords (answered with alpha's pages) and has its
@@ -475,7 +475,8 @@ TEST_F(RankCheckFixture, ADiskThatFillsWhileRowsAreWrittenEndsTheCheckAtTheFirst
             << Dialogs::MessageLog().first().explanation.toStdString();
         const QStringList log = w->LogLines();
         EXPECT_EQ(log.filter(QStringLiteral("Stopped: the results could not be stored in the database.")).size(), 1);
-        EXPECT_TRUE(log.filter(QStringLiteral("Could not store")).isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(log.filter(QStringLiteral("Could not store")).isEmpty())
+            << log.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(log.filter(QStringLiteral("could not be looked up")).isEmpty());
         // No page is stored in part.
         EXPECT_EQ(Sql(QString::fromLatin1(c.partPages)), QStringLiteral("0"));
@@ -492,8 +493,9 @@ TEST_F(RankCheckFixture, ADiskThatFillsWhileRowsAreWrittenEndsTheCheckAtTheFirst
                               .arg(beta)),
                       QStringLiteral("30"));
             const int ownPairsWithRows =
-                Sql(QStringLiteral("SELECT COUNT(DISTINCT keywordId||'/'||seId) FROM checks WHERE urlId=%1 AND keywordId "
-                                   "IN (SELECT id FROM keywords WHERE keyword LIKE 'beta %')")
+                Sql(QStringLiteral(
+                        "SELECT COUNT(DISTINCT keywordId||'/'||seId) FROM checks WHERE urlId=%1 AND keywordId "
+                        "IN (SELECT id FROM keywords WHERE keyword LIKE 'beta %')")
                         .arg(beta))
                     .toInt();
             EXPECT_LT(ownPairsWithRows, 24);
@@ -597,7 +599,8 @@ TEST_F(RankCheckFixture, AFreshInstallChecksWithTheDefinitionsThatCameWithIt) {
         const qsizetype label = SeedEngines::AllExpressions().indexOf(db()->GetRegExForSeID(ids[i]));
         ASSERT_GE(label, 0) << names[i].toStdString();
         const QString key(QLatin1Char(char('A' + label)));
-        QFile page(qvtest::Fixture(QStringLiteral("db/engine-pages/") + manifest.value(key).toObject().value("page").toString()));
+        QFile page(qvtest::Fixture(QStringLiteral("db/engine-pages/") +
+                                   manifest.value(key).toObject().value("page").toString()));
         ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << key.toStdString();
         const QList<ResultPage::Result> results =
             ResultPage::Parse(QString::fromUtf8(page.readAll()), db()->GetRegExForSeID(ids[i]));
@@ -794,8 +797,13 @@ TEST(SiteMatch, AResultIsTheWebsitesOnlyByItsHostAndPath) {
         {"http://www.example.com/index.html", true, false, "http://example.com/about.html", true},
         {"example.com/shop/default.aspx", true, true, "http://example.com/shop/", true},
         // International names in either form.
-        {"http://b\xc3\xbc" "cher.example/", true, false, "http://xn--bcher-kva.example/x", true},
-        {"xn--bcher-kva.example", true, false, "http://www.b\xc3\xbc" "cher.example/", true},
+        {"http://b\xc3\xbc"
+         "cher.example/",
+         true, false, "http://xn--bcher-kva.example/x", true},
+        {"xn--bcher-kva.example", true, false,
+         "http://www.b\xc3\xbc"
+         "cher.example/",
+         true},
     };
     for (const Case& c : cases) {
         const SiteMatch site(QString::fromUtf8(c.site), c.treatWww, c.exact);

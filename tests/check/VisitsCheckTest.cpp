@@ -35,7 +35,8 @@ protected:
         for (const QString& name : {QStringLiteral("engineA"), QStringLiteral("engineB")}) {
             ASSERT_TRUE(db()->SQLExecute(
                 QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
-                {name + QStringLiteral(" Test"), engine.Template(name), QStringLiteral("Test"), FakeEngine::Expression()}));
+                {name + QStringLiteral(" Test"), engine.Template(name), QStringLiteral("Test"),
+                 FakeEngine::Expression()}));
             engineIds << db()->GetSearchEngineIDForName(name + QStringLiteral(" Test"));
         }
         for (int i = 0; i < 50; ++i) {
@@ -111,7 +112,8 @@ TEST_F(VisitsCheckFixture, TheCheckWaitsForTheImportAndStoresEachEnginesOwnVisit
                                             "green socks|engineB Test|1|9\n"
                                             "red shoes|engineA Test|3|0\n"
                                             "red shoes|engineB Test|4|0"));
-    EXPECT_EQ(w->LogLines().filter(QStringLiteral("Visits of 2 keyword(s) of http://www.alpha.test imported")).size(), 1);
+    EXPECT_EQ(w->LogLines().filter(QStringLiteral("Visits of 2 keyword(s) of http://www.alpha.test imported")).size(),
+              1);
 }
 
 TEST_F(VisitsCheckFixture, CancelMidImportLetsTheCheckGoOn) {
@@ -123,6 +125,7 @@ TEST_F(VisitsCheckFixture, CancelMidImportLetsTheCheckGoOn) {
     ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done == 1; }, 20000));
     EXPECT_EQ(w->LogLines().filter(QStringLiteral("The Google Analytics import was cancelled.")).size(), 1);
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE found=1")), QStringLiteral("4"));
-    EXPECT_EQ(Sql(QStringLiteral("SELECT SUM(IFNULL(traffic,0)) FROM keywords WHERE urlId=%1").arg(alpha)), QStringLiteral("0"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT SUM(IFNULL(traffic,0)) FROM keywords WHERE urlId=%1").arg(alpha)),
+              QStringLiteral("0"));
     EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
 }

@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-
 namespace {
 QByteArray ReadAll(const QString& path) {
     QFile f(path);

@@ -1,6 +1,6 @@
+#include "companions/KeywordImport.h"
 #include "CompanionFixtures.h"
 #include "companions/CompanionFiles.h"
-#include "companions/KeywordImport.h"
 #include "companions/TermquarryDB.h"
 #include "db/RankDB.h"
 #include "runtime/Dialogs.h"
@@ -108,9 +108,8 @@ TEST(KeywordImport, AFailedInsertStopsOnlyItsRow) {
     auto source = OpenTermquarry();
     Dialogs::ClearMessageLog();
     std::vector<std::pair<int, int>> steps;
-    const KeywordImportOutcome outcome =
-        ImportKeywords(*source, *ranks.db, {{2, ranks.b}, {2, 0}, {1, ranks.b}},
-                       [&](int done, int total) { steps.emplace_back(done, total); });
+    const KeywordImportOutcome outcome = ImportKeywords(*source, *ranks.db, {{2, ranks.b}, {2, 0}, {1, ranks.b}},
+                                                        [&](int done, int total) { steps.emplace_back(done, total); });
     EXPECT_EQ(outcome.failedRows, 1);
     EXPECT_EQ(outcome.added, 3);
     // "blue widgets" comes before the refused keyword in its row and stays;

@@ -1,6 +1,6 @@
+#include "companions/NamescoutDB.h"
 #include "CompanionFixtures.h"
 #include "companions/CompanionFiles.h"
-#include "companions/NamescoutDB.h"
 #include "runtime/Dialogs.h"
 
 using namespace companiontest;

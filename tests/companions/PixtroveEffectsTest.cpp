@@ -52,8 +52,8 @@ TEST(PictureEffects, BlurSizesPassesAndIdentity) {
     // A grown canvas: 2 × int(2 × 3.3) more each way, the source at (6, 6).
     const QImage grown = Blur(source, 2, kBlurModeDirect, 1, false, true);
     EXPECT_EQ(grown.size(), QSize(32, 22));
-    EXPECT_EQ(grown.pixel(16, 11), qRgb(10, 20, 30)); // deep inside stays
-    EXPECT_EQ(grown.pixel(0, 0), qRgb(255, 255, 255)); // far margin stays white
+    EXPECT_EQ(grown.pixel(16, 11), qRgb(10, 20, 30));   // deep inside stays
+    EXPECT_EQ(grown.pixel(0, 0), qRgb(255, 255, 255));  // far margin stays white
     EXPECT_NE(grown.pixel(5, 11), qRgb(255, 255, 255)); // the edge spreads out
     for (const int mode : {kBlurModeHalfSize, kBlurModeReduced}) {
         EXPECT_EQ(Blur(source, 2, mode, 0, false, true).size(), QSize(32, 22)) << mode;
@@ -72,8 +72,8 @@ TEST(PictureEffects, ResizeByPercentAndBySize) {
     const QImage source = Filled(400, 300, qRgb(1, 2, 3));
     EXPECT_EQ(Resize(source, 100.0).cacheKey(), source.cacheKey());
     EXPECT_EQ(Resize(source, 0.0).cacheKey(), source.cacheKey());
-    for (const int method : {kScaleMethodDraw, kScaleMethodAuto, kScaleMethodFourSample, kScaleMethodRows,
-                             kScaleMethodPixels}) {
+    for (const int method :
+         {kScaleMethodDraw, kScaleMethodAuto, kScaleMethodFourSample, kScaleMethodRows, kScaleMethodPixels}) {
         for (const double percent : {10.0, 30.0, 50.0, 200.0}) {
             const QImage r = Resize(source, percent, method);
             EXPECT_EQ(r.size(), QSize(int(400 * percent / 100), int(300 * percent / 100))) << method << percent;
@@ -125,7 +125,7 @@ TEST(PictureEffects, ScalePictureTakesTheMeanOfFourSamples) {
     EXPECT_EQ(qRed(quarter.pixel(0, 0)), (0 + 2) * 2 / 4);  // columns 0 and 1
     EXPECT_EQ(qRed(quarter.pixel(1, 0)), (6 + 10) * 2 / 4); // columns 3 and 5
     const QImage doubled = ScalePicture(source, 200, 4);
-    EXPECT_EQ(qRed(doubled.pixel(1, 0)), 0);             // (0, 0)
+    EXPECT_EQ(qRed(doubled.pixel(1, 0)), 0);               // (0, 0)
     EXPECT_EQ(qRed(doubled.pixel(2, 0)), (0 + 2) * 2 / 4); // (0, 1)
     // Enlarging far past twentyfold reads inside the source only.
     const QImage huge = ScalePicture(source, 3000, 200);
@@ -146,9 +146,9 @@ TEST(PictureEffects, ShadowPlacesPictureAndSilhouette) {
     EXPECT_EQ(shadow.pixel(6, 6), qRgb(200, 10, 10)); // the picture, opaque, at (6, 6)
     EXPECT_EQ(shadow.pixel(155, 105), qRgb(200, 10, 10));
     EXPECT_EQ(qRgb(0, 0, 0), shadow.pixel(156, 108) | 0xFF000000u); // shadow colour beside it
-    EXPECT_GT(qAlpha(shadow.pixel(157, 108)), 0);    // the silhouette, right and below
+    EXPECT_GT(qAlpha(shadow.pixel(157, 108)), 0);                   // the silhouette, right and below
     EXPECT_LT(qAlpha(shadow.pixel(157, 108)), 255);
-    EXPECT_EQ(qAlpha(shadow.pixel(0, 0)), 0);       // (1, 2) is the silhouette layer's white corner
+    EXPECT_EQ(qAlpha(shadow.pixel(0, 0)), 0); // (1, 2) is the silhouette layer's white corner
     EXPECT_EQ(qAlpha(shadow.pixel(162, 113)), 0);
     // A negative offset moves the picture right; blur 0 has no margin.
     const QImage left = Shadow(thumb, 0, -2, 0, 0, 0, qRgb(0, 0, 0));

@@ -2,6 +2,7 @@
 // one report with its crash text, Keep Open lets the program go on and arms the
 // next report, one report runs at a time, and the guard is never left set.
 
+#include "TestSupport.h"
 #include "crash/gui/GlobalMethods.h"
 #include "crash/gui/WNDCrashQuit.h"
 #include "crash/gui/WNDCrashReporter.h"
@@ -10,7 +11,6 @@
 #include "runtime/Thread.h"
 #include "runtime/Unhandled.h"
 #include "shell/AppRegistry.h"
-#include "TestSupport.h"
 #include "widgets/controls/TextAreaUndo.h"
 
 #include <QAction>

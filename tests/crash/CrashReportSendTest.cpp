@@ -70,8 +70,7 @@ TEST(CrashReportSend, ServerReadsEveryFieldBackExactlyInOrder) {
     ASSERT_EQ(records.size(), 1);
     const QJsonObject& r = records[0];
     EXPECT_EQ(r.value(QStringLiteral("path")).toString(), QStringLiteral("/success/autocrashreporter.php"));
-    EXPECT_EQ(r.value(QStringLiteral("content_type")).toString(),
-              QStringLiteral("application/x-www-form-urlencoded"));
+    EXPECT_EQ(r.value(QStringLiteral("content_type")).toString(), QStringLiteral("application/x-www-form-urlencoded"));
     QStringList keys;
     for (const QJsonValue& k : r.value(QStringLiteral("keys")).toArray()) {
         keys << k.toString();
@@ -300,10 +299,10 @@ TEST(CrashReportSend, APlainAddressIsRefusedBeforeAnyConnection) {
     CrashReportFields fields;
     fields.name = QStringLiteral("Zoë");
     fields.email = QStringLiteral("zoe@example.com");
-    for (const QString& base : {QStringLiteral("http://127.0.0.1:%1/success").arg(port),
-                                QStringLiteral("HTTP://localhost:%1").arg(port),
-                                QStringLiteral("ftp://127.0.0.1:%1").arg(port), QStringLiteral("//127.0.0.1:%1").arg(port),
-                                QStringLiteral("https://")}) {
+    for (const QString& base :
+         {QStringLiteral("http://127.0.0.1:%1/success").arg(port), QStringLiteral("HTTP://localhost:%1").arg(port),
+          QStringLiteral("ftp://127.0.0.1:%1").arg(port), QStringLiteral("//127.0.0.1:%1").arg(port),
+          QStringLiteral("https://")}) {
         SCOPED_TRACE(base.toStdString());
         Maker::SetBaseUrlForTesting(base);
         CrashReportSender sender;

@@ -38,15 +38,38 @@ TEST(CrashText, LinesFollowTheExceptionsShape) {
              e.SetTrail(QStringLiteral("\nInner.Method\nOuter.Method"));
              throw e;
          },
-         QStringLiteral("NilObjectException"), {QStringLiteral("Inner.Method"), QStringLiteral("Outer.Method")},
-         true, QStringLiteral("nothing there"), QStringLiteral("12")},
-        {"empty trail", [] { throw IOException(QStringLiteral("disk gone"), 5); }, QStringLiteral("IOException"), {},
-         true, QStringLiteral("disk gone"), QStringLiteral("5")},
-        {"empty message, negative number", [] { throw RuntimeException(QString(), -43); },
-         QStringLiteral("RuntimeException"), {}, true, QString(), QStringLiteral("-43")},
-        {"no stack: a standard exception", [] { throw std::out_of_range("vector index"); },
-         QStringLiteral("std::out_of_range"), {}, false, QStringLiteral("vector index"), QStringLiteral("0")},
-        {"no stack, no message", [] { throw 42; }, QStringLiteral("unknown exception"), {}, false, QString(),
+         QStringLiteral("NilObjectException"),
+         {QStringLiteral("Inner.Method"), QStringLiteral("Outer.Method")},
+         true,
+         QStringLiteral("nothing there"),
+         QStringLiteral("12")},
+        {"empty trail",
+         [] { throw IOException(QStringLiteral("disk gone"), 5); },
+         QStringLiteral("IOException"),
+         {},
+         true,
+         QStringLiteral("disk gone"),
+         QStringLiteral("5")},
+        {"empty message, negative number",
+         [] { throw RuntimeException(QString(), -43); },
+         QStringLiteral("RuntimeException"),
+         {},
+         true,
+         QString(),
+         QStringLiteral("-43")},
+        {"no stack: a standard exception",
+         [] { throw std::out_of_range("vector index"); },
+         QStringLiteral("std::out_of_range"),
+         {},
+         false,
+         QStringLiteral("vector index"),
+         QStringLiteral("0")},
+        {"no stack, no message",
+         [] { throw 42; },
+         QStringLiteral("unknown exception"),
+         {},
+         false,
+         QString(),
          QStringLiteral("0")},
     };
     for (const Case& c : cases) {
@@ -98,6 +121,7 @@ TEST(CrashText, AddressWithoutSymbolIsWrittenInHex) {
 
 TEST(CrashText, StackNamesTheFunctionThatThrew) {
     const CrashText::Pieces p = CrashText::Build(Capture([] { QvCrashTextThrowingFunction(); }));
-    EXPECT_TRUE(p.trailAndStack.contains(QStringLiteral("QvCrashTextThrowingFunction()"))) << p.trailAndStack.toStdString();
+    EXPECT_TRUE(p.trailAndStack.contains(QStringLiteral("QvCrashTextThrowingFunction()")))
+        << p.trailAndStack.toStdString();
     EXPECT_TRUE(p.trailAndStack.contains(QStringLiteral("test_crash "))) << p.trailAndStack.toStdString();
 }

@@ -5,12 +5,12 @@
 // is the one Force Quit gives, and the installed update is not opened. The same
 // child quitting the ordinary way does open it, so the detection is real.
 
+#include "TestSupport.h"
 #include "app/App.h"
 #include "app/Registration.h"
 #include "crash/gui/GlobalMethods.h"
 #include "prefs/Preferences.h"
 #include "shell/AppRegistry.h"
-#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>

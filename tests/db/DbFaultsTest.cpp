@@ -113,25 +113,24 @@ TEST(DatabaseFullDisk, AWriteRefusedInsideAnOperationIsReportedInPlainWordsAndKe
         const char* name;
         std::function<bool(RankDB&, qint64)> write;
     };
-    const Case cases[] = {
-        {"the staged keywords moved",
-         [](RankDB& db, qint64 url) {
-             QStringList staged;
-             for (int i = 0; i < 60000; ++i) {
-                 staged << QStringLiteral("staged keyword number %1 of the long import").arg(i);
-             }
-             if (!db.ClearStagedKeywords() || !db.StageKeywords(staged, 0, staged.size())) {
-                 ADD_FAILURE() << "the stage was not written";
-                 return false;
-             }
-             qvtest::FileSizeLimit full(kFullDisk);
-             return db.MoveStagedKeywords(url, staged.size()) >= 0;
-         }},
-        {"a batch in an operation", [](RankDB& db, qint64 url) {
-             qvtest::FileSizeLimit full(kFullDisk);
-             cDB::Operation op(db);
-             return op.Finish(InsertManyKeywords(db, url)) && db.CommitDB();
-         }}};
+    const Case cases[] = {{"the staged keywords moved",
+                           [](RankDB& db, qint64 url) {
+                               QStringList staged;
+                               for (int i = 0; i < 60000; ++i) {
+                                   staged << QStringLiteral("staged keyword number %1 of the long import").arg(i);
+                               }
+                               if (!db.ClearStagedKeywords() || !db.StageKeywords(staged, 0, staged.size())) {
+                                   ADD_FAILURE() << "the stage was not written";
+                                   return false;
+                               }
+                               qvtest::FileSizeLimit full(kFullDisk);
+                               return db.MoveStagedKeywords(url, staged.size()) >= 0;
+                           }},
+                          {"a batch in an operation", [](RankDB& db, qint64 url) {
+                               qvtest::FileSizeLimit full(kFullDisk);
+                               cDB::Operation op(db);
+                               return op.Finish(InsertManyKeywords(db, url)) && db.CommitDB();
+                           }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto db = dbtest::EmptyRankDB();
@@ -148,16 +147,19 @@ TEST(DatabaseFullDisk, AWriteRefusedInsideAnOperationIsReportedInPlainWordsAndKe
         ASSERT_EQ(dbtest::Messages(), 1) << "told once";
         const Dialogs::MessageRequest& told = Dialogs::MessageLog().first();
         EXPECT_EQ(told.message, cDBStrings::kWriteFailed());
-        EXPECT_TRUE(told.explanation.contains(QStringLiteral("Nothing of the last change"))) << told.explanation.toStdString();
+        EXPECT_TRUE(told.explanation.contains(QStringLiteral("Nothing of the last change")))
+            << told.explanation.toStdString();
         EXPECT_FALSE(told.explanation.contains(QStringLiteral("INSERT"))) << "no statement for the user";
         // The file and the connection are as before, and take writes again.
         EXPECT_FALSE(db->LinksDb->InTransaction());
         EXPECT_EQ(dbtest::Count(*db, QStringLiteral("SELECT count(*) FROM keywords")), 1);
         EXPECT_GE(db->AddKeywordForURL(QStringLiteral("after the disk had room"), url), 0);
         db.reset();
-        EXPECT_EQ(dbtest::Sqlite3(dbtest::PathOf(QStringLiteral("Ostrelle")),
-                                  QStringLiteral("SELECT group_concat(keyword,'|') FROM (SELECT keyword FROM keywords ORDER BY id)")),
-                  QStringLiteral("kept before|after the disk had room"));
+        EXPECT_EQ(
+            dbtest::Sqlite3(
+                dbtest::PathOf(QStringLiteral("Ostrelle")),
+                QStringLiteral("SELECT group_concat(keyword,'|') FROM (SELECT keyword FROM keywords ORDER BY id)")),
+            QStringLiteral("kept before|after the disk had room"));
         EXPECT_EQ(dbtest::Messages(), 1);
     }
 }

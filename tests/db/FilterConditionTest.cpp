@@ -45,8 +45,7 @@ TEST(FilterConditionWrite, TheEditorsFormsGapsQuotesAndJoiners) {
         {Rows(false, {{"title", kTextBeginsWith, "a_b\\c"}}), "title  LIKE 'a\\_b\\\\c%' ESCAPE '\\'"},
         {Rows(false, {{"title", kTextEqual, "50%"}}), "title  = '50%'"},
         {Rows(false, {{"change", kNumberLess, "6"}, {"change", kNumberGreater, "0"}}), "change  < 6 OR change  > 0"},
-        {Rows(true, {{"change", kNumberLess, "6"}, {"change", kNumberGreater, "0"}}),
-         "change  < 6 AND change  > 0"},
+        {Rows(true, {{"change", kNumberLess, "6"}, {"change", kNumberGreater, "0"}}), "change  < 6 AND change  > 0"},
         {Rows(false, {{"rank", kNumberLess, "6"}, {"keyword", kTextEqual, "x"}}), "rank  < 6 OR keyword  = 'x'"},
         // Empty rows take no part and leave no joiner behind.
         {Rows(true, {{"rank", kNumberLess, ""}, {"keyword", kTextEqual, "x"}, {"title", kTextEqual, ""}}),
@@ -62,9 +61,20 @@ TEST(FilterConditionWrite, NumberValuesMustBeWholeNumbers) {
     struct Case {
         const char* value;
         bool ok;
-    } cases[] = {{"5", true},    {"-12", true},  {"+3", true},    {"007", true},     {"", false},
-                 {"-", false},   {"5.5", false}, {"5 ", false},   {" 5", false},     {"1e3", false},
-                 {"5;", false},  {"１", false},  {"123456789012345678", true}, {"1234567890123456789", false}};
+    } cases[] = {{"5", true},
+                 {"-12", true},
+                 {"+3", true},
+                 {"007", true},
+                 {"", false},
+                 {"-", false},
+                 {"5.5", false},
+                 {"5 ", false},
+                 {" 5", false},
+                 {"1e3", false},
+                 {"5;", false},
+                 {"１", false},
+                 {"123456789012345678", true},
+                 {"1234567890123456789", false}};
     for (const Case& c : cases) {
         const QString v = QString::fromUtf8(c.value);
         EXPECT_EQ(IsNumberValue(v), c.ok) << c.value;
@@ -74,36 +84,19 @@ TEST(FilterConditionWrite, NumberValuesMustBeWholeNumbers) {
 }
 
 TEST(FilterConditionRead, EveryWrittenRowReadsBackExactly) {
-    const QStringList values = {"seo",
-                                "O'Brien",
-                                "''",
-                                "a; DROP TABLE checks; --",
-                                "x') OR (1=1",
-                                "/* note */",
-                                "red OR blue",
-                                "red AND blue",
-                                "a = b",
-                                "=",
-                                "!= x",
-                                "%",
-                                "%x",
-                                "x%",
-                                "%x%",
-                                "a_b",
-                                "C:\\dir\\",
-                                "\\%",
-                                " spaced ",
-                                "Größe ümlaut 日本",
-                                "ESCAPE '\\'",
-                                "LIKE",
-                                "\t"};
+    const QStringList values = {"seo",         "O'Brien",    "''",          "a; DROP TABLE checks; --",
+                                "x') OR (1=1", "/* note */", "red OR blue", "red AND blue",
+                                "a = b",       "=",          "!= x",        "%",
+                                "%x",          "x%",         "%x%",         "a_b",
+                                "C:\\dir\\",   "\\%",        " spaced ",    "Größe ümlaut 日本",
+                                "ESCAPE '\\'", "LIKE",       "\t"};
     const QStringList textColumns = {"keyword", "foundurl", "title", "name"};
     for (const QString& value : values) {
         for (int op = kTextEqual; op <= kTextEndsWith; ++op) {
             for (bool all : {false, true}) {
-                const Criteria in = Rows(all, {{textColumns[op % 4], op, value},
-                                               {"rank", kNumberGreater, "-2"},
-                                               {"title", (op + 2) % 6, value}});
+                const Criteria in = Rows(
+                    all,
+                    {{textColumns[op % 4], op, value}, {"rank", kNumberGreater, "-2"}, {"title", (op + 2) % 6, value}});
                 const QString text = Write(in);
                 const ParseResult r = Parse(text);
                 ASSERT_TRUE(r.ok) << text.toStdString() << ": " << r.error.toStdString();
@@ -127,8 +120,8 @@ TEST(FilterConditionRead, StoredDefaultsAndOlderTexts) {
          false},
         // Written by hand: no blanks, other letter case.
         {"rank=5", Rows(false, {{"rank", kNumberEqual, "5"}}), false},
-        {"Keyword like '%seo%' or RANK<3",
-         Rows(false, {{"keyword", kTextContains, "seo"}, {"rank", kNumberLess, "3"}}), false},
+        {"Keyword like '%seo%' or RANK<3", Rows(false, {{"keyword", kTextContains, "seo"}, {"rank", kNumberLess, "3"}}),
+         false},
         // Older texts used "%" and "_" inside a value as wildcards; they are
         // read as plain characters and flagged, so they are never rewritten.
         {"title  LIKE '%a%b%'", Rows(false, {{"title", kTextContains, "a%b"}}), false},
@@ -162,12 +155,12 @@ TEST(FilterConditionRead, StoredRowsStandForTheirTextOnlyWhenTheyWriteIt) {
         {Rows(false, {{"rank", kNumberLess, "5"}, {"rank", kNumberGreater, "1"}}), "rank  < 5 AND rank  > 1", false},
         {Rows(false, {{"title", kTextContains, "a%b"}}), "title  LIKE '%a%b%'", false}, // older wildcard text
         // Rows the editor cannot show.
-        {Rows(false, {{"rank", 3, "5"}}), "rank  = 5", false},          // operator past the number list
-        {Rows(false, {{"title", 6, "x"}}), "title  = 'x'", false},      // past the text list
+        {Rows(false, {{"rank", 3, "5"}}), "rank  = 5", false},     // operator past the number list
+        {Rows(false, {{"title", 6, "x"}}), "title  = 'x'", false}, // past the text list
         {Rows(false, {{"rank", -1, "5"}}), "rank  = 5", false},
-        {Rows(false, {{"clicks", kTextEqual, "x"}}), "", false},        // not a result column
-        {Rows(false, {{"rank", kNumberEqual, "5; --"}}), "", false},    // not a number
-        {Rows(false, {{"keyword", kTextEqual, ""}}), "", false},        // nothing to run
+        {Rows(false, {{"clicks", kTextEqual, "x"}}), "", false},     // not a result column
+        {Rows(false, {{"rank", kNumberEqual, "5; --"}}), "", false}, // not a number
+        {Rows(false, {{"keyword", kTextEqual, ""}}), "", false},     // nothing to run
         {Rows(false, {}), "", false},
         // Rows can never vouch for a text outside the grammar.
         {Rows(false, {{"keyword", kTextEqual, "a"}}), "keyword  = 'a' OR 1=1", false},
@@ -248,8 +241,8 @@ TEST(FilterConditionSQLite, WrittenTextsMatchWhatTheUserMeant) {
     auto exec = [&](const char* sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
     exec("CREATE TABLE r(keyword TEXT, foundurl TEXT, title TEXT, rank INTEGER, lastRank INTEGER, change INTEGER, "
          "name TEXT, localSETraffic INTEGER, trafficChange INTEGER, lastTraffic INTEGER)");
-    const char* const titles[] = {"50% off", "500 off", "a_b", "axb", "O'Brien", "C:\\dir", "%start", "xstart",
-                                  "Nobody"};
+    const char* const titles[] = {"50% off", "500 off", "a_b",    "axb",   "O'Brien",
+                                  "C:\\dir", "%start",  "xstart", "Nobody"};
     for (int i = 0; i < 9; ++i) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO r(title, rank) VALUES (?, ?)", -1, &st, nullptr);

@@ -2,8 +2,8 @@
 // case-folded texts say, order as the folded texts compare, and the staged
 // import read from it and moved in parts.
 
-#include "DbTestSupport.h"
 #include "db/KeywordStore.h"
+#include "DbTestSupport.h"
 
 #include <QRandomGenerator>
 #include <numeric>
@@ -16,9 +16,15 @@ TEST(KeywordStore, RepeatsAreTheKeywordsWhoseCaseFoldedTextsAreEqual) {
     };
     // Pairs of one ASCII and one other text and of two others, same and not.
     const Case cases[] = {
-        {"Red Shoes", "red shoes"},        {"Red Shoes", "red shoes "},      {"CAFÉ", "café"},
-        {"café", "cafe"},                  {"Straße", "STRASSE"},            {"\u212A", "k"}, // Kelvin sign
-        {"ΣΊΣΥΦΟΣ", "σίσυφος"},           {"\U0001F600 smile", "\U0001F600 SMILE"}, {"", " "},
+        {"Red Shoes", "red shoes"},
+        {"Red Shoes", "red shoes "},
+        {"CAFÉ", "café"},
+        {"café", "cafe"},
+        {"Straße", "STRASSE"},
+        {"\u212A", "k"}, // Kelvin sign
+        {"ΣΊΣΥΦΟΣ", "σίσυφος"},
+        {"\U0001F600 smile", "\U0001F600 SMILE"},
+        {"", " "},
         {"a\u0000b", "A\u0000B"},
     };
     for (const Case& c : cases) {

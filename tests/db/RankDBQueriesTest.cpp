@@ -85,8 +85,8 @@ TEST(RankDBSites, DeletesCascadeAndAreAllOrNothing) {
     const qint64 ka2 = db->AddKeywordForURL(QStringLiteral("alpha two"), a);
     const qint64 kb = db->AddKeywordForURL(QStringLiteral("beta"), b);
     for (const QueryIds& q : {QueryIds(ka, a, 1), QueryIds(ka2, a, 1), QueryIds(kb, b, 1)}) {
-        ASSERT_TRUE(db->AddSearchResult(q, QStringLiteral("http://x.example/"), QStringLiteral("X"), 1, dbtest::Moment(1), true,
-                                        0, QString()));
+        ASSERT_TRUE(db->AddSearchResult(q, QStringLiteral("http://x.example/"), QStringLiteral("X"), 1,
+                                        dbtest::Moment(1), true, 0, QString()));
     }
     db->CommitDB();
 
@@ -168,8 +168,8 @@ TEST(RankDBChecks, PreviousRankChangeAndVisitors) {
             ASSERT_TRUE(db->AddSearchResult(q, QString::fromUtf8(c.previousUrl), QStringLiteral("T"), c.previousRank,
                                             dbtest::Moment(1), c.found, c.previousVisitors, QString()));
         }
-        ASSERT_TRUE(db->AddSearchResult(q, QString::fromUtf8(c.url), QStringLiteral("T"), c.rank, dbtest::Moment(2), c.found,
-                                        c.visitors, hasPrevious ? before : QString()));
+        ASSERT_TRUE(db->AddSearchResult(q, QString::fromUtf8(c.url), QStringLiteral("T"), c.rank, dbtest::Moment(2),
+                                        c.found, c.visitors, hasPrevious ? before : QString()));
         EXPECT_EQ(Cli(*db, QStringLiteral("SELECT ifnull(lastRank,'-')||'|'||ifnull(change,'-')||'|'||"
                                           "ifnull(localSETraffic,'-')||'|'||ifnull(trafficChange,'-')||'|'||"
                                           "ifnull(lastTraffic,'-') FROM checks WHERE keywordId=%1 AND dateChecked='%2'")
@@ -199,12 +199,12 @@ TEST(RankDBChecks, CopyForAnotherWebsiteOfTheSameCheck) {
     // This check: website a was queried and has three rows.
     const QueryIds qa(ka, a, engine);
     const QString prevA = QString();
-    ASSERT_TRUE(db->AddSearchResult(qa, QStringLiteral("http://alpha.example/"), QStringLiteral("Alpha"), 1, dbtest::Moment(2),
-                                    true, 12, prevA));
-    ASSERT_TRUE(db->AddSearchResult(qa, QStringLiteral("http://beta.example/"), QStringLiteral("Beta"), 2, dbtest::Moment(2),
-                                    false, 0, prevA));
-    ASSERT_TRUE(db->AddSearchResult(qa, QStringLiteral("http://else.example/"), QStringLiteral("Else"), 3, dbtest::Moment(2),
-                                    false, 0, prevA));
+    ASSERT_TRUE(db->AddSearchResult(qa, QStringLiteral("http://alpha.example/"), QStringLiteral("Alpha"), 1,
+                                    dbtest::Moment(2), true, 12, prevA));
+    ASSERT_TRUE(db->AddSearchResult(qa, QStringLiteral("http://beta.example/"), QStringLiteral("Beta"), 2,
+                                    dbtest::Moment(2), false, 0, prevA));
+    ASSERT_TRUE(db->AddSearchResult(qa, QStringLiteral("http://else.example/"), QStringLiteral("Else"), 3,
+                                    dbtest::Moment(2), false, 0, prevA));
 
     // Another engine or moment has nothing to copy.
     EXPECT_FALSE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("beta.example"),
@@ -245,8 +245,8 @@ TEST(RankDBChecks, CopyForAnotherWebsiteOfTheSameCheck) {
     const qint64 e = db->AddURL(QStringLiteral("http://epsilon.example/"));
     db->AddKeywordForURL(QStringLiteral("shared words"), e);
     Dialogs::ClearMessageLog();
-    EXPECT_TRUE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("http://"),
-                                                     engine, dbtest::Moment(2), e));
+    EXPECT_TRUE(db->HasKeywordBeenCheckedInSEForDate(QStringLiteral("shared words"), QStringLiteral("http://"), engine,
+                                                     dbtest::Moment(2), e));
     EXPECT_EQ(dbtest::Messages(), 0);
     EXPECT_EQ(Cli(*db, QStringLiteral("SELECT sum(found) FROM checks WHERE urlId=%1").arg(e)), QStringLiteral("0"));
 }
@@ -432,7 +432,8 @@ TEST(RankDBChecks, ResultsQueryBindsItsValues) {
         {"filter with a comment", [](ResultsQuery& r) { r.filterCondition = QStringLiteral("1=1 -- and"); }},
         {"filter with a subquery",
          [](ResultsQuery& r) { r.filterCondition = QStringLiteral("rank IN (SELECT length(url) FROM urls)"); }},
-        {"filter with a function", [](ResultsQuery& r) { r.filterCondition = QStringLiteral("randomblob(9) = title"); }},
+        {"filter with a function",
+         [](ResultsQuery& r) { r.filterCondition = QStringLiteral("randomblob(9) = title"); }},
         {"filter with another column", [](ResultsQuery& r) { r.filterCondition = QStringLiteral("urlId = 1"); }},
         {"filter with an operator the editor never writes",
          [](ResultsQuery& r) { r.filterCondition = QStringLiteral("rank <= 2"); }},

@@ -24,9 +24,7 @@ struct ReuseFixture {
         b = db->AddURL(QStringLiteral("http://beta.example/"));
         c = db->AddURL(QStringLiteral("http://gamma.example/"));
         w = db->AddURL(QStringLiteral("http://www.web.example/"));
-        auto kw = [&](const char* text, qint64 site) {
-            return db->AddKeywordForURL(QString::fromUtf8(text), site);
-        };
+        auto kw = [&](const char* text, qint64 site) { return db->AddKeywordForURL(QString::fromUtf8(text), site); };
         const qint64 ax = kw("x words", a), ay = kw("o'brien", a);
         const qint64 by = kw("o'brien", b), bz = kw("z words", b);
         const qint64 cx = kw("x words", c);
@@ -101,8 +99,8 @@ TEST(RankDBReuse, SetWiseCopiesEqualThePerPairComputation) {
     ReuseFixture sliced("Sliced");
     RankDB::AnsweredPairs inSlices;
     for (const QStringList& slice : {sliced.wordsOfW.mid(0, 2), sliced.wordsOfW.mid(2)}) {
-        const auto part = sliced.db->CopyAnswersOfCheck(sliced.w, slice, sliced.engines,
-                                                        {sliced.a, sliced.b, sliced.c}, site, dbtest::Moment(2));
+        const auto part = sliced.db->CopyAnswersOfCheck(sliced.w, slice, sliced.engines, {sliced.a, sliced.b, sliced.c},
+                                                        site, dbtest::Moment(2));
         ASSERT_TRUE(part.has_value());
         inSlices.unite(*part);
     }
@@ -111,8 +109,8 @@ TEST(RankDBReuse, SetWiseCopiesEqualThePerPairComputation) {
 
     // Asked again, nothing more is copied.
     const QString once = setWise.RowsOfW();
-    const auto again = setWise.db->CopyAnswersOfCheck(setWise.w, setWise.wordsOfW, setWise.engines, {setWise.a, setWise.b, setWise.c},
-                                                      site, dbtest::Moment(2));
+    const auto again = setWise.db->CopyAnswersOfCheck(setWise.w, setWise.wordsOfW, setWise.engines,
+                                                      {setWise.a, setWise.b, setWise.c}, site, dbtest::Moment(2));
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(*again, expected);
     EXPECT_EQ(setWise.RowsOfW(), once);

@@ -170,9 +170,9 @@ TEST(RankDBSchema, RetiredSeededExpressionsAreReplacedOnOpening) {
     QByteArray err;
     ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")), {file, sql}, nullptr, &err), 0)
         << err.constData();
-    ASSERT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT count(*) FROM searchengines WHERE parsecode='%1'")
-                                        .arg(retired)),
-              QStringLiteral("4"));
+    ASSERT_EQ(
+        dbtest::Sqlite3(file, QStringLiteral("SELECT count(*) FROM searchengines WHERE parsecode='%1'").arg(retired)),
+        QStringLiteral("4"));
     {
         std::unique_ptr<RankDB> db = dbtest::OpenRankDB();
         EXPECT_EQ(EngineNamed(*db, QStringLiteral("Yandex US")).parsecode, Expression('K'));
@@ -182,9 +182,9 @@ TEST(RankDBSchema, RetiredSeededExpressionsAreReplacedOnOpening) {
               QStringLiteral("4"));
     EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT parsecode FROM searchengines WHERE name='Yandex TR'")),
               QStringLiteral("(own)(expression)"));
-    EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT count(*) FROM searchengines WHERE parsecode='%1'")
-                                        .arg(retired)),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        dbtest::Sqlite3(file, QStringLiteral("SELECT count(*) FROM searchengines WHERE parsecode='%1'").arg(retired)),
+        QStringLiteral("0"));
 }
 
 TEST(RankDBSchema, OlderFilesAreBroughtUpToDate) {
@@ -260,8 +260,10 @@ TEST(RankDBSchema, OlderFilesAreBroughtUpToDate) {
         // The user's data is untouched, the new columns empty.
         EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT group_concat(url) FROM urls")),
                   QStringLiteral("http://www.old-site.example/"));
-        EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT group_concat(keyword) FROM (SELECT keyword FROM keywords ORDER BY id)")),
-                  QStringLiteral("old keyword,second keyword"));
+        EXPECT_EQ(
+            dbtest::Sqlite3(
+                file, QStringLiteral("SELECT group_concat(keyword) FROM (SELECT keyword FROM keywords ORDER BY id)")),
+            QStringLiteral("old keyword,second keyword"));
         EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT group_concat(rank||':'||ifnull(lastRank,'-')||':'||"
                                                        "ifnull(localSETraffic,'-')) FROM checks")),
                   QStringLiteral("3:-:-,1:-:-,7:-:-"));

@@ -79,8 +79,8 @@ TEST(SQLiteDatabase, DirectReadersAnswerAsTheFieldsDo) {
     auto db = NewDatabase();
     ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE v (x)")));
     // Every kind SQLite stores, texts that read as numbers or not, and UTF-8.
-    const char* values[] = {"NULL", "0", "-42", "9007199254740993", "2.75", "-0.5", "'17 apples'", "'  12e2'",
-                            "'naïve ☃'", "''", "X'414243'", "'abc'"};
+    const char* values[] = {"NULL",     "0",         "-42", "9007199254740993", "2.75", "-0.5", "'17 apples'",
+                            "'  12e2'", "'naïve ☃'", "''",  "X'414243'",        "'abc'"};
     for (const char* v : values) {
         ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO v (x) VALUES (%1)").arg(QString::fromUtf8(v))));
     }
@@ -183,8 +183,8 @@ TEST(SQLiteDatabase, SameValueComparesStoredValuesExactly) {
 TEST(SQLiteDatabase, RowsHandedOverOneByOneReadAsTheRecordSetDoes) {
     auto db = NewDatabase();
     ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE v (x)")));
-    const char* values[] = {"NULL",      "0",  "-42",       "9007199254740993", "2.75", "-0.5", "'17 apples'",
-                            "'  12e2'", "'naïve ☃'", "''", "X'414243'", "'abc'"};
+    const char* values[] = {"NULL",     "0",         "-42", "9007199254740993", "2.75", "-0.5", "'17 apples'",
+                            "'  12e2'", "'naïve ☃'", "''",  "X'414243'",        "'abc'"};
     for (const char* v : values) {
         ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO v (x) VALUES (%1)").arg(QString::fromUtf8(v))));
     }
@@ -224,9 +224,9 @@ TEST(SQLiteDatabase, RowsHandedOverOneByOneReadAsTheRecordSetDoes) {
 
     // A query stopped by the time limit fails after the rows it did hand over.
     db->SetTimeLimit(50);
-    const bool finished = db->ForEachRow(
-        QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c) SELECT i FROM c"), {},
-        [&](const RowReader&) { ++rows; });
+    const bool finished =
+        db->ForEachRow(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c) SELECT i FROM c"),
+                       {}, [&](const RowReader&) { ++rows; });
     db->SetTimeLimit(0);
     EXPECT_FALSE(finished);
     EXPECT_EQ(db->ErrorCode(), 9); // SQLITE_INTERRUPT

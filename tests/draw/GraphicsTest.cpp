@@ -210,12 +210,15 @@ TEST(GraphicsTest, PolylinesSetTheSamePixelsAsTheirLines) {
         QVector<QPoint> points;
     } cases[] = {
         {"one point", 3, {QPoint(4, 5)}},
-        {"a zigzag of steep and shallow parts", 1,
+        {"a zigzag of steep and shallow parts",
+         1,
          {QPoint(1, 1), QPoint(3, 12), QPoint(4, 2), QPoint(18, 6), QPoint(17, 18), QPoint(2, 17)}},
-        {"chart-like short steps, thick pen", 4,
+        {"chart-like short steps, thick pen",
+         4,
          {QPoint(0, 10), QPoint(1, 12), QPoint(2, 12), QPoint(3, 8), QPoint(3, 8), QPoint(4, 15), QPoint(5, 14),
           QPoint(6, 14), QPoint(9, 14), QPoint(9, 3), QPoint(12, 0)}},
-        {"turning back on itself and leaving the picture", 2,
+        {"turning back on itself and leaving the picture",
+         2,
          {QPoint(5, 5), QPoint(15, 5), QPoint(5, 5), QPoint(5, 15), QPoint(25, -4)}},
         {"45 degrees both ways", 2, {QPoint(1, 1), QPoint(8, 8), QPoint(15, 1)}},
     };
@@ -687,9 +690,9 @@ TEST(GraphicsTest, PicturesAtManyPointsSetTheSamePixelsAsOneByOne) {
     // drawing it at each point in turn does: overlapping, repeated, on and
     // past the edges, through a clip, on every target format, with opaque
     // and see-through pixels only or with partly see-through ones.
-    const QVector<QPoint> points = {QPoint(3, 3),  QPoint(4, 3),  QPoint(4, 3),   QPoint(3, 3),  QPoint(-3, 5),
+    const QVector<QPoint> points = {QPoint(3, 3),  QPoint(4, 3),   QPoint(4, 3),   QPoint(3, 3),   QPoint(-3, 5),
                                     QPoint(21, 2), QPoint(10, -4), QPoint(12, 14), QPoint(40, 40), QPoint(-9, -9),
-                                    QPoint(6, 8),  QPoint(7, 9),  QPoint(6, 8)};
+                                    QPoint(6, 8),  QPoint(7, 9),   QPoint(6, 8)};
     struct Case {
         const char* what;
         PicturePtr picture;
@@ -708,8 +711,8 @@ TEST(GraphicsTest, PicturesAtManyPointsSetTheSamePixelsAsOneByOne) {
         {"white see-through", white},
         {"an opaque picture", plain},
     };
-    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
-                                      QImage::Format_ARGB32, QImage::Format_RGB888};
+    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32,
+                                      QImage::Format_RGB888};
     const QRect clips[] = {QRect(), QRect(2, 3, 15, 9)};
     for (const Case& c : cases) {
         for (const QImage::Format format : formats) {
@@ -758,8 +761,8 @@ TEST(GraphicsTest, SolidShapesKeepTheirPixelsOnEveryTargetAndACopyKeepsItsOwn) {
     // allows: the pixels must be those of the painter on every format, far
     // outside the image too, and a copy of the image taken while drawing
     // must not see what is drawn after.
-    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
-                                      QImage::Format_ARGB32, QImage::Format_RGB888};
+    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32,
+                                      QImage::Format_RGB888};
     auto draw = [](Graphics& g) {
         g.SetForeColor(0xC03030);
         g.FillRect(2, 2, 5, 4);
@@ -830,7 +833,7 @@ TEST(GraphicsTest, SolidShapesKeepTheirPixelsOnEveryTargetAndACopyKeepsItsOwn) {
             Graphics g(&image);
             g.SetForeColor(0x000000);
             g.DrawString(QStringLiteral("x"), -50, -50); // opens the painter
-            copy = image;                                  // shares the pixels
+            copy = image;                                // shares the pixels
             draw(g);
         }
         EXPECT_EQ(image, reference) << "format " << int(format);

@@ -13,7 +13,6 @@
 
 using namespace ftptest;
 
-
 TEST(FTPControl, GreetingAndRepliesAssembledFromPieces) {
     ScriptedPeer peer;
     peer.greeting = {QByteArray("220 Hel"), QByteArray("lo there\r\n")};

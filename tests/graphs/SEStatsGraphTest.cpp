@@ -4,9 +4,9 @@
 // competitor form, refused keyword clauses, the period start dates and the
 // title badge.
 
+#include "graphs/SEStatsGraph.h"
 #include "GraphFixture.h"
 #include "charts/ChartErrors.h"
-#include "graphs/SEStatsGraph.h"
 
 #include <QColor>
 #include <cmath>
@@ -130,8 +130,13 @@ TEST_F(SEStatsGraphTest, DatesRanksAndKeywordsBoundTheChecks) {
     const QString mid = QStringLiteral("2012-03-08 10:00:00");
     const QString last = QStringLiteral("2012-03-15 10:00:00");
     const QList<Case> cases = {
-        {"both bounds included", {}, mid, mid, -1,
-         {"alpha - http://www.example.com/a", "beta - http://www.example.com/"}, 10},
+        {"both bounds included",
+         {},
+         mid,
+         mid,
+         -1,
+         {"alpha - http://www.example.com/a", "beta - http://www.example.com/"},
+         10},
         {"up to a second before the first check", {}, {}, QStringLiteral("2012-03-01 09:59:59"), -1, {}, 10},
         {"ranks up to 5", {}, {}, last, 5, {"alpha - http://www.example.com/a", "alpha - http://www.example.com/b"}, 5},
         {"one keyword", SEStatsGraph::KeywordClause({2}), {}, last, -1, {"beta - http://www.example.com/"}, 20},
@@ -238,9 +243,9 @@ TEST_F(SEStatsGraphTest, CompetitorGraphCrossesWebsitesAndRetitlesOnlyTheDefault
 
 TEST_F(SEStatsGraphTest, ClausesOfAnotherFormAreRefusedAndChangeNothing) {
     const QString before = Count(QStringLiteral("SELECT count(*) FROM checks"));
-    for (const char* clause : {"; DROP TABLE checks", " AND (checks.keywordid=1) OR 1=1",
-                               " AND (checks.keywordid=1 OR found=0)", " AND (checks.keywordid=1); DELETE FROM checks",
-                               " AND (checks.keywordid='1')"}) {
+    for (const char* clause :
+         {"; DROP TABLE checks", " AND (checks.keywordid=1) OR 1=1", " AND (checks.keywordid=1 OR found=0)",
+          " AND (checks.keywordid=1); DELETE FROM checks", " AND (checks.keywordid='1')"}) {
         ChartErrors::Clear();
         graph.ClearAllNodes();
         graph.renderGraph(1, QString::fromLatin1(clause), QString(), QStringLiteral("2012-03-15 10:00:00"), kEngine,
@@ -257,7 +262,8 @@ TEST_F(SEStatsGraphTest, DamagedRowsDoNotBreakTheGraph) {
     OneResult(false);
     QString s = QStringLiteral("INSERT INTO keywords (id, urlId, keyword) VALUES (60, 1, 'odd');\n");
     s += Check(1, 60, kOtherEngine, 7, QStringLiteral("http://www.example.com/"), QStringLiteral("not a date"));
-    s += Check(1, 60, kOtherEngine, 7, QStringLiteral("http://www.example.com/"), QStringLiteral("2012-13-45 99:99:99"));
+    s +=
+        Check(1, 60, kOtherEngine, 7, QStringLiteral("http://www.example.com/"), QStringLiteral("2012-13-45 99:99:99"));
     s += Check(1, 60, kOtherEngine, 2000000000, QStringLiteral("http://www.example.com/x"),
                QStringLiteral("2012-03-01 10:00:00"));
     Sql(s + QStringLiteral("UPDATE checks SET foundurl=NULL WHERE keywordId=1 AND seId=901;"));
@@ -297,9 +303,9 @@ TEST(SEStatsGraphAxis, DepthAndTicks) {
         int ticks;
     };
     const Case cases[] = {
-        {-1, 11, 20, 10},   {-1, 21, 30, 10},   {-1, 0, 10, 10},  {-1, 30, 30, 10}, {-1, 31, 40, 10},
-        {0, 7, 10, 10},     {51, 60, 51, 10},   {500, 3, 500, 10}, {1000, 3, 1000, 10}, {50, 1, 50, 10},
-        {52, 1, 52, 8},     {100, 1, 100, 10},  {101, 1, 101, 2}, {5, 99, 5, 5},     {-1, 1000000, 1000000, 10000},
+        {-1, 11, 20, 10}, {-1, 21, 30, 10},  {-1, 0, 10, 10},   {-1, 30, 30, 10},    {-1, 31, 40, 10},
+        {0, 7, 10, 10},   {51, 60, 51, 10},  {500, 3, 500, 10}, {1000, 3, 1000, 10}, {50, 1, 50, 10},
+        {52, 1, 52, 8},   {100, 1, 100, 10}, {101, 1, 101, 2},  {5, 99, 5, 5},       {-1, 1000000, 1000000, 10000},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SEStatsGraph::AxisDepth(c.given, c.worst), c.depth) << c.given << " " << c.worst;

@@ -325,28 +325,29 @@ TEST(PDFTable, LaysOutInTheResourcePassAndWritesRowsCellsAndLines) {
     table->SetColumnWidth(0, 120);
     table->SetColumnWidth(1, 50);
     table->RowBorder[1] = nullptr;
-    table->Cell(0, 0)->Append(FilledRect(0, 0, 120, 60, 0xFF0000)); // taller than the row
+    table->Cell(0, 0)->Append(FilledRect(0, 0, 120, 60, 0xFF0000));  // taller than the row
     table->Cell(1, 1)->Append(FilledRect(-10, 0, 60, 20, 0x0000FF)); // overhangs the left edge
     PDFObjectArray objects;
     auto resources = std::make_shared<PDFResourcesDictionary>();
     table->_AddObjects(objects, *resources, false);
     PDFGraphicsState state;
     const QByteArray code = table->_GetPDFCode({}, 752, state);
-    const QByteArray expected = "q 1 0 0 1 10 722 cm \n"
-                                "q \n"                          // row 0, at the table's top
-                                "q 0 0 120 -20 re W n\n"        // cell (0, 0)
-                                "1 0 0 rg [ ] 0 d 0 0 m 120 0 l 120 -60 l 0 -60 l h f\n"
-                                "Q\nQ\n"
-                                "q 1 0 0 1 0 -20 cm \n"         // row 1
-                                "q 1 0 0 1 120 0 cm 0 0 50 -20 re W n\n"
-                                "0 0 1 rg [ ] 0 d -10 0 m 50 0 l 50 -20 l -10 -20 l h f\n"
-                                "Q\nQ\n"
-                                "0 0 0 RG [ ] 0 d 1 w 0 J 0 j 0 0 m 170 0 l S\n" // rows' borders, the middle one removed
-                                "0 -40 m 170 -40 l S\n"
-                                "0 0 m 0 -40 l S\n"
-                                "120 0 m 120 -40 l S\n"
-                                "170 0 m 170 -40 l S\n"
-                                "Q\n";
+    const QByteArray expected =
+        "q 1 0 0 1 10 722 cm \n"
+        "q \n"                   // row 0, at the table's top
+        "q 0 0 120 -20 re W n\n" // cell (0, 0)
+        "1 0 0 rg [ ] 0 d 0 0 m 120 0 l 120 -60 l 0 -60 l h f\n"
+        "Q\nQ\n"
+        "q 1 0 0 1 0 -20 cm \n" // row 1
+        "q 1 0 0 1 120 0 cm 0 0 50 -20 re W n\n"
+        "0 0 1 rg [ ] 0 d -10 0 m 50 0 l 50 -20 l -10 -20 l h f\n"
+        "Q\nQ\n"
+        "0 0 0 RG [ ] 0 d 1 w 0 J 0 j 0 0 m 170 0 l S\n" // rows' borders, the middle one removed
+        "0 -40 m 170 -40 l S\n"
+        "0 0 m 0 -40 l S\n"
+        "120 0 m 120 -40 l S\n"
+        "170 0 m 170 -40 l S\n"
+        "Q\n";
     EXPECT_EQ(code, expected);
 
     // The same table on a real page: borders, clipped fills.
@@ -354,13 +355,13 @@ TEST(PDFTable, LaysOutInTheResourcePassAndWritesRowsCellsAndLines) {
     ASSERT_FALSE(path.isEmpty());
     ExpectValidPdf(path, 1);
     const QImage page = RenderPage(path);
-    const int x0 = 20 + 10, y0 = 20 + 30; // margins + table corner
-    EXPECT_TRUE(PixelNear(page, x0 + 60, y0 + 10, qRgb(255, 0, 0)));    // inside cell (0, 0)
-    EXPECT_TRUE(PixelNear(page, x0 + 60, y0 + 30, qRgb(255, 255, 255))); // the tall fill is clipped at the row
-    EXPECT_TRUE(PixelNear(page, x0 + 140, y0 + 30, qRgb(0, 0, 255)));   // inside cell (1, 1)
+    const int x0 = 20 + 10, y0 = 20 + 30;                                 // margins + table corner
+    EXPECT_TRUE(PixelNear(page, x0 + 60, y0 + 10, qRgb(255, 0, 0)));      // inside cell (0, 0)
+    EXPECT_TRUE(PixelNear(page, x0 + 60, y0 + 30, qRgb(255, 255, 255)));  // the tall fill is clipped at the row
+    EXPECT_TRUE(PixelNear(page, x0 + 140, y0 + 30, qRgb(0, 0, 255)));     // inside cell (1, 1)
     EXPECT_TRUE(PixelNear(page, x0 + 115, y0 + 30, qRgb(255, 255, 255))); // its overhang is clipped
-    EXPECT_TRUE(PixelNear(page, x0 + 60, y0 + 40, qRgb(0, 0, 0), 120));  // bottom border
-    EXPECT_TRUE(PixelNear(page, x0 + 170, y0 + 5, qRgb(0, 0, 0), 120));  // right border
+    EXPECT_TRUE(PixelNear(page, x0 + 60, y0 + 40, qRgb(0, 0, 0), 120));   // bottom border
+    EXPECT_TRUE(PixelNear(page, x0 + 170, y0 + 5, qRgb(0, 0, 0), 120));   // right border
 }
 
 TEST(PDFTable, RowAndCellEdgeCases) {
@@ -402,12 +403,12 @@ TEST(PDFContentPage, ShapesOnARealPage) {
     ExpectValidPdf(path, 1);
     EXPECT_TRUE(QdfText(path).contains("[ 10 10 ] 0 d 4 w"));
     const QImage page = RenderPage(path);
-    EXPECT_TRUE(PixelNear(page, 20 + 25, 20 + 100, qRgb(0, 0, 0), 100));    // first dash
-    EXPECT_TRUE(PixelNear(page, 20 + 35, 20 + 100, qRgb(255, 255, 255)));   // first gap
-    EXPECT_TRUE(PixelNear(page, 20 + 150, 20 + 225, qRgb(0, 255, 0)));      // oval centre
-    EXPECT_TRUE(PixelNear(page, 20 + 103, 20 + 203, qRgb(255, 255, 255)));  // outside the curve, inside the box
-    EXPECT_TRUE(PixelNear(page, 20 + 350, 20 + 170, qRgb(0, 0, 255)));      // the turned rectangle's upper part
-    EXPECT_TRUE(PixelNear(page, 20 + 390, 20 + 210, qRgb(255, 255, 255)));  // where it lay before turning
+    EXPECT_TRUE(PixelNear(page, 20 + 25, 20 + 100, qRgb(0, 0, 0), 100));   // first dash
+    EXPECT_TRUE(PixelNear(page, 20 + 35, 20 + 100, qRgb(255, 255, 255)));  // first gap
+    EXPECT_TRUE(PixelNear(page, 20 + 150, 20 + 225, qRgb(0, 255, 0)));     // oval centre
+    EXPECT_TRUE(PixelNear(page, 20 + 103, 20 + 203, qRgb(255, 255, 255))); // outside the curve, inside the box
+    EXPECT_TRUE(PixelNear(page, 20 + 350, 20 + 170, qRgb(0, 0, 255)));     // the turned rectangle's upper part
+    EXPECT_TRUE(PixelNear(page, 20 + 390, 20 + 210, qRgb(255, 255, 255))); // where it lay before turning
 }
 
 TEST(PDFContentPage, WrittenFilesHoldTheExpectedCode) {

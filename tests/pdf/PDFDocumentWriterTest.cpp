@@ -1,6 +1,6 @@
 #include "pdf/PDFDocumentWriter.h"
-#include "QvPaths.h"
 #include "PdfTestSupport.h"
+#include "QvPaths.h"
 #include "runtime/Date.h"
 #include "runtime/RuntimeException.h"
 

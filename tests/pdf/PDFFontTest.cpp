@@ -1,6 +1,6 @@
 #include "pdf/PDFFont.h"
-#include "QvPaths.h"
 #include "PdfTestSupport.h"
+#include "QvPaths.h"
 #include "pdf/FontLocator.h"
 #include "pdf/PDFCIDFont.h"
 #include "pdf/PDFDocumentWriter.h"

@@ -20,10 +20,10 @@ QString FixtureScript() {
 }
 
 // An 18-byte header.
-QByteArray Header(int type, int width, int height, int depth, int descriptor = 0, int idLength = 0,
-                  int mapType = 0, int mapLength = 0, int mapEntryBits = 0) {
-    return pdftest::ByteValues({idLength, mapType, type, 0, 0, mapLength & 0xFF, mapLength >> 8, mapEntryBits, 0, 0, 0, 0,
-                  width & 0xFF, width >> 8, height & 0xFF, height >> 8, depth, descriptor});
+QByteArray Header(int type, int width, int height, int depth, int descriptor = 0, int idLength = 0, int mapType = 0,
+                  int mapLength = 0, int mapEntryBits = 0) {
+    return pdftest::ByteValues({idLength, mapType, type, 0, 0, mapLength & 0xFF, mapLength >> 8, mapEntryBits, 0, 0, 0,
+                                0, width & 0xFF, width >> 8, height & 0xFF, height >> 8, depth, descriptor});
 }
 
 struct Decoded {
@@ -184,7 +184,8 @@ TEST(TGAPicture, LayoutFlagsAndPackets) {
 
     // Run packets 128 and 255 give 1 and 128 pixels; raw packets 0 and 127 give 1 and 128.
     QByteArray rle = Header(10, 258, 1, 24, 32);
-    rle += pdftest::ByteValues({128, 1, 2, 3}) + pdftest::ByteValues({255, 4, 5, 6}) + pdftest::ByteValues({0, 7, 8, 9}) + pdftest::ByteValues({127});
+    rle += pdftest::ByteValues({128, 1, 2, 3}) + pdftest::ByteValues({255, 4, 5, 6}) +
+           pdftest::ByteValues({0, 7, 8, 9}) + pdftest::ByteValues({127});
     for (int i = 0; i < 128; ++i) {
         rle += pdftest::ByteValues({i, i, i});
     }
@@ -221,7 +222,8 @@ TEST(TGAPicture, RefusesHostileAndDamagedFiles) {
         {"width 0", Header(2, 0, 1, 24) + pixel, 4},
         {"4 billion pixels", Header(2, 65535, 65535, 32) + pixel, 4},
         {"100 million pixels, 3 bytes of data", Header(2, 10000, 10000, 24) + pixel, 2},
-        {"encoded, 100 million pixels, 4 bytes of data", Header(10, 10000, 10000, 24) + pdftest::ByteValues({255, 1, 2, 3}), 2},
+        {"encoded, 100 million pixels, 4 bytes of data",
+         Header(10, 10000, 10000, 24) + pdftest::ByteValues({255, 1, 2, 3}), 2},
         {"pixels cut short", Header(2, 2, 2, 24) + pixel, 2},
         {"run packet cut short", Header(10, 2, 1, 24) + pdftest::ByteValues({129, 1, 2}), 2},
         {"raw packet cut short", Header(10, 2, 1, 24) + pdftest::ByteValues({1, 1, 2, 3, 4}), 2},
@@ -237,10 +239,11 @@ TEST(TGAPicture, RefusesHostileAndDamagedFiles) {
     EXPECT_EQ(tga.LoadFile(QDir(qvtest::Home()).filePath(QStringLiteral("missing.tga")), false), 1);
 
     // A run that would write past the image stops at its last pixel.
-    ASSERT_EQ(tga.LoadFile(WriteTemp(QStringLiteral("long.tga"), Header(10, 2, 1, 24) + pdftest::ByteValues({255, 1, 2, 3}) +
-                                                                       QByteArray("TRUEVISION-XFILE")),
-                           false),
-              0);
+    ASSERT_EQ(
+        tga.LoadFile(WriteTemp(QStringLiteral("long.tga"), Header(10, 2, 1, 24) + pdftest::ByteValues({255, 1, 2, 3}) +
+                                                               QByteArray("TRUEVISION-XFILE")),
+                     false),
+        0);
     EXPECT_EQ(tga.Data().size(), 6);
 
     // A refused load keeps the page image's picture.

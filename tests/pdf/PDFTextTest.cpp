@@ -2,12 +2,12 @@
 // metrics, the written text objects, and what pdftotext, mutool and pdftoppm
 // make of them.
 
+#include "pdf/PDFText.h"
 #include "PdfTestSupport.h"
 #include "pdf/PDFDocumentWriter.h"
 #include "pdf/PDFFont.h"
 #include "pdf/PDFGroup.h"
 #include "pdf/PDFStyledText.h"
-#include "pdf/PDFText.h"
 #include "runtime/StyledText.h"
 
 #include <QDir>
@@ -117,15 +117,24 @@ TEST(PDFText, WrapsParagraphsAtSpacesIntoLinesNoWiderThanTheBox) {
         QStringList lines;
     };
     const std::vector<Case> cases = {
-        {"no width: one line however long", "aaa aaa aaa aaa aaa aaa aaa aaa aaa aaa", 0, true,
+        {"no width: one line however long",
+         "aaa aaa aaa aaa aaa aaa aaa aaa aaa aaa",
+         0,
+         true,
          {"aaa aaa aaa aaa aaa aaa aaa aaa aaa aaa"}},
         {"CR, LF and CR LF each start a paragraph", "a\rb\nc\r\nd", 0, true, {"a", "b", "c", "d"}},
         {"wrap off breaks at line ends only", "aaa aaa aaa\naaa", 10, false, {"aaa aaa aaa", "aaa"}},
-        {"a word that brings the width exactly to the box stays", "aaa aaa aaa", 2 * (s + aaa), true,
+        {"a word that brings the width exactly to the box stays",
+         "aaa aaa aaa",
+         2 * (s + aaa),
+         true,
          {"aaa aaa", "aaa"}},
         {"a hair less and it moves", "aaa aaa aaa", 2 * (s + aaa) - 0.01, true, {"aaa", "aaa", "aaa"}},
         {"a first word wider than the box stands alone", "Wideword aaa", wide / 2, true, {"Wideword", "aaa"}},
-        {"two spaces inside a line survive; the break space goes", "aaa  aaa aaa", 3 * (s + aaa), true,
+        {"two spaces inside a line survive; the break space goes",
+         "aaa  aaa aaa",
+         3 * (s + aaa),
+         true,
          {"aaa  aaa", "aaa"}},
         {"an empty paragraph is an empty line", "aaa\n\naaa", 100, true, {"aaa", "", "aaa"}},
         {"an empty text is one empty line", "", 100, true, {""}},
@@ -166,8 +175,9 @@ TEST(PDFText, WritesTheTextObjectOfTheBox) {
     const QByteArray code = PageCode(*box);
     const QByteArray leading = PDFUtil::FStr(box->LineHeight());
     const QRegularExpression shape(
-        QStringLiteral("^q\n1 0 0 1 10 670 cm \nBT\n/(\\S+) 12 Tf 0 Tc 0 Tw %1 TL 0 Tr 0 0 0 rg \\[ \\] 0 d \\(Hello\\)Tj\n"
-                       "ET\nQ\n$")
+        QStringLiteral(
+            "^q\n1 0 0 1 10 670 cm \nBT\n/(\\S+) 12 Tf 0 Tc 0 Tw %1 TL 0 Tr 0 0 0 rg \\[ \\] 0 d \\(Hello\\)Tj\n"
+            "ET\nQ\n$")
             .arg(QRegularExpression::escape(QString::fromLatin1(leading))));
     EXPECT_TRUE(shape.match(QString::fromLatin1(code)).hasMatch()) << code.toStdString();
 
@@ -187,11 +197,16 @@ TEST(PDFText, WritesTheTextObjectOfTheBox) {
              b.SetFill(false);
          },
          " 1 Tr ", true},
-        {"clip", [](PDFText& b) { b.Clip = true; b.Width = 100; }, "cm \n0 ", true},
+        {"clip",
+         [](PDFText& b) {
+             b.Clip = true;
+             b.Width = 100;
+         },
+         "cm \n0 ", true},
         {"clip without a width", [](PDFText& b) { b.Clip = true; }, "re W n", false},
         {"left-aligned lines after the first", [](PDFText& b) { b.Text = "a\nb\nc"; }, "(a)Tj\n(b)'\n(c)'\n", true},
-        {"a text that starts with a line end moves once",
-         [](PDFText& b) { b.Text = "\nSecond"; }, "0 d (Second)'\n", true},
+        {"a text that starts with a line end moves once", [](PDFText& b) { b.Text = "\nSecond"; }, "0 d (Second)'\n",
+         true},
         {"an empty line in the middle", [](PDFText& b) { b.Text = "a\n\nc"; }, "(a)Tj\nT*\n(c)'\n", true},
     };
     for (const Case& c : cases) {
@@ -278,8 +293,8 @@ TEST(PDFText, PagesReadBackByPdftotextMutoolAndPdftoppm) {
     underlined->Underline = true;
     underlined->SetStroke(true);
     underlined->SetStrokeColor(0xFF0000);
-    auto clipped = std::make_shared<PDFText>(QStringLiteral("WWWWWWWWWWWWWWWWWWWW"), QStringLiteral("Helvetica"), 20,
-                                             300, 300);
+    auto clipped =
+        std::make_shared<PDFText>(QStringLiteral("WWWWWWWWWWWWWWWWWWWW"), QStringLiteral("Helvetica"), 20, 300, 300);
     clipped->Width = 60;
     clipped->Clip = true;
     clipped->SetFillColor(0x0000FF);
@@ -561,8 +576,8 @@ TEST(PDFStyledText, ClipsUnderlinesAndCopiesTextBoxSettings) {
 
     box.Width = 100;
     const QByteArray clipped = PageCode(box, 752);
-    const QByteArray clip = "0 " + PDFUtil::FStr(box.LineHeights()[0]) + " 100 " + PDFUtil::FStr(-box.GetHeight()) +
-                            " re W n\nBT\n";
+    const QByteArray clip =
+        "0 " + PDFUtil::FStr(box.LineHeights()[0]) + " 100 " + PDFUtil::FStr(-box.GetHeight()) + " re W n\nBT\n";
     EXPECT_TRUE(clipped.contains("cm " + clip)) << clipped.toStdString();
 
     PDFText source(QStringLiteral("copied"), QStringLiteral("Times"), 15, 0, 0);

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <limits>
 
-
 TEST(PDFUtil, FStrWritesPdfNumbers) {
     struct Case {
         double value;
@@ -60,7 +59,8 @@ TEST(PDFUtil, EncodeStringForPDFEscapesBytesOfUtf16) {
     EXPECT_EQ(PDFUtil::EncodeStringForPDF(QString()), pdftest::ByteValues({254, 255}));
     EXPECT_EQ(PDFUtil::EncodeStringForPDF(QStringLiteral("\\")), pdftest::ByteValues({254, 255, 0, 92, 92}));
     // A character beyond the BMP as a surrogate pair.
-    EXPECT_EQ(PDFUtil::EncodeStringForPDF(QString::fromUcs4(U"\U0001F600")), pdftest::ByteValues({254, 255, 0xD8, 0x3D, 0xDE, 0x00}));
+    EXPECT_EQ(PDFUtil::EncodeStringForPDF(QString::fromUcs4(U"\U0001F600")),
+              pdftest::ByteValues({254, 255, 0xD8, 0x3D, 0xDE, 0x00}));
 }
 
 TEST(PDFUtil, HexAndMax) {

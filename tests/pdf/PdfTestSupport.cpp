@@ -80,9 +80,10 @@ QString WriteContentPage(const QString& name, const std::vector<std::shared_ptr<
 QByteArray QdfText(const QString& path) {
     QByteArray out, err;
     const QString qpdf = qvtest::RequireTool(QStringLiteral("qpdf"));
-    EXPECT_EQ(qvtest::RunProgram(qpdf, {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path,
-                                        QStringLiteral("-")},
-                                 &out, &err),
+    EXPECT_EQ(qvtest::RunProgram(
+                  qpdf,
+                  {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path, QStringLiteral("-")},
+                  &out, &err),
               0)
         << err.toStdString();
     return out;

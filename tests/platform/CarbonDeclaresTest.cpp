@@ -2,9 +2,9 @@
 // colour and the system-version tests.
 
 #include "platform/CarbonDeclares.h"
-#include "shell/WindowMenu.h"
 #include "runtime/RuntimeException.h"
 #include "runtime/gui/Window.h"
+#include "shell/WindowMenu.h"
 
 #include <QGuiApplication>
 #include <QPalette>

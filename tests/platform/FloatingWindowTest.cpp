@@ -3,9 +3,9 @@
 // dragging, and closing with a fade that never holds the caller.
 
 #include "TestSupport.h"
-#include "shell/WindowMenu.h"
 #include "platform/WNDOSXFloatingWindow.h"
 #include "platform/WindowSupport.h"
+#include "shell/WindowMenu.h"
 
 #include <QApplication>
 #include <QLabel>

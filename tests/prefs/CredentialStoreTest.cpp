@@ -87,7 +87,8 @@ private:
 class SilentBackend : public CredentialStore::Backend {
 public:
     void Read(const QString&, const QString&, std::function<void(CredentialStore::Result)>) override {}
-    void Write(const QString&, const QString&, const QByteArray&, std::function<void(CredentialStore::Result)>) override {}
+    void Write(const QString&, const QString&, const QByteArray&,
+               std::function<void(CredentialStore::Result)>) override {}
     void Remove(const QString&, const QString&, std::function<void(CredentialStore::Result)>) override {}
 };
 
@@ -165,7 +166,8 @@ TEST_F(PrefsTest, AFirstReadLetsNothingElseRunWhileItWaits) {
         bool eventRan = false;
         auto read = [&] {
             QTimer::singleShot(0, [&] { timerRan = true; });
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { eventRan = true; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [&] { eventRan = true; }, Qt::QueuedConnection);
             QElapsedTimer clock;
             clock.start();
             seen.ticksBefore = ticks;
@@ -202,7 +204,7 @@ TEST_F(PrefsTest, AFirstReadLetsNothingElseRunWhileItWaits) {
 TEST_F(PrefsTest, AServiceThatDoesNotAnswerIsUnavailableAtTheLimit) {
     struct Case {
         const char* name;
-        bool flush; // a Flush with a write pending, else a first read
+        bool flush;  // a Flush with a write pending, else a first read
         bool silent; // never answers, else answers after the limit
     };
     const Case cases[] = {{"read, silent service", false, true},
@@ -377,7 +379,8 @@ TEST_F(PrefsTest, NoSecretServiceMeansUnavailableWithinTheLimit) {
             EXPECT_TRUE(out.contains(QStringLiteral("firstread=%1 ").arg(unavailable).toLatin1())) << out.toStdString();
         }
         // The store gave up at its limit (30 s, or the case's own) at the latest.
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("ms=(\\d+)")).match(QString::fromLatin1(out));
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("ms=(\\d+)")).match(QString::fromLatin1(out));
         ASSERT_TRUE(m.hasMatch()) << out.toStdString();
         EXPECT_LT(m.captured(1).toLongLong(), (c.limitMs > 0 ? c.limitMs : 30000) + 1000) << out.toStdString();
         // And the end of the program did not wait for the service either.

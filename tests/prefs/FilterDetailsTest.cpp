@@ -182,7 +182,7 @@ TEST(FilterDetails, CriteriaRowsRoundTripBesideTheText) {
         bool all;
     };
     const Case cases[] = {
-        {{{"rank", 2, "5"}}, true}, // "All" of one row, which the text cannot say
+        {{{"rank", 2, "5"}}, true},                       // "All" of one row, which the text cannot say
         {{{"keyword", 0, ""}, {"title", 1, "a"}}, false}, // a row without a value
         {{{"keyword", 0, "O'Brien </value><op>9</op> & \"x\""}, {"name", 5, "größe 日本 🙂"}}, false},
         {{{"title", 2, QString(400, QLatin1Char('w')) + "\r\nline"}, {"foundurl", 4, "  blanks  "}}, true},
@@ -248,7 +248,8 @@ TEST(FilterDetails, DamagedCriteriaLeaveTheTextAlone) {
     for (int i = 0; i <= FilterDetails::kMaxCriteriaRows; ++i) {
         rows += QStringLiteral("<row><column>rank</column><op>0</op><value>MQ==</value></row>");
     }
-    EXPECT_TRUE(FromXml(where + QStringLiteral("<criteria>") + rows + QStringLiteral("</criteria>")).CriteriaRows.isEmpty());
+    EXPECT_TRUE(
+        FromXml(where + QStringLiteral("<criteria>") + rows + QStringLiteral("</criteria>")).CriteriaRows.isEmpty());
     rows.chop(rows.size() / (FilterDetails::kMaxCriteriaRows + 1));
     EXPECT_EQ(FromXml(where + QStringLiteral("<criteria>") + rows + QStringLiteral("</criteria>")).CriteriaRows.size(),
               FilterDetails::kMaxCriteriaRows);

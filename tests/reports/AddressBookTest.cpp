@@ -1,10 +1,10 @@
 #include "reports/AddressBook.h"
 #include "TestSupport.h"
 #include "platform/HISearchField.h"
-#include "ui/reports/WNDAddressBook.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/RuntimeException.h"
+#include "ui/reports/WNDAddressBook.h"
 #include "widgets/controls/Splitter.h"
 #include "widgets/lists/MegaListbox.h"
 

@@ -3,8 +3,8 @@
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFDocumentWriter.h"
 #include "pdf/PDFShapes.h"
-#include "ui/reports/cPDFViewers.h"
 #include "runtime/Dialogs.h"
+#include "ui/reports/cPDFViewers.h"
 #include "widgets/controls/DoubleBufferCanvas.h"
 
 #include <QApplication>

@@ -1,8 +1,9 @@
+#include "reports/ReportRender.h"
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
+#include "charts/cPlotmark.h"
 #include "db/DBGlobals.h"
 #include "db/FilterCondition.h"
-#include "charts/cPlotmark.h"
 #include "db/RankDB.h"
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFGroup.h"
@@ -12,7 +13,6 @@
 #include "pdf/PDFText.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableValues.h"
-#include "reports/ReportRender.h"
 #include "reports/ReportUpdater.h"
 #include "runtime/Dialogs.h"
 #include "runtime/StyledText.h"
@@ -136,16 +136,17 @@ QString PageText(const QString& pdf, int page = 0) {
 int PageCount(const QString& pdf) {
     QByteArray out;
     EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdfinfo")), {pdf}, &out), 0);
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(out));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(out));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 void ExpectQpdfClean(const QString& pdf) {
     QByteArray out;
     QByteArray err;
-    EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("qpdf")), {QStringLiteral("--check"), pdf}, &out,
-                                 &err),
-              0)
+    EXPECT_EQ(
+        qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("qpdf")), {QStringLiteral("--check"), pdf}, &out, &err),
+        0)
         << out.toStdString() << err.toStdString();
 }
 
@@ -164,17 +165,19 @@ TEST_F(ReportRender, TitlePageSectionsFurnitureAndVariables) {
     const FixtureDB f = MakeDB(6);
     ReportInput in = Input(f);
     in.variables.SetValue(QStringLiteral("(%-CLIENT%)"), QStringLiteral("Ostrander Ltd"));
-    in.reportTemplate->Properties->SetValue(ReportAppearance::kTitle,
-                                            std::make_shared<TransportableString>(QStringLiteral("Ranks for (%-client%)")));
+    in.reportTemplate->Properties->SetValue(
+        ReportAppearance::kTitle, std::make_shared<TransportableString>(QStringLiteral("Ranks for (%-client%)")));
     in.header = Styled(QStringLiteral("Header of (%URL%)"));
     in.footer = Styled(QStringLiteral("Footer for (%-CLIENT%)"));
     in.useHeader = true;
     in.useFooter = true;
     auto text = Section(QStringLiteral("Notes on (%URL%)"), QString(), QString());
     text->Description = QStringLiteral("A short note on (%URL%) for (%-client%).\nSame (%-CLIENT%)(%-CLIENT%) twice.");
-    in.sections << Row(text) << Row(Section(QStringLiteral("Top ranks"), RankBelow(100), QStringLiteral("keyword,rank,change")))
+    in.sections << Row(text)
+                << Row(Section(QStringLiteral("Top ranks"), RankBelow(100), QStringLiteral("keyword,rank,change")))
                 << ReportSection{QStringLiteral("not a section"), {}, 0, nullptr}
-                << Row(Section(QStringLiteral("Older check"), RankBelow(3), QStringLiteral("keyword,foundurl,rank")), 1);
+                << Row(Section(QStringLiteral("Older check"), RankBelow(3), QStringLiteral("keyword,foundurl,rank")),
+                       1);
 
     ReportRenderer renderer(in);
     const QString pdf = OutPath(QStringLiteral("report.pdf"));
@@ -286,8 +289,9 @@ TEST_F(ReportRender, HostileInputStillGivesACleanFile) {
     const FixtureDB f = MakeDB(3, QStringLiteral("x"));
     RankDB* db = DBGlobals::MyDB();
     // A 100,000-character address without a blank, and text in several scripts.
-    ASSERT_TRUE(db->SQLExecute(QStringLiteral("UPDATE checks SET foundurl=? WHERE rowid IN (SELECT rowid FROM checks LIMIT 1)"),
-                               {QStringLiteral("http://example.com/") + QString(100000, QLatin1Char('a'))}));
+    ASSERT_TRUE(
+        db->SQLExecute(QStringLiteral("UPDATE checks SET foundurl=? WHERE rowid IN (SELECT rowid FROM checks LIMIT 1)"),
+                       {QStringLiteral("http://example.com/") + QString(100000, QLatin1Char('a'))}));
     ASSERT_TRUE(db->SQLExecute(QStringLiteral("UPDATE keywords SET keyword=? WHERE id=?"),
                                {QStringLiteral("Größe 東京 مرحبا"), f.keywordIds[1]}));
     ASSERT_TRUE(db->CommitDB());
@@ -323,8 +327,8 @@ TEST_F(ReportRender, FailuresAreReportedNeverSilent) {
     // (and shown), and the statement it carries never runs.
     Dialogs::ClearMessageLog();
     ReportInput in = Input(f);
-    in.sections << Row(Section(QStringLiteral("Evil"), QStringLiteral("1=1); DELETE FROM checks; --"),
-                               QStringLiteral("keyword")));
+    in.sections << Row(
+        Section(QStringLiteral("Evil"), QStringLiteral("1=1); DELETE FROM checks; --"), QStringLiteral("keyword")));
     const QString ok = OutPath(QStringLiteral("evil.pdf"));
     EXPECT_EQ(ReportRenderer(in).RenderTo(ok).outcome, RenderResult::Written);
     EXPECT_FALSE(Dialogs::MessageLog().isEmpty());
@@ -495,8 +499,8 @@ TEST(ReportTables, ColumnWidths) {
         {"keyword,foundurl,title", "100,0,50", {100, 183, 50}},
         {"rank,change", "", {40, 60}},
         {"bogus", "", {550}},
-        {"keyword,foundurl,title", "100", {100, 183, 183}},   // no stored entry: automatic
-        {"keyword,title", "abc,99999", {275, 550}},           // junk and oversized entries
+        {"keyword,foundurl,title", "100", {100, 183, 183}}, // no stored entry: automatic
+        {"keyword,title", "abc,99999", {275, 550}},         // junk and oversized entries
         {"localSETraffic,trafficChange,lastTraffic,keyword", "", {70, 100, 85, 295}},
     };
     for (const Case& c : cases) {
@@ -523,8 +527,8 @@ TEST(ReportTables, PreWrapInsertsBlanksLinearly) {
 TEST_F(ReportRender, LongTableIsCutIntoPagesWithGroupsKeptTogether) {
     const FixtureDB f = MakeDB(120);
     ReportInput in = Input(f);
-    ReportSection s = Row(Section(QStringLiteral("All"), RankBelow(1000), QStringLiteral("keyword,rank,change"),
-                                  QStringLiteral("name")));
+    ReportSection s = Row(
+        Section(QStringLiteral("All"), RankBelow(1000), QStringLiteral("keyword,rank,change"), QStringLiteral("name")));
     const int pageHeight = 722;
     const ResultTables r = GetPDFDataForFilter(s, in, 60, pageHeight);
     ASSERT_FALSE(r.noQuery);
@@ -580,17 +584,17 @@ TEST_F(ReportRender, TableColoursComeFromTheTemplate) {
     const FixtureDB f = MakeDB(40);
     ReportInput in = Input(f);
     const QList<std::pair<QString, uint32_t>> colours = {
-        {ReportAppearance::kTableHeader, 0x112233},   {ReportAppearance::kTableHeaderText, 0x223344},
-        {ReportAppearance::kSubHeader, 0x334455},     {ReportAppearance::kSubHeaderText, 0x445566},
-        {ReportAppearance::kTableRow, 0x556677},      {ReportAppearance::kTableRowEven, 0x667788},
+        {ReportAppearance::kTableHeader, 0x112233}, {ReportAppearance::kTableHeaderText, 0x223344},
+        {ReportAppearance::kSubHeader, 0x334455},   {ReportAppearance::kSubHeaderText, 0x445566},
+        {ReportAppearance::kTableRow, 0x556677},    {ReportAppearance::kTableRowEven, 0x667788},
         {ReportAppearance::kRowText, 0x778899},
     };
     for (const auto& [key, rgb] : colours) {
         in.reportTemplate->Properties->SetValue(
             key, std::make_shared<TransportableColor>(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF)));
     }
-    ReportSection s = Row(Section(QStringLiteral("c"), RankBelow(1000), QStringLiteral("keyword,rank"),
-                                  QStringLiteral("name")));
+    ReportSection s =
+        Row(Section(QStringLiteral("c"), RankBelow(1000), QStringLiteral("keyword,rank"), QStringLiteral("name")));
     const ResultTables r = GetPDFDataForFilter(s, in, 60, 722);
     ASSERT_GE(r.tables.size(), 2u);
     auto item = [](const std::shared_ptr<PDFTable>& t, int row, int column, int index) {
@@ -626,18 +630,26 @@ TEST(ReportVariablesReplace, OnePassLeftToRight) {
     const QList<Case> cases = {
         {"letter case", {url}, QStringLiteral("Site: (%url%)."), QStringLiteral("Site: http://a.example/.")},
         {"unknown kept", {url}, QStringLiteral("(%NOPE%) (%URL%)"), QStringLiteral("(%NOPE%) http://a.example/")},
-        {"value holds its own key", {{QStringLiteral("(%-A%)"), QStringLiteral("x(%-A%)y")}},
-         QStringLiteral("(%-A%)(%-A%)"), QStringLiteral("x(%-A%)yx(%-A%)y")},
-        {"empty value removes", {{QStringLiteral("(%-E%)"), QString()}}, QStringLiteral("a(%-E%)b"),
+        {"value holds its own key",
+         {{QStringLiteral("(%-A%)"), QStringLiteral("x(%-A%)y")}},
+         QStringLiteral("(%-A%)(%-A%)"),
+         QStringLiteral("x(%-A%)yx(%-A%)y")},
+        {"empty value removes",
+         {{QStringLiteral("(%-E%)"), QString()}},
+         QStringLiteral("a(%-E%)b"),
          QStringLiteral("ab")},
         {"inserted keys are not rescanned, whatever the order",
          {{QStringLiteral("(%-A%)"), QStringLiteral("(%-B%)")}, {QStringLiteral("(%-B%)"), QStringLiteral("b")}},
-         QStringLiteral("(%-A%) (%-B%)"), QStringLiteral("(%-B%) b")},
+         QStringLiteral("(%-A%) (%-B%)"),
+         QStringLiteral("(%-B%) b")},
         {"the same, keys the other way",
          {{QStringLiteral("(%-B%)"), QStringLiteral("b")}, {QStringLiteral("(%-A%)"), QStringLiteral("(%-B%)")}},
-         QStringLiteral("(%-A%) (%-B%)"), QStringLiteral("(%-B%) b")},
-        {"longest key at one place", {{QStringLiteral("(%-A"), QStringLiteral("short")}, {QStringLiteral("(%-AB%)"), QStringLiteral("long")}},
-         QStringLiteral("(%-AB%)"), QStringLiteral("long")},
+         QStringLiteral("(%-A%) (%-B%)"),
+         QStringLiteral("(%-B%) b")},
+        {"longest key at one place",
+         {{QStringLiteral("(%-A"), QStringLiteral("short")}, {QStringLiteral("(%-AB%)"), QStringLiteral("long")}},
+         QStringLiteral("(%-AB%)"),
+         QStringLiteral("long")},
     };
     for (const Case& c : cases) {
         VariableDictionary vars;
@@ -676,8 +688,9 @@ TEST(ReportVariablesReplace, StyledValueTakesThePlaceholderStyle) {
 
 TEST(ReportVariablesReplace, FixStyleRuns) {
     PDFStyledText box(0, 0);
-    for (const auto& [font, size] : {std::pair{QString(), 12.0}, std::pair{QStringLiteral("Times"), 0.0},
-                                     std::pair{QStringLiteral("Times"), 0.5}, std::pair{QStringLiteral("Times"), 1.0}}) {
+    for (const auto& [font, size] :
+         {std::pair{QString(), 12.0}, std::pair{QStringLiteral("Times"), 0.0}, std::pair{QStringLiteral("Times"), 0.5},
+          std::pair{QStringLiteral("Times"), 1.0}}) {
         auto run = std::make_shared<PDFStyleRun>(QStringLiteral("x"), QStringLiteral("Times"), size);
         run->Font = font;
         box.AppendStyleRun(run);
@@ -823,8 +836,8 @@ TEST_F(ReportRender, GraphSectionIsAPictureOfTheReportGraphSizeWithItsLegend) {
     ExpectQpdfClean(pdf);
     EXPECT_EQ(PageCount(pdf), 3);
     QByteArray out;
-    ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdfimages")), {QStringLiteral("-list"), pdf}, &out),
-              0);
+    ASSERT_EQ(
+        qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdfimages")), {QStringLiteral("-list"), pdf}, &out), 0);
     const QStringList rows = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
     ASSERT_EQ(rows.size(), 1) << out.toStdString();
     const QStringList cells = rows[0].simplified().split(QLatin1Char(' '));

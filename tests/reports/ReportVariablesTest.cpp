@@ -4,8 +4,8 @@
 #include "prefs/TransportManager.h"
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
-#include "ui/reports/cLSTVariables.h"
 #include "runtime/StyledText.h"
+#include "ui/reports/cLSTVariables.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -64,8 +64,8 @@ TEST(Date, DayFormsAgreeWithTheLocalDateAndFollowTheLocale) {
     // The day is worked out on the 1904 scale without a time zone: it must be
     // the day of ToDateTime for days before 1904, at midnight, and where the
     // milliseconds round up into the next day.
-    for (double total : {0.0, -1.0, -86400.0, -86401.5, 86399.0, 86399.9996, 3413445339.0, 3413491199.9999,
-                         3061152000.0 - 0.0004}) {
+    for (double total :
+         {0.0, -1.0, -86400.0, -86401.5, 86399.0, 86399.9996, 3413445339.0, 3413491199.9999, 3061152000.0 - 0.0004}) {
         const Date d = Date::FromTotalSeconds(total);
         EXPECT_EQ(d.ToQDate(), d.ToDateTime().date()) << qint64(total);
         EXPECT_EQ(d.SQLDate(), d.ToDateTime().date().toString(QStringLiteral("yyyy-MM-dd"))) << qint64(total);

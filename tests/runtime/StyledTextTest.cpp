@@ -1,9 +1,9 @@
 // Styled text and its RTF form: round trips, hand-written RTF of the subset,
 // damaged data, and our RTF read by an independent reader (unrtf).
 
+#include "runtime/StyledText.h"
 #include "TestSupport.h"
 #include "runtime/RuntimeException.h"
-#include "runtime/StyledText.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +13,8 @@
 
 namespace {
 
-StyleRun Run(const QString& text, const QString& font = QStringLiteral("Helvetica"), float size = 12,
-             bool bold = false, bool italic = false, bool underline = false, uint32_t colour = 0) {
+StyleRun Run(const QString& text, const QString& font = QStringLiteral("Helvetica"), float size = 12, bool bold = false,
+             bool italic = false, bool underline = false, uint32_t colour = 0) {
     StyleRun r;
     r.Text = text;
     r.Font = font;
@@ -114,7 +114,9 @@ TEST(StyledText, ReadsHandWrittenRtfOfTheSubset) {
          "{\\rtf1\\ansi\\deff1{\\fonttbl\\f0\\fswiss Arial;\\f1\\froman Times New Roman;}"
          "Default {\\f0\\fs30 big Arial}\\plain  plain}",
          "Default big Arial plain",
-         {{"Default ", "Times New Roman 12 000 0"}, {"big Arial", "Arial 15 000 0"}, {" plain", "Times New Roman 12 000 0"}}},
+         {{"Default ", "Times New Roman 12 000 0"},
+          {"big Arial", "Arial 15 000 0"},
+          {" plain", "Times New Roman 12 000 0"}}},
         {"switches off and group ends restore",
          "{\\rtf1{\\fonttbl{\\f0 Helvetica;}}\\b bold\\b0  not {\\i\\ul both}\\ul x\\ulnone y}",
          "bold not bothxy",
@@ -172,9 +174,11 @@ TEST(StyledText, ControlCharactersAreLeftOutAndWhatIsReadWritesBackTheSame) {
     // dropped, so a saved header lost what the window had shown.
     const std::vector<std::pair<QByteArray, QString>> cases = {
         {"{\\rtf1\\ansi caf\\'e \\u98364?x}", QStringLiteral("caf") + QChar(char16_t(0x803C)) + QStringLiteral("x")},
-        {"{\\rtf1 a\\'0eb\\u10?c\\u13?d\x01" "e\\'09f}", QStringLiteral("abcde\tf")},
-        {"{\\rtf1 one\\line two\\u-10179?\\u-8704?}", QStringLiteral("one\ntwo") +
-                                                          QChar(char16_t(0xD83D)) + QChar(char16_t(0xDE00))},
+        {"{\\rtf1 a\\'0eb\\u10?c\\u13?d\x01"
+         "e\\'09f}",
+         QStringLiteral("abcde\tf")},
+        {"{\\rtf1 one\\line two\\u-10179?\\u-8704?}",
+         QStringLiteral("one\ntwo") + QChar(char16_t(0xD83D)) + QChar(char16_t(0xDE00))},
     };
     for (const auto& [rtf, text] : cases) {
         StyledText read;
@@ -201,11 +205,8 @@ TEST(StyledText, RefusesWhatIsNotRtfAndKeepsTheText) {
     }
     // Damaged but RTF: read as far as it goes, nothing thrown.
     const std::vector<QByteArray> damaged = {
-        "{\\rtf1 cut short {\\b",
-        "{\\rtf1 \\'zz\\'4",
-        "{\\rtf1 \\fs99999999999999999999 huge \\u999999999 \\uc-5 x}",
-        "{\\rtf1}}}} trailing",
-        "{\\rtf1 \\",
+        "{\\rtf1 cut short {\\b", "{\\rtf1 \\'zz\\'4", "{\\rtf1 \\fs99999999999999999999 huge \\u999999999 \\uc-5 x}",
+        "{\\rtf1}}}} trailing",   "{\\rtf1 \\",
     };
     for (const QByteArray& data : damaged) {
         StyledText text;

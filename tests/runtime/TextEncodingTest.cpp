@@ -18,11 +18,10 @@ TEST(TextEncoding, SingleByteTablesMatchPythonCodecs) {
     ASSERT_FALSE(python.isEmpty());
     for (const Case& c : cases) {
         QByteArray out, err;
-        const QString script = QStringLiteral(
-                                   "import sys\n"
-                                   "for b in range(256):\n"
-                                   "    try: print(b, ord(bytes([b]).decode('%1')))\n"
-                                   "    except UnicodeDecodeError: print(b, -1)\n")
+        const QString script = QStringLiteral("import sys\n"
+                                              "for b in range(256):\n"
+                                              "    try: print(b, ord(bytes([b]).decode('%1')))\n"
+                                              "    except UnicodeDecodeError: print(b, -1)\n")
                                    .arg(QString::fromLatin1(c.codec));
         ASSERT_EQ(qvtest::RunProgram(python, {QStringLiteral("-c"), script}, &out, &err), 0) << err.toStdString();
         const QList<QByteArray> lines = out.trimmed().split('\n');
@@ -48,8 +47,9 @@ TEST(TextEncoding, UnencodableCharactersAndNames) {
     EXPECT_EQ(Encodings::Encode(QStringLiteral("a€Ж😀b"), TextEncoding::Windows1252), QByteArray("a\x80??b"));
     EXPECT_FALSE(Encodings::CanEncode(QStringLiteral("Ж"), TextEncoding::Windows1252));
     EXPECT_TRUE(Encodings::CanEncode(QStringLiteral("“é”"), TextEncoding::MacRoman));
-    EXPECT_EQ(Encodings::Decode(Encodings::Encode(QStringLiteral("Ранг €"), TextEncoding::UTF16LE), TextEncoding::UTF16LE),
-              QStringLiteral("Ранг €"));
+    EXPECT_EQ(
+        Encodings::Decode(Encodings::Encode(QStringLiteral("Ранг €"), TextEncoding::UTF16LE), TextEncoding::UTF16LE),
+        QStringLiteral("Ранг €"));
     TextEncoding e;
     ASSERT_TRUE(Encodings::FromName(QStringLiteral(" Windows-1252 "), e));
     EXPECT_EQ(e, TextEncoding::Windows1252);

@@ -9,13 +9,13 @@
 #include "search/XMLUpdaterStrings.h"
 #include "search/gui/WNDUpdateSearchEngines.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QFile>
-#include <QTcpServer>
 #include <gtest/gtest.h>
 
 using namespace searchtest;
@@ -189,7 +189,7 @@ TEST_F(UpdateWindowTest, AnUnreachableServerOffersTheDefinitionsThatCameWithTheP
         Dialogs::ClearMessageLog();
         Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
             return r.message.contains(QLatin1String("could not be reached")) && !accept ? Dialogs::Button::Cancel
-                                                                                      : Dialogs::Button::Action;
+                                                                                        : Dialogs::Button::Action;
         });
         const int before = EngineCount();
         window = WNDUpdateSearchEngines::Show();

@@ -1,7 +1,7 @@
 #include "HttpsPeer.h"
 
-#include "runtime/HTTPSocket.h"
 #include "TestSupport.h"
+#include "runtime/HTTPSocket.h"
 
 #include "QvPaths.h"
 

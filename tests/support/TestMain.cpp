@@ -1,5 +1,5 @@
-#include "TestSupport.h"
 #include "QvPaths.h"
+#include "TestSupport.h"
 
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
@@ -8,8 +8,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>

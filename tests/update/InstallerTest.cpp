@@ -34,9 +34,7 @@ protected:
         MakePrefix(top.isEmpty() ? stage : stage + QLatin1Char('/') + top, version);
         return stage;
     }
-    QStringList Beside() const {
-        return QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
+    QStringList Beside() const { return QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
     QString base, prefix;
 };
 
@@ -206,8 +204,8 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
     const QString src = work + QStringLiteral("/src");
     MakePrefix(src, QStringLiteral("2.3.0"));
     ASSERT_EQ(::symlink(".", (src + QStringLiteral("/share/quorvane/Resources/s")).toUtf8().constData()), 0);
-    ASSERT_EQ(::symlink("s/s/s/../../../..", (src + QStringLiteral("/share/quorvane/Resources/t")).toUtf8().constData()),
-              0);
+    ASSERT_EQ(
+        ::symlink("s/s/s/../../../..", (src + QStringLiteral("/share/quorvane/Resources/t")).toUtf8().constData()), 0);
     const QString infoZip = work + QStringLiteral("/infozip.zip");
     ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sh")),
                                  {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && zip -q -r -y \"$2\" bin share"),
@@ -250,7 +248,8 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
         ASSERT_FALSE(stage.isEmpty()) << why.toStdString();
         QByteArray err;
         ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("unzip")),
-                                     {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("-K"), row.archive, QStringLiteral("-d"), stage},
+                                     {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("-K"), row.archive,
+                                      QStringLiteral("-d"), stage},
                                      nullptr, &err),
                   0)
             << err.toStdString();
@@ -271,18 +270,17 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
                   0);
         QStringList lines = QString::fromUtf8(listing).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         lines.sort();
-        EXPECT_EQ(lines.join(QLatin1Char('\n')).toStdString(),
-                  " 755 \n"
-                  "bin 755 \n"
-                  "bin/alias 777 quorvane\n"
-                  "bin/quorvane 755 \n"
-                  "share 755 \n"
-                  "share/quorvane 755 \n"
-                  "share/quorvane/Resources 755 \n"
-                  "share/quorvane/Resources/open.txt 644 \n"
-                  "share/quorvane/Resources/readme.txt 644 \n"
-                  "share/quorvane/Resources/up 777 ../version\n"
-                  "share/quorvane/version 644 ");
+        EXPECT_EQ(lines.join(QLatin1Char('\n')).toStdString(), " 755 \n"
+                                                               "bin 755 \n"
+                                                               "bin/alias 777 quorvane\n"
+                                                               "bin/quorvane 755 \n"
+                                                               "share 755 \n"
+                                                               "share/quorvane 755 \n"
+                                                               "share/quorvane/Resources 755 \n"
+                                                               "share/quorvane/Resources/open.txt 644 \n"
+                                                               "share/quorvane/Resources/readme.txt 644 \n"
+                                                               "share/quorvane/Resources/up 777 ../version\n"
+                                                               "share/quorvane/version 644 ");
     }
 }
 

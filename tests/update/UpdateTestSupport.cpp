@@ -1,7 +1,7 @@
 #include "UpdateTestSupport.h"
 
-#include "common/Maker.h"
 #include "TestSupport.h"
+#include "common/Maker.h"
 #include "shell/AppRegistry.h"
 #include "update/UpdateSignature.h"
 #include "update/gui/WNDCheckNew.h"
@@ -23,7 +23,8 @@ void Run(const QString& program, const QStringList& args) {
     QByteArray out, err;
     const int rc = qvtest::RunProgram(program, args, &out, &err);
     if (rc != 0) {
-        ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString() << " failed: " << err.toStdString();
+        ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString()
+                      << " failed: " << err.toStdString();
     }
 }
 } // namespace
@@ -104,13 +105,14 @@ void MakePrefix(const QString& prefix, const QString& version) {
 
 QByteArray Digest(const QString& folder) {
     QByteArray out, err;
-    const int rc = qvtest::RunProgram(
-        QStringLiteral("/bin/sh"),
-        {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && find . -print | sort | while read -r f; do "
-                                              "if [ -f \"$f\" ]; then sha256sum \"$f\"; else stat -c '%A %n' \"$f\"; "
-                                              "fi; done"),
-         QStringLiteral("digest"), folder},
-        &out, &err);
+    const int rc =
+        qvtest::RunProgram(QStringLiteral("/bin/sh"),
+                           {QStringLiteral("-c"),
+                            QStringLiteral("cd \"$1\" && find . -print | sort | while read -r f; do "
+                                           "if [ -f \"$f\" ]; then sha256sum \"$f\"; else stat -c '%A %n' \"$f\"; "
+                                           "fi; done"),
+                            QStringLiteral("digest"), folder},
+                           &out, &err);
     EXPECT_EQ(rc, 0) << err.toStdString();
     return out;
 }

@@ -75,7 +75,8 @@ TEST_F(Outcome, WhatEachStarterShows) {
     WNDCheckNew* w = WNDCheckNew::Peek();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->StaticText1->text(), "A new version of Quorvane is available");
-    EXPECT_EQ(w->TxtINfo->text(), "Quorvane 2.3b is now available (you have 2.2.0). Would you like to download it now?");
+    EXPECT_EQ(w->TxtINfo->text(),
+              "Quorvane 2.3b is now available (you have 2.2.0). Would you like to download it now?");
     EXPECT_EQ(w->EditField1->toPlainText(), "All new");
     EXPECT_EQ(w->DownloadUrl(), "https://e/q.ZIP") << "a .zip before any .dmg";
     w->PBSkipThisVersion_Action();
@@ -131,9 +132,7 @@ protected:
             [] { return !WNDDownloadUpdate::Peek() || WNDDownloadUpdate::Peek()->StageName() == "ready"; }, 30000));
         return WNDDownloadUpdate::Peek() ? WNDDownloadUpdate::Peek()->StageName() : QStringLiteral("closed");
     }
-    QStringList Beside() const {
-        return QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
+    QStringList Beside() const { return QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
     QStringList Downloads() const {
         const QString folder = WNDCheckNew::DownloadFolder();
         QStringList all;
@@ -185,9 +184,9 @@ TEST_F(Download, NothingIsUnpackedWithoutAValidSignature) {
     Archive(QStringLiteral("hugesig.zip"), QStringLiteral("2.3.0"));
     RawFile(QStringLiteral("hugesig.zip.sig"), QByteArray(10000, 'A'));
 
-    const char* paths[] = {"/flipped.zip", "/otherkey.zip", "/unsigned.zip", "/badsig.zip",
-                           "/insecure/older.zip", "/redirect/5/older.zip", "/status/500/older.zip",
-                           "/declared/older.zip", "/hugesig.zip"};
+    const char* paths[] = {"/flipped.zip",          "/otherkey.zip",       "/unsigned.zip",
+                           "/badsig.zip",           "/insecure/older.zip", "/redirect/5/older.zip",
+                           "/status/500/older.zip", "/declared/older.zip", "/hugesig.zip"};
     for (const char* path : paths) {
         messages.clear();
         answer = Dialogs::Button::Action;
@@ -290,7 +289,8 @@ TEST_F(Download, CancelWhileUnpackingStopsTheWorkerAndIgnoresItsReport) {
     EXPECT_EQ(WNDDownloadUpdate::Peek(), nullptr);
     EXPECT_EQ(updateFile, QString());
     EXPECT_EQ(Digest(prefix), before);
-    EXPECT_TRUE(qvtest::WaitUntil([this] { return Beside() == QStringList{"quorvane"}; }, 5000)) << Beside().join(' ').toStdString();
+    EXPECT_TRUE(qvtest::WaitUntil([this] { return Beside() == QStringList{"quorvane"}; }, 5000))
+        << Beside().join(' ').toStdString();
 }
 
 TEST_F(Download, GetUpdateOffersTheProductPageWhenThisCopyCannotBeReplaced) {

@@ -61,8 +61,8 @@ TEST_F(VersionCheck, ADescriptionWrittenByPlistlibIsRead) {
     EXPECT_EQ(r.version, "2.3b1");
     EXPECT_EQ(r.notes, "Faster <charts> & \"reports\"");
     EXPECT_EQ(r.page, "https://example.com/q?a=1&b=2");
-    EXPECT_EQ(r.urls, QStringList({"https://example.com/q.dmg", "https://example.com/q.zip",
-                                   "https://example.com/q&amp.tgz"}));
+    EXPECT_EQ(r.urls,
+              QStringList({"https://example.com/q.dmg", "https://example.com/q.zip", "https://example.com/q&amp.tgz"}));
 
     Description(QStringLiteral("bare.plist"), QStringLiteral("2.2.0"));
     const Result same = Check(Peer::Get().Url(QStringLiteral("/bare.plist")));
@@ -85,36 +85,73 @@ TEST_F(VersionCheck, HandWrittenDescriptions) {
     const QByteArray head = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
     const QByteArray tail = "</dict></plist>";
     const Row rows[] = {
-        {"text-before-xml", "garbage\n" + head + "<key>productVersion</key><string>3.0</string>" + tail, 5,
-         "New version found", "3.0", {}},
-        {"capital-keys", head + "<key>PRODUCTVERSION</key>\n\t<string>1.0</string>" + tail, 0, "No new version", "1.0",
+        {"text-before-xml",
+         "garbage\n" + head + "<key>productVersion</key><string>3.0</string>" + tail,
+         5,
+         "New version found",
+         "3.0",
          {}},
-        {"leading-space", head + "<key>productVersion</key><string> 2.2.0</string>" + tail, 0, "No new version",
-         " 2.2.0", {}},
-        {"no-version", head + "<key>productName</key><string>Q</string>" + tail, 4,
-         "productVersion tag was not found", "", {}},
+        {"capital-keys",
+         head + "<key>PRODUCTVERSION</key>\n\t<string>1.0</string>" + tail,
+         0,
+         "No new version",
+         "1.0",
+         {}},
+        {"leading-space",
+         head + "<key>productVersion</key><string> 2.2.0</string>" + tail,
+         0,
+         "No new version",
+         " 2.2.0",
+         {}},
+        {"no-version",
+         head + "<key>productName</key><string>Q</string>" + tail,
+         4,
+         "productVersion tag was not found",
+         "",
+         {}},
         // The value is the element right after the key, nothing further on.
         {"version-not-a-string",
-         head + "<key>productVersion</key><integer>9</integer><key>x</key><string>9.0</string>" + tail, 4,
-         "string key after productVersion tag was not found", "", {}},
+         head + "<key>productVersion</key><integer>9</integer><key>x</key><string>9.0</string>" + tail,
+         4,
+         "string key after productVersion tag was not found",
+         "",
+         {}},
         {"single-download-string",
-         head + "<key>productVersion</key><string>3.0</string><key>productDownloadURL</key>"
-                "<string>https://e/x.zip</string><key>other</key><array><string>https://e/y.zip</string></array>" +
+         head +
+             "<key>productVersion</key><string>3.0</string><key>productDownloadURL</key>"
+             "<string>https://e/x.zip</string><key>other</key><array><string>https://e/y.zip</string></array>" +
              tail,
-         5, "New version found", "3.0", {}},
+         5,
+         "New version found",
+         "3.0",
+         {}},
         {"download-array-with-other-values",
-         head + "<key>productVersion</key><string>3.0</string><key>productDownloadURL</key>"
-                "<array><string>https://e/x.zip</string><integer>4</integer><string>https://e/&amp;.dmg</string>"
-                "</array>" +
+         head +
+             "<key>productVersion</key><string>3.0</string><key>productDownloadURL</key>"
+             "<array><string>https://e/x.zip</string><integer>4</integer><string>https://e/&amp;.dmg</string>"
+             "</array>" +
              tail,
-         5, "New version found", "3.0", {"https://e/x.zip", "https://e/&.dmg"}},
+         5,
+         "New version found",
+         "3.0",
+         {"https://e/x.zip", "https://e/&.dmg"}},
         // Documents that are not property lists.
         {"unfinished-version", head + "<key>productVersion</key><string>3.0", 3, "File was not valid XML", "", {}},
-        {"raw-less-than", head + "<key>productVersion</key><string>3.0</string><key>productReleaseNotes</key>"
-                                 "<string>a < b</string>" + tail,
-         3, "File was not valid XML", "", {}},
-        {"not-a-dictionary", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>", 3,
-         "File was not valid XML", "", {}},
+        {"raw-less-than",
+         head +
+             "<key>productVersion</key><string>3.0</string><key>productReleaseNotes</key>"
+             "<string>a < b</string>" +
+             tail,
+         3,
+         "File was not valid XML",
+         "",
+         {}},
+        {"not-a-dictionary",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>",
+         3,
+         "File was not valid XML",
+         "",
+         {}},
         {"empty", "", 3, "File was not valid XML", "", {}},
         {"html", "<html><body>Not here</body></html>", 3, "File was not valid XML", "", {}},
         {"binary-noise", QByteArray(3000, '\xff'), 3, "File was not valid XML", "", {}},

@@ -15,11 +15,26 @@ struct Case {
 
 TEST(VersionCompare, TheTableOfNewerVersions) {
     const Case cases[] = {
-        {"1.2.1", "1.2", true},   {"1.2", "1.2.1", false},   {"1.2b", "1.2", false},  {"1.2", "1.2b", true},
-        {"1.10", "1.9", true},    {"2.0", "10.0", false},    {"1.2b2", "1.2b1", true}, {"1.2rc1", "1.2b5", true},
-        {"1.2b10", "1.2b", true}, {"1.2.0", "1.2", true},    {"1.2", "1.2", false},   {"1.0", "1.00", true},
-        {"1.00", "1.0", false},   {"2.1b", "2.1B", false},   {"1.01", "1.1", false},  {"1.1", "1.01", false},
-        {" 2.0", "2.0", false},   {"2.0", " 2.0", true},     {"", "1.0", false},      {"1.0", "", true},
+        {"1.2.1", "1.2", true},
+        {"1.2", "1.2.1", false},
+        {"1.2b", "1.2", false},
+        {"1.2", "1.2b", true},
+        {"1.10", "1.9", true},
+        {"2.0", "10.0", false},
+        {"1.2b2", "1.2b1", true},
+        {"1.2rc1", "1.2b5", true},
+        {"1.2b10", "1.2b", true},
+        {"1.2.0", "1.2", true},
+        {"1.2", "1.2", false},
+        {"1.0", "1.00", true},
+        {"1.00", "1.0", false},
+        {"2.1b", "2.1B", false},
+        {"1.01", "1.1", false},
+        {"1.1", "1.01", false},
+        {" 2.0", "2.0", false},
+        {"2.0", " 2.0", true},
+        {"", "1.0", false},
+        {"1.0", "", true},
         // Numbers beyond 32 and 64 bits still compare by value.
         {"1.4294967297", "1.4294967296", true},
         {"1.99999999999999999999", "1.100000000000000000000", false},
@@ -43,8 +58,8 @@ TEST(VersionCompare, PartsAndTheirKinds) {
     MacPADVersionCheckSocket::splitVersion(QString(), parts);
     EXPECT_EQ(parts, QStringList({""}));
 
-    const std::pair<const char*, int> kinds[] = {{".", 3}, {"0", 1}, {"01", 1}, {"10", 1},
-                                                 {"00", 2}, {"b", 2}, {"", 2},  {"-", 2}};
+    const std::pair<const char*, int> kinds[] = {{".", 3},  {"0", 1}, {"01", 1}, {"10", 1},
+                                                 {"00", 2}, {"b", 2}, {"", 2},   {"-", 2}};
     for (const auto& [part, kind] : kinds) {
         EXPECT_EQ(MacPADVersionCheckSocket::getCharType(QString::fromUtf8(part)), kind) << part;
     }

@@ -28,7 +28,9 @@ protected:
     }
 };
 
-QStringList Names(const ZipArchive& a) { return a.AllEntriesAsRawPaths(); }
+QStringList Names(const ZipArchive& a) {
+    return a.AllEntriesAsRawPaths();
+}
 
 } // namespace
 
@@ -38,13 +40,13 @@ TEST_F(ZipRead, EntryListsMatchZipinfo) {
     WriteFile(dir.filePath(QStringLiteral("tree/one.txt")), "one");
     WriteFile(dir.filePath(QStringLiteral("tree/sub/two.txt")), QByteArray(5000, 'z'));
     WriteFile(dir.filePath(QStringLiteral("tree/sub/deeper/three")), "3");
-    ASSERT_EQ(Tool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("info.zip"),
-                                           QStringLiteral("tree")},
+    ASSERT_EQ(Tool(QStringLiteral("zip"),
+                   {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("info.zip"), QStringLiteral("tree")},
                    nullptr, nullptr, dir.path()),
               0);
-    for (const QString& file : {Make(QStringLiteral("plain")), dir.filePath(QStringLiteral("info.zip")),
-                                Make(QStringLiteral("long_comment")),
-                                Make(QStringLiteral("utf8_names")), Make(QStringLiteral("streamed"))}) {
+    for (const QString& file :
+         {Make(QStringLiteral("plain")), dir.filePath(QStringLiteral("info.zip")), Make(QStringLiteral("long_comment")),
+          Make(QStringLiteral("utf8_names")), Make(QStringLiteral("streamed"))}) {
         SCOPED_TRACE(file.toStdString());
         ZipArchive a;
         ASSERT_TRUE(a.Open(file, false)) << a.ErrorMessage().toStdString();
@@ -155,10 +157,10 @@ TEST_F(ZipRead, AppleDoubleCompanionsMerge) {
     ASSERT_TRUE(merged.Open(file, false, std::nullopt, false, true));
     // Companions paired: __MACOSX/a/._b with a/b, d/._e with d/e, __MACOSX/._dir
     // with dir/. Unpaired ones stay; letter case must match to pair.
-    EXPECT_EQ(merged.AllEntriesAsRawPaths(),
-              (QStringList{QStringLiteral("a/b"), QStringLiteral("._c"), QStringLiteral("d/e"), QStringLiteral("dir/"),
-                           QStringLiteral("__MACOSX/d/notes"), QStringLiteral("__MACOSX/._File"),
-                           QStringLiteral("file")}));
+    EXPECT_EQ(
+        merged.AllEntriesAsRawPaths(),
+        (QStringList{QStringLiteral("a/b"), QStringLiteral("._c"), QStringLiteral("d/e"), QStringLiteral("dir/"),
+                     QStringLiteral("__MACOSX/d/notes"), QStringLiteral("__MACOSX/._File"), QStringLiteral("file")}));
     EXPECT_TRUE(merged.UsesAppleDittoFormat());
     EXPECT_EQ(merged.Entry(1)->AppleDoubleEntry()->RawPath(), QStringLiteral("__MACOSX/a/._b"));
     EXPECT_EQ(merged.Entry(3)->AppleDoubleEntry()->RawPath(), QStringLiteral("d/._e"));
@@ -221,14 +223,13 @@ TEST_F(ZipRead, NameEncodings) {
 }
 
 TEST_F(ZipRead, EncodingTablesMatchPythonCodecs) {
-    const QByteArray table = Py(QStringLiteral(
-        "import sys\n"
-        "for codec in ('cp437', 'cp1252', 'mac_roman'):\n"
-        "    row = []\n"
-        "    for b in range(256):\n"
-        "        try: row.append('%04x' % ord(bytes([b]).decode(codec)))\n"
-        "        except UnicodeDecodeError: row.append('----')\n"
-        "    print(' '.join(row))\n"));
+    const QByteArray table = Py(QStringLiteral("import sys\n"
+                                               "for codec in ('cp437', 'cp1252', 'mac_roman'):\n"
+                                               "    row = []\n"
+                                               "    for b in range(256):\n"
+                                               "        try: row.append('%04x' % ord(bytes([b]).decode(codec)))\n"
+                                               "        except UnicodeDecodeError: row.append('----')\n"
+                                               "    print(' '.join(row))\n"));
     const QList<QByteArray> rows = table.trimmed().split('\n');
     ASSERT_EQ(rows.size(), 3);
     const TextEncoding encs[] = {TextEncoding::CP437, TextEncoding::Windows1252, TextEncoding::MacRoman};
@@ -341,9 +342,9 @@ TEST_F(ZipRead, ScansFindTheRealEndOfEntriesWithDescriptors) {
     WriteFile(dir.filePath(QStringLiteral("t/one")), QByteArray(3000, '1'));
     WriteFile(dir.filePath(QStringLiteral("t/u/two")), "2");
     QByteArray streamed;
-    ASSERT_EQ(Tool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-"),
-                                           QStringLiteral("t")},
-                   &streamed, nullptr, dir.path()),
+    ASSERT_EQ(Tool(QStringLiteral("zip"),
+                   {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-"), QStringLiteral("t")}, &streamed,
+                   nullptr, dir.path()),
               0);
     const QString full = dir.filePath(QStringLiteral("piped.zip"));
     WriteFile(full, streamed);

@@ -46,7 +46,9 @@ protected:
     }
 };
 
-QByteArray Sha1(const QByteArray& b) { return QCryptographicHash::hash(b, QCryptographicHash::Sha1).toHex(); }
+QByteArray Sha1(const QByteArray& b) {
+    return QCryptographicHash::hash(b, QCryptographicHash::Sha1).toHex();
+}
 
 } // namespace
 
@@ -80,12 +82,12 @@ TEST_F(ZipWrite, TreeWithLinksUtf8NamesAndCommentReadsBackEverywhere) {
                            QStringLiteral(u"top/sub/ünï/"), QStringLiteral(u"top/sub/ünï/café.bin")}));
     const QString listing = QString::fromUtf8(Py(QString::fromLatin1(kPyList), {archive}));
     EXPECT_TRUE(listing.startsWith(QStringLiteral("testzip None\n"))) << listing.toStdString();
-    EXPECT_TRUE(listing.contains(QStringLiteral("top/report.txt %1 %2 0o100640 2048 3")
-                                     .arg(text.size())
-                                     .arg(QString::fromLatin1(Sha1(text)))))
+    EXPECT_TRUE(listing.contains(
+        QStringLiteral("top/report.txt %1 %2 0o100640 2048 3").arg(text.size()).arg(QString::fromLatin1(Sha1(text)))))
         << listing.toStdString();
     EXPECT_TRUE(listing.contains(QStringLiteral("top/empty 0 da39a3ee5e6b4b0d3255bfef95601890afd80709 0o100755")));
-    EXPECT_TRUE(listing.contains(QStringLiteral("top/link 10 %1 0o120777").arg(QString::fromLatin1(Sha1("report.txt")))));
+    EXPECT_TRUE(
+        listing.contains(QStringLiteral("top/link 10 %1 0o120777").arg(QString::fromLatin1(Sha1("report.txt")))));
     EXPECT_TRUE(listing.contains(QStringLiteral(u"top/sub/ünï/ 0 da39a3ee5e6b4b0d3255bfef95601890afd80709 0o40")));
 
     QByteArray verbose;
@@ -98,8 +100,9 @@ TEST_F(ZipWrite, TreeWithLinksUtf8NamesAndCommentReadsBackEverywhere) {
                 verbose.contains(mtime.toString(QStringLiteral("yyyy MMM dd")).toLatin1()));
 
     // Extracted by Info-ZIP: the link is a link, the modes are kept.
-    ASSERT_EQ(Tool(QStringLiteral("unzip"), {QStringLiteral("-q"), archive, QStringLiteral("-d"), P(QStringLiteral("x"))}),
-              0);
+    ASSERT_EQ(
+        Tool(QStringLiteral("unzip"), {QStringLiteral("-q"), archive, QStringLiteral("-d"), P(QStringLiteral("x"))}),
+        0);
     EXPECT_EQ(QFileInfo(P(QStringLiteral("x/top/link"))).symLinkTarget(), P(QStringLiteral("x/top/report.txt")));
     EXPECT_EQ(ReadFile(P(QStringLiteral(u"x/top/sub/ünï/café.bin"))),
               ReadFile(P(QStringLiteral(u"src/sub/ünï/café.bin"))));
@@ -120,15 +123,16 @@ TEST_F(ZipWrite, DeflatedBodiesEqualZlib) {
         ASSERT_TRUE(a.Close());
     }
     UnzipTestPasses(archive);
-    const QByteArray body = Py(QStringLiteral(
-        "import sys,zipfile,zlib\n"
-        "z=zipfile.ZipFile(sys.argv[1]); i=z.infolist()[0]\n"
-        "f=open(sys.argv[1],'rb'); f.seek(i.header_offset); h=f.read(30)\n"
-        "n=int.from_bytes(h[26:28],'little')+int.from_bytes(h[28:30],'little')\n"
-        "f.seek(i.header_offset+30+n); ours=f.read(i.compress_size)\n"
-        "c=zlib.compressobj(-1,zlib.DEFLATED,-15); ref=c.compress(open(sys.argv[2],'rb').read())+c.flush()\n"
-        "print(ours==ref, z.infolist()[1].compress_type)\n"),
-                               {archive, P(QStringLiteral("d.txt"))});
+    const QByteArray body =
+        Py(QStringLiteral(
+               "import sys,zipfile,zlib\n"
+               "z=zipfile.ZipFile(sys.argv[1]); i=z.infolist()[0]\n"
+               "f=open(sys.argv[1],'rb'); f.seek(i.header_offset); h=f.read(30)\n"
+               "n=int.from_bytes(h[26:28],'little')+int.from_bytes(h[28:30],'little')\n"
+               "f.seek(i.header_offset+30+n); ours=f.read(i.compress_size)\n"
+               "c=zlib.compressobj(-1,zlib.DEFLATED,-15); ref=c.compress(open(sys.argv[2],'rb').read())+c.flush()\n"
+               "print(ours==ref, z.infolist()[1].compress_type)\n"),
+           {archive, P(QStringLiteral("d.txt"))});
     EXPECT_EQ(body.trimmed(), QByteArray("True 0"));
 }
 
@@ -194,7 +198,9 @@ TEST_F(ZipWrite, SequentialArchiveThroughAPipe) {
     FILE* pipe = ::popen(command.toUtf8().constData(), "w");
     ASSERT_TRUE(pipe);
     auto stream = std::make_unique<ZipSeqOutputStream>();
-    stream->OnWrite = [pipe](const char* data, int64_t size) { return fwrite(data, 1, size_t(size), pipe) == size_t(size); };
+    stream->OnWrite = [pipe](const char* data, int64_t size) {
+        return fwrite(data, 1, size_t(size), pipe) == size_t(size);
+    };
     ZipArchive a;
     ASSERT_TRUE(a.OpenForSequentialWriting(std::move(stream), std::nullopt));
     EXPECT_EQ(a.AddItemWithRawPath(P(QStringLiteral("one.txt")), QStringLiteral("one.txt"), 0), -2)
@@ -274,9 +280,8 @@ TEST_F(ZipWrite, CompactRewritesDescriptorHeadersOfStreamedArchives) {
 }
 
 TEST_F(ZipWrite, MacBinaryHeadersAndForks) {
-    const QByteArray hdr = ZipArchive::z_makeMBHdr(
-        1, 1, QString(70, QLatin1Char('n')), "TEXT", "ttxt", std::nullopt,
-        QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)), nullptr);
+    const QByteArray hdr = ZipArchive::z_makeMBHdr(1, 1, QString(70, QLatin1Char('n')), "TEXT", "ttxt", std::nullopt,
+                                                   QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)), nullptr);
     ASSERT_EQ(hdr.size(), 128);
     EXPECT_EQ(uint8_t(hdr[1]), 63);
     EXPECT_EQ(hdr.mid(91, 4), QByteArray(4, '\0'));
@@ -296,8 +301,9 @@ TEST_F(ZipWrite, MacBinaryHeadersAndForks) {
     WriteFile(file, "D");
     ASSERT_TRUE(ForkStore::Write(file, "R"));
     QByteArray attr;
-    Tool(QStringLiteral("getfattr"), {QStringLiteral("-n"), QStringLiteral("user.com.apple.ResourceFork"),
-                                      QStringLiteral("-e"), QStringLiteral("hex"), file},
+    Tool(QStringLiteral("getfattr"),
+         {QStringLiteral("-n"), QStringLiteral("user.com.apple.ResourceFork"), QStringLiteral("-e"),
+          QStringLiteral("hex"), file},
          &attr);
     EXPECT_TRUE(attr.contains("user.com.apple.ResourceFork=0x52")) << attr.toStdString();
     ZipArchive a;
@@ -314,8 +320,9 @@ TEST_F(ZipWrite, MacBinaryHeadersAndForks) {
     EXPECT_TRUE(a.Entry(1)->ExtraFieldInCentralDir()->GetTypeCreatorName(type, creator, name));
     EXPECT_EQ(name, QStringLiteral("forked"));
     ASSERT_TRUE(a.Close());
-    const QByteArray stored = Py(QStringLiteral("import sys,zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read('forked'))"),
-                                 {archive});
+    const QByteArray stored =
+        Py(QStringLiteral("import sys,zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read('forked'))"),
+           {archive});
     ASSERT_EQ(stored.size(), 384);
     EXPECT_EQ(stored[128], 'D');
     EXPECT_EQ(stored[256], 'R');
@@ -330,9 +337,9 @@ TEST_F(ZipWrite, LimitsAndFullDisksLeaveNoWrongDirectory) {
         ZipArchive a;
         ASSERT_TRUE(a.Open(std::move(full), true, std::nullopt, false, true));
         StringReader data(QByteArray(100000, 'x'));
-        EXPECT_EQ(a.AddItemByStreams(&data, 100000, nullptr, 0, QByteArray(), QStringLiteral("x"), nullptr,
-                                     std::nullopt),
-                  -2);
+        EXPECT_EQ(
+            a.AddItemByStreams(&data, 100000, nullptr, 0, QByteArray(), QStringLiteral("x"), nullptr, std::nullopt),
+            -2);
         EXPECT_EQ(a.ErrorMessage(), QStringLiteral("Write error, the archived item may be corrupted"));
         EXPECT_EQ(a.EntryCount(), 0);
         EXPECT_FALSE(a.Close());
@@ -390,16 +397,16 @@ TEST_F(ZipWrite, LimitsAndFullDisksLeaveNoWrongDirectory) {
 
 TEST_F(ZipWrite, TheEntryCountLimit) {
     const QString archive = P(QStringLiteral("many.zip"));
-    ASSERT_EQ(qvtest::RunProgram(qvtest::Python(), {QStringLiteral(QV_ZIP_TEST_DIR "/fixtures.py"),
-                                                    QStringLiteral("many"), archive}),
+    ASSERT_EQ(qvtest::RunProgram(qvtest::Python(),
+                                 {QStringLiteral(QV_ZIP_TEST_DIR "/fixtures.py"), QStringLiteral("many"), archive}),
               0);
     ZipArchive a;
     ASSERT_TRUE(a.Open(archive, true));
     ASSERT_EQ(a.EntryCount(), 65535);
     StringReader data("x");
-    EXPECT_EQ(a.AddItemByStreams(&data, 1, nullptr, 0, QByteArray(), QStringLiteral("one-too-many"), nullptr,
-                                 std::nullopt),
-              -2);
+    EXPECT_EQ(
+        a.AddItemByStreams(&data, 1, nullptr, 0, QByteArray(), QStringLiteral("one-too-many"), nullptr, std::nullopt),
+        -2);
     EXPECT_EQ(a.ErrorMessage(),
               QStringLiteral("The archive already holds 65,535 entries, the most a ZIP archive can hold"));
     EXPECT_TRUE(a.Close());
@@ -426,8 +433,8 @@ TEST_F(ZipWrite, FolderWalkErrorsAndMonitor) {
     ASSERT_TRUE(a.Open(P(QStringLiteral("w.zip")), true));
     Monitor m;
     a.SetProgressMonitor(&m);
-    EXPECT_TRUE(a.AddFolderContents(P(QStringLiteral("w")), QString(), 0, ZipArchive::MacAliasHandling::AliasAsFile,
-                                    false));
+    EXPECT_TRUE(
+        a.AddFolderContents(P(QStringLiteral("w")), QString(), 0, ZipArchive::MacAliasHandling::AliasAsFile, false));
     EXPECT_EQ(m.starts, 2);
     EXPECT_EQ(m.errors, root ? 0 : 1);
     EXPECT_EQ(a.EntryCount(), root ? 2 : 1);

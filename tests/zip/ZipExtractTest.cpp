@@ -14,8 +14,8 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QPushButton>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -108,16 +108,18 @@ TEST_F(ZipExtract, ExtractsAsUnzipDoes) {
     ::chmod(P(QStringLiteral("src/App/readme")).toUtf8().constData(), 0600);
     ASSERT_EQ(::symlink("Contents/Info.plist", P(QStringLiteral("src/App/plist")).toUtf8().constData()), 0);
     const QString src = P(QStringLiteral("src"));
-    ASSERT_EQ(Tool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-X"),
-                                           P(QStringLiteral("x.zip")), QStringLiteral("App")},
+    ASSERT_EQ(Tool(QStringLiteral("zip"),
+                   {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-X"), P(QStringLiteral("x.zip")),
+                    QStringLiteral("App")},
                    nullptr, nullptr, src),
               0);
-    ASSERT_EQ(Tool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("--symlinks"),
-                                           P(QStringLiteral("links.zip")), QStringLiteral("App")},
+    ASSERT_EQ(Tool(QStringLiteral("zip"),
+                   {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("--symlinks"),
+                    P(QStringLiteral("links.zip")), QStringLiteral("App")},
                    nullptr, nullptr, src),
               0);
-    ASSERT_EQ(Tool(QStringLiteral("bsdtar"), {QStringLiteral("-a"), QStringLiteral("-cf"), P(QStringLiteral("bsd.zip")),
-                                              QStringLiteral("App")},
+    ASSERT_EQ(Tool(QStringLiteral("bsdtar"),
+                   {QStringLiteral("-a"), QStringLiteral("-cf"), P(QStringLiteral("bsd.zip")), QStringLiteral("App")},
                    nullptr, nullptr, src),
               0);
     const QStringList archives{P(QStringLiteral("x.zip")), P(QStringLiteral("links.zip")), P(QStringLiteral("bsd.zip")),
@@ -134,9 +136,9 @@ TEST_F(ZipExtract, ExtractsAsUnzipDoes) {
         EXPECT_TRUE(Messages().isEmpty()) << Messages().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Listing(ours), Listing(ref));
         QByteArray out;
-        EXPECT_EQ(Tool(QStringLiteral("diff"), {QStringLiteral("-r"), QStringLiteral("--no-dereference"), ours, ref},
-                       &out),
-                  0)
+        EXPECT_EQ(
+            Tool(QStringLiteral("diff"), {QStringLiteral("-r"), QStringLiteral("--no-dereference"), ours, ref}, &out),
+            0)
             << out.toStdString();
         const QString first = ZipinfoNames(archive).value(0).section(QLatin1Char('/'), 0, 0);
         EXPECT_EQ(r.item, ours + QLatin1Char('/') + first);
@@ -152,7 +154,8 @@ TEST_F(ZipExtract, HostileArchivesWriteNothingOutside) {
         {"dotdot", "Extraction of \"../x\" failed: The entry's path leads outside the destination folder"},
         {"dotdot_nested", "Extraction of \"a/../../x\" failed: The entry's path leads outside the destination folder"},
         {"absolute", ""},
-        {"link_then_write", "Extraction of \"a\" failed: The entry is a link that points outside the destination folder"},
+        {"link_then_write",
+         "Extraction of \"a\" failed: The entry is a link that points outside the destination folder"},
         {"link_out", "Extraction of \"l\" failed: The entry is a link that points outside the destination folder"},
         {"link_abs", "Extraction of \"l\" failed: The entry is a link that points outside the destination folder"},
         {"setuid", ""},
@@ -208,7 +211,8 @@ TEST_F(ZipExtract, HostileArchivesWriteNothingOutside) {
     WriteFile(outside + QStringLiteral("/victim"), "keep");
     auto plain = a.Entry(2);
     EXPECT_TRUE(plain->Extract(base + QStringLiteral("/file"))) << plain->ErrorMessage().toStdString();
-    EXPECT_EQ(ReadFile(outside + QStringLiteral("/victim")), QByteArray("keep")) << "the link was replaced, not followed";
+    EXPECT_EQ(ReadFile(outside + QStringLiteral("/victim")), QByteArray("keep"))
+        << "the link was replaced, not followed";
     EXPECT_EQ(ReadFile(base + QStringLiteral("/file")), QByteArray("through the link"));
     struct stat st {};
     ASSERT_EQ(::lstat(P(QStringLiteral("run-setuid/in/base/tool")).toUtf8().constData(), &st), 0);
@@ -282,7 +286,8 @@ TEST_F(ZipExtract, LinkChainsNeverLeadOutside) {
         }
     }
     // The links that stay inside were made; the ones that lead out were not.
-    EXPECT_EQ(QFile::symLinkTarget(P(QStringLiteral("each-links-first/base/s"))), P(QStringLiteral("each-links-first/base")));
+    EXPECT_EQ(QFile::symLinkTarget(P(QStringLiteral("each-links-first/base/s"))),
+              P(QStringLiteral("each-links-first/base")));
     EXPECT_FALSE(QFileInfo(P(QStringLiteral("each-links-first/base/t"))).isSymLink());
     EXPECT_EQ(ReadFile(P(QStringLiteral("each-files-first/base/t/x"))), QByteArray("through the chain"));
 }
@@ -407,9 +412,9 @@ TEST_F(ZipExtract, MacBinaryAndAppleDouble) {
     struct Case {
         const char* fixture;
         const char* arg;
-        const char* data;     // the data fork extracted
-        const char* fork;     // the resource fork in the attribute
-        const char* failure;  // or the message
+        const char* data;    // the data fork extracted
+        const char* fork;    // the resource fork in the attribute
+        const char* failure; // or the message
     };
     const Case cases[] = {
         {"macbinary", "2", "data fork bytes", "resource fork!", nullptr},
@@ -428,15 +433,17 @@ TEST_F(ZipExtract, MacBinaryAndAppleDouble) {
         const bool ok = e->Extract(where);
         if (c.failure) {
             EXPECT_FALSE(ok);
-            EXPECT_TRUE(e->ErrorMessage().startsWith(QString::fromLatin1(c.failure))) << e->ErrorMessage().toStdString();
+            EXPECT_TRUE(e->ErrorMessage().startsWith(QString::fromLatin1(c.failure)))
+                << e->ErrorMessage().toStdString();
             EXPECT_FALSE(QFileInfo::exists(where));
             continue;
         }
         ASSERT_TRUE(ok) << e->ErrorMessage().toStdString();
         EXPECT_EQ(ReadFile(where), QByteArray(c.data));
         QByteArray attr;
-        Tool(QStringLiteral("getfattr"), {QStringLiteral("--only-values"), QStringLiteral("-n"),
-                                          QStringLiteral("user.com.apple.ResourceFork"), where},
+        Tool(QStringLiteral("getfattr"),
+             {QStringLiteral("--only-values"), QStringLiteral("-n"), QStringLiteral("user.com.apple.ResourceFork"),
+              where},
              &attr);
         EXPECT_EQ(attr, QByteArray(c.fork));
     }
@@ -455,13 +462,14 @@ TEST_F(ZipExtract, CompressingOnTheThread) {
     auto a = std::make_unique<ZipArchive>();
     ASSERT_TRUE(a->Open(archive, true));
     Receiver r;
-    (new ZipThread())->Compress(std::move(a), {P(QStringLiteral("MimeType")), P(QStringLiteral("book"))}, 0, 0, false,
-                                &r);
+    (new ZipThread())
+        ->Compress(std::move(a), {P(QStringLiteral("MimeType")), P(QStringLiteral("book"))}, 0, 0, false, &r);
     ASSERT_TRUE(qvtest::WaitUntil([&] { return r.count > 0; }, 60000));
     EXPECT_EQ(r.message, QStringLiteral("Uncompressed"));
     EXPECT_TRUE(r.item.isEmpty());
-    EXPECT_EQ(ZipinfoNames(archive), (QStringList{QStringLiteral("MimeType"), QStringLiteral("book/"),
-                                                  QStringLiteral("book/OEBPS/"), QStringLiteral("book/OEBPS/text.xhtml")}));
+    EXPECT_EQ(ZipinfoNames(archive),
+              (QStringList{QStringLiteral("MimeType"), QStringLiteral("book/"), QStringLiteral("book/OEBPS/"),
+                           QStringLiteral("book/OEBPS/text.xhtml")}));
     ZipArchive check;
     ASSERT_TRUE(check.Open(archive, false));
     EXPECT_EQ(check.Entry(1)->CompressionMethod(), 0) << "a mimetype item is stored";

@@ -117,10 +117,10 @@ TEST(ZipTree, StoreDeleteAndExtract) {
     }
     const QString unzipTest = qvtest::RequireTool(QStringLiteral("unzip"));
     EXPECT_EQ(qvtest::RunProgram(unzipTest, {QStringLiteral("-t"), path}), 0);
-    EXPECT_EQ(ZipinfoNames(path), (QStringList{QStringLiteral("docs/OLD.txt"), QStringLiteral("a-b"),
-                                               QStringLiteral("disk/"), QStringLiteral("disk/one"),
-                                               QStringLiteral("disk/sub/"), QStringLiteral("disk/sub/two"),
-                                               QStringLiteral("empty/")}));
+    EXPECT_EQ(ZipinfoNames(path),
+              (QStringList{QStringLiteral("docs/OLD.txt"), QStringLiteral("a-b"), QStringLiteral("disk/"),
+                           QStringLiteral("disk/one"), QStringLiteral("disk/sub/"), QStringLiteral("disk/sub/two"),
+                           QStringLiteral("empty/")}));
 
     ZipArchive a;
     ASSERT_TRUE(a.Open(path, false));
@@ -133,7 +133,8 @@ TEST(ZipTree, StoreDeleteAndExtract) {
     WriteFile(dir.filePath(QStringLiteral("blocker")), "x");
     EXPECT_FALSE(root->Child(QStringLiteral("disk"))->ExtractInto(dir.filePath(QStringLiteral("blocker"))));
     EXPECT_EQ(root->Child(QStringLiteral("disk"))->LastErrorMessage(),
-              QStringLiteral("destination exists but is not a folder as required: ") + dir.filePath(QStringLiteral("blocker")));
+              QStringLiteral("destination exists but is not a folder as required: ") +
+                  dir.filePath(QStringLiteral("blocker")));
     EXPECT_FALSE(root->Child(QStringLiteral("docs"))->Delete()) << "read-only";
 }
 

@@ -47,7 +47,7 @@ private:
 
     socketGoogleAPI* socket_ = nullptr;
     bool running_ = false;
-    quint64 run_ = 0; // counts Start and Stop, so a stale OnFinished is dropped
+    quint64 run_ = 0;       // counts Start and Stop, so a stale OnFinished is dropped
     QList<qint64> pending_; // websites with a profile still to import
     qint64 current_ = 0;
     QString currentUrl_;

@@ -1,7 +1,7 @@
 #include "analytics/gui/WNDGAProgress.h"
 
-#include "runtime/Localization.h"
 #include "common/Messenger.h"
+#include "runtime/Localization.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -61,9 +61,8 @@ void socketGoogleAPI::GetKeywordsFeed(const QString& tableId, const QDate& lastC
     http_->SetRequestHeader(QStringLiteral("Authorization"), AnalyticsService::AuthorizationHeader(token_));
     http_->SetPostContent(QByteArray(), QString());
     const QDate today = Clock::NowDateTime().date();
-    Send(QStringLiteral("GET"),
-         AnalyticsService::VisitsFeedUrl(tableId, AnalyticsService::VisitsStart(keywordDateRange, lastCheck, today),
-                                         today));
+    Send(QStringLiteral("GET"), AnalyticsService::VisitsFeedUrl(
+                                    tableId, AnalyticsService::VisitsStart(keywordDateRange, lastCheck, today), today));
 }
 
 void socketGoogleAPI::Begin(Exchange exchange, const QString& status) {

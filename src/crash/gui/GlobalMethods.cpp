@@ -44,8 +44,8 @@ bool AppCrashed() {
 bool HandleException(std::exception_ptr e) {
     if (appCrashed) {
         const Runtime::ExceptionInfo info = Runtime::Describe(e);
-        qWarning().noquote() << "Another exception arrived during a crash report:" << info.className
-                             << info.message << info.trail;
+        qWarning().noquote() << "Another exception arrived during a crash report:" << info.className << info.message
+                             << info.trail;
         return false;
     }
     appCrashed = true;

@@ -1,7 +1,7 @@
 #include "crash/gui/WNDCrashQuit.h"
 
-#include "runtime/Localization.h"
 #include "crash/gui/CrashWindowParts.h"
+#include "runtime/Localization.h"
 
 #include "runtime/gui/DialogSupport.h"
 #include "widgets/controls/cAppIcon.h"

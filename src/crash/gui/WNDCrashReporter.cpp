@@ -1,10 +1,10 @@
 #include "crash/gui/WNDCrashReporter.h"
 
-#include "runtime/Localization.h"
 #include "crash/CrashReport.h"
 #include "crash/gui/CrashWindowParts.h"
-#include "runtime/gui/DialogSupport.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Localization.h"
+#include "runtime/gui/DialogSupport.h"
 #include "widgets/controls/TextAreaUndo.h"
 #include "widgets/controls/TextFieldUndo.h"
 #include "widgets/controls/cAppIcon.h"
@@ -113,9 +113,7 @@ WNDCrashReporter::WNDCrashReporter()
     sktReport = new CrashReportSender(this);
     // The outcome is shown from the event loop, not from inside the socket's event.
     sktReport->OnAccepted = [this] { QTimer::singleShot(0, this, [this] { Accepted(); }); };
-    sktReport->OnFailed = [this](const QString& text) {
-        QTimer::singleShot(0, this, [this, text] { Failed(text); });
-    };
+    sktReport->OnFailed = [this](const QString& text) { QTimer::singleShot(0, this, [this, text] { Failed(text); }); };
     connect(btnSubmitReport, &QPushButton::clicked, this, [this] { btnSubmitReport_Action(); });
     connect(btnQuit, &QPushButton::clicked, this, [this] { btnQuit_Action(); });
     if (BuiltHook()) {

@@ -38,17 +38,27 @@ void MenuItem::SetKeyboardShortcut(const QString& s) {
     Rebuild();
 }
 
-bool MenuItem::Enabled() const { return action_->isEnabled(); }
-void MenuItem::SetEnabled(bool e) { action_->setEnabled(e); }
-bool MenuItem::Checked() const { return action_->isChecked(); }
+bool MenuItem::Enabled() const {
+    return action_->isEnabled();
+}
+void MenuItem::SetEnabled(bool e) {
+    action_->setEnabled(e);
+}
+bool MenuItem::Checked() const {
+    return action_->isChecked();
+}
 void MenuItem::SetChecked(bool c) {
     if (c && !action_->isCheckable()) {
         action_->setCheckable(true);
     }
     action_->setChecked(c);
 }
-bool MenuItem::Visible() const { return action_->isVisible(); }
-void MenuItem::SetVisible(bool v) { action_->setVisible(v); }
+bool MenuItem::Visible() const {
+    return action_->isVisible();
+}
+void MenuItem::SetVisible(bool v) {
+    action_->setVisible(v);
+}
 
 MenuItem* MenuItem::Item(int index) const {
     return index >= 0 && index < children_.size() ? children_[index] : nullptr;
@@ -74,7 +84,9 @@ QMenu* MenuItem::Menu() {
     return menu_;
 }
 
-void MenuItem::Append(MenuItem* child) { Insert(Count(), child); }
+void MenuItem::Append(MenuItem* child) {
+    Insert(Count(), child);
+}
 
 void MenuItem::Insert(int index, MenuItem* child) {
     if (!child) {
@@ -102,7 +114,9 @@ void MenuItem::Remove(int index) {
     child->parent_ = nullptr;
 }
 
-void MenuItem::Remove(MenuItem* child) { Remove(static_cast<int>(children_.indexOf(child))); }
+void MenuItem::Remove(MenuItem* child) {
+    Remove(static_cast<int>(children_.indexOf(child)));
+}
 
 MenuItem* MenuItem::Child(const QString& name) const {
     for (MenuItem* c : children_) {

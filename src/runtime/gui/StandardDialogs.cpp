@@ -30,10 +30,18 @@ Button ShowWithMessageBox(const MessageRequest& req) {
         label->setTextFormat(Qt::PlainText);
     }
     switch (req.icon) {
-    case Icon::Note: box.setIcon(QMessageBox::Information); break;
-    case Icon::Caution: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Stop: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Note:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Caution:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Stop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
     }
     QPushButton* action =
         box.addButton(req.actionCaption.isEmpty() ? kOK() : req.actionCaption, QMessageBox::AcceptRole);

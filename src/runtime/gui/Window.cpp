@@ -199,7 +199,8 @@ void Window::ApplySizeLimits() {
     }
     const int extraWidth = 0;
     setMinimumSize(MinWidth + extraWidth, MinHeight + extraHeight);
-    setMaximumSize(std::min(MaxWidth + extraWidth, QWIDGETSIZE_MAX), std::min(MaxHeight + extraHeight, QWIDGETSIZE_MAX));
+    setMaximumSize(std::min(MaxWidth + extraWidth, QWIDGETSIZE_MAX),
+                   std::min(MaxHeight + extraHeight, QWIDGETSIZE_MAX));
 }
 
 void Window::ShowWindow() {

@@ -1,8 +1,8 @@
 #include "search/gui/CaptchaWindows.h"
 
-#include "runtime/Localization.h"
 #include "common/LocalizedStrings.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Localization.h"
 #include "search/CaptchaSession.h"
 
 #include <QEventLoop>

@@ -3,14 +3,14 @@
 #include "common/LocalizedStrings.h"
 #include "common/Maker.h"
 #include "common/StringFunctions.h"
+#include "common/mURLs.h"
 #include "companions/NamescoutDB.h"
 #include "companions/PixtroveEffectsLibrary.h"
-#include "common/mURLs.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Graphics.h"
+#include "runtime/gui/MenuItem.h"
 #include "runtime/mGraphics.h"
 #include "shell/MenuAccessors.h"
-#include "runtime/gui/MenuItem.h"
 #include "ui/companions/CompanionPages.h"
 #include "ui/companions/NamescoutRequest.h"
 
@@ -268,7 +268,8 @@ void CNVNamescoutDetails::PrepareThumbnail(int height) {
     // Reduced to fit 150 x (H - 20), never enlarged, at least 1 pixel a side.
     const int maxW = 150;
     const int maxH = height - 20;
-    const double factor = std::min(double(maxW) / thumbnail_.width(), maxH > 0 ? double(maxH) / thumbnail_.height() : 1.0);
+    const double factor =
+        std::min(double(maxW) / thumbnail_.width(), maxH > 0 ? double(maxH) / thumbnail_.height() : 1.0);
     QImage scaled = thumbnail_.convertToFormat(QImage::Format_ARGB32);
     const int w = qMax(1, int(thumbnail_.width() * factor));
     const int h = qMax(1, int(thumbnail_.height() * factor));
@@ -290,7 +291,8 @@ void CNVNamescoutDetails::PaintDetails(::Graphics& g) {
     if (description.isEmpty()) {
         description = kNoDescription();
     } else {
-        description = CutDescription(description, [&](const QString& t) { return g.StringHeight(t, W - 350) <= H - 41; });
+        description =
+            CutDescription(description, [&](const QString& t) { return g.StringHeight(t, W - 350) <= H - 41; });
     }
     const QString created = rs->createdDate ? rs->createdDate->AbbreviatedDate() : kUnknown();
     const QString texts[6] = {
@@ -327,12 +329,9 @@ void CNVNamescoutDetails::ShowNoInformation(::Graphics* gp) {
     g.SetForeColor(Rgb(106, 116, 134));
     const QString description =
         CutDescription(kSampleDescription(), [&](const QString& t) { return g.StringHeight(t, W - 350) <= H - 41; });
-    const QString sample[6] = {kCreated() + Clock::Now().AbbreviatedDate(),
-                               kDescription() + description,
-                               kPageRank() + QStringLiteral("5"),
-                               kAlexaRank() + QStringLiteral("2,234"),
-                               kTotalLinks() + QStringLiteral("2,353"),
-                               kDeliciousTags() + QStringLiteral("433")};
+    const QString sample[6] = {kCreated() + Clock::Now().AbbreviatedDate(), kDescription() + description,
+                               kPageRank() + QStringLiteral("5"),           kAlexaRank() + QStringLiteral("2,234"),
+                               kTotalLinks() + QStringLiteral("2,353"),     kDeliciousTags() + QStringLiteral("433")};
     g.DrawString(sample[0], 160, 21);
     g.DrawString(sample[1], 160, 41, W - 350);
     for (int i = 2; i < 6; ++i) {

@@ -115,7 +115,7 @@ private:
 
     QStringList drawnTexts_;
     bool thumbnailDecoded_ = false;
-    QImage thumbnail_;     // decoded, full size
-    QImage shadowed_;      // scaled and shadowed for thumbnailHeight_
+    QImage thumbnail_; // decoded, full size
+    QImage shadowed_;  // scaled and shadowed for thumbnailHeight_
     int thumbnailHeight_ = -1;
 };

@@ -44,7 +44,7 @@ void AddDomain(const QString& domain, std::function<void(Outcome, const QString&
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
-                                                      QString::fromLatin1(kInterface), QString::fromLatin1(kMethod));
+                                                       QString::fromLatin1(kInterface), QString::fromLatin1(kMethod));
     call << domain;
     call.setAutoStartService(true);
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, TimeoutMs()));

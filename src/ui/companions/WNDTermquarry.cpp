@@ -97,8 +97,8 @@ WNDTermquarry* WNDTermquarry::Peek() {
 // ------------------------------------------------------------------ building
 
 WNDTermquarry::WNDTermquarry()
-    : WindowMenuWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                    Qt::WindowCloseButtonHint) {
+    : WindowMenuWindow(nullptr,
+                       Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("WNDTermquarry"));
     SetTitle(kTellmoorTermquarryImport());
     Frame = FrameDocument;
@@ -185,8 +185,7 @@ WNDTermquarry::WNDTermquarry()
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         connect(new QShortcut(key, this), &QShortcut::activated, PushButton1, &QPushButton::click);
     }
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, PushButton2,
-            &QPushButton::click);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, PushButton2, &QPushButton::click);
 
     setTabOrder(LSTTermquarrys, PushButton1);
     setTabOrder(PushButton1, PushButton2);

@@ -1,9 +1,9 @@
 #include "ui/competitors/CompetitorAnalyses.h"
 
-#include "runtime/Localization.h"
 #include "common/MGlobals.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableValues.h"
+#include "runtime/Localization.h"
 #include "ui/competitors/WNDCompareGraph.h"
 
 namespace mCompetitorAnalysis {

@@ -3,6 +3,7 @@
 #include "charts/gui/PlotmarkCanvas.h"
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
+#include "common/Resources.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "graphs/SEStatsGraph.h"
@@ -10,18 +11,17 @@
 #include "prefs/Preferences.h"
 #include "prefs/TransportableDictionary.h"
 #include "runtime/Dialogs.h"
-#include "common/Resources.h"
 #include "runtime/gui/MenuItem.h"
 #include "shell/MenuAccessors.h"
 #include "ui/competitors/CompetitorAnalyses.h"
 #include "ui/competitors/WNDAdvancedCompare.h"
+#include "ui/windows/WNDAskWindow.h"
+#include "ui/windows/WNDLegend.h"
 #include "widgets/controls/ActionBar.h"
 #include "widgets/controls/TigerButton.h"
 #include "widgets/controls/cLSTLibraryList.h"
 #include "widgets/controls/cListHeaders.h"
 #include "widgets/lists/cLSTWebSites.h"
-#include "ui/windows/WNDAskWindow.h"
-#include "ui/windows/WNDLegend.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -267,8 +267,8 @@ void WNDCompareGraph::CreateControls() {
 
     // ActionBar1 moves everything right of the websites; ABAddKeyword
     // everything right of the keywords. The graph narrows as it moves.
-    for (QWidget* w : std::initializer_list<QWidget*>{ABAddKeyword, LSTKeywords, cListHeaders2, cListHeaders1,
-                                                      LSTWebsites}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ABAddKeyword, LSTKeywords, cListHeaders2, cListHeaders1, LSTWebsites}) {
         ActionBar1->AddControl(w, false, false);
     }
     ActionBar1->AddControl(cGraphCompare, true, false);
@@ -519,16 +519,15 @@ bool WNDCompareGraph::SelectionMenu(ActionBar* bar, MegaListbox* list, bool keyw
 
 void WNDCompareGraph::PushButton1_Action() {
     const QString current = graph->title ? graph->title->Text : QString();
-    const QVariant answer = Dialogs::RunModal(QStringLiteral("competitor-graph-title"),
-                                              QVariantMap{{QStringLiteral("title"), current}}, [this, current] {
-                                                  auto* dialog = new WNDAdvancedCompare();
-                                                  dialog->SetGraphTitle(current);
-                                                  dialog->RunWithin(this);
-                                                  const QVariant result =
-                                                      dialog->OK ? QVariant(dialog->GraphTitle()) : QVariant();
-                                                  dialog->CloseWindowNow();
-                                                  return result;
-                                              });
+    const QVariant answer = Dialogs::RunModal(
+        QStringLiteral("competitor-graph-title"), QVariantMap{{QStringLiteral("title"), current}}, [this, current] {
+            auto* dialog = new WNDAdvancedCompare();
+            dialog->SetGraphTitle(current);
+            dialog->RunWithin(this);
+            const QVariant result = dialog->OK ? QVariant(dialog->GraphTitle()) : QVariant();
+            dialog->CloseWindowNow();
+            return result;
+        });
     if (!answer.isValid()) {
         return;
     }
@@ -651,8 +650,7 @@ TransportableDictionaryPtr AnalysisOfRow(TigerButton* popup, int row) {
 
 void WNDCompareGraph::popTemplates_UserChange() {
     TransportableDictionaryPtr stored = AnalysisOfRow(popTemplates, popTemplates->ListIndex());
-    const std::optional<mCompetitorAnalysis::Analysis> a =
-        stored ? mCompetitorAnalysis::Read(*stored) : std::nullopt;
+    const std::optional<mCompetitorAnalysis::Analysis> a = stored ? mCompetitorAnalysis::Read(*stored) : std::nullopt;
     if (!a) {
         TBDeleteAnalysis->setEnabled(false);
         return;

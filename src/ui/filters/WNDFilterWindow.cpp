@@ -12,11 +12,11 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -572,8 +572,8 @@ void WNDFilterWindow::PushButton1_Action() {
         if (!row.value.isEmpty() && FilterCondition::KindOf(row.column) == FilterCondition::Kind::Number &&
             !FilterCondition::IsNumberValue(row.value)) {
             MGlobals::MsgBox(kNotANumber().arg(DBGlobals::GetHeaderForDBColumn(row.column)) + QStringLiteral("\r\r") +
-                       kNotANumberMSG().arg(row.value),
-                   0, this);
+                                 kNotANumberMSG().arg(row.value),
+                             0, this);
             return;
         }
     }
@@ -709,9 +709,9 @@ void WNDFilterWindow::Activate() {
 bool WNDFilterWindow::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        const bool field = watched == txtFilterName || std::any_of(rows_.cbegin(), rows_.cend(), [watched](CriteriaRow* r) {
-                               return watched == r->txtContent;
-                           });
+        const bool field =
+            watched == txtFilterName ||
+            std::any_of(rows_.cbegin(), rows_.cend(), [watched](CriteriaRow* r) { return watched == r->txtContent; });
         if (field && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && watched != txtFilterName) {
             return TabBetweenRows(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
         }
@@ -728,8 +728,7 @@ bool WNDFilterWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void WNDFilterWindow::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape ||
-        (e->key() == Qt::Key_Period && (e->modifiers() & Qt::ControlModifier))) {
+    if (e->key() == Qt::Key_Escape || (e->key() == Qt::Key_Period && (e->modifiers() & Qt::ControlModifier))) {
         PushButton2_Action();
         return;
     }

@@ -1,8 +1,8 @@
 #include "ui/main/ImportProgress.h"
 
-#include "ui/main/MainStrings.h"
 #include "runtime/Localization.h"
 #include "runtime/Thread.h"
+#include "ui/main/MainStrings.h"
 
 #include <QDialog>
 #include <QEventLoop>

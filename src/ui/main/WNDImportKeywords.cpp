@@ -1,23 +1,23 @@
 #include "ui/main/WNDImportKeywords.h"
 
-#include "ui/main/MainStrings.h"
 #include "common/FileCommands.h"
-#include "runtime/Localization.h"
 #include "common/MGlobals.h"
 #include "common/Resources.h"
 #include "prefs/Preferences.h"
+#include "runtime/Localization.h"
 #include "runtime/Thread.h"
+#include "ui/main/ImportProgress.h"
+#include "ui/main/KeywordImport.h"
+#include "ui/main/MainStrings.h"
+#include "ui/main/WNDMain.h"
 #include "widgets/controls/FWPushbutton.h"
 #include "widgets/controls/MixedStateListbox.h"
 #include "widgets/controls/cScroller.h"
-#include "ui/main/ImportProgress.h"
-#include "ui/main/KeywordImport.h"
-#include "ui/main/WNDMain.h"
 
 #include <QFileInfo>
-#include <optional>
 #include <QLabel>
 #include <QToolButton>
+#include <optional>
 
 // The file's keywords and each one's tick value (0, 1 or 2: the cell tag of
 // column 0 that the list's boxes read and set).
@@ -26,9 +26,7 @@ public:
     std::shared_ptr<KeywordStore> keywords = std::make_shared<KeywordStore>();
     std::vector<quint8> ticks;
 
-    QString CellText(qsizetype row, int column) const override {
-        return column == 0 ? keywords->At(row) : QString();
-    }
+    QString CellText(qsizetype row, int column) const override { return column == 0 ? keywords->At(row) : QString(); }
     QVariant CellTag(qsizetype row, int column) const override {
         return column == 0 ? QVariant(int(ticks[size_t(row)])) : QVariant();
     }

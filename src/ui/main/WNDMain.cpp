@@ -1,7 +1,5 @@
 #include "ui/main/WNDMain.h"
 
-#include "ui/main/MainStrings.h"
-#include "shell/MenuAccessors.h"
 #include "charts/gui/PlotmarkCanvas.h"
 #include "check/gui/WNDCheckRank.h"
 #include "common/LocalizedStrings.h"
@@ -13,13 +11,27 @@
 #include "platform/HISearchField.h"
 #include "platform/MacMenu.h"
 #include "prefs/Preferences.h"
+#include "prefs/TransportableArray.h"
 #include "runtime/Date.h"
 #include "runtime/Graphics.h"
 #include "runtime/Thread.h"
+#include "runtime/gui/DialogSupport.h"
 #include "runtime/gui/StandardDialogs.h"
 #include "search/gui/WNDUpdateSearchEngines.h"
+#include "shell/MenuAccessors.h"
+#include "ui/companions/CNVNamescoutDetails.h"
 #include "ui/competitors/WNDCompareGraph.h"
+#include "ui/filters/WNDFilterWindow.h"
+#include "ui/main/ImportProgress.h"
+#include "ui/main/KeywordImport.h"
+#include "ui/main/MainStrings.h"
+#include "ui/main/MainWidgets.h"
+#include "ui/main/WNDImportKeywords.h"
+#include "ui/results/ResultsPane.h"
+#include "ui/windows/WNDLegend.h"
+#include "ui/windows/WNDOptimizeDatabase.h"
 #include "widgets/controls/ActionBar.h"
+#include "widgets/controls/FocusField.h"
 #include "widgets/controls/GradientButton.h"
 #include "widgets/controls/GradientCanvas.h"
 #include "widgets/controls/Splitter.h"
@@ -28,40 +40,28 @@
 #include "widgets/controls/cListHeaders.h"
 #include "widgets/lists/cLSTKeywords.h"
 #include "widgets/lists/cLSTWebSites.h"
-#include "ui/main/ImportProgress.h"
-#include "ui/main/KeywordImport.h"
-#include "ui/main/MainWidgets.h"
-#include "ui/main/WNDImportKeywords.h"
-#include "ui/companions/CNVNamescoutDetails.h"
-#include "ui/results/ResultsPane.h"
-#include "ui/windows/WNDLegend.h"
-#include "ui/windows/WNDOptimizeDatabase.h"
-#include "runtime/gui/DialogSupport.h"
-#include "ui/filters/WNDFilterWindow.h"
-#include "widgets/controls/FocusField.h"
-#include "prefs/TransportableArray.h"
 
 #include <QAction>
-#include <numeric>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QEventLoop>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
-#include <QDialog>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QEventLoop>
 #include <QSet>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <numeric>
 
 namespace {
 QV_LOCALIZED(kImportingKeywordsOf, "WNDMain", "Importing keywords: %1 of %2")
@@ -98,8 +98,8 @@ QV_LOCALIZED(kConfirmDeleteKeywords, "WNDMain",
 QV_LOCALIZED(kErrorDeletingChecks, "WNDMain", "Error deleting checks for keywords.")
 QV_LOCALIZED(kErrorDeletingKeywords, "WNDMain", "error deleting keywords")
 
-using SiteLists::Database;
 using cLSTKeywordsStrings::kEnterKeyword;
+using SiteLists::Database;
 
 ActionButtonPtr MakeButton(const QString& identifier, const QString& normal, const QString& pressed) {
     auto button = std::make_shared<ActionButton>();
@@ -1334,11 +1334,11 @@ bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, const std:
         KeywordStore known(true);
         constexpr qsizetype kPart = 20000;
         for (qint64 after = 0;;) {
-            const qsizetype read = db.ReadKeywordsForURL(target, QString(), after, kPart,
-                                                         [&](qint64 id, const QString& keyword, int) {
-                                                             known.Add(keyword);
-                                                             after = id;
-                                                         });
+            const qsizetype read =
+                db.ReadKeywordsForURL(target, QString(), after, kPart, [&](qint64 id, const QString& keyword, int) {
+                    known.Add(keyword);
+                    after = id;
+                });
             if (read < kPart) {
                 break;
             }

@@ -7,8 +7,8 @@
 // The graph page and the history panel are in WNDMainGraph.cpp. Windows that
 // are not built yet keep their menu commands and toolbar buttons disabled.
 
-#include "shell/WindowMenu.h"
 #include "common/Messenger.h"
+#include "shell/WindowMenu.h"
 #include "ui/companions/CNVNamescoutDetails.h"
 
 #include <QPointer>
@@ -137,8 +137,7 @@ public:
     bool LoadKeywords(const QStringList& keywords, qint64 urlId);
     // The same for the store's keywords at the indexes given (each stored as
     // it is: the store holds them cleaned).
-    bool LoadKeywords(std::shared_ptr<const KeywordStore> keywords, const std::vector<quint32>& indexes,
-                      qint64 urlId);
+    bool LoadKeywords(std::shared_ptr<const KeywordStore> keywords, const std::vector<quint32>& indexes, qint64 urlId);
     // Told after each chunk of a large import is staged (tests watch and cancel).
     static std::function<void(qint64 staged, qint64 total)>& ImportProgressObserver();
     void ImportKeywords();

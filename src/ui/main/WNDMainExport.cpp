@@ -5,11 +5,11 @@
 #include "common/TextFileWriter.h"
 #include "runtime/Localization.h"
 #include "runtime/gui/StandardDialogs.h"
-#include "widgets/lists/MegaListbox.h"
-#include "widgets/lists/cLSTWebSites.h"
 #include "ui/main/XSLsamples.h"
 #include "ui/results/ResultsExport.h"
 #include "ui/results/ResultsPane.h"
+#include "widgets/lists/MegaListbox.h"
+#include "widgets/lists/cLSTWebSites.h"
 
 namespace {
 QV_LOCALIZED(kExportTableAsXML, "WNDMain", "Export Table As XML")

@@ -4,8 +4,8 @@
 
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
-#include "widgets/lists/cLSTWebSites.h"
 #include "ui/reports/WNDReports.h"
+#include "widgets/lists/cLSTWebSites.h"
 
 void WNDMain::ShowReportWindow() {
     if (MGlobals::ReportsWindowVisible) {

@@ -2,8 +2,8 @@
 
 #include "shell/AppRegistry.h"
 #include "ui/companions/WNDTermquarry.h"
-#include "widgets/lists/cLSTWebSites.h"
 #include "ui/main/WNDMain.h"
+#include "widgets/lists/cLSTWebSites.h"
 
 #include <QPointer>
 

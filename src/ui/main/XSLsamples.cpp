@@ -12,11 +12,20 @@ QString EscapeText(const QString& text) {
     out.reserve(text.size());
     for (const QChar c : MegaListboxExport::XmlText(text)) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '\r': out += QLatin1String("&#13;"); break;
-        default: out += c;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '\r':
+            out += QLatin1String("&#13;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -26,13 +35,26 @@ QString EscapeAttribute(const QString& text) {
     QString out;
     for (const QChar c : MegaListboxExport::XmlText(text)) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\t': out += QLatin1String("&#9;"); break;
-        case '\n': out += QLatin1String("&#10;"); break;
-        case '\r': out += QLatin1String("&#13;"); break;
-        default: out += c;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\t':
+            out += QLatin1String("&#9;");
+            break;
+        case '\n':
+            out += QLatin1String("&#10;");
+            break;
+        case '\r':
+            out += QLatin1String("&#13;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -67,8 +89,8 @@ void WriteNode(QString& out, const QDomNode& node, int depth, bool indent) {
         bool hasOther = false;
         const QString text = EscapeText(TextOnly(e, hasOther));
         if (!hasOther) {
-            out += text.isEmpty() ? QStringLiteral("/>") : QLatin1Char('>') + text + QStringLiteral("</") + e.tagName() +
-                                                                 QLatin1Char('>');
+            out += text.isEmpty() ? QStringLiteral("/>")
+                                  : QLatin1Char('>') + text + QStringLiteral("</") + e.tagName() + QLatin1Char('>');
             out += end;
             return;
         }
@@ -85,7 +107,8 @@ void WriteNode(QString& out, const QDomNode& node, int depth, bool indent) {
     } else if (node.isText() || node.isCDATASection()) {
         out += EscapeText(node.toCharacterData().data());
     } else if (node.isComment()) {
-        out += pad + QStringLiteral("<!--") + MegaListboxExport::XmlText(node.toComment().data()) + QStringLiteral("-->") + end;
+        out += pad + QStringLiteral("<!--") + MegaListboxExport::XmlText(node.toComment().data()) +
+               QStringLiteral("-->") + end;
     } else if (node.isProcessingInstruction()) {
         const QDomProcessingInstruction pi = node.toProcessingInstruction();
         if (pi.target().compare(QLatin1String("xml"), Qt::CaseInsensitive) != 0) {

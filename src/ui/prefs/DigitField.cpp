@@ -4,8 +4,7 @@
 
 DigitField::DigitField(int digits, QWidget* parent) : QLineEdit(parent) {
     setMaxLength(digits);
-    setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), this));
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), this));
     connect(this, &QLineEdit::editingFinished, this, [this] { LostFocus(); });
 }
 

@@ -12,12 +12,14 @@
 #include "prefs/GraphColors.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableValues.h"
-#include "runtime/gui/DialogSupport.h"
-#include "ui/reports/WNDReportOptions.h"
 #include "runtime/Graphics.h"
 #include "runtime/gui/Canvas.h"
+#include "runtime/gui/DialogSupport.h"
 #include "runtime/gui/StandardDialogs.h"
 #include "runtime/mGraphics.h"
+#include "ui/prefs/DigitField.h"
+#include "ui/prefs/PreferenceFields.h"
+#include "ui/reports/WNDReportOptions.h"
 #include "widgets/controls/AddRemoveButtons.h"
 #include "widgets/controls/AquaButton.h"
 #include "widgets/controls/EnhancedCheckbox.h"
@@ -26,8 +28,6 @@
 #include "widgets/controls/TextFieldUndo.h"
 #include "widgets/lists/MegaListboxPopup.h"
 #include "widgets/lists/cLSTWebSites.h"
-#include "ui/prefs/DigitField.h"
-#include "ui/prefs/PreferenceFields.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -465,8 +465,7 @@ void WNDPreferences::BuildAnalytics(QWidget* page) {
         popGoogleDate->AddRow(text, days);
     }
     popGoogleDate->setCurrentIndex(-1);
-    popGoogleDate->SelectRowTag(
-        QString::number(Preferences::IntegerValue(QStringLiteral("Google_Analytics_Date"), 0)));
+    popGoogleDate->SelectRowTag(QString::number(Preferences::IntegerValue(QStringLiteral("Google_Analytics_Date"), 0)));
 
     LSTWebSites->OnCellOptionChange = [this](int row, int column, const QString& text, int index) {
         LSTWebSites_CellOptionChange(row, column, text, index);
@@ -515,8 +514,7 @@ void WNDPreferences::Open() {
         std::clamp(Preferences::IntegerValue(QStringLiteral("Max_Connections"), 3) - 1, 0, 7));
     txtDelay->SetText(QString::number(Preferences::IntegerValue(QStringLiteral("Connection_Delay"), 5)));
     txtURLDelay->SetText(QString::number(Preferences::IntegerValue(QStringLiteral("URL_Connection_Delay"), 120)));
-    txtURLMinDelay->SetText(
-        QString::number(Preferences::IntegerValue(QStringLiteral("URL_Min_Connection_Delay"), 60)));
+    txtURLMinDelay->SetText(QString::number(Preferences::IntegerValue(QStringLiteral("URL_Min_Connection_Delay"), 60)));
     txtRandomDelay->SetText(
         QString::number(Preferences::IntegerValue(QStringLiteral("Random_Seconds_Connection_Delay"), 30)));
     txtRandomDelayKeywords->SetText(
@@ -534,8 +532,8 @@ void WNDPreferences::Open() {
     // The reference is kept as stored even when its file is gone, so the save
     // does not lose it.
     LogoFile.clear();
-    if (const auto stored =
-            std::dynamic_pointer_cast<TransportableFolderItem>(Preferences::ObjectValue(QStringLiteral("Company_Logo")))) {
+    if (const auto stored = std::dynamic_pointer_cast<TransportableFolderItem>(
+            Preferences::ObjectValue(QStringLiteral("Company_Logo")))) {
         LogoFile = stored->Value;
     }
     MyLogo = LogoFile.isEmpty() ? nullptr : WNDReportOptions::OpenLogo(LogoFile);
@@ -562,10 +560,10 @@ void WNDPreferences::UpdatePrefs() {
     Preferences::SetStringValue(QStringLiteral("Company_Details"), txtCompanyDetails->toPlainText());
     // Both website delays within their bound and in order (a minimum above the
     // maximum raises the maximum), whether or not their fields were left.
-    const PF::WebsiteDelays delays = PF::OrderWebsiteDelays(
-        {PF::Clamp(number(txtURLMinDelay->Text()), PF::kWebsiteDelay),
-         PF::Clamp(number(txtURLDelay->Text()), PF::kWebsiteDelay)},
-        true);
+    const PF::WebsiteDelays delays =
+        PF::OrderWebsiteDelays({PF::Clamp(number(txtURLMinDelay->Text()), PF::kWebsiteDelay),
+                                PF::Clamp(number(txtURLDelay->Text()), PF::kWebsiteDelay)},
+                               true);
     Preferences::SetIntegerValue(QStringLiteral("URL_Connection_Delay"), delays.maximum);
     Preferences::SetIntegerValue(QStringLiteral("URL_Min_Connection_Delay"), delays.minimum);
     Preferences::SetIntegerValue(QStringLiteral("Random_Seconds_Connection_Delay"),
@@ -612,8 +610,7 @@ void WNDPreferences::StoreProfiles() {
         bool ok = true;
         for (int row = 0; row < LSTWebSites->ListCount() && ok; ++row) {
             if (profileRows_.contains(row)) {
-                ok = db->SetgaTableIdForURLId(LSTWebSites->GetIDForRow(row),
-                                              LSTWebSites->CellTag(row, 1).toString());
+                ok = db->SetgaTableIdForURLId(LSTWebSites->GetIDForRow(row), LSTWebSites->CellTag(row, 1).toString());
             }
         }
         operation.Finish(ok);

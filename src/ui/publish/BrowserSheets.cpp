@@ -1,7 +1,7 @@
 #include "ui/publish/BrowserSheets.h"
 
-#include "runtime/Localization.h"
 #include "ftp/FTPModule.h"
+#include "runtime/Localization.h"
 #include "ui/publish/SessionWin.h"
 
 #include <QApplication>

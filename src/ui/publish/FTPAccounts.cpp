@@ -39,7 +39,9 @@ FTPAccountItem::FTPAccountItem(const QDomNode& node) {
         return;
     }
     try {
-        const auto text = [&](const char* name) { return TransportManager::FirstChildText(Child(node, QString::fromLatin1(name))); };
+        const auto text = [&](const char* name) {
+            return TransportManager::FirstChildText(Child(node, QString::fromLatin1(name)));
+        };
         directory = Decode(text("directory"));
         login = Decode(text("login"));
         Name = Decode(text("name"));

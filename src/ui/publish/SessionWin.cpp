@@ -1,9 +1,9 @@
 #include "ui/publish/SessionWin.h"
 
-#include "runtime/Localization.h"
 #include "ftp/FTPModule.h"
-#include "widgets/lists/MegaListbox.h"
+#include "runtime/Localization.h"
 #include "ui/publish/BrowserSheets.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QApplication>
 #include <QLabel>

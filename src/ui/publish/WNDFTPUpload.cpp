@@ -4,9 +4,9 @@
 #include "common/LocalizedStrings.h"
 #include "common/mServer.h"
 #include "prefs/Preferences.h"
+#include "ui/publish/SessionWin.h"
 #include "widgets/controls/AddRemoveButtons.h"
 #include "widgets/lists/MegaListbox.h"
-#include "ui/publish/SessionWin.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -16,9 +16,9 @@
 // connection hands the fields back for editing.
 
 #include "ftp/FTPSocket.h"
-#include "widgets/controls/WindowTransition.h"
 #include "ui/publish/FTPAccounts.h"
 #include "ui/publish/MessageReceiver.h"
+#include "widgets/controls/WindowTransition.h"
 
 #include <QPointer>
 

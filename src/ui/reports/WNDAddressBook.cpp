@@ -1,12 +1,12 @@
 #include "ui/reports/WNDAddressBook.h"
 
-#include "runtime/Localization.h"
 #include "common/Resources.h"
 #include "platform/HISearchField.h"
-#include "runtime/gui/DialogSupport.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Graphics.h"
+#include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
+#include "runtime/gui/DialogSupport.h"
 #include "widgets/controls/Splitter.h"
 #include "widgets/lists/MegaListbox.h"
 

@@ -1,9 +1,9 @@
 #include "ui/reports/WNDColumnWidths.h"
 
 #include "common/LocalizedStrings.h"
-#include "runtime/Localization.h"
 #include "db/DBGlobals.h"
 #include "prefs/FilterDetails.h"
+#include "runtime/Localization.h"
 #include "runtime/gui/DialogSupport.h"
 #include "widgets/lists/MegaListbox.h"
 

@@ -2,13 +2,13 @@
 
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
-#include "runtime/gui/DialogSupport.h"
 #include "runtime/StyledText.h"
+#include "runtime/gui/DialogSupport.h"
 #include "runtime/gui/StandardDialogs.h"
-#include "widgets/controls/SpellCheckEditField.h"
-#include "widgets/controls/TigerButton.h"
 #include "ui/reports/NamedToolbar.h"
 #include "ui/reports/WNDReports.h"
+#include "widgets/controls/SpellCheckEditField.h"
+#include "widgets/controls/TigerButton.h"
 
 #include <QPalette>
 #include <QTextCharFormat>

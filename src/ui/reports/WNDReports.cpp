@@ -4,26 +4,26 @@
 
 #include "ui/reports/WNDReports.h"
 
-#include "ui/reports/ReportsStrings.h"
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
 #include "common/Resources.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
-#include "runtime/gui/DialogSupport.h"
-#include "ui/reports/SaveProgressIndicator.h"
-#include "ui/reports/cPDFViewers.h"
 #include "runtime/Dialogs.h"
-#include "shell/MenuAccessors.h"
+#include "runtime/gui/DialogSupport.h"
 #include "runtime/gui/MenuItem.h"
+#include "shell/MenuAccessors.h"
+#include "ui/reports/ReportsStrings.h"
+#include "ui/reports/SaveProgressIndicator.h"
+#include "ui/reports/WNDReportEditor.h"
+#include "ui/reports/WNDReportsPreview.h"
+#include "ui/reports/cPDFViewers.h"
 #include "widgets/controls/AddRemoveButtons.h"
 #include "widgets/controls/AquaButton.h"
 #include "widgets/controls/EnhancedCheckbox.h"
 #include "widgets/controls/TBFilterList.h"
 #include "widgets/controls/TigerButton.h"
 #include "widgets/lists/MegaListbox.h"
-#include "ui/reports/WNDReportEditor.h"
-#include "ui/reports/WNDReportsPreview.h"
 
 #include <QCursor>
 #include <QFrame>
@@ -435,7 +435,7 @@ void WNDReports::TbReport1_Action(const QString& item) {
 
 std::function<QString(const QStringList&, const QPoint&)>& WNDReports::PopUpChooser() {
     static std::function<QString(const QStringList&, const QPoint&)> chooser = [](const QStringList& items,
-                                                                                    const QPoint& at) {
+                                                                                  const QPoint& at) {
         QMenu menu;
         for (const QString& text : items) {
             if (text == QLatin1String("-")) {

@@ -4,16 +4,16 @@
 #include "ui/reports/WNDReports.h"
 
 #include "common/FileCommands.h"
-#include "runtime/Localization.h"
 #include "common/MGlobals.h"
+#include "runtime/Localization.h"
+#include "runtime/gui/StandardDialogs.h"
+#include "ui/publish/WNDFTPUpload.h"
 #include "ui/reports/WNDColumnWidths.h"
 #include "ui/reports/WNDReportOptions.h"
-#include "ui/reports/cPDFViewers.h"
-#include "runtime/gui/StandardDialogs.h"
-#include "widgets/lists/MegaListbox.h"
-#include "ui/publish/WNDFTPUpload.h"
 #include "ui/reports/WNDReportsPreview.h"
 #include "ui/reports/WNDVariables.h"
+#include "ui/reports/cPDFViewers.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -22,7 +22,7 @@ namespace {
 QV_LOCALIZED(kCantFindFile, "WNDReports", "can't find file")
 QV_LOCALIZED(kExportName, "WNDReports", "Website Rank Report.pdf")
 QV_LOCALIZED(kPDFFiles, "WNDReports", "PDF (*.pdf)")
-}
+} // namespace
 
 // ---------------------------------------------------------------- saved state
 

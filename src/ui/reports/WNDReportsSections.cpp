@@ -3,7 +3,6 @@
 
 #include "ui/reports/WNDReports.h"
 
-#include "ui/reports/ReportsStrings.h"
 #include "common/LocalizedStrings.h"
 #include "common/StringFunctions.h"
 #include "db/DBGlobals.h"
@@ -12,21 +11,22 @@
 #include "prefs/TransportableArray.h"
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
-#include "runtime/RuntimeException.h"
 #include "reports/ReportRender.h"
-#include "runtime/gui/DialogSupport.h"
 #include "runtime/Graphics.h"
+#include "runtime/RuntimeException.h"
 #include "runtime/StyledText.h"
 #include "runtime/gui/Application.h"
+#include "runtime/gui/DialogSupport.h"
 #include "ui/competitors/CompetitorAnalyses.h"
+#include "ui/filters/WNDFilterWindow.h"
+#include "ui/reports/ReportsStrings.h"
+#include "ui/reports/WNDReportEditor.h"
 #include "widgets/controls/AddRemoveButtons.h"
 #include "widgets/controls/AquaButton.h"
 #include "widgets/controls/EnhancedCheckbox.h"
 #include "widgets/controls/TBFilterList.h"
 #include "widgets/controls/TigerButton.h"
-#include "ui/filters/WNDFilterWindow.h"
 #include "widgets/lists/MegaListbox.h"
-#include "ui/reports/WNDReportEditor.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -253,7 +253,8 @@ void WNDReports::AddRemoveButtons1_MouseDown(int, int, int part) {
     if (part != 1) {
         return;
     }
-    const QString chosen = Choose({mLocalization::kAddResultsFilter(), ReportsStrings::kAddTextSection()}, AddRemoveButtons1);
+    const QString chosen =
+        Choose({mLocalization::kAddResultsFilter(), ReportsStrings::kAddTextSection()}, AddRemoveButtons1);
     if (chosen == mLocalization::kAddResultsFilter()) {
         AddNewReportFilter();
     } else if (chosen == ReportsStrings::kAddTextSection()) {
@@ -333,7 +334,8 @@ void WNDReports::ShowSectionOptions() {
     // touched, so a keyword missing from the list stays in its choice.
     const QList<qint64> ids = StringFunctions::SplitInt64(current.selectedGraphKeywords, QStringLiteral(","));
     for (int row = 0; row < LSTKeywords->ListCount(); ++row) {
-        const bool ticked = current.GraphWebsiteIds.isEmpty() && ids.contains(LSTKeywords->CellTag(row, 0).toLongLong());
+        const bool ticked =
+            current.GraphWebsiteIds.isEmpty() && ids.contains(LSTKeywords->CellTag(row, 0).toLongLong());
         LSTKeywords->SetCellCheck(row, 0, ticked);
     }
     if (!current.GraphWebsiteIds.isEmpty()) {

@@ -63,7 +63,8 @@ WNDVariables::WNDVariables() : WindowMenuWindow(nullptr, Qt::Dialog) {
     LSTVariables->SetSelectionType(ListBox::SelectionSingle);
     Place(LSTVariables, 20, 54, 330, 218, LockLeft | LockTop | LockRight | LockBottom);
     LSTVariables->OnChange = [this] { LSTVariables_Change(); };
-    LSTVariables->AddMenuHandler(QStringLiteral("EditSelectAll"), [this] { return LSTVariables->EditSelectAllAction(); });
+    LSTVariables->AddMenuHandler(QStringLiteral("EditSelectAll"),
+                                 [this] { return LSTVariables->EditSelectAllAction(); });
 
     AddRemoveButtons1 = new AddRemoveButtons(Content());
     Place(AddRemoveButtons1, 299, 278, 51, 20, LockRight | LockBottom);

@@ -2,8 +2,8 @@
 
 #include "common/mURLs.h"
 #include "runtime/gui/ListBox.h"
-#include "widgets/lists/MegaListboxExport.h"
 #include "ui/results/ResultsTable.h"
+#include "widgets/lists/MegaListboxExport.h"
 
 namespace ResultsExport {
 

@@ -42,8 +42,8 @@ QString KeywordPage(const QString& urlTemplate, const QString& keyword, int rank
         if (start > 0) {
             start += 1;
         }
-        address = QString::fromLatin1(kBingSearchPage) + QStringLiteral("?q=[^0]&go=&first=") +
-                  QString::number(start) + QStringLiteral("&setmkt=") + TemplateValue(urlTemplate, "market");
+        address = QString::fromLatin1(kBingSearchPage) + QStringLiteral("?q=[^0]&go=&first=") + QString::number(start) +
+                  QStringLiteral("&setmkt=") + TemplateValue(urlTemplate, "market");
     }
     ReplaceFirst(address, QStringLiteral("[^0]"), FormEncode(keyword));
     ReplaceFirst(address, QStringLiteral("[^1]"), QStringLiteral("100"));

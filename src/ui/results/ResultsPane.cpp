@@ -14,15 +14,15 @@
 #include "runtime/SQLiteDatabase.h"
 #include "runtime/Thread.h"
 #include "runtime/gui/StandardDialogs.h"
-#include "widgets/controls/GradientCanvas.h"
-#include "widgets/controls/TBFilterList.h"
-#include "widgets/lists/MegaListbox.h"
 #include "ui/results/ResultsExport.h"
 #include "ui/results/ResultsLinks.h"
 #include "ui/results/ResultsNotice.h"
 #include "ui/results/ResultsPainting.h"
 #include "ui/results/ResultsPlan.h"
 #include "ui/results/ResultsTable.h"
+#include "widgets/controls/GradientCanvas.h"
+#include "widgets/controls/TBFilterList.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QElapsedTimer>
 #include <QScopedValueRollback>

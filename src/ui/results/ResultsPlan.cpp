@@ -1,8 +1,8 @@
 #include "ui/results/ResultsPlan.h"
 
-#include "runtime/Localization.h"
 #include "db/DBGlobals.h"
 #include "db/FilterCondition.h"
+#include "runtime/Localization.h"
 
 namespace ResultsPlan {
 
@@ -12,7 +12,7 @@ QV_LOCALIZED(kTheConditionIsNotValid, "ResultsPlan", "The condition is not valid
 // The result column's own spelling; "" for any other name.
 QString ResultColumn(const QString& name) {
     return DBGlobals::GetHeaderForDBColumn(name.trimmed()).isEmpty() ? QString()
-                                                                      : FilterCondition::CanonicalColumn(name);
+                                                                     : FilterCondition::CanonicalColumn(name);
 }
 } // namespace
 

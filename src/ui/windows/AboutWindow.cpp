@@ -1,9 +1,9 @@
 #include "ui/windows/AboutWindow.h"
 
 #include "runtime/Localization.h"
+#include "ui/windows/CreditsMarkup.h"
 #include "widgets/controls/SpellCheckEditField.h"
 #include "widgets/controls/cAppIcon.h"
-#include "ui/windows/CreditsMarkup.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -132,8 +132,9 @@ void AboutWindow::SetCreditsFieldText(const QString& text, bool parse) {
     const QFont font = EditAppCredits->font();
     CreditsMarkup::Style base;
     base.size = qRound(font.pointSizeF());
-    const CreditsMarkup::Result r =
-        parse ? CreditsMarkup::Parse(text, base) : CreditsMarkup::Result{text, QVector<CreditsMarkup::Style>(text.size(), base)};
+    const CreditsMarkup::Result r = parse
+                                        ? CreditsMarkup::Parse(text, base)
+                                        : CreditsMarkup::Result{text, QVector<CreditsMarkup::Style>(text.size(), base)};
     const QString shown = ForLabel(r.text);
     // "\r\n" became one character: keep the styles in step with the text.
     QVector<CreditsMarkup::Style> styles;

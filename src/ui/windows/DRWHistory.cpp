@@ -1,6 +1,5 @@
 #include "ui/windows/DRWHistory.h"
 
-#include "runtime/Localization.h"
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
 #include "common/Resources.h"
@@ -8,6 +7,7 @@
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/FontTable.h"
+#include "runtime/Localization.h"
 #include "widgets/controls/FWListbox.h"
 #include "widgets/controls/FWPushbutton.h"
 #include "widgets/controls/WindowTransition.h"
@@ -212,14 +212,14 @@ void DRWHistory::ShowHistory() {
         db && id >= 0 ? db->GetAllDates(id) : std::optional<QList<Date>>(QList<Date>());
     if (dates) {
         // A check cut short says so, with how far it got.
-        const QHash<QString, RankDB::CheckRun> runs = db && id >= 0 ? db->GetCheckRuns(id) : QHash<QString, RankDB::CheckRun>();
+        const QHash<QString, RankDB::CheckRun> runs =
+            db && id >= 0 ? db->GetCheckRuns(id) : QHash<QString, RankDB::CheckRun>();
         for (const Date& d : *dates) {
             const auto run = runs.constFind(d.SQLDateTime());
             const bool incomplete = run != runs.constEnd() && !run->Complete();
             // Marked "!", with a shorter date so that the count fits (the
             // whole text shows on hover when it does not).
-            const QString text = incomplete ? kDateIncomplete().arg(d.ShortDate() + QLatin1Char(' ') +
-                                                                        d.ShortTime(),
+            const QString text = incomplete ? kDateIncomplete().arg(d.ShortDate() + QLatin1Char(' ') + d.ShortTime(),
                                                                     RankDB::IncompleteCheckMark(*run))
                                             : d.LongDate() + QLatin1Char(' ') + d.ShortTime();
             LSTHistory->AddRow(incomplete ? QStringLiteral("!") : QString(), text);

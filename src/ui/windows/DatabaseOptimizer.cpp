@@ -97,9 +97,10 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const std::func
         fail(kNothingWasRemoved());
         return out;
     }
-    const bool deleted = urlId >= 0 ? db.Execute(QStringLiteral("DELETE FROM checks WHERE found=0 AND urlid=? AND rank>?"),
-                                                 {urlId, keep})
-                                    : db.Execute(QStringLiteral("DELETE FROM checks WHERE found=0 AND rank>?"), {keep});
+    const bool deleted =
+        urlId >= 0
+            ? db.Execute(QStringLiteral("DELETE FROM checks WHERE found=0 AND urlid=? AND rank>?"), {urlId, keep})
+            : db.Execute(QStringLiteral("DELETE FROM checks WHERE found=0 AND rank>?"), {keep});
     if (!deleted) {
         fail(kNothingWasRemoved());
         return out;

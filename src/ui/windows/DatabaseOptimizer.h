@@ -23,7 +23,7 @@ struct Outcome {
     bool compacted = false; // VACUUM finished
     qint64 rowsRemoved = 0;
     bool damaged = false; // the check found damage; nothing was changed
-    QString error; // empty on success; what went wrong, for the user
+    QString error;        // empty on success; what went wrong, for the user
 };
 
 // The keep-the-top text as the dialog takes it: a whole number from 1 to 99,
@@ -35,7 +35,6 @@ QString PlainReason(int sqliteCode, const QString& sqliteMessage);
 
 // Runs both steps on the database file. urlId < 0 means every website.
 // progress (called on the running thread) tells which step starts.
-Outcome Run(const QString& databaseFile, int keep, qint64 urlId,
-            const std::function<void(Stage)>& progress = nullptr);
+Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const std::function<void(Stage)>& progress = nullptr);
 
 } // namespace DatabaseOptimizer

@@ -1,11 +1,11 @@
 #include "ui/windows/WNDLegend.h"
 
 #include "charts/cPlotmark.h"
-#include "runtime/Localization.h"
 #include "common/MGlobals.h"
 #include "common/Resources.h"
 #include "prefs/Preferences.h"
 #include "runtime/Graphics.h"
+#include "runtime/Localization.h"
 #include "widgets/controls/FWListbox.h"
 #include "widgets/controls/cScroller.h"
 #include "widgets/controls/canvasbutton.h"

@@ -1,16 +1,16 @@
 #include "ui/windows/WNDOptimizeDatabase.h"
 
 #include "common/LocalizedStrings.h"
-#include "runtime/Localization.h"
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "db/DatabaseCheck.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
-#include "runtime/gui/DialogSupport.h"
 #include "runtime/Dialogs.h"
-#include "widgets/controls/cAppIcon.h"
+#include "runtime/Localization.h"
+#include "runtime/gui/DialogSupport.h"
 #include "ui/windows/DatabaseOptimizer.h"
+#include "widgets/controls/cAppIcon.h"
 
 #include <QComboBox>
 #include <QEventLoop>
@@ -244,7 +244,8 @@ void WNDOptimizeDatabase::PushButton1_Action() {
             if (stage != DatabaseOptimizer::Stage::Checking) {
                 const QString text =
                     stage == DatabaseOptimizer::Stage::Compacting ? kCompactingTheDatabase() : kRemovingOldResults();
-                QMetaObject::invokeMethod(me, [me, text] { me->StatProgress->setText(text); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    me, [me, text] { me->StatProgress->setText(text); }, Qt::QueuedConnection);
             }
         });
     });

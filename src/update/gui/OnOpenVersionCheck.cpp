@@ -44,8 +44,8 @@ void OnOpenVersionCheck::Finished(int code) {
             r.explanation = CheckVersionStrings::kUsingLatestVersion();
             const qsizetype at = r.explanation.indexOf(QStringLiteral("^0"));
             if (at >= 0) {
-                r.explanation.replace(at, 2, WNDCheckNew::ApplicationName() + QLatin1Char(' ') +
-                                                 QCoreApplication::applicationVersion());
+                r.explanation.replace(
+                    at, 2, WNDCheckNew::ApplicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
             }
         } else {
             r.icon = Dialogs::Icon::Caution;

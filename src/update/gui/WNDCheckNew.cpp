@@ -1,13 +1,13 @@
 #include "update/gui/WNDCheckNew.h"
 
 #include "common/Launcher.h"
-#include "runtime/Localization.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
-#include "widgets/controls/cAppIcon.h"
+#include "runtime/Localization.h"
 #include "update/CheckVersionStrings.h"
 #include "update/UpdateInstaller.h"
 #include "update/gui/WNDDownloadUpdate.h"
+#include "widgets/controls/cAppIcon.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,8 +56,8 @@ QString WNDCheckNew::ApplicationName() {
 }
 
 QString WNDCheckNew::DownloadFolder() {
-    const QString folder =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)).filePath(QStringLiteral("Quorvane"));
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                               .filePath(QStringLiteral("Quorvane"));
     if (!QDir().mkpath(folder) || QFileInfo(folder).isSymLink()) {
         return {};
     }
@@ -141,7 +141,8 @@ void WNDCheckNew::Open() {
 void WNDCheckNew::NewVersion(const QString& version, const QString& releaseNotes, const QString& productPage,
                              const QString& downloadUrl) {
     pNewVersion = version;
-    TxtINfo->setText(ReplaceFirst(TxtINfo->text(), QStringLiteral("^0"), ApplicationName() + QLatin1Char(' ') + version));
+    TxtINfo->setText(
+        ReplaceFirst(TxtINfo->text(), QStringLiteral("^0"), ApplicationName() + QLatin1Char(' ') + version));
     EditField1->setPlainText(releaseNotes);
     pDownloadURL = downloadUrl;
     pMoreInfo = productPage;

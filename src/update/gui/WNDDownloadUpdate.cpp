@@ -2,15 +2,15 @@
 
 #include "common/FileCommands.h"
 #include "common/Launcher.h"
-#include "runtime/Localization.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Localization.h"
 #include "runtime/gui/Application.h"
 #include "shell/AppRegistry.h"
-#include "widgets/controls/cAppIcon.h"
 #include "update/CheckVersionStrings.h"
 #include "update/UpdateFetcher.h"
 #include "update/UpdateInstaller.h"
 #include "update/gui/WNDCheckNew.h"
+#include "widgets/controls/cAppIcon.h"
 #include "zip/ZipArchive.h"
 #include "zip/gui/ZipThread.h"
 
@@ -83,8 +83,8 @@ void WNDDownloadUpdate::SetPrefixForTesting(const QString& prefix) {
 }
 
 WNDDownloadUpdate::WNDDownloadUpdate()
-    : WindowMenuWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                    Qt::WindowMinimizeButtonHint) {
+    : WindowMenuWindow(nullptr,
+                       Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint) {
     ZoomIcon = false;
     SetTitle(CheckVersionStrings::kUpdatingApp());
     SetSize(379, 111);
@@ -118,7 +118,8 @@ WNDDownloadUpdate::WNDDownloadUpdate()
         PBTransfer->setRange(0, int(qMax<qint64>(total, received) >> 10));
         PBTransfer->setValue(int(received >> 10));
         txtTransfer->setText(FileCommands::FormatFileSize(double(received)) + QLatin1Char(' ') +
-                             CheckVersionStrings::kOf() + QLatin1Char(' ') + FileCommands::FormatFileSize(double(total)));
+                             CheckVersionStrings::kOf() + QLatin1Char(' ') +
+                             FileCommands::FormatFileSize(double(total)));
     };
     HTTPGetFile->OnFailed = [this](const QString& why, bool timedOut) {
         stage_ = Stage::Idle;
@@ -193,15 +194,15 @@ void WNDDownloadUpdate::GetFile(const QString& fileUrl, const QString& pageUrl, 
         return;
     }
     const QString folder = WNDCheckNew::DownloadFolder();
-    downloads_ = folder.isEmpty() ? nullptr
-                                  : std::make_unique<QTemporaryDir>(folder + QStringLiteral("/update-XXXXXX"));
+    downloads_ =
+        folder.isEmpty() ? nullptr : std::make_unique<QTemporaryDir>(folder + QStringLiteral("/update-XXXXXX"));
     if (!downloads_ || !downloads_->isValid()) {
         downloads_.reset();
         AskDownloadOnline(CheckVersionStrings::kNoDownloadFolder());
         return;
     }
-    const QString name = WNDCheckNew::ApplicationName() + QLatin1Char(' ') + CheckVersionStrings::kDownload() +
-                         QStringLiteral(".zip");
+    const QString name =
+        WNDCheckNew::ApplicationName() + QLatin1Char(' ') + CheckVersionStrings::kDownload() + QStringLiteral(".zip");
     stage_ = Stage::Downloading;
     HTTPGetFile->Start(fileUrl, downloads_->filePath(name));
 }

@@ -1,9 +1,9 @@
 #include "widgets/controls/SpellCheckEditField.h"
 
-#include "shell/ShellMenuItems.h"
 #include "common/Launcher.h"
 #include "platform/WindowSupport.h"
 #include "runtime/SpellChecker.h"
+#include "shell/ShellMenuItems.h"
 #include "widgets/controls/CocoaSpellChecker.h"
 #include "widgets/controls/SpellingPanel.h"
 

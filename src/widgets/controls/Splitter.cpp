@@ -1,7 +1,7 @@
 #include "widgets/controls/Splitter.h"
 
-#include "widgets/controls/ControlGeometry.h"
 #include "runtime/mGraphics.h"
+#include "widgets/controls/ControlGeometry.h"
 
 Splitter::Splitter(QWidget* parent) : Canvas(parent) {}
 

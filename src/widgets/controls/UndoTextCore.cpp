@@ -1,8 +1,8 @@
 #include "widgets/controls/UndoTextCore.h"
 
-#include "shell/MenuAccessors.h"
 #include "runtime/Thread.h"
 #include "runtime/gui/Application.h"
+#include "shell/MenuAccessors.h"
 #include "widgets/controls/EditContextMenu.h"
 #include "widgets/controls/SpeechOutput.h"
 

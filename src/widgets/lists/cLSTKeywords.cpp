@@ -4,10 +4,10 @@
 #include "db/RankDB.h"
 #include "runtime/RuntimeException.h"
 
+#include "runtime/Thread.h"
 #include <algorithm>
 #include <numeric>
 #include <optional>
-#include "runtime/Thread.h"
 
 namespace {
 QV_LOCALIZED(kKeywordsListFull, "cLSTKeywords", "The keywords list is full.")
@@ -78,8 +78,8 @@ public:
 
     qsizetype Count() const { return qsizetype(ids.size()); }
     std::string_view Utf8(qsizetype row) const {
-        const auto after = std::upper_bound(parts.begin(), parts.end(), row,
-                                            [](qsizetype r, const Part& p) { return r < p.start; });
+        const auto after =
+            std::upper_bound(parts.begin(), parts.end(), row, [](qsizetype r, const Part& p) { return r < p.start; });
         const Part& p = *std::prev(after);
         const qsizetype k = row - p.start;
         return p.texts->Utf8At(p.indexes.empty() ? p.offset + k : qsizetype(p.indexes[size_t(k)]));
@@ -202,11 +202,11 @@ void cLSTKeywords::ListKeywords(qint64 urlId, const QString& filter,
     qint64 after = 0;
     for (;;) {
         const qsizetype before = rows_->Count();
-        const qsizetype read = Database().ReadKeywordsForURL(
-            urlId, filter, after, kPart, [&](qint64 id, const QString& keyword, int visitors) {
-                rows_->Append(keyword, id, visitors);
-                after = id;
-            });
+        const qsizetype read = Database().ReadKeywordsForURL(urlId, filter, after, kPart,
+                                                             [&](qint64 id, const QString& keyword, int visitors) {
+                                                                 rows_->Append(keyword, id, visitors);
+                                                                 after = id;
+                                                             });
         AddModelRows(before, rows_->Count());
         if (progress) {
             progress(rows_->Count());

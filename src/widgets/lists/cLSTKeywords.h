@@ -44,14 +44,12 @@ public:
     // then sorts it once. The keywords are read a part at a time; `progress`,
     // when given, is told the rows listed so far after each part (in a
     // cooperative thread the event loop has its turn between parts).
-    void ListKeywords(qint64 urlId, const QString& filter,
-                      const std::function<void(qsizetype listed)>& progress = {});
+    void ListKeywords(qint64 urlId, const QString& filter, const std::function<void(qsizetype listed)>& progress = {});
     // Appends a row for a keyword stored already.
     void AddKeywordRow(const QString& keyword, qint64 id, const QString& visitors);
     // Appends rows for keywords stored already, the store's keywords at the
     // indexes, with ids firstId up and no visitors. The rows share the store.
-    void AddStoredKeywordRows(std::shared_ptr<const KeywordStore> store, std::vector<quint32> indexes,
-                              qint64 firstId);
+    void AddStoredKeywordRows(std::shared_ptr<const KeywordStore> store, std::vector<quint32> indexes, qint64 firstId);
     // The same with each row's id given.
     void AddStoredKeywordRows(std::shared_ptr<const KeywordStore> store, std::vector<quint32> indexes,
                               std::vector<qint64> ids);

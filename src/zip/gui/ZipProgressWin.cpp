@@ -1,7 +1,7 @@
 #include "zip/gui/ZipProgressWin.h"
 
-#include "runtime/Localization.h"
 #include "runtime/Date.h"
+#include "runtime/Localization.h"
 #include "runtime/Thread.h"
 
 #include <QCloseEvent>

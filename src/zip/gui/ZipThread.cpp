@@ -1,8 +1,8 @@
 #include "zip/gui/ZipThread.h"
 
-#include "runtime/Localization.h"
 #include "common/Messenger.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
 #include "zip/UnixFolderItem.h"
 #include "zip/ZipArchive.h"
@@ -60,7 +60,9 @@ ZipThread::~ZipThread() {
     report();
 }
 
-ZipProgressWin* ZipThread::ProgressWindow() const { return theProgWin; }
+ZipProgressWin* ZipThread::ProgressWindow() const {
+    return theProgWin;
+}
 
 void ZipThread::Decompress(std::unique_ptr<ZipArchive> archive, const QString& destination, bool decodeMac,
                            messenger* receiver, int64_t maxTotalBytes) {
@@ -75,8 +77,8 @@ void ZipThread::Decompress(std::unique_ptr<ZipArchive> archive, const QString& d
     Start();
 }
 
-void ZipThread::Compress(std::unique_ptr<ZipArchive> archive, const QStringList& what, int32_t macMode,
-                         int32_t aliases, bool invisibles, messenger* receiver) {
+void ZipThread::Compress(std::unique_ptr<ZipArchive> archive, const QStringList& what, int32_t macMode, int32_t aliases,
+                         bool invisibles, messenger* receiver) {
     isError = false;
     zar = std::move(archive);
     items = what;

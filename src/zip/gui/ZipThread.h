@@ -34,8 +34,8 @@ public:
                     messenger* receiver, int64_t maxTotalBytes = kDefaultMaxTotalBytes);
     // Builds an archive (open for writing) from files and folders, then closes it;
     // the report carries no item.
-    void Compress(std::unique_ptr<ZipArchive> archive, const QStringList& items, int32_t macMode,
-                  int32_t aliasHandling, bool includeInvisibles, messenger* receiver);
+    void Compress(std::unique_ptr<ZipArchive> archive, const QStringList& items, int32_t macMode, int32_t aliasHandling,
+                  bool includeInvisibles, messenger* receiver);
     void showError(const QString& text);
 
     ZipProgressWin* ProgressWindow() const;

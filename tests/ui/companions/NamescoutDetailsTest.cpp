@@ -74,7 +74,8 @@ protected:
     }
     static QString WithThumbnail(const QByteArray& jpeg, const QString& description = QStringLiteral("Pictured")) {
         return QString::fromUtf8(companiontest::kNamescoutSchema) +
-               QStringLiteral("INSERT INTO domains VALUES(5,'pictured.org','2009-03-04 05:06:07','4',77,1,2,0,0,'%1','%2');\n")
+               QStringLiteral(
+                   "INSERT INTO domains VALUES(5,'pictured.org','2009-03-04 05:06:07','4',77,1,2,0,0,'%1','%2');\n")
                    .arg(QString::fromLatin1(jpeg.toBase64()), description);
     }
 
@@ -188,7 +189,9 @@ TEST_F(DetailsPane, DecodesTheThumbnailOnceAndRefusesOversizedPictures) {
     EXPECT_GT(first.width(), 120);
     EXPECT_GT(first.height(), 80);
     EXPECT_LE(first.width(), 150);
-    EXPECT_EQ(Drawn("Created: "), QStringLiteral("Created: ") + Date::FromDateTime(QDateTime(QDate(2009, 3, 4), QTime(5, 6, 7))).AbbreviatedDate());
+    EXPECT_EQ(Drawn("Created: "),
+              QStringLiteral("Created: ") +
+                  Date::FromDateTime(QDateTime(QDate(2009, 3, 4), QTime(5, 6, 7))).AbbreviatedDate());
     Paint();
     Paint();
     EXPECT_EQ(pane->Thumbnail().cacheKey(), first.cacheKey()) << "the shadowed picture is kept between paints";
@@ -242,12 +245,13 @@ TEST_F(DetailsPane, CutsTheDescriptionAsStepwiseShorteningWould) {
         }
         return text;
     };
-    const QStringList texts = {QStringLiteral("abcdefghij"),
-                               QStringLiteral("  a  b   c d e f ghij  klm    "),
-                               QStringLiteral("ab"),
-                               QStringLiteral("The quick brown fox jumps over the lazy dog, twice,   and then   rests."),
-                               QStringLiteral("    "),
-                               QString()};
+    const QStringList texts = {
+        QStringLiteral("abcdefghij"),
+        QStringLiteral("  a  b   c d e f ghij  klm    "),
+        QStringLiteral("ab"),
+        QStringLiteral("The quick brown fox jumps over the lazy dog, twice,   and then   rests."),
+        QStringLiteral("    "),
+        QString()};
     for (const QString& text : texts) {
         for (int limit : {0, 2, 3, 4, 5, 8, 12, 30, 100}) {
             int asked = 0;

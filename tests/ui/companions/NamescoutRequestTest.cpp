@@ -31,7 +31,8 @@ TEST(NamescoutRequest, ReachesTheRunningProgramWithTheDomain) {
     EXPECT_EQ(answer->outcome, NamescoutRequest::Outcome::Added) << qPrintable(answer->error);
     // A name as the world writes it arrives unchanged.
     ASSERT_TRUE(Send(QStringLiteral("o'brien-\u00e9t\u00e9.net")));
-    EXPECT_EQ(bus.Received(), (QStringList{QStringLiteral("example.com"), QStringLiteral("o'brien-\u00e9t\u00e9.net")}));
+    EXPECT_EQ(bus.Received(),
+              (QStringList{QStringLiteral("example.com"), QStringLiteral("o'brien-\u00e9t\u00e9.net")}));
 }
 
 TEST(NamescoutRequest, TheBusStartsAProgramThatIsNotRunning) {

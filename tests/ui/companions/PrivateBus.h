@@ -4,8 +4,8 @@
 // (tests/peers/namescout_dbus_peer.py) run on it. The request under test is
 // pointed at this bus for the fixture's life.
 
-#include "TestSupport.h"
 #include "QvPaths.h"
+#include "TestSupport.h"
 
 #include "ui/companions/NamescoutRequest.h"
 

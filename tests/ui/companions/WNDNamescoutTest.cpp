@@ -100,8 +100,9 @@ TEST_F(NamescoutWindow, AHostileSmartGroupIsRefusedOnceAndChangesNothing) {
     const QString file = companiontest::MakeFile(
         QStringLiteral("Namescout/Namescout Database"),
         QString::fromUtf8(companiontest::kNamescoutSchema) +
-            QStringLiteral("INSERT INTO groups VALUES(11,'Tidy up','DELETE FROM domains',4);\n"
-                           "INSERT INTO groups VALUES(12,'Two','SELECT domainName FROM domains; DROP TABLE domains',5);\n"));
+            QStringLiteral(
+                "INSERT INTO groups VALUES(11,'Tidy up','DELETE FROM domains',4);\n"
+                "INSERT INTO groups VALUES(12,'Two','SELECT domainName FROM domains; DROP TABLE domains',5);\n"));
     const QByteArray before = companiontest::Sha256(file);
     Open();
     WNDNamescout* w = WNDNamescout::Get();

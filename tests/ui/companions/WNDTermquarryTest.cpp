@@ -204,8 +204,8 @@ TEST_F(TermquarryWindow, WithoutTermquarryItOffersTheProductPageAndCloses) {
     const Case cases[] = {
         {"no folder", [&] { QDir(data + QStringLiteral("/Termquarrys")).removeRecursively(); }, false},
         {"folder without the file", [&] { QDir().mkpath(data + QStringLiteral("/Termquarrys")); }, false},
-        {"a folder in the file's place",
-         [&] { QDir().mkpath(data + QStringLiteral("/Termquarrys/Termquarrys")); }, false},
+        {"a folder in the file's place", [&] { QDir().mkpath(data + QStringLiteral("/Termquarrys/Termquarrys")); },
+         false},
         {"the data folder is a file",
          [&] {
              QFile f(dataFile);

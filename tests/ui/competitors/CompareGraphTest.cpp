@@ -5,13 +5,13 @@
 #include "CompetitorFixture.h"
 
 #include "charts/gui/PlotmarkCanvas.h"
-#include "shell/WindowMenu.h"
-#include "widgets/controls/ActionBar.h"
-#include "widgets/lists/cLSTWebSites.h"
-#include "ui/windows/WNDLegend.h"
-#include "widgets/controls/FWListbox.h"
-#include "shell/MenuAccessors.h"
 #include "runtime/gui/MenuItem.h"
+#include "shell/MenuAccessors.h"
+#include "shell/WindowMenu.h"
+#include "ui/windows/WNDLegend.h"
+#include "widgets/controls/ActionBar.h"
+#include "widgets/controls/FWListbox.h"
+#include "widgets/lists/cLSTWebSites.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -86,7 +86,7 @@ TEST_F(Fixture, CurvesAreTheFoundRowsTheSqliteToolReturns) {
     }
     ASSERT_EQ(expected.size(), 4);
     EXPECT_EQ(Curves(*w->graph), expected);
-    EXPECT_FALSE(Names(*w->graph).contains("shoes - http://other.example/")); // not found
+    EXPECT_FALSE(Names(*w->graph).contains("shoes - http://other.example/"));      // not found
     EXPECT_FALSE(Names(*w->graph).contains("socks - http://rival.example/socks")); // other engine
 
     // With "One_Result" a keyword keeps one address.
@@ -271,8 +271,8 @@ TEST_F(Fixture, TheWebsitesGripWidensTheListAndMovesTheRest) {
     WNDCompareGraph* w = Show(-1);
     qvtest::Pump(5);
     QHash<QWidget*, QRect> before;
-    const QList<QWidget*> moved = {w->ABAddKeyword,  w->LSTKeywords, w->cListHeaders2,  w->PopSearchEngines,
-                                   w->txtShowRank,   w->popRank,     w->txtSearchEngine, w->popTemplates,
+    const QList<QWidget*> moved = {w->ABAddKeyword,     w->LSTKeywords,   w->cListHeaders2,   w->PopSearchEngines,
+                                   w->txtShowRank,      w->popRank,       w->txtSearchEngine, w->popTemplates,
                                    w->TBDeleteAnalysis, w->TBSaveAnalysis};
     for (QWidget* c : moved + QList<QWidget*>{w->LSTWebsites, w->cListHeaders1, w->cGraphCompare, w->PushButton1}) {
         before.insert(c, c->geometry());
@@ -307,14 +307,14 @@ TEST_F(Fixture, ResizingTheWindowCarriesTheControlsAndTheGraph) {
         bool x, y, w, h;
     };
     const Follow follows[] = {
-        {w->cGraphCompare, false, false, true, true},  {w->LSTWebsites, false, false, false, true},
-        {w->LSTKeywords, false, false, false, true},   {w->cListHeaders1, false, false, false, false},
-        {w->cListHeaders2, false, false, false, false}, {w->PopSearchEngines, false, true, false, false},
-        {w->txtShowRank, false, true, false, false},   {w->popRank, false, true, false, false},
-        {w->ActionBar1, false, true, false, false},    {w->ABAddKeyword, false, true, false, false},
-        {w->txtSearchEngine, false, true, false, false}, {w->PushButton1, true, true, false, false},
-        {w->RoundRectangle1, false, false, true, false}, {w->StaticText1, false, false, true, false},
-        {w->popTemplates, false, false, false, false}, {w->TBSaveAnalysis, false, false, false, false},
+        {w->cGraphCompare, false, false, true, true},      {w->LSTWebsites, false, false, false, true},
+        {w->LSTKeywords, false, false, false, true},       {w->cListHeaders1, false, false, false, false},
+        {w->cListHeaders2, false, false, false, false},    {w->PopSearchEngines, false, true, false, false},
+        {w->txtShowRank, false, true, false, false},       {w->popRank, false, true, false, false},
+        {w->ActionBar1, false, true, false, false},        {w->ABAddKeyword, false, true, false, false},
+        {w->txtSearchEngine, false, true, false, false},   {w->PushButton1, true, true, false, false},
+        {w->RoundRectangle1, false, false, true, false},   {w->StaticText1, false, false, true, false},
+        {w->popTemplates, false, false, false, false},     {w->TBSaveAnalysis, false, false, false, false},
         {w->TBDeleteAnalysis, false, false, false, false},
     };
     QHash<QWidget*, QRect> start;

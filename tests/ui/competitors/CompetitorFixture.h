@@ -15,13 +15,13 @@
 #include "widgets/controls/TigerButton.h"
 #include "widgets/controls/cLSTLibraryList.h"
 
+#include "charts/gui/PlotmarkCanvas.h"
+#include "widgets/controls/ActionBar.h"
+#include "widgets/controls/cListHeaders.h"
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
-#include "charts/gui/PlotmarkCanvas.h"
-#include "widgets/controls/ActionBar.h"
-#include "widgets/controls/cListHeaders.h"
 
 class CompetitorFixture : public MainFixture {
 protected:
@@ -42,16 +42,16 @@ protected:
     void Write(const QString& script) {
         DBGlobals::SetMyDB(nullptr);
         QByteArray out, err;
-        const int rc = qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")), {dbFile()}, &out, &err,
-                                          60000, script.toUtf8());
+        const int rc = qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")), {dbFile()}, &out, &err, 60000,
+                                          script.toUtf8());
         ASSERT_EQ(rc, 0) << err.constData();
         auto db = std::make_unique<RankDB>();
         db->NewDB(dbFile());
         DBGlobals::SetMyDB(std::move(db));
     }
 
-    static QString Check(qint64 url, qint64 keyword, qint64 engine, int rank, const QString& found,
-                         const QString& date, bool isFound = true) {
+    static QString Check(qint64 url, qint64 keyword, qint64 engine, int rank, const QString& found, const QString& date,
+                         bool isFound = true) {
         return QStringLiteral("INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, dateChecked) "
                               "VALUES (%1, %2, %3, %4, %5, 't', '%6', '%7');\n")
             .arg(keyword)

@@ -195,11 +195,7 @@ TEST(CompetitorIds, TextsToIds) {
         QList<qint64> ids;
     };
     const Case cases[] = {
-        {"", {}},
-        {"12,15", {12, 15}},
-        {" 7 , 8x,,x9,0,-3,+4", {7, 8, 4}},
-        {"99999999999999999999", {}},
-        {"header", {}},
+        {"", {}}, {"12,15", {12, 15}}, {" 7 , 8x,,x9,0,-3,+4", {7, 8, 4}}, {"99999999999999999999", {}}, {"header", {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(mCompetitorAnalysis::ParseIds(c.text), c.ids) << c.text.toStdString();

@@ -6,9 +6,9 @@
 
 #include "prefs/FilterDetails.h"
 #include "runtime/Dialogs.h"
+#include "ui/filters/WNDFilterWindow.h"
 #include "widgets/controls/EnhancedPopup.h"
 #include "widgets/controls/FocusField.h"
-#include "ui/filters/WNDFilterWindow.h"
 #include "widgets/lists/MegaListbox.h"
 
 #include <QApplication>
@@ -16,10 +16,10 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -72,13 +72,24 @@ TEST(FilterWindowLayout, AFreshEditorAsDesigned) {
         QWidget* control;
         QRect rect;
     } cases[] = {
-        {w.txtFilterName, {105, 78, 489, 22}}, {w.LSTColumns, {20, 119, 253, 79}},  {w.BevelButton1, {277, 119, 60, 36}},
-        {w.BevelButton2, {277, 162, 60, 36}},  {w.LStToShow, {341, 119, 253, 79}},  {w.ImageWellBack, {20, 249, 574, 45}},
-        {w.popAnyAll, {35, 217, 65, 20}},      {w.PushButton1, {514, 306, 80, 20}}, {w.PushButton2, {422, 306, 80, 20}},
-        {w.Canvas1, {20, 14, 32, 32}},         {w.StaticText3, {64, 14, 530, 32}},  {w.popGroupBY, {93, 306, 172, 20}},
-        {e.row(0)->popCriteria, {37, 262, 180, 20}}, {e.row(0)->popType, {229, 262, 134, 20}},
-        {e.row(0)->txtContent, {376, 262, 137, 20}}, {e.row(0)->lblDaysOld, {463, 263, 50, 20}},
-        {e.row(0)->BBRemove, {524, 261, 27, 25}},    {e.row(0)->BBAdd, {551, 261, 27, 25}},
+        {w.txtFilterName, {105, 78, 489, 22}},
+        {w.LSTColumns, {20, 119, 253, 79}},
+        {w.BevelButton1, {277, 119, 60, 36}},
+        {w.BevelButton2, {277, 162, 60, 36}},
+        {w.LStToShow, {341, 119, 253, 79}},
+        {w.ImageWellBack, {20, 249, 574, 45}},
+        {w.popAnyAll, {35, 217, 65, 20}},
+        {w.PushButton1, {514, 306, 80, 20}},
+        {w.PushButton2, {422, 306, 80, 20}},
+        {w.Canvas1, {20, 14, 32, 32}},
+        {w.StaticText3, {64, 14, 530, 32}},
+        {w.popGroupBY, {93, 306, 172, 20}},
+        {e.row(0)->popCriteria, {37, 262, 180, 20}},
+        {e.row(0)->popType, {229, 262, 134, 20}},
+        {e.row(0)->txtContent, {376, 262, 137, 20}},
+        {e.row(0)->lblDaysOld, {463, 263, 50, 20}},
+        {e.row(0)->BBRemove, {524, 261, 27, 25}},
+        {e.row(0)->BBAdd, {551, 261, 27, 25}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Geo(c.control), c.rect) << c.control->metaObject()->className();
@@ -129,7 +140,7 @@ TEST(FilterWindowRows, RowsMoveInStepsAndKeepTheirIndexes) {
     EXPECT_EQ(w.PushButton1->y(), 336);
     EXPECT_EQ(w.popGroupBY->y(), 336);
     for (QWidget* c : std::initializer_list<QWidget*>{e.row(1)->popCriteria, e.row(1)->popType, e.row(1)->txtContent,
-                                                       e.row(1)->BBAdd, e.row(1)->BBRemove}) {
+                                                      e.row(1)->BBAdd, e.row(1)->BBRemove}) {
         EXPECT_EQ(Top(c), 291);
     }
     EXPECT_TRUE(e.row(0)->BBRemove->isEnabled());
@@ -188,7 +199,8 @@ TEST(FilterWindowOK, WritesTheConditionTextOfTheRows) {
         e.w->PushButton1_Action();
         EXPECT_EQ(e.w->ButtonPressed, "OK") << c.text;
         EXPECT_EQ(e.w->MySQL, QString::fromUtf8(c.text));
-        EXPECT_EQ(e.w->Columns, "keyword,foundurl,title,rank,lastRank,change,name,localSETraffic,trafficChange,lastTraffic");
+        EXPECT_EQ(e.w->Columns,
+                  "keyword,foundurl,title,rank,lastRank,change,name,localSETraffic,trafficChange,lastTraffic");
         EXPECT_EQ(e.w->GroupBy, "name");
         EXPECT_EQ(e.w->FilterName, "New Filter");
         EXPECT_TRUE(e.messages.isEmpty());
@@ -224,10 +236,14 @@ TEST(FilterWindowEdit, StoredFiltersReadBack) {
         {"rank  < 5", "keyword,rank,change,lastrank,foundurl", {{"Rank", "Is less than", "5"}}, "Any"},
         {"name  LIKE '%US'", "keyword,foundurl,rank,title", {{"Search Engine", "Ends with", "US"}}, "Any"},
         {"foundurl  LIKE 'http%'", "foundurl,rank,change,name", {{"Found URL", "Begins with", "http"}}, "Any"},
-        {"change < 6 AND change > 0", "foundurl,rank,change,lastRank,keyword",
-         {{"Change", "Is less than", "6"}, {"Change", "Is greater than", "0"}}, "All"},
-        {"title  LIKE '%a OR b%' OR keyword  LIKE '%= x%'", "",
-         {{"Title", "Contains", "a OR b"}, {"Keyword", "Contains", "= x"}}, "Any"},
+        {"change < 6 AND change > 0",
+         "foundurl,rank,change,lastRank,keyword",
+         {{"Change", "Is less than", "6"}, {"Change", "Is greater than", "0"}},
+         "All"},
+        {"title  LIKE '%a OR b%' OR keyword  LIKE '%= x%'",
+         "",
+         {{"Title", "Contains", "a OR b"}, {"Keyword", "Contains", "= x"}},
+         "Any"},
         {"title  LIKE '\\%x%' ESCAPE '\\'", "", {{"Title", "Begins with", "%x"}}, "Any"},
     };
     for (const Case& c : cases) {
@@ -264,7 +280,8 @@ TEST(FilterWindowEdit, HostileStoredConditionsAreRefused) {
                                  "rank < 5 -- x", "keyword = 'a' OR 1=1"};
     for (const char* text : texts) {
         Editor e;
-        e.w->EditFilter(QString::fromUtf8(text), QStringLiteral("keyword"), QStringLiteral("name"), QStringLiteral("x"));
+        e.w->EditFilter(QString::fromUtf8(text), QStringLiteral("keyword"), QStringLiteral("name"),
+                        QStringLiteral("x"));
         EXPECT_EQ(e.messages, QStringList({"The conditions of this filter cannot be used."})) << text;
         EXPECT_EQ(e.rowState(0), QStringList({"Found URL", "Is equal to", ""}));
         e.w->PushButton1_Action();
@@ -449,16 +466,23 @@ TEST(FilterWindowEdit, StoredRowsReadBackAsEntered) {
     } cases[] = {
         // Rows that write the text are shown as stored: an empty row stays,
         // "All" of one row stays.
-        {"title  != 'a'", {{"keyword", 0, ""}, {"title", 1, "a"}}, true,
-         {{"Keyword", "Is equal to", ""}, {"Title", "Is not equal to", "a"}}, "All"},
+        {"title  != 'a'",
+         {{"keyword", 0, ""}, {"title", 1, "a"}},
+         true,
+         {{"Keyword", "Is equal to", ""}, {"Title", "Is not equal to", "a"}},
+         "All"},
         {"rank  < 5", {{"rank", 2, "5"}}, true, {{"Rank", "Is less than", "5"}}, "All"},
         {"title  LIKE '\\%x%' ESCAPE '\\'", {{"title", 4, "%x"}}, false, {{"Title", "Begins with", "%x"}}, "Any"},
         // Rows that do not write the text: the text is read instead.
         {"rank  < 9", {{"rank", 2, "5"}}, true, {{"Rank", "Is less than", "9"}}, "Any"},
         {"rank  < 9", {{"rank", 7, "9"}}, false, {{"Rank", "Is less than", "9"}}, "Any"},
         // A text that does not come back from its rows goes back alone.
-        {"change < 6 AND change > 0", {}, false,
-         {{"Change", "Is less than", "6"}, {"Change", "Is greater than", "0"}}, "All", false},
+        {"change < 6 AND change > 0",
+         {},
+         false,
+         {{"Change", "Is less than", "6"}, {"Change", "Is greater than", "0"}},
+         "All",
+         false},
     };
     for (const Case& c : cases) {
         Editor e;

@@ -8,11 +8,11 @@
 #include "prefs/FilterDetails.h"
 #include "prefs/TransportableArray.h"
 #include "runtime/Localization.h"
+#include "ui/filters/WNDFilterWindow.h"
 #include "widgets/controls/EnhancedPopup.h"
 #include "widgets/controls/FocusField.h"
 #include "widgets/controls/TBFilterList.h"
 #include "widgets/controls/TigerButton.h"
-#include "ui/filters/WNDFilterWindow.h"
 
 #include <QComboBox>
 
@@ -143,8 +143,7 @@ TEST_F(FilterRoads, EditedFiltersKeepTheirRowsBesideTheText) {
     auto f = std::dynamic_pointer_cast<FilterDetails>(a->Item(0));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->Where, "rank  < 5");
-    EXPECT_EQ(f->CriteriaRows,
-              (QList<FilterDetails::CriteriaRow>{{"rank", 2, "5"}, {"foundurl", 0, ""}}));
+    EXPECT_EQ(f->CriteriaRows, (QList<FilterDetails::CriteriaRow>{{"rank", 2, "5"}, {"foundurl", 0, ""}}));
     EXPECT_TRUE(f->CriteriaAll);
     // Opened again, the editor shows the rows as they were left.
     QStringList seen;

@@ -7,11 +7,11 @@
 
 #include "charts/gui/PlotmarkCanvas.h"
 #include "graphs/SEStatsGraph.h"
-#include "widgets/controls/FWListbox.h"
-#include "widgets/controls/TigerButton.h"
 #include "ui/main/MainWidgets.h"
 #include "ui/windows/DRWHistory.h"
 #include "ui/windows/WNDLegend.h"
+#include "widgets/controls/FWListbox.h"
+#include "widgets/controls/TigerButton.h"
 
 namespace {
 
@@ -114,11 +114,19 @@ TEST_F(GraphPage, PopupsAndKeywordsChooseWhatIsDrawn) {
     };
     const QList<Case> cases = {
         {"one keyword", {"red shoes"}, 0, 0, "red shoes - http://www.alpha.test/ (3)", 10},
-        {"2 weeks back from 16 January", {}, 8, 0,
-         "red shoes - http://www.alpha.test/ (2)|blue hats - http://www.alpha.test/ (1)", 40},
+        {"2 weeks back from 16 January",
+         {},
+         8,
+         0,
+         "red shoes - http://www.alpha.test/ (2)|blue hats - http://www.alpha.test/ (1)",
+         40},
         {"1 week", {}, 9, 0, "red shoes - http://www.alpha.test/ (1)|blue hats - http://www.alpha.test/ (1)", 40},
         {"ranks up to 10", {}, 0, 2, "red shoes - http://www.alpha.test/ (3)", 10},
-        {"ranks up to 500", {}, 0, 12, "red shoes - http://www.alpha.test/ (3)|blue hats - http://www.alpha.test/ (1)",
+        {"ranks up to 500",
+         {},
+         0,
+         12,
+         "red shoes - http://www.alpha.test/ (3)|blue hats - http://www.alpha.test/ (1)",
          500},
     };
     for (const Case& c : cases) {

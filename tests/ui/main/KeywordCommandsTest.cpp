@@ -3,16 +3,16 @@
 
 #include "ui/competitors/WNDCompareGraph.h"
 
-#include "shell/MenuAccessors.h"
 #include "check/gui/WNDCheckRank.h"
 #include "platform/HISearchField.h"
 #include "runtime/SQLiteCheckpoints.h"
-#include "widgets/controls/ActionBar.h"
-#include "widgets/controls/GradientCanvas.h"
-#include "widgets/controls/MixedStateListbox.h"
+#include "shell/MenuAccessors.h"
 #include "ui/main/KeywordImport.h"
 #include "ui/main/MainWidgets.h"
 #include "ui/main/WNDImportKeywords.h"
+#include "widgets/controls/ActionBar.h"
+#include "widgets/controls/GradientCanvas.h"
+#include "widgets/controls/MixedStateListbox.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,14 +4,14 @@
 
 #include "MainFixture.h"
 
-#include "widgets/controls/FWPushbutton.h"
-#include "widgets/controls/MixedStateListbox.h"
 #include "ui/main/KeywordImport.h"
 #include "ui/main/WNDImportKeywords.h"
+#include "widgets/controls/FWPushbutton.h"
+#include "widgets/controls/MixedStateListbox.h"
 
 #include <QDialog>
-#include <QRandomGenerator>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTimer>
 
 namespace {
@@ -75,8 +75,7 @@ TEST(KeywordFileReading, PiecesGiveWhatTheWholeFileGives) {
         {"CR LF", Enc::Bytes, "first\r\n", "\r\nafter", "plain keyword ", "\r\n"},
         {"a bad byte among good characters", Enc::Bytes, "\xC3\xA9t\xC3\xA9\r\n", "\xFF\xC3\xA9 byte",
          "\xC3\xA9l\xC3\xA8ve ", "\r\nbad \xFE again\r\n"},
-        {"a cut-off sequence", Enc::Bytes, "\xC3\xA9t\xC3\xA9\r\n", "\xE2\x82 cut", "\xC3\xA9l\xC3\xA8ve ",
-         " off\r\n"},
+        {"a cut-off sequence", Enc::Bytes, "\xC3\xA9t\xC3\xA9\r\n", "\xE2\x82 cut", "\xC3\xA9l\xC3\xA8ve ", " off\r\n"},
         {"Windows-1252", Enc::Bytes, {}, "\xE9\x80 caf\xE9", "plain keyword ", "\r\nna\xEFve\r\n"},
         {"a comma-separated list", Enc::Bytes, "one, two,three\r\n", ",caf\xC3\xA9,y", "a,b,", ",z\r\n"},
         {"lines of NULs", Enc::Bytes, QByteArray("\0\0\0\r\n", 5), QByteArray("\0\0\r\n\0", 5), "plain keyword ",
@@ -95,7 +94,7 @@ TEST(KeywordFileReading, PiecesGiveWhatTheWholeFileGives) {
             // Pieces are counted after a byte-order mark.
             const qsizetype mark = kind.head.startsWith("\xEF\xBB\xBF")                                   ? 3
                                    : kind.head.startsWith("\xFF\xFE") || kind.head.startsWith("\xFE\xFF") ? 2
-                                                                                                        : 0;
+                                                                                                          : 0;
             const QByteArray bytes =
                 Around(kind.head, 2 * kPiece + mark - before, kind.tricky, kind.line, kind.tail, kind.enc);
             const QString path = qvtest::WriteHomeFile(QStringLiteral("pieces.txt"), bytes);
@@ -135,8 +134,8 @@ TEST(KeywordFileReading, FailuresAndCancelAreTold) {
     EXPECT_NE(folder.outcome, KeywordImport::FileReading::Read);
     EXPECT_FALSE(folder.error.isEmpty());
 
-    const QString path = qvtest::WriteHomeFile(QStringLiteral("three.txt"),
-                                   Around({}, 3 * kPiece, "last one", "keyword number ", "\r\n", Enc::Bytes));
+    const QString path = qvtest::WriteHomeFile(
+        QStringLiteral("three.txt"), Around({}, 3 * kPiece, "last one", "keyword number ", "\r\n", Enc::Bytes));
     int calls = 0;
     const KeywordImport::FileReading cancelled = KeywordImport::ReadFile(
         path, store, [&](qint64, qint64) { return ++calls < 2; }, kPiece);
@@ -206,9 +205,9 @@ TEST_F(MainFixture, ThePanelsImportButtonIsWhollyShownAndEnabled) {
     ASSERT_TRUE(button->isVisible());
     EXPECT_TRUE(button->isEnabled());
     const QRect inPanel(button->mapTo(panel, QPoint(0, 0)), button->size());
-    EXPECT_TRUE(panel->rect().contains(inPanel)) << "panel " << panel->width() << "x" << panel->height() << ", button at "
-                                                 << inPanel.x() << "," << inPanel.y() << " " << inPanel.width() << "x"
-                                                 << inPanel.height();
+    EXPECT_TRUE(panel->rect().contains(inPanel))
+        << "panel " << panel->width() << "x" << panel->height() << ", button at " << inPanel.x() << "," << inPanel.y()
+        << " " << inPanel.width() << "x" << inPanel.height();
     // Nothing lies over it: the panel shows the button at its centre.
     EXPECT_EQ(panel->childAt(inPanel.center()), button);
     if (!qEnvironmentVariableIsEmpty("QV_SAVE_PANEL")) {
@@ -225,9 +224,9 @@ TEST_F(MainFixture, ThePanelsImportButtonIsWhollyShownAndEnabled) {
 TEST(KeywordFileReading, ListedOrderIsTheListsOrder) {
     KeywordStore store(true);
     QRandomGenerator rng(11);
-    const QStringList parts = {"hotel", "Hotel paris", "hotelparis", "HOTELPARIS2", "Été", "été hiver", "straße",
-                               "strasse", "\u212Aelvin", "kelvin", "a", "A!", "zz", "Zürich", "\U0001F600 smile",
-                               "x\tTab"};
+    const QStringList parts = {"hotel",  "Hotel paris", "hotelparis",       "HOTELPARIS2", "Été", "été hiver",
+                               "straße", "strasse",     "\u212Aelvin",      "kelvin",      "a",   "A!",
+                               "zz",     "Zürich",      "\U0001F600 smile", "x\tTab"};
     for (int i = 0; i < 6000; ++i) {
         const QString k = parts[rng.bounded(int(parts.size()))] + QString::number(rng.bounded(500)) +
                           parts[rng.bounded(int(parts.size()))];
@@ -269,8 +268,9 @@ TEST_F(MainFixture, ImportedRowsAreListedInOrderWithTheIdsOfTheOrderGiven) {
     for (int row = 0; row < w->LSTKeyWORDS->ListCount(); ++row) {
         const QString keyword = w->LSTKeyWORDS->Cell(row, 0);
         listed << keyword;
-        EXPECT_EQ(Sql(QStringLiteral("SELECT keyword FROM keywords WHERE id=%1").arg(w->LSTKeyWORDS->GetKeywordID(row))),
-                  keyword);
+        EXPECT_EQ(
+            Sql(QStringLiteral("SELECT keyword FROM keywords WHERE id=%1").arg(w->LSTKeyWORDS->GetKeywordID(row))),
+            keyword);
     }
     QStringList sorted = listed;
     std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {

@@ -6,16 +6,16 @@
 #include "TestSupport.h"
 
 #include "app/App.h"
-#include "shell/MenuBar1.h"
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
+#include "search/gui/WNDUpdateSearchEngines.h"
+#include "shell/MenuBar1.h"
+#include "ui/main/WNDMain.h"
 #include "widgets/lists/cLSTKeywords.h"
 #include "widgets/lists/cLSTWebSites.h"
-#include "ui/main/WNDMain.h"
-#include "search/gui/WNDUpdateSearchEngines.h"
 
 #include <QCoreApplication>
 

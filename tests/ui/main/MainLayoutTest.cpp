@@ -8,12 +8,12 @@
 
 #include "charts/gui/PlotmarkCanvas.h"
 #include "platform/HISearchField.h"
+#include "ui/main/MainWidgets.h"
 #include "widgets/controls/ActionBar.h"
 #include "widgets/controls/GradientCanvas.h"
 #include "widgets/controls/TBFilterList.h"
 #include "widgets/controls/TigerButton.h"
 #include "widgets/controls/cListHeaders.h"
-#include "ui/main/MainWidgets.h"
 
 #include <functional>
 

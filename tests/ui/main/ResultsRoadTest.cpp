@@ -5,10 +5,10 @@
 
 #include "runtime/gui/MenuItem.h"
 #include "shell/MenuAccessors.h"
+#include "ui/main/MainWidgets.h"
 #include "widgets/controls/GradientButton.h"
 #include "widgets/controls/GradientCanvas.h"
 #include "widgets/lists/MegaListbox.h"
-#include "ui/main/MainWidgets.h"
 
 TEST_F(MainFixture, ChoosingAWebsiteAndKeywordsFillsTheResultsTable) {
     Seed();

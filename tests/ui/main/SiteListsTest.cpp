@@ -95,8 +95,8 @@ TEST_F(SiteListsFixture, RefillListsTheWebsitesKeywordsWithTheirVisitorCounts) {
         qint64 site;
     };
     const Row rows[] = {
-        {"red shoes", 12, 1},  {"Blue 100% wool", QVariant(), 1}, {"o'neil's red", 0, 1},
-        {"green_hat", 7, 1},   {"red elsewhere", 99, 2},          {"", 3, 1},
+        {"red shoes", 12, 1}, {"Blue 100% wool", QVariant(), 1}, {"o'neil's red", 0, 1},
+        {"green_hat", 7, 1},  {"red elsewhere", 99, 2},          {"", 3, 1},
     };
     QList<qint64> ids;
     for (const Row& r : rows) {

@@ -6,9 +6,9 @@
 
 #include "MainFixture.h"
 
-#include "widgets/lists/MegaListbox.h"
 #include "ui/main/XSLsamples.h"
 #include "ui/results/ResultsExport.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QDir>
 #include <QFile>

@@ -113,7 +113,8 @@ TEST_F(PrefsFixture, ColourEditsReachTheSharedListAndTheStore) {
     }
     EXPECT_TRUE(MGlobals::GraphColors.isEmpty());
     ASSERT_TRUE(w->CloseWindowNow());
-    auto stored = std::dynamic_pointer_cast<TransportableArray>(Preferences::ObjectValue(QStringLiteral("Graph_Colors")));
+    auto stored =
+        std::dynamic_pointer_cast<TransportableArray>(Preferences::ObjectValue(QStringLiteral("Graph_Colors")));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Count(), 0);
 }
@@ -209,8 +210,8 @@ TEST_F(PrefsFixture, ChoosingALogoKeepsTheOldOneUnlessTheFileIsAPicture) {
     ASSERT_TRUE(w->MyLogo);
     EXPECT_EQ(w->MyLogo->Width(), 40);
     auto stored = [] {
-        auto item =
-            std::dynamic_pointer_cast<TransportableFolderItem>(Preferences::ObjectValue(QStringLiteral("Company_Logo")));
+        auto item = std::dynamic_pointer_cast<TransportableFolderItem>(
+            Preferences::ObjectValue(QStringLiteral("Company_Logo")));
         return item ? item->Value : QString();
     };
     EXPECT_EQ(stored(), gone);

@@ -8,8 +8,8 @@
 #include "app/Registration.h"
 #include "check/RankCheckPacing.h"
 #include "check/gui/WNDCheckRank.h"
-#include "ui/reports/WNDReportOptions.h"
 #include "shell/AppRegistry.h"
+#include "ui/reports/WNDReportOptions.h"
 #include "widgets/controls/EnhancedCheckbox.h"
 #include "widgets/controls/EnhancedPopup.h"
 #include "widgets/controls/SpellCheckEditField.h"
@@ -52,8 +52,7 @@ QString XPathValue(const QString& key) {
     const QString xmllint = qvtest::RequireTool(QStringLiteral("xmllint"));
     QByteArray out, err;
     qvtest::RunProgram(xmllint,
-                       {QStringLiteral("--xpath"),
-                        QStringLiteral("string(//item[key='%1']/*[name()!='key'])").arg(key),
+                       {QStringLiteral("--xpath"), QStringLiteral("string(//item[key='%1']/*[name()!='key'])").arg(key),
                         Preferences::GetPreferencesFile()},
                        &out, &err);
     return QString::fromUtf8(out).trimmed();
@@ -75,9 +74,9 @@ TEST_F(PrefsFixture, EmptyPreferencesShowTheDefaultsAndClosingStoresEveryKey) {
     EXPECT_TRUE(w->chkOneResult->Value());
     EXPECT_TRUE(w->chkCheckUpdate->Value());
     EXPECT_EQ(w->popMaxConnections->currentText(), QStringLiteral("3"));
-    const QList<QPair<DigitField*, QString>> fields = {{w->txtDelay, "5"},       {w->txtURLMinDelay, "60"},
-                                                       {w->txtURLDelay, "120"},  {w->txtRandomDelay, "30"},
-                                                       {w->txtRandomDelayKeywords, "100"}, {w->txtTimeout, "5"}};
+    const QList<QPair<DigitField*, QString>> fields = {
+        {w->txtDelay, "5"},        {w->txtURLMinDelay, "60"},          {w->txtURLDelay, "120"},
+        {w->txtRandomDelay, "30"}, {w->txtRandomDelayKeywords, "100"}, {w->txtTimeout, "5"}};
     for (const auto& [field, text] : fields) {
         EXPECT_EQ(field->Text(), text);
     }
@@ -139,9 +138,8 @@ TEST_F(PrefsFixture, ShowGivesThePaneItsHeightAndOneItemPushed) {
         const char* pushed;
     };
     // Each row works on the window the row before left open.
-    const Case cases[] = {{-1, 0, 331, "TBGeneral"},       {3, 3, 400, "TBCompanyDetails"},
-                          {-1, 3, 400, "TBCompanyDetails"}, {2, 2, 233, "TBColors"},
-                          {1, 1, 334, "TBConnections"},     {4, 4, 400, "TBAnalytics"},
+    const Case cases[] = {{-1, 0, 331, "TBGeneral"}, {3, 3, 400, "TBCompanyDetails"}, {-1, 3, 400, "TBCompanyDetails"},
+                          {2, 2, 233, "TBColors"},   {1, 1, 334, "TBConnections"},    {4, 4, 400, "TBAnalytics"},
                           {0, 0, 331, "TBGeneral"}};
     WNDPreferences* w = WNDPreferences::Get();
     for (const Case& c : cases) {

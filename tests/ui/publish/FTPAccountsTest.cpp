@@ -74,14 +74,15 @@ TEST_F(PublishTest, StoredFormRoundTripsAndKeepsPasswordsInTheKeyring) {
     QByteArray out, err;
     ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool("xmllint"), {"--noout", file}, &out, &err), 0) << err.data();
     // Python reads the accounts the way any other reader of the file would.
-    const QString script = QStringLiteral(
-        "import base64,sys,xml.etree.ElementTree as E\n"
-        "for a in E.parse(sys.argv[1]).getroot().iter('AccountItem'):\n"
-        "  print('|'.join([c.tag+'='+(c.text or '' if c.tag=='secure' else base64.b64decode(c.text or '').decode('utf-8')) for c in a]))\n");
+    const QString script = QStringLiteral("import base64,sys,xml.etree.ElementTree as E\n"
+                                          "for a in E.parse(sys.argv[1]).getroot().iter('AccountItem'):\n"
+                                          "  print('|'.join([c.tag+'='+(c.text or '' if c.tag=='secure' else "
+                                          "base64.b64decode(c.text or '').decode('utf-8')) for c in a]))\n");
     ASSERT_EQ(qvtest::RunProgram(qvtest::Python(), {"-c", script, file}, &out, &err), 0) << err.data();
     const QStringList lines = QString::fromUtf8(out).trimmed().split('\n');
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], "directory=" + longDir + "|login=webmaster|name=Main site|pass=|secure=1|server=ftp.example.com");
+    EXPECT_EQ(lines[0],
+              "directory=" + longDir + "|login=webmaster|name=Main site|pass=|secure=1|server=ftp.example.com");
     EXPECT_EQ(lines[1], "directory=|login=|name=|pass=|secure=0|server=");
     EXPECT_EQ(lines[2], "directory=www|login=ann|name=Second <&>|pass=|secure=0|server=127.0.0.1");
     EXPECT_TRUE(text.contains("\n")) << "the long directory is written in 76-character lines";
@@ -133,7 +134,8 @@ TEST_F(PublishTest, OldFilePasswordMovesIntoTheKeyring) {
                            "<Accounts><AccountItem><directory>" +
                            B64("www") + "</directory><login>" + B64("bob") + "</login><name>" + B64("Old") +
                            "</name><pass>" + B64("Old-Clear-77") + "</pass><secure>0</secure><server>" +
-                           B64("old.example") + "</server></AccountItem></Accounts></item></dictionary></TransportableItem>";
+                           B64("old.example") +
+                           "</server></AccountItem></Accounts></item></dictionary></TransportableItem>";
     const QString file = Preferences::GetPreferencesFile();
     QDir().mkpath(QFileInfo(file).absolutePath());
     {

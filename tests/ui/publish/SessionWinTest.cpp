@@ -95,7 +95,8 @@ TEST_F(PublishTest, BrowserShowsALoginFailureInAnErrorSheet) {
     w->Start("127.0.0.1", server.port, "user", "wrong", false, nullptr);
     ASSERT_TRUE(qvtest::WaitUntil([&] { return w->LastError() != nullptr; }, 10000));
     EXPECT_EQ(w->LastError()->TitleField->text(), "Login Failure");
-    EXPECT_TRUE(w->LastError()->MessageField->text().startsWith("530 ")) << w->LastError()->MessageField->text().toStdString();
+    EXPECT_TRUE(w->LastError()->MessageField->text().startsWith("530 "))
+        << w->LastError()->MessageField->text().toStdString();
     EXPECT_EQ(w->LastError()->MessageField->textFormat(), Qt::PlainText);
     EXPECT_TRUE(w->isVisible());
 }

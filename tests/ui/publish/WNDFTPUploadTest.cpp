@@ -3,9 +3,9 @@
 #include "TestSupport.h"
 
 #include "runtime/gui/ListBox.h"
+#include "ui/publish/FTPAccounts.h"
 #include "widgets/controls/AddRemoveButtons.h"
 #include "widgets/lists/MegaListbox.h"
-#include "ui/publish/FTPAccounts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -395,10 +395,12 @@ TEST_F(PublishTest, StopAfterARefusedDirectoryReenablesEditing) {
     UploadFixture f;
     WNDFTPUpload* w = OpenFor(f.file, "127.0.0.1", "user", "secret", "no/such/folder", "r.pdf");
     w->BTNUpload_Action();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->TXTResponse->text() != "Connecting" &&
-                                               w->TXTResponse->text() != "Logged In" &&
-                                               !w->TXTResponse->text().startsWith("Uploading"); },
-                                  10000));
+    ASSERT_TRUE(qvtest::WaitUntil(
+        [&] {
+            return w->TXTResponse->text() != "Connecting" && w->TXTResponse->text() != "Logged In" &&
+                   !w->TXTResponse->text().startsWith("Uploading");
+        },
+        10000));
     EXPECT_TRUE(w->BTNStop->isEnabled());
     EXPECT_FALSE(w->TXTServer->isEnabled());
     EXPECT_TRUE(w->FTPupload->IsConnected());

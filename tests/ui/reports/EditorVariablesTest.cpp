@@ -2,11 +2,11 @@
 
 #include "ReportsFixture.h"
 
-#include "ui/reports/cLSTVariables.h"
 #include "runtime/StyledText.h"
+#include "ui/reports/WNDVariables.h"
+#include "ui/reports/cLSTVariables.h"
 #include "widgets/controls/AddRemoveButtons.h"
 #include "widgets/controls/SpellCheckEditField.h"
-#include "ui/reports/WNDVariables.h"
 
 #include "widgets/controls/AquaButton.h"
 
@@ -57,17 +57,17 @@ TEST_F(ReportsFixture, AnEditedHeaderComesBackAsStyledTextThatUnrtfReads) {
     file.write(rtf);
     file.close();
     QByteArray out, err;
-    ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("unrtf")), {QStringLiteral("--html"), path}, &out,
-                                 &err),
-              0)
+    ASSERT_EQ(
+        qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("unrtf")), {QStringLiteral("--html"), path}, &out, &err),
+        0)
         << err.toStdString();
     const QString html = QString::fromUtf8(out);
     EXPECT_TRUE(html.contains(QStringLiteral("Plain then"))) << out.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("<b>[^<]*(<[^b/][^>]*>)*Bold red")).match(html).hasMatch() ||
-                QRegularExpression(QStringLiteral("<b>.*Bold red.*</b>"),
-                                   QRegularExpression::DotMatchesEverythingOption)
-                    .match(html)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("<b>[^<]*(<[^b/][^>]*>)*Bold red")).match(html).hasMatch() ||
+        QRegularExpression(QStringLiteral("<b>.*Bold red.*</b>"), QRegularExpression::DotMatchesEverythingOption)
+            .match(html)
+            .hasMatch())
         << out.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("#cc0000"), Qt::CaseInsensitive)) << out.toStdString();
 

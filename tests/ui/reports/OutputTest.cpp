@@ -3,10 +3,10 @@
 
 #include "ReportsFixture.h"
 
-#include "ui/reports/cPDFViewers.h"
-#include "widgets/lists/cLSTWebSites.h"
 #include "ui/main/WNDMain.h"
 #include "ui/publish/WNDFTPUpload.h"
+#include "ui/reports/cPDFViewers.h"
+#include "widgets/lists/cLSTWebSites.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -45,8 +45,8 @@ protected:
     }
     static void QpdfCheck(const QString& file) {
         QByteArray out, err;
-        const int rc = qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("qpdf")), {QStringLiteral("--check"), file},
-                                          &out, &err);
+        const int rc = qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("qpdf")),
+                                          {QStringLiteral("--check"), file}, &out, &err);
         EXPECT_EQ(rc, 0) << out.toStdString() << err.toStdString();
     }
 };
@@ -123,9 +123,9 @@ TEST_F(Output, FromTheMainWindowToAnExportedReport) {
     ASSERT_TRUE(w->HandleMenuCommand(QStringLiteral("ReportsExportReportAsPDF")) || QFileInfo::exists(file));
     QpdfCheck(file);
     QByteArray out, err;
-    ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdftotext")), {file, QStringLiteral("-")}, &out,
-                                 &err),
-              0);
+    ASSERT_EQ(
+        qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdftotext")), {file, QStringLiteral("-")}, &out, &err),
+        0);
     const QString text = QString::fromUtf8(out);
     EXPECT_TRUE(text.contains(QStringLiteral("Top Ten"))) << out.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Movers"))) << out.toStdString();

@@ -3,10 +3,10 @@
 
 #include "ReportsFixture.h"
 
-#include "ui/reports/WNDAskReportName.h"
 #include "runtime/gui/MenuItem.h"
-#include "widgets/controls/SpellCheckEditField.h"
+#include "ui/reports/WNDAskReportName.h"
 #include "ui/reports/WNDVariables.h"
+#include "widgets/controls/SpellCheckEditField.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -73,7 +73,8 @@ TEST_F(ReportsFixture, AWebsiteWithoutChecksIsToldSoAndLeavesTheTemplatesAlone) 
     EXPECT_FALSE(MGlobals::ReportsWindowVisible);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], "You have not yet checked the ranking for the selected website.");
-    auto after = std::dynamic_pointer_cast<TransportableArray>(Preferences::ObjectValue(QStringLiteral("ReportTemplates")));
+    auto after =
+        std::dynamic_pointer_cast<TransportableArray>(Preferences::ObjectValue(QStringLiteral("ReportTemplates")));
     ASSERT_NE(after, nullptr);
     ASSERT_EQ(after->Count(), 1);
     EXPECT_EQ(std::dynamic_pointer_cast<ReportTemplate>(after->Item(0))->ReportName, "Kept");
@@ -124,9 +125,9 @@ TEST_F(ReportsFixture, MenuItemsFollowTheSelectionAndTheTemplatesMenu) {
 TEST_F(ReportsFixture, ToolbarItemsRunTheirCommandsByNameIgnoringCase) {
     WNDReports* w = Open(alpha);
     QStringList names = w->TbReport1->ItemNames();
-    EXPECT_EQ(names, QStringList({"TBVariables", "ToolItem2", "ToolItem3", "ToolItem4", "TBReportsFilter",
-                                  "TBTextSection", "TBAppearance", "ToolItem1", "TBPrintReport", "TBPublish",
-                                  "TBCreateReport"}));
+    EXPECT_EQ(names,
+              QStringList({"TBVariables", "ToolItem2", "ToolItem3", "ToolItem4", "TBReportsFilter", "TBTextSection",
+                           "TBAppearance", "ToolItem1", "TBPrintReport", "TBPublish", "TBCreateReport"}));
     EXPECT_FALSE(w->TbReport1->Item(QStringLiteral("TBVariables"))->icon().isNull());
 
     // A text section, by either spelling.
@@ -221,8 +222,8 @@ TEST_F(ReportsFixture, ClosingAsksOnlyAfterAnEditAndFollowsTheAnswer) {
 
 } // namespace
 
-#include "widgets/lists/cLSTWebSites.h"
 #include "ui/main/WNDMain.h"
+#include "widgets/lists/cLSTWebSites.h"
 
 namespace {
 

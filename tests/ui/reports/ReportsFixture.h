@@ -17,10 +17,10 @@
 #include "prefs/TransportableArray.h"
 #include "runtime/Dialogs.h"
 #include "shell/MenuBar1.h"
-#include "widgets/controls/TigerButton.h"
-#include "widgets/lists/MegaListbox.h"
 #include "ui/reports/WNDReportEditor.h"
 #include "ui/reports/WNDReports.h"
+#include "widgets/controls/TigerButton.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,7 +66,6 @@ protected:
         Preferences::ResetForTesting();
         MGlobals::ReportsWindowVisible = false;
     }
-
 
     void Seed() {
         db()->SQLExecute(QStringLiteral("DELETE FROM urls"));
@@ -181,7 +180,7 @@ protected:
     qint64 alpha = -1, unchecked = -1;
     QMap<QString, qint64> kw;
     QStringList messages;
-    QList<QObject*> guards; // the timers of WhenShown end with the test
+    QList<QObject*> guards;         // the timers of WhenShown end with the test
     QList<Dialogs::Button> answers; // the next answers to message boxes (else the action button)
     decltype(TigerButton::PopUpMenu) savedPopUp = TigerButton::PopUpMenu;
     std::function<QString(const QStringList&, const QPoint&)> savedChooser = WNDReports::PopUpChooser();

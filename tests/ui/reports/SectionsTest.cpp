@@ -4,6 +4,7 @@
 
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
+#include "ui/filters/WNDFilterWindow.h"
 #include "ui/reports/WNDColumnWidths.h"
 #include "widgets/controls/AddRemoveButtons.h"
 #include "widgets/controls/AquaButton.h"
@@ -11,7 +12,6 @@
 #include "widgets/controls/EnhancedPopup.h"
 #include "widgets/controls/FocusField.h"
 #include "widgets/controls/TBFilterList.h"
-#include "ui/filters/WNDFilterWindow.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -237,9 +237,9 @@ TEST_F(ReportsFixture, SelectingASectionShowsItsOptionsWithoutChangingIt) {
     EXPECT_TRUE(w->popStartDate->isEnabled());
     EXPECT_EQ(w->popStartDate->List(w->popStartDate->ListIndex()), "3 months");
     EXPECT_EQ(w->popSearchEngines->ListIndex(), 0) << "an unknown engine shows the first row";
-    EXPECT_TRUE(w->LSTKeywords->CellCheck(0, 0)); // alpha
+    EXPECT_TRUE(w->LSTKeywords->CellCheck(0, 0));  // alpha
     EXPECT_FALSE(w->LSTKeywords->CellCheck(1, 0)); // beta
-    EXPECT_TRUE(w->LSTKeywords->CellCheck(2, 0)); // gamma
+    EXPECT_TRUE(w->LSTKeywords->CellCheck(2, 0));  // gamma
 
     // Back to a table: Show All Results comes back with its value.
     w->TBTable_Action();

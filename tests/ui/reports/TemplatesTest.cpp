@@ -6,8 +6,8 @@
 #include "graphs/SEStatsGraph.h"
 #include "prefs/TransportableValues.h"
 #include "reports/ReportRender.h"
-#include "ui/reports/WNDAskReportName.h"
 #include "runtime/StyledText.h"
+#include "ui/reports/WNDAskReportName.h"
 #include "widgets/controls/EnhancedCheckbox.h"
 #include "widgets/controls/SpellCheckEditField.h"
 
@@ -63,10 +63,11 @@ protected:
 
 TEST_F(Templates, TheMenuListsTheStoredTemplatesBetweenCustomAndTheCommands) {
     // A stored item that is no template is left out; the others stay.
-    Store({Named(QStringLiteral("Weekly"), {}), std::make_shared<FilterDetails>(), Named(QStringLiteral("Delete"), {})});
+    Store(
+        {Named(QStringLiteral("Weekly"), {}), std::make_shared<FilterDetails>(), Named(QStringLiteral("Delete"), {})});
     WNDReports* w = Open(alpha);
-    EXPECT_EQ(TemplateRows(w), QStringList({"Custom", "-", "Weekly", "Delete", "-", "Save", "Save As...", "Rename",
-                                            "Delete"}));
+    EXPECT_EQ(TemplateRows(w),
+              QStringList({"Custom", "-", "Weekly", "Delete", "-", "Save", "Save As...", "Rename", "Delete"}));
     EXPECT_EQ(w->popTemplates->ListIndex(), 0);
     const int n = w->popTemplates->ListCount();
     EXPECT_FALSE(w->popTemplates->RowEnabled(n - 4));
@@ -125,8 +126,8 @@ TEST_F(Templates, ATemplateIsChosenByItsRowWhateverItsName) {
 TEST_F(Templates, SaveAsMakesANewCurrentTemplateAndSaveWritesIntoTheChosenOne) {
     Store({Named(QStringLiteral("Weekly"), {QStringLiteral("W")})});
     WNDReports* w = Open(alpha);
-    w->CurrentReportTemplate->Properties->SetValue(
-        ReportAppearance::kTitle, std::make_shared<TransportableString>(QStringLiteral("Look")));
+    w->CurrentReportTemplate->Properties->SetValue(ReportAppearance::kTitle,
+                                                   std::make_shared<TransportableString>(QStringLiteral("Look")));
     w->AddNewReportText();
     auto header = std::make_shared<StyledText>();
     header->SetText(QStringLiteral("Header text"));
@@ -143,8 +144,8 @@ TEST_F(Templates, SaveAsMakesANewCurrentTemplateAndSaveWritesIntoTheChosenOne) {
 
     NameAnswer(QStringLiteral("Monthly"));
     Pick(w->popTemplates, w->popTemplates->ListCount() - 3);
-    EXPECT_EQ(TemplateRows(w), QStringList({"Custom", "-", "Weekly", "Monthly", "-", "Save", "Save As...", "Rename",
-                                            "Delete"}));
+    EXPECT_EQ(TemplateRows(w),
+              QStringList({"Custom", "-", "Weekly", "Monthly", "-", "Save", "Save As...", "Rename", "Delete"}));
     EXPECT_EQ(w->popTemplates->ListIndex(), 3);
     EXPECT_FALSE(w->templateModified);
     const ReportTemplatePtr monthly = w->RowTemplate(3);

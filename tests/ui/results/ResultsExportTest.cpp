@@ -27,8 +27,16 @@ QString Exported(ResultsPane& pane, bool csv, const QString& path) {
 
 TEST(ResultsExport, CellsASpreadsheetWouldRunGetAQuote) {
     const std::pair<const char*, const char*> cases[] = {
-        {"=HYPERLINK(\"x\")", "'=HYPERLINK(\"x\")"}, {"+cmd", "'+cmd"}, {"-2 days", "'-2 days"}, {"@sum", "'@sum"},
-        {"-4", "-4"}, {"+12", "+12"}, {"-0.5", "-0.5"}, {"plain", "plain"}, {"", ""}, {"a=b", "a=b"},
+        {"=HYPERLINK(\"x\")", "'=HYPERLINK(\"x\")"},
+        {"+cmd", "'+cmd"},
+        {"-2 days", "'-2 days"},
+        {"@sum", "'@sum"},
+        {"-4", "-4"},
+        {"+12", "+12"},
+        {"-0.5", "-0.5"},
+        {"plain", "plain"},
+        {"", ""},
+        {"a=b", "a=b"},
     };
     for (const auto& [cell, expected] : cases) {
         EXPECT_EQ(ResultsExport::SafeCell(QString::fromUtf8(cell)), QString::fromUtf8(expected)) << cell;
@@ -120,7 +128,8 @@ TEST_F(ResultsFixture, AnExportThatCannotBeWrittenIsReported) {
 
     // Cancelling the dialog writes nothing and says nothing.
     Dialogs::ClearMessageLog();
-    Dialogs::SetModalResponder([](const QString&, const QVariantMap&) -> std::optional<QVariant> { return QVariant(); });
+    Dialogs::SetModalResponder(
+        [](const QString&, const QVariantMap&) -> std::optional<QVariant> { return QVariant(); });
     pane->ExportTable(true);
     Dialogs::SetModalResponder(nullptr);
     EXPECT_TRUE(Dialogs::MessageLog().isEmpty());

@@ -13,12 +13,12 @@
 #include "platform/MacMenu.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
+#include "ui/results/ResultsPane.h"
+#include "ui/results/ResultsTable.h"
 #include "widgets/controls/GradientCanvas.h"
 #include "widgets/controls/TBFilterList.h"
 #include "widgets/controls/TigerButton.h"
 #include "widgets/lists/MegaListbox.h"
-#include "ui/results/ResultsPane.h"
-#include "ui/results/ResultsTable.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,14 +91,17 @@ protected:
     // One check row (the sqlite3 tool writes it).
     static QString Check(int keyword, int found, int engine, int rank, const QString& url, const QString& title,
                          const QString& change, const char* date = kNewest, int visitors = 0) {
-        auto quote = [](QString t) { return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
+        auto quote = [](QString t) {
+            return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        };
         return QStringLiteral("INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,dateChecked,change,"
                               "lastRank,localSETraffic) VALUES (%1,%2,7,%3,%4,%5,%6,'%7',%8,NULL,%9);")
             .arg(keyword)
             .arg(found)
             .arg(engine)
             .arg(rank)
-            .arg(quote(title), quote(url), QString::fromLatin1(date), change.isEmpty() ? QStringLiteral("NULL") : change)
+            .arg(quote(title), quote(url), QString::fromLatin1(date),
+                 change.isEmpty() ? QStringLiteral("NULL") : change)
             .arg(visitors);
     }
 

@@ -40,7 +40,8 @@ TEST(ResultsLinks, KeywordPagesForEachKindOfTemplate) {
     const Case cases[] = {
         {"http://alpha.example/search?q=[^0]&start=[^4]&num=[^1]&p=[^9]", "red shoes", 23,
          "http://alpha.example/search?q=red+shoes&start=20&num=100&p=1"},
-        {"http://alpha.example/search?q=[^0]&start=[^4]", "red shoes", 7, "http://alpha.example/search?q=red+shoes&start=0"},
+        {"http://alpha.example/search?q=[^0]&start=[^4]", "red shoes", 7,
+         "http://alpha.example/search?q=red+shoes&start=0"},
         {"http://api.beta.example/?appid=[^YID]&query=[^0]&region=uk", "red shoes", 7,
          "http://search.yahoo.com/search?n=10&p=red+shoes&b=1&vc=uk"},
         {"http://api.beta.example/?appid=[^YID]&query=[^0]&region=uk", "red shoes", 23,
@@ -109,18 +110,13 @@ TEST_F(ResultsFixture, GetHeaderForRowAnswersTheGroupRowAboveOrMinusOne) {
         int expected;
     };
     const Case cases[] = {
-        {"hr", 1, 0},      // just below a group row at index 0
-        {"hr", 0, -1},     // row 0 has nothing above it
-        {"rrhr", 1, -1},   // result rows before the first group row
-        {"rrhr", 2, -1},   // a group row is never its own answer
-        {"rrhr", 3, 2},
-        {"hrHhr", 3, 2},   // a group row answers the group above it; any case of the tag
-        {"hrHhr", 4, 3},
-        {"hrHhr", 2, 0},
-        {"hrHhr", 9, 3},   // past the last row: the last group
-        {"hrHhr", -4, -1},
-        {"", 0, -1},
-        {"rrr", 2, -1},
+        {"hr", 1, 0},                       // just below a group row at index 0
+        {"hr", 0, -1},                      // row 0 has nothing above it
+        {"rrhr", 1, -1},                    // result rows before the first group row
+        {"rrhr", 2, -1},                    // a group row is never its own answer
+        {"rrhr", 3, 2},    {"hrHhr", 3, 2}, // a group row answers the group above it; any case of the tag
+        {"hrHhr", 4, 3},   {"hrHhr", 2, 0}, {"hrHhr", 9, 3}, // past the last row: the last group
+        {"hrHhr", -4, -1}, {"", 0, -1},     {"rrr", 2, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.layout) + " row " + std::to_string(c.row));

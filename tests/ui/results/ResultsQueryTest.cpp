@@ -6,7 +6,6 @@
 #include "db/FilterCondition.h"
 #include "prefs/TransportableArray.h"
 
-
 TEST_F(ResultsFixture, NewestCheckGroupedByEngineInBothViews) {
     pane->ShowResults();
     EXPECT_EQ(date, QLatin1String(kNewest));
@@ -39,9 +38,9 @@ TEST_F(ResultsFixture, ChoicesNarrowAndRegroupTheRows) {
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"one keyword", [&] { keywords = {2}; },
-         {"# Gamma API", "http://www.example.com/ob|7|0|0|o'b%ar|@sum"}},
-        {"history date", [&] { history = QString::fromLatin1(kOlder); },
+        {"one keyword", [&] { keywords = {2}; }, {"# Gamma API", "http://www.example.com/ob|7|0|0|o'b%ar|@sum"}},
+        {"history date",
+         [&] { history = QString::fromLatin1(kOlder); },
          {"# Alpha Engine", "http://www.example.com/old|9|0|0|red shoes|Old"}},
         {"sorted by rank, ascending shown",
          [&] {
@@ -59,8 +58,8 @@ TEST_F(ResultsFixture, ChoicesNarrowAndRegroupTheRows) {
          },
          {"# 30", "http://www.example.com/obx|30|1|0|o'bxar|-2 days", "# 23",
           "http://www.example.com/red|23|-4|0|red shoes|Red, \"quoted\"\ttabbed", "# 12",
-          "http://www.example.com/ob-bar|12||0|ob-bar|Plain", "# 7", "http://www.example.com/ob|7|0|0|o'b%ar|@sum", "# 3",
-          "http://www.example.com/shoes|3|12|40|red shoes|Red Shoes"}},
+          "http://www.example.com/ob-bar|12||0|ob-bar|Plain", "# 7", "http://www.example.com/ob|7|0|0|o'b%ar|@sum",
+          "# 3", "http://www.example.com/shoes|3|12|40|red shoes|Red Shoes"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

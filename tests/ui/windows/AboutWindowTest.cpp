@@ -2,10 +2,10 @@
 
 #include "TestSupport.h"
 
-#include "widgets/controls/SpellCheckEditField.h"
-#include "widgets/controls/cAppIcon.h"
 #include "ui/windows/AboutWindow.h"
 #include "ui/windows/CreditsMarkup.h"
+#include "widgets/controls/SpellCheckEditField.h"
+#include "widgets/controls/cAppIcon.h"
 
 #include <QCoreApplication>
 #include <QDate>

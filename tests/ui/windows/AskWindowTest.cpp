@@ -3,8 +3,8 @@
 
 #include "TestSupport.h"
 
-#include "widgets/controls/SpellCheckEditField.h"
 #include "ui/windows/WNDAskWindow.h"
+#include "widgets/controls/SpellCheckEditField.h"
 
 #include <QLabel>
 #include <QPushButton>

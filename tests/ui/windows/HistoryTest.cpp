@@ -6,10 +6,10 @@
 
 #include "../main/MainFixture.h"
 
+#include "ui/windows/DRWHistory.h"
 #include "widgets/controls/FWListbox.h"
 #include "widgets/controls/FWPushbutton.h"
 #include "widgets/controls/cScroller.h"
-#include "ui/windows/DRWHistory.h"
 
 #include <QGuiApplication>
 #include <QScreen>

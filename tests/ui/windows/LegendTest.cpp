@@ -6,8 +6,8 @@
 
 #include "charts/cPlotmark.h"
 #include "runtime/Graphics.h"
-#include "widgets/controls/FWListbox.h"
 #include "ui/windows/WNDLegend.h"
+#include "widgets/controls/FWListbox.h"
 
 #include <QImage>
 

@@ -27,8 +27,8 @@ protected:
         Seed();
         ASSERT_TRUE(db()->SQLExecute(QStringLiteral("DELETE FROM checks")));
         for (const qint64 site : {alpha, beta}) {
-            const QList<qint64> keywords = site == alpha ? QList<qint64>{kw["red shoes"], kw["blue hats"]}
-                                                         : QList<qint64>{kw["o'brien shoes"]};
+            const QList<qint64> keywords =
+                site == alpha ? QList<qint64>{kw["red shoes"], kw["blue hats"]} : QList<qint64>{kw["o'brien shoes"]};
             for (const qint64 keyword : keywords) {
                 for (const char* date : {"2026-03-01 10:00:00", "2026-04-01 10:00:00"}) {
                     ASSERT_TRUE(db()->SQLExecute(
@@ -47,9 +47,7 @@ protected:
         db()->CommitDB();
     }
     // The file and its write-ahead log.
-    qint64 Size() {
-        return QFileInfo(dbFile()).size() + QFileInfo(dbFile() + QStringLiteral("-wal")).size();
-    }
+    qint64 Size() { return QFileInfo(dbFile()).size() + QFileInfo(dbFile() + QStringLiteral("-wal")).size(); }
     QString Count(const QString& where) { return Sql(QStringLiteral("SELECT count(*) FROM checks WHERE ") + where); }
 
     // Opens the dialog through the main window's command and runs the steps
@@ -227,7 +225,7 @@ TEST_F(OptimizeFixture, AFailedWriteLeavesTheFileSound) {
 }
 
 TEST(DatabaseOptimizer, KeepCountAndPlainReasons) {
-    const std::pair<const char*, int> counts[] = {{"", 0}, {"0", 0}, {"00", 0}, {"1", 1}, {"05", 5}, {"99", 99},
+    const std::pair<const char*, int> counts[] = {{"", 0},    {"0", 0},  {"00", 0}, {"1", 1}, {"05", 5}, {"99", 99},
                                                   {"100", 0}, {"-1", 0}, {" 5", 0}, {"x", 0}, {"٣", 0}};
     for (const auto& [text, n] : counts) {
         EXPECT_EQ(DatabaseOptimizer::KeepCount(QString::fromUtf8(text)), n) << text;

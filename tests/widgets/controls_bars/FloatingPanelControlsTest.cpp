@@ -1,9 +1,9 @@
 // The floating panels' push button and the focus-tracking text field.
 
 #include "BarsFixture.h"
+#include "runtime/mGraphics.h"
 #include "widgets/controls/FWPushbutton.h"
 #include "widgets/controls/FocusField.h"
-#include "runtime/mGraphics.h"
 
 #include <QApplication>
 #include <QMouseEvent>

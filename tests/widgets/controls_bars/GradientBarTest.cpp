@@ -2,8 +2,8 @@
 
 #include "BarsFixture.h"
 #include "runtime/BundlePictures.h"
-#include "widgets/controls/GradientCanvas.h"
 #include "runtime/mGraphics.h"
+#include "widgets/controls/GradientCanvas.h"
 
 #include <QStringList>
 #include <cmath>

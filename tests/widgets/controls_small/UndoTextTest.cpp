@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
-#include "shell/MenuAccessors.h"
-#include "shell/MenuBar1.h"
 #include "platform/MacMenu.h"
 #include "runtime/gui/Application.h"
 #include "runtime/gui/Window.h"
+#include "shell/MenuAccessors.h"
+#include "shell/MenuBar1.h"
 #include "widgets/controls/EditContextMenu.h"
 #include "widgets/controls/SpeechOutput.h"
 #include "widgets/controls/TextAreaUndo.h"

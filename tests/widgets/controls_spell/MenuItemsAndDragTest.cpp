@@ -1,8 +1,8 @@
 // The toolbar and special-characters menu items and drag pictures.
 
 #include "TestSupport.h"
-#include "shell/ShellMenuItems.h"
 #include "runtime/gui/Window.h"
+#include "shell/ShellMenuItems.h"
 #include "widgets/controls/DragImage.h"
 
 #include <QDrag>

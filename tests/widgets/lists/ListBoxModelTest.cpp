@@ -100,8 +100,8 @@ TEST(ListBoxModel, SortingMixedRowsFollowsTheFoldedTextsAndKeepsSelections) {
     l.AddModelRows(0, texts.size());
     l.AddRow(QStringLiteral("Beta (own)"));
     l.SetCell(0, 0, QStringLiteral("Delta edited")); // row 0 now holds its own cells
-    l.SetSelected(4, true);                             // "bravo"
-    l.SetSelected(8, true);                             // "Beta (own)"
+    l.SetSelected(4, true);                          // "bravo"
+    l.SetSelected(8, true);                          // "Beta (own)"
     for (const int direction : {ListBox::SortAscending, ListBox::SortDescending}) {
         SCOPED_TRACE(direction);
         l.SetSortedColumn(0);

@@ -47,14 +47,14 @@ TEST(ListBoxReorder, DropsLandInTheGapUnderThePointer) {
         int newPosition; // -1: the owner is not asked
     };
     const Case cases[] = {
-        {0, 3 * kRow, "b c a d e", 2},       // below the third row
-        {0, 3 * kRow - 9, "b c a d e", 2},   // just past the middle of row 2 rounds to its lower edge
-        {4, 2, "e a b c d", 0},              // to the top
-        {1, 2 * kRow + 5, "a b c d e", -1},  // its own lower gap: nothing moves
-        {1, 1 * kRow + 5, "a b c d e", -1},  // its own upper gap
-        {2, 190, "a b d e c", 4},            // under the last row
-        {3, -30, "d a b c e", 0},            // above the list: the first gap
-        {2, 500, "a b d e c", 4},            // far below the list
+        {0, 3 * kRow, "b c a d e", 2},      // below the third row
+        {0, 3 * kRow - 9, "b c a d e", 2},  // just past the middle of row 2 rounds to its lower edge
+        {4, 2, "e a b c d", 0},             // to the top
+        {1, 2 * kRow + 5, "a b c d e", -1}, // its own lower gap: nothing moves
+        {1, 1 * kRow + 5, "a b c d e", -1}, // its own upper gap
+        {2, 190, "a b d e c", 4},           // under the last row
+        {3, -30, "d a b c e", 0},           // above the list: the first gap
+        {2, 500, "a b d e c", 4},           // far below the list
     };
     for (const Case& c : cases) {
         auto l = ShownRows(5);

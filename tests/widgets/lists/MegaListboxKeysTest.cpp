@@ -84,7 +84,8 @@ TEST(MegaListboxTypeAhead, IndexOrderEqualTextsAndEmptyLists) {
     };
     for (const Case& c : cases) {
         MegaListboxTypeAhead index;
-        index.Key(QStringLiteral("a"), false, 0, c.texts.size(), [&](int i) { return c.texts[i]; }, &row);
+        index.Key(
+            QStringLiteral("a"), false, 0, c.texts.size(), [&](int i) { return c.texts[i]; }, &row);
         EXPECT_EQ(index.IndexRows(), c.index) << c.texts.join(QLatin1Char(',')).toStdString();
     }
 
@@ -114,8 +115,9 @@ TEST(MegaListboxTypeAhead, ListsInTextOrderAndOutOfItChooseTheSameTexts) {
             int row = -1;
             qint64 ticks = 100;
             for (const char* c = typed; *c; ++c) {
-                t.Key(QString(QLatin1Char(*c)), false, ticks++, int(texts->size()),
-                      [&](int i) { return texts->at(i); }, &row);
+                t.Key(
+                    QString(QLatin1Char(*c)), false, ticks++, int(texts->size()), [&](int i) { return texts->at(i); },
+                    &row);
             }
             chosen[k++] = row < 0 ? QStringLiteral("-") : texts->at(row);
         }
@@ -124,10 +126,14 @@ TEST(MegaListboxTypeAhead, ListsInTextOrderAndOutOfItChooseTheSameTexts) {
     // Equal texts in either list: the later row of them.
     MegaListboxTypeAhead t;
     int row = -1;
-    t.Key(QStringLiteral("e"), false, 0, int(inOrder.size()), [&](int i) { return inOrder.at(i); }, &row);
-    t.Key(QStringLiteral("c"), false, 1, int(inOrder.size()), [&](int i) { return inOrder.at(i); }, &row);
-    t.Key(QStringLiteral("l"), false, 2, int(inOrder.size()), [&](int i) { return inOrder.at(i); }, &row);
-    t.Key(QStringLiteral("i"), false, 3, int(inOrder.size()), [&](int i) { return inOrder.at(i); }, &row);
+    t.Key(
+        QStringLiteral("e"), false, 0, int(inOrder.size()), [&](int i) { return inOrder.at(i); }, &row);
+    t.Key(
+        QStringLiteral("c"), false, 1, int(inOrder.size()), [&](int i) { return inOrder.at(i); }, &row);
+    t.Key(
+        QStringLiteral("l"), false, 2, int(inOrder.size()), [&](int i) { return inOrder.at(i); }, &row);
+    t.Key(
+        QStringLiteral("i"), false, 3, int(inOrder.size()), [&](int i) { return inOrder.at(i); }, &row);
     EXPECT_EQ(row, 4);
 }
 

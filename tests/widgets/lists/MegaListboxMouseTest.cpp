@@ -129,12 +129,11 @@ TEST(MegaListboxMouse, OptionCellsRouteClicksToThePopup) {
     // The menu itself answers the row it showed, so alike texts stay apart;
     // a row it never had chooses nothing.
     for (const int row : {0, 1, 2, -1}) {
-        Dialogs::SetModalResponder([row](const QString&, const QVariantMap&) -> std::optional<QVariant> {
-            return QVariant(row);
-        });
+        Dialogs::SetModalResponder(
+            [row](const QString&, const QVariantMap&) -> std::optional<QVariant> { return QVariant(row); });
         log.events.clear();
         l->HandleCellClick(1, 1, 5, 5);
-        const QString expected = row == 0 ? QStringLiteral("option 1,1 abc 0")
+        const QString expected = row == 0   ? QStringLiteral("option 1,1 abc 0")
                                  : row == 1 ? QStringLiteral("option 1,1 ABC 1")
                                             : QString();
         EXPECT_EQ(log.events.value(0), expected) << row;
