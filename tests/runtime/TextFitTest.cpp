@@ -1,0 +1,168 @@
+// The clipped-text measure the window sweeps use: it must flag a text that
+// does not fit its control and pass one that does, for each kind of control.
+#include "TextFit.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+struct FitCase {
+    const char* name;
+    std::function<QWidget*(QWidget* parent, int textWidth, int lineHeight)> make;
+    bool fits;
+};
+
+TEST(TextFit, FlagsEachKindOfControlOnlyWhenItsTextDoesNotFit) {
+    const QString text = QStringLiteral("Use The Most Powerful Domain Manager");
+    const QList<FitCase> cases = {
+        {"label with room",
+         [&](QWidget* p, int w, int h) {
+             auto* l = new QLabel(text, p);
+             l->setGeometry(0, 0, w + 2, h + 2);
+             return l;
+         },
+         true},
+        {"label too narrow",
+         [&](QWidget* p, int w, int h) {
+             auto* l = new QLabel(text, p);
+             l->setGeometry(0, 0, w - 10, h + 2);
+             return l;
+         },
+         false},
+        {"label too short",
+         [&](QWidget* p, int w, int h) {
+             auto* l = new QLabel(text, p);
+             l->setGeometry(0, 0, w + 2, h - 4);
+             return l;
+         },
+         false},
+        {"wrapped label, two lines of room",
+         [&](QWidget* p, int w, int h) {
+             auto* l = new QLabel(text, p);
+             l->setWordWrap(true);
+             l->setGeometry(0, 0, w * 2 / 3, h * 2 + 4);
+             return l;
+         },
+         true},
+        {"wrapped label, one line of room",
+         [&](QWidget* p, int w, int h) {
+             auto* l = new QLabel(text, p);
+             l->setWordWrap(true);
+             l->setGeometry(0, 0, w * 2 / 3, h + 2);
+             return l;
+         },
+         false},
+        {"rich label too narrow",
+         [&](QWidget* p, int w, int h) {
+             auto* l = new QLabel(QStringLiteral("<b>%1</b>").arg(text), p);
+             l->setGeometry(0, 0, w - 10, h + 4);
+             return l;
+         },
+         false},
+        {"elided label with its tool-tip",
+         [&](QWidget* p, int w, int h) {
+             auto* l = new QLabel(p);
+             l->setText(l->fontMetrics().elidedText(text, Qt::ElideRight, w / 2));
+             l->setToolTip(text);
+             l->setGeometry(0, 0, w / 2, h + 2);
+             return l;
+         },
+         true},
+        {"button with room",
+         [&](QWidget* p, int w, int h) {
+             auto* b = new QPushButton(text, p);
+             b->setGeometry(0, 0, w + 40, h + 12);
+             return b;
+         },
+         true},
+        {"button too narrow",
+         [&](QWidget* p, int w, int h) {
+             auto* b = new QPushButton(text, p);
+             b->setGeometry(0, 0, w, h + 12);
+             return b;
+         },
+         false},
+        {"check box too narrow",
+         [&](QWidget* p, int w, int h) {
+             auto* b = new QCheckBox(text, p);
+             b->setGeometry(0, 0, w, h + 4);
+             return b;
+         },
+         false},
+        {"check box with room",
+         [&](QWidget* p, int w, int h) {
+             auto* b = new QCheckBox(text, p);
+             b->setGeometry(0, 0, w + 40, h + 4);
+             return b;
+         },
+         true},
+        {"radio button too narrow",
+         [&](QWidget* p, int w, int h) {
+             auto* b = new QRadioButton(text, p);
+             b->setGeometry(0, 0, w, h + 4);
+             return b;
+         },
+         false},
+        {"group title too wide",
+         [&](QWidget* p, int w, int) {
+             auto* g = new QGroupBox(text, p);
+             g->setGeometry(0, 0, w / 2, 80);
+             return g;
+         },
+         false},
+        {"group title with room",
+         [&](QWidget* p, int w, int) {
+             auto* g = new QGroupBox(text, p);
+             g->setGeometry(0, 0, w + 40, 80);
+             return g;
+         },
+         true},
+    };
+    for (const FitCase& c : cases) {
+        QWidget window;
+        window.resize(1000, 300);
+        const QFontMetrics fm(window.font());
+        QWidget* control = c.make(&window, fm.horizontalAdvance(text), fm.height());
+        window.show();
+        const auto overflow = TextFit::Measure(control);
+        EXPECT_EQ(!overflow.has_value(), c.fits)
+            << c.name << (overflow ? " " + TextFit::Describe({*overflow}).toStdString() : "");
+        const QList<TextFit::Overflow> swept = TextFit::Sweep(&window);
+        EXPECT_EQ(swept.isEmpty(), c.fits) << c.name;
+    }
+}
+
+TEST(TextFit, SweepSkipsHiddenControlsAndNamesTheOnesItFlags) {
+    QWidget window;
+    window.resize(400, 200);
+    auto* hidden = new QLabel(QStringLiteral("A long text on a hidden pane"), &window);
+    hidden->setGeometry(0, 0, 20, 20);
+    hidden->hide();
+    auto* shown = new QLabel(QStringLiteral("A long text shown"), &window);
+    shown->setObjectName(QStringLiteral("heading"));
+    shown->setGeometry(0, 40, 20, 30);
+    // A larger font than the control was sized for is what the 1.25x sweep feeds.
+    auto* grown = new QPushButton(QStringLiteral("Import"), &window);
+    const QFontMetrics fm(grown->font());
+    grown->setGeometry(0, 100, fm.horizontalAdvance(QStringLiteral("Import")) + 24, fm.height() + 10);
+    window.show();
+    EXPECT_FALSE(TextFit::Measure(grown).has_value());
+    QFont big = grown->font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    grown->setFont(big);
+
+    const QList<TextFit::Overflow> found = TextFit::Sweep(&window);
+    ASSERT_EQ(found.size(), 2) << TextFit::Describe(found).toStdString();
+    const QString described = TextFit::Describe(found);
+    EXPECT_TRUE(described.contains(QStringLiteral("QLabel#heading \"A long text shown\""))) << described.toStdString();
+    EXPECT_TRUE(described.contains(QStringLiteral("QPushButton \"Import\""))) << described.toStdString();
+    EXPECT_FALSE(described.contains(QStringLiteral("hidden pane")));
+}
+
+} // namespace
