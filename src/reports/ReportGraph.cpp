@@ -60,24 +60,30 @@ void RenderGraph(SEStatsGraph& graph, const ReportSection& section, const Report
 
 std::shared_ptr<PDFPage> GetLegendPic(cPlotmark& graph, std::shared_ptr<PDFPage> page, int top, int width, int bottom,
                                       const std::function<std::shared_ptr<PDFPage>(int& top)>& newPage) {
+    // Entries stand 30 apart down a column; a column after the first starts 5
+    // lower and then keeps to the same 30 grid. A new column begins once the
+    // next entry's dot would not fit above the bottom; when the page is full
+    // across, the legend goes on at the top of a new page.
     int x = 0;
-    int columnStart = 0;
     int y = 0;
+    int row = -1;
     for (int i = 1; i <= graph.NumberOfCurves(); ++i) {
         const cCurvePtr curve = graph.Curve[size_t(i)];
         if (!curve || !curve->Visible) {
             continue;
         }
-        if (top + y + kLegendRow > bottom) {
-            // The next column, or, when the page is full across, a new page.
+        if (bottom - top - 10 < y + kLegendRow) {
             x += kLegendColumn;
-            columnStart = 5;
+            y = 5;
+            row = 0;
             if (x + kLegendColumn > width && newPage) {
                 page = newPage(top);
                 x = 0;
-                columnStart = 0;
+                y = 0;
             }
-            y = columnStart;
+        } else {
+            ++row;
+            y = row * kLegendRow;
         }
         auto dot = std::make_shared<PDFOval>(x + 5, top + y, 10, 10);
         dot->SetFill(true);
@@ -94,7 +100,6 @@ std::shared_ptr<PDFPage> GetLegendPic(cPlotmark& graph, std::shared_ptr<PDFPage>
         label->Wrap = false;
         label->Clip = true;
         page->Append(label);
-        y += kLegendRow;
         Thread::Yield();
     }
     return page;

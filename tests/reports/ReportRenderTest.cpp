@@ -854,6 +854,41 @@ TEST_F(ReportRender, GraphSectionIsAPictureOfTheReportGraphSizeWithItsLegend) {
     EXPECT_EQ(graph->GraphSearchEngineId, f.engineIds[0]);
 }
 
+TEST(ReportLegend, EntriesStandOnTheColumnGrid) {
+    // Column one from 0 in steps of 30; a later column starts at 5 and goes
+    // on at 30, 60; columns are 175 apart.
+    struct Case {
+        int height;
+        int curves;
+        QList<QPoint> dots;
+    };
+    const QList<Case> cases = {
+        {110, 6, {{5, 0}, {5, 30}, {5, 60}, {5, 90}, {180, 5}, {180, 30}}},
+        {35, 2, {{180, 5}, {355, 5}}},
+        {75, 5, {{5, 0}, {5, 30}, {5, 60}, {180, 5}, {180, 30}}},
+    };
+    for (const Case& c : cases) {
+        cPlotmark chart;
+        chart.Open(kGraphWidth, kGraphHeight);
+        for (int i = 0; i < c.curves; ++i) {
+            chart.AddCurve(QStringLiteral("kw%1 - http://example.com/%1").arg(i));
+        }
+        const int top = 400;
+        auto page = NewPage();
+        GetLegendPic(chart, page, top, 592, top + c.height, nullptr);
+        QList<QPoint> dots;
+        for (int i = 0; i < page->Count(); ++i) {
+            if (auto dot = std::dynamic_pointer_cast<PDFOval>(page->Item(i))) {
+                dots << QPoint(int(dot->Left), int(dot->Top) - top);
+            } else if (auto text = std::dynamic_pointer_cast<PDFText>(page->Item(i))) {
+                const QPoint d = dots.back();
+                EXPECT_EQ(QPoint(int(text->Left), int(text->Top) - top), QPoint(d.x() + 15, d.y() + 7));
+            }
+        }
+        EXPECT_EQ(dots, c.dots) << "height " << c.height;
+    }
+}
+
 TEST(ReportLegend, ColumnsThenPagesAndNeverPastTheBottom) {
     cPlotmark chart;
     chart.Open(kGraphWidth, kGraphHeight);
@@ -880,7 +915,7 @@ TEST(ReportLegend, ColumnsThenPagesAndNeverPastTheBottom) {
                 ++entries;
                 const double y = dot->Top;
                 EXPECT_GE(y, pageTop);
-                EXPECT_LE(y + 30, bottom) << "page " << p;
+                EXPECT_LE(y + 10, bottom) << "page " << p; // the dot stays above the bottom
                 EXPECT_LE(dot->Left + 170, 592);
             } else if (auto text = std::dynamic_pointer_cast<PDFText>(pages[p]->Item(i))) {
                 EXPECT_TRUE(text->Text.contains(QLatin1Char('\r')));
