@@ -76,23 +76,29 @@ std::unique_ptr<RecordSet> NamescoutDB::GetDetailsForDomain(const QString& domai
     if (domain.isEmpty()) {
         return nullptr;
     }
-    // The picture's size is asked before the picture (a blob's length costs
-    // nothing to read); a text too long even to measure fails the query as too
-    // big, and the figures are then read without the picture.
+    // The figures are read first, then the picture with its size asked before
+    // it (a blob's length costs nothing to read). A picture too large or too
+    // slow to read (a text too long even to measure) is left out, so a look-up
+    // takes at most one time limit for the figures and one for the picture.
     const QString query =
         QStringLiteral("SELECT Created, currentPageRank,currentAlexaRank,totalTags,totalLinks,diggStories,blogRank,%1,"
                        "pageDescription FROM domains WHERE domainName = ? COLLATE NOCASE LIMIT 1");
+    const QString withoutPicture = query.arg(QStringLiteral("NULL AS thumbnail"));
+    std::unique_ptr<RecordSet> figures = RunQuery(withoutPicture, {domain});
+    if (!figures) {
+        ReportFailure(withoutPicture);
+        return nullptr;
+    }
     const QString withPicture = query.arg(
         QStringLiteral("CASE WHEN length(thumbnail) <= %1 THEN thumbnail END AS thumbnail").arg(kMaxThumbnailBytes));
     std::unique_ptr<RecordSet> rs = RunQuery(withPicture, {domain});
-    if (!rs && LastErrorCode == SQLITE_TOOBIG) {
+    if (!rs && (LastErrorCode == SQLITE_TOOBIG || LastErrorCode == SQLITE_INTERRUPT)) {
         qWarning().noquote() << "The Namescout picture of" << domain << "is too large and was left out.";
-        const QString withoutPicture = query.arg(QStringLiteral("NULL AS thumbnail"));
-        rs = RunQuery(withoutPicture, {domain});
-        if (!rs) {
-            ReportFailure(withoutPicture);
-        }
-    } else if (!rs) {
+        LastErrorCode = 0;
+        LinksDb->SetError(0, QString());
+        return figures;
+    }
+    if (!rs) {
         ReportFailure(withPicture);
     }
     return rs;

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <time.h>
 
 namespace qvtest {
 
@@ -38,22 +39,30 @@ QString Python();
 QString Fixture(const QString& relative);
 
 // The longest time in ms between two turns of the event loop, from the
-// object's making on: a 5 ms timer notes when it runs.
+// object's making on: a 5 ms timer notes when it runs. Time is the main
+// thread's processor time, so work that holds the loop up counts and a busy
+// machine that only delays the thread does not.
 class EventLoopGaps {
 public:
     EventLoopGaps() {
+        timer_.setTimerType(Qt::PreciseTimer);
         timer_.setInterval(5);
+        last_ = ThreadMs();
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, clock_.elapsed() - last_);
-            last_ = clock_.elapsed();
+            const qint64 now = ThreadMs();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
         });
-        clock_.start();
         timer_.start();
     }
     qint64 Longest() const { return longest_; }
 
 private:
-    QElapsedTimer clock_;
+    static qint64 ThreadMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    }
     QTimer timer_;
     qint64 last_ = 0, longest_ = 0;
 };

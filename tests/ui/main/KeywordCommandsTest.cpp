@@ -489,12 +489,13 @@ TEST_F(MainFixture, ADiskTooFullForAnImportOrANewWebsiteShowsOnlyWhatTheFileHold
         many << QStringLiteral("imported keyword number %1").arg(i);
     }
     messages.clear();
-    // The log is not written back meanwhile, so every write must grow it (a
-    // log started again takes a small write in the room it has).
+    // The log is emptied and not written back meanwhile, so every write must
+    // grow it (a log that still has room takes a small write; a background
+    // checkpoint finishing late would leave such room).
     SQLiteCheckpoints::Enable(*db()->LinksDb, false);
     {
         // No file may grow: what the disk holds stays, nothing more fits.
-        Sql(QStringLiteral("SELECT 1"));
+        Sql(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         qvtest::FileSizeLimit full(rlim_t(QFileInfo(dbFile() + QStringLiteral("-wal")).size()));
         EXPECT_FALSE(w->LoadKeywords(many, -1));
         w->AddNewWebsite();
