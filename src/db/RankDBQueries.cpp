@@ -22,16 +22,6 @@ QV_LOCALIZED(kColumnCannotBeSearched, "RankDB", "The column \"%1\" cannot be sea
 QV_LOCALIZED(kConditionNotValid, "RankDB", "The filter's condition is not valid.")
 QV_LOCALIZED(kEnginesCannotBeSorted, "RankDB", "The engines cannot be sorted by \"%1\".")
 
-// The text matched literally by LIKE … ESCAPE '\'.
-QString LikeContaining(const QString& text) {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    escaped.remove(QChar(0));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
 // The tables every results query reads.
 const QString kResultsJoin = QStringLiteral(
     "checks JOIN searchengines ON checks.seId=searchengines.id JOIN keywords ON checks.keywordId=keywords.id");
@@ -285,9 +275,9 @@ void RankDB::GetkeywordsForURL(qint64 urlId, QStringList& keywords, QList<qint64
     std::unique_ptr<RecordSet> rs =
         filter.isEmpty()
             ? SQLSelect(QStringLiteral("SELECT id,keyword,traffic FROM keywords WHERE urlid=? ORDER BY id"), {urlId})
-            : SQLSelect(QStringLiteral("SELECT id,keyword,traffic FROM keywords WHERE urlid=? AND keyword LIKE ? "
-                                       "ESCAPE '\\' ORDER BY id"),
-                        {urlId, LikeContaining(filter)});
+            : SQLSelect(QStringLiteral("SELECT id,keyword,traffic FROM keywords WHERE urlid=? AND "
+                                       "folded_contains(keyword,?) ORDER BY id"),
+                        {urlId, filter});
     if (!rs) {
         return;
     }
@@ -317,8 +307,8 @@ qsizetype RankDB::ReadKeywordsForURL(qint64 urlId, const QString& filter, qint64
                       {urlId, afterId, qint64(limit)}, each);
     } else {
         SQLForEachRow(QStringLiteral("SELECT id,keyword,traffic FROM keywords WHERE urlid=? AND id>? "
-                                     "AND keyword LIKE ? ESCAPE '\\' ORDER BY id LIMIT ?"),
-                      {urlId, afterId, LikeContaining(filter), qint64(limit)}, each);
+                                     "AND folded_contains(keyword,?) ORDER BY id LIMIT ?"),
+                      {urlId, afterId, filter, qint64(limit)}, each);
     }
     return read;
 }
@@ -602,8 +592,8 @@ BoundSQL RankDB::GetSQLToDisplayResults(const ResultsQuery& q) const {
         if (!IsQueryColumn(q.searchColumn)) {
             return fail(kColumnCannotBeSearched().arg(q.searchColumn));
         }
-        sql += QStringLiteral(" AND ") + q.searchColumn.trimmed() + QStringLiteral(" LIKE ? ESCAPE '\\'");
-        out.params << LikeContaining(q.searchText);
+        sql += QStringLiteral(" AND folded_contains(") + q.searchColumn.trimmed() + QStringLiteral(",?)");
+        out.params << q.searchText;
     }
     if (!q.filterCondition.trimmed().isEmpty()) {
         // Checked here as well as by every caller: the text is spliced into the SQL.

@@ -36,6 +36,32 @@ bool RunsOutsideTransaction(const QString& sql) {
 
 constexpr int kMaxCachedStatements = 96;
 
+// folded_contains(text, part): 1 when text holds part once both are case
+// folded as QString::toCaseFolded does (every script, not ASCII alone), else
+// 0; NULL when either is NULL. The part is matched literally: no character in
+// it is a wildcard. The folded part is kept for the statement's other rows.
+void FoldedContains(sqlite3_context* context, int, sqlite3_value** args) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    auto* part = static_cast<QString*>(sqlite3_get_auxdata(context, 1));
+    if (!part) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[1]));
+        part = new QString(QString::fromUtf8(text, sqlite3_value_bytes(args[1])).toCaseFolded());
+        sqlite3_set_auxdata(context, 1, part, [](void* p) { delete static_cast<QString*>(p); });
+        // SQLite may drop the value at once; read it back before use.
+        part = static_cast<QString*>(sqlite3_get_auxdata(context, 1));
+        if (!part) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const QString folded = QString::fromUtf8(text, sqlite3_value_bytes(args[0])).toCaseFolded();
+    sqlite3_result_int(context, folded.contains(*part) ? 1 : 0);
+}
+
 // The open connections, for the check that no cooperative thread yields inside
 // a transaction or savepoint it opened: the connections in a transaction as a
 // thread is resumed are not its own; one in a transaction as it yields that was
@@ -441,6 +467,8 @@ bool SQLiteDatabase::Open(int flags) {
     db_ = db;
     WatchConnection(db_);
     sqlite3_busy_timeout(db_, 3000);
+    sqlite3_create_function_v2(db_, "folded_contains", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                               nullptr, FoldedContains, nullptr, nullptr, nullptr);
     if (!readOnly_) {
         // The check history is the user's own: the file is readable by its owner
         // only (SQLite gives the -wal and -shm files the same mode).

@@ -14,6 +14,10 @@
 //    on the connection while the caller walks it (or yields in between).
 //    ForEachRow hands the rows over one by one instead, for a caller that
 //    keeps what it needs of each row and would otherwise copy the whole set.
+//  - Every connection knows the SQL function folded_contains(text, part): 1
+//    when text holds part, letter case folded for all of Unicode as
+//    QString::toCaseFolded folds it and every character of part taken
+//    literally (no wildcards); 0 otherwise; NULL when either is NULL.
 
 #include "runtime/Date.h"
 

@@ -77,6 +77,72 @@ TEST(RankDBSites, AddListEditAndFind) {
     EXPECT_EQ(dbtest::Messages(), 0);
 }
 
+TEST(RankDBSearch, KeywordAndResultsSearchFoldCaseForAllOfUnicode) {
+    // QString::toCaseFolded folds letter by letter (simple folding): Ü and ü,
+    // Σ, σ and ς meet, while ß stays ß and never meets "SS". The table
+    // states the folding; the searches must agree with it.
+    ASSERT_EQ(QStringLiteral("ÜNÏ").toCaseFolded(), QStringLiteral("ünï"));
+    ASSERT_EQ(QStringLiteral("ΣΊΣΥΦΟΣ").toCaseFolded(), QStringLiteral("σίσυφοσ").toCaseFolded());
+    ASSERT_EQ(QStringLiteral("straße").toCaseFolded(), QStringLiteral("straße"));
+    ASSERT_NE(QStringLiteral("STRASSE").toCaseFolded(), QStringLiteral("straße").toCaseFolded());
+    auto db = dbtest::EmptyRankDB();
+    const qint64 site = db->AddURL(QStringLiteral("http://u.example/"));
+    const QStringList words = {"Ünïcode tools", "STRASSE", "Straße", "ΣΊΣΥΦΟΣ", "50% _off_ it's"};
+    QList<qint64> ids;
+    for (const QString& w : words) {
+        ids << db->AddKeywordForURL(w, site);
+        db->AddSearchResult(QueryIds(ids.back(), site, 1), QStringLiteral("http://u.example/%1").arg(ids.size()), w,
+                            int(ids.size()), dbtest::Moment(5), true, 0, QString());
+    }
+    db->CommitDB();
+    struct Search {
+        const char* text;
+        QStringList expected;
+    };
+    const Search searches[] = {
+        {"ünï", {"Ünïcode tools"}},
+        {"ÜNÏCODE", {"Ünïcode tools"}},
+        {"straße", {"Straße"}},
+        {"STRASSE", {"STRASSE"}},
+        {"strasse", {"STRASSE"}},
+        {"STRAẞE", {"Straße"}}, // capital sharp s folds to ß
+        {"σίσυφος", {"ΣΊΣΥΦΟΣ"}},
+        {"%", {"50% _off_ it's"}},
+        {"_OFF_", {"50% _off_ it's"}},
+        {"'s", {"50% _off_ it's"}},
+        {"s%", {}},
+        {"st_asse", {}},
+        {"' OR 1=1 --", {}},
+    };
+    ResultsQuery q;
+    q.columns = QStringLiteral("keyword,rank");
+    q.urlId = site;
+    q.date = dbtest::Moment(5).SQLDateTime();
+    q.orderColumn = QStringLiteral("rank");
+    q.direction = QStringLiteral("ASC");
+    q.searchColumn = QStringLiteral("title");
+    for (const Search& s : searches) {
+        const QString text = QString::fromUtf8(s.text);
+        QStringList found;
+        QList<qint64> foundIds;
+        db->GetkeywordsForURL(site, found, foundIds, text);
+        EXPECT_EQ(found, s.expected) << s.text;
+        QStringList read;
+        db->ReadKeywordsForURL(site, text, 0, 100, [&](qint64, const QString& k, int) { read << k; });
+        EXPECT_EQ(read, s.expected) << s.text;
+        q.searchText = text;
+        QStringList results;
+        std::unique_ptr<RecordSet> rs = db->SQLSelect(db->GetSQLToDisplayResults(q));
+        ASSERT_TRUE(rs) << s.text;
+        for (; !rs->EndOfFile(); rs->MoveNext()) {
+            results << rs->Field(QStringLiteral("keyword")).StringValue();
+        }
+        EXPECT_EQ(results, s.expected) << s.text;
+    }
+    EXPECT_EQ(Cli(*db, QStringLiteral("SELECT count(*) FROM checks")), QStringLiteral("5"));
+    EXPECT_EQ(dbtest::Messages(), 0);
+}
+
 TEST(RankDBSites, DeletesCascadeAndAreAllOrNothing) {
     auto db = dbtest::EmptyRankDB();
     const qint64 a = db->AddURL(QStringLiteral("http://a.example/"));

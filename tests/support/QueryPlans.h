@@ -43,8 +43,13 @@ private:
 // The sqlite3 tool's plan of the statement, one step per line, tree marks removed.
 inline QStringList PlanOf(const QString& file, const QString& sql) {
     QByteArray out, err;
+    // The sqlite3 tool does not know the program's own SQL functions; a
+    // built-in one of the same arity stands in, which plans alike (a function
+    // of a column never picks an index).
+    QString planned = sql;
+    planned.replace(QStringLiteral("folded_contains("), QStringLiteral("instr("));
     RunProgram(RequireTool(QStringLiteral("sqlite3")),
-               {QStringLiteral("-readonly"), file, QStringLiteral("EXPLAIN QUERY PLAN ") + sql}, &out, &err);
+               {QStringLiteral("-readonly"), file, QStringLiteral("EXPLAIN QUERY PLAN ") + planned}, &out, &err);
     QStringList steps;
     for (QString line : QString::fromUtf8(out).split(QLatin1Char('\n'))) {
         line.remove(QRegularExpression(QStringLiteral("^[|`\\- ]+")));
