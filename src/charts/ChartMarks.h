@@ -3,9 +3,10 @@
 //
 //  - cMarchingAntsMarquee, the rubber band a zoom drag spans (its bounds are
 //    the spanned rectangle); drawing it frames it.
-//  - cUndoSizeChange, one saved state of the chart's X and Y ranges on the
-//    zoom-undo stack. It keeps the ranges as they were, to the last bit, so an
-//    undo restores them exactly. It is never drawn and never hit.
+//  - cUndoSizeChange, one saved state of the chart's X and Y axes on the
+//    zoom-undo stack. It keeps the ranges as they were, to the last bit, with
+//    the axes' tick counts and auto-sizing, so an undo restores the view
+//    exactly. It is never drawn and never hit.
 //  - cCurveSeparator, a thin line (patterned when OutLinePatternString is set,
 //    captioned with Text) in the gap between two curves: vertical
 //    (VerticalAngle 0) midway between Curve1's rightmost and Curve2's leftmost
@@ -13,6 +14,8 @@
 //    node, or at its stored bounds for any other angle.
 
 #include "charts/cGraphObject.h"
+
+#include <vector>
 
 class cCurve;
 
@@ -34,6 +37,15 @@ public:
     double YMax = 0;
     double XMax = 0;
     double YMin = 0;
+
+    // What else a zoom changes on an axis, as it was; one per place of the
+    // chart's Axis array.
+    struct AxisState {
+        int NumberMajorTicks = 0;
+        bool AutoSizeMin = true;
+        bool AutoSizeMax = true;
+    };
+    std::vector<AxisState> Axes;
 };
 
 class cCurveSeparator : public cGraphObject {

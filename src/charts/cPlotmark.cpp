@@ -409,6 +409,50 @@ void cPlotmark::TitleCentre() {
 
 // Zoom
 
+namespace {
+
+// The decimals a number mask writes ("0.00" two, "-#" none).
+int MaskDecimals(const QString& mask) {
+    const qsizetype point = mask.indexOf(QLatin1Char('.'));
+    if (point < 0) {
+        return 0;
+    }
+    int decimals = 0;
+    for (qsizetype i = point + 1; i < mask.size(); ++i) {
+        if (mask.at(i) == QLatin1Char('0') || mask.at(i) == QLatin1Char('#')) {
+            ++decimals;
+        }
+    }
+    return std::min(decimals, 9);
+}
+
+// Widens a zoomed value axis to whole steps its number mask writes exactly,
+// about as many as it had, so every label is the value of its grid line and
+// the labels go in even steps. Date and string axes keep the zoomed range.
+void FitZoomedTicks(cAxis& axis) {
+    if (!axis.MajorTickDateFormatSpec.isEmpty() || axis.MajorTickStrings.size() > 1) {
+        return;
+    }
+    const double span = axis.MaxValue - axis.MinValue;
+    if (!std::isfinite(span) || span <= 0) {
+        return;
+    }
+    const double unit = std::pow(10.0, -MaskDecimals(axis.MajorTickFormatSpec));
+    const int wanted = std::max(1, axis.NumberMajorTicks);
+    const double units = std::ceil(span / wanted / unit - 1e-9);
+    const double step = std::max(1.0, units) * unit;
+    const double low = std::floor(axis.MinValue / step + 1e-9) * step;
+    const double count = std::max(1.0, std::ceil((axis.MaxValue - low) / step - 1e-9));
+    if (!std::isfinite(low) || count > 10000) {
+        return;
+    }
+    axis.MinValue = low;
+    axis.MaxValue = low + count * step;
+    axis.NumberMajorTicks = int(count);
+}
+
+} // namespace
+
 void cPlotmark::ZoomTo(const cGraphObject& band) {
     if (!Xaxis || !Yaxis || !GraphRegion) {
         return;
@@ -419,9 +463,14 @@ void cPlotmark::ZoomTo(const cGraphObject& band) {
     if (!usable(Xaxis->PixelsPerUnit) || !usable(Yaxis->PixelsPerUnit)) {
         return;
     }
+    auto undo = std::make_shared<cUndoSizeChange>(Xaxis->MinValue, Yaxis->MaxValue, Xaxis->MaxValue, Yaxis->MinValue);
+    for (const cAxisPtr& axis : Axis) {
+        undo->Axes.push_back(
+            axis ? cUndoSizeChange::AxisState{axis->NumberMajorTicks, axis->AutoSizeMin, axis->AutoSizeMax}
+                 : cUndoSizeChange::AxisState{});
+    }
+    UndoResizeBuffer.push_back(undo);
     AxesAutoSize(false);
-    UndoResizeBuffer.push_back(
-        std::make_shared<cUndoSizeChange>(Xaxis->MinValue, Yaxis->MaxValue, Xaxis->MaxValue, Yaxis->MinValue));
     const cGraphObject& r = *GraphRegion;
     const double m = Xaxis->MinValue;
     const double p = Xaxis->PixelsPerUnit;
@@ -431,22 +480,29 @@ void cPlotmark::ZoomTo(const cGraphObject& band) {
     const double q = Yaxis->PixelsPerUnit;
     Yaxis->MinValue = big - double(band.Top + band.Height - r.Top) / q;
     Yaxis->MaxValue = big - double(band.Top - r.Top) / q;
+    FitZoomedTicks(*Xaxis);
+    FitZoomedTicks(*Yaxis);
 }
 
 void cPlotmark::UndoZoom() {
     if (UndoResizeBuffer.size() < 2 || !Xaxis || !Yaxis) {
         return;
     }
-    AxesAutoSize(false);
+    // The view before the zoom comes back as it was: its ranges, its ticks
+    // and whether each axis fitted itself to the data.
     const cUndoSizeChange& u = *UndoResizeBuffer.back();
     Xaxis->MaxValue = u.XMax;
     Xaxis->MinValue = u.XMin;
     Yaxis->MinValue = u.YMin;
     Yaxis->MaxValue = u.YMax;
-    UndoResizeBuffer.pop_back();
-    if (UndoResizeBuffer.size() < 2) {
-        AxesAutoSize(true);
+    for (size_t i = 0; i < Axis.size() && i < u.Axes.size(); ++i) {
+        if (Axis[i]) {
+            Axis[i]->NumberMajorTicks = u.Axes[i].NumberMajorTicks;
+            Axis[i]->AutoSizeMin = u.Axes[i].AutoSizeMin;
+            Axis[i]->AutoSizeMax = u.Axes[i].AutoSizeMax;
+        }
     }
+    UndoResizeBuffer.pop_back();
 }
 
 void cPlotmark::UndoLastZoom() {

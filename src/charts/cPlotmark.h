@@ -179,7 +179,10 @@ public:
     // Ctrl+Z and the Edit menu reach the zoom undo here.
     void UndoLastZoom();
     // The tool-tip text for a node (the MouseOverNode answer or the default).
+    // The default names the node after its curve (KeywordTipText).
     QString NodeTipText(int x, int y, const cCurvePtr& curve, int drawPosition, const cNodePtr& node, int nodeIndex);
+    // "Keyword: '<name>'", the node's rank and its date, on three lines.
+    static QString KeywordTipText(const QString& name, const cNode& node);
 
     // Chart-type constants (0 until SetConstants runs).
     int k2DCartesian = 0;

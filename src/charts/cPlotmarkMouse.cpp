@@ -202,6 +202,11 @@ void cPlotmark::MouseUp(int x, int y, Qt::KeyboardModifiers modifiers) {
     QV_CHART_CATCH(QStringLiteral("Error #6. Exception in MouseUp"))
 }
 
+QString cPlotmark::KeywordTipText(const QString& name, const cNode& node) {
+    return QStringLiteral("Keyword: '") + name + QStringLiteral("'\rRank: ") + Charts::Str(std::fabs(node.YValue)) +
+           QStringLiteral("\rDate: ") + Date::FromTotalSeconds(node.XValue).LongDate();
+}
+
 QString cPlotmark::NodeTipText(int x, int y, const cCurvePtr& curve, int drawPosition, const cNodePtr& node,
                                int nodeIndex) {
     QString text = OnMouseOverNode ? OnMouseOverNode(x, y, curve, drawPosition, node, nodeIndex) : QString();
@@ -209,9 +214,7 @@ QString cPlotmark::NodeTipText(int x, int y, const cCurvePtr& curve, int drawPos
         return text;
     }
     if (!curve->Text.isEmpty()) {
-        return QStringLiteral("Keyword: '") + curve->Text + QStringLiteral("'\rRank: ") +
-               Charts::Str(std::fabs(node->YValue)) + QStringLiteral("\rDate: ") +
-               Date::FromTotalSeconds(node->XValue).LongDate();
+        return KeywordTipText(curve->Text, *node);
     }
     return QStringLiteral("Date='") + node->Text + QStringLiteral("', X=") +
            Charts::FormatNumber(node->XValue, Xaxis ? Xaxis->MajorTickFormatSpec : QString()) + QStringLiteral(", Y=") +

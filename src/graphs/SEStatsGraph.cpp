@@ -10,6 +10,7 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -73,6 +74,10 @@ std::optional<QList<qint64>> ClauseIds(const QString& clause) {
 
 SEStatsGraph::SEStatsGraph() {
     OnOpen = [this] { SetUp(); };
+    // Each point is named after the address its own check found.
+    OnMouseOverNode = [](int, int, const cCurvePtr&, int, const cNodePtr& node, int) {
+        return node && !node->Text.isEmpty() ? KeywordTipText(node->Text, *node) : QString();
+    };
     OnDrawTitle = [this](Graphics& g, const QString& text) { return DrawTitle(g, text); };
 }
 
@@ -163,6 +168,8 @@ void SEStatsGraph::renderGraph(qint64 websiteId, const QString& keywordClause, c
         return;
     }
     OpenIfNeeded();
+    Xaxis->ShowTicks = true;
+    Yaxis->ShowTicks = true;
     const bool oneResult = Preferences::BooleanValue(QStringLiteral("One_Result"), true);
     QVariantList params{engineId, websiteId};
     // Chosen keywords are read by the keyword index, whatever the file's
@@ -189,6 +196,13 @@ void SEStatsGraph::renderCompetitorsGraph(qint64 engineId, const QString& keywor
         TitleChange(kCompareTitle());
     }
     ClearAllNodes();
+    // Axes with nothing drawn against them span nothing: their ticks are left
+    // without labels rather than each reading the same value.
+    const auto labels = qScopeGuard([this] {
+        const bool drawn = NumberOfCurves() > 0;
+        Xaxis->ShowTicks = drawn;
+        Yaxis->ShowTicks = drawn;
+    });
     if (keywordClause.isEmpty()) {
         return;
     }
@@ -225,7 +239,9 @@ void SEStatsGraph::DoGraphUpdateFromRecordSet(RecordSet* rs, int highestRank, bo
     }
     cCurvePtr current;
     qint64 currentKeyword = 0;
+    QString currentKeywordText;
     QString currentURL;
+    bool mixedURLs = false;
     QString lastDateOfKeyword;
     int curvesMade = 0;
     qint64 worstRank = 0;
@@ -234,6 +250,9 @@ void SEStatsGraph::DoGraphUpdateFromRecordSet(RecordSet* rs, int highestRank, bo
         if (current) {
             current->ChangeSizeAllNodes(14, 14);
             current->ChangeColourAllNodes(current->goForeColor);
+            // The legend names the address only when every point of the
+            // curve is that address's, whatever period is drawn.
+            current->Text = mixedURLs ? currentKeywordText : currentKeywordText + QStringLiteral(" - ") + currentURL;
         }
     };
     for (; !rs->EndOfFile(); rs->MoveNext(), Thread::Yield()) {
@@ -249,8 +268,7 @@ void SEStatsGraph::DoGraphUpdateFromRecordSet(RecordSet* rs, int highestRank, bo
         const bool sameKeyword = current && keywordId == currentKeyword;
         bool newCurve = false;
         if (oneResult) {
-            // One curve per keyword: the website's best position at each
-            // check, named after the address that holds it at the latest.
+            // One curve per keyword: the website's best position at each check.
             if (sameKeyword && dateText == lastDateOfKeyword) {
                 continue;
             }
@@ -270,16 +288,20 @@ void SEStatsGraph::DoGraphUpdateFromRecordSet(RecordSet* rs, int highestRank, bo
             current->Visible = true;
             AddCurve(current);
             currentKeyword = keywordId;
+            currentKeywordText = keyword;
             currentURL = url;
+            mixedURLs = false;
             ++curvesMade;
-        } else if (oneResult && url != currentURL) {
-            current->Text = rs->IdxField(kColumnKeyword).StringValue() + QStringLiteral(" - ") + url;
-            currentURL = url;
+        } else if (url.compare(currentURL, Qt::CaseInsensitive) != 0) {
+            mixedURLs = true;
         }
         lastDateOfKeyword = dateText;
         const int rank = rs->IdxField(kColumnRank).IntegerValue();
         worstRank = std::max<qint64>(worstRank, rank);
         AddNode(date, -double(rank));
+        if (current->NodeCount() > 0 && current->Node.back()) {
+            current->Node.back()->Text = currentKeywordText + QStringLiteral(" - ") + url;
+        }
         if (shortDates.size() < 6) {
             const QString shortDate = date->ShortDate();
             if (!shortDates.contains(shortDate)) {

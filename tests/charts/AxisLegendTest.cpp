@@ -279,18 +279,28 @@ TEST(ZoomTest, RubberBandZoomAndExactUndo) {
     EXPECT_EQ(chart->DragGraphObject->Width, 100);
     x.PixelsPerUnit = 2; // layout may have changed them; the example fixes them
     y.PixelsPerUnit = 4;
+    const int xTicks = x.NumberMajorTicks;
+    const int yTicks = y.NumberMajorTicks;
+    ASSERT_EQ(xTicks, 5);
+    ASSERT_EQ(yTicks, 5);
     chart->ZoomTo(*chart->DragGraphObject);
-    EXPECT_DOUBLE_EQ(x.MinValue, 30.5);
-    EXPECT_DOUBLE_EQ(x.MaxValue, 80.5);
-    EXPECT_DOUBLE_EQ(y.MinValue, 15.1);
-    EXPECT_DOUBLE_EQ(y.MaxValue, 40.1);
+    // The band spans X 30.5 to 80.5 and Y 15.1 to 40.1; the axes widen to
+    // the whole steps nearest to five ticks, so each label is its grid line.
+    EXPECT_DOUBLE_EQ(x.MinValue, 30);
+    EXPECT_DOUBLE_EQ(x.MaxValue, 90);
+    EXPECT_EQ(x.NumberMajorTicks, 6);
+    EXPECT_DOUBLE_EQ(y.MinValue, 15);
+    EXPECT_DOUBLE_EQ(y.MaxValue, 45);
+    EXPECT_EQ(y.NumberMajorTicks, 6);
     EXPECT_FALSE(x.AutoSizeMin || y.AutoSizeMax);
     chart->UndoZoom();
+    EXPECT_EQ(x.NumberMajorTicks, xTicks);
+    EXPECT_EQ(y.NumberMajorTicks, yTicks);
     EXPECT_EQ(x.MinValue, 0.5);
     EXPECT_EQ(x.MaxValue, 100.7);
     EXPECT_EQ(y.MinValue, -0.25);
     EXPECT_EQ(y.MaxValue, 50.1);
-    EXPECT_TRUE(x.AutoSizeMin && y.AutoSizeMax) << "the last undo turns auto-sizing back on";
+    EXPECT_TRUE(x.AutoSizeMin && y.AutoSizeMax) << "auto-sizing comes back as it was before the zoom";
     chart->UndoZoom();
     EXPECT_EQ(x.MaxValue, 100.7);
 }

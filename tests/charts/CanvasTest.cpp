@@ -76,13 +76,13 @@ TEST_F(PlotmarkCanvasFixture, ControlDragZoomsAndUndoRestoresExactly) {
     EXPECT_EQ(chart.UndoResizeBuffer.size(), 2u);
     EXPECT_FALSE(chart.DragGraphObject);
 
-    // A second zoom into fractional ranges, then two undos by Ctrl+Z.
+    // A second zoom into an odd band keeps whole steps, then two undos by Ctrl+Z.
     Drag(QPoint(63, 33), QPoint(151, 111), Qt::ControlModifier);
-    EXPECT_NE(chart.Xaxis->MinValue, std::floor(chart.Xaxis->MinValue));
+    EXPECT_EQ(chart.Xaxis->MinValue, std::floor(chart.Xaxis->MinValue));
     const double x1 = chart.Xaxis->MinValue;
     Drag(QPoint(70, 40), QPoint(150, 100), Qt::ControlModifier);
     QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(chart.Xaxis->MinValue, x1) << "an undo restores fractions too";
+    EXPECT_EQ(chart.Xaxis->MinValue, x1) << "an undo restores the zoom before";
     QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(chart.Xaxis->MinValue, 30);
     EXPECT_EQ(chart.Xaxis->MaxValue, 80);
@@ -91,7 +91,12 @@ TEST_F(PlotmarkCanvasFixture, ControlDragZoomsAndUndoRestoresExactly) {
     EXPECT_FALSE(chart.Xaxis->AutoSizeMin);
     QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(chart.UndoResizeBuffer.size(), 1u);
-    EXPECT_TRUE(chart.Xaxis->AutoSizeMin) << "the last undo gives the axes back to the data";
+    // The first view as it was: fixed axes stay fixed.
+    EXPECT_EQ(chart.Xaxis->MinValue, 0);
+    EXPECT_EQ(chart.Xaxis->MaxValue, 100);
+    EXPECT_EQ(chart.Yaxis->MinValue, 0);
+    EXPECT_EQ(chart.Yaxis->MaxValue, 50);
+    EXPECT_FALSE(chart.Xaxis->AutoSizeMin) << "auto-sizing comes back as it was before the first zoom";
 
     // Control-Option release undoes as well; a plain drag changes nothing.
     chart.AxesAutoSize(false);

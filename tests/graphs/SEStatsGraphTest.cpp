@@ -107,13 +107,134 @@ TEST_F(SEStatsGraphTest, OneResultDrawsTheBestPositionOfEveryCheck) {
     const QList<Curve> curves = CurvesOf(graph);
     ASSERT_EQ(curves.size(), 2);
     // No check of the keyword is lost: the best of /a (3) and /b (8) on the
-    // first day, /a alone on the second, /b alone on the third, named after
-    // the address that ranks at the latest check.
-    EXPECT_EQ(curves[0].name, "alpha - http://www.example.com/b");
+    // first day, /a alone on the second, /b alone on the third. The curve
+    // holds two addresses, so its name is the keyword's alone.
+    EXPECT_EQ(curves[0].name, "alpha");
     EXPECT_EQ(curves[0].ys, (QList<double>{-3, -5, -2}));
     EXPECT_EQ(curves[1].name, "beta - http://www.example.com/");
     EXPECT_EQ(curves[1].ys, (QList<double>{-11, -9}));
     EXPECT_EQ(graph.Curve[2]->goForeColor, ListColour(1));
+}
+
+TEST_F(SEStatsGraphTest, EachPointsTipNamesTheAddressOfItsOwnCheck) {
+    const QString a = QStringLiteral("http://www.example.com/a");
+    const QString b = QStringLiteral("http://www.example.com/b");
+    struct Case {
+        bool oneResult;
+        QString from;
+        QStringList names;
+        QList<QStringList> tipAddresses; // per curve, per point
+    };
+    const QList<Case> cases = {
+        {true,
+         {},
+         {"alpha", "beta - http://www.example.com/"},
+         {{a, a, b}, {"http://www.example.com/", "http://www.example.com/"}}},
+        // The last week holds /b's check alone: the legend names it.
+        {true, QStringLiteral("2012-03-09 00:00:00"), {"alpha - http://www.example.com/b"}, {{b}}},
+        {false,
+         {},
+         {"alpha - " + a, "alpha - " + b, "beta - http://www.example.com/"},
+         {{a, a}, {b, b}, {"http://www.example.com/", "http://www.example.com/"}}},
+    };
+    for (const Case& c : cases) {
+        OneResult(c.oneResult);
+        graph.ClearAllNodes();
+        graph.renderGraph(1, QString(), c.from, QStringLiteral("2012-03-15 10:00:00"), kEngine, -1);
+        QStringList names;
+        for (const Curve& curve : CurvesOf(graph)) {
+            names << curve.name;
+        }
+        EXPECT_EQ(names, c.names) << c.oneResult << c.from.toStdString();
+        for (int i = 1; i <= std::min<int>(graph.NumberOfCurves(), int(c.tipAddresses.size())); ++i) {
+            const cCurvePtr& curve = graph.Curve[size_t(i)];
+            const QStringList& addresses = c.tipAddresses[i - 1];
+            ASSERT_EQ(curve->NodeCount(), addresses.size());
+            for (int n = 1; n <= curve->NodeCount(); ++n) {
+                const cNodePtr& node = curve->Node[size_t(n)];
+                const QString keyword = c.names[i - 1].section(QStringLiteral(" - "), 0, 0);
+                const QString tip = graph.NodeTipText(0, 0, curve, i, node, n);
+                EXPECT_EQ(tip, QStringLiteral("Keyword: '%1 - %2'\rRank: %3\rDate: %4")
+                                   .arg(keyword, addresses[n - 1])
+                                   .arg(std::fabs(node->YValue))
+                                   .arg(node->DateX->LongDate()))
+                    << c.oneResult << " curve " << i << " point " << n;
+            }
+        }
+    }
+    // The tip's address is the one the database holds for that check.
+    const cCurvePtr& alpha = graph.Curve[1];
+    for (int n = 1; n <= alpha->NodeCount(); ++n) {
+        const cNodePtr& node = alpha->Node[size_t(n)];
+        const QString stored =
+            Count(QStringLiteral("SELECT foundurl FROM checks WHERE keywordId=1 AND seId=900 AND found=1 AND rank=%1 "
+                                 "AND dateChecked='%2'")
+                      .arg(std::fabs(node->YValue))
+                      .arg(node->DateX->SQLDateTime()));
+        EXPECT_TRUE(graph.NodeTipText(0, 0, alpha, 1, node, n).contains(QStringLiteral(" - ") + stored + "'"));
+    }
+}
+
+TEST_F(SEStatsGraphTest, ZoomThenUndoGivesTheFirstAxesBack) {
+    OneResult(true);
+    Sql(Check(1, 2, kEngine, 47, QStringLiteral("http://www.example.com/"), QStringLiteral("2012-03-15 10:00:00")));
+    graph.renderGraph(1, QString(), QString(), QStringLiteral("2012-03-15 10:00:00"), kEngine, -1);
+    cAxis& y = *graph.Yaxis;
+    auto labels = [&] {
+        QStringList out;
+        for (int i = 0; i <= y.IntervalCount(); ++i) {
+            out << y.ValueLabel(y.TickValue(i));
+        }
+        return out;
+    };
+    ASSERT_EQ(y.MinValue, -50);
+    ASSERT_EQ(y.MaxValue, 0);
+    ASSERT_EQ(y.NumberMajorTicks, 10);
+    const QStringList first = labels();
+    const double xMin = graph.Xaxis->MinValue, xMax = graph.Xaxis->MaxValue;
+    const cGraphObject& region = *graph.GraphRegion;
+    for (const QRect& band : {QRect(10, 23, 120, 97), QRect(40, 5, 60, 41), QRect(2, 61, 200, 13)}) {
+        cGraphObject rubber;
+        rubber.Left = region.Left + band.left();
+        rubber.Top = region.Top + band.top();
+        rubber.Width = band.width();
+        rubber.Height = band.height();
+        graph.ZoomTo(rubber);
+        graph.ChartResized();
+        // Every zoomed label is the whole value of its grid line, in even steps.
+        const int n = y.IntervalCount();
+        ASSERT_GE(n, 1);
+        const double step = (y.MaxValue - y.MinValue) / n;
+        EXPECT_EQ(step, std::round(step)) << band.top();
+        EXPECT_GE(step, 1);
+        for (int i = 0; i <= n; ++i) {
+            EXPECT_EQ(y.TickValue(i), std::round(y.TickValue(i))) << band.top() << " tick " << i;
+            if (i > 0) {
+                EXPECT_EQ(y.TickValue(i - 1) - y.TickValue(i), step);
+            }
+        }
+        graph.UndoLastZoom();
+        EXPECT_EQ(y.MinValue, -50);
+        EXPECT_EQ(y.MaxValue, 0);
+        EXPECT_EQ(y.NumberMajorTicks, 10);
+        EXPECT_EQ(labels(), first);
+        EXPECT_EQ(graph.Xaxis->MinValue, xMin);
+        EXPECT_EQ(graph.Xaxis->MaxValue, xMax);
+    }
+    // Two zooms, two undos: the first view again.
+    cGraphObject rubber;
+    rubber.Left = region.Left + 20;
+    rubber.Top = region.Top + 30;
+    rubber.Width = 100;
+    rubber.Height = 100;
+    graph.ZoomTo(rubber);
+    graph.ChartResized();
+    graph.ZoomTo(rubber);
+    graph.ChartResized();
+    graph.UndoLastZoom();
+    graph.UndoLastZoom();
+    EXPECT_EQ(labels(), first);
+    EXPECT_EQ(y.MinValue, -50);
 }
 
 TEST_F(SEStatsGraphTest, DatesRanksAndKeywordsBoundTheChecks) {
