@@ -23,10 +23,12 @@
 #include "widgets/controls/cListHeaders.h"
 #include "widgets/lists/cLSTWebSites.h"
 
+#include <QCollator>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -248,8 +250,18 @@ void WNDCompareGraph::CreateControls() {
     if (RankDB* db = DBGlobals::MyDB()) {
         QStringList names;
         QList<qint64> ids;
-        db->GetSearchEngines(names, ids, QString(), QStringLiteral("country"));
-        for (int i = 0; i < names.size() && i < ids.size(); ++i) {
+        db->GetSearchEngines(names, ids, QString(), QStringLiteral("name"));
+        // By name as the user reads them (letter case and accents aside).
+        QList<qsizetype> order;
+        for (qsizetype i = 0; i < names.size() && i < ids.size(); ++i) {
+            order << i;
+        }
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setNumericMode(true);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return collator.compare(names.at(a), names.at(b)) < 0; });
+        for (qsizetype i : order) {
             PopSearchEngines->AddRow(names.at(i), QVariant::fromValue(ids.at(i)));
         }
     }
@@ -294,8 +306,8 @@ void WNDCompareGraph::CreateControls() {
     popRank->OnUserChange = [this] { popRank_UserChange(); };
     ActionBar1->OnButtonAction = [this](ActionButton* b) { ActionBar1_ButtonAction(b); };
     ABAddKeyword->OnButtonAction = [this](ActionButton* b) { ABAddKeyword_ButtonAction(b); };
-    ActionBar1->OnControlsResized = [this](int) { graph->ChartResized(); };
-    ABAddKeyword->OnControlsResized = [this](int) { graph->ChartResized(); };
+    ActionBar1->OnControlsResized = [this](int) { ResizeGraph(); };
+    ABAddKeyword->OnControlsResized = [this](int) { ResizeGraph(); };
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
     popTemplates->OnChange = [this] { popTemplates_Change(); };
     popTemplates->OnUserChange = [this] { popTemplates_UserChange(); };
@@ -369,7 +381,15 @@ void WNDCompareGraph::Activate() {
 }
 
 void WNDCompareGraph::Resized() {
-    graph->ChartResized();
+    ResizeGraph();
+}
+
+void WNDCompareGraph::ResizeGraph() {
+    // The bars lay out their controls while the window is built, before the
+    // graph has opened; it lays itself out when it opens.
+    if (graph->IsOpen()) {
+        graph->ChartResized();
+    }
 }
 
 void WNDCompareGraph::EnableMenuItems() {
@@ -454,7 +474,32 @@ void WNDCompareGraph::LSTKeywords_ItemDoubleClicked(int row) {
 void WNDCompareGraph::DoCellActionForWebsites() {
     ResetTemplatesPopup();
     GetKeywordsForSelectedWebsites();
+    if (!engineChosen_) {
+        ChooseEngineWithChecks();
+    }
     RestartUpdater();
+}
+
+void WNDCompareGraph::ChooseEngineWithChecks() {
+    RankDB* db = DBGlobals::MyDB();
+    if (!db) {
+        return;
+    }
+    QSet<qint64> checked;
+    for (int row = 0; row < LSTWebsites->ListCount(); ++row) {
+        if (LSTWebsites->CellCheck(row, 0)) {
+            QStringList names;
+            QList<qint64> ids;
+            db->GetSearchEnginesForSite(LSTWebsites->GetIDForRow(row), names, ids);
+            checked.unite(QSet<qint64>(ids.begin(), ids.end()));
+        }
+    }
+    for (int row = 0; row < PopSearchEngines->ListCount(); ++row) {
+        if (checked.contains(PopSearchEngines->RowTag(row).toLongLong())) {
+            PopSearchEngines->SetListIndex(row);
+            return;
+        }
+    }
 }
 
 void WNDCompareGraph::DoCellActionForKeywords(int row, int column) {
@@ -475,6 +520,7 @@ void WNDCompareGraph::ResetTemplatesPopup() {
 }
 
 void WNDCompareGraph::PopSearchEngines_UserChange() {
+    engineChosen_ = true;
     UPDATEGraph();
     ResetTemplatesPopup();
 }
@@ -664,6 +710,7 @@ void WNDCompareGraph::popTemplates_UserChange() {
     const int engineRow = PopSearchEngines->GetRowByRowTag(QVariant::fromValue(*a->searchEngineID));
     if (PopSearchEngines->ListCount() > 0) {
         PopSearchEngines->SetListIndex(std::max(0, engineRow));
+        engineChosen_ = true;
     }
     if (a->maxRank) {
         if (*a->maxRank == 0) {

@@ -134,8 +134,13 @@ protected:
 
 private:
     void CreateControls();
+    // Lays the graph out again once it is open.
+    void ResizeGraph();
     void AddMenuHandlers();
     void DoCellActionForWebsites();
+    // Selects the first engine of the popup that has checks of a ticked
+    // website; with none, the popup stays as it is.
+    void ChooseEngineWithChecks();
     void DoCellActionForKeywords(int row, int column);
     void GetKeywordsForSelectedWebsites();
     void UPDATEGraph();
@@ -150,4 +155,7 @@ private:
     void RestoreBounds();
 
     int rebuilds_ = 0;
+    // The user (or a saved analysis) picked the engine: ticking websites
+    // leaves it alone.
+    bool engineChosen_ = false;
 };

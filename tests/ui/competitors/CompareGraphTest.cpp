@@ -4,6 +4,7 @@
 
 #include "CompetitorFixture.h"
 
+#include "charts/ChartErrors.h"
 #include "charts/gui/PlotmarkCanvas.h"
 #include "runtime/gui/MenuItem.h"
 #include "shell/MenuAccessors.h"
@@ -45,6 +46,67 @@ TEST_F(Fixture, ShowmeTicksTheWebsiteAndRebuildsOnceLater) {
     w->Showme(2);
     EXPECT_EQ(TickedKeywords(w), QList<qint64>{11});
     EXPECT_FALSE(w->LSTWebsites->CellCheck(WebsiteRow(w, 2), 0));
+}
+
+TEST_F(Fixture, OpeningAndResizingReportNoChartError) {
+    ChartErrors::Clear();
+    WNDCompareGraph* w = Show(1);
+    WaitForRebuild(w);
+    w->SetSize(w->Width() + 40, w->Height() + 30);
+    qvtest::Pump(5);
+    EXPECT_EQ(ChartErrors::Reports(), QStringList());
+}
+
+TEST_F(Fixture, EnginesAreSortedAndTheFirstWithChecksIsChosen) {
+    // Another website checked on Engine Two alone, and engines without checks
+    // that sort before it.
+    Write(QStringLiteral("INSERT INTO searchengines (id, name, url, country, parsecode) VALUES "
+                         "(902, 'Aardvark', 'http://a.invalid/?q=%s', 'ZZ', ''), "
+                         "(903, 'bing engine', 'http://b.invalid/?q=%s', 'AA', ''), "
+                         "(904, 'Zeta', 'http://z.invalid/?q=%s', 'AB', '');\n"
+                         "INSERT INTO urls (id, url) VALUES (4, 'http://fourth.example/');\n"
+                         "INSERT INTO keywords (id, urlId, keyword) VALUES (41, 4, 'hats');\n") +
+          Check(4, 41, 901, 3, QStringLiteral("http://fourth.example/"), QStringLiteral("2012-03-01 10:00:00")));
+    WNDCompareGraph* w = Show(4);
+    QStringList rows;
+    for (int row = 0; row < w->PopSearchEngines->ListCount(); ++row) {
+        rows << w->PopSearchEngines->List(row);
+    }
+    EXPECT_EQ(rows, (QStringList{"Aardvark", "bing engine", "Engine One", "Engine Two", "Zeta"}));
+    EXPECT_EQ(w->PopSearchEngines->text, "Engine Two");
+    TickKeyword(w, 41, true);
+    WaitForRebuild(w);
+    ASSERT_EQ(w->graph->NumberOfCurves(), 1);
+    EXPECT_TRUE(w->graph->Yaxis->ShowTicks);
+
+    // Ticking the first website too: Engine One has its checks and comes first.
+    w->LSTWebsites->SetCellCheck(WebsiteRow(w, 1), 0, true);
+    w->LSTWebsites_CellAction(WebsiteRow(w, 1), 0);
+    EXPECT_EQ(w->PopSearchEngines->text, "Engine One");
+    // An engine the user picks stays, whatever is ticked next.
+    w->PopSearchEngines->SetListIndex(4);
+    w->PopSearchEngines_UserChange();
+    w->LSTWebsites->SetCellCheck(WebsiteRow(w, 2), 0, true);
+    w->LSTWebsites_CellAction(WebsiteRow(w, 2), 0);
+    EXPECT_EQ(w->PopSearchEngines->text, "Zeta");
+}
+
+TEST_F(Fixture, AnEmptyGraphLabelsNoTicks) {
+    WNDCompareGraph* w = Show(1);
+    WaitForRebuild(w);
+    ASSERT_EQ(w->graph->NumberOfCurves(), 0);
+    // Nothing is drawn: the axes' ticks carry no labels (not a row of "0").
+    EXPECT_FALSE(w->graph->Xaxis->ShowTicks);
+    EXPECT_FALSE(w->graph->Yaxis->ShowTicks);
+    TickKeyword(w, 11, true);
+    WaitForRebuild(w);
+    ASSERT_GT(w->graph->NumberOfCurves(), 0);
+    EXPECT_TRUE(w->graph->Yaxis->ShowTicks);
+    EXPECT_NE(w->graph->Yaxis->ValueLabel(w->graph->Yaxis->TickValue(0)),
+              w->graph->Yaxis->ValueLabel(w->graph->Yaxis->TickValue(w->graph->Yaxis->IntervalCount())));
+    TickKeyword(w, 11, false);
+    WaitForRebuild(w);
+    EXPECT_FALSE(w->graph->Yaxis->ShowTicks);
 }
 
 TEST_F(Fixture, ShowmeWithoutAListedWebsiteTicksNothing) {
