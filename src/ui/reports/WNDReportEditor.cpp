@@ -256,14 +256,14 @@ bool WNDReportEditor::CancelClose(bool) {
 }
 
 void WNDReportEditor::MergeFormat(const QTextCharFormat& format) {
-    QTextCursor cursor = txtEditor->textCursor();
-    if (!cursor.hasSelection()) {
-        cursor.select(QTextCursor::Document);
-        QTextCharFormat typing = txtEditor->currentCharFormat();
-        typing.merge(format);
-        txtEditor->setCurrentCharFormat(typing);
-    }
+    // The font, size and colour are the text area's own: they go to the whole
+    // text, whatever is selected, and to what is typed next.
+    QTextCursor cursor(txtEditor->document());
+    cursor.select(QTextCursor::Document);
     cursor.mergeCharFormat(format);
+    QTextCharFormat typing = txtEditor->currentCharFormat();
+    typing.merge(format);
+    txtEditor->setCurrentCharFormat(typing);
 }
 
 void WNDReportEditor::SetTextFont(const QString& font) {

@@ -73,7 +73,7 @@ protected:
 private:
     void Apply();
     void StartDeferredClose();
-    // Applies a character format to the selection, or to the whole text.
+    // Applies a character format to the whole text and to what is typed next.
     void MergeFormat(const class QTextCharFormat& format);
 
     FilterDetailsPtr MyFilterItem;

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTextCursor>
 
 namespace {
@@ -148,6 +149,49 @@ TEST_F(ReportsFixture, ADescriptionKeepsOneStyleAndTheUserIsAskedBeforeMixedStyl
     EXPECT_EQ(s->Description, "Ranks rose");
     EXPECT_EQ(s->FontSize, 72);
     EXPECT_EQ(previews.size(), 1);
+}
+
+TEST_F(ReportsFixture, FontSizeAndColourSetTheWholeTextWhateverIsSelected) {
+    WNDReports* w = Open(alpha);
+    w->LSTFilters->SetListIndex(1);
+    w->AQEditDescription->Push();
+    WNDReportEditor* e = WNDReportEditor::Peek();
+    ASSERT_NE(e, nullptr);
+    e->txtEditor->setPlainText(QStringLiteral("Ranks rose\nin spring"));
+    Dialogs::SetModalResponder([](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+        if (kind == QLatin1String("color")) {
+            return QVariant(QColor(0x00, 0x33, 0xCC));
+        }
+        return std::nullopt;
+    });
+    // A part selected, then each of the three; then no selection, and typing.
+    Select(e, 6, 10);
+    e->TBFont->SetListIndex(1, false);
+    e->TBFont_UserChange();
+    Select(e, 0, 2);
+    e->TBSize->SetListIndex(8, false);
+    e->TBSize_UserChange();
+    Select(e, 13, 15);
+    e->TBcolor_Action();
+    QTextCursor end = e->txtEditor->textCursor();
+    end.movePosition(QTextCursor::End);
+    e->txtEditor->setTextCursor(end);
+    e->txtEditor->textCursor().insertText(QStringLiteral(" too"));
+    ASSERT_EQ(e->txtEditor->toPlainText(), "Ranks rose\nin spring too");
+    int characters = 0;
+    for (QTextBlock block = e->txtEditor->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat f = fragment.charFormat();
+            characters += fragment.length();
+            EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{"Courier"}) << fragment.text().toStdString();
+            EXPECT_EQ(f.fontPointSize(), 24) << fragment.text().toStdString();
+            EXPECT_EQ(f.foreground().color(), QColor(0x00, 0x33, 0xCC)) << fragment.text().toStdString();
+        }
+    }
+    EXPECT_EQ(characters, 23);
+    EXPECT_EQ(e->TBcolor->dotColor, 0x0033CCu);
+    EXPECT_EQ(e->TextSize(), 24);
 }
 
 TEST_F(ReportsFixture, TheEditorClosesWithItsReportWindowAndHandsBackToNoOther) {
