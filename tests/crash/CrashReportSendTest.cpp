@@ -8,19 +8,26 @@
 #include "common/Maker.h"
 #include "crash/CrashReport.h"
 #include "crash/gui/WNDCrashReporter.h"
+#include "platform/MacMenu.h"
 #include "runtime/Dialogs.h"
 #include "runtime/HTTPSocket.h"
 #include "runtime/Localization.h"
+#include "runtime/SpellChecker.h"
 #include "widgets/controls/TextAreaUndo.h"
 #include "widgets/controls/TextFieldUndo.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,6 +186,71 @@ protected:
 };
 
 } // namespace
+
+// Both text areas check spelling: a misspelt word is underlined, and its
+// context menu offers the dictionary's guesses; choosing one replaces it.
+TEST_F(CrashWindowTest, TextAreasUnderlineMisspeltWordsAndOfferGuesses) {
+    ASSERT_TRUE(SpellChecker::Shared().IsAvailable()) << "the en_US hunspell dictionary is needed";
+    QStringList offered;
+    QString choice;
+    MacMenu::SetPopUpForTesting([&](QMenu* menu, const QPoint&) -> QAction* {
+        offered.clear();
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions()) {
+            offered << a->text();
+            if (a->text() == choice && !chosen) {
+                chosen = a;
+            }
+        }
+        return chosen;
+    });
+    auto underlined = [](TextAreaUndo* area) {
+        QStringList words;
+        const QTextBlock block = area->document()->firstBlock();
+        for (const QTextLayout::FormatRange& r : block.layout()->formats()) {
+            if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline) {
+                words << block.text().mid(r.start, r.length);
+            }
+        }
+        return words;
+    };
+    for (TextAreaUndo* area : {window->txtActivity, window->txtCrashReport}) {
+        area->SetText(QStringLiteral("It crashd when I saved"));
+        EXPECT_EQ(underlined(area), QStringList{"crashd"});
+        // A contextual click on the word with nothing selected.
+        QTextCursor at = area->textCursor();
+        at.setPosition(5);
+        area->setTextCursor(at);
+        const QPoint point = area->cursorRect(at).center();
+        at.clearSelection();
+        choice = QStringLiteral("crashed");
+        QContextMenuEvent click(QContextMenuEvent::Mouse, point, area->viewport()->mapToGlobal(point));
+        QCoreApplication::sendEvent(area->viewport(), &click);
+        EXPECT_TRUE(offered.contains("crashed")) << offered.join('|').toStdString();
+        EXPECT_TRUE(offered.contains("Learn Spelling"));
+        EXPECT_EQ(area->Text(), "It crashed when I saved");
+        EXPECT_TRUE(underlined(area).isEmpty());
+        // A correct word offers no guesses.
+        QTextCursor saved = area->textCursor();
+        saved.setPosition(18);
+        saved.setPosition(23, QTextCursor::KeepAnchor);
+        area->setTextCursor(saved);
+        choice.clear();
+        area->ShowPopup();
+        EXPECT_FALSE(offered.contains("Learn Spelling")) << offered.join('|').toStdString();
+    }
+    // Ignored in one area, the word stays misspelt in the other.
+    window->txtActivity->SetText(QStringLiteral("zorblat"));
+    window->txtCrashReport->SetText(QStringLiteral("zorblat"));
+    QTextCursor all = window->txtActivity->textCursor();
+    all.select(QTextCursor::Document);
+    window->txtActivity->setTextCursor(all);
+    choice = QStringLiteral("Ignore Spelling");
+    window->txtActivity->ShowPopup();
+    EXPECT_TRUE(underlined(window->txtActivity).isEmpty());
+    EXPECT_EQ(underlined(window->txtCrashReport), QStringList{"zorblat"});
+    MacMenu::SetPopUpForTesting(nullptr);
+}
 
 TEST_F(CrashWindowTest, EmptyEMailAsksFirstAndNoSendsNothing) {
     answerYes = false;

@@ -72,6 +72,7 @@ WNDCrashReporter::WNDCrashReporter()
     lblSmallBoldInfo[2] = MakeLabel(kWhatWereYouDoingWhen(), details, Bold | Small);
     txtActivity = new TextAreaUndo(details);
     txtActivity->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtActivity->SetSpellChecking(true);
     lblSmallBlueInfo1 = MakeLabel(kWithoutYourNameEMail(), details, Small | Wrapping);
     QPalette red = lblSmallBlueInfo1->palette();
     red.setColor(QPalette::WindowText, Qt::red);
@@ -86,6 +87,7 @@ WNDCrashReporter::WNDCrashReporter()
 
     txtCrashReport = new TextAreaUndo(report);
     txtCrashReport->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtCrashReport->SetSpellChecking(true);
     PlaceOnPage(txtCrashReport, report, 117, 133, 307, 230);
 
     btnQuit = new QPushButton(kDismiss(), Content());

@@ -1,6 +1,7 @@
 #include "widgets/controls/EditContextMenu.h"
 
 #include "platform/MacMenu.h"
+#include "widgets/controls/SpellCheckEditField.h"
 
 #include <QAction>
 #include <QCursor>
@@ -52,6 +53,19 @@ std::unique_ptr<MenuItem> Build(const State& s) {
     auto add = [&](MenuItem* parent, const QString& text, bool enabled) {
         GlobalMethods::AppendPlix(parent, text, tag, enabled, nullptr, false, QString(), true);
     };
+    if (s.misspelt) {
+        using namespace SpellCheckEditFieldStrings;
+        for (const QString& guess : s.guesses) {
+            GlobalMethods::AppendPlix(root.get(), guess, GuessTag(), !s.readOnly, nullptr, false, QString(), true);
+        }
+        if (s.guesses.isEmpty()) {
+            add(root.get(), kNoGuessesFound(), false);
+        }
+        AddSeparatorPlix(root.get());
+        add(root.get(), kIgnoreSpelling(), true);
+        add(root.get(), kLearnSpelling(), true);
+        AddSeparatorPlix(root.get());
+    }
     if (s.withUndo) {
         add(root.get(), kUndo(), !s.readOnly && s.canUndo);
         AddSeparatorPlix(root.get());
@@ -90,9 +104,19 @@ MenuItem* ItemOfAction(MenuItem* root, QAction* action) {
 } // namespace
 
 QString Choose(MenuItem& root) {
+    MenuItem* item = ChooseItem(root);
+    return item != nullptr ? item->Text() : QString();
+}
+
+MenuItem* ChooseItem(MenuItem& root) {
     QAction* chosen = MacMenu::PopUp(root.Menu(), QCursor::pos());
     MenuItem* item = chosen != nullptr ? ItemOfAction(&root, chosen) : nullptr;
-    return item != nullptr && item->Enabled() ? item->Text() : QString();
+    return item != nullptr && item->Enabled() ? item : nullptr;
+}
+
+QString EntryTag(const MenuItem* item) {
+    const auto* plix = qobject_cast<const PlixMenuItem*>(item);
+    return plix != nullptr ? plix->ItemTag.toString() : QString();
 }
 
 } // namespace EditContextMenu

@@ -1,12 +1,14 @@
 #pragma once
 // The Edit context menu of the undo text controls (Undo in the area only,
-// Cut, Copy, Paste, Delete, Select All and a Speech submenu), and the two
-// helpers that append its entries to a menu item.
+// Cut, Copy, Paste, Delete, Select All and a Speech submenu; in an area that
+// checks spelling, a misspelt word's guesses, Ignore Spelling and Learn
+// Spelling first), and the two helpers that append its entries to a menu item.
 
 #include "runtime/Localization.h"
 #include "runtime/Picture.h"
 #include "runtime/gui/MenuItem.h"
 
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -56,7 +58,15 @@ struct State {
     bool allSelected = false;
     bool clipboardHasText = false;
     bool speechAvailable = false;
+    // A misspelt word is selected: its guesses (best first) head the menu.
+    bool misspelt = false;
+    QStringList guesses;
 };
+
+// The tag of a guess's entry.
+inline QString GuessTag() {
+    return QStringLiteral("guess");
+}
 
 // The menu: a root item holding the entries (and the Speech submenu last).
 std::unique_ptr<MenuItem> Build(const State& state);
@@ -64,5 +74,9 @@ std::unique_ptr<MenuItem> Build(const State& state);
 // empty text when it was dismissed. Tests choose through
 // MacMenu::SetPopUpForTesting.
 QString Choose(MenuItem& root);
+// The same, answering the chosen enabled entry itself (nullptr when none).
+MenuItem* ChooseItem(MenuItem& root);
+// The tag of an entry made by AppendPlix; "" for any other.
+QString EntryTag(const MenuItem* item);
 
 } // namespace EditContextMenu

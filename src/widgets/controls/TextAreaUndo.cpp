@@ -1,6 +1,8 @@
 #include "widgets/controls/TextAreaUndo.h"
 
+#include "runtime/SpellChecker.h"
 #include "runtime/gui/ListBox.h"
+#include "widgets/controls/SpellingHighlighter.h"
 
 #include <QScrollBar>
 #include <QTextCursor>
@@ -8,6 +10,44 @@
 TextAreaUndo::TextAreaUndo(QWidget* parent) : UndoTextControl<QPlainTextEdit>(parent, false) {
     setUndoRedoEnabled(false);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { HandleTextChanged(!MultiLine); });
+}
+
+TextAreaUndo::~TextAreaUndo() {
+    SetSpellChecking(false);
+}
+
+void TextAreaUndo::SetSpellChecking(bool on) {
+    if (on == SpellChecking()) {
+        return;
+    }
+    if (on) {
+        core_.SetSpellDocument(SpellChecker::Shared().OpenDocument());
+        highlighter_ = new SpellingHighlighter(document(), core_.SpellDocument());
+        return;
+    }
+    delete highlighter_;
+    highlighter_ = nullptr;
+    SpellChecker::Shared().CloseDocument(core_.SpellDocument());
+    core_.SetSpellDocument(0);
+}
+
+void TextAreaUndo::SpellingChanged() {
+    if (highlighter_) {
+        highlighter_->rehighlight();
+    }
+}
+
+void TextAreaUndo::contextMenuEvent(QContextMenuEvent* e) {
+    // A contextual click on a word with nothing selected takes that word, so
+    // its spelling can be offered.
+    if (SpellChecking() && !textCursor().hasSelection()) {
+        QTextCursor word = cursorForPosition(e->pos());
+        word.select(QTextCursor::WordUnderCursor);
+        if (word.hasSelection()) {
+            setTextCursor(word);
+        }
+    }
+    UndoTextControl<QPlainTextEdit>::contextMenuEvent(e);
 }
 
 void TextAreaUndo::SetSelection(int start, int length) {

@@ -5,7 +5,9 @@
 // MultiLine off it behaves as one line: Return or Enter raise Action (then
 // KeyDown), and line ends arriving at the end of the text are dropped (Action
 // once per line end). A contextual click shows the Edit context menu, Undo
-// first. Events: see UndoTextControl.
+// first. With spell checking on, misspelt words are underlined as the text
+// changes, and a contextual click on one (or with one selected) offers its
+// guesses, Ignore Spelling and Learn Spelling. Events: see UndoTextControl.
 
 #include "widgets/controls/UndoTextControl.h"
 
@@ -15,6 +17,7 @@ class TextAreaUndo : public UndoTextControl<QPlainTextEdit> {
     Q_OBJECT
 public:
     explicit TextAreaUndo(QWidget* parent = nullptr);
+    ~TextAreaUndo() override;
 
     QString Text() const { return toPlainText(); }
     void SetText(const QString& t) { setPlainText(t); }
@@ -23,9 +26,14 @@ public:
     // The first line shown.
     int ScrollPosition() const;
     void SetScrollPosition(int line);
+    // Spell checking as the user types, against a spell document of the
+    // area's own (off by default).
+    bool SpellChecking() const { return core_.SpellDocument() != 0; }
+    void SetSpellChecking(bool on);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void LineEndsDropped() override { SetScrollPosition(0); }
 
 private:
@@ -38,4 +46,7 @@ private:
     void ReplaceSelection(const QString& t) override;
     bool IsReadOnly() const override { return isReadOnly(); }
     bool IsSecret() const override { return false; }
+    void SpellingChanged() override;
+
+    class SpellingHighlighter* highlighter_ = nullptr;
 };

@@ -1,10 +1,12 @@
 #include "widgets/controls/UndoTextCore.h"
 
+#include "runtime/SpellChecker.h"
 #include "runtime/Thread.h"
 #include "runtime/gui/Application.h"
 #include "shell/MenuAccessors.h"
 #include "widgets/controls/EditContextMenu.h"
 #include "widgets/controls/SpeechOutput.h"
+#include "widgets/controls/SpellCheckEditField.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -229,10 +231,31 @@ void UndoTextCore::ShowPopup() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     state.clipboardHasText = data != nullptr && data->hasText();
     state.speechAvailable = SpeechOutput::Available();
+    const QString word = text.mid(access_.SelectionStart(), access_.SelectionLength()).trimmed();
+    if (spellTag_ != 0 && !state.password && SpellChecker::CountWords(word) == 1) {
+        SpellChecker& checker = SpellChecker::Shared();
+        state.misspelt = !checker.IsWordCorrect(word, spellTag_);
+        if (state.misspelt) {
+            state.guesses = checker.Guesses(word);
+        }
+    }
     std::unique_ptr<MenuItem> root = EditContextMenu::Build(state);
-    const QString chosen = EditContextMenu::Choose(*root);
-    if (!chosen.isEmpty()) {
-        RunContextEntry(chosen);
+    MenuItem* chosen = EditContextMenu::ChooseItem(*root);
+    if (chosen == nullptr) {
+        return;
+    }
+    using namespace SpellCheckEditFieldStrings;
+    const QString entry = chosen->Text();
+    if (state.misspelt && EditContextMenu::EntryTag(chosen) == EditContextMenu::GuessTag()) {
+        access_.ReplaceSelection(entry);
+    } else if (state.misspelt && entry == kIgnoreSpelling()) {
+        SpellChecker::Shared().IgnoreWord(word, spellTag_);
+        access_.SpellingChanged();
+    } else if (state.misspelt && entry == kLearnSpelling()) {
+        SpellChecker::Shared().Learn(word);
+        access_.SpellingChanged();
+    } else {
+        RunContextEntry(entry);
     }
 }
 

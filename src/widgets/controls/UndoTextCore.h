@@ -26,6 +26,8 @@ public:
         virtual void ReplaceSelection(const QString& text) = 0;
         virtual bool IsReadOnly() const = 0;
         virtual bool IsSecret() const = 0;
+        // A word was ignored or learned: what marks misspelt words redraws.
+        virtual void SpellingChanged() {}
     };
 
     static constexpr int kMaxSnapshots = 100;
@@ -66,6 +68,12 @@ public:
     void EnableMenuItems();
     void SpeakText();
 
+    // The spell document of a control that checks spelling (SpellChecker);
+    // 0, the default, checks nothing. With one, a misspelt word selected when
+    // the context menu opens brings its guesses, Ignore and Learn into it.
+    void SetSpellDocument(int tag) { spellTag_ = tag; }
+    int SpellDocument() const { return spellTag_; }
+
     // The context menu: built, popped up at the mouse, the choice carried out.
     void ShowPopup();
     // Carries out a context-menu entry by its text.
@@ -82,4 +90,5 @@ private:
     QStringList redoString;
     QString sLastText;
     bool undoing_ = false;
+    int spellTag_ = 0;
 };
