@@ -1,6 +1,8 @@
 #include "ui/publish/SessionWin.h"
 
+#include "common/Resources.h"
 #include "ftp/FTPModule.h"
+#include "runtime/Graphics.h"
 #include "runtime/Localization.h"
 #include "ui/publish/BrowserSheets.h"
 #include "widgets/lists/MegaListbox.h"
@@ -79,8 +81,18 @@ SessionWin::SessionWin() : Window(nullptr, Qt::Window) {
     FileList->SelectionGradientStart = 0x50ABE9;
     FileList->SelectionGradientEnd = 0x0276D7;
     FileList->SelectionGradientTop = 0x0F91E0;
+    FileList->UseGradient = true;
     FileList->EnableTypeSelection = true;
+    FileList->SetTextFont(QStringLiteral("SmallSystem"));
+    FileList->SetDefaultRowHeight(20);
+    FileList->SetColumnsResizable(true);
+    FileList->SetScrollBarVertical(true);
+    FileList->SetScrollBarHorizontal(true);
+    // Each name stands right of its row picture.
+    FileList->SetColumnAlignmentOffset(0, kRowPictureRoom);
     Place(FileList, 0, 63, 515, 256, LockLeft | LockTop | LockRight | LockBottom);
+    folderPicture_ = Resources::GetPNGPicture(QStringLiteral("small-folder.png"));
+    filePicture_ = Resources::GetPNGPicture(QStringLiteral("file-small.png"));
 
     mySocket = new FTPSocket(this);
 
@@ -88,6 +100,17 @@ SessionWin::SessionWin() : Window(nullptr, Qt::Window) {
     connect(RootButton, &QToolButton::clicked, this, [this] { RootButton_Action(); });
     connect(btnSelect, &QToolButton::clicked, this, [this] { btnSelect_Action(); });
     FileList->OnChange = [this] { FileList_Change(); };
+    FileList->OnCellBackgroundPaint = [this](Graphics& g, int row, int column) {
+        FileList_CellBackgroundPaint(g, row, column);
+        return false;
+    };
+    FileList->OnCellTextPaint = [this](Graphics& g, int row, int column, int, int) {
+        // Folders in bold, links in italics; the list draws the text.
+        const FTPListItemPtr item = column == 0 ? ItemAt(row) : nullptr;
+        g.SetBold(item && item->IsDirectory());
+        g.SetItalic(item && !item->IsDirectory() && item->IsLink());
+        return false;
+    };
     FileList->OnDoubleClick = [this](int) {
         if (FileList->ListIndex() >= 0) {
             OpenSelectedRow();
@@ -203,6 +226,21 @@ void SessionWin::ShowListing(const FTPListingPtr& listing) {
     }
     FileList->update();
     FileList_Change();
+}
+
+PicturePtr SessionWin::RowPicture(int row) const {
+    const FTPListItemPtr item = ItemAt(row);
+    if (!item) {
+        return nullptr;
+    }
+    return item->IsDirectory() || item->IsLink() ? folderPicture_ : filePicture_;
+}
+
+void SessionWin::FileList_CellBackgroundPaint(Graphics& g, int row, int column) {
+    const PicturePtr picture = column == 0 ? RowPicture(row) : nullptr;
+    if (picture) {
+        g.DrawPicture(picture, kRowPictureLeft, (g.Height() - picture->Height()) / 2);
+    }
 }
 
 void SessionWin::TakeAction(const FTPListItemPtr& item) {

@@ -6,12 +6,14 @@
 // and errors show in sheets of the window (BrowserSheets.h).
 
 #include "ftp/FTPSocket.h"
+#include "runtime/Picture.h"
 #include "runtime/gui/Window.h"
 #include "ui/publish/MessageReceiver.h"
 
 #include <QPointer>
 
 #include "ui/publish/BrowserSheets.h"
+class Graphics;
 class MegaListbox;
 class QLabel;
 class QToolButton;
@@ -51,6 +53,12 @@ public:
     void btnSelect_Action();
     // Opens the first selected row (a double click, Return or Enter).
     void OpenSelectedRow();
+    // The picture drawn at the start of a row: "small-folder.png" for a
+    // folder or a link, "file-small.png" for anything else; none for no row.
+    PicturePtr RowPicture(int row) const;
+    // Where the row picture stands in the first cell, and where the name starts.
+    static constexpr int kRowPictureLeft = 4;
+    static constexpr int kRowPictureRoom = 24;
 
 protected:
     void CloseWindow() override;
@@ -65,6 +73,7 @@ private:
     void CloseProgress();
     void ShowError(const QString& title, const QString& message);
     void FileList_Change();
+    void FileList_CellBackgroundPaint(Graphics& g, int row, int column);
 
     QPointer<ProgressWin> myProgress;
     QString myPath;
@@ -72,4 +81,6 @@ private:
     MessageReceiver* Receiver = nullptr;
     QPointer<QObject> receiverObject_;
     QPointer<ErrorWin> lastError_;
+    PicturePtr folderPicture_;
+    PicturePtr filePicture_;
 };

@@ -2,6 +2,8 @@
 #include "PublishTestSupport.h"
 #include "TestSupport.h"
 
+#include "common/Resources.h"
+#include "runtime/Graphics.h"
 #include "widgets/lists/MegaListbox.h"
 
 #include <QDir>
@@ -24,6 +26,91 @@ QStringList Rows(SessionWin* w) {
 
 int RowOf(SessionWin* w, const QString& name) {
     return Rows(w).indexOf(name);
+}
+
+// The dark pixels (text) of an image part, cut to their bounding box.
+QImage Ink(const QImage& image, const QRect& area) {
+    const QImage part = image.copy(area).convertToFormat(QImage::Format_ARGB32);
+    QRect box;
+    for (int y = 0; y < part.height(); ++y) {
+        for (int x = 0; x < part.width(); ++x) {
+            if (qGray(part.pixel(x, y)) < 128) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    QImage mask(box.size().expandedTo(QSize(1, 1)), QImage::Format_Mono);
+    mask.fill(0);
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < box.width(); ++x) {
+            mask.setPixel(x, y, qGray(part.pixel(box.x() + x, box.y() + y)) < 128 ? 1 : 0);
+        }
+    }
+    return mask;
+}
+
+int InkDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return 1 << 20;
+    }
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            differ += a.pixelIndex(x, y) != b.pixelIndex(x, y);
+        }
+    }
+    return differ;
+}
+
+// Which look a name was drawn in: "plain", "bold" or "italic", by the ink of
+// the same name drawn in each look in the list's font.
+QString LookOf(MegaListbox* list, const QImage& shown, int row) {
+    const QRect cell = list->CellRect(row, 0).adjusted(SessionWin::kRowPictureRoom - 2, 0, 0, 0);
+    const QImage ink = Ink(shown, cell);
+    QString best;
+    int bestDifference = 1 << 30;
+    for (const QString& look : {QStringLiteral("plain"), QStringLiteral("bold"), QStringLiteral("italic")}) {
+        QImage sample(cell.size(), QImage::Format_ARGB32_Premultiplied);
+        sample.fill(Qt::white);
+        {
+            Graphics g(&sample);
+            g.SetTextFont(list->TextFont());
+            g.SetTextSize(list->TextSize());
+            g.SetBold(look == QLatin1String("bold"));
+            g.SetItalic(look == QLatin1String("italic"));
+            g.SetForeColor(0x000000);
+            g.DrawString(list->Cell(row, 0), 4, (cell.height() - g.TextHeight()) / 2 + g.TextAscent());
+            g.Flush();
+        }
+        const int difference = InkDifference(ink, Ink(sample, sample.rect()));
+        if (difference < bestDifference) {
+            bestDifference = difference;
+            best = look;
+        }
+    }
+    return best;
+}
+
+// Whether the picture's opaque pixels are drawn at the start of the row.
+bool ShowsPicture(MegaListbox* list, const QImage& shown, int row, const PicturePtr& picture) {
+    const QImage expected = picture->ComposedImage().convertToFormat(QImage::Format_ARGB32);
+    const QRect cell = list->CellRect(row, 0);
+    const QPoint at(cell.x() + SessionWin::kRowPictureLeft, cell.y() + (cell.height() - expected.height()) / 2);
+    const QImage drawn = shown.convertToFormat(QImage::Format_ARGB32);
+    int opaque = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb want = expected.pixel(x, y);
+            if (qAlpha(want) != 255) {
+                continue;
+            }
+            ++opaque;
+            if ((drawn.pixel(at.x() + x, at.y() + y) & 0xFFFFFF) != (want & 0xFFFFFF)) {
+                return false;
+            }
+        }
+    }
+    return opaque > 0;
 }
 
 } // namespace
@@ -86,6 +173,49 @@ TEST_F(PublishTest, BrowserListsNavigatesAndReturnsTheFolder) {
     EXPECT_EQ(upload->TXTDir->text(), "/www");
     qvtest::Pump(50);
     EXPECT_FALSE(SessionWin::Exists());
+}
+
+// Folders in bold with the folder picture, links in italics with the folder
+// picture, files plain with the file picture, as the list draws them; the
+// list in the small system font, rows 20 high, columns the user may resize,
+// both scroll bars.
+TEST_F(PublishTest, BrowserRowsShowWhatEachItemIs) {
+    ftptest::PyFtpd server;
+    ASSERT_NE(server.port, 0);
+    QDir root(server.root);
+    root.mkpath("fold");
+    ftptest::WriteFile(server.root + "/file", "x");
+    ASSERT_TRUE(QFile::link(server.root + "/fold", server.root + "/link"));
+    SessionWin* w = SessionWin::Get();
+    w->Start("127.0.0.1", server.port, "user", "secret", false, nullptr);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/"; }, 10000));
+    MegaListbox* list = w->FileList;
+    ASSERT_EQ(list->ListCount(), 3) << Rows(w).join(',').toStdString();
+    EXPECT_EQ(list->TextFont(), "SmallSystem");
+    EXPECT_EQ(list->RowHeight(), 20);
+    EXPECT_TRUE(list->ColumnsResizable());
+    EXPECT_TRUE(list->ScrollBarVertical());
+    EXPECT_TRUE(list->ScrollBarHorizontal());
+    list->DeselectAll();
+    const QImage shown = list->RenderViewport();
+    const PicturePtr folder = Resources::GetPNGPicture("small-folder.png");
+    const PicturePtr file = Resources::GetPNGPicture("file-small.png");
+    ASSERT_TRUE(folder && file);
+    const struct {
+        const char* name;
+        const char* look;
+        bool folderPicture;
+    } rows[] = {{"fold", "bold", true}, {"link", "italic", true}, {"file", "plain", false}};
+    for (const auto& r : rows) {
+        const int row = RowOf(w, r.name);
+        ASSERT_GE(row, 0) << r.name;
+        EXPECT_EQ(LookOf(list, shown, row), r.look) << r.name;
+        EXPECT_TRUE(ShowsPicture(list, shown, row, r.folderPicture ? folder : file)) << r.name;
+        EXPECT_FALSE(ShowsPicture(list, shown, row, r.folderPicture ? file : folder)) << r.name;
+    }
+    // The link is a folder the user may choose.
+    list->SetListIndex(RowOf(w, "link"));
+    EXPECT_TRUE(w->btnSelect->isEnabled());
 }
 
 TEST_F(PublishTest, BrowserShowsALoginFailureInAnErrorSheet) {
