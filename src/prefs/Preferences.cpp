@@ -35,8 +35,8 @@ QV_LOCALIZED(kNotReplaced, "Preferences",
              "The existing preferences file could not be read at start-up, so it was not replaced.")
 QV_LOCALIZED(kSessionOnly, "Preferences", "Passwords will be kept for this session only.")
 QV_LOCALIZED(kSessionOnlyExpl, "Preferences",
-             "Quorvane keeps passwords in the system keyring, which could not be reached (^0). Passwords you enter "
-             "are forgotten when Quorvane quits.")
+             "Quorvane keeps passwords in the system keyring, which could not be reached or has no keyring to keep "
+             "them in. Passwords you enter are forgotten when Quorvane quits.")
 QV_LOCALIZED(kCompanyDetails, "Preferences", "Created with Quorvane from Tellmoor Software")
 QV_LOCALIZED(kHoldsNoSettings, "Preferences", "it holds no settings")
 } // namespace PreferencesStrings
@@ -80,9 +80,12 @@ QString Fill(QString text, const QStringList& values) {
 }
 
 // The store tells once per session when the Secret Service cannot be reached.
+// The user reads plain words; the service's own error text goes to the log.
 void InstallSecretsNotice() {
-    CredentialStore::SetUnavailableHandler(
-        [](const QString& detail) { Tell(kSessionOnly(), Fill(kSessionOnlyExpl(), {detail})); });
+    CredentialStore::SetUnavailableHandler([](const QString& detail) {
+        qWarning("Passwords are kept for this session only: %s", qUtf8Printable(detail));
+        Tell(kSessionOnly(), kSessionOnlyExpl());
+    });
 }
 
 // Moves every secret the dictionary holds into the credential store. Answers

@@ -384,11 +384,21 @@ void Write(const QString& key, const QByteArray& value) {
         Remove(key);
         return;
     }
+    // What this session read or wrote already goes nowhere again: saving
+    // unchanged settings never talks to the service.
+    const auto known = S().cache.constFind(key);
+    if (known != S().cache.cend() && known.value() == value) {
+        return;
+    }
     S().cache.insert(key, value);
     Enqueue({PendingJob::WriteJob, key, value, {}});
 }
 
 void Remove(const QString& key) {
+    const auto known = S().cache.constFind(key);
+    if (known != S().cache.cend() && !known.value()) {
+        return;
+    }
     S().cache.insert(key, std::nullopt);
     Enqueue({PendingJob::RemoveJob, key, {}, {}});
 }

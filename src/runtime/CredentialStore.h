@@ -7,7 +7,8 @@
 // code, cooperative threads), so the store is built around a memory cache:
 //  - Write() and Remove() change the cache at once and hand the job to the
 //    Secret Service behind the caller's back (write-behind, one job at a time,
-//    in order). They never block.
+//    in order). They never block. A value the cache holds already (read or
+//    written in this session) is not handed over again.
 //  - Read() answers from the cache when this session has read or written the
 //    key. Only the first read of a key waits for the service. The preferences
 //    read the few secrets they keep once at start-up, so later reads never wait.
@@ -57,7 +58,7 @@ bool Available();
 QString UnavailableReason();
 
 // Called once, the first time the service proves unreachable; the detail is the
-// service's own error text.
+// service's own error text (for the log, not for the user).
 void SetUnavailableHandler(std::function<void(const QString& detail)> handler);
 
 // The service name under which the secrets are filed ("com.tellmoorsoft.quorvane"

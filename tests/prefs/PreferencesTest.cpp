@@ -466,5 +466,8 @@ TEST_F(PrefsTest, WithoutSecretServicePasswordLastsForTheSessionAndUserIsTold) {
     Preferences::Save();
     ASSERT_EQ(Dialogs::MessageLog().size(), 1);
     EXPECT_EQ(Dialogs::MessageLog()[0].message, QStringLiteral("Passwords will be kept for this session only."));
-    EXPECT_TRUE(Dialogs::MessageLog()[0].explanation.contains(QStringLiteral("org.freedesktop.secrets")));
+    // Plain words: the service's own error text stays out of the message.
+    EXPECT_FALSE(Dialogs::MessageLog()[0].explanation.contains(QStringLiteral("org.freedesktop")));
+    EXPECT_TRUE(Dialogs::MessageLog()[0].explanation.contains(QStringLiteral("system keyring")));
+    EXPECT_TRUE(CredentialStore::UnavailableReason().contains(QStringLiteral("org.freedesktop.secrets")));
 }

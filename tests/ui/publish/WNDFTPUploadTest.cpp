@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -408,4 +410,121 @@ TEST_F(PublishTest, StopAfterARefusedDirectoryReenablesEditing) {
     EXPECT_TRUE(Editing(w));
     EXPECT_EQ(w->TXTResponse->text(), "");
     EXPECT_FALSE(w->FTPupload->IsConnected());
+}
+
+namespace {
+
+// A D-Bus session of the test's own with gnome-keyring's Secret Service in
+// a fresh home: no login collection exists, and none can be made (there is no
+// prompter). Both processes end with the object.
+class KeyringWithoutLogin {
+public:
+    KeyringWithoutLogin() {
+        home_.setAutoRemove(true);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home_.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home_.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.filePath(QStringLiteral("run")));
+        env.remove(QStringLiteral("DISPLAY"));
+        QDir(home_.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(home_.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        bus_.setProcessEnvironment(env);
+        bus_.start(qvtest::RequireTool(QStringLiteral("dbus-daemon")),
+                   {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        EXPECT_TRUE(bus_.waitForStarted(10000));
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return bus_.canReadLine(); }, 10000)) << "dbus-daemon gave no address";
+        address = QString::fromUtf8(bus_.readLine()).trimmed();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        keyring_.setProcessEnvironment(env);
+        keyring_.setProcessChannelMode(QProcess::MergedChannels);
+        keyring_.start(qvtest::RequireTool(QStringLiteral("gnome-keyring-daemon")),
+                       {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")});
+        EXPECT_TRUE(keyring_.waitForStarted(10000));
+        childEnv = env;
+    }
+    ~KeyringWithoutLogin() {
+        for (QProcess* p : {&keyring_, &bus_}) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+    }
+
+    QString address;
+    QProcessEnvironment childEnv;
+
+private:
+    QTemporaryDir home_;
+    QProcess bus_;
+    QProcess keyring_;
+};
+
+} // namespace
+
+// Without a login collection in the keyring, a password typed in the FTP
+// window is told once, in plain words and without the service's own error
+// text; closing the window again with nothing changed says nothing.
+// The real QtKeychain path runs in a child process on the private session.
+TEST_F(PublishTest, NoLoginKeyringIsToldOnceInPlainWords) {
+    if (qEnvironmentVariableIsSet("QV_CHILD_KEYRING_WITHOUT_LOGIN")) {
+        CredentialStore::SetWaitLimitForTesting(8000);
+        QStringList shown;
+        Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
+            shown << r.message + QStringLiteral(" | ") + r.explanation;
+            return Dialogs::Button::Action;
+        });
+        // An account saved earlier, its password never stored.
+        Preferences::SetObjectValue(QStringLiteral("FTP_Accounts"),
+                                    std::make_shared<FTPAccounts>(QList<FTPAccountItemPtr>{
+                                        Account("One", "one.example", "u1", QString(), "www")}));
+        Preferences::Save();
+        publishtest::NextSession();
+        FTPAccounts::RegisterDecoder();
+        Preferences::Load();
+        for (int round = 1; round <= 2; ++round) {
+            WNDFTPUpload* w = WNDFTPUpload::Get();
+            w->ShowWindow();
+            w->LSTAccounts->SetListIndex(0);
+            if (round == 1) {
+                // A password typed now: the keyring cannot keep it.
+                Type(w->TXTPass, QStringLiteral("pw-one"));
+                Blur(w->TXTPass);
+            }
+            qvtest::Pump(50);
+            w->CloseWindowNow();
+            CredentialStore::Flush();
+            qvtest::Pump(50);
+            printf("round %d: %lld message(s)\n", round, static_cast<long long>(shown.size()));
+        }
+        for (const QString& s : shown) {
+            printf("shown: %s\n", qPrintable(s));
+        }
+        Dialogs::SetMessageResponder(nullptr);
+        return;
+    }
+    KeyringWithoutLogin keyring;
+    ASSERT_FALSE(keyring.address.isEmpty());
+    QProcess child;
+    QProcessEnvironment env = keyring.childEnv;
+    env.insert(QStringLiteral("QV_CHILD_KEYRING_WITHOUT_LOGIN"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=PublishTest.NoLoginKeyringIsToldOnceInPlainWords")});
+    ASSERT_TRUE(child.waitForFinished(90000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    const QRegularExpressionMatch first = QRegularExpression(QStringLiteral("round 1: (\\d+) message")).match(out);
+    const QRegularExpressionMatch second = QRegularExpression(QStringLiteral("round 2: (\\d+) message")).match(out);
+    ASSERT_TRUE(first.hasMatch() && second.hasMatch()) << out.toStdString();
+    EXPECT_EQ(first.captured(1), "1") << out.toStdString();
+    EXPECT_EQ(second.captured(1), "1") << "the second close says nothing\n" << out.toStdString();
+    // Plain words alone: none of the service's own error text.
+    EXPECT_TRUE(out.contains(QStringLiteral(
+        "shown: Passwords will be kept for this session only. | Quorvane keeps passwords in the system keyring, which "
+        "could not be reached or has no keyring to keep them in. Passwords you enter are forgotten when Quorvane "
+        "quits.\n")))
+        << out.toStdString();
 }
