@@ -54,6 +54,9 @@ QV_LOCALIZED(kReadingTheKeywordListPercent, "WNDImportKeywords", "Reading the ke
 QV_LOCALIZED(kListNotOpened, "WNDImportKeywords", "The keyword list could not be opened.\r\r%1")
 QV_LOCALIZED(kListNotRead, "WNDImportKeywords", "The keyword list could not be read.\r\r%1")
 QV_LOCALIZED(kListTooLarge, "WNDImportKeywords", "The keyword list is too large to be read (over 4 GB).")
+QV_LOCALIZED(kKeywordsAdded, "WNDImportKeywords", "%n keyword(s) added to the website.")
+QV_LOCALIZED(kKeywordsAddedSomeKnown, "WNDImportKeywords",
+             "%n keyword(s) added to the website; %1 of the chosen keywords were there already.")
 QV_LOCALIZED(kLinesNotUtf8, "WNDImportKeywords",
              "%n line(s) of the keyword list held bytes that are not UTF-8 text.\r\rEach "
              "such byte shows as \u201C\uFFFD\u201D; correct those keywords before "
@@ -226,7 +229,13 @@ void WNDImportKeywords::FWPushbutton1_Action() {
         CloseWindowNow();
         return;
     }
-    if (myWindow->LoadKeywords(rows_->keywords, TickedIndexes(), -1)) {
+    const std::vector<quint32> ticked = TickedIndexes();
+    qsizetype added = 0;
+    if (myWindow->LoadKeywords(rows_->keywords, ticked, -1, &added)) {
+        const qsizetype known = qsizetype(ticked.size()) - added;
+        MGlobals::ShowNotice(known > 0 ? Localization::WithCount(kKeywordsAddedSomeKnown(), added).arg(known)
+                                       : Localization::WithCount(kKeywordsAdded(), added),
+                             myWindow);
         CloseWindowNow();
     }
 }

@@ -1312,8 +1312,8 @@ bool WNDMain::LoadKeywords(const QStringList& keywords, qint64 urlId) {
     return LoadKeywords(store, all, urlId);
 }
 
-bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, const std::vector<quint32>& indexes,
-                           qint64 urlId) {
+bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, const std::vector<quint32>& indexes, qint64 urlId,
+                           qsizetype* added) {
     const KeywordStore& keywords = *store;
     static bool importing = false;
     if (importing) {
@@ -1391,6 +1391,9 @@ bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, const std:
     // caller keeps its keywords.
     if (ok) {
         db.Optimize();
+        if (added) {
+            *added = total;
+        }
     }
     ListImportedKeywords(ok, target, store, std::move(fresh), first, progress.get());
     LSTWebSites->Refresh();

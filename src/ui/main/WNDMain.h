@@ -136,8 +136,10 @@ public:
     // is selected, the import was cancelled or the database refused it.
     bool LoadKeywords(const QStringList& keywords, qint64 urlId);
     // The same for the store's keywords at the indexes given (each stored as
-    // it is: the store holds them cleaned).
-    bool LoadKeywords(std::shared_ptr<const KeywordStore> keywords, const std::vector<quint32>& indexes, qint64 urlId);
+    // it is: the store holds them cleaned). added, when given, receives how
+    // many keywords were stored.
+    bool LoadKeywords(std::shared_ptr<const KeywordStore> keywords, const std::vector<quint32>& indexes, qint64 urlId,
+                      qsizetype* added = nullptr);
     // Told after each chunk of a large import is staged (tests watch and cancel).
     static std::function<void(qint64 staged, qint64 total)>& ImportProgressObserver();
     void ImportKeywords();

@@ -47,6 +47,8 @@ QV_LOCALIZED(kRemove, "WNDOptimizeDatabase", "Remove")
 QV_LOCALIZED(kCompactingTheDatabase, "WNDOptimizeDatabase", "Compacting the database…")
 QV_LOCALIZED(kKeepCountRange, "WNDOptimizeDatabase", "Enter how many of the top results to keep, from 1 to 99.")
 QV_LOCALIZED(kNoDatabase, "WNDOptimizeDatabase", "There is no open database to optimize.")
+QV_LOCALIZED(kOptimized, "WNDOptimizeDatabase",
+             "The database is optimized: %n stored result(s) of other sites were removed.")
 QV_LOCALIZED(kOwnRankingsKept, "WNDOptimizeDatabase",
              "Your own rankings are kept. The removed results cannot be restored.")
 
@@ -266,6 +268,8 @@ void WNDOptimizeDatabase::PushButton1_Action() {
     }
     if (!outcome.error.isEmpty()) {
         MGlobals::ShowNotice(outcome.error, this);
+    } else if (outcome.removed) {
+        MGlobals::ShowNotice(Localization::WithCount(kOptimized(), outcome.rowsRemoved), this);
     }
     if (OnOptimized) {
         OnOptimized();

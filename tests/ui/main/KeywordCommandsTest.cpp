@@ -402,10 +402,14 @@ TEST_F(MainFixture, TheImportPanelStoresTheTickedKeywordsForTheWebsiteSelectedAt
     panel->FWPushbutton1_Action();
     EXPECT_TRUE(WNDImportKeywords::Exists());
     Select(w, alpha);
+    messages.clear();
     panel->FWPushbutton1_Action();
     qvtest::Pump(400);
     EXPECT_FALSE(WNDImportKeywords::Exists());
     EXPECT_EQ(KeywordsOf(this, alpha), QStringLiteral("red shoes|blue hats|green socks|winter coats"));
+    // The import ends with a word of what it did: red shoes was there already.
+    EXPECT_EQ(messages, QStringList{QStringLiteral(
+                            "1 keyword(s) added to the website; 1 of the chosen keywords were there already.")});
     EXPECT_EQ(KeywordsOf(this, gamma), QString());
     EXPECT_TRUE(KeywordRows(w).contains(QStringLiteral("winter coats")));
     EXPECT_NE(Preferences::IntegerValue(QStringLiteral("Keywords_left"), -10000), -10000);

@@ -189,7 +189,8 @@ TEST_F(MainFixture, ThePanelReadsALargeFileWithProgressAndCancel) {
                           .arg(gamma)),
                   QStringLiteral("0"));
         EXPECT_EQ(w->LSTKeyWORDS->ListCount(), 149999);
-        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+        // The one word at the end: what was added.
+        EXPECT_EQ(messages, QStringList{QStringLiteral("149999 keyword(s) added to the website.")});
     }
 }
 

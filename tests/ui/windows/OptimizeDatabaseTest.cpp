@@ -86,6 +86,7 @@ TEST_F(OptimizeFixture, KeepsTheTopResultsOfTheChosenWebsites) {
         Fill();
         const QString own = Count(QStringLiteral("found=1"));
         const QString betaBefore = Count(QStringLiteral("urlId=") + QString::number(beta));
+        const int rowsBefore = Count(QStringLiteral("1=1")).toInt();
         const qint64 sizeBefore = Size();
         RunDialog([&](WNDOptimizeDatabase* d) {
             EXPECT_EQ(d->EditField1->text(), QStringLiteral("5")) << "the first opening";
@@ -113,8 +114,14 @@ TEST_F(OptimizeFixture, KeepsTheTopResultsOfTheChosenWebsites) {
         }
         EXPECT_LT(Size(), sizeBefore);
         EXPECT_EQ(Preferences::StringValue(QStringLiteral("Optimize_results"), QString()), QString::fromLatin1(c.keep));
-        ASSERT_EQ(messages.size(), 1) << "only the question";
+        // The question, then a word of what was done.
+        ASSERT_EQ(messages.size(), 2);
         EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Remove the stored results")));
+        const int removed = rowsBefore - Count(QStringLiteral("1=1")).toInt();
+        EXPECT_GT(removed, 1);
+        EXPECT_EQ(
+            messages[1],
+            QStringLiteral("The database is optimized: %1 stored result(s) of other sites were removed.").arg(removed));
         TearDown();
         SetUp();
     }
