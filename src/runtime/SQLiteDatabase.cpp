@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cstring>
+#include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -40,26 +41,72 @@ constexpr int kMaxCachedStatements = 96;
 // folded as QString::toCaseFolded does (every script, not ASCII alone), else
 // 0; NULL when either is NULL. The part is matched literally: no character in
 // it is a wildcard. The folded part is kept for the statement's other rows.
+struct FoldedPart {
+    QString folded;
+    // The part in lower case when it is all ASCII, else empty: an ASCII text
+    // folds as its ASCII letters do, so it is searched for without a copy.
+    QByteArray ascii;
+    bool isAscii = false;
+};
+
+bool IsAscii(const char* text, int size) {
+    for (int i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool ContainsAsciiLower(const char* text, int size, const QByteArray& part) {
+    const int n = int(part.size());
+    for (int start = 0; start + n <= size; ++start) {
+        int i = 0;
+        while (i < n && AsciiLower(text[start + i]) == part[i]) {
+            ++i;
+        }
+        if (i == n) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void FoldedContains(sqlite3_context* context, int, sqlite3_value** args) {
     if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
-    auto* part = static_cast<QString*>(sqlite3_get_auxdata(context, 1));
+    auto* part = static_cast<FoldedPart*>(sqlite3_get_auxdata(context, 1));
     if (!part) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[1]));
-        part = new QString(QString::fromUtf8(text, sqlite3_value_bytes(args[1])).toCaseFolded());
-        sqlite3_set_auxdata(context, 1, part, [](void* p) { delete static_cast<QString*>(p); });
+        const int size = sqlite3_value_bytes(args[1]);
+        auto made = std::make_unique<FoldedPart>();
+        made->folded = QString::fromUtf8(text, size).toCaseFolded();
+        made->isAscii = IsAscii(text, size);
+        if (made->isAscii) {
+            made->ascii = QByteArray(text, size).toLower();
+        }
+        sqlite3_set_auxdata(context, 1, made.release(), [](void* p) { delete static_cast<FoldedPart*>(p); });
         // SQLite may drop the value at once; read it back before use.
-        part = static_cast<QString*>(sqlite3_get_auxdata(context, 1));
+        part = static_cast<FoldedPart*>(sqlite3_get_auxdata(context, 1));
         if (!part) {
             sqlite3_result_error_nomem(context);
             return;
         }
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
-    const QString folded = QString::fromUtf8(text, sqlite3_value_bytes(args[0])).toCaseFolded();
-    sqlite3_result_int(context, folded.contains(*part) ? 1 : 0);
+    const int size = sqlite3_value_bytes(args[0]);
+    if (part->isAscii && IsAscii(text, size)) {
+        sqlite3_result_int(context, ContainsAsciiLower(text, size, part->ascii) ? 1 : 0);
+        return;
+    }
+    const QString folded = QString::fromUtf8(text, size).toCaseFolded();
+    sqlite3_result_int(context, folded.contains(part->folded) ? 1 : 0);
 }
 
 // The open connections, for the check that no cooperative thread yields inside

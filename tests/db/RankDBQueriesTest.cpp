@@ -87,7 +87,8 @@ TEST(RankDBSearch, KeywordAndResultsSearchFoldCaseForAllOfUnicode) {
     ASSERT_NE(QStringLiteral("STRASSE").toCaseFolded(), QStringLiteral("straße").toCaseFolded());
     auto db = dbtest::EmptyRankDB();
     const qint64 site = db->AddURL(QStringLiteral("http://u.example/"));
-    const QStringList words = {"Ünïcode tools", "STRASSE", "Straße", "ΣΊΣΥΦΟΣ", "50% _off_ it's"};
+    // The last is written with the Kelvin sign, which folds to a plain k.
+    const QStringList words = {"Ünïcode tools", "STRASSE", "Straße", "ΣΊΣΥΦΟΣ", "50% _off_ it's", "\u212Aelvin"};
     QList<qint64> ids;
     for (const QString& w : words) {
         ids << db->AddKeywordForURL(w, site);
@@ -113,6 +114,8 @@ TEST(RankDBSearch, KeywordAndResultsSearchFoldCaseForAllOfUnicode) {
         {"s%", {}},
         {"st_asse", {}},
         {"' OR 1=1 --", {}},
+        {"KELVIN", {"\u212Aelvin"}},
+        {"elvin", {"\u212Aelvin"}},
     };
     ResultsQuery q;
     q.columns = QStringLiteral("keyword,rank");
@@ -139,7 +142,7 @@ TEST(RankDBSearch, KeywordAndResultsSearchFoldCaseForAllOfUnicode) {
         }
         EXPECT_EQ(results, s.expected) << s.text;
     }
-    EXPECT_EQ(Cli(*db, QStringLiteral("SELECT count(*) FROM checks")), QStringLiteral("5"));
+    EXPECT_EQ(Cli(*db, QStringLiteral("SELECT count(*) FROM checks")), QStringLiteral("6"));
     EXPECT_EQ(dbtest::Messages(), 0);
 }
 
