@@ -134,7 +134,8 @@ void DrawOvalMark(Graphics& g, int x, int y, int width, int height, bool outline
         return;
     }
     const Charts::Color colour = g.ForeColor().rgb() & 0xFFFFFF;
-    if (PicturePtr stamp = OvalStamp(width, height, colour, outline, g.PenWidth(), g.PenHeight())) {
+    PicturePtr stamp = g.IsVector() ? nullptr : OvalStamp(width, height, colour, outline, g.PenWidth(), g.PenHeight());
+    if (stamp) {
         g.DrawPicture(stamp, x, y);
     } else if (outline) {
         g.DrawOval(x, y, width, height);
@@ -208,9 +209,11 @@ bool cNodeMarks::IsCircle(const QString& shape) {
 void cNodeMarks::Draw(cNode& node) {
     // goDraw draws nothing but the oval stamp for such a node, and sets
     // back everything it changes in the context.
-    const bool plain = node.Visible && !node.HasBackgroundColor && !node.BackGroundPicture && !node.DebugMode &&
-                       !node.DrawOutline && !node.Highlight && !node.NodePict && !node.thePolygon && node.Width > 0 &&
-                       node.Height > 0 && g_.TextSize() == Charts::toPixel(g_.TextSize()) && IsCircle(node.Shape);
+    // A vector context takes every mark as an oval of its own.
+    const bool plain = !g_.IsVector() && node.Visible && !node.HasBackgroundColor && !node.BackGroundPicture &&
+                       !node.DebugMode && !node.DrawOutline && !node.Highlight && !node.NodePict && !node.thePolygon &&
+                       node.Width > 0 && node.Height > 0 && g_.TextSize() == Charts::toPixel(g_.TextSize()) &&
+                       IsCircle(node.Shape);
     if (plain) {
         const StampKey key{node.Width,      node.Height, g_.PenWidth(), g_.PenHeight(), node.goForeColor & 0xFFFFFF,
                            node.Transparent};

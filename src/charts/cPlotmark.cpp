@@ -255,13 +255,26 @@ void cPlotmark::DrawGraph(Graphics& g) {
     try {
         const int w = g.Width();
         const int h = g.Height();
+        if (g.IsVector()) {
+            // Shapes and text go straight to the target, which keeps them
+            // sharp at any scale: no picture in between.
+            DrawLayers(g, w, h);
+            return;
+        }
         if (!CachePicture || CachePicture->Width() != w || CachePicture->Height() != h) {
             CachePicture = Picture::Create(w, h, 32);
         }
         if (!CachePicture) {
             return;
         }
-        Graphics& p = *CachePicture->Graphics();
+        DrawLayers(*CachePicture->Graphics(), w, h);
+        g.DrawPicture(CachePicture, 0, 0);
+    }
+    QV_CHART_CATCH(QStringLiteral("Exception in DrawGraph"))
+}
+
+void cPlotmark::DrawLayers(Graphics& p, int w, int h) {
+    {
         p.SetPenWidth(1);
         p.SetPenHeight(1);
         p.SetForeColor(BackGroundColour);
@@ -319,9 +332,7 @@ void cPlotmark::DrawGraph(Graphics& g) {
         if (DragGraphObject && DragGraphObject->Visible) {
             DragGraphObject->goDraw(&p);
         }
-        g.DrawPicture(CachePicture, 0, 0);
     }
-    QV_CHART_CATCH(QStringLiteral("Exception in DrawGraph"))
 }
 
 PicturePtr cPlotmark::RenderPicture() {

@@ -50,7 +50,8 @@ public:
     // The context texts are measured with (the control's own).
     Graphics* MeasureGraphics();
 
-    // Drawing: the whole chart into CachePicture, then onto g at (0, 0).
+    // Drawing: the whole chart into CachePicture, then onto g at (0, 0); into
+    // a vector context (Graphics::IsVector) straight, as shapes and text.
     void DrawGraph(Graphics& g);
     // A fresh picture of the chart at the control's size (the clipboard copy
     // and off-screen owners); nullptr when it cannot be made.
@@ -277,6 +278,9 @@ protected:
     }
 
 private:
+    // The background, region, axes, curves, separators, title and legend
+    // into p, a w x h context.
+    void DrawLayers(Graphics& p, int w, int h);
     // The curve at a 1-based index; nullptr outside 1..NumberOfCurves.
     cCurve* CurveAt(int index) const;
     // The index of the last curve, made (colour) when there is none.

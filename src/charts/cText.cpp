@@ -98,6 +98,20 @@ void cText::Draw(Graphics& g) {
     g.SetTextSize(TextSize);
     g.SetForeColor(TextColour);
     g.SetUnderline(TextUnderLine);
+    const bool plain = !StyledText || StyledText->NumberOfStyles() == 0;
+    if (TextPict && g.IsVector() && plain && (TextAngle == 270 || TextAngle == 90)) {
+        // A turned plain text stays text: its baseline runs up the left
+        // side of the turned box (270) or down its right side (90).
+        const bool bold = g.Bold();
+        g.SetBold(TextBold);
+        if (TextAngle == 270) {
+            g.DrawTurnedString(Text, Left + g.TextAscent(), Top + Height, 270);
+        } else {
+            g.DrawTurnedString(Text, Left + Width - g.TextAscent(), Top, 90);
+        }
+        g.SetBold(bold);
+        return;
+    }
     if (TextPict) {
         g.DrawPicture(TextPict, Left, Top);
         return;

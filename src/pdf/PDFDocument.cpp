@@ -279,6 +279,21 @@ void PDFPage::_AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPa
     mContentsObject->_AddObjects(objects, nullptr);
 
     QByteArray code;
+    mSheet = settings->Sheet;
+    if (mSheet && (mSheet->width <= 0 || mSheet->height <= 0 || mSheet->areaWidth <= 0 || mSheet->areaHeight <= 0 ||
+                   PhysicalWidth() <= 0 || PhysicalHeight() <= 0)) {
+        // No sheet to fit into: the page stays its own size.
+        mSheet.reset();
+    }
+    if (mSheet) {
+        // The whole page scaled into the sheet's area and centred there.
+        const PDFSheet& sheet = *mSheet;
+        const double scale = std::min(sheet.areaWidth / PhysicalWidth(), sheet.areaHeight / PhysicalHeight());
+        const double left = sheet.areaLeft + (sheet.areaWidth - PhysicalWidth() * scale) / 2;
+        const double bottom =
+            sheet.height - sheet.areaTop - sheet.areaHeight + (sheet.areaHeight - PhysicalHeight() * scale) / 2;
+        code += FStr(scale, 6) + " 0 0 " + FStr(scale, 6) + ' ' + FStr(left) + ' ' + FStr(bottom) + " cm" + kLF;
+    }
     if (mMarginLeft != 0 || mMarginBottom != 0) {
         code += "1 0 0 1 " + FStr(mMarginLeft) + ' ' + FStr(mMarginBottom) + " cm" + kLF;
     }
@@ -300,13 +315,15 @@ QByteArray PDFPage::_GetPDFCode(qint64 byteOffset) {
         throw NilObjectException(QStringLiteral("The page was not added to this write."));
     }
     return FStr(mObjectIndex) + " 0 obj " + "<< /Type /Page " + "/Parent " +
-           Ref(mParentPagesObject->_GetObjectIndex()) + "/MediaBox [ 0 0 " + FStr(PhysicalWidth()) + ' ' +
-           FStr(PhysicalHeight()) + " ] " + "/Contents " + Ref(mContentsObject->_GetObjectIndex()) + "/Resources " +
+           Ref(mParentPagesObject->_GetObjectIndex()) + "/MediaBox [ 0 0 " +
+           FStr(mSheet ? mSheet->width : PhysicalWidth()) + ' ' + FStr(mSheet ? mSheet->height : PhysicalHeight()) +
+           " ] " + "/Contents " + Ref(mContentsObject->_GetObjectIndex()) + "/Resources " +
            Ref(mResourcesObject->_GetObjectIndex()) + ">> " + "endobj" + kLF;
 }
 
 void PDFPage::_ResetWriteState() {
     AlreadyAdded = false;
+    mSheet.reset();
     mContentsObject.reset();
     mParentPagesObject.reset();
     mResourcesObject.reset();

@@ -143,6 +143,8 @@ protected:
     std::shared_ptr<PDFDocumentPagesObject> mParentPagesObject;
     std::shared_ptr<PDFContentStream> mContentsObject;
     bool AlreadyAdded = false;
+    // The sheet of the write under way, if any.
+    std::optional<PDFSheet> mSheet;
     int mMarginTop = 0;
     int mMarginRight = 0;
     int mMarginLeft = 0;

@@ -178,6 +178,7 @@ void PDFDocumentWriter::CreateObjectArray(PDFObjectArray& objects) {
     settings.ResourcesObject = pages->ResourcesDictionary;
     settings.PagesObject = pages;
     settings.EmbedFonts = EmbedFonts;
+    settings.Sheet = Sheet;
     settings.Compress = mCompress;
     settings.FontCache = mFontCache;
     (void)mCombinePageResources;

@@ -9,6 +9,7 @@
 #include "pdf/PDFObject.h"
 
 #include <QString>
+#include <optional>
 
 class PDFDocument;
 
@@ -20,6 +21,9 @@ public:
     PDFDocument* SourceDocument = nullptr;
     // Embed system fonts where their embedding permission allows it.
     bool EmbedFonts = false;
+    // The sheet every page is printed on (a printer's paper); none: each page
+    // keeps its own size.
+    std::optional<PDFSheet> Sheet;
 
     // False without a document, when the file cannot be written, on a
     // PDFDocumentException (given to the listener) and on cancellation.

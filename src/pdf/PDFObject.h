@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class PDFObject;
@@ -22,6 +23,18 @@ class PDFDocumentException;
 using PDFObjectArray = std::vector<std::shared_ptr<PDFObject>>;
 
 // Settings of one write.
+// The sheet pages are printed on, in points: its size, and the part of it
+// (top-left based) every page is fitted into, scaled with its proportions
+// kept and centred.
+struct PDFSheet {
+    double width = 0;
+    double height = 0;
+    double areaLeft = 0;
+    double areaTop = 0;
+    double areaWidth = 0;
+    double areaHeight = 0;
+};
+
 struct PDFDocumentInfoForPDFPage {
     std::shared_ptr<PDFResourcesDictionary> ResourcesObject; // shared by all pages; none: one per page
     std::shared_ptr<PDFDocumentPagesObject> PagesObject;
@@ -29,6 +42,8 @@ struct PDFDocumentInfoForPDFPage {
     bool Compress = false;
     // The fonts of this write, one object per resolved face.
     std::shared_ptr<PDFFontCache> FontCache;
+    // None: each page is its own sheet.
+    std::optional<PDFSheet> Sheet;
 };
 
 class PDFObject : public std::enable_shared_from_this<PDFObject> {

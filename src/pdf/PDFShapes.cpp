@@ -85,3 +85,75 @@ QByteArray PDFRectangle::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject
     out += Placed(Left, Top + Height, t) + " l h ";
     return out + DrawCommand() + kLF;
 }
+
+PDFPath::PDFPath(QPainterPath path) : Path(std::move(path)) {
+    SetFillRule(Path.fillRule() == Qt::OddEvenFill ? 1 : 0);
+}
+
+PDFVectorPtr PDFPath::At(const QPointF& p) {
+    return Point(p.x(), p.y());
+}
+
+PDFVectorPtr PDFPath::GetPointTopLeft() {
+    return At(Path.boundingRect().topLeft());
+}
+
+PDFVectorPtr PDFPath::GetPointTopRight() {
+    return At(Path.boundingRect().topRight());
+}
+
+PDFVectorPtr PDFPath::GetPointBottomLeft() {
+    return At(Path.boundingRect().bottomLeft());
+}
+
+PDFVectorPtr PDFPath::GetPointBottomRight() {
+    return At(Path.boundingRect().bottomRight());
+}
+
+PDFVectorPtr PDFPath::GetPointCenter() {
+    return At(Path.boundingRect().center());
+}
+
+QByteArray PDFPath::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>&, double pageHeight,
+                               PDFGraphicsState& state) {
+    if (Path.isEmpty()) {
+        return {};
+    }
+    const PDFMatrix t = PlacementMatrix(std::nullopt, pageHeight);
+    auto placed = [&t](const QPointF& p) { return (PDFVector(p.x(), -p.y()) * t)._ToString(); };
+    QByteArray out = CommonPDFCode(state);
+    out.reserve(out.size() + Path.elementCount() * 16);
+    QPointF start;
+    QPointF last;
+    for (int i = 0; i < Path.elementCount(); ++i) {
+        const QPainterPath::Element e = Path.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            if (i > 0 && last == start) {
+                out += "h ";
+            }
+            start = last = QPointF(e.x, e.y);
+            out += placed(last) + " m ";
+            break;
+        case QPainterPath::LineToElement:
+            last = QPointF(e.x, e.y);
+            out += placed(last) + " l ";
+            break;
+        case QPainterPath::CurveToElement:
+            if (i + 2 < Path.elementCount()) {
+                const QPainterPath::Element c2 = Path.elementAt(i + 1);
+                const QPainterPath::Element to = Path.elementAt(i + 2);
+                last = QPointF(to.x, to.y);
+                out += placed(QPointF(e.x, e.y)) + ' ' + placed(QPointF(c2.x, c2.y)) + ' ' + placed(last) + " c ";
+                i += 2;
+            }
+            break;
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+    }
+    if (Path.elementCount() > 1 && last == start) {
+        out += "h ";
+    }
+    return out + DrawCommand() + kLF;
+}

@@ -1,5 +1,5 @@
 #pragma once
-// The vector shapes of a page: lines, ovals and rectangles. They fold their
+// The vector shapes of a page: lines, ovals, rectangles and free paths. They fold their
 // rotation, scale and the flip to PDF's upward y axis into the coordinates
 // they write (no "q", "Q" or "cm"), so a shape inside a group or a table, where
 // the page height is 0, only negates its y values.
@@ -8,6 +8,8 @@
 // GetHeight, GetLeft and GetTop answer 0; the corner points are the true ones.
 
 #include "pdf/PDFContentBase.h"
+
+#include <QPainterPath>
 
 // One straight segment, always stroked ("S"). The end points are held by
 // reference: a caller that changes a vector it handed over moves the line.
@@ -95,4 +97,28 @@ public:
 protected:
     QByteArray GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                           PDFGraphicsState& state) override;
+};
+
+// Any outline: the sub-paths of a QPainterPath (lines and cubic curves) in the
+// top-left system, painted as the stroke and fill settings say. A path whose
+// fill rule is Qt::OddEvenFill is filled with the even-odd rule.
+class PDFPath : public PDFVectorShapeBase {
+public:
+    explicit PDFPath(QPainterPath path);
+
+    QPainterPath Path;
+
+protected:
+    void AdjustLeftEvent(double delta) override { Path.translate(delta, 0); }
+    void AdjustTopEvent(double delta) override { Path.translate(0, delta); }
+    PDFVectorPtr GetPointTopLeft() override;
+    PDFVectorPtr GetPointTopRight() override;
+    PDFVectorPtr GetPointBottomLeft() override;
+    PDFVectorPtr GetPointBottomRight() override;
+    PDFVectorPtr GetPointCenter() override;
+    QByteArray GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
+                          PDFGraphicsState& state) override;
+
+private:
+    static PDFVectorPtr At(const QPointF& p);
 };

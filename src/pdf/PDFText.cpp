@@ -85,6 +85,48 @@ QStringList PDFTextLayout::Paragraphs(const QString& text) {
     return normal.split(QLatin1Char('\n'));
 }
 
+QStringList PDFTextLayout::BreakWord(const QString& word, double width, bool inside,
+                                     const std::function<double(const QString&)>& advance) {
+    auto isBreak = [](QChar c) {
+        return c == QLatin1Char('/') || c == QLatin1Char('?') || c == QLatin1Char('&') || c == QLatin1Char('-');
+    };
+    QStringList pieces;
+    qsizetype start = 0;     // of the piece being filled
+    double used = 0;         // its width
+    qsizetype lastBreak = 0; // just after its last break character; 0 for none
+    double afterBreak = 0;   // the width from there to its end
+    const auto cut = [&](qsizetype end, double rest) {
+        pieces << word.mid(start, end - start);
+        start = end;
+        used = rest;
+        lastBreak = 0;
+        afterBreak = rest;
+    };
+    for (qsizetype i = 0; i < word.size();) {
+        const qsizetype len = word[i].isHighSurrogate() && i + 1 < word.size() ? 2 : 1;
+        const double w = advance(word.mid(i, len));
+        if (i > start && used + w > width && lastBreak > start) {
+            cut(lastBreak, afterBreak);
+        }
+        if (i > start && used + w > width && inside) {
+            cut(i, 0);
+        }
+        used += w;
+        i += len;
+        if (!isBreak(word[i - 1])) {
+            afterBreak += w;
+        } else if (used > width && i < word.size()) {
+            // A piece that could not be cut in time ends at its first chance.
+            cut(i, 0);
+        } else {
+            lastBreak = i;
+            afterBreak = 0;
+        }
+    }
+    pieces << word.mid(start);
+    return pieces;
+}
+
 double PDFTextLayout::Whole(double value) {
     return std::round(value);
 }
@@ -179,15 +221,34 @@ void PDFText::WrapLine(const QString& paragraph, double scale) {
         mCachedWrappedLines.push_back(line.join(QLatin1Char(' ')));
         mCachedWrappedLineWidths.push_back(running - space);
     };
+    const auto advance = [&](const QString& ch) { return GetStringWidth(ch, scale); };
     for (const QString& word : paragraph.split(QLatin1Char(' '))) {
-        const double width = GetStringWidth(word, scale);
+        double width = GetStringWidth(word, scale);
+        QString rest = word;
+        if (width > Width) {
+            // Too wide for any line: whole lines of its pieces, cut at its
+            // address characters (never inside a run of letters), the last
+            // piece going on like a word.
+            if (!line.isEmpty()) {
+                finish();
+                line.clear();
+                running = 0;
+            }
+            QStringList pieces = PDFTextLayout::BreakWord(word, Width, false, advance);
+            rest = pieces.takeLast();
+            for (const QString& piece : pieces) {
+                mCachedWrappedLines.push_back(piece);
+                mCachedWrappedLineWidths.push_back(GetStringWidth(piece, scale));
+            }
+            width = GetStringWidth(rest, scale);
+        }
         const double next = running + space + width;
         if (next > Width && !line.isEmpty()) {
             finish();
-            line = QStringList{word};
+            line = QStringList{rest};
             running = space + width;
         } else {
-            line.append(word);
+            line.append(rest);
             running = next;
         }
     }

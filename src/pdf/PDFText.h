@@ -1,6 +1,7 @@
 #pragma once
 // The single-style text box: one text in one font, size, style and colour,
-// cut into paragraphs at line ends, wrapped at spaces to the box's width,
+// cut into paragraphs at line ends, wrapped at spaces to the box's width (a
+// word wider than the box also after its '/', '?', '&' and '-'),
 // measured with the font's metrics and written as one text object, followed by
 // its underline and strike-through strokes.
 //
@@ -18,6 +19,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -60,6 +62,15 @@ namespace PDFTextLayout {
 QStringList Paragraphs(const QString& text);
 // A fraction made a whole number of points (halves away from zero).
 double Whole(double value);
+// A word (no blanks) cut into pieces no wider than `width`, each as long as
+// fits: a piece ends after the last '/', '?', '&' or '-' that keeps it within
+// the width (the parts of an address). Where none does, with `inside` the
+// piece ends between two characters (never inside a surrogate pair; at least
+// one character a piece), without it the piece runs on to its next break
+// character. `advance` gives a character's width; widths add up (no
+// kerning). A word that fits is one piece.
+QStringList BreakWord(const QString& word, double width, bool inside,
+                      const std::function<double(const QString&)>& advance);
 } // namespace PDFTextLayout
 
 class PDFText : public PDFVectorShapeBase {

@@ -9,6 +9,7 @@
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFDocumentException.h"
 #include "pdf/PDFDocumentWriter.h"
+#include "pdf/PDFGraphics.h"
 #include "pdf/PDFGroup.h"
 #include "pdf/PDFPictureImage.h"
 #include "pdf/PDFShapes.h"
@@ -366,22 +367,11 @@ QString PreWrap(const QString& text, double width, const QString& font, double s
     if (measure.StringWidth(text, size) <= width) {
         return text;
     }
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    double piece = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const QString ch = text.mid(i, len);
-        const double w = measure.StringWidth(ch, size);
-        if (piece > 0 && piece + w >= width) {
-            out += QLatin1Char(' ');
-            piece = 0;
-        }
-        out += ch;
-        piece += w;
-        i += len;
-    }
-    return out;
+    // Every piece stays below the width: at an address's '/', '?', '&' or
+    // '-' where one fits, else between two characters.
+    return PDFTextLayout::BreakWord(text, std::nextafter(width, 0.0), true,
+                                    [&](const QString& ch) { return measure.StringWidth(ch, size); })
+        .join(QLatin1Char(' '));
 }
 
 ResultTables GetPDFDataForFilter(const ReportSection& section, const ReportInput& input, int startTop, int pageHeight,
@@ -717,25 +707,24 @@ void ReportRenderer::RenderGraphSection(State& s, const ReportSection& section) 
     SEStatsGraph graph;
     graph.Open(kGraphWidth, kGraphHeight);
     RenderGraph(graph, section, input_);
-    const PicturePtr picture = graph.RenderPicture();
-    if (picture) {
-        // A graph that does not fit below the title and description starts a page.
-        if (s.y + picture->Height() > s.contentTop + visiblePageHeight_ && s.y > s.contentTop) {
-            s.FinishPage();
-            s.StartPage();
-        }
-        auto image = std::make_shared<PDFPictureImage>(picture, 10, s.y, picture->Width(), picture->Height());
-        s.page->Append(image);
+    // A graph that does not fit below the title and description starts a page.
+    if (s.y + kGraphHeight > s.contentTop + visiblePageHeight_ && s.y > s.contentTop) {
         s.FinishPage();
-        GetLegendPic(graph, s.page, s.y + picture->Height(), s.page->VisibleWidth, s.contentTop + visiblePageHeight_,
-                     [&s](int& top) {
-                         s.FinishPage();
-                         s.StartPage();
-                         s.FinishPage();
-                         top = s.contentTop;
-                         return s.page;
-                     });
+        s.StartPage();
     }
+    // Drawn as page content: lines and marks stay outlines, labels stay text.
+    auto drawing = std::make_shared<PDFGraphics>(10, s.y, kGraphWidth, kGraphHeight);
+    graph.DrawGraph(drawing->Context());
+    s.page->Append(drawing);
+    s.FinishPage();
+    GetLegendPic(graph, s.page, s.y + kGraphHeight, s.page->VisibleWidth, s.contentTop + visiblePageHeight_,
+                 [&s](int& top) {
+                     s.FinishPage();
+                     s.StartPage();
+                     s.FinishPage();
+                     top = s.contentTop;
+                     return s.page;
+                 });
     s.FinishPage();
     s.StartPage();
 }
@@ -820,6 +809,7 @@ RenderResult ReportRenderer::RenderTo(const QString& path) {
     PDFDocumentWriter writer;
     writer.SourceDocument = document.get();
     writer.EmbedFonts = true;
+    writer.Sheet = Sheet;
     if (!writer.WriteToFile(path, WriteListener)) {
         QString message = kAnErrorOccurredWhileSaving() + QFileInfo(path).absoluteFilePath() + kMaybeTheFileIsOpen();
         if (!writer.ErrorString().isEmpty()) {

@@ -10,13 +10,14 @@
 // need a lock: each has its own job, its own stop flag and its own objects.
 //
 // Page geometry: every page is 612 x 792 points with top and left margins of
-// 20, so the visible area is 592 x 772; positions are in points from the top
+// 20, so the visible area is 592 x 772 (printing fits it to the paper); positions are in points from the top
 // left of the visible area, y downwards. Text is set in "Arial" (the PDF
 // layer's font table maps it to an installed family).
 //
 // Runs on the main thread or on a cooperative Thread; it yields between
 // description pieces, tables, records, sections and stamped pages.
 
+#include "pdf/PDFObject.h"
 #include "prefs/FilterDetails.h"
 #include "reports/ReportTemplate.h"
 #include "reports/ReportVariables.h"
@@ -28,6 +29,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class PDFDocument;
@@ -116,7 +118,8 @@ SectionQuery GetSQLForFilter(const ReportSection& section, const ReportInput& in
 QList<int> ColumnWidths(const QStringList& columns, const QString& storedWidths);
 
 // Inserts blanks so that no run without a blank reaches the width in the
-// font (linear in the text's length).
+// font, after an address's '/', '?', '&' or '-' where one fits, else between
+// two characters (linear in the text's length).
 QString PreWrap(const QString& text, double width, const QString& font, double size, bool bold);
 
 struct ResultTables {
@@ -139,7 +142,7 @@ ResultTables GetPDFDataForFilter(const ReportSection& section, const ReportInput
 void RenderGraph(SEStatsGraph& graph, const ReportSection& section, const ReportInput& input);
 
 // Writes the legend of the chart's visible curves below a graph: columns of
-// entries 30 points apart, 175 points between columns, continuing on new
+// entries 30 points apart (more for a name that wraps beyond two lines), 175 points between columns, continuing on new
 // pages (made by newPage) when the page width is used up. Entries stay within
 // [top, bottom). Answers the page the legend ended on.
 std::shared_ptr<PDFPage> GetLegendPic(cPlotmark& graph, std::shared_ptr<PDFPage> page, int top, int width, int bottom,
@@ -167,6 +170,7 @@ public:
     std::function<bool()> StopRequested;            // none: never stops
     PDFWriteEventListener* WriteListener = nullptr; // the write's progress
     bool ShowErrors = true;                         // false: failures only in the result
+    std::optional<PDFSheet> Sheet;                  // the paper it is printed on; none: its own pages
 
     // Builds the document without writing it; nullptr when stopped.
     std::unique_ptr<PDFDocument> BuildDocument();

@@ -158,6 +158,13 @@ RenderResult ReportPreview::Export(const QString& path) {
     return result;
 }
 
+RenderResult ReportPreview::Print(const QString& path, const PDFSheet& sheet) {
+    ReportRendering::ReportRenderer renderer(Snapshot ? Snapshot() : ReportInput{});
+    renderer.WriteListener = WriteListener;
+    renderer.Sheet = sheet;
+    return renderer.RenderTo(path);
+}
+
 QString ReportPreview::PublishFile() {
     if (closed_) {
         return {};

@@ -76,6 +76,9 @@ public:
     // flag does not apply. A failure has been shown to the user. The preview
     // then shows the exported file.
     ReportRendering::RenderResult Export(const QString& path);
+    // The same pages fitted to the sheet (a printer's paper) and written into
+    // the file, which the preview does not show.
+    ReportRendering::RenderResult Print(const QString& path, const PDFSheet& sheet);
     // A rendering of the report as it stands: the preview file when it is
     // current, else a new one made now. "" when it cannot be made.
     QString PublishFile();

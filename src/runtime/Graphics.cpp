@@ -25,6 +25,7 @@ quint64 NextStamp() {
 // so contexts made by Clip use their parent's).
 struct Surface {
     QImage* image = nullptr;
+    GraphicsVectorTarget* vector = nullptr;
     QColor clear;
     std::unique_ptr<QPainter> painter;
     quint64 generation = 0;
@@ -225,6 +226,19 @@ Graphics::Graphics(QImage* target, const QColor& clearColour) {
     height_ = target->height();
 }
 
+Graphics::Graphics(GraphicsVectorTarget* target, int width, int height) {
+    if (!target) {
+        throw NilObjectException(QStringLiteral("Graphics needs a target to draw into"));
+    }
+    surface_ = std::make_shared<Surface>();
+    surface_->vector = target;
+    surface_->clear = QColor(Qt::white);
+    root_ = true;
+    width_ = qMax(0, width);
+    height_ = qMax(0, height);
+    clip_ = QRect(0, 0, width_, height_);
+}
+
 Graphics::Graphics(std::shared_ptr<Surface> surface, QPoint origin, QRect clip, int width, int height)
     : surface_(std::move(surface)), origin_(origin), clip_(clip), width_(width), height_(height) {}
 
@@ -234,7 +248,42 @@ Graphics::~Graphics() {
         // image once its owner may have let it go.
         surface_->End();
         surface_->image = nullptr;
+        surface_->vector = nullptr;
     }
+}
+
+bool Graphics::IsVector() const {
+    return surface_->vector != nullptr;
+}
+
+GraphicsVectorTarget* Graphics::Vector() const {
+    return surface_->vector;
+}
+
+void Graphics::VectorFill(GraphicsVectorTarget& v, const QPainterPath& path) {
+    surface_->generation = DrawingDetail::NextStamp();
+    v.FillPath(path.translated(origin_), foreColor_, clip_);
+}
+
+void Graphics::VectorStroke(GraphicsVectorTarget& v, const QPainterPath& path) {
+    surface_->generation = DrawingDetail::NextStamp();
+    v.StrokePath(path.translated(origin_), foreColor_, (penWidth_ + penHeight_) / 2.0, clip_);
+}
+
+GraphicsVectorTarget::TextStyle Graphics::VectorTextStyle() const {
+    GraphicsVectorTarget::TextStyle style;
+    style.fontName = textFont_;
+    style.family = CachedFont().family();
+    style.size = FontTable::EffectiveSize(textFont_, textSize_);
+    style.bold = bold_;
+    style.italic = italic_;
+    style.underline = underline_;
+    return style;
+}
+
+void Graphics::VectorText(GraphicsVectorTarget& v, const QString& text, double x, double y, double degrees) {
+    surface_->generation = DrawingDetail::NextStamp();
+    v.Text(text, QPointF(x + origin_.x(), y + origin_.y()), degrees, VectorTextStyle(), foreColor_, clip_);
 }
 
 DrawingDetail::Surface& Graphics::Target() const {
@@ -421,6 +470,14 @@ void Graphics::DrawString(const QString& text, double x, double y, double wrapWi
     } else {
         lines = WrapLines(text, wrapWidth);
     }
+    if (GraphicsVectorTarget* v = Vector()) {
+        for (int i = 0; i < lines.size(); ++i) {
+            if (!lines[i].isEmpty()) {
+                VectorText(*v, lines[i], x, y + double(i) * TextHeight(), 0);
+            }
+        }
+        return;
+    }
     QPainter& p = Begin();
     p.setFont(CachedFont());
     p.setPen(QPen(foreColor_));
@@ -432,8 +489,33 @@ void Graphics::DrawString(const QString& text, double x, double y, double wrapWi
     }
 }
 
+void Graphics::DrawTurnedString(const QString& text, double x, double y, int degrees) {
+    if (text.isEmpty() || clip_.isEmpty()) {
+        return;
+    }
+    const QString line = SplitLines(text).join(QLatin1Char(' '));
+    if (GraphicsVectorTarget* v = Vector()) {
+        VectorText(*v, line, x, y, degrees);
+        return;
+    }
+    QPainter& p = Begin();
+    p.save();
+    p.setFont(CachedFont());
+    p.setPen(QPen(foreColor_));
+    p.translate(x, y);
+    p.rotate(degrees);
+    p.drawText(QPointF(0, 0), line);
+    p.restore();
+}
+
 void Graphics::FillRect(int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) {
+        return;
+    }
+    if (GraphicsVectorTarget* v = Vector()) {
+        QPainterPath path;
+        path.addRect(QRectF(x, y, width, height));
+        VectorFill(*v, path);
         return;
     }
     SolidFill fill;
@@ -449,6 +531,14 @@ void Graphics::DrawRect(int x, int y, int width, int height) {
         FillRect(x, y, width, height);
         return;
     }
+    if (GraphicsVectorTarget* v = Vector()) {
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        path.addRect(QRectF(x, y, width, height));
+        path.addRect(QRectF(x + penWidth_, y + penHeight_, width - 2 * penWidth_, height - 2 * penHeight_));
+        VectorFill(*v, path);
+        return;
+    }
     SolidFill fill;
     Solid(fill);
     fill.Rect(x, y, width, penHeight_);
@@ -461,6 +551,13 @@ void Graphics::ClearRect(int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) {
         return;
     }
+    if (GraphicsVectorTarget* v = Vector()) {
+        QPainterPath path;
+        path.addRect(QRectF(x, y, width, height));
+        surface_->generation = DrawingDetail::NextStamp();
+        v->FillPath(path.translated(origin_), surface_->clear, clip_);
+        return;
+    }
     QPainter& p = Begin();
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(QRect(x, y, width, height), surface_->clear);
@@ -468,6 +565,10 @@ void Graphics::ClearRect(int x, int y, int width, int height) {
 }
 
 void Graphics::FillPath(const QPainterPath& path) {
+    if (GraphicsVectorTarget* v = Vector()) {
+        VectorFill(*v, path);
+        return;
+    }
     QPainter& p = Begin();
     p.fillPath(path, foreColor_);
 }
@@ -529,6 +630,10 @@ void Graphics::DrawRoundRect(int x, int y, int width, int height, int arcWidth, 
 }
 
 void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
+    if (Vector()) {
+        DrawPolyline({QPoint(x1, y1), QPoint(x2, y2)});
+        return;
+    }
     SolidFill fill;
     Solid(fill);
     if (y1 == y2 || x1 == x2) {
@@ -543,6 +648,24 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
 
 void Graphics::DrawPolyline(const QVector<QPoint>& points) {
     if (points.isEmpty()) {
+        return;
+    }
+    if (GraphicsVectorTarget* v = Vector()) {
+        // Through the middle of the pen blocks; a lone point is its block.
+        const QPointF centre(penWidth_ / 2.0, penHeight_ / 2.0);
+        bool dot = true;
+        for (const QPoint& p : points) {
+            dot = dot && p == points[0];
+        }
+        if (dot) {
+            FillRect(points[0].x(), points[0].y(), penWidth_, penHeight_);
+            return;
+        }
+        QPainterPath path(QPointF(points[0]) + centre);
+        for (int i = 1; i < points.size(); ++i) {
+            path.lineTo(QPointF(points[i]) + centre);
+        }
+        VectorStroke(*v, path);
         return;
     }
     // The same pixels as DrawLine from each point to the next, set with one
@@ -577,6 +700,12 @@ void Graphics::DrawPolygon(const QVector<QPoint>& points) {
     }
     if (points.size() == 1) {
         DrawLine(points[0].x(), points[0].y(), points[0].x(), points[0].y());
+        return;
+    }
+    if (Vector()) {
+        QVector<QPoint> closed = points;
+        closed.append(points[0]);
+        DrawPolyline(closed);
         return;
     }
     for (int i = 0; i < points.size(); ++i) {
@@ -621,6 +750,12 @@ void Graphics::DrawPictureAt(const PicturePtr& picture, std::span<const QPoint> 
         return;
     }
     const QImage image = picture->ComposedImage();
+    if (Vector()) {
+        for (const QPoint& at : points) {
+            DrawImage(image, at.x(), at.y(), image.width(), image.height(), 0, 0, image.width(), image.height());
+        }
+        return;
+    }
     // A picture whose every pixel is opaque or see-through puts down its
     // opaque pixels as they are: copy those runs straight into the target.
     struct Span {
@@ -698,6 +833,13 @@ void Graphics::DrawImage(const QImage& image, int x, int y, int width, int heigh
     if (image.isNull() || width <= 0 || height <= 0 || sw <= 0 || sh <= 0) {
         return;
     }
+    if (GraphicsVectorTarget* v = Vector()) {
+        surface_->generation = DrawingDetail::NextStamp();
+        const QImage part =
+            sx == 0 && sy == 0 && sw == image.width() && sh == image.height() ? image : image.copy(sx, sy, sw, sh);
+        v->Image(part, QRectF(x + origin_.x(), y + origin_.y(), width, height), clip_);
+        return;
+    }
     QPainter& p = Begin();
     if (width == sw && height == sh) {
         p.drawImage(QPoint(x, y), image, QRect(sx, sy, sw, sh));
@@ -711,6 +853,9 @@ QColor Graphics::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || !clip_.contains(at)) {
         return QColor(Qt::black);
     }
+    if (Vector()) {
+        return surface_->clear;
+    }
     Target().End();
     QRgb px = surface_->image->pixel(at);
     if (surface_->image->format() == QImage::Format_ARGB32_Premultiplied) {
@@ -722,6 +867,13 @@ QColor Graphics::Pixel(int x, int y) const {
 void Graphics::SetPixel(int x, int y, const QColor& colour) {
     QPoint at = origin_ + QPoint(x, y);
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || !clip_.contains(at)) {
+        return;
+    }
+    if (GraphicsVectorTarget* v = Vector()) {
+        QPainterPath path;
+        path.addRect(QRectF(at, QSizeF(1, 1)));
+        surface_->generation = DrawingDetail::NextStamp();
+        v->FillPath(path, Opaque(colour), clip_);
         return;
     }
     Target().End();

@@ -28,6 +28,13 @@
 // The context of a picture comes from Picture::Graphics(); a Canvas hands one
 // to its Paint event. A Graphics over a caller's own image is made with the
 // constructor below.
+//
+// A vector context (made over a GraphicsVectorTarget) keeps no pixels: every
+// operation goes to the target as an outline, a text or an image, in the
+// target's units (a pixel of the rules above is one unit), so the drawing
+// stays sharp at any scale. Outlines cover the area the pixels would (a line
+// is a stroke as wide as the pen through the middle of its pen blocks), text
+// keeps its font, size and place, and Pixel answers the clear colour.
 
 #include "runtime/Picture.h"
 
@@ -43,6 +50,31 @@
 #include <span>
 
 class QPainter;
+class QPainterPath;
+
+// What a vector context draws, in target coordinates (y downwards). The clip
+// is the part of the target the drawing may cover.
+class GraphicsVectorTarget {
+public:
+    struct TextStyle {
+        QString fontName; // the name the drawing asked for ("Arial", "System"...)
+        QString family;   // the installed family FontTable gives for it
+        double size = 12; // the size used (never 0)
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+    };
+    virtual ~GraphicsVectorTarget() = default;
+    virtual void FillPath(const QPainterPath& path, const QColor& colour, const QRect& clip) = 0;
+    // A stroke of the given width with round ends and joins.
+    virtual void StrokePath(const QPainterPath& path, const QColor& colour, double width, const QRect& clip) = 0;
+    // One line of text with its baseline starting at `baseline`, turned
+    // clockwise on the screen by `degrees` about that point.
+    virtual void Text(const QString& text, const QPointF& baseline, double degrees, const TextStyle& style,
+                      const QColor& colour, const QRect& clip) = 0;
+    // An image drawn into the target rectangle.
+    virtual void Image(const QImage& image, const QRectF& target, const QRect& clip) = 0;
+};
 
 namespace DrawingDetail {
 struct Surface;
@@ -59,12 +91,19 @@ public:
     // for an image with alpha, white otherwise, when none is given).
     explicit Graphics(QImage* target);
     Graphics(QImage* target, const QColor& clearColour);
+    // A vector context of width x height units over target, which the caller
+    // keeps alive while this context (and its clips) draw. ClearRect fills
+    // white.
+    Graphics(GraphicsVectorTarget* target, int width, int height);
     ~Graphics();
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
 
     // A context for the rectangle (x, y, w, h) of this one (see above).
     std::unique_ptr<Graphics> Clip(int x, int y, int width, int height) const;
+
+    // True for a context over a GraphicsVectorTarget.
+    bool IsVector() const;
 
     // Size of the drawing area (of the clipped part for a Clip).
     int Width() const { return width_; }
@@ -105,6 +144,9 @@ public:
 
     // Text with its baseline at y (see above).
     void DrawString(const QString& text, double x, double y, double wrapWidth = 0, bool condense = false);
+    // One line of text with its baseline starting at (x, y), turned clockwise
+    // on the screen by degrees about that point (270 reads bottom to top).
+    void DrawTurnedString(const QString& text, double x, double y, int degrees);
 
     // Shapes in the ForeColor.
     void FillRect(int x, int y, int width, int height);
@@ -164,6 +206,14 @@ private:
     const QFont& CachedFont() const;
     const QFontMetricsF& Metrics() const;
     QStringList WrapLines(const QString& text, double wrapWidth) const;
+    // The vector target, or nullptr for a context over an image.
+    GraphicsVectorTarget* Vector() const;
+    // Vector output: the path moved to target coordinates, filled or stroked
+    // in the ForeColor.
+    void VectorFill(GraphicsVectorTarget& v, const QPainterPath& path);
+    void VectorStroke(GraphicsVectorTarget& v, const QPainterPath& path);
+    void VectorText(GraphicsVectorTarget& v, const QString& text, double x, double y, double degrees);
+    GraphicsVectorTarget::TextStyle VectorTextStyle() const;
 
     std::shared_ptr<DrawingDetail::Surface> surface_;
     bool root_ = false; // made over the image (not by Clip)

@@ -609,3 +609,86 @@ TEST(PDFText, TurnsAboutItsCentre) {
     const QByteArray expected = "-1 0 0 -1 " + PDFUtil::FStr(ex) + ' ' + PDFUtil::FStr(ey) + " cm \n";
     EXPECT_TRUE(code.contains(expected)) << code.toStdString() << "\nwanted " << expected.toStdString();
 }
+
+TEST(PDFText, LongAddressesBreakAfterTheirPartsBeforeInsideAWord) {
+    // Every character 1 wide: the widths are the characters' counts.
+    const auto one = [](const QString&) { return 1.0; };
+    struct Case {
+        const char* name;
+        QString word;
+        double width;
+        bool inside;
+        QStringList pieces;
+    };
+    const QString smile = QString::fromUtf8("\xF0\x9F\x99\x82");
+    const std::vector<Case> cases = {
+        {"a word that fits is one piece", "example.com/a", 13, true, {"example.com/a"}},
+        {"after the last slash that fits",
+         "http://example.com/folder/page.html",
+         20,
+         true,
+         {"http://example.com/", "folder/page.html"}},
+        {"question marks, ampersands and hyphens too",
+         "page?id=12&sort=rank-down",
+         10,
+         true,
+         {"page?", "id=12&", "sort=rank-", "down"}},
+        {"inside a word only where no part fits", "abcdefghij/k", 4, true, {"abcd", "efgh", "ij/k"}},
+        {"without inside, a run of letters stays whole", "abcdefghij/k", 4, false, {"abcdefghij/", "k"}},
+        {"without inside, a word without parts stays whole", "Wideword", 3, false, {"Wideword"}},
+        {"a surrogate pair stays together", "ab" + smile + smile + "cd", 3, true, {"ab" + smile, smile + "cd"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PDFTextLayout::BreakWord(c.word, c.width, c.inside, one), c.pieces) << c.name;
+    }
+
+    // In a box: the words before go on their own line, the address is cut
+    // at its slashes and the next word follows its last piece.
+    const QString url = QStringLiteral("http://www.example.com/a-long-folder/another-folder/page.html");
+    PDFText box(QStringLiteral("See ") + url + QStringLiteral(" now"), QStringLiteral("Helvetica"), 12, 0, 0);
+    box.Width = Measure(QStringLiteral("Helvetica"), 12, QStringLiteral("http://www.example.com/a-long-")) + 0.5;
+    box.CalculateHeight();
+    const std::vector<QString>& lines = box.WrappedLines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.front(), QStringLiteral("See"));
+    EXPECT_EQ(lines[1], QStringLiteral("http://www.example.com/a-long-"));
+    QString address;
+    bool inAddress = true;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (inAddress && !lines[i].contains(QStringLiteral(".html"))) {
+            EXPECT_TRUE(lines[i].endsWith(QLatin1Char('/')) || lines[i].endsWith(QLatin1Char('-')))
+                << lines[i].toStdString();
+        } else {
+            inAddress = false;
+        }
+        EXPECT_LE(box.WrappedLineWidths()[i], box.Width) << lines[i].toStdString();
+        address += lines[i];
+    }
+    EXPECT_TRUE(address == url + QStringLiteral(" now") || address == url + QStringLiteral("now"))
+        << address.toStdString();
+
+    // What pdftotext reads: the address whole once the line ends are taken out.
+    PDFDocument document;
+    auto page = std::make_shared<PDFPage>(612, 792, 0, 0, 0, 0);
+    auto text = std::make_shared<PDFText>(url, QStringLiteral("Helvetica"), 12, 20, 40);
+    text->Width = 150;
+    page->Append(text);
+    document.AppendPage(page);
+    PDFDocumentWriter writer;
+    writer.SourceDocument = &document;
+    const QString path = QDir(qvtest::Home()).filePath(QStringLiteral("address.pdf"));
+    ASSERT_TRUE(writer.WriteToFile(path));
+    QByteArray out;
+    ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdftotext")),
+                                 {QStringLiteral("-layout"), path, QStringLiteral("-")}, &out),
+              0);
+    const QStringList read = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(read.size(), 3) << out.toStdString();
+    EXPECT_TRUE(read[0].trimmed().endsWith(QLatin1Char('/')) || read[0].trimmed().endsWith(QLatin1Char('-')))
+        << out.toStdString();
+    QString joined;
+    for (const QString& l : read) {
+        joined += l.trimmed();
+    }
+    EXPECT_TRUE(joined.contains(url)) << out.toStdString();
+}

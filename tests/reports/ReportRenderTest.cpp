@@ -6,6 +6,7 @@
 #include "db/FilterCondition.h"
 #include "db/RankDB.h"
 #include "pdf/PDFDocument.h"
+#include "pdf/PDFDocumentWriter.h"
 #include "pdf/PDFGroup.h"
 #include "pdf/PDFPictureImage.h"
 #include "pdf/PDFShapes.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -823,7 +826,7 @@ TEST_F(ReportPreviewTest, ClosingCancelsARunningRenderingAndRemovesItsFiles) {
 
 // --- graph sections -------------------------------------------------------------------
 
-TEST_F(ReportRender, GraphSectionIsAPictureOfTheReportGraphSizeWithItsLegend) {
+TEST_F(ReportRender, GraphSectionIsVectorWithItsLabelsAsTextAndItsLegend) {
     const FixtureDB f = MakeDB(4);
     ReportInput in = Input(f);
     auto graph = Section(QStringLiteral("Graph of ranks"), RankBelow(100), QStringLiteral("keyword"));
@@ -835,23 +838,57 @@ TEST_F(ReportRender, GraphSectionIsAPictureOfTheReportGraphSizeWithItsLegend) {
     ASSERT_EQ(ReportRenderer(in).RenderTo(pdf).outcome, RenderResult::Written);
     ExpectQpdfClean(pdf);
     EXPECT_EQ(PageCount(pdf), 3);
+    // No picture: the graph is drawn with the page's own operators.
     QByteArray out;
     ASSERT_EQ(
         qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdfimages")), {QStringLiteral("-list"), pdf}, &out), 0);
-    const QStringList rows = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
-    ASSERT_EQ(rows.size(), 1) << out.toStdString();
-    const QStringList cells = rows[0].simplified().split(QLatin1Char(' '));
-    EXPECT_EQ(cells.value(0), QStringLiteral("2")); // on the section's page
-    EXPECT_EQ(cells.value(3), QStringLiteral("585"));
-    EXPECT_EQ(cells.value(4), QStringLiteral("380"));
+    EXPECT_TRUE(QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2).isEmpty())
+        << out.toStdString();
+    const QString svg = OutPath(QStringLiteral("graph.svg"));
+    ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdftocairo")),
+                                 {QStringLiteral("-svg"), QStringLiteral("-f"), QStringLiteral("2"),
+                                  QStringLiteral("-l"), QStringLiteral("2"), pdf, svg}),
+              0);
+    QFile drawn(svg);
+    ASSERT_TRUE(drawn.open(QIODevice::ReadOnly));
+    const QByteArray paths = drawn.readAll();
+    EXPECT_GT(paths.count("<path"), 20) << "grid, series, marks and the legend's dots";
+    EXPECT_FALSE(paths.contains("<image"));
+
+    // The labels and the ranks are text, beside the legend.
     const QString page = PageText(pdf, 2);
     EXPECT_TRUE(page.contains(QStringLiteral("Graph of ranks")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Rank")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Date")));
+    EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("\\s1\\s")))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("keyword0")));
     EXPECT_TRUE(page.contains(QStringLiteral("keyword1")));
     EXPECT_FALSE(page.contains(QStringLiteral("keyword2")));
-    EXPECT_TRUE(page.contains(QStringLiteral("http://www.example.com/page0.html")));
+    // The legend's address wraps after its slash instead of being cut off.
+    EXPECT_TRUE(
+        page.contains(QRegularExpression(QStringLiteral("http://www\\.example\\.com/\\s*\\n(.*\\n)?\\s*page0\\.html"))))
+        << page.toStdString();
     // The section took the window's engine and keeps it.
     EXPECT_EQ(graph->GraphSearchEngineId, f.engineIds[0]);
+
+    // At 300 dpi the graph's lines are smooth: the series' colour meets the
+    // paper through blended pixels, as only drawn (not pasted) lines give.
+    const QString png = OutPath(QStringLiteral("graph300"));
+    ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdftoppm")),
+                                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"),
+                                  QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"),
+                                  QStringLiteral("-singlefile"), pdf, png}),
+              0);
+    const QImage sheet(png + QStringLiteral(".png"));
+    ASSERT_FALSE(sheet.isNull());
+    QHash<QRgb, int> colours;
+    const double k = 300.0 / 72.0;
+    for (int y = int(60 * k); y < int(440 * k); ++y) {
+        for (int x = int(30 * k); x < std::min(sheet.width(), int(612 * k)); ++x) {
+            ++colours[sheet.pixel(x, y) & 0xFFFFFF];
+        }
+    }
+    EXPECT_GT(colours.size(), 200) << "anti-aliased edges give many in-between colours";
 }
 
 TEST(ReportLegend, EntriesStandOnTheColumnGrid) {
@@ -906,7 +943,9 @@ TEST(ReportLegend, ColumnsThenPagesAndNeverPastTheBottom) {
         return pages.back();
     });
     EXPECT_EQ(last, pages.back());
-    ASSERT_EQ(pages.size(), 3u);
+    // A second line wider than the column ("http://example.com/42 - more")
+    // wraps instead of being cut off, and its entry takes two rows.
+    ASSERT_EQ(pages.size(), 4u);
     int entries = 0;
     for (size_t p = 0; p < pages.size(); ++p) {
         const int pageTop = p == 0 ? top : 10;
@@ -924,6 +963,83 @@ TEST(ReportLegend, ColumnsThenPagesAndNeverPastTheBottom) {
         }
     }
     EXPECT_EQ(entries, 99); // the invisible curve takes no row
+}
+
+TEST(ReportLegend, LongAddressesWrapAtTheirSlashesAndTheEntryGrows) {
+    cPlotmark chart;
+    chart.Open(kGraphWidth, kGraphHeight);
+    const QString url = QStringLiteral("http://www.example.com/a-rather-long-folder/and-another/page.html?id=1&x=2");
+    chart.AddCurve(QStringLiteral("short keyword - ") + url);
+    chart.AddCurve(QStringLiteral("next - http://example.com/"));
+    auto page = NewPage();
+    GetLegendPic(chart, page, 100, 592, 700, {});
+    std::vector<std::shared_ptr<PDFText>> labels;
+    std::vector<std::shared_ptr<PDFOval>> dots;
+    for (int i = 0; i < page->Count(); ++i) {
+        if (auto text = std::dynamic_pointer_cast<PDFText>(page->Item(i))) {
+            labels.push_back(text);
+        } else if (auto dot = std::dynamic_pointer_cast<PDFOval>(page->Item(i))) {
+            dots.push_back(dot);
+        }
+    }
+    ASSERT_EQ(labels.size(), 2u);
+    ASSERT_EQ(dots.size(), 2u);
+    const std::vector<QString>& lines = labels[0]->WrappedLines();
+    ASSERT_GT(lines.size(), 2u) << "the address takes more than its one line";
+    QString address;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (i + 1 < lines.size()) {
+            const QChar end = lines[i].back();
+            EXPECT_TRUE(QStringLiteral("/?&-").contains(end)) << lines[i].toStdString();
+        }
+        EXPECT_LE(labels[0]->WrappedLineWidths()[i], labels[0]->Width);
+        address += lines[i];
+    }
+    EXPECT_EQ(address, url) << "nothing of it is lost";
+    // The next entry starts below the whole of the first.
+    EXPECT_GE(dots[1]->Top - dots[0]->Top, 30 + double(lines.size() - 2) * std::floor(labels[0]->LineHeight()));
+    EXPECT_GE(labels[1]->CalculateVisibleTop(), labels[0]->Top + labels[0]->CalculateHeight() - labels[0]->Ascent());
+
+    // Written, pdftotext reads the address on lines that end at its parts.
+    PDFDocument document;
+    document.AppendPage(page);
+    PDFDocumentWriter writer;
+    writer.SourceDocument = &document;
+    const QString pdf = OutPath(QStringLiteral("legend.pdf"));
+    ASSERT_TRUE(writer.WriteToFile(pdf));
+    const QString text = PageText(pdf);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("http://www\\.example\\.com/a-\\s*\\n"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("page\\.html\\?id=1&\\s*\\n\\s*x=2"))))
+        << text.toStdString();
+}
+
+TEST_F(ReportRender, ALongWebsiteAddressWrapsAtItsSlashesOnTheTitlePage) {
+    cDB::SetApplicationVersion(QStringLiteral("2.2"));
+    auto owned = std::make_unique<RankDB>();
+    owned->NewDB(QStringLiteral("Ostrelle"), qvtest::Home());
+    DBGlobals::SetMyDB(std::move(owned));
+    const QString url = QStringLiteral("http://www.example-of-a-long-domain.com/with/a/folder/path/that/goes/on/"
+                                       "and/on/index.html");
+    ReportInput in;
+    in.urlId = DBGlobals::MyDB()->AddURL(url);
+    const QString pdf = OutPath(QStringLiteral("title.pdf"));
+    ASSERT_EQ(ReportRenderer(in).RenderTo(pdf).outcome, RenderResult::Written);
+    const QStringList lines = PageText(pdf, 1).split(QLatin1Char('\n'));
+    QString joined;
+    int wrapped = 0;
+    for (const QString& line : lines) {
+        const QString t = line.trimmed().section(QStringLiteral("  "), -1).trimmed();
+        if (t.startsWith(QStringLiteral("http://")) ||
+            (!joined.isEmpty() && !joined.endsWith(QStringLiteral(".html")))) {
+            if (!t.isEmpty()) {
+                joined += t;
+                wrapped += t.endsWith(QLatin1Char('/')) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(joined, url) << PageText(pdf, 1).toStdString();
+    EXPECT_GE(wrapped, 1) << "the line breaks after a slash";
 }
 
 } // namespace

@@ -38,6 +38,7 @@ class AquaButton;
 class EnhancedCheckbox;
 class Graphics;
 class MegaListbox;
+class QPrinter;
 class QFrame;
 class QLabel;
 class QTimer;
@@ -219,6 +220,10 @@ public:
     // ---- output -----------------------------------------------------------------
     void ExportReport();
     void PrintReport();
+    // Prints the report's own pages fitted to the printer's paper: into the
+    // printer's file for "Print to File", else through the printer's queue.
+    // False (the reason shown) when it could not.
+    bool PrintTo(QPrinter& printer);
     void DoEditColumnWidths();
     void PublishReport();
     void ShowAppearance();

@@ -8,6 +8,7 @@
 #include "runtime/Localization.h"
 #include "runtime/gui/StandardDialogs.h"
 #include "ui/publish/WNDFTPUpload.h"
+#include "ui/reports/ReportPrinting.h"
 #include "ui/reports/WNDColumnWidths.h"
 #include "ui/reports/WNDReportOptions.h"
 #include "ui/reports/WNDReportsPreview.h"
@@ -16,12 +17,15 @@
 #include "widgets/lists/MegaListbox.h"
 
 #include <QApplication>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
 QV_LOCALIZED(kCantFindFile, "WNDReports", "can't find file")
 QV_LOCALIZED(kExportName, "WNDReports", "Website Rank Report.pdf")
 QV_LOCALIZED(kPDFFiles, "WNDReports", "PDF (*.pdf)")
+QV_LOCALIZED(kCouldNotPrint, "WNDReports", "The report could not be printed: %1")
 } // namespace
 
 // ---------------------------------------------------------------- saved state
@@ -93,6 +97,29 @@ void WNDReports::ExportReport() {
 
 void WNDReports::PrintReport() {
     PDFViewer1->PrintPDF();
+}
+
+bool WNDReports::PrintTo(QPrinter& printer) {
+    const PDFSheet sheet = ReportPrinting::SheetFor(printer);
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // "Print to File": the pages themselves, on the chosen paper.
+        return !printer.outputFileName().isEmpty() && preview_->Print(printer.outputFileName(), sheet);
+    }
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        MGlobals::MsgBox(kCouldNotPrint().arg(folder.errorString()), 0, this);
+        return false;
+    }
+    const QString file = folder.filePath(QStringLiteral("report.pdf"));
+    if (!preview_->Print(file, sheet)) {
+        return false;
+    }
+    QString error;
+    if (!ReportPrinting::SubmitToPrinter(file, printer, kExportName(), &error)) {
+        MGlobals::MsgBox(kCouldNotPrint().arg(error), 0, this);
+        return false;
+    }
+    return true;
 }
 
 void WNDReports::DoEditColumnWidths() {

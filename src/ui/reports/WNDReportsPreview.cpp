@@ -37,6 +37,11 @@ bool WNDReports::Preview::Export(const QString& path) {
     return preview.Export(path).outcome == ReportRendering::RenderResult::Written;
 }
 
+bool WNDReports::Preview::Print(const QString& path, const PDFSheet& sheet) {
+    preview.WriteListener = window->SaveProgressIndicator1;
+    return preview.Print(path, sheet).outcome == ReportRendering::RenderResult::Written;
+}
+
 QString WNDReports::Preview::LastTempFile() const {
     return preview.LastTempFile();
 }

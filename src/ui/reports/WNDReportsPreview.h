@@ -16,6 +16,9 @@ struct WNDReports::Preview {
     void Stop();
     // Renders into the chosen file on the main thread; true when written.
     bool Export(const QString& path);
+    // Renders the report fitted to the sheet into the file (not shown); true
+    // when written.
+    bool Print(const QString& path, const PDFSheet& sheet);
     // The latest written preview file ("" before the first).
     QString LastTempFile() const;
     // A rendering of the report as it stands, for publishing ("" when none

@@ -303,6 +303,9 @@ bool cPDFViewers::PrintTo(QPrinter& printer) {
     if (!pdf) {
         return false;
     }
+    if (OnPrint) {
+        return OnPrint(printer);
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         return false;

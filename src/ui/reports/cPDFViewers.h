@@ -5,7 +5,9 @@
 // bars, the wheel (5 positions per unit) or by dragging the page with the
 // hand; while the vertical position changes a badge shows the page number.
 // Without a document it shows a panel with the no-report message. Prints
-// the document one sheet per page, each page fitted to the printable area.
+// through its owner's OnPrint when one is set (the report window prints its
+// own pages); otherwise one sheet per page, each page a picture fitted to the
+// printable area.
 //
 // A page wider than the view follows the horizontal scroll bar; a narrower
 // one is centred. Main thread; the page loops yield to cooperative threads.
@@ -15,6 +17,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class DoubleBufferCanvas;
@@ -38,8 +41,11 @@ public:
     // Page setup and print dialogs, then one sheet per page.
     void PrintPDF();
     // Prints every page on the printer, one sheet each, fitted to the
-    // printable area. False without a document or when printing failed.
+    // printable area (through OnPrint when set). False without a document or
+    // when printing failed.
     bool PrintTo(QPrinter& printer);
+    // The owner's printing of the document shown, given the chosen printer.
+    std::function<bool(QPrinter& printer)> OnPrint;
     // The page (from 1) at a document position.
     int GetPageFromY(qint64 y);
 

@@ -8,8 +8,10 @@
 #include "ui/reports/cPDFViewers.h"
 #include "widgets/lists/cLSTWebSites.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPageSize>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -79,6 +81,69 @@ TEST_F(Output, ThePreviewShowsTheRenderingAndPrintsAsManyPagesAsItShows) {
     EXPECT_NE(w->LastTempFile, first);
     EXPECT_FALSE(QFileInfo::exists(first)) << "the previous preview file is removed";
     EXPECT_EQ(w->PDFViewer1->PageCount, pages + 1);
+}
+
+TEST_F(Output, PrintingToAFileGivesTheReportsOwnPagesAndTextOnTheChosenPaper) {
+    WNDReports* w = WNDReports::Get();
+    QSignalSpy written(w, &WNDReports::PreviewWritten);
+    w->ShowMe(alpha);
+    ASSERT_TRUE(WaitForRendering(written)) << "no preview within a minute";
+    const QString shown = w->LastTempFile;
+    const int pages = PdfPages(shown);
+    auto text = [](const QString& file) {
+        QByteArray out;
+        EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdftotext")),
+                                     {QStringLiteral("-raw"), file, QStringLiteral("-")}, &out),
+                  0);
+        return QString::fromUtf8(out).simplified();
+    };
+    auto images = [](const QString& file) {
+        QByteArray out;
+        EXPECT_EQ(
+            qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdfimages")), {QStringLiteral("-list"), file}, &out),
+            0);
+        return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() - 2;
+    };
+    const QString expected = text(shown);
+    ASSERT_TRUE(expected.contains(QStringLiteral("gamma"))) << expected.toStdString();
+
+    struct Case {
+        QPageSize::PageSizeId paper;
+        const char* size;
+    };
+    for (const Case& c : {Case{QPageSize::A4, "595 x 842"}, Case{QPageSize::Letter, "612 x 792"}}) {
+        const QString printed =
+            QDir(qvtest::Home()).filePath(QStringLiteral("printed-%1.pdf").arg(QLatin1String(c.size)));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPageSize(QPageSize(c.paper));
+        ASSERT_TRUE(w->PDFViewer1->PrintTo(printer)) << c.size;
+        QpdfCheck(printed);
+        EXPECT_EQ(PdfPages(printed), pages) << c.size;
+        QByteArray info;
+        EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdfinfo")), {printed}, &info), 0);
+        EXPECT_TRUE(QString::fromUtf8(info).contains(
+            QRegularExpression(QStringLiteral("Page size:\\s+%1 pts").arg(QLatin1String(c.size)))))
+            << info.toStdString();
+        // The same words and ranks as the report shows, as text; no page
+        // turned into a picture.
+        EXPECT_EQ(text(printed), expected) << c.size;
+        EXPECT_EQ(images(printed), images(shown)) << c.size;
+    }
+    EXPECT_EQ(w->LastTempFile, shown) << "printing leaves the preview as it was";
+
+    // A printer queue that cannot take the job says why.
+    QPrinter queue(QPrinter::HighResolution);
+    queue.setOutputFormat(QPrinter::NativeFormat);
+    queue.setPrinterName(QStringLiteral("no-such-queue-for-this-test"));
+    if (queue.outputFormat() == QPrinter::NativeFormat) {
+        Dialogs::ClearMessageLog();
+        EXPECT_FALSE(w->PDFViewer1->PrintTo(queue));
+        ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+        EXPECT_TRUE(
+            Dialogs::MessageLog().at(0).message.startsWith(QStringLiteral("The report could not be printed: ")));
+    }
 }
 
 TEST_F(Output, ExportWritesTheChosenFileAndShowsIt) {

@@ -1,0 +1,110 @@
+#include "ui/reports/ReportPrinting.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+#include <dlfcn.h>
+#include <utility>
+#include <vector>
+
+namespace ReportPrinting {
+
+PDFSheet SheetFor(const QPrinter& printer) {
+    const QPageLayout layout = printer.pageLayout();
+    const QRectF paper = layout.fullRect(QPageLayout::Point);
+    QRectF area = layout.paintRect(QPageLayout::Point);
+    if (area.isEmpty()) {
+        area = paper;
+    }
+    PDFSheet sheet;
+    sheet.width = paper.width();
+    sheet.height = paper.height();
+    sheet.areaLeft = area.left();
+    sheet.areaTop = area.top();
+    sheet.areaWidth = area.width();
+    sheet.areaHeight = area.height();
+    return sheet;
+}
+
+namespace {
+
+// The part of the CUPS client library a job needs, loaded when first used
+// (the print dialog has already talked to the same library).
+struct CupsOption {
+    char* name;
+    char* value;
+};
+using PrintFileFn = int (*)(const char*, const char*, const char*, int, CupsOption*);
+using LastErrorFn = const char* (*)();
+
+struct Cups {
+    PrintFileFn printFile = nullptr;
+    LastErrorFn lastError = nullptr;
+};
+
+const Cups& LoadCups() {
+    static const Cups cups = [] {
+        Cups c;
+        void* lib = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (lib) {
+            c.printFile = reinterpret_cast<PrintFileFn>(dlsym(lib, "cupsPrintFile"));
+            c.lastError = reinterpret_cast<LastErrorFn>(dlsym(lib, "cupsLastErrorString"));
+        }
+        return c;
+    }();
+    return cups;
+}
+
+QByteArray SidesOption(const QPrinter& printer) {
+    switch (printer.duplex()) {
+    case QPrinter::DuplexLongSide:
+        return "two-sided-long-edge";
+    case QPrinter::DuplexShortSide:
+        return "two-sided-short-edge";
+    case QPrinter::DuplexAuto:
+        return printer.pageLayout().orientation() == QPageLayout::Landscape ? "two-sided-short-edge"
+                                                                            : "two-sided-long-edge";
+    case QPrinter::DuplexNone:
+        break;
+    }
+    return "one-sided";
+}
+
+} // namespace
+
+bool SubmitToPrinter(const QString& pdfPath, const QPrinter& printer, const QString& title, QString* error) {
+    const Cups& cups = LoadCups();
+    if (!cups.printFile) {
+        if (error) {
+            *error = QStringLiteral("the printing system (CUPS) is not installed");
+        }
+        return false;
+    }
+    const QByteArray name = printer.printerName().toUtf8();
+    const QByteArray file = pdfPath.toLocal8Bit();
+    const QByteArray job = title.toUtf8();
+    std::vector<std::pair<QByteArray, QByteArray>> values = {
+        {"copies", QByteArray::number(std::max(1, printer.copyCount()))},
+        {"sides", SidesOption(printer)},
+        {"media", printer.pageLayout().pageSize().key().toUtf8()},
+    };
+    if (printer.copyCount() > 1) {
+        values.emplace_back("collate", printer.collateCopies() ? "true" : "false");
+    }
+    std::vector<CupsOption> options;
+    options.reserve(values.size());
+    for (auto& [key, value] : values) {
+        options.push_back(CupsOption{key.data(), value.data()});
+    }
+    const int id =
+        cups.printFile(name.constData(), file.constData(), job.constData(), int(options.size()), options.data());
+    if (id <= 0) {
+        if (error) {
+            const char* why = cups.lastError ? cups.lastError() : nullptr;
+            *error = why ? QString::fromUtf8(why) : QStringLiteral("the printer refused the job");
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace ReportPrinting

@@ -1,0 +1,22 @@
+#pragma once
+// Printing a report as the report's own pages, text kept as text, fitted to
+// the paper chosen in Page Setup: "Print to File" gets that PDF itself, a
+// printer gets it through the CUPS queue, which takes PDF as it stands.
+
+#include "pdf/PDFObject.h"
+
+#include <QString>
+
+class QPrinter;
+
+namespace ReportPrinting {
+
+// The printer's paper and its printable area, in points.
+PDFSheet SheetFor(const QPrinter& printer);
+
+// Hands a PDF file to the printer's CUPS queue with the copies, sides and
+// paper chosen. False, with the reason in *error, when CUPS cannot be reached
+// or refuses the job.
+bool SubmitToPrinter(const QString& pdfPath, const QPrinter& printer, const QString& title, QString* error);
+
+} // namespace ReportPrinting
