@@ -1,6 +1,7 @@
 #include "runtime/gui/Window.h"
 
 #include "runtime/gui/MenuItem.h"
+#include "runtime/gui/ScreenPlacement.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -209,9 +210,16 @@ void Window::ShowWindow() {
         RaiseOpen();
     }
     if (!closing_) {
+        // A palette shows above its owner and leaves the focus where it is.
+        const bool palette = Frame == FrameFloating || Frame == FrameGlobalFloating;
+        if (palette) {
+            ScreenPlacement::PrepareFloating(this);
+        }
         show();
         raise();
-        activateWindow();
+        if (!palette) {
+            activateWindow();
+        }
     }
 }
 
@@ -255,8 +263,17 @@ bool Window::event(QEvent* e) {
     case QEvent::WindowDeactivate:
         Deactivate();
         break;
+    case QEvent::Show:
+        if (!e->spontaneous()) {
+            ScreenPlacement::Place(this);
+        }
+        break;
     case QEvent::Move:
+        ScreenPlacement::Moved(this);
         Moved();
+        break;
+    case QEvent::Resize:
+        ScreenPlacement::KeepOnScreen(this);
         break;
     default:
         break;
@@ -290,9 +307,9 @@ Window* Window::FrontWindow() {
 }
 
 void Window::Maximize() {
-    if (QScreen* screen = this->screen()) {
-        // The whole available area of the window's screen.
-        setGeometry(screen->availableGeometry());
+    if (this->screen()) {
+        // The whole available area of the window's screen, frame included.
+        setGeometry(ScreenPlacement::Zoomed(this));
     } else {
         showMaximized();
     }

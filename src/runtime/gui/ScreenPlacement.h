@@ -1,0 +1,54 @@
+#pragma once
+// Where the program's windows go on screen; the window base (Window) calls it
+// as a window shows, moves and resizes, so every window and sheet follows the
+// same rules:
+//  - A window shows whole on one screen. One placed by its owner (a stored
+//    place: the widget was moved) keeps that place, moved inside the available
+//    area of the screen that holds it, or else of its owner's screen. One never
+//    placed is centred on its owner (its parent window or transient parent,
+//    else the active window), or on the screen under the pointer.
+//  - A shown window that grows (a pane switch, a status line) is moved, and at
+//    most shrunk to the area, so its frame stays on screen. A move by the user
+//    is left alone: only the window manager's first framing after a show is
+//    fitted again, once the frame's size is known.
+//  - A floating palette is a tool window of its owner (the window manager
+//    keeps it above that window) and never takes the keyboard focus as it
+//    shows.
+// Frames are measured from the window manager's answer; before a window is
+// framed, the frame last seen on any window stands in for it. Without a window
+// system (the offscreen and minimal platforms) nothing is moved. Main thread.
+
+#include <QMargins>
+#include <QRect>
+
+class QWidget;
+class Window;
+
+namespace ScreenPlacement {
+
+// The client rectangle moved, and shrunk (never below minimum) where it must,
+// so that the frame around it lies inside the available area; one that cannot
+// fit keeps its top-left corner, and so its title bar, on screen.
+QRect Fit(const QRect& client, const QMargins& frame, const QRect& available, const QSize& minimum);
+
+// The window a window belongs to: its parent's window or its transient
+// parent; nullptr for a window of its own.
+QWidget* Owner(const QWidget* window);
+
+// Before a palette first shows: a tool window shown without activation,
+// owned by the document window the user works in.
+void PrepareFloating(Window* palette);
+
+// As a window shows (before it is mapped): its place on screen.
+void Place(QWidget* window);
+// As a shown window moves: the first move after a show with a known frame is
+// the window manager framing it, and fits it again.
+void Moved(QWidget* window);
+// A shown window whose frame left the screen goes back on it.
+void KeepOnScreen(QWidget* window);
+
+// Zoom: the available area of the window's screen, frame included, within
+// the window's size limits (client coordinates).
+QRect Zoomed(const QWidget* window);
+
+} // namespace ScreenPlacement
