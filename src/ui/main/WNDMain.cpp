@@ -297,7 +297,7 @@ void WNDMain::CreateResultsPages() {
     LSTResults->setObjectName(QStringLiteral("LSTResults"));
     ConfigureList(LSTResults);
     LSTResults->SetColumnCount(6);
-    LSTResults->SetColumnWidths(QStringLiteral("173,50,50,50,84,138"));
+    LSTResults->SetColumnWidths(QStringLiteral("170,44,54,60,120,*"));
     LSTResults->SetHasHeading(true);
     const QStringList headings = {QStringLiteral("Found URL"), QStringLiteral("Rank"),    QStringLiteral("Change"),
                                   QStringLiteral("Visitors"),  QStringLiteral("Keyword"), QStringLiteral("Title")};

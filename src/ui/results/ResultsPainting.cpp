@@ -14,6 +14,9 @@ namespace ResultsPainting {
 namespace {
 QV_LOCALIZED(kNotAvailable, "ResultsPainting", "N/A")
 
+// Where a group row's title starts, from the row's left edge.
+constexpr int kGroupTitleLeft = 4;
+
 bool Is(const QString& text, const char* name) {
     return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
@@ -127,7 +130,8 @@ bool CellBackgroundPaint(ListBox& list, Graphics& g, int row, int column) {
         g.SetForeColor(0x000000);
         g.DrawString(message, 5, g.TextAscent() + 5);
     }
-    if (list.ListCount() > 0) {
+    if (list.ListCount() > 0 && (row >= list.ListCount() || !ResultsTable::IsGroupRow(list, row))) {
+        // A group row is one band under its title: no column lines cross it.
         g.SetForeColor(kColumnLine);
         g.DrawLine(width - 1, 0, width - 1, g.Height());
     }
@@ -140,15 +144,29 @@ bool CellTextPaint(ListBox& list, Graphics& g, int row, int column) {
     const bool selected = list.Selected(row);
     const int rowHeight = list.DefaultRowHeight();
     const int columnWidth = list.WidthActual(column);
-    if (Is(tag, "<h>")) {
-        // Engraved: a white copy one pixel below the title the list draws.
+    if (ResultsTable::IsGroupRow(list, row)) {
+        // The group's title runs across the whole row: each cell draws the
+        // part of it that falls inside the cell. Engraved: a white copy one
+        // pixel below the title.
+        int rowWidth = 0;
+        int cellLeft = 0;
+        for (int c = 0; c < list.ColumnCount(); ++c) {
+            if (c < column) {
+                cellLeft += list.WidthActual(c);
+            }
+            rowWidth += list.WidthActual(c);
+        }
+        const QString title = list.Cell(row, 0);
         g.SetBold(true);
         g.SetTextSize(0);
         g.SetTextFont(QStringLiteral("System"));
+        const int x = kGroupTitleLeft - cellLeft;
+        const int room = std::max(1, rowWidth - kGroupTitleLeft - 4);
         g.SetForeColor(selected ? 0x000000 : 0xFFFFFF);
-        g.DrawString(list.Cell(row, column), 0, Baseline(g, rowHeight), list.WidthActual(0) - 4, true);
+        g.DrawString(title, x, Baseline(g, rowHeight), room, true);
         g.SetForeColor(selected ? 0xFFFFFF : 0x000000);
-        return false;
+        g.DrawString(title, x, Baseline(g, rowHeight) - 1, room, true);
+        return true;
     }
     if (Is(tag, "<b>")) {
         g.SetBold(true);

@@ -12,7 +12,9 @@
 namespace ResultsTable {
 
 void RememberWidths(const ListBox& list, QHash<QString, int>& widths) {
-    for (int c = 0; c < list.ColumnCount(); ++c) {
+    // The last column takes what the pane leaves: its width is the pane's, not
+    // one the user gave it.
+    for (int c = 0; c + 1 < list.ColumnCount(); ++c) {
         widths.insert(list.Heading(c), list.WidthActual(c));
     }
 }
@@ -22,7 +24,14 @@ void LayOut(ListBox& list, const QStringList& headings, const QHash<QString, int
     QStringList columnWidths;
     for (int c = 0; c < headings.size(); ++c) {
         list.SetHeading(c, headings[c]);
-        columnWidths << QString::number(std::max(kMinimumColumnWidth, widths.value(headings[c], kNewColumnWidth)));
+        const int width = std::max(kMinimumColumnWidth, widths.value(headings[c], kNewColumnWidth));
+        if (c + 1 < headings.size()) {
+            columnWidths << QString::number(width);
+            list.SetColumnMinWidthActual(c, 0);
+        } else {
+            columnWidths << QStringLiteral("*");
+            list.SetColumnMinWidthActual(c, std::min(width, kNewColumnWidth));
+        }
     }
     list.SetColumnWidths(columnWidths.join(QLatin1Char(',')));
 }

@@ -32,10 +32,11 @@ constexpr int kMemberIndent = 20;
 constexpr int kMinimumColumnWidth = 40;
 constexpr int kNewColumnWidth = 150;
 
-// Keeps the present width of every column under its heading.
+// Keeps the present width of every column but the last under its heading.
 void RememberWidths(const ListBox& list, QHash<QString, int>& widths);
 // Gives the list one column per heading, each as wide as it was last shown
-// (150 pixels for a heading never shown, never under 40).
+// (150 pixels for a heading never shown, never under 40), but the last, which
+// takes the rest of the pane's width (at least 150 pixels, or what it had).
 void LayOut(ListBox& list, const QStringList& headings, const QHash<QString, int>& widths);
 // Appends the group and result rows of the records, in their order. The
 // list keeps the records and shows them through a model of its own, so a

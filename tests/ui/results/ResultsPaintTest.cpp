@@ -87,3 +87,19 @@ TEST_F(ResultsFixture, ASelectedRowHasWhitePillsAndAnEmptyTableSaysSo) {
     // No column lines without rows; every row is painted in the row background.
     EXPECT_EQ(empty.pixel(table->WidthActual(0) - 1, top + 60) & 0xFFFFFF, ResultsPainting::kRowBackground);
 }
+
+// A group's title runs across the row, not cut at the first column's edge,
+// and no column line crosses it.
+TEST_F(ResultsFixture, AGroupTitleRunsAcrossItsRow) {
+    pane->ShowResults();
+    table->SetColumnWidths(QStringLiteral("30,30,60,60,60,*"));
+    const QImage image = table->RenderViewport();
+    const int y = table->HeaderHeight() + 10; // row 0, the first group
+    const int left = table->ColumnLeft(1);
+    const int right = table->ColumnLeft(3);
+    EXPECT_GT(CountColour(image, y, left, right, 0x000000) + CountColour(image, y - 2, left, right, 0x000000) +
+                  CountColour(image, y + 2, left, right, 0x000000),
+              3)
+        << "the title stops at the first column";
+    EXPECT_NE(image.pixel(table->WidthActual(0) - 1, y - 6) & 0xFFFFFF, ResultsPainting::kColumnLine);
+}

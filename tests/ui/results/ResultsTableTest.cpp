@@ -204,3 +204,39 @@ TEST_F(ResultsTableFill, RowsKeepWhatIsSetOnThemAndFindTheirGroup) {
 }
 
 } // namespace
+
+namespace {
+
+// The table uses the pane's width: the last column takes what the others
+// leave (never under its floor), and the widths the user gave the others are
+// kept from one layout to the next, whatever the last column was.
+TEST(ResultsTableLayOut, TheLastColumnTakesTheRestAndTheUsersWidthsAreKept) {
+    ListBox list;
+    list.resize(900, 300);
+    list.show();
+    const QStringList headings{"Found URL", "Rank", "Keyword", "Title"};
+    QHash<QString, int> widths{{"Found URL", 230}, {"Rank", 44}, {"Title", 90}};
+    ResultsTable::LayOut(list, headings, widths);
+    const int pane = list.viewport()->width();
+    EXPECT_EQ(list.WidthActual(0), 230);
+    EXPECT_EQ(list.WidthActual(1), 44);
+    EXPECT_EQ(list.WidthActual(2), ResultsTable::kNewColumnWidth);
+    EXPECT_EQ(list.WidthActual(3), pane - 230 - 44 - ResultsTable::kNewColumnWidth) << "the title fills the pane";
+
+    // The user widens the keyword column; the next layout keeps that width and
+    // the title still fills what is left, not its width of before.
+    list.SetColumnWidths(QStringLiteral("230,44,260,*"));
+    ResultsTable::RememberWidths(list, widths);
+    EXPECT_EQ(widths.value("Keyword"), 260);
+    EXPECT_EQ(widths.value("Title"), 90) << "the stretched width is the pane's, not the user's";
+    ResultsTable::LayOut(list, headings, widths);
+    EXPECT_EQ(list.WidthActual(2), 260);
+    EXPECT_EQ(list.WidthActual(3), pane - 230 - 44 - 260);
+
+    // A pane too narrow for the others leaves the last column its floor.
+    list.resize(400, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(list.WidthActual(3), 90);
+}
+
+} // namespace
