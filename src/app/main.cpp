@@ -4,6 +4,7 @@
 #include "db/cDB.h"
 #include "runtime/Unhandled.h"
 #include "shell/MenuBar1.h"
+#include "widgets/accessibility/Accessibility.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     qapp.setApplicationDisplayName(QStringLiteral("Quorvane"));
     qapp.setApplicationVersion(QStringLiteral(QV_VERSION));
     qapp.setOrganizationDomain(QStringLiteral("tellmoorsoft.com"));
+    Accessibility::Install();
 
     int code = 0;
     {

@@ -5,6 +5,7 @@
 #include "runtime/RuntimeException.h"
 #include "runtime/gui/ListBoxColumns.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDrag>
 #include <QFontMetrics>
@@ -681,6 +682,11 @@ void ListBox::LayoutChanged() {
     }
     UpdateScrollBars();
     viewport()->update();
+    // A screen reader reads the rows again (nothing is made when none listens).
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&reset);
+    }
 }
 
 ListBox::LayoutHold::LayoutHold(ListBox& list) : list_(&list) {

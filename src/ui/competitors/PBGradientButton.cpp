@@ -8,6 +8,7 @@ PBGradientButton::PBGradientButton(QWidget* parent) : canvasbutton(parent) {}
 
 void PBGradientButton::SetCaption(const QString& caption) {
     mCaption = caption;
+    setAccessibleName(caption);
     DrawDown();
     DrawNormal();
     DrawDisabled();

@@ -1,0 +1,146 @@
+#include "widgets/accessibility/ListAccessible.h"
+
+#include "runtime/gui/ListBox.h"
+
+#include <QScrollBar>
+
+namespace {
+
+// Tells the screen reader of the new selection and, while the list has the
+// keyboard, of the row that has it. Connected when a client first asks about
+// the list; it holds the list only, never the interface.
+void ConnectSelectionEvents(ListBox* list) {
+    QObject::connect(list, &ListBox::SelectionChangedSignal, list, [list] {
+        if (!QAccessible::isActive()) {
+            return;
+        }
+        QAccessibleEvent within(list, QAccessible::SelectionWithin);
+        QAccessible::updateAccessibility(&within);
+        auto* table = dynamic_cast<ListAccessible*>(QAccessible::queryAccessibleInterface(list));
+        const int row = list->ListIndex();
+        if (!table || row < 0 || !list->hasFocus()) {
+            return;
+        }
+        QAccessibleEvent focus(list, QAccessible::Focus);
+        focus.setChild(table->ChildIndex(row, 0));
+        QAccessible::updateAccessibility(&focus);
+    });
+}
+
+} // namespace
+
+ListAccessible::ListAccessible(ListBox* list) : TableAccessible(list, QAccessible::List) {
+    ConnectSelectionEvents(list);
+}
+
+ListBox* ListAccessible::List() const {
+    return static_cast<ListBox*>(widget());
+}
+
+QAccessible::Role ListAccessible::role() const {
+    if (List()->Hierarchical()) {
+        return QAccessible::Tree;
+    }
+    return List()->ColumnCount() > 1 || List()->HasHeading() ? QAccessible::Table : QAccessible::List;
+}
+
+QAccessible::State ListAccessible::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.multiSelectable = List()->SelectionType() == ListBox::SelectionMultiple;
+    s.extSelectable = s.multiSelectable;
+    return s;
+}
+
+QString ListAccessible::text(QAccessible::Text t) const {
+    QString s = QAccessibleWidget::text(t);
+    if (t == QAccessible::Name && s.isEmpty()) {
+        s = List()->toolTip();
+    }
+    return s;
+}
+
+int ListAccessible::Rows() const {
+    return List()->ListCount();
+}
+
+int ListAccessible::Columns() const {
+    return List()->ColumnCount();
+}
+
+bool ListAccessible::HeadingsShown() const {
+    return List()->HasHeading();
+}
+
+QString ListAccessible::Heading(int column) const {
+    return List()->Heading(column);
+}
+
+QString ListAccessible::CellText(int row, int column) const {
+    return List()->Cell(row, column);
+}
+
+QRect ListAccessible::CellRect(int row, int column) const {
+    const ListBox* list = List();
+    const QRect r = list->CellRect(row, column);
+    // Rows scrolled out of the list, and those under its heading, are not shown.
+    QRect shown = list->viewport()->geometry();
+    shown.setTop(shown.top() + list->HeaderHeight());
+    return r.intersects(shown) ? r.intersected(shown) : QRect();
+}
+
+bool ListAccessible::CellAtPoint(const QPoint& at, int* row, int* column) const {
+    *row = List()->RowFromXY(at.x(), at.y());
+    *column = List()->ColumnFromXY(at.x(), at.y());
+    return *row >= 0 && *column >= 0;
+}
+
+bool ListAccessible::RowSelected(int row) const {
+    return List()->Selected(row);
+}
+
+bool ListAccessible::SetRowSelected(int row, bool on) {
+    if (row < 0 || row >= Rows()) {
+        return false;
+    }
+    List()->SetSelected(row, on);
+    return true;
+}
+
+int ListAccessible::CurrentRow() const {
+    return List()->ListIndex();
+}
+
+int ListAccessible::CellCheck(int row, int column) const {
+    if (List()->EffectiveCellType(row, column) != ListBox::TypeCheckBox) {
+        return -1;
+    }
+    switch (List()->CellState(row, column)) {
+    case ListBox::CheckedStateChecked:
+        return Qt::Checked;
+    case ListBox::CheckedStateIndeterminate:
+        return Qt::PartiallyChecked;
+    default:
+        return Qt::Unchecked;
+    }
+}
+
+void ListAccessible::ToggleCell(int row, int column) {
+    ListBox* list = List();
+    // As a click on the box: the state flips and CellAction is raised.
+    list->SetCellState(row, column,
+                       list->CellState(row, column) == ListBox::CheckedStateChecked ? ListBox::CheckedStateUnchecked
+                                                                                    : ListBox::CheckedStateChecked);
+    list->CellAction(row, column);
+}
+
+int ListAccessible::RowDepth(int row) const {
+    return List()->RowDepth(row);
+}
+
+bool ListAccessible::RowExpandable(int row) const {
+    return List()->Hierarchical() && List()->RowIsFolder(row);
+}
+
+bool ListAccessible::RowExpanded(int row) const {
+    return List()->Expanded(row);
+}
