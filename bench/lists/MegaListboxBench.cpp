@@ -4,6 +4,7 @@
 
 #include "BenchKeywords.h"
 #include "runtime/Date.h"
+#include "widgets/accessibility/Accessibility.h"
 #include "widgets/lists/MegaListbox.h"
 #include "widgets/lists/MegaListboxTypeAhead.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 // A list set up like the main window's keywords list.
 std::unique_ptr<MegaListbox> MakeList(int rows) {
+    Accessibility::Install(); // as the program does at start: no screen reader listens
     auto l = std::make_unique<MegaListbox>();
     l->SetColumnCount(4);
     l->SetColumnWidths(QStringLiteral("45%,15%,20%,*"));

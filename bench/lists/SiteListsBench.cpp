@@ -8,6 +8,7 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "runtime/Date.h"
+#include "widgets/accessibility/Accessibility.h"
 #include "widgets/lists/cLSTKeywords.h"
 #include "widgets/lists/cLSTWebSites.h"
 
@@ -59,6 +60,7 @@ Data& TheData() {
 
 // The main window's keywords list: settings as it opens them.
 std::unique_ptr<cLSTKeywords> MakeKeywordsList() {
+    Accessibility::Install(); // as the program does at start: no screen reader listens
     auto l = std::make_unique<cLSTKeywords>();
     l->SetColumnWidths(QStringLiteral("100%"));
     l->SetDefaultRowHeight(24);

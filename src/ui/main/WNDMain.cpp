@@ -79,6 +79,10 @@ QV_LOCALIZED(kX, "WNDMain", "X")
 QV_LOCALIZED(kMaxResults, "WNDMain", "Max Results")
 QV_LOCALIZED(kKeywords, "WNDMain", "Keywords")
 QV_LOCALIZED(kVisitors, "WNDMain", "Visitors")
+QV_LOCALIZED(kWebSitesListName, "WNDMain", "Web Sites")
+QV_LOCALIZED(kResultsListName, "WNDMain", "Results")
+QV_LOCALIZED(kRankingGraphName, "WNDMain", "Ranking Graph")
+QV_LOCALIZED(kDeleteFilterName, "WNDMain", "Delete Filter")
 QV_LOCALIZED(kTextFiles, "WNDMain", "Text files (*.txt *.csv *.tab)")
 QV_LOCALIZED(kAllFiles, "WNDMain", "All files (*)")
 
@@ -289,12 +293,14 @@ void WNDMain::CreateResultsPages() {
     graphWords_ = std::make_shared<SEStatsGraph>();
     cGraphWords = new PlotmarkCanvas(c, graphWords_);
     cGraphWords->setObjectName(QStringLiteral("cGraphWords"));
+    cGraphWords->setAccessibleName(kRankingGraphName());
     Put(cGraphWords, 400, 47, 492, 453, L | T | R | B);
     PagePanel1->AddToPage(1, cGraphWords);
 
     // Page 0: the results table, its bar (filters, search) and the details pane.
     LSTResults = new MegaListbox(c);
     LSTResults->setObjectName(QStringLiteral("LSTResults"));
+    LSTResults->setAccessibleName(kResultsListName());
     ConfigureList(LSTResults);
     LSTResults->SetColumnCount(6);
     LSTResults->SetColumnWidths(QStringLiteral("170,44,54,60,120,*"));
@@ -331,6 +337,7 @@ void WNDMain::CreateResultsPages() {
     PagePanel1->AddToPage(0, btneditfilter);
     btndeletefilter = new TigerButton(c);
     btndeletefilter->SetCaption(kX());
+    btndeletefilter->setAccessibleName(kDeleteFilterName());
     btndeletefilter->setEnabled(false);
     Put(btndeletefilter, 612, 25, 30, 18, L | T);
     PagePanel1->AddToPage(0, btndeletefilter);
@@ -384,6 +391,7 @@ void WNDMain::CreateKeywordsPane() {
 
     LSTKeyWORDS = new cLSTKeywords(c);
     LSTKeyWORDS->setObjectName(QStringLiteral("LSTKeyWORDS"));
+    LSTKeyWORDS->setAccessibleName(kKeywords());
     ConfigureList(LSTKeyWORDS);
     LSTKeyWORDS->SetColumnWidths(QStringLiteral("100%"));
     LSTKeyWORDS->SetDefaultRowHeight(24);
@@ -478,6 +486,7 @@ void WNDMain::CreateWebsitesPane() {
     const int L = LockLeft, T = LockTop, B = LockBottom;
 
     LSTWebSites = new cLSTWebSites(c);
+    LSTWebSites->setAccessibleName(kWebSitesListName());
     LSTWebSites->setObjectName(QStringLiteral("LSTWebSites"));
     ConfigureList(LSTWebSites);
     LSTWebSites->SetColumnCount(1);

@@ -57,8 +57,8 @@ ChartAccessible::Data ChartAccessible::Read(PlotmarkCanvas* canvas) {
     Data data;
     cPlotmark& chart = canvas->Chart();
     const QList<const cCurve*> curves = ShownCurves(chart);
-    const QString xName = chart.Xaxis && !chart.Xaxis->Text.trimmed().isEmpty() ? chart.Xaxis->Text.trimmed()
-                                                                                : kChartAxisX();
+    const QString xName =
+        chart.Xaxis && !chart.Xaxis->Text.trimmed().isEmpty() ? chart.Xaxis->Text.trimmed() : kChartAxisX();
     data.headings << xName;
     // Rows by the horizontal value, in ascending order; a curve without a
     // point at a value leaves its cell empty.

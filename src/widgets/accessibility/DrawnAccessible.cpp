@@ -74,8 +74,8 @@ QAccessible::State DrawnControlAccessible::state() const {
     }
     const QList<DrawnPart> parts = DrawnParts::Of(widget());
     if (!parts.isEmpty()) {
-        const QAccessible::State own =
-            PartState(parts.first(), widget()->focusPolicy() != Qt::NoFocus, widget()->hasFocus(), widget()->isVisible());
+        const QAccessible::State own = PartState(parts.first(), widget()->focusPolicy() != Qt::NoFocus,
+                                                 widget()->hasFocus(), widget()->isVisible());
         s.disabled = own.disabled;
         s.pressed = own.pressed;
         s.checkable = own.checkable;
@@ -185,8 +185,8 @@ QAccessible::State DrawnPartAccessible::state() const {
         return gone;
     }
     const bool current = DrawnKeys::CurrentPart(bar_) == index_;
-    return PartState(DrawnParts::Of(bar_).at(index_), bar_->focusPolicy() != Qt::NoFocus,
-                     current && bar_->hasFocus(), bar_->isVisible());
+    return PartState(DrawnParts::Of(bar_).at(index_), bar_->focusPolicy() != Qt::NoFocus, current && bar_->hasFocus(),
+                     bar_->isVisible());
 }
 
 void* DrawnPartAccessible::interface_cast(QAccessible::InterfaceType type) {

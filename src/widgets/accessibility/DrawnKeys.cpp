@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -68,8 +70,15 @@ void AnnounceCurrent(QWidget* control) {
     QAccessible::updateAccessibility(&focus);
 }
 
+// The drawn controls, and the buttons of tool bars, which Qt leaves out of
+// the Tab chain, are reached with Tab (a click still leaves the keyboard where
+// it was).
 void TakeFocusWithTab(QWidget* widget) {
-    if (widget->focusPolicy() == Qt::NoFocus && DrawnParts::Known(widget)) {
+    if (widget->focusPolicy() != Qt::NoFocus) {
+        return;
+    }
+    const bool toolButton = qobject_cast<QToolButton*>(widget) && qobject_cast<QToolBar*>(widget->parentWidget());
+    if (toolButton || DrawnParts::Known(widget)) {
         widget->setFocusPolicy(Qt::TabFocus);
     }
 }

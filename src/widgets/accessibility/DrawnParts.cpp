@@ -135,7 +135,7 @@ DrawnPart WholeControl(const QWidget* control) {
     p.enabled = control->isEnabled();
     p.name = OwnName(control);
     if (auto* b = qobject_cast<const TigerButton*>(control)) {
-        p.name = FirstOf({b->text, OwnName(control)});
+        p.name = FirstOf({control->accessibleName(), b->text, control->toolTip()});
         p.pressed = b->Value();
         p.hasPopup = b->HasMenu;
         p.role = b->HasMenu ? QAccessible::ButtonMenu : QAccessible::Button;
@@ -144,7 +144,7 @@ DrawnPart WholeControl(const QWidget* control) {
         p.checkable = c->Type() != canvasbutton::TypePush;
         p.checked = p.checkable && c->Value();
     } else if (auto* a = qobject_cast<const AquaButton*>(control)) {
-        p.name = FirstOf({a->Caption(), OwnName(control)});
+        p.name = FirstOf({control->accessibleName(), a->Caption(), control->toolTip()});
         p.enabled = control->isEnabled() && a->GetIsEnabled();
         p.pressed = a->State() == 1;
     } else if (auto* e = qobject_cast<const AddRemoveExtension*>(control)) {
@@ -173,9 +173,8 @@ void ClickAt(QWidget* control, const QPoint& at) {
 namespace DrawnParts {
 
 bool Known(const QWidget* control) {
-    return IsBar(control) || qobject_cast<const TigerButton*>(control) ||
-           qobject_cast<const canvasbutton*>(control) || qobject_cast<const AquaButton*>(control) ||
-           qobject_cast<const AddRemoveExtension*>(control);
+    return IsBar(control) || qobject_cast<const TigerButton*>(control) || qobject_cast<const canvasbutton*>(control) ||
+           qobject_cast<const AquaButton*>(control) || qobject_cast<const AddRemoveExtension*>(control);
 }
 
 bool IsBar(const QWidget* control) {
@@ -207,8 +206,7 @@ QList<DrawnPart> Of(const QWidget* control) {
 
 void Press(QWidget* control, int index) {
     const QList<DrawnPart> parts = Of(control);
-    if (index < 0 || index >= parts.size() || !parts[index].enabled ||
-        parts[index].role == QAccessible::StaticText) {
+    if (index < 0 || index >= parts.size() || !parts[index].enabled || parts[index].role == QAccessible::StaticText) {
         return;
     }
     ClickAt(control, parts[index].rect.center());

@@ -157,8 +157,8 @@ TEST(ListAccessible, SelectionAndCheckBoxesReadAndWrite) {
     table->cellAt(0, 0)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(list.CellState(0, 0), ListBox::CheckedStateChecked);
     EXPECT_EQ(actions, (QList<QPair<int, int>>{{0, 0}}));
-    EXPECT_FALSE(table->cellAt(0, 1)->actionInterface()->actionNames().contains(
-        QAccessibleActionInterface::toggleAction()));
+    EXPECT_FALSE(
+        table->cellAt(0, 1)->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
 
     EXPECT_TRUE(table->unselectRow(0));
     EXPECT_TRUE(table->selectRow(1));
