@@ -1,6 +1,6 @@
 // A keyword list file: its encoding found, its keywords split and cleaned.
 
-#include "ui/main/KeywordImport.h"
+#include "db/KeywordImport.h"
 
 #include <cstddef>
 #include <cstdint>

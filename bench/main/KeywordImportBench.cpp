@@ -9,8 +9,8 @@
 // with the keywords table's indexes, in the same run, right after each import.
 
 #include "db/DBGlobals.h"
+#include "db/KeywordImport.h"
 #include "db/RankDB.h"
-#include "ui/main/KeywordImport.h"
 #include "ui/main/WNDImportKeywords.h"
 #include "ui/main/WNDMain.h"
 #include "widgets/lists/cLSTKeywords.h"

@@ -1,6 +1,7 @@
 #include "companions/KeywordImport.h"
 
 #include "companions/TermquarryDB.h"
+#include "db/KeywordImporter.h"
 #include "db/RankDB.h"
 
 #include <QSet>
@@ -34,14 +35,12 @@ QStringList NewKeywords(RankDB& target, qint64 siteId, const QStringList& keywor
     return fresh;
 }
 
-// Adds the keywords in one write through the database's stage; false, with
-// nothing stored and nothing shown, when that write failed.
+// Adds the keywords all at once through the rank database's importer; false,
+// with nothing stored and nothing shown, when that failed.
 bool AddAllAtOnce(RankDB& target, qint64 siteId, const QStringList& keywords) {
     const bool quiet = target.inHibitMsgBox;
     target.inHibitMsgBox = true;
-    const bool ok = target.ClearStagedKeywords() && target.StageKeywords(keywords, 0, keywords.size()) &&
-                    target.MoveStagedKeywords(siteId, keywords.size()) >= 0;
-    target.ClearStagedKeywords();
+    const bool ok = KeywordImporter(target).Store(keywords, siteId).Ok();
     target.inHibitMsgBox = quiet;
     return ok;
 }

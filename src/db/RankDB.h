@@ -76,23 +76,7 @@ public:
     // The new id; -1 after a database error.
     qint64 AddURL(const QString& url);
     qint64 AddKeywordForURL(const QString& keyword, qint64 urlId);
-    // A large import is written in two steps, so that it can show progress and
-    // be cancelled without touching the keywords table: the keywords are first
-    // staged (in chunks, each committed on its own) in a temporary table of this
-    // connection, then moved into the website's keywords in one short write.
-    // ClearStagedKeywords empties the stage; StageKeywords adds to it in order.
-    bool ClearStagedKeywords();
-    bool StageKeywords(const QStringList& keywords, qsizetype from, qsizetype to);
-    // The same for the keywords of a compact store, at indexes[from, to).
-    bool StageKeywords(const KeywordStore& store, const std::vector<quint32>& indexes, qsizetype from, qsizetype to);
-    // Moves the staged keywords into the website's keywords, all or nothing, and
-    // commits; the id of the first new keyword (the others follow in order), or
-    // -1 when nothing was stored (the stage did not hold `expected` keywords, or
-    // a write or the commit failed and was reported). The move is one write that
-    // never yields; `progress`, when given, is told the keywords moved so far
-    // after each part of it (to repaint a progress window, not to run events).
-    qint64 MoveStagedKeywords(qint64 urlId, qsizetype expected,
-                              const std::function<void(qsizetype moved)>& progress = {});
+    // (Many keywords at once: KeywordImporter.)
     // Deletes the website with its keywords and checks, all or nothing.
     bool DeleteURL(qint64 urlId);
     bool DeleteKeywordForURL(qint64 keywordId, qint64 urlId);
@@ -309,7 +293,6 @@ private:
                            int previousVisitors);
     // Runs a write in its own savepoint; commits when it succeeds and commit is set.
     bool RunWrite(const std::function<bool()>& write, bool commit);
-    bool StageKeywordTexts(qsizetype count, const std::function<QString(qsizetype)>& keywordAt);
     QString FirstText(const QString& sql, const QVariantList& params);
     // The first column of every row as text; nullopt when the query fails.
     std::optional<QStringList> FirstColumnTexts(const QString& sql, const QVariantList& params);

@@ -5,6 +5,7 @@
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/SQLiteCheckpoints.h"
+#include "runtime/Thread.h"
 
 #include <QDir>
 #include <QFile>
@@ -399,7 +400,19 @@ bool cDB::CreateSupportDB(const QString& name) {
 
 // --- statements -----------------------------------------------------------------
 
+void cDB::HoldWriters(bool on) {
+    writersHeld_ = on;
+    writersHolder_ = on ? Thread::Current() : nullptr;
+}
+
+void cDB::WaitWhileWritersHeld() const {
+    while (writersHeld_ && !Thread::InMainContext() && Thread::Current() != writersHolder_) {
+        Thread::Sleep(10);
+    }
+}
+
 bool cDB::SQLExecute(const QString& sql, const QVariantList& params) {
+    WaitWhileWritersHeld();
     currentSQL = sql;
     if (!LinksDb) {
         LastErrorCode = SQLITE_MISUSE;
@@ -464,6 +477,7 @@ std::unique_ptr<RecordSet> cDB::SQLSelect(const BoundSQL& query, std::unique_ptr
 }
 
 bool cDB::InsertRecord(const QString& table, const DatabaseRecord& record) {
+    WaitWhileWritersHeld();
     if (!LinksDb) {
         LastErrorCode = SQLITE_MISUSE;
         return false;
@@ -653,7 +667,18 @@ void cDB::ShowError(bool writing) {
     if (LastErrorCode == 0) {
         return;
     }
-    const QString message = LinksDb->ErrorMessage();
+    Explain(LinksDb->ErrorMessage(), writing);
+}
+
+void cDB::ReportFailure(int code, const QString& message, const QString& sql, bool writing) {
+    currentSQL = sql;
+    LastErrorCode = code;
+    if (code != 0) {
+        Explain(message, writing);
+    }
+}
+
+void cDB::Explain(const QString& message, bool writing) {
     if (DatabaseCheck::MeansDamage(LastErrorCode)) {
         DatabaseCheck::ReportDamage(DataBaseFile, false);
     }

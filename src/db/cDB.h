@@ -132,6 +132,12 @@ public:
     bool InsertRecord(const QString& table, const DatabaseRecord& record);
     qint64 LastRowID() const;
 
+    // While another connection of this program writes the file (a keyword
+    // import's worker), statements of this one that write wait, on a
+    // cooperative thread other than the one that set the hold, until it ends;
+    // in the main context they run (a modal window keeps the user out).
+    void HoldWriters(bool on);
+
     // --- transactions ---
     // Starts a transaction of the caller's own (work pending from others is
     // committed first, so RollBackDB never discards it).
@@ -150,6 +156,10 @@ public:
     // is full or failing, so every further write fails as well. Such a failure
     // of a statement that writes is reported in the words of a failed commit.
     static bool IsWriteFailure(int code);
+    // Reports the failure of a statement that another connection of this
+    // program ran on the file (code and message as SQLite gave them) as a
+    // failure of this one's own is reported, and sets LastErrorCode.
+    void ReportFailure(int code, const QString& message, const QString& sql, bool writing);
     void DisplayError();
     void MSGError(const QString& message, const QString& detail);
 
@@ -214,6 +224,9 @@ private:
     static QString WriteFailureDetails(int code, const QString& message);
     // DisplayError for a statement that writes (`writing`) or may only read.
     void ShowError(bool writing);
+    // Logs and reports the failure LastErrorCode names, with SQLite's message.
+    void Explain(const QString& message, bool writing);
+    void WaitWhileWritersHeld() const;
 
     QMap<QString, QString> siteOptions_;
     bool hasOptions_ = false;
@@ -228,4 +241,6 @@ private:
     int collectedCode_ = 0;
     QString collectedMessage_;
     QString collectedSQL_;
+    bool writersHeld_ = false;
+    const void* writersHolder_ = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "DbTestSupport.h"
 #include "FileSizeLimit.h"
+#include "db/KeywordImporter.h"
 #include "db/cDB.h"
 
 #include <QFileInfo>
@@ -106,25 +107,22 @@ TEST(DatabaseFullDisk, AWriteOfOneRowThatCannotBeCommittedAnswersNoId) {
 }
 
 TEST(DatabaseFullDisk, AWriteRefusedInsideAnOperationIsReportedInPlainWordsAndKeepsNothing) {
-    // The keyword import's move: a write too large for the page cache spills
-    // to the log while the statement runs, so the full disk stops the INSERT
-    // itself, before any commit.
+    // A keyword import (its own connection moves the keywords, so the full
+    // disk stops the move or its commit), and a write too large for the page
+    // cache, which spills to the log while the statement runs, so the full disk
+    // stops the INSERT itself, before any commit.
     struct Case {
         const char* name;
         std::function<bool(RankDB&, qint64)> write;
     };
-    const Case cases[] = {{"the staged keywords moved",
+    const Case cases[] = {{"a keyword import",
                            [](RankDB& db, qint64 url) {
                                QStringList staged;
                                for (int i = 0; i < 60000; ++i) {
                                    staged << QStringLiteral("staged keyword number %1 of the long import").arg(i);
                                }
-                               if (!db.ClearStagedKeywords() || !db.StageKeywords(staged, 0, staged.size())) {
-                                   ADD_FAILURE() << "the stage was not written";
-                                   return false;
-                               }
                                qvtest::FileSizeLimit full(kFullDisk);
-                               return db.MoveStagedKeywords(url, staged.size()) >= 0;
+                               return KeywordImporter(db).Store(staged, url).Ok();
                            }},
                           {"a batch in an operation", [](RankDB& db, qint64 url) {
                                qvtest::FileSizeLimit full(kFullDisk);

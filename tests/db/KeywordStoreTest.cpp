@@ -4,8 +4,10 @@
 
 #include "db/KeywordStore.h"
 #include "DbTestSupport.h"
+#include "db/KeywordImporter.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -88,7 +90,7 @@ TEST(KeywordStore, ManyKeywordsKeepTheirTextsOrderAndRepeatsThroughGrowth) {
     EXPECT_FALSE(store.HoldsNoRepeats());
 }
 
-TEST(KeywordStore, AStagedImportIsMovedWholeInPartsAndListedInParts) {
+TEST(KeywordStore, AnImportIsStoredWholeInOrderAndListedInParts) {
     auto db = dbtest::OpenRankDB();
     ASSERT_TRUE(db->SQLExecute(QStringLiteral("DELETE FROM keywords")));
     db->CommitDB();
@@ -103,15 +105,23 @@ TEST(KeywordStore, AStagedImportIsMovedWholeInPartsAndListedInParts) {
     }
     std::vector<quint32> indexes(static_cast<size_t>(count));
     std::iota(indexes.rbegin(), indexes.rend(), 0u); // staged in reverse
-    ASSERT_TRUE(db->ClearStagedKeywords());
-    for (qsizetype from = 0; from < count; from += 7000) {
-        ASSERT_TRUE(db->StageKeywords(store, indexes, from, std::min<qsizetype>(count, from + 7000)));
-    }
-    EXPECT_EQ(db->MoveStagedKeywords(site, count + 1), -1) << "a stage that does not hold the import is refused";
-    QList<qsizetype> told;
-    const qint64 first = db->MoveStagedKeywords(site, count, [&](qsizetype moved) { told << moved; });
+    QList<qint64> staged, moved;
+    const KeywordImporter::Outcome outcome =
+        KeywordImporter(*db).Store(store, indexes, site, [&](KeywordImporter::Step step, qint64 done, qint64 total) {
+            EXPECT_EQ(total, count);
+            (step == KeywordImporter::Step::Staging ? staged : moved) << done;
+            return true;
+        });
+    ASSERT_TRUE(outcome.Ok());
+    const qint64 first = outcome.first;
     ASSERT_GT(first, 0);
-    EXPECT_EQ(told, (QList<qsizetype>{50000, 100000, count}));
+    // Told as the worker goes, each step up to the whole import.
+    for (const QList<qint64>* told : {&staged, &moved}) {
+        EXPECT_TRUE(std::is_sorted(told->cbegin(), told->cend()));
+        ASSERT_FALSE(told->isEmpty());
+        EXPECT_EQ(told->last(), count);
+    }
+    EXPECT_EQ(moved.first(), 0) << "the move is announced before it starts";
     EXPECT_EQ(dbtest::Sqlite3(db->DataBaseFile, QStringLiteral("SELECT count(*), min(id), max(id) FROM keywords "
                                                                "WHERE urlid=%1 AND keyword LIKE 'staged%%'")
                                                     .arg(site))

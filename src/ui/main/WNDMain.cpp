@@ -6,6 +6,8 @@
 #include "common/MGlobals.h"
 #include "common/Resources.h"
 #include "db/DBGlobals.h"
+#include "db/KeywordImport.h"
+#include "db/KeywordImporter.h"
 #include "db/RankDB.h"
 #include "graphs/SEStatsGraph.h"
 #include "platform/HISearchField.h"
@@ -23,7 +25,6 @@
 #include "ui/competitors/WNDCompareGraph.h"
 #include "ui/filters/WNDFilterWindow.h"
 #include "ui/main/ImportProgress.h"
-#include "ui/main/KeywordImport.h"
 #include "ui/main/MainStrings.h"
 #include "ui/main/MainWidgets.h"
 #include "ui/main/WNDImportKeywords.h"
@@ -1265,48 +1266,6 @@ std::function<void(qint64 staged, qint64 total)>& WNDMain::ImportProgressObserve
     return observer;
 }
 
-namespace {
-// Keywords staged per write; a larger import shows its progress between them.
-constexpr qsizetype kImportChunk = 2000;
-} // namespace
-
-bool WNDMain::StageImport(const KeywordStore& keywords, const std::vector<quint32>& fresh, ImportProgress* progress) {
-    RankDB& db = Database();
-    if (!db.ClearStagedKeywords()) {
-        return false;
-    }
-    const qsizetype total = qsizetype(fresh.size());
-    bool failed = false;
-    auto stage = [&] {
-        for (qsizetype from = 0; from < total && !(progress && progress->Cancelled()); from += kImportChunk) {
-            const qsizetype to = std::min(total, from + kImportChunk);
-            if (!db.StageKeywords(keywords, fresh, from, to)) {
-                failed = true;
-                break;
-            }
-            if (progress) {
-                progress->Show(kImportingKeywordsOf().arg(to).arg(total), to, total);
-            }
-            if (ImportProgressObserver()) {
-                ImportProgressObserver()(to, total);
-            }
-            Thread::Yield(); // between writes, never inside one
-        }
-    };
-    if (progress) {
-        progress->Run(stage);
-    } else {
-        stage();
-    }
-    const bool cancelled = progress && progress->Cancelled();
-    if (cancelled && !failed) {
-        db.ClearStagedKeywords();
-    }
-    // After a failed write (already reported) the stage is left as it is: the
-    // next import empties it first.
-    return !cancelled && !failed;
-}
-
 bool WNDMain::LoadKeywords(const QStringList& keywords, qint64 urlId) {
     auto store = std::make_shared<KeywordStore>(true);
     for (const QString& raw : keywords) {
@@ -1335,66 +1294,47 @@ bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, const std:
     }
     const qint64 target = urlId == -1 ? LSTWebSites->GetIDForSelectedURL() : urlId;
     RankDB& db = Database();
-    // The keywords the website lacks, in the order given (and, from a store
-    // that may hold repeats, each once).
-    std::vector<quint32> fresh;
-    fresh.reserve(indexes.size());
-    {
-        KeywordStore known(true);
-        constexpr qsizetype kPart = 20000;
-        for (qint64 after = 0;;) {
-            const qsizetype read =
-                db.ReadKeywordsForURL(target, QString(), after, kPart, [&](qint64 id, const QString& keyword, int) {
-                    known.Add(keyword);
-                    after = id;
-                });
-            if (read < kPart) {
-                break;
-            }
-        }
-        const bool checkRepeats = !keywords.HoldsNoRepeats();
-        for (quint32 i : indexes) {
-            const std::string_view keyword = keywords.Utf8At(i);
-            if (keyword.empty() || (checkRepeats ? !known.AddUtf8(keyword) : known.IndexOfUtf8(keyword) >= 0)) {
-                continue;
-            }
-            fresh.push_back(i);
-        }
-    }
+    KeywordImporter importer(db);
+    std::vector<quint32> fresh = importer.FreshKeywords(keywords, indexes, target);
     const qsizetype total = qsizetype(fresh.size());
 
     importing = true;
     QPointer<WNDMain> self(this);
     // A large import shows its progress, from the staging to the list.
     std::unique_ptr<ImportProgress> progress;
-    if (total > kImportChunk && Thread::InMainContext()) {
+    if (total > KeywordImporter::kStagePart && Thread::InMainContext()) {
         progress = std::make_unique<ImportProgress>(this);
         progress->Show(kImportingKeywords0Of().arg(total), 0, total);
     }
-    bool ok = fresh.empty() || StageImport(keywords, fresh, progress.get());
+    KeywordImporter::Outcome outcome;
+    auto storeAll = [&] {
+        outcome = importer.Store(keywords, fresh, target, [&](KeywordImporter::Step step, qint64 done, qint64 all) {
+            if (step == KeywordImporter::Step::Storing) {
+                if (progress) {
+                    progress->SetCancellable(false); // the move is all or nothing
+                    progress->Show(kStoringKeywordsOf().arg(done).arg(all), done, all);
+                }
+                return true;
+            }
+            if (progress) {
+                progress->Show(kImportingKeywordsOf().arg(done).arg(all), done, all);
+            }
+            if (ImportProgressObserver()) {
+                ImportProgressObserver()(done, all);
+            }
+            return !(progress && progress->Cancelled());
+        });
+    };
+    if (progress) {
+        progress->Run(storeAll);
+    } else {
+        storeAll();
+    }
     importing = false;
     if (!self) {
         return false;
     }
-    qint64 first = -1;
-    if (ok && !fresh.empty()) {
-        if (progress) {
-            progress->SetCancellable(false); // the move is all or nothing, and short
-        }
-        // One write that does not yield: all of the import, or nothing.
-        first = db.MoveStagedKeywords(target, total, [&](qsizetype moved) {
-            if (progress) {
-                progress->Show(kStoringKeywordsOf().arg(moved).arg(total), moved, total);
-            }
-        });
-        if (first < 0 && db.LastErrorCode == 0) {
-            MGlobals::ShowNotice(cDBStrings::kDBError(), this);
-        }
-        ok = first >= 0;
-        if (ok) {
-            db.ClearStagedKeywords();
-        }
-    }
+    const bool ok = outcome.Ok();
     // After a refused or cancelled import nothing of it is stored (the database
     // layer has reported a failure); the list shows what the file holds and the
     // caller keeps its keywords.
@@ -1404,7 +1344,7 @@ bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, const std:
             *added = total;
         }
     }
-    ListImportedKeywords(ok, target, store, std::move(fresh), first, progress.get());
+    ListImportedKeywords(ok, target, store, std::move(fresh), outcome.first, progress.get());
     LSTWebSites->Refresh();
     return ok;
 }

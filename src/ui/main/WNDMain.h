@@ -221,9 +221,6 @@ protected:
     void Resizing() override;
 
 private:
-    // Stages the keywords for MoveStagedKeywords (with progress and Cancel when
-    // a progress window is given); false when cancelled or refused.
-    bool StageImport(const KeywordStore& keywords, const std::vector<quint32>& fresh, ImportProgress* progress);
     // Shows the rows of an import (stored or not) in the keywords list.
     void ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<const KeywordStore> keywords,
                               std::vector<quint32> fresh, qint64 first, ImportProgress* progress);

@@ -10,7 +10,7 @@
 //    "<b>".
 // Main thread.
 
-#include "ui/results/ResultsPlan.h"
+#include "db/ResultsPlan.h"
 
 #include <QHash>
 #include <QString>

@@ -4,10 +4,10 @@
 #include "ui/competitors/WNDCompareGraph.h"
 
 #include "check/gui/WNDCheckRank.h"
+#include "db/KeywordImport.h"
 #include "platform/HISearchField.h"
 #include "runtime/SQLiteCheckpoints.h"
 #include "shell/MenuAccessors.h"
-#include "ui/main/KeywordImport.h"
 #include "ui/main/MainWidgets.h"
 #include "ui/main/WNDImportKeywords.h"
 #include "widgets/controls/ActionBar.h"

@@ -4,7 +4,7 @@
 
 #include "MainFixture.h"
 
-#include "ui/main/KeywordImport.h"
+#include "db/KeywordImport.h"
 #include "ui/main/WNDImportKeywords.h"
 #include "widgets/controls/FWPushbutton.h"
 #include "widgets/controls/MixedStateListbox.h"

@@ -1,15 +1,18 @@
 // A large keyword import shows its progress, can be cancelled, and is stored
-// whole or not at all, whatever happens on the way.
+// whole or not at all, whatever happens on the way; the event loop keeps its
+// turns throughout.
 
 #include "FileSizeLimit.h"
 #include "MainFixture.h"
 
+#include "ui/main/WNDImportKeywords.h"
 #include "widgets/lists/cLSTKeywords.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <optional>
 
 namespace {
@@ -110,6 +113,68 @@ TEST_F(MainFixture, ALargeImportShowsProgressAndIsStoredWholeOrNotAtAll) {
         Select(w, alpha);
         Select(w, gamma);
     }
+}
+
+// The longest event-loop gap from the first keywords staged until the progress
+// window hides once they are stored.
+class ImportStoreGaps : public QObject {
+public:
+    void Watch(QDialog* dialog) {
+        if (!gaps_) {
+            dialog->installEventFilter(this);
+            gaps_.emplace();
+        }
+    }
+    qint64 Longest() const { return longest_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide && gaps_ && longest_ < 0) {
+            longest_ = gaps_->Longest();
+        }
+        return false;
+    }
+
+private:
+    std::optional<qvtest::EventLoopGaps> gaps_;
+    qint64 longest_ = -1;
+};
+
+TEST_F(MainFixture, ALargeFileImportKeepsTheEventLoopTurningWhileItIsStored) {
+    Seed();
+    WNDMain* w = Open();
+    Select(w, gamma);
+    // A million keywords of three to five words, 36 MB.
+    const char* words[] = {"cheap",  "best",   "hotel",  "paris",   "flight", "review", "online", "buy",
+                           "london", "garden", "rental", "service", "repair", "near",   "me",     "price"};
+    QRandomGenerator rng(7);
+    QByteArray bytes;
+    const int count = 1000000;
+    for (int i = 0; i < count; ++i) {
+        for (int n = 3 + int(rng.bounded(3)); n > 0; --n) {
+            bytes += words[rng.bounded(16)];
+            bytes += ' ';
+        }
+        bytes += QByteArray::number(i) + "\r\n";
+    }
+    const QString path = qvtest::WriteHomeFile(QStringLiteral("million.txt"), bytes);
+    bytes = QByteArray();
+    WNDImportKeywords* panel = WNDImportKeywords::Get();
+    panel->LoadFile(path, w);
+    ASSERT_TRUE(WNDImportKeywords::Exists());
+    ImportStoreGaps store;
+    WNDMain::ImportProgressObserver() = [&](qint64, qint64) {
+        store.Watch(w->findChild<QDialog*>(QStringLiteral("ImportProgress")));
+    };
+    panel->FWPushbutton1_Action();
+    WNDMain::ImportProgressObserver() = nullptr;
+    EXPECT_GE(store.Longest(), 0) << "the keywords were staged and stored in the progress window";
+    EXPECT_LE(store.Longest(), 100);
+    qvtest::Pump(50);
+    EXPECT_FALSE(WNDImportKeywords::Exists());
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(gamma)), QString::number(count));
+    EXPECT_EQ(w->LSTKeyWORDS->ListCount(), count);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

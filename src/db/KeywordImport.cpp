@@ -1,4 +1,4 @@
-#include "ui/main/KeywordImport.h"
+#include "db/KeywordImport.h"
 
 #include "runtime/TextEncoding.h"
 #include "runtime/Thread.h"

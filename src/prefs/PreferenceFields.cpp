@@ -1,4 +1,4 @@
-#include "ui/prefs/PreferenceFields.h"
+#include "prefs/PreferenceFields.h"
 
 #include <algorithm>
 #include <limits>

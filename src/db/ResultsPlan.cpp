@@ -1,4 +1,4 @@
-#include "ui/results/ResultsPlan.h"
+#include "db/ResultsPlan.h"
 
 #include "db/DBGlobals.h"
 #include "db/FilterCondition.h"

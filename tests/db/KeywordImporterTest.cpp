@@ -1,0 +1,175 @@
+// The keyword importer stores an import whole or not at all, from a worker
+// thread on its own connection, and keeps the rank database's other writers
+// waiting (not failing, not freezing the event loop) while it moves.
+
+#include "db/KeywordImporter.h"
+#include "DbTestSupport.h"
+#include "runtime/Thread.h"
+
+#include <numeric>
+#include <optional>
+#include <sqlite3.h>
+
+namespace {
+
+QStringList NumberedKeywords(int count, const QString& pattern = QStringLiteral("imported keyword %1")) {
+    QStringList out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        out << pattern.arg(i);
+    }
+    return out;
+}
+
+// The website's keywords as an independent reader finds them, in id order.
+QString StoredKeywords(RankDB& db, qint64 site) {
+    return dbtest::Sqlite3(db.DataBaseFile,
+                           QStringLiteral("SELECT count(*), coalesce(min(id),0), coalesce(max(id),0) FROM keywords "
+                                          "WHERE urlid=%1")
+                               .arg(site));
+}
+
+TEST(KeywordImporter, AnImportIsStoredWholeOrNotAtAll) {
+    enum class Then { Nothing, CancelWhileStaging, RefuseALateKeyword, ReadOnlyFile, NothingFresh };
+    struct Case {
+        const char* name;
+        Then then;
+        int count;
+        KeywordImporter::Outcome::Kind kind;
+        int messages;
+    };
+    const Case cases[] = {
+        {"stored", Then::Nothing, 120001, KeywordImporter::Outcome::Stored, 0},
+        {"Cancel while staging", Then::CancelWhileStaging, 120001, KeywordImporter::Outcome::Cancelled, 0},
+        // Past the first part of the move: the parts before it are undone.
+        {"a keyword the file refuses", Then::RefuseALateKeyword, 120001, KeywordImporter::Outcome::Failed, 1},
+        {"a file opened read-only", Then::ReadOnlyFile, 10, KeywordImporter::Outcome::Failed, 1},
+        {"no keyword", Then::NothingFresh, 0, KeywordImporter::Outcome::Stored, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto db = dbtest::EmptyRankDB();
+        const qint64 site = db->AddURL(QStringLiteral("http://www.example.test"));
+        ASSERT_GT(db->AddKeywordForURL(QStringLiteral("already there"), site), 0);
+        if (c.then == Then::RefuseALateKeyword) {
+            ASSERT_TRUE(db->SQLExecute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON keywords WHEN "
+                                                      "new.keyword='imported keyword 70000' BEGIN "
+                                                      "SELECT RAISE(ABORT,'refused'); END")));
+            ASSERT_TRUE(db->CommitDB());
+        }
+        if (c.then == Then::ReadOnlyFile) {
+            const QString file = db->DataBaseFile;
+            db.reset();
+            db = std::make_unique<RankDB>();
+            db->OpenReadOnly = true;
+            db->NewDB(file);
+            ASSERT_TRUE(db->IsReadOnly());
+        }
+        const QString before = StoredKeywords(*db, site);
+        Dialogs::ClearMessageLog();
+        qint64 lastStaged = 0;
+        const KeywordImporter::Outcome outcome = KeywordImporter(*db).Store(
+            NumberedKeywords(c.count), site, [&](KeywordImporter::Step step, qint64 done, qint64) {
+                if (step == KeywordImporter::Step::Staging) {
+                    lastStaged = done;
+                }
+                return !(c.then == Then::CancelWhileStaging && done >= KeywordImporter::kStagePart);
+            });
+        EXPECT_EQ(outcome.kind, c.kind);
+        EXPECT_EQ(dbtest::Messages(), c.messages);
+        if (c.kind == KeywordImporter::Outcome::Stored) {
+            EXPECT_EQ(db->LastErrorCode, 0);
+            EXPECT_EQ(StoredKeywords(*db, site), c.count == 0 ? before
+                                                              : QStringLiteral("%1|%2|%3")
+                                                                    .arg(c.count + 1)
+                                                                    .arg(before.section(QLatin1Char('|'), 1, 1))
+                                                                    .arg(outcome.first + c.count - 1));
+            EXPECT_EQ(outcome.first, c.count == 0 ? -1 : before.section(QLatin1Char('|'), 2, 2).toLongLong() + 1);
+            continue;
+        }
+        EXPECT_EQ(outcome.first, -1);
+        EXPECT_EQ(StoredKeywords(*db, site), before) << "the keywords are as they were";
+        if (c.then == Then::CancelWhileStaging) {
+            EXPECT_LT(lastStaged, c.count) << "staging stopped at the Cancel";
+            continue;
+        }
+        EXPECT_EQ(db->LastErrorCode, c.then == Then::ReadOnlyFile ? SQLITE_READONLY : SQLITE_CONSTRAINT);
+        if (c.then == Then::RefuseALateKeyword) {
+            EXPECT_TRUE(Dialogs::MessageLog().first().explanation.contains(QStringLiteral("refused")));
+            // The rank database's own connection writes on as before.
+            EXPECT_GT(db->AddKeywordForURL(QStringLiteral("after the refusal"), site), 0);
+            ASSERT_TRUE(db->SQLExecute(QStringLiteral("DROP TRIGGER refuse")));
+            ASSERT_TRUE(db->CommitDB());
+        }
+    }
+}
+
+TEST(KeywordImporter, TakesOnlyTheKeywordsTheWebsiteLacksAndStoresThemCleanInOrder) {
+    auto db = dbtest::EmptyRankDB();
+    const qint64 site = db->AddURL(QStringLiteral("http://www.example.test"));
+    const qint64 other = db->AddURL(QStringLiteral("http://www.other.test"));
+    ASSERT_GT(db->AddKeywordForURL(QStringLiteral("Red Widgets"), site), 0);
+    ASSERT_GT(db->AddKeywordForURL(QStringLiteral("blue widgets"), other), 0);
+    KeywordStore store; // may hold repeats
+    for (const QString& k :
+         {QStringLiteral("red widgets"), QStringLiteral("blue widgets"), QStringLiteral("zebra"),
+          QStringLiteral("BLUE WIDGETS"), QStringLiteral("nul\u0000inside"), QString(), QStringLiteral("apple")}) {
+        store.Add(k);
+    }
+    KeywordImporter importer(*db);
+    const std::vector<quint32> fresh = importer.FreshKeywords(store, {0, 1, 2, 3, 4, 5, 6}, site);
+    EXPECT_EQ(fresh, (std::vector<quint32>{1, 2, 4, 6})) << "letter case ignored, each once, none empty";
+    ASSERT_TRUE(importer.Store(store, fresh, site).Ok());
+    EXPECT_EQ(dbtest::Sqlite3(db->DataBaseFile,
+                              QStringLiteral("SELECT group_concat(keyword,'|') FROM (SELECT keyword FROM keywords "
+                                             "WHERE urlid=%1 ORDER BY id)")
+                                  .arg(site)),
+              QStringLiteral("Red Widgets|blue widgets|zebra|nulinside|apple"));
+}
+
+TEST(KeywordImporter, OtherWritersWaitForTheMoveWithoutFreezingTheEventLoop) {
+    auto db = dbtest::EmptyRankDB();
+    const qint64 site = db->AddURL(QStringLiteral("http://www.example.test"));
+    const int count = 400000;
+    KeywordStore keywords;
+    for (const QString& k : NumberedKeywords(count, QStringLiteral("a keyword of a long import, number %1"))) {
+        keywords.Add(k);
+    }
+    std::vector<quint32> all(static_cast<size_t>(count));
+    std::iota(all.begin(), all.end(), 0u);
+    std::optional<KeywordImporter::Outcome> outcome;
+    qint64 late = 0;
+    bool askedWhileMoving = false;
+    Thread writer;
+    writer.OnRun = [&] {
+        // A rank check's write, asked for while the import moves.
+        askedWhileMoving = !outcome.has_value();
+        late = db->AddURL(QStringLiteral("http://www.late.test"));
+    };
+    Thread import;
+    import.StackSize = 1024 * 1024;
+    import.OnRun = [&] {
+        outcome = KeywordImporter(*db).Store(keywords, all, site, [&](KeywordImporter::Step step, qint64 done, qint64) {
+            if (step == KeywordImporter::Step::Storing && done == 0) {
+                writer.Start();
+}
+return true;
+} // namespace
+);
+}
+;
+Dialogs::ClearMessageLog();
+qvtest::EventLoopGaps gaps;
+import.Start();
+ASSERT_TRUE(qvtest::WaitUntil([&] { return !import.IsRunning() && !writer.IsRunning(); }, 120000));
+ASSERT_TRUE(outcome && outcome->Ok());
+EXPECT_TRUE(askedWhileMoving);
+EXPECT_GT(late, 0) << "its write waited for the move and was stored";
+EXPECT_EQ(dbtest::Messages(), 0);
+EXPECT_LE(gaps.Longest(), 100) << "the event loop ran throughout";
+EXPECT_EQ(dbtest::Sqlite3(db->DataBaseFile, QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(site)),
+          QString::number(count));
+EXPECT_EQ(dbtest::Sqlite3(db->DataBaseFile, QStringLiteral("SELECT count(*) FROM urls")), QStringLiteral("2"));
+}
+
+} // namespace
