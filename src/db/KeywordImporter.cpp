@@ -322,7 +322,7 @@ KeywordImporter::Outcome KeywordImporter::Store(const KeywordStore& keywords, co
         db_.ReportFailure(SQLITE_MISUSE, QString(), QString(), true);
         return outcome;
     }
-    if (db_.IsReadOnly() || db_.PreventDBWriting) {
+    if (db_.IsReadOnly()) {
         db_.ReportFailure(SQLITE_READONLY, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)), QString(), true);
         return outcome;
     }
