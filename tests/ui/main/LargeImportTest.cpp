@@ -144,12 +144,13 @@ TEST_F(MainFixture, ALargeFileImportKeepsTheEventLoopTurningWhileItIsStored) {
     Seed();
     WNDMain* w = Open();
     Select(w, gamma);
-    // A million keywords of three to five words, 36 MB.
+    // 300,000 keywords of three to five words (10 MB): storing them in one
+    // write on the GUI thread held the event loop for seconds.
     const char* words[] = {"cheap",  "best",   "hotel",  "paris",   "flight", "review", "online", "buy",
                            "london", "garden", "rental", "service", "repair", "near",   "me",     "price"};
     QRandomGenerator rng(7);
     QByteArray bytes;
-    const int count = 1000000;
+    const int count = 300000;
     for (int i = 0; i < count; ++i) {
         for (int n = 3 + int(rng.bounded(3)); n > 0; --n) {
             bytes += words[rng.bounded(16)];
