@@ -175,7 +175,7 @@ TEST_F(MainFixture, ALargeFileImportKeepsTheEventLoopTurningWhileItIsStored) {
     EXPECT_FALSE(WNDImportKeywords::Exists());
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(gamma)), QString::number(count));
     EXPECT_EQ(w->LSTKeyWORDS->ListCount(), count);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("%1 keyword(s) added to the website.").arg(count)});
 }
 
 } // namespace
