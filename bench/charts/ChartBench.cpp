@@ -111,7 +111,8 @@ void BM_TipSearch(benchmark::State& state) {
     auto chart = RankGraph(900, 450, kCurves, kPoints);
     PicturePtr target = Picture::Create(900, 450, 32);
     int shown = 0;
-    chart->OnShowTip = [&shown](const QString&, int, int) { ++shown; };
+    EventScope receiver; // the canvas
+    chart->OnShowTip.Connect(receiver, [&shown](const QString&, int, int) { ++shown; });
     // A point inside the plot region that no node covers: the whole search.
     const cGraphObject& r = *chart->GraphRegion;
     const int x = r.Left + 1;

@@ -1,7 +1,7 @@
 #include "app/App.h"
 #include "app/Registration.h"
-#include "common/Resources.h"
 #include "db/cDB.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/Unhandled.h"
 #include "shell/MenuBar1.h"
 #include "widgets/accessibility/Accessibility.h"
@@ -28,12 +28,13 @@ int main(int argc, char** argv) {
         App app;
         cDB::SetApplicationVersion(QCoreApplication::applicationVersion());
         // A missing resource ends the program the orderly way.
-        Resources::SetQuitHandler([&app] { app.Quit(1); });
+        AppRegistry::Get().quit = [&app](int exitCode) { app.Quit(exitCode); };
         app.SetMenuBar(MenuBar1::Instance());
         app.Register();
         App::AddMenuHandlers();
         AppRegistration::RegisterAreas();
         code = app.Run();
+        AppRegistry::Get().quit = nullptr;
     }
     MenuBar1::Release();
     return code;

@@ -1,6 +1,7 @@
 #include "cf/CFURL.h"
 
 #include "cf/CFString.h"
+#include "runtime/AppRegistry.h"
 
 #include <QDir>
 #include <QStorageInfo>
@@ -9,11 +10,6 @@
 namespace {
 
 const QString kCFURL = QStringLiteral("CFURL");
-
-std::function<void()>& AlertSound() {
-    static std::function<void()> sound;
-    return sound;
-}
 
 // The POSIX path of an HFS path ("Volume:a:b", or ":a:b" from the current
 // folder); empty when no mounted volume has that name.
@@ -118,8 +114,8 @@ std::shared_ptr<CFString> CFURL::GetString() const {
 std::optional<FolderItem> CFURL::GetFolderItem() const {
     std::unique_ptr<FSRef> file = GetFSRef();
     if (!file) {
-        if (AlertSound()) {
-            AlertSound()();
+        if (const auto& sound = AppRegistry::Get().alertSound) {
+            sound();
         }
         return std::nullopt;
     }
@@ -135,8 +131,4 @@ CFURL& CFURL::operator=(const FolderItem& item) {
     Destructor();
     StoreReference(made);
     return *this;
-}
-
-void CFURL::SetAlertSound(std::function<void()> sound) {
-    AlertSound() = std::move(sound);
 }

@@ -5,12 +5,12 @@
 // "C:\a\b"); a path that cannot be placed makes no URL (CFNilObjectException).
 //
 // GetFolderItem sounds the alert once when the URL names no existing item; the
-// sound goes through SetAlertSound (the GUI installs one, tests count it).
+// sound goes through the registry's alertSound slot (the application fills it,
+// tests count it).
 
 #include "cf/CFObject.h"
 #include "cf/FSRef.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,8 +36,6 @@ public:
     // Replaces the URL with one of the item (FSRefException for a missing one;
     // the old URL stays then).
     CFURL& operator=(const FolderItem& item);
-
-    static void SetAlertSound(std::function<void()> sound);
 
 private:
     static CFRef CreateFromPath(const QString& path, int pathStyle, bool isDirectory);

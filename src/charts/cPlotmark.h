@@ -19,6 +19,7 @@
 #include "charts/ChartMarks.h"
 #include "charts/cCurve.h"
 #include "charts/cLegend.h"
+#include "runtime/Event.h"
 
 #include <QString>
 #include <functional>
@@ -250,20 +251,22 @@ public:
     std::function<bool(int axisIndex, int x, int y)> OnDoubleClickAXISlabel;
     std::function<bool(int curveIndex, int nodeIndex, int x, int y)> OnNodeDoubleClick;
     std::function<bool(int x, int y)> OndoDoubleClick;
-    // Presentation hooks the canvas fills: repaint, show the tip with a text at
-    // the pointer (control coordinates), hide it, the pointer's cursor.
-    std::function<void()> OnRedraw;
-    std::function<void(const QString& text, int x, int y)> OnShowTip;
-    std::function<void()> OnHideTip;
-    std::function<void(bool dragging)> OnCursor;
-    // The owner's contextual menu: opens it and answers true, or answers
+    // Presentation events for the canvas that shows the chart, which connects
+    // with itself as the receiver (a chart may outlive its canvas): repaint,
+    // show the tip with a text at the pointer (control coordinates), hide it,
+    // the pointer's cursor.
+    Event<void()> OnRedraw;
+    Event<void(const QString& text, int x, int y)> OnShowTip;
+    Event<void()> OnHideTip;
+    Event<void(bool dragging)> OnCursor;
+    // The canvas's contextual menu: opens it and answers true, or answers
     // false when the chart has none (the click is then an ordinary press).
-    std::function<bool(int x, int y)> OnContextualMenu;
-    // The owner's in-line edit field over the chart: whether it shows, and
+    Event<bool(int x, int y)> OnContextualMenu;
+    // The canvas's in-line edit field over the chart: whether it shows, and
     // hiding it. While it shows, a press only hides it and pointer moves show
     // no tips.
-    std::function<bool()> IsInLineEditShown;
-    std::function<void()> OnHideInLineEdit;
+    Event<bool()> IsInLineEditShown;
+    Event<void()> OnHideInLineEdit;
 
     // A rubber band smaller than this on either side is a click, not a zoom.
     static constexpr int kSmallestZoomBand() { return 3; }

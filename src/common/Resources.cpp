@@ -4,6 +4,7 @@
 #include "common/MGlobals.h"
 #include "common/Maker.h"
 #include "common/RuntimeExceptionPlus.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/BundlePictures.h"
 #include "runtime/Folders.h"
 #include "runtime/Graphics.h"
@@ -19,14 +20,11 @@
 namespace Resources {
 
 namespace {
-std::function<void()>& QuitHandler() {
-    static std::function<void()> quit;
-    return quit;
-}
-
+// After a missing resource was reported: the application's orderly quit
+// (the registry's quit slot), or else the event loop is asked to quit.
 void Quit() {
-    if (QuitHandler()) {
-        QuitHandler()();
+    if (const auto& quit = AppRegistry::Get().quit) {
+        quit(1);
     } else if (QCoreApplication::instance()) {
         QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     }
@@ -58,10 +56,6 @@ PicturePtr Decode(const QString& path, const QByteArray& format) {
     return image.isNull() ? nullptr : Picture::FromImage(image);
 }
 } // namespace
-
-void SetQuitHandler(std::function<void()> quit) {
-    QuitHandler() = std::move(quit);
-}
 
 QString GetResourceFolder() {
     try {

@@ -37,9 +37,4 @@ PicturePtr GetTiffPicture(const QString& name);
 // program has none.
 QString GetResourceFolder();
 
-// How the application quits after a missing resource was reported: the
-// application object installs its orderly quit; without one the event loop is
-// asked to quit. nullptr restores the default.
-void SetQuitHandler(std::function<void()> quit);
-
 } // namespace Resources

@@ -4,6 +4,7 @@
 #include "prefs/TransportManager.h"
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/CredentialStore.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
@@ -82,10 +83,10 @@ QString Fill(QString text, const QStringList& values) {
 // The store tells once per session when the Secret Service cannot be reached.
 // The user reads plain words; the service's own error text goes to the log.
 void InstallSecretsNotice() {
-    CredentialStore::SetUnavailableHandler([](const QString& detail) {
+    AppRegistry::Get().credentialsUnavailable = [](const QString& detail) {
         qWarning("Passwords are kept for this session only: %s", qUtf8Printable(detail));
         Tell(kSessionOnly(), kSessionOnlyExpl());
-    });
+    };
 }
 
 // Moves every secret the dictionary holds into the credential store. Answers

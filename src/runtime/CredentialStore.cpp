@@ -1,5 +1,6 @@
 #include "runtime/CredentialStore.h"
 
+#include "runtime/AppRegistry.h"
 #include "runtime/Folders.h"
 #include "runtime/Localization.h"
 
@@ -102,7 +103,6 @@ struct State {
     QHash<QString, std::optional<QByteArray>> cache;
     bool available = true;
     QString reason;
-    std::function<void(const QString&)> unavailableHandler;
     int waitLimitMs = kDefaultWaitLimitMs;
 };
 
@@ -224,8 +224,8 @@ void MarkUnavailable(const QString& reason) {
     }
     s.available = false;
     s.reason = reason;
-    if (s.unavailableHandler) {
-        s.unavailableHandler(reason);
+    if (const auto& told = AppRegistry::Get().credentialsUnavailable) {
+        told(reason);
     }
 }
 
@@ -435,10 +435,6 @@ bool Available() {
 
 QString UnavailableReason() {
     return S().reason;
-}
-
-void SetUnavailableHandler(std::function<void(const QString&)> handler) {
-    S().unavailableHandler = std::move(handler);
 }
 
 QString ServiceName() {

@@ -57,9 +57,9 @@ bool Available();
 // The text of the failure that made the store session-only, or "".
 QString UnavailableReason();
 
-// Called once, the first time the service proves unreachable; the detail is the
-// service's own error text (for the log, not for the user).
-void SetUnavailableHandler(std::function<void(const QString& detail)> handler);
+// The first time the service proves unreachable, the registry's
+// credentialsUnavailable slot is told once, with the service's own error text
+// (for the log, not for the user).
 
 // The service name under which the secrets are filed ("com.tellmoorsoft.quorvane"
 // unless changed; tests use a name of their own).

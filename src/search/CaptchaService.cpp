@@ -1,23 +1,9 @@
 #include "search/CaptchaService.h"
 
+#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 
 namespace CaptchaService {
-
-namespace {
-Presenter& ThePresenter() {
-    static Presenter p;
-    return p;
-}
-} // namespace
-
-void SetPresenter(Presenter presenter) {
-    ThePresenter() = std::move(presenter);
-}
-
-bool HasPresenter() {
-    return bool(ThePresenter());
-}
 
 QString KindName(Kind kind) {
     return kind == Kind::Yandex ? QStringLiteral("captcha-yandex") : QStringLiteral("captcha");
@@ -29,8 +15,8 @@ bool Solve(const Request& request) {
     args.insert(QStringLiteral("page"), request.page);
     args.insert(QStringLiteral("cookie"), request.cookie);
     const QVariant answer = Dialogs::RunModal(KindName(request.kind), args, [&request]() -> QVariant {
-        Presenter p = ThePresenter();
-        return p ? QVariant(p(request)) : QVariant(false);
+        const auto solve = AppRegistry::Get().solveCaptcha;
+        return solve ? QVariant(solve(request)) : QVariant(false);
     });
     return answer.toBool();
 }

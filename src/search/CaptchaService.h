@@ -1,7 +1,7 @@
 #pragma once
 // How a search socket asks the user to solve a CAPTCHA. The socket runs in the
 // GUI-free search library; the windows (WNDCaptcha, WNDYandexCaptcha) live in
-// search/gui and install themselves as the presenter (CaptchaWindows::Install).
+// search/gui and fill the registry's solveCaptcha slot (CaptchaWindows::Install).
 // The request goes through the dialog service as a modal of kind "captcha" or
 // "captcha-yandex", so it works from a cooperative thread too and tests may
 // answer it. Without a presenter a block stays unsolved.
@@ -9,7 +9,6 @@
 #include "runtime/HTTPSocket.h"
 
 #include <QString>
-#include <functional>
 
 namespace CaptchaService {
 
@@ -23,13 +22,9 @@ struct Request {
     QString cookie; // Yandex: the cookie the redirect to the CAPTCHA page set
 };
 
-// Answers true when the CAPTCHA was solved; the presenter has then stored the
-// engine's new cookie (mOstrelle::SetGoogleCookie / SetYandexCookie).
-using Presenter = std::function<bool(const Request&)>;
-void SetPresenter(Presenter presenter);
-bool HasPresenter();
-
-// Shows the CAPTCHA modally; answers whether it was solved.
+// Shows the CAPTCHA modally; answers whether it was solved (the window has
+// then stored the engine's new cookie: mOstrelle::SetGoogleCookie /
+// SetYandexCookie).
 bool Solve(const Request& request);
 
 QString KindName(Kind kind);

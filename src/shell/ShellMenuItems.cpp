@@ -1,9 +1,9 @@
 #include "shell/ShellMenuItems.h"
 
+#include "runtime/AppRegistry.h"
 #include "runtime/Localization.h"
 #include "runtime/gui/Application.h"
 #include "runtime/gui/Window.h"
-#include "shell/AppRegistry.h"
 
 #include <QToolBar>
 

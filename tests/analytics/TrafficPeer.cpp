@@ -2,9 +2,10 @@
 
 #include "analytics/AnalyticsService.h"
 
+#include "QvPaths.h"
+
 TrafficPeer::TrafficPeer()
-    : HttpsPeer(QStringLiteral(QV_ANALYTICS_TEST_DIR "/traffic_peer.py"),
-                {QStringLiteral(QV_ANALYTICS_TEST_DIR "/fixtures")}) {
+    : HttpsPeer(QStringLiteral(QV_TEST_PEERS "/traffic_peer.py"), {QStringLiteral(QV_ANALYTICS_TEST_DIR "/fixtures")}) {
     if (ok) {
         Trust();
         UseMode(QStringLiteral("ok"));

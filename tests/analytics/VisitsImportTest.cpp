@@ -8,10 +8,10 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
-#include "shell/AppRegistry.h"
 
 #include <QDir>
 #include <QPushButton>

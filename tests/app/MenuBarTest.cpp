@@ -4,11 +4,11 @@
 #include "app/App.h"
 #include "common/LocalizedStrings.h"
 #include "common/RuntimeExceptionPlus.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/Unhandled.h"
 #include "runtime/gui/Window.h"
-#include "shell/AppRegistry.h"
 #include "shell/MenuAccessors.h"
 #include "shell/MenuBar1.h"
 

@@ -7,6 +7,7 @@
 #include "CFTestSupport.h"
 #include "TestSupport.h"
 
+#include "runtime/AppRegistry.h"
 #include "runtime/Folders.h"
 
 #include <QDir>
@@ -108,13 +109,13 @@ TEST(CFURLTest, PathsFileReferencesAndFolderItems) {
 
 TEST(CFURLTest, MissingItemSoundsTheAlertOnce) {
     int sounds = 0;
-    CFURL::SetAlertSound([&] { ++sounds; });
+    AppRegistry::Get().alertSound = [&] { ++sounds; };
     CFURL nowhere(QStringLiteral("/no/such/place"), CFURL::kPOSIXPathStyle, false);
     EXPECT_EQ(nowhere.GetFSRef(), nullptr);
     EXPECT_EQ(sounds, 0);
     EXPECT_FALSE(nowhere.GetFolderItem());
     EXPECT_EQ(sounds, 1);
-    CFURL::SetAlertSound(nullptr);
+    AppRegistry::Get().alertSound = nullptr;
 }
 
 TEST(CFBundleTest, ResourcesByNameAndType) {

@@ -217,3 +217,34 @@ TEST(ChartGoldenTest, ThreeDatedCurves) {
     EXPECT_EQ(actual, expected.convertToFormat(QImage::Format_RGB32))
         << "the drawing is in " << actualPath.toStdString();
 }
+
+TEST_F(PlotmarkCanvasFixture, AChartThatOutlivesItsCanvasCallsNothingOfIt) {
+    // The chart is shared with its owner; the canvas goes first (its window
+    // closed), then the chart is drawn again and hovered. Nothing of the gone
+    // canvas may run (under the sanitizers a call would be a use after free).
+    std::shared_ptr<cPlotmark> chart = canvas->ChartPtr();
+    const QPoint node(chart->GetNode(1, 2)->Left, chart->GetNode(1, 2)->Top);
+    delete canvas;
+    canvas = nullptr;
+    EXPECT_FALSE(chart->OnRedraw);
+    EXPECT_FALSE(chart->OnShowTip);
+    chart->Redraw();
+    chart->MouseMove(node.x(), node.y());
+    EXPECT_FALSE(chart->OnContextualMenu(100, 100));
+    EXPECT_FALSE(chart->IsInLineEditShown());
+    chart->MouseDown(120, 100, Qt::NoModifier);
+    chart->MouseUp(120, 100, Qt::NoModifier);
+
+    // A second canvas showing the same chart, made while the first still
+    // lives, keeps the chart's events when the first goes.
+    auto* first = new PlotmarkCanvas(&window, chart);
+    auto* second = new PlotmarkCanvas(&window, chart);
+    second->setGeometry(0, 0, 300, 270);
+    second->show();
+    delete first;
+    chart->MouseMove(node.x(), node.y());
+    ASSERT_TRUE(second->TheNodeTip());
+    EXPECT_TRUE(second->TheNodeTip()->isVisible());
+    chart->MouseMove(5, 5);
+    EXPECT_FALSE(second->TheNodeTip()->isVisible());
+}

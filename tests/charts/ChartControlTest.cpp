@@ -324,11 +324,12 @@ TEST(ChartTipTest, TipTextAndSearchOrder) {
     QString shown;
     int shows = 0;
     int hides = 0;
-    chart->OnShowTip = [&](const QString& text, int, int) {
+    EventScope receiver; // the canvas
+    chart->OnShowTip.Connect(receiver, [&](const QString& text, int, int) {
         shown = text;
         ++shows;
-    };
-    chart->OnHideTip = [&] { ++hides; };
+    });
+    chart->OnHideTip.Connect(receiver, [&] { ++hides; });
     auto date = std::make_shared<Date>(2024, 6, 1);
     chart->AddCurve(QStringLiteral("seo tools"));
     chart->AddNode(1, date, -4.0);
@@ -376,7 +377,8 @@ TEST(ChartTipTest, SearchAgreesWithTheNodesAfterEveryChange) {
         return QStringLiteral("%1/%2").arg(position).arg(index);
     };
     QString shown;
-    chart->OnShowTip = [&](const QString& text, int, int) { shown = text; };
+    EventScope receiver; // the canvas
+    chart->OnShowTip.Connect(receiver, [&](const QString& text, int, int) { shown = text; });
     for (const char* name : {"a", "b", "c"}) {
         chart->AddCurve(QString::fromLatin1(name));
     }
@@ -559,22 +561,23 @@ TEST(ChartMouseTest, PressesTheOwnerOrAMenuTakes) {
     chart->OnMouseDown = nullptr;
 
     int menus = 0;
-    chart->OnContextualMenu = [&menus](int, int) {
+    EventScope receiver; // the canvas
+    chart->OnContextualMenu.Connect(receiver, [&menus](int, int) {
         ++menus;
         return true;
-    };
+    });
     EXPECT_TRUE(chart->MouseDown(200, 150, Qt::NoModifier, true));
     EXPECT_EQ(menus, 1);
     EXPECT_FALSE(chart->DragGraphObject);
-    chart->OnContextualMenu = [](int, int) { return false; }; // no menu set
+    chart->OnContextualMenu.Connect(receiver, [](int, int) { return false; }); // no menu set
     EXPECT_TRUE(chart->MouseDown(200, 150, Qt::NoModifier, true));
     EXPECT_TRUE(std::dynamic_pointer_cast<cMarchingAntsMarquee>(chart->DragGraphObject));
     chart->MouseUp(200, 150, Qt::NoModifier);
 
     // While an in-line edit field shows, a press only hides it.
     bool shown = true;
-    chart->IsInLineEditShown = [&shown] { return shown; };
-    chart->OnHideInLineEdit = [&shown] { shown = false; };
+    chart->IsInLineEditShown.Connect(receiver, [&shown] { return shown; });
+    chart->OnHideInLineEdit.Connect(receiver, [&shown] { shown = false; });
     chart->title->Visible = true;
     chart->title->DrawOutline = true;
     EXPECT_FALSE(chart->MouseDown(chart->title->Left, chart->title->Top, Qt::NoModifier));

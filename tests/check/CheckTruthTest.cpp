@@ -17,6 +17,7 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Thread.h"
 #include "ui/results/ResultsNotice.h"
@@ -91,7 +92,7 @@ protected:
         if (DRWHistory* h = DRWHistory::Peek()) {
             h->CloseWindowNow();
         }
-        DRWHistory::SelectedWebsite() = nullptr;
+        AppRegistry::Get().selectedWebsite = nullptr;
         if (WNDCheckRank::Exists()) {
             WNDCheckRank::Get()->isChecking = false;
             WNDCheckRank::Get()->CloseWindowNow();
@@ -218,7 +219,7 @@ TEST_F(CheckTruthFixture, EveryWebsiteOfARunStoresTheRowsOfALoneCheck) {
 TEST_F(CheckTruthFixture, ACheckCutShortShowsAsIncompleteWithHowFarItGot) {
     CheckDoneReceiver receiver;
     auto history = [&](qint64 site) {
-        DRWHistory::SelectedWebsite() = [site] { return site; };
+        AppRegistry::Get().selectedWebsite = [site] { return site; };
         DRWHistory* h = DRWHistory::Get();
         h->ShowHistory();
         h->LSTHistory->SetListIndex(0);
@@ -368,7 +369,7 @@ TEST_F(CheckTruthFixture, ACheckWhoseProcessIsKilledShowsAsIncomplete) {
     EXPECT_EQ(run.planned, 6);
     EXPECT_GE(run.done, printed);
     EXPECT_LT(run.done, 6);
-    DRWHistory::SelectedWebsite() = [this] { return alpha; };
+    AppRegistry::Get().selectedWebsite = [this] { return alpha; };
     DRWHistory* h = DRWHistory::Get();
     ASSERT_EQ(h->LSTHistory->ListCount(), 1);
     EXPECT_TRUE(h->LSTHistory->Cell(0, 1).endsWith(QStringLiteral("(%1 of 6)").arg(run.done)))

@@ -14,6 +14,7 @@
 #include "db/SeedEngines.h"
 #include "db/SiteMatch.h"
 #include "prefs/Preferences.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/Localization.h"
@@ -82,7 +83,7 @@ protected:
             WNDCheckRank::Get()->CloseWindowNow();
         }
         qvtest::Pump(5);
-        CaptchaService::SetPresenter(nullptr);
+        AppRegistry::Get().solveCaptcha = nullptr;
         if (WNDUpdateSearchEngines* update = WNDUpdateSearchEngines::Peek()) {
             update->CloseWindowNow();
         }

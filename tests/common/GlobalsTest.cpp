@@ -3,6 +3,7 @@
 
 #include "common/MGlobals.h"
 #include "common/Resources.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/RGBSurface.h"
@@ -113,9 +114,9 @@ protected:
         folder_ = qvtest::Home() + QStringLiteral("/Resources");
         QDir().mkpath(folder_);
         Folders::SetResourcesFolderForTesting(folder_);
-        Resources::SetQuitHandler([this] { ++quits_; });
+        AppRegistry::Get().quit = [this](int) { ++quits_; };
     }
-    void TearDown() override { Resources::SetQuitHandler(nullptr); }
+    void TearDown() override { AppRegistry::Get().quit = nullptr; }
 
     QString Write(const QString& name, const QByteArray& content) {
         QFile f(folder_ + QLatin1Char('/') + name);

@@ -6,11 +6,11 @@
 #include "crash/gui/GlobalMethods.h"
 #include "crash/gui/WNDCrashQuit.h"
 #include "crash/gui/WNDCrashReporter.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/RuntimeException.h"
 #include "runtime/Thread.h"
 #include "runtime/Unhandled.h"
-#include "shell/AppRegistry.h"
 #include "widgets/controls/TextAreaUndo.h"
 
 #include <QAction>

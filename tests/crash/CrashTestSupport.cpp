@@ -2,7 +2,9 @@
 
 #include "common/Maker.h"
 
-CrashReportServer::CrashReportServer() : HttpsPeer(QStringLiteral(QV_CRASH_TEST_DIR "/crash_report_server.py")) {
+#include "QvPaths.h"
+
+CrashReportServer::CrashReportServer() : HttpsPeer(QStringLiteral(QV_TEST_PEERS "/crash_report_server.py")) {
     if (ok) {
         Trust();
         UseMode(QStringLiteral("success"));

@@ -10,7 +10,7 @@
 #include "app/Registration.h"
 #include "crash/gui/GlobalMethods.h"
 #include "prefs/Preferences.h"
-#include "shell/AppRegistry.h"
+#include "runtime/AppRegistry.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "PrefsTestSupport.h"
 #include "TestSupport.h"
 
+#include "runtime/AppRegistry.h"
 #include "runtime/CredentialStore.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
@@ -223,7 +224,7 @@ TEST_F(PrefsTest, AServiceThatDoesNotAnswerIsUnavailableAtTheLimit) {
         }
         CredentialStore::SetWaitLimitForTesting(400);
         QStringList told;
-        CredentialStore::SetUnavailableHandler([&](const QString& d) { told << d; });
+        AppRegistry::Get().credentialsUnavailable = [&](const QString& d) { told << d; };
 
         QElapsedTimer clock;
         clock.start();
@@ -252,7 +253,7 @@ TEST_F(PrefsTest, AServiceThatDoesNotAnswerIsUnavailableAtTheLimit) {
             EXPECT_EQ(CredentialStore::Read(QStringLiteral("w"), &v), CredentialStore::Status::Found);
             EXPECT_EQ(v, "new");
         }
-        CredentialStore::SetUnavailableHandler(nullptr);
+        AppRegistry::Get().credentialsUnavailable = nullptr;
         CredentialStore::SetWaitLimitForTesting(0);
     }
 }
@@ -287,10 +288,10 @@ TEST_F(PrefsTest, UnreachableServiceKeepsSecretsForSessionAndTellsOnce) {
     CredentialStore::SetBackendForTesting(std::make_unique<FakeBackend>(&stored, false));
     int told = 0;
     QString detail;
-    CredentialStore::SetUnavailableHandler([&](const QString& d) {
+    AppRegistry::Get().credentialsUnavailable = [&](const QString& d) {
         ++told;
         detail = d;
-    });
+    };
     CredentialStore::Write(QStringLiteral("a"), "1");
     CredentialStore::Write(QStringLiteral("b"), "2");
     CredentialStore::Flush();
@@ -305,7 +306,7 @@ TEST_F(PrefsTest, UnreachableServiceKeepsSecretsForSessionAndTellsOnce) {
     CredentialStore::Flush();
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(stored.isEmpty());
-    CredentialStore::SetUnavailableHandler(nullptr);
+    AppRegistry::Get().credentialsUnavailable = nullptr;
 }
 
 // The real QtKeychain path without a Secret Service, in a child process (the
@@ -408,7 +409,7 @@ TEST_F(PrefsTest, AnOldPasswordStaysInTheFileUntilTheStoreHoldsIt) {
     // No Secret Service: the session reads the password, the file keeps it,
     // also through a save.
     CredentialStore::SetBackendForTesting(std::make_unique<FakeBackend>(&stored, false));
-    CredentialStore::SetUnavailableHandler([](const QString&) {});
+    AppRegistry::Get().credentialsUnavailable = [](const QString&) {};
     Preferences::Load();
     EXPECT_EQ(Preferences::BinaryValue(QStringLiteral("ga_idp"), {}), password);
     Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 80);
@@ -425,5 +426,5 @@ TEST_F(PrefsTest, AnOldPasswordStaysInTheFileUntilTheStoreHoldsIt) {
     EXPECT_FALSE(fileText().contains(password.toBase64()));
     EXPECT_FALSE(fileText().contains("ga_idp"));
     EXPECT_EQ(Preferences::BinaryValue(QStringLiteral("ga_idp"), {}), password);
-    CredentialStore::SetUnavailableHandler(nullptr);
+    AppRegistry::Get().credentialsUnavailable = nullptr;
 }

@@ -198,7 +198,7 @@ TEST_F(ReportDialogsTest, OptionsOkWritesAllElevenSettingsAndCancelNone) {
     int updates = 0;
     {
         WNDReportOptions* dialog = WNDReportOptions::Get();
-        dialog->OnUpdateReport = [&] { ++updates; };
+        dialog->OnUpdateReport.Connect(parent, [&] { ++updates; });
         WhileShown(dialog, [dialog] {
             EXPECT_EQ(dialog->txtReportTitle->Text(), QStringLiteral("Quorvane Search Engine Rank Report"));
             EXPECT_EQ(dialog->txtReportDescription->Text(), RA::DefaultRecipient());
@@ -230,7 +230,7 @@ TEST_F(ReportDialogsTest, OptionsOkWritesAllElevenSettingsAndCancelNone) {
     for (bool escape : {false, true}) {
         auto untouched = std::make_shared<ReportTemplate>();
         WNDReportOptions* dialog = WNDReportOptions::Get();
-        dialog->OnUpdateReport = [&] { ++updates; };
+        dialog->OnUpdateReport.Connect(parent, [&] { ++updates; });
         WhileShown(dialog, [dialog, escape] {
             dialog->CLBRowColor->SetColor(QColor(1, 1, 1));
             dialog->txtReportDescription->SetText(QStringLiteral("changed"));

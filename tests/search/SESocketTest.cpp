@@ -2,6 +2,7 @@
 #include "SearchTestSupport.h"
 
 #include "prefs/Preferences.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
@@ -192,11 +193,11 @@ TEST_F(SESocketTest, CaptchaSolvedSendsTheSameQueryAgain) {
     const QString tpl = server.Url(QStringLiteral("/search?q=[^0]&start=[^4]"));
     const qint64 id = AddEngine(QStringLiteral("Google CA"), tpl);
     QList<CaptchaService::Request> asked;
-    CaptchaService::SetPresenter([&](const CaptchaService::Request& r) {
+    AppRegistry::Get().solveCaptcha = [&](const CaptchaService::Request& r) {
         asked << r;
         mOstrelle::SetGoogleCookie(QStringLiteral("GDSESS=fresh"));
         return true;
-    });
+    };
     SESocket socket;
     Recorder rec(socket);
     socket.GetNextItem(Query(id, QStringLiteral("kw"), tpl, 20));
@@ -234,10 +235,10 @@ TEST_F(SESocketTest, UnsolvedBlocksFailTheQuery) {
             server.Url(c.yandex ? QStringLiteral("/yandsearch?text=[^0]") : QStringLiteral("/s?q=[^0]"));
         const qint64 id = AddEngine(QString::fromLatin1(c.name), tpl);
         QList<CaptchaService::Request> asked;
-        CaptchaService::SetPresenter([&](const CaptchaService::Request& r) {
+        AppRegistry::Get().solveCaptcha = [&](const CaptchaService::Request& r) {
             asked << r;
             return false;
-        });
+        };
         SESocket socket;
         Recorder rec(socket);
         socket.GetNextItem(Query(id, QStringLiteral("kw"), tpl));
@@ -278,6 +279,8 @@ TEST_F(SESocketTest, PagesAreDecodedByTheirCharset) {
         {"text/html; charset=\"KOI8-R\"", QByteArray("\xf0\xd2\xc9\xd7\xc5\xd4"), QStringLiteral("Привет")},
         {"text/html;charset=Shift_JIS", QByteArray("\x93\xfa\x96\x7b"), QStringLiteral("日本")},
         {"text/html; charset=ISO-8859-1", QByteArray("caf\xe9"), QStringLiteral("café")},
+        {"text/html; charset=Windows-1252", QByteArray("\x80 caf\xe9 \x93ok\x94"), QStringLiteral("€ café “ok”")},
+        {"text/html; charset=macintosh", QByteArray("caf\x8e \xa5"), QStringLiteral("café •")},
         {"text/html", QByteArray("caf\xc3\xa9"), QStringLiteral("café")},
         {"text/html; charset=no-such-set", QByteArray("caf\xc3\xa9"), QStringLiteral("café")},
     };

@@ -5,6 +5,7 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "search/CaptchaService.h"
 #include "search/SESocket.h"
@@ -111,7 +112,7 @@ protected:
         });
     }
     void TearDown() override {
-        CaptchaService::SetPresenter(nullptr);
+        AppRegistry::Get().solveCaptcha = nullptr;
         CloseDatabase();
     }
 };

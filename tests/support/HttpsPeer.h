@@ -1,6 +1,6 @@
 #pragma once
 // A local HTTPS peer for the tests: a python3 script of the test area, built on
-// tests/support/https_peer.py, serving on 127.0.0.1 with a certificate for
+// tests/peers/https_peer.py, serving on 127.0.0.1 with a certificate for
 // "localhost" from a throwaway authority made for this peer alone. The script
 // is run as `script CERT KEY RECORD_FILE ARGS...`, prints its port on its first
 // line and ends when the test program does.

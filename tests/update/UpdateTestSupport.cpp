@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 #include "common/Maker.h"
-#include "shell/AppRegistry.h"
+#include "runtime/AppRegistry.h"
 #include "update/UpdateSignature.h"
 #include "update/gui/WNDCheckNew.h"
 #include "update/gui/WNDDownloadUpdate.h"
@@ -34,7 +34,7 @@ Peer& Peer::Get() {
     return *peer;
 }
 
-Peer::Peer() : server_(Script("update_server.py"), {root_.path()}) {
+Peer::Peer() : server_(QStringLiteral(QV_TEST_PEERS "/update_server.py"), {root_.path()}) {
     const QString openssl = qvtest::RequireTool(QStringLiteral("openssl"));
     if (!server_.ok || openssl.isEmpty()) {
         return;

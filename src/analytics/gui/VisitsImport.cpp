@@ -5,8 +5,8 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/Localization.h"
-#include "shell/AppRegistry.h"
 
 #include <QTimer>
 

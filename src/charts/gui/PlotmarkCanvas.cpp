@@ -23,49 +23,39 @@ PlotmarkCanvas::PlotmarkCanvas(QWidget* parent, std::shared_ptr<cPlotmark> chart
     : Canvas(parent), chart_(chart ? std::move(chart) : std::make_shared<cPlotmark>()) {
     setMouseTracking(true);
     SetAcceptFocus(true);
-    chart_->OnRedraw = [this] { Refresh(false); };
-    chart_->OnShowTip = [this](const QString& text, int x, int y) {
+    chart_->OnRedraw.Connect(this, [this] { Refresh(false); });
+    chart_->OnShowTip.Connect(this, [this](const QString& text, int x, int y) {
         if (!tip_) {
             tip_ = new NodeTip(this);
         }
         tip_->showText(text, mapToGlobal(QPoint(x, y)));
         tip_->DoRefresh();
-    };
-    chart_->OnHideTip = [this] {
+    });
+    chart_->OnHideTip.Connect(this, [this] {
         if (tip_ && tip_->isVisible()) {
             tip_->hide();
         }
-    };
-    chart_->OnContextualMenu = [this](int x, int y) {
+    });
+    chart_->OnContextualMenu.Connect(this, [this](int x, int y) {
         if (!MyContextualMenu) {
             return false;
         }
         MyContextualMenu->popup(mapToGlobal(QPoint(x, y)));
         return true;
-    };
-    chart_->IsInLineEditShown = [this] { return InLineEditField && InLineEditField->isVisible(); };
-    chart_->OnHideInLineEdit = [this] {
+    });
+    chart_->IsInLineEditShown.Connect(this, [this] { return InLineEditField && InLineEditField->isVisible(); });
+    chart_->OnHideInLineEdit.Connect(this, [this] {
         InLineEditField->setVisible(false);
         const int width = chart_->ReturnStringWidth(FieldText(InLineEditField)) + 50;
         RefreshRect(InLineEditField->x() - 20, 0, width, 30, true);
-    };
-    chart_->OnCursor = [this](bool dragging) {
+    });
+    chart_->OnCursor.Connect(this, [this](bool dragging) {
         if (dragging) {
             setCursor(Qt::SizeAllCursor);
         } else {
             unsetCursor();
         }
-    };
-}
-
-PlotmarkCanvas::~PlotmarkCanvas() {
-    chart_->OnRedraw = nullptr;
-    chart_->OnShowTip = nullptr;
-    chart_->OnHideTip = nullptr;
-    chart_->OnCursor = nullptr;
-    chart_->OnContextualMenu = nullptr;
-    chart_->IsInLineEditShown = nullptr;
-    chart_->OnHideInLineEdit = nullptr;
+    });
 }
 
 void PlotmarkCanvas::Open() {

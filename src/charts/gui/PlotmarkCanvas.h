@@ -20,7 +20,6 @@ class PlotmarkCanvas : public Canvas {
     Q_OBJECT
 public:
     explicit PlotmarkCanvas(QWidget* parent = nullptr, std::shared_ptr<cPlotmark> chart = nullptr);
-    ~PlotmarkCanvas() override;
 
     cPlotmark& Chart() { return *chart_; }
     std::shared_ptr<cPlotmark> ChartPtr() const { return chart_; }

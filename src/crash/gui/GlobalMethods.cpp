@@ -5,10 +5,10 @@
 #include "crash/gui/WNDCrashQuit.h"
 #include "crash/gui/WNDCrashReporter.h"
 #include "prefs/Preferences.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/CredentialStore.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Unhandled.h"
-#include "shell/AppRegistry.h"
 #include "widgets/controls/TextAreaUndo.h"
 
 #include <QDebug>

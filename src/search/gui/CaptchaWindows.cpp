@@ -1,6 +1,7 @@
 #include "search/gui/CaptchaWindows.h"
 
 #include "common/LocalizedStrings.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
 #include "search/CaptchaSession.h"
@@ -166,7 +167,7 @@ void WNDYandexCaptcha::ShowMe(const QString& url, const QString& page, const Int
 
 namespace CaptchaWindows {
 void Install() {
-    CaptchaService::SetPresenter([](const CaptchaService::Request& r) {
+    AppRegistry::Get().solveCaptcha = [](const CaptchaService::Request& r) {
         bool ok = false;
         if (r.kind == CaptchaService::Kind::Yandex) {
             QPointer<WNDYandexCaptcha> w = new WNDYandexCaptcha();
@@ -184,6 +185,6 @@ void Install() {
             }
         }
         return ok;
-    });
+    };
 }
 } // namespace CaptchaWindows

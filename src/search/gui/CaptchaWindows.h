@@ -6,8 +6,8 @@
 // dismissed; OK then says whether the engine accepted a code. The caller
 // closes the window afterwards.
 //
-// CaptchaWindows::Install makes them the presenter of CaptchaService, so the
-// search sockets open them on a block.
+// CaptchaWindows::Install puts them in the registry's solveCaptcha slot, so
+// the search sockets open them on a block.
 
 #include "runtime/HTTPSocket.h"
 #include "runtime/gui/Window.h"
@@ -67,7 +67,7 @@ public:
 };
 
 namespace CaptchaWindows {
-// Installs the windows as CaptchaService's presenter (the application does it at
-// start).
+// Puts the windows in the registry's solveCaptcha slot (the application does
+// it at start).
 void Install();
 } // namespace CaptchaWindows

@@ -10,8 +10,8 @@
 #include "companions/TermquarryDB.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/Graphics.h"
-#include "shell/AppRegistry.h"
 #include "widgets/controls/cAppIcon.h"
 #include "widgets/lists/MegaListbox.h"
 

@@ -1494,10 +1494,10 @@ bool WNDMain::_ViewShowYourRanking_Action() {
 bool WNDMain::_FileOptimizeDatabase_Action() {
     WNDOptimizeDatabase* dialog = WNDOptimizeDatabase::Get();
     // The newest check of the selected website is shown again afterwards.
-    dialog->OnOptimized = [this] {
+    dialog->OnOptimized.Connect(this, [this] {
         dateToSearch.clear();
         ShowResults();
-    };
+    });
     dialog->ShowModal();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "graphs/SEStatsGraph.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/Date.h"
 #include "runtime/Localization.h"
 #include "runtime/gui/MenuItem.h"
@@ -51,11 +52,11 @@ void WNDMain::SetUpGraphPage() {
     for (TigerButton* popup : {PopSearchEngines, popMonths, popRank}) {
         popup->OnUserChange = [this] { renderGraph(); };
     }
-    DRWHistory::SelectedWebsite() = [] {
+    AppRegistry::Get().selectedWebsite = [] {
         WNDMain* w = WNDMain::Peek();
         return w ? w->LSTWebSites->GetIDForSelectedURL() : qint64(-1);
     };
-    DRWHistory::OnDateChosen() = [] {
+    AppRegistry::Get().historyDateChosen = [] {
         if (WNDMain* w = WNDMain::Peek()) {
             w->ShowResults();
         }

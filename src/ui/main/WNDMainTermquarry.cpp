@@ -1,6 +1,6 @@
 // WNDMain: the road to the Termquarry keyword import and back.
 
-#include "shell/AppRegistry.h"
+#include "runtime/AppRegistry.h"
 #include "ui/companions/WNDTermquarry.h"
 #include "ui/main/WNDMain.h"
 #include "widgets/lists/cLSTWebSites.h"

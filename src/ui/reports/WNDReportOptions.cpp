@@ -6,6 +6,7 @@
 #include "common/MGlobals.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableValues.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/Graphics.h"
 #include "runtime/gui/Canvas.h"
 #include "runtime/gui/DialogSupport.h"
@@ -22,6 +23,10 @@
 #include <QPushButton>
 
 namespace {
+
+// The preferences window's Company Details pane.
+constexpr int kCompanyDetailsPane = 3;
+
 QV_LOCALIZED(kAdjustTheAppearanceSettingsFor, "WNDReportOptions",
              "Adjust the appearance settings for your report template below. You can "
              "customize the header text color and the table colors as well as create a "
@@ -51,8 +56,6 @@ QV_LOCALIZED(kCanNotOpenImageFile, "WNDReportOptions",
 } // namespace
 
 namespace RA = ReportAppearance;
-
-std::function<void()> WNDReportOptions::OnCompanyDetails;
 
 WNDReportOptions* WNDReportOptions::Get() {
     return SingleInstance<WNDReportOptions>::Instance();
@@ -156,7 +159,7 @@ WNDReportOptions::WNDReportOptions() : WindowMenuWindow(nullptr, Qt::Dialog) {
 }
 
 void WNDReportOptions::Open() {
-    PBCompanyDetails->setEnabled(bool(OnCompanyDetails));
+    PBCompanyDetails->setEnabled(bool(AppRegistry::Get().showPreferences));
 }
 
 SelectColorBevel* WNDReportOptions::SwatchFor(const QString& key) const {
@@ -264,8 +267,8 @@ void WNDReportOptions::PBSelectLogo_Action() {
 }
 
 void WNDReportOptions::PBCompanyDetails_Action() {
-    if (OnCompanyDetails) {
-        OnCompanyDetails();
+    if (const auto& show = AppRegistry::Get().showPreferences) {
+        show(kCompanyDetailsPane);
     }
 }
 

@@ -9,10 +9,11 @@
 // the preferences. Logo files are read with an allocation limit; a file that
 // is no picture (or too large) keeps the previous logo and is reported.
 // The company-details button opens the preferences window on its company pane
-// through OnCompanyDetails; while nobody provides that, the button is
-// disabled. Main thread.
+// through the registry's showPreferences; while nobody provides that, the
+// button is disabled. Main thread.
 
 #include "reports/ReportTemplate.h"
+#include "runtime/Event.h"
 #include "runtime/Picture.h"
 #include "shell/WindowMenu.h"
 
@@ -43,10 +44,9 @@ public:
     // over the parent; returns once OK or Cancel has closed it.
     void ShowMe(QWidget* parent, const ReportTemplatePtr& reportTemplate);
 
-    // Set by the report window: a new preview after OK.
-    std::function<void()> OnUpdateReport;
-    // Set by whoever can show the preferences window's company details.
-    static std::function<void()> OnCompanyDetails;
+    // A new preview after OK; the report window connects with itself as the
+    // receiver.
+    Event<void()> OnUpdateReport;
 
     // A logo file opened as a picture, decoded within the allocation limit;
     // nullptr when it is no picture the limit allows.

@@ -162,7 +162,7 @@ void WNDReports::PublishReport() {
 
 void WNDReports::ShowAppearance() {
     WNDReportOptions* options = WNDReportOptions::Get();
-    options->OnUpdateReport = [this] { UpdateReport(); };
+    options->OnUpdateReport.Connect(this, [this] { UpdateReport(); });
     options->ShowMe(this, CurrentReportTemplate);
 }
 

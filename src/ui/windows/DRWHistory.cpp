@@ -6,6 +6,7 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/FontTable.h"
 #include "runtime/Localization.h"
 #include "widgets/controls/FWListbox.h"
@@ -59,17 +60,13 @@ QLabel* MakeLabel(QWidget* parent, const QString& text) {
     return label;
 }
 
+// The website the main window has selected, -1 for none (or no main window).
+qint64 MainWindowWebsite() {
+    const auto& selected = AppRegistry::Get().selectedWebsite;
+    return selected ? selected() : -1;
+}
+
 } // namespace
-
-std::function<qint64()>& DRWHistory::SelectedWebsite() {
-    static std::function<qint64()> hook;
-    return hook;
-}
-
-std::function<void()>& DRWHistory::OnDateChosen() {
-    static std::function<void()> hook;
-    return hook;
-}
 
 DRWHistory* DRWHistory::Get() {
     return SingleInstance<DRWHistory>::Get();
@@ -206,7 +203,7 @@ void DRWHistory::Activate() {
 
 void DRWHistory::ShowHistory() {
     LSTHistory->DeleteAllRows();
-    const qint64 id = SelectedWebsite() ? SelectedWebsite()() : -1;
+    const qint64 id = MainWindowWebsite();
     RankDB* db = DBGlobals::MyDB();
     const std::optional<QList<Date>> dates =
         db && id >= 0 ? db->GetAllDates(id) : std::optional<QList<Date>>(QList<Date>());
@@ -248,7 +245,7 @@ void DRWHistory::getSearchDetails() {
     }
     FWLEngines->DeleteAllRows();
     FWKeywords->DeleteAllRows();
-    const qint64 id = SelectedWebsite() ? SelectedWebsite()() : -1;
+    const qint64 id = MainWindowWebsite();
     LBLIncomplete->clear();
     if (RankDB* db = DBGlobals::MyDB()) {
         if (const std::optional<RankDB::CheckRun> run = db->GetCheckRun(id, date); run && !run->Complete()) {
@@ -267,8 +264,8 @@ void DRWHistory::getSearchDetails() {
 }
 
 void DRWHistory::LSTHistory_Change() {
-    if (OnDateChosen()) {
-        OnDateChosen()();
+    if (const auto& chosen = AppRegistry::Get().historyDateChosen) {
+        chosen();
     }
     SetButtonsEnabled(LSTHistory->ListIndex() >= 0);
     PlaceThumb();
@@ -351,7 +348,7 @@ void DRWHistory::FWPRemove_Action() {
         return;
     }
     const QString date = LSTHistory->CellTag(row, 0).toString();
-    const qint64 id = SelectedWebsite() ? SelectedWebsite()() : -1;
+    const qint64 id = MainWindowWebsite();
     RankDB* db = DBGlobals::MyDB();
     if (!db || !db->RemoveAllForDate(date, id)) {
         return;

@@ -39,11 +39,6 @@ public:
     static bool Exists();
     static DRWHistory* Peek();
 
-    // Set by the main window: the id of the website it has selected (-1 for
-    // none), and what it does when the user chooses a date (shows that check).
-    static std::function<qint64()>& SelectedWebsite();
-    static std::function<void()>& OnDateChosen();
-
     // Refills the date list for the main window's website; selects nothing.
     void ShowHistory();
     // Fills the details page for the chosen date (nothing without one).

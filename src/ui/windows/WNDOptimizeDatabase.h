@@ -8,6 +8,7 @@
 // Modal; one at a time, made afresh on each opening (the website list is read
 // again).
 
+#include "runtime/Event.h"
 #include "shell/WindowMenu.h"
 
 #include <QList>
@@ -33,7 +34,8 @@ public:
 
     // Called after OK has run the optimisation, whatever its outcome, before
     // the dialog closes: the caller's views must show the database again.
-    std::function<void()> OnOptimized;
+    // The opener connects with itself as the receiver.
+    Event<void()> OnOptimized;
     // Set once the old results were removed (whether or not compacting then
     // succeeded).
     bool Optimized = false;

@@ -1,6 +1,6 @@
 #include "update/gui/UpdateRegistration.h"
 
-#include "shell/AppRegistry.h"
+#include "runtime/AppRegistry.h"
 #include "update/gui/OnOpenVersionCheck.h"
 
 namespace UpdateRegistration {

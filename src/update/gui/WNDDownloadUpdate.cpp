@@ -2,10 +2,10 @@
 
 #include "common/FileCommands.h"
 #include "common/Launcher.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
 #include "runtime/gui/Application.h"
-#include "shell/AppRegistry.h"
 #include "update/CheckVersionStrings.h"
 #include "update/UpdateFetcher.h"
 #include "update/UpdateInstaller.h"

@@ -3,8 +3,8 @@
 
 #include "MainFixture.h"
 
+#include "runtime/AppRegistry.h"
 #include "runtime/gui/MenuItem.h"
-#include "shell/AppRegistry.h"
 #include "update/gui/UpdateRegistration.h"
 
 #include <QHash>

@@ -8,7 +8,7 @@
 #include "app/Registration.h"
 #include "check/RankCheckPacing.h"
 #include "check/gui/WNDCheckRank.h"
-#include "shell/AppRegistry.h"
+#include "runtime/AppRegistry.h"
 #include "ui/reports/WNDReportOptions.h"
 #include "widgets/controls/EnhancedCheckbox.h"
 #include "widgets/controls/EnhancedPopup.h"
@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QStackedWidget>
 
 namespace {
@@ -183,12 +184,14 @@ TEST_F(PrefsFixture, ThePreferencesCommandAndTheCompanyDetailsButtonOpenTheWindo
     const auto savedHandler = AppRegistry::Get().handleException;
     AppRegistration::RegisterAreas();
     AppRegistry::Get().handleException = savedHandler;
-    ASSERT_TRUE(WNDReportOptions::OnCompanyDetails);
-    WNDReportOptions::OnCompanyDetails();
+    ASSERT_TRUE(AppRegistry::Get().showPreferences);
+    WNDReportOptions* options = WNDReportOptions::Get();
+    options->PBCompanyDetails->click();
     qvtest::Pump(5);
     EXPECT_EQ(WNDPreferences::Get()->CurrentPanel(), 3);
     EXPECT_EQ(WNDPreferences::Get()->Height(), 400);
-    WNDReportOptions::OnCompanyDetails = nullptr;
+    options->CloseWindowNow();
+    qvtest::Pump(5);
 }
 
 TEST_F(PrefsFixture, StoredValuesTheRowsDoNotHave) {

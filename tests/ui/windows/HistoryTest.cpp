@@ -6,6 +6,7 @@
 
 #include "../main/MainFixture.h"
 
+#include "runtime/AppRegistry.h"
 #include "ui/windows/DRWHistory.h"
 #include "widgets/controls/FWListbox.h"
 #include "widgets/controls/FWPushbutton.h"
@@ -83,7 +84,7 @@ protected:
 TEST_F(History, OpensOnTheNewestCheckWithItsDetails) {
     // The main window sets the hook again whenever it is made.
     int chosen = 0;
-    DRWHistory::OnDateChosen() = [&chosen] { ++chosen; };
+    AppRegistry::Get().historyDateChosen = [&chosen] { ++chosen; };
     DRWHistory* h = DRWHistory::Get();
     EXPECT_TRUE(MGlobals::HistoryWindowOpened);
     EXPECT_EQ(Tags(h), (QStringList{"2023-07-01 08:30:15", "2023-06-01 08:00:00", "2023-05-01 08:00:00"}));

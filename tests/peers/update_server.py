@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A stand-in for the maker's update server, over HTTPS on 127.0.0.1.
 
-Usage: update_server.py CERT KEY RECORD_FILE ROOT (see tests/support/https_peer.py).
+Usage: update_server.py CERT KEY RECORD_FILE ROOT (see tests/peers/https_peer.py).
 Serves the files under ROOT and records nothing. The first part of a path may
 choose another answer:
   /redirect/N/rest     302 to /redirect/N-1/rest, and /rest once N is 0
@@ -18,7 +18,7 @@ import ssl
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import https_peer  # noqa: E402
 
 ROOT = https_peer.ARGS[0]

@@ -1,4 +1,4 @@
-#include "shell/AppRegistry.h"
+#include "runtime/AppRegistry.h"
 
 namespace AppRegistry {
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A stand-in for the maker's crash-report server, over HTTPS on 127.0.0.1.
 
-Usage: crash_report_server.py CERT KEY RECORD_FILE (see tests/support/https_peer.py).
+Usage: crash_report_server.py CERT KEY RECORD_FILE (see tests/peers/https_peer.py).
 Every POST is recorded as one JSON line in RECORD_FILE: the path, the content
 type, the keys in the order parse_qs gives them and the values. The first part of the path chooses
 the answer:
@@ -19,7 +19,7 @@ import sys
 import time
 import urllib.parse
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import https_peer  # noqa: E402
 
 

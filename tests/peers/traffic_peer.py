@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A stand-in for the traffic service, over HTTPS on 127.0.0.1.
 
-Usage: traffic_peer.py CERT KEY RECORD_FILE FIXTURES (see tests/support/https_peer.py).
+Usage: traffic_peer.py CERT KEY RECORD_FILE FIXTURES (see tests/peers/https_peer.py).
 Every request is recorded as one JSON line in RECORD_FILE: method, path with
 query, headers and body. The first part of the path is the mode; the rest is
 the service's path.
@@ -30,7 +30,7 @@ import sys
 import time
 import urllib.parse
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import https_peer  # noqa: E402
 
 FIXTURES = https_peer.ARGS[0]
