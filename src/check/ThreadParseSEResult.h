@@ -1,6 +1,6 @@
 #pragma once
 // The rank check's parse queue and the thread that empties it. The thread's work
-// is its owner's (OnRun, set by the rank-check window): it sets isWorking, takes
+// is its owner's (OnRun, set by the rank check, RankCheck): it sets isWorking, takes
 // NextQueue until HasQueue is false, yielding after each page, and clears
 // isWorking. The queue is last in, first out: of the pages waiting, the one that
 // arrived last is parsed first.

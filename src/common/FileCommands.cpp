@@ -8,18 +8,14 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QStandardPaths>
-#include <QStorageInfo>
 #include <QUrl>
 #include <QUuid>
 #include <cerrno>
 #include <cmath>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -214,111 +210,12 @@ void RevealInFinder(const QString& path) {
     });
 }
 
-namespace {
-bool SameDevice(const QString& a, const QString& b) {
-    struct stat sa {
-    }, sb{};
-    return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 && ::lstat(QFile::encodeName(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev;
-}
-
-// A trash folder with its "files" and "info" folders, made private when new;
-// false when it cannot be used (a link, not a folder, not writable).
-bool PrepareTrash(const QString& trash) {
-    for (const QString& dir : {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
-        const QFileInfo info(dir);
-        if (info.isSymLink()) {
-            return false;
-        }
-        if (!info.exists() && ::mkdir(QFile::encodeName(dir).constData(), 0700) != 0) {
-            return false;
-        }
-        if (!QFileInfo(dir).isDir() || !QFileInfo(dir).isWritable()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The freedesktop trash for an item: the user's own trash when the item is on
-// the same file system, else the trash at the top of the item's file system.
-// topDir receives the folder that paths in the trash's records are relative to
-// ("" for absolute paths). "" when no trash can take the item.
-QString TrashFor(const QString& item, QString* topDir) {
-    topDir->clear();
-    const QString home =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
-    const QString parent = QFileInfo(item).absolutePath();
-    QDir().mkpath(QFileInfo(home).absolutePath());
-    if (SameDevice(parent, QFileInfo(home).absolutePath())) {
-        return PrepareTrash(home) ? home : QString();
-    }
-    const QString root = QStorageInfo(parent).rootPath();
-    if (root.isEmpty()) {
-        return QString();
-    }
-    const QString uid = QString::number(::geteuid());
-    // An administrator's shared .Trash (sticky, not a link) holds one folder per user.
-    const QString shared = root + QStringLiteral("/.Trash");
-    struct stat st {};
-    if (::lstat(QFile::encodeName(shared).constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) &&
-        PrepareTrash(shared + QLatin1Char('/') + uid)) {
-        *topDir = root;
-        return shared + QLatin1Char('/') + uid;
-    }
-    const QString own = root + QStringLiteral("/.Trash-") + uid;
-    if (PrepareTrash(own) && SameDevice(parent, own)) {
-        *topDir = root;
-        return own;
-    }
-    return QString();
-}
-} // namespace
-
 bool MoveToTrash(const QString& path) {
     const QFileInfo item(path);
     if (path.isEmpty() || (!item.exists() && !item.isSymLink())) {
         return false;
     }
-    const QString absolute = item.absoluteFilePath();
-    QString topDir;
-    const QString trash = TrashFor(absolute, &topDir);
-    if (trash.isEmpty()) {
-        return false;
-    }
-    // The record is made first (exclusively) so that two items of one name
-    // never share a name in the trash; the item itself keeps its name until the
-    // single rename that moves it.
-    const QString base = item.completeBaseName().isEmpty() ? item.fileName() : item.completeBaseName();
-    const QString suffix =
-        item.completeBaseName().isEmpty() || item.suffix().isEmpty() ? QString() : QLatin1Char('.') + item.suffix();
-    const QString recorded = topDir.isEmpty() ? absolute : QDir(topDir).relativeFilePath(absolute);
-    const QByteArray record = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(recorded, "/") + "\nDeletionDate=" +
-                              QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toUtf8() +
-                              "\n";
-    for (int n = 1; n < 10000; ++n) {
-        const QString name = n == 1 ? item.fileName() : base + QLatin1Char(' ') + QString::number(n) + suffix;
-        const QString target = trash + QStringLiteral("/files/") + name;
-        const QString infoPath = trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
-        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-            continue;
-        }
-        const int fd = ::open(QFile::encodeName(infoPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST) {
-                continue;
-            }
-            return false;
-        }
-        const bool written = ::write(fd, record.constData(), size_t(record.size())) == record.size();
-        ::close(fd);
-        if (written && ::rename(QFile::encodeName(absolute).constData(), QFile::encodeName(target).constData()) == 0) {
-            return true;
-        }
-        QFile::remove(infoPath);
-        return false;
-    }
-    return false;
+    return QFile::moveToTrash(item.absoluteFilePath());
 }
 
 QString GetApplicationTemporaryFolder(const QString& name) {

@@ -63,9 +63,10 @@ void DisplayError(int code, const QString& context = QString());
 // desktop's file manager to select it, else opens its folder.
 void RevealInFinder(const QString& path);
 // Moves the item to the freedesktop Trash (the user's own, or the one at the
-// top of the item's file system), with its .trashinfo record; true on success.
-// The item is moved by one rename and keeps its name when the move fails; when
-// the trash already holds its name it gets a numbered name inside the trash.
+// top of the item's file system), with its .trashinfo record, through
+// QFile::moveToTrash; true on success. The item is moved by one rename and
+// keeps its name when the move fails; when the trash already holds its name it
+// gets a name of its own inside the trash.
 bool MoveToTrash(const QString& path);
 // The folder of that name in the system's temporary folder, made (private to
 // the user) when missing. A child that is not the user's own real folder is not

@@ -4,11 +4,13 @@
 #include "runtime/RuntimeException.h"
 
 #include <QAuthenticator>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QSslConfiguration>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <limits>
@@ -195,10 +197,55 @@ QList<QSslCertificate>& ExtraCas() {
     static QList<QSslCertificate> cas;
     return cas;
 }
+
+// The network managers of this thread, by proxy.
+thread_local QHash<QString, QPointer<QNetworkAccessManager>> tSharedManagers;
+
+// The application's thread gives its managers up while the application still
+// exists (their connections close through it).
+void DropApplicationThreadManagers() {
+    for (const QPointer<QNetworkAccessManager>& manager : std::as_const(tSharedManagers)) {
+        delete manager.data();
+    }
+    tSharedManagers.clear();
+}
+
+// The network manager the sockets of this thread share for one proxy (none:
+// an empty address), so connections and TLS sessions are kept between their
+// requests. One per proxy, because a manager reads its proxy when a request
+// starts, which may be after another socket asked for a different one.
+QNetworkAccessManager* SharedManager(const QString& proxyAddress, int proxyPort) {
+    const int port = qBound(0, proxyPort, 65535);
+    QPointer<QNetworkAccessManager>& manager =
+        tSharedManagers[proxyAddress.isEmpty() ? QString() : proxyAddress + QLatin1Char(':') + QString::number(port)];
+    if (!manager) {
+        QCoreApplication* app = QCoreApplication::instance();
+        const bool appThread = app && app->thread() == QThread::currentThread();
+        manager = new QNetworkAccessManager();
+        if (appThread) {
+            static const bool dropped = (qAddPostRoutine(DropApplicationThreadManagers), true);
+            Q_UNUSED(dropped);
+        } else {
+            QObject::connect(QThread::currentThread(), &QThread::finished, manager, &QObject::deleteLater);
+        }
+        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        manager->setProxy(proxyAddress.isEmpty()
+                              ? QNetworkProxy(QNetworkProxy::NoProxy)
+                              : QNetworkProxy(QNetworkProxy::HttpProxy, proxyAddress, quint16(port)));
+    }
+    return manager;
+}
 } // namespace
 
 void HTTPSocket::SetExtraCaCertificatesForTesting(const QList<QSslCertificate>& certificates) {
     ExtraCas() = certificates;
+    // A connection (and its TLS session) verified under the old authorities
+    // must not carry a request that the new ones would refuse.
+    for (const QPointer<QNetworkAccessManager>& manager : std::as_const(tSharedManagers)) {
+        if (manager) {
+            manager->clearConnectionCache();
+        }
+    }
 }
 
 int HTTPSocket::ErrorCodeFor(QNetworkReply::NetworkError error) {
@@ -227,26 +274,12 @@ int HTTPSocket::ErrorCodeFor(QNetworkReply::NetworkError error) {
 }
 
 HTTPSocket::HTTPSocket(QObject* parent) : QObject(parent) {
-    nam_ = new QNetworkAccessManager(this);
-    nam_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    nam_->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     stallTimer_ = new QTimer(this);
     stallTimer_->setSingleShot(true);
     connect(stallTimer_, &QTimer::timeout, this, &HTTPSocket::OnStalled);
     deadlineTimer_ = new QTimer(this);
     deadlineTimer_->setSingleShot(true);
     connect(deadlineTimer_, &QTimer::timeout, this, &HTTPSocket::OnStalled);
-    connect(nam_, &QNetworkAccessManager::authenticationRequired, this,
-            [this](QNetworkReply* reply, QAuthenticator* auth) {
-                if (reply != reply_ || muted_) {
-                    return;
-                }
-                QString user, password;
-                if (AuthenticationRequired(auth->realm(), responseHeaders_, user, password)) {
-                    auth->setUser(user);
-                    auth->setPassword(password);
-                }
-            });
 }
 
 HTTPSocket::~HTTPSocket() {
@@ -389,9 +422,24 @@ void HTTPSocket::SendRequest(const QString& method, const QString& url, const QS
         conf.addCaCertificates(ExtraCas());
         req.setSslConfiguration(conf);
     }
-    nam_->setProxy(proxyAddress_.isEmpty()
-                       ? QNetworkProxy(QNetworkProxy::NoProxy)
-                       : QNetworkProxy(QNetworkProxy::HttpProxy, proxyAddress_, quint16(qBound(0, proxyPort_, 65535))));
+    QNetworkAccessManager* manager = SharedManager(proxyAddress_, proxyPort_);
+    if (manager != nam_) {
+        // The manager asks every socket it serves; only the one whose answer it
+        // is replies.
+        disconnect(authentication_);
+        nam_ = manager;
+        authentication_ = connect(nam_, &QNetworkAccessManager::authenticationRequired, this,
+                                  [this](QNetworkReply* reply, QAuthenticator* auth) {
+                                      if (reply != reply_ || muted_) {
+                                          return;
+                                      }
+                                      QString user, password;
+                                      if (AuthenticationRequired(auth->realm(), responseHeaders_, user, password)) {
+                                          auth->setUser(user);
+                                          auth->setPassword(password);
+                                      }
+                                  });
+    }
 
     QNetworkReply* r = nullptr;
     if (isPost) {

@@ -173,7 +173,10 @@ private:
     void Finish(bool timedOut);
     void DropReply();
 
-    QNetworkAccessManager* nam_ = nullptr;
+    // The manager this thread shares for the socket's proxy (of its last
+    // request), and the socket's answer to its authentication questions.
+    QPointer<QNetworkAccessManager> nam_;
+    QMetaObject::Connection authentication_;
     QTimer* stallTimer_ = nullptr;
     QTimer* deadlineTimer_ = nullptr;
     class Inflater;

@@ -213,6 +213,46 @@ bool FromName(const QString& name, TextEncoding& out) {
     return true;
 }
 
+TextDecoder::TextDecoder(const QString& charset) {
+    TextEncoding known = TextEncoding::UTF8;
+    if (FromName(charset, known)) {
+        switch (known) {
+        case TextEncoding::UTF8:
+            decoder_ = QStringDecoder(QStringDecoder::Utf8);
+            break;
+        case TextEncoding::UTF16LE:
+            decoder_ = QStringDecoder(QStringDecoder::Utf16LE);
+            break;
+        case TextEncoding::UTF16BE:
+            decoder_ = QStringDecoder(QStringDecoder::Utf16BE);
+            break;
+        default:
+            singleByte_ = known;
+            break;
+        }
+        return;
+    }
+    if (!charset.trimmed().isEmpty()) {
+        QStringDecoder named(charset.trimmed().toLatin1().constData());
+        if (named.isValid()) {
+            decoder_ = std::move(named);
+            return;
+        }
+    }
+    decoder_ = QStringDecoder(QStringDecoder::Utf8);
+}
+
+QString TextDecoder::Decode(QByteArrayView piece) {
+    if (singleByte_) {
+        return Encodings::Decode(piece.toByteArray(), *singleByte_);
+    }
+    return decoder_.decode(piece);
+}
+
+QString TextDecoder::Finish() {
+    return singleByte_ ? QString() : decoder_.decode(QByteArrayView());
+}
+
 QString Name(TextEncoding encoding) {
     switch (encoding) {
     case TextEncoding::UTF8:

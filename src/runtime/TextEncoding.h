@@ -1,10 +1,16 @@
 #pragma once
 // Text encodings the program reads and writes: UTF-8, UTF-16 (either byte order),
-// Latin-1 and the single-byte code pages Windows-1252, Mac Roman and CP437, which
-// Qt does not provide.
+// Latin-1 and the single-byte code pages Windows-1252, Mac Roman and CP437 from
+// our own tables (the same bytes on every system, and per-character lookups for
+// the PDF fonts). TextDecoder is the one way text named by a charset (a web
+// page's) becomes a QString: these encodings from here, any other name the
+// system's converters know (Shift_JIS, KOI8-R…) from them.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
+#include <optional>
 
 enum class TextEncoding { UTF8, UTF16LE, UTF16BE, Latin1, Windows1252, MacRoman, CP437, ASCII };
 
@@ -24,5 +30,21 @@ QString Name(TextEncoding encoding);
 char16_t ByteToUnicode(unsigned char byte, TextEncoding encoding);
 // The byte for a character, or -1 when the encoding has none.
 int UnicodeToByte(char16_t ch, TextEncoding encoding);
+
+// Decodes text that arrives in pieces, by its charset's internet name; an empty
+// or unknown name reads as UTF-8. A character cut by a piece's end is kept for
+// the next piece, so the text is the same as decoding it in one piece.
+class TextDecoder {
+public:
+    explicit TextDecoder(const QString& charset);
+    QString Decode(QByteArrayView piece);
+    // What the decoder still holds, after the last piece (a sequence cut off at
+    // the very end is dropped, as the system's decoders drop it).
+    QString Finish();
+
+private:
+    std::optional<TextEncoding> singleByte_;
+    QStringDecoder decoder_;
+};
 
 } // namespace Encodings

@@ -3,6 +3,7 @@
 #include "common/RuntimeExceptionPlus.h"
 #include "prefs/Preferences.h"
 #include "runtime/Localization.h"
+#include "runtime/TextEncoding.h"
 #include "runtime/Thread.h"
 #include "search/CaptchaService.h"
 #include "search/SearchEngineLookup.h"
@@ -12,7 +13,6 @@
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
@@ -151,23 +151,17 @@ QString SESocket::CharsetOf(const InternetHeaders& headers) {
 }
 
 QString SESocket::DecodeText(const QByteArray& content, const QString& charset) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    if (!charset.isEmpty()) {
-        QStringDecoder named(charset.toLatin1().constData());
-        if (named.isValid()) {
-            decoder = std::move(named);
-        }
-    }
+    Encodings::TextDecoder decoder(charset);
     // The decoder keeps a sequence cut by a slice's end for the next slice, so
     // the text is the same as decoding the page in one piece.
     constexpr qsizetype kSlice = 256 * 1024;
     QString text;
     text.reserve(content.size());
     for (qsizetype at = 0; at < content.size(); at += kSlice) {
-        text += decoder.decode(QByteArrayView(content).sliced(at, std::min(kSlice, content.size() - at)));
+        text += decoder.Decode(QByteArrayView(content).sliced(at, std::min(kSlice, content.size() - at)));
         Thread::Yield();
     }
-    text += decoder.decode(QByteArrayView());
+    text += decoder.Finish();
     return text;
 }
 

@@ -3,6 +3,7 @@
 // then the sqlite3 command-line tool writes the websites, keywords, engines
 // and checks, and the program opens it again as the shared handle.
 
+#include "GraphRows.h"
 #include "TestSupport.h"
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
@@ -58,14 +59,7 @@ protected:
     // One check row as an INSERT statement.
     static QString Check(qint64 url, qint64 keyword, qint64 engine, int rank, const QString& foundUrl,
                          const QString& date, bool found = true) {
-        return QStringLiteral("INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, dateChecked) "
-                              "VALUES (%1, %2, %3, %4, %5, 't', '%6', '%7');\n")
-            .arg(keyword)
-            .arg(found ? 1 : 0)
-            .arg(url)
-            .arg(engine)
-            .arg(rank)
-            .arg(foundUrl, date);
+        return CheckRow(url, keyword, engine, rank, foundUrl, date, found);
     }
 
     QString file_;

@@ -11,27 +11,12 @@
 #include <QColor>
 #include <cmath>
 
+using graphtest::Curve;
+using graphtest::CurvesOf;
 using graphtest::kEngine;
 using graphtest::kOtherEngine;
 
 namespace {
-
-struct Curve {
-    QString name;
-    QList<double> ys;
-};
-
-QList<Curve> CurvesOf(const SEStatsGraph& g) {
-    QList<Curve> out;
-    for (int i = 1; i <= g.NumberOfCurves(); ++i) {
-        Curve c{g.Curve[size_t(i)]->Text, {}};
-        for (int n = 1; n <= g.Curve[size_t(i)]->NodeCount(); ++n) {
-            c.ys << g.Curve[size_t(i)]->Node[size_t(n)]->YValue;
-        }
-        out << c;
-    }
-    return out;
-}
 
 quint32 ListColour(int i) {
     return MGlobals::GraphColors.at(i).rgb() & 0xFFFFFF;

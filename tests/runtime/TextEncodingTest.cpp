@@ -55,3 +55,39 @@ TEST(TextEncoding, UnencodableCharactersAndNames) {
     EXPECT_EQ(e, TextEncoding::Windows1252);
     EXPECT_FALSE(Encodings::FromName(QStringLiteral("klingon"), e));
 }
+
+// Text named by a charset decodes the same whether it comes whole or cut into
+// pieces anywhere, by our tables for the code pages we hold, by the system's
+// converters for other names, and as UTF-8 for a name nobody knows.
+TEST(TextEncoding, DecoderByCharsetNameGivesTheOnePieceTextAtAnyCut) {
+    struct Case {
+        const char* charset;
+        QByteArray bytes;
+        QString expected;
+    } cases[] = {
+        {"utf-8", QByteArray("caf\xc3\xa9 \xe6\x97\xa5\xf0\x9f\x98\x80"), QStringLiteral("café 日😀")},
+        {"", QByteArray("caf\xc3\xa9"), QStringLiteral("café")},
+        {"no-such-set", QByteArray("caf\xc3\xa9"), QStringLiteral("café")},
+        {" Windows-1252 ", QByteArray("\x80 caf\xe9 \x81"), QStringLiteral("€ café \uFFFD")},
+        {"macintosh", QByteArray("caf\x8e \xa5 \xdb"), QStringLiteral("café • €")},
+        {"ibm437", QByteArray("\x82t\x82 \xb0"), QStringLiteral("été ░")},
+        {"iso-8859-1", QByteArray("caf\xe9"), QStringLiteral("café")},
+        {"utf-16le", QByteArray("c\0a\0f\0\xe9\0", 8), QStringLiteral("café")},
+        {"Shift_JIS", QByteArray("\x93\xfa\x96\x7b"), QStringLiteral("日本")},
+        {"KOI8-R", QByteArray("\xf0\xd2\xc9\xd7\xc5\xd4"), QStringLiteral("Привет")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.charset);
+        for (qsizetype cut = 0; cut <= c.bytes.size(); ++cut) {
+            Encodings::TextDecoder decoder(QString::fromLatin1(c.charset));
+            QString text = decoder.Decode(QByteArrayView(c.bytes).first(cut));
+            text += decoder.Decode(QByteArrayView(c.bytes).sliced(cut));
+            text += decoder.Finish();
+            EXPECT_EQ(text, c.expected) << "cut at " << cut;
+        }
+    }
+    // A sequence cut off at the very end is dropped, never read as a character.
+    Encodings::TextDecoder cutOff(QStringLiteral("utf-8"));
+    EXPECT_EQ(cutOff.Decode(QByteArrayView("ok\xe6\x97")), QStringLiteral("ok"));
+    EXPECT_EQ(cutOff.Finish(), QString());
+}

@@ -4,8 +4,11 @@
 // the window's menu commands. Every change of websites and keywords is written
 // to the rank database at once.
 //
-// The graph page and the history panel are in WNDMainGraph.cpp. Windows that
-// are not built yet keep their menu commands and toolbar buttons disabled.
+// The graph page and the history panel's hooks are in WNDMainGraph.cpp, the
+// exports, the report window's opening, the companions' details and the
+// Termquarry import in WNDMainExport/Reports/Companions/Termquarry.cpp, and the
+// results table's behaviour in ResultsPane (ui/results). A command whose
+// window is not built yet keeps its menu item and toolbar button disabled.
 
 #include "common/Messenger.h"
 #include "shell/WindowMenu.h"
@@ -143,7 +146,7 @@ public:
     // Told after each chunk of a large import is staged (tests watch and cancel).
     static std::function<void(qint64 staged, qint64 total)>& ImportProgressObserver();
     void ImportKeywords();
-    // Refreshes the results pane; the table and graph are not built yet.
+    // Rebuilds the results table for the present choices (ResultsPane).
     void ShowResults();
     // The main window shows no tip windows; the results pane calls this before
     // it acts on a choice in its filter popup.

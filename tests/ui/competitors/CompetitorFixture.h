@@ -5,6 +5,7 @@
 // 901 "Engine Two"), found and not-found checks, two found addresses for one
 // keyword, and twelve keywords with checks under the third website.
 
+#include "../../graphs/GraphRows.h"
 #include "../main/MainFixture.h"
 
 #include "charts/cCurve.h"
@@ -52,14 +53,7 @@ protected:
 
     static QString Check(qint64 url, qint64 keyword, qint64 engine, int rank, const QString& found, const QString& date,
                          bool isFound = true) {
-        return QStringLiteral("INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, dateChecked) "
-                              "VALUES (%1, %2, %3, %4, %5, 't', '%6', '%7');\n")
-            .arg(keyword)
-            .arg(isFound ? 1 : 0)
-            .arg(url)
-            .arg(engine)
-            .arg(rank)
-            .arg(found, date);
+        return graphtest::CheckRow(url, keyword, engine, rank, found, date, isFound);
     }
 
     static QString Seed() {
@@ -92,22 +86,8 @@ protected:
         return s;
     }
 
-    struct Curve {
-        QString name;
-        QList<double> ys;
-        bool operator==(const Curve&) const = default;
-    };
-    static QList<Curve> Curves(const SEStatsGraph& g) {
-        QList<Curve> out;
-        for (int i = 1; i <= g.NumberOfCurves(); ++i) {
-            Curve c{g.Curve[size_t(i)]->Text, {}};
-            for (int n = 1; n <= g.Curve[size_t(i)]->NodeCount(); ++n) {
-                c.ys << g.Curve[size_t(i)]->Node[size_t(n)]->YValue;
-            }
-            out << c;
-        }
-        return out;
-    }
+    using Curve = graphtest::Curve;
+    static QList<Curve> Curves(const SEStatsGraph& g) { return graphtest::CurvesOf(g); }
     static QStringList Names(const SEStatsGraph& g) {
         QStringList out;
         for (const Curve& c : Curves(g)) {

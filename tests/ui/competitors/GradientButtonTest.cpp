@@ -2,6 +2,7 @@
 // caption's place and shortening, and the faces following the state.
 
 #include "TestSupport.h"
+#include "WidgetPixels.h"
 #include "common/StringFunctions.h"
 #include "runtime/Graphics.h"
 #include "runtime/mGraphics.h"
@@ -13,9 +14,7 @@
 
 namespace {
 
-quint32 Rgb(const QImage& image, int x, int y) {
-    return image.pixel(x, y) & 0xFFFFFF;
-}
+using qvtest::Rgb;
 
 // The columns where the face differs from a face without caption.
 std::pair<int, int> CaptionColumns(const QImage& with, const QImage& without) {

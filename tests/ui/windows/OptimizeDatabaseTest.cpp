@@ -4,6 +4,7 @@
 // leave a sound file and are told in plain words.
 
 #include "../main/MainFixture.h"
+#include "FileSizeLimit.h"
 
 #include "ui/windows/DatabaseOptimizer.h"
 #include "ui/windows/WNDOptimizeDatabase.h"
@@ -13,9 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <csignal>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -158,26 +157,6 @@ TEST_F(OptimizeFixture, RefusedValuesCancelAndANoToTheQuestionChangeNothing) {
     EXPECT_EQ(Preferences::StringValue(QStringLiteral("Optimize_results"), QString()), QStringLiteral("7"));
 }
 
-// Writes beyond the limit fail as they would on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
 TEST_F(OptimizeFixture, AFailedWriteLeavesTheFileSound) {
     Seed();
     // Many results that all stay (ranks 1 to 5) and a few that go, so the
@@ -215,7 +194,7 @@ TEST_F(OptimizeFixture, AFailedWriteLeavesTheFileSound) {
         SCOPED_TRACE(c.name);
         DatabaseOptimizer::Outcome out;
         {
-            FileSizeLimit limit(c.limit);
+            qvtest::FileSizeLimit limit(c.limit);
             out = DatabaseOptimizer::Run(file, 5, -1);
         }
         EXPECT_EQ(out.removed, c.removed);

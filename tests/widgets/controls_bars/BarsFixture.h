@@ -2,6 +2,7 @@
 // Shared helpers of the bar and button tests: rendering a control into an
 // image, and colours as 0xRRGGBB.
 
+#include "WidgetPixels.h"
 #include "runtime/Picture.h"
 
 #include <QColor>
@@ -11,16 +12,8 @@
 namespace bars {
 
 // The control drawn over white, at its own size.
-inline QImage Render(QWidget* w) {
-    QImage image(w->size(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
-
-inline quint32 Rgb(const QImage& image, int x, int y) {
-    return image.pixel(x, y) & 0xFFFFFF;
-}
+using qvtest::Render;
+using qvtest::Rgb;
 
 inline quint32 Rgb(const PicturePtr& p, int x, int y) {
     return Rgb(p->Image(), x, y);

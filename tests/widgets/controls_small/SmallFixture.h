@@ -2,6 +2,7 @@
 // Helpers of the small-control tests: mouse events sent straight to a widget,
 // and a widget rendered into an image.
 
+#include "WidgetPixels.h"
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -30,16 +31,8 @@ inline void Release(QWidget* w, int x, int y) {
     Mouse(w, QEvent::MouseButtonRelease, x, y);
 }
 
-inline QImage Render(QWidget* w) {
-    QImage image(w->size(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
-
-inline quint32 Rgb(const QImage& image, int x, int y) {
-    return image.pixel(x, y) & 0xFFFFFF;
-}
+using qvtest::Render;
+using qvtest::Rgb;
 
 // The largest difference of any channel between two images of one size
 // (compositing through the canvas buffer may round by one step).
