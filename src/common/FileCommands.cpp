@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
 #include <cerrno>
@@ -215,7 +216,37 @@ bool MoveToTrash(const QString& path) {
     if (path.isEmpty() || (!item.exists() && !item.isSymLink())) {
         return false;
     }
-    return QFile::moveToTrash(item.absoluteFilePath());
+    // Qt 6.4 takes the user's own trash only when its folder can be made in an
+    // existing data folder, and when no trash can be had at all it moves the
+    // item into "files" and "info" folders under the working folder and says it
+    // succeeded. The user's trash is made here first (private, as Qt makes it),
+    // so there always is one, and a move that did not land in a trash is undone.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString home = data + QStringLiteral("/Trash");
+    if (data.isEmpty() || !QDir().mkpath(data)) {
+        return false;
+    }
+    if (QDir(data).mkdir(QStringLiteral("Trash"))) {
+        QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QFileInfo trash(home);
+    if (!trash.isDir() || trash.isSymLink()) {
+        return false;
+    }
+    const QString absolute = item.absoluteFilePath();
+    QString trashed;
+    if (!QFile::moveToTrash(absolute, &trashed)) {
+        return false;
+    }
+    if (QFileInfo(trashed).isAbsolute()) {
+        return true;
+    }
+    const QFileInfo moved(trashed);
+    if (QFile::rename(moved.absoluteFilePath(), absolute)) {
+        QFile::remove(moved.absolutePath() + QStringLiteral("/../info/") + moved.fileName() +
+                      QStringLiteral(".trashinfo"));
+    }
+    return false;
 }
 
 QString GetApplicationTemporaryFolder(const QString& name) {

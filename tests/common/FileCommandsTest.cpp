@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -155,15 +156,29 @@ TEST(FileCommands, MoveToTrashUsesTheFreedesktopTrash) {
     EXPECT_FALSE(FileCommands::MoveToTrash(QString()));
     EXPECT_FALSE(FileCommands::MoveToTrash(dir + QStringLiteral("/missing.txt")));
 
+    // From here the working folder is the item's: nothing may land in it.
+    const QString savedCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir));
+    const auto restoreCurrent = qScopeGuard([&] { QDir::setCurrent(savedCurrent); });
+
+    // A new account has no data folder yet: the trash is made in it.
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    ASSERT_TRUE(QDir(data).removeRecursively());
+    const QString fresh = MakeFile(dir + QStringLiteral("/fresh.txt"), "fresh");
+    ASSERT_TRUE(FileCommands::MoveToTrash(fresh));
+    EXPECT_EQ(ReadFile(TrashFiles() + QStringLiteral("/fresh.txt")), "fresh");
+    EXPECT_EQ(int(QFile::permissions(data + QStringLiteral("/Trash")) & 0x0077), 0) << "private to the user";
+
     // The trash cannot be written: the move fails and the file keeps its name.
     const QString kept = MakeFile(dir + QStringLiteral("/kept.txt"), "kept");
-    const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash");
+    const QString trash = data + QStringLiteral("/Trash");
     ASSERT_TRUE(QDir(trash).removeRecursively());
     MakeFile(trash, "not a folder");
     EXPECT_FALSE(FileCommands::MoveToTrash(kept));
     EXPECT_EQ(ReadFile(kept), "kept");
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("kept.txt")});
-    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("files/kept.txt")));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList())
+        << "no trash folders made where the item was";
 }
 
 TEST(FileCommands, ApplicationTemporaryFolder) {
