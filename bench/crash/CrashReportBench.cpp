@@ -1,5 +1,5 @@
 // Building and sending a 5 MB crash log to a local HTTPS crash-report server
-// (tests/crash/crash_report_server.py), against curl posting the same fields
+// (tests/peers/crash_report_server.py), against curl posting the same fields
 // form-encoded (--data-urlencode) to the same server in the same run.
 
 #include "common/Maker.h"
@@ -56,7 +56,7 @@ struct Server {
         caFile = dir.filePath(QStringLiteral("ca.pem"));
         HTTPSocket::SetExtraCaCertificatesForTesting(QSslCertificate::fromPath(caFile));
         process.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral(QV_CRASH_TEST_DIR "/crash_report_server.py"),
+                      {QStringLiteral(QV_TEST_PEERS "/crash_report_server.py"),
                        dir.filePath(QStringLiteral("server.pem")), dir.filePath(QStringLiteral("server.key")),
                        QStringLiteral("/dev/null")});
         if (!process.waitForStarted(10000) || !process.waitForReadyRead(10000)) {

@@ -111,7 +111,7 @@ void BM_DownloadVerifyUnpack(benchmark::State& state) {
 
     QProcess server;
     server.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(QV_UPDATE_TEST_DIR "/update_server.py"), certs + QStringLiteral("/server.pem"),
+                 {QStringLiteral(QV_TEST_PEERS "/update_server.py"), certs + QStringLiteral("/server.pem"),
                   certs + QStringLiteral("/server.key"), QStringLiteral("/dev/null"), root});
     server.waitForStarted();
     server.waitForReadyRead(10000);
