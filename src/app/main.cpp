@@ -2,10 +2,14 @@
 #include "app/Registration.h"
 #include "db/cDB.h"
 #include "runtime/AppRegistry.h"
+#include "runtime/Localization.h"
 #include "runtime/Unhandled.h"
 #include "shell/MenuBar1.h"
 #include "widgets/accessibility/Accessibility.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +26,14 @@ int main(int argc, char** argv) {
     qapp.setApplicationVersion(QStringLiteral(QV_VERSION));
     qapp.setOrganizationDomain(QStringLiteral("tellmoorsoft.com"));
     Accessibility::Install();
+    // The texts in the user's language where the program carries a translation for
+    // it (English otherwise), and Qt's own for the standard dialogs.
+    Localization::LoadTranslation(QLocale(), QStringLiteral(":/translations"));
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qtTexts);
+    }
 
     int code = 0;
     {

@@ -15,11 +15,11 @@ namespace {
 QV_LOCALIZED(kCouldNotGetParseCode, "RankCheck", "Could not get parse code for the selected search engine")
 QV_LOCALIZED(kTheParseCodeOfIs, "RankCheck", "The parse code of %1 is not valid: %2")
 QV_LOCALIZED(kChecking, "RankCheck", "Checking %1")
-QV_LOCALIZED(kNoneOfItsResultsCan, "RankCheck", "None of its results can be recognised.")
+QV_LOCALIZED(kNoneOfItsResultsCan, "RankCheck", "%1 None of its results can be recognised.")
 QV_LOCALIZED(kSharingFailed, "RankCheck",
              "The keywords this website shares with the other websites of the check could not be looked up; the "
              "engines are asked for each website's keywords on their own.")
-QV_LOCALIZED(kPairsReused, "RankCheck", "Results of %n keyword and engine pair(s) taken from this check")
+QV_LOCALIZED_COUNT(kPairsReused, "RankCheck", "Results of %n keyword and engine pair(s) taken from this check")
 QV_LOCALIZED(kPageTooSlow, "RankCheck",
              "The result page for '%1' in %2 took too long to read; the query counts as failed.")
 QV_LOCALIZED(kCouldNotStoreTheResults, "RankCheck", "Could not store the results for '%1' in %2")
@@ -249,7 +249,7 @@ void RankCheck::StartWebsite() {
     }
     Log(kChecking().arg(websiteUrl_));
     if (!site.site.IsValid()) {
-        Log(site.site.Problem() + QLatin1Char(' ') + kNoneOfItsResultsCan());
+        Log(kNoneOfItsResultsCan().arg(site.site.Problem()));
     }
     MakeSockets();
 
@@ -340,7 +340,7 @@ void RankCheck::QueueKeywords() {
             }
         });
     } else if (copiedThisWebsite_ > 0) {
-        Log(Localization::WithCount(kPairsReused(), copiedThisWebsite_));
+        Log(kPairsReused(copiedThisWebsite_));
     }
     ScheduleNext();
     CheckWebsiteFinished();

@@ -24,12 +24,12 @@ namespace FileCommands {
 
 namespace {
 QV_LOCALIZED(kCouldNotCreateTemporaryFolder, "FileCommands",
-             "Could not create Temporary folder.\r\rThe system reported an error: ")
+             "Could not create Temporary folder.\r\rThe system reported an error: %1")
 // The units of a file size as the user reads it ("12.5 MB").
-QV_LOCALIZED(kBytesUnit, "FileCommands", " b")
-QV_LOCALIZED(kKilobytesUnit, "FileCommands", " K")
-QV_LOCALIZED(kMegabytesUnit, "FileCommands", " MB")
-QV_LOCALIZED(kGigabytesUnit, "FileCommands", " GB")
+QV_LOCALIZED(kBytesUnit, "FileCommands", "%1 b")
+QV_LOCALIZED(kKilobytesUnit, "FileCommands", "%1 K")
+QV_LOCALIZED(kMegabytesUnit, "FileCommands", "%1 MB")
+QV_LOCALIZED(kGigabytesUnit, "FileCommands", "%1 GB")
 
 // The default text of a number: whole numbers without a decimal point, others
 // with up to 15 significant digits.
@@ -142,15 +142,15 @@ QString Trunc(double value, int digits) {
 QString FormatFileSize(double bytes) {
     constexpr double K = 1024.0, M = 1048576.0, G = 1073741824.0;
     if (bytes < K) {
-        return NumberText(bytes) + kBytesUnit();
+        return kBytesUnit().arg(NumberText(bytes));
     }
     if (bytes < M) {
-        return Trunc(bytes / K, 0) + kKilobytesUnit();
+        return kKilobytesUnit().arg(Trunc(bytes / K, 0));
     }
     if (bytes < G) {
-        return Trunc(bytes / M, 2) + kMegabytesUnit();
+        return kMegabytesUnit().arg(Trunc(bytes / M, 2));
     }
-    return Trunc(bytes / G, 2) + kGigabytesUnit();
+    return kGigabytesUnit().arg(Trunc(bytes / G, 2));
 }
 
 QString GetFileSystemError(int code) {
@@ -269,7 +269,7 @@ QString GetApplicationTemporaryFolder(const QString& name) {
     } else {
         code = FileErrorFromErrno(errno);
     }
-    MGlobals::ShowNotice(kCouldNotCreateTemporaryFolder() + GetFileSystemError(code));
+    MGlobals::ShowNotice(kCouldNotCreateTemporaryFolder().arg(GetFileSystemError(code)));
     throw NilObjectException(QStringLiteral("The temporary folder %1 could not be made.").arg(child));
 }
 

@@ -5,21 +5,21 @@
 namespace kCommonStrings {
 
 QString kCantFindHelpExpl(const QString& language) {
-    return SystemGetLocalizedString(
-        QStringLiteral("kCommonStrings.kCantFindHelpExpl"),
-        QStringLiteral("The manual is included in the ^0 folder. If you do not have it, you can go to ") +
-            Maker::WebSite() + QStringLiteral(" and download it again."),
-        language);
+    return SystemGetLocalizedString(QStringLiteral("kCommonStrings.kCantFindHelpExpl"),
+                                    QStringLiteral("The manual is included in the ^0 folder. If you do not have it, "
+                                                   "you can go to %1 and download it again."),
+                                    language)
+        .arg(Maker::WebSite());
 }
 
 QString kUnableToMakeDatabaseMSG(const QString& language) {
     return SystemGetLocalizedString(
-        QStringLiteral("kCommonStrings.kUnableToMakeDatabaseMSG"),
-        QStringLiteral("Quorvane could not create the database in your Application Support folder. Make sure you have "
-                       "write permission on this directory. Quorvane will now quit. If you are unable to solve this "
-                       "issue, please visit ") +
-            Maker::SupportPage() + QStringLiteral(" and we will work with you to solve this problem."),
-        language);
+               QStringLiteral("kCommonStrings.kUnableToMakeDatabaseMSG"),
+               QStringLiteral("Quorvane could not create the database in your Application Support folder. Make sure "
+                              "you have write permission on this directory. Quorvane will now quit. If you are unable "
+                              "to solve this issue, please visit %1 and we will work with you to solve this problem."),
+               language)
+        .arg(Maker::SupportPage());
 }
 
 } // namespace kCommonStrings

@@ -30,17 +30,13 @@ void Quit() {
     }
 }
 
-QV_LOCALIZED(kCouldNotLocate, "Resources", " could not locate some important resource files.")
-QV_LOCALIZED(kTheFile, "Resources", "The file ")
-QV_LOCALIZED(kNotWithinBundle, "Resources",
-             " could not be found within the bundle. This may be the case if you made changes to the application "
-             "bundle or did not download from ")
-QV_LOCALIZED(kTryDownloadingAgain, "Resources", ". Try downloading the application again from ")
-QV_LOCALIZED(kWillQuit, "Resources", ". The application will now quit.")
+QV_LOCALIZED(kCouldNotLocate, "Resources",
+             "%1 could not locate some important resource files.\r\rThe file %2 could not be found within the bundle. "
+             "This may be the case if you made changes to the application bundle or did not download from %3. Try "
+             "downloading the application again from %4. The application will now quit.")
 
 QString MissingResourceMessage(const QString& name) {
-    return QCoreApplication::applicationName() + kCouldNotLocate() + QStringLiteral("\r\r") + kTheFile() + name +
-           kNotWithinBundle() + Maker::WebSite() + kTryDownloadingAgain() + Maker::ProductsPage() + kWillQuit();
+    return kCouldNotLocate().arg(QCoreApplication::applicationName(), name, Maker::WebSite(), Maker::ProductsPage());
 }
 
 PicturePtr Blank(int size) {

@@ -17,8 +17,8 @@ namespace {
 QV_LOCALIZED(kReportSubmittedSuccessfully, "CrashReport",
              "Report submitted successfully!\n\nYour bug report has been successfully sent. If you entered your email "
              "address we will get back to you if needed.")
-QV_LOCALIZED(kReportFailedErrorCode, "CrashReport", "Report failed to be submitted!\n\nError Code: ")
-QV_LOCALIZED(kResult, "CrashReport", "\nResult: ")
+QV_LOCALIZED(kReportFailedErrorCode, "CrashReport", "Report failed to be submitted!\n\nError Code: %1")
+QV_LOCALIZED(kReportFailedWithResult, "CrashReport", "Report failed to be submitted!\n\nError Code: %1\nResult: %2")
 QV_LOCALIZED(kYouHaveNotSpecifiedAn, "CrashReport",
              "You have not specified an e-mail address. Are you sure you wish to still submit this bug report?")
 QV_LOCALIZED(kIfWeCannotReproduceThis, "CrashReport",
@@ -108,12 +108,11 @@ QString SuccessText() {
 QString RejectedText(int status, const QByteArray& content) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString reply = utf8(content.left(kShownReplyChars * 4));
-    return kReportFailedErrorCode() + QString::number(status) + kResult() + reply.left(kShownReplyChars) +
-           QStringLiteral("...");
+    return kReportFailedWithResult().arg(QString::number(status), reply.left(kShownReplyChars) + QStringLiteral("..."));
 }
 
 QString SocketErrorText(int code) {
-    return kReportFailedErrorCode() + QString::number(code);
+    return kReportFailedErrorCode().arg(code);
 }
 
 QString NoEmailQuestion() {

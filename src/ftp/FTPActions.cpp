@@ -85,7 +85,7 @@ bool LoginAction::GotResponse(FTPStatus& status, const FTPCommandPtr&, const FTP
     }
     if (state == QLatin1String("PROT")) {
         if (code != 200) {
-            FailWith(LocalReply(FTPStrings::kProtectionRefused() + reply->Text()));
+            FailWith(LocalReply(FTPStrings::kProtectionRefused().arg(reply->Text())));
             return false;
         }
         return goOn("USER", FTPStrings::kSendingUsername(), Cmd(QStringLiteral("USER"), myUser));
@@ -146,7 +146,7 @@ FTPCommandPtr UploadAction::SendCommand(FTPStatus& status, QString& message) {
     myName = NameFromPath(myPath);
     myDirectory = ParentDirectory(myPath, status.CurrentDirectory());
     if (MatchDirectory(myDirectory, status.CurrentDirectory())) {
-        message = FTPStrings::kTransferring() + Quote(DisplayName());
+        message = FTPStrings::kTransferring().arg(Quote(DisplayName()));
         State(myResume ? QStringLiteral("APPE") : QStringLiteral("STOR"));
         return MakeTransfer(myName);
     }
@@ -170,7 +170,7 @@ bool UploadAction::GotResponse(FTPStatus& status, const FTPCommandPtr&, const FT
             target = myPath;
             myInitial.clear();
         }
-        message = FTPStrings::kTransferring() + Quote(DisplayName());
+        message = FTPStrings::kTransferring().arg(Quote(DisplayName()));
         State(myResume ? QStringLiteral("APPE") : QStringLiteral("STOR"));
         next = MakeTransfer(target);
         return true;
@@ -252,7 +252,7 @@ bool DownloadAction::PrepareTarget() {
     if (myResume) {
         // Appending through a link would change a file somewhere else.
         if (target.isSymLink()) {
-            FailWith(LocalReply(FTPStrings::kLinkRefused() + myFile));
+            FailWith(LocalReply(FTPStrings::kLinkRefused().arg(myFile)));
             return false;
         }
         return true;
@@ -261,8 +261,7 @@ bool DownloadAction::PrepareTarget() {
         QDir(target.absolutePath()).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".XXXXXX.part")));
     temporary.setAutoRemove(false);
     if (!temporary.open()) {
-        FailWith(LocalReply(FTPStrings::kCannotWrite() + myFile + QStringLiteral(" (") + temporary.errorString() +
-                            QLatin1Char(')')));
+        FailWith(LocalReply(FTPStrings::kCannotWriteBecause().arg(myFile, temporary.errorString())));
         return false;
     }
     myTemporary = temporary.fileName();
@@ -288,7 +287,7 @@ FTPCommandPtr DownloadAction::SendCommand(FTPStatus& status, QString& message) {
     myDirectory = ParentDirectory(myPath, status.CurrentDirectory());
     if (MatchDirectory(myDirectory, status.CurrentDirectory())) {
         State(QStringLiteral("RETR"));
-        message = myResume ? FTPStrings::kResumingTransfer() : FTPStrings::kTransferring() + Quote(myName);
+        message = myResume ? FTPStrings::kResumingTransfer() : FTPStrings::kTransferring().arg(Quote(myName));
         return MakeRequest();
     }
     myInitial = status.CurrentDirectory();
@@ -312,7 +311,7 @@ bool DownloadAction::GotResponse(FTPStatus& status, const FTPCommandPtr&, const 
             return false;
         }
         State(QStringLiteral("RETR"));
-        message = myResume ? FTPStrings::kResumingTransfer() : FTPStrings::kTransferring() + Quote(myName);
+        message = myResume ? FTPStrings::kResumingTransfer() : FTPStrings::kTransferring().arg(Quote(myName));
         next = MakeRequest();
         return true;
     }
@@ -331,7 +330,7 @@ bool DownloadAction::GotResponse(FTPStatus& status, const FTPCommandPtr&, const 
                 if (std::rename(QFile::encodeName(myTemporary).constData(), QFile::encodeName(myFile).constData()) !=
                     0) {
                     DropTemporary();
-                    FailWith(LocalReply(FTPStrings::kCannotWrite() + myFile));
+                    FailWith(LocalReply(FTPStrings::kCannotWrite().arg(myFile)));
                 } else {
                     myTemporary.clear();
                 }
@@ -368,7 +367,7 @@ FTPTransferPtr ListAction::MakeRequest() const {
 }
 
 QString ListAction::ProgressText() const {
-    return myName.isEmpty() ? FTPStrings::kTransferringList() : FTPStrings::kTransferring() + Quote(myName);
+    return myName.isEmpty() ? FTPStrings::kTransferringList() : FTPStrings::kTransferring().arg(Quote(myName));
 }
 
 FTPCommandPtr ListAction::SendCommand(FTPStatus& status, QString& message) {
@@ -420,7 +419,7 @@ void DirectoryAction::Initialize() {
 }
 
 FTPCommandPtr DirectoryAction::SendCommand(FTPStatus&, QString& message) {
-    message = myName.isEmpty() ? FTPStrings::kSwitching() : FTPStrings::kSwitchingTo() + Quote(myName);
+    message = myName.isEmpty() ? FTPStrings::kSwitching() : FTPStrings::kSwitchingTo().arg(Quote(myName));
     return Cmd(QStringLiteral("CWD"), myPath);
 }
 
@@ -472,7 +471,7 @@ void MakeAction::Initialize() {
 }
 
 FTPCommandPtr MakeAction::SendCommand(FTPStatus&, QString& message) {
-    message = FTPStrings::kCreating() + Quote(myDirectory);
+    message = FTPStrings::kCreating().arg(Quote(myDirectory));
     State(QStringLiteral("MKD"));
     return Cmd(QStringLiteral("MKD"), myDirectory);
 }
@@ -503,7 +502,7 @@ void DeleteAction::Initialize() {
 }
 
 FTPCommandPtr DeleteAction::SendCommand(FTPStatus&, QString& message) {
-    message = FTPStrings::kDeleting() + Quote(myName);
+    message = FTPStrings::kDeleting().arg(Quote(myName));
     return Cmd(myDirectory ? QStringLiteral("RMD") : QStringLiteral("DELE"), myPath);
 }
 
@@ -525,7 +524,7 @@ void RenameAction::Initialize() {
 }
 
 FTPCommandPtr RenameAction::SendCommand(FTPStatus&, QString& message) {
-    message = FTPStrings::kRenamingFrom() + Quote(OldPath);
+    message = FTPStrings::kRenamingFrom().arg(Quote(OldPath));
     State(QStringLiteral("RNFR"));
     return Cmd(QStringLiteral("RNFR"), OldPath);
 }
@@ -538,7 +537,7 @@ bool RenameAction::GotResponse(FTPStatus&, const FTPCommandPtr&, const FTPRespon
             return false;
         }
         State(QStringLiteral("RNTO"));
-        message = FTPStrings::kRenamingTo() + Quote(NewPath);
+        message = FTPStrings::kRenamingTo().arg(Quote(NewPath));
         next = Cmd(QStringLiteral("RNTO"), NewPath);
         return true;
     }

@@ -181,8 +181,8 @@ void FTPSocket::OnControlError() {
     const bool tls = error == QAbstractSocket::SslHandshakeFailedError || !mySslErrors.isEmpty();
     if (tls && LoggingIn()) {
         const QString why = mySslErrors.isEmpty()
-                                ? FTPStrings::kTlsFailed() + myControl->errorString()
-                                : FTPStrings::kCertificateRefused() + mySslErrors.join(QStringLiteral("; "));
+                                ? FTPStrings::kTlsFailed().arg(myControl->errorString())
+                                : FTPStrings::kCertificateRefused().arg(mySslErrors.join(QStringLiteral("; ")));
         Close();
         LoginFailed(LocalReply(why));
         return;
@@ -521,7 +521,7 @@ void FTPSocket::Send(const FTPCommandPtr& command, bool direct) {
         return;
     }
     if (command->IsUnsafe()) {
-        FailSoon(LocalReply(FTPStrings::kUnsafeCommand() + Printable(command->DisplayText())));
+        FailSoon(LocalReply(FTPStrings::kUnsafeCommand().arg(Printable(command->DisplayText()))));
         return;
     }
     myCommand = command;
@@ -805,7 +805,7 @@ void FTPSocket::PrepareTransfer() {
         if (myTransfer->UsingFile()) {
             QFile source(myTransfer->File());
             if (!source.open(QIODevice::ReadOnly)) {
-                FailSoon(LocalReply(FTPStrings::kCannotRead() + myTransfer->File()));
+                FailSoon(LocalReply(FTPStrings::kCannotRead().arg(myTransfer->File())));
                 return;
             }
             mySize = double(source.size());
@@ -815,7 +815,7 @@ void FTPSocket::PrepareTransfer() {
     } else if (myTransfer->UsingFile()) {
         QFile target(myTransfer->File());
         if (!target.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            FailSoon(LocalReply(FTPStrings::kCannotWrite() + myTransfer->File()));
+            FailSoon(LocalReply(FTPStrings::kCannotWrite().arg(myTransfer->File())));
             return;
         }
     }

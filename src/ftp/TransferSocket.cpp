@@ -155,9 +155,9 @@ bool TransferSocket::OpenFile(QIODevice::OpenMode mode) {
     if (!file->open(mode | QIODevice::Unbuffered)) {
         const QString why = file->errorString();
         if (mode & QIODevice::ReadOnly) {
-            Fail(FTPStrings::kCannotRead() + myTransfer->File());
+            Fail(FTPStrings::kCannotRead().arg(myTransfer->File()));
         } else {
-            Fail(FTPStrings::kCannotWrite() + myTransfer->File() + QStringLiteral(" (") + why + QLatin1Char(')'));
+            Fail(FTPStrings::kCannotWriteBecause().arg(myTransfer->File(), why));
         }
         return false;
     }
@@ -213,7 +213,7 @@ void TransferSocket::SendPass(bool first) {
                     return;
                 }
                 if (currentOffset > 0 && !myFile->seek(currentOffset)) {
-                    Fail(FTPStrings::kCannotRead() + myTransfer->File());
+                    Fail(FTPStrings::kCannotRead().arg(myTransfer->File()));
                     return;
                 }
             }
@@ -222,7 +222,7 @@ void TransferSocket::SendPass(bool first) {
             }
             const qint64 got = myFile->read(myChunk.data(), myChunk.size());
             if (got < 0) {
-                Fail(FTPStrings::kCannotRead() + myTransfer->File());
+                Fail(FTPStrings::kCannotRead().arg(myTransfer->File()));
                 return;
             }
             if (got == 0) {
@@ -344,7 +344,7 @@ bool TransferSocket::Commit(bool final) {
     if (myFile->write(myBuffer) != myBuffer.size()) {
         const QString why = myFile->errorString();
         CloseFile();
-        Fail(FTPStrings::kCannotWrite() + myTransfer->File() + QStringLiteral(" (") + why + QLatin1Char(')'));
+        Fail(FTPStrings::kCannotWriteBecause().arg(myTransfer->File(), why));
         return false;
     }
     myBuffer.resize(0); // keeps the allocation for the next chunk

@@ -40,16 +40,17 @@ namespace ReportRendering {
 
 namespace {
 QV_LOCALIZED(kAnErrorOccurredWhileSaving, "ReportRender",
-             "An error occurred while saving the PDF\n\nCould not save the PDF to ")
-QV_LOCALIZED(kMaybeTheFileIsOpen, "ReportRender", ". Maybe the file is open?")
-QV_LOCALIZED(kTheReportCouldNotBeMade, "ReportRender", "The report could not be made\n\n")
+             "An error occurred while saving the PDF\n\nCould not save the PDF to %1. Maybe the file is open?")
+QV_LOCALIZED(kAnErrorOccurredWhileSavingBecause, "ReportRender",
+             "An error occurred while saving the PDF\n\nCould not save the PDF to %1. Maybe the file is open? (%2)")
+QV_LOCALIZED(kTheReportCouldNotBeMade, "ReportRender", "The report could not be made\n\n%1")
 QV_LOCALIZED(kConditionCannotBeUsed, "ReportRender", "The condition of the section \"%1\" cannot be used: %2")
 QV_LOCALIZED(kColumnCannotBeShown, "ReportRender",
              "The section \"%1\" asks for the column \"%2\", which a report cannot show.")
 QV_LOCALIZED(kCannotBeGroupedBy, "ReportRender", "The section \"%1\" cannot be grouped by \"%2\".")
 QV_LOCALIZED(kNoDatabaseIsOpen, "ReportRender", "No database is open.")
 QV_LOCALIZED(kDatabaseError, "ReportRender", "database error %1")
-QV_LOCALIZED(kDateChecked, "ReportRender", "Date Checked: ")
+QV_LOCALIZED(kDateChecked, "ReportRender", "Date Checked: %1")
 
 const QString kArial = QStringLiteral("Arial");
 
@@ -695,7 +696,7 @@ void ReportRenderer::RenderTableSection(State& s, const ReportSection& section) 
         Thread::Yield();
     }
     const auto& last = r.tables.back();
-    auto date = MakeText(kDateChecked() + section.dateText, 9, 10 + last->GetWidth(),
+    auto date = MakeText(kDateChecked().arg(section.dateText), 9, 10 + last->GetWidth(),
                          last->Top + last->GetHeight() + 14, false, 0xB0B0B0);
     date->Width = 0;
     date->Alignment = 1;
@@ -799,7 +800,7 @@ RenderResult ReportRenderer::RenderTo(const QString& path) {
     try {
         document = BuildDocument();
     } catch (const std::exception& e) {
-        return fail(kTheReportCouldNotBeMade() + QString::fromUtf8(e.what()));
+        return fail(kTheReportCouldNotBeMade().arg(QString::fromUtf8(e.what())));
     }
     if (!document) {
         result.outcome = RenderResult::Stopped;
@@ -811,11 +812,10 @@ RenderResult ReportRenderer::RenderTo(const QString& path) {
     writer.EmbedFonts = true;
     writer.Sheet = Sheet;
     if (!writer.WriteToFile(path, WriteListener)) {
-        QString message = kAnErrorOccurredWhileSaving() + QFileInfo(path).absoluteFilePath() + kMaybeTheFileIsOpen();
-        if (!writer.ErrorString().isEmpty()) {
-            message += QStringLiteral(" (") + writer.ErrorString() + QLatin1Char(')');
-        }
-        return fail(message);
+        const QString file = QFileInfo(path).absoluteFilePath();
+        return fail(writer.ErrorString().isEmpty()
+                        ? kAnErrorOccurredWhileSaving().arg(file)
+                        : kAnErrorOccurredWhileSavingBecause().arg(file, writer.ErrorString()));
     }
     result.outcome = RenderResult::Written;
     result.path = path;

@@ -10,7 +10,7 @@
 
 namespace {
 QV_LOCALIZED(kTheReportPreviewCouldNot, "ReportUpdater",
-             "The report preview could not be made\n\nNo temporary file could be created in ")
+             "The report preview could not be made\n\nNo temporary file could be created in %1.")
 } // namespace
 
 using ReportRendering::RenderResult;
@@ -117,7 +117,7 @@ void ReportPreview::RunPreview(ReportUpdater& self) {
     } busyEnd{this};
     const QString path = NewTempPath();
     if (path.isEmpty()) {
-        MGlobals::MsgBox(kTheReportPreviewCouldNot() + QDir::tempPath() + QStringLiteral("."));
+        MGlobals::MsgBox(kTheReportPreviewCouldNot().arg(QDir::tempPath()));
     }
     ReportRendering::ReportRenderer renderer(std::move(input));
     renderer.StopRequested = [&self] { return self.StopAndReCreate; };

@@ -18,19 +18,18 @@
 #include <cmath>
 
 namespace {
-QV_LOCALIZED(kNoAddressToQueryFor, "SESocket", "No address to query for '")
-QV_LOCALIZED(kTheApplicationIdentifier, "SESocket", "The application identifier \"")
-QV_LOCALIZED(kErrorRetrievingSearchResultsFor, "SESocket", "Error retrieving search results for '")
-QV_LOCALIZED(kResultsReceivedFor, "SESocket", "Results received for '")
-QV_LOCALIZED(kRedirectFor, "SESocket", "Redirect for '")
-QV_LOCALIZED(kRedirectWithoutATargetFor, "SESocket", "Redirect without a target for '")
-QV_LOCALIZED(kRedirectToAnAddressThat, "SESocket", "Redirect to an address that is not http or https for '")
-QV_LOCALIZED(kTooManyRedirectsFor, "SESocket", "Too many redirects for '")
-QV_LOCALIZED(kOveruseErrorFor, "SESocket", "Overuse error for '")
-QV_LOCALIZED(kIn, "SESocket", "' in ")
-QV_LOCALIZED(kIsNotSetSoNothing, "SESocket", "\" is not set, so nothing was asked for '")
-QV_LOCALIZED(kHTTPError, "SESocket", "HTTP Error ")
-QV_LOCALIZED(kFor, "SESocket", " for '")
+// Status lines: %1 is the keyword, %2 the search engine.
+QV_LOCALIZED(kNoAddressToQueryFor, "SESocket", "No address to query for '%1' in %2")
+QV_LOCALIZED(kTheApplicationIdentifier, "SESocket",
+             "The application identifier \"%3\" is not set, so nothing was asked for '%1' in %2")
+QV_LOCALIZED(kErrorRetrievingSearchResultsFor, "SESocket", "Error retrieving search results for '%1' in %2")
+QV_LOCALIZED(kResultsReceivedFor, "SESocket", "Results received for '%1' in %2")
+QV_LOCALIZED(kRedirectFor, "SESocket", "Redirect for '%1' in %2")
+QV_LOCALIZED(kRedirectWithoutATargetFor, "SESocket", "Redirect without a target for '%1' in %2")
+QV_LOCALIZED(kRedirectToAnAddressThat, "SESocket", "Redirect to an address that is not http or https for '%1' in %2")
+QV_LOCALIZED(kTooManyRedirectsFor, "SESocket", "Too many redirects for '%1' in %2")
+QV_LOCALIZED(kOveruseErrorFor, "SESocket", "Overuse error for '%1' in %2")
+QV_LOCALIZED(kHTTPError, "SESocket", "HTTP Error %3 for '%1' in %2")
 
 // Replaces the first occurrence of a placeholder only.
 void ReplaceFirst(QString& text, const QString& placeholder, const QString& value) {
@@ -91,8 +90,9 @@ bool SESocket::IsEngine(const char* prefix) const {
     return SearchEngineName.left(6).compare(QLatin1String(prefix), Qt::CaseInsensitive) == 0;
 }
 
-QString SESocket::StatusLine(const QString& lead) const {
-    return lead + KeywordName + kIn() + SearchEngineName;
+QString SESocket::StatusLine(const QString& sentence, const QString& detail) const {
+    return detail.isNull() ? sentence.arg(KeywordName, SearchEngineName)
+                           : sentence.arg(KeywordName, SearchEngineName, detail);
 }
 
 QString SESocket::BuildQueryURL(const QKeywords& item, const QString& engineName, QString* missing) {
@@ -182,9 +182,8 @@ void SESocket::GetNextItem(const QKeywordsPtr& item) {
         QString missing;
         const QString address = BuildQueryURL(*item, SearchEngineName, &missing);
         if (address.isEmpty()) {
-            const QString line = missing.isEmpty()
-                                     ? StatusLine(kNoAddressToQueryFor())
-                                     : StatusLine(kTheApplicationIdentifier() + missing + kIsNotSetSoNothing());
+            const QString line = missing.isEmpty() ? StatusLine(kNoAddressToQueryFor())
+                                                   : StatusLine(kTheApplicationIdentifier(), missing);
             FailLater(missing.isEmpty() ? 101 : kMissingApplicationId, line);
             return;
         }
@@ -288,7 +287,7 @@ void SESocket::HandleAnswer(const QString& url, int status, const InternetHeader
         return;
     }
     // Any other answer is a failure, never a result page.
-    Fail(status, kHTTPError() + QString::number(status) + kFor() + KeywordName + kIn() + SearchEngineName);
+    Fail(status, StatusLine(kHTTPError(), QString::number(status)));
 }
 
 void SESocket::FollowRedirect(const QString& url, int status, const InternetHeaders& headers) {

@@ -75,8 +75,9 @@ public:
     // A page larger than this is handed to the reader undecoded (RawContent):
     // decoding it here, on the event loop, would freeze the window.
     static constexpr qsizetype kDecodeOnReaderBytes = 1024 * 1024;
-    // The line a status event carries, e.g. StatusLine("Results received for '").
-    QString StatusLine(const QString& lead) const;
+    // The line a status event carries: the sentence with the keyword as %1, the
+    // search engine as %2 and the detail, when there is one, as %3.
+    QString StatusLine(const QString& sentence, const QString& detail = QString()) const;
 
 protected:
     virtual void NextItem();

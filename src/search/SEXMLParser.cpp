@@ -27,7 +27,7 @@ QV_LOCALIZED(kItsExpressionDoesNotCompile, "SEXMLParser", "its expression does n
 QV_LOCALIZED(kItsExpressionHasFewerThan, "SEXMLParser", "its expression has fewer than two capture groups.")
 QV_LOCALIZED(kItsIsNotValidBase64, "SEXMLParser", "its %1 is not valid Base64 of UTF-8 text.")
 QV_LOCALIZED(kTheDatabaseIsNotOpen, "SEXMLParser", "Error updating database. The database is not open.")
-QV_LOCALIZED(kErrorUpdatingDatabase, "SEXMLParser", "Error updating database. ")
+QV_LOCALIZED(kErrorUpdatingDatabase, "SEXMLParser", "Error updating database. %1")
 
 bool Is(const QDomNode& node, const char* name) {
     return node.isElement() && node.toElement().tagName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
@@ -273,12 +273,12 @@ bool SEXMLParser::UpdateDatabase() {
     }
     NewSearchEngines = added;
     if (failed != 0) {
-        ErrorMessage = kErrorUpdatingDatabase() + db->LinksDb->ErrorMessage();
+        ErrorMessage = kErrorUpdatingDatabase().arg(db->LinksDb->ErrorMessage());
         db->RollBackDB();
         return false;
     }
     if (!db->CommitDB()) {
-        ErrorMessage = kErrorUpdatingDatabase() + db->LinksDb->ErrorMessage();
+        ErrorMessage = kErrorUpdatingDatabase().arg(db->LinksDb->ErrorMessage());
         NewSearchEngines.clear();
         return false;
     }

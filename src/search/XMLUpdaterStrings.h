@@ -11,13 +11,13 @@ QV_LOCALIZED(kXMLDialogMsg, "XMLUpdaterStrings",
              "some search engines may stop working.")
 QV_LOCALIZED(kXMLDialogDefaultButton, "XMLUpdaterStrings", "Update Search Engines")
 QV_LOCALIZED(kXMLDialogStatusDefaultText, "XMLUpdaterStrings", "Waiting...")
-QV_LOCALIZED(kXMLDialogConnectionError, "XMLUpdaterStrings", "Connection Error: ")
-QV_LOCALIZED(kXMLDialogErrorDownloadingScripts, "XMLUpdaterStrings", "Error downloading scripts: ")
-QV_LOCALIZED(kXMLDialogErrorUpdatingScripts, "XMLUpdaterStrings", "Error updating search engines: ")
+QV_LOCALIZED(kXMLDialogConnectionError, "XMLUpdaterStrings", "Connection Error: %1")
+QV_LOCALIZED(kXMLDialogErrorDownloadingScripts, "XMLUpdaterStrings", "Error downloading scripts: %1")
+QV_LOCALIZED(kXMLDialogErrorUpdatingScripts, "XMLUpdaterStrings", "Error updating search engines: %1")
 QV_LOCALIZED(kXMLSearchEngineScriptsUpdated, "XMLUpdaterStrings",
              "Your search engine scripts have been updated.\n\nYour search engine scripts have been successfully "
              "updated.")
-QV_LOCALIZED(kXMLAsWellSearchEngines, "XMLUpdaterStrings", "As well, the following search engines have been added: ")
+QV_LOCALIZED(kXMLAsWellSearchEngines, "XMLUpdaterStrings", "As well, the following search engines have been added:")
 QV_LOCALIZED(kXMLDialogVersionTooOld, "XMLUpdaterStrings",
              "Your version of Quorvane is too old for the new search engine script format.\n\nPlease update to the "
              "latest release for Quorvane by using the Check for Update option under the Quorvane Menu in the top "

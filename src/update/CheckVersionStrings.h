@@ -21,11 +21,11 @@ QV_LOCALIZED(kReleaseNotesUnavailable, "CheckVersionStrings", "Release notes una
 QV_LOCALIZED(kUpdatingApp, "CheckVersionStrings", "Updating ^0")
 QV_LOCALIZED(kDownloadingUpdate, "CheckVersionStrings", "Downloading Update...")
 QV_LOCALIZED(kcancel, "CheckVersionStrings", "Cancel")
-QV_LOCALIZED(kOf, "CheckVersionStrings", "Of")
+QV_LOCALIZED(kOf, "CheckVersionStrings", "%1 Of %2")
 QV_LOCALIZED(kTimoutWhileDownloading, "CheckVersionStrings",
              "The operation has timed out\r\rThe file could not be downloaded because the operation timed out. The "
              "file may have been moved or temporarily unavailable. Please try again later.")
-QV_LOCALIZED(kDownload, "CheckVersionStrings", "Download")
+QV_LOCALIZED(kDownload, "CheckVersionStrings", "%1 Download")
 QV_LOCALIZED(kExtractingUpdate, "CheckVersionStrings", "Extracting Update")
 QV_LOCALIZED(kReadytoInstall, "CheckVersionStrings", "Ready to Install")
 QV_LOCALIZED(kinstallandRelaunch, "CheckVersionStrings", "Install and Relaunch")

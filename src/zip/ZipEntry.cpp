@@ -16,7 +16,7 @@ using ZipFormat::Get32;
 
 namespace {
 QV_LOCALIZED(kDamaged, "ZipEntry", "Damaged")
-QV_LOCALIZED(kDeflationError, "ZipEntry", "Deflation error: ")
+QV_LOCALIZED(kDeflationError, "ZipEntry", "Deflation error: %1")
 } // namespace
 
 ZipEntry::ZipEntry(std::shared_ptr<ZipArchiveData> data, QByteArray hdr, QByteArray encName,
@@ -147,7 +147,7 @@ void ZipEntry::z_setError(int32_t code) {
     } else if (code == -3) {
         errmsg = kDamaged();
     } else {
-        errmsg = kDeflationError() + QString::number(code);
+        errmsg = kDeflationError().arg(code);
     }
 }
 

@@ -43,7 +43,7 @@ QV_LOCALIZED(kPossibleZipBomb, "ZipEntryExtract",
 QV_LOCALIZED(kOpeningDestinationFailed, "ZipEntryExtract", "Opening destination file failed")
 QV_LOCALIZED(kOpeningRsrcForkFailed, "ZipEntryExtract", "Opening destination rsrc fork failed")
 QV_LOCALIZED(kFileCorrupted, "ZipEntryExtract", "File corrupted")
-QV_LOCALIZED(kMacMetaDataDamaged, "ZipEntryExtract", "Mac meta data is damaged: ")
+QV_LOCALIZED(kMacMetaDataDamaged, "ZipEntryExtract", "Mac meta data is damaged: %1")
 QV_LOCALIZED(kDataCorrupted, "ZipEntryExtract", "Data appears to be corrupted")
 QV_LOCALIZED(kFileWriteError, "ZipEntryExtract", "File write error (disk full?)")
 QV_LOCALIZED(kAppleDoubleTooLarge, "ZipEntryExtract", "The AppleDouble data is too large")
@@ -390,7 +390,7 @@ bool ZipEntry::z_unzip(SeqDataOutputStream* dataOut, SeqDataOutputStream* rsrcOu
             if (ignoreMacErrors && !aborted) {
                 macHeader.clear();
             } else if (!aborted) {
-                errmsg = kMacMetaDataDamaged() + appleDoubleEntry->ErrorMessage();
+                errmsg = kMacMetaDataDamaged().arg(appleDoubleEntry->ErrorMessage());
                 failed = true;
             }
         }

@@ -12,9 +12,10 @@
 
 namespace {
 QV_LOCALIZED(kTheArchiveIsClosed, "ZipFolderItem", "The archive is closed")
-QV_LOCALIZED(kItemNotFound, "ZipFolderItem", "item not found: ")
+QV_LOCALIZED(kPathLeadsOutsideNamed, "ZipFolderItem", "The entry's path leads outside the destination folder: %1")
+QV_LOCALIZED(kItemNotFound, "ZipFolderItem", "item not found: %1")
 QV_LOCALIZED(kEntryNoLongerInArchive, "ZipFolderItem", "The entry is no longer in the archive")
-QV_LOCALIZED(kDestinationNotAFolder, "ZipFolderItem", "destination exists but is not a folder as required: ")
+QV_LOCALIZED(kDestinationNotAFolder, "ZipFolderItem", "destination exists but is not a folder as required: %1")
 } // namespace
 
 QString ZipFolderItem::Key(const QString& name) {
@@ -318,7 +319,7 @@ bool ZipFolderItem::DeleteChild(const QString& name) {
     mErrMsg.clear();
     auto child = Child(name);
     if (!child) {
-        mErrMsg = kItemNotFound() + name;
+        mErrMsg = kItemNotFound().arg(name);
         return false;
     }
     return child->remove();
@@ -410,7 +411,7 @@ bool ZipFolderItem::extractInto(const QString& destination, const QString& base)
             return false;
         }
     } else if (!S_ISDIR(st.st_mode)) {
-        mErrMsg = kDestinationNotAFolder() + destination;
+        mErrMsg = kDestinationNotAFolder().arg(destination);
         return false;
     }
     for (const auto& child : mChildrenArray) {
@@ -419,7 +420,7 @@ bool ZipFolderItem::extractInto(const QString& destination, const QString& base)
         const QString name = child->Name();
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
             name.contains(QLatin1Char('/')) || name.contains(QChar(0))) {
-            mErrMsg = ZipStrings::kPathLeadsOutside() + QStringLiteral(": ") + name;
+            mErrMsg = kPathLeadsOutsideNamed().arg(name);
             return false;
         }
         if (!child->extractInto(destination + QLatin1Char('/') + name, base)) {

@@ -339,10 +339,9 @@ TEST_F(CrashWindowTest, RejectionStallAndDropEachShowTheFailureBoxAndTheWindowSe
 }
 
 TEST_F(CrashWindowTest, TheFailureBoxFollowsTheInstalledTranslation) {
-    Localization::InstallTranslations(QString(),
-                                      {{QStringLiteral("CrashReport.kReportFailedErrorCode"),
-                                        QStringLiteral("Der Bericht wurde nicht gesendet!\n\nFehlercode: ")},
-                                       {QStringLiteral("CrashReport.kResult"), QStringLiteral("\nAntwort: ")}});
+    Localization::InstallTranslations(
+        QString(), {{QStringLiteral("CrashReport.kReportFailedWithResult"),
+                     QStringLiteral("Der Bericht wurde nicht gesendet!\n\nFehlercode: %1\nAntwort: %2")}});
     auto restore = qScopeGuard([] { Localization::ClearTranslations(); });
     window->txtEMail->SetText(QStringLiteral("me@example.com"));
     server.UseMode(QStringLiteral("error500"));

@@ -389,23 +389,36 @@ TEST_F(SESocketTest, OtherStatusIsAFailureNotAPage) {
                                        QStringLiteral("error:404"), QStringLiteral("next")}));
 }
 
-// The log line of a failed query is put together from several texts; an
-// installed translation reaches every piece of it.
+// The log line of a failed query is one sentence with the keyword, the engine
+// and the status as placeholders, so a translation may order them as its
+// language needs.
 TEST_F(SESocketTest, FailureLineFollowsTheInstalledTranslation) {
     FakeHttpServer server;
     server.handler = [](const HttpRequest&) { return FakeHttpServer::Response(404, {}, "gone"); };
     const QString tpl = server.Url(QStringLiteral("/s?q=[^0]"));
     const qint64 id = AddEngine(QStringLiteral("Ask"), tpl);
-    Localization::InstallTranslations(QString(),
-                                      {{QStringLiteral("SESocket.kHTTPError"), QStringLiteral("HTTP-Fehler ")},
-                                       {QStringLiteral("SESocket.kFor"), QStringLiteral(" für »")},
-                                       {QStringLiteral("SESocket.kIn"), QStringLiteral("« bei ")}});
+    Localization::InstallTranslations(
+        QString(), {{QStringLiteral("SESocket.kHTTPError"), QStringLiteral("HTTP-Fehler %3 für »%1« bei %2")}});
     auto restore = qScopeGuard([] { Localization::ClearTranslations(); });
     SESocket socket;
     Recorder rec(socket);
     socket.GetNextItem(Query(id, QStringLiteral("k w"), tpl));
     ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
     EXPECT_EQ(rec.events.value(0), QStringLiteral("status:HTTP-Fehler 404 für »k w« bei Ask [busy]"));
+}
+
+// Keywords and engine names are the user's own: a placeholder or percent sign
+// in them is shown as it stands, never filled in.
+TEST_F(SESocketTest, StatusLineShowsPlaceholdersInTheKeywordAsTheyStand) {
+    FakeHttpServer server;
+    server.handler = [](const HttpRequest&) { return FakeHttpServer::Response(404, {}, "gone"); };
+    const QString tpl = server.Url(QStringLiteral("/s?q=[^0]"));
+    const qint64 id = AddEngine(QStringLiteral("Ask %1"), tpl);
+    SESocket socket;
+    Recorder rec(socket);
+    socket.GetNextItem(Query(id, QStringLiteral("50% off %1 %2 %3"), tpl));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
+    EXPECT_EQ(rec.events.value(0), QStringLiteral("status:HTTP Error 404 for '50% off %1 %2 %3' in Ask %1 [busy]"));
 }
 
 TEST_F(SESocketTest, ConnectionFailureOrder) {

@@ -22,9 +22,10 @@ QV_LOCALIZED(kNoGoogleAnalyticsAccountIs, "VisitsImport",
 QV_LOCALIZED(kNoWebsiteOfThisCheck, "VisitsImport",
              "No website of this check has a Google Analytics profile; visits are not imported.")
 QV_LOCALIZED(kGettingVisitorDataFromGoogle, "VisitsImport", "Getting visitor data from Google Analytics")
-QV_LOCALIZED(kVisitsImported, "VisitsImport", "Visits of %n keyword(s) of %1 imported")
+QV_LOCALIZED_COUNT(kVisitsImported, "VisitsImport", "Visits of %n keyword(s) of %1 imported")
 QV_LOCALIZED(kTheVisitsOfCouldNot, "VisitsImport", "The visits of %1 could not be stored.")
-QV_LOCALIZED(kEntriesSkipped, "VisitsImport", "%n entry(ies) of the visits of %1 were not readable and were skipped.")
+QV_LOCALIZED_COUNT(kEntriesSkipped, "VisitsImport",
+                   "%n entry(ies) of the visits of %1 were not readable and were skipped.")
 } // namespace
 
 VisitsImport::VisitsImport(QObject* parent) : QObject(parent) {
@@ -128,12 +129,12 @@ void VisitsImport::KeywordsFound() {
     const KeywordVisits& visits = socket_->LastVisits();
     if (AnalyticsFeeds::StoreVisits(*db, current_, visits)) {
         visits_.insert(current_, visits);
-        Log(Localization::WithCount(kVisitsImported(), static_cast<int>(visits.Keywords().size())).arg(currentUrl_));
+        Log(kVisitsImported(visits.Keywords().size()).arg(currentUrl_));
     } else {
         Log(kTheVisitsOfCouldNot().arg(currentUrl_));
     }
     if (visits.skipped > 0) {
-        Log(Localization::WithCount(kEntriesSkipped(), visits.skipped).arg(currentUrl_));
+        Log(kEntriesSkipped(visits.skipped).arg(currentUrl_));
     }
     NextWebsite();
 }

@@ -35,7 +35,7 @@ QV_LOCALIZED(kUpdateScriptsExplanation, "WNDCheckRank",
              "In order to check your search engine rankings, you must update your search "
              "engine scripts.")
 QV_LOCALIZED(kOther, "WNDCheckRank", "Other")
-QV_LOCALIZED(kEstimate, "WNDCheckRank", "Your search will take approximately: ")
+QV_LOCALIZED(kEstimate, "WNDCheckRank", "Your search will take approximately: %1")
 QV_LOCALIZED(kTimeLeft, "WNDCheckRank", "Time left: approximately %1")
 QV_LOCALIZED(kStop, "WNDCheckRank", "Stop")
 QV_LOCALIZED(kFinishedWithFailedQueries, "WNDCheckRank", "Finished with %1 failed queries")
@@ -393,7 +393,7 @@ void WNDCheckRank::Initialize(double speedFactor) {
     // A keyword text that several websites share is asked for once.
     work.fetches = DBGlobals::MyDB() ? DBGlobals::MyDB()->CountDistinctKeywords(sites) * work.engines : 0;
     estimateSeconds_ = RankCheckPacing::EstimateSeconds(settings_, work);
-    LBLEstimate->setText(kEstimate() + Math::ConvertSecondsToTime(estimateSeconds_));
+    LBLEstimate->setText(kEstimate().arg(Math::ConvertSecondsToTime(estimateSeconds_)));
 }
 
 void WNDCheckRank::ShowTimeLeft() {

@@ -25,7 +25,7 @@
 #include <QTimer>
 
 namespace {
-QV_LOCALIZED(kMore, "WNDUpdateSearchEngines", " more")
+QV_LOCALIZED_COUNT(kMore, "WNDUpdateSearchEngines", "%n more")
 } // namespace
 
 WNDUpdateSearchEngines* WNDUpdateSearchEngines::Show() {
@@ -48,18 +48,16 @@ QString WNDUpdateSearchEngines::ShippedDefinitionsFile() {
 }
 
 QString WNDUpdateSearchEngines::SuccessMessage(const QStringList& added) {
-    QString addition;
+    // Whole paragraphs: the message, then the engines added, one a line.
+    QStringList paragraphs{XMLUpdaterStrings::kXMLSearchEngineScriptsUpdated()};
     if (!added.isEmpty()) {
-        addition = QStringLiteral("\n\n") + XMLUpdaterStrings::kXMLAsWellSearchEngines() + QStringLiteral("\n\n");
-        const int upper = int(added.size()) - 1;
-        for (int i = 0; i <= qMin(upper, 5); ++i) {
-            addition += added[i] + u'\n';
-        }
-        if (upper > 5) {
-            addition += QString::number(upper - 5) + kMore();
-        }
+        // Six names at most, then how many more.
+        const qsizetype more = added.size() - 6;
+        QStringList lines = added.mid(0, 6);
+        lines << (more > 0 ? kMore(more) : QString());
+        paragraphs << XMLUpdaterStrings::kXMLAsWellSearchEngines() << lines.join(u'\n');
     }
-    return XMLUpdaterStrings::kXMLSearchEngineScriptsUpdated() + addition;
+    return paragraphs.join(QStringLiteral("\n\n"));
 }
 
 WNDUpdateSearchEngines::WNDUpdateSearchEngines()
@@ -111,7 +109,7 @@ WNDUpdateSearchEngines::WNDUpdateSearchEngines()
                                          const QByteArray& content) { HTTPSocket1_PageReceived(status, content); };
     // The offer is asked from the event loop, not from inside the socket's event.
     HTTPSocket1->OnError = [this](int code) {
-        const QString status = XMLUpdaterStrings::kXMLDialogConnectionError() + mServer::ReturnSocketError(code);
+        const QString status = XMLUpdaterStrings::kXMLDialogConnectionError().arg(mServer::ReturnSocketError(code));
         QTimer::singleShot(0, this, [this, status] { ServerUnreachable(status); });
     };
     HTTPSocket1->OnTimedOut = [this] {
@@ -215,7 +213,7 @@ void WNDUpdateSearchEngines::ServerUnreachable(const QString& status) {
         return;
     }
     if (!shipped.open(QIODevice::ReadOnly)) {
-        SetStatus(XMLUpdaterStrings::kXMLDialogErrorUpdatingScripts() + shipped.errorString());
+        SetStatus(XMLUpdaterStrings::kXMLDialogErrorUpdatingScripts().arg(shipped.errorString()));
         return;
     }
     SetBusy(true);
@@ -237,13 +235,13 @@ void WNDUpdateSearchEngines::HTTPSocket1_PageReceived(int status, const QByteArr
         return;
     }
     SetBusy(false);
-    SetStatus(XMLUpdaterStrings::kXMLDialogErrorDownloadingScripts() + mServer::ReturnSocketError(status));
+    SetStatus(XMLUpdaterStrings::kXMLDialogErrorDownloadingScripts().arg(mServer::ReturnSocketError(status)));
 }
 
 void WNDUpdateSearchEngines::Parser_Run() {
     if (!Parser->ParseXML(MyContent)) {
         QApplication::beep();
-        SetStatus(XMLUpdaterStrings::kXMLDialogErrorUpdatingScripts() + Parser->ErrorMessage);
+        SetStatus(XMLUpdaterStrings::kXMLDialogErrorUpdatingScripts().arg(Parser->ErrorMessage));
         ProgressBar1->setRange(0, 1);
         ProgressBar1->setValue(0);
     }

@@ -24,13 +24,13 @@
 
 namespace {
 QV_LOCALIZED(kNoDescription, "CNVNamescoutDetails", "No Description")
-QV_LOCALIZED(kCreated, "CNVNamescoutDetails", "Created: ")
+QV_LOCALIZED(kCreated, "CNVNamescoutDetails", "Created: %1")
 QV_LOCALIZED(kUnknown, "CNVNamescoutDetails", "Unknown")
-QV_LOCALIZED(kDescription, "CNVNamescoutDetails", "Description: ")
-QV_LOCALIZED(kPageRank, "CNVNamescoutDetails", "PageRank: ")
-QV_LOCALIZED(kAlexaRank, "CNVNamescoutDetails", "Alexa Rank: ")
-QV_LOCALIZED(kTotalLinks, "CNVNamescoutDetails", "Total Links: ")
-QV_LOCALIZED(kDeliciousTags, "CNVNamescoutDetails", "Delicious Tags: ")
+QV_LOCALIZED(kDescription, "CNVNamescoutDetails", "Description: %1")
+QV_LOCALIZED(kPageRank, "CNVNamescoutDetails", "PageRank: %1")
+QV_LOCALIZED(kAlexaRank, "CNVNamescoutDetails", "Alexa Rank: %1")
+QV_LOCALIZED(kTotalLinks, "CNVNamescoutDetails", "Total Links: %1")
+QV_LOCALIZED(kDeliciousTags, "CNVNamescoutDetails", "Delicious Tags: %1")
 
 QV_LOCALIZED(kDownloadNamescout, "CNVNamescoutDetails", "Download Namescout")
 QV_LOCALIZED(kAddToNamescout, "CNVNamescoutDetails", "Add to Namescout")
@@ -296,12 +296,12 @@ void CNVNamescoutDetails::PaintDetails(::Graphics& g) {
     }
     const QString created = rs->createdDate ? rs->createdDate->AbbreviatedDate() : kUnknown();
     const QString texts[6] = {
-        kCreated() + created,
-        kDescription() + description,
-        kPageRank() + rs->pageRank,
-        kAlexaRank() + FormatFigure(rs->alexaRank),
-        kTotalLinks() + FormatFigure(rs->totalLinks),
-        kDeliciousTags() + FormatFigure(rs->totalTags),
+        kCreated().arg(created),
+        kDescription().arg(description),
+        kPageRank().arg(rs->pageRank),
+        kAlexaRank().arg(FormatFigure(rs->alexaRank)),
+        kTotalLinks().arg(FormatFigure(rs->totalLinks)),
+        kDeliciousTags().arg(FormatFigure(rs->totalTags)),
     };
     const FigurePlace places[6] = {{160, false, 20, -1}, {160, false, 40, 350}, {185, true, 20, 25},
                                    {185, true, 40, 25},  {185, true, 60, 25},   {185, true, 80, 25}};
@@ -329,9 +329,10 @@ void CNVNamescoutDetails::ShowNoInformation(::Graphics* gp) {
     g.SetForeColor(Rgb(106, 116, 134));
     const QString description =
         CutDescription(kSampleDescription(), [&](const QString& t) { return g.StringHeight(t, W - 350) <= H - 41; });
-    const QString sample[6] = {kCreated() + Clock::Now().AbbreviatedDate(), kDescription() + description,
-                               kPageRank() + QStringLiteral("5"),           kAlexaRank() + QStringLiteral("2,234"),
-                               kTotalLinks() + QStringLiteral("2,353"),     kDeliciousTags() + QStringLiteral("433")};
+    const QString sample[6] = {
+        kCreated().arg(Clock::Now().AbbreviatedDate()), kDescription().arg(description),
+        kPageRank().arg(QStringLiteral("5")),           kAlexaRank().arg(QStringLiteral("2,234")),
+        kTotalLinks().arg(QStringLiteral("2,353")),     kDeliciousTags().arg(QStringLiteral("433"))};
     g.DrawString(sample[0], 160, 21);
     g.DrawString(sample[1], 160, 41, W - 350);
     for (int i = 2; i < 6; ++i) {

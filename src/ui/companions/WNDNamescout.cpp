@@ -35,7 +35,7 @@ QV_LOCALIZED(kGroups, "WNDNamescout", "Groups")
 QV_LOCALIZED(kDomains, "WNDNamescout", "Domains")
 QV_LOCALIZED(kAlreadyTrackedWebsite, "WNDNamescout", "\"%1\" is already a tracked website.")
 QV_LOCALIZED(kAlreadyTrackedWebsites, "WNDNamescout", "%1 of these domains are already tracked websites.")
-QV_LOCALIZED(kNotAddedAgain, "WNDNamescout", "Already tracked, so not added again:\n")
+QV_LOCALIZED(kNotAddedAgain, "WNDNamescout", "Already tracked, so not added again:\n%1")
 QV_LOCALIZED(kNoteNamescoutHasNotBeen, "WNDNamescout", "Note: Namescout has not been installed")
 QV_LOCALIZED(kUseTheMostPowerfulDomain, "WNDNamescout", "Use The Most Powerful Domain Tracker")
 QV_LOCALIZED(kNamescoutAdvert, "WNDNamescout",
@@ -290,7 +290,7 @@ void WNDNamescout::ABAddSites_Action() {
     if (!skipped.isEmpty()) {
         Message(skipped.size() == 1 ? kAlreadyTrackedWebsite().arg(skipped.first())
                                     : kAlreadyTrackedWebsites().arg(skipped.size()),
-                kNotAddedAgain() + skipped.join(QLatin1Char('\n')));
+                kNotAddedAgain().arg(skipped.join(QLatin1Char('\n'))));
     }
 }
 

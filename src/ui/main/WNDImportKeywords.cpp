@@ -47,20 +47,20 @@ public:
 namespace {
 QV_LOCALIZED(kImportingKeywords, "WNDImportKeywords", "Importing keywords")
 QV_LOCALIZED(kImport, "WNDImportKeywords", "Import")
-QV_LOCALIZED(kImportingCount, "WNDImportKeywords", "Importing %1 keyword(s)")
+QV_LOCALIZED_COUNT(kImportingCount, "WNDImportKeywords", "Importing %n keyword(s)")
 
 QV_LOCALIZED(kReadingTheKeywordList, "WNDImportKeywords", "Reading the keyword list")
 QV_LOCALIZED(kReadingTheKeywordListPercent, "WNDImportKeywords", "Reading the keyword list: %1%")
 QV_LOCALIZED(kListNotOpened, "WNDImportKeywords", "The keyword list could not be opened.\r\r%1")
 QV_LOCALIZED(kListNotRead, "WNDImportKeywords", "The keyword list could not be read.\r\r%1")
 QV_LOCALIZED(kListTooLarge, "WNDImportKeywords", "The keyword list is too large to be read (over 4 GB).")
-QV_LOCALIZED(kKeywordsAdded, "WNDImportKeywords", "%n keyword(s) added to the website.")
-QV_LOCALIZED(kKeywordsAddedSomeKnown, "WNDImportKeywords",
-             "%n keyword(s) added to the website; %1 of the chosen keywords were there already.")
-QV_LOCALIZED(kLinesNotUtf8, "WNDImportKeywords",
-             "%n line(s) of the keyword list held bytes that are not UTF-8 text.\r\rEach "
-             "such byte shows as \u201C\uFFFD\u201D; correct those keywords before "
-             "importing them.")
+QV_LOCALIZED_COUNT(kKeywordsAdded, "WNDImportKeywords", "%n keyword(s) added to the website.")
+QV_LOCALIZED_COUNT(kKeywordsAddedSomeKnown, "WNDImportKeywords",
+                   "%n keyword(s) added to the website; %1 of the chosen keywords were there already.")
+QV_LOCALIZED_COUNT(kLinesNotUtf8, "WNDImportKeywords",
+                   "%n line(s) of the keyword list held bytes that are not UTF-8 text.\r\rEach "
+                   "such byte shows as \u201C\uFFFD\u201D; correct those keywords before "
+                   "importing them.")
 
 // A file larger than this is read with a progress window.
 constexpr qint64 kReadWithProgress = 2 << 20;
@@ -181,10 +181,10 @@ void WNDImportKeywords::LoadFile(const QString& path, WNDMain* owner) {
         rows_->keywords->ForgetRepeats();
         rows_->ticks.resize(size_t(rows_->keywords->Count()), 1);
         ListBox1->AddModelRows(before, rows_->keywords->Count());
-        StaticText1->setText(kImportingCount().arg(rows_->keywords->Count() - before));
+        StaticText1->setText(kImportingCount(rows_->keywords->Count() - before));
         cScroller1->BindListbox(ListBox1);
         if (reading.invalidLines > 0) {
-            MGlobals::ShowNotice(Localization::WithCount(kLinesNotUtf8(), reading.invalidLines), this);
+            MGlobals::ShowNotice(kLinesNotUtf8(reading.invalidLines), this);
         }
         break;
     }
@@ -233,9 +233,7 @@ void WNDImportKeywords::FWPushbutton1_Action() {
     qsizetype added = 0;
     if (myWindow->LoadKeywords(rows_->keywords, ticked, -1, &added)) {
         const qsizetype known = qsizetype(ticked.size()) - added;
-        MGlobals::ShowNotice(known > 0 ? Localization::WithCount(kKeywordsAddedSomeKnown(), added).arg(known)
-                                       : Localization::WithCount(kKeywordsAdded(), added),
-                             myWindow);
+        MGlobals::ShowNotice(known > 0 ? kKeywordsAddedSomeKnown(added).arg(known) : kKeywordsAdded(added), myWindow);
         CloseWindowNow();
     }
 }

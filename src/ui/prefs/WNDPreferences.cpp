@@ -64,7 +64,7 @@ QV_LOCALIZED(kPagesBelowTheAddressOf, "WNDPreferences",
              "Pages below the address of a website still count as a match: its index and "
              "main pages (index.html, main.html and the same names ending in .php, .shtml "
              "or .htm) are treated as the website's own address.")
-QV_LOCALIZED(kCheckUpTo, "WNDPreferences", "Check up to: ")
+QV_LOCALIZED(kCheckUpTo, "WNDPreferences", "Check up to:")
 QV_LOCALIZED(kResultsAndKeepTheTop, "WNDPreferences", "results and keep the top")
 QV_LOCALIZED(kResults, "WNDPreferences", "results")
 QV_LOCALIZED(kChecking100ResultsAtA, "WNDPreferences",
@@ -72,12 +72,12 @@ QV_LOCALIZED(kChecking100ResultsAtA, "WNDPreferences",
              "that are 1-4 rankings off. However, this will significantly speed up your "
              "rank checks.")
 QV_LOCALIZED(kMaxConnections, "WNDPreferences", "Max Connections:")
-QV_LOCALIZED(kDelayBetweenKeywordLookupsSeconds, "WNDPreferences", "Delay between keyword lookups (seconds): ")
+QV_LOCALIZED(kDelayBetweenKeywordLookupsSeconds, "WNDPreferences", "Delay between keyword lookups (seconds):")
 QV_LOCALIZED(kQuorvaneWillWaitARandom, "WNDPreferences",
              "Quorvane will wait a random number of seconds up to the number of seconds specified above. "
              "Setting this to a higher number will make rank checks take longer but can avoid the "
              "possibility of search engines recognizing it as an automated system.")
-QV_LOCALIZED(kDelayBetweenWebsiteLookupsSeconds, "WNDPreferences", "Delay between website lookups (seconds): ")
+QV_LOCALIZED(kDelayBetweenWebsiteLookupsSeconds, "WNDPreferences", "Delay between website lookups (seconds):")
 QV_LOCALIZED(kSetThisAmountToA, "WNDPreferences",
              "Set this amount to a higher value than the keyword connection delay. It only effects "
              "checking multiple URLs at a time.")
@@ -85,7 +85,7 @@ QV_LOCALIZED(kMinDelay, "WNDPreferences", "Min Delay:")
 QV_LOCALIZED(kMaxDelay, "WNDPreferences", "Max Delay:")
 QV_LOCALIZED(kRandomDelayAfterXKeyword, "WNDPreferences", "Random delay after X keyword lookups (seconds):")
 QV_LOCALIZED(kWait, "WNDPreferences", "Wait")
-QV_LOCALIZED(kAfter, "WNDPreferences", "after ")
+QV_LOCALIZED(kAfter, "WNDPreferences", "after")
 QV_LOCALIZED(kKeywordLookups, "WNDPreferences", "keyword lookups.")
 QV_LOCALIZED(kTimeoutConnectionsAfterSeconds, "WNDPreferences", "Timeout connections after (seconds):")
 QV_LOCALIZED(kSpecifyTheDefaultColorsUsed, "WNDPreferences",
@@ -127,7 +127,7 @@ QV_LOCALIZED(kEnterGoogleLogin, "WNDPreferences", "Enter Google Login")
 QV_LOCALIZED(kAnalyticsSignInFailed, "WNDPreferences",
              "Could not authenticate your Google Analytics account\r\rPlease make sure you are "
              "entering your account details correctly in the fields provided.")
-QV_LOCALIZED(kAnalyticsProfilesFailed, "WNDPreferences", "Could not get your Google Analytics profiles\r\r")
+QV_LOCALIZED(kAnalyticsProfilesFailed, "WNDPreferences", "Could not get your Google Analytics profiles\r\r%1")
 QV_LOCALIZED(kNoAnalyticsProfiles, "WNDPreferences",
              "No profiles have been added to this Google Account.\r\rAdd your websites to "
              "your Google Analytics account so Quorvane can get visitor data for your "
@@ -142,7 +142,7 @@ constexpr int kResizeSettleMs = 230;
 QV_LOCALIZED(kNoProfile, "WNDPreferences", "No Profile")
 QV_LOCALIZED(kNoProfileHint, "WNDPreferences", "no profile")
 QV_LOCALIZED(kNoLogo, "WNDPreferences", "No Logo")
-QV_LOCALIZED(kAnalyticsAnswerUnreadable, "WNDPreferences", "The answer of Google Analytics could not be read: ")
+QV_LOCALIZED(kAnalyticsAnswerUnreadable, "WNDPreferences", "The answer of Google Analytics could not be read: %1")
 QV_LOCALIZED(kGeneralPage, "WNDPreferences", "General")
 QV_LOCALIZED(kConnectionsPage, "WNDPreferences", "Connections")
 QV_LOCALIZED(kColorsPage, "WNDPreferences", "Colors")
@@ -806,7 +806,7 @@ void WNDPreferences::sockGaAPI_AuthenticationError() {
 void WNDPreferences::SignInFailed(const QString& reason, bool alreadyShown) {
     sockGaAPI->Done();
     if (!alreadyShown) {
-        MGlobals::MsgBox(kAnalyticsProfilesFailed() + reason, 0, this);
+        MGlobals::MsgBox(kAnalyticsProfilesFailed().arg(reason), 0, this);
     }
     SetSignInEnabled(true);
     lblGoogleStatus->setText(kConnectionError());
@@ -818,7 +818,7 @@ void WNDPreferences::sockGaAPI_ParseAccountDetails(const QString& answer) {
     try {
         read = std::make_unique<googleAccounts>(answer);
     } catch (const RuntimeException& e) {
-        SignInFailed(kAnalyticsAnswerUnreadable() + e.Message(), false);
+        SignInFailed(kAnalyticsAnswerUnreadable().arg(e.Message()), false);
         return;
     }
     account = std::move(read);

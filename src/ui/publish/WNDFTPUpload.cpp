@@ -38,7 +38,7 @@ QV_LOCALIZED(kFileName, "WNDFTPUpload", "File Name:")
 QV_LOCALIZED(kCancel, "WNDFTPUpload", "Cancel")
 QV_LOCALIZED(kUpload, "WNDFTPUpload", "Upload")
 QV_LOCALIZED(kStop, "WNDFTPUpload", "Stop")
-QV_LOCALIZED(kSizeOf, "WNDFTPUpload", "%1 of %2")
+QV_LOCALIZED(kUploadingSizeOf, "WNDFTPUpload", "Uploading %1 of %2")
 QV_LOCALIZED(
     kBadServerAddress, "WNDFTPUpload",
     "\u201C%1\u201D is not a server address. Write a host name or address, followed by \u201C:\u201D and a port "
@@ -430,8 +430,7 @@ void WNDFTPUpload::FTPupload_LoggedIn() {
 }
 
 void WNDFTPUpload::FTPupload_TransferProgress(double done, double total, double) {
-    ShowStatus(mLocalization::kFTPUploading() + QLatin1Char(' ') +
-               kSizeOf().arg(FileCommands::FormatFileSize(done), FileCommands::FormatFileSize(total)));
+    ShowStatus(kUploadingSizeOf().arg(FileCommands::FormatFileSize(done), FileCommands::FormatFileSize(total)));
     const int maximum = int(std::clamp<double>(total, 0, INT_MAX));
     PBBytesSent->setRange(0, maximum);
     PBBytesSent->setValue(int(std::clamp<double>(done, 0, maximum)));

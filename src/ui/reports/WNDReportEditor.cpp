@@ -19,6 +19,7 @@
 
 namespace {
 QV_LOCALIZED(kFont, "WNDReportEditor", "Font")
+QV_LOCALIZED(kEditTextForTitle, "WNDReportEditor", "Edit Description For: \"%1\"")
 QV_LOCALIZED(kSize, "WNDReportEditor", "Size")
 QV_LOCALIZED(kApply, "WNDReportEditor", "Apply")
 QV_LOCALIZED(kColor, "WNDReportEditor", "Color")
@@ -153,7 +154,7 @@ void WNDReportEditor::ShowMe(const FilterDetailsPtr& item, const QString& mode, 
         }
     }
     const QString name = item ? item->FIltername : QString();
-    SetTitle(mLocalization::kEditTextFor() + QStringLiteral(": \"") + name + QStringLiteral("\"[*]"));
+    SetTitle(kEditTextForTitle().arg(name) + QStringLiteral("[*]"));
     Action = mode;
     MyFilterItem = item;
     owner_ = owner;

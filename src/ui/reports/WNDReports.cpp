@@ -53,7 +53,7 @@ QV_LOCALIZED(kGraph, "WNDReports", "Graph")
 QV_LOCALIZED(kCreateReport, "WNDReports", "Create Report[*]")
 QV_LOCALIZED(kTemplates, "WNDReports", "Templates:")
 QV_LOCALIZED(kGraphOptions, "WNDReports", "Graph options:")
-QV_LOCALIZED(kCreateReportPrefix, "WNDReports", "Create Report: ")
+QV_LOCALIZED(kCreateReportPrefix, "WNDReports", "Create Report: %1")
 QV_LOCALIZED(kDontSave, "WNDReports", "Don\u2019t Save")
 QV_LOCALIZED(kSaveTemplateBeforeClosing, "WNDReports",
              "Do you want to save changes to this report template before closing?")
@@ -323,7 +323,7 @@ void WNDReports::ShowMe(qint64 urlId) {
     URLId = urlId;
     RankDB* db = DBGlobals::MyDB();
     const QString url = db ? db->GetURLForID(urlId) : QString();
-    SetTitle(kCreateReportPrefix() + url + QStringLiteral("[*]"));
+    SetTitle(kCreateReportPrefix().arg(url) + QStringLiteral("[*]"));
     DefaultPic = Resources::GetPicture(QStringLiteral("tellmoorlogo.jpg"));
 
     Variables = std::make_shared<VariableDictionary>();

@@ -26,7 +26,7 @@
 namespace {
 QV_LOCALIZED(kKeywordsNotOfThisWebsite, "WNDReports",
              "The graphs of the template \u201C%1\u201D leave out keywords this website does not have: %2.")
-QV_LOCALIZED(kDeletedKeywords, "WNDReports", "%n deleted keyword(s)")
+QV_LOCALIZED_COUNT(kDeletedKeywords, "WNDReports", "%n deleted keyword(s)")
 const QString kTemplatesKey = QStringLiteral("ReportTemplates");
 // Places of the commands, counted from the end of the menu.
 constexpr int kSaveFromEnd = 4;
@@ -166,7 +166,7 @@ void WNDReports::popTemplates_UserChange() {
             names << QStringLiteral("\u201C") + text + QStringLiteral("\u201D");
         }
         if (deleted > 0) {
-            names << Localization::WithCount(kDeletedKeywords(), deleted);
+            names << kDeletedKeywords(deleted);
         }
         MGlobals::MsgBox(kKeywordsNotOfThisWebsite().arg(t->ReportName, names.join(QStringLiteral(", "))));
     }

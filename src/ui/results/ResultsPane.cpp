@@ -35,7 +35,7 @@ QV_LOCALIZED(kTheResultsCannotBeRead, "ResultsPane", "The results cannot be read
 QV_LOCALIZED(kTheFilterCannotBeUsed, "ResultsPane", "The filter \"%1\" cannot be used.")
 QV_LOCALIZED(kEditTheFilterAgain, "ResultsPane", "%1 Edit the filter to make its criteria again.")
 QV_LOCALIZED(kExportTableAsTabDelimited, "ResultsPane", "Export Table As Tab Delimited")
-QV_LOCALIZED(kShow, "ResultsPane", "Show: ")
+QV_LOCALIZED(kShow, "ResultsPane", "Show:")
 QV_LOCALIZED(kRanking, "ResultsPane", "Ranking")
 QV_LOCALIZED(kSearchResults, "ResultsPane", "Search Results")
 QV_LOCALIZED(kTable, "ResultsPane", "Table")
@@ -394,7 +394,11 @@ void ResultsPane::BuildViewBar() {
         {kGraph, "graph", false, false, true, false},
     };
     for (const Segment& s : segments) {
-        auto button = std::make_shared<GradientButton>(s.caption ? s.caption(QString()) : QString());
+        QString caption = s.caption ? s.caption(QString()) : QString();
+        if (s.text) {
+            caption += QLatin1Char(' '); // the gap before the next button
+        }
+        auto button = std::make_shared<GradientButton>(caption);
         button->isText = s.text;
         button->IsFlexSpace = s.flex;
         button->IsAquaButton = s.aqua;

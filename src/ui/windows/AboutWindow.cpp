@@ -15,7 +15,7 @@
 #include <QTextCursor>
 
 namespace {
-QV_LOCALIZED(kVersion, "AboutWindow", "Version ")
+QV_LOCALIZED(kVersion, "AboutWindow", "Version %1")
 QV_LOCALIZED(kRightsNotice, "AboutWindow", "Copyright \u00A9 ^0 Tellmoor.\rAll rights reserved.")
 
 // Carriage returns are the program's line ends; the labels break at "\n".
@@ -84,7 +84,7 @@ AboutWindow::AboutWindow() : Window(nullptr, Qt::Window | Qt::WindowCloseButtonH
 
     // Fixed at creation.
     StatAppName->setText(QCoreApplication::applicationName());
-    StatAppVersion->setText(kVersion() + QCoreApplication::applicationVersion());
+    StatAppVersion->setText(kVersion().arg(QCoreApplication::applicationVersion()));
     StatAppCopyright->setText(ForLabel(RightsNotice(QDate::currentDate().year())));
 
     AddMenuHandler(QStringLiteral("FileClose"), [this] {

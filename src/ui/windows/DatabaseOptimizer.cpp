@@ -19,12 +19,12 @@ QV_LOCALIZED(kTheDatabaseFileIsDamaged, "DatabaseOptimizer", "The database file 
 QV_LOCALIZED(kTheDatabaseFileCouldNot2, "DatabaseOptimizer", "The database file could not be opened.")
 QV_LOCALIZED(kTheDatabaseReportedError, "DatabaseOptimizer", "The database reported error %1.")
 QV_LOCALIZED(kTheDatabaseReported, "DatabaseOptimizer", "The database reported: %1")
-QV_LOCALIZED(kNothingWasRemoved, "DatabaseOptimizer", "Nothing was removed. ")
+QV_LOCALIZED(kNothingWasRemoved, "DatabaseOptimizer", "Nothing was removed. %1")
 QV_LOCALIZED(kDamagedNothingChanged, "DatabaseOptimizer",
              "The database is damaged, so nothing was removed or compacted. Quit Quorvane: when it next starts, it "
              "checks the file again and offers to set it aside. (%1)")
 QV_LOCALIZED(kTheOldResultsWereRemoved, "DatabaseOptimizer",
-             "The old results were removed, but the database could not be compacted. ")
+             "The old results were removed, but the database could not be compacted. %1")
 } // namespace
 
 namespace DatabaseOptimizer {
@@ -77,21 +77,21 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const std::func
         return out;
     }
     if (check.state == DatabaseCheck::State::Unavailable) {
-        out.error = kNothingWasRemoved() + PlainReason(check.code, check.detail);
+        out.error = kNothingWasRemoved().arg(PlainReason(check.code, check.detail));
         return out;
     }
     SQLiteDatabase db(databaseFile);
     if (!db.Connect()) {
-        out.error = kNothingWasRemoved() + PlainReason(db.ErrorCode(), db.ErrorMessage());
+        out.error = kNothingWasRemoved().arg(PlainReason(db.ErrorCode(), db.ErrorMessage()));
         return out;
     }
     report(Stage::Removing);
-    auto fail = [&](const QString& lead) {
+    auto fail = [&](const QString& sentence) {
         const QString reason = PlainReason(db.ErrorCode(), db.ErrorMessage());
         if (db.InTransaction()) {
             db.Rollback();
         }
-        out.error = lead + reason;
+        out.error = sentence.arg(reason);
     };
     if (!db.Begin()) {
         fail(kNothingWasRemoved());
@@ -117,7 +117,7 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const std::func
 
     report(Stage::Compacting);
     if (!db.Execute(QStringLiteral("VACUUM"))) {
-        out.error = kTheOldResultsWereRemoved() + PlainReason(db.ErrorCode(), db.ErrorMessage());
+        out.error = kTheOldResultsWereRemoved().arg(PlainReason(db.ErrorCode(), db.ErrorMessage()));
         return out;
     }
     out.compacted = true;

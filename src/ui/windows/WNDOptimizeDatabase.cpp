@@ -39,7 +39,7 @@ QV_LOCALIZED(kStoresUpTo100Results, "WNDOptimizeDatabase",
              "performance you can remove a set number of search results to help improve performance.\n\n"
              "NOTE: This will NOT remove the search history for your websites, just the top search results.")
 QV_LOCALIZED(kOptions, "WNDOptimizeDatabase", "Options")
-QV_LOCALIZED(kKeepTheTop, "WNDOptimizeDatabase", "Keep the top: ")
+QV_LOCALIZED(kKeepTheTop, "WNDOptimizeDatabase", "Keep the top:")
 QV_LOCALIZED(kAllWebsites, "WNDOptimizeDatabase", "All")
 QV_LOCALIZED(kResults, "WNDOptimizeDatabase", "results")
 QV_LOCALIZED(kWebsite, "WNDOptimizeDatabase", "Website:")
@@ -47,8 +47,8 @@ QV_LOCALIZED(kRemove, "WNDOptimizeDatabase", "Remove")
 QV_LOCALIZED(kCompactingTheDatabase, "WNDOptimizeDatabase", "Compacting the database…")
 QV_LOCALIZED(kKeepCountRange, "WNDOptimizeDatabase", "Enter how many of the top results to keep, from 1 to 99.")
 QV_LOCALIZED(kNoDatabase, "WNDOptimizeDatabase", "There is no open database to optimize.")
-QV_LOCALIZED(kOptimized, "WNDOptimizeDatabase",
-             "The database is optimized: %n stored result(s) of other sites were removed.")
+QV_LOCALIZED_COUNT(kOptimized, "WNDOptimizeDatabase",
+                   "The database is optimized: %n stored result(s) of other sites were removed.")
 QV_LOCALIZED(kOwnRankingsKept, "WNDOptimizeDatabase",
              "Your own rankings are kept. The removed results cannot be restored.")
 
@@ -269,7 +269,7 @@ void WNDOptimizeDatabase::PushButton1_Action() {
     if (!outcome.error.isEmpty()) {
         MGlobals::ShowNotice(outcome.error, this);
     } else if (outcome.removed) {
-        MGlobals::ShowNotice(Localization::WithCount(kOptimized(), outcome.rowsRemoved), this);
+        MGlobals::ShowNotice(kOptimized(outcome.rowsRemoved), this);
     }
     if (OnOptimized) {
         OnOptimized();

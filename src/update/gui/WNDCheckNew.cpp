@@ -26,7 +26,7 @@ QV_LOCALIZED(kThereIsNoTrashTo, "WNDCheckNew", "There is no Trash to put the old
 QV_LOCALIZED(kOpenProductPage, "WNDCheckNew", "Open Product Page")
 QV_LOCALIZED(kCannotUpdateItself, "WNDCheckNew", "This copy of %1 cannot update itself.")
 QV_LOCALIZED(kUpdateThroughPackageManager, "WNDCheckNew",
-             "\n\nPlease update it through your package manager, or download the new version from the "
+             "%1\n\nPlease update it through your package manager, or download the new version from the "
              "product page.")
 
 QString ReplaceFirst(QString text, const QString& placeholder, const QString& value) {
@@ -152,7 +152,7 @@ void WNDCheckNew::OfferProductPage(const QString& why) {
     Dialogs::MessageRequest r;
     r.icon = Dialogs::Icon::Caution;
     r.message = kCannotUpdateItself().arg(ApplicationName());
-    r.explanation = why + kUpdateThroughPackageManager();
+    r.explanation = kUpdateThroughPackageManager().arg(why);
     r.actionCaption = kOpenProductPage();
     r.cancelVisible = true;
     if (Dialogs::ShowMessage(r) == Dialogs::Button::Action) {

@@ -51,7 +51,7 @@ private:
 
 namespace {
 QV_LOCALIZED(kThisUpdateDoesNotCome, "WNDDownloadUpdate", "This update does not come as a ZIP archive.")
-QV_LOCALIZED(kTheUpdateCouldNotBe, "WNDDownloadUpdate", "The update could not be opened: ")
+QV_LOCALIZED(kTheUpdateCouldNotBe, "WNDDownloadUpdate", "The update could not be opened: %1")
 
 QV_LOCALIZED(kNoBytesYet, "WNDDownloadUpdate", "0b of 0b")
 QV_LOCALIZED(kCannotInstall, "WNDDownloadUpdate",
@@ -117,9 +117,8 @@ WNDDownloadUpdate::WNDDownloadUpdate()
         // The bar counts kilobytes so that 512 MB stay within its range.
         PBTransfer->setRange(0, int(qMax<qint64>(total, received) >> 10));
         PBTransfer->setValue(int(received >> 10));
-        txtTransfer->setText(FileCommands::FormatFileSize(double(received)) + QLatin1Char(' ') +
-                             CheckVersionStrings::kOf() + QLatin1Char(' ') +
-                             FileCommands::FormatFileSize(double(total)));
+        txtTransfer->setText(CheckVersionStrings::kOf().arg(FileCommands::FormatFileSize(double(received)),
+                                                            FileCommands::FormatFileSize(double(total))));
     };
     HTTPGetFile->OnFailed = [this](const QString& why, bool timedOut) {
         stage_ = Stage::Idle;
@@ -201,8 +200,7 @@ void WNDDownloadUpdate::GetFile(const QString& fileUrl, const QString& pageUrl, 
         AskDownloadOnline(CheckVersionStrings::kNoDownloadFolder());
         return;
     }
-    const QString name =
-        WNDCheckNew::ApplicationName() + QLatin1Char(' ') + CheckVersionStrings::kDownload() + QStringLiteral(".zip");
+    const QString name = CheckVersionStrings::kDownload().arg(WNDCheckNew::ApplicationName()) + QStringLiteral(".zip");
     stage_ = Stage::Downloading;
     HTTPGetFile->Start(fileUrl, downloads_->filePath(name));
 }
@@ -217,7 +215,7 @@ void WNDDownloadUpdate::Downloaded(const QString& file) {
 void WNDDownloadUpdate::UnZip(const QString& file) {
     auto archive = std::make_unique<ZipArchive>();
     if (!archive->Open(file, false, TextEncoding::UTF8, false, true)) {
-        AskDownloadOnline(kTheUpdateCouldNotBe() + archive->ErrorMessage());
+        AskDownloadOnline(kTheUpdateCouldNotBe().arg(archive->ErrorMessage()));
         return;
     }
     QString why;

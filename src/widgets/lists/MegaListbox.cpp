@@ -21,10 +21,10 @@
 #include <cmath>
 
 namespace {
-QV_LOCALIZED(kNoPopupMenu, "MegaListbox", "No popupmenu was set for ")
+QV_LOCALIZED(kNoPopupMenu, "MegaListbox", "No popupmenu was set for %1")
 QV_LOCALIZED(kNoPopupMenuExplanation, "MegaListbox",
              "Set the ActivePopupmenu in the open event of the list box to a new MegaListPopup instance.")
-QV_LOCALIZED(kXMLError, "MegaListbox", "XML Error ")
+QV_LOCALIZED(kXMLError, "MegaListbox", "XML Error %1")
 
 const QChar kChrDelete(8);
 const QChar kChrTab(9);
@@ -615,7 +615,7 @@ void MegaListbox::DisplayOptionsMenu(int row, int column) {
     if (!ActivePopupMenu) {
         QApplication::beep();
         Dialogs::MessageRequest m;
-        m.message = kNoPopupMenu() + objectName();
+        m.message = kNoPopupMenu().arg(objectName());
         m.explanation = kNoPopupMenuExplanation();
         m.parent = this;
         Dialogs::ShowMessage(m);
@@ -856,7 +856,7 @@ QDomDocument MegaListbox::AsXML() {
         }
     } catch (const XmlException& e) {
         Dialogs::MessageRequest m;
-        m.message = kXMLError() + e.Message();
+        m.message = kXMLError().arg(e.Message());
         m.parent = this;
         Dialogs::ShowMessage(m);
         return QDomDocument();

@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 
 namespace {
-QV_LOCALIZED(kTheUpdateCouldNotBe, "ZipThread", "The update could not be unpacked: ")
+QV_LOCALIZED(kTheUpdateCouldNotBe, "ZipThread", "The update could not be unpacked: %1")
 QV_LOCALIZED(kTheArchiveWouldUnpackTo, "ZipThread", "The archive would unpack to %1 bytes, more than the %2 allowed.")
 QV_LOCALIZED(kTheArchiveWouldUnpackTo2, "ZipThread",
              "The archive would unpack to %1 bytes, but only %2 are free at the destination.")
@@ -117,7 +117,7 @@ void ZipThread::Run() {
         throw;
     } catch (const std::exception& e) {
         closeProgressWindow();
-        showError(kTheUpdateCouldNotBe() + QString::fromUtf8(e.what()));
+        showError(kTheUpdateCouldNotBe().arg(QString::fromUtf8(e.what())));
     }
     closeProgressWindow();
 }

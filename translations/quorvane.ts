@@ -1,0 +1,5517 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" sourcelanguage="en">
+<context>
+    <name></name>
+    <message id="AnalyticsFeeds.kTheAnswerDeclaresADocument">
+        <source>The answer declares a document type, which is not accepted.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/AnalyticsFeeds.cpp</extra-Declared>
+    </message>
+    <message id="AnalyticsFeeds.kTheAnswerNestsItsElements">
+        <source>The answer nests its elements deeper than %1.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/AnalyticsFeeds.cpp</extra-Declared>
+    </message>
+    <message id="AnalyticsFeeds.kLineColumn">
+        <source>%1 (line %2, column %3)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/AnalyticsFeeds.cpp</extra-Declared>
+    </message>
+    <message id="AnalyticsService.kTheServiceRefusedTheRequest">
+        <source>The service refused the request (status %1).</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/AnalyticsService.cpp</extra-Declared>
+    </message>
+    <message id="AnalyticsStrings.kBadAuthenticationToken">
+        <source>Bad Authentication Token</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/AnalyticsStrings.h</extra-Declared>
+    </message>
+    <message id="VisitsImport.kSignInFailedCheckAccount">
+        <source>Could not sign in to Google Analytics: please check your account details in the preferences. Visits are not imported.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+    </message>
+    <message id="VisitsImport.kSignInFailed">
+        <source>Could not sign in to Google Analytics: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+    </message>
+    <message id="VisitsImport.kCouldNotGetTheVisits">
+        <source>Could not get the visits of %1 from Google Analytics: %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+    </message>
+    <message id="VisitsImport.kTheGoogleAnalyticsImportWas">
+        <source>The Google Analytics import was cancelled.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+    </message>
+    <message id="VisitsImport.kNoGoogleAnalyticsAccountIs">
+        <source>No Google Analytics account is set up in the preferences; visits are not imported.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+    </message>
+    <message id="VisitsImport.kNoWebsiteOfThisCheck">
+        <source>No website of this check has a Google Analytics profile; visits are not imported.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+    </message>
+    <message id="VisitsImport.kGettingVisitorDataFromGoogle">
+        <source>Getting visitor data from Google Analytics</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+    </message>
+    <message id="VisitsImport.kVisitsImported" numerus="yes">
+        <source>Visits of %n keyword(s) of %1 imported</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+    </message>
+    <message id="VisitsImport.kTheVisitsOfCouldNot">
+        <source>The visits of %1 could not be stored.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+    </message>
+    <message id="VisitsImport.kEntriesSkipped" numerus="yes">
+        <source>%n entry(ies) of the visits of %1 were not readable and were skipped.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+    </message>
+    <message id="WNDGAProgress.kGoogleAnalytics">
+        <source>Google Analytics</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/WNDGAProgress.cpp</extra-Declared>
+    </message>
+    <message id="WNDGAProgress.kCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/WNDGAProgress.cpp</extra-Declared>
+    </message>
+    <message id="socketGoogleAPI.kAnErrorOccurredWhileTrying">
+        <source>An error occurred while trying to get Google Analytics data.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/socketGoogleAPI.cpp</extra-Declared>
+    </message>
+    <message id="socketGoogleAPI.kConnectingToGoogleAnalytics">
+        <source>Connecting to Google Analytics...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/socketGoogleAPI.cpp</extra-Declared>
+    </message>
+    <message id="socketGoogleAPI.kGettingYourGoogleAnalyticsProfiles">
+        <source>Getting your Google Analytics profiles...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/socketGoogleAPI.cpp</extra-Declared>
+    </message>
+    <message id="socketGoogleAPI.kGettingVisitorData">
+        <source>Getting visitor data from Google Analytics...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/socketGoogleAPI.cpp</extra-Declared>
+    </message>
+    <message id="socketGoogleAPI.kTheGoogleAnalyticsAddressIs">
+        <source>The Google Analytics address is not a secure (https) address; nothing was sent.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/socketGoogleAPI.cpp</extra-Declared>
+    </message>
+    <message id="socketGoogleAPI.kTheAnswerOfGoogleAnalytics">
+        <source>The answer of Google Analytics could not be read: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/socketGoogleAPI.cpp</extra-Declared>
+    </message>
+    <message id="socketGoogleAPI.kGoogleAnalyticsAnsweredWithAn">
+        <source>Google Analytics answered with an unexpected status (%1).</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/gui/socketGoogleAPI.cpp</extra-Declared>
+    </message>
+    <message id="App.kUnexpectedError">
+        <source>An unexpected error occurred.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/App.cpp</extra-Declared>
+    </message>
+    <message id="App.kNoHelpViewer">
+        <source>The user guide could not be opened.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/App.cpp</extra-Declared>
+    </message>
+    <message id="App.kNoHelpViewerExpl">
+        <source>No program to show PDF documents is set up on this computer. Install one, or open the guide yourself: ^0</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/App.cpp</extra-Declared>
+    </message>
+    <message id="App.kAlreadyRunning">
+        <source>Quorvane is running already.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/Startup.cpp</extra-Declared>
+    </message>
+    <message id="App.kAlreadyRunningMSG">
+        <source>Another copy of Quorvane works with the same data folder (&quot;%1&quot;). Only one copy may use it at a time: switch to that copy.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/Startup.cpp</extra-Declared>
+    </message>
+    <message id="App.kDamagedInUse">
+        <source>Quorvane found damage in the database &quot;%1&quot; while working with it. Quit now: when Quorvane next starts, it checks the file again and offers to set it aside.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/Startup.cpp</extra-Declared>
+    </message>
+    <message id="App.kKeepWorking">
+        <source>Continue</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/Startup.cpp</extra-Declared>
+    </message>
+    <message id="NodeTip.kHelp">
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/charts/gui/NodeTip.cpp</extra-Declared>
+    </message>
+    <message id="PlotmarkCanvas.kNoPictureIsAvailable">
+        <source>No picture is available!</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/charts/gui/PlotmarkCanvas.cpp</extra-Declared>
+    </message>
+    <message id="PageMatcher.kAtOffset">
+        <source>%1 at offset %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/PageMatcher.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kCouldNotGetParseCode">
+        <source>Could not get parse code for the selected search engine</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kTheParseCodeOfIs">
+        <source>The parse code of %1 is not valid: %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kChecking">
+        <source>Checking %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kNoneOfItsResultsCan">
+        <source>%1 None of its results can be recognised.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kSharingFailed">
+        <source>The keywords this website shares with the other websites of the check could not be looked up; the engines are asked for each website&apos;s keywords on their own.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kPairsReused" numerus="yes">
+        <source>Results of %n keyword and engine pair(s) taken from this check</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kPageTooSlow">
+        <source>The result page for &apos;%1&apos; in %2 took too long to read; the query counts as failed.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kCouldNotStoreTheResults">
+        <source>Could not store the results for &apos;%1&apos; in %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kFoundInAt">
+        <source>&apos;%1&apos; found in %2 at %3</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kFoundInAtFor">
+        <source>&apos;%1&apos; found in %2 at %4 for %3</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kFinishedQueriesFailed">
+        <source>Finished: %1 queries, %2 failed.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kStoppedTheResultsCouldNot">
+        <source>Stopped: the results could not be stored in the database.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kStoppedOfQueriesDone">
+        <source>Stopped: %1 of %2 queries done.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="ResultPage.kTheExpressionHasFewerThan">
+        <source>The expression has fewer than two captures.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/ResultPage.cpp</extra-Declared>
+    </message>
+    <message id="ResultPage.kReadingThePageWithThe">
+        <source>Reading the page with the expression took too long.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/ResultPage.cpp</extra-Declared>
+    </message>
+    <message id="ResultPage.kThePageCouldNotBe">
+        <source>The page could not be read with the expression.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/ResultPage.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kCheckingStatus">
+        <source>Checking %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kSpeed">
+        <source>Speed:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kFastest05xPauses">
+        <source>Fastest (0.5x pauses)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kFast08xPauses">
+        <source>Fast (0.8x pauses)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kNormal">
+        <source>Normal</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kCareful15xPauses">
+        <source>Careful (1.5x pauses)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kSlow2xPauses">
+        <source>Slow (2x pauses)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kSlowest3xPauses">
+        <source>Slowest (3x pauses)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kProgressFormat">
+        <source>%v of %m queries</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kUpdateScripts">
+        <source>Your search engine scripts must be updated.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kUpdateScriptsExplanation">
+        <source>In order to check your search engine rankings, you must update your search engine scripts.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kOther">
+        <source>Other</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kEstimate">
+        <source>Your search will take approximately: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kTimeLeft">
+        <source>Time left: approximately %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kStop">
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kFinishedWithFailedQueries">
+        <source>Finished with %1 failed queries</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kFinished">
+        <source>Finished</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kGettingVisitorDataFromGoogle">
+        <source>Getting visitor data from Google Analytics</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kStopped">
+        <source>Stopped</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="FileCommands.kCouldNotCreateTemporaryFolder">
+        <source>Could not create Temporary folder.<byte value="xd"/><byte value="xd"/>The system reported an error: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/FileCommands.cpp</extra-Declared>
+    </message>
+    <message id="FileCommands.kBytesUnit">
+        <source>%1 b</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/FileCommands.cpp</extra-Declared>
+    </message>
+    <message id="FileCommands.kKilobytesUnit">
+        <source>%1 K</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/FileCommands.cpp</extra-Declared>
+    </message>
+    <message id="FileCommands.kMegabytesUnit">
+        <source>%1 MB</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/FileCommands.cpp</extra-Declared>
+    </message>
+    <message id="FileCommands.kGigabytesUnit">
+        <source>%1 GB</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/FileCommands.cpp</extra-Declared>
+    </message>
+    <message id="FileCommands.kFileError_DestDoesNotExist">
+        <source>The destination item could not be found</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/FileCommands.h</extra-Declared>
+    </message>
+    <message id="FileCommands.kFileError_FileNotFound">
+        <source>The file or folder could not be found</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/FileCommands.h</extra-Declared>
+    </message>
+    <message id="FileCommands.kFileError_AccessDenied">
+        <source>You do not have permission to perform this action on the current file</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/FileCommands.h</extra-Declared>
+    </message>
+    <message id="FileCommands.kFileError_NotEnoughMemory">
+        <source>The action could not be performed because there is not enough memory</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/FileCommands.h</extra-Declared>
+    </message>
+    <message id="FileCommands.kFileError_FileInUse">
+        <source>The file is currently in use by another process</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/FileCommands.h</extra-Declared>
+    </message>
+    <message id="FileCommands.kFileError_InvalidName">
+        <source>The name provided is invalid. The name may be in use by another file in the same directory or contain invalid characters. Please specify a different name.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/FileCommands.h</extra-Declared>
+    </message>
+    <message id="FileCommands.kFileError_OtherVolume">
+        <source>Make sure the folder you are copying the files to is on the same volume as the source folder.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/FileCommands.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kCantFindHelp">
+        <source>The Manual Could Not Be Found</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.KDelete">
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kSave">
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kRename">
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kSaveAs">
+        <source>Save As...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kOpenInWebMsg">
+        <source>Would you like to open, ^0 in your web browser?</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kWebPageNotOpened">
+        <source>The web page could not be opened.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kWebPageNotOpenedExpl">
+        <source>No web browser could be started on this computer. Install one, or copy this address into a browser yourself: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kOpenInWeb">
+        <source>Would You Like to Open the following URL in your Web browser?</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kOK">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kSelect">
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kPreferences">
+        <source>Preferences</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kIf">
+        <source>If</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kAny">
+        <source>Any</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kAll">
+        <source>All</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kDays">
+        <source>days</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kSelectAll">
+        <source>Select All</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kDeselectAll">
+        <source>Deselect All</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kSelectNone">
+        <source>Select None</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kUnableToCreateDatabase">
+        <source>Unable To Create Database</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kLibrary">
+        <source>Library</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kImportKeywords">
+        <source>Import Keywords...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kSelectMatching">
+        <source>Select Matching...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kDeselectMatching">
+        <source>Deselect Matching...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kImportKeywordsFilterMsg">
+        <source>Select a list of keywords to import...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kNoWebSiteSelected">
+        <source>Please select a website to add keywords<byte value="xd"/><byte value="xd"/>Keywords are assigned to each individual websites so you must select one from the websites list.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kConfirmDeleteSearchDate">
+        <source>Are you sure you want to delete this search?<byte value="xd"/><byte value="xd"/>The data for this search will be lost. This action can not be undone.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kDiscardReportEditorChanges">
+        <source>You are currently editing a report item. Would you like to discard the changes you have made to the current report item?<byte value="xd"/><byte value="xd"/>Any changes will be lost. This action can not be undone.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kEditDescription">
+        <source>Edit Description...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kDuplicate">
+        <source>Duplicate</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kEditFilterProperties">
+        <source>Edit Filter...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kEditFooter">
+        <source>Edit Footer</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kEditHeader">
+        <source>Edit Header</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kConfirmDeleteTemplate">
+        <source>Are you sure you want to permanently delete this report template?<byte value="xd"/><byte value="xd"/>Your template settings will be permanently removed. This action can not be undone.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kCustom">
+        <source>Custom</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kNoFilter">
+        <source>No Filter</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kAddAFilter">
+        <source>Add A Filter</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kErrorWebSiteNotScanned">
+        <source>You have not yet checked the ranking for the selected website.<byte value="xd"/><byte value="xd"/>Check your rankings first before creating a report.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kAddResultsFilter">
+        <source>Add Results Filter</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.KPressReturnToEditTitle">
+        <source>Press Return To Edit Title</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kDeleteKeywordChecks">
+        <source>Are you sure you want to modify this keyword?<byte value="xd"/><byte value="xd"/>All previous scans for this keyword will be lost. If you would like to keep this keyword&apos;s statistics, try adding a new keyword instead of replacing this one. Modify this keyword?</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kConfirmDeleteWebSite">
+        <source>Are you sure you want to delete this website?<byte value="xd"/><byte value="xd"/>You will lose all past rank data for this website. This action can not be undone.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kPleaseSelectAURL">
+        <source>Please select a website to create a report<byte value="xd"/><byte value="xd"/>You must first select a website from the websites list.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kCantDeleteKeywordsURLSDuringScan">
+        <source>You can not delete keywords or URLs while your website is being checked.<byte value="xd"/><byte value="xd"/>You must wait until the rank check has completed or cancel the rank check.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kNoRankData">
+        <source>No Rank Data Found</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kEditTextFor">
+        <source>Edit Description For</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kSearchKeywords">
+        <source>Search Keywords</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kConnecting">
+        <source>Connecting</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kFTPLoggedIn">
+        <source>Logged In</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kFTPTimedOut">
+        <source>Timed Out</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kCantCreateReport">
+        <source>A report could not be generated for the selected website.<byte value="xd"/><byte value="xd"/>Make sure your rank check actually returned results for your targeted keywords and your filters are not too restrictive on their output.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kSearchEngines">
+        <source>Search Engines</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kIsCheckingRanking">
+        <source>Quorvane is currently checking your website&apos;s search engine ranking.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kIsCheckingRankingDesc">
+        <source>Are you sure you want to cancel the process?</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kEditColumnWidths">
+        <source>Edit Column Widths...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kFTPUploading">
+        <source>Uploading</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kDownloaded">
+        <source>Downloaded</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kConnectionTimedOut">
+        <source>Connection timed out</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kDone">
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kSearchEngine">
+        <source>Search Engine</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kWebsites">
+        <source>Websites</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kWebsite">
+        <source>Website</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kReady">
+        <source>Ready</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kSelectSearchEngines">
+        <source>Select the search engines below;</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kCheckRankings">
+        <source>Check Rankings</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kShowDomainDetails">
+        <source>Show Domain Details</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="mLocalization.kHideDomainDetails">
+        <source>Hide Domain Details</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
+    </message>
+    <message id="Resources.kCouldNotLocate">
+        <source>%1 could not locate some important resource files.<byte value="xd"/><byte value="xd"/>The file %2 could not be found within the bundle. This may be the case if you made changes to the application bundle or did not download from %3. Try downloading the application again from %4. The application will now quit.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/Resources.cpp</extra-Declared>
+    </message>
+    <message id="TextFileWriter.kCouldNotSave">
+        <source>The file &quot;%1&quot; could not be saved.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/TextFileWriter.h</extra-Declared>
+    </message>
+    <message id="TextFileWriter.kDiskFull">
+        <source>There is not enough space on the disk.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/TextFileWriter.h</extra-Declared>
+    </message>
+    <message id="TextFileWriter.kNoFileChosen">
+        <source>No file was chosen.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/TextFileWriter.h</extra-Declared>
+    </message>
+    <message id="InstructionalSingleLineEditField.kEnterDataHere">
+        <source>Enter Data Here...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/gui/InstructionalSingleLineEditField.cpp</extra-Declared>
+    </message>
+    <message id="mServer.kCouldNotConnect">
+        <source>Error 22: Could not connect to server. Check server address and try again.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/mServer.cpp</extra-Declared>
+    </message>
+    <message id="mServer.kCouldNotInitialize">
+        <source>Could not initialize drivers. Make sure Open Transport is installed and up to date.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/mServer.cpp</extra-Declared>
+    </message>
+    <message id="mServer.kErrorOpeningConnection">
+        <source>Error opening connection.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/mServer.cpp</extra-Declared>
+    </message>
+    <message id="mServer.kConnectionDropped">
+        <source>Connection dropped.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/mServer.cpp</extra-Declared>
+    </message>
+    <message id="mServer.kDomainNotFound">
+        <source>Domain for address not found. Make sure your server address is correct and that you are connected to the Intenet.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/mServer.cpp</extra-Declared>
+    </message>
+    <message id="mServer.kAddressInUse">
+        <source>Address in use.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/mServer.cpp</extra-Declared>
+    </message>
+    <message id="mServer.kInvalidPort">
+        <source>Invalid port specified. Make sure you have the privilages to bind it.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/mServer.cpp</extra-Declared>
+    </message>
+    <message id="mServer.kMovedPermanently">
+        <source>The url has been moved permanently to a new location.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/mServer.cpp</extra-Declared>
+    </message>
+    <message id="mServer.kMovedTemporarily">
+        <source>The url has been moved temporarily to a new location.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/mServer.cpp</extra-Declared>
+    </message>
+    <message id="mServer.kNotAuthorized">
+        <source>You do not have authorization to access this URL.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/mServer.cpp</extra-Declared>
+    </message>
+    <message id="mServer.kNotFound">
+        <source>The requested URL could not be found.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/mServer.cpp</extra-Declared>
+    </message>
+    <message id="mServer.kInternalServerError">
+        <source>Internal server error. The server encountered an unexpected condition which prevented it from fulfilling the request.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/mServer.cpp</extra-Declared>
+    </message>
+    <message id="mServer.kExcludedByFilter">
+        <source>Excluded by filter</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/mServer.cpp</extra-Declared>
+    </message>
+    <message id="CompanionDB.kCompanionFileNotRead">
+        <source>&quot;%1&quot; could not be read.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
+    <message id="CompanionDB.kCompanionTooSlow">
+        <source>Reading the file took longer than %1 seconds and was stopped. The file may be damaged.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
+    <message id="CompanionDB.kCompanionTooMuchMemory">
+        <source>Reading the file needed more than %1 MB of memory and was stopped. The file may be damaged.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
+    <message id="CompanionDB.kCompanionValueTooLarge">
+        <source>The file holds a value larger than %1 MB, which is not read. The file may be damaged.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
+    <message id="CompanionDB.kCompanionAnswerTooLarge">
+        <source>The file&apos;s answer is larger than %1 MB and was not read. The file may be damaged.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
+    <message id="CompanionDB.kCompanionNotOpen">
+        <source>The file is not open.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
+    <message id="NamescoutDB.kTheNamescoutDatabaseIsNot">
+        <source>The Namescout database is not open.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
+    </message>
+    <message id="NamescoutDB.kTheGroupsQueryWasRefused">
+        <source>The group&apos;s query was refused: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
+    </message>
+    <message id="NamescoutDB.kTheGroupHasNoQuery">
+        <source>The group has no query.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
+    </message>
+    <message id="NamescoutDB.kTheGroupsQueryHoldsMore">
+        <source>The group&apos;s query holds more than one statement.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
+    </message>
+    <message id="NamescoutDB.kTheGroupsQueryWouldChange">
+        <source>The group&apos;s query would change the database.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
+    </message>
+    <message id="NamescoutDB.kTheGroupsQueryListsNo">
+        <source>The group&apos;s query lists no domain names.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
+    </message>
+    <message id="NamescoutDB.kTheGroupsQueryFailed">
+        <source>The group&apos;s query failed: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
+    </message>
+    <message id="NamescoutDB.kTheGroupsQueryIsRecursive">
+        <source>The group&apos;s query is recursive, and recursive queries are not run.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
+    </message>
+    <message id="NamescoutDB.kTheGroupsCouldNotBeListed">
+        <source>The groups could not be listed: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
+    </message>
+    <message id="CrashReport.kReportSubmittedSuccessfully">
+        <source>Report submitted successfully!
+
+Your bug report has been successfully sent. If you entered your email address we will get back to you if needed.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/CrashReport.cpp</extra-Declared>
+    </message>
+    <message id="CrashReport.kReportFailedErrorCode">
+        <source>Report failed to be submitted!
+
+Error Code: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/CrashReport.cpp</extra-Declared>
+    </message>
+    <message id="CrashReport.kReportFailedWithResult">
+        <source>Report failed to be submitted!
+
+Error Code: %1
+Result: %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/CrashReport.cpp</extra-Declared>
+    </message>
+    <message id="CrashReport.kYouHaveNotSpecifiedAn">
+        <source>You have not specified an e-mail address. Are you sure you wish to still submit this bug report?</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/CrashReport.cpp</extra-Declared>
+    </message>
+    <message id="CrashReport.kIfWeCannotReproduceThis">
+        <source>If we cannot reproduce this error from the details in the crash log, we may need to contact you for more information. Additionally, without specifying an e-mail address, we will not be able to contact you when this bug has been resolved.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/CrashReport.cpp</extra-Declared>
+    </message>
+    <message id="CrashReport.kNotSentInsecureAddress">
+        <source>Report failed to be submitted!
+
+The report server&apos;s address does not begin with https://, so the report was not sent: your name, e-mail address and crash log would have travelled unencrypted.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/CrashReport.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashQuit.kThisProgramMayHaveBecome">
+        <source>This program may have become unstable due to the recent malfunction. What would you like to do?</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/gui/WNDCrashQuit.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashQuit.kChoosingToLeaveTheProgram">
+        <source>Choosing to leave the program running may result in data loss, or continued instability.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/gui/WNDCrashQuit.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashQuit.kKeepOpen">
+        <source>Keep Open</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/gui/WNDCrashQuit.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashQuit.kForceQuit">
+        <source>Force Quit</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/gui/WNDCrashQuit.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kCrashReporter">
+        <source>Crash Reporter</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kYourDetails">
+        <source>Your Details</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kCrashReport">
+        <source>Crash Report</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kThisApplicationHasEncountered">
+        <source>This application has encountered an error in its programming. Please submit a report.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kSubmittingCrashReportsHelpsUs">
+        <source>Submitting crash reports helps us locate and fix bugs more effectively than submitting a support request on our website.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kName">
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kEMailAddress">
+        <source>E-Mail Address</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kWhatWereYouDoingWhen">
+        <source>What were you doing when this error occurred?</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kWithoutYourNameEMail">
+        <source>Without your name, e-mail address, and steps to reproduce this error we may not be able to resolve it and contact you when it is fixed.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kDismiss">
+        <source>Dismiss</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kSubmitReport">
+        <source>Submit Report</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kYes">
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kNo">
+        <source>No</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kTableMissing">
+        <source>The table &quot;%1&quot; is missing.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kUnusable">
+        <source>The database cannot be used.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kUnusableMSG">
+        <source>The file is damaged or is not a Quorvane database. It has been set aside, unchanged, as &quot;%1&quot;; you may start with a new, empty database or quit.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kNotSetAside">
+        <source>The file is damaged or is not a Quorvane database, and it could not be set aside (%1). Quorvane quits so that nothing in it is changed.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kStartEmpty">
+        <source>Start with a New Database</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kQuit">
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kRetry">
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kDamaged">
+        <source>The database is damaged.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kDamagedMSG">
+        <source>Quorvane can still read it, but some of what it holds may be wrong or missing. Keep a copy of the file &quot;%1&quot; before you change anything.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kDetails">
+        <source>Details: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kUnavailable">
+        <source>The database cannot be opened now.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kInUse">
+        <source>The database is in use by another program. Quit the other program, or wait until it has finished, and try again.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kDiskFull">
+        <source>The disk that holds the database is full. Free some space on it and try again.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kReadOnly">
+        <source>The database cannot be written: the file or its folder is read-only, or you may not change it. Change its permissions and try again.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kCannotBeRead">
+        <source>The database cannot be read: the disk reported an error. Check the disk and try again.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kNothingChanged">
+        <source>Nothing in the file &quot;%1&quot; was changed.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kChecking">
+        <source>Checking the database…</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kCheckingMSG">
+        <source>Quorvane did not end properly last time, so it reads the whole database once to make sure it is sound.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="FilterCondition.kNulInQuotedValue">
+        <source>a quoted value holds a NUL character</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kQuotedValueNotClosed">
+        <source>a quoted value is not closed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kNotAWholeNumber">
+        <source>&quot;%1&quot; is not a whole number</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kOperatorNotAllowed">
+        <source>the operator &quot;%1&quot; is not allowed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kCharacterNotAllowed">
+        <source>the character &quot;%1&quot; is not allowed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kPatternEndsInEscape">
+        <source>a LIKE pattern ends in its escape character</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kPatternEscapesOrdinary">
+        <source>a LIKE pattern escapes an ordinary character</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kPatternHasNoValue">
+        <source>a LIKE pattern has no value</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kNotLikeOnlyContains">
+        <source>NOT LIKE is only allowed as &quot;does not contain&quot;</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kPatternWithoutWildcard">
+        <source>a LIKE pattern neither begins nor ends with &quot;%&quot;</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kConditionTooLong">
+        <source>the condition is too long</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kConditionEmpty">
+        <source>the condition is empty</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kNotAResultColumn">
+        <source>&quot;%1&quot; is not a result column</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kNumberColumnNeeds">
+        <source>&quot;%1&quot; needs =, &gt; or &lt; and a whole number</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kComparedWithNonNumber">
+        <source>&quot;%1&quot; is compared with something other than a whole number</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kComparedWithNonText">
+        <source>&quot;%1&quot; is compared with something other than a quoted text</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kTextColumnNeeds">
+        <source>&quot;%1&quot; needs =, !=, LIKE or NOT LIKE and a quoted text</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kLikeWithoutText">
+        <source>LIKE is followed by something other than a quoted text</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kOnlyBackslashEscape">
+        <source>only ESCAPE &apos;\&apos; is allowed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kNotAJoiner">
+        <source>&quot;%1&quot; stands where AND or OR belongs</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="FilterCondition.kJoinersMixed">
+        <source>AND and OR are mixed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
+    </message>
+    <message id="RankDB.kColumnCannotBeShown">
+        <source>The column &quot;%1&quot; cannot be shown.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/RankDBQueries.cpp</extra-Declared>
+    </message>
+    <message id="RankDB.kResultsCannotBeSorted">
+        <source>The results cannot be sorted by &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/RankDBQueries.cpp</extra-Declared>
+    </message>
+    <message id="RankDB.kBadSortDirection">
+        <source>The sort direction &quot;%1&quot; is neither ASC nor DESC.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/RankDBQueries.cpp</extra-Declared>
+    </message>
+    <message id="RankDB.kColumnCannotBeSearched">
+        <source>The column &quot;%1&quot; cannot be searched.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/RankDBQueries.cpp</extra-Declared>
+    </message>
+    <message id="RankDB.kConditionNotValid">
+        <source>The filter&apos;s condition is not valid.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/RankDBQueries.cpp</extra-Declared>
+    </message>
+    <message id="RankDB.kEnginesCannotBeSorted">
+        <source>The engines cannot be sorted by &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/RankDBQueries.cpp</extra-Declared>
+    </message>
+    <message id="RankDB.kCheckIsIncomplete">
+        <source>This check is incomplete: %1 of %2 keyword and search engine pairs were checked.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/RankDBReuse.cpp</extra-Declared>
+    </message>
+    <message id="RankDB.kIncompleteMark">
+        <source>%1 of %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/RankDBReuse.cpp</extra-Declared>
+    </message>
+    <message id="ResultsStream.kResultsTookTooLong">
+        <source>The results took longer than %1 seconds to read and were stopped.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/ResultsStream.cpp</extra-Declared>
+    </message>
+    <message id="SiteMatch.kNoWebsiteAddress">
+        <source>No website address.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/SiteMatch.cpp</extra-Declared>
+    </message>
+    <message id="SiteMatch.kNamesNoHost">
+        <source>The website address &quot;%1&quot; names no host.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/SiteMatch.cpp</extra-Declared>
+    </message>
+    <message id="cDB.kFileLabel">
+        <source>File</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.cpp</extra-Declared>
+    </message>
+    <message id="cDB.kApplicationLabel">
+        <source>Application</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.cpp</extra-Declared>
+    </message>
+    <message id="cDB.kFileDoesNotExist">
+        <source>The file does not exist.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.cpp</extra-Declared>
+    </message>
+    <message id="cDB.kUnableToWrite">
+        <source>Unable to write to database</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.cpp</extra-Declared>
+    </message>
+    <message id="cDB.kCouldNotBeOpened">
+        <source>The database could not be opened.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.cpp</extra-Declared>
+    </message>
+    <message id="cDB.kNotTheCorrectFormat">
+        <source>The Project File Could not be opened because it is not the correct format</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.cpp</extra-Declared>
+    </message>
+    <message id="cDB.kFolderNotCreated">
+        <source>The folder %1 could not be created.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.cpp</extra-Declared>
+    </message>
+    <message id="cDB.kErrorCode">
+        <source>Error: %1 %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.cpp</extra-Declared>
+    </message>
+    <message id="cDB.kBadTableDefinition">
+        <source>The table or a column has an invalid name or type.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.cpp</extra-Declared>
+    </message>
+    <message id="cDB.kBadColumnDefinition">
+        <source>The table or column has an invalid name or type.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.cpp</extra-Declared>
+    </message>
+    <message id="cDB.kBadTableOrColumnName">
+        <source>Invalid table or column name.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.cpp</extra-Declared>
+    </message>
+    <message id="cDB.kValueNotStorable">
+        <source>This kind of value cannot be stored.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.cpp</extra-Declared>
+    </message>
+    <message id="cDB.kNoSuchTable">
+        <source>The table does not exist in the database</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.cpp</extra-Declared>
+    </message>
+    <message id="cDB.kNoSuchTableMSG">
+        <source>The table %1 does not exist in the database.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.cpp</extra-Declared>
+    </message>
+    <message id="cDB.kVacuumInTransaction">
+        <source>cannot VACUUM from within a transaction</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.cpp</extra-Declared>
+    </message>
+    <message id="cDB.kDBError">
+        <source>An error occurred during the operation.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.h</extra-Declared>
+    </message>
+    <message id="cDB.kNewerDatabase">
+        <source>This database was written by a newer version of the application.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.h</extra-Declared>
+    </message>
+    <message id="cDB.kNewerDatabaseMSG">
+        <source>It is opened read-only so that nothing in it is changed or lost. Install the newer version of the application to work with it.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.h</extra-Declared>
+    </message>
+    <message id="cDB.kUpgradeFailed">
+        <source>The database could not be brought up to date.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.h</extra-Declared>
+    </message>
+    <message id="cDB.kCreateFailed">
+        <source>Could not Create Database File</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.h</extra-Declared>
+    </message>
+    <message id="cDB.kWriteFailed">
+        <source>Your changes could not be saved.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.h</extra-Declared>
+    </message>
+    <message id="cDB.kTooSlow">
+        <source>The query took longer than %1 seconds and was stopped. Simplify the filter&apos;s condition.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.h</extra-Declared>
+    </message>
+    <message id="cDB.kDiskFull">
+        <source>The disk that holds the database is full. Nothing of the last change was kept; free some space on the disk and try again.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.h</extra-Declared>
+    </message>
+    <message id="cDB.kWriteFailedMSG">
+        <source>The database file could not be written. Nothing of the last change was kept.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.h</extra-Declared>
+    </message>
+    <message id="FTPModule.kBytes">
+        <source>B</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPModule.cpp</extra-Declared>
+    </message>
+    <message id="FTPModule.kKilobytes">
+        <source>K</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPModule.cpp</extra-Declared>
+    </message>
+    <message id="FTPModule.kMegabytes">
+        <source>MB</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPModule.cpp</extra-Declared>
+    </message>
+    <message id="FTPModule.kGigabytes">
+        <source>GB</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPModule.cpp</extra-Declared>
+    </message>
+    <message id="FTPStrings.kLoggingIn">
+        <source>Logging In...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kOpeningConnection">
+        <source>Opening Connection</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kSecuringConnection">
+        <source>Securing Connection</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kSendingUsername">
+        <source>Sending Username</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kSendingPassword">
+        <source>Sending Password</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kGettingDirectory">
+        <source>Getting Directory</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kInitializingSession">
+        <source>Initializing session</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kUploadingFile">
+        <source>Uploading File...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kDownloadingFile">
+        <source>Downloading File...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kTransferring">
+        <source>Transferring %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kTransferringList">
+        <source>Transferring List</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kChangingDirectories">
+        <source>Changing Directories</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kResumingTransfer">
+        <source>Resuming Transfer</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kSwitching">
+        <source>Switching</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kSwitchingTo">
+        <source>Switching to %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kSwitchingToParent">
+        <source>Switching to Parent Directory</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kRequesting">
+        <source>Requesting</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kCreatingNewDirectory">
+        <source>Creating New Directory...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kCreating">
+        <source>Creating %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kListing">
+        <source>Listing...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kDeletingDirectory">
+        <source>Deleting Directory...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kDeletingFile">
+        <source>Deleting File...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kDeleting">
+        <source>Deleting %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kRenamingItem">
+        <source>Renaming Item...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kRenamingFrom">
+        <source>Renaming From %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kRenamingTo">
+        <source>Renaming To %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kChangingPermissions">
+        <source>Changing Permissions...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kSendingCommand">
+        <source>Sending Command</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kSendingRawCommand">
+        <source>Sending Raw Command</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kCertificateRefused">
+        <source>The server&apos;s certificate could not be verified: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kTlsFailed">
+        <source>The secure connection could not be established: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kProtectionRefused">
+        <source>The server refused to protect file transfers (PROT P), so nothing was sent unprotected: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kBadGreeting">
+        <source>The server did not greet as an FTP server does: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kLineTooLong">
+        <source>The server sent a reply line longer than 8192 bytes.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kReplyTooLong">
+        <source>The server sent a reply longer than 256 KB.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kUnsafeCommand">
+        <source>The command holds a line break or a NUL character and was not sent: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kTypeRefused">
+        <source>The server refused the transfer type: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kCannotRead">
+        <source>The local file could not be read: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kCannotWrite">
+        <source>The local file could not be written: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kCannotWriteBecause">
+        <source>The local file could not be written: %1 (%2)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kTooLarge">
+        <source>The transfer is larger than the client keeps in memory.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kLinkRefused">
+        <source>The local file is a link and was not written through: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kTooDeep">
+        <source>The folder tree is nested too deeply.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kNoListeningPort">
+        <source>No local port could be opened for the server to connect to.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kLoginTimedOut">
+        <source>The server did not answer during the login.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kTookTooLong">
+        <source>The server sent or took the data too slowly, so the operation was stopped after its time ran out.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kTooManyPreliminary">
+        <source>The server kept saying it would answer later without ever answering, so the connection was closed.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="FTPStrings.kClearTextAfterAuth">
+        <source>The server sent more text in the clear after agreeing to a secure connection, so the connection was closed: the text could have been inserted by someone else.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
+    </message>
+    <message id="SEStatsGraph.kDefaultTitleText">
+        <source>No Website Selected</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/graphs/SEStatsGraph.cpp</extra-Declared>
+    </message>
+    <message id="SEStatsGraph.kCompareTitle">
+        <source>Compare Keywords</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/graphs/SEStatsGraph.cpp</extra-Declared>
+    </message>
+    <message id="SEStatsGraph.kDateAxisLabel">
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/graphs/SEStatsGraph.cpp</extra-Declared>
+    </message>
+    <message id="SEStatsGraph.kRankAxisLabel">
+        <source>Rank</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/graphs/SEStatsGraph.cpp</extra-Declared>
+    </message>
+    <message id="PDFDocumentWriter.kCouldNotCreate">
+        <source>The PDF file &quot;%1&quot; could not be created: %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFDocumentWriter.cpp</extra-Declared>
+    </message>
+    <message id="PDFDocumentWriter.kCouldNotWrite">
+        <source>The PDF file &quot;%1&quot; could not be written: %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFDocumentWriter.cpp</extra-Declared>
+    </message>
+    <message id="PDFDocumentWriter.kCouldNotSave">
+        <source>The PDF file &quot;%1&quot; could not be saved: %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFDocumentWriter.cpp</extra-Declared>
+    </message>
+    <message id="PDFDocumentWriter.kWriteCancelled">
+        <source>The PDF document was not written: the write was cancelled.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFDocumentWriter.cpp</extra-Declared>
+    </message>
+    <message id="PDFStrings.kCouldNotFindFont">
+        <source>Could not find font &quot;%1.&quot;</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="PDFStrings.kNoUsableEncodingTable">
+        <source>Could not find a usable encoding table for font %1.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="PDFStrings.kTableMissing">
+        <source>&apos;%1&apos; table missing from font &quot;%2.&quot;</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="PDFStrings.kTableTooShort">
+        <source>&apos;%1&apos; table of font &quot;%2&quot; is too short.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="PDFStrings.kZeroUnitsPerEm">
+        <source>Font &quot;%1&quot; gives 0 units per em.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="PDFStrings.kFontFileNotFound">
+        <source>Could not find font file for font &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="PDFStrings.kUnknownFontFileFormat">
+        <source>Unknown font file format. File: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="PDFStrings.kFontFileNotOpened">
+        <source>Failed to open stream for font &quot;%1&quot; located at %2.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="PDFStrings.kFontFileNotRead">
+        <source>Could not read the font file for font &quot;%1&quot; located at %2.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="PDFStrings.kFontFileNotParsed">
+        <source>Could not parse font file for font &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="PDFStrings.kInvalidScalerType">
+        <source>Invalid scaler type; expecting 0x74727565 or 0x00010000, but found 0x%1.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="PDFStrings.kTableDirectoryTruncated">
+        <source>The table directory of font &quot;%1&quot; is truncated.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="PDFStrings.kRequiredTableMissing">
+        <source>The required font table &quot;%1&quot; was not found for font &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="PDFStrings.kInvalidImageFormat">
+        <source>Invalid image format %1.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="PDFStrings.kInvalidColorSpace">
+        <source>Invalid colorspace %1.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="PDFStrings.kInvalidImageData">
+        <source>Invalid image data: %1 bytes for a %2 x %3 %4 image, expected %5.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="PDFStrings.kNotEncodedAsJPEG">
+        <source>The picture could not be encoded as JPEG: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="FilterDetails.kCompetitorAnalysis">
+        <source>Competitor Analysis</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/FilterDetails.cpp</extra-Declared>
+    </message>
+    <message id="Preferences.kCouldNotRead">
+        <source>Error: Could not read preferences file.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
+    </message>
+    <message id="Preferences.kCouldNotReadExpl">
+        <source>^0<byte value="xd"/><byte value="xd"/>Quorvane starts with its default settings and will not replace the file “^1”.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
+    </message>
+    <message id="Preferences.kDamaged">
+        <source>Your preferences could not be read.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
+    </message>
+    <message id="Preferences.kDamagedExpl">
+        <source>The preferences file is damaged (^0). It was kept as “^1”, and Quorvane starts with its default settings.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
+    </message>
+    <message id="Preferences.kDamagedNotMovedExpl">
+        <source>The preferences file “^1” is damaged (^0) and could not be set aside. Quorvane starts with its default settings and will not replace the file.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
+    </message>
+    <message id="Preferences.kNotSaved">
+        <source>Your preferences could not be saved.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
+    </message>
+    <message id="Preferences.kNotSavedExpl">
+        <source>^0<byte value="xd"/><byte value="xd"/>The file “^1” was left as it was.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
+    </message>
+    <message id="Preferences.kNotReplaced">
+        <source>The existing preferences file could not be read at start-up, so it was not replaced.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
+    </message>
+    <message id="Preferences.kSessionOnly">
+        <source>Passwords will be kept for this session only.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
+    </message>
+    <message id="Preferences.kSessionOnlyExpl">
+        <source>Quorvane keeps passwords in the system keyring, which could not be reached or has no keyring to keep them in. Passwords you enter are forgotten when Quorvane quits.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
+    </message>
+    <message id="Preferences.kCompanyDetails">
+        <source>Created with Quorvane from Tellmoor Software</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
+    </message>
+    <message id="Preferences.kHoldsNoSettings">
+        <source>it holds no settings</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
+    </message>
+    <message id="TransportManager.kDocumentTooLarge">
+        <source>The document is larger than %1 MB.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/TransportManager.cpp</extra-Declared>
+    </message>
+    <message id="TransportManager.kNestedTooDeep">
+        <source>The elements are nested more than %1 deep (line %2).</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/TransportManager.cpp</extra-Declared>
+    </message>
+    <message id="TransportManager.kXmlErrorAt">
+        <source>%1 (line %2, column %3)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/TransportManager.cpp</extra-Declared>
+    </message>
+    <message id="TransportManager.kNoRootElement">
+        <source>The document has no root element.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/TransportManager.cpp</extra-Declared>
+    </message>
+    <message id="TransportManager.kStoredItemEmpty">
+        <source>The stored item is empty.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/TransportManager.cpp</extra-Declared>
+    </message>
+    <message id="TransportableDictionary.kItemWithoutKey">
+        <source>A dictionary item has no key.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/TransportableContainers.cpp</extra-Declared>
+    </message>
+    <message id="TransportableValues.kTooFewComponents">
+        <source>The colour “%1” has fewer than three components.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/prefs/TransportableValues.cpp</extra-Declared>
+    </message>
+    <message id="AddressBook.kFolderCannotBeRead">
+        <source>The contacts folder &quot;%1&quot; cannot be read.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/reports/AddressBook.cpp</extra-Declared>
+    </message>
+    <message id="AddressBook.kFileTooLarge">
+        <source>The contacts file &quot;%1&quot; is too large to be read.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/reports/AddressBook.cpp</extra-Declared>
+    </message>
+    <message id="AddressBook.kFileCannotBeRead">
+        <source>The contacts file &quot;%1&quot; cannot be read.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/reports/AddressBook.cpp</extra-Declared>
+    </message>
+    <message id="AddressBook.kTooManyCards">
+        <source>The contacts folder holds too many cards.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/reports/AddressBook.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kDate">
+        <source>Date:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kWebsite">
+        <source>Website:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kRecipient">
+        <source>Recipient:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
+    </message>
+    <message id="ReportRender.kAnErrorOccurredWhileSaving">
+        <source>An error occurred while saving the PDF
+
+Could not save the PDF to %1. Maybe the file is open?</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
+    </message>
+    <message id="ReportRender.kAnErrorOccurredWhileSavingBecause">
+        <source>An error occurred while saving the PDF
+
+Could not save the PDF to %1. Maybe the file is open? (%2)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
+    </message>
+    <message id="ReportRender.kTheReportCouldNotBeMade">
+        <source>The report could not be made
+
+%1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
+    </message>
+    <message id="ReportRender.kConditionCannotBeUsed">
+        <source>The condition of the section &quot;%1&quot; cannot be used: %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
+    </message>
+    <message id="ReportRender.kColumnCannotBeShown">
+        <source>The section &quot;%1&quot; asks for the column &quot;%2&quot;, which a report cannot show.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
+    </message>
+    <message id="ReportRender.kCannotBeGroupedBy">
+        <source>The section &quot;%1&quot; cannot be grouped by &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
+    </message>
+    <message id="ReportRender.kNoDatabaseIsOpen">
+        <source>No database is open.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
+    </message>
+    <message id="ReportRender.kDatabaseError">
+        <source>database error %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
+    </message>
+    <message id="ReportRender.kDateChecked">
+        <source>Date Checked: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
+    </message>
+    <message id="ReportUpdater.kTheReportPreviewCouldNot">
+        <source>The report preview could not be made
+
+No temporary file could be created in %1.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/reports/ReportUpdater.cpp</extra-Declared>
+    </message>
+    <message id="CredentialStore.kServiceError">
+        <source>The Secret Service answered error %1.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/CredentialStore.cpp</extra-Declared>
+    </message>
+    <message id="CredentialStore.kNoAnswer">
+        <source>The Secret Service did not answer within %1 seconds.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/CredentialStore.cpp</extra-Declared>
+    </message>
+    <message id="Dialogs.kYes">
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/Dialogs.cpp</extra-Declared>
+    </message>
+    <message id="Dialogs.kNo">
+        <source>No</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/Dialogs.cpp</extra-Declared>
+    </message>
+    <message id="HTTPSocket.kCannotWriteTheFile">
+        <source>Cannot write the file %1: %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/HTTPSocket.cpp</extra-Declared>
+    </message>
+    <message id="SQLiteDatabase.kNotOpen">
+        <source>The database is not open.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/SQLiteDatabase.cpp</extra-Declared>
+    </message>
+    <message id="SQLiteDatabase.kFileExists">
+        <source>The file exists already.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/SQLiteDatabase.cpp</extra-Declared>
+    </message>
+    <message id="SQLiteDatabase.kCannotOpenFile">
+        <source>unable to open database file</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/SQLiteDatabase.cpp</extra-Declared>
+    </message>
+    <message id="SQLiteDatabase.kEmptyStatement">
+        <source>The statement is empty.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/SQLiteDatabase.cpp</extra-Declared>
+    </message>
+    <message id="SQLiteDatabase.kOneStatement">
+        <source>Only one statement may be run at a time.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/SQLiteDatabase.cpp</extra-Declared>
+    </message>
+    <message id="SQLiteDatabase.kValueCount">
+        <source>The statement takes %1 values, %2 were given.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/SQLiteDatabase.cpp</extra-Declared>
+    </message>
+    <message id="SQLiteDatabase.kInvalidTableName">
+        <source>Invalid table name: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/SQLiteDatabase.cpp</extra-Declared>
+    </message>
+    <message id="SQLiteDatabase.kInvalidColumnName">
+        <source>Invalid column name: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/SQLiteDatabase.cpp</extra-Declared>
+    </message>
+    <message id="SQLiteDatabase.kInvalidSavepointName">
+        <source>Invalid savepoint name: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/SQLiteDatabase.cpp</extra-Declared>
+    </message>
+    <message id="Dialogs.kOK">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/gui/StandardDialogs.cpp</extra-Declared>
+    </message>
+    <message id="Dialogs.kCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/gui/StandardDialogs.cpp</extra-Declared>
+    </message>
+    <message id="CaptchaSession.kThePageHoldsNoCaptcha">
+        <source>The page holds no CAPTCHA picture.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/CaptchaSession.cpp</extra-Declared>
+    </message>
+    <message id="CaptchaSession.kThePageHoldsNoForm">
+        <source>The page holds no form for the code.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/CaptchaSession.cpp</extra-Declared>
+    </message>
+    <message id="HTMLParse.kEncodingNotImplemented">
+        <source>HTMLParese.GetHTMLFileEncoding Not IMplemented</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/HTMLParse.cpp</extra-Declared>
+    </message>
+    <message id="SESocket.kNoAddressToQueryFor">
+        <source>No address to query for &apos;%1&apos; in %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SESocket.cpp</extra-Declared>
+    </message>
+    <message id="SESocket.kTheApplicationIdentifier">
+        <source>The application identifier &quot;%3&quot; is not set, so nothing was asked for &apos;%1&apos; in %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SESocket.cpp</extra-Declared>
+    </message>
+    <message id="SESocket.kErrorRetrievingSearchResultsFor">
+        <source>Error retrieving search results for &apos;%1&apos; in %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SESocket.cpp</extra-Declared>
+    </message>
+    <message id="SESocket.kResultsReceivedFor">
+        <source>Results received for &apos;%1&apos; in %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SESocket.cpp</extra-Declared>
+    </message>
+    <message id="SESocket.kRedirectFor">
+        <source>Redirect for &apos;%1&apos; in %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SESocket.cpp</extra-Declared>
+    </message>
+    <message id="SESocket.kRedirectWithoutATargetFor">
+        <source>Redirect without a target for &apos;%1&apos; in %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SESocket.cpp</extra-Declared>
+    </message>
+    <message id="SESocket.kRedirectToAnAddressThat">
+        <source>Redirect to an address that is not http or https for &apos;%1&apos; in %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SESocket.cpp</extra-Declared>
+    </message>
+    <message id="SESocket.kTooManyRedirectsFor">
+        <source>Too many redirects for &apos;%1&apos; in %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SESocket.cpp</extra-Declared>
+    </message>
+    <message id="SESocket.kOveruseErrorFor">
+        <source>Overuse error for &apos;%1&apos; in %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SESocket.cpp</extra-Declared>
+    </message>
+    <message id="SESocket.kHTTPError">
+        <source>HTTP Error %3 for &apos;%1&apos; in %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SESocket.cpp</extra-Declared>
+    </message>
+    <message id="SEXMLParser.kErrorLine">
+        <source>%1
+Line: %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
+    </message>
+    <message id="SEXMLParser.kDocumentTooLarge">
+        <source>The definitions document is larger than %1 MB.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
+    </message>
+    <message id="SEXMLParser.kDocumentTooDeep">
+        <source>The definitions document nests its elements more than %1 deep (line %2).</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
+    </message>
+    <message id="SEXMLParser.kItHasNoName">
+        <source>it has no name.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
+    </message>
+    <message id="SEXMLParser.kItsNameCountryOrType">
+        <source>its name, country or type is too long.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
+    </message>
+    <message id="SEXMLParser.kItsNameOrCountryHolds">
+        <source>its name or country holds a NUL character.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
+    </message>
+    <message id="SEXMLParser.kItsAddressIsTooLong">
+        <source>its address is too long.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
+    </message>
+    <message id="SEXMLParser.kItsAddressIsNotAn">
+        <source>its address is not an http or https address.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
+    </message>
+    <message id="SEXMLParser.kItsAddressHoldsTheUnknown">
+        <source>its address holds the unknown placeholder [^%1].</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
+    </message>
+    <message id="SEXMLParser.kItsExpressionIsTooLong">
+        <source>its expression is too long.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
+    </message>
+    <message id="SEXMLParser.kItsExpressionDoesNotCompile">
+        <source>its expression does not compile (%1).</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
+    </message>
+    <message id="SEXMLParser.kItsExpressionHasFewerThan">
+        <source>its expression has fewer than two capture groups.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
+    </message>
+    <message id="SEXMLParser.kItsIsNotValidBase64">
+        <source>its %1 is not valid Base64 of UTF-8 text.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
+    </message>
+    <message id="SEXMLParser.kTheDatabaseIsNotOpen">
+        <source>Error updating database. The database is not open.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
+    </message>
+    <message id="SEXMLParser.kErrorUpdatingDatabase">
+        <source>Error updating database. %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
+    </message>
+    <message id="XMLUpdaterStrings.kXMLDialogTitle">
+        <source>Update Search Engines</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
+    </message>
+    <message id="XMLUpdaterStrings.kXMLDialogMsg">
+        <source>Since search engines update their algorithms every so often, you need to download the most up to date search engine scripts. If you don&apos;t update your search engine scripts then checking your rankings for some search engines may stop working.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
+    </message>
+    <message id="XMLUpdaterStrings.kXMLDialogDefaultButton">
+        <source>Update Search Engines</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
+    </message>
+    <message id="XMLUpdaterStrings.kXMLDialogStatusDefaultText">
+        <source>Waiting...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
+    </message>
+    <message id="XMLUpdaterStrings.kXMLDialogConnectionError">
+        <source>Connection Error: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
+    </message>
+    <message id="XMLUpdaterStrings.kXMLDialogErrorDownloadingScripts">
+        <source>Error downloading scripts: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
+    </message>
+    <message id="XMLUpdaterStrings.kXMLDialogErrorUpdatingScripts">
+        <source>Error updating search engines: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
+    </message>
+    <message id="XMLUpdaterStrings.kXMLSearchEngineScriptsUpdated">
+        <source>Your search engine scripts have been updated.
+
+Your search engine scripts have been successfully updated.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
+    </message>
+    <message id="XMLUpdaterStrings.kXMLAsWellSearchEngines">
+        <source>As well, the following search engines have been added:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
+    </message>
+    <message id="XMLUpdaterStrings.kXMLDialogVersionTooOld">
+        <source>Your version of Quorvane is too old for the new search engine script format.
+
+Please update to the latest release for Quorvane by using the Check for Update option under the Quorvane Menu in the top left hand corner.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
+    </message>
+    <message id="XMLUpdaterStrings.kXMLDialogInvalidDefinition">
+        <source>The downloaded search engine scripts were not used because definition ^0 (&quot;^1&quot;) is not valid: ^2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
+    </message>
+    <message id="XMLUpdaterStrings.kXMLOfferShippedDefinitions">
+        <source>The search engine server could not be reached. Use the search engine scripts that came with Quorvane?
+
+They may be older than the ones on the server; you can update again later from the Help menu.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
+    </message>
+    <message id="XMLUpdaterStrings.kXMLShippedDefinitionsUsed">
+        <source>These search engine scripts came with Quorvane, not from the search engine server.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
+    </message>
+    <message id="XMLUpdaterStrings.kXMLUseShippedDefinitions">
+        <source>Use Scripts</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
+    </message>
+    <message id="CaptchaStrings.kCaptchaTitle">
+        <source>Search Engine Verification</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/gui/CaptchaWindows.cpp</extra-Declared>
+    </message>
+    <message id="CaptchaStrings.kCaptchaMsg">
+        <source>The search engine wants to make sure that a person is asking. Type the characters you see in the picture and press Send; the rank check then goes on.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/gui/CaptchaWindows.cpp</extra-Declared>
+    </message>
+    <message id="CaptchaStrings.kSend">
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/gui/CaptchaWindows.cpp</extra-Declared>
+    </message>
+    <message id="CaptchaStrings.kLoading">
+        <source>Loading the picture...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/gui/CaptchaWindows.cpp</extra-Declared>
+    </message>
+    <message id="CaptchaStrings.kSending">
+        <source>Sending the code...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/gui/CaptchaWindows.cpp</extra-Declared>
+    </message>
+    <message id="CaptchaStrings.kWrongCode">
+        <source>The code was not accepted. Please type the characters of the new picture.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/gui/CaptchaWindows.cpp</extra-Declared>
+    </message>
+    <message id="CaptchaStrings.kNoPicture">
+        <source>The picture could not be shown.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/gui/CaptchaWindows.cpp</extra-Declared>
+    </message>
+    <message id="CaptchaStrings.kRequestFailed">
+        <source>The search engine could not be reached.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/gui/CaptchaWindows.cpp</extra-Declared>
+    </message>
+    <message id="WNDUpdateSearchEngines.kMore" numerus="yes">
+        <source>%n more</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/search/gui/WNDUpdateSearchEngines.cpp</extra-Declared>
+    </message>
+    <message id="SpellingMenuItem.kSpelling">
+        <source>Spelling...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/ShellMenuItems.cpp</extra-Declared>
+    </message>
+    <message id="SpellingMenuItem.kCheckSpelling">
+        <source>Check Spelling</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/ShellMenuItems.cpp</extra-Declared>
+    </message>
+    <message id="CharacterPaletteMenuItem.kSpecialCharacters">
+        <source>Special Characters...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/ShellMenuItems.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kNoDescription">
+        <source>No Description</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kCreated">
+        <source>Created: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kUnknown">
+        <source>Unknown</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kDescription">
+        <source>Description: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kPageRank">
+        <source>PageRank: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kAlexaRank">
+        <source>Alexa Rank: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kTotalLinks">
+        <source>Total Links: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kDeliciousTags">
+        <source>Delicious Tags: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kDownloadNamescout">
+        <source>Download Namescout</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kAddToNamescout">
+        <source>Add to Namescout</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kSampleDescription">
+        <source>This is where the website description would go if it was in Namescout.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kNotInstalledMessage">
+        <source>Namescout will retrieve important popularity and search engine statistics to help understand why a website ranks high in search engines and display them here.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kSelectResult">
+        <source>Select a Search Result</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kNoDetails">
+        <source>No Details Available</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kDownloadQuestion">
+        <source>Download Tellmoor Namescout and add your domains. Then restart Quorvane to see website details.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kDetailsNotRead">
+        <source>The website details could not be read from Namescout&apos;s library; none are shown until the next start.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kNotAdded">
+        <source>Your domain could not be added to Tellmoor Namescout.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="CNVNamescoutDetails.kNotAddedExpl">
+        <source>You must have version 1.6 of Tellmoor Namescout or later to add your domain automatically. You can add your domain manually.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
+    <message id="WNDNamescout.kAddWebsites">
+        <source>Add websites</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
+    <message id="WNDNamescout.kDownloadNamescoutEllipsis">
+        <source>Download Namescout...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
+    <message id="WNDNamescout.kErrorOpeningNamescoutDatabase">
+        <source>Error opening namescout database.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
+    <message id="WNDNamescout.kTheGroupsCouldNotBeRead">
+        <source>The groups of the Namescout library could not be read.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
+    <message id="WNDNamescout.kTheDomainsOfCouldNot">
+        <source>The domains of &quot;%1&quot; could not be listed.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
+    <message id="WNDNamescout.kNamescout">
+        <source>Namescout</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
+    <message id="WNDNamescout.kAddAWebsiteFromThe">
+        <source>Add a website from the list below</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
+    <message id="WNDNamescout.kGroups">
+        <source>Groups</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
+    <message id="WNDNamescout.kDomains">
+        <source>Domains</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
+    <message id="WNDNamescout.kAlreadyTrackedWebsite">
+        <source>&quot;%1&quot; is already a tracked website.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
+    <message id="WNDNamescout.kAlreadyTrackedWebsites">
+        <source>%1 of these domains are already tracked websites.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
+    <message id="WNDNamescout.kNotAddedAgain">
+        <source>Already tracked, so not added again:
+%1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
+    <message id="WNDNamescout.kNoteNamescoutHasNotBeen">
+        <source>Note: Namescout has not been installed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
+    <message id="WNDNamescout.kUseTheMostPowerfulDomain">
+        <source>Use The Most Powerful Domain Tracker</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
+    <message id="WNDNamescout.kNamescoutAdvert">
+        <source>With Namescout You Can;
+1) Keep track of your domains
+2) Find niche domains to invest in
+3) Get a quick glance at important SEO details included; Incoming links, PageRank, AlexaRank &amp; Social Bookmarks
+4) Sync domain expiration dates with iCal</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kNoKeywordsHaveBeenImported">
+        <source>No keywords have been imported into Quorvane</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kYouMustFirstAssignWebsites">
+        <source>You must first assign websites from Quorvane in the right column to the websites in Termquarry in the left column. The keywords for the websites in Termquarry will be added to the corresponding website in Quorvane. If a keyword already exists in Quorvane, it will not be imported from Termquarry.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kYouDoNotHaveTellmoor">
+        <source>You do not have Tellmoor Termquarry installed on your computer.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kTellmoorTermquarryIsAFree">
+        <source>Tellmoor Termquarry is a free application from Tellmoor Software that helps you discover and brainstorm profitable keywords based on your websites. Would you like to learn more and download your free copy?</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kTellmoorTermquarryImport">
+        <source>Tellmoor Termquarry Import</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kImportYourKeywordsFromTermquarry">
+        <source>Import Your Keywords From Termquarry.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kSelectTheTermquarryUrlsThat">
+        <source>Select the Termquarry Urls that you would like to import and associate them with a Quorvane URL. Duplicate keywords will not be imported.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kImport">
+        <source>Import...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kImportingKeywords">
+        <source>Importing keywords…</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kImportingKeywordsOfWebsites">
+        <source>Importing keywords: %1 of %2 websites</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kTermquarryHeading">
+        <source>Termquarry</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kQuorvaneHeading">
+        <source>Quorvane</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kNoWebsite">
+        <source>none</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="mCompetitorAnalysis.kAnalysesUnreadable">
+        <source>The saved competitor analyses cannot be read.<byte value="xd"/><byte value="xd"/>The stored value is not a list; it is left as it is and no analysis can be saved or deleted.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/CompetitorAnalyses.cpp</extra-Declared>
+    </message>
+    <message id="mCompetitorAnalysis.kDeleteMissingTemplate">
+        <source>Error: Tried to delete a non-existent template.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/CompetitorAnalyses.cpp</extra-Declared>
+    </message>
+    <message id="WNDAdvancedCompare.kAdvancedSettings">
+        <source>Advanced Settings</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDAdvancedCompare.cpp</extra-Declared>
+    </message>
+    <message id="WNDAdvancedCompare.kEnterYourSettingsForYour">
+        <source>Enter your settings for your graph...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDAdvancedCompare.cpp</extra-Declared>
+    </message>
+    <message id="WNDAdvancedCompare.kGraphTitle">
+        <source>Graph Title:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDAdvancedCompare.cpp</extra-Declared>
+    </message>
+    <message id="WNDAdvancedCompare.kCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDAdvancedCompare.cpp</extra-Declared>
+    </message>
+    <message id="WNDAdvancedCompare.kOK">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDAdvancedCompare.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kWebsites">
+        <source>Websites</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kKeywords">
+        <source>Keywords</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kSearchEngines">
+        <source>Search Engines</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kAuto">
+        <source>Auto</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kSelectAnalysis">
+        <source>Select Analysis</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kSaveAnalysis">
+        <source>Save Analysis...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kX">
+        <source>X</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kMaxRanking">
+        <source>Max Ranking</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kCustomAnalysis">
+        <source>Custom Analysis</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kCompetitorAnalysis">
+        <source>Competitor Analysis</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kShowRank">
+        <source>Show Rank:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kSearchEngine">
+        <source>Search Engine:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kAdvanced">
+        <source>Advanced...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kCompareHowYourWebsiteHas">
+        <source>Compare how your website has performed relative to your competitors. Select your competitor&apos;s websites and the keywords you would like to compare. Save your analysis to add these graphs to an SEO report.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kSavingAnAnalysisAllowsYou">
+        <source>Saving an analysis allows you to add it to your SEO Reports</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kTitleLabel">
+        <source>Title:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kTemplateTitle">
+        <source>Template Title</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kEnterADescriptiveTitle">
+        <source>Enter a descriptive title to be used for this competitors analysis graph.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kEngineNotFound">
+        <source>Error loading template. Could not find search engine.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kConfirmDeleteAnalysis">
+        <source>Are you sure you want to delete this custom competitors analysis?<byte value="xd"/><byte value="xd"/>This action can not be undone.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kIsEqualTo">
+        <source>Is equal to</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kIsNotEqualTo">
+        <source>Is not equal to</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kContains">
+        <source>Contains</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kDoesNotContains">
+        <source>Does not contain</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kBeginsWith">
+        <source>Begins with</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kEndsWith">
+        <source>Ends with</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kIsGreaterThan">
+        <source>Is greater than</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kIsLessThan">
+        <source>Is less than</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kIsInTheNext">
+        <source>Is in the next</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kWasInTheLast">
+        <source>Was in the last</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kCreateMsg">
+        <source>Create a new filter based on the following conditions</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kFollowingCriteriaMsg">
+        <source>of the following criteria are met</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kNewFilterName">
+        <source>New Filter</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kNotANumber">
+        <source>Please enter a whole number for &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kNotANumberMSG">
+        <source>&quot;%1&quot; is not a whole number. Numbers may have a sign and at most 18 digits.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kConditionRefused">
+        <source>The conditions of this filter cannot be used.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kConditionRefusedMSG">
+        <source>They are not conditions this window writes (%1). Please specify the criteria again; the stored conditions are not used.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kAvailableColumns">
+        <source>Available Columns</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kColumnsToShow">
+        <source>Columns To Show</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kFilterWindow">
+        <source>Filter Window</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kFilterName">
+        <source>Filter Name:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kGroupBy">
+        <source>Group By:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kNoColumns">
+        <source>Please add the columns to show using this filter.<byte value="xd"/><byte value="xd"/>Move columns from the &apos;Available Columns&apos; list into the &apos;Columns To Show&apos; list. These columns will be shown in the results list.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kNoRule">
+        <source>Please specify a rule to apply to the filter.<byte value="xd"/><byte value="xd"/>You need to enter a condition that must be met to filter your content.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="ImportProgress.kCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/ImportProgress.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kImportKeywords">
+        <source>Import Keywords</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/MainStrings.h</extra-Declared>
+    </message>
+    <message id="WNDMain.kMaxRanking">
+        <source>Max Ranking</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/MainStrings.h</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kImportingKeywords">
+        <source>Importing keywords</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kImport">
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kImportingCount" numerus="yes">
+        <source>Importing %n keyword(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kReadingTheKeywordList">
+        <source>Reading the keyword list</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kReadingTheKeywordListPercent">
+        <source>Reading the keyword list: %1%</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kListNotOpened">
+        <source>The keyword list could not be opened.<byte value="xd"/><byte value="xd"/>%1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kListNotRead">
+        <source>The keyword list could not be read.<byte value="xd"/><byte value="xd"/>%1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kListTooLarge">
+        <source>The keyword list is too large to be read (over 4 GB).</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kKeywordsAdded" numerus="yes">
+        <source>%n keyword(s) added to the website.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kKeywordsAddedSomeKnown" numerus="yes">
+        <source>%n keyword(s) added to the website; %1 of the chosen keywords were there already.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kLinesNotUtf8" numerus="yes">
+        <source>%n line(s) of the keyword list held bytes that are not UTF-8 text.<byte value="xd"/><byte value="xd"/>Each such byte shows as “�”; correct those keywords before importing them.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kImportingKeywordsOf">
+        <source>Importing keywords: %1 of %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kImportingKeywords0Of">
+        <source>Importing keywords: 0 of %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kStoringKeywordsOf">
+        <source>Storing keywords: %1 of %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kSortingTheKeywordsList">
+        <source>Sorting the keywords list</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kListingKeywords">
+        <source>Listing keywords: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kTitle">
+        <source>Quorvane</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kNewWebSite">
+        <source>New Web Site</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kCompetitorsAnalysis">
+        <source>Competitors Analysis</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kReports">
+        <source>Reports</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kHistory">
+        <source>History</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kEdit">
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kX">
+        <source>X</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kMaxResults">
+        <source>Max Results</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kKeywords">
+        <source>Keywords</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kVisitors">
+        <source>Visitors</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kTextFiles">
+        <source>Text files (*.txt *.csv *.tab)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kAllFiles">
+        <source>All files (*)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kCantEditKeywordsURLSDuringScan">
+        <source>You can not change keywords or URLs while your website is being checked.<byte value="xd"/><byte value="xd"/>You must wait until the rank check has completed or cancel the rank check.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kConfirmDeleteKeywords">
+        <source>Are you sure you want to delete the selected keywords?<byte value="xd"/><byte value="xd"/>You will lose all past ranking data for these keywords. This action can not be undone.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kErrorDeletingChecks">
+        <source>Error deleting checks for keywords.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kErrorDeletingKeywords">
+        <source>error deleting keywords</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kExportTableAsXML">
+        <source>Export Table As XML</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMainExport.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kDefaultColor">
+        <source>Default Color</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kSelectColor">
+        <source>Select Color...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kURL">
+        <source>URL</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kAccount">
+        <source>Account</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kRankCheck">
+        <source>Rank Check</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.k7Days">
+        <source>7 days</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.k30Days">
+        <source>30 Days</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.k90Days">
+        <source>90 days</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.k180Days">
+        <source>180 days</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.k365Days">
+        <source>365 Days</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kSelectColor2">
+        <source>Select color</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kTheFollowingOptionsWillTake">
+        <source>The following options will take effect on your next rank check. Previous checks will be unaffected by these settings.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kPagesBelowTheAddressOf">
+        <source>Pages below the address of a website still count as a match: its index and main pages (index.html, main.html and the same names ending in .php, .shtml or .htm) are treated as the website&apos;s own address.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kCheckUpTo">
+        <source>Check up to:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kResultsAndKeepTheTop">
+        <source>results and keep the top</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kResults">
+        <source>results</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kChecking100ResultsAtA">
+        <source>Checking 100 results at a time is less precise and may produce results that are 1-4 rankings off. However, this will significantly speed up your rank checks.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kMaxConnections">
+        <source>Max Connections:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kDelayBetweenKeywordLookupsSeconds">
+        <source>Delay between keyword lookups (seconds):</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kQuorvaneWillWaitARandom">
+        <source>Quorvane will wait a random number of seconds up to the number of seconds specified above. Setting this to a higher number will make rank checks take longer but can avoid the possibility of search engines recognizing it as an automated system.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kDelayBetweenWebsiteLookupsSeconds">
+        <source>Delay between website lookups (seconds):</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kSetThisAmountToA">
+        <source>Set this amount to a higher value than the keyword connection delay. It only effects checking multiple URLs at a time.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kMinDelay">
+        <source>Min Delay:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kMaxDelay">
+        <source>Max Delay:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kRandomDelayAfterXKeyword">
+        <source>Random delay after X keyword lookups (seconds):</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kWait">
+        <source>Wait</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kAfter">
+        <source>after</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kKeywordLookups">
+        <source>keyword lookups.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kTimeoutConnectionsAfterSeconds">
+        <source>Timeout connections after (seconds):</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kSpecifyTheDefaultColorsUsed">
+        <source>Specify the default colors used by the Graphing features. You can add as many colors as needed. Double click a color to change it.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kTheFollowingDetailsAreUsed">
+        <source>The following details are used when creating customized reports.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kCompanyDetails">
+        <source>Company Details:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kDefaultLogo">
+        <source>Default Logo:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kProvideADefaultReportLogo">
+        <source>Provide a default report logo here.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kEnterYourGoogleAccountDetails">
+        <source>Enter your Google account details below. They are kept completely confidential and are used to get your website visitor data for your keywords when checking your website&apos;s rankings.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kUsername">
+        <source>Username:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kPassword">
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kStatus">
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kGetVisitorDataBasedOn">
+        <source>Get visitor data based on the last:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kTreatURLsWithWWWAnd">
+        <source>Treat URLs with WWW and without WWW the same</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kShowExactMatchesOnly">
+        <source>Show exact matches only</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kOnlyShowTopRankingWebsite">
+        <source>Only show top ranking website in the graph</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kInGraphViewOnlyThe">
+        <source>In graph view only the top ranking address of the selected website is shown for each keyword.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kCheckForUpdateOnOpen">
+        <source>Check for update on open</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kCheck100ResultsAtA">
+        <source>Check 100 results at a time in Google (NOT VISIBLE)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kChoose">
+        <source>Choose...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kLogOut">
+        <source>Log out</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kAuthenticate">
+        <source>Authenticate</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kCancelled">
+        <source>Cancelled</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kConnecting">
+        <source>Connecting...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kGettingProfiles">
+        <source>Getting Profiles...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kAuthenticationError">
+        <source>Authentication Error</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kConnectionError">
+        <source>Connection Error</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kProfilesRetrieved">
+        <source>Profiles Retrieved</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kNoProfiles">
+        <source>No Profiles</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kEnterGoogleLogin">
+        <source>Enter Google Login</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kAnalyticsSignInFailed">
+        <source>Could not authenticate your Google Analytics account<byte value="xd"/><byte value="xd"/>Please make sure you are entering your account details correctly in the fields provided.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kAnalyticsProfilesFailed">
+        <source>Could not get your Google Analytics profiles<byte value="xd"/><byte value="xd"/>%1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kNoAnalyticsProfiles">
+        <source>No profiles have been added to this Google Account.<byte value="xd"/><byte value="xd"/>Add your websites to your Google Analytics account so Quorvane can get visitor data for your website.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kNoProfile">
+        <source>No Profile</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kNoProfileHint">
+        <source>no profile</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kNoLogo">
+        <source>No Logo</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kAnalyticsAnswerUnreadable">
+        <source>The answer of Google Analytics could not be read: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kGeneralPage">
+        <source>General</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kConnectionsPage">
+        <source>Connections</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kColorsPage">
+        <source>Colors</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kCompanyDetailsPage">
+        <source>Company Details</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="WNDPreferences.kGoogleAnalyticsPage">
+        <source>Google Analytics</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
+    <message id="BrowserSheets.kProgress">
+        <source>Progress</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/BrowserSheets.cpp</extra-Declared>
+    </message>
+    <message id="BrowserSheets.kAbort">
+        <source>Abort</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/BrowserSheets.cpp</extra-Declared>
+    </message>
+    <message id="BrowserSheets.kError">
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/BrowserSheets.cpp</extra-Declared>
+    </message>
+    <message id="BrowserSheets.kOK">
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/BrowserSheets.cpp</extra-Declared>
+    </message>
+    <message id="BrowserSheets.kTransferred">
+        <source>%1 transferred</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/BrowserSheets.cpp</extra-Declared>
+    </message>
+    <message id="BrowserSheets.kTransferredOf">
+        <source>%1 of %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/BrowserSheets.cpp</extra-Declared>
+    </message>
+    <message id="SessionWin.kUpOneLevel">
+        <source>Up One Level</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
+    </message>
+    <message id="SessionWin.kRootDirectory">
+        <source>Root Directory</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
+    </message>
+    <message id="SessionWin.kSelect">
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
+    </message>
+    <message id="SessionWin.kFilename">
+        <source>Filename</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
+    </message>
+    <message id="SessionWin.kModified">
+        <source>Modified</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
+    </message>
+    <message id="SessionWin.kLoginFailure">
+        <source>Login Failure</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
+    </message>
+    <message id="SessionWin.kProtocolError">
+        <source>Protocol Error</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
+    </message>
+    <message id="SessionWin.kConnectionClosed">
+        <source>Connection closed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
+    </message>
+    <message id="SessionWin.kConnectionLost">
+        <source>Connection Lost</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
+    </message>
+    <message id="SessionWin.kServerTimeout">
+        <source>The server exceeded the %1 second timeout.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
+    </message>
+    <message id="SessionWin.kTCPError">
+        <source>A TCP Error %1 was encountered.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
+    </message>
+    <message id="SessionWin.kServerTitle">
+        <source>ftp.example.com/</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
+    </message>
+    <message id="SessionWin.kSelectTheDirectoryContainingYour">
+        <source>Select the directory containing your website files...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
+    </message>
+    <message id="WNDFTPUpload.kFTPAccounts2">
+        <source>FTP Accounts</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
+    <message id="WNDFTPUpload.kSecureFTP">
+        <source>Secure FTP</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
+    <message id="WNDFTPUpload.kNewAccount">
+        <source>New Account</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
+    <message id="WNDFTPUpload.kFTPAccounts">
+        <source>FTP Accounts</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
+    <message id="WNDFTPUpload.kStatus">
+        <source>Status:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
+    <message id="WNDFTPUpload.kServer">
+        <source>Server:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
+    <message id="WNDFTPUpload.kFtp">
+        <source>ftp://</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
+    <message id="WNDFTPUpload.kUsername">
+        <source>Username:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
+    <message id="WNDFTPUpload.kPassword">
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
+    <message id="WNDFTPUpload.kDirectory">
+        <source>Directory:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
+    <message id="WNDFTPUpload.kEnterTheNameOfThe">
+        <source>Enter the name of the main directory where all of your website files are placed in. Typically this will be public_html/</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
+    <message id="WNDFTPUpload.kFileName">
+        <source>File Name:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
+    <message id="WNDFTPUpload.kCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
+    <message id="WNDFTPUpload.kUpload">
+        <source>Upload</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
+    <message id="WNDFTPUpload.kStop">
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
+    <message id="WNDFTPUpload.kUploadingSizeOf">
+        <source>Uploading %1 of %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
+    <message id="WNDFTPUpload.kBadServerAddress">
+        <source>“%1” is not a server address. Write a host name or address, followed by “:” and a port from 1 to 65535 when the server does not use port 21.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kAddTextSection">
+        <source>Add Text Section</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/ReportsStrings.h</extra-Declared>
+    </message>
+    <message id="WNDReports.kAddCompetitorAnalysisGraph">
+        <source>Add Competitor Analysis Graph</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/ReportsStrings.h</extra-Declared>
+    </message>
+    <message id="WNDAddressBook.kcard">
+        <source>card</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
+    </message>
+    <message id="WNDAddressBook.kcards">
+        <source>cards</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
+    </message>
+    <message id="WNDAddressBook.kAddresses">
+        <source>Addresses</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
+    </message>
+    <message id="WNDAddressBook.kSelectAContactFromThe">
+        <source>Select a contact from the list below</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
+    </message>
+    <message id="WNDAddressBook.kTheAddressBookCouldNot">
+        <source>The address book could not be read.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
+    </message>
+    <message id="WNDAddressBook.kGroups">
+        <source>Groups</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
+    </message>
+    <message id="WNDAddressBook.kName">
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
+    </message>
+    <message id="WNDAddressBook.kCompany">
+        <source>Company</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
+    </message>
+    <message id="WNDAddressBook.kAll">
+        <source>All</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
+    </message>
+    <message id="WNDAskReportName.kReportName">
+        <source>Report Name</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDAskReportName.cpp</extra-Declared>
+    </message>
+    <message id="WNDAskReportName.kEnterTheNameOfYour">
+        <source>Enter the name of your new report template below.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDAskReportName.cpp</extra-Declared>
+    </message>
+    <message id="WNDColumnWidths.kCustomColumnWidths">
+        <source>Custom Column Widths</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDColumnWidths.cpp</extra-Declared>
+    </message>
+    <message id="WNDColumnWidths.kSetCustomColumnWidthsHere">
+        <source>Set custom column widths here for the selected filter. Set a column width to 0 to have Quorvane automatically set its width.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDColumnWidths.cpp</extra-Declared>
+    </message>
+    <message id="WNDColumnWidths.kColumn">
+        <source>Column</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDColumnWidths.cpp</extra-Declared>
+    </message>
+    <message id="WNDColumnWidths.kWidth">
+        <source>Width</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDColumnWidths.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportEditor.kFont">
+        <source>Font</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportEditor.kEditTextForTitle">
+        <source>Edit Description For: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportEditor.kSize">
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportEditor.kApply">
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportEditor.kColor">
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportEditor.kSelectATextColor">
+        <source>Select a text color</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportEditor.kSectionText">
+        <source>Section Text[*]</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportEditor.kDiscardChanges">
+        <source>Are you sure you want to discard your changes?<byte value="xd"/><byte value="xd"/>You will lose any modifications that you have made.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportEditor.kMixedStyles">
+        <source>Keep this description in one style?<byte value="xd"/><byte value="xd"/>A section description is printed in one font, size and colour. The other fonts, sizes, colours and bold, italic or underlined parts of this text will not be kept.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportOptions.kAdjustTheAppearanceSettingsFor">
+        <source>Adjust the appearance settings for your report template below. You can customize the header text color and the table colors as well as create a customized title page using your companies branding.
+
+You can edit your default company details in the Preferencs.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportOptions.kHeaderTextColor">
+        <source>Header Text Color:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportOptions.kTableHeaderColor">
+        <source>Table Header Color:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportOptions.kTableHeaderTextColor">
+        <source>Table Header Text Color:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportOptions.kTableSubHeaderColor">
+        <source>Table Sub Header Color:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportOptions.kSubHeaderTextColor">
+        <source>Sub Header Text Color:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportOptions.kOddRowColor">
+        <source>Odd Row Color:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportOptions.kEvenRowColor">
+        <source>Even Row Color:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportOptions.kRowTextColor">
+        <source>Row Text Color:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportOptions.kReportTitle">
+        <source>Report Title:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportOptions.kIfYouDeleteYourOriginal">
+        <source>If you delete your original logo file it can no longer be used in future reports.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportOptions.kReportRecipient">
+        <source>Report Recipient:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportOptions.kSelectALogoToAdd">
+        <source>Select a logo to add to your reports</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportOptions.kReportAppearance">
+        <source>Report Appearance</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportOptions.kSelectLogo">
+        <source>Select Logo...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportOptions.kEditCompanyDetails">
+        <source>Edit Company Details...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportOptions.kCanNotOpenImageFile">
+        <source>Can not open image file<byte value="xd"/><byte value="xd"/>The selected file could not be opened. It may not be in the right format. Please select a JPEG or PNG file.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kReportVariables">
+        <source>Report Variables</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kAppearance">
+        <source>Appearance</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kPrintReport">
+        <source>Print Report</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kPublishReport">
+        <source>Publish Report</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kExportReport">
+        <source>Export Report</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kFilters">
+        <source>Filters</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kDateChecked">
+        <source>Date Checked</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kAddHeader">
+        <source>Add Header</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kAddFooter">
+        <source>Add Footer</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kEdit">
+        <source>Edit...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kShowAllResults">
+        <source>Show All Results</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kShowAllResultsTip">
+        <source>Whether or not to show all search results or just results for the selected website.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kKeywords">
+        <source>Keywords</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kTable">
+        <source>Table</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kGraph">
+        <source>Graph</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kCreateReport">
+        <source>Create Report[*]</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kTemplates">
+        <source>Templates:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kGraphOptions">
+        <source>Graph options:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kCreateReportPrefix">
+        <source>Create Report: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kDontSave">
+        <source>Don’t Save</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kSaveTemplateBeforeClosing">
+        <source>Do you want to save changes to this report template before closing?</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kSaveTemplateExplanation">
+        <source>If you don&apos;t save your report template, your changes will be lost the next time you create a report.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kCantFindFile">
+        <source>can&apos;t find file</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportsOutput.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kExportName">
+        <source>Website Rank Report.pdf</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportsOutput.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kPDFFiles">
+        <source>PDF (*.pdf)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportsOutput.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kSelectAnalysis">
+        <source>Select Competitor Analysis</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportsSections.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kKeywordsNotOfThisWebsite">
+        <source>The graphs of the template “%1” leave out keywords this website does not have: %2.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportsTemplates.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kDeletedKeywords" numerus="yes">
+        <source>%n deleted keyword(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/ui/reports/WNDReportsTemplates.cpp</extra-Declared>
+    </message>
+    <message id="WNDVariables.kVariables">
+        <source>Variables</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDVariables.cpp</extra-Declared>
+    </message>
+    <message id="WNDVariables.kAddCustomVariables">
+        <source>Add custom variables that will be automatically replaced in all your reports.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDVariables.cpp</extra-Declared>
+    </message>
+    <message id="WNDVariables.kClientHeader">
+        <source>Client</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDVariables.cpp</extra-Declared>
+    </message>
+    <message id="WNDVariables.kNewVariable">
+        <source>New Variable</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDVariables.cpp</extra-Declared>
+    </message>
+    <message id="cLSTVariables.kBuiltIn">
+        <source>Built In</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/cLSTVariables.cpp</extra-Declared>
+    </message>
+    <message id="cLSTVariables.kCustom">
+        <source>Custom</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/cLSTVariables.cpp</extra-Declared>
+    </message>
+    <message id="cPDFViewers.kFailedToOpenPDFFile">
+        <source>Failed to open PDF file!</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/cPDFViewers.cpp</extra-Declared>
+    </message>
+    <message id="ResultsPainting.kNotAvailable">
+        <source>N/A</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsPainting.cpp</extra-Declared>
+    </message>
+    <message id="ResultsPane.kExportTableAsCSV">
+        <source>Export Table As CSV</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
+    </message>
+    <message id="ResultsPane.kTheResultsCannotBeRead">
+        <source>The results cannot be read.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
+    </message>
+    <message id="ResultsPane.kTheFilterCannotBeUsed">
+        <source>The filter &quot;%1&quot; cannot be used.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
+    </message>
+    <message id="ResultsPane.kEditTheFilterAgain">
+        <source>%1 Edit the filter to make its criteria again.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
+    </message>
+    <message id="ResultsPane.kExportTableAsTabDelimited">
+        <source>Export Table As Tab Delimited</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
+    </message>
+    <message id="ResultsPane.kShow">
+        <source>Show:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
+    </message>
+    <message id="ResultsPane.kRanking">
+        <source>Ranking</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
+    </message>
+    <message id="ResultsPane.kSearchResults">
+        <source>Search Results</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
+    </message>
+    <message id="ResultsPane.kTable">
+        <source>Table</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
+    </message>
+    <message id="ResultsPane.kGraph">
+        <source>Graph</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
+    </message>
+    <message id="ResultsPlan.kTheConditionIsNotValid">
+        <source>The condition is not valid.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsPlan.cpp</extra-Declared>
+    </message>
+    <message id="AboutWindow.kVersion">
+        <source>Version %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/AboutWindow.cpp</extra-Declared>
+    </message>
+    <message id="AboutWindow.kRightsNotice">
+        <source>Copyright © ^0 Tellmoor.<byte value="xd"/>All rights reserved.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/AboutWindow.cpp</extra-Declared>
+    </message>
+    <message id="AboutWinConstants.kAppCredits">
+        <source>Built with Qt<byte value="xd"/>https://www.qt.io<byte value="xd"/><byte value="xd"/>Rank database by SQLite<byte value="xd"/>https://www.sqlite.org<byte value="xd"/><byte value="xd"/>Spelling by Hunspell<byte value="xd"/>https://hunspell.github.io</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/AboutWindow.h</extra-Declared>
+    </message>
+    <message id="DRWHistory.kRemoveSearch">
+        <source>Remove Search</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
+    </message>
+    <message id="DRWHistory.kDetails">
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
+    </message>
+    <message id="DRWHistory.kList">
+        <source>List</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
+    </message>
+    <message id="DRWHistory.kRankCheckHistory">
+        <source>Rank Check History</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
+    </message>
+    <message id="DRWHistory.kSearchEngines">
+        <source>Search Engines</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
+    </message>
+    <message id="DRWHistory.kKeywords">
+        <source>Keywords</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
+    </message>
+    <message id="DRWHistory.kDateIncomplete">
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
+    </message>
+    <message id="DRWHistory.kCantRemoveDuringCheck">
+        <source>A search can not be removed while the rankings are being checked.<byte value="xd"/><byte value="xd"/>Remove it once the check has finished.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheDiskIsFullFree">
+        <source>The disk is full. Free some space on it and try again.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheDatabaseIsInUse">
+        <source>The database is in use by another task (a rank check, perhaps). Try again when it has finished.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheDatabaseFileCannotBe">
+        <source>The database file cannot be changed: it is read-only.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheDatabaseFileCouldNot">
+        <source>The database file could not be written. The disk may be full or damaged.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheDatabaseFileIsDamaged">
+        <source>The database file is damaged.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheDatabaseFileCouldNot2">
+        <source>The database file could not be opened.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheDatabaseReportedError">
+        <source>The database reported error %1.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheDatabaseReported">
+        <source>The database reported: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kNothingWasRemoved">
+        <source>Nothing was removed. %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kDamagedNothingChanged">
+        <source>The database is damaged, so nothing was removed or compacted. Quit Quorvane: when it next starts, it checks the file again and offers to set it aside. (%1)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheOldResultsWereRemoved">
+        <source>The old results were removed, but the database could not be compacted. %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="WNDAskWindow.kAsk">
+        <source>Ask</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDAskWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDLegend.kNoResultsFound">
+        <source>No results found</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDLegend.cpp</extra-Declared>
+    </message>
+    <message id="WNDLegend.kLegend">
+        <source>Legend</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDLegend.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kRemoveTheStoredResultsOf">
+        <source>Remove the stored results of other sites below the top %1 for all websites?</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kRemoveTheStoredResultsOf2">
+        <source>Remove the stored results of other sites below the top %1 for %2?</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kRemovingOldResults">
+        <source>Removing old results…</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kOptimizeDatabase">
+        <source>Optimize Database</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kOptimizeYourDatabaseByRemoving">
+        <source>Optimize your database by removing uneeded data</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kStoresUpTo100Results">
+        <source>Quorvane stores up to 100 search results for all of your keywords and for each of your websites each time you check your search engine rankings. If Quorvane is not performing at its peak performance you can remove a set number of search results to help improve performance.
+
+NOTE: This will NOT remove the search history for your websites, just the top search results.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kOptions">
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kKeepTheTop">
+        <source>Keep the top:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kAllWebsites">
+        <source>All</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kResults">
+        <source>results</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kWebsite">
+        <source>Website:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kRemove">
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kCompactingTheDatabase">
+        <source>Compacting the database…</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kKeepCountRange">
+        <source>Enter how many of the top results to keep, from 1 to 99.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kNoDatabase">
+        <source>There is no open database to optimize.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kOptimized" numerus="yes">
+        <source>The database is optimized: %n stored result(s) of other sites were removed.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kOwnRankingsKept">
+        <source>Your own rankings are kept. The removed results cannot be restored.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kNewVersionAvailable">
+        <source>A new version of ^0 is available</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kReleaseNotes">
+        <source>Release Notes:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kSkipThisVersion">
+        <source>Skip This Version</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kRemindMeLater">
+        <source>Remind Me Later</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kSoftwareUpdate">
+        <source>Software Update</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kWhichVersion">
+        <source>^0 is now available (you have ^1). Would you like to download it now?</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kYourUpTodate">
+        <source>Your copy is up to date!</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kUsingLatestVersion">
+        <source>^0 is currently the newest version available.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kErrorCheckingForUpdate">
+        <source>An error occurred while trying to check for updates</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kErrorCheckingForUpdateMsg">
+        <source>Check your internet connection and try again later</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kCheckForUpdate">
+        <source>Check For Update...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kInstallUpdate">
+        <source>Install Update</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kReleaseNotesUnavailable">
+        <source>Release notes unavailable</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kUpdatingApp">
+        <source>Updating ^0</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kDownloadingUpdate">
+        <source>Downloading Update...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kcancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kOf">
+        <source>%1 Of %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kTimoutWhileDownloading">
+        <source>The operation has timed out<byte value="xd"/><byte value="xd"/>The file could not be downloaded because the operation timed out. The file may have been moved or temporarily unavailable. Please try again later.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kDownload">
+        <source>%1 Download</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kExtractingUpdate">
+        <source>Extracting Update</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kReadytoInstall">
+        <source>Ready to Install</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kinstallandRelaunch">
+        <source>Install and Relaunch</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kUpdateHoldsNoProgram">
+        <source>The update holds no program.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="CheckVersionStrings.kNoDownloadFolder">
+        <source>There is no folder to download the update into.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
+    </message>
+    <message id="UpdateFetcher.kSignatureTooLarge">
+        <source>The update&apos;s signature is larger than a signature can be.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateFetcher.cpp</extra-Declared>
+    </message>
+    <message id="UpdateFetcher.kUpdateTooLarge">
+        <source>The update is larger than the %1 MB allowed.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateFetcher.cpp</extra-Declared>
+    </message>
+    <message id="UpdateFetcher.kDownloadFailed">
+        <source>The update could not be downloaded (error %1).</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateFetcher.cpp</extra-Declared>
+    </message>
+    <message id="UpdateFetcher.kServerStoppedAnswering">
+        <source>The server stopped answering.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateFetcher.cpp</extra-Declared>
+    </message>
+    <message id="UpdateFetcher.kAddressNotSecure">
+        <source>The update&apos;s address is not a secure (https) address.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateFetcher.cpp</extra-Declared>
+    </message>
+    <message id="UpdateFetcher.kNoSignatureOnServer">
+        <source>The update has no signature on the server.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateFetcher.cpp</extra-Declared>
+    </message>
+    <message id="UpdateFetcher.kSignatureStatus">
+        <source>The server answered the signature request with status %1.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateFetcher.cpp</extra-Declared>
+    </message>
+    <message id="UpdateFetcher.kDownloadStatus">
+        <source>The server answered the download with status %1.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateFetcher.cpp</extra-Declared>
+    </message>
+    <message id="UpdateInstaller.kCouldNotMove">
+        <source>Could not move &quot;%1&quot; to &quot;%2&quot;: %3</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
+    </message>
+    <message id="UpdateInstaller.kFolderNotFound">
+        <source>The program&apos;s folder &quot;%1&quot; was not found.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
+    </message>
+    <message id="UpdateInstaller.kInstalledByPackageManager">
+        <source>This copy of Quorvane was installed by the system&apos;s package manager.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
+    </message>
+    <message id="UpdateInstaller.kSharesItsFolder">
+        <source>This copy of Quorvane shares its folder &quot;%1&quot; with other programs.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
+    </message>
+    <message id="UpdateInstaller.kMayNotChangeFolder">
+        <source>You may not change the folder &quot;%1&quot; that holds this copy of Quorvane.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
+    </message>
+    <message id="UpdateInstaller.kCouldNotMakeStage">
+        <source>Could not make a folder for the update beside &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
+    </message>
+    <message id="UpdateInstaller.kHoldsNoResources">
+        <source>The update holds no resources.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
+    </message>
+    <message id="UpdateInstaller.kDoesNotSayVersion">
+        <source>The update does not say its version.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
+    </message>
+    <message id="UpdateInstaller.kNotAnnouncedVersion">
+        <source>The update is version %1, not the version %2 announced.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
+    </message>
+    <message id="UpdateInstaller.kNotNewer">
+        <source>The update (version %1) is not newer than this copy (version %2).</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
+    </message>
+    <message id="UpdateInstaller.kCouldNotBeChecked">
+        <source>The update could not be checked.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
+    </message>
+    <message id="UpdateInstaller.kCouldNotSetAside">
+        <source>Could not set the installed copy aside.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
+    </message>
+    <message id="UpdateInstaller.kCouldNotMoveIntoPlace">
+        <source>Could not move the update into place.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
+    </message>
+    <message id="UpdateInstaller.kCouldNotTakeBack">
+        <source>The update could not be taken back out of &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
+    </message>
+    <message id="UpdateInstaller.kDidNotArriveComplete">
+        <source>The update did not arrive complete.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
+    </message>
+    <message id="UpdateInstaller.kLinkLeadsOutside">
+        <source>The update holds a link that leads outside it: &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
+    </message>
+    <message id="UpdateInstaller.kCouldNotSetMode">
+        <source>Could not set the permissions of &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
+    </message>
+    <message id="UpdateSignature.kKeyDamaged">
+        <source>The program&apos;s update key is damaged.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateSignature.cpp</extra-Declared>
+    </message>
+    <message id="UpdateSignature.kNotASignature">
+        <source>The update&apos;s signature is not a valid signature.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateSignature.cpp</extra-Declared>
+    </message>
+    <message id="UpdateSignature.kCannotCheck">
+        <source>The signature could not be checked.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateSignature.cpp</extra-Declared>
+    </message>
+    <message id="UpdateSignature.kSignatureMismatch">
+        <source>The update&apos;s signature does not match: the file is damaged or does not come from the maker.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateSignature.cpp</extra-Declared>
+    </message>
+    <message id="UpdateSignature.kCannotReadDownload">
+        <source>The downloaded update could not be read: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateSignature.cpp</extra-Declared>
+    </message>
+    <message id="UpdateUrls.kRedirectWithoutAddress">
+        <source>The server sent a redirect without an address.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateUrls.cpp</extra-Declared>
+    </message>
+    <message id="UpdateUrls.kTooManyRedirects">
+        <source>The server redirected more than %1 times.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateUrls.cpp</extra-Declared>
+    </message>
+    <message id="UpdateUrls.kRedirectNotSecure">
+        <source>The server redirected to an address that is not secure (%1).</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateUrls.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckNew.kThereIsNoTrashTo">
+        <source>There is no Trash to put the old copy in.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/gui/WNDCheckNew.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckNew.kOpenProductPage">
+        <source>Open Product Page</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/gui/WNDCheckNew.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckNew.kCannotUpdateItself">
+        <source>This copy of %1 cannot update itself.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/gui/WNDCheckNew.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckNew.kUpdateThroughPackageManager">
+        <source>%1
+
+Please update it through your package manager, or download the new version from the product page.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/gui/WNDCheckNew.cpp</extra-Declared>
+    </message>
+    <message id="WNDDownloadUpdate.kThisUpdateDoesNotCome">
+        <source>This update does not come as a ZIP archive.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/gui/WNDDownloadUpdate.cpp</extra-Declared>
+    </message>
+    <message id="WNDDownloadUpdate.kTheUpdateCouldNotBe">
+        <source>The update could not be opened: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/gui/WNDDownloadUpdate.cpp</extra-Declared>
+    </message>
+    <message id="WNDDownloadUpdate.kNoBytesYet">
+        <source>0b of 0b</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/gui/WNDDownloadUpdate.cpp</extra-Declared>
+    </message>
+    <message id="WNDDownloadUpdate.kCannotInstall">
+        <source>The application can not be installed, would you like to download the update from our website?</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/gui/WNDDownloadUpdate.cpp</extra-Declared>
+    </message>
+    <message id="WNDDownloadUpdate.kCannotInstallExplanation">
+        <source>You can download the update from our website instead of updating from within the Application. None of your data will be overwritten.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/gui/WNDDownloadUpdate.cpp</extra-Declared>
+    </message>
+    <message id="EditContextMenu.kUndo">
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/EditContextMenu.h</extra-Declared>
+    </message>
+    <message id="EditContextMenu.kCut">
+        <source>Cut</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/EditContextMenu.h</extra-Declared>
+    </message>
+    <message id="EditContextMenu.kCopy">
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/EditContextMenu.h</extra-Declared>
+    </message>
+    <message id="EditContextMenu.kPaste">
+        <source>Paste</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/EditContextMenu.h</extra-Declared>
+    </message>
+    <message id="EditContextMenu.kDelete">
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/EditContextMenu.h</extra-Declared>
+    </message>
+    <message id="EditContextMenu.kSelectAll">
+        <source>Select All</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/EditContextMenu.h</extra-Declared>
+    </message>
+    <message id="EditContextMenu.kSpeech">
+        <source>Speech</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/EditContextMenu.h</extra-Declared>
+    </message>
+    <message id="EditContextMenu.kStartSpeaking">
+        <source>Start Speaking</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/EditContextMenu.h</extra-Declared>
+    </message>
+    <message id="EditContextMenu.kStopSpeaking">
+        <source>Stop Speaking</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/EditContextMenu.h</extra-Declared>
+    </message>
+    <message id="SpellCheckEditField.kCopy">
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/SpellCheckEditField.h</extra-Declared>
+    </message>
+    <message id="SpellCheckEditField.kCut">
+        <source>Cut</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/SpellCheckEditField.h</extra-Declared>
+    </message>
+    <message id="SpellCheckEditField.kPaste">
+        <source>Paste</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/SpellCheckEditField.h</extra-Declared>
+    </message>
+    <message id="SpellCheckEditField.kSpelling">
+        <source>Spelling</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/SpellCheckEditField.h</extra-Declared>
+    </message>
+    <message id="SpellCheckEditField.kIgnoreSpelling">
+        <source>Ignore Spelling</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/SpellCheckEditField.h</extra-Declared>
+    </message>
+    <message id="SpellCheckEditField.kLearnSpelling">
+        <source>Learn Spelling</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/SpellCheckEditField.h</extra-Declared>
+    </message>
+    <message id="SpellCheckEditField.kNoGuessesFound">
+        <source>No Guesses Found</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/SpellCheckEditField.h</extra-Declared>
+    </message>
+    <message id="SpellCheckEditField.kSearchInGoogle">
+        <source>Search in Google</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/SpellCheckEditField.h</extra-Declared>
+    </message>
+    <message id="SpellingPanel.kTitle">
+        <source>Spelling</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/SpellingPanel.h</extra-Declared>
+    </message>
+    <message id="SpellingPanel.kCorrect">
+        <source>Correct</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/SpellingPanel.h</extra-Declared>
+    </message>
+    <message id="SpellingPanel.kFindNext">
+        <source>Find Next</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/SpellingPanel.h</extra-Declared>
+    </message>
+    <message id="SpellingPanel.kIgnore">
+        <source>Ignore</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/SpellingPanel.h</extra-Declared>
+    </message>
+    <message id="TBFilterList.kAddFilter">
+        <source>Add Filter...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/TBFilterList.h</extra-Declared>
+    </message>
+    <message id="TipsWindow.kUntitled">
+        <source>Untitled</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/controls/TipsWindow.cpp</extra-Declared>
+    </message>
+    <message id="MegaListbox.kNoPopupMenu">
+        <source>No popupmenu was set for %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/lists/MegaListbox.cpp</extra-Declared>
+    </message>
+    <message id="MegaListbox.kNoPopupMenuExplanation">
+        <source>Set the ActivePopupmenu in the open event of the list box to a new MegaListPopup instance.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/lists/MegaListbox.cpp</extra-Declared>
+    </message>
+    <message id="MegaListbox.kXMLError">
+        <source>XML Error %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/lists/MegaListbox.cpp</extra-Declared>
+    </message>
+    <message id="cLSTKeywords.kKeywordsListFull">
+        <source>The keywords list is full.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/lists/cLSTKeywords.cpp</extra-Declared>
+    </message>
+    <message id="cLSTKeywords.kEnterKeyword">
+        <source>Enter Keyword</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/lists/cLSTKeywords.h</extra-Declared>
+    </message>
+    <message id="cLSTWebSites.kTheWebsiteAddressIsEmpty">
+        <source>The website address is empty.<byte value="xd"/><byte value="xd"/>Type the address of the website, beginning with http:// or https://.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/lists/cLSTWebSites.cpp</extra-Declared>
+    </message>
+    <message id="cLSTWebSites.kIsNotAWebsiteAddress">
+        <source>&quot;%1&quot; is not a website address.<byte value="xd"/><byte value="xd"/>Type the address of the website, beginning with http:// or https://.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/lists/cLSTWebSites.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchive.kNewerFormat">
+        <source>Archive was written in a newer format than what this software supports (it supports up to v2.0 archives)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchive.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchive.kNoFileSpecified">
+        <source>No file specified</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchive.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchive.kCreatingArchiveFailed">
+        <source>Creating the archive file failed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchive.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchive.kOpeningArchiveFailed">
+        <source>Opening the archive file failed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchive.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchive.kNoStreamSpecified">
+        <source>No stream specified</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchive.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchive.kNotEnoughMemory">
+        <source>There is not enough memory available to read the archive directory</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchive.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchive.kNotAZipFile">
+        <source>File does not appear to be a Zip file (&apos;PK&apos; header missing)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchive.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchive.kCentralDirectoryNotFound">
+        <source>Central Directory not found; probably a damaged Zip file</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchive.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchive.kMultiSegment">
+        <source>This is part of a multi-segment archive, which is not supported by the ZipArchive class</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchive.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchive.kCentralDirectoryTooSmall">
+        <source>Central Directory is corrupted.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchive.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchive.kCentralDirectoryCorrupted">
+        <source>Central Directory is corrupted</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchive.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveAdd.kUnexpectedStore">
+        <source>An unexpected error occured while storing an item</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveAdd.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveAdd.kNameMustNotBeEmpty">
+        <source>Name must not be empty</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveAdd.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveAdd.kTooManyEntries">
+        <source>The archive already holds 65,535 entries, the most a ZIP archive can hold</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveAdd.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveAdd.kItemTooLarge">
+        <source>The item is 2 GB or larger, which this archive cannot store</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveAdd.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveAdd.kItemNameTooLong">
+        <source>The item&apos;s name is longer than 65,535 bytes</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveAdd.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveAdd.kOpeningDataSourceFailed">
+        <source>Opening the source data stream failed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveAdd.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveAdd.kOpeningRsrcSourceFailed">
+        <source>Opening the source rsrc stream failed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveAdd.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveAdd.kWriteError">
+        <source>Write error, the archived item may be corrupted</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveAdd.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveAdd.kReadError">
+        <source>Read error, the archived item may be corrupted</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveAdd.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveAdd.kInternalStoreError">
+        <source>Internal error (Store)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveAdd.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveAdd.kNoFileReference">
+        <source>no file reference given</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveAdd.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveAdd.kNoFolderReference">
+        <source>no folder reference given</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveAdd.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveAdd.kFolderContentsException">
+        <source>Unexpected error (exception) in &apos;z_addFolderContents&apos;</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveAdd.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveAdd.kNoEntryReference">
+        <source>no entry reference given</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveAdd.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveAdd.kUnexpectedDuplicate">
+        <source>An unexpected error occured while adding a duplicate item</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveAdd.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveAdd.kNoOutputStream">
+        <source>No output stream specified</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveAdd.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveWrite.kWouldHoldTooManyEntries">
+        <source>The archive would hold more than 65,535 entries</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveWrite.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveWrite.kExtraFieldMismatch">
+        <source>Internal error (extra field length mismatch)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveWrite.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveWrite.kEntryTextTooLong">
+        <source>An entry&apos;s name or comment is longer than 65,535 bytes</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveWrite.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveWrite.kDirectoryWriteError">
+        <source>Write error, the archive directory could not be written</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveWrite.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveWrite.kDirectoryException">
+        <source>Internal error (Exception in z_writeDirectory)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveWrite.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveWrite.kSequentialNotCompacted">
+        <source>A sequentially written archive cannot be compacted</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveWrite.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveWrite.kCompactUnexpected">
+        <source>Compact() encountered an unexpected error</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveWrite.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveWrite.kHeadersMismatchCorrupted">
+        <source>File Headers mismatch (archive appears to be severely corrupted)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveWrite.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveWrite.kCompactWriteError">
+        <source>Write error while compacting the archive</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveWrite.cpp</extra-Declared>
+    </message>
+    <message id="ZipArchiveWrite.kCompactReadWriteError">
+        <source>Read or write error while compacting the archive</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipArchiveWrite.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntry.kDamaged">
+        <source>Damaged</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntry.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntry.kDeflationError">
+        <source>Deflation error: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntry.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kHeadersMismatch">
+        <source>File Headers mismatch</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kEncrypted">
+        <source>Unsupported format (encrypted)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kUnsupportedMethod">
+        <source>Unsupported compression method (%1)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kPossibleZipBomb">
+        <source>The entry declares %1 bytes for %2 compressed bytes (possible zip bomb)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kOpeningDestinationFailed">
+        <source>Opening destination file failed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kOpeningRsrcForkFailed">
+        <source>Opening destination rsrc fork failed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kFileCorrupted">
+        <source>File corrupted</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kMacMetaDataDamaged">
+        <source>Mac meta data is damaged: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kDataCorrupted">
+        <source>Data appears to be corrupted</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kFileWriteError">
+        <source>File write error (disk full?)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kAppleDoubleTooLarge">
+        <source>The AppleDouble data is too large</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kAppleDoubleTooShort">
+        <source>The AppleDouble header is too short (&lt;26 bytes)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kInvalidAppleDoubleHeader">
+        <source>Invalid AppleDouble header</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kInvalidAppleDoubleEntry">
+        <source>Invalid AppleDouble entry (outside the data)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kInvalidAppleDoubleFInfo">
+        <source>Invalid AppleDouble FInfo entry</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kInternalException">
+        <source>Internal error (exception)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kNameHoldsNul">
+        <source>The entry&apos;s name holds a NUL character</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kPathNamesDestination">
+        <source>The entry&apos;s path names the destination folder itself</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kPathThroughLink">
+        <source>The entry&apos;s path passes through a symbolic link</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kNoDestination">
+        <source>No destination given</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kFileInTheWay">
+        <source>Archive entry is a folder but a file exists at the destination already. Won&apos;t replace that.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kFolderInTheWay">
+        <source>Archive entry is a file but a folder exists at the destination already. Won&apos;t replace that.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kCannotDeleteExisting">
+        <source>A file exists already at the destination which can&apos;t be deleted</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kCreatingDestinationFailed">
+        <source>Creating destination file failed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kLinkPointsOutside">
+        <source>The entry is a link that points outside the destination folder</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kCreatingLinkFailed">
+        <source>Creating the link failed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
+    </message>
+    <message id="ZipFolderItem.kTheArchiveIsClosed">
+        <source>The archive is closed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipFolderItem.cpp</extra-Declared>
+    </message>
+    <message id="ZipFolderItem.kPathLeadsOutsideNamed">
+        <source>The entry&apos;s path leads outside the destination folder: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipFolderItem.cpp</extra-Declared>
+    </message>
+    <message id="ZipFolderItem.kItemNotFound">
+        <source>item not found: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipFolderItem.cpp</extra-Declared>
+    </message>
+    <message id="ZipFolderItem.kEntryNoLongerInArchive">
+        <source>The entry is no longer in the archive</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipFolderItem.cpp</extra-Declared>
+    </message>
+    <message id="ZipFolderItem.kDestinationNotAFolder">
+        <source>destination exists but is not a folder as required: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipFolderItem.cpp</extra-Declared>
+    </message>
+    <message id="ZipStrings.kAborted">
+        <source>Aborted</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipStrings.h</extra-Declared>
+    </message>
+    <message id="ZipStrings.kIncomplete">
+        <source>Incomplete</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipStrings.h</extra-Declared>
+    </message>
+    <message id="ZipStrings.kArchiveIsClosed">
+        <source>Archive is closed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipStrings.h</extra-Declared>
+    </message>
+    <message id="ZipStrings.kArchiveIsNotOpen">
+        <source>The archive is not open</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipStrings.h</extra-Declared>
+    </message>
+    <message id="ZipStrings.kOpenedReadOnly">
+        <source>Archive was opened read-only</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipStrings.h</extra-Declared>
+    </message>
+    <message id="ZipStrings.kUnexpectedException">
+        <source>Unexpected error (exception)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipStrings.h</extra-Declared>
+    </message>
+    <message id="ZipStrings.kInvalidLocalHeader">
+        <source>Invalid Local File Header signature (archive appears to be severely corrupted)</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipStrings.h</extra-Declared>
+    </message>
+    <message id="ZipStrings.kLargerThan4GB">
+        <source>The archive would be larger than 4 GB, which the ZIP format cannot record</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipStrings.h</extra-Declared>
+    </message>
+    <message id="ZipStrings.kPathLeadsOutside">
+        <source>The entry&apos;s path leads outside the destination folder</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipStrings.h</extra-Declared>
+    </message>
+    <message id="ZipStrings.kCommentTooLong">
+        <source>The archive comment is longer than 65,535 bytes</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipStrings.h</extra-Declared>
+    </message>
+    <message id="ZipEntryExtract.kFolderCreationFailed">
+        <source>Folder creation failed</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/ZipStrings.h</extra-Declared>
+    </message>
+    <message id="ZipProgressWin.kExtracting">
+        <source>Extracting...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/gui/ZipProgressWin.cpp</extra-Declared>
+    </message>
+    <message id="ZipProgressWin.kExtractingUpdate">
+        <source>Extracting Update</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/gui/ZipProgressWin.cpp</extra-Declared>
+    </message>
+    <message id="ZipProgressWin.kCancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/gui/ZipProgressWin.cpp</extra-Declared>
+    </message>
+    <message id="ZipThread.kTheUpdateCouldNotBe">
+        <source>The update could not be unpacked: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/gui/ZipThread.cpp</extra-Declared>
+    </message>
+    <message id="ZipThread.kTheArchiveWouldUnpackTo">
+        <source>The archive would unpack to %1 bytes, more than the %2 allowed.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/gui/ZipThread.cpp</extra-Declared>
+    </message>
+    <message id="ZipThread.kTheArchiveWouldUnpackTo2">
+        <source>The archive would unpack to %1 bytes, but only %2 are free at the destination.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/gui/ZipThread.cpp</extra-Declared>
+    </message>
+    <message id="ZipThread.kExtractionOfFailed">
+        <source>Extraction of &quot;%1&quot; failed: %2</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/gui/ZipThread.cpp</extra-Declared>
+    </message>
+    <message id="ZipThread.kDataExceedsArchiveLimitOf">
+        <source>data exceeds archive limit of 2GB</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/gui/ZipThread.cpp</extra-Declared>
+    </message>
+    <message id="ZipThread.kContinue">
+        <source>Continue</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/gui/ZipThread.cpp</extra-Declared>
+    </message>
+    <message id="ZipThread.kStop">
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/gui/ZipThread.cpp</extra-Declared>
+    </message>
+    <message id="ZipThread.kErrorCode">
+        <source>An error (%1) occured</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/zip/gui/ZipThread.cpp</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kCantFindHelpExpl">
+        <source>The manual is included in the ^0 folder. If you do not have it, you can go to %1 and download it again.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.cpp</extra-Declared>
+    </message>
+    <message id="kCommonStrings.kUnableToMakeDatabaseMSG">
+        <source>Quorvane could not create the database in your Application Support folder. Make sure you have write permission on this directory. Quorvane will now quit. If you are unable to solve this issue, please visit %1 and we will work with you to solve this problem.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/common/LocalizedStrings.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FileMenu">
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FileNewWebSite">
+        <source>New Website</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FileNewKeyword">
+        <source>New Keyword</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FileImportKeywords">
+        <source>Import Keyword List...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FileImportFromTellmoorTermquarry">
+        <source>Import From Termquarry...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FileExport">
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FileExportAsXML">
+        <source>Export Table As XML...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ExportExportTableAsCSV">
+        <source>Export Table As CSV...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ExportExportTableAsTabDelimited">
+        <source>Export Table As Tab Delimited...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FileCheckRankings">
+        <source>Check Rankings...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FileOptimizeDatabase">
+        <source>Optimize Database...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FilePageSetup">
+        <source>Page Setup...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FilePrint">
+        <source>Print...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FileClose">
+        <source>Close Window</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FileQuit">
+        <source>&amp;Quit</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.EditMenu">
+        <source>&amp;Edit</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.EditUndo">
+        <source>&amp;Undo</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.EditRedo">
+        <source>Redo</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.EditCut">
+        <source>Cu&amp;t</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.EditCopy">
+        <source>&amp;Copy</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.EditPaste">
+        <source>&amp;Paste</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.EditClear">
+        <source>&amp;Delete</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.EditSelectAll">
+        <source>Select &amp;All</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.EditFind">
+        <source>Find</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FindFind">
+        <source>Find...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FindFindAgain">
+        <source>Find Again</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FindFindPrevious">
+        <source>Find Previous</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FindUseSelectionForFind">
+        <source>Use Selection For Find</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.FindScrollToSelection">
+        <source>Scroll To Selection</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.EditSpelling">
+        <source>Spelling</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.SpellingCheckSpellingasYouType">
+        <source>Check Spelling as You Type</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.EditSpeech">
+        <source>Speech</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.SpeechStartSpeaking">
+        <source>Start Speaking</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.SpeechStopSpeaking">
+        <source>Stop Speaking</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.EditSpecialCharacters">
+        <source>Special Characters...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.EditPreferences">
+        <source>Preferences...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ViewMenu">
+        <source>View</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ViewShowYourRanking">
+        <source>Show Your Ranking</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ViewShowAllResults">
+        <source>Show All Results</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ViewShowTable">
+        <source>Show Table</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ViewShowGraph">
+        <source>Show Graph</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ViewShowLegend">
+        <source>Show Legend</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ViewSortKeywordsAlphabetically">
+        <source>Sort Keywords Alphabetically</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ViewSortKeywordsbyVisitors">
+        <source>Sort Keywords by Visitors</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ViewShowHideToolbar">
+        <source>Show/HideToolbar</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ReportsMenu">
+        <source>Reports</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ReportsCreateReport">
+        <source>Create Report...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ReportsAddTextItem">
+        <source>Add Text Section</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ReportsSaveReport">
+        <source>Save Report</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ReportsSaveReportTemplateAs">
+        <source>Save Report Template As...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ReportsExportReportAsPDF">
+        <source>Export Report As PDF...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.ReportsPublishReport">
+        <source>Publish Report Online...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.WindowMenu">
+        <source>Window</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.WindowMinimize">
+        <source>Minimize</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.WindowZoom">
+        <source>Zoom</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.WindowGatherWindows">
+        <source>Gather Windows</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.WindowBringAllToFront">
+        <source>Bring All To Front</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.WindowHistory">
+        <source>History Window...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.WindowNamescout">
+        <source>Namescout...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.WindowTellmoorTermquarry">
+        <source>Termquarry...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.UntitledItem">
+        <source>Untitled</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.HelpMenu">
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.HelpTellmoorQuorvaneHelp">
+        <source>Quorvane Help</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.HelpAbout">
+        <source>About Quorvane</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.HelpCheckForUpdate">
+        <source>Check For Update...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="MenuBar1.HelpCheckForSearchEngineScriptUpdates">
+        <source>Update Search Engine Scripts...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+    </message>
+    <message id="ShowToolbarMenuItem.kHideToolbar">
+        <source>Hide Toolbar</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/ShellMenuItems.cpp</extra-Declared>
+    </message>
+    <message id="ShowToolbarMenuItem.kShowToolbar">
+        <source>Show Toolbar</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/shell/ShellMenuItems.cpp</extra-Declared>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,87 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name></name>
+    <message id="VisitsImport.kVisitsImported" numerus="yes">
+        <source>Visits of %n keyword(s) of %1 imported</source>
+        <translation>
+            <numerusform>Visits of %n keyword of %1 imported</numerusform>
+            <numerusform>Visits of %n keywords of %1 imported</numerusform>
+        </translation>
+        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+    </message>
+    <message id="VisitsImport.kEntriesSkipped" numerus="yes">
+        <source>%n entry(ies) of the visits of %1 were not readable and were skipped.</source>
+        <translation>
+            <numerusform>%n entry of the visits of %1 was not readable and was skipped.</numerusform>
+            <numerusform>%n entries of the visits of %1 were not readable and were skipped.</numerusform>
+        </translation>
+        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kPairsReused" numerus="yes">
+        <source>Results of %n keyword and engine pair(s) taken from this check</source>
+        <translation>
+            <numerusform>Results of %n keyword and engine pair taken from this check</numerusform>
+            <numerusform>Results of %n keyword and engine pairs taken from this check</numerusform>
+        </translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kImportingCount" numerus="yes">
+        <source>Importing %n keyword(s)</source>
+        <translation>
+            <numerusform>Importing %n keyword</numerusform>
+            <numerusform>Importing %n keywords</numerusform>
+        </translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kLinesNotUtf8" numerus="yes">
+        <source>%n line(s) of the keyword list held bytes that are not UTF-8 text.<byte value="xd"/><byte value="xd"/>Each such byte shows as “�”; correct those keywords before importing them.</source>
+        <translation>
+            <numerusform>%n line of the keyword list held bytes that are not UTF-8 text.<byte value="xd"/><byte value="xd"/>Each such byte shows as “�”; correct those keywords before importing them.</numerusform>
+            <numerusform>%n lines of the keyword list held bytes that are not UTF-8 text.<byte value="xd"/><byte value="xd"/>Each such byte shows as “�”; correct those keywords before importing them.</numerusform>
+        </translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kDeletedKeywords" numerus="yes">
+        <source>%n deleted keyword(s)</source>
+        <translation>
+            <numerusform>%n deleted keyword</numerusform>
+            <numerusform>%n deleted keywords</numerusform>
+        </translation>
+        <extra-Declared>src/ui/reports/WNDReportsTemplates.cpp</extra-Declared>
+    </message>
+    <message id="WNDUpdateSearchEngines.kMore" numerus="yes">
+        <source>%n more</source>
+        <translation>
+            <numerusform>%n more</numerusform>
+            <numerusform>%n more</numerusform>
+        </translation>
+        <extra-Declared>src/search/gui/WNDUpdateSearchEngines.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kKeywordsAdded" numerus="yes">
+        <source>%n keyword(s) added to the website.</source>
+        <translation>
+            <numerusform>%n keyword added to the website.</numerusform>
+            <numerusform>%n keywords added to the website.</numerusform>
+        </translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kKeywordsAddedSomeKnown" numerus="yes">
+        <source>%n keyword(s) added to the website; %1 of the chosen keywords were there already.</source>
+        <translation>
+            <numerusform>%n keyword added to the website; %1 of the chosen keywords were there already.</numerusform>
+            <numerusform>%n keywords added to the website; %1 of the chosen keywords were there already.</numerusform>
+        </translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kOptimized" numerus="yes">
+        <source>The database is optimized: %n stored result(s) of other sites were removed.</source>
+        <translation>
+            <numerusform>The database is optimized: %n stored result of other sites was removed.</numerusform>
+            <numerusform>The database is optimized: %n stored results of other sites were removed.</numerusform>
+        </translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+</context>
+</TS>
