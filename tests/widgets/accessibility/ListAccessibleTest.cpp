@@ -204,6 +204,8 @@ TEST(ListAccessible, TreeRowsTellWhetherTheyOpen) {
 }
 
 TEST(ListAccessible, CellsOutOfViewAreMarkedAndCellsInViewHavePlaces) {
+    // As the program does: the factory is in place before a window shows.
+    Accessibility::Install();
     QWidget window;
     window.resize(300, 200);
     auto* list = new ListBox(&window);
