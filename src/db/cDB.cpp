@@ -497,6 +497,7 @@ void cDB::BeginTransaction() {
     if (!LinksDb) {
         return;
     }
+    WaitWhileWritersHeld();
     if (LinksDb->InTransaction()) {
         LinksDb->Commit();
     }
@@ -589,6 +590,11 @@ void cDB::SaveDB() {
 cDB::Operation::Operation(cDB& db) : db_(db) {
     if (!db_.LinksDb || !db_.LinksDb->IsConnected()) {
         return;
+    }
+    // A writer held back by a move waits before it opens anything: a
+    // cooperative thread must never give up its turn inside its own savepoint.
+    if (db_.operationDepth_ == 0) {
+        db_.WaitWhileWritersHeld();
     }
     name_ = QStringLiteral("qv_op%1").arg(db_.operationDepth_ + 1);
     ownsTransaction_ = !db_.LinksDb->InTransaction();
