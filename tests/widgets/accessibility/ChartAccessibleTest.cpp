@@ -2,6 +2,7 @@
 // curves with their last values, and its data as a table by the horizontal
 // value.
 
+#include "AccessibleOf.h"
 #include "TestSupport.h"
 
 #include "charts/cCurve.h"
@@ -15,11 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QAccessibleInterface* Of(QObject* o) {
-    Accessibility::Install();
-    return QAccessible::queryAccessibleInterface(o);
-}
 
 cNodePtr DatedNode(int year, int month, int day, double y) {
     auto node = std::make_shared<cNode>(0, y);

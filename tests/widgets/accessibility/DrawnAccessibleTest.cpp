@@ -1,6 +1,7 @@
 // What a screen reader is told of the drawn buttons and bars, what its press
 // does, and the keys that reach and press them.
 
+#include "AccessibleOf.h"
 #include "TestSupport.h"
 
 #include "widgets/accessibility/Accessibility.h"
@@ -18,11 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QAccessibleInterface* Of(QObject* o) {
-    Accessibility::Install();
-    return QAccessible::queryAccessibleInterface(o);
-}
 
 PicturePtr Solid(int w, int h, quint32 colour) {
     PicturePtr p = Picture::Create(w, h);

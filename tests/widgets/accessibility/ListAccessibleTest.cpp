@@ -3,6 +3,7 @@
 // selection and check boxes, model rows, and rows read afresh after the list
 // changed.
 
+#include "AccessibleOf.h"
 #include "TestSupport.h"
 
 #include "runtime/gui/ListBox.h"
@@ -15,11 +16,6 @@
 #include <memory>
 
 namespace {
-
-QAccessibleInterface* Of(QObject* o) {
-    Accessibility::Install();
-    return QAccessible::queryAccessibleInterface(o);
-}
 
 QStringList ChildNames(QAccessibleInterface* iface) {
     QStringList names;
