@@ -16,7 +16,6 @@ QV_LOCALIZED(kAddCustomVariables, "WNDVariables",
 QV_LOCALIZED(kClientHeader, "WNDVariables", "Client")
 QV_LOCALIZED(kNewVariable, "WNDVariables", "New Variable")
 
-const QString kCustomStart = QStringLiteral("(%-");
 const QString kClientStart = QStringLiteral("(%c");
 
 // The list puts a variable under a header found by its text, so the headers'
@@ -90,9 +89,9 @@ void WNDVariables::ShowMe(const std::shared_ptr<VariableDictionary>& variables, 
     for (int i = 0; i < variables_->Count(); ++i) {
         const QString name = variables_->Key(i);
         const QString group =
-            name.startsWith(kCustomStart, Qt::CaseInsensitive)   ? HeaderText(*LSTVariables, kCustomHeader)
-            : name.startsWith(kClientStart, Qt::CaseInsensitive) ? kClientHeader()
-                                                                 : HeaderText(*LSTVariables, kBuiltInHeader);
+            name.startsWith(kCustomVariableStart, Qt::CaseInsensitive) ? HeaderText(*LSTVariables, kCustomHeader)
+            : name.startsWith(kClientStart, Qt::CaseInsensitive)       ? kClientHeader()
+                                                                       : HeaderText(*LSTVariables, kBuiltInHeader);
         LSTVariables->AddToHeader(group, name, variables_->Text(name));
     }
     DialogSupport::RunSheet(this, parent);
@@ -125,7 +124,7 @@ void WNDVariables::PushButton1_Action() {
     LSTVariables->EndEditing(true);
     for (int i = variables_->Count() - 1; i >= 0; --i) {
         const QString name = variables_->Key(i);
-        if (name.startsWith(kCustomStart, Qt::CaseInsensitive)) {
+        if (name.startsWith(kCustomVariableStart, Qt::CaseInsensitive)) {
             variables_->Remove(name);
         }
     }

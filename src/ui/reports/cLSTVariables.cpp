@@ -11,7 +11,6 @@ QV_LOCALIZED(kCustom, "cLSTVariables", "Custom")
 
 const QString kHeaderTag = QStringLiteral("<h>");
 const QString kCustomTag = QStringLiteral("<v>");
-const QString kCustomStart = QStringLiteral("(%-");
 const QString kNameEnd = QStringLiteral("%)");
 
 // The title cut to the width, with an ellipsis, as it is drawn.
@@ -69,7 +68,7 @@ void cLSTVariables::AddToHeader(const QString& header, const QString& name, cons
         row = LastIndex();
     }
     SetCell(row, 1, value);
-    if (name.startsWith(kCustomStart, Qt::CaseInsensitive)) {
+    if (name.startsWith(kCustomVariableStart, Qt::CaseInsensitive)) {
         SetCellTag(row, 0, kCustomTag);
     }
 }
@@ -84,8 +83,8 @@ bool cLSTVariables::IsCustomVariable(int row) const {
 
 QString cLSTVariables::FinishName(const QString& typed) {
     QString name = typed;
-    if (!name.startsWith(kCustomStart)) {
-        name.prepend(kCustomStart);
+    if (!name.startsWith(kCustomVariableStart)) {
+        name.prepend(kCustomVariableStart);
     }
     if (!name.endsWith(kNameEnd)) {
         name.append(kNameEnd);

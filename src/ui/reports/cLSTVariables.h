@@ -9,6 +9,9 @@
 
 #include "widgets/lists/MegaListbox.h"
 
+// How the name of a custom variable opens: "(%-CLIENT%)".
+inline const QString kCustomVariableStart = QStringLiteral("(%-");
+
 class cLSTVariables : public MegaListbox {
     Q_OBJECT
 public:
