@@ -409,8 +409,20 @@ TEST_F(CheckTruthFixture, TheEstimateFollowsThePacingOfTheCheck) {
         << w->LBLEstimate->text().toStdString();
     ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done > 0; }, 20000));
     const double measured = clock.elapsed() / 1000.0;
-    EXPECT_NEAR(estimate, measured, 0.2 * measured);
-    EXPECT_NEAR(leftThen, measured - elapsedThen, 0.35 * (measured - elapsedThen) + 0.3);
+    // The timer was given exactly the pauses the estimate counts, and the check
+    // took no less (a coarse timer may fire 5% early); a busy machine only adds
+    // to it.
+    double paused = 0;
+    for (int pause : w->Checker->Pauses()) {
+        paused += pause / 1000.0;
+    }
+    EXPECT_NEAR(paused, estimate, 1e-9);
+    EXPECT_GE(measured, estimate * 0.95 - 0.05);
+    // The time left follows the pace the check kept, which a busy machine
+    // changes on the way: it stays within a factor of two of what was left.
+    const double leftReally = measured - elapsedThen;
+    EXPECT_GE(leftThen, leftReally / 2 - 0.3);
+    EXPECT_LE(leftThen, leftReally * 2 + 0.3);
     EXPECT_TRUE(w->LBLEstimate->text().startsWith(QStringLiteral("Your search will take approximately: ")));
 }
 

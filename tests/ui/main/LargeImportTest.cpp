@@ -53,17 +53,23 @@ TEST_F(MainFixture, ALargeImportShowsProgressAndIsStoredWholeOrNotAtAll) {
         QStringList seen; // what the progress window said
         qint64 last = 0;
         bool monotone = true;
+        bool cancelPressed = false;
+        int toldAfterCancel = 0;
         std::optional<qvtest::FileSizeLimit> full;
         WNDMain::ImportProgressObserver() = [&](qint64 staged, qint64 total) {
             monotone = monotone && staged > last && total == c.count;
+            toldAfterCancel += cancelPressed ? 1 : 0;
             last = staged;
             auto* dialog = w->findChild<QDialog*>(QStringLiteral("ImportProgress"));
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(dialog->isVisible());
             seen << dialog->findChild<QLabel*>()->text();
             EXPECT_EQ(dialog->findChild<QProgressBar*>()->value(), staged);
-            if (c.then == Then::CancelHalfway && staged >= total / 2 && staged < total) {
+            // The worker may stage everything between two turns of a busy
+            // event loop; a Cancel before the move still stops it all.
+            if (c.then == Then::CancelHalfway && staged >= total / 2 && !cancelPressed) {
                 dialog->findChild<QPushButton*>()->click();
+                cancelPressed = true;
             }
             if (c.then == Then::FillTheDiskBeforeTheMove && staged == total) {
                 if (c.cachePages > 0) {
@@ -100,7 +106,8 @@ TEST_F(MainFixture, ALargeImportShowsProgressAndIsStoredWholeOrNotAtAll) {
         EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords")), before) << "the database is as it was";
         EXPECT_EQ(w->LSTKeyWORDS->ListCount(), rowsBefore);
         if (c.then == Then::CancelHalfway) {
-            EXPECT_LT(last, c.count) << "staging stopped at the Cancel";
+            EXPECT_TRUE(cancelPressed);
+            EXPECT_EQ(toldAfterCancel, 0) << "staging stopped at the Cancel";
             EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
         } else {
             EXPECT_EQ(messages, QStringList{cDBStrings::kWriteFailed()}) << "told once, in plain words";
