@@ -38,6 +38,7 @@
 #include "widgets/controls/ActionBar.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,12 +143,21 @@ protected:
         EXPECT_TRUE(seen) << qPrintable(what) << " never showed";
     }
 
-    // A click of the user's at a point of the screen.
-    static void ClickAt(const QPoint& p) {
+    // A click of the user's at a point of the screen. Two clicks on a title
+    // bar within the window manager's double-click time (openbox: 500 ms)
+    // maximise the window, and the next click then lands on whatever lies
+    // there now: each click waits until the last one is long past.
+    void ClickAt(const QPoint& p) {
+        if (lastClick.isValid() && lastClick.elapsed() < kPastDoubleClickMs) {
+            qvtest::Pump(static_cast<int>(kPastDoubleClickMs - lastClick.elapsed()));
+        }
         const QStringList args{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
                                QStringLiteral("click"), QStringLiteral("1")};
         ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xdotool")), args), 0);
+        lastClick.start();
     }
+    static constexpr qint64 kPastDoubleClickMs = 800;
+    QElapsedTimer lastClick;
 
     void CloseAllBut(QWidget* keep) {
         for (Window* w : Window::AllWindows()) {
@@ -295,9 +305,7 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_TextFit, EveryWindow, ::testing::Values(Pass{1
 // A palette shows without taking the focus from the window the user works
 // in, is kept above it by the window manager, and a click on that window
 // leaves it the active one (typing goes there, its shortcuts work).
-// Not yet passing: a click on the main window's title leaves another window
-// of ours active (seen: Competitor Analysis); to be found out.
-TEST_F(Desktop, DISABLED_PalettesNeverTakeTheFocusAndStayAboveTheirOwner) {
+TEST_F(Desktop, PalettesNeverTakeTheFocusAndStayAboveTheirOwner) {
     const X11Probe::WindowId mainId = X11Probe::Id(main);
     const std::optional<QRect> frame = probe.SettledFrame(main);
     ASSERT_TRUE(frame);
@@ -327,6 +335,8 @@ TEST_F(Desktop, DISABLED_PalettesNeverTakeTheFocusAndStayAboveTheirOwner) {
         ClickAt(inside);
         X11Probe::WaitUntil([&] { return probe.ActiveWindow() == mainId && QApplication::activeWindow() == main; });
         qvtest::Pump(50);
+        // A click that reached anything but the title bar proves nothing.
+        ASSERT_EQ(Describe(probe.SettledFrame(main)), Describe(frame)) << "the main window moved under the click";
         EXPECT_EQ(probe.ActiveWindow(), mainId)
             << "after a click on the main window, " << qPrintable(probe.Name(probe.ActiveWindow())) << " is active";
         EXPECT_EQ(QApplication::activeWindow(), main);
