@@ -18,6 +18,10 @@ QByteArray PDFContentBase::PlacementCode(const std::optional<PDFVector>& origin,
     return PlacementMatrix(origin, pageHeight).PDFCode(false);
 }
 
+void PDFContentBase::AppendPlacementCode(QByteArray& out, const std::optional<PDFVector>& origin, double pageHeight) {
+    PlacementMatrix(origin, pageHeight).AppendPDFCode(out, false);
+}
+
 QByteArray PDFDashPattern::_GetDashPatternString() const {
     if (OnLength == 0 && OffLength == 0) {
         return QByteArrayLiteral("[ ] 0");
@@ -33,21 +37,38 @@ int PDFDashPattern::Compare(const PDFDashPattern* other) const {
 }
 
 QByteArray PDFVectorShapeBase::CommonPDFCode(PDFGraphicsState& state) const {
-    QByteArray out = PDFUtil::GetPDFColorCode(mFill, mFillColor, mStroke, mStrokeColor, ColorSpace(), state);
-    out += state.Process(mDashPattern ? mDashPattern->_GetDashPatternString() + " d" : QByteArray("[ ] 0 d"),
-                         PDFGraphicsState::kDashPattern);
-    if (mStroke) {
-        out += state.Process(FStr(mStrokeWidth) + " w", PDFGraphicsState::kLineWidth);
-        out += state.Process(QByteArray::number(mLineCapStyle) + " J", PDFGraphicsState::kLineCap);
-        out += state.Process(QByteArray::number(mLineJoinStyle) + " j", PDFGraphicsState::kLineJoin);
-    }
+    QByteArray out;
+    AppendCommonPDFCode(out, state);
     return out;
 }
 
-QByteArray PDFVectorShapeBase::DrawCommand() const {
-    const char* star = mFillRule == 1 ? "*" : "";
+void PDFVectorShapeBase::AppendCommonPDFCode(QByteArray& out, PDFGraphicsState& state) const {
+    PDFUtil::AppendPDFColorCode(out, mFill, mFillColor, mStroke, mStrokeColor, ColorSpace(), state);
+    if (mDashPattern) {
+        QByteArray& code = state.CodeBuffer();
+        code += mDashPattern->_GetDashPatternString();
+        code += " d";
+        state.Process(out, code, PDFGraphicsState::kDashPattern);
+    } else {
+        state.Process(out, "[ ] 0 d", PDFGraphicsState::kDashPattern);
+    }
+    if (mStroke) {
+        QByteArray& width = state.CodeBuffer();
+        PDFUtil::Append(width, mStrokeWidth, " w");
+        state.Process(out, width, PDFGraphicsState::kLineWidth);
+        QByteArray& cap = state.CodeBuffer();
+        PDFUtil::Append(cap, mLineCapStyle, " J");
+        state.Process(out, cap, PDFGraphicsState::kLineCap);
+        QByteArray& join = state.CodeBuffer();
+        PDFUtil::Append(join, mLineJoinStyle, " j");
+        state.Process(out, join, PDFGraphicsState::kLineJoin);
+    }
+}
+
+const char* PDFVectorShapeBase::DrawOperator() const {
+    const bool evenOdd = mFillRule == 1;
     if (mFill) {
-        return QByteArray(mStroke ? "B" : "f") + star;
+        return mStroke ? (evenOdd ? "B*" : "B") : (evenOdd ? "f*" : "f");
     }
     return mStroke ? "S" : "n";
 }

@@ -74,11 +74,18 @@ protected:
     virtual QByteArray GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>&, double, PDFGraphicsState&) {
         return {};
     }
-    // GetPDFCode appended to `out`; containers override it and answer
-    // GetPDFCode from it.
+    // GetPDFCode appended to `out`. Containers and the objects written most
+    // often override it and answer GetPDFCode with AppendedCode.
     virtual void AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>& xobjects,
                                double pageHeight, PDFGraphicsState& state) {
         out += GetPDFCode(xobjects, pageHeight, state);
+    }
+    // What AppendPDFCode appends to an empty code.
+    QByteArray AppendedCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
+                            PDFGraphicsState& state) {
+        QByteArray code;
+        AppendPDFCode(code, xobjects, pageHeight, state);
+        return code;
     }
     virtual void ClearReferences() {}
     virtual double GetObjectHeight() { return 0; }
@@ -93,6 +100,7 @@ protected:
     // the given height, with the origin at `origin` (none: the area's corner).
     PDFMatrix PlacementMatrix(const std::optional<PDFVector>& origin, double pageHeight);
     QByteArray PlacementCode(const std::optional<PDFVector>& origin, double pageHeight);
+    void AppendPlacementCode(QByteArray& out, const std::optional<PDFVector>& origin, double pageHeight);
 
     static std::optional<PDFVector> Opt(const PDFVectorPtr& v) {
         return v ? std::optional<PDFVector>(*v) : std::nullopt;
@@ -153,8 +161,10 @@ protected:
     // Colours, dash and (when stroked) width, cap and join, each only where the
     // page's state does not hold it already. No "q", no path, no line end.
     QByteArray CommonPDFCode(PDFGraphicsState& state) const;
+    void AppendCommonPDFCode(QByteArray& out, PDFGraphicsState& state) const;
     // "B", "f", "S" or "n"; "B*" and "f*" for the even-odd rule.
-    QByteArray DrawCommand() const;
+    QByteArray DrawCommand() const { return DrawOperator(); }
+    const char* DrawOperator() const;
 
     PDFDashPatternPtr mDashPattern;
     int mLineCapStyle = 0;

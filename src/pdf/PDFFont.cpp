@@ -226,11 +226,17 @@ const PDFTrueTypeCMapSubtable* PDFFont::GetDefaultEncodingTable() const {
 }
 
 QByteArray PDFFont::EncodeText(const QString& text) {
+    QByteArray out;
+    AppendEncodedText(out, text);
+    return out;
+}
+
+void PDFFont::AppendEncodedText(QByteArray& out, const QString& text) {
     if (text.isEmpty()) {
-        return {};
+        return;
     }
     if (ShouldEmbed) {
-        QByteArray out = "<";
+        out += '<';
         for (const char32_t c : text.toUcs4()) {
             const int glyph = GlyphForCharacter(c);
             if (glyph != 0) {
@@ -238,16 +244,17 @@ QByteArray PDFFont::EncodeText(const QString& text) {
             }
             out += PDFUtil::FHex(glyph, 4);
         }
-        return out + '>';
+        out += '>';
+        return;
     }
-    QByteArray out = "(";
+    out += '(';
     for (const char b : Encodings::Encode(text, TextEncoding::Windows1252, '?')) {
         if (b == '\\' || b == '(' || b == ')') {
             out += '\\';
         }
         out += b;
     }
-    return out + ')';
+    out += ')';
 }
 
 void PDFFont::_AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage* settings) {

@@ -75,6 +75,7 @@ public:
     // The operand of a text-showing operator: "<glyph ids>" for an embedded font
     // (the glyphs are remembered for the ToUnicode map), else "(WinAnsi bytes)".
     QByteArray EncodeText(const QString& text);
+    void AppendEncodedText(QByteArray& out, const QString& text);
     // Glyphs written so far and the text each stands for.
     const std::map<int, QString>& UsedGlyphs() const { return mUsedGlyphs; }
 

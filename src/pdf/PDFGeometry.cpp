@@ -45,16 +45,20 @@ bool PDFMatrix::IsIdentity() const {
 }
 
 QByteArray PDFMatrix::PDFCode(bool textMatrix) const {
-    if (IsIdentity()) {
-        return {};
-    }
     QByteArray out;
+    AppendPDFCode(out, textMatrix);
+    return out;
+}
+
+void PDFMatrix::AppendPDFCode(QByteArray& out, bool textMatrix) const {
+    if (IsIdentity()) {
+        return;
+    }
     for (const double v : {values[0][0], values[0][1], values[1][0], values[1][1], values[2][0], values[2][1]}) {
-        out += PDFUtil::FStr(v, 3);
+        PDFUtil::AppendNumber(out, v, 3);
         out += ' ';
     }
     out += textMatrix ? "Tm " : "cm ";
-    return out;
 }
 
 void PDFVector::Copy(const std::optional<PDFVector>& source) {
@@ -109,5 +113,11 @@ PDFVector PDFVector::operator*(const PDFMatrix& m) const {
 }
 
 QByteArray PDFVector::_ToString() const {
-    return PDFUtil::FStr(X, 3) + ' ' + PDFUtil::FStr(Y, 3);
+    QByteArray out;
+    AppendTo(out);
+    return out;
+}
+
+void PDFVector::AppendTo(QByteArray& out) const {
+    PDFUtil::Append(out, X, ' ', Y);
 }

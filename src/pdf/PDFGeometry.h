@@ -21,6 +21,8 @@ public:
     bool IsIdentity() const;
     // "a b c d e f Tm " (textMatrix) or "a b c d e f cm "; empty for the identity.
     QByteArray PDFCode(bool textMatrix) const;
+    // The same appended to `out`.
+    void AppendPDFCode(QByteArray& out, bool textMatrix) const;
 
     double values[3][3] = {};
 };
@@ -71,6 +73,8 @@ public:
     PDFVector _InvertedY() const { return {X, -Y}; }
     // "x y" with at most three decimals.
     QByteArray _ToString() const;
+    // The same appended to `out`.
+    void AppendTo(QByteArray& out) const;
 };
 
 inline PDFVector operator*(double s, const PDFVector& v) {

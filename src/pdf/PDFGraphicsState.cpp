@@ -2,6 +2,8 @@
 
 #include "runtime/RuntimeException.h"
 
+#include <cstring>
+
 PDFGraphicsState::PDFGraphicsState() {
     mStack.emplace_back();
 }
@@ -15,32 +17,49 @@ PDFGraphicsState::State& PDFGraphicsState::CurrentState() {
 
 QByteArray PDFGraphicsState::Push() {
     State copy = CurrentState();
+    copy.base = mHeld.size();
     mStack.push_back(std::move(copy));
     return QByteArrayLiteral("q");
 }
 
 QByteArray PDFGraphicsState::Pop() {
-    CurrentState();
+    const qsizetype base = CurrentState().base;
     mStack.pop_back();
+    mHeld.truncate(base);
     return QByteArrayLiteral("Q");
 }
 
 QByteArray PDFGraphicsState::Process(const QByteArray& code, int key) {
-    State& state = CurrentState();
-    if (key >= 0 && key < State::kTableSize) {
-        std::optional<QByteArray>& held = state.table[size_t(key)];
-        if (held && *held == code) {
-            return {};
-        }
-        held = code;
-    } else {
-        const auto it = state.other.find(key);
-        if (it != state.other.end() && it->second == code) {
-            return {};
-        }
-        state.other[key] = code;
-    }
-    QByteArray out = code.trimmed();
-    out += ' ';
+    QByteArray out;
+    Process(out, code, key);
     return out;
+}
+
+void PDFGraphicsState::Process(QByteArray& out, QByteArrayView code, int key) {
+    State& state = CurrentState();
+    Held* held = nullptr;
+    if (key >= 0 && key < State::kTableSize) {
+        held = &state.table[size_t(key)];
+    } else {
+        held = &state.other[key];
+    }
+    if (held->length == code.size() &&
+        std::memcmp(mHeld.constData() + held->offset, code.data(), size_t(code.size())) == 0) {
+        return;
+    }
+    if (held->length >= 0 && held->offset >= state.base && held->offset + held->length == mHeld.size()) {
+        // The level's own latest code makes room for its successor.
+        mHeld.truncate(held->offset);
+    }
+    held->offset = mHeld.size();
+    held->length = code.size();
+    mHeld.append(code.data(), code.size());
+    const QByteArrayView trimmed = code.trimmed();
+    out.append(trimmed.data(), trimmed.size());
+    out += ' ';
+}
+
+QByteArray& PDFGraphicsState::CodeBuffer() {
+    mCode.resize(0);
+    return mCode;
 }

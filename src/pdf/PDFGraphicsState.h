@@ -4,9 +4,9 @@
 // copies the state in force; Pop ("Q") forgets what was set since.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <array>
 #include <map>
-#include <optional>
 #include <vector>
 
 class PDFGraphicsState {
@@ -24,16 +24,23 @@ public:
         kLeading = 10,
         kLineWidth = 11,
     };
-    // The code in force for each key (kinds beyond the table are kept aside);
-    // a copy shares the codes, so a Push allocates nothing.
+    // Where a code in force lies among the codes held; a negative length for none.
+    struct Held {
+        qsizetype offset = 0;
+        qsizetype length = -1;
+    };
+    // The code in force for each key (kinds beyond the table are kept aside),
+    // as places among the codes held, so that a Push copies no code.
     struct State {
         static constexpr int kTableSize = 16;
-        std::array<std::optional<QByteArray>, kTableSize> table;
-        std::map<int, QByteArray> other;
+        std::array<Held, kTableSize> table;
+        std::map<int, Held> other;
+        // How many bytes of held codes the levels below this one use.
+        qsizetype base = 0;
         // No code in force.
         bool empty() const {
-            for (const auto& code : table) {
-                if (code) {
+            for (const Held& code : table) {
+                if (code.length >= 0) {
                     return false;
                 }
             }
@@ -51,8 +58,16 @@ public:
     // force, else the code trimmed and followed by one space (stored untrimmed).
     // PDF names are case-sensitive, so codes compare byte for byte.
     QByteArray Process(const QByteArray& code, int key);
+    // The same, appended to `out`.
+    void Process(QByteArray& out, QByteArrayView code, int key);
     State& CurrentState();
+    // An empty buffer to build the next code in (its memory is reused); it
+    // stays valid until the next call.
+    QByteArray& CodeBuffer();
 
 private:
     std::vector<State> mStack;
+    // The codes in force of every level, the deeper levels' after the outer ones'.
+    QByteArray mHeld;
+    QByteArray mCode;
 };

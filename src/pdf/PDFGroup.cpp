@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-using PDFUtil::FStr;
 using PDFUtil::kLF;
 
 namespace {
@@ -142,9 +141,7 @@ void PDFGroup::AppendMembersCode(QByteArray& out, const std::vector<std::shared_
 
 QByteArray PDFGroup::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                                 PDFGraphicsState& state) {
-    QByteArray code;
-    AppendPDFCode(code, xobjects, pageHeight, state);
-    return code;
+    return AppendedCode(xobjects, pageHeight, state);
 }
 
 void PDFGroup::AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>& xobjects,
@@ -154,7 +151,7 @@ void PDFGroup::AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<
     }
     out += state.Push();
     out += ' ';
-    out += PlacementCode(PDFVector(Left, Top), pageHeight);
+    AppendPlacementCode(out, PDFVector(Left, Top), pageHeight);
     out += kLF;
     AppendMembersCode(out, xobjects, state);
     out += state.Pop();
@@ -177,14 +174,10 @@ bool PDFTableCell::SubOverrideGetPDFCode(const std::vector<std::shared_ptr<PDFXO
     }
     code += state.Push();
     code += ' ';
-    code += PDFUtil::GetTransformCode(PDFVector(mCellLeft, 0), pageHeight, 0, std::nullopt, std::nullopt, std::nullopt,
-                                      std::nullopt);
-    code += "0 0 ";
-    code += FStr(mWidth);
-    code += ' ';
-    code += FStr(-mHeight);
-    code += " re W n";
-    code += kLF;
+    PDFUtil::GetTransformMatrix(PDFVector(mCellLeft, 0), pageHeight, 0, std::nullopt, std::nullopt, std::nullopt,
+                                std::nullopt)
+        .AppendPDFCode(code, false);
+    PDFUtil::Append(code, "0 0 ", mWidth, ' ', -mHeight, " re W n", kLF);
     AppendMembersCode(code, xobjects, state);
     code += state.Pop();
     code += kLF;
@@ -227,9 +220,7 @@ void PDFTableRow::AddObjects(PDFObjectArray& objects, PDFResourcesDictionary& re
 
 QByteArray PDFTableRow::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                                    PDFGraphicsState& state) {
-    QByteArray code;
-    AppendPDFCode(code, xobjects, pageHeight, state);
-    return code;
+    return AppendedCode(xobjects, pageHeight, state);
 }
 
 void PDFTableRow::AppendPDFCode(QByteArray& code, const std::vector<std::shared_ptr<PDFXObject>>& xobjects,
@@ -241,8 +232,9 @@ void PDFTableRow::AppendPDFCode(QByteArray& code, const std::vector<std::shared_
     }
     code += state.Push();
     code += ' ';
-    code += PDFUtil::GetTransformCode(PDFVector(0, Top), pageHeight, 0, std::nullopt, std::nullopt, std::nullopt,
-                                      std::nullopt);
+    PDFUtil::GetTransformMatrix(PDFVector(0, Top), pageHeight, 0, std::nullopt, std::nullopt, std::nullopt,
+                                std::nullopt)
+        .AppendPDFCode(code, false);
     code += kLF;
     for (const auto& cell : mCells) {
         cell->_AppendPDFCode(code, xobjects, 0.0, state);
@@ -386,16 +378,14 @@ void PDFTable::AdjustTopEvent(double delta) {
 
 QByteArray PDFTable::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                                 PDFGraphicsState& state) {
-    QByteArray code;
-    AppendPDFCode(code, xobjects, pageHeight, state);
-    return code;
+    return AppendedCode(xobjects, pageHeight, state);
 }
 
 void PDFTable::AppendPDFCode(QByteArray& code, const std::vector<std::shared_ptr<PDFXObject>>& xobjects,
                              double pageHeight, PDFGraphicsState& state) {
     code += state.Push();
     code += ' ';
-    code += PlacementCode(PDFVector(Left, Top), pageHeight);
+    AppendPlacementCode(code, PDFVector(Left, Top), pageHeight);
     code += kLF;
     for (const auto& row : mRows) {
         row->_AppendPDFCode(code, xobjects, 0.0, state);

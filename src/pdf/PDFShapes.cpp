@@ -44,46 +44,76 @@ PDFVectorPtr PDFLine::GetPointCenter() {
     return Point((X1() + X2()) / 2, (Y1() + Y2()) / 2);
 }
 
-QByteArray PDFLine::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>&, double pageHeight,
+QByteArray PDFLine::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                                PDFGraphicsState& state) {
+    return AppendedCode(xobjects, pageHeight, state);
+}
+
+void PDFLine::AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>&, double pageHeight,
+                            PDFGraphicsState& state) {
     Ensure(PointA);
     Ensure(PointB);
     const PDFMatrix m = PlacementMatrix(std::nullopt, pageHeight);
-    const PDFVector a = PointA->_InvertedY() * m;
-    const PDFVector b = PointB->_InvertedY() * m;
-    return CommonPDFCode(state) + a._ToString() + " m " + b._ToString() + " l S" + kLF;
+    AppendCommonPDFCode(out, state);
+    (PointA->_InvertedY() * m).AppendTo(out);
+    out += " m ";
+    (PointB->_InvertedY() * m).AppendTo(out);
+    out += " l S";
+    out += kLF;
 }
 
 PDFOval::PDFOval(double left, double top, double width, double height) : PDFBoxShape(left, top, width, height) {}
 
-QByteArray PDFOval::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>&, double pageHeight,
+QByteArray PDFOval::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                                PDFGraphicsState& state) {
+    return AppendedCode(xobjects, pageHeight, state);
+}
+
+void PDFOval::AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>&, double pageHeight,
+                            PDFGraphicsState& state) {
     const double k = CurveFactor;
     const double m = 1 - k;
     const double L = Left, T = Top, W = Width, H = Height;
     const PDFMatrix t = PlacementMatrix(std::nullopt, pageHeight);
-    const QByteArray p0 = Placed(L, T + H / 2, t);
-    QByteArray out = CommonPDFCode(state);
-    out += p0 + " m ";
-    out += Placed(L, T + k * H, t) + ' ' + Placed(L + k * W, T, t) + ' ' + Placed(L + W / 2, T, t) + " c ";
-    out += Placed(L + m * W, T, t) + ' ' + Placed(L + W, T + k * H, t) + ' ' + Placed(L + W, T + H / 2, t) + " c ";
-    out += Placed(L + W, T + m * H, t) + ' ' + Placed(L + m * W, T + H, t) + ' ' + Placed(L + W / 2, T + H, t) + " c ";
-    out += Placed(L + k * W, T + H, t) + ' ' + Placed(L, T + m * H, t) + ' ' + p0 + " c ";
-    return out + DrawCommand() + kLF;
+    AppendCommonPDFCode(out, state);
+    // From the middle of the left side through four curves back to it.
+    const double points[13][2] = {
+        {L, T + H / 2},     {L, T + k * H},     {L + k * W, T},     {L + W / 2, T},     {L + m * W, T},
+        {L + W, T + k * H}, {L + W, T + H / 2}, {L + W, T + m * H}, {L + m * W, T + H}, {L + W / 2, T + H},
+        {L + k * W, T + H}, {L, T + m * H},     {L, T + H / 2},
+    };
+    AppendPlaced(out, points[0][0], points[0][1], t);
+    out += " m ";
+    for (int i = 1; i < 13; ++i) {
+        AppendPlaced(out, points[i][0], points[i][1], t);
+        out += i % 3 == 0 ? " c " : " ";
+    }
+    out += DrawOperator();
+    out += kLF;
 }
 
 PDFRectangle::PDFRectangle(double left, double top, double width, double height)
     : PDFBoxShape(left, top, width, height) {}
 
-QByteArray PDFRectangle::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>&, double pageHeight,
+QByteArray PDFRectangle::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                                     PDFGraphicsState& state) {
+    return AppendedCode(xobjects, pageHeight, state);
+}
+
+void PDFRectangle::AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>&, double pageHeight,
+                                 PDFGraphicsState& state) {
     const PDFMatrix t = PlacementMatrix(std::nullopt, pageHeight);
-    QByteArray out = CommonPDFCode(state);
-    out += Placed(Left, Top, t) + " m ";
-    out += Placed(Left + Width, Top, t) + " l ";
-    out += Placed(Left + Width, Top + Height, t) + " l ";
-    out += Placed(Left, Top + Height, t) + " l h ";
-    return out + DrawCommand() + kLF;
+    AppendCommonPDFCode(out, state);
+    AppendPlaced(out, Left, Top, t);
+    out += " m ";
+    AppendPlaced(out, Left + Width, Top, t);
+    out += " l ";
+    AppendPlaced(out, Left + Width, Top + Height, t);
+    out += " l ";
+    AppendPlaced(out, Left, Top + Height, t);
+    out += " l h ";
+    out += DrawOperator();
+    out += kLF;
 }
 
 PDFPath::PDFPath(QPainterPath path) : Path(std::move(path)) {
@@ -114,14 +144,19 @@ PDFVectorPtr PDFPath::GetPointCenter() {
     return At(Path.boundingRect().center());
 }
 
-QByteArray PDFPath::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>&, double pageHeight,
+QByteArray PDFPath::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                                PDFGraphicsState& state) {
+    return AppendedCode(xobjects, pageHeight, state);
+}
+
+void PDFPath::AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>&, double pageHeight,
+                            PDFGraphicsState& state) {
     if (Path.isEmpty()) {
-        return {};
+        return;
     }
     const PDFMatrix t = PlacementMatrix(std::nullopt, pageHeight);
-    auto placed = [&t](const QPointF& p) { return (PDFVector(p.x(), -p.y()) * t)._ToString(); };
-    QByteArray out = CommonPDFCode(state);
+    auto placed = [&t, &out](const QPointF& p) { (PDFVector(p.x(), -p.y()) * t).AppendTo(out); };
+    AppendCommonPDFCode(out, state);
     out.reserve(out.size() + Path.elementCount() * 16);
     QPointF start;
     QPointF last;
@@ -133,18 +168,25 @@ QByteArray PDFPath::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>&, 
                 out += "h ";
             }
             start = last = QPointF(e.x, e.y);
-            out += placed(last) + " m ";
+            placed(last);
+            out += " m ";
             break;
         case QPainterPath::LineToElement:
             last = QPointF(e.x, e.y);
-            out += placed(last) + " l ";
+            placed(last);
+            out += " l ";
             break;
         case QPainterPath::CurveToElement:
             if (i + 2 < Path.elementCount()) {
                 const QPainterPath::Element c2 = Path.elementAt(i + 1);
                 const QPainterPath::Element to = Path.elementAt(i + 2);
                 last = QPointF(to.x, to.y);
-                out += placed(QPointF(e.x, e.y)) + ' ' + placed(QPointF(c2.x, c2.y)) + ' ' + placed(last) + " c ";
+                placed(QPointF(e.x, e.y));
+                out += ' ';
+                placed(QPointF(c2.x, c2.y));
+                out += ' ';
+                placed(last);
+                out += " c ";
                 i += 2;
             }
             break;
@@ -155,5 +197,6 @@ QByteArray PDFPath::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>&, 
     if (Path.elementCount() > 1 && last == start) {
         out += "h ";
     }
-    return out + DrawCommand() + kLF;
+    out += DrawOperator();
+    out += kLF;
 }

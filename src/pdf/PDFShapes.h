@@ -42,6 +42,8 @@ protected:
     PDFVectorPtr GetPointCenter() override;
     QByteArray GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                           PDFGraphicsState& state) override;
+    void AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
+                       PDFGraphicsState& state) override;
 
 private:
     static PDFVector& Ensure(PDFVectorPtr& p) {
@@ -70,8 +72,10 @@ protected:
     PDFVectorPtr GetPointBottomLeft() override { return Point(Left, Top + Height); }
     PDFVectorPtr GetPointBottomRight() override { return Point(Left + Width, Top + Height); }
     PDFVectorPtr GetPointCenter() override { return Point(Left + Width / 2, Top + Height / 2); }
-    // A point of the box, placed by the shape's matrix, as "x y".
-    static QByteArray Placed(double x, double y, const PDFMatrix& m) { return (PDFVector(x, -y) * m)._ToString(); }
+    // A point of the box, placed by the shape's matrix, as "x y", appended to `out`.
+    static void AppendPlaced(QByteArray& out, double x, double y, const PDFMatrix& m) {
+        (PDFVector(x, -y) * m).AppendTo(out);
+    }
 };
 
 // The ellipse inscribed in the box, as four Bézier curves from the middle of
@@ -87,6 +91,8 @@ public:
 protected:
     QByteArray GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                           PDFGraphicsState& state) override;
+    void AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
+                       PDFGraphicsState& state) override;
 };
 
 // Four explicit corners, closed ("h") and painted.
@@ -97,6 +103,8 @@ public:
 protected:
     QByteArray GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                           PDFGraphicsState& state) override;
+    void AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
+                       PDFGraphicsState& state) override;
 };
 
 // Any outline: the sub-paths of a QPainterPath (lines and cubic curves) in the
@@ -118,6 +126,8 @@ protected:
     PDFVectorPtr GetPointCenter() override;
     QByteArray GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                           PDFGraphicsState& state) override;
+    void AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
+                       PDFGraphicsState& state) override;
 
 private:
     static PDFVectorPtr At(const QPointF& p);

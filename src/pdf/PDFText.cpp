@@ -291,87 +291,98 @@ double PDFText::LineShift(size_t i) const {
     return PDFTextLayout::Whole((Width - mCachedWrappedLineWidths[i]) / Alignment);
 }
 
-QByteArray PDFText::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>&, double pageHeight,
+QByteArray PDFText::GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                                PDFGraphicsState& state) {
+    return AppendedCode(xobjects, pageHeight, state);
+}
+
+void PDFText::AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>&, double pageHeight,
+                            PDFGraphicsState& state) {
     if (Text.isEmpty() || Font.isEmpty()) {
-        return {};
+        return;
     }
     const int mode = Fill() && Stroke() ? 2 : Fill() ? 0 : Stroke() ? 1 : -1;
     if (mode < 0) {
-        return {};
+        return;
     }
     PDFFont& font = mFont.Font();
-    QByteArray out = state.Push() + kLF;
-    out += PlacementCode(PDFVector(Left, Top), pageHeight) + kLF;
+    PDFUtil::Append(out, state.Push(), kLF);
+    AppendPlacementCode(out, PDFVector(Left, Top), pageHeight);
+    out += kLF;
     if (Clip && Width > 0) {
         const double height = LineStep() * static_cast<double>(mCachedWrappedLines.size());
-        out += "0 " + FStr(Ascent()) + ' ' + FStr(Width) + ' ' + FStr(-height) + " re W n" + kLF;
+        PDFUtil::Append(out, "0 ", Ascent(), ' ', Width, ' ', -height, " re W n", kLF);
     }
-    out += QByteArray("BT") + kLF;
-    out += state.Process('/' + font.ResourceName() + ' ' + FStr(Size) + " Tf", PDFGraphicsState::kFont);
-    out += state.Process(FStr(CharacterSpacing - 1) + " Tc", PDFGraphicsState::kCharacterSpacing);
-    out += state.Process(FStr(WordSpacing - 1) + " Tw", PDFGraphicsState::kWordSpacing);
-    out += state.Process(FStr(LineStep()) + " TL", PDFGraphicsState::kLeading);
-    out += state.Process(FStr(mode) + " Tr", PDFGraphicsState::kTextRenderingMode);
-    out += CommonPDFCode(state);
-    out += GetTextCode(state, 0);
-    out += QByteArray("ET") + kLF;
-    out += GetUnderlineCode(state);
-    out += state.Pop();
-    out += kLF;
-    return out;
+    PDFUtil::Append(out, "BT", kLF);
+    const auto setting = [&state, &out](int key, const auto&... parts) {
+        QByteArray& code = state.CodeBuffer();
+        PDFUtil::Append(code, parts...);
+        state.Process(out, code, key);
+    };
+    setting(PDFGraphicsState::kFont, '/', font.ResourceName(), ' ', Size, " Tf");
+    setting(PDFGraphicsState::kCharacterSpacing, CharacterSpacing - 1, " Tc");
+    setting(PDFGraphicsState::kWordSpacing, WordSpacing - 1, " Tw");
+    setting(PDFGraphicsState::kLeading, LineStep(), " TL");
+    setting(PDFGraphicsState::kTextRenderingMode, mode, " Tr");
+    AppendCommonPDFCode(out, state);
+    AppendTextCode(out, 0);
+    PDFUtil::Append(out, "ET", kLF);
+    AppendUnderlineCode(out, state);
+    PDFUtil::Append(out, state.Pop(), kLF);
 }
 
-QByteArray PDFText::GetTextCode(PDFGraphicsState&, int x) {
+void PDFText::AppendTextCode(QByteArray& out, int x) {
     PDFFont& font = mFont.Font();
     const double step = LineStep();
-    QByteArray out;
     double shift = 0;
     if (Alignment != 0) {
         shift = LineShift(0);
-        out += "1 0 0 1 " + FStr(x + shift) + " 0 Tm" + kLF;
+        PDFUtil::Append(out, "1 0 0 1 ", x + shift, " 0 Tm", kLF);
     }
     for (size_t i = 0; i < mCachedWrappedLines.size(); ++i) {
-        const QByteArray operand = PDFUtil::EncodeTextForPDFWithFont(mCachedWrappedLines[i], font);
+        const QString& line = mCachedWrappedLines[i];
         if (i == 0) {
             // The first line stands on the box's origin; an empty one needs no move.
-            if (!operand.isEmpty()) {
-                out += operand + "Tj" + kLF;
+            if (!line.isEmpty()) {
+                font.AppendEncodedText(out, line);
+                PDFUtil::Append(out, "Tj", kLF);
             }
             continue;
         }
         if (Alignment != 0) {
             const double next = LineShift(i);
-            out += FStr(next - shift) + ' ' + FStr(-step) + " Td" + kLF;
+            PDFUtil::Append(out, next - shift, ' ', -step, " Td", kLF);
             shift = next;
-            if (!operand.isEmpty()) {
-                out += operand + "Tj" + kLF;
+            if (!line.isEmpty()) {
+                font.AppendEncodedText(out, line);
+                PDFUtil::Append(out, "Tj", kLF);
             }
-        } else if (!operand.isEmpty()) {
-            out += operand + '\'' + kLF;
+        } else if (!line.isEmpty()) {
+            font.AppendEncodedText(out, line);
+            PDFUtil::Append(out, '\'', kLF);
         } else {
-            out += QByteArray("T*") + kLF;
+            PDFUtil::Append(out, "T*", kLF);
         }
     }
-    return out;
 }
 
-QByteArray PDFText::GetUnderlineCode(PDFGraphicsState& state) {
+void PDFText::AppendUnderlineCode(QByteArray& out, PDFGraphicsState& state) {
     if (!Underline && !StrikeThrough) {
-        return {};
+        return;
     }
     const PDFFontMetrics& metrics = mFont.Font().GetFontMetrics();
     const double step = LineStep();
-    QByteArray buffer;
     const auto strokes = [&](double position, double thickness) {
-        buffer += state.Process(FStr(Size * (thickness * 0.001)) + " w", PDFGraphicsState::kLineWidth);
+        QByteArray& width = state.CodeBuffer();
+        PDFUtil::Append(width, Size * (thickness * 0.001), " w");
+        state.Process(out, width, PDFGraphicsState::kLineWidth);
         for (size_t i = 0; i < mCachedWrappedLines.size(); ++i) {
             const double z = LineShift(i);
             const double y = Size * (position * 0.001) - step * static_cast<double>(i);
             const double end = z + mCachedWrappedLineWidths[i];
-            buffer += FStr(z) + ' ' + FStr(y) + " m " + FStr(end) + ' ' + FStr(y) + " l" + kLF;
+            PDFUtil::Append(out, z, ' ', y, " m ", end, ' ', y, " l", kLF);
         }
-        buffer += QByteArray("S") + kLF;
+        PDFUtil::Append(out, "S", kLF);
     };
     if (Underline) {
         strokes(metrics.UnderlinePosition, metrics.UnderlineThickness);
@@ -379,5 +390,4 @@ QByteArray PDFText::GetUnderlineCode(PDFGraphicsState& state) {
     if (StrikeThrough) {
         strokes(metrics.StrikeoutPosition, metrics.StrikeoutThickness);
     }
-    return buffer;
 }

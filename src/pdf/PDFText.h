@@ -119,14 +119,16 @@ protected:
     PDFVectorPtr GetPointTopRight() override;
     QByteArray GetPDFCode(const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
                           PDFGraphicsState& state) override;
+    void AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<PDFXObject>>& xobjects, double pageHeight,
+                       PDFGraphicsState& state) override;
     void AddObjects(PDFObjectArray& objects, PDFResourcesDictionary& resources, bool embedFonts) override;
 
     double GetStringWidth(const QString& text, double scale);
     void VerifyFont();
     void CacheWrappedLines();
     void WrapLine(const QString& paragraph, double scale);
-    QByteArray GetTextCode(PDFGraphicsState& state, int x);
-    QByteArray GetUnderlineCode(PDFGraphicsState& state);
+    void AppendTextCode(QByteArray& out, int x);
+    void AppendUnderlineCode(QByteArray& out, PDFGraphicsState& state);
 
     // The box's width for its corner points.
     double BoxWidth();

@@ -4,20 +4,34 @@
 #include "runtime/RuntimeException.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace PDFUtil {
 
-QByteArray FStr(double value, int decimals) {
+namespace {
+
+// Room for the longest number FStr writes: 309 digits, a sign, a point and ten decimals.
+constexpr int kNumberRoom = 400;
+
+// FStr's characters written into `buf`; answers their count.
+qsizetype FormatNumber(char* buf, double value, int decimals) {
     if (!std::isfinite(value)) {
-        return QByteArrayLiteral("0");
+        buf[0] = '0';
+        return 1;
+    }
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        // A whole number has no decimals to trim; -0 becomes 0.
+        const auto res = std::to_chars(buf, buf + kNumberRoom, static_cast<long long>(value));
+        return static_cast<qsizetype>(res.ptr - buf);
     }
     const int precision = std::clamp(decimals, 0, 10);
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::fixed, precision);
+    const auto res = std::to_chars(buf, buf + kNumberRoom, value, std::chars_format::fixed, precision);
     if (res.ec != std::errc()) {
-        return QByteArrayLiteral("0");
+        buf[0] = '0';
+        return 1;
     }
     char* end = res.ptr;
     if (precision > 0) {
@@ -28,20 +42,24 @@ QByteArray FStr(double value, int decimals) {
             --end;
         }
     }
-    QByteArray out(buf, static_cast<qsizetype>(end - buf));
-    if (out.startsWith('-')) {
-        bool allZero = true;
-        for (qsizetype i = 1; i < out.size(); ++i) {
-            if (out[i] != '0' && out[i] != '.') {
-                allZero = false;
-                break;
-            }
-        }
-        if (allZero) {
-            out.remove(0, 1);
-        }
+    if (buf[0] == '-' && std::all_of(buf + 1, end, [](char c) { return c == '0' || c == '.'; })) {
+        // Rounded to zero: written without its sign.
+        std::memmove(buf, buf + 1, static_cast<size_t>(end - buf - 1));
+        --end;
     }
-    return out;
+    return static_cast<qsizetype>(end - buf);
+}
+
+} // namespace
+
+QByteArray FStr(double value, int decimals) {
+    char buf[kNumberRoom];
+    return QByteArray(buf, FormatNumber(buf, value, decimals));
+}
+
+void AppendNumber(QByteArray& out, double value, int decimals) {
+    char buf[kNumberRoom];
+    out.append(buf, FormatNumber(buf, value, decimals));
 }
 
 QByteArray EncodeStringForPDF(const QString& text) {
@@ -102,40 +120,66 @@ double MaxD(const std::vector<double>& values) {
     return result;
 }
 
-QByteArray GetColorString(uint32_t color, int colorSpace) {
-    const double r = (color >> 16) & 0xFF;
-    const double g = (color >> 8) & 0xFF;
-    const double b = color & 0xFF;
+namespace {
+
+// A colour component n / 255 as FStr writes it, for every n: colours are
+// written for nearly every shape.
+const QByteArray& ColorFraction(uint32_t n) {
+    static const std::array<QByteArray, 256> fractions = [] {
+        std::array<QByteArray, 256> table;
+        for (size_t i = 0; i < table.size(); ++i) {
+            table[i] = FStr(static_cast<double>(i) / 255);
+        }
+        return table;
+    }();
+    return fractions[n & 0xFF];
+}
+
+} // namespace
+
+void AppendColorString(QByteArray& out, uint32_t color, int colorSpace) {
+    const uint32_t r = (color >> 16) & 0xFF;
+    const uint32_t g = (color >> 8) & 0xFF;
+    const uint32_t b = color & 0xFF;
     if (colorSpace == 0) {
-        return FStr(r / 255) + ' ' + FStr(g / 255) + ' ' + FStr(b / 255);
+        Append(out, ColorFraction(r), ' ', ColorFraction(g), ' ', ColorFraction(b));
+    } else if (colorSpace == 1) {
+        const uint32_t c = 255 - r, m = 255 - g, y = 255 - b;
+        const uint32_t k = std::min({c, m, y});
+        Append(out, ColorFraction(c - k), ' ', ColorFraction(m - k), ' ', ColorFraction(y - k), ' ', ColorFraction(k));
     }
-    if (colorSpace == 1) {
-        const double c = 255 - r, m = 255 - g, y = 255 - b;
-        const double k = std::min({c, m, y});
-        return FStr((c - k) / 255) + ' ' + FStr((m - k) / 255) + ' ' + FStr((y - k) / 255) + ' ' + FStr(k / 255);
+}
+
+QByteArray GetColorString(uint32_t color, int colorSpace) {
+    QByteArray out;
+    AppendColorString(out, color, colorSpace);
+    return out;
+}
+
+void AppendPDFColorCode(QByteArray& out, bool fill, uint32_t fillColor, bool stroke, uint32_t strokeColor,
+                        int colorSpace, PDFGraphicsState& state) {
+    if (colorSpace != 0 && colorSpace != 1) {
+        return;
     }
-    return {};
+    if (fill) {
+        QByteArray& code = state.CodeBuffer();
+        AppendColorString(code, fillColor, colorSpace);
+        code += colorSpace == 0 ? " rg" : " k";
+        state.Process(out, code, PDFGraphicsState::kFillColor);
+    }
+    if (stroke) {
+        QByteArray& code = state.CodeBuffer();
+        AppendColorString(code, strokeColor, colorSpace);
+        code += colorSpace == 0 ? " RG" : " K";
+        state.Process(out, code, PDFGraphicsState::kStrokeColor);
+    }
 }
 
 QByteArray GetPDFColorCode(bool fill, uint32_t fillColor, bool stroke, uint32_t strokeColor, int colorSpace,
                            PDFGraphicsState& state) {
-    QByteArray op;
-    if (colorSpace == 0) {
-        op = "rg";
-    } else if (colorSpace == 1) {
-        op = "k";
-    } else {
-        return {};
-    }
-    QByteArray result;
-    if (fill) {
-        result += state.Process(GetColorString(fillColor, colorSpace) + ' ' + op, PDFGraphicsState::kFillColor);
-    }
-    if (stroke) {
-        result +=
-            state.Process(GetColorString(strokeColor, colorSpace) + ' ' + op.toUpper(), PDFGraphicsState::kStrokeColor);
-    }
-    return result;
+    QByteArray out;
+    AppendPDFColorCode(out, fill, fillColor, stroke, strokeColor, colorSpace, state);
+    return out;
 }
 
 static PDFMatrix Translation(const PDFVector& v) {
@@ -180,10 +224,14 @@ std::optional<PDFVector> AppendScalingCode(const std::optional<PDFVector>& scale
 PDFMatrix GetTransformMatrix(const std::optional<PDFVector>& position, double height, double rotation,
                              const std::optional<PDFVector>& pointOfRotation, const std::optional<PDFVector>& scale,
                              const std::optional<PDFVector>& pointOfScale, const std::optional<PDFVector>& size) {
-    std::vector<PDFMatrix> list;
     const bool rotating = pointOfRotation.has_value() && rotation != 0;
     const bool scaling = scale.has_value() && (scale->X != 1 || scale->Y != 1) && pointOfScale.has_value();
     const PDFVector p = position ? PDFVector(position->X, height - position->Y) : PDFVector(0, height);
+    if (!rotating && !scaling && !size) {
+        // Most content is only moved: the same product without a list.
+        return Translation(p) * PDFMatrix();
+    }
+    std::vector<PDFMatrix> list;
     std::optional<PDFVector> r, s;
     if (pointOfRotation) {
         r = PDFVector(pointOfRotation->X, height - pointOfRotation->Y);

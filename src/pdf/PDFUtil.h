@@ -22,6 +22,28 @@ inline constexpr char kLF = '\n';
 // separator whatever the locale, no exponent, no grouping, no trailing zeros,
 // never "-0". NaN and infinities are written as 0.
 QByteArray FStr(double value, int decimals = 3);
+// FStr appended to `out`, without a temporary.
+void AppendNumber(QByteArray& out, double value, int decimals = 3);
+inline void AppendPart(QByteArray& out, char c) {
+    out.append(c);
+}
+inline void AppendPart(QByteArray& out, const char* text) {
+    out.append(text);
+}
+inline void AppendPart(QByteArray& out, const QByteArray& text) {
+    out.append(text);
+}
+inline void AppendPart(QByteArray& out, double value) {
+    AppendNumber(out, value);
+}
+inline void AppendPart(QByteArray& out, int value) {
+    AppendNumber(out, value);
+}
+// Content code appended piece by piece: numbers (int, double) as FStr writes
+// them with three decimals, characters and texts as they stand.
+template <typename... Parts> void Append(QByteArray& out, const Parts&... parts) {
+    (AppendPart(out, parts), ...);
+}
 // The body of a PDF text string: BOM and UTF-16BE, every byte 92, 40 and 41
 // preceded by a backslash.
 QByteArray EncodeStringForPDF(const QString& text);
@@ -39,9 +61,12 @@ double MaxD(const std::vector<double>& values);
 
 // Colours are 0xRRGGBB; colour space 0 is RGB, 1 CMYK.
 QByteArray GetColorString(uint32_t color, int colorSpace);
+void AppendColorString(QByteArray& out, uint32_t color, int colorSpace);
 // "r g b rg " / "r g b RG " (or k/K), fill first, each through the state.
 QByteArray GetPDFColorCode(bool fill, uint32_t fillColor, bool stroke, uint32_t strokeColor, int colorSpace,
                            PDFGraphicsState& state);
+void AppendPDFColorCode(QByteArray& out, bool fill, uint32_t fillColor, bool stroke, uint32_t strokeColor,
+                        int colorSpace, PDFGraphicsState& state);
 
 // The placement of an object given top-left based geometry in an area of the
 // given height (see the class comment of PDFMatrix for the convention): the

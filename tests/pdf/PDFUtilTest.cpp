@@ -23,6 +23,10 @@ TEST(PDFUtil, FStrWritesPdfNumbers) {
         {1234.5678, 3, "1234.568"},
         {1234567, 3, "1234567"},
         {1e15, 3, "1000000000000000"},
+        {-12, 3, "-12"},
+        {1e15 - 0.5, 3, "999999999999999.5"},
+        {-1e20, 3, "-100000000000000000000"},
+        {-0.0006, 3, "-0.001"},
         {1234.5678, 2, "1234.57"},
         {0.004, 2, "0"},
         {-0.004, 2, "0"},
@@ -36,7 +40,13 @@ TEST(PDFUtil, FStrWritesPdfNumbers) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PDFUtil::FStr(c.value, c.decimals), QByteArray(c.expected)) << c.value << " / " << c.decimals;
+        QByteArray appended = "x ";
+        PDFUtil::AppendNumber(appended, c.value, c.decimals);
+        EXPECT_EQ(appended, "x " + QByteArray(c.expected)) << c.value << " / " << c.decimals;
     }
+    QByteArray code;
+    PDFUtil::Append(code, "0 ", 1.25, ' ', -3, ' ', QByteArray("re"), '\n');
+    EXPECT_EQ(code, QByteArray("0 1.25 -3 re\n"));
 }
 
 // The program's locale (and the C library's) must not change a PDF number.
@@ -118,6 +128,43 @@ TEST(PDFGraphicsState, WritesOnlyChangedCodes) {
     EXPECT_EQ(state.Pop(), QByteArray("Q"));
     EXPECT_THROW(state.Process("0 g", 2), OutOfBoundsException);
     EXPECT_THROW(state.Push(), OutOfBoundsException);
+}
+
+// Codes set, replaced and restored across levels: each level sees its own
+// latest codes and, after a Pop, the ones of the level it returns to.
+TEST(PDFGraphicsState, KeepsEveryLevelsCodes) {
+    PDFGraphicsState state;
+    const QByteArray longDash = "[ " + QByteArray(2000, '7') + " ] 0 d";
+    QByteArray out;
+    state.Process(out, "1 0 0 rg", PDFGraphicsState::kFillColor);
+    state.Process(out, "0 0 1 RG", PDFGraphicsState::kStrokeColor);
+    state.Process(out, "0 1 0 rg", PDFGraphicsState::kFillColor);
+    state.Process(out, "0 1 1 RG", PDFGraphicsState::kStrokeColor);
+    state.Process(out, "0 1 1 RG", PDFGraphicsState::kStrokeColor);
+    EXPECT_EQ(out, QByteArray("1 0 0 rg 0 0 1 RG 0 1 0 rg 0 1 1 RG "));
+
+    state.Push();
+    EXPECT_EQ(state.Process("1 0 1 RG", PDFGraphicsState::kStrokeColor), QByteArray("1 0 1 RG "));
+    EXPECT_EQ(state.Process("0 1 0 rg", PDFGraphicsState::kFillColor), QByteArray());
+    EXPECT_EQ(state.Process("1 1 1 rg", PDFGraphicsState::kFillColor), QByteArray("1 1 1 rg "));
+    EXPECT_EQ(state.Process("0.5 0.5 0.5 rg", PDFGraphicsState::kFillColor), QByteArray("0.5 0.5 0.5 rg "));
+    EXPECT_EQ(state.Process(longDash, PDFGraphicsState::kDashPattern), longDash + ' ');
+    state.Push();
+    EXPECT_EQ(state.Process(longDash, PDFGraphicsState::kDashPattern), QByteArray());
+    EXPECT_EQ(state.Process("[ ] 0 d", PDFGraphicsState::kDashPattern), QByteArray("[ ] 0 d "));
+    EXPECT_EQ(state.Process("0 0 0 RG", PDFGraphicsState::kStrokeColor), QByteArray("0 0 0 RG "));
+    EXPECT_EQ(state.Process("2 w", 40), QByteArray("2 w "));
+    EXPECT_EQ(state.Process("2 w", 40), QByteArray());
+    state.Pop();
+    EXPECT_EQ(state.Process("0.5 0.5 0.5 rg", PDFGraphicsState::kFillColor), QByteArray());
+    EXPECT_EQ(state.Process(longDash, PDFGraphicsState::kDashPattern), QByteArray());
+    EXPECT_EQ(state.Process("1 0 1 RG", PDFGraphicsState::kStrokeColor), QByteArray());
+    EXPECT_EQ(state.Process("2 w", 40), QByteArray("2 w "));
+    state.Pop();
+    EXPECT_EQ(state.Process("0 1 0 rg", PDFGraphicsState::kFillColor), QByteArray());
+    EXPECT_EQ(state.Process("0 1 1 RG", PDFGraphicsState::kStrokeColor), QByteArray());
+    EXPECT_EQ(state.Process("[ ] 0 d", PDFGraphicsState::kDashPattern), QByteArray("[ ] 0 d "));
+    EXPECT_EQ(state.Process("2 w", 40), QByteArray("2 w "));
 }
 
 TEST(PDFGraphicsState, ColourOperators) {
