@@ -114,6 +114,7 @@ void PDFFont::LoadFontData() {
     auto cid = std::make_shared<PDFCIDFont>(this);
     CIDFont = cid;
     mCachedCharacterWidths.clear();
+    mLatinWidthKnown.reset();
     mSpaceWidth = GetCharacterWidth(U' ');
     CIDFont->GetFontMetrics();
     FindPostScriptName();
@@ -175,6 +176,13 @@ int PDFFont::GlyphForCharacter(char32_t unicode) const {
 
 double PDFFont::GetCharacterWidth(char32_t unicode) {
     RequireLoaded();
+    if (unicode < mLatinWidths.size()) {
+        if (!mLatinWidthKnown.test(unicode)) {
+            mLatinWidths[unicode] = CIDFont->GlyphWidth(GlyphForCharacter(unicode));
+            mLatinWidthKnown.set(unicode);
+        }
+        return mLatinWidths[unicode];
+    }
     const auto it = mCachedCharacterWidths.find(unicode);
     if (it != mCachedCharacterWidths.end()) {
         return it->second;
@@ -189,9 +197,19 @@ double PDFFont::GetGlyphWidth(int glyph) const {
     return CIDFont->GlyphWidth(glyph);
 }
 
-double PDFFont::GetNormalizedStringWidth(const QString& text) {
+double PDFFont::GetNormalizedStringWidth(QStringView text) {
     double sum = 0;
-    for (const char32_t c : text.toUcs4()) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        char32_t c = u;
+        if (QChar::isSurrogate(u)) {
+            if (QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(u, text[++i].unicode());
+            } else {
+                c = QChar::ReplacementCharacter;
+            }
+        }
         sum += GetCharacterWidth(c);
     }
     return sum;
@@ -305,6 +323,7 @@ QByteArray PDFFont::_GetPDFCode(qint64 byteOffset) {
 void PDFFont::_ClearReferences() {
     CIDFont.reset();
     mCachedCharacterWidths.clear();
+    mLatinWidthKnown.reset();
     mWidthsForSimpleFont.reset();
     ToUnicode.reset();
 }

@@ -15,6 +15,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+#include <array>
+#include <bitset>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -62,7 +65,9 @@ public:
     // Measuring (needs loaded data).
     double GetCharacterWidth(char32_t unicode);
     double GetGlyphWidth(int glyph) const;
-    double GetNormalizedStringWidth(const QString& text);
+    // The widths of the text's characters added up (an unpaired surrogate
+    // counts as U+FFFD).
+    double GetNormalizedStringWidth(QStringView text);
     double SpaceWidth() const { return mSpaceWidth; }
     const PDFFontMetrics& GetFontMetrics() const;
     const PDFTrueTypeFontTable* GetTable(const QByteArray& tag) const;
@@ -99,6 +104,9 @@ protected:
     QByteArray mResourceName;
     double mSpaceWidth = 0;
     std::unordered_map<char32_t, double> mCachedCharacterWidths;
+    // The widths of the first 256 characters, most text's, once looked up.
+    std::array<double, 256> mLatinWidths{};
+    std::bitset<256> mLatinWidthKnown;
     std::shared_ptr<PDFFontGlyphMetricsArray> mWidthsForSimpleFont;
     std::shared_ptr<PDFToUnicodeCMap> ToUnicode;
     std::map<int, QString> mUsedGlyphs;

@@ -66,7 +66,7 @@ PDFFont& PDFTextFont::Font() const {
     return *mFont;
 }
 
-double PDFTextFont::StringWidth(const QString& text, double size) const {
+double PDFTextFont::StringWidth(QStringView text, double size) const {
     return Font().GetNormalizedStringWidth(text) * (size * 0.001);
 }
 
@@ -79,10 +79,9 @@ double PDFTextFont::Descent(double size) const {
 }
 
 QStringList PDFTextLayout::Paragraphs(const QString& text) {
-    QString normal = text;
-    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return normal.split(QLatin1Char('\n'));
+    QStringList paragraphs;
+    ForEachParagraph(text, [&paragraphs](QStringView paragraph) { paragraphs << paragraph.toString(); });
+    return paragraphs;
 }
 
 QStringList PDFTextLayout::BreakWord(const QString& word, double width, bool inside,
@@ -151,7 +150,7 @@ void PDFText::VerifyFont() {
     }
 }
 
-double PDFText::GetStringWidth(const QString& text, double scale) {
+double PDFText::GetStringWidth(QStringView text, double scale) {
     return mFont.StringWidth(text, scale * 1000);
 }
 
@@ -197,60 +196,76 @@ void PDFText::CacheWrappedLines() {
     }
     mWrapped.reset(); // a failure below leaves no wrap standing
     const double scale = Size * 0.001;
-    const QStringList paragraphs = PDFTextLayout::Paragraphs(Text);
     mCachedWrappedLines.clear();
     mCachedWrappedLineWidths.clear();
-    for (const QString& paragraph : paragraphs) {
-        WrapLine(paragraph, scale);
-    }
+    PDFTextLayout::ForEachParagraph(Text, [this, scale](QStringView paragraph) { WrapLine(paragraph, scale); });
     mWrapped = WrapInputs{Text, Size, Width, Wrap, face.file, face.index, face.postScriptName};
 }
 
-void PDFText::WrapLine(const QString& paragraph, double scale) {
+void PDFText::WrapLine(QStringView paragraph, double scale) {
     if (Width <= 0 || !Wrap) {
-        mCachedWrappedLines.push_back(paragraph);
+        mCachedWrappedLines.push_back(paragraph.toString());
         mCachedWrappedLineWidths.push_back(GetStringWidth(paragraph, scale));
         return;
     }
     // The running width counts one space before every word of a line, the
-    // first included; the recorded width leaves that first space out.
+    // first included; the recorded width leaves that first space out. Words
+    // stand one space apart, so a line is the stretch of the paragraph from its
+    // first word to its last.
     const double space = mFont.Font().SpaceWidth() * scale;
-    QStringList line;
+    qsizetype lineStart = 0;
+    qsizetype lineEnd = 0;
+    int words = 0;
     double running = 0;
     const auto finish = [&] {
-        mCachedWrappedLines.push_back(line.join(QLatin1Char(' ')));
+        mCachedWrappedLines.push_back(paragraph.sliced(lineStart, lineEnd - lineStart).toString());
         mCachedWrappedLineWidths.push_back(running - space);
     };
     const auto advance = [&](const QString& ch) { return GetStringWidth(ch, scale); };
-    for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+    for (qsizetype wordStart = 0;;) {
+        qsizetype wordEnd = paragraph.indexOf(QLatin1Char(' '), wordStart);
+        if (wordEnd < 0) {
+            wordEnd = paragraph.size();
+        }
+        const QStringView word = paragraph.sliced(wordStart, wordEnd - wordStart);
         double width = GetStringWidth(word, scale);
-        QString rest = word;
+        qsizetype restStart = wordStart;
         if (width > Width) {
             // Too wide for any line: whole lines of its pieces, cut at its
             // address characters (never inside a run of letters), the last
             // piece going on like a word.
-            if (!line.isEmpty()) {
+            if (words > 0) {
                 finish();
-                line.clear();
+                words = 0;
                 running = 0;
             }
-            QStringList pieces = PDFTextLayout::BreakWord(word, Width, false, advance);
-            rest = pieces.takeLast();
+            QStringList pieces = PDFTextLayout::BreakWord(word.toString(), Width, false, advance);
+            const QString rest = pieces.takeLast();
             for (const QString& piece : pieces) {
                 mCachedWrappedLines.push_back(piece);
                 mCachedWrappedLineWidths.push_back(GetStringWidth(piece, scale));
             }
+            restStart = wordEnd - rest.size();
             width = GetStringWidth(rest, scale);
         }
         const double next = running + space + width;
-        if (next > Width && !line.isEmpty()) {
+        if (next > Width && words > 0) {
             finish();
-            line = QStringList{rest};
+            lineStart = restStart;
+            words = 1;
             running = space + width;
         } else {
-            line.append(rest);
+            if (words == 0) {
+                lineStart = restStart;
+            }
+            ++words;
             running = next;
         }
+        lineEnd = wordEnd;
+        if (wordEnd == paragraph.size()) {
+            break;
+        }
+        wordStart = wordEnd + 1;
     }
     finish();
 }

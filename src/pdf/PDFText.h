@@ -45,7 +45,7 @@ public:
     // Measures of the font in use at a size, in points: the text's advance
     // widths (no kerning, no spacing), the ascent, and the descent (positive
     // below the baseline).
-    double StringWidth(const QString& text, double size) const;
+    double StringWidth(QStringView text, double size) const;
     double Ascent(double size) const;
     double Descent(double size) const;
 
@@ -60,6 +60,21 @@ namespace PDFTextLayout {
 // The paragraphs of a text: cut at every line end (CR, LF or CR LF); an empty
 // text is one empty paragraph.
 QStringList Paragraphs(const QString& text);
+// The same paragraphs handed to `each` in order, as views into the text.
+template <typename Each> void ForEachParagraph(QStringView text, Each&& each) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            each(text.sliced(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+                ++i;
+            }
+            start = i + 1;
+        }
+    }
+    each(text.sliced(start));
+}
 // A fraction made a whole number of points (halves away from zero).
 double Whole(double value);
 // A word (no blanks) cut into pieces no wider than `width`, each as long as
@@ -123,10 +138,10 @@ protected:
                        PDFGraphicsState& state) override;
     void AddObjects(PDFObjectArray& objects, PDFResourcesDictionary& resources, bool embedFonts) override;
 
-    double GetStringWidth(const QString& text, double scale);
+    double GetStringWidth(QStringView text, double scale);
     void VerifyFont();
     void CacheWrappedLines();
-    void WrapLine(const QString& paragraph, double scale);
+    void WrapLine(QStringView paragraph, double scale);
     void AppendTextCode(QByteArray& out, int x);
     void AppendUnderlineCode(QByteArray& out, PDFGraphicsState& state);
 

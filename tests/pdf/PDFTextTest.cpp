@@ -138,6 +138,8 @@ TEST(PDFText, WrapsParagraphsAtSpacesIntoLinesNoWiderThanTheBox) {
          {"aaa  aaa", "aaa"}},
         {"an empty paragraph is an empty line", "aaa\n\naaa", 100, true, {"aaa", "", "aaa"}},
         {"an empty text is one empty line", "", 100, true, {""}},
+        {"spaces at both ends stay with their line", " aaa ", 100, true, {" aaa "}},
+        {"CR CR LF is two line ends", "a\r\r\nb", 100, true, {"a", "", "b"}},
     };
     for (const Case& c : cases) {
         PDFText box(c.text, QStringLiteral("Helvetica"), 12, 0, 0);
@@ -168,6 +170,31 @@ TEST(PDFText, WrapsParagraphsAtSpacesIntoLinesNoWiderThanTheBox) {
     EXPECT_EQ(box.GetTopRightPoint()->X, std::lround(2 * aaa + s));
     box.Wrap = true;
     EXPECT_EQ(box.GetTopRightPoint()->X, 10);
+}
+
+// A text's width is its characters' widths, a surrogate pair counted once as
+// its character and an unpaired surrogate as U+FFFD, as Qt decodes text.
+TEST(PDFText, WidthsAddUpTheCharactersQtDecodes) {
+    PDFFontCache cache;
+    PDFFont& font = *cache.CreateOrGetCachedFont(QStringLiteral("Helvetica"), false, false);
+    const QString smile = QString::fromUtf8("\xF0\x9F\x99\x82");
+    const QString texts[] = {
+        QStringLiteral("aaa"),
+        QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC 5"),
+        "a" + smile + "b",
+        QString(QChar(0xD83D)) + QStringLiteral("ab"),
+        QStringLiteral("ab") + QChar(0xD83D),
+        QStringLiteral("a") + QChar(0xDE42) + QStringLiteral("b"),
+    };
+    for (const QString& text : texts) {
+        double expected = 0;
+        for (const char32_t c : text.toUcs4()) {
+            expected += font.GetCharacterWidth(c);
+        }
+        EXPECT_EQ(font.GetNormalizedStringWidth(text), expected) << text.toStdString();
+    }
+    EXPECT_EQ(font.GetNormalizedStringWidth(QString(QChar(0xD83D))), font.GetCharacterWidth(0xFFFD));
+    EXPECT_GT(font.GetNormalizedStringWidth(QString::fromUtf8("\xC3\xA9")), 0);
 }
 
 TEST(PDFText, WritesTheTextObjectOfTheBox) {
