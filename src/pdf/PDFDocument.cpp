@@ -60,15 +60,29 @@ void PDFDocumentPagesObject::_ClearReferences() {
     Pages.clear();
 }
 
+QByteArray PDFContentStream::Head() const {
+    return FStr(mObjectIndex) + " 0 obj << /Length " + FStr(static_cast<double>(Content.size())) + " >>" + kLF +
+           "stream" + kLF;
+}
+
 QByteArray PDFContentStream::_GetPDFCode(qint64 byteOffset) {
     mByteOffset = byteOffset;
     QByteArray out;
     out.reserve(Content.size() + 64);
-    out += FStr(mObjectIndex) + " 0 obj << /Length " + FStr(static_cast<double>(Content.size())) + " >>" + kLF;
-    out += QByteArrayLiteral("stream\n");
+    out += Head();
     out += Content;
-    out += QByteArrayLiteral("endstream\nendobj\n");
+    out += Tail();
     return out;
+}
+
+qint64 PDFContentStream::_WritePDFCode(PDFWriteable& sink, qint64 byteOffset) {
+    mByteOffset = byteOffset;
+    const QByteArray head = Head();
+    const QByteArray tail = Tail();
+    sink.Write(head);
+    sink.Write(Content);
+    sink.Write(tail);
+    return head.size() + Content.size() + tail.size();
 }
 
 // ---------------------------------------------------------------------------

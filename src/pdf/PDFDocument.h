@@ -38,7 +38,13 @@ public:
     QByteArray Content;
 
     QByteArray _GetPDFCode(qint64 byteOffset) override;
+    qint64 _WritePDFCode(PDFWriteable& sink, qint64 byteOffset) override;
     void _ClearReferences() override {}
+
+private:
+    // What stands before and after the content.
+    QByteArray Head() const;
+    static QByteArray Tail() { return QByteArrayLiteral("endstream\nendobj\n"); }
 };
 
 // ---------------------------------------------------------------------------

@@ -134,14 +134,11 @@ bool PDFDocumentWriter::WriteDocument(PDFWriteable* sink, PDFWriteEventListener*
     const size_t last = objects.size() - 1;
     qint64 offset = 0;
     for (size_t i = 0; i <= last; ++i) {
-        QByteArray code;
         try {
-            code = objects[i]->_GetPDFCode(offset);
+            offset += objects[i]->_WritePDFCode(*sink, offset);
         } catch (const PDFDocumentException& e) {
             return fail(e);
         }
-        offset += code.size();
-        sink->Write(code);
         if (sink->WriteError()) {
             return finish(false);
         }

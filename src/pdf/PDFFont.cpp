@@ -265,13 +265,19 @@ void PDFFont::AppendEncodedText(QByteArray& out, const QString& text) {
         out += '>';
         return;
     }
+    const QByteArray bytes = Encodings::Encode(text, TextEncoding::Windows1252, '?');
     out += '(';
-    for (const char b : Encodings::Encode(text, TextEncoding::Windows1252, '?')) {
+    // Runs without a byte to escape are copied whole.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char b = bytes[i];
         if (b == '\\' || b == '(' || b == ')') {
+            out.append(bytes.constData() + run, i - run);
             out += '\\';
+            run = i;
         }
-        out += b;
     }
+    out.append(bytes.constData() + run, bytes.size() - run);
     out += ')';
 }
 

@@ -4,9 +4,9 @@
 //
 // A write runs in three passes over one object array: every object appends
 // itself and what it depends on (_AddObjects; an object's number is its
-// position), every object gives its text in array order with the byte offset at
-// which it starts (_GetPDFCode), and every object drops its references
-// (_ClearReferences).
+// position), every object writes its text in array order with the byte offset
+// at which it starts (_WritePDFCode, by default the text of _GetPDFCode), and
+// every object drops its references (_ClearReferences).
 
 #include <QByteArray>
 #include <algorithm>
@@ -19,6 +19,7 @@ class PDFDocumentPagesObject;
 class PDFResourcesDictionary;
 class PDFFontCache;
 class PDFDocumentException;
+class PDFWriteable;
 
 using PDFObjectArray = std::vector<std::shared_ptr<PDFObject>>;
 
@@ -51,6 +52,9 @@ public:
     virtual ~PDFObject() = default;
     // Records the offset and answers the object's complete text.
     virtual QByteArray _GetPDFCode(qint64 byteOffset) = 0;
+    // The same text written to the sink; answers its length. Large objects
+    // write their parts without first joining them.
+    virtual qint64 _WritePDFCode(PDFWriteable& sink, qint64 byteOffset);
     // Appends the objects this one needs (not yet in the array), then itself.
     virtual void _AddObjects(PDFObjectArray& objects, const PDFDocumentInfoForPDFPage* settings) = 0;
     // The object number, -1 for the unnumbered parts (header, xref, trailer).
@@ -118,3 +122,9 @@ public:
 private:
     QByteArray mBuffer;
 };
+
+inline qint64 PDFObject::_WritePDFCode(PDFWriteable& sink, qint64 byteOffset) {
+    const QByteArray code = _GetPDFCode(byteOffset);
+    sink.Write(code);
+    return code.size();
+}

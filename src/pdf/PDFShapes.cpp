@@ -157,7 +157,6 @@ void PDFPath::AppendPDFCode(QByteArray& out, const std::vector<std::shared_ptr<P
     const PDFMatrix t = PlacementMatrix(std::nullopt, pageHeight);
     auto placed = [&t, &out](const QPointF& p) { (PDFVector(p.x(), -p.y()) * t).AppendTo(out); };
     AppendCommonPDFCode(out, state);
-    out.reserve(out.size() + Path.elementCount() * 16);
     QPointF start;
     QPointF last;
     for (int i = 0; i < Path.elementCount(); ++i) {

@@ -22,6 +22,20 @@ PDFFontCache& MeasuringFonts() {
     return cache;
 }
 
+// The latest request made of the measuring fonts and the font it found: the
+// boxes of a report mostly ask for the same few fonts one after another.
+struct MeasuringRequest {
+    QString name;
+    bool bold = false;
+    bool italic = false;
+    std::shared_ptr<PDFFont> font;
+};
+
+MeasuringRequest& LatestMeasuringRequest() {
+    static MeasuringRequest latest;
+    return latest;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -37,12 +51,19 @@ PDFFont& PDFTextFont::Verify(const QString& name, bool bold, bool italic) {
     }
     // Dropped first, so that a failure below leaves no font rather than a stale one.
     mFont.reset();
-    PDFFontCache& fonts = MeasuringFonts();
-    const PDFFontCache::Resolved& found = fonts.Resolve(name, bold, italic);
-    const QString key = PDFUtil::GenerateLongFontName(name, found.bold, found.italic);
-    mFont = fonts.Find(key);
-    if (!mFont) {
-        mFont = fonts.CreateOrGetCachedFont(std::make_shared<PDFFont>(found.face, name, found.bold, found.italic), key);
+    MeasuringRequest& latest = LatestMeasuringRequest();
+    if (latest.font && latest.font->CIDFont && latest.name == name && latest.bold == bold && latest.italic == italic) {
+        mFont = latest.font;
+    } else {
+        PDFFontCache& fonts = MeasuringFonts();
+        const PDFFontCache::Resolved& found = fonts.Resolve(name, bold, italic);
+        const QString key = PDFUtil::GenerateLongFontName(name, found.bold, found.italic);
+        mFont = fonts.Find(key);
+        if (!mFont) {
+            mFont =
+                fonts.CreateOrGetCachedFont(std::make_shared<PDFFont>(found.face, name, found.bold, found.italic), key);
+        }
+        latest = MeasuringRequest{name, bold, italic, mFont};
     }
     mName = name;
     mBold = bold;
@@ -203,8 +224,12 @@ void PDFText::CacheWrappedLines() {
 }
 
 void PDFText::WrapLine(QStringView paragraph, double scale) {
+    // A line that is the whole text shares its characters.
+    const auto lineText = [this](QStringView line) {
+        return line.data() == Text.constData() && line.size() == Text.size() ? Text : line.toString();
+    };
     if (Width <= 0 || !Wrap) {
-        mCachedWrappedLines.push_back(paragraph.toString());
+        mCachedWrappedLines.push_back(lineText(paragraph));
         mCachedWrappedLineWidths.push_back(GetStringWidth(paragraph, scale));
         return;
     }
@@ -218,7 +243,7 @@ void PDFText::WrapLine(QStringView paragraph, double scale) {
     int words = 0;
     double running = 0;
     const auto finish = [&] {
-        mCachedWrappedLines.push_back(paragraph.sliced(lineStart, lineEnd - lineStart).toString());
+        mCachedWrappedLines.push_back(lineText(paragraph.sliced(lineStart, lineEnd - lineStart)));
         mCachedWrappedLineWidths.push_back(running - space);
     };
     const auto advance = [&](const QString& ch) { return GetStringWidth(ch, scale); };
