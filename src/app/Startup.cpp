@@ -323,4 +323,9 @@ void App::Open() {
     DefaultFilters::CreateDefaultFilters();
 
     WNDMain::Get()->LSTWebSites->LoadURLSFromDB();
+    // Each control asked, as the window showed it, to be painted later. Their
+    // requests go in now, before the window's first paint, which then covers
+    // them all: otherwise they arrive just after it and paint the whole window
+    // a second time before the user can do anything.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }

@@ -59,10 +59,14 @@ void GradientCanvas::RedrawBar(Graphics& g) {
     if (backpic) {
         g.DrawPicture(backpic, 0, 0);
     }
+    // Every button takes the bar's text first: a flexible space places the
+    // buttons after it by their widths, which the text sets.
+    for (const GradientButtonPtr& b : Buttons) {
+        b->SetTextSizeAndFont(TextSize, TextFont);
+    }
     int x = 10;
     for (int j = 0; j < Buttons.size(); ++j) {
         GradientButton& b = *Buttons[j];
-        b.SetTextSizeAndFont(TextSize, TextFont);
         if (b.isText) {
             b.Image(g, x);
             x += b.ButtonWidth - 5;

@@ -486,3 +486,20 @@ TEST_F(BarFixture, HoverLookFollowsTheMouse) {
 }
 
 } // namespace
+
+TEST_F(BarFixture, FirstPaintPlacesButtonsAfterAFlexibleSpaceAsLaterOnes) {
+    // Buttons made before the bar's text is known, as the main window's view
+    // bar is built: the first paint already places the buttons after the
+    // flexible space by the widths that text gives them.
+    bar.resize(492, 24);
+    bar.TextFont = QStringLiteral("SmallSystem");
+    bar.TextSize = 10;
+    for (const char* caption : {"Ranking", "", "Table", "Graph"}) {
+        auto b = std::make_shared<GradientButton>(QString::fromLatin1(caption));
+        b->IsFlexSpace = caption[0] == '\0';
+        bar.AddButton(b);
+    }
+    const QImage first = bars::Render(&bar);
+    const QImage second = bars::Render(&bar);
+    EXPECT_EQ(first, second);
+}
