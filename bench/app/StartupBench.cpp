@@ -12,6 +12,7 @@
 // figures. The files are made once in the build folder and reused.
 
 #include "app/App.h"
+#include "app/FontWarmUp.h"
 #include "app/Registration.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
@@ -57,7 +58,10 @@ void ReportWhenExposed(const std::function<QWidget*()>& window, const std::funct
 }
 
 int RunApplicationChild(int argc, char** argv) {
+    // As main() starts.
+    FontWarmUp fonts;
     RuntimeApplication qapp(argc, argv);
+    fonts.ApplicationReady();
     qapp.setApplicationName(QStringLiteral("Quorvane"));
     qapp.setApplicationVersion(QStringLiteral(QV_VERSION));
     Dialogs::SetMessageResponder([](const Dialogs::MessageRequest& r) {
@@ -74,6 +78,7 @@ int RunApplicationChild(int argc, char** argv) {
         ReportWhenExposed([] { return static_cast<QWidget*>(WNDMain::Peek()); }, [&app] { app.Quit(0); });
         code = app.Run();
     }
+    fonts.Finish();
     MenuBar1::Release();
     return code;
 }

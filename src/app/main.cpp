@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/FontWarmUp.h"
 #include "app/Registration.h"
 #include "db/cDB.h"
 #include "runtime/AppRegistry.h"
@@ -20,7 +21,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     Runtime::InstallTerminateHandler();
+    // The main window's texts need the font configuration: read meanwhile.
+    FontWarmUp fonts;
     RuntimeApplication qapp(argc, argv);
+    fonts.ApplicationReady();
     qapp.setApplicationName(QStringLiteral("Quorvane"));
     qapp.setApplicationDisplayName(QStringLiteral("Quorvane"));
     qapp.setApplicationVersion(QStringLiteral(QV_VERSION));
@@ -48,6 +52,7 @@ int main(int argc, char** argv) {
         code = app.Run();
         AppRegistry::Get().quit = nullptr;
     }
+    fonts.Finish();
     MenuBar1::Release();
     return code;
 }

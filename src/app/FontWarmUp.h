@@ -1,0 +1,41 @@
+#pragma once
+// Readies the system's fonts on a thread of its own while the start-up goes
+// on, so the main window's first text does not wait for them.
+//
+// Made first thing in main(), before the application object: the thread
+// reads fontconfig's configuration at once (its files are parsed once per
+// process, thousands of lines of XML on a usual desktop), then, once
+// ApplicationReady() says the application object exists, fills Qt's font
+// database, which the first measured text would otherwise fill on the main
+// thread. Both libraries are thread-safe there: fontconfig keeps the first
+// configuration made, and Qt fills its database once, under its own lock, so
+// a main thread that gets there first simply waits or does the work itself.
+//
+// Finish() waits for the thread; call it before the application object goes
+// (Qt's font database destroys the configuration then). The destructor
+// finishes as well, for the roads that skip Finish().
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+class FontWarmUp {
+public:
+    FontWarmUp();
+    ~FontWarmUp();
+    FontWarmUp(const FontWarmUp&) = delete;
+    FontWarmUp& operator=(const FontWarmUp&) = delete;
+
+    // The application object has been made: the font database may be filled.
+    void ApplicationReady();
+    void Finish();
+
+private:
+    enum class Step { Waiting, Ready, Finished };
+    void Run();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Step step_ = Step::Waiting;
+    std::thread thread_;
+};
