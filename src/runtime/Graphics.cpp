@@ -380,18 +380,28 @@ QStringList Graphics::WrapLines(const QString& text, double wrapWidth) const {
     const QFontMetricsF& fm = Metrics();
     QStringList lines;
     for (const QString& para : paragraphs) {
+        // Most texts fit: one measure (shaping a text costs far more than
+        // splitting it). Leading blanks go the long way, which drops them.
+        if (!para.startsWith(QLatin1Char(' ')) && fm.horizontalAdvance(para) <= wrapWidth) {
+            lines.append(para);
+            continue;
+        }
         QString line;
         const QStringList words = para.split(QLatin1Char(' '));
         for (const QString& word : words) {
             QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (line.isEmpty() || fm.horizontalAdvance(candidate) <= wrapWidth) {
+            bool fits = false; // the line is known to fit
+            if (line.isEmpty()) {
                 line = candidate;
+            } else if (fm.horizontalAdvance(candidate) <= wrapWidth) {
+                line = candidate;
+                fits = true;
             } else {
                 lines.append(line);
                 line = word;
             }
             // A word wider than the width breaks between characters.
-            while (fm.horizontalAdvance(line) > wrapWidth && line.size() > 1) {
+            while (!fits && fm.horizontalAdvance(line) > wrapWidth && line.size() > 1) {
                 int n = line.size() - 1;
                 while (n > 1 && fm.horizontalAdvance(line.left(n)) > wrapWidth) {
                     --n;

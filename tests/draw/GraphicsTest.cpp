@@ -410,6 +410,38 @@ TEST(GraphicsTest, WrappedAndCondensedStrings) {
     EXPECT_LT(cut.box.bottom(), 15 + h->TextDescent() + 1) << "one line only";
 }
 
+TEST(GraphicsTest, LinesBreakBetweenWordsAndInsideWordsTooWide) {
+    PicturePtr p = Blank(1, 1);
+    Graphics* g = p->Graphics();
+    auto w = [g](const char* t) { return g->StringWidth(QString::fromUtf8(t)); };
+    struct Case {
+        const char* text;
+        double width;
+        int lines;
+    } cases[] = {
+        // Fits as it is, blanks inside and after included.
+        {"alpha beta gamma", w("alpha beta gamma") + 1, 1},
+        {"alpha  beta ", w("alpha  beta ") + 1, 1},
+        {"", 10, 1},
+        // Short of the width: the last word goes down, or each word.
+        {"alpha beta gamma", w("alpha beta gamma") - 1, 2},
+        {"alpha beta gamma", w("alpha beta") + 1, 2},
+        {"alpha beta gamma", w("gamma") + 1, 3},
+        // Paragraphs wrap each on their own.
+        {"alpha beta\rgamma", w("gamma") + 1, 3},
+        {"alpha beta\rgamma", w("alpha beta") + 1, 2},
+        // Leading blanks are dropped: they take no room.
+        {"   alpha beta", w("alpha beta") + 1, 1},
+        // A word wider than the room breaks between its characters.
+        {"abcdabcd ij", w("abcd") + 0.5, 3},
+        {"abcdabcdabcd", w("abcd") + 0.5, 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(g->StringHeight(QString::fromUtf8(c.text), c.width), c.lines * g->TextHeight())
+            << c.text << " in " << c.width;
+    }
+}
+
 TEST(GraphicsTest, ClipMovesTheOriginAndKeepsDrawingInside) {
     PicturePtr p = Blank();
     Graphics* g = p->Graphics();
