@@ -12,8 +12,8 @@
 // figures. The files are made once in the build folder and reused.
 
 #include "app/App.h"
-#include "app/FontWarmUp.h"
 #include "app/Registration.h"
+#include "app/StartupWarmUp.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
@@ -59,7 +59,7 @@ void ReportWhenExposed(const std::function<QWidget*()>& window, const std::funct
 
 int RunApplicationChild(int argc, char** argv) {
     // As main() starts.
-    FontWarmUp fonts;
+    StartupWarmUp fonts;
     RuntimeApplication qapp(argc, argv);
     fonts.ApplicationReady();
     qapp.setApplicationName(QStringLiteral("Quorvane"));

@@ -269,7 +269,6 @@ void App::Open() {
     Cocoa::Initialize();
     CocoaSpellChecker::CocoaSpellCheckerInitialize();
     DBGlobals::SetColumns();
-    MGlobals::LoadResources();
     ReportTemplate::RegisterDecoder();
     FTPAccounts::RegisterDecoder();
     Preferences::Load();
@@ -328,4 +327,7 @@ void App::Open() {
     // them all: otherwise they arrive just after it and paint the whole window
     // a second time before the user can do anything.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    // The results' arrows and selection colour: first wanted once the user
+    // works in the window (the results load them themselves if sooner).
+    QTimer::singleShot(0, [] { MGlobals::LoadResources(); });
 }

@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "app/FontWarmUp.h"
 #include "app/Registration.h"
+#include "app/StartupWarmUp.h"
 #include "db/cDB.h"
 #include "runtime/AppRegistry.h"
 #include "runtime/Localization.h"
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     }
     Runtime::InstallTerminateHandler();
     // The main window's texts need the font configuration: read meanwhile.
-    FontWarmUp fonts;
+    StartupWarmUp fonts;
     RuntimeApplication qapp(argc, argv);
     fonts.ApplicationReady();
     qapp.setApplicationName(QStringLiteral("Quorvane"));

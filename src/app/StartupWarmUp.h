@@ -1,15 +1,17 @@
 #pragma once
-// Readies the system's fonts on a thread of its own while the start-up goes
-// on, so the main window's first text does not wait for them.
+// Readies what the main window's first paint needs on a thread of its own
+// while the start-up goes on: the system's fonts and the image formats.
 //
 // Made first thing in main(), before the application object: the thread
 // reads fontconfig's configuration at once (its files are parsed once per
 // process, thousands of lines of XML on a usual desktop), then, once
 // ApplicationReady() says the application object exists, fills Qt's font
-// database, which the first measured text would otherwise fill on the main
-// thread. Both libraries are thread-safe there: fontconfig keeps the first
-// configuration made, and Qt fills its database once, under its own lock, so
-// a main thread that gets there first simply waits or does the work itself.
+// database and loads the image-format plugins by reading a small PNG, both of
+// which the first text and the first icon would otherwise do on the main
+// thread. The libraries are thread-safe there: fontconfig keeps the first
+// configuration made, and Qt fills its font database and loads each plugin
+// once, under its own locks, so a main thread that gets there first simply
+// waits or does the work itself.
 //
 // Finish() waits for the thread; call it before the application object goes
 // (Qt's font database destroys the configuration then). The destructor
@@ -19,12 +21,12 @@
 #include <mutex>
 #include <thread>
 
-class FontWarmUp {
+class StartupWarmUp {
 public:
-    FontWarmUp();
-    ~FontWarmUp();
-    FontWarmUp(const FontWarmUp&) = delete;
-    FontWarmUp& operator=(const FontWarmUp&) = delete;
+    StartupWarmUp();
+    ~StartupWarmUp();
+    StartupWarmUp(const StartupWarmUp&) = delete;
+    StartupWarmUp& operator=(const StartupWarmUp&) = delete;
 
     // The application object has been made: the font database may be filled.
     void ApplicationReady();
