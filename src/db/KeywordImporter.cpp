@@ -289,9 +289,14 @@ std::vector<quint32> KeywordImporter::FreshKeywords(const KeywordStore& keywords
         if (read < kPart) {
             break;
         }
+        Thread::Yield();
     }
     const bool checkRepeats = !keywords.HoldsNoRepeats();
-    for (quint32 i : indexes) {
+    for (size_t k = 0; k < indexes.size(); ++k) {
+        if ((k & 0x3FFF) == 0x3FFF) {
+            Thread::Yield();
+        }
+        const quint32 i = indexes[k];
         const std::string_view keyword = keywords.Utf8At(i);
         if (keyword.empty() || (checkRepeats ? !known.AddUtf8(keyword) : known.IndexOfUtf8(keyword) >= 0)) {
             continue;

@@ -50,7 +50,7 @@ public:
 
     // The positions in `indexes` whose keywords the website lacks (letter case
     // ignored), in the order given and, from a store that may hold repeats,
-    // each once.
+    // each once. In a cooperative thread the event loop has its turns meanwhile.
     std::vector<quint32> FreshKeywords(const KeywordStore& keywords, const std::vector<quint32>& indexes, qint64 urlId);
     // Adds the store's keywords at `fresh` to the website, in that order. A
     // failure has been reported through the rank database (so its messages

@@ -56,6 +56,9 @@ public:
         timer_.start();
     }
     qint64 Longest() const { return longest_; }
+    // The same, counting the time since the last turn as a gap too (for work
+    // that ends without the loop having turned once more).
+    qint64 LongestUntilNow() const { return std::max(longest_, ThreadMs() - last_); }
 
 private:
     static qint64 ThreadMs() {

@@ -676,6 +676,7 @@ void ListBox::ColumnsChanged() {
 }
 
 void ListBox::LayoutChanged() {
+    ++rowsChanged_;
     if (layoutHolds_ > 0) {
         layoutPending_ = true;
         return;
@@ -923,6 +924,10 @@ void ListBox::SetColumnSortDirection(int column, int direction) {
 }
 
 void ListBox::Sort() {
+    Sort({});
+}
+
+void ListBox::Sort(const std::function<void()>& pause) {
     const int col = sortedColumn_;
     if (col < 0 || ListCount() < 2) {
         return;
@@ -957,7 +962,21 @@ void ListBox::Sort() {
         }
         return folded[row];
     };
+    // After a pause in which the rows changed, the comparisons no longer read
+    // them (any consistent answer does): the order is thrown away.
+    const quint64 changesBefore = rowsChanged_;
+    const int dirBefore = ColumnSortDirection(col);
+    bool stale = false;
+    unsigned compared = 0;
     auto less = [&](int a, int b) {
+        if (pause && (++compared & 0x3FF) == 0) {
+            pause();
+            stale =
+                stale || rowsChanged_ != changesBefore || sortedColumn_ != col || ColumnSortDirection(col) != dirBefore;
+        }
+        if (stale) {
+            return a < b;
+        }
         int result = 0;
         if (!CompareRows(a, b, col, result)) {
             std::optional<int> byModel;
@@ -1014,6 +1033,11 @@ void ListBox::Sort() {
             std::stable_sort(order.begin(), order.end(), less);
         }
     }
+    if (stale) {
+        Sort();
+        return;
+    }
+    ++rowsChanged_;
     int newAnchor = -1, newLast = -1;
     for (int k = 0; k < static_cast<int>(order.size()); ++k) {
         if (order[k] == anchorRow_) {

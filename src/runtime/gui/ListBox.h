@@ -332,6 +332,12 @@ public:
     // Sorts the rows by SortedColumn in its direction (CompareRows first, then
     // the texts without regard to case); folders keep their children below them.
     void Sort();
+    // The same, calling `pause` every thousand comparisons or so (a cooperative
+    // thread gives the event loop its turn there, so a list of a million rows
+    // sorts without holding it). The rows stay where they are until the order
+    // is known; should rows come or go, or the sort change, during a pause,
+    // the list is sorted again at once.
+    void Sort(const std::function<void()>& pause);
 
     // ---- Editing ---------------------------------------------------------------
     // Opens the cell for editing, its whole text selected.
@@ -628,6 +634,8 @@ private:
     int lastIndex_ = -1;
     int selCount_ = 0;
     int layoutHolds_ = 0;
+    // Counts the changes of the rows' number and order (see Sort).
+    quint64 rowsChanged_ = 0;
     bool layoutPending_ = false;
     int selectionType_ = SelectionSingle;
     int sortedColumn_ = -1;

@@ -64,6 +64,8 @@ QV_LOCALIZED_COUNT(kLinesNotUtf8, "WNDImportKeywords",
 
 // A file larger than this is read with a progress window.
 constexpr qint64 kReadWithProgress = 2 << 20;
+// Bytes read and split between two turns of the event loop.
+constexpr qint64 kReadPiece = 128 << 10;
 } // namespace
 
 WNDImportKeywords* WNDImportKeywords::Get() {
@@ -140,12 +142,15 @@ void WNDImportKeywords::LoadFile(const QString& path, WNDMain* owner) {
         ImportProgress progress(this);
         progress.Show(kReadingTheKeywordList(), 0, 1);
         progress.Run([&] {
-            reading = KeywordImport::ReadFile(path, *read, [&](qint64 done, qint64 total) {
-                progress.Show(kReadingTheKeywordListPercent().arg(done * 100 / std::max<qint64>(total, 1)), done,
-                              total);
-                Thread::Yield();
-                return !progress.Cancelled();
-            });
+            reading = KeywordImport::ReadFile(
+                path, *read,
+                [&](qint64 done, qint64 total) {
+                    progress.Show(kReadingTheKeywordListPercent().arg(done * 100 / std::max<qint64>(total, 1)), done,
+                                  total);
+                    Thread::Yield();
+                    return !progress.Cancelled();
+                },
+                kReadPiece);
         });
     } else {
         reading = KeywordImport::ReadFile(path, *read);
@@ -216,6 +221,9 @@ std::vector<quint32> WNDImportKeywords::TickedIndexes() const {
         if (source >= 0) {
             indexes.push_back(quint32(source));
         }
+        if ((row & 0x3FFF) == 0) {
+            Thread::Yield();
+        }
     }
     return indexes;
 }
@@ -229,10 +237,15 @@ void WNDImportKeywords::FWPushbutton1_Action() {
         CloseWindowNow();
         return;
     }
-    const std::vector<quint32> ticked = TickedIndexes();
+    qsizetype ticked = 0;
     qsizetype added = 0;
-    if (myWindow->LoadKeywords(rows_->keywords, ticked, -1, &added)) {
-        const qsizetype known = qsizetype(ticked.size()) - added;
+    const auto choose = [this, &ticked] {
+        std::vector<quint32> indexes = TickedIndexes();
+        ticked = qsizetype(indexes.size());
+        return indexes;
+    };
+    if (myWindow->LoadKeywords(rows_->keywords, ListBox1->ListCount(), choose, -1, &added)) {
+        const qsizetype known = ticked - added;
         MGlobals::ShowNotice(known > 0 ? kKeywordsAddedSomeKnown(added).arg(known) : kKeywordsAdded(added), myWindow);
         CloseWindowNow();
     }

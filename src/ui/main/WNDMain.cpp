@@ -1282,6 +1282,12 @@ bool WNDMain::LoadKeywords(const QStringList& keywords, qint64 urlId) {
 
 bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, const std::vector<quint32>& indexes, qint64 urlId,
                            qsizetype* added) {
+    return LoadKeywords(
+        std::move(store), qsizetype(indexes.size()), [&indexes] { return indexes; }, urlId, added);
+}
+
+bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, qsizetype most,
+                           const std::function<std::vector<quint32>()>& choose, qint64 urlId, qsizetype* added) {
     const KeywordStore& keywords = *store;
     static bool importing = false;
     if (importing) {
@@ -1295,19 +1301,22 @@ bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, const std:
     const qint64 target = urlId == -1 ? LSTWebSites->GetIDForSelectedURL() : urlId;
     RankDB& db = Database();
     KeywordImporter importer(db);
-    std::vector<quint32> fresh = importer.FreshKeywords(keywords, indexes, target);
-    const qsizetype total = qsizetype(fresh.size());
-
     importing = true;
     QPointer<WNDMain> self(this);
-    // A large import shows its progress, from the staging to the list.
+    // A large import shows its progress, from the choice of the keywords the
+    // website lacks to the list.
     std::unique_ptr<ImportProgress> progress;
-    if (total > KeywordImporter::kStagePart && Thread::InMainContext()) {
+    if (most > KeywordImporter::kStagePart && Thread::InMainContext()) {
         progress = std::make_unique<ImportProgress>(this);
-        progress->Show(kImportingKeywords0Of().arg(total), 0, total);
+        progress->Show(kImportingKeywords0Of().arg(most), 0, most);
     }
+    std::vector<quint32> fresh;
     KeywordImporter::Outcome outcome;
     auto storeAll = [&] {
+        fresh = importer.FreshKeywords(keywords, choose(), target);
+        if (progress) {
+            progress->Show(kImportingKeywords0Of().arg(fresh.size()), 0, qsizetype(fresh.size()));
+        }
         outcome = importer.Store(keywords, fresh, target, [&](KeywordImporter::Step step, qint64 done, qint64 all) {
             if (step == KeywordImporter::Step::Storing) {
                 if (progress) {
@@ -1334,6 +1343,7 @@ bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, const std:
     if (!self) {
         return false;
     }
+    const qsizetype total = qsizetype(fresh.size());
     const bool ok = outcome.Ok();
     // After a refused or cancelled import nothing of it is stored (the database
     // layer has reported a failure); the list shows what the file holds and the
@@ -1367,6 +1377,9 @@ void WNDMain::ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<c
             for (size_t k = 0; k < listed.size(); ++k) {
                 indexes[k] = fresh[listed[k]];
                 ids[k] = first + qint64(listed[k]);
+                if ((k & 0xFFFF) == 0xFFFF) {
+                    Thread::Yield();
+                }
             }
             LSTKeyWORDS->AddStoredKeywordRows(std::move(keywords), std::move(indexes), std::move(ids));
             if (total > 0) {
@@ -1375,7 +1388,7 @@ void WNDMain::ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<c
             if (progress) {
                 progress->Show(kSortingTheKeywordsList(), total, total);
             }
-            LSTKeyWORDS->Sort();
+            LSTKeyWORDS->Sort([] { Thread::Yield(); });
         } else {
             // Read again from the file (it sorts the list itself).
             ListKeywordsForSelectedURL([&](qsizetype listed) {

@@ -143,6 +143,12 @@ public:
     // many keywords were stored.
     bool LoadKeywords(std::shared_ptr<const KeywordStore> keywords, const std::vector<quint32>& indexes, qint64 urlId,
                       qsizetype* added = nullptr);
+    // The same with the indexes answered by `choose` once the import runs (in
+    // the progress window's cooperative thread when it shows, so that choosing
+    // among a million keywords may give the event loop its turns); `most` is
+    // how many it may answer at most.
+    bool LoadKeywords(std::shared_ptr<const KeywordStore> keywords, qsizetype most,
+                      const std::function<std::vector<quint32>()>& choose, qint64 urlId, qsizetype* added = nullptr);
     // Told after each chunk of a large import is staged (tests watch and cancel).
     static std::function<void(qint64 staged, qint64 total)>& ImportProgressObserver();
     void ImportKeywords();

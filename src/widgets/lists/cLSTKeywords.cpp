@@ -233,7 +233,7 @@ void cLSTKeywords::AddStoredKeywordRows(std::shared_ptr<const KeywordStore> stor
     const qsizetype before = rows_->Count();
     ReserveRows(qsizetype(indexes.size()));
     rows_->AppendShared(std::move(store), std::move(indexes), firstId);
-    AddModelRows(before, rows_->Count());
+    ListModelRowsFrom(before);
 }
 
 void cLSTKeywords::AddStoredKeywordRows(std::shared_ptr<const KeywordStore> store, std::vector<quint32> indexes,
@@ -244,7 +244,18 @@ void cLSTKeywords::AddStoredKeywordRows(std::shared_ptr<const KeywordStore> stor
     const qsizetype before = rows_->Count();
     ReserveRows(qsizetype(indexes.size()));
     rows_->AppendShared(std::move(store), std::move(indexes), ids);
-    AddModelRows(before, rows_->Count());
+    ListModelRowsFrom(before);
+}
+
+void cLSTKeywords::ListModelRowsFrom(qsizetype first) {
+    // A part at a time: in a cooperative thread the event loop has its turn
+    // between parts while a million rows are listed.
+    constexpr qsizetype kPart = 65536;
+    LayoutHold hold(*this);
+    for (qsizetype from = first; from < rows_->Count(); from += kPart) {
+        AddModelRows(from, std::min(from + kPart, rows_->Count()));
+        Thread::Yield();
+    }
 }
 
 qint64 cLSTKeywords::GetKeywordID(int row) const {

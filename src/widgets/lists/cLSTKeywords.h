@@ -48,7 +48,9 @@ public:
     // Appends a row for a keyword stored already.
     void AddKeywordRow(const QString& keyword, qint64 id, const QString& visitors);
     // Appends rows for keywords stored already, the store's keywords at the
-    // indexes, with ids firstId up and no visitors. The rows share the store.
+    // indexes, with ids firstId up and no visitors. The rows share the store;
+    // in a cooperative thread the event loop has its turns while they are
+    // listed.
     void AddStoredKeywordRows(std::shared_ptr<const KeywordStore> store, std::vector<quint32> indexes, qint64 firstId);
     // The same with each row's id given.
     void AddStoredKeywordRows(std::shared_ptr<const KeywordStore> store, std::vector<quint32> indexes,
@@ -66,5 +68,7 @@ protected:
     bool CompareRows(int row1, int row2, int column, int& result) override;
 
 private:
+    // Lists the model's rows from `first` on.
+    void ListModelRowsFrom(qsizetype first);
     std::shared_ptr<Rows> rows_;
 };

@@ -122,37 +122,42 @@ TEST_F(MainFixture, ALargeImportShowsProgressAndIsStoredWholeOrNotAtAll) {
     }
 }
 
-// The longest event-loop gap from the first keywords staged until the progress
-// window hides once they are stored.
-class ImportStoreGaps : public QObject {
-public:
-    void Watch(QDialog* dialog) {
-        if (!gaps_) {
-            dialog->installEventFilter(this);
-            gaps_.emplace();
-        }
-    }
-    qint64 Longest() const { return longest_; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Hide && gaps_ && longest_ < 0) {
-            longest_ = gaps_->Longest();
-        }
-        return false;
-    }
-
-private:
-    std::optional<qvtest::EventLoopGaps> gaps_;
-    qint64 longest_ = -1;
+// The ids of the keywords list's rows, top to bottom, and the rows selected.
+struct ListedRows {
+    std::vector<qint64> ids;
+    std::vector<int> selected;
+    bool operator==(const ListedRows&) const = default;
 };
+ListedRows Listed(cLSTKeywords* list) {
+    ListedRows out;
+    out.ids.reserve(size_t(list->ListCount()));
+    for (int row = 0; row < list->ListCount(); ++row) {
+        out.ids.push_back(list->GetKeywordID(row));
+        if (list->Selected(row)) {
+            out.selected.push_back(row);
+        }
+    }
+    return out;
+}
 
-TEST_F(MainFixture, ALargeFileImportKeepsTheEventLoopTurningWhileItIsStored) {
+TEST_F(MainFixture, ALargeFileImportKeepsTheEventLoopTurningWhileItIsReadAndStored) {
     Seed();
     WNDMain* w = Open();
+    // The website has keywords already, in no order of their ids, and one of
+    // them is selected: the new rows go in among them.
+    for (const char* k : {"zebra crossing", "Paris hotel", "best price 17", "cheap flight", "Me near"}) {
+        ASSERT_GE(db()->AddKeywordForURL(QString::fromLatin1(k), gamma), 0);
+    }
+    db()->CommitDB();
     Select(w, gamma);
-    // 300,000 keywords of three to five words (10 MB): storing them in one
-    // write on the GUI thread held the event loop for seconds.
+    const int chosen = w->LSTKeyWORDS->GetRowByKeywordByID(
+        Sql(QStringLiteral("SELECT id FROM keywords WHERE keyword='cheap flight' AND urlId=%1").arg(gamma))
+            .toLongLong());
+    ASSERT_GE(chosen, 0);
+    w->LSTKeyWORDS->SetListIndex(chosen);
+    // 300,000 keywords of three to five words (10 MB), some in other letter
+    // case than others: reading and storing them on the GUI thread held the
+    // event loop for seconds, and listing them for most of one.
     const char* words[] = {"cheap",  "best",   "hotel",  "paris",   "flight", "review", "online", "buy",
                            "london", "garden", "rental", "service", "repair", "near",   "me",     "price"};
     QRandomGenerator rng(7);
@@ -160,29 +165,51 @@ TEST_F(MainFixture, ALargeFileImportKeepsTheEventLoopTurningWhileItIsStored) {
     const int count = 300000;
     for (int i = 0; i < count; ++i) {
         for (int n = 3 + int(rng.bounded(3)); n > 0; --n) {
-            bytes += words[rng.bounded(16)];
+            bytes +=
+                rng.bounded(8) == 0 ? QByteArray(words[rng.bounded(16)]).toUpper() : QByteArray(words[rng.bounded(16)]);
             bytes += ' ';
         }
         bytes += QByteArray::number(i) + "\r\n";
     }
     const QString path = qvtest::WriteHomeFile(QStringLiteral("million.txt"), bytes);
     bytes = QByteArray();
+
+    // Gaps are the main thread's processor time, so a busy machine that only
+    // delays the test does not count.
+    std::optional<qvtest::EventLoopGaps> gaps(std::in_place);
     WNDImportKeywords* panel = WNDImportKeywords::Get();
     panel->LoadFile(path, w);
+    const qint64 reading = gaps->LongestUntilNow();
     ASSERT_TRUE(WNDImportKeywords::Exists());
-    ImportStoreGaps store;
+    bool progressShown = false;
     WNDMain::ImportProgressObserver() = [&](qint64, qint64) {
-        store.Watch(w->findChild<QDialog*>(QStringLiteral("ImportProgress")));
+        auto* dialog = w->findChild<QDialog*>(QStringLiteral("ImportProgress"));
+        progressShown = progressShown || (dialog && dialog->isVisible());
     };
-    panel->FWPushbutton1_Action();
+    gaps.emplace();
+    panel->FWPushbutton1_Action(); // returns once the list shows the keywords
+    const qint64 importing = gaps->LongestUntilNow();
+    gaps.reset();
     WNDMain::ImportProgressObserver() = nullptr;
-    EXPECT_GE(store.Longest(), 0) << "the keywords were staged and stored in the progress window";
-    EXPECT_LE(store.Longest(), 100);
+    EXPECT_TRUE(progressShown) << "the keywords were stored with the progress window showing";
+    EXPECT_LE(reading, 100) << "the longest gap while the panel read the file (ms of processor time)";
+    EXPECT_LE(importing, 100) << "the longest gap from Import until the list shows the keywords";
     qvtest::Pump(50);
     EXPECT_FALSE(WNDImportKeywords::Exists());
-    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(gamma)), QString::number(count));
-    EXPECT_EQ(w->LSTKeyWORDS->ListCount(), count);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(gamma)),
+              QString::number(count + 5));
     EXPECT_EQ(messages, QStringList{QStringLiteral("%1 keyword(s) added to the website.").arg(count)});
+    // The list is as the website's keywords read afresh make it, the same
+    // keyword selected.
+    const ListedRows imported = Listed(w->LSTKeyWORDS);
+    ASSERT_EQ(imported.selected.size(), 1u);
+    EXPECT_EQ(w->LSTKeyWORDS->Cell(imported.selected[0], 0), QStringLiteral("cheap flight"));
+    w->ListKeywordsForSelectedURL();
+    w->LSTKeyWORDS->SetListIndex(w->LSTKeyWORDS->GetRowByKeywordByID(imported.ids[size_t(imported.selected[0])]));
+    EXPECT_TRUE(imported == Listed(w->LSTKeyWORDS));
+    // The websites list counts the new keywords.
+    const int site = w->LSTWebSites->GetWebsiteRowByID(gamma);
+    EXPECT_EQ(w->LSTWebSites->getButtonCaptionForRow(site), QString::number(count + 5));
 }
 
 } // namespace

@@ -139,4 +139,78 @@ TEST(ListBoxModel, SortingMixedRowsFollowsTheFoldedTextsAndKeepsSelections) {
     EXPECT_EQ(l.Model(), m.get());
 }
 
+TEST(ListBoxModel, ASortThatPausesEndsAsAPlainSortWhateverHappensInItsPauses) {
+    enum class During { Nothing, RowRemoved, RowsAdded, DirectionTurned };
+    const struct {
+        const char* name;
+        During during;
+    } cases[] = {
+        {"nothing", During::Nothing},
+        {"a row removed", During::RowRemoved},
+        {"rows added", During::RowsAdded},
+        {"the direction turned", During::DirectionTurned},
+    };
+    // A sorted run with a second one appended, as an import leaves the list,
+    // and some rows of the list's own.
+    QStringList texts;
+    for (int i = 0; i < 6000; ++i) {
+        texts << QStringLiteral("%1 keyword %2").arg(i % 2 ? "Cheap" : "best").arg((i * 7919) % 6000);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = Model(texts);
+        ListBox l;
+        l.SetSelectionType(ListBox::SelectionMultiple);
+        l.SetModel(m);
+        l.SetSortedColumn(0);
+        l.AddModelRows(0, 3000);
+        l.Sort();
+        l.AddModelRows(3000, texts.size());
+        l.AddRow(QStringLiteral("best keyword 17 (own)"));
+        l.SetSelected(4000, true);
+        const QString chosen = l.Cell(4000, 0);
+        int pauses = 0;
+        l.Sort([&] {
+            if (pauses++ != 0) {
+                return;
+            }
+            switch (c.during) {
+            case During::Nothing:
+                break;
+            case During::RowRemoved:
+                l.RemoveRow(l.ListCount() - 1);
+                break;
+            case During::RowsAdded:
+                l.AddRows({QStringLiteral("zz"), QStringLiteral("aa")});
+                break;
+            case During::DirectionTurned:
+                l.SetColumnSortDirection(0, ListBox::SortDescending);
+                break;
+            }
+        });
+        EXPECT_GT(pauses, 1);
+        // A plain sort of the same rows changes nothing more.
+        const QStringList sorted = Column(l, 0);
+        l.Sort();
+        EXPECT_EQ(Column(l, 0), sorted);
+        ListBox own;
+        for (const QString& t : sorted) {
+            own.AddRow(t);
+        }
+        own.SetSortedColumn(0);
+        own.SetColumnSortDirection(0, l.ColumnSortDirection(0));
+        own.Sort();
+        EXPECT_EQ(Column(own, 0), sorted);
+        EXPECT_EQ(l.ListCount(), texts.size() + (c.during == During::RowRemoved  ? 0
+                                                 : c.during == During::RowsAdded ? 3
+                                                                                 : 1));
+        ASSERT_EQ(l.SelCount(), 1);
+        for (int r = 0; r < l.ListCount(); ++r) {
+            if (l.Selected(r)) {
+                EXPECT_EQ(l.Cell(r, 0), chosen);
+            }
+        }
+    }
+}
+
 } // namespace
