@@ -15,6 +15,7 @@
 #include <QXmlStreamReader>
 #include <cmath>
 #include <numbers>
+#include <random>
 
 using namespace pdftest;
 
@@ -170,6 +171,53 @@ TEST(PDFText, WrapsParagraphsAtSpacesIntoLinesNoWiderThanTheBox) {
     EXPECT_EQ(box.GetTopRightPoint()->X, std::lround(2 * aaa + s));
     box.Wrap = true;
     EXPECT_EQ(box.GetTopRightPoint()->X, 10);
+}
+
+// Texts as reports get them (runs of spaces, spaces at the ends, long
+// addresses, every kind of line end), long ones included: the lines hold
+// every character of the text once and in order, each line's recorded width
+// is its measured width, and only a line that is one unbreakable piece is
+// wider than the box.
+TEST(PDFText, WrappedLinesKeepEveryCharacterOfLongAndOddTexts) {
+    const QString parts[] = {QStringLiteral("rank"),
+                             QStringLiteral("tracker"),
+                             QStringLiteral(" "),
+                             QStringLiteral("  "),
+                             QStringLiteral("\r\n"),
+                             QStringLiteral("\n"),
+                             QStringLiteral("\r"),
+                             QStringLiteral("https://www.example.com/a-long-folder/page.html?id=1&x=2"),
+                             QStringLiteral("Supercalifragilisticexpialidocious"),
+                             QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC")};
+    PDFFontCache cache;
+    PDFFont& font = *cache.CreateOrGetCachedFont(QStringLiteral("Helvetica"), false, false);
+    std::mt19937 rng(11);
+    for (const int length : {40, 2000, 200000}) {
+        QString text;
+        while (text.size() < length) {
+            text += parts[rng() % std::size(parts)];
+        }
+        for (const double width : {30.0, 90.0, 400.0}) {
+            PDFText box(text, QStringLiteral("Helvetica"), 9, 0, 0);
+            box.Width = width;
+            box.CalculateHeight();
+            const std::vector<QString>& lines = box.WrappedLines();
+            const std::vector<double>& widths = box.WrappedLineWidths();
+            ASSERT_EQ(lines.size(), widths.size());
+            QString joined;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                joined += lines[i];
+                EXPECT_NEAR(widths[i], font.GetNormalizedStringWidth(lines[i]) * 9 * 0.001, 1e-6) << i;
+                if (widths[i] > width) {
+                    EXPECT_FALSE(lines[i].trimmed().contains(QLatin1Char(' '))) << lines[i].toStdString();
+                }
+            }
+            QString expected = text;
+            expected.remove(QRegularExpression(QStringLiteral("[ \\r\\n]")));
+            joined.remove(QLatin1Char(' '));
+            EXPECT_EQ(joined, expected) << length << " at " << width;
+        }
+    }
 }
 
 // A text's width is its characters' widths, a surrogate pair counted once as
