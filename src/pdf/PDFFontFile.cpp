@@ -6,8 +6,10 @@
 #include "pdf/PDFUtil.h"
 #include "runtime/RuntimeException.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <cstring>
 
 using PDFUtil::FStr;
@@ -161,6 +163,28 @@ QString PDFFontFile::FontName() const {
     return mFont ? mFont->FontName() : QString();
 }
 
+namespace {
+
+// The tables of every face read so far in the process, by file, face and the
+// file's size and time: the measuring fonts and every write that uses a face
+// read the same file. Only faces that were read and parsed whole are kept.
+struct ParsedFace {
+    std::map<QByteArray, PDFTrueTypeFontTable> tables;
+    std::shared_ptr<PDFTrueTypeCMap> cmap;
+};
+
+QMutex& ParsedFacesLock() {
+    static QMutex lock;
+    return lock;
+}
+
+std::map<QString, ParsedFace>& ParsedFaces() {
+    static std::map<QString, ParsedFace> faces;
+    return faces;
+}
+
+} // namespace
+
 void PDFFontFile::ParseFontFile() {
     if (!mFont) {
         throw NilObjectException(QStringLiteral("The font file has no font."));
@@ -173,6 +197,18 @@ void PDFFontFile::ParseFontFile() {
     const QString suffix = info.suffix().toLower();
     if (suffix != QLatin1String("ttf") && suffix != QLatin1String("ttc")) {
         throw PDFDocumentException(PDFStrings::kUnknownFontFileFormat().arg(info.absoluteFilePath()), 10);
+    }
+    const QString key = info.absoluteFilePath() + QLatin1Char('|') + QString::number(mFont->Face().index) +
+                        QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
+                        QString::number(info.lastModified().toMSecsSinceEpoch());
+    {
+        const QMutexLocker locker(&ParsedFacesLock());
+        const auto it = ParsedFaces().find(key);
+        if (it != ParsedFaces().end()) {
+            mFontTables = it->second.tables;
+            CMap = it->second.cmap;
+            return;
+        }
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -192,6 +228,8 @@ void PDFFontFile::ParseFontFile() {
         directory = PDFBytes::U32(data, 12 + 4 * qint64(index));
     }
     ParseFontFileData(data, directory);
+    const QMutexLocker locker(&ParsedFacesLock());
+    ParsedFaces()[key] = ParsedFace{mFontTables, CMap};
 }
 
 void PDFFontFile::ParseFontFileData(const QByteArray& data, qint64 directoryOffset) {

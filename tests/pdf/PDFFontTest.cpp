@@ -337,6 +337,53 @@ TEST_F(FontTest, FontsThatCannotBeUsedAreRefused) {
     }
 }
 
+// Faces read once are shared by later fonts of the same file; a file that is
+// replaced, damaged or removed on disk is read again (or refused), never
+// answered from what was read before.
+TEST_F(FontTest, AFontFileChangedOnDiskIsReadAgain) {
+    const QString path = QDir(qvtest::Home()).filePath(QStringLiteral("changing.ttf"));
+    const auto load = [](const QString& file) {
+        FontFace face;
+        face.file = file;
+        auto font = std::make_shared<PDFFont>(face, QStringLiteral("Changing"), false, false);
+        font->LoadFontData();
+        return font;
+    };
+    const auto place = [&path](const QByteArray& bytes) {
+        QFile::remove(path);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    QFile regular(kDejaVu);
+    ASSERT_TRUE(regular.open(QIODevice::ReadOnly));
+    const QByteArray regularBytes = regular.readAll();
+    QFile bold(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+    ASSERT_TRUE(bold.open(QIODevice::ReadOnly));
+    const QByteArray boldBytes = bold.readAll();
+
+    place(regularBytes);
+    const double regularW = load(path)->GetCharacterWidth(U'W');
+    EXPECT_EQ(regularW, load(kDejaVu)->GetCharacterWidth(U'W'));
+    EXPECT_EQ(load(path)->GetCharacterWidth(U'W'), regularW);
+    EXPECT_EQ(load(path)->GetTable("glyf")->Data, load(kDejaVu)->GetTable("glyf")->Data);
+
+    place(boldBytes);
+    const double boldW = load(path)->GetCharacterWidth(U'W');
+    EXPECT_NE(boldW, regularW);
+    EXPECT_EQ(boldW, load(bold.fileName())->GetCharacterWidth(U'W'));
+
+    place(regularBytes.left(regularBytes.size() / 2));
+    EXPECT_THROW(load(path), PDFDocumentException);
+    QFile::remove(path);
+    try {
+        load(path);
+        ADD_FAILURE() << "a removed file was answered";
+    } catch (const PDFDocumentException& e) {
+        EXPECT_EQ(e.ErrorNumber(), 1);
+    }
+}
+
 TEST_F(FontTest, SystemFontCandidateOrderAndReportedStyle) {
     struct Case {
         QString family;
