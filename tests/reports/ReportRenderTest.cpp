@@ -813,7 +813,8 @@ TEST_F(ReportPreviewTest, ClosingCancelsARunningRenderingAndRemovesItsFiles) {
     const QString folder = QFileInfo(shown[0]).absolutePath();
     preview.UpdateReport();
     ASSERT_TRUE(qvtest::WaitUntil([&] { return preview.RenderCount() == 2; }));
-    qvtest::Pump(20);
+    // Closed as soon as the rendering runs: a report this small is written
+    // within a few milliseconds.
     ASSERT_TRUE(preview.IsRendering());
     preview.Close();
     EXPECT_FALSE(preview.IsRendering());
