@@ -24,7 +24,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QTimer>
+#include <QWindow>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
@@ -104,6 +107,47 @@ TEST_F(StartupFixture, FirstStartMakesTheFolderDatabaseAndDefaultFilters) {
     const QByteArray xml = prefs.readAll();
     EXPECT_TRUE(xml.contains("Filters"));
     EXPECT_EQ(QFileInfo(prefs).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+}
+
+TEST_F(StartupFixture, TheMainWindowIsPaintedOnceAtStart) {
+    // Every control of the main window is painted once as the window shows:
+    // none relies on a second paint to be right (the tests' platform has no
+    // window manager to move or resize the window meanwhile). A start with
+    // nothing in front of the main window.
+    Preferences::Load();
+    Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
+    Preferences::SetStringValue(QStringLiteral("Current_Version"), QStringLiteral("2.2.0"));
+    Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
+    Preferences::Save();
+    Preferences::ResetForTesting();
+    struct PaintCount : QObject {
+        QHash<QObject*, int> paints;
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                ++paints[object];
+            }
+            return false;
+        }
+    } count;
+    QCoreApplication::instance()->installEventFilter(&count);
+    // Opened from the event loop, as Run() opens it.
+    QTimer::singleShot(0, app, [this] { app->Open(); });
+    ASSERT_TRUE(qvtest::WaitUntil([] {
+        WNDMain* main = WNDMain::Peek();
+        return main && main->windowHandle() && main->windowHandle()->isExposed();
+    }));
+    qvtest::Pump(500);
+    QCoreApplication::instance()->removeEventFilter(&count);
+    QStringList again;
+    for (auto it = count.paints.cbegin(); it != count.paints.cend(); ++it) {
+        if (it.value() > 1) {
+            again << QStringLiteral("%1 %2 (%3)")
+                         .arg(QString::fromLatin1(it.key()->metaObject()->className()), it.key()->objectName())
+                         .arg(it.value());
+        }
+    }
+    EXPECT_FALSE(count.paints.isEmpty());
+    EXPECT_TRUE(again.isEmpty()) << "painted again: " << again.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(StartupFixture, VersionCheckIsDueAfterSixDaysExactly) {
