@@ -27,6 +27,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 namespace {
 
@@ -107,6 +108,12 @@ qint64 StatusBytes(const char* field) {
     }
     return -1;
 }
+// The processor time of the calling thread, in ms.
+qint64 ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 void ResetPeak() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) {
@@ -151,7 +158,7 @@ void BM_ImportLargeFileThroughThePanel(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes.constData());
         wholeRead = StatusBytes("VmHWM:") - base;
     }
-    double ms = 0, cliMs = 0, gapMs = 0;
+    double ms = 0, cliMs = 0, gapMs = 0, cpuGapMs = 0;
     qint64 peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -172,12 +179,20 @@ void BM_ImportLargeFileThroughThePanel(benchmark::State& state) {
         state.ResumeTiming();
 
         // The longest time the event loop went without a turn, from a timer
-        // that asks for one every 5 ms.
+        // that asks for one every 5 ms: in wall time, and in the main
+        // thread's processor time (which a busy machine does not stretch).
         QElapsedTimer sinceTurn;
-        qint64 longestGap = 0;
+        qint64 longestGap = 0, longestCpuGap = 0, cpuAtTurn = ThreadCpuMs();
         QTimer turns;
         turns.setInterval(5);
-        QObject::connect(&turns, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTurn.restart()); });
+        turns.setTimerType(Qt::PreciseTimer);
+        auto turn = [&] {
+            longestGap = std::max(longestGap, sinceTurn.restart());
+            const qint64 cpu = ThreadCpuMs();
+            longestCpuGap = std::max(longestCpuGap, cpu - cpuAtTurn);
+            cpuAtTurn = cpu;
+        };
+        QObject::connect(&turns, &QTimer::timeout, turn);
         QElapsedTimer t;
         t.start();
         sinceTurn.start();
@@ -185,10 +200,11 @@ void BM_ImportLargeFileThroughThePanel(benchmark::State& state) {
         WNDImportKeywords* panel = WNDImportKeywords::Get();
         panel->LoadFile(file, w);
         panel->FWPushbutton1_Action();
-        longestGap = std::max(longestGap, sinceTurn.elapsed());
+        turn();
         turns.stop();
         ms += t.elapsed();
         gapMs = std::max(gapMs, double(longestGap));
+        cpuGapMs = std::max(cpuGapMs, double(longestCpuGap));
 
         state.PauseTiming();
         peak = std::max(peak, StatusBytes("VmHWM:") - base);
@@ -220,6 +236,7 @@ void BM_ImportLargeFileThroughThePanel(benchmark::State& state) {
     state.counters["peak_per_whole_read"] = wholeRead > 0 ? double(peak) / double(wholeRead) : 0;
     state.counters["x_sqlite3_import"] = cliMs > 0 ? ms / cliMs : 0;
     state.counters["longest_gap_ms"] = gapMs;
+    state.counters["longest_gap_cpu_ms"] = cpuGapMs;
     state.SetItemsProcessed(state.iterations() * lines);
 }
 BENCHMARK(BM_ImportLargeFileThroughThePanel)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);

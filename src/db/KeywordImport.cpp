@@ -57,6 +57,7 @@ public:
         qsizetype i = 0;
         while (i < size) {
             if (p[i] == '\n' || p[i] == '\r') {
+                ++(p[i] == '\n' ? lineFeeds_ : returns_);
                 lineIsBad_ = false;
                 ++i;
                 continue;
@@ -110,9 +111,13 @@ public:
 
     qsizetype good = 0, bad = 0;
     int badLines = 0;
+    // About how many lines the bytes scanned hold (line feeds, or carriage
+    // returns where a file ends its lines with those alone).
+    qsizetype Lines() const { return std::max(lineFeeds_, returns_) + 1; }
 
 private:
     bool lineIsBad_ = false;
+    qsizetype lineFeeds_ = 0, returns_ = 0;
 };
 
 enum class Reading { Utf8Checked, Utf8, Utf16LE, Utf16BE, Windows1252 };
@@ -288,6 +293,7 @@ FileReading ReadFile(const QString& path, KeywordStore& into,
     }
     const qint64 total = reading == Reading::Utf8Checked ? 2 * size : size;
     qint64 done = 0;
+    qsizetype lines = 0;
     if (reading == Reading::Utf8Checked) {
         // First the encoding: a scan of every byte.
         Utf8Scan scan;
@@ -308,6 +314,7 @@ FileReading ReadFile(const QString& path, KeywordStore& into,
             }
         }
         reading = Choose(scan, &result.invalidLines);
+        lines = scan.Lines();
         if (!file.seek(0)) {
             return failed();
         }
@@ -316,7 +323,11 @@ FileReading ReadFile(const QString& path, KeywordStore& into,
     done += skip;
     // A piece of text at a time into the store: its bytes end where no
     // character is split (the rest waits for the next piece).
-    into.Reserve(0, size);
+    // Room for the lines counted, so that the store does not grow its table
+    // of repeats while a million keywords come in (each growth a pause); up
+    // to a bound, as a file of empty or repeated lines holds few keywords.
+    constexpr qsizetype kReservedKeywordsAtMost = qsizetype(1) << 21;
+    into.Reserve(std::min(lines, kReservedKeywordsAtMost), size);
     Splitter splitter(into, Splitter::FileText);
     QStringDecoder utf16(reading == Reading::Utf16BE ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE);
     QByteArray bytes;

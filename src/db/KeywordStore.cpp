@@ -167,7 +167,18 @@ qsizetype KeywordStore::IndexOfUtf8(std::string_view bytes) const {
 }
 
 void KeywordStore::Reserve(qsizetype keywords, qsizetype textBytes) {
-    ends_.reserve(size_t(std::max<qsizetype>(keywords, 0)));
+    const size_t count = size_t(std::max<qsizetype>(keywords, 0));
+    ends_.reserve(count);
+    // The table of repeats too: at most half its slots in use, as AddUtf8 keeps it.
+    if (unique_ && count > 0) {
+        size_t slots = std::max<size_t>(slots_.size(), 1024);
+        while (count * 2 > slots) {
+            slots *= 2;
+        }
+        if (slots > slots_.size()) {
+            Rehash(slots);
+        }
+    }
     text_.reserve(size_t(std::clamp<qsizetype>(textBytes, 0, std::numeric_limits<quint32>::max())));
 }
 

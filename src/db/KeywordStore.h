@@ -41,7 +41,8 @@ public:
     static int CompareFolded(std::string_view a, std::string_view b);
 
     // Room for this many keywords and bytes of text, so that adding them does
-    // not grow the buffers by doubling.
+    // not grow the buffers (nor a store without repeats its table of them) by
+    // doubling.
     void Reserve(qsizetype keywords, qsizetype textBytes);
     // Lets go of the table of indexes (the store stops refusing repeats).
     void ForgetRepeats();
