@@ -1355,13 +1355,13 @@ bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, qsizetype 
         }
     }
     ListImportedKeywords(ok, target, store, std::move(fresh), outcome.first, progress.get());
-    LSTWebSites->Refresh();
     return ok;
 }
 
 void WNDMain::ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<const KeywordStore> keywords,
                                    std::vector<quint32> fresh, qint64 first, ImportProgress* progress) {
     if (target != LSTWebSites->GetIDForSelectedURL()) {
+        LSTWebSites->Refresh();
         return;
     }
     const qsizetype total = qsizetype(fresh.size());
@@ -1397,6 +1397,10 @@ void WNDMain::ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<c
                 }
             });
         }
+        // The websites list counts the website's keywords again, one statement
+        // over all of them: in a turn of the event loop of its own.
+        Thread::Sleep(0);
+        LSTWebSites->Refresh();
     };
     if (progress) {
         progress->Run(list);

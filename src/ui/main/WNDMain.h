@@ -230,7 +230,8 @@ protected:
     void Resizing() override;
 
 private:
-    // Shows the rows of an import (stored or not) in the keywords list.
+    // Shows the rows of an import (stored or not) in the keywords list and
+    // the website's new count in the websites list.
     void ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<const KeywordStore> keywords,
                               std::vector<quint32> fresh, qint64 first, ImportProgress* progress);
     // The controls, pane by pane (each with its own set-up and handlers).
