@@ -1,12 +1,14 @@
 #include "platform/HISearchField.h"
 
 #include "platform/WindowSupport.h"
+#include "runtime/Localization.h"
 #include "runtime/gui/Application.h"
 #include "runtime/gui/Window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +16,9 @@
 #include <QStyle>
 
 namespace {
+
+QV_LOCALIZED(kSearchOptions, "HISearchField", "Search Options")
+QV_LOCALIZED(kClearSearch, "HISearchField", "Clear Search")
 
 // The magnifier, with the arrow that tells a menu is there.
 QIcon SearchGlyph(bool withArrow) {
@@ -75,6 +80,9 @@ void HISearchField::Open() {
     searchAction_ = view_->addAction(SearchGlyph(false), QLineEdit::LeadingPosition);
     cancelAction_ =
         view_->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
+    // The buttons show only an icon: their names are for screen readers.
+    searchAction_->setText(kSearchOptions());
+    cancelAction_->setText(kClearSearch());
     connect(searchAction_, &QAction::triggered, this,
             [this] { WindowSupport::Guarded([this] { PopUpSearchMenu(); }); });
     connect(cancelAction_, &QAction::triggered, this, [this] {
@@ -339,6 +347,15 @@ bool HISearchField::eventFilter(QObject* watched, QEvent* e) {
                 WindowSupport::Guarded([this] { LostFocus(); });
             }
             break;
+        case QEvent::KeyPress: {
+            // Alt+Down opens the search menu, as it opens a popup list.
+            auto* key = static_cast<QKeyEvent*>(e);
+            if (menu_ && key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier) {
+                WindowSupport::Guarded([this] { PopUpSearchMenu(); });
+                return true;
+            }
+            break;
+        }
         case QEvent::MouseButtonRelease: {
             if (passingClick_) {
                 break;

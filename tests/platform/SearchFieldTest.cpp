@@ -225,6 +225,52 @@ TEST_F(FieldFixture, ChoosingInTheSearchMenuRaisesMenuItemSelectedWithTheOneBase
     EXPECT_EQ(field->DescriptiveText(), QStringLiteral("Engine"));
 }
 
+TEST_F(FieldFixture, TheSearchMenuOpensFromTheKeyboardAndTheIconButtonsHaveNames) {
+    MacMenu menu;
+    menu.Append(QStringLiteral("Keyword"));
+    menu.Append(QStringLiteral("Engine"));
+    onOpen = [&] {
+        field->SetSearchIcon(true);
+        field->SetCancelButton(true);
+        field->SetMenu(&menu);
+    };
+    Open();
+    int shown = 0;
+    MacMenu::SetPopUpForTesting([&](QMenu* m, const QPoint&) {
+        ++shown;
+        return m->actions().at(1);
+    });
+    struct KeyCase {
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+        int menus;
+    } cases[] = {{Qt::AltModifier, Qt::Key_Down, 1},
+                 {Qt::NoModifier, Qt::Key_Down, 0},
+                 {Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Down, 0},
+                 {Qt::AltModifier, Qt::Key_Up, 0}};
+    for (const KeyCase& c : cases) {
+        shown = 0;
+        selected.clear();
+        QTest::keyClick(field->View(), c.key, c.modifiers);
+        EXPECT_EQ(shown, c.menus) << int(c.key) << " " << int(c.modifiers);
+        EXPECT_EQ(selected.size(), c.menus);
+    }
+
+    // Without a menu the key is the field's own.
+    field->SetMenu(nullptr);
+    shown = 0;
+    QTest::keyClick(field->View(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(shown, 0);
+
+    // The buttons show only icons; a screen reader reads their names.
+    field->SetText(QStringLiteral("red"));
+    for (QAction* action : {field->SearchAction(), field->CancelAction()}) {
+        QToolButton* button = ButtonOf(action);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->text().trimmed().isEmpty());
+    }
+}
+
 TEST_F(FieldFixture, FocusEventsFollowTheTextField) {
     Open();
     events.clear();

@@ -134,6 +134,8 @@ void WNDCheckRank::BuildControls() {
     LSTSearchEngines->setHeaderHidden(true);
     LSTSearchEngines->setObjectName(QStringLiteral("LSTSearchEngines"));
     Place(LSTSearchEngines, 292, 58, w - 292 - 16, 220, LockLeft | LockTop | LockRight);
+    // Tab reads top to bottom: the Select button stands above both lists.
+    SetTabOrder({BTNSelectEngines, LSTWebSites, LSTSearchEngines});
 
     auto* speedLabel = new QLabel(kSpeed(), Content());
     Place(speedLabel, 16, 292, 60, 22);

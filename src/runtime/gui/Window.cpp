@@ -57,6 +57,43 @@ void Window::Record(QWidget* control, const Placement& placement) {
     placements_.insert(control, placement);
 }
 
+void Window::SetTabOrder(std::initializer_list<QWidget*> controls) {
+    QList<QPointer<QWidget>> order;
+    for (QWidget* control : controls) {
+        if (control) {
+            order << control;
+        }
+    }
+    tabOrders_ << order;
+    ApplyTabOrders();
+}
+
+void Window::ApplyTabOrders() {
+    // A control that hands the keyboard to a field of its own stands in the
+    // chain for the field (Tab would otherwise reach the field where the
+    // control was made); one that takes no focus is left out.
+    const auto stop = [](QWidget* control) -> QWidget* {
+        if (!control) {
+            return nullptr;
+        }
+        if (control->focusPolicy() == Qt::NoFocus && control->focusProxy()) {
+            control->setFocusPolicy(control->focusProxy()->focusPolicy());
+        }
+        return control->focusPolicy() != Qt::NoFocus ? control : nullptr;
+    };
+    for (const QList<QPointer<QWidget>>& order : std::as_const(tabOrders_)) {
+        QWidget* previous = nullptr;
+        for (QWidget* control : order) {
+            if (QWidget* at = stop(control)) {
+                if (previous) {
+                    QWidget::setTabOrder(previous, at);
+                }
+                previous = at;
+            }
+        }
+    }
+}
+
 void Window::SetLocks(QWidget* control, int locks) {
     auto it = placements_.find(control);
     if (it != placements_.end() && (resizing_ || control->geometry() == it->applied)) {
@@ -266,6 +303,7 @@ bool Window::event(QEvent* e) {
     case QEvent::Show:
         if (!e->spontaneous()) {
             ScreenPlacement::Place(this);
+            ApplyTabOrders();
         }
         break;
     case QEvent::Move:

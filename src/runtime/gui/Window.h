@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <initializer_list>
 
 class QMenuBar;
 class QVBoxLayout;
@@ -45,6 +46,11 @@ public:
     // otherwise (its owner has just moved it) to the present content size.
     void SetLocks(QWidget* control, int locks);
     int Locks(QWidget* control) const;
+    // Tab goes through the controls in the order given, from where the first
+    // stands in the window's chain; null controls are left out. Kept and set
+    // again each time the window shows, as controls that take the keyboard
+    // only once shown (the drawn ones) are left out of the chain until then.
+    void SetTabOrder(std::initializer_list<QWidget*> controls);
 
     // Shows the program's menu bar at the top of this window.
     void ShowMenuBar(bool show);
@@ -144,6 +150,8 @@ private:
     bool opened_ = false;
     bool closing_ = false;
     bool closed_ = false;
+    QList<QList<QPointer<QWidget>>> tabOrders_;
+    void ApplyTabOrders();
 };
 
 // The accessor of a single-instance window, the one way a class keeps "its"

@@ -240,6 +240,9 @@ void WNDCompareGraph::CreateControls() {
     TBDeleteAnalysis->SetCaption(kX());
     TBDeleteAnalysis->setEnabled(false);
     Place(TBDeleteAnalysis, 554, 51, 31, 20, L | T);
+    // Tab reads the two lists' columns, then the graph's column, top to bottom.
+    SetTabOrder({cListHeaders1, LSTWebsites, ActionBar1, cListHeaders2, LSTKeywords, ABAddKeyword, popTemplates,
+                 TBDeleteAnalysis, TBSaveAnalysis, cGraphCompare, PopSearchEngines, PushButton1, popRank});
 
     Updater = new QTimer(this);
     Updater->setSingleShot(true);

@@ -280,6 +280,10 @@ void WNDMain::CreateControls() {
 
     CreateResultsPane();
     WireCompanions();
+    // Tab reads the panes left to right, each top to bottom.
+    SetTabOrder({cListHeaders1, LSTWebSites, ActionBar1, cLHKeywords, LSTKeyWORDS, SearchKeywords, ABAddKeyword,
+                 GradientCanvas1, popFilters, btneditfilter, btndeletefilter, HISearchField1, LSTResults,
+                 cDomainDetails, PopSearchEngines, popMonths, popRank, cGraphWords});
     GradientCanvas1->OnButtonAction = [this](GradientButton* button, int) { GradientCanvas1_ButtonAction(button); };
 }
 

@@ -29,6 +29,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -311,6 +312,10 @@ void WNDReports::CreateControls() {
     popCompareGraphs = button(ReportsStrings::kAddCompetitorAnalysisGraph(), 25, 53, 207, true, LockLeft | LockTop);
     popCompareGraphs->OnUserChange = [this] { popCompareGraphs_UserChange(); };
     FillCompareGraphs();
+    // Tab reads the sections column top to bottom, then the page's scroll bars.
+    SetTabOrder({popTemplates, popCompareGraphs, TBFilterList1, LSTFilters, chkShowAllSearchResults, TBTable, TBGraph,
+                 ARActionmenu, AddRemoveButtons1, LSTKeywords, popStartDate, popSearchEngines, chkUseHeader,
+                 TBEditHeader, chkUseFooter, TBEditFooter, PDFViewer1->verticalScroll, PDFViewer1->horizontalScroll});
 }
 
 void WNDReports::Open() {

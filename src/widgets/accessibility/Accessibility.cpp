@@ -2,6 +2,7 @@
 
 #include "charts/gui/PlotmarkCanvas.h"
 #include "runtime/gui/ListBox.h"
+#include "runtime/gui/Window.h"
 #include "widgets/accessibility/ChartAccessible.h"
 #include "widgets/accessibility/DrawnAccessible.h"
 #include "widgets/accessibility/DrawnKeys.h"
@@ -9,8 +10,22 @@
 #include "widgets/accessibility/ListAccessible.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 
 namespace {
+
+// The program's windows are plain widgets, which Qt would present as a pane
+// without a title: a screen reader names a window by its frame (a dialog
+// while it holds the keyboard to itself), so each is presented as one.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+    QAccessible::Role role() const override {
+        const Qt::WindowType type = widget()->windowType();
+        return widget()->isModal() || type == Qt::Dialog || type == Qt::Sheet ? QAccessible::Dialog
+                                                                              : QAccessible::Window;
+    }
+};
 
 QAccessibleInterface* MakeInterface(const QString& className, QObject* object) {
     Q_UNUSED(className);
@@ -19,6 +34,9 @@ QAccessibleInterface* MakeInterface(const QString& className, QObject* object) {
     }
     if (auto* chart = qobject_cast<PlotmarkCanvas*>(object)) {
         return new ChartAccessible(chart);
+    }
+    if (auto* window = qobject_cast<Window*>(object); window && window->isWindow()) {
+        return new WindowAccessible(window);
     }
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget && DrawnParts::Known(widget)) {

@@ -1,0 +1,227 @@
+#pragma once
+// The main window on a seeded database, with accessibility installed as the
+// program installs it, and helpers that find a window's input controls, put
+// them in the order the eye reads them and follow Tab through the window.
+
+#include "../main/MainFixture.h"
+
+#include "charts/gui/PlotmarkCanvas.h"
+#include "check/gui/WNDCheckRank.h"
+#include "common/LocalizedStrings.h"
+#include "runtime/gui/ListBox.h"
+#include "widgets/accessibility/Accessibility.h"
+#include "widgets/accessibility/DrawnParts.h"
+#include "widgets/controls/TigerButton.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <limits>
+
+class AccessFixture : public MainFixture {
+protected:
+    void SetUp() override {
+        Accessibility::Install();
+        MainFixture::SetUp();
+        realMenu = TigerButton::PopUpMenu;
+        // A popup button's menu is dismissed at once.
+        TigerButton::PopUpMenu = [this](TigerButton* b, const QPoint&) {
+            menus << b->text;
+            return -1;
+        };
+        // The action menu is dismissed at once too.
+        WNDMain::ActionMenuChooser() = [this](const QStringList&) {
+            menus << QStringLiteral("action");
+            return QString();
+        };
+    }
+    void TearDown() override {
+        TigerButton::PopUpMenu = realMenu;
+        MainFixture::TearDown();
+    }
+
+    // The main window on alpha, with one check of two keywords in the results.
+    WNDMain* OpenSeeded() {
+        Seed();
+        const qint64 engine = db()->GetSearchEngineIDForName(db()->GetSearchEngineNameForId(1));
+        int rank = 4;
+        for (const char* k : {"red shoes", "blue hats"}) {
+            EXPECT_TRUE(db()->SQLExecute(
+                QStringLiteral("INSERT INTO checks (urlId,keywordId,seId,found,rank,foundurl,title,dateChecked) "
+                               "VALUES(?,?,?,1,?,'http://www.alpha.test/x','T','2012-01-02 03:04:05')"),
+                {alpha, kw[QString::fromLatin1(k)], engine, rank++}));
+        }
+        db()->CommitDB();
+        WNDMain* w = Open();
+        Select(w, alpha);
+        return w;
+    }
+
+    // The search engines' definitions the check window opens with (nothing
+    // is asked of them).
+    void AddEngines() {
+        for (int i = 0; i < 50; ++i) {
+            EXPECT_TRUE(db()->SQLExecute(
+                QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
+                {QStringLiteral("Engine %1").arg(i), QStringLiteral("http://127.0.0.1:9/?q=%1").arg(i),
+                 QStringLiteral("Zz"), QStringLiteral("x")}));
+        }
+        db()->CommitDB();
+    }
+
+    // The check window on the seeded database.
+    WNDCheckRank* OpenCheckWindow() {
+        OpenSeeded();
+        AddEngines();
+        WNDCheckRank* w = WNDCheckRank::Get();
+        w->ShowMe(WNDMain::Peek(), alpha);
+        EXPECT_TRUE(w->isVisible());
+        return w;
+    }
+
+    static bool InsideCompound(QWidget* w, QWidget* window) {
+        for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+            if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The controls of the window that take input from the keyboard: shown,
+    // enabled, reached by Tab.
+    static QList<QWidget*> InputControls(QWidget* window) {
+        QList<QWidget*> controls;
+        const QList<QWidget*> all = window->findChildren<QWidget*>();
+        for (QWidget* w : all) {
+            if (w->isWindow() || !w->isVisibleTo(window) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) ||
+                w->focusProxy() || InsideCompound(w, window)) {
+                continue;
+            }
+            controls << w;
+        }
+        return controls;
+    }
+
+    // The controls that only the program draws or that sit on a tool bar:
+    // the ones a user must be able to press from the keyboard.
+    static QList<QWidget*> PressableControls(QWidget* window) {
+        QList<QWidget*> controls;
+        const QList<QWidget*> all = window->findChildren<QWidget*>();
+        for (QWidget* w : all) {
+            const bool toolButton = qobject_cast<QToolButton*>(w) && qobject_cast<QToolBar*>(w->parentWidget());
+            if (w->isVisibleTo(window) && w->isEnabled() && (toolButton || DrawnParts::Known(w))) {
+                controls << w;
+            }
+        }
+        return controls;
+    }
+
+    static QRect Place(QWidget* w, QWidget* window) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
+
+    // The controls cut into bands across (rows) or down (columns) where no
+    // control spans the gap (two pixels of overlap allowed, as panes share an
+    // edge), with the widest gap between two bands.
+    struct Cut {
+        QList<QList<QWidget*>> bands;
+        int widestGap = std::numeric_limits<int>::min();
+    };
+    static Cut CutInto(QList<QWidget*> controls, QWidget* window, bool across) {
+        auto start = [&](QWidget* w) { return across ? Place(w, window).top() : Place(w, window).left(); };
+        auto end = [&](QWidget* w) { return across ? Place(w, window).bottom() : Place(w, window).right(); };
+        std::stable_sort(controls.begin(), controls.end(), [&](QWidget* a, QWidget* b) { return start(a) < start(b); });
+        Cut cut;
+        cut.bands.append(QList<QWidget*>());
+        int reach = std::numeric_limits<int>::min();
+        for (QWidget* w : controls) {
+            if (!cut.bands.last().isEmpty() && start(w) > reach - 2) {
+                cut.widestGap = std::max(cut.widestGap, start(w) - reach);
+                cut.bands.append(QList<QWidget*>());
+            }
+            cut.bands.last() << w;
+            reach = std::max(reach, end(w));
+        }
+        return cut;
+    }
+
+    // Reading order: the controls are cut into rows or columns, whichever
+    // leaves the wider gap (a form's lines lie far apart, side-by-side panes
+    // touch, but a pane's heading touches its list too; columns win a tie),
+    // then each band the same way; what cannot be cut goes top to bottom,
+    // left to right.
+    static QList<QWidget*> ReadingOrder(QList<QWidget*> controls, QWidget* window) {
+        if (controls.size() <= 1) {
+            return controls;
+        }
+        const Cut rows = CutInto(controls, window, true);
+        const Cut columns = CutInto(controls, window, false);
+        if (rows.bands.size() == 1 && columns.bands.size() == 1) {
+            std::stable_sort(controls.begin(), controls.end(), [&](QWidget* a, QWidget* b) {
+                const QRect ra = Place(a, window), rb = Place(b, window);
+                return std::make_pair(ra.top(), ra.left()) < std::make_pair(rb.top(), rb.left());
+            });
+            return controls;
+        }
+        const bool byColumns =
+            columns.bands.size() > 1 && (rows.bands.size() == 1 || columns.widestGap >= rows.widestGap);
+        QList<QWidget*> ordered;
+        for (const QList<QWidget*>& band : (byColumns ? columns : rows).bands) {
+            ordered << ReadingOrder(band, window);
+        }
+        return ordered;
+    }
+
+    // The order Tab should take: the tool bar's buttons first, then the
+    // window's own controls in reading order.
+    static QList<QWidget*> ScreenOrder(const QList<QWidget*>& controls, QWidget* window) {
+        QList<QWidget*> tools, rest;
+        for (QWidget* w : controls) {
+            (qobject_cast<QToolBar*>(w->parentWidget()) ? tools : rest) << w;
+        }
+        return ReadingOrder(tools, window) + ReadingOrder(rest, window);
+    }
+
+    // The controls Tab goes through from the first, until it comes back.
+    static QList<QWidget*> TabCycle(QWidget* first, int limit) {
+        first->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> cycle{first};
+        for (int i = 0; i < limit; ++i) {
+            QWidget* at = QApplication::focusWidget();
+            if (!at) {
+                break;
+            }
+            QTest::keyClick(at, Qt::Key_Tab);
+            QWidget* next = QApplication::focusWidget();
+            if (!next || next == first) {
+                break;
+            }
+            cycle << next;
+        }
+        return cycle;
+    }
+
+    static QStringList Describe(const QList<QWidget*>& controls) {
+        QStringList out;
+        for (QWidget* w : controls) {
+            QString name = w->objectName();
+            if (name.isEmpty()) {
+                name = w->accessibleName();
+            }
+            if (name.isEmpty()) {
+                if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                    name = b->text();
+                }
+            }
+            out << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), name);
+        }
+        return out;
+    }
+
+    std::function<int(TigerButton*, const QPoint&)> realMenu;
+    QStringList menus;
+};

@@ -1,0 +1,243 @@
+// The running windows read through AT-SPI by a real client, as a screen
+// reader reads them: the lists' rows, the results table's cells by row and
+// column, the tool bars' and drawn buttons' names, a press through the bus,
+// and names on every button of the main, check and preferences windows.
+// These run on the private desktop of tests/support/desktop-session.
+
+#include "AccessFixture.h"
+
+#include "check/gui/WNDCheckRank.h"
+#include "ui/prefs/WNDPreferences.h"
+#include "widgets/controls/ActionBar.h"
+#include "widgets/controls/GradientCanvas.h"
+#include "widgets/lists/MegaListbox.h"
+#include "widgets/lists/cLSTKeywords.h"
+#include "widgets/lists/cLSTWebSites.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+namespace {
+
+// What the client read: the application's tree, and its presses.
+struct Reading {
+    QJsonObject app;
+    QJsonArray pressed;
+    QString error;
+};
+
+void Collect(const QJsonObject& node, const std::function<bool(const QJsonObject&)>& take, QList<QJsonObject>& out) {
+    if (take(node)) {
+        out << node;
+    }
+    const QJsonArray children = node.value(QStringLiteral("children")).toArray();
+    for (const QJsonValue& child : children) {
+        Collect(child.toObject(), take, out);
+    }
+}
+
+QList<QJsonObject> Find(const QJsonObject& root, const std::function<bool(const QJsonObject&)>& take) {
+    QList<QJsonObject> out;
+    Collect(root, take, out);
+    return out;
+}
+
+QJsonObject Named(const QJsonObject& root, const QString& role, const QString& name) {
+    const QList<QJsonObject> found = Find(root, [&](const QJsonObject& n) {
+        return n.value("role").toString() == role && n.value("name").toString() == name;
+    });
+    return found.value(0);
+}
+
+QStringList Strings(const QJsonArray& a) {
+    QStringList out;
+    for (const QJsonValue& v : a) {
+        out << v.toString();
+    }
+    return out;
+}
+
+// The rows of a list or table as the client read them, cells joined by tabs.
+QStringList TableRows(const QJsonObject& node) {
+    QStringList rows;
+    const QJsonArray cells = node.value("table").toObject().value("cells").toArray();
+    for (const QJsonValue& row : cells) {
+        rows << Strings(row.toArray()).join('\t');
+    }
+    return rows;
+}
+
+// The same rows from the list itself (as many as the client reads).
+QStringList ListRows(ListBox* list, int max = 40) {
+    QStringList rows;
+    for (int r = 0; r < std::min(list->ListCount(), max); ++r) {
+        QStringList cells;
+        for (int c = 0; c < list->ColumnCount(); ++c) {
+            cells << list->Cell(r, c).replace('\r', '\n');
+        }
+        rows << cells.join('\t');
+    }
+    return rows;
+}
+
+// What the user sees (a tool bar's hidden overflow button is no control).
+bool Showing(const QJsonObject& n) {
+    return Strings(n.value("states").toArray()).contains(QStringLiteral("showing"));
+}
+
+// Buttons of every kind must say what they do: the unnamed ones, with the
+// names around them.
+QStringList UnnamedButtons(const QJsonObject& node, const QStringList& path = {}) {
+    static const QStringList roles = {"push button",  "toggle button", "check box",
+                                      "radio button", "page tab",      "menu button"};
+    const QString role = node.value("role").toString();
+    const QStringList here = path + QStringList{role + ' ' + node.value("name").toString()};
+    QStringList unnamed;
+    if (roles.contains(role) && Showing(node) && node.value("name").toString().trimmed().isEmpty()) {
+        unnamed << here.mid(std::max(0, int(here.size()) - 3)).join(QStringLiteral(" / "));
+    }
+    for (const QJsonValue& child : node.value("children").toArray()) {
+        unnamed << UnnamedButtons(child.toObject(), here);
+    }
+    return unnamed;
+}
+
+class DesktopAtSpi : public AccessFixture {
+protected:
+    void SetUp() override {
+        if (qgetenv("QV_DESKTOP") != "1") {
+            GTEST_SKIP() << "runs on the private desktop (ctest ui_accessibility_desktop)";
+        }
+        AccessFixture::SetUp();
+    }
+
+    // Runs the client on this process while the event loop answers it.
+    Reading Read(const QStringList& presses = {}) {
+        Reading reading;
+        const QString python = qvtest::RequireTool(QStringLiteral("/usr/bin/python3"));
+        QStringList args{QStringLiteral(QV_ATSPI_CLIENT), QString::number(QCoreApplication::applicationPid())};
+        for (const QString& p : presses) {
+            args << QStringLiteral("--press") << p;
+        }
+        QProcess client;
+        client.start(python, args);
+        if (!client.waitForStarted(10000)) {
+            reading.error = client.errorString();
+            return reading;
+        }
+        if (!qvtest::WaitUntil([&] { return client.state() == QProcess::NotRunning; }, 120000)) {
+            client.kill();
+            client.waitForFinished();
+            reading.error = QStringLiteral("the client did not finish");
+            return reading;
+        }
+        const QByteArray out = client.readAllStandardOutput();
+        const QJsonObject doc = QJsonDocument::fromJson(out).object();
+        reading.app = doc.value("app").toObject();
+        reading.pressed = doc.value("pressed").toArray();
+        reading.error = doc.value("error").toString();
+        if (reading.app.isEmpty() && reading.error.isEmpty()) {
+            reading.error = QString::fromUtf8(client.readAllStandardError() + out);
+        }
+        return reading;
+    }
+
+    QJsonObject Frame(const Reading& r, QWidget* window) {
+        return Named(r.app, QStringLiteral("frame"), window->windowTitle());
+    }
+};
+
+} // namespace
+
+TEST_F(DesktopAtSpi, MainWindowListsTableAndButtons) {
+    WNDMain* w = OpenSeeded();
+    AddEngines(); // the press below opens the check window
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_GT(w->LSTResults->ListCount(), 0);
+    const Reading r = Read({mLocalization::kCheckRankings()});
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    const QJsonObject frame = Frame(r, w);
+    ASSERT_FALSE(frame.isEmpty()) << "no frame named " << w->windowTitle().toStdString();
+
+    struct ListCase {
+        ListBox* list;
+        QString role;
+    } lists[] = {{w->LSTWebSites, "table"}, {w->LSTKeyWORDS, "table"}, {w->LSTResults, "table"}};
+    for (const ListCase& c : lists) {
+        const QString name = c.list->accessibleName();
+        ASSERT_FALSE(name.isEmpty()) << c.list->metaObject()->className();
+        QJsonObject node = Named(frame, QStringLiteral("table"), name);
+        if (node.isEmpty()) {
+            node = Named(frame, QStringLiteral("list"), name);
+        }
+        ASSERT_FALSE(node.isEmpty()) << name.toStdString();
+        const QJsonObject table = node.value("table").toObject();
+        EXPECT_EQ(table.value("rows").toInt(), c.list->ListCount()) << name.toStdString();
+        EXPECT_EQ(table.value("columns").toInt(), c.list->ColumnCount()) << name.toStdString();
+        EXPECT_EQ(TableRows(node), ListRows(c.list)) << name.toStdString();
+    }
+    // The keywords list gives its keywords, the results table a keyword in its cell.
+    EXPECT_TRUE(TableRows(Named(frame, "table", w->LSTKeyWORDS->accessibleName())).join('\n').contains("red shoes"));
+    EXPECT_TRUE(TableRows(Named(frame, "table", w->LSTResults->accessibleName())).join('\n').contains("blue hats"));
+
+    // The tool bar's buttons by name, and the press worked.
+    QStringList toolNames;
+    for (const QJsonObject& bar : Find(frame, [](const QJsonObject& n) { return n.value("role") == "tool bar"; })) {
+        for (const QJsonValue& child : bar.value("children").toArray()) {
+            const QJsonObject b = child.toObject();
+            if (b.value("role") == "push button" && Showing(b)) {
+                toolNames << b.value("name").toString();
+                EXPECT_FALSE(Strings(b.value("actions").toArray()).isEmpty())
+                    << b.value("name").toString().toStdString();
+            }
+        }
+    }
+    for (QAction* a : w->TBMain1->actions()) {
+        if (!a->isSeparator() && !a->text().isEmpty()) {
+            EXPECT_TRUE(toolNames.contains(a->text())) << a->text().toStdString();
+        }
+    }
+    // The action bars and the view bar give their buttons.
+    for (const char* name : {"Add Web Site", "Delete Web Site", "Table", "Graph"}) {
+        EXPECT_TRUE(toolNames.contains(QString::fromLatin1(name))) << name;
+    }
+    ASSERT_EQ(r.pressed.size(), 1);
+    EXPECT_TRUE(r.pressed[0].toObject().value("done").toBool());
+    EXPECT_TRUE(qvtest::WaitUntil([] { return WNDCheckRank::Exists() && WNDCheckRank::Get()->isVisible(); }, 5000));
+    EXPECT_EQ(UnnamedButtons(frame), QStringList());
+}
+
+TEST_F(DesktopAtSpi, CheckAndPreferencesWindowsAreNamedThroughout) {
+    WNDCheckRank* check = OpenCheckWindow();
+    WNDPreferences* prefs = WNDPreferences::Get();
+    prefs->Show(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(check));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(prefs));
+    const Reading r = Read();
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+
+    const QJsonObject checkFrame = Frame(r, check);
+    ASSERT_FALSE(checkFrame.isEmpty()) << check->windowTitle().toStdString();
+    EXPECT_EQ(UnnamedButtons(checkFrame), QStringList());
+    const QJsonObject start = Named(checkFrame, QStringLiteral("push button"), check->BTNCheck->text());
+    EXPECT_FALSE(start.isEmpty());
+    // The websites to check, with alpha among them.
+    bool alphaListed = false;
+    for (const QJsonObject& t : Find(checkFrame, [](const QJsonObject& n) { return n.contains("table"); })) {
+        alphaListed = alphaListed || TableRows(t).join('\n').contains("alpha.test");
+    }
+    EXPECT_TRUE(alphaListed);
+
+    const QJsonObject prefsFrame = Frame(r, prefs);
+    ASSERT_FALSE(prefsFrame.isEmpty()) << prefs->windowTitle().toStdString();
+    EXPECT_EQ(UnnamedButtons(prefsFrame), QStringList());
+    EXPECT_FALSE(Find(prefsFrame, [](const QJsonObject& n) { return n.value("role") == "tool bar"; }).isEmpty());
+
+    // Every window the client saw has a name.
+    for (const QJsonValue& window : r.app.value("children").toArray()) {
+        EXPECT_FALSE(window.toObject().value("name").toString().isEmpty())
+            << window.toObject().value("role").toString().toStdString();
+    }
+}

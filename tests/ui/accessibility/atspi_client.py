@@ -1,0 +1,143 @@
+#!/usr/bin/python3
+"""Reads a running application through AT-SPI, as a screen reader does.
+
+    atspi_client.py PID [--press NAME]...
+
+Finds the application of process PID on the accessibility bus, writes its
+windows as JSON to standard output (role, name, description, states, actions,
+children; a table or list also gives its rows and columns and the texts of its
+first cells, read through the Table interface) and, for each --press, does the
+first action of the first object named NAME that has one. Exits 2 when the
+application does not appear on the bus within 20 seconds.
+"""
+import json
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+MAX_TABLE_ROWS = 40
+MAX_NODES = 4000
+
+
+def find_app(pid):
+    deadline = time.time() + 20
+    while time.time() < deadline:
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            try:
+                if app is not None and app.get_process_id() == pid:
+                    return app
+            except gi.repository.GLib.Error:
+                continue
+        time.sleep(0.2)
+    return None
+
+
+def states(obj):
+    s = obj.get_state_set()
+    names = []
+    for st in ("focusable", "focused", "selected", "checked", "pressed", "enabled", "sensitive", "showing",
+               "visible", "expandable", "expanded", "multiselectable", "indeterminate"):
+        if s.contains(getattr(Atspi.StateType, st.upper())):
+            names.append(st)
+    return names
+
+
+def actions(obj):
+    act = obj.get_action_iface()
+    if act is None:
+        return []
+    return [act.get_action_name(i) for i in range(act.get_n_actions())]
+
+
+def table_of(obj):
+    table = obj.get_table_iface()
+    if table is None:
+        return None
+    rows, cols = table.get_n_rows(), table.get_n_columns()
+    cells = []
+    for r in range(min(rows, MAX_TABLE_ROWS)):
+        row = []
+        for c in range(cols):
+            cell = table.get_accessible_at(r, c)
+            row.append(cell.get_name() if cell is not None else None)
+        cells.append(row)
+    headings = [table.get_column_description(c) for c in range(cols)]
+    return {"rows": rows, "columns": cols, "headings": headings, "cells": cells}
+
+
+count = 0
+
+
+def walk(obj):
+    global count
+    count += 1
+    node = {
+        "role": obj.get_role_name(),
+        "name": obj.get_name(),
+        "description": obj.get_description(),
+        "states": states(obj),
+        "actions": actions(obj),
+    }
+    table = table_of(obj)
+    if table is not None:
+        node["table"] = table
+        node["childCount"] = obj.get_child_count()
+        return node
+    children = []
+    for i in range(obj.get_child_count()):
+        if count >= MAX_NODES:
+            break
+        child = obj.get_child_at_index(i)
+        if child is not None:
+            children.append(walk(child))
+    node["children"] = children
+    return node
+
+
+def find_named(obj, name):
+    if obj.get_name() == name and obj.get_action_iface() is not None and obj.get_action_iface().get_n_actions() > 0:
+        return obj
+    if obj.get_table_iface() is not None:
+        return None
+    for i in range(obj.get_child_count()):
+        child = obj.get_child_at_index(i)
+        if child is not None:
+            found = find_named(child, name)
+            if found is not None:
+                return found
+    return None
+
+
+def main():
+    pid = int(sys.argv[1])
+    presses = []
+    args = sys.argv[2:]
+    while args:
+        if args[0] == "--press" and len(args) > 1:
+            presses.append(args[1])
+            args = args[2:]
+        else:
+            sys.exit("unknown argument " + args[0])
+    app = find_app(pid)
+    if app is None:
+        print(json.dumps({"error": "application %d not on the accessibility bus" % pid}))
+        return 2
+    pressed = []
+    for name in presses:
+        target = find_named(app, name)
+        if target is None:
+            pressed.append({"name": name, "done": False})
+            continue
+        pressed.append({"name": name, "done": bool(target.get_action_iface().do_action(0))})
+    print(json.dumps({"app": walk(app), "pressed": pressed}))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
