@@ -23,6 +23,8 @@ QV_LOCALIZED(kForceQuit, "WNDCrashQuit", "Force Quit")
 WNDCrashQuit::WNDCrashQuit() : WindowMenuWindow(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     using namespace CrashWindowParts;
     SetFixedModalFrame(this, QString(), 475, 140);
+    // The frame has no title: a screen reader names the dialog by its question.
+    setAccessibleName(kThisProgramMayHaveBecome());
 
     cvsAppIcon = new cAppIcon(Content());
     lblBigBoldInfo = MakeLabel(kThisProgramMayHaveBecome(), Content(), Bold | Wrapping);

@@ -39,6 +39,7 @@ QV_LOCALIZED(kKeywords, "WNDCompareGraph", "Keywords")
 QV_LOCALIZED(kSearchEngines, "WNDCompareGraph", "Search Engines")
 QV_LOCALIZED(kAuto, "WNDCompareGraph", "Auto")
 QV_LOCALIZED(kSelectAnalysis, "WNDCompareGraph", "Select Analysis")
+QV_LOCALIZED(kDeleteAnalysisName, "WNDCompareGraph", "Delete Analysis")
 QV_LOCALIZED(kSaveAnalysis, "WNDCompareGraph", "Save Analysis...")
 QV_LOCALIZED(kX, "WNDCompareGraph", "X")
 QV_LOCALIZED(kMaxRanking, "WNDCompareGraph", "Max Ranking")
@@ -238,6 +239,7 @@ void WNDCompareGraph::CreateControls() {
     Place(TBSaveAnalysis, 595, 51, 109, 20, L | T);
     TBDeleteAnalysis = new TigerButton();
     TBDeleteAnalysis->SetCaption(kX());
+    TBDeleteAnalysis->setAccessibleName(kDeleteAnalysisName());
     TBDeleteAnalysis->setEnabled(false);
     Place(TBDeleteAnalysis, 554, 51, 31, 20, L | T);
     // Tab reads the two lists' columns, then the graph's column, top to bottom.

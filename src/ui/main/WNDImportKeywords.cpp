@@ -46,6 +46,7 @@ public:
 
 namespace {
 QV_LOCALIZED(kImportingKeywords, "WNDImportKeywords", "Importing keywords")
+QV_LOCALIZED(kCloseImportName, "WNDImportKeywords", "Close")
 QV_LOCALIZED(kImport, "WNDImportKeywords", "Import")
 QV_LOCALIZED_COUNT(kImportingCount, "WNDImportKeywords", "Importing %n keyword(s)")
 
@@ -97,6 +98,7 @@ WNDImportKeywords::WNDImportKeywords() : rows_(std::make_shared<Rows>()) {
     Place(cScroller1, 337, 20, 21, 233, LockTop | LockRight | LockBottom);
 
     CNVCloseWindow = new QToolButton(Content());
+    CNVCloseWindow->setAccessibleName(kCloseImportName());
     CNVCloseWindow->setAutoRaise(true);
     if (PicturePtr close = Resources::GetPNGPicture(QStringLiteral("close.png"))) {
         CNVCloseWindow->setIcon(QIcon(QPixmap::fromImage(close->Image())));

@@ -71,15 +71,18 @@ WNDReportOptions::WNDReportOptions() : WindowMenuWindow(nullptr, Qt::Dialog) {
     MinHeight = MaxHeight = 403;
     ApplySizeLimits();
 
-    auto label = [this](const QString& text, int l, int t, int w, int h, Qt::Alignment align) {
-        auto* lbl = new QLabel(text, Content());
+    // A colour swatch shows no text: a screen reader names it by the label before it.
+    QLabel* lastLabel = nullptr;
+    auto label = [this, &lastLabel](const QString& text, int l, int t, int w, int h, Qt::Alignment align) {
+        auto* lbl = lastLabel = new QLabel(text, Content());
         lbl->setTextFormat(Qt::PlainText);
         lbl->setAlignment(align | Qt::AlignVCenter);
         Place(lbl, l, t, w, h);
         return lbl;
     };
-    auto swatch = [this](int l, int t) {
+    auto swatch = [this, &lastLabel](int l, int t) {
         auto* b = new SelectColorBevel(Content());
+        b->setAccessibleName(lastLabel->text());
         Place(b, l, t, 60, 22);
         return b;
     };

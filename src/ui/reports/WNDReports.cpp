@@ -36,6 +36,7 @@
 namespace {
 QV_LOCALIZED(kReportVariables, "WNDReports", "Report Variables")
 QV_LOCALIZED(kAppearance, "WNDReports", "Appearance")
+QV_LOCALIZED(kSectionActionsName, "WNDReports", "Section Actions")
 QV_LOCALIZED(kPrintReport, "WNDReports", "Print Report")
 QV_LOCALIZED(kPublishReport, "WNDReports", "Publish Report")
 QV_LOCALIZED(kExportReport, "WNDReports", "Export Report")
@@ -195,6 +196,7 @@ void WNDReports::CreateControls() {
     Place(SaveProgressIndicator1, 20, 548, 344, 20, B);
 
     ARActionmenu = new AddRemoveExtension(c);
+    ARActionmenu->setAccessibleName(kSectionActionsName());
     ARActionmenu->ImageEnabled = Resources::GetPNGPicture(QStringLiteral("actionmenu.png"));
     ARActionmenu->ImageDisabled = Resources::GetPNGPicture(QStringLiteral("actionmenudisabled.png"));
     ARActionmenu->ImagePressed = Resources::GetPNGPicture(QStringLiteral("actionmenupressed.png"));

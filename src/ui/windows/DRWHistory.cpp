@@ -25,6 +25,7 @@
 
 namespace {
 QV_LOCALIZED(kRemoveSearch, "DRWHistory", "Remove Search")
+QV_LOCALIZED(kCloseHistoryName, "DRWHistory", "Close")
 QV_LOCALIZED(kDetails, "DRWHistory", "Details")
 QV_LOCALIZED(kList, "DRWHistory", "List")
 
@@ -123,6 +124,7 @@ DRWHistory::DRWHistory() {
     detailsPage_ << StaticText1 << FWLEngines << cScrollSE << StaticText2 << FWKeywords << cScrollKey << LBLIncomplete;
 
     CNVCloseWindow = new canvasbutton(c);
+    CNVCloseWindow->setAccessibleName(kCloseHistoryName());
     CNVCloseWindow->SetStandbyPicture(Resources::GetPNGPicture(QStringLiteral("close.png")));
     CNVCloseWindow->SetPressedPicture(Resources::GetTiffPicture(QStringLiteral("closebutton.tiff")));
     Place(CNVCloseWindow, 3, 3, 16, 16);

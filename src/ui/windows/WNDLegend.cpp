@@ -14,6 +14,7 @@
 
 namespace {
 QV_LOCALIZED(kNoResultsFound, "WNDLegend", "No results found")
+QV_LOCALIZED(kCloseLegendName, "WNDLegend", "Close")
 
 QV_LOCALIZED(kLegend, "WNDLegend", "Legend")
 
@@ -79,6 +80,7 @@ WNDLegend::WNDLegend() {
     cScroller1->BindListbox(LSTCurves);
 
     CNVCloseWindow = new canvasbutton(Content());
+    CNVCloseWindow->setAccessibleName(kCloseLegendName());
     CNVCloseWindow->SetPressedPicture(Resources::GetTiffPicture(QStringLiteral("closebutton.tiff")));
     CNVCloseWindow->SetStandbyPicture(Resources::GetPNGPicture(QStringLiteral("close.png")));
     Place(CNVCloseWindow, 4, 4, 16, 16, 0);

@@ -5,6 +5,7 @@
 #include "widgets/controls/ActionBar.h"
 #include "widgets/controls/AddRemoveButtons.h"
 #include "widgets/controls/AquaButton.h"
+#include "widgets/controls/FWPushbutton.h"
 #include "widgets/controls/GradientCanvas.h"
 #include "widgets/controls/TigerButton.h"
 #include "widgets/controls/cListHeaders.h"
@@ -140,6 +141,9 @@ DrawnPart WholeControl(const QWidget* control) {
         p.hasPopup = b->HasMenu;
         p.role = b->HasMenu ? QAccessible::ButtonMenu : QAccessible::Button;
     } else if (auto* c = qobject_cast<const canvasbutton*>(control)) {
+        if (auto* f = qobject_cast<const FWPushbutton*>(control)) {
+            p.name = FirstOf({control->accessibleName(), f->Caption(), control->toolTip()});
+        }
         p.enabled = control->isEnabled() && c->EnablePress();
         p.checkable = c->Type() != canvasbutton::TypePush;
         p.checked = p.checkable && c->Value();

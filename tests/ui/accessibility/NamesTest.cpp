@@ -1,0 +1,170 @@
+// Every window and dialog of the program, opened in turn, asked through Qt's
+// accessibility layer as a screen reader asks: each window has a name, and
+// every button it shows (icon-only and drawn ones included) says what it does.
+
+#include "AccessFixture.h"
+
+#include "crash/gui/WNDCrashQuit.h"
+#include "crash/gui/WNDCrashReporter.h"
+#include "ui/companions/WNDNamescout.h"
+#include "ui/companions/WNDTermquarry.h"
+#include "ui/competitors/WNDCompareGraph.h"
+#include "ui/main/WNDImportKeywords.h"
+#include "ui/prefs/WNDPreferences.h"
+#include "ui/publish/WNDFTPUpload.h"
+#include "ui/reports/WNDAddressBook.h"
+#include "ui/reports/WNDAskReportName.h"
+#include "ui/reports/WNDColumnWidths.h"
+#include "ui/reports/WNDReportOptions.h"
+#include "ui/reports/WNDReports.h"
+#include "ui/reports/WNDVariables.h"
+#include "ui/windows/AboutWindow.h"
+#include "ui/windows/DRWHistory.h"
+#include "ui/windows/WNDLegend.h"
+#include "ui/windows/WNDOptimizeDatabase.h"
+#include "update/gui/WNDCheckNew.h"
+#include "update/gui/WNDDownloadUpdate.h"
+
+#include <QAccessible>
+#include <QTimer>
+
+namespace {
+
+bool IsButtonRole(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::PageTab:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The window's interface and every interface under it that the user sees.
+void Walk(QAccessibleInterface* node, const QString& path, QStringList& unnamed, int depth = 0) {
+    if (!node || !node->isValid() || depth > 40 || node->state().invisible) {
+        return;
+    }
+    const QString name = node->text(QAccessible::Name).trimmed();
+    QWidget* widget = qobject_cast<QWidget*>(node->object());
+    const QString here = path + QLatin1Char('/') +
+                         (widget ? QString::fromLatin1(widget->metaObject()->className()) : QStringLiteral("part")) +
+                         (widget && !widget->objectName().isEmpty() ? QLatin1Char(':') + widget->objectName() : "");
+    if (IsButtonRole(node->role()) && name.isEmpty()) {
+        unnamed << here;
+    }
+    // A list's rows and cells are its data, read by the list tests.
+    if (node->tableInterface()) {
+        return;
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        Walk(node->child(i), here, unnamed, depth + 1);
+    }
+}
+
+class NamesFixture : public AccessFixture {
+protected:
+    void SetUp() override {
+        AccessFixture::SetUp();
+        answerOK = false;
+    }
+
+    // Every window open now: its name, and its buttons' names.
+    void LookAtOpenWindows(const QString& what) {
+        qvtest::Pump(10);
+        for (Window* w : Window::AllWindows()) {
+            if (!w->isVisible()) {
+                continue;
+            }
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+            ASSERT_NE(iface, nullptr) << what.toStdString();
+            const QString title = iface->text(QAccessible::Name).trimmed();
+            EXPECT_FALSE(title.isEmpty()) << what.toStdString() << ": a window without a name";
+            EXPECT_TRUE(iface->role() == QAccessible::Window || iface->role() == QAccessible::Dialog)
+                << what.toStdString() << ": " << title.toStdString() << " is no window to a screen reader";
+            QStringList unnamed;
+            Walk(iface, title, unnamed);
+            EXPECT_EQ(unnamed.join('\n').toStdString(), std::string()) << what.toStdString();
+        }
+    }
+    // A sheet runs modally: looked at while it shows, then dismissed.
+    void LookAtSheet(const QString& what, Window* sheet, const std::function<void()>& show) {
+        QTimer::singleShot(20, sheet, [this, what, sheet] {
+            LookAtOpenWindows(what);
+            sheet->hide();
+        });
+        show();
+    }
+    static void CloseAll() {
+        for (Window* w : Window::AllWindows()) {
+            w->CloseWindowNow(true);
+        }
+        qvtest::Pump(5);
+    }
+};
+
+} // namespace
+
+TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
+    WNDMain* main = OpenSeeded();
+    AddEngines();
+    LookAtOpenWindows(QStringLiteral("main, table"));
+    main->_ViewShowGraph_Action();
+    LookAtOpenWindows(QStringLiteral("main, graph"));
+
+    const std::vector<std::pair<QString, std::function<void()>>> windows = {
+        {QStringLiteral("check"), [this] { WNDCheckRank::Get()->ShowMe(WNDMain::Peek(), alpha); }},
+        {QStringLiteral("import"), [] { WNDImportKeywords::Get(); }},
+        {QStringLiteral("competitors"), [this] { WNDCompareGraph::Get()->Showme(alpha); }},
+        {QStringLiteral("history"), [] { DRWHistory::Get(); }},
+        {QStringLiteral("legend"), [] { WNDLegend::Get(); }},
+        {QStringLiteral("about"), [] { AboutWindow::Get(); }},
+        {QStringLiteral("optimise"), [] { WNDOptimizeDatabase::Get(); }},
+        {QStringLiteral("namescout"), [] { WNDNamescout::Get(); }},
+        {QStringLiteral("termquarry"), [] { WNDTermquarry::Show(); }},
+        {QStringLiteral("new version"), [] { WNDCheckNew::Get(); }},
+        {QStringLiteral("download update"), [] { WNDDownloadUpdate::Get(); }},
+        {QStringLiteral("search engine update"), [] { WNDUpdateSearchEngines::Show(); }},
+        {QStringLiteral("crash report"), [] { (new WNDCrashReporter())->ShowWindow(); }},
+        {QStringLiteral("crash quit"), [] { (new WNDCrashQuit())->ShowWindow(); }},
+        {QStringLiteral("FTP upload"), [] { WNDFTPUpload::Get()->ShowMe(QStringLiteral("report.pdf"), nullptr); }},
+    };
+    for (const auto& [what, open] : windows) {
+        open();
+        LookAtOpenWindows(what);
+        for (Window* w : Window::AllWindows()) {
+            if (w != main) {
+                w->CloseWindowNow(true);
+            }
+        }
+        qvtest::Pump(5);
+    }
+
+    for (int pane = 0; pane < WNDPreferences::Get()->PagePanel1->count(); ++pane) {
+        WNDPreferences::Get()->Show(pane);
+        LookAtOpenWindows(QStringLiteral("preferences pane %1").arg(pane));
+    }
+    WNDPreferences::Get()->CloseWindowNow(true);
+
+    WNDReports::Get()->ShowMe(alpha);
+    WNDReports* reports = WNDReports::Peek();
+    ASSERT_NE(reports, nullptr);
+    reports->TMRReDoScan->stop();
+    LookAtOpenWindows(QStringLiteral("reports"));
+    LookAtSheet(QStringLiteral("report options"), WNDReportOptions::Get(),
+                [reports] { WNDReportOptions::Get()->ShowMe(reports, nullptr); });
+    LookAtSheet(QStringLiteral("report name"), WNDAskReportName::Get(),
+                [reports] { WNDAskReportName::Get()->ShowMe(reports); });
+    LookAtSheet(QStringLiteral("column widths"), WNDColumnWidths::Get(),
+                [reports] { WNDColumnWidths::Get()->ShowMe(FilterDetails(), reports); });
+    LookAtSheet(QStringLiteral("variables"), WNDVariables::Get(),
+                [reports] { WNDVariables::Get()->ShowMe(nullptr, reports); });
+    WNDAddressBook::Get();
+    LookAtOpenWindows(QStringLiteral("address book"));
+    reports->SetSaved(); // closing asks nothing
+    CloseAll();
+}
