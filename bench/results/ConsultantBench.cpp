@@ -15,8 +15,9 @@
 // Each reports the sqlite3 CLI running the same SELECT on the same file in the
 // same run ("cli_ms"). The file is made once by the CLI and kept (under
 // QV_BENCH_CACHE, else the temporary folder); its statistics are dropped
-// before each run. QV_BENCH_CONSULTANT_KEYWORDS sets the website's size (the
-// CI smoke uses fewer).
+// before each run. The file has the indexes the application makes when it
+// first opens it (RankDB::AddLongIndexes). QV_BENCH_CONSULTANT_KEYWORDS sets
+// the website's size (the CI smoke uses fewer).
 
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
@@ -141,6 +142,9 @@ QString TheFile() {
         RunCli(file + QStringLiteral(".part"), make);
         QFile::rename(file + QStringLiteral(".part"), file);
     }
+    // As the application leaves a user's file when it first opens it: with the
+    // indexes that read every check row to be made.
+    RankDB::AddLongIndexes(file);
     // As a user's file before its first clean close: no statistics.
     RunCli(file, QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1; PRAGMA wal_checkpoint(TRUNCATE);"));
     return file;

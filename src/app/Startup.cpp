@@ -60,6 +60,10 @@ QV_LOCALIZED(kDamagedInUse, "App",
              "Quorvane found damage in the database \"%1\" while working with it. Quit now: when Quorvane next "
              "starts, it checks the file again and offers to set it aside.")
 QV_LOCALIZED(kKeepWorking, "App", "Continue")
+QV_LOCALIZED(kPreparingDatabase, "App", "Preparing the Database")
+QV_LOCALIZED(kPreparingDatabaseMSG, "App",
+             "Quorvane is indexing the results in \"%1\" so that large checks show at once. This is done once and "
+             "may take a few minutes.")
 
 // Asks whether to try again after a failure that is not damage; false: quit.
 bool AskRetry(const QString& file, const QString& reason, const QString& detail) {
@@ -76,16 +80,16 @@ bool AskRetry(const QString& file, const QString& reason, const QString& detail)
     return Dialogs::ShowMessage(r) == Dialogs::Button::Action;
 }
 
-// The full check (every page read) on a thread of its own, while a window
-// says what is happening and the event loop runs on.
-DatabaseCheck::Result RunFullCheck(const QString& file) {
-    DatabaseCheck::Result result;
+// Work on a thread of its own, while a window says what is happening and the
+// event loop runs on.
+void RunWithProgress(const QString& name, const QString& title, const QString& message,
+                     const std::function<void()>& work) {
     QDialog window;
-    window.setObjectName(QStringLiteral("DatabaseCheckProgress"));
-    window.setWindowTitle(DatabaseCheckStrings::kChecking());
+    window.setObjectName(name);
+    window.setWindowTitle(title);
     window.setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(&window);
-    auto* label = new QLabel(DatabaseCheckStrings::kCheckingMSG(), &window);
+    auto* label = new QLabel(message, &window);
     label->setWordWrap(true);
     layout->addWidget(label);
     auto* bar = new QProgressBar(&window);
@@ -95,13 +99,31 @@ DatabaseCheck::Result RunFullCheck(const QString& file) {
     window.resize(420, window.sizeHint().height());
     window.show();
     QEventLoop wait;
-    QThread* worker = QThread::create([&result, file] { result = DatabaseCheck::Examine(file, true); });
+    QThread* worker = QThread::create(work);
     QObject::connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
     worker->start();
     wait.exec();
     worker->wait();
     delete worker;
+}
+
+// The full check (every page read).
+DatabaseCheck::Result RunFullCheck(const QString& file) {
+    DatabaseCheck::Result result;
+    RunWithProgress(QStringLiteral("DatabaseCheckProgress"), DatabaseCheckStrings::kChecking(),
+                    DatabaseCheckStrings::kCheckingMSG(),
+                    [&result, file] { result = DatabaseCheck::Examine(file, true); });
     return result;
+}
+
+// The indexes a large file of an earlier version lacks, made once. Should
+// they fail (a full disk), the file is used as it is (the failure is logged).
+void AddLongIndexes(const QString& file) {
+    if (!RankDB::LongIndexesMissing(file)) {
+        return;
+    }
+    RunWithProgress(QStringLiteral("DatabaseIndexProgress"), kPreparingDatabase(), kPreparingDatabaseMSG().arg(file),
+                    [file] { RankDB::AddLongIndexes(file); });
 }
 
 // Looks at the database file before it is used (after an unclean end, the
@@ -308,6 +330,7 @@ void App::Open() {
         Quit(1);
         return;
     }
+    AddLongIndexes(QDir(folder).filePath(QString::fromLatin1(kDatabaseName)));
     DBGlobals::MyDB()->NewDB(QString::fromLatin1(kDatabaseName), folder);
     if (!DBGlobals::MyDB()->LinksDb || !DBGlobals::MyDB()->LinksDb->IsConnected()) {
         // Why has been reported; a window on no database would only repeat it.

@@ -196,7 +196,34 @@ public:
     // The chosen keywords, however many, are one bound value; up to
     // kFewKeywords of them are read by the keyword index, more by the
     // website's rows of the date.
+    // Rows whose sort columns are all equal come in the order they were
+    // stored (check id), but for a few chosen keywords.
     BoundSQL GetSQLToDisplayResults(const ResultsQuery& query) const;
+    // The same rows in the same order, read engine name by engine name so that
+    // each part comes from an index in the table's order and the first rows
+    // come at once however large the check: `engines` answers a row per
+    // engine name in the query's order (how many engines bear it, the lowest
+    // id, every id as a JSON array); `one` reads the rows of a name borne by
+    // one engine, its id bound at kEngineParam, `several` those of a name
+    // several engines bear, the JSON array bound there. nullopt for a query
+    // not ordered by the engine's name, for a few chosen keywords (their own
+    // index serves them), with a search or a filter's condition (which keep
+    // few rows to sort), and for a file without the view's index.
+    struct ResultsByEngine {
+        QString engines;
+        BoundSQL one;
+        BoundSQL several;
+    };
+    static constexpr int kEngineParam = 1;
+    // How many rows the query can give at most (every row of the website at
+    // the moment), counted in the website-and-date index alone: the results
+    // table makes room for its rows at once instead of growing step by step.
+    BoundSQL GetSQLToBoundResults(const ResultsQuery& query) const;
+    std::optional<ResultsByEngine> GetSQLToDisplayResultsByEngine(const ResultsQuery& query);
+    // The indexes that give a check's rows engine by engine in the order
+    // the results table shows them: the website's own by rank, all by keyword.
+    static constexpr const char* kOwnResultsIndex = "checks_own_urlId_dateChecked_seId_rank";
+    static constexpr const char* kAllResultsIndex = "checks_urlId_dateChecked_seId_keywordId";
     static constexpr int kFilterTimeLimitMs = 5000;
     static constexpr qsizetype kFewKeywords = 64;
     // The rows of the check ids given (in no particular order): checks.id
@@ -237,6 +264,20 @@ public:
     // address that names no host matches nothing and is logged).
     static bool UrlIsOurs(const QString& url, const SiteMatch& site);
     static bool UrlIsOurs(const QString& url, const QString& websiteAddress);
+
+    // The indexes that read every check row to be made (those that give a
+    // check's rows in the results table's order) are made with the others
+    // while a file opens only when it holds up to kManyChecks rows; a larger
+    // file gets them from AddLongIndexes, which the application runs with
+    // progress shown before it opens the file. Until then the results are
+    // read as before, by sorting the check.
+    static constexpr qint64 kManyChecks = 200000;
+    // Whether the file (a rank database) lacks one of them; read-only.
+    static bool LongIndexesMissing(const QString& file);
+    // Makes those missing on a connection of its own (any thread; the file
+    // must not be open for writing elsewhere), all or none; false with the
+    // reason when they could not be made (a full disk), the file unchanged.
+    static bool AddLongIndexes(const QString& file, QString* why = nullptr);
 
     // The upgrade steps and the version that introduced each, in order.
     struct UpgradeStep {
@@ -283,6 +324,8 @@ private:
     // Rewrites each url of the engines matching the pattern.
     void RewriteTemplates(const QString& likePattern, const std::function<QString(const QString&)>& change);
     void Notice(const QString& text);
+    enum class EngineTerm { None, One, Several };
+    BoundSQL ResultsSQL(const ResultsQuery& query, EngineTerm engine) const;
 
     // Inserts one check row; visitors only for the website's own rows.
     bool InsertCheck(const QueryIds& query, const QString& foundURL, const QString& title, int position,

@@ -465,6 +465,10 @@ void RankDB::RemoveTopResultsGreaterThan(int limit, qint64 urlId) {
 }
 
 BoundSQL RankDB::GetSQLToDisplayResults(const ResultsQuery& q) const {
+    return ResultsSQL(q, EngineTerm::None);
+}
+
+BoundSQL RankDB::ResultsSQL(const ResultsQuery& q, EngineTerm engine) const {
     BoundSQL out;
     auto fail = [&](const QString& why) {
         out.sql.clear();
@@ -507,10 +511,20 @@ BoundSQL RankDB::GetSQLToDisplayResults(const ResultsQuery& q) const {
     // website's rows of the date, the keyword set only tested per row. The
     // set is one bound value however large (SQLite limits the number of
     // bound values, not their size).
-    const bool fewKeywords = !q.keywordIds.isEmpty() && q.keywordIds.size() <= kFewKeywords;
+    const bool fewKeywords =
+        engine == EngineTerm::None && !q.keywordIds.isEmpty() && q.keywordIds.size() <= kFewKeywords;
     QString sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kResultsJoin +
                   (fewKeywords ? QStringLiteral(" WHERE +checks.urlId=?") : QStringLiteral(" WHERE checks.urlId=?"));
     out.params << q.urlId;
+    // One engine's rows (or those of the engines sharing a name), bound later
+    // at kEngineParam.
+    if (engine == EngineTerm::One) {
+        sql += QStringLiteral(" AND checks.seId=?");
+        out.params << qint64(0);
+    } else if (engine == EngineTerm::Several) {
+        sql += QStringLiteral(" AND checks.seId IN (SELECT value FROM json_each(?))");
+        out.params << QStringLiteral("[]");
+    }
     if (!q.keywordIds.isEmpty()) {
         sql += (fewKeywords ? QStringLiteral(" AND checks.keywordId") : QStringLiteral(" AND +checks.keywordId")) +
                QStringLiteral(" IN (SELECT value FROM json_each(?))");
@@ -534,14 +548,65 @@ BoundSQL RankDB::GetSQLToDisplayResults(const ResultsQuery& q) const {
     if (!q.allResults) {
         sql += QStringLiteral(" AND Found=1");
     }
-    sql += QStringLiteral(" AND dateChecked=datetime(?) ORDER BY ") + q.orderColumn.trimmed() + QLatin1Char(' ') +
-           direction;
+    sql += QStringLiteral(" AND dateChecked=datetime(?) ORDER BY ");
     out.params << NoNul(q.date);
-    for (const QString& s : suffix) {
-        sql += QLatin1Char(',') + s;
+    // Within an engine's part the engine's name is the same on every row.
+    QStringList order;
+    if (engine == EngineTerm::None) {
+        order << q.orderColumn.trimmed() + QLatin1Char(' ') + direction;
     }
-    out.sql = sql;
+    order << suffix;
+    // Rows equal in every sort column come in the order they were stored,
+    // whichever index reads them.
+    if (!fewKeywords) {
+        order << QStringLiteral("checks.id");
+    }
+    out.sql = sql + order.join(QLatin1Char(','));
     return out;
+}
+
+BoundSQL RankDB::GetSQLToBoundResults(const ResultsQuery& q) const {
+    BoundSQL out;
+    out.sql = QStringLiteral("SELECT count(*) FROM checks INDEXED BY checks_urlId_dateChecked WHERE urlId=? AND "
+                             "dateChecked=datetime(?)");
+    out.params << q.urlId << NoNul(q.date);
+    return out;
+}
+
+std::optional<RankDB::ResultsByEngine> RankDB::GetSQLToDisplayResultsByEngine(const ResultsQuery& q) {
+    const QString order = q.orderColumn.trimmed().toLower();
+    if (order != QLatin1String("name") && order != QLatin1String("searchengines.name")) {
+        return std::nullopt;
+    }
+    if (!q.keywordIds.isEmpty() && q.keywordIds.size() <= kFewKeywords) {
+        return std::nullopt;
+    }
+    // A search or a filter keeps few of the check's rows: reading the check in
+    // stored order and sorting what they keep is quicker than reading it in
+    // the index's order.
+    if ((!q.searchText.isEmpty() && !q.searchColumn.isEmpty()) || !q.filterCondition.trimmed().isEmpty()) {
+        return std::nullopt;
+    }
+    // Without the index of the view each part would read the whole date.
+    const char* index = q.allResults ? kAllResultsIndex : kOwnResultsIndex;
+    std::unique_ptr<RecordSet> rs =
+        SQLSelect(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?"),
+                  {QString::fromLatin1(index)});
+    if (!rs || rs->EndOfFile() || rs->IdxField(1).Int64Value() == 0) {
+        return std::nullopt;
+    }
+    ResultsByEngine parts;
+    parts.one = ResultsSQL(q, EngineTerm::One);
+    parts.several = ResultsSQL(q, EngineTerm::Several);
+    if (!parts.one.IsValid() || !parts.several.IsValid()) {
+        return std::nullopt;
+    }
+    const QString direction =
+        q.direction.trimmed().toUpper() == QLatin1String("DESC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    parts.engines = QStringLiteral("SELECT count(*),min(id),json_group_array(id) FROM searchengines GROUP BY name "
+                                   "ORDER BY name ") +
+                    direction;
+    return parts;
 }
 
 BoundSQL RankDB::GetSQLToReadResultRows(const QString& columns, const QList<qint64>& checkIds) const {

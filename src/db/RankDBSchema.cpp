@@ -3,6 +3,9 @@
 #include "db/RankDB.h"
 #include "db/SeedEngines.h"
 
+#include "runtime/SQLiteDatabase.h"
+
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
@@ -34,6 +37,9 @@ const ColumnAddition kLaterColumns[] = {
 struct IndexDefinition {
     const char* name;
     const char* sql;
+    // Made by reading every check row: on a large file, with progress
+    // (RankDB::AddLongIndexes), never while the file opens.
+    bool readsEveryCheck = false;
 };
 const IndexDefinition kIndexes[] = {
     {"checks_urlId_dateChecked", "CREATE INDEX IF NOT EXISTS checks_urlId_dateChecked ON checks (urlId, dateChecked)"},
@@ -46,6 +52,20 @@ const IndexDefinition kIndexes[] = {
     // A keyword's text: finding the same keyword of other websites (reused
     // answers) and of one website (visitor counts, duplicate checks).
     {"keywords_keyword_urlId", "CREATE INDEX IF NOT EXISTS keywords_keyword_urlId ON keywords (keyword, urlId)"},
+    // A check's rows engine by engine in the order the results table shows
+    // them, so that its first screen needs no sort of the whole check: the
+    // website's own rows by rank (only they are in it), every row by keyword.
+    // Only a statement that names the engine can take them (SQLite uses a
+    // partial index where the statement implies its condition), so that every
+    // statement on the website and date alone keeps its own index.
+    {RankDB::kOwnResultsIndex,
+     "CREATE INDEX IF NOT EXISTS checks_own_urlId_dateChecked_seId_rank ON checks (urlId, dateChecked, seId, rank) "
+     "WHERE found=1 AND seId IS NOT NULL",
+     true},
+    {RankDB::kAllResultsIndex,
+     "CREATE INDEX IF NOT EXISTS checks_urlId_dateChecked_seId_keywordId ON checks (urlId, dateChecked, seId, "
+     "keywordId) WHERE seId IS NOT NULL",
+     true},
 };
 
 QString S(const char* text) {
@@ -127,8 +147,15 @@ void RankDB::AddMissingColumns() {
 }
 
 QStringList RankDB::MissingIndexes() {
+    // The indexes that read every check row wait for AddLongIndexes when the
+    // file holds many.
+    std::unique_ptr<RecordSet> last = SQLSelect(QStringLiteral("SELECT max(rowid) FROM checks"));
+    const bool manyChecks = last && !last->EndOfFile() && last->IdxField(1).Int64Value() > kManyChecks;
     QStringList missing;
     for (const IndexDefinition& index : kIndexes) {
+        if (index.readsEveryCheck && manyChecks) {
+            continue;
+        }
         std::unique_ptr<RecordSet> rs =
             SQLSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name=?"), {S(index.name)});
         if (rs && rs->RecordCount() == 0) {
@@ -142,6 +169,68 @@ void RankDB::AddMissingIndexes() {
     for (const QString& sql : MissingIndexes()) {
         SQLExecute(sql);
     }
+}
+
+namespace {
+// The long indexes the file lacks, asked on the connection given.
+QStringList MissingLongIndexes(SQLiteDatabase& db) {
+    QStringList missing;
+    for (const IndexDefinition& index : kIndexes) {
+        if (!index.readsEveryCheck) {
+            continue;
+        }
+        std::unique_ptr<RecordSet> rs = db.Select(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?"), {S(index.name)});
+        if (rs && !rs->EndOfFile() && rs->IdxField(1).Int64Value() == 0) {
+            missing << S(index.sql);
+        }
+    }
+    return missing;
+}
+
+bool HasChecksTable(SQLiteDatabase& db) {
+    std::unique_ptr<RecordSet> rs =
+        db.Select(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='checks'"));
+    return rs && !rs->EndOfFile() && rs->IdxField(1).Int64Value() == 1;
+}
+} // namespace
+
+bool RankDB::LongIndexesMissing(const QString& file) {
+    if (!QFileInfo::exists(file)) {
+        return false;
+    }
+    SQLiteDatabase db(file);
+    db.SetReadOnly(true);
+    return db.Connect() && HasChecksTable(db) && !MissingLongIndexes(db).isEmpty();
+}
+
+bool RankDB::AddLongIndexes(const QString& file, QString* why) {
+    SQLiteDatabase db(file);
+    if (!db.Connect()) {
+        if (why) {
+            *why = db.ErrorMessage();
+        }
+        return false;
+    }
+    if (!HasChecksTable(db)) {
+        return true;
+    }
+    const QStringList missing = MissingLongIndexes(db);
+    // All or none (the first write opens the transaction): a failure, a full
+    // disk, leaves the file as it was.
+    bool ok = true;
+    for (const QString& sql : missing) {
+        ok = ok && db.Execute(sql);
+    }
+    ok = ok && db.Commit();
+    if (!ok) {
+        qCWarning(lcDatabase).noquote() << "The indexes of" << file << "could not be made:" << db.ErrorMessage();
+        if (why) {
+            *why = db.ErrorMessage();
+        }
+        db.Rollback();
+    }
+    return ok;
 }
 
 qint64 RankDB::RetiredExpressionCount() {

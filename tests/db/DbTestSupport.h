@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 #include "db/RankDB.h"
+#include "db/ResultsStream.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 
@@ -96,6 +97,25 @@ inline int Messages() {
 inline qint64 Count(cDB& db, const QString& sql, const QVariantList& params = {}) {
     std::unique_ptr<RecordSet> rs = db.SQLSelect(sql, params);
     return rs && !rs->EndOfFile() ? rs->IdxField(1).Int64Value() : -1;
+}
+
+// Every row the stream hands over, as "id|group".
+inline QStringList StreamedRows(ResultsStream& stream) {
+    EXPECT_TRUE(stream.IsValid()) << stream.Error().toStdString();
+    stream.Start([] {});
+    QStringList rows;
+    std::vector<ResultsStream::Row> batch;
+    for (;;) {
+        const ResultsStream::State state = stream.Take(batch, 1000, 50);
+        for (const ResultsStream::Row& r : batch) {
+            rows << QString::number(r.checkId) + QLatin1Char('|') + QString::fromStdString(r.group);
+        }
+        batch.clear();
+        if (state != ResultsStream::State::More) {
+            EXPECT_EQ(state, ResultsStream::State::Done) << stream.Error().toStdString();
+            return rows;
+        }
+    }
 }
 
 } // namespace dbtest

@@ -64,7 +64,8 @@ void ExpectCompleteColumns(const QString& file) {
     EXPECT_EQ(Columns(file, QStringLiteral("searchengines")), QString::fromLatin1(kEnginesColumns));
     EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master "
                                                    "WHERE type='index' ORDER BY name)")),
-              QStringLiteral("checks_keywordId_seId_dateChecked,checks_urlId_dateChecked,checks_urlId_seId,"
+              QStringLiteral("checks_keywordId_seId_dateChecked,checks_own_urlId_dateChecked_seId_rank,"
+                             "checks_urlId_dateChecked,checks_urlId_dateChecked_seId_keywordId,checks_urlId_seId,"
                              "keywords_keyword_urlId,keywords_urlId"));
     EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
@@ -93,6 +94,10 @@ TEST(RankDBSchema, NewFileHoldsTheSchemaTheSeedEnginesAndTheExample) {
         "CREATE INDEX keywords_urlId ON keywords (urlId);",
         "CREATE INDEX checks_urlId_seId ON checks (urlId, seId);",
         "CREATE INDEX keywords_keyword_urlId ON keywords (keyword, urlId);",
+        "CREATE INDEX checks_own_urlId_dateChecked_seId_rank ON checks (urlId, dateChecked, seId, rank) WHERE "
+        "found=1 AND seId IS NOT NULL;",
+        "CREATE INDEX checks_urlId_dateChecked_seId_keywordId ON checks (urlId, dateChecked, seId, keywordId) WHERE "
+        "seId IS NOT NULL;",
         "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);",
     };
     EXPECT_EQ(schema, expected.join(QLatin1Char('\n')));

@@ -13,7 +13,6 @@
 #include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
 #include "runtime/SQLiteDatabase.h"
-#include "runtime/Thread.h"
 #include "runtime/gui/StandardDialogs.h"
 #include "ui/results/ResultsExport.h"
 #include "ui/results/ResultsLinks.h"
@@ -26,6 +25,7 @@
 
 #include <QElapsedTimer>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <utility>
 
 namespace {
@@ -45,6 +45,19 @@ bool Is(const QString& text, const char* name) {
     return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 } // namespace
+
+// One fill under way: the stream the reader hands its rows through, the
+// table's rows, and the receiver of the reader's calls (gone with the fill).
+struct ResultsPane::Fill {
+    QObject receiver;
+    std::unique_ptr<ResultsTable::Filling> filling;
+    std::vector<ResultsStream::Row> batch;
+    bool sliceQueued = false;
+    bool reserved = false;
+    // Declared last, so gone first: the reader's thread ends before the
+    // receiver of its calls does.
+    std::unique_ptr<ResultsStream> stream;
+};
 
 ResultsPane::ResultsPane(const Controls& controls, Hooks hooks, QString& dateToSearch, QObject* parent)
     : QObject(parent), c_(controls), hooks_(std::move(hooks)), dateToSearch_(dateToSearch) {
@@ -191,12 +204,15 @@ void ResultsPane::FillTable(RankDB& db, const ResultsPlan::Plan& plan, std::uniq
     // The rows come in the table's order as check ids with their group values.
     ResultsQuery streamed = plan.query;
     streamed.columns = QStringLiteral("checks.id,") + plan.groupColumn;
-    const BoundSQL query = db.GetSQLToDisplayResults(streamed);
     // Writes not committed yet are seen by the database's own connection only:
     // the rows are then read there, at once, as is a query that fails.
-    std::shared_ptr<ResultsStream> stream;
-    if (query.IsValid() && db.LinksDb && !db.LinksDb->InTransaction()) {
-        stream = std::make_shared<ResultsStream>(db.DataBaseFile, query);
+    std::unique_ptr<ResultsStream> stream;
+    if (db.LinksDb && !db.LinksDb->InTransaction()) {
+        if (const std::optional<RankDB::ResultsByEngine> parts = db.GetSQLToDisplayResultsByEngine(streamed)) {
+            stream = std::make_unique<ResultsStream>(db.DataBaseFile, *parts);
+        } else if (const BoundSQL query = db.GetSQLToDisplayResults(streamed); query.IsValid()) {
+            stream = std::make_unique<ResultsStream>(db.DataBaseFile, query);
+        }
     }
     if (!stream || !stream->IsValid()) {
         std::unique_ptr<RecordSet> records = db.SQLSelect(db.GetSQLToDisplayResults(plan.query), std::move(shown));
@@ -205,80 +221,85 @@ void ResultsPane::FillTable(RankDB& db, const ResultsPlan::Plan& plan, std::uniq
         }
         return;
     }
-    auto filling = std::make_shared<ResultsTable::Filling>(table, plan, [this] { return Database(); });
-    auto add = [&stream = *stream, &filling = *filling] { filling.Add(stream.Int64At(0), stream.Utf8At(1)); };
+    auto fill = std::make_unique<Fill>();
+    fill->filling = std::make_unique<ResultsTable::Filling>(table, plan, [this] { return Database(); });
+    fill->stream = std::move(stream);
+    fill->stream->SetBound(db.GetSQLToBoundResults(streamed));
+    // The reader's call comes on its own thread; the slice runs on this one.
+    QObject* receiver = &fill->receiver;
+    fill->stream->Start([this, receiver] {
+        QMetaObject::invokeMethod(
+            receiver, [this] { FillSlice(); }, Qt::QueuedConnection);
+    });
+    fill_ = std::move(fill);
 
-    // The first screen, and a small check whole, on the event loop.
-    // A step is stopped only before the first row (a long sort): a stopped
-    // query starts again from its first row, so once rows have come the
-    // budget is looked at between rows.
+    // The first screen, and a small check whole, before the rebuild returns.
     QElapsedTimer clock;
     clock.start();
-    bool rowsCame = false;
-    const std::function<bool()> firstScreen = [&] { return rowsCame || clock.elapsed() < kFirstScreenMs; };
-    ResultsStream::Step step;
-    while ((step = stream->Next(firstScreen)) == ResultsStream::Step::Row) {
-        rowsCame = true;
-        add();
-        if (clock.elapsed() >= kFirstScreenMs) {
+    ResultsStream::State state = ResultsStream::State::More;
+    while (state == ResultsStream::State::More && clock.elapsed() < kFirstScreenMs) {
+        state = fill_->stream->Take(fill_->batch, kSliceRows, int(kFirstScreenMs - clock.elapsed()));
+        AddBatch();
+    }
+    fill_->filling->Show();
+    if (state != ResultsStream::State::More) {
+        EndFill(state);
+    }
+}
+
+void ResultsPane::AddBatch() {
+    for (const ResultsStream::Row& row : fill_->batch) {
+        fill_->filling->Add(row.checkId, row.group);
+    }
+    fill_->batch.clear();
+}
+
+void ResultsPane::FillSlice() {
+    if (!fill_) {
+        return;
+    }
+    fill_->sliceQueued = false;
+    // Room for every row at once, as soon as their number is known: a list of
+    // millions grown by doubling would copy them, holding the loop up.
+    if (!fill_->reserved && fill_->stream->Bound() >= 0) {
+        fill_->reserved = true;
+        fill_->filling->Reserve(fill_->stream->Bound());
+    }
+    // A slice of rows, then the event loop's turn: no gap grows with the check.
+    QElapsedTimer clock;
+    clock.start();
+    ResultsStream::State state = ResultsStream::State::More;
+    bool more = true;
+    while (clock.elapsed() < kSliceMs) {
+        state = fill_->stream->Take(fill_->batch, kSliceRows);
+        more = fill_->batch.size() == size_t(kSliceRows);
+        AddBatch();
+        if (state != ResultsStream::State::More || !more) {
             break;
         }
     }
-    filling->Show();
-    if (step == ResultsStream::Step::Done || step == ResultsStream::Step::Failed) {
-        if (step == ResultsStream::Step::Failed) {
-            ReportReadFailure(stream->Error());
-        }
-        return;
+    fill_->filling->Show();
+    if (state != ResultsStream::State::More) {
+        EndFill(state);
+    } else if (more && !fill_->sliceQueued) {
+        // Rows are waiting: the next slice after the events that came meanwhile.
+        fill_->sliceQueued = true;
+        QTimer::singleShot(0, &fill_->receiver, [this] { FillSlice(); });
     }
+}
 
-    // The rest in a thread that gives the event loop its turn between rows
-    // and inside SQLite's work (a long sort). A new rebuild destroys the
-    // thread: the step it waits in is stopped and the thread unwinds.
-    auto* thread = new Thread(this);
-    thread->StackSize = 1024 * 1024;
-    thread->OnRun = [this, stream, filling, add] {
-        bool killed = false;
-        const std::function<bool()> yield = [&killed] {
-            try {
-                Thread::Yield();
-            } catch (const ThreadKilled&) {
-                killed = true; // never thrown through SQLite: the step stops
-                return false;
-            }
-            return true;
-        };
-        for (qsizetype n = 1;; ++n) {
-            const ResultsStream::Step next = stream->Next(yield);
-            if (killed) {
-                throw ThreadKilled();
-            }
-            if (next != ResultsStream::Step::Row) {
-                filling->Show();
-                if (next == ResultsStream::Step::Failed) {
-                    ReportReadFailure(stream->Error());
-                }
-                return;
-            }
-            add();
-            if (n % 1024 == 0) {
-                filling->Show();
-                Thread::Yield();
-            }
-        }
-    };
-    connect(thread, &Thread::Finished, this, [this, thread] {
-        if (fillThread_ == thread) {
-            fillThread_ = nullptr;
-        }
-        thread->deleteLater();
-    });
-    fillThread_ = thread;
-    thread->Start();
+void ResultsPane::EndFill(ResultsStream::State state) {
+    const QString why = state == ResultsStream::State::Failed ? fill_->stream->Error() : QString();
+    // The table keeps its rows (the list holds their model); the reader and
+    // its connection go.
+    fill_.reset();
+    if (state == ResultsStream::State::Failed) {
+        ReportReadFailure(why);
+    }
 }
 
 void ResultsPane::StopFilling() {
-    delete std::exchange(fillThread_, nullptr);
+    fill_.reset();
 }
 
 void ResultsPane::ReportReadFailure(const QString& why) {

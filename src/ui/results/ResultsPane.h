@@ -11,10 +11,13 @@
 //
 // Main thread. Typing in the search field rebuilds the table once the typing
 // pauses (kSearchPauseMs), not at every keystroke. A rebuild shows its first
-// rows at once and reads the rest in a cooperative thread on a connection of
-// its own (the window never waits for a large check); the rows hold check ids
-// and their texts are read as they are shown. Exports wait until every row is
-// read.
+// rows at once; its query runs on a thread of its own, on a connection of its
+// own, and the rest of the rows are added in short slices as they come (the
+// window never waits for a large check, nor for its sort); the rows hold
+// check ids and their texts are read as they are shown. Exports wait until
+// every row is read.
+
+#include "db/ResultsStream.h"
 
 #include <QHash>
 #include <QObject>
@@ -30,7 +33,6 @@ class HISearchField;
 class MegaListbox;
 class RankDB;
 class RecordSet;
-class Thread;
 namespace ResultsPlan {
 struct Plan;
 }
@@ -120,17 +122,24 @@ public:
     bool CanExport() const;
 
     // True while the rows of the last rebuild are still being read.
-    bool Filling() const { return fillThread_ != nullptr; }
-    // The time a rebuild reads rows on the event loop before a cooperative
-    // thread reads the rest (the first screen of a large check, all of a
-    // small one).
+    bool Filling() const { return fill_ != nullptr; }
+    // The time a rebuild waits for rows before it returns (the first screen of
+    // a large check, all of a small one); the rest is added in slices of at
+    // most kSliceMs between turns of the event loop, as the reader hands them
+    // over.
     static constexpr int kFirstScreenMs = 30;
+    static constexpr int kSliceMs = 8;
+    static constexpr int kSliceRows = 2048;
 
 private:
     RankDB* Database() const;
-    // Reads the rows of the plan into the table: on the event loop for up to
-    // kFirstScreenMs, then in a thread of its own.
+    // Reads the rows of the plan into the table: the query runs on a reader
+    // thread (ResultsStream); its rows are added for up to kFirstScreenMs
+    // at once, then in slices.
     void FillTable(RankDB& db, const ResultsPlan::Plan& plan, std::unique_ptr<RecordSet> shown);
+    void AddBatch();
+    void FillSlice();
+    void EndFill(ResultsStream::State state);
     void StopFilling();
     void ReportReadFailure(const QString& why);
     void SearchTextChanged();
@@ -144,5 +153,6 @@ private:
     bool inSelectionChange_ = false;
     QTimer searchTimer_;
     QString lastRefused_;
-    Thread* fillThread_ = nullptr;
+    struct Fill;
+    std::unique_ptr<Fill> fill_;
 };

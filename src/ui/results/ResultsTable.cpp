@@ -340,6 +340,13 @@ void Filling::Add(qint64 checkId, std::string_view group) {
     entries.push_back(checkId);
 }
 
+void Filling::Reserve(qsizetype records) {
+    auto& entries = static_cast<StreamRows&>(*rows_).entries;
+    const size_t room = size_t(std::max<qsizetype>(records, 0)) + 64;
+    entries.reserve(entries.size() + room);
+    list_.ReserveRows(qsizetype(room));
+}
+
 void Filling::Show() {
     const qsizetype count = Count();
     if (count > shown_) {

@@ -62,6 +62,9 @@ public:
     Filling& operator=(const Filling&) = delete;
     // A record's row, after a group row when its value opens a group.
     void Add(qint64 checkId, std::string_view group);
+    // Makes room for this many more records (and as many group rows), in the
+    // fill and in the list.
+    void Reserve(qsizetype records);
     // Appends to the list the rows added since the last call.
     void Show();
     // Rows added (group rows included).

@@ -1,0 +1,221 @@
+// The results table's rows come from a reader on a thread of its own, by the
+// check's engines one name after the other where the table is ordered by the
+// engine: whichever way they are read, the rows and their order are exactly
+// those of the plain sorted statement the table has always been filled from,
+// run by the sqlite3 tool on the same file as it was before the reading
+// indexes were added. The check is shaped to catch a wrong part: engines
+// sharing a name, names differing in letter case only, an engine without a
+// name, rows of unknown engines and keywords, ties on every sort column and
+// rows stored in an order unrelated to keyword or rank.
+
+#include "DbTestSupport.h"
+#include "db/DBGlobals.h"
+#include "db/ResultsStream.h"
+
+#include <QFile>
+#include <functional>
+
+namespace {
+
+constexpr const char* kLatest = "2012-03-08 10:00:00";
+constexpr const char* kOlder = "2012-03-01 10:00:00";
+constexpr int kKeywords = 700;
+
+struct OrderFixture {
+    std::unique_ptr<RankDB> db;
+    // The same file as it was before the reading indexes, for the sqlite3
+    // tool's answer.
+    QString before;
+};
+
+OrderFixture MakeFixture() {
+    OrderFixture f;
+    f.db = dbtest::EmptyRankDB();
+    RankDB& db = *f.db;
+    const QString make[] = {
+        QStringLiteral("INSERT INTO urls (id, url) VALUES (1, 'http://ours.example/'), (2, 'http://theirs.example/')"),
+        QStringLiteral("INSERT INTO searchengines (id, name, url) VALUES (9001, 'Zeta', 'z'), (9002, 'Zeta', 'z2'),"
+                       " (9003, 'alpha', 'a'), (9004, 'Alpha', 'A'), (9005, NULL, 'n'), (9006, 'Mid', 'm')"),
+        QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<%1)"
+                       " INSERT INTO keywords (id, urlId, keyword) SELECT i, 1 + (i % 50 = 0), 'keyword '||i FROM k")
+            .arg(kKeywords),
+        // Every keyword on every engine of ours (and one no table knows), an
+        // own row or two and results of others, ranks with many ties and a few
+        // missing, stored in a scrambled order; the keyword 99999 is unknown.
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<%1*7*4-1),"
+                       " r(i, k, e, slot) AS (SELECT i, 1 + (i/28) % %1, 9001 + (i/4) % 7, i % 4 FROM n)"
+                       " INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, dateChecked)"
+                       " SELECT CASE WHEN k = 77 AND slot = 0 THEN 99999 ELSE k END, slot < 1 + (k % 3 = 0),"
+                       " CASE WHEN k % 50 = 0 THEN 2 ELSE 1 END, e,"
+                       " CASE WHEN (k + slot) % 37 = 0 THEN NULL ELSE 1 + (k * 7 + slot * 3) % 9 END,"
+                       " 'Page '||k||' of '||slot, 'http://site'||slot||'.example/'||k, d"
+                       " FROM r, (SELECT '%2' AS d UNION ALL SELECT '%3')"
+                       " ORDER BY (i * 7919 + length(d)) % 9973, i")
+            .arg(kKeywords)
+            .arg(QString::fromLatin1(kLatest), QString::fromLatin1(kOlder)),
+    };
+    for (const QString& sql : make) {
+        EXPECT_TRUE(db.SQLExecute(sql));
+    }
+    EXPECT_TRUE(db.CommitDB());
+    f.before = dbtest::PathOf(QStringLiteral("before.db"));
+    QFile::remove(f.before);
+    dbtest::Sqlite3(db.DataBaseFile, QStringLiteral("VACUUM INTO '%1'").arg(f.before));
+    qvtest::SqliteQuery(f.before, QStringLiteral("DROP INDEX %1; DROP INDEX %2;")
+                                      .arg(QString::fromLatin1(RankDB::kOwnResultsIndex),
+                                           QString::fromLatin1(RankDB::kAllResultsIndex)));
+    return f;
+}
+
+} // namespace
+
+TEST(ResultsOrder, EveryRowInTheOrderOfThePlainSortedStatement) {
+    OrderFixture f = MakeFixture();
+    RankDB& db = *f.db;
+    QList<qint64> many;
+    for (qint64 id = 5; id <= 300; ++id) {
+        many << id;
+    }
+    struct Case {
+        const char* name;
+        std::function<void(ResultsQuery&)> choose;
+        // The statement as the table has always run it: its condition (the
+        // sqlite3 tool's own words for the search and the chosen keywords)
+        // and its order.
+        const char* where;
+        const char* order;
+        bool byEngine;
+    };
+    const Case cases[] = {
+        {"the website's own, by engine", [](ResultsQuery&) {}, "checks.urlId=1 AND Found=1", "name ASC,rank", true},
+        {"the website's own, engines descending", [](ResultsQuery& q) { q.direction = QStringLiteral("DESC"); },
+         "checks.urlId=1 AND Found=1", "name DESC,rank", true},
+        {"every result, by engine",
+         [](ResultsQuery& q) {
+             q.allResults = true;
+             q.orderSuffix = QStringLiteral(",keywordid");
+         },
+         "checks.urlId=1", "name ASC,keywordid", true},
+        {"every result, engines descending",
+         [](ResultsQuery& q) {
+             q.allResults = true;
+             q.direction = QStringLiteral("DESC");
+             q.orderSuffix = QStringLiteral(",keywordid");
+         },
+         "checks.urlId=1", "name DESC,keywordid", true},
+        {"many keywords chosen",
+         [&](ResultsQuery& q) {
+             q.allResults = true;
+             q.orderSuffix = QStringLiteral(",keywordid");
+             q.keywordIds = many;
+         },
+         "checks.urlId=1 AND +checks.keywordId BETWEEN 5 AND 300", "name ASC,keywordid", true},
+        {"a search",
+         [](ResultsQuery& q) {
+             q.searchColumn = QStringLiteral("title");
+             q.searchText = QStringLiteral("PAGE 1");
+         },
+         "checks.urlId=1 AND instr(lower(title), 'page 1') AND Found=1", "name ASC,rank", false},
+        {"a saved filter's condition", [](ResultsQuery& q) { q.filterCondition = QStringLiteral("rank<5"); },
+         "checks.urlId=1 AND (rank<5) AND Found=1", "name ASC,rank", false},
+        {"the older check", [](ResultsQuery& q) { q.date = QString::fromLatin1(kOlder); }, "checks.urlId=1 AND Found=1",
+         "name ASC,rank", true},
+        {"sorted by keyword: the whole check sorted",
+         [](ResultsQuery& q) {
+             q.orderColumn = QStringLiteral("keyword");
+             q.allResults = true;
+             q.orderSuffix = QStringLiteral(",keywordid");
+         },
+         "checks.urlId=1", "keyword ASC,keywordid", false},
+        {"sorted by rank, descending",
+         [](ResultsQuery& q) {
+             q.orderColumn = QStringLiteral("rank");
+             q.direction = QStringLiteral("DESC");
+         },
+         "checks.urlId=1 AND Found=1", "rank DESC,rank", false},
+        {"a few keywords, by their own index", [&](ResultsQuery& q) { q.keywordIds = many.mid(0, 10); },
+         "+checks.urlId=1 AND checks.keywordId BETWEEN 5 AND 14 AND Found=1", "name ASC,rank", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsQuery q;
+        q.urlId = 1;
+        q.date = QString::fromLatin1(kLatest);
+        q.orderColumn = QStringLiteral("name");
+        q.orderSuffix = QStringLiteral(",rank");
+        c.choose(q);
+        const QString groupColumn = q.orderColumn;
+        q.columns = QStringLiteral("checks.id,") + groupColumn;
+
+        const QString statement =
+            QStringLiteral("SELECT checks.id, %1 FROM checks JOIN searchengines ON checks.seId=searchengines.id JOIN "
+                           "keywords ON checks.keywordId=keywords.id WHERE %2 AND dateChecked='%3' "
+                           "ORDER BY %4")
+                .arg(groupColumn, QString::fromLatin1(c.where), q.date, QString::fromLatin1(c.order));
+        const QStringList expected = dbtest::Sqlite3(f.before, statement).split(QLatin1Char('\n'));
+        ASSERT_GT(expected.size(), 20);
+
+        const std::optional<RankDB::ResultsByEngine> parts = db.GetSQLToDisplayResultsByEngine(q);
+        EXPECT_EQ(parts.has_value(), c.byEngine);
+        std::unique_ptr<ResultsStream> stream =
+            parts ? std::make_unique<ResultsStream>(db.DataBaseFile, *parts)
+                  : std::make_unique<ResultsStream>(db.DataBaseFile, db.GetSQLToDisplayResults(q));
+        const QStringList got = dbtest::StreamedRows(*stream);
+        ASSERT_EQ(got.size(), expected.size());
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i], expected[i]) << "row " << i;
+        }
+        // The one statement, read at once on the database's connection, agrees.
+        std::unique_ptr<RecordSet> rs = db.SQLSelect(db.GetSQLToDisplayResults(q));
+        ASSERT_TRUE(rs);
+        ASSERT_EQ(rs->RecordCount(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); i += 97) {
+            EXPECT_EQ(QString::number(rs->Int64At(i, 1)), expected[i].section(QLatin1Char('|'), 0, 0)) << i;
+        }
+    }
+}
+
+// A reader stopped while it works (a new rebuild) ends at once, and a
+// statement that fails, a file that cannot be opened and a time limit are
+// told, never taken for an empty check.
+TEST(ResultsOrder, StoppedFailedAndOverTimeReadings) {
+    OrderFixture f = MakeFixture();
+    RankDB& db = *f.db;
+    ResultsQuery q;
+    q.urlId = 1;
+    q.date = QString::fromLatin1(kLatest);
+    q.columns = QStringLiteral("checks.id,keyword");
+    q.orderColumn = QStringLiteral("keyword");
+    q.allResults = true;
+    {
+        ResultsStream stream(db.DataBaseFile, db.GetSQLToDisplayResults(q));
+        stream.Start([] {});
+        std::vector<ResultsStream::Row> batch;
+        stream.Take(batch, 10, 200);
+    } // destroyed while it reads or waits for the taker
+
+    ResultsStream missing(dbtest::PathOf(QStringLiteral("no-such.db")), db.GetSQLToDisplayResults(q));
+    EXPECT_FALSE(missing.IsValid());
+    EXPECT_FALSE(missing.Error().isEmpty());
+
+    BoundSQL wrong = db.GetSQLToDisplayResults(q);
+    wrong.sql.replace(QStringLiteral("keyword"), QStringLiteral("nosuchcolumn"));
+    ResultsStream refused(db.DataBaseFile, wrong);
+    EXPECT_FALSE(refused.IsValid());
+    EXPECT_TRUE(refused.Error().contains(QStringLiteral("nosuchcolumn")));
+
+    // A statement that runs past its limit: a cross join of the check with itself.
+    BoundSQL slow;
+    slow.sql = QStringLiteral("SELECT a.id, a.title FROM checks a, checks b ORDER BY a.title||b.title");
+    slow.timeLimitMs = 300;
+    ResultsStream overTime(db.DataBaseFile, slow);
+    ASSERT_TRUE(overTime.IsValid());
+    overTime.Start([] {});
+    std::vector<ResultsStream::Row> batch;
+    ResultsStream::State state;
+    while ((state = overTime.Take(batch, 1000, 100)) == ResultsStream::State::More) {
+        batch.clear();
+    }
+    EXPECT_EQ(state, ResultsStream::State::Failed);
+    EXPECT_TRUE(overTime.Error().contains(QStringLiteral("0 seconds"))) << overTime.Error().toStdString();
+}
