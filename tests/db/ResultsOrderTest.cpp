@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr const char* kLatest = "2012-03-08 10:00:00";
-constexpr const char* kOlder = "2012-03-01 10:00:00";
-constexpr int kKeywords = 700;
+constexpr const char* kOrderLatest = "2012-03-08 10:00:00";
+constexpr const char* kOrderOlder = "2012-03-01 10:00:00";
+constexpr int kOrderKeywords = 700;
 
 struct OrderFixture {
     std::unique_ptr<RankDB> db;
@@ -28,7 +28,7 @@ struct OrderFixture {
     QString before;
 };
 
-OrderFixture MakeFixture() {
+OrderFixture MakeOrderFixture() {
     OrderFixture f;
     f.db = dbtest::EmptyRankDB();
     RankDB& db = *f.db;
@@ -38,7 +38,7 @@ OrderFixture MakeFixture() {
                        " (9003, 'alpha', 'a'), (9004, 'Alpha', 'A'), (9005, NULL, 'n'), (9006, 'Mid', 'm')"),
         QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<%1)"
                        " INSERT INTO keywords (id, urlId, keyword) SELECT i, 1 + (i % 50 = 0), 'keyword '||i FROM k")
-            .arg(kKeywords),
+            .arg(kOrderKeywords),
         // Every keyword on every engine of ours (and one no table knows), an
         // own row or two and results of others, ranks with many ties and a few
         // missing, stored in a scrambled order; the keyword 99999 is unknown.
@@ -51,8 +51,8 @@ OrderFixture MakeFixture() {
                        " 'Page '||k||' of '||slot, 'http://site'||slot||'.example/'||k, d"
                        " FROM r, (SELECT '%2' AS d UNION ALL SELECT '%3')"
                        " ORDER BY (i * 7919 + length(d)) % 9973, i")
-            .arg(kKeywords)
-            .arg(QString::fromLatin1(kLatest), QString::fromLatin1(kOlder)),
+            .arg(kOrderKeywords)
+            .arg(QString::fromLatin1(kOrderLatest), QString::fromLatin1(kOrderOlder)),
     };
     for (const QString& sql : make) {
         EXPECT_TRUE(db.SQLExecute(sql));
@@ -70,7 +70,7 @@ OrderFixture MakeFixture() {
 } // namespace
 
 TEST(ResultsOrder, EveryRowInTheOrderOfThePlainSortedStatement) {
-    OrderFixture f = MakeFixture();
+    OrderFixture f = MakeOrderFixture();
     RankDB& db = *f.db;
     QList<qint64> many;
     for (qint64 id = 5; id <= 300; ++id) {
@@ -118,8 +118,8 @@ TEST(ResultsOrder, EveryRowInTheOrderOfThePlainSortedStatement) {
          "checks.urlId=1 AND instr(lower(title), 'page 1') AND Found=1", "name ASC,rank", false},
         {"a saved filter's condition", [](ResultsQuery& q) { q.filterCondition = QStringLiteral("rank<5"); },
          "checks.urlId=1 AND (rank<5) AND Found=1", "name ASC,rank", false},
-        {"the older check", [](ResultsQuery& q) { q.date = QString::fromLatin1(kOlder); }, "checks.urlId=1 AND Found=1",
-         "name ASC,rank", true},
+        {"the older check", [](ResultsQuery& q) { q.date = QString::fromLatin1(kOrderOlder); },
+         "checks.urlId=1 AND Found=1", "name ASC,rank", true},
         {"sorted by keyword: the whole check sorted",
          [](ResultsQuery& q) {
              q.orderColumn = QStringLiteral("keyword");
@@ -140,7 +140,7 @@ TEST(ResultsOrder, EveryRowInTheOrderOfThePlainSortedStatement) {
         SCOPED_TRACE(c.name);
         ResultsQuery q;
         q.urlId = 1;
-        q.date = QString::fromLatin1(kLatest);
+        q.date = QString::fromLatin1(kOrderLatest);
         q.orderColumn = QStringLiteral("name");
         q.orderSuffix = QStringLiteral(",rank");
         c.choose(q);
@@ -179,11 +179,11 @@ TEST(ResultsOrder, EveryRowInTheOrderOfThePlainSortedStatement) {
 // statement that fails, a file that cannot be opened and a time limit are
 // told, never taken for an empty check.
 TEST(ResultsOrder, StoppedFailedAndOverTimeReadings) {
-    OrderFixture f = MakeFixture();
+    OrderFixture f = MakeOrderFixture();
     RankDB& db = *f.db;
     ResultsQuery q;
     q.urlId = 1;
-    q.date = QString::fromLatin1(kLatest);
+    q.date = QString::fromLatin1(kOrderLatest);
     q.columns = QStringLiteral("checks.id,keyword");
     q.orderColumn = QStringLiteral("keyword");
     q.allResults = true;
