@@ -38,6 +38,9 @@ void RunSheet(Window* sheet, QWidget* parent) {
         sheet->setParent(parent->window(), Qt::Sheet | Qt::Dialog);
     }
     sheet->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    // Closed while it runs, the sheet stays readable until its caller has taken
+    // the answer.
+    sheet->HoldDeletion(true);
     QEventLoop loop;
     HideWatcher watcher(&loop);
     sheet->installEventFilter(&watcher);
@@ -48,6 +51,7 @@ void RunSheet(Window* sheet, QWidget* parent) {
     }
     if (guard) {
         guard->removeEventFilter(&watcher);
+        guard->HoldDeletion(false);
     }
 }
 

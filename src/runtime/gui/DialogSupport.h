@@ -14,8 +14,10 @@ class Window;
 namespace DialogSupport {
 
 // Shows the window modally within the parent (a sheet; application-modal
-// without a parent) and returns once it has been hidden or closed. Main
-// thread only.
+// without a parent) and returns once it has been hidden or closed. A sheet
+// closed meanwhile (its close button, the window manager's) is still there
+// when this returns, for the caller to read; it is deleted once the caller is
+// back in the event loop. Main thread only.
 void RunSheet(Window* sheet, QWidget* parent);
 
 // Keeps a text field to at most maxChars characters; without allowLineEnds the

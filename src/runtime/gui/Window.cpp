@@ -274,11 +274,23 @@ bool Window::CloseWindowNow(bool appQuitting) {
     }
     hide();
     Registry().removeAll(this);
-    deleteLater();
+    if (deletionHolds_ > 0) {
+        deletionDue_ = true;
+    } else {
+        deleteLater();
+    }
     if (Application* app = Application::Instance()) {
         app->InvalidateMenus();
     }
     return true;
+}
+
+void Window::HoldDeletion(bool hold) {
+    deletionHolds_ += hold ? 1 : -1;
+    if (deletionHolds_ == 0 && deletionDue_) {
+        deletionDue_ = false;
+        deleteLater();
+    }
 }
 
 void Window::closeEvent(QCloseEvent* e) {

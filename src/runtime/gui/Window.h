@@ -92,6 +92,10 @@ public:
     // Closes: CancelClose may refuse (answers false then).
     bool CloseWindowNow(bool appQuitting = false);
     bool IsClosing() const { return closing_; }
+    // While a caller runs the window modally (DialogSupport::RunSheet), a close
+    // hides it but leaves it readable: its deletion waits until the hold ends,
+    // and then until the caller is back in the event loop.
+    void HoldDeletion(bool hold);
     bool IsOpened() const { return opened_; }
 
     // Menu handlers bound by item name.
@@ -152,6 +156,8 @@ private:
     bool closed_ = false;
     QList<QList<QPointer<QWidget>>> tabOrders_;
     void ApplyTabOrders();
+    int deletionHolds_ = 0;
+    bool deletionDue_ = false;
 };
 
 // The accessor of a single-instance window, the one way a class keeps "its"

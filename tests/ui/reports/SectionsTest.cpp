@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 
 namespace {
@@ -129,6 +130,17 @@ TEST_F(ReportsFixture, FilterSectionsComeFromTheEditorAndTheSavedFilters) {
     WhenShown<WNDFilterWindow>([](WNDFilterWindow& e) { e.PushButton2_Action(); });
     w->AddNewReportFilter();
     EXPECT_EQ(w->LSTFilters->ListCount(), 2);
+    // Closed by the window manager's button: nothing added, the editor gone
+    // once the window is back in the event loop.
+    QPointer<WNDFilterWindow> closed;
+    WhenShown<WNDFilterWindow>([&closed](WNDFilterWindow& e) {
+        closed = &e;
+        e.close();
+    });
+    w->AddNewReportFilter();
+    EXPECT_EQ(w->LSTFilters->ListCount(), 2);
+    qvtest::Pump(5);
+    EXPECT_TRUE(closed.isNull());
     WhenShown<WNDFilterWindow>([](WNDFilterWindow& e) {
         e.BevelButton1_Action();
         e.Row(0)->popCriteria->SelectText(QStringLiteral("Keyword"));

@@ -173,11 +173,17 @@ TEST_F(OptimizeFixture, AFailedWriteLeavesTheFileSound) {
                        "SELECT ?, 0, ?, 1, 50+i, 'Low', 'http://low.test/', '2026-03-01 10:00:00' FROM n"),
         {kw["o'brien shoes"], beta}));
     db()->CommitDB();
-    // Everything in the file itself, so the log starts empty.
-    db()->SQLExecute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    // Everything in the file itself, so the log starts empty; the background
+    // checkpoint may hold the log for a moment on a busy machine.
     const QString file = dbFile();
+    ASSERT_TRUE(qvtest::WaitUntil(
+        [&] {
+            db()->SQLExecute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            return QFileInfo(file + QStringLiteral("-wal")).size() == 0;
+        },
+        20000));
     const QString total = Count(QStringLiteral("1"));
-    const qint64 size = QFileInfo(file).size() + QFileInfo(file + QStringLiteral("-wal")).size();
+    const qint64 size = QFileInfo(file).size();
     ASSERT_GT(size, 2 << 20);
 
     struct Case {
