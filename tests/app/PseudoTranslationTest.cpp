@@ -22,6 +22,7 @@
 #include "shell/MenuBar1.h"
 #include "ui/companions/WNDNamescout.h"
 #include "ui/companions/WNDTermquarry.h"
+#include "ui/competitors/WNDAdvancedCompare.h"
 #include "ui/competitors/WNDCompareGraph.h"
 #include "ui/main/WNDImportKeywords.h"
 #include "ui/main/WNDMain.h"
@@ -42,6 +43,7 @@
 #include "widgets/lists/cLSTWebSites.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -51,7 +53,6 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace {
 
@@ -91,42 +92,6 @@ QString Unpseudo(const QString& text) {
         }
     }
     return out.trimmed();
-}
-
-// Captions still cut off under the pseudo-translation at the offscreen
-// platform's font, left to the work on the windows' placement: the test fails
-// on any other, so the list only shrinks.
-const QSet<QString>& KnownClipped() {
-    static const QSet<QString> known = {
-        QStringLiteral("Templates:"),
-        QStringLiteral("Search Engine:"),
-        QStringLiteral("ftp://"),
-        QStringLiteral("Enter the name of the main directory where all of your website files are placed in. Typically "
-                       "this will be public_html/"),
-        QStringLiteral("This program may have become unstable due to the recent malfunction. What would you like to "
-                       "do?"),
-        QStringLiteral("Submitting crash reports helps us locate and fix bugs more effectively than submitting a "
-                       "support request on our website."),
-        QStringLiteral("This application has encountered an error in its programming. Please submit a report."),
-        QStringLiteral("What were you doing when this error occurred?"),
-        QStringLiteral("Use The Most Powerful Domain Tracker"),
-        QStringLiteral("^0 is now available (you have ). Would you like to download it now?"),
-        QStringLiteral("Check up to:"),
-        QStringLiteral("results and keep the top"),
-        QStringLiteral("Delay between keyword lookups (seconds):"),
-        QStringLiteral("Delay between website lookups (seconds):"),
-        QStringLiteral("Timeout connections after (seconds):"),
-        QStringLiteral("Max Connections:"),
-        QStringLiteral("Min Delay:"),
-        QStringLiteral("Max Delay:"),
-        QStringLiteral("Company Details:"),
-        QStringLiteral("Get visitor data based on the last:"),
-        QStringLiteral("Report Title:"),
-        QStringLiteral("Table Header Text Color:"),
-        QStringLiteral("Table Sub Header Color:"),
-        QStringLiteral("Sub Header Text Color:"),
-    };
-    return known;
 }
 
 QString PlainText(const QString& text, Qt::TextFormat format) {
@@ -184,20 +149,15 @@ public:
             }
         }
         for (const TextFit::Overflow& o : TextFit::Sweep(top)) {
-            if (KnownClipped().contains(Unpseudo(o.text))) {
-                known << Unpseudo(o.text);
-                continue;
-            }
-            findings << QStringLiteral("%1/%2: clipped, needs %3 px, has %4 px: \"%5\"")
+            findings << QStringLiteral("%1/%2: clipped, needs %3 px, has %4 px: \"%5\" (%6)")
                             .arg(window_, o.control)
                             .arg(o.needed.width())
                             .arg(o.available.width())
-                            .arg(o.text);
+                            .arg(o.text, Unpseudo(o.text));
         }
     }
 
     QStringList findings;
-    QStringList known;
 
 private:
     QString window_;
@@ -258,7 +218,6 @@ protected:
             }
         }
         findings << inspector.findings;
-        known << inspector.known;
     }
     // A sheet that runs modally: looked at while it shows, then dismissed.
     void InspectSheet(const QString& name, ::Window* sheet, const std::function<void()>& show) {
@@ -272,7 +231,6 @@ protected:
     App* app = nullptr;
     qint64 site = 0;
     QStringList findings;
-    QStringList known;
 };
 
 TEST_F(PseudoTranslationTest, EveryWindowShowsOnlyTranslatedTextsAndNoneIsCut) {
@@ -312,6 +270,27 @@ TEST_F(PseudoTranslationTest, EveryWindowShowsOnlyTranslatedTextsAndNoneIsCut) {
         CloseAll();
     }
 
+    // The competitors' Advanced sheet, looked at from inside its own loop.
+    WNDCompareGraph* competitors = WNDCompareGraph::Get();
+    competitors->Showme(site);
+    bool advancedSeen = false;
+    QTimer::singleShot(20, competitors, [this, &advancedSeen] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* sheet = qobject_cast<WNDAdvancedCompare*>(w); sheet && sheet->isVisible()) {
+                advancedSeen = true;
+                InspectOpenWindows(QStringLiteral("competitors advanced"));
+                sheet->hide();
+                return;
+            }
+        }
+    });
+    // Shown for real: no test answer stands in for it.
+    Dialogs::SetModalResponder(nullptr);
+    competitors->PushButton1->click();
+    Dialogs::SetModalResponder([](const QString&, const QVariantMap&) { return std::optional<QVariant>(QVariant()); });
+    EXPECT_TRUE(advancedSeen) << "the competitors' Advanced sheet did not show";
+    CloseAll();
+
     for (int pane = 0; pane < 5; ++pane) {
         WNDPreferences::Get()->Show(pane);
         InspectOpenWindows(QStringLiteral("preferences pane %1").arg(pane));
@@ -342,11 +321,6 @@ TEST_F(PseudoTranslationTest, EveryWindowShowsOnlyTranslatedTextsAndNoneIsCut) {
     InspectOpenWindows(QStringLiteral("FTP upload"));
     CloseAll();
 
-    known.removeDuplicates();
-    if (!known.isEmpty()) {
-        std::cout << known.size() << " captions known to be cut off:\n"
-                  << known.join(QLatin1Char('\n')).toStdString() << std::endl;
-    }
     findings.removeDuplicates();
     EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n"
                                     << findings.join(QLatin1Char('\n')).toStdString();

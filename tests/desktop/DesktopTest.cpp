@@ -202,6 +202,8 @@ TEST_P(EveryWindow, OpensWholeOnScreen) {
     WNDPreferences* prefs = WNDPreferences::Get();
     for (int pane = 0; prefs->TBPrefs1->Item(pane); ++pane) {
         prefs->Show(pane);
+        // The pane shows once the window has taken its height.
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return prefs->CurrentPanel() == pane; })) << "pane " << pane;
         Check(QStringLiteral("preferences, pane %1").arg(pane), prefs);
     }
     CloseAllBut(main);
@@ -232,7 +234,7 @@ TEST_P(EveryWindow, OpensWholeOnScreen) {
     // An upload that fails at once grows the window to show its status.
     ftp->TXTServer->clear();
     ftp->BTNUpload->click();
-    qvtest::WaitUntil([&] { return ftp->Height() > 397; });
+    qvtest::WaitUntil([&] { return ftp->Height() > ftp->Separator1->y(); });
     Check(QStringLiteral("FTP accounts after an upload"), ftp);
     CloseAllBut(main);
 
@@ -293,10 +295,7 @@ TEST_P(EveryWindow, OpensWholeOnScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placement, EveryWindow, ::testing::Values(Pass{1.0, false}));
-// Not yet passing: several windows' labels and buttons (preferences, FTP
-// accounts, report sheets, competitor analysis) are narrower than their texts,
-// at the platform font for the FTP help text and at 1.25 times for the rest.
-INSTANTIATE_TEST_SUITE_P(DISABLED_TextFit, EveryWindow, ::testing::Values(Pass{1.0, true}, Pass{1.25, true}),
+INSTANTIATE_TEST_SUITE_P(TextFit, EveryWindow, ::testing::Values(Pass{1.0, true}, Pass{1.25, true}),
                          [](const auto& info) {
                              return info.param.fontScale == 1.0 ? std::string("PlatformFont")
                                                                 : std::string("LargerFont");

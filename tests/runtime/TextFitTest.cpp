@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolBar>
 
 namespace {
 
@@ -114,6 +115,26 @@ TEST(TextFit, FlagsEachKindOfControlOnlyWhenItsTextDoesNotFit) {
              auto* g = new QGroupBox(text, p);
              g->setGeometry(0, 0, w / 2, 80);
              return g;
+         },
+         false},
+        {"tool bar with room for every button",
+         [&](QWidget* p, int, int) {
+             auto* bar = new QToolBar(p);
+             for (const QString& name : text.split(QLatin1Char(' '))) {
+                 bar->addAction(name);
+             }
+             bar->setGeometry(0, 0, bar->sizeHint().width() + 20, bar->sizeHint().height());
+             return bar;
+         },
+         true},
+        {"tool bar hiding buttons behind its arrow",
+         [&](QWidget* p, int, int) {
+             auto* bar = new QToolBar(p);
+             for (const QString& name : text.split(QLatin1Char(' '))) {
+                 bar->addAction(name);
+             }
+             bar->setGeometry(0, 0, bar->sizeHint().width() / 2, bar->sizeHint().height());
+             return bar;
          },
          false},
         {"group title with room",

@@ -1,7 +1,8 @@
 #pragma once
 // Finds texts wider or taller than the control that shows them: labels, push
 // buttons, check boxes, radio buttons and group box titles, measured with the
-// control's own font against the room its style gives the text. A control
+// control's own font against the room its style gives the text; and tool bars
+// too narrow for their buttons (those that do not fit hide behind an arrow). A control
 // meant to shrink elides its text itself (and shows the whole text as its
 // tool-tip), so what it shows fits and passes.
 //
@@ -23,6 +24,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTextDocument>
+#include <QToolBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -173,7 +175,25 @@ inline std::optional<Overflow> MeasureGroupBox(const QGroupBox* box) {
     return Judge(box, title, needed, QSize(room.width(), std::max(room.height(), needed.height())));
 }
 
+inline std::optional<Overflow> MeasureToolBar(const QToolBar* bar) {
+    QStringList captions;
+    for (const QAction* action : bar->actions()) {
+        if (action->isVisible() && !action->isSeparator()) {
+            captions << ShownText(action->text());
+        }
+    }
+    // Along the bar only: across it the bar is as thick as its parent makes it.
+    const bool across = bar->orientation() == Qt::Horizontal;
+    const QSize needed = bar->sizeHint();
+    return Judge(bar, captions.join(QStringLiteral(", ")),
+                 QSize(across ? needed.width() : 0, across ? 0 : needed.height()),
+                 QSize(across ? bar->width() : 0, across ? 0 : bar->height()));
+}
+
 inline std::optional<Overflow> Measure(const QWidget* w) {
+    if (auto* bar = qobject_cast<const QToolBar*>(w)) {
+        return MeasureToolBar(bar);
+    }
     if (auto* label = qobject_cast<const QLabel*>(w)) {
         return MeasureLabel(label);
     }

@@ -2,6 +2,7 @@
 
 #include "runtime/gui/MenuItem.h"
 #include "runtime/gui/ScreenPlacement.h"
+#include "runtime/gui/TextRoom.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -241,6 +242,51 @@ void Window::ApplySizeLimits() {
                    std::min(MaxHeight + extraHeight, QWIDGETSIZE_MAX));
 }
 
+void Window::FitTexts() {
+    QHash<QWidget*, QRect> before;
+    for (auto it = placements_.cbegin(); it != placements_.cend(); ++it) {
+        before.insert(it.key(), it.key()->geometry());
+    }
+    const QSize grow = TextRoom::Reflow(content_);
+    if (grow.width() <= 0 && grow.height() <= 0) {
+        return;
+    }
+    // The window grows next, and the locks move what is locked to the right
+    // or bottom by as much: such a control ends at least that far along, or
+    // where the reflow put it if that is further.
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        QWidget* control = it.key();
+        const int locks = Locks(control);
+        const QRect old = it.value();
+        QRect now = control->geometry();
+        if (locks & LockRight) {
+            const int right = std::max(now.left() + now.width(), old.left() + old.width() + grow.width());
+            if (locks & LockLeft) {
+                now.setWidth(right - grow.width() - now.left());
+            } else {
+                now.moveLeft(right - grow.width() - now.width());
+            }
+        }
+        if (locks & LockBottom) {
+            const int bottom = std::max(now.top() + now.height(), old.top() + old.height() + grow.height());
+            if (locks & LockTop) {
+                now.setHeight(bottom - grow.height() - now.top());
+            } else {
+                now.moveTop(bottom - grow.height() - now.height());
+            }
+        }
+        control->setGeometry(now);
+    }
+    // The size to take is measured before the new limits may resize the window.
+    const QSize grown(Width() + grow.width(), Height() + grow.height());
+    MinWidth = std::min(MinWidth + grow.width(), 32000);
+    MinHeight = std::min(MinHeight + grow.height(), 32000);
+    MaxWidth = std::min(MaxWidth + grow.width(), 32000);
+    MaxHeight = std::min(MaxHeight + grow.height(), 32000);
+    ApplySizeLimits();
+    SetSize(grown.width(), grown.height());
+}
+
 void Window::ShowWindow() {
     if (!opened_) {
         opened_ = true;
@@ -314,6 +360,10 @@ bool Window::event(QEvent* e) {
         break;
     case QEvent::Show:
         if (!e->spontaneous()) {
+            if (!fitted_) {
+                fitted_ = true;
+                FitTexts();
+            }
             ScreenPlacement::Place(this);
             ApplyTabOrders();
         }

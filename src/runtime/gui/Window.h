@@ -66,6 +66,12 @@ public:
     void SetPosition(int left, int top);
     int MinWidth = 0, MinHeight = 0, MaxWidth = 32000, MaxHeight = 32000;
     void ApplySizeLimits();
+    // Makes room for every caption that does not fit its control at the
+    // present font (TextRoom): controls grow and move, and the window and its
+    // size limits grow by as much, the locks kept. Runs by itself as the
+    // window first shows; a window that shows other controls later (a pane)
+    // calls it again.
+    void FitTexts();
 
     // The frame kind, as the program numbers them: 0 document, 1 movable modal,
     // 2 modal, 3 floating, 7 global floating, 8 sheet, 10 drawer.
@@ -152,6 +158,7 @@ private:
     bool resizing_ = false; // Resizing runs
     MenuHandlerTable menuHandlers_;
     bool opened_ = false;
+    bool fitted_ = false; // FitTexts ran as the window first showed
     bool closing_ = false;
     bool closed_ = false;
     QList<QList<QPointer<QWidget>>> tabOrders_;

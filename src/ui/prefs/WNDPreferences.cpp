@@ -17,6 +17,7 @@
 #include "runtime/gui/Canvas.h"
 #include "runtime/gui/DialogSupport.h"
 #include "runtime/gui/StandardDialogs.h"
+#include "runtime/gui/TextRoom.h"
 #include "runtime/mGraphics.h"
 #include "ui/prefs/DigitField.h"
 #include "ui/reports/WNDReportOptions.h"
@@ -247,8 +248,8 @@ bool WNDPreferences::Exists() {
     return SingleInstance<WNDPreferences>::Exists();
 }
 
-int WNDPreferences::PaneHeight(int pane) {
-    return pane >= 0 && pane < 5 ? kPaneHeights[pane] : kPaneHeights[0];
+int WNDPreferences::PaneHeight(int pane) const {
+    return paneHeights_[pane >= 0 && pane < 5 ? pane : 0];
 }
 
 WNDPreferences::WNDPreferences() : WindowMenuWindow(nullptr, Qt::Window) {
@@ -279,6 +280,21 @@ WNDPreferences::WNDPreferences() : WindowMenuWindow(nullptr, Qt::Window) {
     BuildColors(pages[2]);
     BuildCompanyDetails(pages[3]);
     BuildAnalytics(pages[4]);
+    // Each pane makes room for its captions at the present font; the window
+    // takes the widest pane's width and each pane's own height.
+    QSize grow;
+    for (int pane = 0; pane < 5; ++pane) {
+        const QSize paneGrow = TextRoom::Reflow(pages[pane]);
+        paneHeights_[pane] = kPaneHeights[pane] + paneGrow.height();
+        grow = grow.expandedTo(paneGrow);
+    }
+    // The toolbar shows every pane's button, none behind an overflow arrow.
+    paneWidth_ = std::max(kWidth + grow.width(), TBPrefs1->sizeHint().width());
+    PagePanel1->resize(paneWidth_ + 2, PagePanel1->height() + grow.height());
+    MinWidth = MaxWidth = paneWidth_;
+    MinHeight = MaxHeight = paneHeights_[0];
+    ApplySizeLimits();
+    SetSize(paneWidth_, paneHeights_[0]);
     PagePanel1->setCurrentIndex(0);
     AddMenuHandlers();
 }
@@ -661,11 +677,11 @@ void WNDPreferences::ChangeToPanel(int pane) {
     }
     PagePanel1->setCurrentIndex(kEmptyPage);
     update();
-    const int height = kPaneHeights[pane];
+    const int height = PaneHeight(pane);
     MinHeight = std::min(Height(), height);
     MaxHeight = std::max(Height(), height);
     ApplySizeLimits();
-    CarbonDeclares::SmoothResize(this, kWidth, height, 0);
+    CarbonDeclares::SmoothResize(this, paneWidth_, height, 0);
     auto showPage = [this, pane, height] {
         if (Height() != height) {
             return; // a later switch asked for another pane

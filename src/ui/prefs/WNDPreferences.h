@@ -80,9 +80,12 @@ public:
 
     bool _FileClose_Action();
 
+    // The content width at the platform font, and the one the window has:
+    // wider where a larger font's captions need it.
     static constexpr int kWidth = 536;
-    // The content height of each pane.
-    static int PaneHeight(int pane);
+    int PaneWidth() const { return paneWidth_; }
+    // The content height of each pane, grown like the width.
+    int PaneHeight(int pane) const;
 
     // Toolbar and page panel.
     TBPrefs* TBPrefs1 = nullptr;
@@ -166,6 +169,8 @@ protected:
     void CloseWindow() override;
 
 private:
+    int paneWidth_ = kWidth;
+    int paneHeights_[5] = {};
     void BuildGeneral(QWidget* page);
     void BuildConnections(QWidget* page);
     void BuildColors(QWidget* page);

@@ -402,7 +402,9 @@ void WNDFTPUpload::BTNUpload_Action() {
         QApplication::beep();
         return;
     }
-    if (Height() < 400) {
+    // The status rows lie below the separator, outside the window until it
+    // grows (the separator sits lower when a larger font made room for texts).
+    if (Height() <= Separator1->y()) {
         SmoothResize(0, 95, 1);
     }
     const std::optional<FTPServerAddress> address = ParseFTPServer(TXTServer->text(), Port());

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <algorithm>
 
 namespace {
 QV_LOCALIZED(kVersion, "AboutWindow", "Version %1")
@@ -75,9 +76,11 @@ AboutWindow::AboutWindow() : Window(nullptr, Qt::Window | Qt::WindowCloseButtonH
     bold.setBold(true);
     bold.setPointSize(14);
     StatAppName->setFont(bold);
-    Place(StatAppName, 20, 86, 244, 16);
+    titleExtra_ = std::max(0, StatAppName->fontMetrics().height() - 16);
+    Place(StatAppName, 20, 86, 244, 16 + titleExtra_);
     StatAppVersion = MakeLabel(Content(), true);
-    Place(StatAppVersion, 20, 112, 244, 15);
+    Place(StatAppVersion, 20, 112 + titleExtra_, 244, 15);
+    Place(EditAppCredits, 0, 132 + titleExtra_, 284, 136);
     StatAppCopyright = MakeLabel(Content(), true);
     StatAppCopyright->setWordWrap(true);
     Place(StatAppCopyright, 20, 280, 244, 26);
@@ -116,13 +119,13 @@ void AboutWindow::Show(bool useCredits) {
 void AboutWindow::SetupWindow() {
     if (UseCredits) {
         SetCreditsFieldText(AboutWinConstants::kAppCredits(), true);
-        Place(StatAppCopyright, 20, 280, 244, 26);
+        Place(StatAppCopyright, 20, 280 + titleExtra_, 244, 26);
         EditAppCredits->show();
-        SetFixedHeight(kHeightWithCredits);
+        SetFixedHeight(kHeightWithCredits + titleExtra_);
     } else {
         EditAppCredits->hide();
-        Place(StatAppCopyright, 20, 132, 244, 26);
-        SetFixedHeight(kHeightWithoutCredits);
+        Place(StatAppCopyright, 20, 132 + titleExtra_, 244, 26);
+        SetFixedHeight(kHeightWithoutCredits + titleExtra_);
     }
 }
 

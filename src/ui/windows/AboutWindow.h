@@ -45,6 +45,9 @@ public:
     AboutWindow();
 
 private:
+    // How much taller than its 16 pixels the title's font makes it; what lies
+    // below the title moves down by as much.
+    int titleExtra_ = 0;
     void SetupWindow();
     void SetCreditsFieldText(const QString& text, bool parse);
     void SetFixedHeight(int height);

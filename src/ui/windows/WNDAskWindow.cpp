@@ -94,9 +94,35 @@ bool WNDAskWindow::eventFilter(QObject* watched, QEvent* event) {
     return Window::eventFilter(watched, event);
 }
 
+// The about text as far as it fits the label's room, cut at a word with an
+// ellipsis: a long text never moves the fields below it. The whole text is
+// the label's tool-tip then.
+QString WNDAskWindow::FittedAbout(const QString& text) const {
+    const QFontMetrics fm = LblAbout->fontMetrics();
+    const QRect room(0, 0, LblAbout->width(), 1 << 20);
+    auto fits = [&](const QString& shown) {
+        return fm.boundingRect(room, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, shown).height() <=
+               LblAbout->height();
+    };
+    if (fits(text)) {
+        return text;
+    }
+    const QChar ellipsis(0x2026);
+    qsizetype shown = 0;
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
+        if (!fits(text.left(at) + ellipsis)) {
+            break;
+        }
+        shown = at;
+    }
+    return text.left(shown) + ellipsis;
+}
+
 void WNDAskWindow::ShowMe(const QList<cAskOptionPtr>& options, const QString& title, const QString& aboutText) {
     SetTitle(title);
-    LblAbout->setText(aboutText);
+    const QString about = FittedAbout(aboutText);
+    LblAbout->setText(about);
+    LblAbout->setToolTip(about == aboutText ? QString() : aboutText);
     int cursorTop = 14;
     int cursorHeight = 60;
     for (const cAskOptionPtr& option : options) {

@@ -61,6 +61,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QString FittedAbout(const QString& text) const;
     SpellCheckEditField* NewEditField();
     QLabel* NewLabel();
     void SetValueForObject(const QString& name, const QString& value);

@@ -314,7 +314,7 @@ TEST_F(PublishTest, AServerFieldWithAPortUploadsThereAndABadOneIsSaid) {
         EXPECT_TRUE(Editing(w)) << bad.toStdString();
         EXPECT_FALSE(w->FTPupload->IsConnected());
         // The status line shows below the fields.
-        EXPECT_TRUE(qvtest::WaitUntil([&] { return w->Height() > 397; }, 2000));
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return w->Height() > w->Separator1->y(); }, 2000));
         w->CloseWindowNow();
         qvtest::Pump(5);
     }

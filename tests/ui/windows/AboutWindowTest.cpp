@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,17 +41,21 @@ TEST_F(AboutFixture, LayoutSwitchesWithAndWithoutCredits) {
         int height;
         int noticeTop;
     };
+    // The title holds its large font whole; what lies below it moves down by
+    // what the font takes beyond 16 pixels.
+    const int extra = std::max(0, box->StatAppName->fontMetrics().height() - 16);
     // Without, with, and without again on the same window.
     for (const Case& c : {Case{false, 220, 132}, Case{true, 326, 280}, Case{false, 220, 132}}) {
         SCOPED_TRACE(c.credits);
         box->Show(c.credits);
         EXPECT_TRUE(box->isVisible());
-        EXPECT_EQ(box->Height(), c.height);
+        EXPECT_EQ(box->Height(), c.height + extra);
         EXPECT_EQ(box->Width(), 284);
         EXPECT_EQ(box->EditAppCredits->isVisibleTo(box), c.credits);
-        EXPECT_EQ(box->StatAppCopyright->y(), c.noticeTop);
+        EXPECT_EQ(box->StatAppCopyright->y(), c.noticeTop + extra);
         EXPECT_EQ(box->StatAppName->y(), 86);
-        EXPECT_EQ(box->StatAppVersion->y(), 112);
+        EXPECT_EQ(box->StatAppName->height(), 16 + extra);
+        EXPECT_EQ(box->StatAppVersion->y(), 112 + extra);
         EXPECT_EQ(box->AppIconCanvas->geometry(), QRect(110, 8, 64, 64));
     }
     EXPECT_EQ(AboutWindow::Get(), box) << "still one About box";

@@ -2,6 +2,7 @@
 // name after OK or Cancel, driven through the keyboard and the buttons.
 
 #include "TestSupport.h"
+#include "TextFit.h"
 
 #include "ui/windows/WNDAskWindow.h"
 #include "widgets/controls/SpellCheckEditField.h"
@@ -149,8 +150,14 @@ TEST_F(AskFixture, NamesAreMatchedWithoutCaseAndOtherKindsGetNoRow) {
         Type(w->EditField1(2), QStringLiteral("x"));
         w->BtOK->click();
     });
-    w->ShowMe({one, hidden, two}, QStringLiteral("T"), QStringLiteral("A long about text. ").repeated(30));
+    const QString longAbout = QStringLiteral("A long about text. ").repeated(30);
+    w->ShowMe({one, hidden, two}, QStringLiteral("T"), longAbout);
     EXPECT_EQ(w->LblAbout->geometry(), QRect(114, 14, 280, 60)) << "a long text does not move the layout";
+    // What does not fit is cut at a word, and the whole text is the tool-tip.
+    EXPECT_TRUE(w->LblAbout->text().endsWith(QChar(0x2026))) << w->LblAbout->text().toStdString();
+    EXPECT_TRUE(longAbout.startsWith(w->LblAbout->text().chopped(1)));
+    EXPECT_EQ(w->LblAbout->toolTip(), longAbout);
+    EXPECT_EQ(TextFit::Describe(TextFit::Sweep(w)), QString());
     EXPECT_EQ(w->Height(), 128 + 72);
     EXPECT_TRUE(w->OK);
     // A commit under a shared name writes every option of that name; the first
