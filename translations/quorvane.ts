@@ -162,6 +162,16 @@
         <translation type="unfinished"></translation>
         <extra-Declared>src/app/Startup.cpp</extra-Declared>
     </message>
+    <message id="App.kPreparingDatabase">
+        <source>Preparing the Database</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/Startup.cpp</extra-Declared>
+    </message>
+    <message id="App.kPreparingDatabaseMSG">
+        <source>Quorvane is indexing the results in &quot;%1&quot; so that large checks show at once. This is done once and may take a few minutes.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/Startup.cpp</extra-Declared>
+    </message>
     <message id="NodeTip.kHelp">
         <source>Help</source>
         <translation type="unfinished"></translation>
@@ -1278,6 +1288,11 @@ The report server&apos;s address does not begin with https://, so the report was
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/RankDBReuse.cpp</extra-Declared>
     </message>
+    <message id="ResultsPlan.kTheConditionIsNotValid">
+        <source>The condition is not valid.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/ResultsPlan.cpp</extra-Declared>
+    </message>
     <message id="ResultsStream.kResultsTookTooLong">
         <source>The results took longer than %1 seconds to read and were stopped.</source>
         <translation type="unfinished"></translation>
@@ -1797,6 +1812,16 @@ The report server&apos;s address does not begin with https://, so the report was
         <source>The picture could not be encoded as JPEG: %1</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
+    </message>
+    <message id="HISearchField.kSearchOptions">
+        <source>Search Options</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/platform/HISearchField.cpp</extra-Declared>
+    </message>
+    <message id="HISearchField.kClearSearch">
+        <source>Clear Search</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/platform/HISearchField.cpp</extra-Declared>
     </message>
     <message id="FilterDetails.kCompetitorAnalysis">
         <source>Competitor Analysis</source>
@@ -2650,6 +2675,11 @@ They may be older than the ones on the server; you can update again later from t
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
     </message>
+    <message id="WNDCompareGraph.kDeleteAnalysisName">
+        <source>Delete Analysis</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
     <message id="WNDCompareGraph.kSaveAnalysis">
         <source>Save Analysis...</source>
         <translation type="unfinished"></translation>
@@ -2865,6 +2895,11 @@ They may be older than the ones on the server; you can update again later from t
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
     </message>
+    <message id="WNDImportKeywords.kCloseImportName">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
     <message id="WNDImportKeywords.kImport">
         <source>Import</source>
         <translation type="unfinished"></translation>
@@ -2995,6 +3030,26 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDMain.kVisitors">
         <source>Visitors</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kWebSitesListName">
+        <source>Web Sites</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kResultsListName">
+        <source>Results</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kRankingGraphName">
+        <source>Ranking Graph</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kDeleteFilterName">
+        <source>Delete Filter</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
@@ -3780,6 +3835,11 @@ You can edit your default company details in the Preferencs.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
     </message>
+    <message id="WNDReports.kSectionActionsName">
+        <source>Section Actions</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
     <message id="WNDReports.kPrintReport">
         <source>Print Report</source>
         <translation type="unfinished"></translation>
@@ -3895,6 +3955,11 @@ You can edit your default company details in the Preferencs.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportsOutput.cpp</extra-Declared>
     </message>
+    <message id="WNDReports.kCouldNotPrint">
+        <source>The report could not be printed: %1</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportsOutput.cpp</extra-Declared>
+    </message>
     <message id="WNDReports.kSelectAnalysis">
         <source>Select Competitor Analysis</source>
         <translation type="unfinished"></translation>
@@ -4002,11 +4067,6 @@ You can edit your default company details in the Preferencs.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
     </message>
-    <message id="ResultsPlan.kTheConditionIsNotValid">
-        <source>The condition is not valid.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/results/ResultsPlan.cpp</extra-Declared>
-    </message>
     <message id="AboutWindow.kVersion">
         <source>Version %1</source>
         <translation type="unfinished"></translation>
@@ -4024,6 +4084,11 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="DRWHistory.kRemoveSearch">
         <source>Remove Search</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
+    </message>
+    <message id="DRWHistory.kCloseHistoryName">
+        <source>Close</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
     </message>
@@ -4124,6 +4189,11 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="WNDLegend.kNoResultsFound">
         <source>No results found</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDLegend.cpp</extra-Declared>
+    </message>
+    <message id="WNDLegend.kCloseLegendName">
+        <source>Close</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/WNDLegend.cpp</extra-Declared>
     </message>
@@ -4552,6 +4622,46 @@ Please update it through your package manager, or download the new version from 
         <source>You can download the update from our website instead of updating from within the Application. None of your data will be overwritten.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/gui/WNDDownloadUpdate.cpp</extra-Declared>
+    </message>
+    <message id="ChartAccessible.kChartNoData">
+        <source>No data is shown.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/accessibility/ChartAccessible.cpp</extra-Declared>
+    </message>
+    <message id="ChartAccessible.kChartCurveCount">
+        <source>%1 curves.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/accessibility/ChartAccessible.cpp</extra-Declared>
+    </message>
+    <message id="ChartAccessible.kChartCurveLast">
+        <source>%1: %2 points, last %3 at %4.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/accessibility/ChartAccessible.cpp</extra-Declared>
+    </message>
+    <message id="ChartAccessible.kChartCurveEmpty">
+        <source>%1: no points.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/accessibility/ChartAccessible.cpp</extra-Declared>
+    </message>
+    <message id="ChartAccessible.kChartAxisX">
+        <source>X</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/accessibility/ChartAccessible.cpp</extra-Declared>
+    </message>
+    <message id="ChartAccessible.kChartDefaultName">
+        <source>Chart</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/accessibility/ChartAccessible.cpp</extra-Declared>
+    </message>
+    <message id="DrawnParts.kAddPart">
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/accessibility/DrawnParts.cpp</extra-Declared>
+    </message>
+    <message id="DrawnParts.kRemovePart">
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/accessibility/DrawnParts.cpp</extra-Declared>
     </message>
     <message id="EditContextMenu.kUndo">
         <source>Undo</source>
