@@ -56,6 +56,12 @@ Plan Make(const Choices& c) {
     if (c.allResults) {
         selectList << QStringLiteral("found");
     }
+    // Rows of one group may come from several engines.
+    const QString engine = QStringLiteral("name");
+    if (group.compare(engine, Qt::CaseInsensitive) != 0 && !selected.contains(engine, Qt::CaseInsensitive)) {
+        plan.engineOnRows = true;
+        selectList << engine;
+    }
     q.columns = selectList.join(QLatin1Char(','));
 
     if (c.searching && !c.searchText.isEmpty()) {

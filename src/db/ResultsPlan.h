@@ -52,6 +52,10 @@ struct Plan {
     QStringList columns;
     QStringList headings;
     QString groupColumn;
+    // True when the rows are grouped by another column than the engine and
+    // no column shows it: the query selects "name" as well, so that each
+    // result row can show its engine.
+    bool engineOnRows = false;
     ResultsQuery query;
     // Why the saved filter's condition was refused ("" when it was not); the
     // query is then not run.

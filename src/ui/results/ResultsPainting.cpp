@@ -8,6 +8,7 @@
 #include "ui/results/ResultsTable.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ResultsPainting {
 
@@ -39,7 +40,37 @@ double NumberOf(const QString& text) {
     return ok ? value : 0.0;
 }
 
-void DrawPill(ListBox& list, Graphics& g, int row, int column, QString text, bool isSigned) {
+// The tag naming a result row's engine at the left of its first cell, at
+// most three fifths of the room after the indent; answers the room it takes
+// (0 when none is drawn).
+int DrawEngineTag(Graphics& g, const QString& engine, int left, int rowHeight, int columnWidth, bool selected) {
+    constexpr int kPadding = 5;
+    constexpr int kGap = 4;
+    const QString font = g.TextFont();
+    const double size = g.TextSize();
+    const bool bold = g.Bold();
+    const QColor colour = g.ForeColor();
+    g.SetTextFont(QStringLiteral("SmallSystem"));
+    g.SetTextSize(0);
+    g.SetBold(false);
+    const int width = std::min(int(std::ceil(g.StringWidth(engine))) + 2 * kPadding, (columnWidth - left) * 3 / 5);
+    int used = 0;
+    if (width > 2 * kPadding) {
+        g.SetForeColor(selected ? 0xFFFFFF : kEngineTag);
+        g.FillRoundRect(left, (rowHeight - kPillHeight) / 2, width, kPillHeight, kPillHeight, kPillHeight);
+        g.SetForeColor(selected ? kEngineTag : 0xFFFFFF);
+        g.DrawString(engine, left + kPadding, (rowHeight - g.TextHeight()) / 2 + g.TextAscent(), width - 2 * kPadding,
+                     true);
+        used = width + kGap;
+    }
+    g.SetTextFont(font);
+    g.SetTextSize(size);
+    g.SetBold(bold);
+    g.SetForeColor(colour);
+    return used;
+}
+
+void DrawPill(ListBox& list, Graphics& g, int row, int column, QString text, bool isSigned, int left) {
     const bool selected = list.Selected(row);
     g.SetBold(true);
     if (isSigned) {
@@ -72,7 +103,7 @@ void DrawPill(ListBox& list, Graphics& g, int row, int column, QString text, boo
     pg.SetForeColor(selected ? kPillGrey : 0xFFFFFF);
     pg.DrawString(text, 8, (kPillHeight - pg.TextHeight()) / 2 + pg.TextAscent());
     const int rowHeight = list.DefaultRowHeight();
-    g.DrawPicture(pill, (list.WidthActual(column) - width) / 2 - 4, (rowHeight - kPillHeight) / 2);
+    g.DrawPicture(pill, left + (list.WidthActual(column) - left - width) / 2 - 4, (rowHeight - kPillHeight) / 2);
     g.SetBold(false);
 }
 } // namespace
@@ -178,6 +209,13 @@ bool CellTextPaint(ListBox& list, Graphics& g, int row, int column) {
     if (rule != Rule::Plain && ResultsTable::IsGroupRow(list, row)) {
         return true; // a group row's other cells stay empty: no arrow, pill or "N/A"
     }
+    // Rows of one group from several engines: each names its own.
+    int tagRoom = 0;
+    if (column == 0) {
+        if (const QString engine = ResultsTable::EngineOfRow(list, row); !engine.isEmpty()) {
+            tagRoom = DrawEngineTag(g, engine, list.CellAlignmentOffset(row, column), rowHeight, columnWidth, selected);
+        }
+    }
     switch (rule) {
     case Rule::GoTo: {
         const PicturePtr arrow = Arrow(selected);
@@ -185,7 +223,7 @@ bool CellTextPaint(ListBox& list, Graphics& g, int row, int column) {
         if (arrow) {
             g.DrawPicture(arrow, columnWidth - arrowWidth - kArrowMargin, (rowHeight - arrow->Height()) / 2);
         }
-        const int offset = list.CellAlignmentOffset(row, column);
+        const int offset = list.CellAlignmentOffset(row, column) + tagRoom;
         const int room = columnWidth - 4 - offset - ArrowWidth() - kArrowMargin;
         if (room > 0) {
             g.DrawString(text, offset, Baseline(g, rowHeight), room, true);
@@ -196,13 +234,18 @@ bool CellTextPaint(ListBox& list, Graphics& g, int row, int column) {
     case Rule::SignedNumber:
         if (text.isEmpty()) {
             const QString na = kNotAvailable();
-            g.DrawString(na, (columnWidth - int(g.StringWidth(na))) / 2, Baseline(g, rowHeight),
+            g.DrawString(na, tagRoom + (columnWidth - tagRoom - int(g.StringWidth(na))) / 2, Baseline(g, rowHeight),
                          std::max(1, columnWidth - 4), true);
             return true;
         }
-        DrawPill(list, g, row, column, text, rule == Rule::SignedNumber);
+        DrawPill(list, g, row, column, text, rule == Rule::SignedNumber, tagRoom);
         return true;
     case Rule::Plain:
+        if (tagRoom > 0) {
+            const int offset = list.CellAlignmentOffset(row, column) + tagRoom;
+            g.DrawString(text, offset, Baseline(g, rowHeight), std::max(1, columnWidth - 4 - offset), true);
+            return true;
+        }
         break;
     }
     return false;

@@ -4,7 +4,9 @@
 // result rows, pill badges for the number columns (green for a gain, red for
 // a loss, grey otherwise), a go-to arrow at the right end of found-URL and
 // keyword cells, thin column lines, an own highlight for a multiple selection
-// and "No Rank Data Found" in an empty table.
+// and "No Rank Data Found" in an empty table. Where the group rows name no
+// engine and no column shows it, each result row starts with a tag naming its
+// engine.
 //
 // Reads only the list (headings, cell tags, texts, offsets, selection) and the
 // go-to pictures; keeps nothing between paints. Main thread, inside the list's
@@ -23,6 +25,7 @@ constexpr quint32 kColumnLine = 0xD9D9D9;
 constexpr quint32 kPillGrey = 0x4D4D4D;
 constexpr quint32 kPillGreen = 0x66FF33;
 constexpr quint32 kPillRed = 0xB82E00;
+constexpr quint32 kEngineTag = 0x5B7BA8;
 constexpr int kPillHeight = 16;
 // The go-to arrow ends this far from the column's right edge.
 constexpr int kArrowMargin = 10;

@@ -43,6 +43,7 @@ namespace {
 struct Positions {
     int groupAt = 0;
     int foundAt = 0;
+    int engineAt = 0; // only where each row shows its engine
     QList<int> cellAt;
 };
 
@@ -61,11 +62,19 @@ Positions PositionsIn(const QStringList& names, const ResultsPlan::Plan& plan) {
     Positions p;
     p.groupAt = position(plan.groupColumn);
     p.foundAt = plan.query.allResults ? position(QStringLiteral("found")) : 0;
+    p.engineAt = plan.engineOnRows ? position(QStringLiteral("name")) : 0;
     for (int c = 0; c < plan.columns.size(); ++c) {
         p.cellAt << (plan.headings[c].isEmpty() ? 0 : position(plan.columns[c]));
     }
     return p;
 }
+
+// The engine of a model's row, for the tables that show it on each row.
+class EngineNames {
+public:
+    virtual ~EngineNames() = default;
+    virtual QString EngineName(qsizetype row) const = 0;
+};
 
 } // namespace
 
@@ -102,10 +111,10 @@ namespace {
 // shown: the list keeps a place per row, the texts of the rows on screen are
 // made when they are drawn. Records are the model's rows 0 to n - 1, the group
 // rows follow them.
-class Rows : public ListBoxModel {
+class Rows : public ListBoxModel, public EngineNames {
 public:
-    Rows(std::unique_ptr<RecordSet> records, QList<int> cellAt, int foundAt)
-        : records_(std::move(records)), cellAt_(std::move(cellAt)), foundAt_(foundAt),
+    Rows(std::unique_ptr<RecordSet> records, QList<int> cellAt, int foundAt, int engineAt)
+        : records_(std::move(records)), cellAt_(std::move(cellAt)), foundAt_(foundAt), engineAt_(engineAt),
           recordCount_(records_->RecordCount()) {}
 
     qsizetype AddGroup(const QString& value) {
@@ -141,6 +150,11 @@ public:
         return row < recordCount_ && column == 0 ? kMemberIndent : 0;
     }
 
+    QString EngineName(qsizetype row) const override {
+        return records_ && engineAt_ > 0 && row >= 0 && row < recordCount_ ? records_->TextAt(row, engineAt_)
+                                                                           : QString();
+    }
+
     // The records, for the next query to reuse; the model shows nothing after.
     std::unique_ptr<RecordSet> TakeRecords() {
         recordCount_ = 0;
@@ -157,6 +171,7 @@ private:
     std::unique_ptr<RecordSet> records_;
     QList<int> cellAt_;
     int foundAt_;
+    int engineAt_;
     qsizetype recordCount_;
     std::vector<QString> groups_;
 };
@@ -181,7 +196,7 @@ void Fill(ListBox& list, std::unique_ptr<RecordSet> records, const ResultsPlan::
     const Positions at = PositionsIn(records->ColumnNames(), plan);
     const qsizetype count = records->RecordCount();
     const RecordSet& set = *records;
-    auto rows = std::make_shared<Rows>(std::move(records), at.cellAt, at.foundAt);
+    auto rows = std::make_shared<Rows>(std::move(records), at.cellAt, at.foundAt, at.engineAt);
 
     struct Group {
         qsizetype modelRow;
@@ -220,7 +235,7 @@ namespace {
 // The rows of a streamed rebuild: per row the check id (a group row holds the
 // id of its first record, negated); the records of the rows asked for are read
 // by their ids a page at a time, and a few pages are kept.
-class StreamRows : public ListBoxModel {
+class StreamRows : public ListBoxModel, public EngineNames {
 public:
     StreamRows(const ResultsPlan::Plan& plan, std::function<RankDB*()> database)
         : columns_(plan.query.columns), database_(std::move(database)) {
@@ -256,6 +271,15 @@ public:
 
     int CellAlignmentOffset(qsizetype row, int column) const override {
         return entries[size_t(row)] > 0 && column == 0 ? kMemberIndent : 0;
+    }
+
+    QString EngineName(qsizetype row) const override {
+        if (at_.engineAt <= 0 || row < 0 || row >= qsizetype(entries.size()) || entries[size_t(row)] < 0) {
+            return QString();
+        }
+        qsizetype record = -1;
+        const RecordSet* rs = Record(row, record);
+        return rs ? rs->TextAt(record, at_.engineAt) : QString();
     }
 
 private:
@@ -366,6 +390,15 @@ bool IsGroupRow(const ListBox& list, int row) {
 
 bool IsMemberRow(const ListBox& list, int row) {
     return row >= 0 && row < list.ListCount() && list.CellAlignmentOffset(row, 0) > 5;
+}
+
+QString EngineOfRow(const ListBox& list, int row) {
+    if (row < 0 || row >= list.ListCount() || IsGroupRow(list, row)) {
+        return QString();
+    }
+    const auto* names = dynamic_cast<const EngineNames*>(list.Model());
+    const qsizetype modelRow = list.ModelRow(row);
+    return names && modelRow >= 0 ? names->EngineName(modelRow) : QString();
 }
 
 int GetHeaderForRow(const ListBox& list, int row) {

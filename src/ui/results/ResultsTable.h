@@ -7,7 +7,10 @@
 //    ignored); its cell 0 holds the value and carries "<h>";
 //  - every record gives a result row whose cell 0 is indented by 20 pixels;
 //    in the all-results view every cell of the website's own rows carries
-//    "<b>".
+//    "<b>";
+//  - when the rows are grouped by another column than the engine and no
+//    column shows the engine, each result row knows its engine (EngineOfRow)
+//    for the painting to show it.
 // Main thread.
 
 #include "db/ResultsPlan.h"
@@ -82,5 +85,8 @@ bool IsGroupRow(const ListBox& list, int row);
 bool IsMemberRow(const ListBox& list, int row);
 // The nearest group row above the row; -1 when there is none (row 0 included).
 int GetHeaderForRow(const ListBox& list, int row);
+// The engine of a result row where no group row or column names it; "" for
+// a group row, or when the table shows the engine otherwise.
+QString EngineOfRow(const ListBox& list, int row);
 
 } // namespace ResultsTable

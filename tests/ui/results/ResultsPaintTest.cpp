@@ -103,3 +103,94 @@ TEST_F(ResultsFixture, AGroupTitleRunsAcrossItsRow) {
         << "the title stops at the first column";
     EXPECT_NE(image.pixel(table->WidthActual(0) - 1, y - 6) & 0xFFFFFF, ResultsPainting::kColumnLine);
 }
+
+// Grouped by another column than the engine, rows of one group come from
+// several engines: each result row names its own, read back from the table
+// and seen in the first cell's tag; where a group row or a column names the
+// engine, no row repeats it.
+TEST_F(ResultsFixture, EachRowOfAGroupNamesItsEngineWhereNothingElseDoes) {
+    // "# group" rows; result rows as "found URL @ engine" ("@ -" for none).
+    auto engines = [&] {
+        QStringList rows;
+        for (int r = 0; r < table->ListCount(); ++r) {
+            if (ResultsTable::IsGroupRow(*table, r)) {
+                rows << QStringLiteral("# ") + table->Cell(r, 0);
+                EXPECT_EQ(ResultsTable::EngineOfRow(*table, r), QString()) << r;
+                continue;
+            }
+            const QString engine = ResultsTable::EngineOfRow(*table, r);
+            rows << table->Cell(r, 0) + QStringLiteral(" @ ") + (engine.isEmpty() ? QStringLiteral("-") : engine);
+        }
+        return rows;
+    };
+    // Pixels of the engine tag's colour in the first cell of a row.
+    auto tagPixels = [&](int row) {
+        const QImage image = table->RenderViewport();
+        const int y = table->HeaderHeight() + row * 20 + 10;
+        return CountColour(image, y, 0, table->WidthActual(0), ResultsPainting::kEngineTag);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+        QStringList expected;
+        bool anyOrder = false; // rows of one keyword in the every-result view
+    };
+    auto byKeyword = [&] {
+        table->SetSortedColumn(4);
+        table->SetColumnSortDirection(4, ListBox::SortAscending);
+    };
+    const std::vector<Case> cases = {
+        {"grouped by engine: the group rows name it",
+         [] {},
+         {"# Alpha Engine", "http://www.example.com/shoes @ -", "# Beta API", "http://www.example.com/red @ -",
+          "# Gamma API", "http://www.example.com/ob @ -", "http://www.example.com/ob-bar @ -",
+          "http://www.example.com/obx @ -"}},
+        {"regrouped by keyword: two engines share a group",
+         byKeyword,
+         {"# o'b%ar", "http://www.example.com/ob @ Gamma API", "# o'bxar", "http://www.example.com/obx @ Gamma API",
+          "# ob-bar", "http://www.example.com/ob-bar @ Gamma API", "# red shoes",
+          "http://www.example.com/shoes @ Alpha Engine", "http://www.example.com/red @ Beta API"}},
+        {"every result, by keyword: other sites' rows too",
+         [&] {
+             byKeyword();
+             Press("Search");
+             keywords = {1};
+         },
+         {"# red shoes", "http://other.example/ @ Alpha Engine", "http://www.example.com/red @ Beta API",
+          "http://www.example.com/shoes @ Alpha Engine"},
+         true},
+        {"a filter by keyword whose columns show the engine",
+         [&] {
+             AddFilter(QStringLiteral("By keyword"), QString(), QStringLiteral("foundurl,name"),
+                       QStringLiteral("keyword"));
+             filters->SetListIndex(1);
+             keywords = {1};
+         },
+         {"# red shoes", "http://www.example.com/shoes @ -", "http://www.example.com/red @ -"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table->SetSortedColumn(-1);
+        Press("Ranking");
+        keywords.clear();
+        filters->SetListIndex(0);
+        c.choose();
+        pane->ShowResults();
+        QStringList shown = engines();
+        if (c.anyOrder) {
+            shown.sort();
+        }
+        EXPECT_EQ(shown, c.expected);
+        for (int r = 0; r < table->ListCount(); ++r) {
+            if (ResultsTable::IsGroupRow(*table, r)) {
+                EXPECT_EQ(tagPixels(r), 0) << r;
+            } else if (ResultsTable::EngineOfRow(*table, r).isEmpty()) {
+                EXPECT_EQ(tagPixels(r), 0) << r;
+            } else {
+                EXPECT_GT(tagPixels(r), 20) << "row " << r << " shows no engine tag";
+            }
+        }
+    }
+    // The column of a filter that shows the engine holds it.
+    EXPECT_EQ(table->Cell(1, 1), QStringLiteral("Alpha Engine"));
+}

@@ -203,6 +203,33 @@ TEST_F(ResultsTableFill, RowsKeepWhatIsSetOnThemAndFindTheirGroup) {
     EXPECT_EQ(ResultsTable::GetHeaderForRow(list, 3), 2);
 }
 
+// Rows grouped by found URL come from several engines: each result row
+// answers its own engine, a group row none; grouped by engine, no row does.
+TEST_F(ResultsTableFill, RowsGroupedByAnotherColumnKnowTheirEngine) {
+    const auto records = [] {
+        return Records({{T("Alpha"), T("http://a/1"), I(1), I(1)},
+                        {T("Beta"), T("http://a/1"), I(4), I(1)},
+                        {N(), T("http://b/1"), I(2), I(0)}});
+    };
+    ResultsPlan::Plan byUrl = Plan(QStringLiteral("foundurl"), true);
+    byUrl.engineOnRows = true;
+    ResultsTable::Fill(list, records(), byUrl);
+    ASSERT_EQ(Shown(list),
+              (QStringList{"# http://a/1", "http://a/1|1| <b>", "http://a/1|4| <b>", "# http://b/1", "http://b/1|2|"}));
+    const QStringList engines = {"", "Alpha", "Beta", "", ""};
+    for (int r = 0; r < list.ListCount(); ++r) {
+        EXPECT_EQ(ResultsTable::EngineOfRow(list, r), engines[r]) << r;
+    }
+    EXPECT_EQ(ResultsTable::EngineOfRow(list, 5), QString());
+    EXPECT_EQ(ResultsTable::EngineOfRow(list, -1), QString());
+
+    ResultsTable::Clear(list);
+    ResultsTable::Fill(list, records(), Plan(QStringLiteral("name"), true));
+    for (int r = 0; r < list.ListCount(); ++r) {
+        EXPECT_EQ(ResultsTable::EngineOfRow(list, r), QString()) << r;
+    }
+}
+
 } // namespace
 
 namespace {
