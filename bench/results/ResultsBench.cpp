@@ -9,7 +9,9 @@
 //    process start taken off by a run with a trivial statement; "x_cli_cpu"
 //    the same ratio in processor time).
 //  - BM_SearchKeystroke: one rebuild while a search text narrows the rows
-//    (what a pause in typing costs), as a ratio to the full rebuild.
+//    (what a pause in typing costs), beside the full rebuild and the sqlite3
+//    CLI running the search's SELECT ("x_cli", the keyword tested by instr()
+//    on its lower case where the program tests its folded text).
 //  - BM_ScrollRepaint: one row of scrolling and the repaint of the visible
 //    rows with pills, arrows and bands, beside the same list drawn by the
 //    list alone ("x_plain").
@@ -95,6 +97,7 @@ struct Bench {
     ResultsPane* pane = nullptr;
     QString date;
     QString cliSelect;
+    QString cliSearch;
 
     Bench() {
         DBGlobals::SetColumns();
@@ -148,6 +151,15 @@ struct Bench {
                         "searchengines ON checks.seId=searchengines.id JOIN keywords ON checks.keywordId=keywords.id "
                         "WHERE checks.urlId=1000 AND dateChecked=datetime('%1') ORDER BY name ASC,keywordid")
                         .arg(QString::fromLatin1(kDate));
+        // The search's statement as the program words it (the engine joined so
+        // that the website-and-date index reads the rows).
+        cliSearch =
+            QStringLiteral("SELECT name,foundurl,rank,change,localSETraffic,keyword,title,found FROM checks JOIN "
+                           "searchengines ON likely(checks.seId)=searchengines.id JOIN keywords ON "
+                           "checks.keywordId=keywords.id WHERE checks.urlId=1000 AND "
+                           "instr(lower(keyword),'number 12')>0 AND dateChecked=datetime('%1') ORDER BY name "
+                           "ASC,keywordid,checks.id")
+                .arg(QString::fromLatin1(kDate));
     }
 };
 
@@ -221,11 +233,23 @@ void BM_SearchKeystroke(benchmark::State& state) {
     b.search->View()->setFocus();
     QCoreApplication::processEvents();
     b.search->SetText(QStringLiteral("number 12"));
+    double ours = 0;
+    double cli = 0;
+    int runs = 0;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         ShowAll(*b.pane);
+        ours += double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        cli += Cli(b.file, b.cliSearch).ms - Cli(b.file, QStringLiteral("SELECT 1")).ms;
+        ++runs;
+        state.ResumeTiming();
     }
     state.counters["rows"] = b.table->ListCount();
     state.counters["full_ms"] = fullMs;
+    state.counters["cli_ms"] = cli / runs;
+    state.counters["x_cli"] = ours / cli;
     state.counters["focused"] = b.search->HasFocus() ? 1 : 0;
     b.search->SetText(QString());
 }

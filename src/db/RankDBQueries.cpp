@@ -25,6 +25,15 @@ QV_LOCALIZED(kEnginesCannotBeSorted, "RankDB", "The engines cannot be sorted by 
 // The tables every results query reads.
 const QString kResultsJoin = QStringLiteral(
     "checks JOIN searchengines ON checks.seId=searchengines.id JOIN keywords ON checks.keywordId=keywords.id");
+// The same for a statement that reads every row of the website and date and
+// sorts them: they come by the website-and-date index, in the order they were
+// stored, so that fetching each row walks the table from page to page. The
+// plain join would imply "seId IS NOT NULL" and so let SQLite read them
+// through a partial index in engine and keyword order instead, each row then
+// on a page of its own (likely() hides the implication and changes nothing
+// else).
+const QString kWholeDateJoin = QStringLiteral(
+    "checks JOIN searchengines ON likely(checks.seId)=searchengines.id JOIN keywords ON checks.keywordId=keywords.id");
 
 // Ids as one JSON array, the form json_each reads.
 QString IdArray(const QList<qint64>& ids) {
@@ -513,7 +522,8 @@ BoundSQL RankDB::ResultsSQL(const ResultsQuery& q, EngineTerm engine) const {
     // bound values, not their size).
     const bool fewKeywords =
         engine == EngineTerm::None && !q.keywordIds.isEmpty() && q.keywordIds.size() <= kFewKeywords;
-    QString sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kResultsJoin +
+    const QString& join = engine == EngineTerm::None && !fewKeywords ? kWholeDateJoin : kResultsJoin;
+    QString sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + join +
                   (fewKeywords ? QStringLiteral(" WHERE +checks.urlId=?") : QStringLiteral(" WHERE checks.urlId=?"));
     out.params << q.urlId;
     // One engine's rows (or those of the engines sharing a name), bound later

@@ -72,9 +72,11 @@ Fixture MakeFixture() {
     return f;
 }
 
-// A results statement joins the engine by its id, which lets SQLite take the
-// all-rows index (partial on a named engine) by its website-and-date prefix:
-// it serves where that index is meant as well.
+// A statement that joins the engine by its id lets SQLite take the all-rows
+// index (partial on a named engine) by its website-and-date prefix: for the
+// lookups of one check (its keywords, its engines, its removal) it serves as
+// well. A results statement over the whole date must not take it: it reads
+// the rows in engine and keyword order, each from a page of its own.
 QString WithWebsiteDateIndex(QString step) {
     step.replace(QLatin1String("USING INDEX checks_urlId_dateChecked_seId_keywordId (urlId=? AND dateChecked=?)"),
                  QLatin1String("USING INDEX checks_urlId_dateChecked (urlId=? AND dateChecked=?)"));
@@ -102,6 +104,8 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
         std::function<void()> run;
         // Each must appear as a step of the plan of some statement run.
         QStringList steps;
+        // Whether the all-rows index may stand in for the website-and-date one.
+        bool anyWebsiteDateIndex = false;
     };
     ResultsQuery results;
     results.columns = QStringLiteral("name,foundurl,rank,change,localSETraffic,keyword,title");
@@ -121,6 +125,19 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
     }
     ResultsQuery fewChosen = allResults;
     fewChosen.keywordIds = chosen.keywordIds.mid(0, RankDB::kFewKeywords);
+    // A search narrows the website's rows (or every row) of the date; so
+    // does a saved filter's condition; another sorted column reads them all.
+    ResultsQuery searched = results;
+    searched.searchColumn = QStringLiteral("keyword");
+    searched.searchText = QStringLiteral("word");
+    ResultsQuery searchedAll = allResults;
+    searchedAll.searchColumn = QStringLiteral("title");
+    searchedAll.searchText = QStringLiteral("t");
+    ResultsQuery filtered = allResults;
+    filtered.filterCondition = QStringLiteral("rank < 3 OR title = 'plain'");
+    ResultsQuery byRank = results;
+    byRank.orderColumn = QStringLiteral("rank");
+    byRank.orderSuffix = QStringLiteral(",keyword DESC");
 
     const QString byWebsiteAndDate =
         QStringLiteral("SEARCH checks USING INDEX checks_urlId_dateChecked (urlId=? AND dateChecked=?)");
@@ -138,6 +155,14 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
         {"one keyword clicked", [&] { db.SQLSelect(db.GetSQLToDisplayResults(clicked)); }, {byKeyword}},
         {"a few keywords chosen", [&] { db.SQLSelect(db.GetSQLToDisplayResults(fewChosen)); }, {byKeyword}},
         {"many keywords chosen", [&] { db.SQLSelect(db.GetSQLToDisplayResults(chosen)); }, {byWebsiteAndDate}},
+        {"a search of the website's results",
+         [&] { db.SQLSelect(db.GetSQLToDisplayResults(searched)); },
+         {byWebsiteAndDate}},
+        {"a search of all results", [&] { db.SQLSelect(db.GetSQLToDisplayResults(searchedAll)); }, {byWebsiteAndDate}},
+        {"a saved filter's condition", [&] { db.SQLSelect(db.GetSQLToDisplayResults(filtered)); }, {byWebsiteAndDate}},
+        {"results sorted by another column",
+         [&] { db.SQLSelect(db.GetSQLToDisplayResults(byRank)); },
+         {byWebsiteAndDate}},
         {"shown rows read by their ids",
          [&] {
              db.SQLSelect(db.GetSQLToReadResultRows(results.columns, {1, 2, 3}));
@@ -183,7 +208,8 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
              db.GetKeywordsForDate(day, f.site);
              db.GetSearchEnginesForDate(day, f.site);
          },
-         {byWebsiteAndDate}},
+         {byWebsiteAndDate},
+         true},
         {"keyword list",
          [&] {
              QStringList k;
@@ -223,7 +249,8 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
          {"SEARCH checks USING COVERING INDEX checks_keywordId_seId_dateChecked (keywordId=?)"}},
         {"one date deleted",
          [&] { db.RemoveAllForDate(QStringLiteral("2001-01-01 00:00:00"), f.site); },
-         {byWebsiteAndDate}},
+         {byWebsiteAndDate},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,7 +273,7 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
                     << step.toStdString() << "\n  in " << sql.toStdString();
             }
             for (const QString& step : plan) {
-                steps << WithWebsiteDateIndex(step);
+                steps << (c.anyWebsiteDateIndex ? WithWebsiteDateIndex(step) : step);
             }
         }
         for (const QString& expected : c.steps) {
