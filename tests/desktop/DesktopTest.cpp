@@ -7,6 +7,7 @@
 // larger.
 
 #include "CompanionFixtures.h"
+#include "FtpTestSupport.h"
 #include "MainFixture.h"
 #include "TextFit.h"
 #include "X11Probe.h"
@@ -40,7 +41,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -116,6 +119,10 @@ protected:
         EXPECT_TRUE(clipped.isEmpty()) << qPrintable(what) << " at " << QApplication::font().pointSizeF()
                                        << " pt clips:\n"
                                        << qPrintable(TextFit::Describe(clipped));
+        const QStringList apart = TextFit::CaptionGaps(w);
+        EXPECT_TRUE(apart.isEmpty()) << qPrintable(what) << " at " << QApplication::font().pointSizeF()
+                                     << " pt: captions apart from their fields:\n"
+                                     << qPrintable(apart.join(QLatin1Char('\n')));
     }
 
     // A window that runs in a loop of its own (a sheet, a modal dialog): it is
@@ -166,6 +173,74 @@ protected:
             }
         }
         qvtest::Pump(1);
+    }
+
+    // FTP Accounts grows below its fields for the status of an upload: one
+    // that fails at once (no server named) and, against a real FTP server, one
+    // refused at login and one refused at the folder (the connection stays
+    // open, Stop enabled). The grown window lies whole on the screen, shows
+    // every control whole inside it without overlaps, and its texts fit.
+    void CheckFTPUploads(QWidget* owner) {
+        ftptest::PyFtpd server;
+        ASSERT_NE(server.port, 0);
+        WNDFTPUpload::SetPortForTesting(server.port);
+        const QString file = qvtest::WriteHomeFile(QStringLiteral("report.pdf"), QByteArrayLiteral("%PDF-1.4\n"));
+        struct Upload {
+            const char* what;
+            const char* server;
+            const char* password;
+            const char* directory;
+            const char* status; // the start of the status line it ends with
+        };
+        const Upload uploads[] = {
+            {"missing server", "", "secret", "", ""},
+            {"refused login", "127.0.0.1", "wrong", "", "Authentication failed"},
+            {"refused folder", "127.0.0.1", "secret", "no/such/folder", ""},
+        };
+        for (const Upload& u : uploads) {
+            const QString what = QStringLiteral("FTP accounts after a %1").arg(QLatin1String(u.what));
+            WNDFTPUpload* ftp = WNDFTPUpload::Get();
+            ftp->ShowMe(file, owner);
+            Check(QStringLiteral("FTP accounts"), ftp);
+            const std::optional<QRect> before = probe.SettledFrame(ftp);
+            ftp->TXTServer->setText(QLatin1String(u.server));
+            ftp->TXTName->setText(QStringLiteral("user"));
+            ftp->TXTPass->setText(QLatin1String(u.password));
+            ftp->TXTDir->setText(QLatin1String(u.directory));
+            ftp->txtfileName->setText(QStringLiteral("report.pdf"));
+            ftp->BTNUpload_Action(); // Upload is disabled without a server
+            const QString status = QLatin1String(u.status);
+            const bool ended = qvtest::WaitUntil(
+                [&] {
+                    const QString shown = ftp->TXTResponse->text();
+                    return !shown.isEmpty() && shown != QLatin1String(":") && shown != QLatin1String("Connecting") &&
+                           shown != QLatin1String("Logged In") && !shown.startsWith(QLatin1String("Uploading")) &&
+                           shown.startsWith(status);
+                },
+                15000);
+            EXPECT_TRUE(ended) << qPrintable(what) << ": the status reads \"" << qPrintable(ftp->TXTResponse->text())
+                               << "\"";
+            const std::optional<QRect> grown = probe.SettledFrame(ftp);
+            EXPECT_TRUE(before && grown && grown->height() > before->height())
+                << qPrintable(what) << ": the window did not grow from " << qPrintable(Describe(before)) << " to "
+                << qPrintable(Describe(grown));
+            const bool texts = sweepTexts;
+            sweepTexts = true;
+            Check(what, ftp);
+            sweepTexts = texts;
+            const QStringList layout = TextFit::LaidOutApart(ftp->Content());
+            EXPECT_TRUE(layout.isEmpty()) << qPrintable(what) << ":\n" << qPrintable(layout.join(QLatin1Char('\n')));
+            for (const QWidget* row : QList<const QWidget*>{ftp->TXTResponse, ftp->PBBytesSent, ftp->BTNStop}) {
+                EXPECT_TRUE(row->isVisible() && ftp->Content()->rect().contains(row->geometry()))
+                    << qPrintable(what) << ": " << qPrintable(TextFit::PathOf(row)) << " is not shown whole";
+            }
+            if (ftp->BTNStop->isEnabled()) {
+                ftp->BTNStop->click();
+            }
+            ftp->CloseWindowNow();
+            qvtest::Pump(20);
+        }
+        WNDFTPUpload::SetPortForTesting(21);
     }
 
     X11Probe probe;
@@ -227,15 +302,7 @@ TEST_P(EveryWindow, OpensWholeOnScreen) {
     WNDAddressBook::Get()->ShowWindow();
     Check(QStringLiteral("address book"), WNDAddressBook::Get());
 
-    const QString file = qvtest::WriteHomeFile(QStringLiteral("report.pdf"), QByteArrayLiteral("%PDF-1.4\n"));
-    WNDFTPUpload* ftp = WNDFTPUpload::Get();
-    ftp->ShowMe(file, reports);
-    Check(QStringLiteral("FTP accounts"), ftp);
-    // An upload that fails at once grows the window to show its status.
-    ftp->TXTServer->clear();
-    ftp->BTNUpload->click();
-    qvtest::WaitUntil([&] { return ftp->Height() > ftp->Separator1->y(); });
-    Check(QStringLiteral("FTP accounts after an upload"), ftp);
+    CheckFTPUploads(reports);
     CloseAllBut(main);
 
     WNDCompareGraph::Get()->Showme(alpha);

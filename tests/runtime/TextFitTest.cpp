@@ -7,8 +7,11 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextEdit>
 #include <QToolBar>
 
 namespace {
@@ -184,6 +187,76 @@ TEST(TextFit, SweepSkipsHiddenControlsAndNamesTheOnesItFlags) {
     EXPECT_TRUE(described.contains(QStringLiteral("QLabel#heading \"A long text shown\""))) << described.toStdString();
     EXPECT_TRUE(described.contains(QStringLiteral("QPushButton \"Import\""))) << described.toStdString();
     EXPECT_FALSE(described.contains(QStringLiteral("hidden pane")));
+}
+
+// Captions and the fields they name, as a window lays them out: a caption
+// set apart from its field below, or off the level of the field beside it,
+// is found; close and level ones, and captions without a field, pass.
+TEST(TextFit, CaptionGapsFindCaptionsSetApartFromTheirFields) {
+    struct Case {
+        const char* name;
+        QRect caption;
+        QRect field;
+        bool tallField; // a field of several lines
+        bool apart;
+    };
+    const Case cases[] = {
+        {"above, close", {20, 20, 136, 20}, {19, 45, 396, 107}, true, false},
+        {"above, the field pushed down", {20, 20, 136, 20}, {19, 59, 396, 107}, true, true},
+        {"beside, level", {20, 20, 80, 20}, {104, 19, 200, 22}, false, false},
+        {"beside, the caption grown taller", {20, 20, 80, 36}, {104, 19, 200, 22}, false, true},
+        {"beside a tall field, level with its top", {20, 44, 116, 22}, {140, 44, 376, 150}, true, false},
+        {"beside a tall field, halfway down", {20, 100, 116, 22}, {140, 44, 376, 150}, true, true},
+        {"no field in its column", {20, 20, 136, 20}, {300, 120, 200, 22}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(600, 300);
+        auto* caption = new QLabel(QStringLiteral("Report &Recipient:"), &window);
+        caption->setGeometry(c.caption);
+        QWidget* field = c.tallField ? static_cast<QWidget*>(new QTextEdit(&window)) : new QLineEdit(&window);
+        field->setGeometry(c.field);
+        // Not captions: a sentence and a heading without a colon.
+        (new QLabel(QStringLiteral("A note."), &window))->setGeometry(c.caption.left(), 250, 100, 20);
+        window.show();
+        const QStringList found = TextFit::CaptionGaps(&window);
+        EXPECT_EQ(!found.isEmpty(), c.apart) << found.join(QLatin1Char('\n')).toStdString();
+        if (c.apart && !found.isEmpty()) {
+            EXPECT_TRUE(found.front().contains(QStringLiteral("Report &Recipient:"))) << found.front().toStdString();
+        }
+    }
+}
+
+// The controls placed in a window: one reaching past its edge or overlapping
+// another is found; a list and the button bar under it may share a border,
+// and a hidden control is left out.
+TEST(TextFit, LaidOutApartFindsControlsPastTheEdgeOrOverEachOther) {
+    struct Case {
+        const char* name;
+        QRect status;
+        bool apart;
+    };
+    const Case cases[] = {
+        {"inside, clear of the others", {20, 452, 398, 36}, false},
+        {"past the bottom edge", {20, 460, 398, 45}, true},
+        {"over the button", {20, 405, 398, 36}, true},
+        {"sharing the list's border", {20, 319, 45, 20}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(438, 492);
+        (new QListWidget(&window))->setGeometry(20, 20, 160, 300);
+        (new QPushButton(QStringLiteral("Stop"), &window))->setGeometry(352, 400, 66, 24);
+        auto* hidden = new QLabel(QStringLiteral("Hidden"), &window);
+        hidden->setGeometry(0, 0, 600, 600);
+        hidden->hide();
+        (new QLabel(QStringLiteral("Authentication failed."), &window))->setGeometry(c.status);
+        window.show();
+        const QStringList found = TextFit::LaidOutApart(&window);
+        EXPECT_EQ(!found.isEmpty(), c.apart) << found.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace

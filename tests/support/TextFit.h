@@ -9,14 +9,23 @@
 //   TextFit::Measure(widget)  what one control needs, when its text does not fit
 //   TextFit::Sweep(root)      every visible control under root (root included)
 //   TextFit::Describe(list)   one line per finding, for a test's failure message
+//   TextFit::CaptionGaps(root) captions ("Name:") set apart from the field they
+//                             name, for a test's failure message
+//   TextFit::LaidOutApart(root) the shown controls placed in root that reach
+//                             past its edge or overlap one another (by more
+//                             than a shared border)
 //
 // Header-only so that any test target can use it without linking more.
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
@@ -24,6 +33,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QWidget>
 
@@ -243,6 +253,119 @@ inline QString Describe(const QList<Overflow>& list) {
                      .arg(o.available.height());
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+// A caption is a label whose text ends in a colon; it names the field just to
+// its right, or else the field that starts at its left edge below it. The
+// caption above its field stays close to it (a label that grew while its field
+// did not move leaves a gap), the caption beside it stays level with it.
+constexpr int kMaxCaptionGap = 8;   // pixels between a caption and the field below
+constexpr int kMaxCaptionShift = 4; // pixels between the middles of a caption and the field beside it
+
+inline bool IsField(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+inline QStringList CaptionGaps(const QWidget* root) {
+    QList<const QLabel*> captions;
+    QList<const QWidget*> fields;
+    for (const QWidget* w : root->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(root) || w->width() <= 0 || w->height() <= 0) {
+            continue;
+        }
+        if (auto* label = qobject_cast<const QLabel*>(w)) {
+            if (ShownText(label->text()).trimmed().endsWith(QLatin1Char(':'))) {
+                captions << label;
+            }
+        } else if (IsField(w)) {
+            fields << w;
+        }
+    }
+    auto rectOf = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint(0, 0)), w->size()); };
+    QStringList out;
+    for (const QLabel* label : captions) {
+        const QRect l = rectOf(label);
+        const QWidget* below = nullptr;
+        const QWidget* beside = nullptr;
+        for (const QWidget* field : fields) {
+            const QRect f = rectOf(field);
+            if (std::abs(f.left() - l.left()) <= 4 && f.top() >= l.center().y() &&
+                (!below || f.top() < rectOf(below).top())) {
+                below = field;
+            }
+            if (f.left() >= l.right() - 2 && f.left() - l.right() <= 24 && f.top() <= l.bottom() &&
+                f.bottom() >= l.top() && (!beside || f.left() < rectOf(beside).left())) {
+                beside = field;
+            }
+        }
+        if (beside) {
+            // Beside a field of several lines the caption stands level with
+            // its first line, beside a one-line field with its middle.
+            const QRect f = rectOf(beside);
+            const bool tall = f.height() > 2 * l.height();
+            const int shift = tall ? std::abs(f.top() - l.top()) : std::abs(f.center().y() - l.center().y());
+            if (shift > kMaxCaptionShift) {
+                out << QStringLiteral("%1 \"%2\" sits %3 px off the middle of %4")
+                           .arg(PathOf(label), label->text())
+                           .arg(shift)
+                           .arg(PathOf(beside));
+            }
+        } else if (below) {
+            const QRect f = rectOf(below);
+            // Only what lies between them in the caption's column counts.
+            bool between = false;
+            for (const QWidget* w : root->findChildren<QWidget*>()) {
+                if (w == label || w == below || w->isWindow() || !w->isVisibleTo(root) ||
+                    w->parentWidget() != label->parentWidget()) {
+                    continue;
+                }
+                const QRect r = rectOf(w);
+                between = between || (r.top() >= l.bottom() && r.bottom() <= f.top() && r.right() >= l.left() &&
+                                      r.left() <= l.right());
+            }
+            const int gap = f.top() - l.bottom() - 1;
+            if (!between && gap > kMaxCaptionGap) {
+                out << QStringLiteral("%1 \"%2\" ends %3 px above %4")
+                           .arg(PathOf(label), label->text())
+                           .arg(gap)
+                           .arg(PathOf(below));
+            }
+        }
+    }
+    return out;
+}
+
+inline QString RectText(const QRect& r) {
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+inline QStringList LaidOutApart(const QWidget* root) {
+    QList<const QWidget*> placed;
+    for (const QWidget* w : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isWindow() && w->isVisibleTo(root) && w->width() > 0 && w->height() > 0) {
+            placed << w;
+        }
+    }
+    QStringList out;
+    for (int i = 0; i < placed.size(); ++i) {
+        const QRect a = placed[i]->geometry();
+        if (!root->rect().contains(a)) {
+            out << QStringLiteral("%1 at %2 reaches past %3")
+                       .arg(PathOf(placed[i]), RectText(a), RectText(root->rect()));
+        }
+        for (int j = i + 1; j < placed.size(); ++j) {
+            // Controls drawn as one (a list and the button bar under it) share
+            // their one-pixel border.
+            const QRect common = a.intersected(placed[j]->geometry());
+            if (common.width() > 1 && common.height() > 1) {
+                out << QStringLiteral("%1 at %2 overlaps %3 at %4")
+                           .arg(PathOf(placed[i]), RectText(a), PathOf(placed[j]), RectText(placed[j]->geometry()));
+            }
+        }
+    }
+    return out;
 }
 
 } // namespace TextFit

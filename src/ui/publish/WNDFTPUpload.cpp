@@ -164,7 +164,8 @@ WNDFTPUpload::WNDFTPUpload() : SmoothWindow(nullptr, Qt::Window) {
     TXTResponse = MakeLabel(QStringLiteral(":"), c, true);
     TXTResponse->setWordWrap(true);
     TXTResponse->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(TXTResponse, 20, 452, 398, 45);
+    // Two lines, whole inside the window grown for the status (to 492).
+    Place(TXTResponse, 20, 452, 398, 36);
 
     PushButton2 = new QPushButton(kCancel(), c);
     Place(PushButton2, 246, 355, 80, 24);

@@ -126,11 +126,13 @@ WNDReportOptions::WNDReportOptions() : WindowMenuWindow(nullptr, Qt::Dialog) {
     CVLogo->OnPaint = [this](Graphics& g) { CVLogo_Paint(g); };
     PBSelectLogo = new QPushButton(kSelectLogo(), Content());
     Place(PBSelectLogo, 581, 125, 128, 20);
-    QLabel* note = label(kIfYouDeleteYourOriginal(), 587, 155, 122, 66, Qt::AlignLeft);
+    // The note ends above the recipient's caption, which spans its field: a
+    // note grown by a larger font moves caption and field down together.
+    QLabel* note = label(kIfYouDeleteYourOriginal(), 587, 155, 122, 62, Qt::AlignLeft);
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     note->setFont(small);
-    label(kReportRecipient(), 315, 219, 136, 20, Qt::AlignLeft);
+    label(kReportRecipient(), 315, 219, 395, 20, Qt::AlignLeft);
     txtReportDescription = new SpellCheckEditField(Content());
     Place(txtReportDescription, 314, 244, 396, 107);
     txtReportDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
