@@ -115,8 +115,10 @@ bool App::_HelpAbout_Action() {
 // ------------------------------------------------------------------ events
 
 void App::Activate() {
-    // Before start-up has made the database there is nothing to show.
-    if (DBGlobals::MyDB()) {
+    // Before start-up has opened the database there is nothing to show (a
+    // window of the start-up's own, its progress, activates the application
+    // before that).
+    if (DBGlobals::MyDB() && DBGlobals::MyDB()->LinksDb) {
         WNDMain::Get()->AppBroughtToFront();
     }
 }

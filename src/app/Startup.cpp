@@ -17,6 +17,7 @@
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
+#include "runtime/gui/ScreenPlacement.h"
 #include "ui/main/WNDMain.h"
 #include "ui/publish/FTPAccounts.h"
 #include "widgets/controls/CocoaSpellChecker.h"
@@ -97,6 +98,9 @@ void RunWithProgress(const QString& name, const QString& title, const QString& m
     bar->setTextVisible(false);
     layout->addWidget(bar);
     window.resize(420, window.sizeHint().height());
+    // Centred on the screen as the program's own windows are (Qt's own guess
+    // for a first window's frame put it well above and left of the centre).
+    ScreenPlacement::Place(&window);
     window.show();
     QEventLoop wait;
     QThread* worker = QThread::create(work);
