@@ -10,6 +10,7 @@
 // records the running version, all in one transaction. A file of a newer
 // version is opened read-only.
 
+#include "db/KeywordCounts.h"
 #include "db/KeywordStore.h"
 #include "db/SiteMatch.h"
 #include "db/cDB.h"
@@ -100,7 +101,17 @@ public:
                            const QString& filter);
     QString GetKeywordForId(qint64 keywordId);
     QString GetURLForID(qint64 urlId);
+    // How many keywords the website has. Kept between calls while the file is
+    // unchanged (KeywordCounts): the websites list asks at every repaint.
     int GetKeywordsCountForURL(qint64 urlId);
+    // The same counted afresh in parts of kCountPart keywords, `pause` called
+    // between them (a cooperative thread yields there), and kept, so that the
+    // next GetKeywordsCountForURL reads it: after an import of many keywords,
+    // whose new count would otherwise be one long statement in a repaint.
+    // When the file changed during the pauses the parts do not add up to one
+    // state: the count is then read again in one statement.
+    int RecountKeywordsForURL(qint64 urlId, const std::function<void()>& pause);
+    static constexpr qint64 kCountPart = 100000;
     // Exact, case-sensitive text.
     bool URLHasKeyword(qint64 urlId, const QString& keyword);
 
@@ -342,4 +353,5 @@ private:
 
     double momentSeconds_ = 0;
     QString momentText_;
+    KeywordCounts keywordCounts_;
 };

@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QSet>
 #include <algorithm>
+#include <limits>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
 
@@ -259,8 +260,56 @@ QString RankDB::GetURLForID(qint64 urlId) {
 }
 
 int RankDB::GetKeywordsCountForURL(qint64 urlId) {
+    if (!LinksDb) {
+        return 0;
+    }
+    KeywordCounts::Stamp before;
+    if (const std::optional<qint64> kept = keywordCounts_.Kept(*LinksDb, urlId, before)) {
+        LastErrorCode = 0;
+        return int(*kept);
+    }
     std::unique_ptr<RecordSet> rs = SQLSelect(QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=?"), {urlId});
-    return rs ? rs->IdxField(1).IntegerValue() : 0;
+    if (!rs || LastErrorCode != 0) {
+        return 0;
+    }
+    const qint64 count = rs->IdxField(1).Int64Value();
+    keywordCounts_.Keep(*LinksDb, before, urlId, count);
+    return int(count);
+}
+
+int RankDB::RecountKeywordsForURL(qint64 urlId, const std::function<void()>& pause) {
+    if (!LinksDb) {
+        return 0;
+    }
+    KeywordCounts::Stamp before;
+    if (const std::optional<qint64> kept = keywordCounts_.Kept(*LinksDb, urlId, before)) {
+        LastErrorCode = 0;
+        return int(*kept);
+    }
+    // Each part reads the index from the last id of the one before.
+    qint64 count = 0;
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        std::unique_ptr<RecordSet> rs =
+            SQLSelect(QStringLiteral("SELECT count(*),max(id) FROM (SELECT id FROM keywords WHERE urlid=? AND id>? "
+                                     "ORDER BY id LIMIT ?)"),
+                      {urlId, after, kCountPart});
+        if (!rs || LastErrorCode != 0) {
+            return 0;
+        }
+        const qint64 part = rs->IdxField(1).Int64Value();
+        count += part;
+        if (part < kCountPart) {
+            break;
+        }
+        after = rs->IdxField(2).Int64Value();
+        pause();
+    }
+    if (KeywordCounts::Now(*LinksDb) != before) {
+        return GetKeywordsCountForURL(urlId);
+    }
+    keywordCounts_.Keep(*LinksDb, before, urlId, count);
+    return int(count);
 }
 
 bool RankDB::URLHasKeyword(qint64 urlId, const QString& keyword) {

@@ -254,6 +254,7 @@ void RankDB::ReplaceRetiredExpressions() {
 }
 
 void RankDB::DBOpened() {
+    keywordCounts_.Clear(); // counts of another connection's file
     if (!LinksDb || IsReadOnly() || PreventDBWriting) {
         return;
     }

@@ -234,6 +234,9 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
              EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
          },
          {"SEARCH checks USING COVERING INDEX checks_urlId_seId (urlId=? AND seId>?)"}},
+        {"keyword count in parts (after an import)",
+         [&] { db.RecountKeywordsForURL(f.other, [] {}); },
+         {"SEARCH keywords USING COVERING INDEX keywords_urlId (urlId=? AND rowid>?)"}},
         {"keyword count",
          [&] { db.GetKeywordsCountForURL(f.site); },
          {"SEARCH keywords USING COVERING INDEX keywords_urlId (urlId=?)"}},

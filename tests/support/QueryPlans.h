@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <sqlite3.h>
@@ -19,6 +20,8 @@ public:
     StatementTrace(const StatementTrace&) = delete;
     StatementTrace& operator=(const StatementTrace&) = delete;
     const QStringList& Statements() const { return statements_; }
+    // How many times the statement of that text ran.
+    int Runs(const QString& sql) const { return runs_.value(sql); }
 
 private:
     static int Callback(unsigned, void* self, void* stmt, void*) {
@@ -34,10 +37,12 @@ private:
         if (!sql.contains(QLatin1String("sqlite_master")) && !trace->statements_.contains(sql)) {
             trace->statements_ << sql;
         }
+        ++trace->runs_[sql];
         return 0;
     }
     sqlite3* db_;
     QStringList statements_;
+    QHash<QString, int> runs_;
 };
 
 // The sqlite3 tool's plan of the statement, one step per line, tree marks removed.

@@ -1401,9 +1401,11 @@ void WNDMain::ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<c
                 }
             });
         }
-        // The websites list counts the website's keywords again, one statement
-        // over all of them: in a turn of the event loop of its own.
+        // The websites list shows the website's new count: counted here in
+        // parts with the event loop's turns between them, and kept for its
+        // repaint.
         Thread::Sleep(0);
+        Database().RecountKeywordsForURL(target, [] { Thread::Yield(); });
         LSTWebSites->Refresh();
     };
     if (progress) {
