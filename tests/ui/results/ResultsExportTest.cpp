@@ -49,7 +49,7 @@ TEST(ResultsExport, CellsASpreadsheetWouldRunGetAQuote) {
 
 TEST_F(ResultsFixture, CsvExportReadsBackWithPythonsCsvModule) {
     Press("Search");
-    pane->ShowResults();
+    ShowResults();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.csv"));
     ASSERT_FALSE(Exported(*pane, true, path).isEmpty());
@@ -77,7 +77,7 @@ TEST_F(ResultsFixture, CsvExportReadsBackWithPythonsCsvModule) {
 }
 
 TEST_F(ResultsFixture, TabExportHasOneFieldPerColumnOnEveryLine) {
-    pane->ShowResults();
+    ShowResults();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.txt"));
     const QString text = Exported(*pane, false, path);
@@ -94,7 +94,7 @@ TEST_F(ResultsFixture, TabExportHasOneFieldPerColumnOnEveryLine) {
 }
 
 TEST_F(ResultsFixture, XmlRowsSitInTheirGroupsAndPassXmllint) {
-    pane->ShowResults();
+    ShowResults();
     const QDomDocument doc = table->AsXML();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.xml"));
@@ -119,7 +119,7 @@ TEST_F(ResultsFixture, XmlRowsSitInTheirGroupsAndPassXmllint) {
 }
 
 TEST_F(ResultsFixture, AnExportThatCannotBeWrittenIsReported) {
-    pane->ShowResults();
+    ShowResults();
     QTemporaryDir dir;
     Dialogs::ClearMessageLog();
     Exported(*pane, true, dir.filePath(QStringLiteral("missing/folder/out.csv")));

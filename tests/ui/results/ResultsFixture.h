@@ -182,6 +182,14 @@ protected:
         return f;
     }
 
+    // Rebuilds the table and waits for its reader to hand every row over: the
+    // pane shows what came within its first-screen budget, which on a busy
+    // machine may be no row at all.
+    void ShowResults() {
+        pane->ShowResults();
+        ASSERT_TRUE(qvtest::WaitUntil([this] { return !pane->Filling(); }, 30000));
+    }
+
     QWidget* window = nullptr;
     MegaListbox* table = nullptr;
     HISearchField* search = nullptr;

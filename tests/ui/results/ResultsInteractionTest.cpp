@@ -65,7 +65,7 @@ TEST(ResultsLinks, KeywordPagesForEachKindOfTemplate) {
 
 TEST_F(ResultsFixture, GoToArrowsOpenOnlyWebAddresses) {
     Sql(QStringLiteral("UPDATE checks SET foundurl='javascript:alert(1)' WHERE title='Plain'"));
-    pane->ShowResults();
+    ShowResults();
     Opened opened;
     const int top = table->HeaderHeight();
     auto clickArrow = [&](int row, int column) {
@@ -91,7 +91,7 @@ TEST_F(ResultsFixture, GoToArrowsOpenOnlyWebAddresses) {
 }
 
 TEST_F(ResultsFixture, AKeywordLinkWithoutAnEngineBehindItsGroupOpensNothing) {
-    pane->ShowResults();
+    ShowResults();
     ASSERT_TRUE(pane->SortColumn(4)); // grouped by keyword: group rows name no engine
     Opened opened;
     const int x = table->ColumnLeft(4) + table->WidthActual(4) - ResultsPainting::kArrowMargin - 2;
@@ -135,7 +135,7 @@ TEST_F(ResultsFixture, AKeywordLinkAboveTheFirstGroupRowOpensNothing) {
     // Rows without a change sort first under "Change" and get no group row;
     // the first of them holds a text that happens to name an engine.
     Sql(QStringLiteral("UPDATE checks SET foundurl='Alpha Engine' WHERE title='Plain'"));
-    pane->ShowResults();
+    ShowResults();
     ASSERT_TRUE(pane->SortColumn(2));
     ASSERT_FALSE(ResultsTable::IsGroupRow(*table, 0));
     ASSERT_EQ(table->Cell(0, 0), QStringLiteral("Alpha Engine"));
@@ -150,7 +150,7 @@ TEST_F(ResultsFixture, AKeywordLinkAboveTheFirstGroupRowOpensNothing) {
 
 TEST_F(ResultsFixture, AKeywordWithPlusSignsReachesTheBrowserIntact) {
     Sql(QStringLiteral("UPDATE keywords SET keyword='c++ tips' WHERE id=1"));
-    pane->ShowResults();
+    ShowResults();
     Opened opened;
     const int x = table->ColumnLeft(4) + table->WidthActual(4) - ResultsPainting::kArrowMargin - 2;
     const int y = table->HeaderHeight() + 30;
@@ -162,7 +162,7 @@ TEST_F(ResultsFixture, AKeywordWithPlusSignsReachesTheBrowserIntact) {
 }
 
 TEST_F(ResultsFixture, GroupRowsSelectTheirMembersAndArrowKeysLeaveThem) {
-    pane->ShowResults();
+    ShowResults();
     table->SetListIndex(4); // Gamma API
     EXPECT_EQ(table->SelCount(), 4);
     EXPECT_TRUE(table->Selected(7));

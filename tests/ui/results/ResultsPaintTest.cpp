@@ -17,7 +17,7 @@ int CountColour(const QImage& image, int y, int left, int right, QRgb colour) {
 } // namespace
 
 TEST_F(ResultsFixture, PillsBandsAndLinesHaveTheirColours) {
-    pane->ShowResults();
+    ShowResults();
     const QImage image = table->RenderViewport();
     const int top = table->HeaderHeight();
     auto middle = [&](int row) { return top + row * 20 + 10; };
@@ -64,7 +64,7 @@ TEST_F(ResultsFixture, PillsBandsAndLinesHaveTheirColours) {
 }
 
 TEST_F(ResultsFixture, ASelectedRowHasWhitePillsAndAnEmptyTableSaysSo) {
-    pane->ShowResults();
+    ShowResults();
     table->SetListIndex(1);
     const QImage selected = table->RenderViewport();
     const int y = table->HeaderHeight() + 20 + 10;
@@ -74,7 +74,7 @@ TEST_F(ResultsFixture, ASelectedRowHasWhitePillsAndAnEmptyTableSaysSo) {
 
     site = 8;
     date.clear();
-    pane->ShowResults();
+    ShowResults();
     const QImage empty = table->RenderViewport();
     const int top = table->HeaderHeight();
     int black = 0;
@@ -91,7 +91,7 @@ TEST_F(ResultsFixture, ASelectedRowHasWhitePillsAndAnEmptyTableSaysSo) {
 // A group's title runs across the row, not cut at the first column's edge,
 // and no column line crosses it.
 TEST_F(ResultsFixture, AGroupTitleRunsAcrossItsRow) {
-    pane->ShowResults();
+    ShowResults();
     table->SetColumnWidths(QStringLiteral("30,30,60,60,60,*"));
     const QImage image = table->RenderViewport();
     const int y = table->HeaderHeight() + 10; // row 0, the first group
@@ -175,7 +175,7 @@ TEST_F(ResultsFixture, EachRowOfAGroupNamesItsEngineWhereNothingElseDoes) {
         keywords.clear();
         filters->SetListIndex(0);
         c.choose();
-        pane->ShowResults();
+        ShowResults();
         QStringList shown = engines();
         if (c.anyOrder) {
             shown.sort();

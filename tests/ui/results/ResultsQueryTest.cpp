@@ -7,7 +7,7 @@
 #include "prefs/TransportableArray.h"
 
 TEST_F(ResultsFixture, NewestCheckGroupedByEngineInBothViews) {
-    pane->ShowResults();
+    ShowResults();
     EXPECT_EQ(date, QLatin1String(kNewest));
     EXPECT_EQ(Headings(), (QStringList{"Found URL", "Rank", "Change", "Visitors", "Keyword", "Title"}));
     EXPECT_EQ(Rows(), (QStringList{
@@ -22,7 +22,7 @@ TEST_F(ResultsFixture, NewestCheckGroupedByEngineInBothViews) {
                       }));
 
     Press("Search");
-    pane->ShowResults();
+    ShowResults();
     const QStringList all = Rows();
     ASSERT_EQ(all.size(), 9);
     EXPECT_EQ(all[1], QStringLiteral("http://www.example.com/shoes|3|12|40|red shoes|Red Shoes <b>"));
@@ -68,7 +68,7 @@ TEST_F(ResultsFixture, ChoicesNarrowAndRegroupTheRows) {
         date.clear();
         table->SetSortedColumn(-1);
         c.choose();
-        pane->ShowResults();
+        ShowResults();
         EXPECT_EQ(Rows(), c.expected);
     }
 }
@@ -83,13 +83,13 @@ TEST_F(ResultsFixture, EverySelectedKeywordIsQueried) {
     for (int k = 10; k < 40; ++k) {
         keywords << k;
     }
-    pane->ShowResults();
+    ShowResults();
     EXPECT_EQ(table->ListCount(), 31); // one group and all thirty keywords
     EXPECT_EQ(table->Cell(30, 4), QStringLiteral("kw39"));
 }
 
 TEST_F(ResultsFixture, SearchTextIsMatchedLiterallyInTheChosenColumn) {
-    pane->ShowResults();
+    ShowResults();
     pane->SearchMenuItemSelected(5); // "Keyword"
     EXPECT_EQ(search->DescriptiveText(), QStringLiteral("Keyword"));
     EXPECT_EQ(table->ListCount(), 8); // choosing a column changes nothing yet
@@ -109,7 +109,7 @@ TEST_F(ResultsFixture, SearchTextIsMatchedLiterallyInTheChosenColumn) {
     // A rebuild while the field has lost the focus empties it.
     other->setFocus();
     qvtest::WaitUntil([this] { return !search->HasFocus(); }, 2000);
-    pane->ShowResults();
+    ShowResults();
     EXPECT_EQ(search->Text(), QString());
     EXPECT_FALSE(pane->SearchPending());
     EXPECT_EQ(table->ListCount(), 8);
@@ -123,7 +123,7 @@ TEST_F(ResultsFixture, FiltersChooseColumnsGroupingAndCondition) {
     EXPECT_TRUE(edit->isEnabled());
     EXPECT_TRUE(remove->isEnabled());
     pane->SearchMenuItemSelected(6); // "Title", not among the filter's columns
-    pane->ShowResults();
+    ShowResults();
     EXPECT_EQ(Headings(), (QStringList{"Keyword", "Rank", ""}));
     EXPECT_EQ(Rows(), (QStringList{"# o'b%ar", "o'b%ar|7|", "# red shoes", "red shoes|3|"}));
     EXPECT_EQ(search->DescriptiveText(), QStringLiteral("Keyword"));
@@ -134,7 +134,7 @@ TEST_F(ResultsFixture, FiltersChooseColumnsGroupingAndCondition) {
     // Widths are kept per heading; a new heading gets 150, none under 40.
     table->SetColumnWidths(QStringLiteral("30,77,60"));
     filters->SetListIndex(0);
-    pane->ShowResults();
+    ShowResults();
     EXPECT_EQ(table->WidthActual(4), 40);  // Keyword: its 30 raised to the minimum
     EXPECT_EQ(table->WidthActual(1), 77);  // Rank
     EXPECT_EQ(table->WidthActual(0), 173); // Found URL, as shown before
@@ -155,8 +155,8 @@ TEST_F(ResultsFixture, AConditionOutsideTheFilterGrammarIsRefused) {
         AddFilter(QStringLiteral("Injected"), where, QString(), QString());
         filters->SetListIndex(1);
         Dialogs::ClearMessageLog();
-        pane->ShowResults();
-        pane->ShowResults();
+        ShowResults();
+        ShowResults();
         EXPECT_EQ(table->ListCount(), 0);
         ASSERT_EQ(Dialogs::MessageLog().size(), 1); // told once, not at every rebuild
         EXPECT_TRUE(Dialogs::MessageLog().front().message.contains(QStringLiteral("Injected")));
@@ -165,26 +165,26 @@ TEST_F(ResultsFixture, AConditionOutsideTheFilterGrammarIsRefused) {
 }
 
 TEST_F(ResultsFixture, NothingIsShownWithoutACheckedWebsiteOrOnTheGraphPage) {
-    pane->ShowResults();
+    ShowResults();
     ASSERT_EQ(table->ListCount(), 8);
     site = 8; // never checked
     date.clear();
-    pane->ShowResults();
+    ShowResults();
     EXPECT_EQ(table->ListCount(), 0);
     EXPECT_EQ(Headings(), (QStringList{"Found URL", "Rank", "Change", "Visitors", "Keyword", "Title"}));
     site = -1;
-    pane->ShowResults();
+    ShowResults();
     EXPECT_EQ(table->ListCount(), 0);
     site = 7;
     graph = true;
-    pane->ShowResults();
+    ShowResults();
     EXPECT_EQ(table->ListCount(), 0);
     EXPECT_EQ(graphDrawn, 1);
     EXPECT_FALSE(pane->CanExport());
 }
 
 TEST_F(ResultsFixture, HeadingClicksRegroupThroughTheQuery) {
-    pane->ShowResults();
+    ShowResults();
     EXPECT_TRUE(pane->SortColumn(4)); // Keyword
     EXPECT_EQ(table->SortedColumn(), 4);
     EXPECT_EQ(table->ColumnSortDirection(4), ListBox::SortAscending);
