@@ -109,7 +109,7 @@ public:
     // next GetKeywordsCountForURL reads it: after an import of many keywords,
     // whose new count would otherwise be one long statement in a repaint.
     // When the file changed during the pauses the parts do not add up to one
-    // state: the count is then read again in one statement.
+    // state: the count is then read again in one statement and not kept.
     int RecountKeywordsForURL(qint64 urlId, const std::function<void()>& pause);
     static constexpr qint64 kCountPart = 100000;
     // Exact, case-sensitive text.
@@ -347,6 +347,12 @@ private:
                            int previousVisitors);
     // Runs a write in its own savepoint; commits when it succeeds and commit is set.
     bool RunWrite(const std::function<bool()>& write, bool commit);
+    // The website's kept keyword count, or the one `count` reads after the
+    // stamp it is given (kept when the file is still in that state); 0 when
+    // the count failed.
+    int KeptKeywordCount(qint64 urlId,
+                         const std::function<std::optional<qint64>(const KeywordCounts::Stamp& before)>& count);
+    std::optional<qint64> CountKeywordsAtOnce(qint64 urlId);
     QString FirstText(const QString& sql, const QVariantList& params);
     // The first column of every row as text; nullopt when the query fails.
     std::optional<QStringList> FirstColumnTexts(const QString& sql, const QVariantList& params);

@@ -259,7 +259,8 @@ QString RankDB::GetURLForID(qint64 urlId) {
     return FirstText(QStringLiteral("SELECT url FROM urls WHERE id=? LIMIT 1"), {urlId});
 }
 
-int RankDB::GetKeywordsCountForURL(qint64 urlId) {
+int RankDB::KeptKeywordCount(qint64 urlId,
+                             const std::function<std::optional<qint64>(const KeywordCounts::Stamp&)>& count) {
     if (!LinksDb) {
         return 0;
     }
@@ -268,48 +269,51 @@ int RankDB::GetKeywordsCountForURL(qint64 urlId) {
         LastErrorCode = 0;
         return int(*kept);
     }
-    std::unique_ptr<RecordSet> rs = SQLSelect(QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=?"), {urlId});
-    if (!rs || LastErrorCode != 0) {
+    const std::optional<qint64> counted = count(before);
+    if (!counted) {
         return 0;
     }
-    const qint64 count = rs->IdxField(1).Int64Value();
-    keywordCounts_.Keep(*LinksDb, before, urlId, count);
-    return int(count);
+    keywordCounts_.Keep(*LinksDb, before, urlId, *counted);
+    return int(*counted);
+}
+
+std::optional<qint64> RankDB::CountKeywordsAtOnce(qint64 urlId) {
+    std::unique_ptr<RecordSet> rs = SQLSelect(QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=?"), {urlId});
+    if (!rs || LastErrorCode != 0) {
+        return std::nullopt;
+    }
+    return rs->IdxField(1).Int64Value();
+}
+
+int RankDB::GetKeywordsCountForURL(qint64 urlId) {
+    return KeptKeywordCount(urlId, [&](const KeywordCounts::Stamp&) { return CountKeywordsAtOnce(urlId); });
 }
 
 int RankDB::RecountKeywordsForURL(qint64 urlId, const std::function<void()>& pause) {
-    if (!LinksDb) {
-        return 0;
-    }
-    KeywordCounts::Stamp before;
-    if (const std::optional<qint64> kept = keywordCounts_.Kept(*LinksDb, urlId, before)) {
-        LastErrorCode = 0;
-        return int(*kept);
-    }
-    // Each part reads the index from the last id of the one before.
-    qint64 count = 0;
-    qint64 after = std::numeric_limits<qint64>::min();
-    for (;;) {
-        std::unique_ptr<RecordSet> rs =
-            SQLSelect(QStringLiteral("SELECT count(*),max(id) FROM (SELECT id FROM keywords WHERE urlid=? AND id>? "
-                                     "ORDER BY id LIMIT ?)"),
-                      {urlId, after, kCountPart});
-        if (!rs || LastErrorCode != 0) {
-            return 0;
+    return KeptKeywordCount(urlId, [&](const KeywordCounts::Stamp& before) -> std::optional<qint64> {
+        // Each part reads the index from the last id of the one before.
+        qint64 count = 0;
+        qint64 after = std::numeric_limits<qint64>::min();
+        for (;;) {
+            std::unique_ptr<RecordSet> rs =
+                SQLSelect(QStringLiteral("SELECT count(*),max(id) FROM (SELECT id FROM keywords WHERE urlid=? AND id>? "
+                                         "ORDER BY id LIMIT ?)"),
+                          {urlId, after, kCountPart});
+            if (!rs || LastErrorCode != 0) {
+                return std::nullopt;
+            }
+            const qint64 part = rs->IdxField(1).Int64Value();
+            count += part;
+            if (part < kCountPart) {
+                break;
+            }
+            after = rs->IdxField(2).Int64Value();
+            pause();
         }
-        const qint64 part = rs->IdxField(1).Int64Value();
-        count += part;
-        if (part < kCountPart) {
-            break;
-        }
-        after = rs->IdxField(2).Int64Value();
-        pause();
-    }
-    if (KeywordCounts::Now(*LinksDb) != before) {
-        return GetKeywordsCountForURL(urlId);
-    }
-    keywordCounts_.Keep(*LinksDb, before, urlId, count);
-    return int(count);
+        // Parts read in different states of the file do not add up: counted
+        // again in one statement (and not kept, the file having changed).
+        return KeywordCounts::Now(*LinksDb) == before ? count : CountKeywordsAtOnce(urlId);
+    });
 }
 
 bool RankDB::URLHasKeyword(qint64 urlId, const QString& keyword) {
