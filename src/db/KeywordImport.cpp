@@ -399,10 +399,14 @@ ImportListedKey ImportKeyOf(const KeywordStore& store, quint32 index) {
 
 std::vector<quint32> KeywordImport::ListedOrder(const KeywordStore& store, const std::vector<quint32>& indexes) {
     const size_t n = indexes.size();
-    std::vector<ImportListedKey> keys(n);
+    // The large buffers are reserved and filled as the work goes, not made
+    // whole at once: the first touch of each page costs the system a fault,
+    // and for a million keys those add up to a long pause.
+    std::vector<ImportListedKey> keys;
+    keys.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        keys[i] = ImportKeyOf(store, indexes[i]);
-        keys[i].position = quint32(i);
+        keys.push_back(ImportKeyOf(store, indexes[i]));
+        keys.back().position = quint32(i);
         if ((i & 0xFFF) == 0) {
             Thread::Yield();
         }
@@ -420,25 +424,32 @@ std::vector<quint32> KeywordImport::ListedOrder(const KeywordStore& store, const
         std::sort(keys.begin() + qsizetype(from), keys.begin() + qsizetype(std::min(n, from + kBlock)), less);
         Thread::Yield();
     }
-    std::vector<ImportListedKey> merged(n);
+    // A pass writes every key once, in order.
+    std::vector<ImportListedKey> merged;
+    merged.reserve(n);
     for (size_t width = kBlock; width < n; width *= 2) {
+        merged.clear();
         for (size_t left = 0; left < n; left += 2 * width) {
             const size_t mid = std::min(n, left + width);
             const size_t end = std::min(n, left + 2 * width);
-            size_t a = left, b = mid, out = left;
+            size_t a = left, b = mid;
             while (a < mid || b < end) {
                 const bool takeB = a == mid || (b < end && less(keys[b], keys[a]));
-                merged[out++] = takeB ? keys[b++] : keys[a++];
-                if ((out & 0xFFF) == 0) {
+                merged.push_back(takeB ? keys[b++] : keys[a++]);
+                if ((merged.size() & 0xFFF) == 0) {
                     Thread::Yield();
                 }
             }
         }
         keys.swap(merged);
     }
-    std::vector<quint32> order(n);
+    std::vector<quint32> order;
+    order.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        order[i] = keys[i].position;
+        order.push_back(keys[i].position);
+        if ((i & 0xFFFF) == 0xFFFF) {
+            Thread::Yield();
+        }
     }
     return order;
 }

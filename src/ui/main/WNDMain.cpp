@@ -1376,12 +1376,16 @@ void WNDMain::ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<c
             // list's order (their ids, in the order given, go with them), so
             // that the list only merges them with the rows it has.
             const std::vector<quint32> listed = KeywordImport::ListedOrder(*keywords, fresh);
-            std::vector<quint32> indexes(listed.size());
-            std::vector<qint64> ids(listed.size());
+            // Filled as they are reserved: a million rows' pages touched at
+            // once would hold the event loop.
+            std::vector<quint32> indexes;
+            std::vector<qint64> ids;
+            indexes.reserve(listed.size());
+            ids.reserve(listed.size());
             for (size_t k = 0; k < listed.size(); ++k) {
-                indexes[k] = fresh[listed[k]];
-                ids[k] = first + qint64(listed[k]);
-                if ((k & 0xFFFF) == 0xFFFF) {
+                indexes.push_back(fresh[listed[k]]);
+                ids.push_back(first + qint64(listed[k]));
+                if ((k & 0x3FFF) == 0x3FFF) {
                     Thread::Yield();
                 }
             }

@@ -221,35 +221,53 @@ TEST_F(MainFixture, ThePanelsImportButtonIsWhollyShownAndEnabled) {
 
 // The order the import lists new keywords in is the list's own: texts that
 // agree in their first eight bytes, differ only in letter case, or leave ASCII
-// early or late all fall where CompareFolded puts them.
+// early or late all fall where CompareFolded puts them; so many that the runs
+// sorted block by block are merged in several passes, the last run short.
 TEST(KeywordFileReading, ListedOrderIsTheListsOrder) {
-    KeywordStore store(true);
-    QRandomGenerator rng(11);
+    struct Case {
+        const char* name;
+        int draws;
+        bool numbered; // each keyword carries its own number (no repeats refused)
+    };
+    const Case cases[] = {
+        {"a few thousand, drawn with repeats", 6000, false},
+        {"two runs and one key more", 2 * 2 * 16384 + 2, true},
+        {"several passes, the last run short", 2 * (5 * 16384 + 77), true},
+    };
     const QStringList parts = {"hotel",  "Hotel paris", "hotelparis",       "HOTELPARIS2", "Été", "été hiver",
                                "straße", "strasse",     "\u212Aelvin",      "kelvin",      "a",   "A!",
                                "zz",     "Zürich",      "\U0001F600 smile", "x\tTab"};
-    for (int i = 0; i < 6000; ++i) {
-        const QString k = parts[rng.bounded(int(parts.size()))] + QString::number(rng.bounded(500)) +
-                          parts[rng.bounded(int(parts.size()))];
-        store.Add(k);
-    }
-    std::vector<quint32> indexes;
-    for (qsizetype i = store.Count() - 1; i >= 0; i -= 2) { // not the store's order, and not all of it
-        indexes.push_back(quint32(i));
-    }
-    const std::vector<quint32> order = KeywordImport::ListedOrder(store, indexes);
-    ASSERT_EQ(order.size(), indexes.size());
-    std::vector<bool> seen(order.size(), false);
-    for (size_t k = 0; k < order.size(); ++k) {
-        ASSERT_LT(order[k], order.size());
-        EXPECT_FALSE(seen[order[k]]) << "each position once";
-        seen[order[k]] = true;
-        if (k > 0) {
-            ASSERT_LT(KeywordStore::CompareFolded(store.Utf8At(indexes[order[k - 1]]), store.Utf8At(indexes[order[k]])),
-                      0)
-                << store.At(indexes[order[k - 1]]).toStdString() << " / " << store.At(indexes[order[k]]).toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeywordStore store(true);
+        QRandomGenerator rng(11);
+        for (int i = 0; i < c.draws; ++i) {
+            const QString k = parts[rng.bounded(int(parts.size()))] +
+                              QString::number(c.numbered ? i : int(rng.bounded(500))) +
+                              parts[rng.bounded(int(parts.size()))];
+            store.Add(k);
+        }
+        std::vector<quint32> indexes;
+        for (qsizetype i = store.Count() - 1; i >= 0; i -= 2) { // not the store's order, and not all of it
+            indexes.push_back(quint32(i));
+        }
+        const std::vector<quint32> order = KeywordImport::ListedOrder(store, indexes);
+        ASSERT_EQ(order.size(), indexes.size());
+        std::vector<bool> seen(order.size(), false);
+        for (size_t k = 0; k < order.size(); ++k) {
+            ASSERT_LT(order[k], order.size());
+            EXPECT_FALSE(seen[order[k]]) << "each position once";
+            seen[order[k]] = true;
+            if (k > 0) {
+                ASSERT_LT(
+                    KeywordStore::CompareFolded(store.Utf8At(indexes[order[k - 1]]), store.Utf8At(indexes[order[k]])),
+                    0)
+                    << store.At(indexes[order[k - 1]]).toStdString() << " / "
+                    << store.At(indexes[order[k]]).toStdString();
+            }
         }
     }
+    const KeywordStore store(true);
     EXPECT_TRUE(KeywordImport::ListedOrder(store, {}).empty());
 }
 
