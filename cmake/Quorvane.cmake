@@ -5,6 +5,17 @@
 configure_file(${CMAKE_CURRENT_LIST_DIR}/QvPaths.h.in ${CMAKE_BINARY_DIR}/generated/QvPaths.h @ONLY)
 
 set(QV_WARNINGS -Wall -Wextra)
+# QV_WERROR=1 in the environment when a build folder is first configured (CI
+# sets it) makes every warning of our own code an error.
+if(DEFINED ENV{QV_WERROR} AND "$ENV{QV_WERROR}")
+    set(qv_werror_default ON)
+else()
+    set(qv_werror_default OFF)
+endif()
+option(QV_WERROR "Treat the warnings of our own code as errors" ${qv_werror_default})
+if(QV_WERROR)
+    list(APPEND QV_WARNINGS -Werror)
+endif()
 
 # QV_UNITY compiles the files of each library, test binary and benchmark in
 # batches (one translation unit per batch), which parses the Qt headers once per
@@ -39,14 +50,42 @@ function(qv_library area)
     qv_unity(${target})
 endfunction()
 
-# qv_test(<area> SOURCES <files...> DEPS <targets...>)
+# qv_pieces_cover(<folder> <libraries...>)
+# A folder split into libraries by what they link (runtime, common): every
+# .cpp and .h file of the folder must be listed in exactly one of them, so a
+# new file is never silently left out or built twice.
+function(qv_pieces_cover folder)
+    file(GLOB files RELATIVE ${folder} CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+    file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${folder})
+    foreach(file IN LISTS files)
+        set(owners 0)
+        foreach(piece IN LISTS ARGN)
+            get_target_property(sources ${piece} SOURCES)
+            if("${folder}/${file}" IN_LIST sources)
+                math(EXPR owners "${owners} + 1")
+            endif()
+        endforeach()
+        if(NOT owners EQUAL 1)
+            message(FATAL_ERROR "${where}/${file} belongs to ${owners} of its folder's libraries, not one: "
+                                "list it once in ${where}/CMakeLists.txt")
+        endif()
+    endforeach()
+endfunction()
+
+# qv_test(<area> [WIDGET_FREE] SOURCES <files...> DEPS <targets...>)
 # Makes the one gtest binary of a test folder and registers its cases with CTest.
+# WIDGET_FREE: the binary tests widget-free libraries only and runs in a
+# QGuiApplication, so it links no Qt Widgets (scripts/check-links checks it).
 function(qv_test area)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "WIDGET_FREE" "" "SOURCES;DEPS" ${ARGN})
     set(target test_${area})
     add_executable(${target} ${ARG_SOURCES})
     target_compile_options(${target} PRIVATE ${QV_WARNINGS})
-    target_link_libraries(${target} PRIVATE qv_testsupport ${ARG_DEPS})
+    if(ARG_WIDGET_FREE)
+        target_link_libraries(${target} PRIVATE qv_testsupport_core ${ARG_DEPS})
+    else()
+        target_link_libraries(${target} PRIVATE qv_testsupport ${ARG_DEPS})
+    endif()
     qv_unity(${target})
     gtest_discover_tests(${target}
         DISCOVERY_TIMEOUT 60

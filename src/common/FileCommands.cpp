@@ -113,10 +113,6 @@ int FileErrorFromErrno(int err) {
     }
 }
 
-bool FileIsOK(const QString& path) {
-    return !path.isEmpty() && QFileInfo::exists(path);
-}
-
 QString ExtractExtension(const QString& name) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot + 1);
@@ -182,7 +178,7 @@ void DisplayError(int code, const QString& context) {
     if (error.isEmpty()) {
         return;
     }
-    MGlobals::ShowNotice(context.isEmpty() ? error : context + QStringLiteral("\r\r") + error);
+    MGlobals::HandUpNotice(context.isEmpty() ? error : context + QStringLiteral("\r\r") + error);
 }
 
 void RevealInFinder(const QString& path) {
@@ -269,7 +265,7 @@ QString GetApplicationTemporaryFolder(const QString& name) {
     } else {
         code = FileErrorFromErrno(errno);
     }
-    MGlobals::ShowNotice(kCouldNotCreateTemporaryFolder().arg(GetFileSystemError(code)));
+    MGlobals::HandUpNotice(kCouldNotCreateTemporaryFolder().arg(GetFileSystemError(code)));
     throw NilObjectException(QStringLiteral("The temporary folder %1 could not be made.").arg(child));
 }
 

@@ -40,8 +40,11 @@ enum FileError {
 // The code for a C library errno value (0 for none).
 int FileErrorFromErrno(int err);
 
-// True when the path is not empty and something exists there.
-bool FileIsOK(const QString& path);
+// True when the path is not empty and something exists there. Inline, so the
+// resources (common_draw) ask it without linking the desktop piece.
+inline bool FileIsOK(const QString& path) {
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
 inline bool FileIsOK(const QFileInfo& item) {
     return !item.filePath().isEmpty() && item.exists();
 }

@@ -1,7 +1,7 @@
 #include "common/Launcher.h"
 
 #include "common/LocalizedStrings.h"
-#include "runtime/Dialogs.h"
+#include "runtime/Failures.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -59,12 +59,9 @@ bool OpenURLOrSay(const QString& address, QWidget* parent) {
     if (OpenURL(address)) {
         return true;
     }
-    Dialogs::MessageRequest r;
-    r.message = kCommonStrings::kWebPageNotOpened();
-    r.explanation = kCommonStrings::kWebPageNotOpenedExpl().arg(address.trimmed());
-    r.icon = Dialogs::Icon::Caution;
-    r.parent = parent;
-    Dialogs::ShowMessage(r);
+    Failures::HandUp({kCommonStrings::kWebPageNotOpened(),
+                      kCommonStrings::kWebPageNotOpenedExpl().arg(address.trimmed()), Failures::Severity::Caution,
+                      parent});
     return false;
 }
 

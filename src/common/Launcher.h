@@ -18,8 +18,8 @@ QUrl BrowserURL(const QString& address);
 // Opens the address in the web browser; false (and nothing opened) for an
 // address that BrowserURL refuses, or when the desktop refused.
 bool OpenURL(const QString& address);
-// Opens the address in the web browser as OpenURL does; when that fails, says
-// so in one message that shows the address for copying. Answers whether the
+// Opens the address in the web browser as OpenURL does; when that fails, hands
+// up one failure (runtime/Failures.h) that shows the address for copying. Answers whether the
 // browser took the address.
 bool OpenURLOrSay(const QString& address, QWidget* parent = nullptr);
 

@@ -4,6 +4,7 @@
 
 #include "common/Resources.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Failures.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -67,12 +68,33 @@ int MsgBox(const QString& text, int buttons, QWidget* parent) {
     }
 }
 
-void ShowNotice(const QString& original, QWidget* parent) {
+void HandUpMessage(const QString& text) {
+    Failures::Failure failure;
+    SplitMessage(text, &failure.message, &failure.explanation);
+    failure.severity = Failures::Severity::Stop;
+    Failures::HandUp(failure);
+}
+
+namespace {
+// A notice's message is the text up to the first blank line, its explanation the rest.
+void SplitNotice(const QString& original, QString* message, QString* explanation) {
     const QString text = WithCarriageReturns(original);
-    Dialogs::MessageRequest request;
     const qsizetype blank = text.indexOf(kBlankLine);
-    request.message = ForDisplay(blank >= 0 ? text.left(blank) : text);
-    request.explanation = blank >= 0 ? ForDisplay(text.mid(blank + kBlankLine.size())) : QString();
+    *message = ForDisplay(blank >= 0 ? text.left(blank) : text);
+    *explanation = blank >= 0 ? ForDisplay(text.mid(blank + kBlankLine.size())) : QString();
+}
+} // namespace
+
+void HandUpNotice(const QString& text) {
+    Failures::Failure failure;
+    SplitNotice(text, &failure.message, &failure.explanation);
+    failure.severity = Failures::Severity::Note;
+    Failures::HandUp(failure);
+}
+
+void ShowNotice(const QString& original, QWidget* parent) {
+    Dialogs::MessageRequest request;
+    SplitNotice(original, &request.message, &request.explanation);
     request.icon = Dialogs::Icon::Note;
     request.parent = parent;
     Dialogs::ShowMessage(request);

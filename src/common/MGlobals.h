@@ -30,6 +30,12 @@ int MsgBox(const QString& text, int buttons = 0, QWidget* parent = nullptr);
 // The plain one-button notice: the text up to the first blank line as the
 // message, the rest as the explanation. Returns when the user has closed it.
 void ShowNotice(const QString& text, QWidget* parent = nullptr);
+// Widget-free code's form of MsgBox: hands the text up as a failure
+// (runtime/Failures.h), split as MsgBox splits it, with the stop severity.
+void HandUpMessage(const QString& text);
+// Widget-free code's form of ShowNotice: hands the text up as a note, split as
+// ShowNotice splits it.
+void HandUpNotice(const QString& text);
 // The message and explanation MsgBox shows for a text.
 void SplitMessage(const QString& text, QString* message, QString* explanation);
 

@@ -80,7 +80,7 @@ QString GetFile(const QString& name) {
             path = QDir(folder).absoluteFilePath(fileName);
         }
         if (!QFileInfo::exists(path)) {
-            MGlobals::ShowNotice(MissingResourceMessage(name));
+            MGlobals::HandUpNotice(MissingResourceMessage(name));
             Quit();
         }
         return path;

@@ -1,6 +1,6 @@
 #include "common/TextFileWriter.h"
 
-#include "runtime/Dialogs.h"
+#include "runtime/Failures.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -44,12 +44,7 @@ bool WriteOrReport(const QString& path, const QByteArray& bytes, QWidget* parent
     if (Write(path, bytes, &why)) {
         return true;
     }
-    Dialogs::MessageRequest request;
-    request.message = kCouldNotSave().arg(QFileInfo(path).fileName());
-    request.explanation = why;
-    request.icon = Dialogs::Icon::Caution;
-    request.parent = parent;
-    Dialogs::ShowMessage(request);
+    Failures::HandUp({kCouldNotSave().arg(QFileInfo(path).fileName()), why, Failures::Severity::Caution, parent});
     return false;
 }
 

@@ -24,7 +24,8 @@ QV_LOCALIZED(kNoFileChosen, "TextFileWriter", "No file was chosen.")
 // not be written completely.
 bool Write(const QString& path, const QByteArray& bytes, QString* why = nullptr);
 
-// Write, and on failure tells the user which file could not be saved and why.
+// Write, and on failure hands up (runtime/Failures.h) which file could not be
+// saved and why, to be shown over parent.
 bool WriteOrReport(const QString& path, const QByteArray& bytes, QWidget* parent = nullptr);
 
 } // namespace TextFileWriter

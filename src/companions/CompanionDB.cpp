@@ -1,6 +1,5 @@
 #include "companions/CompanionDB.h"
 
-#include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
 
 #include <QElapsedTimer>
@@ -274,11 +273,7 @@ void CompanionDB::ReportFailure(const QString& sql) {
     if (inHibitMsgBox) {
         return;
     }
-    Dialogs::MessageRequest request;
-    request.message = heading;
-    request.explanation = ErrorMessage();
-    request.icon = Dialogs::Icon::Caution;
-    Dialogs::ShowMessage(request);
+    Report(heading, ErrorMessage());
 }
 
 std::unique_ptr<RecordSet> CompanionDB::Query(const QString& sql, const QVariantList& params) {

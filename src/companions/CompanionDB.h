@@ -46,7 +46,7 @@ public:
     bool OverBudget() const { return overBudget_; }
 
     // One query under the bounds: its rows, or none when it failed; the failure
-    // is reported once (a message unless inHibitMsgBox) and ErrorMessage()
+    // is reported once (handed up unless inHibitMsgBox) and ErrorMessage()
     // tells why.
     std::unique_ptr<RecordSet> Query(const QString& sql, const QVariantList& params = {});
 

@@ -2,7 +2,7 @@
 
 #include "common/LocalizedStrings.h"
 #include "db/DatabaseCheck.h"
-#include "runtime/Dialogs.h"
+#include "runtime/Failures.h"
 #include "runtime/Folders.h"
 #include "runtime/SQLiteCheckpoints.h"
 #include "runtime/Thread.h"
@@ -654,11 +654,8 @@ void cDB::Log(const QString& text) const {
 }
 
 void cDB::Report(const QString& message, const QString& explanation) {
-    Dialogs::MessageRequest request;
-    request.message = message;
-    request.explanation = explanation;
-    request.icon = Dialogs::Icon::Caution;
-    Dialogs::ShowMessage(request);
+    lastFailure_ = Failures::Failure{message, explanation, Failures::Severity::Caution};
+    Failures::HandUp(lastFailure_);
 }
 
 void cDB::DisplayError() {

@@ -3,13 +3,13 @@
 // (the key "version" records the version of the application that last wrote
 // the file), events through which a subclass creates its tables and upgrades a
 // file of another version, statements that remember their text for the error
-// report, transactions, and the error report itself (the dialog service and the
-// log).
+// report, transactions, and the error report itself (handed up to the
+// windows, see runtime/Failures.h, and the log).
 //
 // Statements never throw: after each one LastErrorCode is 0 or SQLite's result
-// code, and a failure has been reported (a message unless inHibitMsgBox, a log
-// entry always). Values always travel as bound parameters; table and column
-// names must be plain identifiers.
+// code, and a failure has been reported (handed up unless inHibitMsgBox, a
+// log entry always; LastFailure keeps the words handed up last). Values always travel as bound parameters; table and
+// column names must be plain identifiers.
 //
 // Transactions: writes are held in an implicit transaction until CommitDB.
 // A write that may have to be undone runs inside its own savepoint
@@ -17,6 +17,7 @@
 // program wrote and has not committed yet. VACUUM never runs inside a
 // transaction.
 
+#include "runtime/Failures.h"
 #include "runtime/Localization.h"
 #include "runtime/SQLiteDatabase.h"
 
@@ -161,6 +162,8 @@ public:
     // failure of this one's own is reported, and sets LastErrorCode.
     void ReportFailure(int code, const QString& message, const QString& sql, bool writing);
     void DisplayError();
+    // The words of the failure handed up last (empty before the first).
+    const Failures::Failure& LastFailure() const { return lastFailure_; }
     void MSGError(const QString& message, const QString& detail);
 
     // --- table operations ---
@@ -207,6 +210,9 @@ protected:
     // newer version is then opened read-only, with a message, not upgraded.
     virtual bool RefusesNewerVersions() const { return false; }
 
+    // Hands a failure up (runtime/Failures.h) and keeps it as LastFailure.
+    void Report(const QString& message, const QString& explanation);
+
 private:
     void OpenExisting();
     void CreateNew();
@@ -214,7 +220,6 @@ private:
     void BeginCollecting();
     bool EndCollecting(); // true when no statement failed meanwhile
     void ReportCollected(const QString& heading);
-    void Report(const QString& message, const QString& explanation);
     void Log(const QString& text) const;
     void ReopenReadOnly();
     // Commits without reporting; false (rolled back, LastErrorCode set) on failure.
@@ -243,4 +248,5 @@ private:
     QString collectedSQL_;
     bool writersHeld_ = false;
     const void* writersHolder_ = nullptr;
+    Failures::Failure lastFailure_;
 };

@@ -7,7 +7,7 @@
 #include "runtime/AppRegistry.h"
 #include "runtime/CredentialStore.h"
 #include "runtime/Date.h"
-#include "runtime/Dialogs.h"
+#include "runtime/Failures.h"
 #include "runtime/Folders.h"
 #include "runtime/Localization.h"
 
@@ -65,12 +65,9 @@ const QStringList& SecretKeys() {
     return keys;
 }
 
-void Tell(const QString& message, const QString& explanation, Dialogs::Icon icon = Dialogs::Icon::Caution) {
-    Dialogs::MessageRequest r;
-    r.message = message;
-    r.explanation = explanation;
-    r.icon = icon;
-    Dialogs::ShowMessage(r);
+void Tell(const QString& message, const QString& explanation,
+          Failures::Severity severity = Failures::Severity::Caution) {
+    Failures::HandUp(message, explanation, severity);
 }
 
 QString Fill(QString text, const QStringList& values) {
@@ -200,7 +197,7 @@ void Load() {
     if (!read) {
         s.lastError = -1;
         s.unreadFile = path;
-        Tell(kCouldNotRead(), Fill(kCouldNotReadExpl(), {file.errorString(), path}), Dialogs::Icon::Stop);
+        Tell(kCouldNotRead(), Fill(kCouldNotReadExpl(), {file.errorString(), path}), Failures::Severity::Stop);
         return;
     }
     try {

@@ -792,7 +792,7 @@ RenderResult ReportRenderer::RenderTo(const QString& path) {
         result.outcome = RenderResult::Failed;
         result.message = message;
         if (ShowErrors) {
-            MGlobals::MsgBox(message);
+            MGlobals::HandUpMessage(message);
         }
         return result;
     };

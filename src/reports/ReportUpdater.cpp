@@ -117,7 +117,7 @@ void ReportPreview::RunPreview(ReportUpdater& self) {
     } busyEnd{this};
     const QString path = NewTempPath();
     if (path.isEmpty()) {
-        MGlobals::MsgBox(kTheReportPreviewCouldNot().arg(QDir::tempPath()));
+        MGlobals::HandUpMessage(kTheReportPreviewCouldNot().arg(QDir::tempPath()));
     }
     ReportRendering::ReportRenderer renderer(std::move(input));
     renderer.StopRequested = [&self] { return self.StopAndReCreate; };

@@ -56,6 +56,25 @@ int AskYesNo(const QString& message, const QString& explanation, QWidget* parent
     return ShowMessage(req) == Button::Action ? 6 : 7;
 }
 
+void ShowFailure(const Failures::Failure& failure) {
+    MessageRequest request;
+    request.message = failure.message;
+    request.explanation = failure.explanation;
+    request.parent = failure.parent;
+    switch (failure.severity) {
+    case Failures::Severity::Note:
+        request.icon = Icon::Note;
+        break;
+    case Failures::Severity::Caution:
+        request.icon = Icon::Caution;
+        break;
+    case Failures::Severity::Stop:
+        request.icon = Icon::Stop;
+        break;
+    }
+    ShowMessage(request);
+}
+
 QVariant RunModal(const QString& kind, const QVariantMap& args, const std::function<QVariant()>& show) {
     if (Modal()) {
         if (std::optional<QVariant> answer = Modal()(kind, args)) {

@@ -4,6 +4,8 @@
 //  - a cooperative thread asking for one waits while the main context shows it;
 //  - tests answer them through a responder instead of a person.
 
+#include "runtime/Failures.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -37,6 +39,11 @@ int AskYesNo(const QString& message, const QString& explanation, QWidget* parent
 // Runs any modal dialog in the main context (from a thread: while it waits) and
 // answers its result; tests may answer by kind through the responder below.
 QVariant RunModal(const QString& kind, const QVariantMap& args, const std::function<QVariant()>& show);
+
+// Shows a failure widget-free code handed up (runtime/Failures.h) as a message
+// with the failure's words and an icon for its severity; the windows make it
+// the failures' receiver when they install their presenter.
+void ShowFailure(const Failures::Failure& failure);
 
 // The presenter that really shows dialogs; the GUI layer installs it at start
 // (without one, messages are logged and answered as cancelled).

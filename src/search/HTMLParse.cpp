@@ -1,7 +1,7 @@
 #include "search/HTMLParse.h"
 
 #include "common/StringFunctions.h"
-#include "runtime/Dialogs.h"
+#include "runtime/Failures.h"
 #include "runtime/Localization.h"
 
 #include <QRegularExpression>
@@ -232,9 +232,7 @@ QString HTMLParse::RecreateTag(const TagAttributes& dict) const {
 }
 
 QString HTMLParse::GetHTMLFileEncoding() const {
-    Dialogs::MessageRequest r;
-    r.message = kEncodingNotImplemented();
-    Dialogs::ShowMessage(r);
+    Failures::HandUp(kEncodingNotImplemented(), QString(), Failures::Severity::Note);
     return QString();
 }
 

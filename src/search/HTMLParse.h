@@ -42,7 +42,7 @@ public:
     static QString DictVal(const TagAttributes& dict, const QString& key, const QString& defaultValue);
     // A tag written from TagName, the attributes and the flags.
     QString RecreateTag(const TagAttributes& dict) const;
-    // Not provided: says so in a message box and answers "".
+    // Not provided: hands up a note that says so and answers "".
     QString GetHTMLFileEncoding() const;
     // Does nothing and answers false.
     bool ParseHTML(const QString& text) const;

@@ -2,7 +2,7 @@
 
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
-#include "runtime/Dialogs.h"
+#include "runtime/Failures.h"
 #include "runtime/Localization.h"
 #include "search/XMLUpdaterStrings.h"
 
@@ -161,11 +161,7 @@ bool SEXMLParser::ParseXML(const QString& text) {
     QString error;
     int line = 0, column = 0;
     if (!doc.setContent(text, &error, &line, &column)) {
-        Dialogs::MessageRequest r;
-        r.message = error;
-        r.explanation = kErrorLine().arg(text.section(u'\n', line - 1, line - 1).trimmed()).arg(line);
-        r.icon = Dialogs::Icon::Caution;
-        Dialogs::ShowMessage(r);
+        Failures::HandUp(error, kErrorLine().arg(text.section(u'\n', line - 1, line - 1).trimmed()).arg(line));
         return false;
     }
     const QDomElement root = doc.documentElement();

@@ -20,6 +20,7 @@
 #include "runtime/Localization.h"
 #include "runtime/SQLiteCheckpoints.h"
 #include "search/CaptchaService.h"
+#include "search/gui/CaptchaWindows.h"
 #include "search/gui/WNDUpdateSearchEngines.h"
 #include "search/mOstrelle.h"
 
@@ -42,6 +43,9 @@ namespace {
 class RankCheckFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
+        // The CAPTCHA windows as the application installs them; the tests
+        // answer them through the dialog service.
+        CaptchaWindows::Install();
         ResetCheckPreferencesWithoutPauses();
         Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 50);
         Preferences::SetIntegerValue(QStringLiteral("Store_Results"), 5);

@@ -3,8 +3,13 @@
 
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Failures.h"
 #include "runtime/Folders.h"
+#ifdef QV_TEST_WIDGETS
 #include "runtime/gui/Application.h"
+#else
+#include <QGuiApplication>
+#endif
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -172,7 +177,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef QV_TEST_WIDGETS
     RuntimeApplication app(argc, argv);
+#else
+    // Widget-free code hands its failures up; the windows show them through
+    // the dialog service, and so do these tests, which answer and log them.
+    QGuiApplication app(argc, argv);
+    Failures::SetReceiver(&Dialogs::ShowFailure);
+#endif
     app.setApplicationName(QStringLiteral("Quorvane"));
     ::testing::UnitTest::GetInstance()->listeners().Append(new qvtest::FreshHome);
     return RUN_ALL_TESTS();

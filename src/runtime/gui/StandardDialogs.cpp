@@ -76,6 +76,7 @@ void InstallWidgetPresenter() {
     Presenter p;
     p.message = ShowWithMessageBox;
     SetPresenter(p);
+    Failures::SetReceiver(&ShowFailure);
 }
 
 std::optional<QString> ChooseFile(const FileRequest& request) {

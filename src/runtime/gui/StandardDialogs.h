@@ -10,7 +10,8 @@
 
 namespace Dialogs {
 
-// Installs the QMessageBox presenter (RuntimeApplication does it at start).
+// Installs the QMessageBox presenter and makes the dialog service the receiver
+// of the failures widget-free code hands up (RuntimeApplication does it at start).
 void InstallWidgetPresenter();
 
 struct FileRequest {

@@ -66,6 +66,10 @@ ProgressWin::ProgressWin() : Window(nullptr, Qt::Sheet | Qt::Dialog) {
     connect(escape, &QShortcut::activated, AbortButton, &QPushButton::click);
 }
 
+SessionWin* ProgressWin::Parent() const {
+    return parent_.data();
+}
+
 void ProgressWin::Set(SessionWin* parent) {
     parent_ = parent;
     MakeSheet(this, parent);

@@ -28,7 +28,7 @@ public:
     void Transfer(double done, double total, double block);
     // Hides the sheet and clears it for the next request.
     void HideSheet();
-    SessionWin* Parent() const { return parent_.data(); }
+    SessionWin* Parent() const;
 
     QPushButton* AbortButton = nullptr;
     QLabel* TaskField = nullptr;

@@ -9,6 +9,10 @@ cListHeaders::cListHeaders(QWidget* parent) : DoubleBufferCanvas(parent) {}
 
 cListHeaders::~cListHeaders() = default;
 
+ListBox* cListHeaders::List() const {
+    return list_.data();
+}
+
 void cListHeaders::SetList(ListBox* list, bool columnsResizable) {
     list_ = list;
     columnsResizable_ = columnsResizable;

@@ -23,7 +23,7 @@ public:
     // Binds the list (nullptr unbinds). columnsResizable: whether drags at the
     // column boundaries resize the list's columns.
     void SetList(ListBox* list, bool columnsResizable = false);
-    ListBox* List() const { return list_.data(); }
+    ListBox* List() const;
     bool ColumnsResizable() const { return columnsResizable_; }
 
     // Draws the whole bar into g (nothing without a bound list).
