@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "TextFit.h"
+#include "WindowLockNames.h"
 
 #include "runtime/gui/TextRoom.h"
 #include "runtime/gui/Window.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int L = Window::LockLeft, T = Window::LockTop, R = Window::LockRight, B = Window::LockBottom;
+using namespace lock_names;
 
 QLabel* Caption(const QString& text, Qt::Alignment align = Qt::AlignLeft) {
     auto* label = new QLabel(text);

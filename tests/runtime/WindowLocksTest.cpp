@@ -3,6 +3,7 @@
 // while a resize is under way.
 
 #include "TestSupport.h"
+#include "WindowLockNames.h"
 
 #include "runtime/gui/Window.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int L = Window::LockLeft, T = Window::LockTop, R = Window::LockRight, B = Window::LockBottom;
+using namespace lock_names;
 
 // A shown window whose resize events arrive at once; Resizing runs the test's hook.
 class LockWindow : public Window {
