@@ -6,8 +6,10 @@
 // run once in the process, so the first opening of the file is what is timed.
 //
 //  - BM_SelectWebsite: selecting the website (keywords list, ranking view):
-//    the time to the first screen, then the time until every row is in and
-//    the longest event-loop gap meanwhile.
+//    the time to the first screen and the longest the event loop stood still
+//    until then (the click's own work counted), then the time until every row
+//    is in and the longest event-loop gap meanwhile, and when the keywords
+//    list showed its keywords.
 //  - BM_KeywordClick: one keyword clicked in the keywords list.
 //  - BM_AllResults: the all-results view: first screen, complete table,
 //    longest gap, and the peak memory while it is shown.
@@ -38,6 +40,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -178,15 +181,28 @@ struct Filled {
     double completeMs = 0;
     double longestGapMs = 0;
     double gapAtMs = 0; // when the longest gap ended
+    // The longest gap until the first screen, the time before the wait began
+    // (the action's own work, the event loop standing still) counted as one.
+    double longestGapToFirstScreenMs = 0;
+    // When `alsoBusy` (if given) first answered false.
+    double alsoDoneMs = 0;
 };
 
-Filled WaitFilled(ResultsPane& pane, const ListBox& table, const QElapsedTimer& clock) {
+Filled WaitFilled(ResultsPane& pane, const ListBox& table, const QElapsedTimer& clock,
+                  const std::function<bool()>& alsoBusy = {}) {
     constexpr int kScreenRows = 20;
     Filled f;
+    f.longestGapToFirstScreenMs = double(clock.nsecsElapsed()) / 1e6;
     auto firstScreen = [&] {
         if (f.firstScreenMs == 0 && (table.ListCount() >= kScreenRows || !pane.Filling())) {
             f.firstScreenMs = double(clock.nsecsElapsed()) / 1e6;
         }
+    };
+    auto busy = [&] {
+        if (alsoBusy && f.alsoDoneMs == 0 && !alsoBusy()) {
+            f.alsoDoneMs = double(clock.nsecsElapsed()) / 1e6;
+        }
+        return pane.Filling() || (alsoBusy && f.alsoDoneMs == 0);
     };
     firstScreen();
     qint64 last = clock.nsecsElapsed();
@@ -199,14 +215,17 @@ Filled WaitFilled(ResultsPane& pane, const ListBox& table, const QElapsedTimer& 
             f.longestGapMs = double(now - last) / 1e6;
             f.gapAtMs = double(now) / 1e6;
         }
+        if (f.firstScreenMs == 0) {
+            f.longestGapToFirstScreenMs = std::max(f.longestGapToFirstScreenMs, double(now - last) / 1e6);
+        }
         last = now;
         firstScreen();
-        if (!pane.Filling()) {
+        if (!busy()) {
             loop.quit();
         }
     });
     tick.start();
-    if (pane.Filling()) {
+    if (busy()) {
         loop.exec();
     }
     firstScreen();
@@ -279,8 +298,10 @@ void BM_SelectWebsite(benchmark::State& state) {
         t.start();
         b.w->LSTWebSites->SetListIndex(b.w->LSTWebSites->GetWebsiteRowByID(kSite));
         state.counters["returned_ms"] = double(t.nsecsElapsed()) / 1e6;
-        const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t);
+        const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t, [&b] { return b.w->LSTKeyWORDS->Filling(); });
         ReportFill(state, f);
+        state.counters["gap_to_first_screen_ms"] = f.longestGapToFirstScreenMs;
+        state.counters["keywords_shown_ms"] = f.alsoDoneMs;
     }
     state.counters["keywords"] = b.w->LSTKeyWORDS->ListCount();
     state.counters["rows"] = b.w->LSTResults->ListCount();

@@ -426,7 +426,7 @@ void WNDMain::CreateKeywordsPane() {
     SearchKeywords->SetDescriptiveText(mLocalization::kSearchKeywords());
     SearchKeywords->OnCancel = [this] { SearchKeywords->SetText(QString()); };
     SearchKeywords->OnTextChanged = [this] {
-        ListKeywordsForSelectedURL();
+        ListKeywordsForSelectedURLInTurns();
         SearchKeywords->update();
     };
 
@@ -899,6 +899,7 @@ bool WNDMain::RefuseDuringCheck(bool deleting) {
 void WNDMain::LSTWebSites_Change() {
     dateToSearch.clear();
     if (LSTWebSites->ListIndex() < 0) {
+        LSTKeyWORDS->StopFilling();
         LSTKeyWORDS->DeleteAllRows();
     } else {
         SearchKeywords->SetText(QString());
@@ -988,6 +989,15 @@ void WNDMain::ListKeywordsForSelectedURL(const std::function<void(qsizetype list
     }
     LSTKeyWORDS->ListKeywords(LSTWebSites->GetIDForSelectedURL(), SearchKeywords->Text(), progress);
     LSTKeyWORDS->SetScrollBarVertical(LSTKeyWORDS->ScrollBarVertical());
+}
+
+void WNDMain::ListKeywordsForSelectedURLInTurns() {
+    const int selected = LSTWebSites->ListIndex();
+    if (selected < 0 || !LSTWebSites->isURL(selected)) {
+        return;
+    }
+    LSTKeyWORDS->ListKeywordsInTurns(LSTWebSites->GetIDForSelectedURL(), SearchKeywords->Text(),
+                                     [this] { LSTKeyWORDS->SetScrollBarVertical(LSTKeyWORDS->ScrollBarVertical()); });
 }
 
 bool WNDMain::LSTKeyWORDS_CellTextPaint(Graphics& g, int row, int column) {

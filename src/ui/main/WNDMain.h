@@ -127,6 +127,10 @@ public:
     // ---- keywords ----------------------------------------------------------------
     // `progress`, when given, is told the rows listed so far (see cLSTKeywords).
     void ListKeywordsForSelectedURL(const std::function<void(qsizetype listed)>& progress = {});
+    // The same without holding the event loop on a website of many keywords
+    // (they show once all are read and sorted): on selecting a website and
+    // searching its keywords.
+    void ListKeywordsForSelectedURLInTurns();
     void AddNewKeyword();
     void EditKeyWord(int row);
     void DeleteKeyWord();

@@ -5,6 +5,9 @@
 #include "runtime/RuntimeException.h"
 
 #include "runtime/Thread.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <numeric>
 #include <optional>
@@ -169,10 +172,58 @@ public:
     }
 };
 
+// A listing in turns: the keywords read so far (in id order) and, once all
+// are read, their order by the sorted column, made by a merge sort whose
+// passes go a slice at a time.
+struct cLSTKeywords::Fill {
+    qint64 urlId = 0;
+    QString filter;
+    std::function<void()> done;
+    qint64 after = 0;
+    // The last keyword stored when it started: one stored later is listed by
+    // what stored it (AddKeywordRow and the like), never twice.
+    qint64 last = 0;
+    bool read = false;
+    Rows rows;
+    // The sort: rows in runs of `width`, each in order; merged pairwise into
+    // `merged` until one run holds them all. The pair under way starts at
+    // `at`; `left` and `right` are where its two runs are read from.
+    std::vector<quint32> order;
+    std::vector<quint32> merged;
+    qsizetype width = 0;
+    qsizetype at = 0;
+    qsizetype left = -1;
+    qsizetype right = -1;
+    // The sort's direction (0 for none) when it began.
+    int sign = 0;
+    // All in order: the rows show at the next turn.
+    bool ready = false;
+};
+
+namespace {
+// Rows listed before a listing in turns returns: a website of up to this many
+// keywords is listed at once, as ListKeywords lists it.
+constexpr qsizetype kKeywordsFirstPart = 2000;
+// Rows read per statement while listing in turns: a few milliseconds' work.
+constexpr qsizetype kKeywordsPerSlice = 2000;
+// Rows sorted on their own before the runs are merged.
+constexpr qsizetype kKeywordsSortRun = 1024;
+// The event loop's turn comes after about this long.
+constexpr qint64 kKeywordsSliceMs = 8;
+} // namespace
+
 cLSTKeywords::cLSTKeywords(QWidget* parent) : MegaListbox(parent), rows_(std::make_shared<Rows>()) {
     SetColumnCount(2);
     SetModel(rows_);
+    fillTurn_.setSingleShot(true);
+    connect(&fillTurn_, &QTimer::timeout, this, [this] {
+        if (fill_) {
+            FillSlice(kKeywordsSliceMs);
+        }
+    });
 }
+
+cLSTKeywords::~cLSTKeywords() = default;
 
 int cLSTKeywords::AddKeywords(const QString& keyword, qint64 urlId, bool sort) {
     const QString text = keyword.isEmpty() ? cLSTKeywordsStrings::kEnterKeyword() : keyword;
@@ -193,6 +244,7 @@ int cLSTKeywords::AddKeywords(const QString& keyword, qint64 urlId, bool sort) {
 
 void cLSTKeywords::ListKeywords(qint64 urlId, const QString& filter,
                                 const std::function<void(qsizetype listed)>& progress) {
+    StopFilling();
     DeleteAllRows();
     rows_->Clear();
     // A part at a time, so that neither the query's answer nor a list of texts
@@ -219,7 +271,157 @@ void cLSTKeywords::ListKeywords(qint64 urlId, const QString& filter,
     Sort();
 }
 
+void cLSTKeywords::ListKeywordsInTurns(qint64 urlId, const QString& filter, std::function<void()> done) {
+    StopFilling();
+    DeleteAllRows();
+    rows_->Clear();
+    fill_ = std::make_unique<Fill>();
+    fill_->urlId = urlId;
+    fill_->filter = filter;
+    fill_->done = std::move(done);
+    std::unique_ptr<RecordSet> last = Database().SQLSelect(QStringLiteral("SELECT max(rowid) FROM keywords"));
+    fill_->last = last && !last->EndOfFile() ? last->IdxField(1).Int64Value() : 0;
+    Fill& f = *fill_;
+    const qsizetype read = Database().ReadKeywordsForURL(urlId, filter, 0, kKeywordsFirstPart,
+                                                         [&f](qint64 id, const QString& keyword, int visitors) {
+                                                             if (id <= f.last) {
+                                                                 f.rows.Append(keyword, id, visitors);
+                                                             }
+                                                             f.after = id;
+                                                         });
+    if (read < kKeywordsFirstPart) {
+        FinishFilling();
+    } else {
+        NextFillSlice();
+    }
+}
+
+void cLSTKeywords::NextFillSlice() {
+    // A timer of the list's own: the next slice comes after the timers and
+    // input that are due, not before them.
+    fillTurn_.start(1);
+}
+
+void cLSTKeywords::StopFilling() {
+    fill_.reset();
+    fillTurn_.stop();
+}
+
+void cLSTKeywords::FinishFilling() {
+    if (fill_) {
+        FillSlice(-1);
+    }
+}
+
+void cLSTKeywords::FillSlice(qint64 budgetMs) {
+    Fill& f = *fill_;
+    QElapsedTimer clock;
+    clock.start();
+    auto more = [&] { return budgetMs < 0 || clock.elapsed() < budgetMs; };
+    while (!f.read && more()) {
+        const qsizetype read = Database().ReadKeywordsForURL(f.urlId, f.filter, f.after, kKeywordsPerSlice,
+                                                             [&f](qint64 id, const QString& keyword, int visitors) {
+                                                                 if (id <= f.last) {
+                                                                     f.rows.Append(keyword, id, visitors);
+                                                                 }
+                                                                 f.after = id;
+                                                             });
+        f.read = read < kKeywordsPerSlice || f.after >= f.last;
+    }
+    // Sorted by the keyword, as Sort() orders them (a stable sort: equal
+    // keywords stay in id order); by another column Sort() does it below.
+    const int column = SortedColumn();
+    const int direction = column == 0 ? ColumnSortDirection(0) : SortNone;
+    const qsizetype count = f.rows.Count();
+    const int sign = direction == SortNone ? 0 : (direction == SortDescending ? -1 : 1);
+    if (f.read && sign != 0 && count > 1 && (f.order.empty() || sign == f.sign)) {
+        auto less = [&f, sign](quint32 a, quint32 b) {
+            return sign * KeywordStore::CompareFolded(f.rows.Utf8(qsizetype(a)), f.rows.Utf8(qsizetype(b))) < 0;
+        };
+        if (f.width == 0 && f.order.empty()) {
+            f.sign = sign;
+            f.order.resize(size_t(count));
+            std::iota(f.order.begin(), f.order.end(), 0u);
+            f.merged.resize(size_t(count));
+        }
+        while (f.width == 0 && more()) {
+            const qsizetype end = std::min(f.at + kKeywordsSortRun, count);
+            std::stable_sort(f.order.begin() + f.at, f.order.begin() + end, less);
+            f.at = end;
+            if (f.at == count) {
+                f.width = kKeywordsSortRun;
+                f.at = 0;
+            }
+        }
+        // Each pair of runs merged a few rows at a time (a stable merge: on a
+        // tie the left run's row first).
+        while (f.width > 0 && f.width < count && more()) {
+            const qsizetype mid = std::min(f.at + f.width, count);
+            const qsizetype end = std::min(f.at + 2 * f.width, count);
+            if (f.left < 0) {
+                f.left = f.at;
+                f.right = mid;
+            }
+            qsizetype k = f.left + (f.right - mid);
+            for (int step = 0; step < int(kKeywordsSortRun) && k < end; ++step, ++k) {
+                if (f.left < mid && (f.right >= end || !less(f.order[size_t(f.right)], f.order[size_t(f.left)]))) {
+                    f.merged[size_t(k)] = f.order[size_t(f.left++)];
+                } else {
+                    f.merged[size_t(k)] = f.order[size_t(f.right++)];
+                }
+            }
+            if (k == end) {
+                f.left = f.right = -1;
+                f.at = end;
+                if (f.at == count) {
+                    f.order.swap(f.merged);
+                    f.width *= 2;
+                    f.at = 0;
+                }
+            }
+        }
+    }
+    // Sorted another way meanwhile: Sort() below orders them.
+    const bool sorted = sign == 0 || count < 2 || f.width >= count || sign != f.sign;
+    if (!f.read || !sorted) {
+        NextFillSlice();
+        return;
+    }
+    // The rows show in a turn of their own.
+    if (!f.ready && budgetMs >= 0) {
+        f.ready = true;
+        NextFillSlice();
+        return;
+    }
+    // Every row in one go: the list's own sort then finds them in order.
+    const std::unique_ptr<Fill> done = std::move(fill_);
+    rows_->own = done->rows.own;
+    if (done->order.empty() || done->width < count || done->sign != sign) {
+        rows_->parts = std::move(done->rows.parts);
+        rows_->ids = std::move(done->rows.ids);
+        rows_->visitors = std::move(done->rows.visitors);
+    } else {
+        // The rows in sorted order, their texts where they were read to (the
+        // read rows' texts are the store's, in the same order).
+        rows_->parts = {Rows::Part{done->rows.own, std::move(done->order), 0, 0}};
+        const std::vector<quint32>& order = rows_->parts.front().indexes;
+        rows_->ids.reserve(size_t(count));
+        rows_->visitors.reserve(size_t(count));
+        for (const quint32 row : order) {
+            rows_->ids.push_back(done->rows.ids[row]);
+            rows_->visitors.push_back(done->rows.visitors[row]);
+        }
+    }
+    ReserveRows(count);
+    AddModelRows(0, count);
+    Sort();
+    if (done->done) {
+        done->done();
+    }
+}
+
 void cLSTKeywords::AddKeywordRow(const QString& keyword, qint64 id, const QString& visitors) {
+    FinishFilling();
     const qsizetype row = rows_->Append(keyword, id, -1);
     const bool counted = rows_->SetCellText(row, 1, visitors);
     AddModelRows(row, row + 1);
@@ -230,6 +432,7 @@ void cLSTKeywords::AddKeywordRow(const QString& keyword, qint64 id, const QStrin
 
 void cLSTKeywords::AddStoredKeywordRows(std::shared_ptr<const KeywordStore> store, std::vector<quint32> indexes,
                                         qint64 firstId) {
+    FinishFilling();
     const qsizetype before = rows_->Count();
     ReserveRows(qsizetype(indexes.size()));
     rows_->AppendShared(std::move(store), std::move(indexes), firstId);
@@ -241,6 +444,7 @@ void cLSTKeywords::AddStoredKeywordRows(std::shared_ptr<const KeywordStore> stor
     if (ids.size() != indexes.size()) {
         return;
     }
+    FinishFilling();
     const qsizetype before = rows_->Count();
     ReserveRows(qsizetype(indexes.size()));
     rows_->AppendShared(std::move(store), std::move(indexes), ids);

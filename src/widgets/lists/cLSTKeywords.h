@@ -11,7 +11,10 @@
 #include "runtime/Localization.h"
 #include "widgets/lists/MegaListbox.h"
 
+#include <QTimer>
+
 #include <functional>
+#include <memory>
 
 class RankDB;
 
@@ -32,6 +35,7 @@ class cLSTKeywords : public MegaListbox {
     Q_OBJECT
 public:
     explicit cLSTKeywords(QWidget* parent = nullptr);
+    ~cLSTKeywords() override;
 
     // The id of the keyword AddKeywords stored last.
     qint64 LastAddedKeyId = 0;
@@ -45,6 +49,18 @@ public:
     // when given, is told the rows listed so far after each part (in a
     // cooperative thread the event loop has its turn between parts).
     void ListKeywords(qint64 urlId, const QString& filter, const std::function<void(qsizetype listed)>& progress = {});
+    // The same rows, order and selection for a website that may have a great
+    // many keywords, listed without holding the event loop: the list is
+    // emptied at once; up to one part of keywords is listed before this
+    // returns, and more are read and sorted a slice at a time on later turns
+    // of the event loop and shown together once all are in order. `done` is
+    // called once they show (not for a listing another took the place of).
+    // Anything else that lists or adds rows meanwhile first finishes it.
+    void ListKeywordsInTurns(qint64 urlId, const QString& filter, std::function<void()> done = {});
+    // Whether a listing in turns is under way.
+    bool Filling() const { return fill_ != nullptr; }
+    // Drops a listing in turns; the list stays empty.
+    void StopFilling();
     // Appends a row for a keyword stored already.
     void AddKeywordRow(const QString& keyword, qint64 id, const QString& visitors);
     // Appends rows for keywords stored already, the store's keywords at the
@@ -70,5 +86,13 @@ protected:
 private:
     // Lists the model's rows from `first` on.
     void ListModelRowsFrom(qsizetype first);
+    // A listing in turns: one slice of its work, within `budgetMs` (< 0: all
+    // of it); then the rows show, or the next slice is asked for.
+    struct Fill;
+    void FillSlice(qint64 budgetMs);
+    void NextFillSlice();
+    void FinishFilling();
     std::shared_ptr<Rows> rows_;
+    std::unique_ptr<Fill> fill_;
+    QTimer fillTurn_;
 };
