@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <optional>
 
@@ -280,7 +281,8 @@ void cLSTKeywords::ListKeywordsInTurns(qint64 urlId, const QString& filter, std:
     fill_->filter = filter;
     fill_->done = std::move(done);
     std::unique_ptr<RecordSet> last = Database().SQLSelect(QStringLiteral("SELECT max(rowid) FROM keywords"));
-    fill_->last = last && !last->EndOfFile() ? last->IdxField(1).Int64Value() : 0;
+    // Unknown (the question failed): every keyword read is listed.
+    fill_->last = last && !last->EndOfFile() ? last->IdxField(1).Int64Value() : std::numeric_limits<qint64>::max();
     Fill& f = *fill_;
     const qsizetype read = Database().ReadKeywordsForURL(urlId, filter, 0, kKeywordsFirstPart,
                                                          [&f](qint64 id, const QString& keyword, int visitors) {
