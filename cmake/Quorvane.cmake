@@ -15,6 +15,12 @@ endif()
 option(QV_WERROR "Treat the warnings of our own code as errors" ${qv_werror_default})
 if(QV_WERROR)
     list(APPEND QV_WARNINGS -Werror)
+    # Under AddressSanitizer GCC 12 reports array bounds it cannot prove on
+    # the instrumented code (reads of a QByteArray it takes for Qt's shared
+    # one-byte empty buffer): shown, but they do not fail the build.
+    if(QV_SANITIZE)
+        list(APPEND QV_WARNINGS -Wno-error=array-bounds)
+    endif()
 endif()
 
 # QV_UNITY compiles the files of each library, test binary and benchmark in
