@@ -74,10 +74,11 @@ private:
     QByteArray answer_;
 };
 
-// The longest gap allowed. Under AddressSanitizer every allocation and free
-// also runs the sanitizer's own bookkeeping, which the program does not do.
+// The longest gap allowed. Under AddressSanitizer every allocation, free and
+// memory access also runs the sanitizer's own checks, which the program does
+// not do: a slice took 266 ms of processor time on a busy two-core machine.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 kLongestGapMs = 200;
+constexpr qint64 kLongestGapMs = 400;
 #else
 constexpr qint64 kLongestGapMs = 100;
 #endif
