@@ -3,6 +3,7 @@
 // shows that did not come through the translation is English left behind, and
 // a caption wider than its control is cut off in a longer language.
 
+#include "EveryWindow.h"
 #include "QvPaths.h"
 #include "ScratchRankDB.h"
 #include "TestSupport.h"
@@ -248,22 +249,7 @@ TEST_F(PseudoTranslationTest, EveryWindowShowsOnlyTranslatedTextsAndNoneIsCut) {
     }
     CloseAll();
 
-    const std::vector<std::pair<QString, std::function<void()>>> windows = {
-        {QStringLiteral("check"), [] { WNDCheckRank::Get(); }},
-        {QStringLiteral("import"), [] { WNDImportKeywords::Get(); }},
-        {QStringLiteral("competitors"), [this] { WNDCompareGraph::Get()->Showme(site); }},
-        {QStringLiteral("history"), [] { DRWHistory::Get(); }},
-        {QStringLiteral("legend"), [] { WNDLegend::Get(); }},
-        {QStringLiteral("about"), [] { AboutWindow::Get(); }},
-        {QStringLiteral("optimise"), [] { WNDOptimizeDatabase::Get(); }},
-        {QStringLiteral("namescout"), [] { WNDNamescout::Get(); }},
-        {QStringLiteral("termquarry"), [] { WNDTermquarry::Show(); }},
-        {QStringLiteral("new version"), [] { WNDCheckNew::Get(); }},
-        {QStringLiteral("download update"), [] { WNDDownloadUpdate::Get(); }},
-        {QStringLiteral("search engine update"), [] { WNDUpdateSearchEngines::Show(); }},
-        {QStringLiteral("crash report"), [] { (new WNDCrashReporter())->ShowWindow(); }},
-        {QStringLiteral("crash quit"), [] { (new WNDCrashQuit())->ShowWindow(); }},
-    };
+    const qvtest::WindowOpeners windows = qvtest::EveryWindow([] { WNDCheckRank::Get(); }, site);
     for (const auto& [name, open] : windows) {
         open();
         InspectOpenWindows(name);

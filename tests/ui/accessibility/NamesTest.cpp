@@ -3,6 +3,7 @@
 // every button it shows (icon-only and drawn ones included) says what it does.
 
 #include "AccessFixture.h"
+#include "EveryWindow.h"
 
 #include "crash/gui/WNDCrashQuit.h"
 #include "crash/gui/WNDCrashReporter.h"
@@ -116,23 +117,10 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
     main->_ViewShowGraph_Action();
     LookAtOpenWindows(QStringLiteral("main, graph"));
 
-    const std::vector<std::pair<QString, std::function<void()>>> windows = {
-        {QStringLiteral("check"), [this] { WNDCheckRank::Get()->ShowMe(WNDMain::Peek(), alpha); }},
-        {QStringLiteral("import"), [] { WNDImportKeywords::Get(); }},
-        {QStringLiteral("competitors"), [this] { WNDCompareGraph::Get()->Showme(alpha); }},
-        {QStringLiteral("history"), [] { DRWHistory::Get(); }},
-        {QStringLiteral("legend"), [] { WNDLegend::Get(); }},
-        {QStringLiteral("about"), [] { AboutWindow::Get(); }},
-        {QStringLiteral("optimise"), [] { WNDOptimizeDatabase::Get(); }},
-        {QStringLiteral("namescout"), [] { WNDNamescout::Get(); }},
-        {QStringLiteral("termquarry"), [] { WNDTermquarry::Show(); }},
-        {QStringLiteral("new version"), [] { WNDCheckNew::Get(); }},
-        {QStringLiteral("download update"), [] { WNDDownloadUpdate::Get(); }},
-        {QStringLiteral("search engine update"), [] { WNDUpdateSearchEngines::Show(); }},
-        {QStringLiteral("crash report"), [] { (new WNDCrashReporter())->ShowWindow(); }},
-        {QStringLiteral("crash quit"), [] { (new WNDCrashQuit())->ShowWindow(); }},
-        {QStringLiteral("FTP upload"), [] { WNDFTPUpload::Get()->ShowMe(QStringLiteral("report.pdf"), nullptr); }},
-    };
+    qvtest::WindowOpeners windows =
+        qvtest::EveryWindow([this] { WNDCheckRank::Get()->ShowMe(WNDMain::Peek(), alpha); }, alpha);
+    windows.emplace_back(QStringLiteral("FTP upload"),
+                         [] { WNDFTPUpload::Get()->ShowMe(QStringLiteral("report.pdf"), nullptr); });
     for (const auto& [what, open] : windows) {
         open();
         LookAtOpenWindows(what);
