@@ -167,7 +167,7 @@ TEST(ResultPageBudget, AHugePageOfCheapMatchesNeverHoldsUpTheEventLoop) {
         qvtest::EventLoopGaps gaps;
         parser.Start();
         ASSERT_TRUE(qvtest::WaitUntil([&] { return done; }, 30000));
-        EXPECT_LE(gaps.Longest(), 100) << "longest event-loop gap in ms";
+        EXPECT_LE(gaps.Longest(), qvtest::kTurningLoopMs) << "longest event-loop gap in ms";
         EXPECT_EQ(results.size(), c.results);
     }
 }

@@ -166,7 +166,7 @@ ASSERT_TRUE(outcome && outcome->Ok());
 EXPECT_TRUE(askedWhileMoving);
 EXPECT_GT(late, 0) << "its write waited for the move and was stored";
 EXPECT_EQ(dbtest::Messages(), 0);
-EXPECT_LE(gaps.Longest(), 100) << "the event loop ran throughout";
+EXPECT_LE(gaps.Longest(), qvtest::kTurningLoopMs) << "the event loop ran throughout";
 EXPECT_EQ(dbtest::Sqlite3(db->DataBaseFile, QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(site)),
           QString::number(count));
 EXPECT_EQ(dbtest::Sqlite3(db->DataBaseFile, QStringLiteral("SELECT count(*) FROM urls")), QStringLiteral("2"));

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -439,6 +440,73 @@ TEST(GraphicsTest, LinesBreakBetweenWordsAndInsideWordsTooWide) {
     for (const Case& c : cases) {
         EXPECT_EQ(g->StringHeight(QString::fromUtf8(c.text), c.width), c.lines * g->TextHeight())
             << c.text << " in " << c.width;
+    }
+}
+
+// The lines of a paragraph as the plain greedy rule makes them, each candidate
+// line measured alone: what the wrapping must give, however it measures.
+QStringList GreedyLines(const QString& para, const QFontMetricsF& fm, double room) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : para.split(QLatin1Char(' '))) {
+        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        bool fits = false;
+        if (line.isEmpty()) {
+            line = candidate;
+        } else if (fm.horizontalAdvance(candidate) <= room) {
+            line = candidate;
+            fits = true;
+        } else {
+            lines << line;
+            line = word;
+        }
+        while (!fits && fm.horizontalAdvance(line) > room && line.size() > 1) {
+            qsizetype n = line.size() - 1;
+            while (n > 1 && fm.horizontalAdvance(line.left(n)) > room) {
+                --n;
+            }
+            lines << line.left(n);
+            line = line.mid(n);
+        }
+    }
+    lines << line;
+    return lines;
+}
+
+TEST(GraphicsTest, WrappedLinesBreakWhereMeasuringEachLineAloneBreaksThem) {
+    const QString texts[] = {
+        QStringLiteral("Description: This is where the website description would go if it was in Namescout."),
+        QStringLiteral("Namescout will retrieve important popularity and search engine statistics to help "
+                       "understand why a website ranks high in search engines and display them here."),
+        QStringLiteral("AVAVAV To Ty Wa We Yo LT ffi fl office affluent kerning pairs: AT&T, \"Tea\", 'Vote'"),
+        QStringLiteral("  two  blanks   between words and trailing ones   "),
+        QStringLiteral("http://www.a-long-address-without-blanks.example.com/path/to/the/page.html?q=1&r=2"),
+        QStringLiteral("Français, Ärger, Ωμέγα, Кириллица, 中文字符 mixed with plain words"),
+        QStringLiteral("\u05E9\u05DC\u05D5\u05DD world \u0645\u0631\u062D\u0628\u0627 text"),
+        QStringLiteral("emoji \U0001F600 and \U0001F44D\U0001F3FD in a line of words"),
+    };
+    struct Font {
+        const char* name;
+        double size;
+        bool bold;
+    } fonts[] = {{"System", 0, false}, {"SmallSystem", 0, true}, {"Arial", 36, false}, {"Times", 9, false}};
+    PicturePtr p = Blank(1, 1);
+    Graphics* g = p->Graphics();
+    for (const Font& f : fonts) {
+        g->SetTextFont(QString::fromLatin1(f.name));
+        g->SetTextSize(f.size);
+        g->SetBold(f.bold);
+        const QFontMetricsF fm(g->Font());
+        for (const QString& text : texts) {
+            const double whole = fm.horizontalAdvance(text);
+            // Every width from a few characters to the whole text, in steps
+            // that fall on, near and between the words' ends.
+            for (double room = 3; room < whole + 8; room += room < 40 ? 0.75 : std::max(1.3, whole / 45)) {
+                const QStringList lines = g->WrapLines(text, room);
+                ASSERT_EQ(lines, GreedyLines(text, fm, room))
+                    << f.name << " " << f.size << ": " << text.toStdString() << " in " << room;
+            }
+        }
     }
 }
 

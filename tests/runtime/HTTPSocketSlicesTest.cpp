@@ -74,15 +74,6 @@ private:
     QByteArray answer_;
 };
 
-// The longest gap allowed. Under AddressSanitizer every allocation, free and
-// memory access also runs the sanitizer's own checks, which the program does
-// not do: a slice took 266 ms of processor time on a busy two-core machine.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 kLongestGapMs = 400;
-#else
-constexpr qint64 kLongestGapMs = 100;
-#endif
-
 // The main thread's processor time in milliseconds.
 qint64 ThreadMs() {
     timespec t{};
@@ -139,6 +130,6 @@ TEST(HTTPSocketSlices, DecodingABombLeavesTheEventLoopRunning) {
         } else {
             EXPECT_TRUE(event.startsWith(QLatin1String("error:"))) << event.toStdString();
         }
-        EXPECT_LE(longestGap, kLongestGapMs) << "wall-clock gap " << longestWallGap << " ms";
+        EXPECT_LE(longestGap, qvtest::kTurningLoopMs) << "wall-clock gap " << longestWallGap << " ms";
     }
 }

@@ -369,7 +369,7 @@ TEST(SESocketDecoding, AHugePageNeverHoldsUpTheEventLoop) {
     qvtest::EventLoopGaps gaps;
     reader.Start();
     ASSERT_TRUE(qvtest::WaitUntil([&] { return done; }, 30000));
-    EXPECT_LE(gaps.Longest(), 100) << "longest event-loop gap in ms";
+    EXPECT_LE(gaps.Longest(), qvtest::kTurningLoopMs) << "longest event-loop gap in ms";
     EXPECT_EQ(size, qsizetype(units) * 13);
 }
 

@@ -38,6 +38,20 @@ QString Python();
 // A file of tests/fixtures.
 QString Fixture(const QString& relative);
 
+// The longest event-loop gap, in ms of the main thread's processor time, that
+// a test takes for a loop that kept turning. Work held on the loop for seconds,
+// what these tests guard against, is far past it; how short the gaps really
+// are is for the benchmarks to measure, beside the machine's load. A busy
+// machine stretches processor time too (shared caches and cores, SQLite's
+// allocator lock): a 60-80 ms slice took 112 ms under a full CI run. Under
+// AddressSanitizer every allocation and access runs the sanitizer's checks
+// as well.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr qint64 kTurningLoopMs = 600;
+#else
+inline constexpr qint64 kTurningLoopMs = 250;
+#endif
+
 // The longest time in ms between two turns of the event loop, from the
 // object's making on: a 5 ms timer notes when it runs. Time is the main
 // thread's processor time, so work that holds the loop up counts and a busy
