@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
-#include <QStyle>
 
 namespace {
 
@@ -38,6 +37,24 @@ QIcon SearchGlyph(bool withArrow) {
         p.setBrush(ink);
         p.drawPolygon(QPolygonF({QPointF(15.0, 7.0), QPointF(21.0, 7.0), QPointF(18.0, 10.5)}));
     }
+    return QIcon(pixmap);
+}
+
+// The clear button: a white cross on a grey disc. Drawn here, not taken from
+// the style: the style looks it up in the desktop's icon theme, which reads
+// the theme's folders on the window's first show (a third of the start-up).
+QIcon ClearGlyph() {
+    QPixmap pixmap(32, 32);
+    pixmap.setDevicePixelRatio(2.0);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(150, 150, 150));
+    p.drawEllipse(QRectF(1.5, 1.5, 13.0, 13.0));
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+    p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
     return QIcon(pixmap);
 }
 
@@ -78,8 +95,7 @@ void HISearchField::Open() {
     view_->setGeometry(rect());
     view_->setPlaceholderText(DefaultDescriptiveText());
     searchAction_ = view_->addAction(SearchGlyph(false), QLineEdit::LeadingPosition);
-    cancelAction_ =
-        view_->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
+    cancelAction_ = view_->addAction(ClearGlyph(), QLineEdit::TrailingPosition);
     // The buttons show only an icon: their names are for screen readers.
     searchAction_->setText(kSearchOptions());
     cancelAction_->setText(kClearSearch());

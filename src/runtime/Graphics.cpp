@@ -8,10 +8,14 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace DrawingDetail {
 
@@ -372,6 +376,72 @@ double Graphics::StringWidth(const QString& text) const {
     return widest;
 }
 
+namespace {
+
+// Widths of the parts of one paragraph, shaped once. A part's width is read
+// from the caret positions of the whole paragraph laid out on one line; only
+// where that lands near the room it is to fit in is the part shaped alone, as
+// a measure of its own text would be. Kerning and ligatures across a part's
+// ends move a width by far less than that margin, so every answer is the one
+// measuring each part alone gives, at a shaping or two per line instead of
+// one per word.
+class ParagraphWidths {
+public:
+    ParagraphWidths(const QString& para, const QFont& font, const QFontMetricsF& fm)
+        : para_(para), fm_(fm), margin_(std::max(1.0, fm.height() * 0.25)) {
+        // Right-to-left and surrogate texts reorder or combine what the
+        // carets say: every part is measured alone there.
+        for (const QChar ch : para) {
+            const QChar::Direction d = ch.direction();
+            if (ch.isSurrogate() || d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE ||
+                d == QChar::DirRLO || d == QChar::DirRLI || d == QChar::DirFSI) {
+                return;
+            }
+        }
+        layout_.emplace(para, font);
+        layout_->setCacheEnabled(true);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout_->setTextOption(option);
+        layout_->beginLayout();
+        line_ = layout_->createLine();
+        layout_->endLayout();
+        carets_.resize(para.size() + 1, -1);
+    }
+
+    // Whether para[start, end) is at most `room` wide.
+    bool Fits(qsizetype start, qsizetype end, double room) {
+        if (layout_ && line_.isValid()) {
+            const double estimate = Caret(end) - Caret(start);
+            if (estimate <= room - margin_) {
+                return true;
+            }
+            if (estimate > room + margin_) {
+                return false;
+            }
+        }
+        return fm_.horizontalAdvance(QStringView(para_).mid(start, end - start).toString()) <= room;
+    }
+
+private:
+    double Caret(qsizetype at) {
+        double& x = carets_[size_t(at)];
+        if (x < 0) {
+            x = line_.cursorToX(int(at));
+        }
+        return x;
+    }
+
+    const QString& para_;
+    const QFontMetricsF& fm_;
+    const double margin_;
+    std::optional<QTextLayout> layout_;
+    QTextLine line_;
+    std::vector<double> carets_;
+};
+
+} // namespace
+
 QStringList Graphics::WrapLines(const QString& text, double wrapWidth) const {
     const QStringList paragraphs = SplitLines(text);
     if (wrapWidth <= 0) {
@@ -386,31 +456,40 @@ QStringList Graphics::WrapLines(const QString& text, double wrapWidth) const {
             lines.append(para);
             continue;
         }
-        QString line;
-        const QStringList words = para.split(QLatin1Char(' '));
-        for (const QString& word : words) {
-            QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        // Greedy: each line takes words while they fit; a word wider than the
+        // width breaks between characters. The line is para[start, end).
+        ParagraphWidths widths(para, CachedFont(), fm);
+        qsizetype start = 0;
+        qsizetype end = 0;
+        qsizetype at = 0; // where the next word starts
+        while (at <= para.size()) {
+            qsizetype wordEnd = para.indexOf(QLatin1Char(' '), at);
+            if (wordEnd < 0) {
+                wordEnd = para.size();
+            }
             bool fits = false; // the line is known to fit
-            if (line.isEmpty()) {
-                line = candidate;
-            } else if (fm.horizontalAdvance(candidate) <= wrapWidth) {
-                line = candidate;
+            if (start == end) {
+                start = at;
+                end = wordEnd;
+            } else if (widths.Fits(start, wordEnd, wrapWidth)) {
+                end = wordEnd;
                 fits = true;
             } else {
-                lines.append(line);
-                line = word;
+                lines.append(para.mid(start, end - start));
+                start = at;
+                end = wordEnd;
             }
-            // A word wider than the width breaks between characters.
-            while (!fits && fm.horizontalAdvance(line) > wrapWidth && line.size() > 1) {
-                int n = line.size() - 1;
-                while (n > 1 && fm.horizontalAdvance(line.left(n)) > wrapWidth) {
+            while (!fits && end - start > 1 && !widths.Fits(start, end, wrapWidth)) {
+                qsizetype n = end - start - 1;
+                while (n > 1 && !widths.Fits(start, start + n, wrapWidth)) {
                     --n;
                 }
-                lines.append(line.left(n));
-                line = line.mid(n);
+                lines.append(para.mid(start, n));
+                start += n;
             }
+            at = wordEnd + 1;
         }
-        lines.append(line);
+        lines.append(para.mid(start, end - start));
     }
     return lines;
 }

@@ -137,6 +137,10 @@ public:
     // Height of the text as DrawString lays it out (wrapWidth 0: one line per
     // line end).
     double StringHeight(const QString& text, double wrapWidth = 0) const;
+    // The lines DrawString draws the text in: one per line end, each broken
+    // between words to fit wrapWidth (inside a word too wide for it), leading
+    // blanks of a broken paragraph dropped; wrapWidth 0: no breaks.
+    QStringList WrapLines(const QString& text, double wrapWidth) const;
     // Line height (ascent + descent) and ascent, rounded to whole pixels.
     int TextHeight() const;
     int TextAscent() const;
@@ -205,7 +209,6 @@ private:
     void InvalidateFont();
     const QFont& CachedFont() const;
     const QFontMetricsF& Metrics() const;
-    QStringList WrapLines(const QString& text, double wrapWidth) const;
     // The vector target, or nullptr for a context over an image.
     GraphicsVectorTarget* Vector() const;
     // Vector output: the path moved to target coordinates, filled or stroked
