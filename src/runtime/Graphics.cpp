@@ -393,8 +393,8 @@ public:
         // carets say: every part is measured alone there.
         for (const QChar ch : para) {
             const QChar::Direction d = ch.direction();
-            if (ch.isSurrogate() || d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE ||
-                d == QChar::DirRLO || d == QChar::DirRLI || d == QChar::DirFSI) {
+            if (ch.isSurrogate() || d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO ||
+                d == QChar::DirRLI || d == QChar::DirFSI) {
                 return;
             }
         }

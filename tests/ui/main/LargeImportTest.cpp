@@ -192,7 +192,8 @@ TEST_F(MainFixture, ALargeFileImportKeepsTheEventLoopTurningWhileItIsReadAndStor
     gaps.reset();
     WNDMain::ImportProgressObserver() = nullptr;
     EXPECT_TRUE(progressShown) << "the keywords were stored with the progress window showing";
-    EXPECT_LE(reading, qvtest::kTurningLoopMs) << "the longest gap while the panel read the file (ms of processor time)";
+    EXPECT_LE(reading, qvtest::kTurningLoopMs)
+        << "the longest gap while the panel read the file (ms of processor time)";
     EXPECT_LE(importing, qvtest::kTurningLoopMs) << "the longest gap from Import until the list shows the keywords";
     qvtest::Pump(50);
     EXPECT_FALSE(WNDImportKeywords::Exists());
