@@ -237,13 +237,25 @@ void ResultsPane::FillTable(RankDB& db, const ResultsPlan::Plan& plan, std::uniq
     QElapsedTimer clock;
     clock.start();
     ResultsStream::State state = ResultsStream::State::More;
-    while (state == ResultsStream::State::More && clock.elapsed() < kFirstScreenMs) {
-        state = fill_->stream->Take(fill_->batch, kSliceRows, int(kFirstScreenMs - clock.elapsed()));
+    while (state == ResultsStream::State::More && clock.elapsed() < firstScreenMs_) {
+        state = fill_->stream->Take(fill_->batch, kSliceRows, int(firstScreenMs_ - clock.elapsed()));
         AddBatch();
     }
     fill_->filling->Show();
     if (state != ResultsStream::State::More) {
         EndFill(state);
+    } else {
+        // The reader calls only after a Take found no row waiting: when the
+        // time ran out with rows left (or before the first Take, on a busy
+        // machine), nothing else would take the rest.
+        QueueSlice();
+    }
+}
+
+void ResultsPane::QueueSlice() {
+    if (fill_ && !fill_->sliceQueued) {
+        fill_->sliceQueued = true;
+        QTimer::singleShot(0, &fill_->receiver, [this] { FillSlice(); });
     }
 }
 
@@ -281,10 +293,9 @@ void ResultsPane::FillSlice() {
     fill_->filling->Show();
     if (state != ResultsStream::State::More) {
         EndFill(state);
-    } else if (more && !fill_->sliceQueued) {
-        // Rows are waiting: the next slice after the events that came meanwhile.
-        fill_->sliceQueued = true;
-        QTimer::singleShot(0, &fill_->receiver, [this] { FillSlice(); });
+    } else if (more) {
+        // Rows are waiting.
+        QueueSlice();
     }
 }
 

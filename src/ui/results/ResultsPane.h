@@ -130,6 +130,10 @@ public:
     static constexpr int kFirstScreenMs = 30;
     static constexpr int kSliceMs = 8;
     static constexpr int kSliceRows = 2048;
+    // Tests: the first screen's budget instead of kFirstScreenMs (0: the
+    // rebuild returns before it takes any row, as on a machine that holds
+    // the thread up that long).
+    void SetFirstScreenMsForTesting(int ms) { firstScreenMs_ = ms; }
 
 private:
     RankDB* Database() const;
@@ -139,6 +143,8 @@ private:
     void FillTable(RankDB& db, const ResultsPlan::Plan& plan, std::unique_ptr<RecordSet> shown);
     void AddBatch();
     void FillSlice();
+    // The next slice, after the events that came meanwhile (once).
+    void QueueSlice();
     void EndFill(ResultsStream::State state);
     void StopFilling();
     void ReportReadFailure(const QString& why);
@@ -155,4 +161,5 @@ private:
     QString lastRefused_;
     struct Fill;
     std::unique_ptr<Fill> fill_;
+    int firstScreenMs_ = kFirstScreenMs;
 };

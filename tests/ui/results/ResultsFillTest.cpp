@@ -107,6 +107,21 @@ TEST_F(ResultsFillTest, ALargeCheckFillsWhileTheWindowRuns) {
     qvtest::WaitUntil([] { return false; }, 100);
 }
 
+TEST_F(ResultsFillTest, EveryRowComesHoweverLittleOfTheFirstScreenWasRead) {
+    // A busy machine can hold the main thread up until the first screen's
+    // time is gone, before it took a row or with rows still waiting; the
+    // reader then calls no more, and the rest must come all the same.
+    Press("Search");
+    const qsizetype expected = 2 * qsizetype(kManyKeywords) + 6 + 3; // records and three group rows
+    for (const int budget : {0, 1, ResultsPane::kFirstScreenMs}) {
+        SCOPED_TRACE(budget);
+        pane->SetFirstScreenMsForTesting(budget);
+        pane->ShowResults();
+        ASSERT_TRUE(qvtest::WaitUntil([this] { return !pane->Filling(); }, 30000)) << table->ListCount();
+        EXPECT_EQ(table->ListCount(), expected);
+    }
+}
+
 TEST_F(ResultsFillTest, EverySelectedKeywordOfAHugeSelectionIsShown) {
     struct Case {
         const char* name;
