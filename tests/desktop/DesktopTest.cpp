@@ -447,4 +447,35 @@ TEST_F(Desktop, ZoomAndGrowthKeepTheWholeFrameOnScreen) {
     EXPECT_TRUE(grown && area.contains(*grown)) << "grown to " << qPrintable(Describe(grown));
 }
 
+TEST_F(Desktop, APreferencesPaneShowsWhateverHeightTheWindowManagerAnswers) {
+    // A window manager on a busy desktop answers the resize's steps late, the
+    // last after the final size, or keeps the window shorter than asked: for
+    // the first 400 ms of each switch the window is set 40 px short again
+    // every 10 ms, as such answers would leave it. The pane shows all the
+    // same, and the window gets its pane's height.
+    WNDPreferences* prefs = WNDPreferences::Get();
+    prefs->Show(0);
+    ASSERT_TRUE(probe.SettledFrame(prefs));
+    for (const int pane : {3, 1}) {
+        SCOPED_TRACE(pane);
+        const int before = prefs->Height();
+        prefs->Show(pane);
+        QElapsedTimer fight;
+        fight.start();
+        QTimer late;
+        QObject::connect(&late, &QTimer::timeout, [&] {
+            if (fight.elapsed() > 400) {
+                late.stop();
+                return;
+            }
+            prefs->resize(prefs->width(), std::max(before, prefs->height()) - 40);
+        });
+        late.start(10);
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return prefs->CurrentPanel() == pane; }, 8000));
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return !late.isActive(); }, 2000));
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return prefs->Height() == prefs->PaneHeight(pane); }, 3000))
+            << prefs->Height() << " for " << prefs->PaneHeight(pane);
+    }
+}
+
 } // namespace

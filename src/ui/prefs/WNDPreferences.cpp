@@ -139,6 +139,9 @@ constexpr int kPaneHeights[] = {331, 334, 233, 400, 400};
 constexpr int kEmptyPage = 5;
 // The animated resize lasts 200 ms; the page shows once it is over.
 constexpr int kResizeSettleMs = 230;
+// Then it looks again every kResizeRetryMs, kResizeTries times at the most.
+constexpr int kResizeRetryMs = 50;
+constexpr int kResizeTries = 40;
 
 QV_LOCALIZED(kNoProfile, "WNDPreferences", "No Profile")
 QV_LOCALIZED(kNoProfileHint, "WNDPreferences", "no profile")
@@ -682,19 +685,32 @@ void WNDPreferences::ChangeToPanel(int pane) {
     MaxHeight = std::max(Height(), height);
     ApplySizeLimits();
     CarbonDeclares::SmoothResize(this, paneWidth_, height, 0);
-    auto showPage = [this, pane, height] {
-        if (Height() != height) {
-            return; // a later switch asked for another pane
-        }
-        MinHeight = MaxHeight = height;
-        ApplySizeLimits();
-        PagePanel1->setCurrentIndex(pane);
-    };
+    const int request = ++panelRequest_;
     if (Height() == height) {
-        showPage();
+        ShowPanelOnceResized(pane, height, request, 0);
     } else {
-        QTimer::singleShot(kResizeSettleMs, this, showPage);
+        QTimer::singleShot(kResizeSettleMs, this, [this, pane, height, request] {
+            ShowPanelOnceResized(pane, height, request, kResizeTries);
+        });
     }
+}
+
+void WNDPreferences::ShowPanelOnceResized(int pane, int height, int request, int triesLeft) {
+    if (request != panelRequest_) {
+        return; // a later switch asked for another pane
+    }
+    // On a busy desktop the window manager can answer the animation's steps
+    // late, the last after the final size; one that keeps the window shorter
+    // (a small screen) never gives it. The page shows all the same.
+    if (Height() != height && triesLeft > 0) {
+        QTimer::singleShot(kResizeRetryMs, this, [this, pane, height, request, triesLeft] {
+            ShowPanelOnceResized(pane, height, request, triesLeft - 1);
+        });
+        return;
+    }
+    MinHeight = MaxHeight = height;
+    ApplySizeLimits();
+    PagePanel1->setCurrentIndex(pane);
 }
 
 // ---------------------------------------------------------------- Colors

@@ -171,6 +171,7 @@ protected:
 private:
     int paneWidth_ = kWidth;
     int paneHeights_[5] = {};
+    int panelRequest_ = 0; // the latest pane switch
     void BuildGeneral(QWidget* page);
     void BuildConnections(QWidget* page);
     void BuildColors(QWidget* page);
@@ -180,6 +181,9 @@ private:
 
     void UpdatePrefs();
     void ChangeToPanel(int pane);
+    // Shows the pane once the window has its height (or has given up on it);
+    // nothing when a later switch (request) took its place.
+    void ShowPanelOnceResized(int pane, int height, int request, int triesLeft);
     void StoreProfiles();
     void ReinitializeRankCheck();
     void WebsiteDelayLeft(bool minimum);
