@@ -206,9 +206,9 @@ TEST_F(IndexProgressDesktop, ALargeEarlierFileIsIndexedBehindAProgressWindowThen
         EXPECT_LE(message->sizeHint().width(), message->width());
         // What the screen shows: the window's content drawn inside its frame,
         // not a blank or a black rectangle.
-        const QString shots = qEnvironmentVariableIsEmpty("QV_DESKTOP_SHOTS")
-                                  ? QDir::tempPath()
-                                  : qEnvironmentVariable("QV_DESKTOP_SHOTS");
+        // (In the test's own home unless kept: two runs at once share no file.)
+        const QString shots =
+            qEnvironmentVariableIsEmpty("QV_DESKTOP_SHOTS") ? qvtest::Home() : qEnvironmentVariable("QV_DESKTOP_SHOTS");
         const QImage screen = Screenshot(QDir(shots).filePath(QStringLiteral("index-progress.png")));
         ASSERT_FALSE(screen.isNull()) << "no screenshot";
         EXPECT_EQ(screen.size(), probe.Root().size());
