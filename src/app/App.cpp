@@ -137,18 +137,26 @@ bool App::CancelClose() {
 }
 
 void App::Close() {
-    Preferences::Save();
-    // The database closes here, with every window gone; only a clean close
-    // spares the next start the full check.
-    bool closed = true;
-    if (RankDB* db = DBGlobals::MyDB()) {
-        db->WriteOptionsToDB();
-        closed = db->CloseDB();
+    // A copy that never took the data folder's lock (another copy has it, or
+    // the folder could not be made) has nothing of its own to write: what it
+    // wrote would land over what the running copy saves.
+    if (lock_.Held()) {
+        Preferences::Save();
+        // The database closes here, with every window gone; only a clean close
+        // spares the next start the full check.
+        bool closed = true;
+        if (RankDB* db = DBGlobals::MyDB()) {
+            db->WriteOptionsToDB();
+            closed = db->CloseDB();
+        }
+        // Only a session that opened the file may say it was closed: a start
+        // that stopped before (the user chose Quit) keeps what the copy
+        // before left, a full check due included.
+        if (closed && markedOpen_ && !checkAtNextStart_) {
+            lock_.MarkClosed();
+        }
     }
     DatabaseCheck::SetDamageHandler(nullptr);
-    if (closed && !checkAtNextStart_) {
-        lock_.MarkClosed();
-    }
     if (!ourUpdateFile.isEmpty() && QFileInfo::exists(ourUpdateFile)) {
         Relauncher()(ourUpdateFile);
     }

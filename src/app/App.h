@@ -81,5 +81,7 @@ private:
     bool reportingException_ = false;
     InstanceLock lock_;
     bool checkAtNextStart_ = false;
+    // The lock says "open" for this session's own use of the database.
+    bool markedOpen_ = false;
     bool damageChecked_ = false;
 };

@@ -1,27 +1,65 @@
 #include "app/InstanceLock.h"
 
+#include "runtime/Folders.h"
+
 #include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 InstanceLock::~InstanceLock() {
     Release();
 }
 
-InstanceLock::Outcome InstanceLock::Take(const QString& folder, int* errorCode) {
+QString InstanceLock::FilePath(const QString& folder) {
+    return QDir(folder).filePath(QString::fromLatin1(kFileName));
+}
+
+InstanceLock::Outcome InstanceLock::Take(const QString& folder, int* errorCode, QString* kind) {
     if (Held() && QDir(folder) == QDir(folder_)) {
         return Outcome::Taken;
     }
     Release();
-    const QByteArray path = QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kFileName)));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const QByteArray path = QFile::encodeName(FilePath(folder));
+    // Non-blocking, so a named pipe in its place is found, not waited on.
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
+        const int error = errno;
+        struct stat link {};
+        if (error == ELOOP && ::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            if (kind) {
+                *kind = Folders::kSymbolicLink();
+            }
+            return Outcome::NotAFile;
+        }
+        const QString other = Folders::NotAFileKind(FilePath(folder));
+        if (!other.isEmpty()) {
+            if (kind) {
+                *kind = other;
+            }
+            return Outcome::NotAFile;
+        }
         if (errorCode) {
-            *errorCode = errno;
+            *errorCode = error;
+        }
+        return Outcome::Failed;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = errno;
+        ::close(fd);
+        if (!S_ISREG(info.st_mode) && info.st_mode != 0) {
+            if (kind) {
+                *kind = Folders::NotAFileKind(FilePath(folder));
+            }
+            return Outcome::NotAFile;
+        }
+        if (errorCode) {
+            *errorCode = error;
         }
         return Outcome::Failed;
     }
@@ -41,6 +79,11 @@ InstanceLock::Outcome InstanceLock::Take(const QString& folder, int* errorCode) 
     endedUncleanly_ = n >= 4 && std::strncmp(state, "open", 4) == 0;
     fd_ = fd;
     folder_ = folder;
+    // A new lock file says at once that nothing is open, whether or not this
+    // start goes on to open the database.
+    if (n == 0) {
+        MarkClosed();
+    }
     return Outcome::Taken;
 }
 

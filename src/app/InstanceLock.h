@@ -8,7 +8,9 @@
 // closed properly ("closed"): found "open" when the lock is taken, the copy
 // before ended without closing it, and the start-up checks the whole file.
 // The file is never removed (removing a locked file would let a third copy
-// lock a new one beside it).
+// lock a new one beside it). Only a regular file serves: anything else in its
+// place (a symbolic link, a named pipe, a socket, a folder, a device) is
+// refused without being read or written, and never waited on.
 
 #include <QString>
 
@@ -19,11 +21,15 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    enum class Outcome { Taken, HeldByOther, Failed };
+    enum class Outcome { Taken, HeldByOther, Failed, NotAFile };
     // Takes the folder's lock (a lock held already by this object for the
     // folder is kept). Failed: the lock file could not be made or read, with
-    // the system's error in errorCode.
-    Outcome Take(const QString& folder, int* errorCode = nullptr);
+    // the system's error in errorCode. NotAFile: something else has the lock
+    // file's name, its kind in plain words in `kind` (Folders::kSymbolicLink,
+    // Folders::NotAFileKind).
+    Outcome Take(const QString& folder, int* errorCode = nullptr, QString* kind = nullptr);
+    // The lock file's path in the folder.
+    static QString FilePath(const QString& folder);
     bool Held() const { return fd_ >= 0; }
     const QString& Folder() const { return folder_; }
     // Whether the copy before left the database open, as found when the lock

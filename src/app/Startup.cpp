@@ -61,6 +61,9 @@ QV_LOCALIZED(kDamagedInUse, "App",
              "Quorvane found damage in the database \"%1\" while working with it. Quit now: when Quorvane next "
              "starts, it checks the file again and offers to set it aside.")
 QV_LOCALIZED(kKeepWorking, "App", "Continue")
+QV_LOCALIZED(kLockNotAFile, "App",
+             "\"%1\" is %2, not a file. Quorvane keeps the record of its running copy under that name: move the "
+             "item out of the folder and try again.")
 QV_LOCALIZED(kPreparingDatabase, "App", "Preparing the Database")
 QV_LOCALIZED(kPreparingDatabaseMSG, "App",
              "Quorvane is indexing the results in \"%1\" so that large checks show at once. This is done once and "
@@ -183,7 +186,8 @@ bool ReadyDatabaseFile(const QString& file, bool fullCheck) {
 bool App::TakeLock(const QString& folder) {
     for (;;) {
         int error = 0;
-        switch (lock_.Take(folder, &error)) {
+        QString kind;
+        switch (lock_.Take(folder, &error, &kind)) {
         case InstanceLock::Outcome::Taken:
             return true;
         case InstanceLock::Outcome::HeldByOther: {
@@ -193,6 +197,13 @@ bool App::TakeLock(const QString& folder) {
             r.explanation = kAlreadyRunningMSG().arg(QDir::toNativeSeparators(folder));
             Dialogs::ShowMessage(r);
             return false;
+        }
+        case InstanceLock::Outcome::NotAFile: {
+            const QString file = QDir::toNativeSeparators(InstanceLock::FilePath(folder));
+            if (!AskRetry(file, kLockNotAFile().arg(file, kind), QString())) {
+                return false;
+            }
+            break;
         }
         case InstanceLock::Outcome::Failed: {
             DatabaseCheck::Result failure;
@@ -297,20 +308,10 @@ void App::Open() {
     DBGlobals::SetColumns();
     ReportTemplate::RegisterDecoder();
     FTPAccounts::RegisterDecoder();
-    Preferences::Load();
-    MGlobals::LoadGraphColors();
-
-    if (FileCommands::FileIsOK(Preferences::GetPreferencesFile())) {
-        const double last = Preferences::DoubleValue(QStringLiteral("Last_Update_Check"), 0);
-        const double now = Clock::Now().TotalSeconds();
-        if (VersionCheckDue(last, now) && Preferences::BooleanValue(QStringLiteral("Check_Version"), true) &&
-            AppRegistry::Get().checkVersion) {
-            AppRegistry::Get().checkVersion(false);
-        }
-    }
-
     DBGlobals::SetMyDB(std::make_unique<RankDB>());
 
+    // The lock comes first: a copy it refuses has read, written and asked
+    // nothing (not the preferences, not the network).
     QString failure;
     const QString folder = FindDataFolder(&failure);
     if (folder.isEmpty()) {
@@ -329,6 +330,16 @@ void App::Open() {
         Quit(1);
         return;
     }
+    Preferences::Load();
+    MGlobals::LoadGraphColors();
+    if (FileCommands::FileIsOK(Preferences::GetPreferencesFile())) {
+        const double last = Preferences::DoubleValue(QStringLiteral("Last_Update_Check"), 0);
+        const double now = Clock::Now().TotalSeconds();
+        if (VersionCheckDue(last, now) && Preferences::BooleanValue(QStringLiteral("Check_Version"), true) &&
+            AppRegistry::Get().checkVersion) {
+            AppRegistry::Get().checkVersion(false);
+        }
+    }
     const bool fullCheck = lock_.EndedUncleanly() || checkAtNextStart_;
     if (!ReadyDatabaseFile(QDir(folder).filePath(QString::fromLatin1(kDatabaseName)), fullCheck)) {
         Quit(1);
@@ -343,6 +354,7 @@ void App::Open() {
     }
     // Until a clean close, the next start checks the whole file.
     lock_.MarkOpen();
+    markedOpen_ = true;
     checkAtNextStart_ = false;
     damageChecked_ = false;
     DatabaseCheck::SetDamageHandler([this](const QString& file, bool confirmed) { DamageReported(file, confirmed); });

@@ -1,5 +1,6 @@
 #include "db/DatabaseCheck.h"
 
+#include "runtime/Folders.h"
 #include "runtime/SQLiteDatabase.h"
 
 #include <QFile>
@@ -87,6 +88,23 @@ private:
     QList<bool> existed_;
 };
 
+// Unavailable when the file or a companion SQLite would open is not a regular
+// file (opening a named pipe would wait for ever).
+bool NotAFile(const QString& file, Result* r) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QString path = file + QLatin1String(suffix);
+        const QString kind = Folders::NotAFileKind(path);
+        if (!kind.isEmpty()) {
+            r->state = State::Unavailable;
+            r->code = SQLITE_CANTOPEN;
+            r->notAFile = path;
+            r->kind = kind;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 const QStringList& RequiredTables() {
@@ -101,7 +119,7 @@ bool MeansDamage(int code) {
 
 Result Examine(const QString& file, bool fullCheck) {
     Result r;
-    if (!QFileInfo::exists(file)) {
+    if (NotAFile(file, &r) || !QFileInfo::exists(file)) {
         return r;
     }
     const Companions companions(file);
@@ -154,7 +172,7 @@ Result Examine(const QString& file, bool fullCheck) {
 
 Result ProbeWrite(const QString& file, int waitMs) {
     Result r;
-    if (!QFileInfo::exists(file)) {
+    if (NotAFile(file, &r) || !QFileInfo::exists(file)) {
         return r;
     }
     const Companions companions(file);
@@ -179,6 +197,9 @@ Result ProbeWrite(const QString& file, int waitMs) {
 }
 
 QString PlainReason(const Result& result) {
+    if (!result.notAFile.isEmpty()) {
+        return DatabaseCheckStrings::kNotAFileMSG().arg(result.notAFile, result.kind);
+    }
     switch (result.systemError) {
     case ENOSPC:
     case EDQUOT:

@@ -13,7 +13,10 @@
 // Only damage sets a file aside (SQLITE_CORRUPT, SQLITE_NOTADB, a table
 // missing, a failed full check that leaves it unreadable). A file that is busy,
 // locked, read-only, on a full disk, unreadable for an I/O error or a
-// permission is Unavailable: it is told in plain words and left alone.
+// permission is Unavailable: it is told in plain words and left alone. So is
+// anything but a regular file (symbolic links followed) in place of the file,
+// its -wal log or its -shm index: a named pipe, a socket, a folder, a device
+// is found with stat and never opened, so nothing waits on it.
 // SetAside renames the file (with its -wal, -shm and -journal companions) to
 // "<name>.damaged-<time>", readable by its owner only; nothing of it is
 // changed or deleted.
@@ -52,6 +55,9 @@ QV_LOCALIZED(kReadOnly, "DatabaseCheck",
              "its permissions and try again.")
 QV_LOCALIZED(kCannotBeRead, "DatabaseCheck",
              "The database cannot be read: the disk reported an error. Check the disk and try again.")
+QV_LOCALIZED(kNotAFileMSG, "DatabaseCheck",
+             "\"%1\" is %2, not a file. Quorvane keeps its database in regular files: move the item out of the "
+             "folder and try again.")
 QV_LOCALIZED(kNothingChanged, "DatabaseCheck", "Nothing in the file \"%1\" was changed.")
 QV_LOCALIZED(kChecking, "DatabaseCheck", "Checking the database…")
 QV_LOCALIZED(kCheckingMSG, "DatabaseCheck",
@@ -73,6 +79,8 @@ struct Result {
     int code = 0;        // SQLite's primary result code of the failure
     int systemError = 0; // the errno behind it, when there was one
     QString detail;      // what SQLite said, for the report
+    QString notAFile;    // the path in the way that is not a regular file ("" for none)
+    QString kind;        // what it is instead, in plain words (Folders::NotAFileKind)
 };
 
 // The tables every rank database holds.

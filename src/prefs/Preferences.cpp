@@ -186,6 +186,16 @@ void Load() {
         s.lastError = -1;
         return;
     }
+    // A named pipe, a socket, a folder or a device in its place is never
+    // opened (reading a pipe would wait for ever), nor written over.
+    const QString kind = Folders::NotAFileKind(path);
+    if (!kind.isEmpty()) {
+        s.lastError = -1;
+        s.unreadFile = path;
+        Tell(kCouldNotRead(), Fill(kCouldNotReadExpl(), {Folders::kNotAFile().arg(path, kind), path}),
+             Failures::Severity::Stop);
+        return;
+    }
     QFile file(path);
     QByteArray text;
     bool read = file.open(QIODevice::ReadOnly);

@@ -12,7 +12,9 @@
 // missing). Saving is atomic (a temporary file renamed over the old one) and
 // leaves the file readable by its owner only. A file that cannot be read is set
 // aside as "<name>.corrupt-<time>" and the user is told; the program goes on
-// with defaults and never writes over a file it could not read.
+// with defaults and never writes over a file it could not read. Anything but a
+// regular file in its place (a named pipe, a socket, a folder, a device) is
+// not opened at all: it is told as unreadable, by name and kind.
 //
 // Secrets never reach the file: the values of secret keys ("ga_idp", the
 // Analytics password) are kept by the credential store. Their getters and

@@ -3,10 +3,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <memory>
+#include <sys/stat.h>
 
 namespace Folders {
 
@@ -27,6 +29,23 @@ QString ApplicationSupportFolder() {
 
 QString ApplicationDataFolder() {
     return QDir(ApplicationSupportFolder()).filePath(QString::fromLatin1(kApplicationFolderName));
+}
+
+QString NotAFileKind(const QString& path) {
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode)) {
+        return {};
+    }
+    if (S_ISFIFO(info.st_mode)) {
+        return kNamedPipe();
+    }
+    if (S_ISSOCK(info.st_mode)) {
+        return kSocket();
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return kFolder();
+    }
+    return kDevice();
 }
 
 QString TemporaryFolder() {

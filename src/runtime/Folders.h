@@ -7,9 +7,18 @@
 //  - Resources: ../share/quorvane/Resources beside the executable, else the
 //    source tree's resources/ (a build tree).
 
+#include "runtime/Localization.h"
+
 #include <QString>
 
 namespace Folders {
+
+QV_LOCALIZED(kNamedPipe, "Folders", "a named pipe")
+QV_LOCALIZED(kSocket, "Folders", "a socket")
+QV_LOCALIZED(kFolder, "Folders", "a folder")
+QV_LOCALIZED(kDevice, "Folders", "a device")
+QV_LOCALIZED(kSymbolicLink, "Folders", "a symbolic link")
+QV_LOCALIZED(kNotAFile, "Folders", "\"%1\" is %2, not a file.")
 
 QString PreferencesFolder();
 QString ApplicationSupportFolder();
@@ -23,6 +32,12 @@ QString NewTemporaryPath(const QString& suffix = {});
 QString ResourcesFolder();
 // Overrides the resources folder (tests); an empty text restores the default.
 void SetResourcesFolderForTesting(const QString& folder);
+
+// What stands at the path when it is something other than a regular file,
+// symbolic links followed: its kind in plain words (kNamedPipe, kSocket,
+// kFolder, kDevice); "" for a regular file and for nothing there. Looks with
+// stat only, so a named pipe never holds the caller as opening it would.
+QString NotAFileKind(const QString& path);
 
 inline constexpr const char* kApplicationFolderName = "Quorvane";
 inline constexpr const char* kApplicationIdentifier = "com.tellmoorsoft.quorvane";
