@@ -66,6 +66,9 @@ WNDOSXFloatingWindow::WNDOSXFloatingWindow(QWidget* parent) : OSXWindow(parent, 
     setAttribute(Qt::WA_TranslucentBackground);
     Frame = FrameFloating;
     AddMenuHandler(QStringLiteral("FileClose"), [this] { return FileClose_Action(); });
+    // A panel that has the keyboard answers the application's shortcuts as
+    // every window does (Close Window, Quit...), though it shows no menu bar.
+    ShowMenuBar(false);
 }
 
 WNDOSXFloatingWindow::~WNDOSXFloatingWindow() = default;

@@ -9,7 +9,8 @@
 //
 // Subclasses do their opening work in Open, which runs after the panel's own
 // set-up; the menu item "FileClose" closes the panel. Closing is never
-// refused: CancelClose belongs to the panel.
+// refused: CancelClose belongs to the panel. While the panel has the keyboard,
+// the menu bar's shortcuts work in it (Ctrl+W closes it, Ctrl+Q quits).
 //
 // The look is one cached picture the size of the window with a grey mask (the
 // body is opaque to 217/255). It is rebuilt when the size changed or a rebuild

@@ -9,6 +9,7 @@
 #include "CompanionFixtures.h"
 #include "FtpTestSupport.h"
 #include "MainFixture.h"
+#include "QuitRefuser.h"
 #include "TextFit.h"
 #include "X11Probe.h"
 
@@ -37,8 +38,11 @@
 #include "update/gui/WNDCheckNew.h"
 #include "update/gui/WNDDownloadUpdate.h"
 #include "widgets/controls/ActionBar.h"
+#include "widgets/controls/FWListbox.h"
+#include "widgets/controls/canvasbutton.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -413,6 +417,81 @@ TEST_F(Desktop, PalettesNeverTakeTheFocusAndStayAboveTheirOwner) {
         EXPECT_GT(stacking.indexOf(X11Probe::Id(palette)), stacking.indexOf(mainId))
             << qPrintable(palette->windowTitle()) << " fell behind the main window";
     }
+}
+
+// The history panel as a user meets it: the toolbar's History button shows
+// it and hides it again, its close box is drawn in its header and closes it,
+// and once it has the keyboard Ctrl+W closes it and Ctrl+Q still reaches the
+// application. Every press is the user's own, through the X server.
+TEST_F(Desktop, TheHistoryPanelClosesByItsBoxItsKeyAndItsButton) {
+    QWidget* button = main->TBMain1->widgetForAction(main->TBMain1->Item(QStringLiteral("TBHistory")));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(probe.SettledFrame(main));
+    const QPoint history = button->mapToGlobal(button->rect().center());
+    const auto shown = [&] {
+        return X11Probe::WaitUntil([&] {
+            DRWHistory* h = DRWHistory::Peek();
+            return h && h->isVisible() && probe.SettledFrame(h, 200);
+        });
+    };
+    const auto gone = [&] { return X11Probe::WaitUntil([&] { return !DRWHistory::Exists(); }); };
+    const auto key = [&](const char* keys) {
+        ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xdotool")),
+                                     {QStringLiteral("key"), QString::fromLatin1(keys)}),
+                  0);
+    };
+    // The user clicks into the panel's date list: from then on it has the keyboard.
+    const auto takeKeyboard = [&] {
+        DRWHistory* h = DRWHistory::Peek();
+        ClickAt(h->LSTHistory->mapToGlobal(QPoint(h->LSTHistory->width() / 2, 10)));
+        return X11Probe::WaitUntil(
+            [&] { return probe.ActiveWindow() == X11Probe::Id(h) && QApplication::focusWidget() == h->LSTHistory; });
+    };
+
+    // The toolbar button shows the panel, and hides it again.
+    ClickAt(history);
+    ASSERT_TRUE(shown()) << "the History button showed nothing";
+    ClickAt(history);
+    EXPECT_TRUE(gone()) << "a second press of the History button left the panel open";
+
+    // The close box is drawn: the screen shows its picture in the header,
+    // not the header's own band.
+    ClickAt(history);
+    ASSERT_TRUE(shown());
+    DRWHistory* h = DRWHistory::Peek();
+    const QRect box(h->CNVCloseWindow->mapToGlobal(QPoint(0, 0)), h->CNVCloseWindow->size());
+    const QImage screen =
+        X11Probe::Screenshot(QDir(X11Probe::ShotsFolder()).filePath(QStringLiteral("history-panel.png")));
+    ASSERT_FALSE(screen.isNull()) << "no screenshot";
+    const QImage drawn = screen.copy(box);
+    const QImage band = screen.copy(box.translated(box.width() + 4, 0));
+    int differ = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            differ += drawn.pixel(x, y) != band.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GE(differ, box.width() * box.height() / 4) << "the close box is not drawn (" << differ << " pixels)";
+    // A click on it closes the panel.
+    ClickAt(box.center());
+    EXPECT_TRUE(gone()) << "a click on the close box left the panel open";
+
+    // With the keyboard in the panel, Ctrl+W closes the panel (not the main
+    // window) and Ctrl+Q asks the application to quit (a window of the
+    // test's own refuses).
+    ClickAt(history);
+    ASSERT_TRUE(shown());
+    ASSERT_TRUE(takeKeyboard()) << "the panel never took the keyboard";
+    key("ctrl+w");
+    EXPECT_TRUE(gone()) << "Ctrl+W left the panel open";
+    EXPECT_TRUE(main->isVisible() && !main->IsClosing()) << "Ctrl+W closed the main window";
+    qvtest::QuitRefuser refuser;
+    ASSERT_TRUE(probe.SettledFrame(&refuser));
+    ClickAt(history);
+    ASSERT_TRUE(shown());
+    ASSERT_TRUE(takeKeyboard());
+    key("ctrl+q");
+    EXPECT_TRUE(X11Probe::WaitUntil([&] { return refuser.quits == 1; })) << "Ctrl+Q was swallowed by the panel";
 }
 
 // Zoom fills the work area with the whole frame, title bar included, and

@@ -105,19 +105,6 @@ private:
     std::function<void(QWidget*)> look_;
 };
 
-// The whole screen as the X server holds it (xwd), as a PNG (convert).
-QImage Screenshot(const QString& png) {
-    const QString xwdFile = png + QStringLiteral(".xwd");
-    if (qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xwd")),
-                           {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-out"), xwdFile}) !=
-            0 ||
-        qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("convert")), {xwdFile, png}) != 0) {
-        return {};
-    }
-    QFile::remove(xwdFile);
-    return QImage(png);
-}
-
 class IndexProgressDesktop : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -206,10 +193,8 @@ TEST_F(IndexProgressDesktop, ALargeEarlierFileIsIndexedBehindAProgressWindowThen
         EXPECT_LE(message->sizeHint().width(), message->width());
         // What the screen shows: the window's content drawn inside its frame,
         // not a blank or a black rectangle.
-        // (In the test's own home unless kept: two runs at once share no file.)
-        const QString shots =
-            qEnvironmentVariableIsEmpty("QV_DESKTOP_SHOTS") ? qvtest::Home() : qEnvironmentVariable("QV_DESKTOP_SHOTS");
-        const QImage screen = Screenshot(QDir(shots).filePath(QStringLiteral("index-progress.png")));
+        const QImage screen =
+            X11Probe::Screenshot(QDir(X11Probe::ShotsFolder()).filePath(QStringLiteral("index-progress.png")));
         ASSERT_FALSE(screen.isNull()) << "no screenshot";
         EXPECT_EQ(screen.size(), probe.Root().size());
         const QImage shown = screen.copy(frame->marginsRemoved(extents));

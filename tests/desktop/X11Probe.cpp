@@ -1,6 +1,9 @@
 #include "X11Probe.h"
 
+#include "TestSupport.h"
+
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QTest>
 
 #include <cstdlib>
@@ -185,4 +188,20 @@ std::optional<QRect> X11Probe::SettledFrame(const QWidget* w, int timeoutMs) {
         },
         timeoutMs);
     return settled ? last : std::nullopt;
+}
+
+QImage X11Probe::Screenshot(const QString& png) {
+    const QString xwdFile = png + QStringLiteral(".xwd");
+    if (qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xwd")),
+                           {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-out"), xwdFile}) !=
+            0 ||
+        qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("convert")), {xwdFile, png}) != 0) {
+        return {};
+    }
+    QFile::remove(xwdFile);
+    return QImage(png);
+}
+
+QString X11Probe::ShotsFolder() {
+    return qEnvironmentVariableIsEmpty("QV_DESKTOP_SHOTS") ? qvtest::Home() : qEnvironmentVariable("QV_DESKTOP_SHOTS");
 }

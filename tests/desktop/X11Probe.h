@@ -6,6 +6,7 @@
 // Waits poll the server while Qt's event loop runs, until the window manager
 // has framed a window and its frame holds still, never for a fixed time.
 
+#include <QImage>
 #include <QList>
 #include <QMargins>
 #include <QRect>
@@ -52,6 +53,13 @@ public:
     // Until the window is mapped, framed and its frame the same on three
     // polls running; answers the frame (nullopt after the time-out).
     std::optional<QRect> SettledFrame(const QWidget* w, int timeoutMs = 5000);
+
+    // The whole screen as the X server holds it (xwd), kept as a PNG
+    // (convert) at the path given; a null image when either tool failed.
+    static QImage Screenshot(const QString& png);
+    // The folder screenshots go to: QV_DESKTOP_SHOTS when set, else the
+    // test's own home (two runs at once share no file).
+    static QString ShotsFolder();
 
 private:
     quint32 Atom(const char* name);

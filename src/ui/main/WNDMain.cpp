@@ -1488,7 +1488,7 @@ void WNDMain::TBMain1_Action(const QString& item) {
     } else if (is("TBNewWebsite")) {
         AddNewWebsite();
     } else if (is("TBHistory")) {
-        ShowHistoryWindow();
+        ToggleHistoryWindow();
     } else if (is("TBReports")) {
         ShowReportWindow();
     } else if (is("TBCompetitor")) {

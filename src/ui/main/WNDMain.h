@@ -205,6 +205,8 @@ public:
     QString ChosenCheckDate() const;
     // Opens the history panel, or brings it forward.
     void ShowHistoryWindow();
+    // The toolbar's History button: shows the panel, or closes an open one.
+    void ToggleHistoryWindow();
     bool _WindowHistory_Action();
     bool _ViewSortKeywordsbyVisitors_Action();
     // Saves the results table as indented XML (WNDMainExport.cpp).

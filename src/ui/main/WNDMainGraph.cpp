@@ -144,6 +144,14 @@ void WNDMain::ShowHistoryWindow() {
     history->raise();
 }
 
+void WNDMain::ToggleHistoryWindow() {
+    if (DRWHistory* history = DRWHistory::Peek()) {
+        history->CloseWindowNow();
+        return;
+    }
+    ShowHistoryWindow();
+}
+
 bool WNDMain::_WindowHistory_Action() {
     ShowHistoryWindow();
     return true;

@@ -127,6 +127,8 @@ DRWHistory::DRWHistory() {
     CNVCloseWindow->setAccessibleName(kCloseHistoryName());
     CNVCloseWindow->SetStandbyPicture(Resources::GetPNGPicture(QStringLiteral("close.png")));
     CNVCloseWindow->SetPressedPicture(Resources::GetTiffPicture(QStringLiteral("closebutton.tiff")));
+    // Pressable from the start: the pictures show and a click closes.
+    CNVCloseWindow->SetEnablePress(true);
     Place(CNVCloseWindow, 3, 3, 16, 16);
     CNVCloseWindow->OnAction = [this] { CloseWindowNow(); };
 

@@ -83,6 +83,8 @@ WNDLegend::WNDLegend() {
     CNVCloseWindow->setAccessibleName(kCloseLegendName());
     CNVCloseWindow->SetPressedPicture(Resources::GetTiffPicture(QStringLiteral("closebutton.tiff")));
     CNVCloseWindow->SetStandbyPicture(Resources::GetPNGPicture(QStringLiteral("close.png")));
+    // Pressable from the start: the pictures show and a click closes.
+    CNVCloseWindow->SetEnablePress(true);
     Place(CNVCloseWindow, 4, 4, 16, 16, 0);
     CNVCloseWindow->OnAction = [this] { CloseWindowNow(); };
 }

@@ -1,20 +1,25 @@
 // The history panel: the check dates of the main window's website newest
 // first, the details of the chosen check, choosing a check for the main
 // window, removing exactly one check's rows (never during a rank check), the
-// page switch, and its stored, screen-bound position. Checks are written by
+// page switch, its stored, screen-bound position, and the ways it closes (its
+// close box, Ctrl+W, the toolbar button). Checks are written by
 // the sqlite3 tool and counted by it.
 
 #include "../main/MainFixture.h"
+#include "QuitRefuser.h"
 
 #include "runtime/AppRegistry.h"
 #include "ui/windows/DRWHistory.h"
+#include "ui/windows/WNDLegend.h"
 #include "widgets/controls/FWListbox.h"
 #include "widgets/controls/FWPushbutton.h"
 #include "widgets/controls/cScroller.h"
+#include "widgets/controls/canvasbutton.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -311,6 +316,86 @@ TEST_F(History, AnotherWebsiteRefillsTheHiddenDateListAndKeepsTheDetails) {
     EXPECT_EQ(h->SelectedDate(), "");
     h->FWPRemove_Action(); // nothing chosen: nothing removed
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks WHERE urlId=%1").arg(beta)), "9");
+}
+
+// The close box of each floating panel shows its picture in the header and
+// closes the panel when clicked, as the user clicks it.
+TEST_F(History, EachPanelsCloseBoxIsDrawnAndClosesIt) {
+    struct Case {
+        const char* panel;
+        std::function<Window*()> open;
+        std::function<canvasbutton*(Window*)> box;
+        std::function<bool()> isOpen;
+    };
+    const Case cases[] = {
+        {"history", [] { return DRWHistory::Get(); },
+         [](Window* p) { return static_cast<DRWHistory*>(p)->CNVCloseWindow; },
+         [] { return DRWHistory::Exists() || MGlobals::HistoryWindowOpened; }},
+        {"legend", [] { return WNDLegend::Get(); },
+         [](Window* p) { return static_cast<WNDLegend*>(p)->CNVCloseWindow; },
+         [] { return WNDLegend::Exists() || MGlobals::LegendWindowVisible; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        Window* panel = c.open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        canvasbutton* box = c.box(panel);
+        const QRect at(box->mapTo(panel, QPoint(0, 0)), box->size());
+        const QImage painted = panel->grab().toImage();
+        const QImage header = painted.copy(at.translated(at.width() + 4, 0));
+        const QImage face = painted.copy(at);
+        int differ = 0;
+        for (int y = 0; y < face.height(); ++y) {
+            for (int x = 0; x < face.width(); ++x) {
+                differ += face.pixel(x, y) != header.pixel(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_GE(differ, at.width() * at.height() / 4) << "the close box is not drawn";
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, 8));
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return !c.isOpen(); })) << "a click on the close box left it open";
+    }
+}
+
+// With the keyboard in the panel the menu bar's shortcuts work: Ctrl+W closes
+// the panel (not the main window), Ctrl+Q asks the application to quit (a
+// window of the test's own refuses, so the test goes on).
+TEST_F(History, ThePanelAnswersTheApplicationsShortcuts) {
+    const auto keyboardInPanel = [] {
+        DRWHistory* h = DRWHistory::Get();
+        h->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(h));
+        h->LSTHistory->setFocus();
+        // The menus follow the focus on a turn of the event loop, as they have
+        // by the time a user presses a key.
+        EXPECT_TRUE(
+            qvtest::WaitUntil([] { return MenuBar1::Instance()->FindItem(QStringLiteral("FileClose"))->Enabled(); }));
+        return h;
+    };
+    DRWHistory* h = keyboardInPanel();
+    QTest::keyClick(h->LSTHistory, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(qvtest::WaitUntil([] { return !DRWHistory::Exists() && !MGlobals::HistoryWindowOpened; }))
+        << "Ctrl+W left the panel open";
+    EXPECT_TRUE(w->isVisible() && !w->IsClosing()) << "Ctrl+W closed the main window";
+
+    qvtest::QuitRefuser refuser;
+    h = keyboardInPanel();
+    QTest::keyClick(h->LSTHistory, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(refuser.quits, 1) << "Ctrl+Q was swallowed";
+}
+
+// The toolbar's History button shows the panel and hides it again; the
+// Window menu's item only ever shows it (an open one comes forward).
+TEST_F(History, TheHistoryButtonShowsAndHidesThePanel) {
+    QWidget* button = w->TBMain1->widgetForAction(w->TBMain1->Item(QStringLiteral("TBHistory")));
+    ASSERT_NE(button, nullptr);
+    for (const bool shown : {true, false, true}) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return DRWHistory::Exists() == shown; }));
+        EXPECT_EQ(MGlobals::HistoryWindowOpened, shown);
+    }
+    ASSERT_TRUE(app->DoMenuCommand(QStringLiteral("WindowHistory")));
+    qvtest::Pump(5);
+    EXPECT_TRUE(DRWHistory::Exists()) << "the menu item closed the panel";
 }
 
 TEST_F(History, TheMainWindowOpensItAndTicksItsMenuItem) {
