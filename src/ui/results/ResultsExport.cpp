@@ -5,15 +5,52 @@
 #include "ui/results/ResultsTable.h"
 #include "widgets/lists/MegaListboxExport.h"
 
+#include <memory>
+#include <vector>
+
 namespace ResultsExport {
 
 namespace {
-MegaListboxExport::Table TableOf(const ListBox& list) {
+// The data rows of the list, each with the group row it sits under (-1 for
+// rows before the first group row).
+struct DataRows {
+    std::vector<int> rows;
+    std::vector<int> groups;
+};
+
+DataRows DataRowsOf(const ListBox& list) {
+    DataRows data;
+    int group = -1;
+    for (int row = 0; row < list.ListCount(); ++row) {
+        if (ResultsTable::IsGroupRow(list, row)) {
+            group = row;
+            continue;
+        }
+        data.rows.push_back(row);
+        data.groups.push_back(group);
+    }
+    return data;
+}
+
+// The table the exports write: data rows only, the group's value first when
+// a heading is given for it. The rows are those of the moment it is made.
+MegaListboxExport::Table TableOf(const ListBox& list, const QString& groupHeading) {
+    auto data = std::make_shared<const DataRows>(DataRowsOf(list));
+    const int extra = groupHeading.isEmpty() ? 0 : 1;
     MegaListboxExport::Table table;
-    table.rows = list.ListCount();
-    table.columns = list.ColumnCount();
-    table.heading = [&list](int column) { return list.Heading(column); };
-    table.cell = [&list](int row, int column) { return SafeCell(list.Cell(row, column)); };
+    table.rows = static_cast<int>(data->rows.size());
+    table.columns = list.ColumnCount() + extra;
+    table.heading = [&list, groupHeading, extra](int column) {
+        return column < extra ? groupHeading : list.Heading(column - extra);
+    };
+    table.cell = [&list, data, extra](int row, int column) {
+        const std::size_t at = static_cast<std::size_t>(row);
+        if (column < extra) {
+            const int group = data->groups[at];
+            return group < 0 ? QString() : SafeCell(list.Cell(group, 0));
+        }
+        return SafeCell(list.Cell(data->rows[at], column - extra));
+    };
     return table;
 }
 } // namespace
@@ -32,12 +69,12 @@ QString SafeCell(const QString& text) {
     return number ? text : QLatin1Char('\'') + text;
 }
 
-QString CSV(const ListBox& list) {
-    return MegaListboxExport::CSV(TableOf(list));
+QString CSV(const ListBox& list, const QString& groupHeading) {
+    return MegaListboxExport::CSV(TableOf(list, groupHeading));
 }
 
-QString TabDelimited(const ListBox& list) {
-    const MegaListboxExport::Table table = TableOf(list);
+QString TabDelimited(const ListBox& list, const QString& groupHeading) {
+    const MegaListboxExport::Table table = TableOf(list, groupHeading);
     QString out;
     QStringList fields;
     for (int c = 0; c < table.columns; ++c) {

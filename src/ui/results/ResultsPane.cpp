@@ -173,6 +173,13 @@ void ResultsPane::ShowResults() {
     choices.allResults = AllResults();
 
     const ResultsPlan::Plan plan = ResultsPlan::Make(choices);
+    // The exports leave the group rows out: the group's value goes on each
+    // row when no column shows it.
+    QString groupHeading = DBGlobals::GetHeaderForDBColumn(plan.groupColumn);
+    if (groupHeading.isEmpty()) {
+        groupHeading = plan.groupColumn;
+    }
+    exportGroupHeading_ = plan.headings.contains(groupHeading, Qt::CaseInsensitive) ? QString() : groupHeading;
     ResultsTable::RememberWidths(table, colWidths_);
     ResultsTable::LayOut(table, plan.headings, colWidths_);
 
@@ -616,6 +623,7 @@ void ResultsPane::ExportTable(bool csv) {
     if (!path || path->isEmpty()) {
         return;
     }
-    const QString text = csv ? ResultsExport::CSV(*c_.table) : ResultsExport::TabDelimited(*c_.table);
+    const QString text = csv ? ResultsExport::CSV(*c_.table, exportGroupHeading_)
+                             : ResultsExport::TabDelimited(*c_.table, exportGroupHeading_);
     TextFileWriter::WriteOrReport(*path, text.toUtf8(), c_.window);
 }

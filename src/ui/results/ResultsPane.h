@@ -159,6 +159,8 @@ private:
     bool inSelectionChange_ = false;
     QTimer searchTimer_;
     QString lastRefused_;
+    // The heading the exports give the group's value, "" when a column shows it.
+    QString exportGroupHeading_;
     struct Fill;
     std::unique_ptr<Fill> fill_;
     int firstScreenMs_ = kFirstScreenMs;

@@ -1,5 +1,6 @@
 // The exported files, read back by independent readers: Python's csv module,
-// awk splitting at tabs and xmllint.
+// awk splitting at tabs and xmllint. The text files hold data rows only; the
+// XML keeps the groups its format has.
 
 #include "ResultsFixture.h"
 
@@ -23,7 +24,6 @@ QString Exported(ResultsPane& pane, bool csv, const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
-} // namespace
 
 TEST(ResultsExport, CellsASpreadsheetWouldRunGetAQuote) {
     const std::pair<const char*, const char*> cases[] = {
@@ -47,33 +47,98 @@ TEST(ResultsExport, CellsASpreadsheetWouldRunGetAQuote) {
               QStringLiteral("example.com-ranking.csv"));
 }
 
-TEST_F(ResultsFixture, CsvExportReadsBackWithPythonsCsvModule) {
+// The data rows of the table as the exports should hold them: each row's
+// cells, after its group's value when no column shows what the rows are
+// grouped by.
+QList<QStringList> DataRows(const ListBox& table, bool withGroup) {
+    QList<QStringList> rows;
+    QString group;
+    for (int r = 0; r < table.ListCount(); ++r) {
+        if (ResultsTable::IsGroupRow(table, r)) {
+            group = table.Cell(r, 0);
+            continue;
+        }
+        QStringList fields;
+        if (withGroup) {
+            fields << group;
+        }
+        for (int c = 0; c < table.ColumnCount(); ++c) {
+            fields << ResultsExport::SafeCell(table.Cell(r, c));
+        }
+        rows << fields;
+    }
+    return rows;
+}
+} // namespace
+
+// A group row is a title, not a row of data: the CSV and tab files hold the
+// data rows only. Grouped by the engine, which no column shows, each row
+// starts with its engine; grouped by a column shown (a sorted Rank), nothing
+// is added. Read back by Python's csv module and awk.
+TEST_F(ResultsFixture, TextExportsHoldDataRowsOnly) {
+    struct Case {
+        const char* what;
+        int sortColumn; // -1: the default grouping by engine
+        const char* firstHeading;
+        bool withGroup;
+    };
+    const Case cases[] = {
+        {"grouped by engine", -1, "Search Engine", true},
+        {"grouped by rank", 1, "Found URL", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Press("Search");
+        if (c.sortColumn >= 0) {
+            ASSERT_TRUE(pane->SortColumn(c.sortColumn));
+        }
+        ShowResults();
+        const QList<QStringList> expected = DataRows(*table, c.withGroup);
+        ASSERT_LT(expected.size(), table->ListCount()) << "the fixture has group rows";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.csv"));
+        ASSERT_FALSE(Exported(*pane, true, path).isEmpty());
+        QByteArray out, err;
+        ASSERT_EQ(qvtest::RunProgram(qvtest::Python(),
+                                     {QStringLiteral("-c"),
+                                      QStringLiteral("import csv,json,sys\n"
+                                                     "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                                                     "    print(json.dumps(list(csv.reader(f, strict=True))))\n"),
+                                      path},
+                                     &out, &err),
+                  0)
+            << err.toStdString();
+        const QJsonArray rows = QJsonDocument::fromJson(out).array();
+        ASSERT_EQ(rows.size(), expected.size() + 1);
+        EXPECT_EQ(rows[0].toArray().first().toString(), QString::fromLatin1(c.firstHeading));
+        for (int r = 0; r < expected.size(); ++r) {
+            QStringList fields;
+            for (const QJsonValue& field : rows[r + 1].toArray()) {
+                fields << field.toString();
+            }
+            EXPECT_EQ(fields, expected[r]) << r;
+        }
+
+        const QString tabPath = dir.filePath(QStringLiteral("out.txt"));
+        const QString text = Exported(*pane, false, tabPath);
+        QByteArray counts;
+        ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("awk")),
+                                     {QStringLiteral("-F\t"), QStringLiteral("{ print NF }"), tabPath}, &counts),
+                  0);
+        const QStringList perLine = QString::fromLatin1(counts).trimmed().split(QLatin1Char('\n'));
+        EXPECT_EQ(perLine.size(), expected.size() + 1);
+        const QString columns = QString::number(expected.first().size());
+        EXPECT_EQ(perLine.count(columns), perLine.size()) << counts.toStdString();
+        EXPECT_EQ(text.section(QLatin1Char('\t'), 0, 0), QString::fromLatin1(c.firstHeading));
+    }
+    // The engine of a row is the one its group row named.
     Press("Search");
+    table->SetSortedColumn(-1);
     ShowResults();
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("out.csv"));
-    ASSERT_FALSE(Exported(*pane, true, path).isEmpty());
-    QByteArray out, err;
-    ASSERT_EQ(qvtest::RunProgram(qvtest::Python(),
-                                 {QStringLiteral("-c"),
-                                  QStringLiteral("import csv,json,sys\n"
-                                                 "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-                                                 "    print(json.dumps(list(csv.reader(f, strict=True))))\n"),
-                                  path},
-                                 &out, &err),
-              0)
-        << err.toStdString();
-    const QJsonArray rows = QJsonDocument::fromJson(out).array();
-    ASSERT_EQ(rows.size(), table->ListCount() + 1);
-    EXPECT_EQ(rows[0].toArray().first().toString(), QStringLiteral("Found URL"));
-    for (int r = 0; r < table->ListCount(); ++r) {
-        const QJsonArray fields = rows[r + 1].toArray();
-        ASSERT_EQ(fields.size(), 6) << r;
-        for (int c = 0; c < 6; ++c) {
-            EXPECT_EQ(fields[c].toString(), ResultsExport::SafeCell(table->Cell(r, c))) << r << "," << c;
-        }
-    }
-    EXPECT_EQ(rows[3].toArray()[5].toString(), QStringLiteral("'=HYPERLINK(\"http://evil.example\")"));
+    const QString csv = Exported(*pane, true, dir.filePath(QStringLiteral("engine.csv")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("\"Alpha Engine\",\"http://other.example/\"")));
+    EXPECT_FALSE(csv.contains(QStringLiteral("\"Alpha Engine\",\"\"")));
 }
 
 TEST_F(ResultsFixture, TabExportHasOneFieldPerColumnOnEveryLine) {
@@ -88,8 +153,9 @@ TEST_F(ResultsFixture, TabExportHasOneFieldPerColumnOnEveryLine) {
               0)
         << err.toStdString();
     const QStringList counts = QString::fromLatin1(out).trimmed().split(QLatin1Char('\n'));
-    EXPECT_EQ(counts.size(), table->ListCount() + 1);
-    EXPECT_EQ(counts.count(QStringLiteral("6")), counts.size()) << out.toStdString();
+    EXPECT_EQ(counts.size(), DataRows(*table, true).size() + 1);
+    // Six columns shown, and the engine first.
+    EXPECT_EQ(counts.count(QStringLiteral("7")), counts.size()) << out.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Red, \"quoted\" tabbed")));
 }
 
