@@ -1,6 +1,7 @@
 #include "runtime/TextEncoding.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -219,12 +220,15 @@ TextDecoder::TextDecoder(const QString& charset) {
         switch (known) {
         case TextEncoding::UTF8:
             decoder_ = QStringDecoder(QStringDecoder::Utf8);
+            unit_ = Unit::UTF8;
             break;
         case TextEncoding::UTF16LE:
             decoder_ = QStringDecoder(QStringDecoder::Utf16LE);
+            unit_ = Unit::Two;
             break;
         case TextEncoding::UTF16BE:
             decoder_ = QStringDecoder(QStringDecoder::Utf16BE);
+            unit_ = Unit::Two;
             break;
         default:
             singleByte_ = known;
@@ -232,25 +236,145 @@ TextDecoder::TextDecoder(const QString& charset) {
         }
         return;
     }
-    if (!charset.trimmed().isEmpty()) {
-        QStringDecoder named(charset.trimmed().toLatin1().constData());
+    const QByteArray name = charset.trimmed().toLatin1();
+    // Names of Qt's own decoders in other spellings ("UTF_8", "UTF-32"…) are
+    // answered by those decoders, not by ICU.
+    if (const std::optional<QStringConverter::Encoding> own = QStringConverter::encodingForName(name.constData())) {
+        switch (*own) {
+        case QStringConverter::Utf16:
+        case QStringConverter::Utf16LE:
+        case QStringConverter::Utf16BE:
+            decoder_ = QStringDecoder(*own);
+            unit_ = Unit::Two;
+            return;
+        case QStringConverter::Utf32:
+        case QStringConverter::Utf32LE:
+        case QStringConverter::Utf32BE:
+            decoder_ = QStringDecoder(*own);
+            unit_ = Unit::Four;
+            return;
+        case QStringConverter::Latin1:
+            singleByte_ = TextEncoding::Latin1;
+            return;
+        default: // UTF-8, and the system's encoding, which is UTF-8 here
+            break;
+        }
+    } else if (!name.isEmpty()) {
+        QStringDecoder named(name.constData());
         if (named.isValid()) {
             decoder_ = std::move(named);
+            unit_ = UnitOf(name);
             return;
         }
     }
     decoder_ = QStringDecoder(QStringDecoder::Utf8);
+    unit_ = Unit::UTF8;
+}
+
+// Asks the system's converter: a charset of which no byte alone is held back
+// is single-byte; one that reads blanks as themselves is cut after them.
+TextDecoder::Unit TextDecoder::UnitOf(const QByteArray& systemName) {
+    static QMutex mutex;
+    static QHash<QByteArray, Unit> known;
+    const QMutexLocker lock(&mutex);
+    if (const auto it = known.constFind(systemName); it != known.constEnd()) {
+        return *it;
+    }
+    QStringDecoder probe(systemName.constData());
+    Unit unit = Unit::None;
+    for (int b = 0; b < 256 && unit == Unit::None; ++b) {
+        const char byte = static_cast<char>(b);
+        probe.resetState();
+        if (QString(probe.decode(QByteArrayView(&byte, 1))).isEmpty()) {
+            unit = Unit::All;
+        }
+    }
+    if (unit == Unit::All) {
+        probe.resetState();
+        if (QString(probe.decode(QByteArrayView("\t\n\r "))) == QLatin1String("\t\n\r ")) {
+            unit = Unit::Blank;
+        }
+    }
+    known.insert(systemName, unit);
+    return unit;
+}
+
+qsizetype TextDecoder::Unfinished(QByteArrayView bytes, qsizetype fresh) const {
+    const qsizetype size = bytes.size();
+    switch (unit_) {
+    case Unit::None:
+        return 0;
+    case Unit::Two:
+        return size % 2;
+    case Unit::Four:
+        return size % 4;
+    case Unit::All:
+        return size;
+    case Unit::Blank:
+        // What was held before has no blank: only the new bytes are looked at.
+        for (qsizetype i = size - 1; i >= size - fresh; --i) {
+            const char c = bytes[i];
+            if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+                return size - 1 - i;
+            }
+        }
+        return size;
+    case Unit::UTF8:
+        break;
+    }
+    // The last lead byte among the last three, when fewer bytes follow it than
+    // its sequence needs. Any byte from 0xC0 on counts as a lead, of the
+    // length its top bits give: a sequence held back that turns out invalid
+    // is read as it would have been in one piece.
+    for (qsizetype i = size - 1; i >= 0 && i >= size - 3; --i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            return 0;
+        }
+        if (b >= 0xC0) {
+            const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+            return size - i < length ? size - i : 0;
+        }
+    }
+    return 0;
 }
 
 QString TextDecoder::Decode(QByteArrayView piece) {
     if (singleByte_) {
         return Encodings::Decode(piece.toByteArray(), *singleByte_);
     }
-    return decoder_.decode(piece);
+    if (unit_ == Unit::None) {
+        return decoder_.decode(piece);
+    }
+    held_.append(piece);
+    const qsizetype keep = Unfinished(held_, piece.size());
+    const QByteArrayView now = QByteArrayView(held_).first(held_.size() - keep);
+    QString text;
+    if (unit_ == Unit::UTF8 && keep > 0 && Unfinished(now, now.size()) > 0) {
+        // What is decoded now ends in a sequence that the lead byte held back
+        // shows invalid ("\xC3" before "\xC3"). An ASCII byte after it ends it
+        // as any byte that is no continuation does, and is taken off again.
+        QByteArray closed;
+        closed.reserve(now.size() + 1);
+        closed.append(now).append('\0');
+        text = decoder_.decode(closed);
+        text.chop(1);
+    } else if (!now.isEmpty()) {
+        text = decoder_.decode(now);
+    }
+    held_.remove(0, now.size());
+    return text;
 }
 
 QString TextDecoder::Finish() {
-    return singleByte_ ? QString() : decoder_.decode(QByteArrayView());
+    if (singleByte_) {
+        return QString();
+    }
+    // A sequence held back at the very end meets the decoder as it would at
+    // the end of a one-piece decoding: an invalid one is read, a cut one dropped.
+    QString text = held_.isEmpty() ? QString() : decoder_.decode(held_);
+    held_.clear();
+    return text + decoder_.decode(QByteArrayView());
 }
 
 QString Name(TextEncoding encoding) {

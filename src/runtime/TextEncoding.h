@@ -32,8 +32,9 @@ char16_t ByteToUnicode(unsigned char byte, TextEncoding encoding);
 int UnicodeToByte(char16_t ch, TextEncoding encoding);
 
 // Decodes text that arrives in pieces, by its charset's internet name; an empty
-// or unknown name reads as UTF-8. A character cut by a piece's end is kept for
-// the next piece, so the text is the same as decoding it in one piece.
+// or unknown name reads as UTF-8. Whatever the bytes and wherever the pieces
+// end, the text is the text of the bytes decoded in one piece: a sequence cut
+// by a piece's end is kept for the next piece, valid or not.
 class TextDecoder {
 public:
     explicit TextDecoder(const QString& charset);
@@ -43,8 +44,27 @@ public:
     QString Finish();
 
 private:
+    // Which bytes at a piece's end are held back and put before the next
+    // piece, so that no decoder is ever asked to carry a sequence from one
+    // piece to the next: decoders do that wrongly when the next piece shows
+    // the sequence invalid (Qt 6.4's UTF-8 decoder drops the next piece's first
+    // byte, ICU's multi-byte converters the byte after a cut-off sequence).
+    //   None   every byte is a character of its own (single-byte charsets)
+    //   UTF8   an unfinished sequence: a lead byte with fewer bytes than it needs
+    //   Two, Four   the bytes of an unfinished code unit (UTF-16, UTF-32)
+    //   Blank  everything after the last tab, line end or space, for the
+    //          multi-byte charsets in which those bytes stand for themselves
+    //   All    everything, until Finish (any other multi-byte charset)
+    enum class Unit { None, UTF8, Two, Four, Blank, All };
+    static Unit UnitOf(const QByteArray& systemName);
+    // How many bytes at the end of `bytes` to hold back; the last `fresh` of
+    // them came with this piece.
+    qsizetype Unfinished(QByteArrayView bytes, qsizetype fresh) const;
+
     std::optional<TextEncoding> singleByte_;
     QStringDecoder decoder_;
+    Unit unit_ = Unit::None;
+    QByteArray held_;
 };
 
 } // namespace Encodings

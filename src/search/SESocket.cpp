@@ -150,15 +150,15 @@ QString SESocket::CharsetOf(const InternetHeaders& headers) {
     return charset;
 }
 
-QString SESocket::DecodeText(const QByteArray& content, const QString& charset) {
+QString SESocket::DecodeText(const QByteArray& content, const QString& charset, qsizetype sliceBytes) {
     Encodings::TextDecoder decoder(charset);
     // The decoder keeps a sequence cut by a slice's end for the next slice, so
     // the text is the same as decoding the page in one piece.
-    constexpr qsizetype kSlice = 256 * 1024;
+    const qsizetype slice = std::max<qsizetype>(1, sliceBytes);
     QString text;
     text.reserve(content.size());
-    for (qsizetype at = 0; at < content.size(); at += kSlice) {
-        text += decoder.Decode(QByteArrayView(content).sliced(at, std::min(kSlice, content.size() - at)));
+    for (qsizetype at = 0; at < content.size(); at += slice) {
+        text += decoder.Decode(QByteArrayView(content).sliced(at, std::min(slice, content.size() - at)));
         Thread::Yield();
     }
     text += decoder.Finish();

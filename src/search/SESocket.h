@@ -69,9 +69,12 @@ public:
     // The charset named by a Content-Type header, "" when none.
     static QString CharsetOf(const InternetHeaders& headers);
     // Bytes as text in the named charset (UTF-8 when "" or unknown), decoded in
-    // slices with a yield between them: on a cooperative thread a page of many
-    // megabytes never holds up the event loop.
-    static QString DecodeText(const QByteArray& content, const QString& charset);
+    // slices of sliceBytes with a yield between them: on a cooperative thread a
+    // page of many megabytes never holds up the event loop. The text is that of
+    // a one-piece decoding, whatever bytes end a slice.
+    static constexpr qsizetype kDecodeSliceBytes = 256 * 1024;
+    static QString DecodeText(const QByteArray& content, const QString& charset,
+                              qsizetype sliceBytes = kDecodeSliceBytes);
     // A page larger than this is handed to the reader undecoded (RawContent):
     // decoding it here, on the event loop, would freeze the window.
     static constexpr qsizetype kDecodeOnReaderBytes = 1024 * 1024;

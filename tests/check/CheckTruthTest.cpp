@@ -20,6 +20,7 @@
 #include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Thread.h"
+#include "search/SESocket.h"
 #include "ui/results/ResultsNotice.h"
 #include "ui/results/ResultsPane.h"
 #include "ui/windows/DRWHistory.h"
@@ -424,6 +425,41 @@ TEST_F(CheckTruthFixture, TheEstimateFollowsThePacingOfTheCheck) {
     EXPECT_GE(leftThen, leftReally / 2 - 0.3);
     EXPECT_LE(leftThen, leftReally * 2 + 0.3);
     EXPECT_TRUE(w->LBLEstimate->text().startsWith(QStringLiteral("Your search will take approximately: ")));
+}
+
+// A page of over 2 MB is decoded by its reader in slices; bytes that are no
+// UTF-8 stand just before every slice's end, and a result begins each next
+// slice. The check stores what a check of the same results on small pages
+// stores: alpha at 3 for "shared one", everything after it where it stands.
+TEST_F(CheckTruthFixture, ALargePageWithStrayBytesAtItsSliceEdgesStoresTheRowsOfASmallOne) {
+    Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 10);
+    const QStringList one = {QStringLiteral("engineA")};
+    RunCheck({alpha}, one);
+    const QString small = Rows(alpha);
+    ASSERT_TRUE(small.contains(QStringLiteral("shared one|engineA|3|1|http://www.alpha.test/one")))
+        << small.toStdString();
+    ASSERT_TRUE(db()->SQLExecute(QStringLiteral("DELETE FROM checks")));
+    db()->CommitDB();
+
+    constexpr qsizetype kSlice = SESocket::kDecodeSliceBytes;
+    const QByteArray strays[] = {"\xc3", "\xe6\x97", "\xf0\x9f\x98", "\xe6", "\xff", "\x80", "\xef\xbb"};
+    qsizetype largest = 0;
+    engine.layout = [&](const QList<QByteArray>& results) {
+        QByteArray page = "<html><body>";
+        for (qsizetype i = 0; i < results.size(); ++i) {
+            const QByteArray& stray = strays[i % std::size(strays)];
+            const qsizetype edge = (i + 1) * kSlice;
+            page += QByteArray(edge - stray.size() - page.size(), 'x');
+            page += stray;
+            page += results[i];
+        }
+        page += "</body></html>";
+        largest = std::max(largest, page.size());
+        return page;
+    };
+    RunCheck({alpha}, one);
+    EXPECT_GT(largest, 2 * 1024 * 1024);
+    EXPECT_EQ(Rows(alpha).toStdString(), small.toStdString());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 // give the title before the address (the seeded expression E reads it). `padding` bytes of
 // markup without results make a page as large as a real one. Engines whose name starts
 // with "huge" answer `hugeUnit` repeated to `hugeBytes` (a hostile page of cheap matches).
+// `layout`, when set, makes an ordinary HTML page's body of its result lines.
 //
 // It serves from the thread it was made in; a benchmark makes it in a thread
 // of its own so that the check's event loop does not serve the pages.
@@ -37,6 +38,8 @@ public:
     qsizetype hugeBytes = 30 * 1024 * 1024;
     // (engine, keyword) → pages asked for
     QMap<QPair<QString, QString>, int> pagesAsked;
+    // The result lines ("<a …>…</a>\n", in order) → the page's body.
+    std::function<QByteArray(const QList<QByteArray>&)> layout;
     QList<QByteArray> requests;
 
     FakeEngine() {
@@ -95,6 +98,7 @@ private:
         }
         const bool xml = engine.startsWith(QLatin1String("xml"));
         QByteArray page = xml ? "<web:SearchResponse><web:Results>" : "<html><body>";
+        QList<QByteArray> lines;
         const int sitePosition = positions.value(engine).value(keyword, -1);
         const QMap<int, QString> listed = addresses.value(engine).value(keyword);
         for (int p = start + 1; p <= std::min(start + 10, resultsPerQuery); ++p) {
@@ -112,16 +116,17 @@ private:
                             .toUtf8();
                 continue;
             }
-            page += QStringLiteral("<a class=\"r\" href=\"%1\">Result <b>%2</b> &amp; more</a>\n")
-                        .arg(href)
-                        .arg(p)
-                        .toUtf8();
+            lines << QStringLiteral("<a class=\"r\" href=\"%1\">Result <b>%2</b> &amp; more</a>\n")
+                         .arg(href)
+                         .arg(p)
+                         .toUtf8();
+            page += lines.last();
             if (padding > 0) {
                 page += "<div class=\"s\">" + QByteArray(padding / 10, 'x') + "</div>\n";
             }
         }
         page += xml ? "</web:Results></web:SearchResponse>" : "</body></html>";
-        Reply(s, 200, page);
+        Reply(s, 200, layout && !xml ? layout(lines) : page);
     }
     void Reply(QTcpSocket* s, int status, const QByteArray& body) {
         QByteArray r = "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: text/html; charset=utf-8\r\n";

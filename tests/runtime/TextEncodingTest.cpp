@@ -2,7 +2,9 @@
 
 #include "runtime/TextEncoding.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
+#include <random>
 
 // Every byte of each single-byte code page decodes as Python's codec decodes it,
 // and encodes back to the same byte.
@@ -90,4 +92,119 @@ TEST(TextEncoding, DecoderByCharsetNameGivesTheOnePieceTextAtAnyCut) {
     Encodings::TextDecoder cutOff(QStringLiteral("utf-8"));
     EXPECT_EQ(cutOff.Decode(QByteArrayView("ok\xe6\x97")), QStringLiteral("ok"));
     EXPECT_EQ(cutOff.Finish(), QString());
+}
+
+namespace {
+
+// A text's UTF-16 code units in hex, for messages that show where two texts part.
+std::string Units(const QString& text) {
+    std::string out;
+    for (const QChar c : text) {
+        out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toStdString() + ' ';
+    }
+    return out;
+}
+
+// The text of bytes decoded in one piece, then in the pieces given by their sizes.
+QString Whole(const QString& charset, const QByteArray& bytes) {
+    Encodings::TextDecoder decoder(charset);
+    const QString text = decoder.Decode(bytes);
+    return text + decoder.Finish();
+}
+QString InPieces(const QString& charset, const QByteArray& bytes, const QList<qsizetype>& sizes) {
+    Encodings::TextDecoder decoder(charset);
+    QString text;
+    qsizetype at = 0;
+    for (qsizetype i = 0; at < bytes.size(); ++i) {
+        const qsizetype n = std::min(sizes[i % sizes.size()], bytes.size() - at);
+        text += decoder.Decode(QByteArrayView(bytes).sliced(at, n));
+        at += n;
+    }
+    return text + decoder.Finish();
+}
+
+} // namespace
+
+// What servers send: stray and cut-off sequences, byte order marks, escape
+// sequences and lead bytes of every charset the engines name, among markup and
+// real text of that charset. Cut anywhere, and in pieces of every small size,
+// the text is the text of the bytes decoded in one piece.
+TEST(TextEncoding, DecodingInPiecesGivesTheOnePieceTextForHostileBytes) {
+    const char* charsets[] = {
+        "",           "utf-8",       "UTF8",         "utf_8",           "utf-16le",     "utf-16be",
+        "utf-16",     "UTF-16",      "UTF-32",       "utf-32le",        "UTF-32BE",     "iso-8859-1",
+        "iso-8859-2", "iso-8859-15", "windows-1250", "windows-1251",    "windows-1252", "KOI8-R",
+        "Shift_JIS",  "EUC-JP",      "ISO-2022-JP",  "GB2312",          "GBK",          "GB18030",
+        "Big5",       "EUC-KR",      "macintosh",    "ibm437",          "us-ascii",     "no-such-set",
+        "UTF-7",      "ISO-2022-KR", "HZ-GB-2312",   "ISO-10646-UCS-2", "SCSU",         "BOCU-1",
+        "IBM930"};
+    const QByteArray pieces[] = {"\xc3",
+                                 "\xe6\x97",
+                                 "\xf0\x9f\x98",
+                                 "\xe6",
+                                 "\x80",
+                                 "\xbf\xbf",
+                                 "\xff",
+                                 "\xfe",
+                                 "\xc0\xaf",
+                                 "\xed\xa0\x80",
+                                 "\xf4\x90\x80",
+                                 "\xef\xbb\xbf",
+                                 "\xff\xfe",
+                                 "\xfe\xff",
+                                 QByteArray(1, '\0'),
+                                 "\xd8\x3d",
+                                 "\xde\x00",
+                                 "\x1b$B",
+                                 "\x1b(B",
+                                 "\x93",
+                                 "\x8e",
+                                 "\x8f\xa1",
+                                 "\xa4",
+                                 "\x81",
+                                 "\x84\x31",
+                                 "\x81\x30\x81",
+                                 "<a href=\"x\">",
+                                 "</a>",
+                                 "r\xc3\xa9sult",
+                                 "\xe6\x97\xa5",
+                                 "\xf0\x9f\x98\x80",
+                                 "ok",
+                                 " "};
+    const QString sample = QStringLiteral("<a href=\"http://r\u00e9sultat.example/\u65e5\">\u0420\u0430\u043d\u0433 "
+                                          "\u00e9t\u00e9 \U0001F600</a>");
+    std::mt19937 random(20261219); // the same inputs on every run
+    for (const char* name : charsets) {
+        const QString charset = QString::fromLatin1(name);
+        SCOPED_TRACE(name);
+        QList<QByteArray> inputs;
+        // Real text of the charset, whole and cut off at every length.
+        if (QStringEncoder encoder(name); encoder.isValid()) {
+            const QByteArray encoded = encoder.encode(sample);
+            for (qsizetype n = 0; n <= encoded.size(); n += 3) {
+                inputs << encoded.first(n);
+            }
+        }
+        for (int i = 0; i < 40; ++i) {
+            QByteArray bytes;
+            for (int n = int(random() % 24); n >= 0; --n) {
+                bytes += pieces[random() % std::size(pieces)];
+            }
+            inputs << bytes;
+        }
+        for (const QByteArray& bytes : inputs) {
+            const std::string whole = Units(Whole(charset, bytes));
+            for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+                Encodings::TextDecoder decoder(charset);
+                QString text = decoder.Decode(QByteArrayView(bytes).first(cut));
+                text += decoder.Decode(QByteArrayView(bytes).sliced(cut));
+                text += decoder.Finish();
+                ASSERT_EQ(Units(text), whole) << "cut at " << cut << " of " << bytes.toHex(' ').toStdString();
+            }
+            for (const QList<qsizetype>& sizes : {QList<qsizetype>{1}, {2}, {3}, {5}, {1, 4, 2}, {7, 1, 1, 3}}) {
+                ASSERT_EQ(Units(InPieces(charset, bytes, sizes)), whole)
+                    << "pieces of " << sizes.first() << " of " << bytes.toHex(' ').toStdString();
+            }
+        }
+    }
 }

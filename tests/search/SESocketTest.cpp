@@ -305,7 +305,7 @@ TEST_F(SESocketTest, PagesAreDecodedByTheirCharset) {
 
 // A page over the limit reaches the reader undecoded, and the reader's sliced
 // decoding gives the text of a one-piece decoding: characters cut by a slice's
-// end included.
+// end included, valid or not.
 TEST_F(SESocketTest, ALargePageIsLeftForItsReaderAndDecodesAsOnePiece) {
     struct Case {
         QByteArray contentType;
@@ -315,6 +315,9 @@ TEST_F(SESocketTest, ALargePageIsLeftForItsReaderAndDecodesAsOnePiece) {
         {"text/html", QByteArray("\xe6\x97\xa5<a>"), "UTF-8"},
         {"text/html;charset=Shift_JIS", QByteArray("\x93\xfa\x96\x7b<b>"), "Shift_JIS"},
         {"text/html; charset=windows-1251", QByteArray("\xcf\xf0\xe8<i>"), "windows-1251"},
+        // A stray lead byte ends every slice, a tag begins the next.
+        {"text/html; charset=utf-8", QByteArray("<a>\xc3"), "UTF-8"},
+        {"text/html; charset=EUC-JP", QByteArray("<a>\x8f\xa1"), "EUC-JP"},
     };
     FakeHttpServer server;
     QByteArray body;
