@@ -262,8 +262,9 @@ TextDecoder::TextDecoder(const QString& charset) {
     } else if (!name.isEmpty()) {
         QStringDecoder named(name.constData());
         if (named.isValid()) {
+            // Asked once per converter, whatever spelling of its name a server sends.
+            unit_ = UnitOf(QByteArray(named.name()));
             decoder_ = std::move(named);
-            unit_ = UnitOf(name);
             return;
         }
     }
