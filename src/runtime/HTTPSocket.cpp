@@ -1,5 +1,6 @@
 #include "runtime/HTTPSocket.h"
 
+#include "runtime/HTTPInflater.h"
 #include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
 
@@ -14,7 +15,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <limits>
-#include <zlib.h>
 
 namespace {
 QV_LOCALIZED(kCannotWriteTheFile, "HTTPSocket", "Cannot write the file %1: %2")
@@ -87,105 +87,6 @@ QString InternetHeaders::Source() const {
 }
 
 // ---------------------------------------------------------------- HTTPSocket
-
-// Decodes a gzip or deflate body piece by piece, so that no more of it is held
-// than what is delivered. A piece of input is decoded in slices of a few
-// milliseconds: a small body that unpacks to a huge one must not hold the
-// event loop for the whole of it.
-class HTTPSocket::Inflater {
-public:
-    enum class Step { Consumed, Paused, Damaged };
-    // A slice of decoding ends after this time or this much output, whichever
-    // comes first, and the event loop gets a turn.
-    static constexpr qint64 kSliceMs = 8;
-    static constexpr qsizetype kSliceBytes = 512 * 1024;
-
-    explicit Inflater(bool deflate) : deflate_(deflate) { Init(deflate ? 15 : 15 + 16); }
-    ~Inflater() { inflateEnd(&z_); }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
-
-    // The next piece of input; it is kept until it has been decoded. False on
-    // bytes after the end of the stream.
-    bool Begin(const QByteArray& in) {
-        if (in.isEmpty()) {
-            return true;
-        }
-        if (ended_) {
-            return false;
-        }
-        input_ = in;
-        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input_.constData()));
-        z_.avail_in = uInt(input_.size());
-        return true;
-    }
-    // Input given to Begin and not decoded yet.
-    bool HasInput() const { return z_.avail_in > 0 && !ended_; }
-    void DropInput() {
-        z_.avail_in = 0;
-        input_.clear();
-    }
-
-    // Decodes input into out for at most one slice, bounded by limit bytes:
-    // Consumed when the input is used up (or out has passed the limit, which
-    // the caller sees), Paused when the slice ended first, Damaged on damage
-    // or on bytes after the end of the stream.
-    Step Feed(QByteArray& out, qint64 limit) {
-        QElapsedTimer slice;
-        slice.start();
-        char buffer[64 * 1024];
-        out.reserve(kSliceBytes + qsizetype(sizeof buffer));
-        while (z_.avail_in > 0 && !ended_) {
-            if (slice.elapsed() >= kSliceMs || out.size() >= kSliceBytes) {
-                return Step::Paused;
-            }
-            z_.next_out = reinterpret_cast<Bytef*>(buffer);
-            z_.avail_out = sizeof buffer;
-            int rc = inflate(&z_, Z_NO_FLUSH);
-            if (rc == Z_DATA_ERROR && deflate_ && !started_ && !raw_) {
-                // "deflate" is meant as zlib data; some servers send it bare.
-                inflateEnd(&z_);
-                Init(-15);
-                raw_ = true;
-                z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input_.constData()));
-                z_.avail_in = uInt(input_.size());
-                continue;
-            }
-            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
-                DropInput();
-                return Step::Damaged;
-            }
-            started_ = true;
-            const qsizetype produced = qsizetype(sizeof buffer - z_.avail_out);
-            out.append(buffer, produced);
-            if (out.size() > limit) {
-                return Step::Consumed; // the caller sees it is over
-            }
-            if (rc == Z_STREAM_END) {
-                ended_ = true;
-            } else if (rc == Z_BUF_ERROR && produced == 0) {
-                break;
-            }
-        }
-        const bool trailing = ended_ && z_.avail_in > 0;
-        DropInput();
-        return trailing ? Step::Damaged : Step::Consumed;
-    }
-    bool Ended() const { return ended_; }
-    bool Started() const { return started_; }
-
-private:
-    void Init(int windowBits) {
-        z_ = z_stream{};
-        inflateInit2(&z_, windowBits);
-    }
-    z_stream z_{};
-    QByteArray input_;
-    bool deflate_;
-    bool raw_ = false;
-    bool started_ = false;
-    bool ended_ = false;
-};
 
 namespace {
 // What the network layer may hold of an answer before it is read.
@@ -504,9 +405,9 @@ void HTTPSocket::OnReplyMetaData() {
         headersRaised_ = true;
         const QString encoding = responseHeaders_.Value(QStringLiteral("Content-Encoding")).trimmed().toLower();
         if (encoding == QLatin1String("gzip") || encoding == QLatin1String("x-gzip")) {
-            inflater_ = std::make_unique<Inflater>(false);
+            inflater_ = std::make_unique<HTTPInflater>(false);
         } else if (encoding == QLatin1String("deflate")) {
-            inflater_ = std::make_unique<Inflater>(true);
+            inflater_ = std::make_unique<HTTPInflater>(true);
         } else if (!encoding.isEmpty() && encoding != QLatin1String("identity")) {
             decodeFailed_ = true; // not asked for, and not readable
         }
@@ -567,8 +468,8 @@ void HTTPSocket::DecodeSlice() {
     QByteArray& chunk = decoded_;
     chunk.resize(0);
     const qint64 room = file_ ? std::numeric_limits<qint64>::max() : maxContentBytes_ - content_.size();
-    const Inflater::Step step = inflater_->Feed(chunk, room);
-    if (step == Inflater::Step::Damaged) {
+    const HTTPInflater::Step step = inflater_->Feed(chunk, room);
+    if (step == HTTPInflater::Step::Damaged) {
         decodeFailed_ = true;
         FailNow();
         return;
@@ -578,7 +479,7 @@ void HTTPSocket::DecodeSlice() {
     if (generation != replyGeneration_ || !reply_) {
         return;
     }
-    if (step == Inflater::Step::Paused && Decoding()) {
+    if (step == HTTPInflater::Step::Paused && Decoding()) {
         Later(&HTTPSocket::DecodeSlice);
     } else if (reply_->bytesAvailable() > 0) {
         Later(&HTTPSocket::OnReplyReadyRead);

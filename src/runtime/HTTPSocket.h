@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 
+class HTTPInflater;
 class QNetworkAccessManager;
 class QSaveFile;
 class QTimer;
@@ -179,8 +180,7 @@ private:
     QMetaObject::Connection authentication_;
     QTimer* stallTimer_ = nullptr;
     QTimer* deadlineTimer_ = nullptr;
-    class Inflater;
-    std::unique_ptr<Inflater> inflater_;
+    std::unique_ptr<HTTPInflater> inflater_;
     QByteArray decoded_;          // the output of the latest slice of decoding
     bool finishWaiting_ = false;  // the reply ended while compressed input still waited to be decoded
     quint64 replyGeneration_ = 0; // changes whenever the reply is dropped

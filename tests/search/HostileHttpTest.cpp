@@ -148,6 +148,27 @@ TEST(HostileHttp, CompressedBodiesAreDecodedOnlyWhenWhole) {
     }
 }
 
+// A bare deflate body whose first bytes arrive on their own: they show it is
+// no zlib data only with the bytes after them, and the page is still read.
+TEST(HostileHttp, ABareDeflateBodyThatArrivesInPiecesIsRead) {
+    const QByteArray raw = Compress(kPage, -15);
+    for (const qsizetype first : {qsizetype(1), qsizetype(2), qsizetype(5)}) {
+        SCOPED_TRACE(first);
+        HostileServer server;
+        server.head = Head("deflate", raw.size());
+        int step = 0;
+        server.pumpIntervalMs = 30;
+        server.pump = [&](QTcpSocket* s) {
+            s->write(step == 0 ? raw.left(first) : raw.mid(first));
+            s->flush();
+            return ++step < 2;
+        };
+        const Outcome o = Fetch(server);
+        EXPECT_EQ(o.event, QStringLiteral("page"));
+        EXPECT_TRUE(o.page == kPage);
+    }
+}
+
 TEST(HostileHttp, AnswersBeyondTheSizeCapFailWithoutBeingHeld) {
     // 200 MB of zeros in about 200 KB, and a chunked body without end.
     HostileServer bomb;
