@@ -10,6 +10,7 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 namespace CrashReport {
 
@@ -108,7 +109,12 @@ QString SuccessText() {
 QString RejectedText(int status, const QByteArray& content) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString reply = utf8(content.left(kShownReplyChars * 4));
-    return kReportFailedWithResult().arg(QString::number(status), reply.left(kShownReplyChars) + QStringLiteral("..."));
+    // Whole characters only: a pair of surrogates is not cut in two.
+    qsizetype shown = std::min(reply.size(), qsizetype(kShownReplyChars));
+    if (shown < reply.size() && reply[shown - 1].isHighSurrogate()) {
+        --shown;
+    }
+    return kReportFailedWithResult().arg(QString::number(status), reply.left(shown) + QStringLiteral("..."));
 }
 
 QString SocketErrorText(int code) {

@@ -150,6 +150,11 @@ TEST(CrashReportSend, LongReplyIsCutTo768Characters) {
     const QString text = CrashReport::RejectedText(404, QByteArray(5000, 'x'));
     EXPECT_EQ(text, QStringLiteral("Report failed to be submitted!\n\nError Code: 404\nResult: ") +
                         QString(768, QLatin1Char('x')) + QStringLiteral("..."));
+    // A character beyond the 16-bit range at the cut is left out whole, never
+    // shown as half of itself.
+    const QByteArray emoji = "x" + QByteArray("\xf0\x9f\x98\x80").repeated(400);
+    const QString cut = CrashReport::RejectedText(500, emoji).section(QStringLiteral("\nResult: "), 1);
+    EXPECT_EQ(cut, QStringLiteral("x") + QStringLiteral("\U0001F600").repeated(383) + QStringLiteral("..."));
     EXPECT_FALSE(CrashReport::IsAccepted(200, "unsuccessful"));
     EXPECT_FALSE(CrashReport::IsAccepted(503, "success"));
     EXPECT_TRUE(CrashReport::IsAccepted(201, "\r\n Success: stored"));
