@@ -63,6 +63,17 @@ QString MacPADVersionCheckSocket::DownloadURL(int index) const {
     return index >= 0 && index < pDownloadURLs.size() ? pDownloadURLs[index] : QString();
 }
 
+QString MacPADVersionCheckSocket::ChooseDownload(const QStringList& urls) {
+    for (const char* ending : {".zip", ".dmg"}) {
+        for (const QString& url : urls) {
+            if (url.endsWith(QLatin1String(ending), Qt::CaseInsensitive)) {
+                return url;
+            }
+        }
+    }
+    return {};
+}
+
 void MacPADVersionCheckSocket::CheckVersion(const QString& url, const QString& currentVersion) {
     pCurrentVersion = currentVersion.toLower();
     pNewVersion.clear();
@@ -130,52 +141,64 @@ void MacPADVersionCheckSocket::PageReceived(const QString& url, int status, cons
         returnError(3, QString::number(status) + QStringLiteral(" error returned from server"));
         return;
     }
-    const qsizetype start = content.toLower().indexOf("<?xml");
-    if (start < 0) {
-        returnError(3, QStringLiteral("File was not valid XML"));
-        return;
+    const Description read = ReadDescription(content, pCurrentVersion);
+    if (read.code == 0 || read.code == 5) {
+        pNewVersion = read.version;
+        pReleaseNotes = read.releaseNotes;
+        pProductPageURL = read.productPage;
+        pDownloadURLs = read.downloads;
     }
-    Scan(content.mid(start));
+    returnError(read.code, read.message);
 }
 
-void MacPADVersionCheckSocket::Scan(const QByteArray& document) {
+MacPADVersionCheckSocket::Description MacPADVersionCheckSocket::ReadDescription(const QByteArray& content,
+                                                                                const QString& currentVersion) {
+    Description out;
+    const qsizetype start = content.toLower().indexOf("<?xml");
+    if (start < 0) {
+        out.message = QStringLiteral("File was not valid XML");
+        return out;
+    }
     QString error;
-    CFCore::CFRef root = PropertyList::ReadXML(document, &error);
+    CFCore::CFRef root = PropertyList::ReadXML(content.mid(start), &error);
     const std::unique_ptr<CFCore::Object, void (*)(CFCore::CFRef)> owned(root, CFCore::Release);
     if (!root || CFCore::TypeOf(root) != CFCore::kDictionaryType) {
-        returnError(3, QStringLiteral("File was not valid XML"));
-        return;
+        out.message = QStringLiteral("File was not valid XML");
+        return out;
     }
     const CFCore::CFRef version = KeyValue(root, QStringLiteral("productVersion"));
+    out.code = 4;
     if (!version) {
-        returnError(4, QStringLiteral("productVersion tag was not found"));
-        return;
+        out.message = QStringLiteral("productVersion tag was not found");
+        return out;
     }
     if (CFCore::TypeOf(version) != CFCore::kStringType) {
-        returnError(4, QStringLiteral("string key after productVersion tag was not found"));
-        return;
+        out.message = QStringLiteral("string key after productVersion tag was not found");
+        return out;
     }
-    pNewVersion = CFCore::StringText(version).toLower();
+    out.version = CFCore::StringText(version).toLower();
     const CFCore::CFRef notes = KeyValue(root, QStringLiteral("productReleaseNotes"));
-    pReleaseNotes = CFCore::TypeOf(notes) == CFCore::kStringType ? CFCore::StringText(notes)
-                                                                 : CheckVersionStrings::kReleaseNotesUnavailable();
+    out.releaseNotes = CFCore::TypeOf(notes) == CFCore::kStringType ? CFCore::StringText(notes)
+                                                                    : CheckVersionStrings::kReleaseNotesUnavailable();
     const CFCore::CFRef page = KeyValue(root, QStringLiteral("productPageURL"));
-    pProductPageURL = CFCore::TypeOf(page) == CFCore::kStringType ? CFCore::StringText(page) : QString();
-    pDownloadURLs.clear();
+    out.productPage = CFCore::TypeOf(page) == CFCore::kStringType ? CFCore::StringText(page) : QString();
     const CFCore::CFRef urls = KeyValue(root, QStringLiteral("productDownloadURL"));
     if (CFCore::TypeOf(urls) == CFCore::kArrayType) {
         for (std::size_t i = 0; i < CFCore::ArrayCount(urls); ++i) {
             const CFCore::CFRef url = CFCore::ArrayValueAt(urls, i);
             if (CFCore::TypeOf(url) == CFCore::kStringType) {
-                pDownloadURLs.append(CFCore::StringText(url));
+                out.downloads.append(CFCore::StringText(url));
             }
         }
     }
-    if (compareVersion(pNewVersion, pCurrentVersion)) {
-        returnError(5, QStringLiteral("New version found"));
+    if (compareVersion(out.version, currentVersion)) {
+        out.code = 5;
+        out.message = QStringLiteral("New version found");
     } else {
-        returnError(0, QStringLiteral("No new version"));
+        out.code = 0;
+        out.message = QStringLiteral("No new version");
     }
+    return out;
 }
 
 QString MacPADVersionCheckSocket::translateEntities(const QString& text) {

@@ -39,6 +39,23 @@ public:
     QString ProductPageURL() const { return pProductPageURL; }
     QString DownloadURL(int index) const;
     int DownloadURLCount() const { return int(pDownloadURLs.size()); }
+    // What a description says: the outcome's code (0, 3, 4 or 5, as above) and
+    // its message, and for 0 and 5 the version (in lower case), the release
+    // notes, the product page and the download addresses.
+    struct Description {
+        int code = 3;
+        QString message;
+        QString version;
+        QString releaseNotes;
+        QString productPage;
+        QStringList downloads;
+    };
+    // Reads the body of a 200 answer (from its "<?xml" on) against the running
+    // version (in lower case).
+    static Description ReadDescription(const QByteArray& content, const QString& currentVersion);
+    // The download address offered for a newer version: the first ending in
+    // ".zip", else the first ending in ".dmg", else none.
+    static QString ChooseDownload(const QStringList& urls);
 
     // The parts of a version: runs of digits, runs of other characters, and
     // each period on its own ("1.10b2" → 1 . 10 b 2).
@@ -72,7 +89,6 @@ protected:
     QStringList pDownloadURLs;
 
 private:
-    void Scan(const QByteArray& document);
     int redirects_ = 0;
     bool finished_ = true;
 };

@@ -11,17 +11,6 @@
 
 OnOpenVersionCheck::OnOpenVersionCheck(QObject* parent) : MacPADVersionCheckSocket(parent) {}
 
-QString OnOpenVersionCheck::ChooseDownload(const QStringList& urls) {
-    for (const char* ending : {".zip", ".dmg"}) {
-        for (const QString& url : urls) {
-            if (url.endsWith(QLatin1String(ending), Qt::CaseInsensitive)) {
-                return url;
-            }
-        }
-    }
-    return {};
-}
-
 void OnOpenVersionCheck::Start(bool fromMenu) {
     auto* check = new OnOpenVersionCheck();
     check->SurpressMessages = !fromMenu;

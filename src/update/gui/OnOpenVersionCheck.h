@@ -16,10 +16,6 @@ public:
     bool SurpressMessages = false;
     bool AlwaysCheckForNewVersion = false;
 
-    // The download address offered for a newer version: the first ending in
-    // ".zip", else the first ending in ".dmg", else none.
-    static QString ChooseDownload(const QStringList& urls);
-
     // Starts the check the application makes at launch (fromMenu false) or on
     // Check For Update... (true) against the maker's description.
     static void Start(bool fromMenu);
