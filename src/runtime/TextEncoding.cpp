@@ -262,8 +262,7 @@ TextDecoder::TextDecoder(const QString& charset) {
     } else if (!name.isEmpty()) {
         QStringDecoder named(name.constData());
         if (named.isValid()) {
-            // Asked once per converter, whatever spelling of its name a server sends.
-            unit_ = UnitOf(QByteArray(named.name()));
+            unit_ = UnitOf(name, QByteArray(named.name()));
             decoder_ = std::move(named);
             return;
         }
@@ -274,14 +273,14 @@ TextDecoder::TextDecoder(const QString& charset) {
 
 // Asks the system's converter: a charset of which no byte alone is held back
 // is single-byte; one that reads blanks as themselves is cut after them.
-TextDecoder::Unit TextDecoder::UnitOf(const QByteArray& systemName) {
+TextDecoder::Unit TextDecoder::UnitOf(const QByteArray& name, const QByteArray& systemName) {
     static QMutex mutex;
     static QHash<QByteArray, Unit> known;
     const QMutexLocker lock(&mutex);
     if (const auto it = known.constFind(systemName); it != known.constEnd()) {
         return *it;
     }
-    QStringDecoder probe(systemName.constData());
+    QStringDecoder probe(name.constData());
     Unit unit = Unit::None;
     for (int b = 0; b < 256 && unit == Unit::None; ++b) {
         const char byte = static_cast<char>(b);

@@ -56,7 +56,9 @@ private:
     //          multi-byte charsets in which those bytes stand for themselves
     //   All    everything, until Finish (any other multi-byte charset)
     enum class Unit { None, UTF8, Two, Four, Blank, All };
-    static Unit UnitOf(const QByteArray& systemName);
+    // Of the system's converter for a charset name, kept by the converter's
+    // own name (one answer for every spelling a server sends).
+    static Unit UnitOf(const QByteArray& name, const QByteArray& systemName);
     // How many bytes at the end of `bytes` to hold back; the last `fresh` of
     // them came with this piece.
     qsizetype Unfinished(QByteArrayView bytes, qsizetype fresh) const;
