@@ -12,6 +12,7 @@
 
 #include "db/KeywordCounts.h"
 #include "db/KeywordStore.h"
+#include "db/LongDeletes.h"
 #include "db/SiteMatch.h"
 #include "db/cDB.h"
 
@@ -78,8 +79,9 @@ public:
     qint64 AddURL(const QString& url);
     qint64 AddKeywordForURL(const QString& keyword, qint64 urlId);
     // (Many keywords at once: KeywordImporter.)
-    // Deletes the website with its keywords and checks, all or nothing.
-    bool DeleteURL(qint64 urlId);
+    // Deletes the website with its keywords and checks, all or nothing (see
+    // RunLongDelete: on a worker thread, `progress` told between turns).
+    bool DeleteURL(qint64 urlId, const LongDeletes::Progress& progress = {});
     bool DeleteKeywordForURL(qint64 keywordId, qint64 urlId);
     // Deletes the keyword's checks; the caller commits.
     bool DeleteChecksForKeywords(qint64 keywordId);
@@ -195,7 +197,8 @@ public:
     std::optional<QList<Date>> GetAllDates(qint64 urlId);
     QString GetMaxDateForUrl(qint64 urlId);
     std::optional<Date> GetMaxDateForUrlAsDate(qint64 urlId);
-    bool RemoveAllForDate(const QString& date, qint64 urlId);
+    // Deletes the website's checks of the moment, all or nothing (as DeleteURL).
+    bool RemoveAllForDate(const QString& date, qint64 urlId, const LongDeletes::Progress& progress = {});
     std::optional<QStringList> GetKeywordsForDate(const QString& date, qint64 urlId);
     std::optional<QStringList> GetSearchEnginesForDate(const QString& date, qint64 urlId);
     // Deletes other websites' results below the position (urlId < 0: of every
@@ -345,6 +348,16 @@ private:
     bool InsertCheckRecord(const QueryIds& query, const QString& foundURL, const QString& title, int position,
                            const Date& checked, bool found, std::optional<int> visitors, int previousRank,
                            int previousVisitors);
+    // A delete that may reach millions of rows (LongDeletes), made by a worker
+    // thread on a connection of its own in one transaction, so that the event
+    // loop runs on while a cooperative thread waits for it (the main context
+    // simply waits). What this connection holds pending is committed first;
+    // not inside an Operation. While the worker writes, this connection's
+    // writes from other cooperative threads wait (HoldWriters). `progress` is
+    // told on the calling thread between turns. A failure (a full disk) leaves
+    // the file as it was, is reported as this connection's own statements'
+    // failures are and answers false with LastErrorCode set.
+    bool RunLongDelete(const LongDeletes::Request& request, const LongDeletes::Progress& progress);
     // Runs a write in its own savepoint; commits when it succeeds and commit is set.
     bool RunWrite(const std::function<bool()>& write, bool commit);
     // The website's kept keyword count, or the one `count` reads after the

@@ -154,16 +154,6 @@ qint64 RankDB::AddKeywordForURL(const QString& keyword, qint64 urlId) {
     return LastErrorCode == 0 ? id : -1;
 }
 
-bool RankDB::DeleteURL(qint64 urlId) {
-    return RunWrite(
-        [&] {
-            return SQLExecute(QStringLiteral("DELETE FROM urls WHERE id=?"), {urlId}) &&
-                   SQLExecute(QStringLiteral("DELETE FROM keywords WHERE urlid=?"), {urlId}) &&
-                   SQLExecute(QStringLiteral("DELETE FROM checks WHERE urlid=?"), {urlId});
-        },
-        true);
-}
-
 bool RankDB::DeleteKeywordForURL(qint64 keywordId, qint64 urlId) {
     return RunWrite(
         [&] {
@@ -482,15 +472,6 @@ std::optional<Date> RankDB::GetMaxDateForUrlAsDate(qint64 urlId) {
         return std::nullopt;
     }
     return d;
-}
-
-bool RankDB::RemoveAllForDate(const QString& date, qint64 urlId) {
-    return RunWrite(
-        [&] {
-            return SQLExecute(QStringLiteral("DELETE FROM checks WHERE dateChecked=? and urlId=?"),
-                              {NoNul(date), urlId});
-        },
-        true);
 }
 
 std::optional<QStringList> RankDB::FirstColumnTexts(const QString& sql, const QVariantList& params) {

@@ -8,6 +8,7 @@
 #include "DbTestSupport.h"
 #include "FileSizeLimit.h"
 #include "QueryPlans.h"
+#include "db/LongDeletes.h"
 #include "db/SiteMatch.h"
 
 #include <algorithm>
@@ -250,10 +251,6 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
         {"keyword checked at all",
          [&] { db.HasKeywordBeenChecked(f.keyword); },
          {"SEARCH checks USING COVERING INDEX checks_keywordId_seId_dateChecked (keywordId=?)"}},
-        {"one date deleted",
-         [&] { db.RemoveAllForDate(QStringLiteral("2001-01-01 00:00:00"), f.site); },
-         {byWebsiteAndDate},
-         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,6 +281,38 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
                 std::any_of(steps.begin(), steps.end(), [&](const QString& step) { return step.startsWith(expected); }))
                 << "missing: " << expected.toStdString() << "\n  plans: " << steps.join(" / ").toStdString();
         }
+    }
+    // The long deletes run on a worker's connection of their own, a part at a
+    // time: every part is read by an index or by a range of the table's
+    // rowids, never by reading a table from its start.
+    using Kind = LongDeletes::Request::Kind;
+    const struct {
+        const char* name;
+        Kind kind;
+        bool oneWebsite;
+        const char* step; // must appear in some plan
+    } deletes[] = {
+        {"a website deleted", Kind::Website, true, "checks_urlId_"},
+        {"a check date deleted", Kind::CheckDate, true, "checks_urlId_dateChecked (urlId=? AND dateChecked=?)"},
+        {"one website's old results", Kind::ResultsBelow, true, "INTEGER PRIMARY KEY (rowid>? AND rowid<?)"},
+        {"every website's old results", Kind::ResultsBelow, false, "INTEGER PRIMARY KEY (rowid>? AND rowid<?)"},
+    };
+    for (const auto& d : deletes) {
+        SCOPED_TRACE(d.name);
+        QStringList steps;
+        for (const QString& sql : LongDeletes::Statements(d.kind, d.oneWebsite)) {
+            const QStringList plan = PlanOf(db.DataBaseFile, sql);
+            ASSERT_FALSE(plan.isEmpty()) << sql.toStdString();
+            for (const QString& step : plan) {
+                EXPECT_FALSE(step.startsWith(QLatin1String("SCAN checks")) ||
+                             step.startsWith(QLatin1String("SCAN keywords")))
+                    << step.toStdString() << "\n  in " << sql.toStdString();
+            }
+            steps << plan;
+        }
+        EXPECT_TRUE(std::any_of(steps.begin(), steps.end(),
+                                [&](const QString& step) { return step.contains(QLatin1String(d.step)); }))
+            << "missing: " << d.step << "\n  plans: " << steps.join(" / ").toStdString();
     }
     // The keyword list comes in id order straight from the index.
     EXPECT_FALSE(PlanOf(db.DataBaseFile, QStringLiteral("SELECT id,keyword FROM keywords WHERE urlid=1 ORDER BY id"))

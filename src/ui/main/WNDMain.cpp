@@ -38,6 +38,7 @@
 #include "widgets/controls/Splitter.h"
 #include "widgets/controls/TBFilterList.h"
 #include "widgets/controls/TigerButton.h"
+#include "widgets/controls/WorkProgress.h"
 #include "widgets/controls/cListHeaders.h"
 #include "widgets/lists/cLSTKeywords.h"
 #include "widgets/lists/cLSTWebSites.h"
@@ -68,6 +69,9 @@ namespace {
 QV_LOCALIZED(kImportingKeywordsOf, "WNDMain", "Importing keywords: %1 of %2")
 QV_LOCALIZED(kImportingKeywords0Of, "WNDMain", "Importing keywords: 0 of %1")
 QV_LOCALIZED(kStoringKeywordsOf, "WNDMain", "Storing keywords: %1 of %2")
+QV_LOCALIZED(kDeleteWebsite, "WNDMain", "Delete Website")
+QV_LOCALIZED(kDeletingTheWebsite, "WNDMain", "Deleting the website and its results…")
+QV_LOCALIZED(kDeletingTheWebsiteOf, "WNDMain", "Deleting the website and its results: %1 of %2")
 QV_LOCALIZED(kSortingTheKeywordsList, "WNDMain", "Sorting the keywords list")
 QV_LOCALIZED(kListingKeywords, "WNDMain", "Listing keywords: %1")
 QV_LOCALIZED(kTitle, "WNDMain", "Quorvane")
@@ -960,10 +964,31 @@ void WNDMain::DeleteWebSite() {
     if (MGlobals::MsgBox(mLocalization::kConfirmDeleteWebSite(), 20, this) != 6) {
         return;
     }
-    if (LSTWebSites->SelCount() == 1 && Database().DeleteURL(LSTWebSites->GetIDForSelectedURL())) {
-        LSTWebSites->RemoveSingleRow(row);
-        LSTWebSites_Change();
+    if (LSTWebSites->SelCount() != 1) {
+        return;
     }
+    // A website may hold millions of results: a worker deletes them, all or
+    // none, while the window shows how far it is and the event loop runs on.
+    const qint64 urlId = LSTWebSites->GetIDForSelectedURL();
+    QPointer<WNDMain> self(this);
+    bool deleted = false;
+    {
+        WorkProgress progress(this, kDeleteWebsite(), kDeletingTheWebsite());
+        progress.Run([&] {
+            deleted = Database().DeleteURL(urlId, [&progress](qint64 done, qint64 total) {
+                progress.Show(kDeletingTheWebsiteOf().arg(done).arg(total), done, total);
+            });
+        });
+    }
+    // A failure was told where it happened; the list shows what the file holds.
+    if (!self || !deleted) {
+        return;
+    }
+    const int at = LSTWebSites->GetWebsiteRowByID(urlId);
+    if (at >= 0) {
+        LSTWebSites->RemoveSingleRow(at);
+    }
+    LSTWebSites_Change();
 }
 
 void WNDMain::ActionBar1_ButtonAction(ActionButton* button) {

@@ -12,12 +12,14 @@
 #include "widgets/controls/FWListbox.h"
 #include "widgets/controls/FWPushbutton.h"
 #include "widgets/controls/WindowTransition.h"
+#include "widgets/controls/WorkProgress.h"
 #include "widgets/controls/cScroller.h"
 #include "widgets/controls/canvasbutton.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QWheelEvent>
@@ -25,6 +27,8 @@
 
 namespace {
 QV_LOCALIZED(kRemoveSearch, "DRWHistory", "Remove Search")
+QV_LOCALIZED(kRemovingTheSearch, "DRWHistory", "Removing the search and its results…")
+QV_LOCALIZED(kRemovingTheSearchOf, "DRWHistory", "Removing the search and its results: %1 of %2")
 QV_LOCALIZED(kCloseHistoryName, "DRWHistory", "Close")
 QV_LOCALIZED(kDetails, "DRWHistory", "Details")
 QV_LOCALIZED(kList, "DRWHistory", "List")
@@ -354,7 +358,23 @@ void DRWHistory::FWPRemove_Action() {
     const QString date = LSTHistory->CellTag(row, 0).toString();
     const qint64 id = MainWindowWebsite();
     RankDB* db = DBGlobals::MyDB();
-    if (!db || !db->RemoveAllForDate(date, id)) {
+    if (!db) {
+        return;
+    }
+    // A check may hold millions of results: a worker deletes them, all or
+    // none, while a window shows how far it is and the event loop runs on.
+    QPointer<DRWHistory> self(this);
+    bool removed = false;
+    {
+        WorkProgress progress(this, kRemoveSearch(), kRemovingTheSearch());
+        progress.Run([&] {
+            removed = db->RemoveAllForDate(date, id, [&progress](qint64 done, qint64 total) {
+                progress.Show(kRemovingTheSearchOf().arg(done).arg(total), done, total);
+            });
+        });
+    }
+    // A failure was told where it happened; the list keeps the search.
+    if (!self || !removed) {
         return;
     }
     LSTHistory->RemoveSingleRow(row);

@@ -1,6 +1,7 @@
 #include "ui/windows/DatabaseOptimizer.h"
 
 #include "db/DatabaseCheck.h"
+#include "db/LongDeletes.h"
 #include "runtime/Localization.h"
 #include "runtime/SQLiteDatabase.h"
 
@@ -60,16 +61,17 @@ QString PlainReason(int sqliteCode, const QString& sqliteMessage) {
     }
 }
 
-Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const std::function<void(Stage)>& progress) {
+Outcome Run(const QString& databaseFile, int keep, qint64 urlId,
+            const std::function<void(Stage, qint64 done, qint64 total)>& progress) {
     Outcome out;
-    auto report = [&](Stage s) {
+    auto report = [&](Stage s, qint64 done, qint64 total) {
         if (progress) {
-            progress(s);
+            progress(s, done, total);
         }
     };
     // The whole file is read first: removing from or compacting a damaged file
     // could lose more of it.
-    report(Stage::Checking);
+    report(Stage::Checking, 0, 0);
     const DatabaseCheck::Result check = DatabaseCheck::Examine(databaseFile, true);
     if (check.state == DatabaseCheck::State::Damaged || check.state == DatabaseCheck::State::Unusable) {
         out.damaged = true;
@@ -85,37 +87,25 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const std::func
         out.error = kNothingWasRemoved().arg(PlainReason(db.ErrorCode(), db.ErrorMessage()));
         return out;
     }
-    report(Stage::Removing);
-    auto fail = [&](const QString& sentence) {
-        const QString reason = PlainReason(db.ErrorCode(), db.ErrorMessage());
-        if (db.InTransaction()) {
-            db.Rollback();
-        }
-        out.error = sentence.arg(reason);
-    };
-    if (!db.Begin()) {
-        fail(kNothingWasRemoved());
+    report(Stage::Removing, 0, 0);
+    // In parts, all in one transaction, the parts told as they go.
+    LongDeletes::Request removal;
+    removal.kind = LongDeletes::Request::Kind::ResultsBelow;
+    removal.urlId = urlId;
+    removal.keep = keep;
+    const LongDeletes::Outcome removed = LongDeletes::Run(
+        db.Handle(), removal, [&](qint64 done, qint64 total) { report(Stage::Removing, done, total); });
+    if (!removed.ok) {
+        out.error = kNothingWasRemoved().arg(PlainReason(removed.code, removed.message));
         return out;
     }
-    const bool deleted =
-        urlId >= 0
-            ? db.Execute(QStringLiteral("DELETE FROM checks WHERE found=0 AND urlid=? AND rank>?"), {urlId, keep})
-            : db.Execute(QStringLiteral("DELETE FROM checks WHERE found=0 AND rank>?"), {keep});
-    if (!deleted) {
-        fail(kNothingWasRemoved());
-        return out;
-    }
-    out.rowsRemoved = db.Changes();
-    if (!db.Commit()) {
-        fail(kNothingWasRemoved());
-        return out;
-    }
+    out.rowsRemoved = removed.rows;
     out.removed = true;
     // The removal's pages go back into the file before VACUUM begins, so that
     // VACUUM writes its copy from the log's beginning instead of after them.
     db.Execute(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
 
-    report(Stage::Compacting);
+    report(Stage::Compacting, 0, 0);
     if (!db.Execute(QStringLiteral("VACUUM"))) {
         out.error = kTheOldResultsWereRemoved().arg(PlainReason(db.ErrorCode(), db.ErrorMessage()));
         return out;

@@ -2,7 +2,8 @@
 // Checks and shrinks the rank database: reads the whole file (SQLite's
 // quick_check) and stops with nothing changed when it is damaged; deletes the
 // stored results of other sites ranked
-// below the top N (for one website or all) in a transaction of its own, then
+// below the top N (for one website or all) in a transaction of its own
+// (LongDeletes, in parts), then
 // compacts the file with VACUUM outside any transaction. It works on a
 // connection of its own, so it may run on a worker thread while the window
 // stays responsive; the caller commits its own pending work first.
@@ -34,7 +35,9 @@ int KeepCount(const QString& text);
 QString PlainReason(int sqliteCode, const QString& sqliteMessage);
 
 // Runs both steps on the database file. urlId < 0 means every website.
-// progress (called on the running thread) tells which step starts.
-Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const std::function<void(Stage)>& progress = nullptr);
+// progress (called on the running thread) tells which step starts (done and
+// total 0) and, while the old results go, how far the removal is.
+Outcome Run(const QString& databaseFile, int keep, qint64 urlId,
+            const std::function<void(Stage, qint64 done, qint64 total)>& progress = nullptr);
 
 } // namespace DatabaseOptimizer

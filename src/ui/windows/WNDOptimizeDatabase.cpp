@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QThread>
+#include <algorithm>
+#include <climits>
 
 namespace {
 QV_LOCALIZED(kRemoveTheStoredResultsOf, "WNDOptimizeDatabase",
@@ -193,6 +195,7 @@ bool WNDOptimizeDatabase::CancelClose(bool appQuitting) {
 void WNDOptimizeDatabase::SetBusy(bool busy, const QString& step) {
     busy_ = busy;
     StatProgress->setText(step);
+    Progress->setRange(0, 0);
     StatProgress->setVisible(busy);
     Progress->setVisible(busy);
     for (QWidget* w : QList<QWidget*>{EditField1, PopupMenu1, PushButton1, PushButton2}) {
@@ -242,14 +245,30 @@ void WNDOptimizeDatabase::PushButton1_Action() {
     // worker may post to it.
     WNDOptimizeDatabase* me = this;
     QThread* worker = QThread::create([&outcome, file, keep, website, me] {
-        outcome = DatabaseOptimizer::Run(file, keep, website, [me](DatabaseOptimizer::Stage stage) {
-            if (stage != DatabaseOptimizer::Stage::Checking) {
+        outcome = DatabaseOptimizer::Run(
+            file, keep, website, [me](DatabaseOptimizer::Stage stage, qint64 done, qint64 total) {
+                if (stage == DatabaseOptimizer::Stage::Checking) {
+                    return;
+                }
                 const QString text =
                     stage == DatabaseOptimizer::Stage::Compacting ? kCompactingTheDatabase() : kRemovingOldResults();
+                // The bar counts in int: a larger count is scaled down. Only
+                // the removal knows how far it is.
+                int shift = 0;
+                while ((total >> shift) > INT_MAX) {
+                    ++shift;
+                }
+                const int maximum = stage == DatabaseOptimizer::Stage::Removing ? int(total >> shift) : 0;
+                const int value = int(std::min(done, total) >> shift);
                 QMetaObject::invokeMethod(
-                    me, [me, text] { me->StatProgress->setText(text); }, Qt::QueuedConnection);
-            }
-        });
+                    me,
+                    [me, text, maximum, value] {
+                        me->StatProgress->setText(text);
+                        me->Progress->setRange(0, maximum);
+                        me->Progress->setValue(value);
+                    },
+                    Qt::QueuedConnection);
+            });
     });
     QEventLoop wait;
     connect(worker, &QThread::finished, &wait, &QEventLoop::quit);

@@ -1,0 +1,396 @@
+// The rank database's long deletes (LongDeletes), and RankDB's deletes of a
+// website and of a check date, which run them on a worker thread.
+
+#include "db/LongDeletes.h"
+#include "db/RankDB.h"
+#include "runtime/Thread.h"
+
+#include <QFile>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sqlite3.h>
+#include <thread>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using Value = std::variant<qint64, QByteArray>;
+
+const char* const kWebsiteCount = "SELECT (SELECT count(*) FROM checks WHERE urlId=?1)+(SELECT count(*) FROM keywords "
+                                  "WHERE urlId=?1)+(SELECT count(*) FROM urls WHERE id=?1)";
+const char* const kWebsiteChecks =
+    "DELETE FROM checks WHERE rowid IN (SELECT rowid FROM checks WHERE urlId=?1 LIMIT ?2)";
+const char* const kWebsiteKeywords =
+    "DELETE FROM keywords WHERE rowid IN (SELECT rowid FROM keywords WHERE urlId=?1 LIMIT ?2)";
+const char* const kWebsiteRow = "DELETE FROM urls WHERE id=?1";
+const char* const kDateCount = "SELECT count(*) FROM checks WHERE urlId=?1 AND dateChecked=?2";
+const char* const kDateChecks =
+    "DELETE FROM checks WHERE rowid IN (SELECT rowid FROM checks WHERE urlId=?1 AND dateChecked=?2 LIMIT ?3)";
+// Other sites' results are not together in any index: the table is read in
+// rowid order, a part at a time, and the rows of each part that go are
+// deleted (the website's term kept out of the plan by a unary plus, so that
+// the rowid range is what SQLite reads).
+const char* const kBelowRangeOne =
+    "SELECT (SELECT min(rowid) FROM checks WHERE urlId=?1), (SELECT max(rowid) FROM checks WHERE urlId=?1)";
+const char* const kBelowRangeAll = "SELECT (SELECT min(rowid) FROM checks), (SELECT max(rowid) FROM checks)";
+const char* const kBelowStep =
+    "SELECT max(rowid) FROM (SELECT rowid FROM checks WHERE rowid>?1 ORDER BY rowid LIMIT ?2)";
+const char* const kBelowOne = "DELETE FROM checks WHERE rowid>?1 AND rowid<=?2 AND found=0 AND rank>?3 AND +urlId=?4";
+const char* const kBelowAll = "DELETE FROM checks WHERE rowid>?1 AND rowid<=?2 AND found=0 AND rank>?3";
+
+// One delete's statements on the connection, and its first failure.
+class DeleteRun {
+public:
+    explicit DeleteRun(sqlite3* db) : db_(db) {}
+    ~DeleteRun() {
+        for (sqlite3_stmt* s : statements_) {
+            sqlite3_finalize(s);
+        }
+    }
+    DeleteRun(const DeleteRun&) = delete;
+    DeleteRun& operator=(const DeleteRun&) = delete;
+
+    bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail(sql); }
+    // Runs a statement; the first column of its row (0 when NULL or none) goes
+    // to `first`, the second to `second`, the rows it changed to `changed`.
+    bool Step(const char* sql, const std::vector<Value>& values, qint64* first = nullptr, qint64* second = nullptr,
+              qint64* changed = nullptr) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) {
+            return Fail(sql);
+        }
+        statements_.push_back(s);
+        for (size_t i = 0; i < values.size(); ++i) {
+            const int at = int(i) + 1;
+            if (const qint64* n = std::get_if<qint64>(&values[i])) {
+                sqlite3_bind_int64(s, at, *n);
+            } else {
+                const QByteArray& text = std::get<QByteArray>(values[i]);
+                sqlite3_bind_text(s, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+        }
+        const int rc = sqlite3_step(s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            return Fail(sql);
+        }
+        if (first) {
+            *first = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+        }
+        if (second) {
+            *second = rc == SQLITE_ROW ? sqlite3_column_int64(s, 1) : 0;
+        }
+        if (changed) {
+            *changed = sqlite3_changes64(db_);
+        }
+        statements_.pop_back();
+        sqlite3_finalize(s);
+        return true;
+    }
+    bool Fail(const char* sql) {
+        if (outcome.code == 0) {
+            outcome.code = sqlite3_errcode(db_) & 0xff;
+            if (outcome.code == SQLITE_OK || outcome.code == SQLITE_ROW || outcome.code == SQLITE_DONE) {
+                outcome.code = SQLITE_ERROR;
+            }
+            outcome.message = QString::fromUtf8(sqlite3_errmsg(db_));
+            outcome.sql = QString::fromUtf8(sql);
+        }
+        return false;
+    }
+    bool Stopped(const std::atomic<bool>* stop) {
+        if (!stop || !stop->load()) {
+            return false;
+        }
+        outcome.code = SQLITE_INTERRUPT;
+        outcome.message = QString::fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT));
+        return true;
+    }
+
+    LongDeletes::Outcome outcome;
+
+private:
+    sqlite3* db_;
+    std::vector<sqlite3_stmt*> statements_;
+};
+
+} // namespace
+
+namespace LongDeletes {
+
+QStringList Statements(Request::Kind kind, bool oneWebsite) {
+    QStringList out;
+    auto add = [&out](std::initializer_list<const char*> list) {
+        for (const char* s : list) {
+            out << QString::fromLatin1(s);
+        }
+    };
+    switch (kind) {
+    case Request::Kind::Website:
+        add({kWebsiteCount, kWebsiteChecks, kWebsiteKeywords, kWebsiteRow});
+        break;
+    case Request::Kind::CheckDate:
+        add({kDateCount, kDateChecks});
+        break;
+    case Request::Kind::ResultsBelow:
+        if (oneWebsite) {
+            add({kBelowRangeOne, kBelowStep, kBelowOne});
+        } else {
+            add({kBelowRangeAll, kBelowStep, kBelowAll});
+        }
+        break;
+    }
+    return out;
+}
+
+Outcome Run(sqlite3* db, const Request& request, const Progress& progress, const std::atomic<bool>* stop) {
+    DeleteRun run(db);
+    qint64 done = 0, total = 0;
+    auto tell = [&] {
+        if (progress) {
+            progress(done, total);
+        }
+    };
+    // Deletes the statement's parts until one deletes fewer than a part.
+    auto inParts = [&](const char* sql, std::vector<Value> values) {
+        values.push_back(kPart);
+        for (;;) {
+            if (run.Stopped(stop)) {
+                return false;
+            }
+            qint64 changed = 0;
+            if (!run.Step(sql, values, nullptr, nullptr, &changed)) {
+                return false;
+            }
+            run.outcome.rows += changed;
+            done = std::min(total, done + changed);
+            tell();
+            if (changed < kPart) {
+                return true;
+            }
+        }
+    };
+    bool ok = run.Exec("BEGIN IMMEDIATE");
+    switch (request.kind) {
+    case Request::Kind::Website: {
+        const std::vector<Value> site{request.urlId};
+        ok = ok && run.Step(kWebsiteCount, site, &total);
+        if (ok) {
+            tell();
+        }
+        ok = ok && inParts(kWebsiteChecks, site) && inParts(kWebsiteKeywords, site);
+        qint64 changed = 0;
+        ok = ok && run.Step(kWebsiteRow, site, nullptr, nullptr, &changed);
+        run.outcome.rows += changed;
+        break;
+    }
+    case Request::Kind::CheckDate: {
+        const std::vector<Value> date{request.urlId, request.date.toUtf8()};
+        ok = ok && run.Step(kDateCount, date, &total);
+        if (ok) {
+            tell();
+        }
+        ok = ok && inParts(kDateChecks, date);
+        break;
+    }
+    case Request::Kind::ResultsBelow: {
+        const bool one = request.urlId >= 0;
+        qint64 low = 0, high = 0;
+        ok = ok &&
+             (one ? run.Step(kBelowRangeOne, {request.urlId}, &low, &high) : run.Step(kBelowRangeAll, {}, &low, &high));
+        // Places low-1 .. high are looked at; done counts those behind.
+        const qint64 start = low - 1;
+        total = high > start ? high - start : 0;
+        if (ok) {
+            tell();
+        }
+        for (qint64 last = start; ok && last < high;) {
+            if (run.Stopped(stop)) {
+                ok = false;
+                break;
+            }
+            qint64 upper = 0, changed = 0;
+            ok = run.Step(kBelowStep, {last, kPart}, &upper);
+            upper = std::min(upper, high);
+            if (!ok || upper <= last) {
+                break;
+            }
+            ok = one ? run.Step(kBelowOne, {last, upper, qint64(request.keep), request.urlId}, nullptr, nullptr,
+                                &changed)
+                     : run.Step(kBelowAll, {last, upper, qint64(request.keep)}, nullptr, nullptr, &changed);
+            run.outcome.rows += changed;
+            last = upper;
+            done = last - start;
+            tell();
+        }
+        break;
+    }
+    }
+    ok = ok && run.Exec("COMMIT");
+    if (!ok) {
+        if (!sqlite3_get_autocommit(db)) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        run.outcome.rows = 0;
+    } else if (done < total) {
+        done = total;
+        tell();
+    }
+    run.outcome.ok = ok;
+    return run.outcome;
+}
+
+} // namespace LongDeletes
+
+namespace {
+
+// What the worker and the waiting caller share. The counts are read without
+// the lock, the end and the outcome under it.
+struct LongDeleteShared {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::atomic<qint64> done{0};
+    std::atomic<qint64> total{0};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> counted{false};
+    bool finished = false;
+    LongDeletes::Outcome outcome;
+};
+
+void RunDeleteWorker(LongDeleteShared& shared, const QString& file, const LongDeletes::Request& request) {
+    LongDeletes::Outcome outcome;
+    sqlite3* db = nullptr;
+    const QByteArray name = QFile::encodeName(file);
+    const int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        outcome.code = rc & 0xff;
+        outcome.message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    } else {
+        sqlite3_busy_timeout(db, 3000);
+        // The indexes of a large website's checks in memory while they shrink.
+        sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+        outcome = LongDeletes::Run(
+            db, request,
+            [&shared](qint64 done, qint64 total) {
+                shared.total.store(total);
+                shared.done.store(done);
+                shared.counted.store(true);
+                shared.changed.notify_all();
+            },
+            &shared.stop);
+    }
+    sqlite3_close_v2(db);
+    std::lock_guard<std::mutex> hold(shared.lock);
+    shared.outcome = std::move(outcome);
+    shared.finished = true;
+    shared.changed.notify_all();
+}
+
+// The worker thread, stopped and joined however the caller leaves (a
+// cooperative thread may be killed while it waits: the delete is then undone),
+// and the hold on the rank database's writers, let go then.
+class DeleteWorker {
+public:
+    DeleteWorker(RankDB& db, LongDeleteShared& shared) : db_(db), shared_(shared) { db_.HoldWriters(true); }
+    ~DeleteWorker() {
+        if (thread_.joinable()) {
+            shared_.stop.store(true);
+            thread_.join();
+        }
+        db_.HoldWriters(false);
+    }
+    DeleteWorker(const DeleteWorker&) = delete;
+    DeleteWorker& operator=(const DeleteWorker&) = delete;
+
+    template <class F> void Start(F&& work) { thread_ = std::thread(std::forward<F>(work)); }
+    // One turn of waiting: the event loop runs meanwhile when the caller is a
+    // cooperative thread.
+    void Wait() {
+        if (Thread::InMainContext()) {
+            std::unique_lock<std::mutex> hold(shared_.lock);
+            shared_.changed.wait_for(hold, std::chrono::milliseconds(20));
+        } else {
+            Thread::Sleep(15);
+        }
+    }
+    void Join() { thread_.join(); }
+
+private:
+    RankDB& db_;
+    LongDeleteShared& shared_;
+    std::thread thread_;
+};
+
+} // namespace
+
+bool RankDB::RunLongDelete(const LongDeletes::Request& request, const LongDeletes::Progress& progress) {
+    if (!DatabaseExists()) {
+        ReportFailure(SQLITE_MISUSE, QString(), QString(), true);
+        return false;
+    }
+    if (IsReadOnly()) {
+        ReportFailure(SQLITE_READONLY, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)), QString(), true);
+        return false;
+    }
+    // The worker's connection sees only what is committed and must find the
+    // file free to write; inside an Operation the commit waits for its end.
+    if (!CommitDB()) {
+        return false;
+    }
+    if (LinksDb->InTransaction()) {
+        ReportFailure(SQLITE_BUSY, QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)), QString(), true);
+        return false;
+    }
+    LongDeleteShared shared;
+    {
+        DeleteWorker worker(*this, shared);
+        worker.Start([&shared, file = DataBaseFile, request] { RunDeleteWorker(shared, file, request); });
+        // Told from the worker's first word on (the total counted), then as
+        // the parts go.
+        qint64 toldDone = -1, toldTotal = -1;
+        for (;;) {
+            bool finished = false;
+            {
+                std::lock_guard<std::mutex> hold(shared.lock);
+                finished = shared.finished;
+            }
+            const qint64 total = shared.total.load();
+            const qint64 done = shared.done.load();
+            if (progress && shared.counted.load() && (done != toldDone || total != toldTotal)) {
+                toldDone = done;
+                toldTotal = total;
+                progress(done, total);
+            }
+            if (finished) {
+                break;
+            }
+            worker.Wait();
+        }
+        worker.Join();
+    }
+    const LongDeletes::Outcome& outcome = shared.outcome;
+    if (!outcome.ok) {
+        ReportFailure(outcome.code != 0 ? outcome.code : SQLITE_ERROR, outcome.message, outcome.sql, true);
+        return false;
+    }
+    LastErrorCode = 0;
+    return true;
+}
+
+bool RankDB::DeleteURL(qint64 urlId, const LongDeletes::Progress& progress) {
+    LongDeletes::Request request;
+    request.kind = LongDeletes::Request::Kind::Website;
+    request.urlId = urlId;
+    return RunLongDelete(request, progress);
+}
+
+bool RankDB::RemoveAllForDate(const QString& date, qint64 urlId, const LongDeletes::Progress& progress) {
+    LongDeletes::Request request;
+    request.kind = LongDeletes::Request::Kind::CheckDate;
+    request.urlId = urlId;
+    QString stored = date;
+    stored.remove(QChar(0));
+    request.date = stored;
+    return RunLongDelete(request, progress);
+}

@@ -1,0 +1,303 @@
+// The rank database's long deletes: each kind deletes exactly its rows, in
+// parts, all in one transaction; a full disk or a stop leaves the file as it
+// was; the deletes of a website and a check date run on a worker while a
+// cooperative thread waits, the event loop and other writers keep their turn,
+// and the kept keyword counts follow. Fixtures are written and counted by the
+// sqlite3 tool.
+
+#include "DbTestSupport.h"
+#include "FileSizeLimit.h"
+
+#include "db/LongDeletes.h"
+#include "runtime/Thread.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+using Kind = LongDeletes::Request::Kind;
+
+constexpr const char* kFirstDate = "2024-02-01 09:00:00";
+constexpr const char* kSecondDate = "2024-03-01 09:00:00";
+
+// Two websites: A with 30,000 keywords and 60,000 results over two check
+// dates (ranks 1 to 50, its own address at rank 7), B with 10 keywords and
+// 5,000 results on the same dates. More than a part of each table goes.
+struct Sites {
+    std::unique_ptr<RankDB> db;
+    qint64 a = 0, b = 0;
+    QString file;
+    QString Count(const QString& where) const {
+        return qvtest::SqliteQuery(file, QStringLiteral("SELECT count(*) FROM ") + where);
+    }
+};
+
+Sites MakeSites(const QString& name) {
+    Sites s;
+    s.db = dbtest::OpenRankDB(name);
+    EXPECT_TRUE(s.db->SQLExecute(QStringLiteral("DELETE FROM keywords")));
+    EXPECT_TRUE(s.db->SQLExecute(QStringLiteral("DELETE FROM urls")));
+    s.a = s.db->AddURL(QStringLiteral("http://a.example/"));
+    s.b = s.db->AddURL(QStringLiteral("http://b.example/"));
+    EXPECT_TRUE(s.db->CommitDB());
+    s.file = s.db->DataBaseFile;
+    QString fill =
+        QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<29999) "
+                       "INSERT INTO keywords (urlId, keyword) SELECT $A, 'keyword '||i FROM k;"
+                       "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<9) "
+                       "INSERT INTO keywords (urlId, keyword) SELECT $B, 'other '||i FROM k;"
+                       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<64999) "
+                       "INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, dateChecked) "
+                       "SELECT 1+(i/50)%600, i%50=6, CASE WHEN i%13=0 THEN $B ELSE $A END, 1, 1+i%50, 'Title '||i, "
+                       "'http://r'||(i%50)||'.example/', CASE WHEN i%2=0 THEN '$D1' ELSE '$D2' END FROM n;");
+    fill.replace(QLatin1String("$A"), QString::number(s.a))
+        .replace(QLatin1String("$B"), QString::number(s.b))
+        .replace(QLatin1String("$D1"), QLatin1String(kFirstDate))
+        .replace(QLatin1String("$D2"), QLatin1String(kSecondDate));
+    qvtest::SqliteQuery(s.file, fill);
+    return s;
+}
+
+// What a delete was told: (done, total) pairs in order.
+struct Told {
+    QList<std::pair<qint64, qint64>> steps;
+    LongDeletes::Progress Listener() {
+        return [this](qint64 done, qint64 total) { steps.append({done, total}); };
+    }
+    bool Rising() const {
+        for (qsizetype i = 1; i < steps.size(); ++i) {
+            if (steps[i].first < steps[i - 1].first || steps[i].second != steps[0].second) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+TEST(LongDeletes, EachKindDeletesExactlyItsRowsInParts) {
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool oneWebsite;
+        // What must be gone (0 rows) and what must stay as it was.
+        QStringList gone;
+        QStringList kept;
+    };
+    const QString d1 = QString::fromLatin1(kFirstDate);
+    const QString d2 = QString::fromLatin1(kSecondDate);
+    const Case cases[] = {
+        {"a website",
+         Kind::Website,
+         true,
+         {"urls WHERE id=A", "keywords WHERE urlId=A", "checks WHERE urlId=A"},
+         {"urls WHERE id=B", "keywords WHERE urlId=B", "checks WHERE urlId=B"}},
+        {"a check date",
+         Kind::CheckDate,
+         true,
+         {"checks WHERE urlId=A AND dateChecked='" + d1 + "'"},
+         {"checks WHERE urlId=A AND dateChecked='" + d2 + "'", "checks WHERE urlId=B", "keywords"}},
+        {"one website's results below 10",
+         Kind::ResultsBelow,
+         true,
+         {"checks WHERE urlId=A AND found=0 AND rank>10"},
+         {"checks WHERE urlId=A AND (found=1 OR rank<=10)", "checks WHERE urlId=B"}},
+        {"every website's results below 10",
+         Kind::ResultsBelow,
+         false,
+         {"checks WHERE found=0 AND rank>10"},
+         {"checks WHERE found=1 OR rank<=10", "keywords"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sites s = MakeSites(QStringLiteral("Sites%1").arg(++n));
+        auto where = [&s](QString text) {
+            return text.replace(QLatin1String("=A"), QLatin1String("=") + QString::number(s.a))
+                .replace(QLatin1String("=B"), QLatin1String("=") + QString::number(s.b));
+        };
+        QHash<QString, QString> before;
+        qint64 going = 0;
+        for (const QString& t : c.gone) {
+            going += s.Count(where(t)).toLongLong();
+        }
+        ASSERT_GT(going, LongDeletes::kPart);
+        for (const QString& t : c.kept) {
+            before[t] = s.Count(where(t));
+        }
+        // The kept keyword counts, read before the delete.
+        EXPECT_EQ(s.db->GetKeywordsCountForURL(s.a), 30000);
+        EXPECT_EQ(s.db->GetKeywordsCountForURL(s.b), 10);
+
+        Told told;
+        Dialogs::ClearMessageLog();
+        if (c.kind == Kind::Website) {
+            EXPECT_TRUE(s.db->DeleteURL(s.a, told.Listener()));
+        } else if (c.kind == Kind::CheckDate) {
+            EXPECT_TRUE(s.db->RemoveAllForDate(d1, s.a, told.Listener()));
+        } else {
+            // As the optimisation runs it: on a connection of its own.
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(sqlite3_open(s.file.toUtf8().constData(), &raw), SQLITE_OK);
+            sqlite3_busy_timeout(raw, 3000);
+            LongDeletes::Request r;
+            r.kind = Kind::ResultsBelow;
+            r.urlId = c.oneWebsite ? s.a : -1;
+            r.keep = 10;
+            const LongDeletes::Outcome out = LongDeletes::Run(raw, r, told.Listener());
+            sqlite3_close(raw);
+            EXPECT_TRUE(out.ok) << out.message.toStdString();
+            EXPECT_EQ(out.rows, going);
+        }
+        EXPECT_EQ(dbtest::Messages(), 0);
+        for (const QString& t : c.gone) {
+            EXPECT_EQ(s.Count(where(t)), QStringLiteral("0")) << t.toStdString();
+        }
+        for (const QString& t : c.kept) {
+            EXPECT_EQ(s.Count(where(t)), before[t]) << t.toStdString();
+        }
+        EXPECT_EQ(qvtest::SqliteQuery(s.file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        // Told part by part, rising to the whole.
+        ASSERT_GE(told.steps.size(), 3);
+        EXPECT_TRUE(told.Rising());
+        EXPECT_EQ(told.steps.last().first, told.steps.last().second);
+        if (c.kind != Kind::ResultsBelow) {
+            EXPECT_EQ(told.steps.last().second, going);
+        }
+        // The counts the websites list shows follow the other connection's commit.
+        EXPECT_EQ(s.db->GetKeywordsCountForURL(s.a), c.kind == Kind::Website ? 0 : 30000);
+        EXPECT_EQ(s.db->GetKeywordsCountForURL(s.b), 10);
+    }
+}
+
+TEST(LongDeletes, AFullDiskARefusalOrAStopLeavesTheFileAsItWas) {
+    Sites s = MakeSites(QStringLiteral("Full"));
+    // The log written back, so that every write of the delete lands past the
+    // limit below.
+    ASSERT_TRUE(qvtest::WaitUntil(
+        [&] {
+            s.db->SQLExecute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            return QFileInfo(s.file + QStringLiteral("-wal")).size() == 0;
+        },
+        20000));
+    const QString all = QStringLiteral("SELECT (SELECT count(*) FROM urls)||'/'||(SELECT count(*) FROM keywords)||'/'||"
+                                       "(SELECT count(*) FROM checks)");
+    const QString before = qvtest::SqliteQuery(s.file, all);
+    const QString d1 = QString::fromLatin1(kFirstDate);
+
+    struct Case {
+        const char* name;
+        std::function<bool()> run;
+        bool told; // the rank database reported it
+    };
+    std::atomic<bool> stop{false};
+    auto onOwnConnection = [&](int cachePages, const std::atomic<bool>* stopFlag, const std::function<void()>& during) {
+        sqlite3* raw = nullptr;
+        EXPECT_EQ(sqlite3_open(s.file.toUtf8().constData(), &raw), SQLITE_OK);
+        sqlite3_exec(raw, QStringLiteral("PRAGMA cache_size=%1").arg(cachePages).toUtf8().constData(), nullptr, nullptr,
+                     nullptr);
+        LongDeletes::Request r;
+        r.kind = Kind::ResultsBelow;
+        r.keep = 10;
+        LongDeletes::Outcome out = LongDeletes::Run(
+            raw, r,
+            [&](qint64 done, qint64) {
+                if (done > 0 && during) {
+                    during();
+                }
+            },
+            stopFlag);
+        sqlite3_close(raw);
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.rows, 0);
+        EXPECT_NE(out.code, 0);
+        EXPECT_FALSE(out.message.isEmpty());
+        return out.ok;
+    };
+    const Case cases[] = {
+        {"a website, the disk full at the commit",
+         [&] {
+             qvtest::FileSizeLimit full(4096);
+             return s.db->DeleteURL(s.a);
+         },
+         true},
+        {"a check date, the disk full at the commit",
+         [&] {
+             qvtest::FileSizeLimit full(4096);
+             return s.db->RemoveAllForDate(d1, s.a);
+         },
+         true},
+        // A small cache writes the changed pages out while the delete runs.
+        {"old results, the disk full half-way",
+         [&] {
+             qvtest::FileSizeLimit full(4096);
+             return onOwnConnection(20, nullptr, nullptr);
+         },
+         false},
+        {"old results, stopped half-way", [&] { return onOwnConnection(2000, &stop, [&] { stop = true; }); }, false},
+        {"a website whose results a trigger refuses",
+         [&] {
+             qvtest::SqliteQuery(s.file, QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON checks WHEN "
+                                                        "old.id > 50000 BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+             const bool ok = s.db->DeleteURL(s.a);
+             qvtest::SqliteQuery(s.file, QStringLiteral("DROP TRIGGER refuse"));
+             return ok;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialogs::ClearMessageLog();
+        EXPECT_FALSE(c.run());
+        EXPECT_EQ(qvtest::SqliteQuery(s.file, all), before) << "nothing deleted";
+        EXPECT_EQ(qvtest::SqliteQuery(s.file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        if (c.told) {
+            ASSERT_EQ(dbtest::Messages(), 1) << "told once";
+            EXPECT_NE(s.db->LastErrorCode, 0);
+            const Dialogs::MessageRequest& m = Dialogs::MessageLog().first();
+            if (QString::fromLatin1(c.name).contains(QLatin1String("disk full"))) {
+                EXPECT_EQ(m.message, cDBStrings::kWriteFailed());
+                EXPECT_TRUE(cDB::IsWriteFailure(s.db->LastErrorCode)) << s.db->LastErrorCode;
+            } else {
+                EXPECT_TRUE(m.explanation.contains(QStringLiteral("kept"))) << m.explanation.toStdString();
+            }
+        }
+        stop = false;
+    }
+    // With room again, it goes.
+    EXPECT_TRUE(s.db->DeleteURL(s.a));
+    EXPECT_EQ(s.Count(QStringLiteral("checks WHERE urlId=%1").arg(s.a)), QStringLiteral("0"));
+}
+
+TEST(LongDeletes, OtherCooperativeThreadsWriteOnlyAfterTheDelete) {
+    Sites s = MakeSites(QStringLiteral("Turns"));
+    QStringList order;
+    bool deleted = false, added = false;
+    qint64 told = 0;
+    Thread deleting;
+    deleting.OnRun = [&] {
+        deleted = s.db->DeleteURL(s.a, [&](qint64 done, qint64) { told = done; });
+        order << QStringLiteral("deleted");
+    };
+    // Another cooperative thread writes while the worker holds the file: it
+    // waits for the delete instead of meeting a locked file.
+    Thread writing;
+    writing.OnRun = [&] {
+        while (told == 0) {
+            Thread::Sleep(1);
+        }
+        added = s.db->AddURL(QStringLiteral("http://late.example/")) > 0;
+        order << QStringLiteral("added");
+    };
+    deleting.Start();
+    writing.Start();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !deleting.IsRunning() && !writing.IsRunning(); }, 60000));
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(added);
+    EXPECT_EQ(order, (QStringList{"deleted", "added"}));
+    EXPECT_EQ(s.Count(QStringLiteral("checks WHERE urlId=%1").arg(s.a)), QStringLiteral("0"));
+    EXPECT_EQ(s.Count(QStringLiteral("urls WHERE url='http://late.example/'")), QStringLiteral("1"));
+    EXPECT_EQ(dbtest::Messages(), 0);
+}
+
+} // namespace
