@@ -84,7 +84,7 @@ def constants():
 # it fills in a placeholder, a menu item's changing caption).
 DIRECT = re.compile(r'SystemGetLocalizedString\(\s*QStringLiteral\("([\w.]+)"\)\s*,\s*QStringLiteral\(((?:"(?:[^"\\]|\\.)*"\s*)+)\)')
 # The menu bar's item table: each caption is looked up as "MenuBar1.<item name>".
-MENU_TABLE = "src/shell/MenuBar1.cpp"
+MENU_TABLE = "src/widgets/shell/MenuBar1.cpp"
 MENU_ROW = re.compile(r'\{\s*(?:nullptr|"\w+")\s*,\s*(?:nullptr|"\w+")\s*,\s*"(\w+)"\s*,\s*S\("((?:[^"\\]|\\.)*)"\)')
 
 

@@ -26,106 +26,106 @@
     <message id="AnalyticsStrings.kBadAuthenticationToken">
         <source>Bad Authentication Token</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/AnalyticsStrings.h</extra-Declared>
+        <extra-Declared>src/ui/analytics/AnalyticsStrings.h</extra-Declared>
     </message>
     <message id="VisitsImport.kSignInFailedCheckAccount">
         <source>Could not sign in to Google Analytics: please check your account details in the preferences. Visits are not imported.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kSignInFailed">
         <source>Could not sign in to Google Analytics: %1</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kCouldNotGetTheVisits">
         <source>Could not get the visits of %1 from Google Analytics: %2</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kTheGoogleAnalyticsImportWas">
         <source>The Google Analytics import was cancelled.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kNoGoogleAnalyticsAccountIs">
         <source>No Google Analytics account is set up in the preferences; visits are not imported.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kNoWebsiteOfThisCheck">
         <source>No website of this check has a Google Analytics profile; visits are not imported.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kGettingVisitorDataFromGoogle">
         <source>Getting visitor data from Google Analytics</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kVisitsImported" numerus="yes">
         <source>Visits of %n keyword(s) of %1 imported</source>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
-        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kTheVisitsOfCouldNot">
         <source>The visits of %1 could not be stored.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kEntriesSkipped" numerus="yes">
         <source>%n entry(ies) of the visits of %1 were not readable and were skipped.</source>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
-        <extra-Declared>src/analytics/gui/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="WNDGAProgress.kGoogleAnalytics">
         <source>Google Analytics</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/WNDGAProgress.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/WNDGAProgress.cpp</extra-Declared>
     </message>
     <message id="WNDGAProgress.kCancel">
         <source>Cancel</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/WNDGAProgress.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/WNDGAProgress.cpp</extra-Declared>
     </message>
     <message id="socketGoogleAPI.kAnErrorOccurredWhileTrying">
         <source>An error occurred while trying to get Google Analytics data.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/socketGoogleAPI.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/socketGoogleAPI.cpp</extra-Declared>
     </message>
     <message id="socketGoogleAPI.kConnectingToGoogleAnalytics">
         <source>Connecting to Google Analytics...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/socketGoogleAPI.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/socketGoogleAPI.cpp</extra-Declared>
     </message>
     <message id="socketGoogleAPI.kGettingYourGoogleAnalyticsProfiles">
         <source>Getting your Google Analytics profiles...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/socketGoogleAPI.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/socketGoogleAPI.cpp</extra-Declared>
     </message>
     <message id="socketGoogleAPI.kGettingVisitorData">
         <source>Getting visitor data from Google Analytics...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/socketGoogleAPI.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/socketGoogleAPI.cpp</extra-Declared>
     </message>
     <message id="socketGoogleAPI.kTheGoogleAnalyticsAddressIs">
         <source>The Google Analytics address is not a secure (https) address; nothing was sent.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/socketGoogleAPI.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/socketGoogleAPI.cpp</extra-Declared>
     </message>
     <message id="socketGoogleAPI.kTheAnswerOfGoogleAnalytics">
         <source>The answer of Google Analytics could not be read: %1</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/socketGoogleAPI.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/socketGoogleAPI.cpp</extra-Declared>
     </message>
     <message id="socketGoogleAPI.kGoogleAnalyticsAnsweredWithAn">
         <source>Google Analytics answered with an unexpected status (%1).</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/analytics/gui/socketGoogleAPI.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/socketGoogleAPI.cpp</extra-Declared>
     </message>
     <message id="App.kUnexpectedError">
         <source>An unexpected error occurred.</source>
@@ -175,12 +175,12 @@
     <message id="NodeTip.kHelp">
         <source>Help</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/charts/gui/NodeTip.cpp</extra-Declared>
+        <extra-Declared>src/widgets/charts/NodeTip.cpp</extra-Declared>
     </message>
     <message id="PlotmarkCanvas.kNoPictureIsAvailable">
         <source>No picture is available!</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/charts/gui/PlotmarkCanvas.cpp</extra-Declared>
+        <extra-Declared>src/widgets/charts/PlotmarkCanvas.cpp</extra-Declared>
     </message>
     <message id="PageMatcher.kAtOffset">
         <source>%1 at offset %2</source>
@@ -272,97 +272,97 @@
     <message id="WNDCheckRank.kCheckingStatus">
         <source>Checking %1</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kSpeed">
         <source>Speed:</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kFastest05xPauses">
         <source>Fastest (0.5x pauses)</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kFast08xPauses">
         <source>Fast (0.8x pauses)</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kNormal">
         <source>Normal</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kCareful15xPauses">
         <source>Careful (1.5x pauses)</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kSlow2xPauses">
         <source>Slow (2x pauses)</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kSlowest3xPauses">
         <source>Slowest (3x pauses)</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kProgressFormat">
         <source>%v of %m queries</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kUpdateScripts">
         <source>Your search engine scripts must be updated.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kUpdateScriptsExplanation">
         <source>In order to check your search engine rankings, you must update your search engine scripts.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kOther">
         <source>Other</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kEstimate">
         <source>Your search will take approximately: %1</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kTimeLeft">
         <source>Time left: approximately %1</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kStop">
         <source>Stop</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kFinishedWithFailedQueries">
         <source>Finished with %1 failed queries</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kFinished">
         <source>Finished</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kGettingVisitorDataFromGoogle">
         <source>Getting visitor data from Google Analytics</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kStopped">
         <source>Stopped</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/check/gui/WNDCheckRank.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="FileCommands.kCouldNotCreateTemporaryFolder">
         <source>Could not create Temporary folder.<byte value="xd"/><byte value="xd"/>The system reported an error: %1</source>
@@ -787,7 +787,7 @@
     <message id="InstructionalSingleLineEditField.kEnterDataHere">
         <source>Enter Data Here...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/common/gui/InstructionalSingleLineEditField.cpp</extra-Declared>
+        <extra-Declared>src/widgets/common/InstructionalSingleLineEditField.cpp</extra-Declared>
     </message>
     <message id="mServer.kCouldNotConnect">
         <source>Error 22: Could not connect to server. Check server address and try again.</source>
@@ -971,87 +971,87 @@ The report server&apos;s address does not begin with https://, so the report was
     <message id="WNDCrashQuit.kThisProgramMayHaveBecome">
         <source>This program may have become unstable due to the recent malfunction. What would you like to do?</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/crash/gui/WNDCrashQuit.cpp</extra-Declared>
+        <extra-Declared>src/ui/crash/WNDCrashQuit.cpp</extra-Declared>
     </message>
     <message id="WNDCrashQuit.kChoosingToLeaveTheProgram">
         <source>Choosing to leave the program running may result in data loss, or continued instability.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/crash/gui/WNDCrashQuit.cpp</extra-Declared>
+        <extra-Declared>src/ui/crash/WNDCrashQuit.cpp</extra-Declared>
     </message>
     <message id="WNDCrashQuit.kKeepOpen">
         <source>Keep Open</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/crash/gui/WNDCrashQuit.cpp</extra-Declared>
+        <extra-Declared>src/ui/crash/WNDCrashQuit.cpp</extra-Declared>
     </message>
     <message id="WNDCrashQuit.kForceQuit">
         <source>Force Quit</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/crash/gui/WNDCrashQuit.cpp</extra-Declared>
+        <extra-Declared>src/ui/crash/WNDCrashQuit.cpp</extra-Declared>
     </message>
     <message id="WNDCrashReporter.kCrashReporter">
         <source>Crash Reporter</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
     <message id="WNDCrashReporter.kYourDetails">
         <source>Your Details</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
     <message id="WNDCrashReporter.kCrashReport">
         <source>Crash Report</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
     <message id="WNDCrashReporter.kThisApplicationHasEncountered">
         <source>This application has encountered an error in its programming. Please submit a report.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
     <message id="WNDCrashReporter.kSubmittingCrashReportsHelpsUs">
         <source>Submitting crash reports helps us locate and fix bugs more effectively than submitting a support request on our website.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
     <message id="WNDCrashReporter.kName">
         <source>Name</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
     <message id="WNDCrashReporter.kEMailAddress">
         <source>E-Mail Address</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
     <message id="WNDCrashReporter.kWhatWereYouDoingWhen">
         <source>What were you doing when this error occurred?</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
     <message id="WNDCrashReporter.kWithoutYourNameEMail">
         <source>Without your name, e-mail address, and steps to reproduce this error we may not be able to resolve it and contact you when it is fixed.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
     <message id="WNDCrashReporter.kDismiss">
         <source>Dismiss</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
     <message id="WNDCrashReporter.kSubmitReport">
         <source>Submit Report</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
     <message id="WNDCrashReporter.kYes">
         <source>Yes</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
     <message id="WNDCrashReporter.kNo">
         <source>No</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/crash/gui/WNDCrashReporter.cpp</extra-Declared>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
     <message id="DatabaseCheck.kTableMissing">
         <source>The table &quot;%1&quot; is missing.</source>
@@ -1816,12 +1816,12 @@ The report server&apos;s address does not begin with https://, so the report was
     <message id="HISearchField.kSearchOptions">
         <source>Search Options</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/platform/HISearchField.cpp</extra-Declared>
+        <extra-Declared>src/widgets/platform/HISearchField.cpp</extra-Declared>
     </message>
     <message id="HISearchField.kClearSearch">
         <source>Clear Search</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/platform/HISearchField.cpp</extra-Declared>
+        <extra-Declared>src/widgets/platform/HISearchField.cpp</extra-Declared>
     </message>
     <message id="FilterDetails.kCompetitorAnalysis">
         <source>Competitor Analysis</source>
@@ -2089,12 +2089,12 @@ No temporary file could be created in %1.</source>
     <message id="Dialogs.kOK">
         <source>OK</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/runtime/gui/StandardDialogs.cpp</extra-Declared>
+        <extra-Declared>src/widgets/base/StandardDialogs.cpp</extra-Declared>
     </message>
     <message id="Dialogs.kCancel">
         <source>Cancel</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/runtime/gui/StandardDialogs.cpp</extra-Declared>
+        <extra-Declared>src/widgets/base/StandardDialogs.cpp</extra-Declared>
     </message>
     <message id="CaptchaSession.kThePageHoldsNoCaptcha">
         <source>The page holds no CAPTCHA picture.</source>
@@ -2316,64 +2316,64 @@ They may be older than the ones on the server; you can update again later from t
     <message id="CaptchaStrings.kCaptchaTitle">
         <source>Search Engine Verification</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/search/gui/CaptchaWindows.cpp</extra-Declared>
+        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
     </message>
     <message id="CaptchaStrings.kCaptchaMsg">
         <source>The search engine wants to make sure that a person is asking. Type the characters you see in the picture and press Send; the rank check then goes on.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/search/gui/CaptchaWindows.cpp</extra-Declared>
+        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
     </message>
     <message id="CaptchaStrings.kSend">
         <source>Send</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/search/gui/CaptchaWindows.cpp</extra-Declared>
+        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
     </message>
     <message id="CaptchaStrings.kLoading">
         <source>Loading the picture...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/search/gui/CaptchaWindows.cpp</extra-Declared>
+        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
     </message>
     <message id="CaptchaStrings.kSending">
         <source>Sending the code...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/search/gui/CaptchaWindows.cpp</extra-Declared>
+        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
     </message>
     <message id="CaptchaStrings.kWrongCode">
         <source>The code was not accepted. Please type the characters of the new picture.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/search/gui/CaptchaWindows.cpp</extra-Declared>
+        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
     </message>
     <message id="CaptchaStrings.kNoPicture">
         <source>The picture could not be shown.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/search/gui/CaptchaWindows.cpp</extra-Declared>
+        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
     </message>
     <message id="CaptchaStrings.kRequestFailed">
         <source>The search engine could not be reached.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/search/gui/CaptchaWindows.cpp</extra-Declared>
+        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
     </message>
     <message id="WNDUpdateSearchEngines.kMore" numerus="yes">
         <source>%n more</source>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
-        <extra-Declared>src/search/gui/WNDUpdateSearchEngines.cpp</extra-Declared>
+        <extra-Declared>src/ui/search/WNDUpdateSearchEngines.cpp</extra-Declared>
     </message>
     <message id="SpellingMenuItem.kSpelling">
         <source>Spelling...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/ShellMenuItems.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/ShellMenuItems.cpp</extra-Declared>
     </message>
     <message id="SpellingMenuItem.kCheckSpelling">
         <source>Check Spelling</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/ShellMenuItems.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/ShellMenuItems.cpp</extra-Declared>
     </message>
     <message id="CharacterPaletteMenuItem.kSpecialCharacters">
         <source>Special Characters...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/ShellMenuItems.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/ShellMenuItems.cpp</extra-Declared>
     </message>
     <message id="CNVNamescoutDetails.kNoDescription">
         <source>No Description</source>
@@ -4130,57 +4130,57 @@ You can edit your default company details in the Preferencs.</source>
     <message id="DatabaseOptimizer.kTheDiskIsFullFree">
         <source>The disk is full. Free some space on it and try again.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="DatabaseOptimizer.kTheDatabaseIsInUse">
         <source>The database is in use by another task (a rank check, perhaps). Try again when it has finished.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="DatabaseOptimizer.kTheDatabaseFileCannotBe">
         <source>The database file cannot be changed: it is read-only.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="DatabaseOptimizer.kTheDatabaseFileCouldNot">
         <source>The database file could not be written. The disk may be full or damaged.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="DatabaseOptimizer.kTheDatabaseFileIsDamaged">
         <source>The database file is damaged.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="DatabaseOptimizer.kTheDatabaseFileCouldNot2">
         <source>The database file could not be opened.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="DatabaseOptimizer.kTheDatabaseReportedError">
         <source>The database reported error %1.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="DatabaseOptimizer.kTheDatabaseReported">
         <source>The database reported: %1</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="DatabaseOptimizer.kNothingWasRemoved">
         <source>Nothing was removed. %1</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="DatabaseOptimizer.kDamagedNothingChanged">
         <source>The database is damaged, so nothing was removed or compacted. Quit Quorvane: when it next starts, it checks the file again and offers to set it aside. (%1)</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="DatabaseOptimizer.kTheOldResultsWereRemoved">
         <source>The old results were removed, but the database could not be compacted. %1</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/windows/DatabaseOptimizer.cpp</extra-Declared>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="WNDAskWindow.kAsk">
         <source>Ask</source>
@@ -4579,49 +4579,49 @@ NOTE: This will NOT remove the search history for your websites, just the top se
     <message id="WNDCheckNew.kThereIsNoTrashTo">
         <source>There is no Trash to put the old copy in.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/update/gui/WNDCheckNew.cpp</extra-Declared>
+        <extra-Declared>src/ui/update/WNDCheckNew.cpp</extra-Declared>
     </message>
     <message id="WNDCheckNew.kOpenProductPage">
         <source>Open Product Page</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/update/gui/WNDCheckNew.cpp</extra-Declared>
+        <extra-Declared>src/ui/update/WNDCheckNew.cpp</extra-Declared>
     </message>
     <message id="WNDCheckNew.kCannotUpdateItself">
         <source>This copy of %1 cannot update itself.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/update/gui/WNDCheckNew.cpp</extra-Declared>
+        <extra-Declared>src/ui/update/WNDCheckNew.cpp</extra-Declared>
     </message>
     <message id="WNDCheckNew.kUpdateThroughPackageManager">
         <source>%1
 
 Please update it through your package manager, or download the new version from the product page.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/update/gui/WNDCheckNew.cpp</extra-Declared>
+        <extra-Declared>src/ui/update/WNDCheckNew.cpp</extra-Declared>
     </message>
     <message id="WNDDownloadUpdate.kThisUpdateDoesNotCome">
         <source>This update does not come as a ZIP archive.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/update/gui/WNDDownloadUpdate.cpp</extra-Declared>
+        <extra-Declared>src/ui/update/WNDDownloadUpdate.cpp</extra-Declared>
     </message>
     <message id="WNDDownloadUpdate.kTheUpdateCouldNotBe">
         <source>The update could not be opened: %1</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/update/gui/WNDDownloadUpdate.cpp</extra-Declared>
+        <extra-Declared>src/ui/update/WNDDownloadUpdate.cpp</extra-Declared>
     </message>
     <message id="WNDDownloadUpdate.kNoBytesYet">
         <source>0b of 0b</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/update/gui/WNDDownloadUpdate.cpp</extra-Declared>
+        <extra-Declared>src/ui/update/WNDDownloadUpdate.cpp</extra-Declared>
     </message>
     <message id="WNDDownloadUpdate.kCannotInstall">
         <source>The application can not be installed, would you like to download the update from our website?</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/update/gui/WNDDownloadUpdate.cpp</extra-Declared>
+        <extra-Declared>src/ui/update/WNDDownloadUpdate.cpp</extra-Declared>
     </message>
     <message id="WNDDownloadUpdate.kCannotInstallExplanation">
         <source>You can download the update from our website instead of updating from within the Application. None of your data will be overwritten.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/update/gui/WNDDownloadUpdate.cpp</extra-Declared>
+        <extra-Declared>src/ui/update/WNDDownloadUpdate.cpp</extra-Declared>
     </message>
     <message id="ChartAccessible.kChartNoData">
         <source>No data is shown.</source>
@@ -5221,57 +5221,57 @@ Please update it through your package manager, or download the new version from 
     <message id="ZipProgressWin.kExtracting">
         <source>Extracting...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/zip/gui/ZipProgressWin.cpp</extra-Declared>
+        <extra-Declared>src/ui/zip/ZipProgressWin.cpp</extra-Declared>
     </message>
     <message id="ZipProgressWin.kExtractingUpdate">
         <source>Extracting Update</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/zip/gui/ZipProgressWin.cpp</extra-Declared>
+        <extra-Declared>src/ui/zip/ZipProgressWin.cpp</extra-Declared>
     </message>
     <message id="ZipProgressWin.kCancel">
         <source>Cancel</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/zip/gui/ZipProgressWin.cpp</extra-Declared>
+        <extra-Declared>src/ui/zip/ZipProgressWin.cpp</extra-Declared>
     </message>
     <message id="ZipThread.kTheUpdateCouldNotBe">
         <source>The update could not be unpacked: %1</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/zip/gui/ZipThread.cpp</extra-Declared>
+        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
     </message>
     <message id="ZipThread.kTheArchiveWouldUnpackTo">
         <source>The archive would unpack to %1 bytes, more than the %2 allowed.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/zip/gui/ZipThread.cpp</extra-Declared>
+        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
     </message>
     <message id="ZipThread.kTheArchiveWouldUnpackTo2">
         <source>The archive would unpack to %1 bytes, but only %2 are free at the destination.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/zip/gui/ZipThread.cpp</extra-Declared>
+        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
     </message>
     <message id="ZipThread.kExtractionOfFailed">
         <source>Extraction of &quot;%1&quot; failed: %2</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/zip/gui/ZipThread.cpp</extra-Declared>
+        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
     </message>
     <message id="ZipThread.kDataExceedsArchiveLimitOf">
         <source>data exceeds archive limit of 2GB</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/zip/gui/ZipThread.cpp</extra-Declared>
+        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
     </message>
     <message id="ZipThread.kContinue">
         <source>Continue</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/zip/gui/ZipThread.cpp</extra-Declared>
+        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
     </message>
     <message id="ZipThread.kStop">
         <source>Stop</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/zip/gui/ZipThread.cpp</extra-Declared>
+        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
     </message>
     <message id="ZipThread.kErrorCode">
         <source>An error (%1) occured</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/zip/gui/ZipThread.cpp</extra-Declared>
+        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
     </message>
     <message id="kCommonStrings.kCantFindHelpExpl">
         <source>The manual is included in the ^0 folder. If you do not have it, you can go to %1 and download it again.</source>
@@ -5286,342 +5286,342 @@ Please update it through your package manager, or download the new version from 
     <message id="MenuBar1.FileMenu">
         <source>&amp;File</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FileNewWebSite">
         <source>New Website</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FileNewKeyword">
         <source>New Keyword</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FileImportKeywords">
         <source>Import Keyword List...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FileImportFromTellmoorTermquarry">
         <source>Import From Termquarry...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FileExport">
         <source>Export</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FileExportAsXML">
         <source>Export Table As XML...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ExportExportTableAsCSV">
         <source>Export Table As CSV...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ExportExportTableAsTabDelimited">
         <source>Export Table As Tab Delimited...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FileCheckRankings">
         <source>Check Rankings...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FileOptimizeDatabase">
         <source>Optimize Database...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FilePageSetup">
         <source>Page Setup...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FilePrint">
         <source>Print...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FileClose">
         <source>Close Window</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FileQuit">
         <source>&amp;Quit</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditMenu">
         <source>&amp;Edit</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditUndo">
         <source>&amp;Undo</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditRedo">
         <source>Redo</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditCut">
         <source>Cu&amp;t</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditCopy">
         <source>&amp;Copy</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditPaste">
         <source>&amp;Paste</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditClear">
         <source>&amp;Delete</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditSelectAll">
         <source>Select &amp;All</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditFind">
         <source>Find</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FindFind">
         <source>Find...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FindFindAgain">
         <source>Find Again</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FindFindPrevious">
         <source>Find Previous</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FindUseSelectionForFind">
         <source>Use Selection For Find</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FindScrollToSelection">
         <source>Scroll To Selection</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditSpelling">
         <source>Spelling</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.SpellingCheckSpellingasYouType">
         <source>Check Spelling as You Type</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditSpeech">
         <source>Speech</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.SpeechStartSpeaking">
         <source>Start Speaking</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.SpeechStopSpeaking">
         <source>Stop Speaking</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditSpecialCharacters">
         <source>Special Characters...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditPreferences">
         <source>Preferences...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ViewMenu">
         <source>View</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ViewShowYourRanking">
         <source>Show Your Ranking</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ViewShowAllResults">
         <source>Show All Results</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ViewShowTable">
         <source>Show Table</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ViewShowGraph">
         <source>Show Graph</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ViewShowLegend">
         <source>Show Legend</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ViewSortKeywordsAlphabetically">
         <source>Sort Keywords Alphabetically</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ViewSortKeywordsbyVisitors">
         <source>Sort Keywords by Visitors</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ViewShowHideToolbar">
         <source>Show/HideToolbar</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ReportsMenu">
         <source>Reports</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ReportsCreateReport">
         <source>Create Report...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ReportsAddTextItem">
         <source>Add Text Section</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ReportsSaveReport">
         <source>Save Report</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ReportsSaveReportTemplateAs">
         <source>Save Report Template As...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ReportsExportReportAsPDF">
         <source>Export Report As PDF...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ReportsPublishReport">
         <source>Publish Report Online...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.WindowMenu">
         <source>Window</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.WindowMinimize">
         <source>Minimize</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.WindowZoom">
         <source>Zoom</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.WindowGatherWindows">
         <source>Gather Windows</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.WindowBringAllToFront">
         <source>Bring All To Front</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.WindowHistory">
         <source>History Window...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.WindowNamescout">
         <source>Namescout...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.WindowTellmoorTermquarry">
         <source>Termquarry...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.UntitledItem">
         <source>Untitled</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.HelpMenu">
         <source>Help</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.HelpTellmoorQuorvaneHelp">
         <source>Quorvane Help</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.HelpAbout">
         <source>About Quorvane</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.HelpCheckForUpdate">
         <source>Check For Update...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.HelpCheckForSearchEngineScriptUpdates">
         <source>Update Search Engine Scripts...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/MenuBar1.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="ShowToolbarMenuItem.kHideToolbar">
         <source>Hide Toolbar</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/ShellMenuItems.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/ShellMenuItems.cpp</extra-Declared>
     </message>
     <message id="ShowToolbarMenuItem.kShowToolbar">
         <source>Show Toolbar</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/shell/ShellMenuItems.cpp</extra-Declared>
+        <extra-Declared>src/widgets/shell/ShellMenuItems.cpp</extra-Declared>
     </message>
 </context>
 </TS>

@@ -17,9 +17,9 @@
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
-#include "runtime/gui/Application.h"
-#include "shell/MenuBar1.h"
 #include "ui/main/WNDMain.h"
+#include "widgets/base/Application.h"
+#include "widgets/shell/MenuBar1.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -30,10 +30,10 @@
 #include "FakeEngine.h"
 
 #include "check/RankCheck.h"
-#include "check/gui/WNDCheckRank.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
+#include "ui/check/WNDCheckRank.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // rebuilds it (a resize or a forced refresh), at the size of the check-history
 // panel with its text fields.
 
-#include "platform/WNDOSXFloatingWindow.h"
+#include "widgets/platform/WNDOSXFloatingWindow.h"
 
 #include <QApplication>
 #include <QImage>

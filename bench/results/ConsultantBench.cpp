@@ -23,9 +23,9 @@
 
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
-#include "runtime/gui/ListBox.h"
 #include "ui/main/WNDMain.h"
 #include "ui/results/ResultsPane.h"
+#include "widgets/base/ListBox.h"
 #include "widgets/controls/GradientCanvas.h"
 #include "widgets/lists/cLSTKeywords.h"
 #include "widgets/lists/cLSTWebSites.h"

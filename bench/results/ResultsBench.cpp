@@ -21,13 +21,13 @@
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
-#include "platform/HISearchField.h"
-#include "runtime/gui/Application.h"
 #include "ui/results/ResultsPane.h"
+#include "widgets/base/Application.h"
 #include "widgets/controls/GradientCanvas.h"
 #include "widgets/controls/TBFilterList.h"
 #include "widgets/controls/TigerButton.h"
 #include "widgets/lists/MegaListbox.h"
+#include "widgets/platform/HISearchField.h"
 
 #include <QApplication>
 #include <QDir>

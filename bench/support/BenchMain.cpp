@@ -1,5 +1,5 @@
 #include "runtime/Dialogs.h"
-#include "runtime/gui/Application.h"
+#include "widgets/base/Application.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -7,10 +7,10 @@
 #include "BenchArchives.h"
 #include "common/Messenger.h"
 #include "runtime/HTTPSocket.h"
+#include "ui/zip/ZipThread.h"
 #include "update/UpdateFetcher.h"
 #include "update/UpdateSignature.h"
 #include "zip/ZipArchive.h"
-#include "zip/gui/ZipThread.h"
 
 #include "QvPaths.h"
 

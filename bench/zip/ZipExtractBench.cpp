@@ -4,8 +4,8 @@
 
 #include "BenchArchives.h"
 #include "common/Messenger.h"
+#include "ui/zip/ZipThread.h"
 #include "zip/ZipArchive.h"
-#include "zip/gui/ZipThread.h"
 
 #include <QCoreApplication>
 #include <QDir>

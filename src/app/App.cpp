@@ -12,15 +12,15 @@
 #include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
 #include "runtime/Unhandled.h"
-#include "search/gui/WNDUpdateSearchEngines.h"
-#include "shell/MenuAccessors.h"
-#include "shell/MenuBar1.h"
-#include "shell/WindowMenu.h"
 #include "ui/companions/WNDNamescout.h"
 #include "ui/companions/WNDTermquarry.h"
 #include "ui/main/WNDMain.h"
 #include "ui/prefs/WNDPreferences.h"
+#include "ui/search/WNDUpdateSearchEngines.h"
 #include "ui/windows/AboutWindow.h"
+#include "widgets/shell/MenuAccessors.h"
+#include "widgets/shell/MenuBar1.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -4,7 +4,7 @@
 
 #include "app/InstanceLock.h"
 #include "runtime/Date.h"
-#include "runtime/gui/Application.h"
+#include "widgets/base/Application.h"
 
 #include <QString>
 #include <functional>

@@ -1,11 +1,11 @@
 #include "app/Registration.h"
 
 #include "app/App.h"
-#include "crash/gui/GlobalMethods.h"
 #include "runtime/AppRegistry.h"
-#include "search/gui/CaptchaWindows.h"
+#include "ui/crash/GlobalMethods.h"
 #include "ui/prefs/WNDPreferences.h"
-#include "update/gui/UpdateRegistration.h"
+#include "ui/search/CaptchaWindows.h"
+#include "ui/update/UpdateRegistration.h"
 
 #include <QApplication>
 

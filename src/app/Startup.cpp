@@ -8,8 +8,8 @@
 #include "db/DBGlobals.h"
 #include "db/DatabaseCheck.h"
 #include "db/RankDB.h"
-#include "platform/Cocoa.h"
 #include "prefs/DefaultFilters.h"
+#include "prefs/FTPAccounts.h"
 #include "prefs/GraphColors.h"
 #include "prefs/Preferences.h"
 #include "reports/ReportTemplate.h"
@@ -17,11 +17,11 @@
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
-#include "runtime/gui/ScreenPlacement.h"
 #include "ui/main/WNDMain.h"
-#include "ui/publish/FTPAccounts.h"
+#include "widgets/base/ScreenPlacement.h"
 #include "widgets/controls/CocoaSpellChecker.h"
 #include "widgets/lists/cLSTWebSites.h"
+#include "widgets/platform/Cocoa.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

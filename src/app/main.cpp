@@ -5,8 +5,8 @@
 #include "runtime/AppRegistry.h"
 #include "runtime/Localization.h"
 #include "runtime/Unhandled.h"
-#include "shell/MenuBar1.h"
 #include "widgets/accessibility/Accessibility.h"
+#include "widgets/shell/MenuBar1.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

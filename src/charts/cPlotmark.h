@@ -5,7 +5,7 @@
 // size, draws them into a picture and handles the pointer (dragging titles,
 // rubber-band zoom with undo, tool-tips over nodes, double-clicks).
 //
-// Who calls it: PlotmarkCanvas (charts/gui) on screen, and off-screen owners
+// Who calls it: PlotmarkCanvas (widgets/charts) on screen, and off-screen owners
 // (report rendering, competitor analysis) that call Open with a size and
 // DrawGraph with their own Graphics. Everything runs on the GUI thread or a
 // cooperative fiber; nothing is locked.

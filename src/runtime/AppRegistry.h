@@ -32,7 +32,7 @@ struct Calls {
     // The alert sound, for the widget-free code that sounds it (a file URL
     // naming nothing).
     std::function<void()> alertSound;
-    // The CAPTCHA windows (search/gui) for the search sockets: shows the
+    // The CAPTCHA windows (ui/search) for the search sockets: shows the
     // engine's blocking page and answers true when a code was accepted (the
     // engine's new cookie is then stored). Called inside the dialog service,
     // so from a cooperative thread too.

@@ -1,7 +1,7 @@
 #pragma once
 // How a search socket asks the user to solve a CAPTCHA. The socket runs in the
 // GUI-free search library; the windows (WNDCaptcha, WNDYandexCaptcha) live in
-// search/gui and fill the registry's solveCaptcha slot (CaptchaWindows::Install).
+// ui/search and fill the registry's solveCaptcha slot (CaptchaWindows::Install).
 // The request goes through the dialog service as a modal of kind "captcha" or
 // "captcha-yandex", so it works from a cooperative thread too and tests may
 // answer it. Without a presenter a block stays unsolved.

@@ -2,10 +2,10 @@
 #include "TrafficPeer.h"
 
 #include "analytics/AnalyticsService.h"
-#include "analytics/gui/WNDGAProgress.h"
-#include "analytics/gui/socketGoogleAPI.h"
 #include "runtime/Dialogs.h"
 #include "runtime/HTTPSocket.h"
+#include "ui/analytics/WNDGAProgress.h"
+#include "ui/analytics/socketGoogleAPI.h"
 
 #include <QDir>
 #include <QJsonDocument>

@@ -2,9 +2,6 @@
 #include "TestSupport.h"
 #include "TrafficPeer.h"
 
-#include "analytics/gui/VisitsImport.h"
-#include "analytics/gui/WNDGAProgress.h"
-#include "analytics/gui/socketGoogleAPI.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
@@ -12,6 +9,9 @@
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
+#include "ui/analytics/VisitsImport.h"
+#include "ui/analytics/WNDGAProgress.h"
+#include "ui/analytics/socketGoogleAPI.h"
 
 #include <QDir>
 #include <QPushButton>

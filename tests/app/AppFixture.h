@@ -5,8 +5,8 @@
 #include "TestSupport.h"
 
 #include "app/App.h"
-#include "runtime/gui/Window.h"
-#include "shell/MenuBar1.h"
+#include "widgets/base/Window.h"
+#include "widgets/shell/MenuBar1.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "prefs/Preferences.h"
 #include "runtime/CredentialStore.h"
 #include "runtime/Dialogs.h"
-#include "runtime/gui/Window.h"
-#include "shell/MenuBar1.h"
+#include "widgets/base/Window.h"
+#include "widgets/shell/MenuBar1.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,9 +8,9 @@
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/Unhandled.h"
-#include "runtime/gui/Window.h"
-#include "shell/MenuAccessors.h"
-#include "shell/MenuBar1.h"
+#include "widgets/base/Window.h"
+#include "widgets/shell/MenuAccessors.h"
+#include "widgets/shell/MenuBar1.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -15,9 +15,9 @@
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/SQLiteCheckpoints.h"
-#include "runtime/gui/Window.h"
-#include "shell/MenuBar1.h"
 #include "ui/main/WNDMain.h"
+#include "widgets/base/Window.h"
+#include "widgets/shell/MenuBar1.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

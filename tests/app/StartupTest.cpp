@@ -12,10 +12,10 @@
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/SQLiteCheckpoints.h"
-#include "search/gui/WNDUpdateSearchEngines.h"
-#include "shell/MenuBar1.h"
 #include "ui/main/WNDMain.h"
+#include "ui/search/WNDUpdateSearchEngines.h"
 #include "widgets/lists/cLSTWebSites.h"
+#include "widgets/shell/MenuBar1.h"
 
 #include "FileSizeLimit.h"
 

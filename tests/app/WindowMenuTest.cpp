@@ -2,9 +2,9 @@
 #include "TestSupport.h"
 
 #include "app/App.h"
-#include "shell/MenuAccessors.h"
-#include "shell/MenuBar1.h"
-#include "shell/WindowMenu.h"
+#include "widgets/shell/MenuAccessors.h"
+#include "widgets/shell/MenuBar1.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -12,7 +12,6 @@
 
 #include "check/RankCheck.h"
 #include "check/RankCheckPacing.h"
-#include "check/gui/WNDCheckRank.h"
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
@@ -21,6 +20,7 @@
 #include "runtime/Dialogs.h"
 #include "runtime/Thread.h"
 #include "search/SESocket.h"
+#include "ui/check/WNDCheckRank.h"
 #include "ui/results/ResultsNotice.h"
 #include "ui/results/ResultsPane.h"
 #include "ui/windows/DRWHistory.h"

@@ -6,7 +6,6 @@
 #include "check/RankCheck.h"
 #include "check/RankCheckPacing.h"
 #include "check/ResultPage.h"
-#include "check/gui/WNDCheckRank.h"
 #include "common/MGlobals.h"
 #include "common/Maker.h"
 #include "db/DBGlobals.h"
@@ -20,9 +19,10 @@
 #include "runtime/Localization.h"
 #include "runtime/SQLiteCheckpoints.h"
 #include "search/CaptchaService.h"
-#include "search/gui/CaptchaWindows.h"
-#include "search/gui/WNDUpdateSearchEngines.h"
 #include "search/mOstrelle.h"
+#include "ui/check/WNDCheckRank.h"
+#include "ui/search/CaptchaWindows.h"
+#include "ui/search/WNDUpdateSearchEngines.h"
 
 #include <QComboBox>
 #include <QDir>

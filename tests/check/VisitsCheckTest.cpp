@@ -5,15 +5,15 @@
 #include "TestSupport.h"
 #include "TrafficPeer.h"
 
-#include "analytics/gui/VisitsImport.h"
-#include "analytics/gui/WNDGAProgress.h"
-#include "analytics/gui/socketGoogleAPI.h"
 #include "check/RankCheck.h"
-#include "check/gui/WNDCheckRank.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
+#include "ui/analytics/VisitsImport.h"
+#include "ui/analytics/WNDGAProgress.h"
+#include "ui/analytics/socketGoogleAPI.h"
+#include "ui/check/WNDCheckRank.h"
 
 #include <QDir>
 #include <QPushButton>

@@ -3,14 +3,14 @@
 // next report, one report runs at a time, and the guard is never left set.
 
 #include "TestSupport.h"
-#include "crash/gui/GlobalMethods.h"
-#include "crash/gui/WNDCrashQuit.h"
-#include "crash/gui/WNDCrashReporter.h"
 #include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/RuntimeException.h"
 #include "runtime/Thread.h"
 #include "runtime/Unhandled.h"
+#include "ui/crash/GlobalMethods.h"
+#include "ui/crash/WNDCrashQuit.h"
+#include "ui/crash/WNDCrashReporter.h"
 #include "widgets/controls/TextAreaUndo.h"
 
 #include <QAction>

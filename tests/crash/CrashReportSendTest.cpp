@@ -7,14 +7,14 @@
 #include "TestSupport.h"
 #include "common/Maker.h"
 #include "crash/CrashReport.h"
-#include "crash/gui/WNDCrashReporter.h"
-#include "platform/MacMenu.h"
 #include "runtime/Dialogs.h"
 #include "runtime/HTTPSocket.h"
 #include "runtime/Localization.h"
 #include "runtime/SpellChecker.h"
+#include "ui/crash/WNDCrashReporter.h"
 #include "widgets/controls/TextAreaUndo.h"
 #include "widgets/controls/TextFieldUndo.h"
+#include "widgets/platform/MacMenu.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -8,9 +8,9 @@
 #include "TestSupport.h"
 #include "app/App.h"
 #include "app/Registration.h"
-#include "crash/gui/GlobalMethods.h"
 #include "prefs/Preferences.h"
 #include "runtime/AppRegistry.h"
+#include "ui/crash/GlobalMethods.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -14,9 +14,9 @@
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
-#include "runtime/gui/Window.h"
-#include "shell/MenuBar1.h"
 #include "ui/main/WNDMain.h"
+#include "widgets/base/Window.h"
+#include "widgets/shell/MenuBar1.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Event order of the drawn-control base: a press taken or declined, drags,
 // release, wheel, keys and painting through the owner's handlers.
 
-#include "runtime/gui/Canvas.h"
+#include "widgets/base/Canvas.h"
 
 #include "runtime/RuntimeException.h"
 #include "runtime/Unhandled.h"

@@ -3,19 +3,19 @@
 // (names for screen readers, translated and uncut texts): each with what opens
 // it. The rank check window comes first and is opened by the test itself.
 
-#include "crash/gui/WNDCrashQuit.h"
-#include "crash/gui/WNDCrashReporter.h"
-#include "search/gui/WNDUpdateSearchEngines.h"
 #include "ui/companions/WNDNamescout.h"
 #include "ui/companions/WNDTermquarry.h"
 #include "ui/competitors/WNDCompareGraph.h"
+#include "ui/crash/WNDCrashQuit.h"
+#include "ui/crash/WNDCrashReporter.h"
 #include "ui/main/WNDImportKeywords.h"
+#include "ui/search/WNDUpdateSearchEngines.h"
+#include "ui/update/WNDCheckNew.h"
+#include "ui/update/WNDDownloadUpdate.h"
 #include "ui/windows/AboutWindow.h"
 #include "ui/windows/DRWHistory.h"
 #include "ui/windows/WNDLegend.h"
 #include "ui/windows/WNDOptimizeDatabase.h"
-#include "update/gui/WNDCheckNew.h"
-#include "update/gui/WNDDownloadUpdate.h"
 
 #include <QString>
 #include <functional>

@@ -2,7 +2,7 @@
 // Mouse events sent straight to a list's rows, as a user presses, drags and
 // releases them (row drags, reorder drags).
 
-#include "runtime/gui/ListBox.h"
+#include "widgets/base/ListBox.h"
 
 #include <QApplication>
 #include <QMouseEvent>

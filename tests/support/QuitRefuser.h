@@ -5,7 +5,7 @@
 // before it ends the event loop. Made, it shows and comes in front of the
 // windows open so far; a test then activates the window it types into.
 
-#include "runtime/gui/Window.h"
+#include "widgets/base/Window.h"
 
 namespace qvtest {
 

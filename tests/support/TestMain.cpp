@@ -6,7 +6,7 @@
 #include "runtime/Failures.h"
 #include "runtime/Folders.h"
 #ifdef QV_TEST_WIDGETS
-#include "runtime/gui/Application.h"
+#include "widgets/base/Application.h"
 #else
 #include <QGuiApplication>
 #endif

@@ -13,11 +13,11 @@
 #include "prefs/Preferences.h"
 #include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
+#include "ui/update/OnOpenVersionCheck.h"
+#include "ui/update/WNDCheckNew.h"
+#include "ui/update/WNDDownloadUpdate.h"
 #include "update/UpdateInstaller.h"
 #include "update/UpdateSignature.h"
-#include "update/gui/OnOpenVersionCheck.h"
-#include "update/gui/WNDCheckNew.h"
-#include "update/gui/WNDDownloadUpdate.h"
 
 #include <QCoreApplication>
 #include <QDir>

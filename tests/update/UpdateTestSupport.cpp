@@ -3,9 +3,9 @@
 #include "TestSupport.h"
 #include "common/Maker.h"
 #include "runtime/AppRegistry.h"
+#include "ui/update/WNDCheckNew.h"
+#include "ui/update/WNDDownloadUpdate.h"
 #include "update/UpdateSignature.h"
-#include "update/gui/WNDCheckNew.h"
-#include "update/gui/WNDDownloadUpdate.h"
 
 #include "QvPaths.h"
 

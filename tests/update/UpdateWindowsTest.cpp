@@ -12,10 +12,10 @@
 #include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
+#include "ui/update/OnOpenVersionCheck.h"
+#include "ui/update/WNDCheckNew.h"
+#include "ui/update/WNDDownloadUpdate.h"
 #include "update/UpdateFetcher.h"
-#include "update/gui/OnOpenVersionCheck.h"
-#include "update/gui/WNDCheckNew.h"
-#include "update/gui/WNDDownloadUpdate.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,14 +5,14 @@
 #include "common/StringFunctions.h"
 #include "common/mURLs.h"
 #include "companions/NamescoutDB.h"
+#include "companions/NamescoutRequest.h"
 #include "companions/PixtroveEffectsLibrary.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Graphics.h"
-#include "runtime/gui/MenuItem.h"
 #include "runtime/mGraphics.h"
-#include "shell/MenuAccessors.h"
 #include "ui/companions/CompanionPages.h"
-#include "ui/companions/NamescoutRequest.h"
+#include "widgets/base/MenuItem.h"
+#include "widgets/shell/MenuAccessors.h"
 
 #include <QBuffer>
 #include <QDebug>

@@ -14,7 +14,7 @@
 // MGlobals::NamescoutWindowVisible is true while it is open.
 
 #include "runtime/Picture.h"
-#include "runtime/gui/Window.h"
+#include "widgets/base/Window.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 // One at a time, reached through Show(); the website menu and the rows are read
 // when the window opens, the keyword counts once.
 
-#include "shell/WindowMenu.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "ui/competitors/WNDAdvancedCompare.h"
 
 #include "runtime/Localization.h"
-#include "runtime/gui/DialogSupport.h"
+#include "widgets/base/DialogSupport.h"
 #include "widgets/controls/SpellCheckEditField.h"
 
 #include <QLabel>

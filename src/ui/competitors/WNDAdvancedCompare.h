@@ -4,7 +4,7 @@
 // shows it as a sheet of its window with RunWithin, reads OK and the field,
 // and closes it. The dialog only collects the text and the answer.
 
-#include "shell/WindowMenu.h"
+#include "widgets/shell/WindowMenu.h"
 
 class DialogKeys;
 class QLabel;

@@ -15,7 +15,7 @@
 // tag; header rows carry the text "header" and never count as a keyword.
 // Main thread only.
 
-#include "shell/WindowMenu.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <QHash>
 #include <QPoint>

@@ -18,7 +18,7 @@
 // the criteria.
 
 #include "db/FilterCondition.h"
-#include "shell/WindowMenu.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <QList>
 #include <QString>

@@ -2,8 +2,8 @@
 // The results page panel of the main window, whose pages show and hide their
 // controls.
 
-#include "runtime/gui/Canvas.h"
-#include "runtime/gui/ListBox.h"
+#include "widgets/base/Canvas.h"
+#include "widgets/base/ListBox.h"
 
 #include <QList>
 #include <QPointer>

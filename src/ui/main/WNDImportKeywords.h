@@ -7,7 +7,7 @@
 // of the list's model, a compact store of the file's keywords with a tick
 // value each, so a file of a million keywords costs little more than its text.
 
-#include "platform/WNDOSXFloatingWindow.h"
+#include "widgets/platform/WNDOSXFloatingWindow.h"
 
 #include "db/KeywordStore.h"
 

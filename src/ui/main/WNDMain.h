@@ -11,8 +11,8 @@
 // window is not built yet keeps its menu item and toolbar button disabled.
 
 #include "common/Messenger.h"
-#include "shell/WindowMenu.h"
 #include "ui/companions/CNVNamescoutDetails.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -3,11 +3,11 @@
 #include "ui/main/WNDMain.h"
 
 #include "common/TextFileWriter.h"
+#include "db/XSLsamples.h"
 #include "runtime/Localization.h"
-#include "runtime/gui/StandardDialogs.h"
-#include "ui/main/XSLsamples.h"
 #include "ui/results/ResultsExport.h"
 #include "ui/results/ResultsPane.h"
+#include "widgets/base/StandardDialogs.h"
 #include "widgets/lists/MegaListbox.h"
 #include "widgets/lists/cLSTWebSites.h"
 

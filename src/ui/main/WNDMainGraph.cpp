@@ -5,7 +5,6 @@
 
 #include "ui/main/WNDMain.h"
 
-#include "charts/gui/PlotmarkCanvas.h"
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
@@ -13,15 +12,16 @@
 #include "runtime/AppRegistry.h"
 #include "runtime/Date.h"
 #include "runtime/Localization.h"
-#include "runtime/gui/MenuItem.h"
-#include "shell/MenuAccessors.h"
 #include "ui/main/MainStrings.h"
 #include "ui/main/MainWidgets.h"
 #include "ui/windows/DRWHistory.h"
 #include "ui/windows/WNDLegend.h"
+#include "widgets/base/MenuItem.h"
+#include "widgets/charts/PlotmarkCanvas.h"
 #include "widgets/controls/TigerButton.h"
 #include "widgets/lists/cLSTKeywords.h"
 #include "widgets/lists/cLSTWebSites.h"
+#include "widgets/shell/MenuAccessors.h"
 
 namespace {
 // The rank popup's first row: no highest rank (the same text as the main window's caption).

@@ -18,7 +18,7 @@
 
 #include "analytics/AnalyticsFeeds.h"
 #include "runtime/Picture.h"
-#include "shell/WindowMenu.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <QSet>
 #include <QToolBar>

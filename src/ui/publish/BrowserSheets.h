@@ -5,7 +5,7 @@
 // within the browser window without blocking the caller; server text is shown
 // as plain text.
 
-#include "runtime/gui/Window.h"
+#include "widgets/base/Window.h"
 
 #include <QPointer>
 

@@ -7,8 +7,8 @@
 
 #include "ftp/FTPSocket.h"
 #include "runtime/Picture.h"
-#include "runtime/gui/Window.h"
 #include "ui/publish/MessageReceiver.h"
+#include "widgets/base/Window.h"
 
 #include <QPointer>
 

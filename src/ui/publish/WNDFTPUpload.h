@@ -16,7 +16,7 @@
 // connection hands the fields back for editing.
 
 #include "ftp/FTPSocket.h"
-#include "ui/publish/FTPAccounts.h"
+#include "prefs/FTPAccounts.h"
 #include "ui/publish/MessageReceiver.h"
 #include "widgets/controls/WindowTransition.h"
 

@@ -1,14 +1,14 @@
 #include "ui/reports/WNDAddressBook.h"
 
 #include "common/Resources.h"
-#include "platform/HISearchField.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Graphics.h"
 #include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
-#include "runtime/gui/DialogSupport.h"
+#include "widgets/base/DialogSupport.h"
 #include "widgets/controls/Splitter.h"
 #include "widgets/lists/MegaListbox.h"
+#include "widgets/platform/HISearchField.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -8,7 +8,7 @@
 
 #include "reports/AddressBook.h"
 #include "runtime/Picture.h"
-#include "shell/WindowMenu.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <QPointer>
 

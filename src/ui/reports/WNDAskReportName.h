@@ -5,7 +5,7 @@
 // field is not empty and takes the text exactly as typed; Cancel has no key.
 // Both hide the dialog, which keeps its text until the caller closes it.
 
-#include "shell/WindowMenu.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <QPointer>
 

@@ -4,7 +4,7 @@
 #include "db/DBGlobals.h"
 #include "prefs/FilterDetails.h"
 #include "runtime/Localization.h"
-#include "runtime/gui/DialogSupport.h"
+#include "widgets/base/DialogSupport.h"
 #include "widgets/lists/MegaListbox.h"
 
 #include <QIntValidator>

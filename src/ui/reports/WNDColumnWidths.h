@@ -8,7 +8,7 @@
 // the content width); after Cancel (or Escape) it stays empty, which the
 // report window takes as no change.
 
-#include "shell/WindowMenu.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <memory>
 

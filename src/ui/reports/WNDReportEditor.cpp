@@ -3,10 +3,10 @@
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
 #include "runtime/StyledText.h"
-#include "runtime/gui/DialogSupport.h"
-#include "runtime/gui/StandardDialogs.h"
 #include "ui/reports/NamedToolbar.h"
 #include "ui/reports/WNDReports.h"
+#include "widgets/base/DialogSupport.h"
+#include "widgets/base/StandardDialogs.h"
 #include "widgets/controls/SpellCheckEditField.h"
 #include "widgets/controls/TigerButton.h"
 

@@ -14,7 +14,7 @@
 // report window. Closing with unsaved changes asks first. Main thread.
 
 #include "prefs/FilterDetails.h"
-#include "shell/WindowMenu.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <QColor>
 #include <QPointer>

@@ -15,7 +15,7 @@
 #include "reports/ReportTemplate.h"
 #include "runtime/Event.h"
 #include "runtime/Picture.h"
-#include "shell/WindowMenu.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <QRect>
 #include <functional>

@@ -10,20 +10,20 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "runtime/Dialogs.h"
-#include "runtime/gui/DialogSupport.h"
-#include "runtime/gui/MenuItem.h"
-#include "shell/MenuAccessors.h"
 #include "ui/reports/ReportsStrings.h"
 #include "ui/reports/SaveProgressIndicator.h"
 #include "ui/reports/WNDReportEditor.h"
 #include "ui/reports/WNDReportsPreview.h"
 #include "ui/reports/cPDFViewers.h"
+#include "widgets/base/DialogSupport.h"
+#include "widgets/base/MenuItem.h"
 #include "widgets/controls/AddRemoveButtons.h"
 #include "widgets/controls/AquaButton.h"
 #include "widgets/controls/EnhancedCheckbox.h"
 #include "widgets/controls/TBFilterList.h"
 #include "widgets/controls/TigerButton.h"
 #include "widgets/lists/MegaListbox.h"
+#include "widgets/shell/MenuAccessors.h"
 
 #include <QCursor>
 #include <QFrame>

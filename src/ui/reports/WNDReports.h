@@ -25,8 +25,8 @@
 #include "reports/ReportVariables.h"
 #include "runtime/Date.h"
 #include "runtime/Picture.h"
-#include "shell/WindowMenu.h"
 #include "ui/reports/NamedToolbar.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <QPointer>
 #include <functional>

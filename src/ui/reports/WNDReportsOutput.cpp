@@ -6,7 +6,6 @@
 #include "common/FileCommands.h"
 #include "common/MGlobals.h"
 #include "runtime/Localization.h"
-#include "runtime/gui/StandardDialogs.h"
 #include "ui/publish/WNDFTPUpload.h"
 #include "ui/reports/ReportPrinting.h"
 #include "ui/reports/WNDColumnWidths.h"
@@ -14,6 +13,7 @@
 #include "ui/reports/WNDReportsPreview.h"
 #include "ui/reports/WNDVariables.h"
 #include "ui/reports/cPDFViewers.h"
+#include "widgets/base/StandardDialogs.h"
 #include "widgets/lists/MegaListbox.h"
 
 #include <QApplication>

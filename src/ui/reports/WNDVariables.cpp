@@ -1,8 +1,8 @@
 #include "ui/reports/WNDVariables.h"
 
 #include "common/LocalizedStrings.h"
-#include "runtime/gui/DialogSupport.h"
 #include "ui/reports/cLSTVariables.h"
+#include "widgets/base/DialogSupport.h"
 #include "widgets/controls/AddRemoveButtons.h"
 
 #include <QLabel>

@@ -8,7 +8,7 @@
 // a new preview. Main thread.
 
 #include "reports/ReportVariables.h"
-#include "shell/WindowMenu.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <memory>
 

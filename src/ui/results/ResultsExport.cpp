@@ -1,9 +1,9 @@
 #include "ui/results/ResultsExport.h"
 
+#include "common/MegaListboxExport.h"
 #include "common/mURLs.h"
-#include "runtime/gui/ListBox.h"
 #include "ui/results/ResultsTable.h"
-#include "widgets/lists/MegaListboxExport.h"
+#include "widgets/base/ListBox.h"
 
 #include <memory>
 #include <vector>

@@ -4,8 +4,8 @@
 #include "common/MGlobals.h"
 #include "runtime/Graphics.h"
 #include "runtime/Picture.h"
-#include "runtime/gui/ListBox.h"
 #include "ui/results/ResultsTable.h"
+#include "widgets/base/ListBox.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "db/RankDB.h"
 #include "runtime/SQLiteDatabase.h"
-#include "runtime/gui/ListBox.h"
+#include "widgets/base/ListBox.h"
 
 #include <algorithm>
 #include <cstdlib>

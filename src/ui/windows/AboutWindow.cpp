@@ -1,7 +1,7 @@
 #include "ui/windows/AboutWindow.h"
 
+#include "common/CreditsMarkup.h"
 #include "runtime/Localization.h"
-#include "ui/windows/CreditsMarkup.h"
 #include "widgets/controls/SpellCheckEditField.h"
 #include "widgets/controls/cAppIcon.h"
 

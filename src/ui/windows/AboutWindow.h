@@ -6,7 +6,7 @@
 // open over New Year keeps its year). It is not listed in the Window menu.
 
 #include "runtime/Localization.h"
-#include "runtime/gui/Window.h"
+#include "widgets/base/Window.h"
 
 class QLabel;
 class SpellCheckEditField;

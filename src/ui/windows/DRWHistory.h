@@ -19,7 +19,7 @@
 // A check is never removed while a rank check runs; the removal undoes only
 // its own work when the database refuses it. Main thread only.
 
-#include "platform/WNDOSXFloatingWindow.h"
+#include "widgets/platform/WNDOSXFloatingWindow.h"
 
 #include <QList>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "common/LocalizedStrings.h"
 #include "runtime/Localization.h"
-#include "runtime/gui/DialogSupport.h"
+#include "widgets/base/DialogSupport.h"
 #include "widgets/controls/SpellCheckEditField.h"
 #include "widgets/controls/cAppIcon.h"
 

@@ -8,7 +8,7 @@
 // focus (Tab, a click elsewhere, or OK, which takes the focus first); Cancel
 // moves no focus, so a caller reads the values only after OK.
 
-#include "runtime/gui/Window.h"
+#include "widgets/base/Window.h"
 
 #include <QList>
 #include <memory>

@@ -7,7 +7,7 @@
 // the chart. One at a time; its bounds are kept between openings and
 // MGlobals::LegendWindowVisible is true exactly while it is open.
 
-#include "platform/WNDOSXFloatingWindow.h"
+#include "widgets/platform/WNDOSXFloatingWindow.h"
 
 class FWListbox;
 class Graphics;

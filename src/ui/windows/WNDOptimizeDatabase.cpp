@@ -4,12 +4,12 @@
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "db/DatabaseCheck.h"
+#include "db/DatabaseOptimizer.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
-#include "runtime/gui/DialogSupport.h"
-#include "ui/windows/DatabaseOptimizer.h"
+#include "widgets/base/DialogSupport.h"
 #include "widgets/controls/cAppIcon.h"
 
 #include <QComboBox>

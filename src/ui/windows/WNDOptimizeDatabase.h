@@ -9,7 +9,7 @@
 // again).
 
 #include "runtime/Event.h"
-#include "shell/WindowMenu.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <QList>
 #include <functional>

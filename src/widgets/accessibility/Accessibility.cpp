@@ -1,13 +1,13 @@
 #include "widgets/accessibility/Accessibility.h"
 
-#include "charts/gui/PlotmarkCanvas.h"
-#include "runtime/gui/ListBox.h"
-#include "runtime/gui/Window.h"
 #include "widgets/accessibility/ChartAccessible.h"
 #include "widgets/accessibility/DrawnAccessible.h"
 #include "widgets/accessibility/DrawnKeys.h"
 #include "widgets/accessibility/DrawnParts.h"
 #include "widgets/accessibility/ListAccessible.h"
+#include "widgets/base/ListBox.h"
+#include "widgets/base/Window.h"
+#include "widgets/charts/PlotmarkCanvas.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

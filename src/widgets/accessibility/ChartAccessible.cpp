@@ -3,8 +3,8 @@
 #include "charts/cCurve.h"
 #include "charts/cNode.h"
 #include "charts/cText.h"
-#include "charts/gui/PlotmarkCanvas.h"
 #include "runtime/Localization.h"
+#include "widgets/charts/PlotmarkCanvas.h"
 
 #include <map>
 

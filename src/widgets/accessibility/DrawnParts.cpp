@@ -1,7 +1,7 @@
 #include "widgets/accessibility/DrawnParts.h"
 
 #include "runtime/Localization.h"
-#include "runtime/gui/ListBox.h"
+#include "widgets/base/ListBox.h"
 #include "widgets/controls/ActionBar.h"
 #include "widgets/controls/AddRemoveButtons.h"
 #include "widgets/controls/AquaButton.h"

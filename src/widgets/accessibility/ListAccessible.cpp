@@ -1,6 +1,6 @@
 #include "widgets/accessibility/ListAccessible.h"
 
-#include "runtime/gui/ListBox.h"
+#include "widgets/base/ListBox.h"
 
 #include <QScrollBar>
 

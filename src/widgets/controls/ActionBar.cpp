@@ -1,8 +1,8 @@
 #include "widgets/controls/ActionBar.h"
 
-#include "common/gui/HelpTags.h"
 #include "runtime/BundlePictures.h"
 #include "runtime/RuntimeException.h"
+#include "widgets/common/HelpTags.h"
 #include "widgets/controls/ControlGeometry.h"
 
 #include <QStackedWidget>

@@ -10,7 +10,7 @@
 // cancelled and the button keeps the state it had before the press.
 
 #include "runtime/Picture.h"
-#include "runtime/gui/Canvas.h"
+#include "widgets/base/Canvas.h"
 
 #include <QPointer>
 #include <QVector>

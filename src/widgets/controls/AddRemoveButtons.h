@@ -6,7 +6,7 @@
 // release point. MouseDown reports every press with the half shown pressed
 // (0 none, 1 add, 2 remove). The bar is 45 x 20 pixels once it has opened.
 
-#include "runtime/gui/Canvas.h"
+#include "widgets/base/Canvas.h"
 
 #include <functional>
 

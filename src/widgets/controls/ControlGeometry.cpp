@@ -1,6 +1,6 @@
 #include "widgets/controls/ControlGeometry.h"
 
-#include "runtime/gui/Window.h"
+#include "widgets/base/Window.h"
 
 namespace ControlGeometry {
 

@@ -12,7 +12,7 @@
 // false when the version cannot be had (as on this platform: unbuffered).
 
 #include "runtime/Picture.h"
-#include "runtime/gui/Canvas.h"
+#include "widgets/base/Canvas.h"
 
 #include <functional>
 

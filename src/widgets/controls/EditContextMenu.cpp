@@ -1,7 +1,7 @@
 #include "widgets/controls/EditContextMenu.h"
 
-#include "platform/MacMenu.h"
 #include "widgets/controls/SpellCheckEditField.h"
+#include "widgets/platform/MacMenu.h"
 
 #include <QAction>
 #include <QCursor>

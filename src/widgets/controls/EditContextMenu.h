@@ -6,7 +6,7 @@
 
 #include "runtime/Localization.h"
 #include "runtime/Picture.h"
-#include "runtime/gui/MenuItem.h"
+#include "widgets/base/MenuItem.h"
 
 #include <QStringList>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "widgets/controls/SelectColorBevel.h"
 
-#include "runtime/gui/StandardDialogs.h"
+#include "widgets/base/StandardDialogs.h"
 
 #include <QIcon>
 #include <QPixmap>

@@ -1,11 +1,11 @@
 #include "widgets/controls/SpellCheckEditField.h"
 
 #include "common/Launcher.h"
-#include "platform/WindowSupport.h"
 #include "runtime/SpellChecker.h"
-#include "shell/ShellMenuItems.h"
 #include "widgets/controls/CocoaSpellChecker.h"
 #include "widgets/controls/SpellingPanel.h"
+#include "widgets/platform/WindowSupport.h"
+#include "widgets/shell/ShellMenuItems.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>

@@ -18,7 +18,7 @@
 // Positions (SelStart, LineNumAtCharPos...) count QString positions from 0.
 
 #include "runtime/Localization.h"
-#include "runtime/gui/Application.h"
+#include "widgets/base/Application.h"
 
 #include <QList>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "widgets/controls/SpellingPanel.h"
 
 #include "runtime/SpellChecker.h"
-#include "runtime/gui/Window.h"
+#include "widgets/base/Window.h"
 #include "widgets/controls/CocoaSpellChecker.h"
 
 #include <QGridLayout>

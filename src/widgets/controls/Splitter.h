@@ -8,7 +8,7 @@
 // between the splitter and the window's right (bottom) edge, which wins when
 // the two contradict.
 
-#include "runtime/gui/Canvas.h"
+#include "widgets/base/Canvas.h"
 
 #include <QPointer>
 #include <QVector>

@@ -1,7 +1,7 @@
 #include "widgets/controls/TextAreaUndo.h"
 
 #include "runtime/SpellChecker.h"
-#include "runtime/gui/ListBox.h"
+#include "widgets/base/ListBox.h"
 #include "widgets/controls/SpellingHighlighter.h"
 
 #include <QScrollBar>

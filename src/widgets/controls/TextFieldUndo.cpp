@@ -1,6 +1,6 @@
 #include "widgets/controls/TextFieldUndo.h"
 
-#include "runtime/gui/ListBox.h"
+#include "widgets/base/ListBox.h"
 
 TextFieldUndo::TextFieldUndo(QWidget* parent) : UndoTextControl<QLineEdit>(parent, true) {
     connect(this, &QLineEdit::textChanged, this, [this] { HandleTextChanged(true); });

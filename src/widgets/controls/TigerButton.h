@@ -14,7 +14,7 @@
 // stretched middle, right cap by state, enabled and menu), with an optional
 // colour dot and the caption in the small system font over a light highlight.
 
-#include "runtime/gui/Canvas.h"
+#include "widgets/base/Canvas.h"
 
 #include <QPoint>
 #include <QVariant>

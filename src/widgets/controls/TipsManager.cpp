@@ -1,7 +1,7 @@
 #include "widgets/controls/TipsManager.h"
 
-#include "platform/WindowSupport.h"
 #include "widgets/controls/TipsWindow.h"
+#include "widgets/platform/WindowSupport.h"
 
 #include <QApplication>
 #include <QPropertyAnimation>

@@ -12,8 +12,8 @@
 // DoRefresh or Icon assignment. WNDTips is the balloon the main window uses:
 // 283 x 82, no controls, visible from its creation.
 
-#include "platform/OSXWindow.h"
 #include "runtime/Picture.h"
+#include "widgets/platform/OSXWindow.h"
 
 #include <QColor>
 #include <QImage>

@@ -9,7 +9,7 @@
 // TextChange, EnableMenuItems, Open, MouseDown (answer true to take the click),
 // KeyDown (answer true to consume the key), GotFocus, LostFocus, Action.
 
-#include "runtime/gui/Application.h"
+#include "widgets/base/Application.h"
 #include "widgets/controls/TMRUndoTimer.h"
 #include "widgets/controls/UndoTextCore.h"
 

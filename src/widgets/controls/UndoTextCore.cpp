@@ -2,11 +2,11 @@
 
 #include "runtime/SpellChecker.h"
 #include "runtime/Thread.h"
-#include "runtime/gui/Application.h"
-#include "shell/MenuAccessors.h"
+#include "widgets/base/Application.h"
 #include "widgets/controls/EditContextMenu.h"
 #include "widgets/controls/SpeechOutput.h"
 #include "widgets/controls/SpellCheckEditField.h"
+#include "widgets/shell/MenuAccessors.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -16,7 +16,7 @@
 // A window belongs to one group at a time. Closing a window does not remove it
 // from MyWindows (a destroyed one reads as nullptr there).
 
-#include "runtime/gui/Window.h"
+#include "widgets/base/Window.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "widgets/controls/WindowTransition.h"
 
-#include "platform/CarbonDeclares.h"
+#include "widgets/platform/CarbonDeclares.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>

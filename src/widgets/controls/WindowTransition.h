@@ -9,7 +9,7 @@
 // SmoothWindow is the window base whose size changes are animated
 // (SmoothResize, inherited from WindowMenuWindow).
 
-#include "shell/WindowMenu.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <QByteArray>
 #include <QWidget>

@@ -3,7 +3,7 @@
 // drawn scaled from the shared AppIcon picture through its mask. Without the
 // picture it draws nothing. It raises no events of its own.
 
-#include "runtime/gui/Canvas.h"
+#include "widgets/base/Canvas.h"
 
 class cAppIcon : public Canvas {
     Q_OBJECT

@@ -2,8 +2,8 @@
 
 #include "common/Resources.h"
 #include "common/StringFunctions.h"
-#include "runtime/gui/ListBox.h"
-#include "runtime/gui/ListBoxColumns.h"
+#include "widgets/base/ListBox.h"
+#include "widgets/base/ListBoxColumns.h"
 
 cListHeaders::cListHeaders(QWidget* parent) : DoubleBufferCanvas(parent) {}
 

@@ -1,7 +1,7 @@
 #include "widgets/controls/cScroller.h"
 
-#include "runtime/gui/ListBox.h"
-#include "runtime/gui/Window.h"
+#include "widgets/base/ListBox.h"
+#include "widgets/base/Window.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -15,8 +15,8 @@
 // of 12 pixels or less) there is nothing to scroll: the bar counts every row
 // as fitting and its value as 1.
 
-#include "runtime/gui/Canvas.h"
-#include "runtime/gui/ListBox.h"
+#include "widgets/base/Canvas.h"
+#include "widgets/base/ListBox.h"
 
 #include <QPointer>
 #include <functional>

@@ -27,7 +27,7 @@
 // swallowed (a key is not consumed).
 
 #include "runtime/RGBSurface.h"
-#include "runtime/gui/Canvas.h"
+#include "widgets/base/Canvas.h"
 
 #include <functional>
 

@@ -3,14 +3,14 @@
 #include "runtime/Localization.h"
 #include "runtime/mGraphics.h"
 
+#include "common/MegaListboxExport.h"
 #include "common/StringFunctions.h"
-#include "common/gui/HelpTags.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Graphics.h"
 #include "runtime/RuntimeException.h"
-#include "runtime/gui/MenuItem.h"
-#include "widgets/lists/MegaListboxExport.h"
+#include "widgets/base/MenuItem.h"
+#include "widgets/common/HelpTags.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -12,7 +12,7 @@
 // "handled" as in ListBox.
 
 #include "runtime/Picture.h"
-#include "runtime/gui/ListBox.h"
+#include "widgets/base/ListBox.h"
 #include "widgets/lists/MegaListboxGeometry.h"
 #include "widgets/lists/MegaListboxPopup.h"
 #include "widgets/lists/MegaListboxTypeAhead.h"

@@ -5,12 +5,12 @@
 
 #include "../main/MainFixture.h"
 
-#include "charts/gui/PlotmarkCanvas.h"
-#include "check/gui/WNDCheckRank.h"
 #include "common/LocalizedStrings.h"
-#include "runtime/gui/ListBox.h"
+#include "ui/check/WNDCheckRank.h"
 #include "widgets/accessibility/Accessibility.h"
 #include "widgets/accessibility/DrawnParts.h"
+#include "widgets/base/ListBox.h"
+#include "widgets/charts/PlotmarkCanvas.h"
 #include "widgets/controls/TigerButton.h"
 
 #include <QAbstractSpinBox>

@@ -6,7 +6,7 @@
 
 #include "AccessFixture.h"
 
-#include "check/gui/WNDCheckRank.h"
+#include "ui/check/WNDCheckRank.h"
 #include "ui/prefs/WNDPreferences.h"
 #include "widgets/controls/ActionBar.h"
 #include "widgets/controls/GradientCanvas.h"

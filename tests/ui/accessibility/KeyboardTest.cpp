@@ -4,7 +4,7 @@
 
 #include "AccessFixture.h"
 
-#include "check/gui/WNDCheckRank.h"
+#include "ui/check/WNDCheckRank.h"
 #include "ui/competitors/WNDCompareGraph.h"
 #include "ui/prefs/WNDPreferences.h"
 #include "ui/reports/WNDReports.h"

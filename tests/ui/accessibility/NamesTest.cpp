@@ -5,11 +5,11 @@
 #include "AccessFixture.h"
 #include "EveryWindow.h"
 
-#include "crash/gui/WNDCrashQuit.h"
-#include "crash/gui/WNDCrashReporter.h"
 #include "ui/companions/WNDNamescout.h"
 #include "ui/companions/WNDTermquarry.h"
 #include "ui/competitors/WNDCompareGraph.h"
+#include "ui/crash/WNDCrashQuit.h"
+#include "ui/crash/WNDCrashReporter.h"
 #include "ui/main/WNDImportKeywords.h"
 #include "ui/prefs/WNDPreferences.h"
 #include "ui/publish/WNDFTPUpload.h"
@@ -19,12 +19,12 @@
 #include "ui/reports/WNDReportOptions.h"
 #include "ui/reports/WNDReports.h"
 #include "ui/reports/WNDVariables.h"
+#include "ui/update/WNDCheckNew.h"
+#include "ui/update/WNDDownloadUpdate.h"
 #include "ui/windows/AboutWindow.h"
 #include "ui/windows/DRWHistory.h"
 #include "ui/windows/WNDLegend.h"
 #include "ui/windows/WNDOptimizeDatabase.h"
-#include "update/gui/WNDCheckNew.h"
-#include "update/gui/WNDDownloadUpdate.h"
 
 #include <QAccessible>
 #include <QTimer>

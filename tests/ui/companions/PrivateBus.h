@@ -7,7 +7,7 @@
 #include "QvPaths.h"
 #include "TestSupport.h"
 
-#include "ui/companions/NamescoutRequest.h"
+#include "companions/NamescoutRequest.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -5,14 +5,14 @@
 #include "CompetitorFixture.h"
 
 #include "charts/ChartErrors.h"
-#include "charts/gui/PlotmarkCanvas.h"
-#include "runtime/gui/MenuItem.h"
-#include "shell/MenuAccessors.h"
-#include "shell/WindowMenu.h"
 #include "ui/windows/WNDLegend.h"
+#include "widgets/base/MenuItem.h"
+#include "widgets/charts/PlotmarkCanvas.h"
 #include "widgets/controls/ActionBar.h"
 #include "widgets/controls/FWListbox.h"
 #include "widgets/lists/cLSTWebSites.h"
+#include "widgets/shell/MenuAccessors.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>

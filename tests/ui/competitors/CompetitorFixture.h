@@ -10,13 +10,13 @@
 
 #include "charts/cCurve.h"
 #include "graphs/SEStatsGraph.h"
-#include "platform/MacMenu.h"
 #include "ui/competitors/CompetitorAnalyses.h"
 #include "ui/competitors/WNDCompareGraph.h"
 #include "widgets/controls/TigerButton.h"
 #include "widgets/controls/cLSTLibraryList.h"
+#include "widgets/platform/MacMenu.h"
 
-#include "charts/gui/PlotmarkCanvas.h"
+#include "widgets/charts/PlotmarkCanvas.h"
 #include "widgets/controls/ActionBar.h"
 #include "widgets/controls/cListHeaders.h"
 #include <QLabel>

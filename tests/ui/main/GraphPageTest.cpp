@@ -5,11 +5,11 @@
 
 #include "MainFixture.h"
 
-#include "charts/gui/PlotmarkCanvas.h"
 #include "graphs/SEStatsGraph.h"
 #include "ui/main/MainWidgets.h"
 #include "ui/windows/DRWHistory.h"
 #include "ui/windows/WNDLegend.h"
+#include "widgets/charts/PlotmarkCanvas.h"
 #include "widgets/controls/FWListbox.h"
 #include "widgets/controls/TigerButton.h"
 

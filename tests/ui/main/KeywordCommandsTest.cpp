@@ -3,16 +3,16 @@
 
 #include "ui/competitors/WNDCompareGraph.h"
 
-#include "check/gui/WNDCheckRank.h"
 #include "db/KeywordImport.h"
-#include "platform/HISearchField.h"
 #include "runtime/SQLiteCheckpoints.h"
-#include "shell/MenuAccessors.h"
+#include "ui/check/WNDCheckRank.h"
 #include "ui/main/MainWidgets.h"
 #include "ui/main/WNDImportKeywords.h"
 #include "widgets/controls/ActionBar.h"
 #include "widgets/controls/GradientCanvas.h"
 #include "widgets/controls/MixedStateListbox.h"
+#include "widgets/platform/HISearchField.h"
+#include "widgets/shell/MenuAccessors.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,8 +5,8 @@
 // listing's place or finishes it first; nothing is lost or mixed.
 
 #include "MainFixture.h"
-#include "platform/HISearchField.h"
 #include "widgets/lists/cLSTKeywords.h"
+#include "widgets/platform/HISearchField.h"
 
 #include <QTimer>
 

@@ -11,11 +11,11 @@
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
-#include "search/gui/WNDUpdateSearchEngines.h"
-#include "shell/MenuBar1.h"
 #include "ui/main/WNDMain.h"
+#include "ui/search/WNDUpdateSearchEngines.h"
 #include "widgets/lists/cLSTKeywords.h"
 #include "widgets/lists/cLSTWebSites.h"
+#include "widgets/shell/MenuBar1.h"
 
 #include <QCoreApplication>
 

@@ -6,14 +6,14 @@
 
 #include "MainFixture.h"
 
-#include "charts/gui/PlotmarkCanvas.h"
-#include "platform/HISearchField.h"
 #include "ui/main/MainWidgets.h"
+#include "widgets/charts/PlotmarkCanvas.h"
 #include "widgets/controls/ActionBar.h"
 #include "widgets/controls/GradientCanvas.h"
 #include "widgets/controls/TBFilterList.h"
 #include "widgets/controls/TigerButton.h"
 #include "widgets/controls/cListHeaders.h"
+#include "widgets/platform/HISearchField.h"
 
 #include <functional>
 

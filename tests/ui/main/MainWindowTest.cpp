@@ -1,11 +1,11 @@
 #include "MainFixture.h"
 
-#include "platform/HISearchField.h"
 #include "ui/main/MainWidgets.h"
 #include "widgets/controls/ActionBar.h"
 #include "widgets/controls/GradientCanvas.h"
 #include "widgets/controls/TBFilterList.h"
 #include "widgets/controls/cListHeaders.h"
+#include "widgets/platform/HISearchField.h"
 
 #include <QMimeData>
 

@@ -4,8 +4,8 @@
 #include "MainFixture.h"
 
 #include "runtime/AppRegistry.h"
-#include "runtime/gui/MenuItem.h"
-#include "update/gui/UpdateRegistration.h"
+#include "ui/update/UpdateRegistration.h"
+#include "widgets/base/MenuItem.h"
 
 #include <QHash>
 

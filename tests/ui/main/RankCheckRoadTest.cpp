@@ -6,7 +6,7 @@
 #include "../../check/FakeEngine.h"
 #include "MainFixture.h"
 
-#include "check/gui/WNDCheckRank.h"
+#include "ui/check/WNDCheckRank.h"
 
 namespace {
 

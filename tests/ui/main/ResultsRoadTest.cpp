@@ -3,12 +3,12 @@
 
 #include "MainFixture.h"
 
-#include "runtime/gui/MenuItem.h"
-#include "shell/MenuAccessors.h"
 #include "ui/main/MainWidgets.h"
+#include "widgets/base/MenuItem.h"
 #include "widgets/controls/GradientButton.h"
 #include "widgets/controls/GradientCanvas.h"
 #include "widgets/lists/MegaListbox.h"
+#include "widgets/shell/MenuAccessors.h"
 
 TEST_F(MainFixture, ChoosingAWebsiteAndKeywordsFillsTheResultsTable) {
     Seed();

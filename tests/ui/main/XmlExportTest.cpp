@@ -6,7 +6,7 @@
 
 #include "MainFixture.h"
 
-#include "ui/main/XSLsamples.h"
+#include "db/XSLsamples.h"
 #include "ui/results/ResultsExport.h"
 #include "widgets/lists/MegaListbox.h"
 

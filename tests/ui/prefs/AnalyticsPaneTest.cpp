@@ -7,7 +7,7 @@
 
 #include "../../analytics/TrafficPeer.h"
 
-#include "analytics/gui/socketGoogleAPI.h"
+#include "ui/analytics/socketGoogleAPI.h"
 #include "widgets/controls/TextFieldUndo.h"
 #include "widgets/lists/cLSTWebSites.h"
 

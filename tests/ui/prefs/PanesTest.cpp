@@ -10,7 +10,7 @@
 #include "runtime/CredentialStore.h"
 #include "runtime/Graphics.h"
 #include "runtime/RGBSurface.h"
-#include "runtime/gui/Canvas.h"
+#include "widgets/base/Canvas.h"
 #include "widgets/controls/AddRemoveButtons.h"
 #include "widgets/controls/AquaButton.h"
 #include "widgets/controls/TextFieldUndo.h"

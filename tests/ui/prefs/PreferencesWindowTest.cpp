@@ -7,8 +7,8 @@
 
 #include "app/Registration.h"
 #include "check/RankCheckPacing.h"
-#include "check/gui/WNDCheckRank.h"
 #include "runtime/AppRegistry.h"
+#include "ui/check/WNDCheckRank.h"
 #include "ui/reports/WNDReportOptions.h"
 #include "widgets/controls/EnhancedCheckbox.h"
 #include "widgets/controls/EnhancedPopup.h"

@@ -1,8 +1,8 @@
 #include "PublishTestSupport.h"
 #include "TestSupport.h"
 
+#include "prefs/FTPAccounts.h"
 #include "prefs/TransportManager.h"
-#include "ui/publish/FTPAccounts.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 #include "PublishTestSupport.h"
 #include "TestSupport.h"
 
-#include "runtime/gui/ListBox.h"
-#include "ui/publish/FTPAccounts.h"
+#include "prefs/FTPAccounts.h"
+#include "widgets/base/ListBox.h"
 #include "widgets/controls/AddRemoveButtons.h"
 #include "widgets/lists/MegaListbox.h"
 

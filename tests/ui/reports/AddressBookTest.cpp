@@ -1,12 +1,12 @@
 #include "reports/AddressBook.h"
 #include "TestSupport.h"
-#include "platform/HISearchField.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/RuntimeException.h"
 #include "ui/reports/WNDAddressBook.h"
 #include "widgets/controls/Splitter.h"
 #include "widgets/lists/MegaListbox.h"
+#include "widgets/platform/HISearchField.h"
 
 #include <QApplication>
 #include <QDir>

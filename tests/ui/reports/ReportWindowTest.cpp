@@ -3,9 +3,9 @@
 
 #include "ReportsFixture.h"
 
-#include "runtime/gui/MenuItem.h"
 #include "ui/reports/WNDAskReportName.h"
 #include "ui/reports/WNDVariables.h"
+#include "widgets/base/MenuItem.h"
 #include "widgets/controls/SpellCheckEditField.h"
 
 #include <QAction>

@@ -16,11 +16,11 @@
 #include "prefs/Preferences.h"
 #include "prefs/TransportableArray.h"
 #include "runtime/Dialogs.h"
-#include "shell/MenuBar1.h"
 #include "ui/reports/WNDReportEditor.h"
 #include "ui/reports/WNDReports.h"
 #include "widgets/controls/TigerButton.h"
 #include "widgets/lists/MegaListbox.h"
+#include "widgets/shell/MenuBar1.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,8 +9,6 @@
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
-#include "platform/HISearchField.h"
-#include "platform/MacMenu.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
 #include "ui/results/ResultsPane.h"
@@ -19,6 +17,8 @@
 #include "widgets/controls/TBFilterList.h"
 #include "widgets/controls/TigerButton.h"
 #include "widgets/lists/MegaListbox.h"
+#include "widgets/platform/HISearchField.h"
+#include "widgets/platform/MacMenu.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "ResultsFixture.h"
 
 #include "common/Launcher.h"
-#include "ui/results/ResultsLinks.h"
+#include "search/ResultsLinks.h"
 #include "ui/results/ResultsPainting.h"
 
 #include <QDesktopServices>

@@ -5,7 +5,7 @@
 
 #include "ui/results/ResultsTable.h"
 #include "runtime/SQLiteDatabase.h"
-#include "runtime/gui/ListBox.h"
+#include "widgets/base/ListBox.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "TestSupport.h"
 
+#include "common/CreditsMarkup.h"
 #include "ui/windows/AboutWindow.h"
-#include "ui/windows/CreditsMarkup.h"
 #include "widgets/controls/SpellCheckEditField.h"
 #include "widgets/controls/cAppIcon.h"
 

@@ -6,7 +6,7 @@
 #include "../main/MainFixture.h"
 #include "FileSizeLimit.h"
 
-#include "ui/windows/DatabaseOptimizer.h"
+#include "db/DatabaseOptimizer.h"
 #include "ui/windows/WNDOptimizeDatabase.h"
 
 #include <QComboBox>

@@ -7,9 +7,9 @@
 
 #include "charts/cCurve.h"
 #include "charts/cNode.h"
-#include "charts/gui/PlotmarkCanvas.h"
 #include "runtime/Date.h"
 #include "widgets/accessibility/Accessibility.h"
+#include "widgets/charts/PlotmarkCanvas.h"
 
 #include <QAccessible>
 #include <QTest>

@@ -6,8 +6,8 @@
 #include "AccessibleOf.h"
 #include "TestSupport.h"
 
-#include "runtime/gui/ListBox.h"
 #include "widgets/accessibility/Accessibility.h"
+#include "widgets/base/ListBox.h"
 #include "widgets/lists/MegaListbox.h"
 
 #include <QAccessible>

@@ -2,8 +2,8 @@
 
 #include "widgets/controls/Splitter.h"
 #include "BarsFixture.h"
-#include "runtime/gui/Window.h"
 #include "runtime/mGraphics.h"
+#include "widgets/base/Window.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 #include "TestSupport.h"
 
-#include "platform/MacMenu.h"
-#include "runtime/gui/Application.h"
-#include "runtime/gui/Window.h"
-#include "shell/MenuAccessors.h"
-#include "shell/MenuBar1.h"
+#include "widgets/base/Application.h"
+#include "widgets/base/Window.h"
 #include "widgets/controls/EditContextMenu.h"
 #include "widgets/controls/SpeechOutput.h"
 #include "widgets/controls/TextAreaUndo.h"
 #include "widgets/controls/TextFieldUndo.h"
 #include "widgets/controls/UndoTextCore.h"
+#include "widgets/platform/MacMenu.h"
+#include "widgets/shell/MenuAccessors.h"
+#include "widgets/shell/MenuBar1.h"
 
 #include <QAction>
 #include <QClipboard>

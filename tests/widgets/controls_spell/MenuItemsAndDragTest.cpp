@@ -1,9 +1,9 @@
 // The toolbar and special-characters menu items and drag pictures.
 
 #include "TestSupport.h"
-#include "runtime/gui/Window.h"
-#include "shell/ShellMenuItems.h"
+#include "widgets/base/Window.h"
 #include "widgets/controls/DragImage.h"
+#include "widgets/shell/ShellMenuItems.h"
 
 #include <QDrag>
 #include <QMimeData>

@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 #include "UrlCatcher.h"
 #include "runtime/SpellChecker.h"
-#include "runtime/gui/Window.h"
+#include "widgets/base/Window.h"
 #include "widgets/controls/CocoaSpellChecker.h"
 #include "widgets/controls/SpellingPanel.h"
 

@@ -3,9 +3,9 @@
 
 #include "widgets/controls/TipsWindow.h"
 #include "TestSupport.h"
-#include "platform/WindowSupport.h"
 #include "widgets/controls/TipsManager.h"
 #include "widgets/controls/WindowGroup.h"
+#include "widgets/platform/WindowSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 #include "widgets/controls/cScroller.h"
 #include "MouseEvents.h"
 #include "TestSupport.h"
-#include "runtime/gui/ListBox.h"
-#include "runtime/gui/Window.h"
+#include "widgets/base/ListBox.h"
+#include "widgets/base/Window.h"
 
 #include <gtest/gtest.h>
 #include <memory>

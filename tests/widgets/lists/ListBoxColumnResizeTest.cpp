@@ -3,7 +3,7 @@
 
 #include "ListFixture.h"
 
-#include "runtime/gui/ListBox.h"
+#include "widgets/base/ListBox.h"
 
 #include <QMouseEvent>
 #include <QTest>

@@ -4,7 +4,7 @@
 
 #include "db/KeywordStore.h"
 #include "runtime/RuntimeException.h"
-#include "runtime/gui/ListBox.h"
+#include "widgets/base/ListBox.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

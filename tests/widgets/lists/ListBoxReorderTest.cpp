@@ -5,7 +5,7 @@
 #include "ListDrag.h"
 #include "TestSupport.h"
 
-#include "runtime/gui/ListBox.h"
+#include "widgets/base/ListBox.h"
 
 #include <QApplication>
 #include <QMouseEvent>

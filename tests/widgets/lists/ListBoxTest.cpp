@@ -1,9 +1,9 @@
 // The run-time list control under MegaListbox: widths text, cells, hierarchy,
 // sorting, selection by mouse and keys, in-place editing and drag data.
 
-#include "runtime/gui/ListBox.h"
+#include "widgets/base/ListBox.h"
 #include "runtime/RuntimeException.h"
-#include "runtime/gui/ListBoxColumns.h"
+#include "widgets/base/ListBoxColumns.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "ListFixture.h"
 
 #include "TestSupport.h"
-#include "widgets/lists/MegaListboxExport.h"
+#include "common/MegaListboxExport.h"
 
 #include <QClipboard>
 #include <QFile>

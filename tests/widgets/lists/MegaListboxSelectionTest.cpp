@@ -3,8 +3,8 @@
 
 #include "ListFixture.h"
 
-#include "runtime/gui/Application.h"
-#include "runtime/gui/MenuItem.h"
+#include "widgets/base/Application.h"
+#include "widgets/base/MenuItem.h"
 
 namespace {
 

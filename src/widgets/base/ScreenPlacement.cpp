@@ -1,0 +1,238 @@
+#include "widgets/base/ScreenPlacement.h"
+
+#include "widgets/base/Window.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <memory>
+
+namespace ScreenPlacement {
+
+namespace {
+
+// Marks a window shown and not yet framed by the window manager.
+constexpr const char* kFramePending = "qvFramePending";
+
+// The window manager's frame as last seen on any window: the best guess for
+// a window not yet framed.
+QMargins& LastFrameSeen() {
+    static QMargins margins;
+    return margins;
+}
+
+bool HasWindowSystem() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+bool IsToolWindow(const QWidget* w) {
+    return (w->windowFlags() & Qt::WindowType_Mask) == Qt::Tool;
+}
+
+bool IsPalette(const QWidget* w) {
+    const auto* window = qobject_cast<const Window*>(w);
+    return IsToolWindow(w) ||
+           (window && (window->Frame == Window::FrameFloating || window->Frame == Window::FrameGlobalFloating));
+}
+
+QMargins FrameOf(const QWidget* w) {
+    if (const QWindow* handle = w->windowHandle(); handle && w->isVisible()) {
+        const QMargins m = handle->frameMargins();
+        if (!m.isNull()) {
+            LastFrameSeen() = m;
+            return m;
+        }
+    }
+    return (w->windowFlags() & Qt::FramelessWindowHint) ? QMargins() : LastFrameSeen();
+}
+
+QScreen* ScreenFor(const QWidget* w, const QRect& client, const QWidget* owner) {
+    QScreen* screen = nullptr;
+    if (w->testAttribute(Qt::WA_Moved)) {
+        screen = QGuiApplication::screenAt(client.center());
+    }
+    if (!screen && owner) {
+        screen = QGuiApplication::screenAt(owner->frameGeometry().center());
+    }
+    if (!screen) {
+        screen = QGuiApplication::screenAt(QCursor::pos());
+    }
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+// The window manager frames a shown window soon after it is mapped, often
+// without moving it (no move event then says so): the frame is looked for a
+// few times a frame until it is known, for at most two seconds.
+void WatchFraming(QWidget* window) {
+    auto* timer = new QTimer(window);
+    timer->setInterval(30);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, window, [window, timer, tries] {
+        Moved(window);
+        if (!window->property(kFramePending).toBool() || !window->isVisible() || ++*tries > 66) {
+            timer->deleteLater();
+            timer->stop();
+        }
+    });
+    timer->start();
+}
+
+} // namespace
+
+QRect Fit(const QRect& client, const QMargins& frame, const QRect& available, const QSize& minimum) {
+    QRect out = client;
+    const int roomWidth = available.width() - frame.left() - frame.right();
+    const int roomHeight = available.height() - frame.top() - frame.bottom();
+    out.setWidth(std::max(std::min(out.width(), roomWidth), std::min(minimum.width(), out.width())));
+    out.setHeight(std::max(std::min(out.height(), roomHeight), std::min(minimum.height(), out.height())));
+    // Right and bottom edges first, then left and top, so a window larger than
+    // the area keeps its title bar and left edge on screen.
+    const int right = available.right() - frame.right();
+    const int bottom = available.bottom() - frame.bottom();
+    if (out.right() > right) {
+        out.moveRight(right);
+    }
+    if (out.bottom() > bottom) {
+        out.moveBottom(bottom);
+    }
+    if (out.left() - frame.left() < available.left()) {
+        out.moveLeft(available.left() + frame.left());
+    }
+    if (out.top() - frame.top() < available.top()) {
+        out.moveTop(available.top() + frame.top());
+    }
+    return out;
+}
+
+QWidget* Owner(const QWidget* window) {
+    if (QWidget* parent = window->parentWidget()) {
+        return parent->window();
+    }
+    const QWindow* handle = window->windowHandle();
+    const QWindow* transient = handle ? handle->transientParent() : nullptr;
+    if (transient) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowHandle() == transient) {
+                return w;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void PrepareFloating(Window* palette) {
+    if (!HasWindowSystem() || palette->isVisible()) {
+        return;
+    }
+    if (!IsToolWindow(palette)) {
+        palette->setWindowFlags((palette->windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    }
+    palette->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    if (Owner(palette)) {
+        return;
+    }
+    // Kept above the document window the user works in: the active one, else
+    // the frontmost of ours that is not a palette itself.
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner || owner == palette || IsPalette(owner)) {
+        owner = nullptr;
+        for (Window* w : Window::AllWindows()) {
+            if (w != palette && w->isVisible() && !w->IsClosing() && !IsPalette(w)) {
+                owner = w;
+                break;
+            }
+        }
+    }
+    if (owner) {
+        palette->winId();
+        owner->winId();
+        palette->windowHandle()->setTransientParent(owner->windowHandle());
+    }
+}
+
+void Place(QWidget* window) {
+    if (!HasWindowSystem() || !window->isWindow()) {
+        return;
+    }
+    window->setProperty(kFramePending, true);
+    WatchFraming(window);
+    QRect client = window->geometry();
+    QWidget* owner = Owner(window);
+    if (!owner) {
+        QWidget* active = QApplication::activeWindow();
+        if (active && active != window && active->isVisible()) {
+            owner = active;
+        }
+    }
+    const bool stored = window->testAttribute(Qt::WA_Moved);
+    if (!stored && owner) {
+        client.moveCenter(owner->frameGeometry().center());
+    }
+    QScreen* screen = ScreenFor(window, client, owner);
+    if (!screen) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    if (!stored && !owner) {
+        client.moveCenter(available.center());
+    }
+    const QRect fitted = Fit(client, FrameOf(window), available, window->minimumSize());
+    if (fitted != window->geometry() || !stored) {
+        window->setGeometry(fitted);
+    }
+}
+
+void Moved(QWidget* window) {
+    if (!window->isWindow() || !window->property(kFramePending).toBool()) {
+        return;
+    }
+    const QWindow* handle = window->windowHandle();
+    if (handle && !handle->frameMargins().isNull()) {
+        window->setProperty(kFramePending, false);
+        KeepOnScreen(window);
+    }
+}
+
+void KeepOnScreen(QWidget* window) {
+    static bool running = false;
+    if (running || !HasWindowSystem() || !window->isWindow() || !window->isVisible() || window->isMaximized() ||
+        window->isFullScreen()) {
+        return;
+    }
+    running = true;
+    const QRect frame = window->frameGeometry();
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen) {
+        screen = QGuiApplication::screenAt(frame.topLeft());
+    }
+    if (!screen) {
+        screen = window->screen();
+    }
+    if (screen) {
+        const QRect fitted =
+            Fit(window->geometry(), FrameOf(window), screen->availableGeometry(), window->minimumSize());
+        if (fitted != window->geometry()) {
+            window->setGeometry(fitted);
+        }
+    }
+    running = false;
+}
+
+QRect Zoomed(const QWidget* window) {
+    QScreen* screen = window->screen();
+    if (!screen) {
+        return window->geometry();
+    }
+    const QRect available = screen->availableGeometry();
+    const QMargins frame = FrameOf(window);
+    const QRect room = available.marginsRemoved(frame);
+    const QRect client(room.topLeft(), room.size().boundedTo(window->maximumSize()).expandedTo(window->minimumSize()));
+    return Fit(client, frame, available, window->minimumSize());
+}
+
+} // namespace ScreenPlacement

@@ -1,0 +1,119 @@
+#include "widgets/base/StandardDialogs.h"
+
+#include "runtime/Localization.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace Dialogs {
+
+namespace {
+QV_LOCALIZED(kOK, "Dialogs", "OK")
+QV_LOCALIZED(kCancel, "Dialogs", "Cancel")
+
+Button ShowWithMessageBox(const MessageRequest& req) {
+    QMessageBox box(req.parent);
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(req.message);
+    if (!req.explanation.isEmpty()) {
+        box.setInformativeText(req.explanation);
+    }
+    // Both texts may carry what a server or a file said: shown as they stand,
+    // never read as markup (the box's own setTextFormat covers the main text
+    // only; the label of the smaller text guesses).
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+    }
+    switch (req.icon) {
+    case Icon::Note:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Caution:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Stop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    QPushButton* action =
+        box.addButton(req.actionCaption.isEmpty() ? kOK() : req.actionCaption, QMessageBox::AcceptRole);
+    QPushButton* cancel = nullptr;
+    if (req.cancelVisible) {
+        cancel = box.addButton(req.cancelCaption.isEmpty() ? kCancel() : req.cancelCaption, QMessageBox::RejectRole);
+    }
+    QPushButton* alternate = nullptr;
+    if (!req.alternateCaption.isEmpty()) {
+        alternate = box.addButton(req.alternateCaption, QMessageBox::DestructiveRole);
+    }
+    box.setDefaultButton(action);
+    if (cancel) {
+        box.setEscapeButton(cancel);
+    }
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked == action) {
+        return Button::Action;
+    }
+    if (cancel && clicked == cancel) {
+        return Button::Cancel;
+    }
+    if (alternate && clicked == alternate) {
+        return Button::Alternate;
+    }
+    return cancel ? Button::Cancel : Button::None;
+}
+} // namespace
+
+void InstallWidgetPresenter() {
+    Presenter p;
+    p.message = ShowWithMessageBox;
+    SetPresenter(p);
+    Failures::SetReceiver(&ShowFailure);
+}
+
+std::optional<QString> ChooseFile(const FileRequest& request) {
+    QVariantMap args{{"kind", request.kind},
+                     {"prompt", request.prompt},
+                     {"suggestedName", request.suggestedName},
+                     {"folder", request.folder},
+                     {"filters", request.filters}};
+    QVariant answer = RunModal(QStringLiteral("file-") + request.kind, args, [&]() -> QVariant {
+        QString filter = request.filters.join(QStringLiteral(";;"));
+        QString path;
+        if (request.kind == QLatin1String("save")) {
+            QString start = request.folder.isEmpty() ? request.suggestedName
+                                                     : request.folder + QLatin1Char('/') + request.suggestedName;
+            path = QFileDialog::getSaveFileName(request.parent, request.prompt, start, filter);
+        } else if (request.kind == QLatin1String("folder")) {
+            path = QFileDialog::getExistingDirectory(request.parent, request.prompt, request.folder);
+        } else {
+            path = QFileDialog::getOpenFileName(request.parent, request.prompt, request.folder, filter);
+        }
+        return path.isEmpty() ? QVariant() : QVariant(path);
+    });
+    if (!answer.isValid() || answer.toString().isEmpty()) {
+        return std::nullopt;
+    }
+    return answer.toString();
+}
+
+std::optional<QColor> ChooseColor(const QColor& initial, const QString& prompt, QWidget* parent) {
+    QVariant answer = RunModal(QStringLiteral("color"), {{"initial", initial}, {"prompt", prompt}}, [&]() -> QVariant {
+        QColor c = QColorDialog::getColor(initial, parent, prompt);
+        return c.isValid() ? QVariant(c) : QVariant();
+    });
+    if (!answer.isValid()) {
+        return std::nullopt;
+    }
+    return answer.value<QColor>();
+}
+
+} // namespace Dialogs

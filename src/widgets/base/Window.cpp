@@ -1,0 +1,420 @@
+#include "widgets/base/Window.h"
+
+#include "widgets/base/MenuItem.h"
+#include "widgets/base/ScreenPlacement.h"
+#include "widgets/base/TextRoom.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+QList<Window*>& Registry() {
+    static QList<Window*> r;
+    return r;
+}
+} // namespace
+
+Window::Window(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("content"));
+    layout_->addWidget(content_, 1);
+    content_->installEventFilter(this);
+    Registry().append(this);
+}
+
+Window::~Window() {
+    // The controls outlive this body (QWidget deletes them later): their
+    // destroyed signals must not reach the placements any more.
+    for (auto it = placements_.cbegin(); it != placements_.cend(); ++it) {
+        disconnect(it.key(), &QObject::destroyed, this, nullptr);
+    }
+    placements_.clear();
+    Registry().removeAll(this);
+    if (Application* app = Application::Instance()) {
+        app->InvalidateMenus();
+    }
+}
+
+void Window::Place(QWidget* control, int left, int top, int width, int height, int locks) {
+    if (control->parentWidget() != content_) {
+        control->setParent(content_);
+    }
+    control->setGeometry(left, top, width, height);
+    const QSize content = content_->size();
+    Record(control, Placement{QRect(left, top, width, height), content, locks, control->geometry(), content});
+}
+
+void Window::Record(QWidget* control, const Placement& placement) {
+    if (!placements_.contains(control)) {
+        connect(control, &QObject::destroyed, this, [this, control] { placements_.remove(control); });
+    }
+    placements_.insert(control, placement);
+}
+
+void Window::SetTabOrder(std::initializer_list<QWidget*> controls) {
+    QList<QPointer<QWidget>> order;
+    for (QWidget* control : controls) {
+        if (control) {
+            order << control;
+        }
+    }
+    tabOrders_ << order;
+    ApplyTabOrders();
+}
+
+void Window::ApplyTabOrders() {
+    // A control that hands the keyboard to a field of its own stands in the
+    // chain for the field (Tab would otherwise reach the field where the
+    // control was made); one that takes no focus is left out.
+    const auto stop = [](QWidget* control) -> QWidget* {
+        if (!control) {
+            return nullptr;
+        }
+        if (control->focusPolicy() == Qt::NoFocus && control->focusProxy()) {
+            control->setFocusPolicy(control->focusProxy()->focusPolicy());
+        }
+        return control->focusPolicy() != Qt::NoFocus ? control : nullptr;
+    };
+    for (const QList<QPointer<QWidget>>& order : std::as_const(tabOrders_)) {
+        QWidget* previous = nullptr;
+        for (QWidget* control : order) {
+            if (QWidget* at = stop(control)) {
+                if (previous) {
+                    QWidget::setTabOrder(previous, at);
+                }
+                previous = at;
+            }
+        }
+    }
+}
+
+void Window::SetLocks(QWidget* control, int locks) {
+    auto it = placements_.find(control);
+    if (it != placements_.end() && (resizing_ || control->geometry() == it->applied)) {
+        // Where the locks last put it, or wherever it is while Resizing runs:
+        // the place belongs to the content size the locks last saw, so the
+        // resize under way still moves it.
+        *it = Placement{control->geometry(), it->appliedContent, locks, control->geometry(), it->appliedContent};
+        return;
+    }
+    const QSize content = content_->size();
+    Record(control, Placement{control->geometry(), content, locks, control->geometry(), content});
+}
+
+int Window::Locks(QWidget* control) const {
+    auto it = placements_.constFind(control);
+    return it == placements_.constEnd() ? (LockLeft | LockTop) : it->locks;
+}
+
+void Window::ApplyLocks() {
+    const QSize now = content_->size();
+    // A control's own resize handling may place or drop controls: the loop
+    // walks a copy of the list and looks each placement up afresh.
+    const QList<QWidget*> controls = placements_.keys();
+    for (QWidget* c : controls) {
+        auto it = placements_.find(c);
+        if (it == placements_.end()) {
+            continue; // destroyed meanwhile
+        }
+        Placement& p = it.value();
+        if (c->geometry() != p.applied) {
+            // Moved or resized by its owner since the locks last placed it
+            // (for the content size of then): the locks go on from there.
+            p.rect = c->geometry();
+            p.content = p.appliedContent;
+        }
+        int dx = now.width() - p.content.width();
+        int dy = now.height() - p.content.height();
+        int left = p.rect.left(), width = p.rect.width(), top = p.rect.top(), height = p.rect.height();
+        bool l = p.locks & LockLeft, r = p.locks & LockRight, t = p.locks & LockTop, b = p.locks & LockBottom;
+        if (l && r) {
+            width = std::max(0, width + dx);
+        } else if (r) {
+            left += dx;
+        } else if (!l) {
+            left += dx / 2;
+        }
+        if (t && b) {
+            height = std::max(0, height + dy);
+        } else if (b) {
+            top += dy;
+        } else if (!t) {
+            top += dy / 2;
+        }
+        c->setGeometry(left, top, width, height);
+        // The control's own answer (its size limits) is what the next resize compares with.
+        it = placements_.find(c);
+        if (it != placements_.end()) {
+            it->applied = c->geometry();
+            it->appliedContent = now;
+        }
+    }
+}
+
+void Window::ShowMenuBar(bool show) {
+    Application* app = Application::Instance();
+    if (show && !menuBarWidget_ && app && app->GetMenuBar()) {
+        menuBarWidget_ = app->GetMenuBar()->CreateWidget(this);
+        layout_->setMenuBar(menuBarWidget_);
+    } else if (!show && menuBarWidget_) {
+        layout_->setMenuBar(nullptr);
+        delete menuBarWidget_;
+        menuBarWidget_ = nullptr;
+    }
+    // The shortcuts of every item work in this window even without a visible bar.
+    if (app && app->GetMenuBar()) {
+        for (MenuItem* item : app->GetMenuBar()->AllItems()) {
+            if (!item->KeyboardShortcut().isEmpty()) {
+                addAction(item->Action());
+            }
+        }
+    }
+}
+
+int Window::Left() const {
+    return mapToGlobal(content_->pos()).x();
+}
+int Window::Top() const {
+    return mapToGlobal(content_->pos()).y();
+}
+
+void Window::SetBounds(int left, int top, int width, int height) {
+    SetSize(width, height);
+    SetPosition(left, top);
+}
+
+QRect Window::ContentFrame() {
+    // Lays the window out at its present size, as its layout does, so the
+    // content's place is known even before the window first shows: the menu
+    // bar on top, then the layout's rows (toolbars, the content).
+    QRect rect(QPoint(0, 0), size());
+    if (menuBarWidget_ && !menuBarWidget_->isHidden()) {
+        int barHeight = menuBarWidget_->heightForWidth(rect.width());
+        if (barHeight < 0) {
+            barHeight = menuBarWidget_->sizeHint().height();
+        }
+        menuBarWidget_->setGeometry(0, 0, rect.width(), barHeight);
+        rect.setTop(barHeight);
+    }
+    layout_->setGeometry(rect);
+    return content_->geometry();
+}
+
+void Window::SetSize(int width, int height) {
+    const QRect content = ContentFrame();
+    // Everything around the content (menu bar, toolbars) keeps its size.
+    resize(width + (this->width() - content.width()), height + (this->height() - content.height()));
+    ContentFrame();
+    content_->resize(width, height);
+}
+
+void Window::SetPosition(int left, int top) {
+    // Left() and Top() answer the content's corner; the frame goes where that
+    // corner lands on the given point.
+    const QPoint offset = ContentFrame().topLeft();
+    setGeometry(left - offset.x(), top - offset.y(), width(), height());
+}
+
+void Window::ApplySizeLimits() {
+    // Measured without laying the window out: a size asked for just before may
+    // lie outside the old limits, and the window takes it once they change.
+    int extraHeight = 0;
+    if (menuBarWidget_ && !menuBarWidget_->isHidden()) {
+        const int bar = menuBarWidget_->heightForWidth(width());
+        extraHeight += bar < 0 ? menuBarWidget_->sizeHint().height() : bar;
+    }
+    for (int i = 0; i < layout_->count(); ++i) {
+        QLayoutItem* item = layout_->itemAt(i);
+        if (item->widget() != content_ && !item->isEmpty()) {
+            extraHeight += item->sizeHint().height();
+        }
+    }
+    const int extraWidth = 0;
+    setMinimumSize(MinWidth + extraWidth, MinHeight + extraHeight);
+    setMaximumSize(std::min(MaxWidth + extraWidth, QWIDGETSIZE_MAX),
+                   std::min(MaxHeight + extraHeight, QWIDGETSIZE_MAX));
+}
+
+void Window::FitTexts() {
+    QHash<QWidget*, QRect> before;
+    for (auto it = placements_.cbegin(); it != placements_.cend(); ++it) {
+        before.insert(it.key(), it.key()->geometry());
+    }
+    const QSize grow = TextRoom::Reflow(content_);
+    if (grow.width() <= 0 && grow.height() <= 0) {
+        return;
+    }
+    // The window grows next, and the locks move what is locked to the right
+    // or bottom by as much: such a control ends at least that far along, or
+    // where the reflow put it if that is further.
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        QWidget* control = it.key();
+        const int locks = Locks(control);
+        const QRect old = it.value();
+        QRect now = control->geometry();
+        if (locks & LockRight) {
+            const int right = std::max(now.left() + now.width(), old.left() + old.width() + grow.width());
+            if (locks & LockLeft) {
+                now.setWidth(right - grow.width() - now.left());
+            } else {
+                now.moveLeft(right - grow.width() - now.width());
+            }
+        }
+        if (locks & LockBottom) {
+            const int bottom = std::max(now.top() + now.height(), old.top() + old.height() + grow.height());
+            if (locks & LockTop) {
+                now.setHeight(bottom - grow.height() - now.top());
+            } else {
+                now.moveTop(bottom - grow.height() - now.height());
+            }
+        }
+        control->setGeometry(now);
+    }
+    // The size to take is measured before the new limits may resize the window.
+    const QSize grown(Width() + grow.width(), Height() + grow.height());
+    MinWidth = std::min(MinWidth + grow.width(), 32000);
+    MinHeight = std::min(MinHeight + grow.height(), 32000);
+    MaxWidth = std::min(MaxWidth + grow.width(), 32000);
+    MaxHeight = std::min(MaxHeight + grow.height(), 32000);
+    ApplySizeLimits();
+    SetSize(grown.width(), grown.height());
+}
+
+void Window::ShowWindow() {
+    if (!opened_) {
+        opened_ = true;
+        RaiseOpen();
+    }
+    if (!closing_) {
+        // A palette shows above its owner and leaves the focus where it is.
+        const bool palette = Frame == FrameFloating || Frame == FrameGlobalFloating;
+        if (palette) {
+            ScreenPlacement::PrepareFloating(this);
+        }
+        show();
+        raise();
+        if (!palette) {
+            activateWindow();
+        }
+    }
+}
+
+bool Window::CloseWindowNow(bool appQuitting) {
+    if (closing_) {
+        return true;
+    }
+    if (CancelClose(appQuitting)) {
+        return false;
+    }
+    closing_ = true;
+    if (!closed_) {
+        closed_ = true;
+        CloseWindow();
+    }
+    hide();
+    Registry().removeAll(this);
+    if (deletionHolds_ > 0) {
+        deletionDue_ = true;
+    } else {
+        deleteLater();
+    }
+    if (Application* app = Application::Instance()) {
+        app->InvalidateMenus();
+    }
+    return true;
+}
+
+void Window::HoldDeletion(bool hold) {
+    deletionHolds_ += hold ? 1 : -1;
+    if (deletionHolds_ == 0 && deletionDue_) {
+        deletionDue_ = false;
+        deleteLater();
+    }
+}
+
+void Window::closeEvent(QCloseEvent* e) {
+    // The window manager's close button goes through the same road.
+    e->ignore();
+    CloseWindowNow(false);
+}
+
+bool Window::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        Registry().removeAll(this);
+        Registry().prepend(this);
+        Activate();
+        if (Application* app = Application::Instance()) {
+            app->InvalidateMenus();
+        }
+        break;
+    case QEvent::WindowDeactivate:
+        Deactivate();
+        break;
+    case QEvent::Show:
+        if (!e->spontaneous()) {
+            if (!fitted_) {
+                fitted_ = true;
+                FitTexts();
+            }
+            ScreenPlacement::Place(this);
+            ApplyTabOrders();
+        }
+        break;
+    case QEvent::Move:
+        ScreenPlacement::Moved(this);
+        Moved();
+        break;
+    case QEvent::Resize:
+        ScreenPlacement::KeepOnScreen(this);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == content_ && e->type() == QEvent::Resize) {
+        {
+            const QScopedValueRollback<bool> during(resizing_, true);
+            Resizing();
+        }
+        ApplyLocks();
+        Resized();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+QList<Window*> Window::AllWindows() {
+    return Registry();
+}
+
+Window* Window::FrontWindow() {
+    for (Window* w : Registry()) {
+        if (w->isVisible() && !w->closing_) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+void Window::Maximize() {
+    if (this->screen()) {
+        // The whole available area of the window's screen, frame included.
+        setGeometry(ScreenPlacement::Zoomed(this));
+    } else {
+        showMaximized();
+    }
+}
+
+void Window::Minimize() {
+    showMinimized();
+}

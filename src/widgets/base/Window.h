@@ -1,0 +1,213 @@
+#pragma once
+// The base of every window. Controls sit at absolute positions inside Content();
+// each may be locked to edges (LockLeft/Top/Right/Bottom), and the locks are
+// applied whenever the window is resized: a control locked left and right
+// stretches, one locked right only moves, and so on. A control its owner moves
+// or resizes (a splitter drag, a pane shown or hidden) keeps its new place: the
+// locks go on from there on the next resize.
+//
+// Events are virtual members: Open (once, before the window first shows),
+// CancelClose (true refuses), CloseWindow (the Close event), Activate, Deactivate,
+// Resizing (the content's size changed, the locks not applied yet), Resized,
+// Moved, EnableMenuItems. Close() is safe from inside the window's own
+// handlers: the object is destroyed later (deleteLater).
+//
+// Single-instance windows are reached through a static accessor (see
+// SingleInstance below) that creates the window on first use.
+
+#include "widgets/base/Application.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <initializer_list>
+
+class QMenuBar;
+class QVBoxLayout;
+
+class Window : public QWidget, public MenuCommandTarget {
+    Q_OBJECT
+public:
+    enum Lock { LockLeft = 1, LockTop = 2, LockRight = 4, LockBottom = 8 };
+
+    explicit Window(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Window);
+    ~Window() override;
+
+    // Where controls are placed.
+    QWidget* Content() const { return content_; }
+
+    // Places a control at an absolute position with its locks (relative to the
+    // current content size; the locks keep the distances to the locked edges).
+    void Place(QWidget* control, int left, int top, int width, int height, int locks = LockLeft | LockTop);
+    // Gives a control new locks from its present place. In Resizing, and for a
+    // control not moved since the locks last placed it, that place belongs to
+    // the content size before the resize under way, which still moves it;
+    // otherwise (its owner has just moved it) to the present content size.
+    void SetLocks(QWidget* control, int locks);
+    int Locks(QWidget* control) const;
+    // Tab goes through the controls in the order given, from where the first
+    // stands in the window's chain; null controls are left out. Kept and set
+    // again each time the window shows, as controls that take the keyboard
+    // only once shown (the drawn ones) are left out of the chain until then.
+    void SetTabOrder(std::initializer_list<QWidget*> controls);
+
+    // Shows the program's menu bar at the top of this window.
+    void ShowMenuBar(bool show);
+    QMenuBar* MenuBarWidget() const { return menuBarWidget_; }
+
+    // Content geometry in screen coordinates (as the program stores it).
+    int Left() const;
+    int Top() const;
+    int Width() const { return content_->width(); }
+    int Height() const { return content_->height(); }
+    void SetBounds(int left, int top, int width, int height);
+    void SetSize(int width, int height);
+    void SetPosition(int left, int top);
+    int MinWidth = 0, MinHeight = 0, MaxWidth = 32000, MaxHeight = 32000;
+    void ApplySizeLimits();
+    // Makes room for every caption that does not fit its control at the
+    // present font (TextRoom): controls grow and move, and the window and its
+    // size limits grow by as much, the locks kept. Runs by itself as the
+    // window first shows; a window that shows other controls later (a pane)
+    // calls it again.
+    void FitTexts();
+
+    // The frame kind, as the program numbers them: 0 document, 1 movable modal,
+    // 2 modal, 3 floating, 7 global floating, 8 sheet, 10 drawer.
+    enum FrameKind {
+        FrameDocument = 0,
+        FrameMovableModal = 1,
+        FrameModal = 2,
+        FrameFloating = 3,
+        FrameGlobalFloating = 7,
+        FrameSheet = 8,
+        FrameDrawer = 10
+    };
+    int Frame = FrameDocument;
+    bool MinimizeButton = true;
+    bool ZoomIcon = true;
+    void Maximize();
+    void Minimize();
+
+    QString Title() const { return windowTitle(); }
+    void SetTitle(const QString& t) { setWindowTitle(t); }
+
+    // Opens the window (raising Open the first time) and shows it.
+    void ShowWindow();
+    // Closes: CancelClose may refuse (answers false then).
+    bool CloseWindowNow(bool appQuitting = false);
+    bool IsClosing() const { return closing_; }
+    // While a caller runs the window modally (DialogSupport::RunSheet), a close
+    // hides it but leaves it readable: its deletion waits until the hold ends,
+    // and then until the caller is back in the event loop.
+    void HoldDeletion(bool hold);
+    bool IsOpened() const { return opened_; }
+
+    // Menu handlers bound by item name.
+    void AddMenuHandler(const QString& name, MenuHandlerTable::Handler handler) {
+        menuHandlers_.Add(name, std::move(handler));
+    }
+    bool HandleMenuCommand(const QString& name) override { return menuHandlers_.Call(name); }
+    bool HasMenuHandler(const QString& name) const override { return menuHandlers_.Has(name); }
+    void EnableMenuItems() override {}
+
+    // Every open window, front to back.
+    static QList<Window*> AllWindows();
+    static Window* FrontWindow();
+
+protected:
+    // Raised once, before the window first shows. Base classes that do work of
+    // their own first override RaiseOpen and then call Open().
+    virtual void RaiseOpen() { Open(); }
+    virtual void Open() {}
+    virtual bool CancelClose(bool appQuitting) {
+        Q_UNUSED(appQuitting);
+        return false;
+    }
+    virtual void CloseWindow() {}
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+    // Raised when the content's size changed, before the locks move the
+    // controls (a window may change locks here); Resized follows.
+    virtual void Resizing() {}
+    virtual void Resized() {}
+    virtual void Moved() {}
+
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    struct Placement {
+        QRect rect;    // where the locks measure from
+        QSize content; // the content size that place belongs to
+        int locks = LockLeft | LockTop;
+        QRect applied;        // the control's geometry as last set here
+        QSize appliedContent; // the content size it was set for
+    };
+    // Records a placement (and forgets it when the control is destroyed).
+    void Record(QWidget* control, const Placement& placement);
+    void ApplyLocks();
+    // The content's frame within the window, laid out at the present size.
+    QRect ContentFrame();
+    QVBoxLayout* layout_ = nullptr;
+    QWidget* content_ = nullptr;
+    QMenuBar* menuBarWidget_ = nullptr;
+    QHash<QWidget*, Placement> placements_;
+    bool resizing_ = false; // Resizing runs
+    MenuHandlerTable menuHandlers_;
+    bool opened_ = false;
+    bool fitted_ = false; // FitTexts ran as the window first showed
+    bool closing_ = false;
+    bool closed_ = false;
+    QList<QList<QPointer<QWidget>>> tabOrders_;
+    void ApplyTabOrders();
+    int deletionHolds_ = 0;
+    bool deletionDue_ = false;
+};
+
+// The accessor of a single-instance window, the one way a class keeps "its"
+// window. A window counts as open from its creation until it starts closing;
+// once closed (or closing) the next request makes a new one.
+//   Get()         the open window; when none is open, a new one, shown.
+//   Instance()    the open window; when none is open, a new one, not shown.
+//   Get(setUp)    the open window; when none is open, a new one handed to
+//                 setUp(W*) (show it, read its settings, open a companion
+//                 window...). The new window is kept before setUp runs, so
+//                 anything setUp triggers already finds it through Peek().
+//   Exists(), Peek()  test without creating.
+// A class whose constructor is private names SingleInstance<W> its friend.
+// W is normally a Window; a plain widget (never "closing") works as well.
+template <class W> class SingleInstance {
+public:
+    static W* Get() {
+        return Get([](W* w) { w->ShowWindow(); });
+    }
+    static W* Instance() {
+        return Get([](W*) {});
+    }
+    template <class SetUp> static W* Get(SetUp&& setUp) {
+        QPointer<W>& p = Ptr();
+        if (!IsOpen(p)) {
+            p = new W();
+            setUp(p.data());
+        }
+        return p.data();
+    }
+    static bool Exists() { return IsOpen(Ptr()); }
+    static W* Peek() { return Exists() ? Ptr().data() : nullptr; }
+
+private:
+    static bool IsOpen(const QPointer<W>& p) {
+        if constexpr (requires(const W& w) { w.IsClosing(); }) {
+            return p && !p->IsClosing();
+        } else {
+            return !p.isNull();
+        }
+    }
+    static QPointer<W>& Ptr() {
+        static QPointer<W> p;
+        return p;
+    }
+};

@@ -1,0 +1,136 @@
+#include "widgets/charts/PlotmarkCanvas.h"
+
+#include "runtime/Localization.h"
+#include "widgets/charts/NodeTip.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QVariant>
+
+namespace {
+QV_LOCALIZED(kNoPictureIsAvailable, "PlotmarkCanvas", "No picture is available!")
+
+// The in-line edit field's text, for the strip repainted when it hides.
+QString FieldText(const QWidget* field) {
+    const QVariant text = field->property("text");
+    return text.isValid() ? text.toString() : QString();
+}
+} // namespace
+
+PlotmarkCanvas::PlotmarkCanvas(QWidget* parent, std::shared_ptr<cPlotmark> chart)
+    : Canvas(parent), chart_(chart ? std::move(chart) : std::make_shared<cPlotmark>()) {
+    setMouseTracking(true);
+    SetAcceptFocus(true);
+    chart_->OnRedraw.Connect(this, [this] { Refresh(false); });
+    chart_->OnShowTip.Connect(this, [this](const QString& text, int x, int y) {
+        if (!tip_) {
+            tip_ = new NodeTip(this);
+        }
+        tip_->showText(text, mapToGlobal(QPoint(x, y)));
+        tip_->DoRefresh();
+    });
+    chart_->OnHideTip.Connect(this, [this] {
+        if (tip_ && tip_->isVisible()) {
+            tip_->hide();
+        }
+    });
+    chart_->OnContextualMenu.Connect(this, [this](int x, int y) {
+        if (!MyContextualMenu) {
+            return false;
+        }
+        MyContextualMenu->popup(mapToGlobal(QPoint(x, y)));
+        return true;
+    });
+    chart_->IsInLineEditShown.Connect(this, [this] { return InLineEditField && InLineEditField->isVisible(); });
+    chart_->OnHideInLineEdit.Connect(this, [this] {
+        InLineEditField->setVisible(false);
+        const int width = chart_->ReturnStringWidth(FieldText(InLineEditField)) + 50;
+        RefreshRect(InLineEditField->x() - 20, 0, width, 30, true);
+    });
+    chart_->OnCursor.Connect(this, [this](bool dragging) {
+        if (dragging) {
+            setCursor(Qt::SizeAllCursor);
+        } else {
+            unsetCursor();
+        }
+    });
+}
+
+void PlotmarkCanvas::Open() {
+    chart_->ControlTop = y();
+    chart_->Open(Width(), Height());
+    Canvas::Open();
+}
+
+void PlotmarkCanvas::resizeEvent(QResizeEvent* e) {
+    Canvas::resizeEvent(e);
+    chart_->ControlTop = y();
+    chart_->SetSize(Width(), Height());
+    if (chart_->IsOpen()) {
+        chart_->ChartResized();
+    }
+}
+
+void PlotmarkCanvas::Paint(Graphics& g) {
+    Canvas::Paint(g);
+    if (isVisible() && chart_->IsOpen()) {
+        chart_->DrawGraph(g);
+    }
+}
+
+bool PlotmarkCanvas::MouseDown(int x, int y) {
+    return chart_->MouseDown(x, y, Modifiers(), IsContextualClick());
+}
+
+void PlotmarkCanvas::MouseDrag(int x, int y) {
+    chart_->MouseDrag(x, y);
+}
+
+void PlotmarkCanvas::MouseUp(int x, int y) {
+    chart_->MouseUp(x, y, Modifiers());
+}
+
+void PlotmarkCanvas::MouseMove(int x, int y) {
+    Canvas::MouseMove(x, y);
+    chart_->MouseMove(x, y);
+}
+
+void PlotmarkCanvas::MouseExit() {
+    Canvas::MouseExit();
+    chart_->MouseExit();
+}
+
+bool PlotmarkCanvas::KeyDown(const QString& key) {
+    return Canvas::KeyDown(key);
+}
+
+void PlotmarkCanvas::keyPressEvent(QKeyEvent* e) {
+    if (e->matches(QKeySequence::Undo)) {
+        UndoZoom();
+        e->accept();
+        return;
+    }
+    if (e->matches(QKeySequence::Copy)) {
+        Copy();
+        e->accept();
+        return;
+    }
+    Canvas::keyPressEvent(e);
+}
+
+void PlotmarkCanvas::UndoZoom() {
+    chart_->UndoLastZoom();
+}
+
+bool PlotmarkCanvas::Copy() {
+    chart_->Redraw();
+    PicturePtr picture = chart_->RenderPicture();
+    if (!picture) {
+        ChartErrors::Report(kNoPictureIsAvailable());
+        return false;
+    }
+    QApplication::clipboard()->setImage(picture->Image());
+    return true;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The chart on screen: a canvas that holds a cPlotmark, opens it at its own
+// size when it first shows, lays it out again on every resize, paints it with
+// DrawGraph and hands it the pointer. It shows the node tips of the chart in a
+// NodeTip window and puts the chart's picture on the clipboard with Copy.
+//
+// Control-release of a drag zooms, Control-Option-release undoes a zoom, and
+// because the window manager may take Alt-drags, Ctrl+Z (UndoZoom) undoes one
+// too.
+
+#include "charts/cPlotmark.h"
+#include "widgets/base/Canvas.h"
+
+#include <memory>
+
+class NodeTip;
+class QMenu;
+
+class PlotmarkCanvas : public Canvas {
+    Q_OBJECT
+public:
+    explicit PlotmarkCanvas(QWidget* parent = nullptr, std::shared_ptr<cPlotmark> chart = nullptr);
+
+    cPlotmark& Chart() { return *chart_; }
+    std::shared_ptr<cPlotmark> ChartPtr() const { return chart_; }
+
+    // A fresh picture of the chart onto the clipboard; false (and nothing on
+    // the clipboard) when no picture could be made.
+    bool Copy();
+    void UndoZoom();
+    NodeTip* TheNodeTip() const { return tip_; }
+
+    // Set by the owner: the menu a contextual click opens, and a text field
+    // shown over the chart for in-place editing (a press hides it).
+    QMenu* MyContextualMenu = nullptr;
+    QWidget* InLineEditField = nullptr;
+
+protected:
+    void Open() override;
+    void Paint(Graphics& g) override;
+    bool MouseDown(int x, int y) override;
+    void MouseDrag(int x, int y) override;
+    void MouseUp(int x, int y) override;
+    void MouseMove(int x, int y) override;
+    void MouseExit() override;
+    bool KeyDown(const QString& key) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    std::shared_ptr<cPlotmark> chart_;
+    NodeTip* tip_ = nullptr;
+};

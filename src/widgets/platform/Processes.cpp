@@ -1,0 +1,10 @@
+#include "widgets/platform/Processes.h"
+
+namespace Processes {
+
+bool BringProcessToFront(const QString& creator) {
+    Q_UNUSED(creator);
+    return false;
+}
+
+} // namespace Processes
