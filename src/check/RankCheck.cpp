@@ -205,9 +205,9 @@ void RankCheck::MakeSockets() {
             ScheduleNext();
             CheckWebsiteFinished();
         };
-        s->OnFinishedScan = [this, s](const QKeywordsPtr& item) {
+        s->OnFinishedScan = [this, s](const SearchPage& page) {
             sent_.remove(s);
-            Parsers->AddQueue(item);
+            Parsers->AddQueue(page);
         };
         s->OnError = [this, s](int code) {
             Q_UNUSED(code);
@@ -420,8 +420,8 @@ void RankCheck::Parsers_Run() {
         // A stopped check kills the parser at its Yield: it is not working then either.
         Parsers->isWorking = true;
         const auto reset = qScopeGuard([this] { Parsers->isWorking = false; });
-        while (QKeywordsPtr item = Parsers->NextQueue()) {
-            ParseItem(item);
+        while (std::optional<SearchPage> page = Parsers->NextQueue()) {
+            ParseItem(std::move(*page));
             // Everything of the page is committed: switching here loses nothing.
             checkpointer_.Breathe();
             Thread::Yield();
@@ -430,7 +430,8 @@ void RankCheck::Parsers_Run() {
     QTimer::singleShot(0, this, [this] { CheckWebsiteFinished(); });
 }
 
-void RankCheck::ParseItem(const QKeywordsPtr& item) {
+void RankCheck::ParseItem(SearchPage page) {
+    const QKeywordsPtr item = page.query;
     RankDB* db = DB();
     if (!db || !running_ || storeFailed_) {
         return;
@@ -445,20 +446,20 @@ void RankCheck::ParseItem(const QKeywordsPtr& item) {
         PairDone(item, true);
         return;
     }
-    if (!item->RawContent.isEmpty()) {
+    if (page.Undecoded()) {
         // A large page comes undecoded: decoded here, in slices, so the event
         // loop keeps its turns.
-        item->Content = SESocket::DecodeText(item->RawContent, item->Charset);
-        item->RawContent.clear();
+        page.text = SESocket::DecodeText(page.bytes, page.charset);
+        page.bytes = QByteArray();
         if (!running_ || storeFailed_) {
             return; // stopped while the page was decoded
         }
     }
     bool overBudget = false;
     // Results past the depth are never stored: the page is read no further.
-    const QList<ResultPage::Result> results = ResultPage::Parse(item->Content, engine.expression, nullptr, &overBudget,
+    const QList<ResultPage::Result> results = ResultPage::Parse(page.text, engine.expression, nullptr, &overBudget,
                                                                 std::max(0, settings_.maxResults - item->Position));
-    item->Content.clear();
+    page.text = QString();
     if (!running_ || storeFailed_) {
         return; // stopped while the page was read
     }

@@ -36,6 +36,7 @@
 #include "db/SiteMatch.h"
 #include "runtime/Date.h"
 #include "search/QKeywords.h"
+#include "search/SearchPage.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -151,7 +152,7 @@ private:
     void CheckWebsiteFinished();
     void FinishCheck();
     void Parsers_Run();
-    void ParseItem(const QKeywordsPtr& item);
+    void ParseItem(SearchPage page);
     // The pair of the item is answered (or failed) for all its targets.
     void PairDone(const QKeywordsPtr& item, bool failed);
     QList<Target> TargetsOf(const QKeywords& item) const;

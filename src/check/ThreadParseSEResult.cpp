@@ -4,16 +4,16 @@ ThreadParseSEResult::ThreadParseSEResult(QObject* parent) : Thread(parent) {
     connect(this, &Thread::Finished, this, &ThreadParseSEResult::RestartIfWaiting, Qt::QueuedConnection);
 }
 
-void ThreadParseSEResult::AddQueue(const QKeywordsPtr& item) {
-    myQueues.append(item);
+void ThreadParseSEResult::AddQueue(SearchPage page) {
+    myQueues.append(std::move(page));
     if (!IsRunning()) {
         Start();
     }
 }
 
-QKeywordsPtr ThreadParseSEResult::NextQueue() {
+std::optional<SearchPage> ThreadParseSEResult::NextQueue() {
     if (myQueues.isEmpty()) {
-        return nullptr;
+        return std::nullopt;
     }
     return myQueues.takeLast();
 }

@@ -264,22 +264,22 @@ void SESocket::HandleAnswer(const QString& url, int status, const InternetHeader
         return;
     }
     QPointer<SESocket> self(this);
-    const QKeywordsPtr item = MyQueueItem;
     if (status == 200) {
         UpdateStatus(StatusLine(kResultsReceivedFor()));
         if (!self || IsMuted()) {
             return;
         }
+        SearchPage page;
+        page.query = MyQueueItem;
         // A large page is decoded by its reader, on its cooperative thread.
         if (content.size() > kDecodeOnReaderBytes) {
-            item->Content.clear();
-            item->RawContent = content;
-            item->Charset = charset;
+            page.bytes = content;
+            page.charset = charset;
         } else {
-            item->Content = DecodeText(content, charset);
+            page.text = DecodeText(content, charset);
         }
         InUse = false;
-        FinishedScan(item);
+        FinishedScan(page);
         if (!self || IsMuted()) {
             return;
         }
@@ -332,7 +332,6 @@ void SESocket::FollowRedirect(const QString& url, int status, const InternetHead
 void SESocket::Block(bool yandex, const QString& url, const InternetHeaders& headers, const QString& page) {
     QPointer<SESocket> self(this);
     const QKeywordsPtr item = MyQueueItem;
-    item->Content = page;
     CaptchaService::Request request;
     request.kind = yandex ? CaptchaService::Kind::Yandex : CaptchaService::Kind::Google;
     request.url = url;
@@ -347,7 +346,6 @@ void SESocket::Block(bool yandex, const QString& url, const InternetHeaders& hea
         GetNextItem(item);
         return;
     }
-    item->Content.clear();
     OveruseError(item);
     if (!self || IsMuted()) {
         return;
@@ -399,9 +397,9 @@ void SESocket::NextItem() {
     }
 }
 
-void SESocket::FinishedScan(const QKeywordsPtr& item) {
+void SESocket::FinishedScan(const SearchPage& page) {
     if (OnFinishedScan) {
-        OnFinishedScan(item);
+        OnFinishedScan(page);
     }
 }
 

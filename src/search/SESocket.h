@@ -6,7 +6,8 @@
 // with the website's address, and hands a query with GetNextItem to a socket
 // whose InUse is false. Events, raised through the On… handlers:
 //   UpdateStatus(line)   a line of progress for the log
-//   FinishedScan(query)  a result page arrived; it is in query->Content
+//   FinishedScan(page)   a result page arrived: the query and its page, a value
+//                        (SearchPage; a large page undecoded, see DecodeText)
 //   Error(code)          the query failed (connection failure: the runtime code;
 //                        an answer other than 200 or an unsolved block: the HTTP
 //                        status); the query goes no further
@@ -23,6 +24,7 @@
 
 #include "search/HTTPSocketPlix.h"
 #include "search/QKeywords.h"
+#include "search/SearchPage.h"
 
 #include <QString>
 #include <functional>
@@ -54,7 +56,7 @@ public:
     void DoNextItem();
 
     std::function<void()> OnNextItem;
-    std::function<void(const QKeywordsPtr&)> OnFinishedScan;
+    std::function<void(const SearchPage&)> OnFinishedScan;
     std::function<void(const QString&)> OnUpdateStatus;
     std::function<void(const QKeywordsPtr&)> OnOveruseError;
     // (OnError is the base's: the code of a failed query.)
@@ -75,7 +77,7 @@ public:
     static constexpr qsizetype kDecodeSliceBytes = 256 * 1024;
     static QString DecodeText(const QByteArray& content, const QString& charset,
                               qsizetype sliceBytes = kDecodeSliceBytes);
-    // A page larger than this is handed to the reader undecoded (RawContent):
+    // A page larger than this is handed to the reader undecoded (SearchPage::bytes):
     // decoding it here, on the event loop, would freeze the window.
     static constexpr qsizetype kDecodeOnReaderBytes = 1024 * 1024;
     // The line a status event carries: the sentence with the keyword as %1, the
@@ -84,7 +86,7 @@ public:
 
 protected:
     virtual void NextItem();
-    virtual void FinishedScan(const QKeywordsPtr& item);
+    virtual void FinishedScan(const SearchPage& page);
     virtual void UpdateStatus(const QString& line);
     virtual void OveruseError(const QKeywordsPtr& item);
 

@@ -6,10 +6,14 @@
 
 namespace {
 
-QKeywordsPtr Item(const QString& keyword) {
+// A page that answers the query for the keyword.
+SearchPage Item(const QString& keyword) {
     auto q = std::make_shared<QKeywords>();
     q->Keyword = keyword;
-    return q;
+    SearchPage page;
+    page.query = q;
+    page.text = QStringLiteral("<html>") + keyword + QStringLiteral("</html>");
+    return page;
 }
 
 TEST(ParseError, CarriesTheMessageOnly) {
@@ -31,8 +35,8 @@ struct Owner {
             ++runs;
             parser.isWorking = true;
             do {
-                if (QKeywordsPtr q = parser.NextQueue()) {
-                    parsed << q->Keyword;
+                if (std::optional<SearchPage> page = parser.NextQueue()) {
+                    parsed << page->query->Keyword;
                 }
                 Thread::Sleep(1);
             } while (parser.HasQueue());
@@ -44,16 +48,19 @@ struct Owner {
 
 TEST(ThreadParseSEResult, LastInFirstOut) {
     ThreadParseSEResult t;
-    EXPECT_EQ(t.NextQueue(), nullptr);
+    EXPECT_FALSE(t.NextQueue().has_value());
     EXPECT_FALSE(t.HasQueue());
     t.OnRun = [] {};
     t.AddQueue(Item(QStringLiteral("a")));
     t.AddQueue(Item(QStringLiteral("b")));
     t.AddQueue(Item(QStringLiteral("c")));
-    EXPECT_EQ(t.NextQueue()->Keyword, QStringLiteral("c"));
-    EXPECT_EQ(t.NextQueue()->Keyword, QStringLiteral("b"));
-    EXPECT_EQ(t.NextQueue()->Keyword, QStringLiteral("a"));
-    EXPECT_EQ(t.NextQueue(), nullptr);
+    const std::optional<SearchPage> last = t.NextQueue();
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->query->Keyword, QStringLiteral("c"));
+    EXPECT_EQ(last->text, QStringLiteral("<html>c</html>")); // each page keeps its own text
+    EXPECT_EQ(t.NextQueue()->query->Keyword, QStringLiteral("b"));
+    EXPECT_EQ(t.NextQueue()->query->Keyword, QStringLiteral("a"));
+    EXPECT_FALSE(t.NextQueue().has_value());
     EXPECT_FALSE(t.HasQueue());
 }
 

@@ -1,4 +1,5 @@
 #include "search/QKeywords.h"
+#include "search/SearchPage.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,12 @@ TEST(QKeywords, NewRecordIsEmpty) {
     EXPECT_EQ(q.keywordId, 0);
     EXPECT_EQ(q.urlId, 0);
     EXPECT_EQ(q.seId, 0);
-    EXPECT_TRUE(q.Content.isEmpty());
     EXPECT_TRUE(q.Keyword.isEmpty());
+    // The page travels beside the record, never in it.
+    const SearchPage page;
+    EXPECT_EQ(page.query, nullptr);
+    EXPECT_TRUE(page.text.isEmpty());
+    EXPECT_FALSE(page.Undecoded());
 }
 
 } // namespace

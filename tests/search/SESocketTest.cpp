@@ -80,7 +80,8 @@ TEST_F(SESocketTest, RequestLineAndHeadersAreExact) {
     const qint64 id = AddEngine(QStringLiteral("Bing US"), tpl);
     SESocket socket;
     Recorder rec(socket);
-    socket.GetNextItem(Query(id, QStringLiteral("red shoes"), tpl));
+    const QKeywordsPtr query = Query(id, QStringLiteral("red shoes"), tpl);
+    socket.GetNextItem(query);
     EXPECT_TRUE(socket.InUse);
     ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
     ASSERT_EQ(server.requests.size(), 1);
@@ -105,7 +106,10 @@ TEST_F(SESocketTest, RequestLineAndHeadersAreExact) {
     EXPECT_FALSE(r.HasHeader("Cookie"));
     EXPECT_EQ(rec.events, (QStringList{QStringLiteral("status:Results received for 'red shoes' in Bing US [busy]"),
                                        QStringLiteral("finished"), QStringLiteral("next")}));
-    EXPECT_EQ(rec.finished.value(0)->Content, QStringLiteral("<html></html>"));
+    EXPECT_EQ(rec.finished.value(0).text, QStringLiteral("<html></html>"));
+    // The page answers the query that was sent, and a small one comes decoded.
+    EXPECT_EQ(rec.finished.value(0).query, query);
+    EXPECT_FALSE(rec.finished.value(0).Undecoded());
 }
 
 TEST_F(SESocketTest, RedirectCarriesItsCookieToItsOwnHostOnly) {
@@ -135,7 +139,7 @@ TEST_F(SESocketTest, RedirectCarriesItsCookieToItsOwnHostOnly) {
     EXPECT_EQ(google.requests[1].Header("Cookie"), QByteArray("GDSESS=solved; PREF=ID=1"));
     EXPECT_EQ(socket.lastCookie, QStringLiteral("PREF=ID=1"));
     EXPECT_EQ(rec.events.value(0), QStringLiteral("status:Redirect for 'x' in Google Test [busy]"));
-    EXPECT_EQ(rec.finished.value(0)->Content, QStringLiteral("google page"));
+    EXPECT_EQ(rec.finished.value(0).text, QStringLiteral("google page"));
 
     // The next query of the same socket goes to another engine's host: neither
     // the CAPTCHA cookie nor the redirect's cookie goes with it.
@@ -299,7 +303,7 @@ TEST_F(SESocketTest, PagesAreDecodedByTheirCharset) {
         socket.GetNextItem(Query(id, QStringLiteral("k"), tpl));
         ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
         ASSERT_EQ(rec.finished.size(), 1);
-        EXPECT_EQ(rec.finished[0]->Content, cases[index].expected);
+        EXPECT_EQ(rec.finished[0].text, cases[index].expected);
     }
 }
 
@@ -337,16 +341,17 @@ TEST_F(SESocketTest, ALargePageIsLeftForItsReaderAndDecodesAsOnePiece) {
         socket.GetNextItem(Query(id, QStringLiteral("k"), tpl));
         ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
         ASSERT_EQ(rec.finished.size(), 1);
-        const QKeywordsPtr page = rec.finished[0];
-        EXPECT_TRUE(page->Content.isEmpty());
-        EXPECT_EQ(page->RawContent, body);
+        const SearchPage page = rec.finished[0];
+        EXPECT_TRUE(page.text.isEmpty());
+        EXPECT_TRUE(page.Undecoded());
+        EXPECT_EQ(page.bytes, body);
         QStringDecoder whole(c.charset);
         const QString expected = whole.decode(body);
         QString text;
         bool done = false;
         Thread reader;
         reader.OnRun = [&] {
-            text = SESocket::DecodeText(page->RawContent, page->Charset);
+            text = SESocket::DecodeText(page.bytes, page.charset);
             done = true;
         };
         reader.Start();
@@ -387,7 +392,6 @@ TEST_F(SESocketTest, OtherStatusIsAFailureNotAPage) {
     socket.GetNextItem(q);
     ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
     EXPECT_TRUE(rec.finished.isEmpty());
-    EXPECT_TRUE(q->Content.isEmpty());
     EXPECT_EQ(rec.events, (QStringList{QStringLiteral("status:HTTP Error 404 for 'k w' in Ask [busy]"),
                                        QStringLiteral("error:404"), QStringLiteral("next")}));
 }
@@ -500,7 +504,7 @@ TEST_F(SESocketTest, GoesThroughTheSystemProxy) {
     EXPECT_EQ(proxy.requests[0].requestLine,
               QByteArray("GET ") + engine.Url(QStringLiteral("/s?q=k")).toLatin1() + QByteArray(" HTTP/1.1"));
     ASSERT_EQ(rec.finished.size(), 1);
-    EXPECT_EQ(rec.finished[0]->Content, QStringLiteral("via proxy"));
+    EXPECT_EQ(rec.finished[0].text, QStringLiteral("via proxy"));
 }
 
 } // namespace

@@ -77,12 +77,12 @@ inline QKeywordsPtr Query(qint64 seId, const QString& keyword, const QString& ur
 // at that moment.
 struct Recorder {
     QStringList events;
-    QList<QKeywordsPtr> finished;
+    QList<SearchPage> finished;
     int done = 0; // FinishedScan or Error seen
     explicit Recorder(SESocket& s) {
         s.OnUpdateStatus = [this, &s](const QString& line) { Add(s, QStringLiteral("status:") + line); };
-        s.OnFinishedScan = [this, &s](const QKeywordsPtr& q) {
-            finished << q;
+        s.OnFinishedScan = [this, &s](const SearchPage& page) {
+            finished << page;
             Add(s, QStringLiteral("finished"));
             ++done;
         };

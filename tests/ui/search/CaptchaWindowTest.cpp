@@ -112,7 +112,7 @@ TEST_F(CaptchaWindowTest, SolvedAfterAWrongCode) {
     EXPECT_EQ(engine.codes, (QStringList{QStringLiteral("wrong"), QStringLiteral("right")}));
     EXPECT_EQ(user.windowsSeen, 1); // the same window showed the new picture
     ASSERT_EQ(rec.finished.size(), 1) << rec.events.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(rec.finished[0]->Content.contains(QLatin1String("result")));
+    EXPECT_TRUE(rec.finished[0].text.contains(QLatin1String("result")));
     EXPECT_EQ(mOstrelle::GetGoogleCookie(), QStringLiteral("GDSESS=ok"));
     qvtest::WaitUntil([&] { return user.last.isNull(); }); // the caller closed it
     EXPECT_TRUE(user.last.isNull());
