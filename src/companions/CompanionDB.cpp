@@ -20,6 +20,7 @@ QV_LOCALIZED(kCompanionValueTooLarge, "CompanionDB",
 QV_LOCALIZED(kCompanionAnswerTooLarge, "CompanionDB",
              "The file's answer is larger than %1 MB and was not read. The file may be damaged.")
 QV_LOCALIZED(kCompanionNotOpen, "CompanionDB", "The file is not open.")
+QV_LOCALIZED(kCompanionStopped, "CompanionDB", "Reading the file was stopped.")
 
 // How many of SQLite's steps pass between two looks at the clock and the memory
 // (few: a step may make a large value).
@@ -42,8 +43,9 @@ struct Finalizer {
 // has run too long or taken too much memory.
 class CompanionDB::Budget {
 public:
-    enum class Stop { None, Time, Memory };
-    Budget(sqlite3* db, int limitMs) : db_(db), limitMs_(limitMs), memoryAtStart_(sqlite3_memory_used()) {
+    enum class Stop { None, Time, Memory, Asked };
+    Budget(sqlite3* db, int limitMs, const std::atomic<bool>* asked)
+        : db_(db), limitMs_(limitMs), asked_(asked), memoryAtStart_(sqlite3_memory_used()) {
         clock_.start();
         sqlite3_progress_handler(db_, kStepsBetweenChecks, &Budget::Check, this);
     }
@@ -57,7 +59,9 @@ public:
 private:
     static int Check(void* self) {
         auto* b = static_cast<Budget*>(self);
-        if (b->OutOfTime()) {
+        if (b->asked_ && b->asked_->load()) {
+            b->stop_ = Stop::Asked;
+        } else if (b->OutOfTime()) {
             b->stop_ = Stop::Time;
         } else if (sqlite3_memory_used() - b->memoryAtStart_ > kMemoryLimitBytes) {
             b->stop_ = Stop::Memory;
@@ -66,6 +70,7 @@ private:
     }
     sqlite3* db_;
     int limitMs_;
+    const std::atomic<bool>* asked_;
     sqlite3_int64 memoryAtStart_;
     QElapsedTimer clock_;
     Stop stop_ = Stop::None;
@@ -173,8 +178,9 @@ void CompanionDB::Bind(sqlite3_stmt* stmt, const QVariantList& params) {
 
 bool CompanionDB::StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3_stmt*)>& row) {
     overBudget_ = false;
+    stopped_ = false;
     sqlite3* db = LinksDb->Handle();
-    Budget budget(db, timeLimitMs_);
+    Budget budget(db, timeLimitMs_, stop_);
     qint64 kept = 0;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -192,6 +198,9 @@ bool CompanionDB::StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3
         return true;
     }
     switch (budget.Stopped()) {
+    case Budget::Stop::Asked:
+        stopped_ = true;
+        return Fail(SQLITE_INTERRUPT, kCompanionStopped(), false);
     case Budget::Stop::Time:
         return Fail(SQLITE_INTERRUPT, kCompanionTooSlow().arg(timeLimitMs_ / 1000), true);
     case Budget::Stop::Memory:

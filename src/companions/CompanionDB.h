@@ -12,9 +12,13 @@
 // and of any statement (sqlite3_limit), and a limit on what a query's rows may
 // hold. A query over a bound stops, fails with one plain reason
 // (ErrorMessage(), OverBudget()) and leaves the connection usable.
+//
+// Used by one thread at a time: the window's own file on the GUI thread, a
+// listing's on its worker (companions/DomainListing).
 
 #include "db/cDB.h"
 
+#include <atomic>
 #include <functional>
 
 struct sqlite3_stmt;
@@ -44,6 +48,11 @@ public:
     }
     // Whether the last query failed by going over one of the bounds.
     bool OverBudget() const { return overBudget_; }
+    // A flag another thread may set to stop the query under way (it fails
+    // with Stopped() true); nullptr for none. Set before the query starts.
+    void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+    // Whether the last query failed because the flag was set.
+    bool Stopped() const { return stopped_; }
 
     // One query under the bounds: its rows, or none when it failed; the failure
     // is reported once (handed up unless inHibitMsgBox) and ErrorMessage()
@@ -67,6 +76,8 @@ private:
     class Budget;
     bool Fail(int code, const QString& message, bool overBudget);
     bool overBudget_ = false;
+    bool stopped_ = false;
+    const std::atomic<bool>* stop_ = nullptr;
     bool opened_ = false;
     int timeLimitMs_ = kTimeLimitMs;
 };

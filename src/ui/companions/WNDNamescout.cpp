@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSet>
+#include <QTimer>
 
 namespace {
 QV_LOCALIZED(kAddWebsites, "WNDNamescout", "Add websites")
@@ -28,6 +29,7 @@ QV_LOCALIZED(kDownloadNamescoutEllipsis, "WNDNamescout", "Download Namescout..."
 QV_LOCALIZED(kErrorOpeningNamescoutDatabase, "WNDNamescout", "Error opening namescout database.")
 QV_LOCALIZED(kTheGroupsCouldNotBeRead, "WNDNamescout", "The groups of the Namescout library could not be read.")
 QV_LOCALIZED(kTheDomainsOfCouldNot, "WNDNamescout", "The domains of \"%1\" could not be listed.")
+QV_LOCALIZED(kListingTheDomains, "WNDNamescout", "Listing the domains…")
 
 QV_LOCALIZED(kNamescout, "WNDNamescout", "Namescout")
 QV_LOCALIZED(kAddAWebsiteFromThe, "WNDNamescout", "Add a website from the list below")
@@ -123,6 +125,14 @@ WNDNamescout::WNDNamescout() : Window(nullptr, Qt::Tool) {
     ABAddSites->TextSize = 0;
     ABAddSites->SetBackgroundColor(QColor(0xEB, 0xEB, 0xEB));
     ABAddSites->SetIsEnabled(false);
+    StatListing = Label(c, kListingTheDomains());
+    Place(StatListing, 20, 203, 255, 18, LockLeft | LockRight | LockBottom);
+    ABCancelListing = new AquaButton(c);
+    Place(ABCancelListing, 284, 200, 100, 23, LockRight | LockBottom);
+    ABCancelListing->SetCaption(kCommonStrings::kCancel());
+    ABCancelListing->TextFont = QStringLiteral("SmallSystem");
+    ABCancelListing->TextSize = 0;
+    ABCancelListing->SetBackgroundColor(QColor(0xEB, 0xEB, 0xEB));
     setTabOrder(LSTGroups, LSTDomains);
     pages_[0] = {StaticText1, LSTGroups, Splitter1, LSTDomains, ABAddSites};
 
@@ -152,6 +162,7 @@ WNDNamescout::WNDNamescout() : Window(nullptr, Qt::Tool) {
     TigerButton1->hasDot = false;
     pages_[1] = {StaticText5, Canvas1, StaticText3, StaticText4, TigerButton1};
     SetPage(0);
+    ShowListing(false);
 
     LSTGroups->OnGroupSelected = [this](const DomainGroup* group) { LSTGroups_GroupSelected(group); };
     LSTDomains->OnChange = [this] { LSTDomains_Change(); };
@@ -162,6 +173,7 @@ WNDNamescout::WNDNamescout() : Window(nullptr, Qt::Tool) {
         return false;
     };
     ABAddSites->OnAction = [this] { ABAddSites_Action(); };
+    ABCancelListing->OnAction = [this] { ABCancelListing_Action(); };
     TigerButton1->OnAction = [this] { TigerButton1_Action(); };
     Canvas1->OnOpen = [this] { Canvas1->SetBackdrop(Resources::GetPNGPicture(QStringLiteral("namescout.png"))); };
     LSTGroups->OpenControl();
@@ -170,6 +182,15 @@ WNDNamescout::WNDNamescout() : Window(nullptr, Qt::Tool) {
 }
 
 WNDNamescout::~WNDNamescout() = default;
+
+bool WNDNamescout::Listing() const {
+    return listing_ && listing_->Running();
+}
+
+void WNDNamescout::ShowListing(bool on) {
+    StatListing->setVisible(on && page_ == 0);
+    ABCancelListing->setVisible(on && page_ == 0);
+}
 
 void WNDNamescout::SetPage(int page) {
     page_ = page;
@@ -235,21 +256,48 @@ void WNDNamescout::CloseWindow() {
     Preferences::SetIntegerValue(QStringLiteral("Namescout_Top"), Top());
     Preferences::SetIntegerValue(QStringLiteral("Namescout_Width"), Width());
     Preferences::SetIntegerValue(QStringLiteral("Namescout_Height"), Height());
+    listing_.reset();
     DBNamescout.reset();
 }
 
 void WNDNamescout::LSTGroups_GroupSelected(const DomainGroup* group) {
-    QStringList domains;
-    QString error;
-    const bool listed = DBNamescout && DBNamescout->ListDomains(group, domains, &error);
+    // A listing under way gives way to the new one.
+    listing_.reset();
+    ShowListing(false);
     LSTDomains->DeleteAllRows();
-    for (const QString& domain : domains) {
-        LSTDomains->AddRow(domain);
-    }
     LSTDomains_Change();
-    if (!listed && DBNamescout) {
-        Message(kTheDomainsOfCouldNot().arg(group ? group->Name : mLocalization::kLibrary()), error);
+    if (!DBNamescout) {
+        return;
     }
+    const QString name = group ? group->Name : mLocalization::kLibrary();
+    listing_ = std::make_unique<DomainListing>(
+        DBNamescout->DataBaseFile, group,
+        [this, name](const DomainListing::Answer& answer) { ListingDone(name, answer); });
+    QTimer::singleShot(kCancelAfterMs, this, [this, listing = listing_.get()] {
+        if (listing_.get() == listing && listing->Running()) {
+            ShowListing(true);
+        }
+    });
+}
+
+void WNDNamescout::ListingDone(const QString& name, const DomainListing::Answer& answer) {
+    ShowListing(false);
+    if (answer.stopped) {
+        return; // the user's own Cancel
+    }
+    if (!answer.ok) {
+        Message(kTheDomainsOfCouldNot().arg(name), answer.error);
+        return;
+    }
+    LSTDomains->AddRows(answer.domains);
+    LSTDomains_Change();
+}
+
+void WNDNamescout::ABCancelListing_Action() {
+    if (listing_) {
+        listing_->Cancel();
+    }
+    ShowListing(false);
 }
 
 void WNDNamescout::LSTDomains_Change() {

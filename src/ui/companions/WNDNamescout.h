@@ -5,14 +5,18 @@
 // domains of the chosen entry; "Add websites" hands every selected domain to
 // the main window's websites list, leaving out those already tracked (the user
 // is told which). Without Namescout's file the window shows its second page,
-// which presents Namescout and offers its product page. A listing that fails
-// (a refused or over-bounds query, see NamescoutDB and CompanionDB) is said in
-// one message and leaves the window usable.
+// which presents Namescout and offers its product page. The domains are
+// listed on a worker (companions/DomainListing), so the window and the rest
+// of the program stay live while a companion's query runs; one that takes
+// longer than kCancelAfterMs shows a Cancel. A listing that fails (a refused
+// or over-bounds query, see NamescoutDB and CompanionDB) is said in one
+// message and leaves the window usable.
 //
 // One window at a time, made on first use and destroyed when it closes; its
 // place and size are kept under "Namescout_Left/Top/Width/Height", and
 // MGlobals::NamescoutWindowVisible is true while it is open.
 
+#include "companions/DomainListing.h"
 #include "runtime/Picture.h"
 #include "widgets/base/Window.h"
 
@@ -45,6 +49,10 @@ public:
 
     static constexpr int kWidth = 510;
     static constexpr int kHeight = 235;
+    // How long a listing runs before its Cancel shows.
+    static constexpr int kCancelAfterMs = 300;
+    // Whether the domains of the chosen entry are still being read.
+    bool Listing() const;
 
     // Library page.
     QLabel* StaticText1 = nullptr;
@@ -52,6 +60,9 @@ public:
     Splitter* Splitter1 = nullptr;
     MegaListbox* LSTDomains = nullptr;
     AquaButton* ABAddSites = nullptr;
+    // While a listing runs long: what is done, and its Cancel.
+    QLabel* StatListing = nullptr;
+    AquaButton* ABCancelListing = nullptr;
     // Not-installed page.
     QLabel* StaticText5 = nullptr;
     Canvas* Canvas1 = nullptr;
@@ -62,6 +73,7 @@ public:
     void LSTGroups_GroupSelected(const DomainGroup* group);
     void LSTDomains_Change();
     void ABAddSites_Action();
+    void ABCancelListing_Action();
     void TigerButton1_Action();
 
 protected:
@@ -71,8 +83,12 @@ protected:
 private:
     void SetPage(int page);
     void Message(const QString& message, const QString& explanation);
+    void ShowListing(bool on);
+    void ListingDone(const QString& name, const DomainListing::Answer& answer);
 
     std::unique_ptr<NamescoutDB> DBNamescout;
+    // The listing under way or the last one; a new one replaces it.
+    std::unique_ptr<DomainListing> listing_;
     PicturePtr WebSitePic;
     int page_ = 0;
     QList<QWidget*> pages_[2];

@@ -13,6 +13,9 @@
 #include "widgets/controls/TigerButton.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -33,14 +36,28 @@ protected:
         }
         return rows;
     }
-    static void SelectGroup(WNDNamescout* w, const QString& name) {
+    static int GroupRow(WNDNamescout* w, const QString& name) {
         for (int row = 0; row < w->LSTGroups->ListCount(); ++row) {
             if (w->LSTGroups->Cell(row, 0) == name) {
-                w->LSTGroups->SetListIndex(row);
-                return;
+                return row;
             }
         }
         ADD_FAILURE() << "no group " << qPrintable(name);
+        return -1;
+    }
+    // Chooses the group and waits for its domains (listed on a worker).
+    static void SelectGroup(WNDNamescout* w, const QString& name) {
+        w->LSTGroups->SetListIndex(GroupRow(w, name));
+        EXPECT_TRUE(Listed(w));
+    }
+    static bool Listed(WNDNamescout* w) {
+        return qvtest::WaitUntil([w] { return !w->Listing(); }, 30000);
+    }
+    // The window, opened, once the library is listed.
+    static WNDNamescout* Opened() {
+        WNDNamescout* w = WNDNamescout::Get();
+        EXPECT_TRUE(Listed(w));
+        return w;
     }
     static void SelectDomains(WNDNamescout* w, const QList<int>& rows) {
         w->LSTDomains->DeselectAll();
@@ -59,7 +76,7 @@ TEST_F(NamescoutWindow, ListsTheLibraryItsFoldersAndSmartGroupsWithoutTouchingTh
     const QString file = companiontest::MakeNamescout();
     const QByteArray before = companiontest::Sha256(file);
     Open();
-    WNDNamescout* w = WNDNamescout::Get();
+    WNDNamescout* w = Opened();
     EXPECT_EQ(w->Page(), 0);
     EXPECT_TRUE(MGlobals::NamescoutWindowVisible);
     // The library row, then the groups in the library's order, the library chosen.
@@ -105,7 +122,7 @@ TEST_F(NamescoutWindow, AHostileSmartGroupIsRefusedOnceAndChangesNothing) {
                 "INSERT INTO groups VALUES(12,'Two','SELECT domainName FROM domains; DROP TABLE domains',5);\n"));
     const QByteArray before = companiontest::Sha256(file);
     Open();
-    WNDNamescout* w = WNDNamescout::Get();
+    WNDNamescout* w = Opened();
     for (const char* group : {"Tidy up", "Two"}) {
         messages.clear();
         SelectGroup(w, QString::fromLatin1(group));
@@ -125,7 +142,7 @@ TEST_F(NamescoutWindow, ALibraryThatNeverEndsIsReportedOnceAndTheWindowStaysUsab
     messages.clear();
     QElapsedTimer clock;
     clock.start();
-    WNDNamescout* w = WNDNamescout::Get();
+    WNDNamescout* w = Opened();
     EXPECT_LT(clock.elapsed(), CompanionDB::kTimeLimitMs + 2000);
     ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join('|'));
     EXPECT_EQ(messages.first(), QStringLiteral("The domains of \"Library\" could not be listed."));
@@ -138,13 +155,90 @@ TEST_F(NamescoutWindow, ALibraryThatNeverEndsIsReportedOnceAndTheWindowStaysUsab
     EXPECT_EQ(companiontest::Sha256(file), before);
 }
 
+TEST_F(NamescoutWindow, ALongListingRunsBesideTheWindowWithinItsCapAndGivesWay) {
+    // The library is a view that crosses ten digits twelve times, with no
+    // recursion: it yields rows until the answer's 64 MB cap stops it, and
+    // "Nothing" reads it for a row that never comes.
+    const QString file = companiontest::EndlessNamescout(
+        true, {{QStringLiteral("Plain"), QStringLiteral("SELECT 'plain.example' AS domainName")},
+               {QStringLiteral("Nothing"), QStringLiteral("SELECT domainName FROM domains WHERE domainName = 'x'")}});
+    const QByteArray before = companiontest::Sha256(file);
+    Open();
+    messages.clear();
+    Dialogs::ClearMessageLog();
+    WNDNamescout* w = nullptr;
+    // What the window showed as the event loop turned while a listing ran.
+    int turnsWhileListing = 0;
+    bool cancelShown = false;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (w && w->Listing()) {
+            ++turnsWhileListing;
+            cancelShown = cancelShown || (w->ABCancelListing->isVisible() && w->StatListing->isVisible() &&
+                                          w->StatListing->text() == QStringLiteral("Listing the domains…"));
+        }
+    });
+    look.start();
+    std::optional<qvtest::EventLoopGaps> gaps(std::in_place);
+    w = WNDNamescout::Get();
+    EXPECT_TRUE(w->Listing()) << "the library is read on a worker";
+    ASSERT_TRUE(Listed(w));
+    const qint64 gap = gaps->LongestUntilNow();
+    EXPECT_LE(gap, qvtest::kTurningLoopMs) << "the longest gap while the library was read (ms of processor time)";
+    EXPECT_GT(turnsWhileListing, 0);
+    EXPECT_TRUE(cancelShown) << "a long listing offers its Cancel";
+    EXPECT_FALSE(w->ABCancelListing->isVisible());
+    // The cap held: one message, in plain words, and nothing listed.
+    ASSERT_EQ(messages, QStringList{QStringLiteral("The domains of \"Library\" could not be listed.")});
+    EXPECT_TRUE(
+        Dialogs::MessageLog().last().explanation.startsWith(QStringLiteral("The file's answer is larger than 64 MB")))
+        << Dialogs::MessageLog().last().explanation.toStdString();
+    EXPECT_TRUE(Rows(w->LSTDomains).isEmpty());
+
+    // A listing under way gives way to a click on another group, which
+    // answers at once, and to Cancel, which says nothing.
+    struct Case {
+        const char* name;
+        std::function<void()> then;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"another group chosen",
+         [&] { w->LSTGroups->SetListIndex(GroupRow(w, QStringLiteral("Plain"))); },
+         {QStringLiteral("plain.example")}},
+        {"Cancel",
+         [&] {
+             ASSERT_TRUE(qvtest::WaitUntil([&] { return w->ABCancelListing->isVisible(); }, 10000));
+             w->ABCancelListing->OnAction();
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        gaps.emplace();
+        w->LSTGroups->SetListIndex(GroupRow(w, QStringLiteral("Nothing")));
+        ASSERT_TRUE(w->Listing());
+        c.then();
+        ASSERT_TRUE(Listed(w));
+        EXPECT_LE(gaps->LongestUntilNow(), qvtest::kTurningLoopMs);
+        EXPECT_EQ(Rows(w->LSTDomains), c.rows);
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('|'));
+        EXPECT_FALSE(w->ABCancelListing->isVisible());
+    }
+    gaps.reset();
+    Close(w);
+    EXPECT_EQ(companiontest::Sha256(file), before);
+}
+
 TEST_F(NamescoutWindow, AddsTheChosenDomainsOnceAndSaysWhichWereTrackedAlready) {
     companiontest::MakeNamescout();
     Seed();
     db()->AddURL(QStringLiteral("http://www.EXAMPLE.com/"));
     WNDMain* main = Open();
     const int rowsBefore = main->LSTWebSites->ListCount();
-    WNDNamescout* w = WNDNamescout::Get();
+    WNDNamescout* w = Opened();
     // myexample.com, Example.com (tracked as http://www.EXAMPLE.com/) and a.io.
     SelectDomains(w, {0, 1, 3});
     EXPECT_TRUE(w->ABAddSites->GetIsEnabled());
@@ -179,7 +273,7 @@ TEST_F(NamescoutWindow, WithoutNamescoutItPresentsTheProgramAndItsPage) {
     Maker::SetBaseUrlForTesting(QStringLiteral("https://maker.test"));
     UrlCatcher catcher;
     Open();
-    WNDNamescout* w = WNDNamescout::Get();
+    WNDNamescout* w = Opened();
     EXPECT_EQ(w->Page(), 1);
     EXPECT_TRUE(w->TigerButton1->isVisible() || !w->isVisible());
     EXPECT_FALSE(w->LSTGroups->isVisibleTo(w));
@@ -203,7 +297,7 @@ TEST_F(NamescoutWindow, ADamagedFileIsReportedAndLeavesEmptyLists) {
     file.close();
     Open();
     messages.clear(); // the details pane's own report
-    WNDNamescout* w = WNDNamescout::Get();
+    WNDNamescout* w = Opened();
     EXPECT_EQ(w->Page(), 0);
     ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join('|'));
     EXPECT_EQ(messages.first(), QStringLiteral("Error opening namescout database."));
@@ -231,7 +325,7 @@ TEST_F(NamescoutWindow, KeepsItsPlaceAndSizeAndTheMenuItemFollowsIt) {
     EXPECT_FALSE(item->Checked());
     EXPECT_EQ(Preferences::IntegerValue(QStringLiteral("Namescout_Width"), 0), 640);
 
-    w = WNDNamescout::Get();
+    w = Opened();
     EXPECT_EQ(w->Width(), 640);
     EXPECT_EQ(w->Height(), 300);
     EXPECT_EQ(w->LSTGroups->ListIndex(), 0) << "groups are read again and the library chosen";
@@ -239,7 +333,7 @@ TEST_F(NamescoutWindow, KeepsItsPlaceAndSizeAndTheMenuItemFollowsIt) {
 
     // A left edge of -10000 means nothing stored.
     Preferences::SetIntegerValue(QStringLiteral("Namescout_Left"), -10000);
-    w = WNDNamescout::Get();
+    w = Opened();
     EXPECT_EQ(w->Width(), WNDNamescout::kWidth);
     Close(w);
 }
