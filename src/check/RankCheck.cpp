@@ -91,6 +91,7 @@ bool RankCheck::Start(const QList<qint64>& websites, const QList<qint64>& engine
     foundLogged_.clear();
     tally_ = Tally();
     pauses_.clear();
+    pauseHeld_ = false;
     queue_.clear();
     keywordsSent_ = 0;
     sharingFailed_ = false;
@@ -346,8 +347,21 @@ void RankCheck::QueueKeywords() {
     CheckWebsiteFinished();
 }
 
+bool RankCheck::PauseRunning() const {
+    return TMRCheckDelay.isActive() || pauseHeld_;
+}
+
+bool RankCheck::AnswersPending() const {
+    for (const SESocket* s : sockets_) {
+        if (s->InUse) {
+            return true;
+        }
+    }
+    return Parsers->HasQueue() || Parsers->isWorking;
+}
+
 void RankCheck::ScheduleNext() {
-    if (!running_ || queue_.isEmpty() || TMRCheckDelay.isActive() || betweenWebsites_) {
+    if (!running_ || queue_.isEmpty() || PauseRunning() || betweenWebsites_) {
         return;
     }
     int period;
@@ -358,6 +372,17 @@ void RankCheck::ScheduleNext() {
         period = RankCheckPacing::QueryDelayMs(settings_, random_);
     }
     pauses_.append(period);
+    if (PacingForTesting) {
+        pauseHeld_ = true;
+        const quint64 run = runNumber_;
+        PacingForTesting(period, [this, run] {
+            if (pauseHeld_ && runNumber_ == run) {
+                pauseHeld_ = false;
+                TMRCheckDelay_Action();
+            }
+        });
+        return;
+    }
     TMRCheckDelay.start(period);
 }
 
@@ -365,34 +390,29 @@ void RankCheck::TMRCheckDelay_Action() {
     if (!running_) {
         return;
     }
-    qint64 served = -1;
-    for (SESocket* s : sockets_) {
-        if (queue_.isEmpty()) {
-            break;
-        }
-        if (s->InUse) {
-            continue;
-        }
-        const QKeywordsPtr item = queue_.last();
-        if (item->seId == served) {
-            break; // the next query is for the engine just served: wait for the next pass
-        }
-        queue_.removeLast();
-        served = item->seId;
-        if (item->Position == 0) {
-            ++keywordsSent_;
-            ++tally_.fetches;
-            if (RankCheckPacing::FixedPauseDue(settings_, keywordsSent_)) {
-                fixedPausePending_ = true;
-            }
-        }
-        ++tally_.requests;
-        sent_.insert(s, item);
-        s->GetNextItem(item);
-    }
+    RankCheckPacing::RunPass(
+        static_cast<int>(sockets_.size()), [this](int socket) { return !sockets_[socket]->InUse; },
+        [this]() -> std::optional<qint64> {
+            return queue_.isEmpty() ? std::nullopt : std::optional<qint64>(queue_.last()->seId);
+        },
+        [this](int socket) { Hand(sockets_[socket]); });
     // Sockets left idle by the engine rule get the rest after the next pause.
     ScheduleNext();
     CheckWebsiteFinished();
+}
+
+void RankCheck::Hand(SESocket* s) {
+    const QKeywordsPtr item = queue_.takeLast();
+    if (item->Position == 0) {
+        ++keywordsSent_;
+        ++tally_.fetches;
+        if (RankCheckPacing::FixedPauseDue(settings_, keywordsSent_)) {
+            fixedPausePending_ = true;
+        }
+    }
+    ++tally_.requests;
+    sent_.insert(s, item);
+    s->GetNextItem(item);
 }
 
 QList<RankCheck::Target> RankCheck::TargetsOf(const QKeywords& item) const {
@@ -547,7 +567,7 @@ void RankCheck::CheckWebsiteFinished() {
             return;
         }
     }
-    if (nextKeyword_ < keywords_.size() || TMRCheckDelay.isActive() || !queue_.isEmpty() || Parsers->HasQueue() ||
+    if (nextKeyword_ < keywords_.size() || PauseRunning() || !queue_.isEmpty() || Parsers->HasQueue() ||
         Parsers->isWorking || Parsers->IsRunning()) {
         return;
     }
@@ -628,6 +648,7 @@ void RankCheck::Stop() {
     importing_ = false;
     ++runNumber_;
     TMRCheckDelay.stop();
+    pauseHeld_ = false;
     websiteTimer_.stop();
     betweenWebsites_ = false;
     DropSockets();

@@ -88,6 +88,12 @@ public:
     // timer was given during the last check.
     void SetRandom(RankCheckPacing::Random random) { random_ = std::move(random); }
     const QList<int>& Pauses() const { return pauses_; }
+    // Tests: when set, a pause is handed here instead of starting the pacing
+    // timer, with the pass to run once the test ends it (so a test decides
+    // when each pass runs, for instance once every answer is in).
+    std::function<void(int periodMs, std::function<void()> pass)> PacingForTesting;
+    // Whether a page asked for is still being fetched or parsed.
+    bool AnswersPending() const;
     // How long a search socket waits for an answer that does not move; 0
     // follows the settings ("Connection_Timeout", in seconds).
     int SocketTimeoutMs = 0;
@@ -148,6 +154,10 @@ private:
     void MakeSockets();
     void DropSockets();
     void TMRCheckDelay_Action();
+    // Hands the query at the end of the queue to the idle socket.
+    void Hand(SESocket* s);
+    // The pacing timer runs, or a test holds the pause.
+    bool PauseRunning() const;
     void ScheduleNext();
     void CheckWebsiteFinished();
     void FinishCheck();
@@ -209,5 +219,6 @@ private:
     SETimer websiteTimer_;
     int keywordsSent_ = 0;
     bool fixedPausePending_ = false;
+    bool pauseHeld_ = false; // PacingForTesting holds a pause
     bool betweenWebsites_ = false;
 };

@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace RankCheckPacing {
 
@@ -80,10 +82,83 @@ int PagesPerPair(const Settings& s) {
     return std::max(1, (s.maxResults + 9) / 10);
 }
 
-int QueriesPerPause(const Settings& s, int engines) {
-    // With one engine every query waits for its own pause; with several, the
-    // queue alternates them, so each idle socket gets one.
-    return std::clamp(2 * std::max(1, engines) - 1, 1, std::max(1, s.maxConnections));
+int RunPass(int sockets, const std::function<bool(int socket)>& idle,
+            const std::function<std::optional<qint64>()>& nextEngine, const std::function<void(int socket)>& take) {
+    int handed = 0;
+    std::optional<qint64> served;
+    for (int socket = 0; socket < sockets; ++socket) {
+        const std::optional<qint64> engine = nextEngine();
+        if (!engine) {
+            break;
+        }
+        if (!idle(socket)) {
+            continue;
+        }
+        if (engine == served) {
+            break; // the next query is for the engine just served: it waits for the next pass
+        }
+        served = engine;
+        take(socket);
+        ++handed;
+    }
+    return handed;
+}
+
+double PagesPerPause(const Settings& s, int engines, int pairs) {
+    engines = std::max(1, engines);
+    const int keywords =
+        std::clamp((std::max(1, pairs) + engines - 1) / engines, 1, std::max(1, kSimulatedPairs / engines));
+    const int depth = PagesPerPair(s);
+    const int sockets = std::max(1, s.maxConnections);
+    struct Query {
+        int engine;
+        int page;
+    };
+    // The check queues a keyword's pairs engine by engine and takes from the end.
+    std::vector<Query> queue;
+    queue.reserve(static_cast<std::size_t>(keywords) * static_cast<std::size_t>(engines));
+    for (int k = 0; k < keywords; ++k) {
+        for (int e = 0; e < engines; ++e) {
+            queue.push_back({e, 0});
+        }
+    }
+    // The answers of a pass come back in an order nobody sets: the rate is
+    // the mean over a few fixed pseudo-random orders, so the same check
+    // always gets the same estimate.
+    long long pages = 0;
+    long long pauses = 0;
+    std::vector<Query> sent;
+    const std::vector<Query> first = queue;
+    for (std::uint32_t run = 1; run <= kSimulatedOrders; ++run) {
+        queue = first;
+        std::uint32_t state = 0x9E3779B9u * run;
+        const auto random = [&state](std::size_t below) {
+            state = state * 1664525u + 1013904223u;
+            return static_cast<std::size_t>((static_cast<std::uint64_t>(state >> 8) * below) >> 24);
+        };
+        while (!queue.empty()) {
+            ++pauses;
+            sent.clear();
+            pages += RunPass(
+                sockets, [](int) { return true; },
+                [&queue]() -> std::optional<qint64> {
+                    return queue.empty() ? std::nullopt : std::optional<qint64>(queue.back().engine);
+                },
+                [&](int) {
+                    sent.push_back(queue.back());
+                    queue.pop_back();
+                });
+            for (std::size_t i = sent.size(); i > 1; --i) {
+                std::swap(sent[i - 1], sent[random(i)]);
+            }
+            for (const Query& q : sent) {
+                if (q.page + 1 < depth) {
+                    queue.push_back({q.engine, q.page + 1});
+                }
+            }
+        }
+    }
+    return pauses > 0 ? static_cast<double>(pages) / static_cast<double>(pauses) : 1.0;
 }
 
 namespace {
@@ -91,14 +166,18 @@ double MeanQueryDelay(const Settings& s) {
     return s.connectionDelay <= 0 ? 0 : (std::min(1.0, s.connectionDelay) + s.connectionDelay) / 2;
 }
 
-// Seconds for `pages` pages of which `firstPages` start a pair, after
-// `pairsBefore` pairs were started, and `websitePauses` pauses between websites.
-double PacedSeconds(const Settings& s, int engines, double pages, int firstPages, int pairsBefore, int websitePauses) {
+// Seconds for `pages` pages of a check of `pairs` pairs of which `firstPages`
+// start a pair, after `pairsBefore` pairs were started, and `websitePauses`
+// pauses between websites.
+double PacedSeconds(const Settings& s, int engines, int pairs, double pages, int firstPages, int pairsBefore,
+                    int websitePauses) {
     if (pages <= 0 && websitePauses <= 0) {
         return 0;
     }
     const double mean = MeanQueryDelay(s);
-    double seconds = std::ceil(std::max(0.0, pages) / QueriesPerPause(s, engines)) * mean;
+    // A hair under the quotient, so that the pauses of a whole simulated
+    // check count as they were, not one more for the rounding.
+    double seconds = std::ceil(std::max(0.0, pages) / PagesPerPause(s, engines, pairs) - 1e-9) * mean;
     const int every = static_cast<int>(std::lround(s.randomKeywordsDelay));
     if (every > 0 && s.randomSecondsDelay > 0 && firstPages > 0) {
         // The fixed pause takes the place of the next query pause.
@@ -114,8 +193,8 @@ double EstimateSeconds(const Settings& s, const Workload& work) {
     if (work.fetches <= 0) {
         return 0;
     }
-    return PacedSeconds(s, work.engines, static_cast<double>(work.fetches) * PagesPerPair(s), work.fetches, 0,
-                        work.websites - 1);
+    return PacedSeconds(s, work.engines, work.fetches, static_cast<double>(work.fetches) * PagesPerPair(s),
+                        work.fetches, 0, work.websites - 1);
 }
 
 double RemainingEstimateSeconds(const Settings& s, const Workload& work, int pagesAsked, int pairsStarted,
@@ -125,7 +204,8 @@ double RemainingEstimateSeconds(const Settings& s, const Workload& work, int pag
     }
     const double pages = static_cast<double>(work.fetches) * PagesPerPair(s) - pagesAsked;
     const int firstPages = std::max(0, work.fetches - pairsStarted);
-    return PacedSeconds(s, work.engines, pages, firstPages, pairsStarted, work.websites - 1 - websiteIndex);
+    return PacedSeconds(s, work.engines, work.fetches, pages, firstPages, pairsStarted,
+                        work.websites - 1 - websiteIndex);
 }
 
 } // namespace RankCheckPacing

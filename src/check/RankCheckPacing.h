@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace RankCheckPacing {
 
@@ -54,9 +55,26 @@ struct Workload {
 
 // The pages one pair is read in: up to "Max_Results", ten at a time.
 int PagesPerPair(const Settings& s);
-// Queries the pacing timer hands out per pause: it never gives two queries in
-// a row to one engine, and at most one to each idle socket.
-int QueriesPerPause(const Settings& s, int engines);
+
+// One pass of the pacing timer over the search sockets, the rule the check's
+// dispatcher and the estimate share: each socket in turn that `idle` says may
+// take a query gets the one at the end of the queue (`nextEngine` names its
+// engine, nullopt once the queue is empty), handed out by `take`. The pass
+// ends early when that query is for the engine the previous one went to: an
+// engine never gets two queries in a row. Answers the queries handed out.
+int RunPass(int sockets, const std::function<bool(int socket)>& idle,
+            const std::function<std::optional<qint64>()>& nextEngine, const std::function<void(int socket)>& take);
+
+// Pages the dispatcher hands out per pause, on average, for a check of
+// `pairs` keyword x engine pairs: the pass rule run over such a queue (the
+// keywords' pairs one after the other, each page's next page queued once it
+// is answered, every answer of a pass in before the next pass, the answers of
+// a pass coming back in no set order: the mean of kSimulatedOrders fixed
+// pseudo-random orders). At most kSimulatedPairs pairs are run; a larger
+// check goes at the same rate.
+double PagesPerPause(const Settings& s, int engines, int pairs);
+inline constexpr int kSimulatedPairs = 600;
+inline constexpr unsigned kSimulatedOrders = 6;
 // The expected duration of a check (s): every pair paged to the depth, one
 // pause per hand-out of queries, the fixed pause in place of a query pause
 // after each run of keywords that earns it, and the pause before each further

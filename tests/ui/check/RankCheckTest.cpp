@@ -698,8 +698,10 @@ TEST(RankCheckPacing, TheEstimateAddsQueriesPausesAndWebsites) {
         {"one socket", 1, {20, 1, 2}, 300 + 54 + 90},
         // one engine: the timer never gives it two queries in a row, however many sockets
         {"one engine, three sockets", 3, {20, 1, 2}, 300 + 54 + 90},
-        // two engines alternate: three queries per pause, 34 pauses
-        {"two engines, three sockets", 3, {20, 2, 2}, 34 * 3 + 54 + 90},
+        // two engines alternate on two sockets: two queries per pause, 50 pauses
+        // (with a third socket the pass rule leaves it idle at times: the
+        // check against the local engine below counts those pauses)
+        {"two engines, two sockets", 2, {20, 2, 2}, 50 * 3 + 54 + 90},
         {"one website", 1, {20, 1, 1}, 300 + 54},
         {"nothing to ask", 1, {0, 1, 2}, 0},
     };
@@ -714,6 +716,67 @@ TEST(RankCheckPacing, TheEstimateAddsQueriesPausesAndWebsites) {
     // one fixed pause left (after the 20th pair), no website pause.
     s.maxConnections = 1;
     EXPECT_DOUBLE_EQ(RankCheckPacing::RemainingEstimateSeconds(s, {20, 1, 2}, 50, 10, 1), 150 + 27);
+}
+
+// The estimate counts the pauses the dispatcher really takes. A real check
+// against the local engine, each pass run by the test once every answer of
+// the one before is in (as the pauses of a real check leave time for), so the
+// count depends on the pass rule alone; the estimate (one second per pause,
+// no other pause) is within a fifth of that count.
+TEST_F(RankCheckFixture, TheEstimateCountsThePausesTheDispatcherTakes) {
+    for (int k = 0; k < 21; ++k) {
+        db()->AddKeywordForURL(QStringLiteral("extra keyword %1").arg(k), alpha);
+    }
+    db()->CommitDB();
+    const int keywordCount = Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlId=%1").arg(alpha)).toInt();
+    struct Case {
+        const char* what;
+        QStringList engines;
+        int sockets;
+    };
+    const Case cases[] = {
+        {"one engine, three sockets", {"engineA"}, 3},
+        {"two engines, three sockets", {"engineA", "engineB"}, 3},
+        {"two engines, one socket", {"engineA", "engineB"}, 1},
+        {"two engines, two sockets", {"engineA", "engineB"}, 2},
+        {"three engines, three sockets", {"engineA", "engineB", "Filler 0"}, 3},
+        {"five engines, three sockets", {"engineA", "engineB", "Filler 0", "Filler 1", "Filler 2"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RankCheckPacing::Settings s = RankCheckPacing::Read(1);
+        s.connectionDelay = 1; // a mean of 1 s: the estimate counts pauses
+        s.maxConnections = c.sockets;
+        QList<qint64> engines;
+        for (const QString& name : c.engines) {
+            engines << (engineIds.contains(name) ? engineIds.value(name) : db()->GetSearchEngineIDForName(name));
+        }
+        const RankCheckPacing::Workload work{keywordCount * static_cast<int>(engines.size()),
+                                             static_cast<int>(engines.size()), 1};
+        const double estimate = RankCheckPacing::EstimateSeconds(s, work);
+
+        RankCheck run;
+        run.SocketTimeoutMs = 5000;
+        std::function<void()> pass;
+        run.PacingForTesting = [&pass](int, std::function<void()> next) { pass = std::move(next); };
+        int finished = 0;
+        run.OnFinished = [&] { ++finished; };
+        ASSERT_TRUE(run.Start({alpha}, engines, s));
+        while (finished == 0) {
+            ASSERT_TRUE(qvtest::WaitUntil([&] { return finished > 0 || (pass && !run.AnswersPending()); }, 20000))
+                << "the check stalled";
+            if (pass) {
+                std::function<void()> now = std::move(pass);
+                pass = nullptr;
+                now();
+            }
+        }
+        ASSERT_EQ(run.GetTally().failed, 0);
+        ASSERT_EQ(run.GetTally().requests, work.fetches * 5) << "every pair paged to the depth";
+        const double pauses = run.Pauses().size();
+        EXPECT_GE(estimate, pauses * 0.8) << "estimated " << estimate << " pauses, the dispatcher took " << pauses;
+        EXPECT_LE(estimate, pauses * 1.2) << "estimated " << estimate << " pauses, the dispatcher took " << pauses;
+    }
 }
 
 TEST_F(RankCheckFixture, TheWindowPacesWithTheChosenSpeed) {
