@@ -5,12 +5,14 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unordered_map>
 
@@ -18,12 +20,34 @@ namespace SQLiteCheckpoints {
 
 namespace {
 
-// The checkpoint thread. Its connection reads before every checkpoint: a
-// connection that has never read the file has not opened its log, and SQLite
-// then has nothing to checkpoint.
+// A frame of the log: a page and its header.
+constexpr int kFrameHeader = 24;
+// Of the disk's free space, the share the log may take before the writer
+// writes it back itself.
+constexpr qint64 kFreeShare = 4;
+// What a commit leaves free beyond the log's pages and the transaction's: the
+// -shm file's growth, the file system's own blocks.
+constexpr qint64 kSpareBytes = 256 * 1024;
+// How long the writer waits for another program's checkpoint to end.
+constexpr int kOthersCheckpointMs = 3000;
+
+// The free space of the disk that holds the folder, in bytes (-1: unknown).
+qint64 FreeBytes(const QByteArray& folder) {
+    struct statvfs s {};
+    if (statvfs(folder.constData(), &s) != 0) {
+        return -1;
+    }
+    return static_cast<qint64>(s.f_bavail) * static_cast<qint64>(s.f_frsize);
+}
+
+// The checkpoint thread. Its connection reads once before its first
+// checkpoint: a connection that has never read the file has not opened its
+// log, and SQLite then has nothing to checkpoint.
 class Checkpointer {
 public:
-    explicit Checkpointer(QByteArray file) : file_(std::move(file)) {
+    Checkpointer(QByteArray file, Options options)
+        : file_(std::move(file)), folder_(QFile::encodeName(QFileInfo(QFile::decodeName(file_)).absolutePath())),
+          options_(options) {
         thread_ = std::thread([this] { Run(); });
     }
     ~Checkpointer() {
@@ -37,14 +61,10 @@ public:
     Checkpointer(const Checkpointer&) = delete;
     Checkpointer& operator=(const Checkpointer&) = delete;
 
-    // The writing connection's commit hook (its own thread).
-    static int Committed(void* self, sqlite3*, const char*, int frames) {
-        auto* c = static_cast<Checkpointer*>(self);
-        c->frames.store(frames);
-        const int done = c->lastCheckpointed.load();
-        if (frames - std::max(done, 0) >= kWakeFrames) {
-            c->Wake(false);
-        }
+    // The writing connection's commit hook (its own thread), called once the
+    // commit is done and its locks are given back.
+    static int Committed(void* self, sqlite3* db, const char*, int frames) {
+        static_cast<Checkpointer*>(self)->AfterCommit(db, frames);
         return SQLITE_OK;
     }
 
@@ -63,9 +83,68 @@ public:
         return opened_;
     }
 
+    // The writer's side (see RoomToCommit).
+    bool RoomToCommit() const {
+        const qint64 free = FreeBytes(folder_);
+        if (free < 0) {
+            return true;
+        }
+        const int log = frames.load();
+        // What the last checkpoint left, when it saw the log as it is now;
+        // otherwise all of the log may still wait.
+        const int seen = lastLog.load();
+        const int written = lastCheckpointed.load();
+        const int waiting = seen == log && written >= 0 ? log - written : log;
+        // The transaction's pages go to the log and later to the file: as many
+        // as the last commit's, up to a megabyte (so that one large import does
+        // not turn the small edits after it away; a larger transaction that
+        // finds no room fails as SQLite fails it).
+        const qint64 transaction = std::min(lastCommit_.load(), kWakeFrames);
+        const qint64 needed = (static_cast<qint64>(waiting) + 2 * transaction) * FrameBytes() + kSpareBytes;
+        return free >= needed;
+    }
+
+    // The writer's own checkpoint, when the thread has not kept the log under
+    // its bound. PASSIVE never waits for a reader; SQLITE_BUSY means another
+    // connection checkpoints: the thread (its pass is waited for) or another
+    // program (given a while). A failure (a full disk) leaves the commit as it
+    // is: the log holds it.
+    void WriteBackHere(sqlite3* db) {
+        QElapsedTimer others;
+        for (;;) {
+            int log = -1;
+            int written = -1;
+            const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &written);
+            if (rc == SQLITE_OK) {
+                lastLog.store(log);
+                lastCheckpointed.store(written);
+                ++writerPasses;
+                return;
+            }
+            if (rc != SQLITE_BUSY) {
+                return;
+            }
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (inPass_) {
+                    passEnded_.wait(lock, [this] { return !inPass_; });
+                    continue;
+                }
+            }
+            if (!others.isValid()) {
+                others.start();
+            } else if (others.elapsed() > kOthersCheckpointMs) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
     std::atomic<int> frames{0};
     std::atomic<int> passes{0};
-    // What the last pass found in the log and wrote back (-1: it could not).
+    std::atomic<int> writerPasses{0};
+    // What the last checkpoint that read the log (the thread's or the
+    // writer's) found in it and wrote back (-1: none yet).
     std::atomic<int> lastLog{-1};
     std::atomic<int> lastCheckpointed{-1};
     // The writer's side only: the log size at which it next waits.
@@ -75,10 +154,41 @@ private:
     // A megabyte of 4 KB pages.
     static constexpr int kWakeFrames = 256;
 
+    qint64 FrameBytes() const { return pageSize_.load() + kFrameHeader; }
+
+    // The hard bound in pages: a quarter of the free space when that is less.
+    int HardFrames() const {
+        const qint64 free = FreeBytes(folder_);
+        if (free < 0) {
+            return kWalHardFrames;
+        }
+        return static_cast<int>(std::clamp<qint64>(free / kFreeShare / FrameBytes(), 1, kWalHardFrames));
+    }
+
+    void AfterCommit(sqlite3* db, int logFrames) {
+        const int before = frames.exchange(logFrames);
+        // The transaction's own pages (all of the log when it started it again).
+        lastCommit_.store(logFrames > before ? logFrames - before : logFrames);
+        const int bound = HardFrames();
+        int done = lastCheckpointed.load();
+        if (done > logFrames) {
+            done = 0; // the log has been started again since
+        }
+        if (logFrames - std::max(done, 0) >= std::clamp(bound / 4, 1, kWakeFrames)) {
+            Wake(false);
+        }
+        if (logFrames >= bound) {
+            WriteBackHere(db);
+        }
+    }
+
     void Run() {
         sqlite3* db = nullptr;
         const bool ok =
             sqlite3_open_v2(file_.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+        if (ok) {
+            ReadPageSize(db);
+        }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             opened_ = ok;
@@ -90,6 +200,9 @@ private:
             return;
         }
         std::unique_lock<std::mutex> lock(mutex_);
+        if (options_.heldBack) {
+            wake_.wait(lock, [this] { return stop_; });
+        }
         while (!stop_) {
             wake_.wait_for(lock, std::chrono::milliseconds(kPeriodMs), [this] { return stop_ || woken_; });
             if (stop_) {
@@ -98,36 +211,63 @@ private:
             const bool truncate = truncate_;
             woken_ = false;
             truncate_ = false;
+            inPass_ = true;
             lock.unlock();
             int log = -1;
             int written = -1;
-            sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
-            sqlite3_wal_checkpoint_v2(db, "main", truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
-                                      &log, &written);
-            lastLog.store(log);
-            lastCheckpointed.store(written);
+            const int rc = sqlite3_wal_checkpoint_v2(
+                db, "main", truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE, &log, &written);
+            if (rc == SQLITE_OK && log < 0) {
+                // The log was not open yet: a read opens it, for the next pass.
+                sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+            }
+            if (log >= 0) {
+                lastLog.store(log);
+                lastCheckpointed.store(written);
+            }
             ++passes;
             lock.lock();
+            inPass_ = false;
+            passEnded_.notify_all();
         }
         lock.unlock();
         sqlite3_close_v2(db);
     }
 
+    // Reads the file, which opens the log (a pass reads again while it finds
+    // none), and its page size.
+    void ReadPageSize(sqlite3* db) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            pageSize_.store(std::max(512, sqlite3_column_int(stmt, 0)));
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+    }
+
     QByteArray file_;
+    QByteArray folder_;
+    Options options_;
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable passEnded_;
     bool stop_ = false;
     bool woken_ = false;
     bool truncate_ = false;
+    bool inPass_ = false;
     bool openDone_ = false;
     bool opened_ = false;
+    std::atomic<int> pageSize_{4096};
+    std::atomic<int> lastCommit_{0};
 };
 
 // The connections that asked for the thread, and their threads. Connections
 // live on any thread (a worker's own connection too), hence the lock.
 struct Entry {
     bool wanted = false;
+    Options options;
     std::shared_ptr<Checkpointer> worker;
 };
 
@@ -151,7 +291,12 @@ void Start(SQLiteDatabase& db) {
     if (!db.IsConnected() || db.ReadOnly() || WorkerOf(db)) {
         return;
     }
-    auto worker = std::make_shared<Checkpointer>(QFile::encodeName(db.DatabaseFile()));
+    Options options;
+    {
+        std::lock_guard<std::mutex> lock(RegistryMutex());
+        options = Registry()[&db].options;
+    }
+    auto worker = std::make_shared<Checkpointer>(QFile::encodeName(db.DatabaseFile()), options);
     if (!worker->Opened()) {
         return; // SQLite's own checkpoints stay on
     }
@@ -183,10 +328,12 @@ void Stop(SQLiteDatabase& db) {
 
 } // namespace
 
-void Enable(SQLiteDatabase& db, bool on) {
+void Enable(SQLiteDatabase& db, bool on, Options options) {
     {
         std::lock_guard<std::mutex> lock(RegistryMutex());
-        Registry()[&db].wanted = on;
+        Entry& entry = Registry()[&db];
+        entry.wanted = on;
+        entry.options = options;
     }
     if (on) {
         Start(db);
@@ -230,6 +377,16 @@ int Done(const SQLiteDatabase& db) {
     return c ? c->passes.load() : 0;
 }
 
+int DoneByWriter(const SQLiteDatabase& db) {
+    const std::shared_ptr<Checkpointer> c = WorkerOf(db);
+    return c ? c->writerPasses.load() : 0;
+}
+
+bool RoomToCommit(const SQLiteDatabase& db) {
+    const std::shared_ptr<Checkpointer> c = WorkerOf(db);
+    return !c || c->RoomToCommit();
+}
+
 void RequestTruncate(const SQLiteDatabase& db) {
     if (const std::shared_ptr<Checkpointer> c = WorkerOf(db)) {
         c->Wake(true);
@@ -252,12 +409,35 @@ void LetCatchUp(SQLiteDatabase& db, int maxMs) {
     // Unless the log is written back, the next wait comes a quarter of the
     // bound later.
     c->breatheAt = frames + kWalBreatheFrames / 4;
-    const int before = c->passes.load();
     c->Wake(false);
     QElapsedTimer clock;
     clock.start();
     const SQLiteDatabase* key = &db;
-    while (clock.elapsed() < maxMs) {
+    for (;;) {
+        // What the last checkpoint (the thread's or the writer's own) found,
+        // when it saw the log as it is now.
+        if (c->lastLog.load() == frames) {
+            if (c->lastCheckpointed.load() == frames) {
+                // All of it is in the file: the next write starts the log again.
+                c->breatheAt = kWalBreatheFrames;
+                return;
+            }
+            if (c->lastCheckpointed.load() >= 0) {
+                return; // a reader holds an older snapshot
+            }
+        }
+        if (clock.elapsed() >= maxMs) {
+            // The thread is behind: the writer writes the log back itself
+            // rather than let it grow on to the hard bound (unless another
+            // fiber has begun a transaction on the connection meanwhile).
+            if (!db.InTransaction()) {
+                c->WriteBackHere(db.Handle());
+            }
+            if (c->lastLog.load() == frames && c->lastCheckpointed.load() == frames) {
+                c->breatheAt = kWalBreatheFrames;
+            }
+            return;
+        }
         Thread::Sleep(2);
         // The connection may have closed meanwhile: only its address is used.
         {
@@ -269,17 +449,6 @@ void LetCatchUp(SQLiteDatabase& db, int maxMs) {
         }
         if (c->frames.load() != frames) {
             return; // written to meanwhile
-        }
-        if (c->passes.load() == before || c->lastLog.load() != frames) {
-            continue;
-        }
-        if (c->lastCheckpointed.load() == frames) {
-            // All of it is in the file: the next write starts the log again.
-            c->breatheAt = kWalBreatheFrames;
-            return;
-        }
-        if (c->lastCheckpointed.load() >= 0) {
-            return; // a reader holds an older snapshot
         }
     }
 }

@@ -4,10 +4,12 @@
 //
 // While on (and the file open for writing), SQLite never checkpoints inside a
 // commit of that connection: a second connection to the file, on a thread of
-// its own, reads (a connection that has never read the file has not opened its
-// log, and would find nothing to checkpoint) and checkpoints in PASSIVE mode
-// twice a second, and at once when a commit leaves a megabyte or more in the
-// log. It never waits for, nor blocks, the writing connection.
+// its own, checkpoints in PASSIVE mode twice a second, and at once when a
+// commit leaves a megabyte or more in the log. It reads the file once at the
+// start (a connection that has never read the file has not opened its log, and
+// would find nothing to checkpoint) and never again, so it holds no snapshot
+// that would keep the writer from starting the log again. It never waits for,
+// nor blocks, the writing connection.
 //
 // SQLite starts the log again from its beginning only when a write begins
 // while the whole log is written back. A writer that commits without pause
@@ -15,7 +17,22 @@
 // on a cooperative thread, calls LetCatchUp between two writes. When the log
 // has grown past kWalBreatheFrames pages it sleeps (the event loop runs on)
 // until the checkpoint has caught up; a reader holding an older snapshot ends
-// the wait at once, and the next wait comes a quarter of the bound later.
+// the wait at once, and the next wait comes a quarter of the bound later. A
+// thread that has not caught up when the wait ends is behind: the writer
+// checkpoints itself (as below) before it goes on.
+//
+// The bound holds whatever the scheduling: a commit that leaves the log at its
+// hard bound (kWalHardFrames pages, or a quarter of the disk's free space when
+// that is less) is followed, before the writer's next statement, by a PASSIVE
+// checkpoint on the writer's own connection (waiting first for the thread's
+// pass when one is running). The log then holds at most the hard bound and one
+// transaction, except while a reader holds a snapshot older than the log's
+// end: nothing after it can be written back until it ends.
+//
+// A commit is refused as a full disk refuses it (SQLITE_FULL) when the disk
+// that holds the file has less room left than the log's pages that may still
+// wait to be written back and the transaction need (RoomToCommit), so the log
+// never takes the space the file needs to take what the log holds.
 
 #include <QtGlobal>
 
@@ -23,13 +40,22 @@ class SQLiteDatabase;
 
 namespace SQLiteCheckpoints {
 
-// Set before or after Connect; stays set across reconnections.
-void Enable(SQLiteDatabase& db, bool on);
+// How the thread runs. Held back, it makes no pass at all, as on a machine so
+// busy that the thread falls behind any writer (tests).
+struct Options {
+    bool heldBack = false;
+};
+
+// Set before or after Connect; stays set across reconnections, with the
+// options (which take effect when the thread next starts).
+void Enable(SQLiteDatabase& db, bool on, Options options = {});
 bool Running(const SQLiteDatabase& db);
 // Pages in the log after the connection's last commit (0 without the thread).
 int WalFrames(const SQLiteDatabase& db);
 // Checkpoints the thread has made.
 int Done(const SQLiteDatabase& db);
+// Checkpoints the writing connection made itself, the thread being behind.
+int DoneByWriter(const SQLiteDatabase& db);
 // From a cooperative thread between two writes (see above); does nothing in
 // the main context or inside a transaction.
 void LetCatchUp(SQLiteDatabase& db, int maxMs = 500);
@@ -37,9 +63,15 @@ void LetCatchUp(SQLiteDatabase& db, int maxMs = 500);
 // a quiet moment, such as the end of a long write; it gives up at once when
 // another connection reads or writes.
 void RequestTruncate(const SQLiteDatabase& db);
+// False when the disk that holds the file has too little room left for the
+// transaction about to be committed and for writing the log back (true
+// without the thread, or when the free space cannot be told).
+bool RoomToCommit(const SQLiteDatabase& db);
 
 constexpr int kPeriodMs = 500;
 constexpr int kWalBreatheFrames = 4096;
+// The log's hard bound in pages, on a disk with room to spare.
+constexpr int kWalHardFrames = 2 * kWalBreatheFrames;
 // What the log file is cut back to when SQLite starts it again.
 constexpr qint64 kWalSizeLimit = 8 * 1024 * 1024;
 

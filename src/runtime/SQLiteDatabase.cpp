@@ -876,6 +876,14 @@ bool SQLiteDatabase::EndTransaction(const char* sql) {
 }
 
 bool SQLiteDatabase::Commit() {
+    if (InTransaction() && sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE &&
+        !SQLiteCheckpoints::RoomToCommit(*this)) {
+        // The disk is all but full: the log must not take the room the file
+        // needs to take what the log holds. Refused as a full disk refuses it.
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        SetError(SQLITE_FULL, QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)));
+        return false;
+    }
     if (EndTransaction("COMMIT")) {
         return true;
     }

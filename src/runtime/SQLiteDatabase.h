@@ -200,7 +200,10 @@ public:
 
     // Transactions. Commit and Rollback end the open transaction (and with it
     // every savepoint); with none open they do nothing. A commit that fails
-    // rolls the whole transaction back and answers false.
+    // rolls the whole transaction back and answers false. With the checkpoint
+    // thread on, a commit that writes fails as on a full disk (SQLITE_FULL)
+    // when the disk has no room left for it and for writing the log back
+    // (SQLiteCheckpoints::RoomToCommit).
     bool InTransaction() const;
     bool Begin();
     bool Commit();

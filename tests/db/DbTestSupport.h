@@ -42,8 +42,8 @@ inline Date Moment(int day, int hour = 10) {
 
 // A rank database without the example website and keywords of a new file, so
 // that a test's ids are predictable.
-inline std::unique_ptr<RankDB> EmptyRankDB() {
-    auto db = OpenRankDB();
+inline std::unique_ptr<RankDB> EmptyRankDB(const QString& name = QStringLiteral("Ostrelle")) {
+    auto db = OpenRankDB(name);
     EXPECT_TRUE(db->SQLExecute(QStringLiteral("DELETE FROM keywords")));
     EXPECT_TRUE(db->SQLExecute(QStringLiteral("DELETE FROM urls")));
     EXPECT_TRUE(db->CommitDB());

@@ -1,6 +1,10 @@
 // The write-ahead log stays bounded while the rank check stores pages back to
 // back: the database's checkpoint thread writes it back and the storing thread
 // breathes between pages, so SQLite starts the log again from its beginning.
+// When the thread falls behind, the writer writes the log back itself before
+// the log passes its hard bound; on a disk with little room the bound shrinks
+// with the free space and the writes stop as on a full disk while the file can
+// still take all the log holds.
 
 #include "DbTestSupport.h"
 
@@ -10,11 +14,16 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <sys/mount.h>
 
 namespace {
 
 constexpr qint64 kMB = 1024 * 1024;
 constexpr qint64 kWalBound = 64 * kMB;
+// The log file at its hard bound (its header and the frames of 4 KB pages),
+// and what one page of 100 results adds to it at most.
+constexpr qint64 kHardBound = 32 + SQLiteCheckpoints::kWalHardFrames * (4096 + 24);
+constexpr qint64 kOnePage = 2 * kMB;
 
 qint64 SizeOf(const QString& file) {
     return QFileInfo(file).size();
@@ -22,15 +31,18 @@ qint64 SizeOf(const QString& file) {
 
 // Stores pages of 100 results as the check's parse thread does (the rows, the
 // commit, the breath, the yield) on a cooperative thread, until `bytes` of
-// result text went in; records the log's largest size meanwhile.
+// result text went in or a write failed; records the log's largest size
+// meanwhile. A writer that does not breathe stands for an import or a copy,
+// which commit as fast as the disk takes the pages.
 class PageWriter {
 public:
-    PageWriter(RankDB& db, qint64 bytes) : db_(db), bytes_(bytes) {}
+    PageWriter(RankDB& db, qint64 bytes, bool breathes = true) : db_(db), bytes_(bytes), breathes_(breathes) {}
 
     void Run() {
         const qint64 url = db_.AddURL(QStringLiteral("http://www.example.test"));
         const qint64 keyword = db_.AddKeywordForURL(QStringLiteral("blue widgets"), url);
         ASSERT_GT(keyword, 0);
+        ASSERT_TRUE(db_.CommitDB());
         const QString wal = db_.DataBaseFile + QStringLiteral("-wal");
         Thread fiber;
         fiber.StackSize = 1024 * 1024;
@@ -52,8 +64,11 @@ public:
                     failed_ = true;
                     return;
                 }
+                committedRows_ += 100;
                 largestWal_ = std::max(largestWal_, SizeOf(wal));
-                SQLiteCheckpoints::LetCatchUp(*db_.LinksDb);
+                if (breathes_) {
+                    SQLiteCheckpoints::LetCatchUp(*db_.LinksDb);
+                }
                 if (AfterPage) {
                     AfterPage(written_);
                 }
@@ -62,19 +77,64 @@ public:
         };
         fiber.Start();
         ASSERT_TRUE(qvtest::WaitUntil([&] { return !fiber.IsRunning(); }, 600000));
-        ASSERT_FALSE(failed_);
     }
 
     std::function<void(qint64 written)> AfterPage;
+    bool Failed() const { return failed_; }
+    qint64 CommittedRows() const { return committedRows_; }
     qint64 LargestWal() const { return largestWal_; }
-    void ResetLargestWal() { largestWal_ = 0; }
 
 private:
     RankDB& db_;
     qint64 bytes_;
+    bool breathes_;
     qint64 written_ = 0;
+    qint64 committedRows_ = 0;
     qint64 largestWal_ = 0;
     bool failed_ = false;
+};
+
+// The database's checkpoint thread started again, held back or not.
+void RestartCheckpoints(RankDB& db, bool heldBack) {
+    SQLiteCheckpoints::Enable(*db.LinksDb, false);
+    SQLiteCheckpoints::Enable(*db.LinksDb, true, {.heldBack = heldBack});
+    ASSERT_TRUE(SQLiteCheckpoints::Running(*db.LinksDb));
+}
+
+// A tmpfs of the given size mounted on a folder of the test's home while it
+// lives (root only).
+class SmallDisk {
+public:
+    SmallDisk(const QString& name, const QByteArray& size) : folder_(dbtest::PathOf(name)) {
+        QDir().mkpath(folder_);
+        const QByteArray options = "size=" + size + ",mode=0700";
+        mounted_ = mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                         options.constData()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    const QString& Folder() const { return folder_; }
+
+private:
+    QString folder_;
+    bool mounted_ = false;
+};
+
+struct ThreadCase {
+    const char* name;
+    bool heldBack;
+};
+constexpr ThreadCase kThreadCases[] = {
+    {"the checkpoint thread keeps up", false},
+    // As on a machine so busy that the thread falls behind any writer.
+    {"the checkpoint thread is held back", true},
 };
 
 class WalBound : public ::testing::Test {
@@ -86,50 +146,80 @@ protected:
 } // namespace
 
 TEST_F(WalBound, TwoHundredMegabytesOfResultsKeepTheLogUnderItsBound) {
-    auto db = dbtest::EmptyRankDB();
-    ASSERT_TRUE(SQLiteCheckpoints::Running(*db->LinksDb));
-    const qint64 before = SizeOf(db->DataBaseFile);
-    PageWriter writer(*db, 200 * kMB);
-    writer.Run();
-    EXPECT_LT(writer.LargestWal(), kWalBound);
-    // What went into the log reached the file.
-    EXPECT_GT(SizeOf(db->DataBaseFile) - before, 150 * kMB);
-    EXPECT_GT(SQLiteCheckpoints::Done(*db->LinksDb), 0);
-    EXPECT_EQ(dbtest::Sqlite3(db->DataBaseFile, QStringLiteral("SELECT count(*) FROM checks")).toLongLong() % 100, 0);
-    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
+    struct Case {
+        const char* name;
+        bool heldBack;
+        bool breathes;
+        qint64 bytes;
+    };
+    const Case cases[] = {
+        {"the checkpoint thread keeps up", false, true, 200 * kMB},
+        // As on a machine so busy that the thread falls behind any writer: a
+        // hundred megabytes would take the log three times past its bound.
+        {"the thread is held back", true, true, 100 * kMB},
+        {"the thread is held back and the writer never breathes", true, false, 100 * kMB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto db = dbtest::EmptyRankDB(QStringLiteral("Bound %1%2").arg(c.heldBack).arg(c.breathes));
+        RestartCheckpoints(*db, c.heldBack);
+        const qint64 before = SizeOf(db->DataBaseFile);
+        PageWriter writer(*db, c.bytes, c.breathes);
+        writer.Run();
+        ASSERT_FALSE(writer.Failed());
+        EXPECT_LT(writer.LargestWal(), kWalBound);
+        EXPECT_LE(writer.LargestWal(), kHardBound + kOnePage);
+        // What went into the log reached the file.
+        EXPECT_GT(SizeOf(db->DataBaseFile) - before, c.bytes * 3 / 4);
+        if (c.heldBack) {
+            EXPECT_EQ(SQLiteCheckpoints::Done(*db->LinksDb), 0);
+            EXPECT_GT(SQLiteCheckpoints::DoneByWriter(*db->LinksDb), 0);
+        } else {
+            EXPECT_GT(SQLiteCheckpoints::Done(*db->LinksDb), 0);
+        }
+        EXPECT_EQ(dbtest::Sqlite3(db->DataBaseFile, QStringLiteral("SELECT count(*) FROM checks")).toLongLong(),
+                  writer.CommittedRows());
+        EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
+    }
 }
 
 TEST_F(WalBound, AReaderOnAnOldSnapshotHoldsTheLogOnlyUntilItEnds) {
-    auto db = dbtest::EmptyRankDB();
-    // Another connection holds a read transaction: nothing after its snapshot
-    // can be written back, so the log grows past the bound meanwhile.
-    sqlite3* reader = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(db->DataBaseFile.toUtf8().constData(), &reader, SQLITE_OPEN_READONLY, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM checks;", nullptr, nullptr, nullptr), SQLITE_OK);
-    const QString wal = db->DataBaseFile + QStringLiteral("-wal");
-    qint64 walAtEnd = -1;
-    qint64 largestAfter = 0;
-    PageWriter writer(*db, 140 * kMB);
-    writer.AfterPage = [&](qint64 written) {
-        if (reader && written >= 60 * kMB) {
-            sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close_v2(reader);
-            reader = nullptr;
-            walAtEnd = SizeOf(wal);
-        } else if (!reader) {
-            largestAfter = std::max(largestAfter, SizeOf(wal));
-        }
-    };
-    writer.Run();
-    ASSERT_EQ(reader, nullptr);
-    EXPECT_GT(walAtEnd, kWalBound) << "the reader held the log";
-    // Once it ended the log stopped growing (the 80 MB written after it would
-    // have added about twice that), was started again and cut back.
-    EXPECT_LE(largestAfter, walAtEnd + 32 * kMB);
-    // Started again: at most what the writer lets it reach before it waits
-    // for the checkpoint (16 MB of pages) and a little more.
-    EXPECT_LT(SizeOf(wal), 24 * kMB);
+    for (const ThreadCase& c : kThreadCases) {
+        SCOPED_TRACE(c.name);
+        auto db = dbtest::EmptyRankDB(QStringLiteral("Reader %1").arg(c.heldBack));
+        RestartCheckpoints(*db, c.heldBack);
+        // Another connection holds a read transaction: nothing after its
+        // snapshot can be written back, so the log grows past the bound
+        // meanwhile.
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(db->DataBaseFile.toUtf8().constData(), &reader, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM checks;", nullptr, nullptr, nullptr), SQLITE_OK);
+        const QString wal = db->DataBaseFile + QStringLiteral("-wal");
+        qint64 walAtEnd = -1;
+        qint64 largestAfter = 0;
+        PageWriter writer(*db, 140 * kMB);
+        writer.AfterPage = [&](qint64 written) {
+            if (reader && written >= 60 * kMB) {
+                sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+                sqlite3_close_v2(reader);
+                reader = nullptr;
+                walAtEnd = SizeOf(wal);
+            } else if (!reader) {
+                largestAfter = std::max(largestAfter, SizeOf(wal));
+            }
+        };
+        writer.Run();
+        ASSERT_FALSE(writer.Failed());
+        ASSERT_EQ(reader, nullptr);
+        EXPECT_GT(walAtEnd, kWalBound) << "the reader held the log";
+        // Once it ended, the next commit wrote the whole log back and the one
+        // after started it again (and cut it back): the log grew by one page
+        // at most, not by the 80 MB written after it.
+        EXPECT_LE(largestAfter, walAtEnd + kOnePage);
+        // Started again: never past the hard bound since.
+        EXPECT_LE(SizeOf(wal), kHardBound + kOnePage);
+    }
 }
 
 TEST_F(WalBound, TheCheckpointThreadWritesTheLogBackAndATruncateEmptiesIt) {
@@ -156,4 +246,48 @@ TEST_F(WalBound, TheCheckpointThreadWritesTheLogBackAndATruncateEmptiesIt) {
     EXPECT_EQ(dbtest::Sqlite3(copy, QStringLiteral("SELECT count(*) FROM keywords")), QStringLiteral("20000"));
     SQLiteCheckpoints::RequestTruncate(*db->LinksDb);
     ASSERT_TRUE(qvtest::WaitUntil([&] { return SizeOf(wal) == 0; }, 5000));
+}
+
+TEST_F(WalBound, OnASmallDiskTheWritesStopAsOnAFullDiskWhileTheFileCanTakeTheLog) {
+    for (const ThreadCase& c : kThreadCases) {
+        SCOPED_TRACE(c.name);
+        Dialogs::ClearMessageLog();
+        const SmallDisk disk(QStringLiteral("disk %1").arg(c.heldBack), "8m");
+        if (!disk.Mounted()) {
+            GTEST_SKIP() << "mounting a small tmpfs needs root";
+        }
+        cDB::SetApplicationVersion(QStringLiteral("2.2"));
+        auto db = std::make_unique<RankDB>();
+        db->NewDB(QStringLiteral("Ostrelle"), disk.Folder());
+        ASSERT_TRUE(db->LinksDb && db->LinksDb->IsConnected());
+        RestartCheckpoints(*db, c.heldBack);
+        const QString file = db->DataBaseFile;
+        const QString wal = file + QStringLiteral("-wal");
+        PageWriter writer(*db, 1024 * kMB);
+        writer.Run();
+        // The writes stopped, told as a full disk, and only whole pages of
+        // results were kept.
+        ASSERT_TRUE(writer.Failed());
+        EXPECT_EQ(db->LastErrorCode, SQLITE_FULL);
+        ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+        EXPECT_EQ(Dialogs::MessageLog().first().message, cDBStrings::kWriteFailed());
+        EXPECT_TRUE(Dialogs::MessageLog().first().explanation.contains(cDBStrings::kDiskFull()))
+            << Dialogs::MessageLog().first().explanation.toStdString();
+        // The log did not take the disk: the file holds more than the log,
+        // most of what the disk has.
+        const qint64 data = SizeOf(file);
+        const qint64 log = SizeOf(wal);
+        EXPECT_GT(data, log);
+        EXPECT_GT(data, 4 * kMB) << "log " << log;
+        EXPECT_GT(writer.CommittedRows(), 0);
+        const QString rows = QString::number(writer.CommittedRows());
+        EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT count(*) FROM checks")), rows);
+        // At the close the log is written back whole: the file alone holds
+        // every committed row.
+        db.reset();
+        EXPECT_FALSE(QFileInfo::exists(wal));
+        EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT count(*) FROM checks")), rows);
+    }
 }
