@@ -6,8 +6,9 @@
 // to back would still leave that thread no moment in which the whole log is
 // written back, and SQLite starts the log again only then: between two pages
 // the parse thread breathes (Breathe), sleeping while the checkpoint catches
-// up once the log has grown past its bound. Stop asks for a TRUNCATE
-// checkpoint, the check's end being a quiet moment.
+// up once the log has grown past its bound (and writing the log back itself
+// when the thread has not caught up). Stop asks for a TRUNCATE checkpoint, the
+// check's end being a quiet moment.
 
 #include <QString>
 

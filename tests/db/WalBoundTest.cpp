@@ -291,3 +291,50 @@ TEST_F(WalBound, OnASmallDiskTheWritesStopAsOnAFullDiskWhileTheFileCanTakeTheLog
         EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT count(*) FROM checks")), rows);
     }
 }
+
+TEST_F(WalBound, OnANearlyFullDiskReadsGoOnAndARefusedWriteIsTakenOnceThereIsRoom) {
+    const SmallDisk disk(QStringLiteral("disk"), "8m");
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    }
+    cDB::SetApplicationVersion(QStringLiteral("2.2"));
+    auto db = std::make_unique<RankDB>();
+    db->NewDB(QStringLiteral("Ostrelle"), disk.Folder());
+    ASSERT_TRUE(db->LinksDb && db->LinksDb->IsConnected());
+    ASSERT_TRUE(db->CommitDB());
+    // A file takes all but a few pages of what is left.
+    const QString filler = QDir(disk.Folder()).filePath(QStringLiteral("filler"));
+    {
+        QFile f(filler);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(64 * 1024, 'f');
+        while (f.write(block) == block.size() && f.flush()) {
+        }
+        f.close();
+        ASSERT_TRUE(f.resize(f.size() - 24 * 1024));
+    }
+    Dialogs::ClearMessageLog();
+    const QString file = db->DataBaseFile;
+    const QString count = QStringLiteral("SELECT count(*) FROM urls");
+    const QString before = dbtest::Sqlite3(file, count);
+    // Reading in a transaction writes nothing: its end is no failure.
+    db->BeginTransaction();
+    EXPECT_GE(dbtest::Count(*db, count), 0);
+    EXPECT_TRUE(db->CommitDB());
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
+    // A write is refused as on a full disk, told once, and keeps nothing.
+    const QVariantList row = {QStringLiteral("http://room.test")};
+    ASSERT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO urls (url) VALUES (?)"), row));
+    EXPECT_FALSE(db->CommitDB());
+    EXPECT_EQ(db->LastErrorCode, SQLITE_FULL);
+    ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+    EXPECT_TRUE(Dialogs::MessageLog().first().explanation.contains(cDBStrings::kDiskFull()));
+    EXPECT_EQ(dbtest::Sqlite3(file, count), before);
+    // With room made on the disk the same write is taken.
+    ASSERT_TRUE(QFile::remove(filler));
+    ASSERT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO urls (url) VALUES (?)"), row));
+    EXPECT_TRUE(db->CommitDB());
+    EXPECT_EQ(dbtest::Sqlite3(file, count), QString::number(before.toLongLong() + 1));
+    EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(Dialogs::MessageLog().size(), 1);
+}
