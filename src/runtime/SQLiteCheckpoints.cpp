@@ -31,10 +31,11 @@ constexpr qint64 kSpareBytes = 256 * 1024;
 // How long the writer waits for another program's checkpoint to end.
 constexpr int kOthersCheckpointMs = 3000;
 
-// The free space of the disk that holds the folder, in bytes (-1: unknown).
+// The free space of the disk that holds the folder, in bytes (-1: unknown,
+// as on a file system that tells no sizes at all).
 qint64 FreeBytes(const QByteArray& folder) {
     struct statvfs s {};
-    if (statvfs(folder.constData(), &s) != 0) {
+    if (statvfs(folder.constData(), &s) != 0 || s.f_blocks == 0) {
         return -1;
     }
     return static_cast<qint64>(s.f_bavail) * static_cast<qint64>(s.f_frsize);
