@@ -1,5 +1,7 @@
 #include "ui/check/WNDCheckRank.h"
 
+#include "analytics/VisitsImport.h"
+#include "analytics/socketGoogleAPI.h"
 #include "check/ResultPage.h"
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
@@ -7,7 +9,7 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
-#include "ui/analytics/VisitsImport.h"
+#include "ui/analytics/TrafficProgress.h"
 #include "ui/search/WNDUpdateSearchEngines.h"
 
 #include <QComboBox>
@@ -76,6 +78,7 @@ WNDCheckRank::WNDCheckRank() {
     };
     Checker->OnFinished = [this] { Checker_Finished(); };
     Visits = new VisitsImport(this);
+    VisitsProgress = new TrafficProgress(Visits->Socket(), Visits->Socket());
     Visits->OnLog = [this](const QString& line) { Log(line); };
     frameTimer_.setSingleShot(true);
     frameTimer_.setInterval(kFrameMs);

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 class QComboBox;
+class TrafficProgress;
 class VisitsImport;
 class QLabel;
 class QListWidget;
@@ -75,6 +76,7 @@ public:
     RankCheck* Checker = nullptr;
     // The traffic import a check runs first while "CheckRank_GetGoogle_Analytics" is on.
     VisitsImport* Visits = nullptr;
+    TrafficProgress* VisitsProgress = nullptr; // the import's progress window
     // The log as shown (the latest thousand lines), with the lines not painted yet.
     QStringList LogLines() const;
     const RankCheckPacing::Settings& GetSettings() const { return settings_; }

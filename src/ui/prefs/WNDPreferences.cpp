@@ -1,5 +1,6 @@
 #include "ui/prefs/WNDPreferences.h"
 
+#include "analytics/socketGoogleAPI.h"
 #include "check/RankCheckPacing.h"
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
@@ -12,7 +13,7 @@
 #include "prefs/TransportableValues.h"
 #include "runtime/Graphics.h"
 #include "runtime/mGraphics.h"
-#include "ui/analytics/socketGoogleAPI.h"
+#include "ui/analytics/TrafficProgress.h"
 #include "ui/check/WNDCheckRank.h"
 #include "ui/prefs/DigitField.h"
 #include "ui/reports/WNDReportOptions.h"
@@ -497,7 +498,7 @@ void WNDPreferences::BuildAnalytics(QWidget* page) {
     connect(PBGoogleAuthenticate, &QPushButton::clicked, this, [this] { PBGoogleAuthenticate_Action(); });
 
     sockGaAPI = new socketGoogleAPI(this);
-    sockGaAPI->showProgressWindow = true;
+    gaProgress = new TrafficProgress(sockGaAPI, sockGaAPI);
     sockGaAPI->keywordDateRange = 30;
     sockGaAPI->OnAuthenticationSuccess = [this] { sockGaAPI_AuthenticationSuccess(); };
     sockGaAPI->OnAuthenticationError = [this] { sockGaAPI_AuthenticationError(); };

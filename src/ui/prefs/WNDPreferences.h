@@ -42,6 +42,7 @@ class SpellCheckEditField;
 class TextFieldUndo;
 class cLSTWebSites;
 class DigitField;
+class TrafficProgress;
 class socketGoogleAPI;
 
 // The preferences toolbar: five toggle items, one pushed at a time; the item
@@ -133,6 +134,7 @@ public:
     cLSTWebSites* LSTWebSites = nullptr;
     EnhancedPopup* popGoogleDate = nullptr;
     socketGoogleAPI* sockGaAPI = nullptr;
+    TrafficProgress* gaProgress = nullptr; // the socket's progress window
     // The profiles of the account answer read last; none before the first.
     std::unique_ptr<googleAccounts> account;
 

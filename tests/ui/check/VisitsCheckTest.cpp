@@ -5,14 +5,15 @@
 #include "TestSupport.h"
 #include "TrafficPeer.h"
 
+#include "analytics/VisitsImport.h"
+#include "analytics/socketGoogleAPI.h"
 #include "check/RankCheck.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
-#include "ui/analytics/VisitsImport.h"
+#include "ui/analytics/TrafficProgress.h"
 #include "ui/analytics/WNDGAProgress.h"
-#include "ui/analytics/socketGoogleAPI.h"
 #include "ui/check/WNDCheckRank.h"
 
 #include <QDir>
@@ -120,8 +121,8 @@ TEST_F(VisitsCheckFixture, CancelMidImportLetsTheCheckGoOn) {
     peer.UseMode(QStringLiteral("feedstall"));
     WNDCheckRank* w = Run();
     ASSERT_TRUE(qvtest::WaitUntil([&] { return peer.Records().size() >= 2; }, 8000));
-    ASSERT_NE(w->Visits->Socket()->ProgressWindow(), nullptr);
-    w->Visits->Socket()->ProgressWindow()->btnCancel()->click();
+    ASSERT_NE(w->VisitsProgress->Window(), nullptr);
+    w->VisitsProgress->Window()->btnCancel()->click();
     ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done == 1; }, 20000));
     EXPECT_EQ(w->LogLines().filter(QStringLiteral("The Google Analytics import was cancelled.")).size(), 1);
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE found=1")), QStringLiteral("4"));

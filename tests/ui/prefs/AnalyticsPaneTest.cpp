@@ -7,7 +7,8 @@
 
 #include "../../analytics/TrafficPeer.h"
 
-#include "ui/analytics/socketGoogleAPI.h"
+#include "analytics/socketGoogleAPI.h"
+#include "ui/analytics/TrafficProgress.h"
 #include "widgets/controls/TextFieldUndo.h"
 #include "widgets/lists/cLSTWebSites.h"
 
@@ -81,7 +82,7 @@ TEST_F(AnalyticsPaneFixture, SigningInListsTheProfilesAndTheSaveStoresTheChosenO
     EXPECT_EQ(Status(), QStringLiteral("Profiles Retrieved"));
     EXPECT_TRUE(w->LSTWebSites->isEnabled());
     EXPECT_FALSE(SignInEnabled());
-    EXPECT_EQ(w->sockGaAPI->ProgressWindow(), nullptr);
+    EXPECT_EQ(w->gaProgress->Window(), nullptr);
     EXPECT_EQ(w->LSTWebSites->ColumnOptions(1)->Options,
               (QStringList{"No Profile", "alpha.test & shop", "Beta.test", "BETA.TEST", "Look-alike table id"}));
     // The stored profile shows; one the account lacks leaves the cell as it was.
@@ -145,7 +146,7 @@ TEST_F(AnalyticsPaneFixture, EveryFailureEndsWhereLogOutWorks) {
         EXPECT_EQ(Status(), QLatin1String(c.status));
         EXPECT_EQ(SignInEnabled(), c.signInBack);
         EXPECT_FALSE(w->LSTWebSites->isEnabled());
-        EXPECT_EQ(w->sockGaAPI->ProgressWindow(), nullptr) << "the progress window stayed";
+        EXPECT_EQ(w->gaProgress->Window(), nullptr) << "the progress window stayed";
         QStringList ours = messages;
         ours.removeAll(transport);
         EXPECT_EQ(ours, QString::fromLatin1(c.message).isEmpty() ? QStringList()

@@ -15,10 +15,15 @@
 //                    CustomError(AnalyticsStrings::kBadAuthenticationToken);
 //                    anything else → CustomError
 // A 400 answer's error text comes from its Error line. A transport error, a
-// stall of TimeOutMs and an answer larger than kMaxAnswerBytes show the
-// service's error message through the dialog service and raise CustomError.
+// stall of TimeOutMs and an answer larger than kMaxAnswerBytes hand the
+// service's error message up (runtime/Failures.h) and raise CustomError.
 // Cancel (from the progress window), Close, or a new exchange ends the one in
 // flight without an event; the owner learns of a Cancel through OnCancelled.
+//
+// Widget-free: the progress window is shown by a TrafficProgress
+// (ui/analytics) that whoever wants it attaches to the socket; the socket
+// only says when an exchange begins (ExchangeBegun, with its status line) and
+// when its progress is over (ProgressEnded: Done, Close, a failed connection).
 //
 // The password leaves only in the sign-in request's body; the token only in
 // the feeds' Authorization header. The base address must be https://
@@ -30,13 +35,11 @@
 #include <QByteArray>
 #include <QDate>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
 
 class HTTPSocket;
 class InternetHeaders;
-#include "ui/analytics/WNDGAProgress.h"
 
 class socketGoogleAPI : public QObject, public messenger {
     Q_OBJECT
@@ -47,7 +50,6 @@ public:
     // Set by the user of the socket.
     QString userName;
     QString password;
-    bool showProgressWindow = false;
     int keywordDateRange = 30; // days of visits asked for; 0: since the last check
 
     static constexpr qint64 kMaxAnswerBytes = 8 * 1024 * 1024;
@@ -59,7 +61,8 @@ public:
     // The visits of the profile from VisitsStart(keywordDateRange, lastCheck)
     // to today.
     void GetKeywordsFeed(const QString& tableId, const QDate& lastCheck);
-    // Closes the progress window when the socket shows one.
+    // The owner is done with the exchange's answer: the progress window, when
+    // one shows, closes.
     void Done();
     // Abandons the exchange in flight and closes the progress window; no event
     // follows, and none of a later exchange either.
@@ -73,7 +76,6 @@ public:
     // through OnCancelled, answers false. Other messages are ignored.
     bool SendMessage(const QString& message, const QVariant& value) override;
 
-    WNDGAProgress* ProgressWindow() const { return progress_; }
     // What the last ParseAccountDetails / KeywordsFound answer held, as read.
     const googleAccounts& LastAccount() const { return account_; }
     const KeywordVisits& LastVisits() const { return visits_; }
@@ -89,6 +91,14 @@ public:
 
     // The first line of the message shown for a transport error.
     static QString TransportErrorText();
+
+Q_SIGNALS:
+    // An exchange began; `status` says what it does (never the password).
+    void ExchangeBegun(const QString& status);
+    // The exchange's progress is over: the owner is done, the socket was
+    // closed or cancelled, or the connection failed (before its failure is
+    // handed up).
+    void ProgressEnded();
 
 protected:
     virtual void AuthenticationSuccess();
@@ -106,10 +116,8 @@ private:
     // Ends the exchange and raises `raise` from the event loop, unless the
     // socket was closed or a new exchange began meanwhile.
     void Finish(std::function<void()> raise);
-    void CloseProgress();
 
     HTTPSocket* http_ = nullptr;
-    QPointer<WNDGAProgress> progress_;
     QString token_;
     googleAccounts account_;
     KeywordVisits visits_;

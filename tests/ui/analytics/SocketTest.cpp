@@ -2,10 +2,11 @@
 #include "TrafficPeer.h"
 
 #include "analytics/AnalyticsService.h"
+#include "analytics/socketGoogleAPI.h"
 #include "runtime/Dialogs.h"
 #include "runtime/HTTPSocket.h"
+#include "ui/analytics/TrafficProgress.h"
 #include "ui/analytics/WNDGAProgress.h"
-#include "ui/analytics/socketGoogleAPI.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -189,16 +190,16 @@ TEST_F(SocketFixture, AnUntrustedPeerOrAPlainAddressIsRefused) {
 }
 
 TEST_F(SocketFixture, CancelInTheProgressWindowEndsTheExchangeWithoutAnEvent) {
-    socket.showProgressWindow = true;
+    TrafficProgress progress{&socket};
     peer.UseMode(QStringLiteral("stall"));
     recorder.events.clear();
     socket.Authenticate();
-    ASSERT_NE(socket.ProgressWindow(), nullptr);
-    EXPECT_TRUE(socket.ProgressWindow()->isVisible());
-    EXPECT_FALSE(socket.ProgressWindow()->lblStatus()->text().contains(QStringLiteral("s3cret")));
+    ASSERT_NE(progress.Window(), nullptr);
+    EXPECT_TRUE(progress.Window()->isVisible());
+    EXPECT_FALSE(progress.Window()->lblStatus()->text().contains(QStringLiteral("s3cret")));
     qvtest::Pump(200);
-    socket.ProgressWindow()->btnCancel()->click();
-    EXPECT_EQ(socket.ProgressWindow(), nullptr);
+    progress.Window()->btnCancel()->click();
+    EXPECT_EQ(progress.Window(), nullptr);
     EXPECT_FALSE(socket.IsBusy());
     qvtest::Pump(2500); // past the time-out the stalled exchange would have had
     EXPECT_EQ(recorder.events, QStringList{QStringLiteral("Cancelled")});
@@ -206,16 +207,16 @@ TEST_F(SocketFixture, CancelInTheProgressWindowEndsTheExchangeWithoutAnEvent) {
 
     // Closing the window is Cancel too; Done closes it after an answer.
     socket.Authenticate();
-    ASSERT_NE(socket.ProgressWindow(), nullptr);
-    socket.ProgressWindow()->close();
-    EXPECT_EQ(socket.ProgressWindow(), nullptr);
+    ASSERT_NE(progress.Window(), nullptr);
+    progress.Window()->close();
+    EXPECT_EQ(progress.Window(), nullptr);
     peer.UseMode(QStringLiteral("ok"));
     recorder.events.clear();
     socket.Authenticate();
     ASSERT_TRUE(qvtest::WaitUntil([&] { return !recorder.events.isEmpty(); }, 8000));
-    EXPECT_NE(socket.ProgressWindow(), nullptr); // the owner decides when it closes
+    EXPECT_NE(progress.Window(), nullptr); // the owner decides when it closes
     socket.Done();
-    EXPECT_EQ(socket.ProgressWindow(), nullptr);
+    EXPECT_EQ(progress.Window(), nullptr);
 }
 
 TEST_F(SocketFixture, NothingArrivesAfterCloseOrDestruction) {

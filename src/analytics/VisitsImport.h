@@ -7,8 +7,10 @@
 // a commit per website) and keeps the visits by source for the check.
 //
 // OnFinished is raised exactly once per Start, from the event loop, whether
-// the import ended, failed or the user cancelled it in the progress window;
-// failures are told through OnLog. Stop ends it silently (no OnFinished).
+// the import ended, failed or the user cancelled it in the progress window
+// (which the rank check's window attaches to Socket(): TrafficProgress in
+// ui/analytics); failures are told through OnLog. Stop ends it silently (no
+// OnFinished). Widget-free.
 
 #include "analytics/AnalyticsFeeds.h"
 

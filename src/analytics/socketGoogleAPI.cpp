@@ -1,14 +1,14 @@
-#include "ui/analytics/socketGoogleAPI.h"
+#include "analytics/socketGoogleAPI.h"
 
 #include "analytics/AnalyticsService.h"
+#include "analytics/AnalyticsStrings.h"
 #include "common/mServer.h"
 #include "runtime/Date.h"
-#include "runtime/Dialogs.h"
+#include "runtime/Failures.h"
 #include "runtime/HTTPSocket.h"
 #include "runtime/Localization.h"
-#include "ui/analytics/AnalyticsStrings.h"
-#include "ui/analytics/WNDGAProgress.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -70,12 +70,7 @@ void socketGoogleAPI::Begin(Exchange exchange, const QString& status) {
     ++generation_;
     exchange_ = exchange;
     http_->SetTransferTimeout(TimeOutMs);
-    if (showProgressWindow) {
-        if (!progress_) {
-            progress_ = new WNDGAProgress();
-        }
-        progress_->Show(this, status);
-    }
+    Q_EMIT ExchangeBegun(status);
 }
 
 void socketGoogleAPI::Send(const QString& method, const QString& url) {
@@ -136,14 +131,10 @@ void socketGoogleAPI::Failed(int code) {
     }
     const QString detail = mServer::ReturnSocketError(code);
     Finish([this, detail] {
-        CloseProgress();
-        Dialogs::MessageRequest request;
-        request.message = TransportErrorText();
-        request.explanation = detail;
-        request.icon = Dialogs::Icon::Caution;
+        Q_EMIT ProgressEnded();
         QPointer<socketGoogleAPI> self(this);
         const quint64 generation = generation_;
-        Dialogs::ShowMessage(request);
+        Failures::HandUp(TransportErrorText(), detail, Failures::Severity::Caution);
         // The owner may have closed the socket or begun anew meanwhile.
         if (self && generation_ == generation) {
             CustomError(TransportErrorText() + QStringLiteral("\n\n") + detail);
@@ -162,18 +153,7 @@ void socketGoogleAPI::Finish(std::function<void()> raise) {
 }
 
 void socketGoogleAPI::Done() {
-    if (showProgressWindow) {
-        CloseProgress();
-    }
-}
-
-void socketGoogleAPI::CloseProgress() {
-    if (progress_) {
-        WNDGAProgress* window = progress_;
-        progress_ = nullptr;
-        window->Close();
-        window->deleteLater();
-    }
+    Q_EMIT ProgressEnded();
 }
 
 void socketGoogleAPI::Close() {
@@ -182,7 +162,7 @@ void socketGoogleAPI::Close() {
     if (http_) {
         http_->Disconnect();
     }
-    CloseProgress();
+    Q_EMIT ProgressEnded();
 }
 
 bool socketGoogleAPI::SendMessage(const QString& message, const QVariant& value) {

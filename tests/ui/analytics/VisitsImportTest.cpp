@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 #include "TrafficPeer.h"
 
+#include "analytics/VisitsImport.h"
+#include "analytics/socketGoogleAPI.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
@@ -9,9 +11,8 @@
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
-#include "ui/analytics/VisitsImport.h"
+#include "ui/analytics/TrafficProgress.h"
 #include "ui/analytics/WNDGAProgress.h"
-#include "ui/analytics/socketGoogleAPI.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -73,6 +74,7 @@ bool WaitFinished() {
 TrafficPeer peer;
 QList<qint64> sites;
 VisitsImport import;
+TrafficProgress progress{import.Socket()};
 QStringList log;
 int finished = 0;
 }
@@ -86,7 +88,7 @@ TEST_F(VisitsImportFixture, TwoWebsitesGetTheirOwnCountsAndTheCheckTheirSources)
     EXPECT_EQ(Traffic(), QStringLiteral("125,0,40,9,0,0"));
     ASSERT_EQ(import.Visits().size(), 2);
     EXPECT_EQ(import.Visits()[sites[1]].FromSource(QStringLiteral("green socks"), QStringLiteral("ENGINEB")), 9);
-    EXPECT_EQ(import.Socket()->ProgressWindow(), nullptr);
+    EXPECT_EQ(progress.Window(), nullptr);
     // One sign-in, then one visits request per website with a profile, for the stored period.
     const QList<QJsonObject> records = peer.Records();
     ASSERT_EQ(records.size(), 3);
@@ -175,8 +177,8 @@ TEST_F(VisitsImportFixture, CancelMidImportFinishesWithWhatWasStored) {
     peer.UseMode(QStringLiteral("feedstall"));
     import.Start(sites);
     ASSERT_TRUE(qvtest::WaitUntil([&] { return peer.Records().size() >= 3; }, 8000)); // asked for visits
-    ASSERT_NE(import.Socket()->ProgressWindow(), nullptr);
-    import.Socket()->ProgressWindow()->btnCancel()->click();
+    ASSERT_NE(progress.Window(), nullptr);
+    progress.Window()->btnCancel()->click();
     ASSERT_TRUE(WaitFinished());
     qvtest::Pump(1600);
     EXPECT_EQ(finished, 1);

@@ -1,12 +1,12 @@
-#include "ui/analytics/VisitsImport.h"
+#include "analytics/VisitsImport.h"
 
+#include "analytics/AnalyticsStrings.h"
+#include "analytics/socketGoogleAPI.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/AppRegistry.h"
 #include "runtime/Localization.h"
-#include "ui/analytics/AnalyticsStrings.h"
-#include "ui/analytics/socketGoogleAPI.h"
 
 #include <QTimer>
 
@@ -30,7 +30,6 @@ QV_LOCALIZED_COUNT(kEntriesSkipped, "VisitsImport",
 
 VisitsImport::VisitsImport(QObject* parent) : QObject(parent) {
     socket_ = new socketGoogleAPI(this);
-    socket_->showProgressWindow = true;
     socket_->OnAuthenticationSuccess = [this] { NextWebsite(); };
     socket_->OnAuthenticationError = [this] {
         Log(kSignInFailedCheckAccount());
