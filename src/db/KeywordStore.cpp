@@ -91,12 +91,19 @@ int KeywordStore::CompareFolded(std::string_view x, std::string_view y) {
 }
 
 qsizetype KeywordStore::Find(std::string_view utf8, quint32 hash, size_t* freeSlot) const {
-    if (slots_.empty()) {
+    const qsizetype found = FindIn(slots_, utf8, hash, freeSlot);
+    // A keyword not moved over yet is still in the table before.
+    return found >= 0 || oldSlots_.empty() ? found : FindIn(oldSlots_, utf8, hash, nullptr);
+}
+
+qsizetype KeywordStore::FindIn(const std::vector<quint32>& slots, std::string_view utf8, quint32 hash,
+                               size_t* freeSlot) const {
+    if (slots.empty()) {
         return -1;
     }
-    const size_t mask = slots_.size() - 1;
+    const size_t mask = slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const quint32 entry = slots_[i];
+        const quint32 entry = slots[i];
         if (entry == 0) {
             if (freeSlot) {
                 *freeSlot = i;
@@ -109,17 +116,48 @@ qsizetype KeywordStore::Find(std::string_view utf8, quint32 hash, size_t* freeSl
     }
 }
 
-void KeywordStore::Rehash(size_t slots) {
-    std::vector<quint32>().swap(slots_);
-    slots_.assign(slots, 0);
-    const size_t mask = slots - 1;
-    for (qsizetype k = 0; k < Count(); ++k) {
-        size_t i = HashOf(Utf8At(k)) & mask;
-        while (slots_[i] != 0) {
-            i = (i + 1) & mask;
-        }
-        slots_[i] = quint32(k + 1);
+void KeywordStore::Place(quint32 entry) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = HashOf(Utf8At(entry - 1)) & mask;
+    while (slots_[i] != 0) {
+        i = (i + 1) & mask;
     }
+    slots_[i] = entry;
+}
+
+void KeywordStore::MoveOver(size_t slots) {
+    const size_t end = std::min(oldSlots_.size(), moved_ + slots);
+    for (; moved_ < end; ++moved_) {
+        if (const quint32 entry = oldSlots_[moved_]) {
+            Place(entry);
+        }
+    }
+    if (moved_ == oldSlots_.size()) {
+        std::vector<quint32>().swap(oldSlots_);
+        moved_ = 0;
+    }
+}
+
+void KeywordStore::Rehash(size_t slots) {
+    MoveOver(oldSlots_.size());
+    std::vector<quint32> old;
+    old.swap(slots_);
+    slots_.assign(slots, 0);
+    for (const quint32 entry : old) {
+        if (entry != 0) {
+            Place(entry);
+        }
+    }
+}
+
+void KeywordStore::Grow() {
+    // The table before a growth is moved over a few slots with each keyword
+    // added afterwards, not all at once: a million keywords hashed again in
+    // one go held the event loop for most of a second.
+    MoveOver(oldSlots_.size());
+    oldSlots_.swap(slots_);
+    moved_ = 0;
+    slots_.assign(std::max<size_t>(1024, oldSlots_.size() * 2), 0);
 }
 
 bool KeywordStore::Add(QStringView keyword) {
@@ -134,9 +172,15 @@ bool KeywordStore::AddUtf8(std::string_view bytes) {
         return false;
     }
     if (unique_) {
-        // At most half the slots in use, so that a probe ends soon.
+        // At most half the slots in use, so that a probe ends soon. The
+        // table before a growth holds at most half as many slots as keywords
+        // can come before the next one: moving kMovedPerKeyword of them with
+        // each keyword empties it long before.
         if ((ends_.size() + 1) * 2 > slots_.size()) {
-            Rehash(std::max<size_t>(1024, slots_.size() * 2));
+            Grow();
+        }
+        if (!oldSlots_.empty()) {
+            MoveOver(kMovedPerKeyword);
         }
         size_t slot = 0;
         if (Find(bytes, HashOf(bytes), &slot) >= 0) {
@@ -185,14 +229,19 @@ void KeywordStore::Reserve(qsizetype keywords, qsizetype textBytes) {
 void KeywordStore::ForgetRepeats() {
     unique_ = false;
     std::vector<quint32>().swap(slots_);
+    std::vector<quint32>().swap(oldSlots_);
+    moved_ = 0;
 }
 
 void KeywordStore::Clear() {
     std::string().swap(text_);
     std::vector<quint32>().swap(ends_);
     std::vector<quint32>().swap(slots_);
+    std::vector<quint32>().swap(oldSlots_);
+    moved_ = 0;
 }
 
 qsizetype KeywordStore::MemoryBytes() const {
-    return qsizetype(text_.capacity() + ends_.capacity() * sizeof(quint32) + slots_.capacity() * sizeof(quint32));
+    return qsizetype(text_.capacity() + ends_.capacity() * sizeof(quint32) +
+                     (slots_.capacity() + oldSlots_.capacity()) * sizeof(quint32));
 }

@@ -3,7 +3,8 @@
 // buffer and the end of each, so a million keywords cost little more than their
 // text (no string object per keyword). A store made `unique` refuses a keyword
 // it holds already, letter case ignored (two keywords are the same when their
-// case-folded texts are), through a table of indexes rather than a set of keys.
+// case-folded texts are), through a table of indexes rather than a set of keys,
+// which grows a few slots per keyword added (never all at once).
 
 #include <QString>
 #include <QStringView>
@@ -50,15 +51,28 @@ public:
     // The bytes the store holds on the heap.
     qsizetype MemoryBytes() const;
 
+    // Slots of the table before a growth moved over with each keyword added.
+    static constexpr size_t kMovedPerKeyword = 8;
+
 private:
     quint32 HashOf(std::string_view utf8) const;
     bool SameKeyword(std::string_view a, std::string_view b) const;
+    // A table of `slots` now, every keyword in it.
     void Rehash(size_t slots);
+    // A table twice as large; the old one's keywords move over later.
+    void Grow();
+    void MoveOver(size_t slots);
+    void Place(quint32 entry);
     qsizetype Find(std::string_view utf8, quint32 hash, size_t* freeSlot) const;
+    qsizetype FindIn(const std::vector<quint32>& slots, std::string_view utf8, quint32 hash, size_t* freeSlot) const;
 
     bool unique_ = false;
     bool noRepeats_ = false;
     std::string text_;
     std::vector<quint32> ends_;
     std::vector<quint32> slots_; // index + 1 of a keyword, 0 for an empty slot
+    // The table before the last growth while its keywords move over (those
+    // before moved_ have), so that no growth rehashes every keyword at once.
+    std::vector<quint32> oldSlots_;
+    size_t moved_ = 0;
 };

@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <numeric>
+#include <string>
+#include <time.h>
 
 namespace {
 
@@ -88,6 +90,36 @@ TEST(KeywordStore, ManyKeywordsKeepTheirTextsOrderAndRepeatsThroughGrowth) {
     EXPECT_GE(store.IndexOf(kept.last()), 0);
     EXPECT_TRUE(store.Add(kept.last())) << "repeats are no longer refused";
     EXPECT_FALSE(store.HoldsNoRepeats());
+}
+
+// A growth of the table of repeats moves the old table over a few slots with
+// each keyword added afterwards: no one keyword waits while two million are
+// hashed again (most of a second of the event loop's time in a large import).
+TEST(KeywordStore, NoKeywordWaitsForTheWholeTableToGrow) {
+    auto threadMicros = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+    };
+    KeywordStore store(true);
+    // Past the growth from four to eight million slots, at 2^21 keywords.
+    constexpr int kCount = 2200000;
+    qint64 longest = 0;
+    std::string keyword;
+    for (int i = 0; i < kCount; ++i) {
+        keyword = "keyword number " + std::to_string(i);
+        const qint64 before = threadMicros();
+        ASSERT_TRUE(store.AddUtf8(keyword));
+        longest = std::max(longest, threadMicros() - before);
+    }
+    EXPECT_LE(longest / 1000, qvtest::kTurningLoopMs) << "the longest Add, in ms of processor time";
+    // Every keyword is still found, in other letters too, and refused again.
+    for (int i = 0; i < kCount; i += 997) {
+        keyword = "KEYWORD Number " + std::to_string(i);
+        ASSERT_EQ(store.IndexOfUtf8(keyword), i);
+        ASSERT_FALSE(store.AddUtf8(keyword));
+    }
+    EXPECT_EQ(store.Count(), kCount);
 }
 
 TEST(KeywordStore, AnImportIsStoredWholeInOrderAndListedInParts) {
