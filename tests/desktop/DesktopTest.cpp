@@ -14,6 +14,7 @@
 #include "X11Probe.h"
 
 #include "common/Maker.h"
+#include "runtime/Thread.h"
 #include "ui/check/WNDCheckRank.h"
 #include "ui/companions/WNDNamescout.h"
 #include "ui/companions/WNDTermquarry.h"
@@ -38,6 +39,7 @@
 #include "ui/windows/WNDOptimizeDatabase.h"
 #include "widgets/controls/ActionBar.h"
 #include "widgets/controls/FWListbox.h"
+#include "widgets/controls/WorkProgress.h"
 #include "widgets/controls/canvasbutton.h"
 #include "widgets/shell/WindowMenu.h"
 
@@ -335,6 +337,31 @@ TEST_P(EveryWindow, OpensWholeOnScreen) {
     CheckModal(
         QStringLiteral("database optimisation"), [] { WNDOptimizeDatabase::Get()->ShowModal(); },
         [] { return WNDOptimizeDatabase::Exists() ? WNDOptimizeDatabase::Get() : nullptr; });
+
+    // The window a long delete shows (a website, a check), held open by its
+    // work until it has been checked.
+    {
+        WorkProgress progress(main, QStringLiteral("Delete Website"),
+                              QStringLiteral("Deleting the website and its results…"));
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            QDialog* d = progress.Window();
+            if (qvtest::WaitUntil([d] { return d->isVisible(); })) {
+                Check(QStringLiteral("progress of a long delete"), d);
+            } else {
+                ADD_FAILURE() << "the progress of a long delete never showed";
+            }
+            checked = true;
+        });
+        progress.Run([&] {
+            progress.Show(QStringLiteral("Deleting the website and its results: 400000 of 1000001"), 400000, 1000001);
+            for (int turn = 0; !checked && turn < 6000; ++turn) {
+                Thread::Sleep(10);
+            }
+        });
+        EXPECT_TRUE(checked);
+        EXPECT_FALSE(progress.Window()->isVisible());
+    }
 
     companiontest::MakeNamescout();
     companiontest::MakeTermquarry();
