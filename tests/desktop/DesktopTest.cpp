@@ -183,8 +183,8 @@ protected:
 
     // FTP Accounts grows below its fields for the status of an upload: one
     // that fails at once (no server named) and, against a real FTP server, one
-    // refused at login and one refused at the folder (the connection stays
-    // open, Stop enabled). The grown window lies whole on the screen, shows
+    // refused at login and one refused at the folder (the fields usable again
+    // at once, the answer shown). The grown window lies whole on the screen, shows
     // every control whole inside it without overlaps, and its texts fit.
     void CheckFTPUploads(QWidget* owner) {
         ftptest::PyFtpd server;
@@ -519,6 +519,33 @@ TEST_F(Desktop, TheHistoryPanelClosesByItsBoxItsKeyAndItsButton) {
     ASSERT_TRUE(takeKeyboard());
     key("ctrl+q");
     EXPECT_TRUE(X11Probe::WaitUntil([&] { return refuser.quits == 1; })) << "Ctrl+Q was swallowed by the panel";
+}
+
+// FTP Accounts opens by the report window it was opened from: its frame
+// centred on its owner's (as near as the work area lets it), whole on screen.
+TEST_F(Desktop, FTPAccountsOpensByItsOwner) {
+    app->DoMenuCommand(QStringLiteral("ReportsCreateReport"));
+    WNDReports* reports = WNDReports::Peek();
+    ASSERT_NE(reports, nullptr);
+    // The owner away from the screen's middle, so that centring on it shows.
+    const QRect area = probe.WorkArea();
+    reports->SetPosition(area.right() - reports->Width() - 30, area.top() + 40);
+    const std::optional<QRect> owner = probe.SettledFrame(reports);
+    ASSERT_TRUE(owner);
+    const QString file = qvtest::WriteHomeFile(QStringLiteral("report.pdf"), QByteArrayLiteral("%PDF-1.4\n"));
+    WNDFTPUpload* ftp = WNDFTPUpload::Get();
+    ftp->ShowMe(file, reports);
+    const std::optional<QRect> frame = probe.SettledFrame(ftp);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(area.contains(*frame)) << qPrintable(Describe(frame)) << " on " << qPrintable(Describe(area));
+    // Centred on the owner, moved only as far as the work area needs.
+    QRect centred(QPoint(0, 0), frame->size());
+    centred.moveCenter(owner->center());
+    centred.moveLeft(std::clamp(centred.left(), area.left(), area.right() + 1 - centred.width()));
+    centred.moveTop(std::clamp(centred.top(), area.top(), area.bottom() + 1 - centred.height()));
+    EXPECT_LE((frame->center() - centred.center()).manhattanLength(), 40)
+        << "FTP Accounts at " << qPrintable(Describe(frame)) << ", its owner at " << qPrintable(Describe(owner));
+    ftp->CloseWindowNow();
 }
 
 // Zoom fills the work area with the whole frame, title bar included, and

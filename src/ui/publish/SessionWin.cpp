@@ -267,20 +267,21 @@ void SessionWin::RootButton_Action() {
 }
 
 void SessionWin::FileList_Change() {
+    // A selected folder, or else the folder shown (the root among them).
     const FTPListItemPtr item = ItemAt(FileList->ListIndex());
-    btnSelect->setEnabled(item && (item->IsDirectory() || item->IsLink()));
+    btnSelect->setEnabled((item && (item->IsDirectory() || item->IsLink())) || (!item && !myPath.isEmpty()));
 }
 
 void SessionWin::btnSelect_Action() {
     const FTPListItemPtr item = ItemAt(FileList->ListIndex());
-    if (!item) {
-        return;
-    }
-    if (!item->IsDirectory() && !item->IsLink()) {
+    if (item && !item->IsDirectory() && !item->IsLink()) {
         QApplication::beep();
         return;
     }
-    SelectedPath = item->Path();
+    if (!item && myPath.isEmpty()) {
+        return; // nothing listed yet
+    }
+    SelectedPath = item ? item->Path() : myPath;
     if (Receiver && receiverObject_) {
         Receiver->ReceiveMessage(QStringLiteral("Directory_Path"), SelectedPath);
         CloseWindowNow();

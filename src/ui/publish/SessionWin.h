@@ -2,7 +2,9 @@
 // SessionWin, the remote folder browser: logs in on a connection of its own,
 // shows one remote folder at a time (hidden names left out, the server's
 // order kept), goes into folders, up one level or to the root, and hands the
-// chosen folder's full path to its opener through MessageReceiver. Progress
+// chosen folder's full path to its opener through MessageReceiver: Select
+// takes the selected folder, or the folder shown when no row is selected (so
+// the root can be chosen too). Progress
 // and errors show in sheets of the window (BrowserSheets.h).
 
 #include "ftp/FTPSocket.h"

@@ -2,6 +2,7 @@
 
 #include "common/FileCommands.h"
 #include "common/LocalizedStrings.h"
+#include "common/MGlobals.h"
 #include "common/mServer.h"
 #include "prefs/Preferences.h"
 #include "ui/publish/SessionWin.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -39,6 +41,7 @@ QV_LOCALIZED(kCancel, "WNDFTPUpload", "Cancel")
 QV_LOCALIZED(kUpload, "WNDFTPUpload", "Upload")
 QV_LOCALIZED(kStop, "WNDFTPUpload", "Stop")
 QV_LOCALIZED(kUploadingSizeOf, "WNDFTPUpload", "Uploading %1 of %2")
+QV_LOCALIZED(kReportUploaded, "WNDFTPUpload", "The report was uploaded.\r\r%1 is now on the server %2.")
 QV_LOCALIZED(
     kBadServerAddress, "WNDFTPUpload",
     "\u201C%1\u201D is not a server address. Write a host name or address, followed by \u201C:\u201D and a port "
@@ -50,6 +53,8 @@ int& PortSetting() {
 }
 
 const QString kAccountsKey = QStringLiteral("FTP_Accounts");
+// The name the report was last given on the server.
+const QString kFileNameKey = QStringLiteral("FTP_File_Name");
 
 QLabel* MakeLabel(const QString& text, QWidget* parent, bool small = false) {
     auto* label = new QLabel(text, parent);
@@ -155,7 +160,7 @@ WNDFTPUpload::WNDFTPUpload() : SmoothWindow(nullptr, Qt::Window) {
     Place(help, 196, 218, 222, 44);
 
     Place(MakeLabel(kFileName(), c), 196, 266, 220, 17);
-    txtfileName = new QLineEdit(QStringLiteral("report.pdf"), c);
+    txtfileName = new QLineEdit(Preferences::StringValue(kFileNameKey, QStringLiteral("report.pdf")), c);
     Place(txtfileName, 196, 286, 222, 22);
 
     chkSecure = new QCheckBox(kSecureFTP(), c);
@@ -213,9 +218,11 @@ WNDFTPUpload::WNDFTPUpload() : SmoothWindow(nullptr, Qt::Window) {
         EndedWithError(reply ? reply->Message() : QString(), true);
     };
     FTPupload->OnProtocolError = [this](const FTPResponsePtr& reply) {
-        // The connection stays open; Stop ends it and gives the fields back.
-        QApplication::beep();
-        ShowStatus(reply ? reply->Message() : QString());
+        // The upload cannot go on: the connection ends and the fields come
+        // back at once, the server's answer still shown.
+        const QString text = reply ? reply->Message() : QString();
+        FTPupload->DisconnectFromServer();
+        EndedWithError(text, true);
     };
     FTPupload->OnTCPError = [this](int code) { EndedWithError(mServer::ReturnSocketError(code), false); };
     // The Window menu's commands are bound by WindowMenuWindow.
@@ -391,6 +398,9 @@ void WNDFTPUpload::CloseWindow() {
         }
     }
     Preferences::SetObjectValue(kAccountsKey, std::make_shared<FTPAccounts>(items));
+    if (!txtfileName->text().trimmed().isEmpty()) {
+        Preferences::SetStringValue(kFileNameKey, txtfileName->text());
+    }
     Preferences::Save();
 }
 
@@ -445,7 +455,13 @@ void WNDFTPUpload::FTPupload_TransferProgress(double done, double total, double)
 
 void WNDFTPUpload::FTPupload_FileComplete() {
     FTPupload->DisconnectFromServer();
+    // The window closes, and the window it was opened from says the report
+    // arrived (once this event is over, not inside the client's callback).
+    const QString done = kReportUploaded().arg(RemotePath(run_.directory, run_.fileName), run_.server);
+    QPointer<QWidget> owner = parentWidget();
     CloseWindowNow();
+    QObject* context = owner ? static_cast<QObject*>(owner.data()) : static_cast<QObject*>(qApp);
+    QTimer::singleShot(0, context, [owner, done] { MGlobals::ShowNotice(done, owner); });
 }
 
 void WNDFTPUpload::EndedWithError(const QString& text, bool beep) {

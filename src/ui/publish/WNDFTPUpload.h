@@ -12,8 +12,11 @@
 // An upload takes the server, login, password, directory and file name as
 // they stand when Upload is pressed; the list and its add/remove bar stay
 // disabled until the run ends. The file always travels in binary mode, to the
-// directory and file name joined by exactly one "/". A failure that ends the
-// connection hands the fields back for editing.
+// directory and file name joined by exactly one "/". A failure ends the
+// connection and hands the fields back for editing at once, its text kept in
+// the status line. A finished upload closes the window, and the window it was
+// opened from says where the file now is. The file name field starts with
+// the name last given ("FTP_File_Name", else "report.pdf").
 
 #include "ftp/FTPSocket.h"
 #include "prefs/FTPAccounts.h"

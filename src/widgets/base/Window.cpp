@@ -362,7 +362,13 @@ bool Window::event(QEvent* e) {
         if (!e->spontaneous()) {
             if (!fitted_) {
                 fitted_ = true;
+                // A window that grows for its texts as it first shows is
+                // resized through the window system, which counts that as a
+                // move of its own: it is still placed as one never moved (by
+                // its owner), unless it had been moved before.
+                const bool moved = testAttribute(Qt::WA_Moved);
                 FitTexts();
+                setAttribute(Qt::WA_Moved, moved);
             }
             ScreenPlacement::Place(this);
             ApplyTabOrders();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTest>
 #include <QToolButton>
 
 using publishtest::PublishTest;
@@ -139,7 +140,7 @@ TEST_F(PublishTest, BrowserListsNavigatesAndReturnsTheFolder) {
     QStringList rows = Rows(w);
     rows.sort();
     EXPECT_EQ(rows, QStringList({"notes.txt", "www"}));
-    EXPECT_FALSE(w->btnSelect->isEnabled());
+    EXPECT_TRUE(w->btnSelect->isEnabled()) << "the folder shown can be chosen";
 
     // A file row opens nothing and cannot be chosen.
     w->FileList->SetListIndex(RowOf(w, "notes.txt"));
@@ -173,6 +174,29 @@ TEST_F(PublishTest, BrowserListsNavigatesAndReturnsTheFolder) {
     EXPECT_EQ(upload->TXTDir->text(), "/www");
     qvtest::Pump(50);
     EXPECT_FALSE(SessionWin::Exists());
+}
+
+// A server whose root holds no folder at all: with no row selected, Select
+// chooses the folder shown, the root itself; pressed as the user presses it.
+TEST_F(PublishTest, TheBrowserChoosesTheRootWhenNoFolderIsSelected) {
+    ftptest::PyFtpd server;
+    ASSERT_NE(server.port, 0);
+    ftptest::WriteFile(server.root + "/index.html", "x");
+    WNDFTPUpload::SetPortForTesting(server.port);
+    WNDFTPUpload* upload = WNDFTPUpload::Get();
+    upload->ShowWindow();
+    upload->TXTServer->setText("127.0.0.1");
+    upload->TXTName->setText("user");
+    upload->TXTPass->setText("secret");
+    upload->TXTDir->setText("public_html");
+    QTest::mouseClick(upload->BBFTPDir, Qt::LeftButton);
+    SessionWin* w = SessionWin::Get();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/" && w->FileList->ListCount() == 1; }, 10000));
+    EXPECT_EQ(w->FileList->ListIndex(), -1);
+    ASSERT_TRUE(w->btnSelect->isEnabled()) << "Select is off at the root";
+    QTest::mouseClick(w->btnSelect, Qt::LeftButton);
+    EXPECT_EQ(upload->TXTDir->text(), "/");
+    EXPECT_TRUE(qvtest::WaitUntil([] { return !SessionWin::Exists(); }));
 }
 
 // Folders in bold with the folder picture, links in italics with the folder

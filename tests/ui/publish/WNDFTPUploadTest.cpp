@@ -291,10 +291,20 @@ TEST_F(PublishTest, UploadPutsTheFileOnTheServerAndCloses) {
     // The settings were taken at the start: later edits do not change the target.
     w->TXTDir->setText("elsewhere");
     QPointer<WNDFTPUpload> watch(w);
+    Dialogs::ClearMessageLog();
     ASSERT_TRUE(qvtest::WaitUntil([&] { return !WNDFTPUpload::Exists(); }, 15000)) << "window still open";
     EXPECT_EQ(ftptest::ReadFile(server.root + "/public_html/site.html"), f.bytes);
     ASSERT_TRUE(Stored());
     EXPECT_EQ(Stored()->Count(), 1);
+    // The user hears that it arrived, and where.
+    ASSERT_TRUE(qvtest::WaitUntil([] { return !Dialogs::MessageLog().isEmpty(); }));
+    EXPECT_EQ(Dialogs::MessageLog().front().message, "The report was uploaded.");
+    EXPECT_EQ(Dialogs::MessageLog().front().explanation, "public_html/site.html is now on the server 127.0.0.1.");
+
+    // The name given is the name offered the next time.
+    WNDFTPUpload* again = WNDFTPUpload::Get();
+    again->ShowMe(f.file, nullptr);
+    EXPECT_EQ(again->txtfileName->text(), "/site.html");
 }
 
 // The server field may carry the port: the upload reaches a server on another
@@ -388,9 +398,9 @@ TEST_F(PublishTest, FailuresAreReportedAndEditingComesBack) {
     }
 }
 
-// A refused directory leaves the connection open with Stop enabled; Stop
-// closes it and gives the fields back.
-TEST_F(PublishTest, StopAfterARefusedDirectoryReenablesEditing) {
+// A refused directory ends the upload: the fields are usable again at once,
+// the server's answer still shown, the connection closed and Stop off.
+TEST_F(PublishTest, ARefusedDirectoryGivesTheFieldsBackWithItsAnswer) {
     ftptest::PyFtpd server;
     ASSERT_NE(server.port, 0);
     WNDFTPUpload::SetPortForTesting(server.port);
@@ -403,13 +413,19 @@ TEST_F(PublishTest, StopAfterARefusedDirectoryReenablesEditing) {
                    !w->TXTResponse->text().startsWith("Uploading");
         },
         10000));
-    EXPECT_TRUE(w->BTNStop->isEnabled());
-    EXPECT_FALSE(w->TXTServer->isEnabled());
-    EXPECT_TRUE(w->FTPupload->IsConnected());
-    w->BTNStop_Action();
+    EXPECT_TRUE(w->TXTResponse->text().contains("No such file or directory")) << w->TXTResponse->text().toStdString();
     EXPECT_TRUE(Editing(w));
-    EXPECT_EQ(w->TXTResponse->text(), "");
-    EXPECT_FALSE(w->FTPupload->IsConnected());
+    EXPECT_FALSE(w->BTNStop->isEnabled());
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return !w->FTPupload->IsConnected(); }));
+    qvtest::Pump(50);
+    EXPECT_TRUE(w->TXTResponse->text().contains("No such file or directory")) << "the answer stays shown";
+
+    // Put right, the next upload goes through in the same window.
+    QDir(server.root).mkpath("no/such/folder");
+    QTest::mouseClick(w->BTNUpload, Qt::LeftButton);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !WNDFTPUpload::Exists(); }, 15000))
+        << w->TXTResponse->text().toStdString();
+    EXPECT_EQ(ftptest::ReadFile(server.root + "/no/such/folder/r.pdf"), f.bytes);
 }
 
 namespace {
