@@ -1,0 +1,64 @@
+// A listing of the Namescout library on a worker: it answers from the event
+// loop, never at once and never after it is gone; a Cancel and the end of
+// the listing stop an endless query within a few of SQLite's steps; the file
+// stays as the companion left it.
+
+#include "companions/DomainListing.h"
+#include "CompanionFixtures.h"
+#include "companions/CompanionFiles.h"
+
+#include <optional>
+
+using namespace companiontest;
+
+namespace {
+
+TEST(DomainListing, AnswersFromTheEventLoopAndNeverOnceItIsGone) {
+    // "domains" reads 10^12 rows and yields none: the library's listing runs
+    // until the time limit unless it is stopped.
+    const QString file = EndlessNamescout(false, {{QStringLiteral("Plain"), QStringLiteral("SELECT 'plain.example' AS "
+                                                                                           "domainName")}});
+    const QByteArray before = Sha256(file);
+    const DomainGroup plain(QStringLiteral("Plain"), true, QStringLiteral("SELECT 'plain.example' AS domainName"));
+    std::optional<DomainListing::Answer> answer;
+    auto keep = [&answer](const DomainListing::Answer& a) { answer = a; };
+
+    auto listing = std::make_unique<DomainListing>(file, &plain, keep);
+    EXPECT_FALSE(answer) << "told from the event loop, not while being made";
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return answer.has_value(); }, 20000));
+    EXPECT_TRUE(answer->ok) << answer->error.toStdString();
+    EXPECT_FALSE(answer->stopped);
+    EXPECT_EQ(answer->domains, QStringList{QStringLiteral("plain.example")});
+    EXPECT_FALSE(listing->Running());
+
+    struct Case {
+        const char* name;
+        bool cancel; // else the listing is destroyed while it runs
+    };
+    for (const Case c : {Case{"cancelled", true}, Case{"destroyed", false}}) {
+        SCOPED_TRACE(c.name);
+        answer.reset();
+        listing = std::make_unique<DomainListing>(file, nullptr, keep);
+        EXPECT_TRUE(listing->Running());
+        qvtest::Pump(50);
+        ASSERT_FALSE(answer) << "the endless library is still being read";
+        if (c.cancel) {
+            listing->Cancel();
+            ASSERT_TRUE(qvtest::WaitUntil([&] { return answer.has_value(); }, 20000));
+            EXPECT_FALSE(answer->ok);
+            EXPECT_TRUE(answer->stopped);
+            // Stopped by the Cancel, not by the time limit.
+            EXPECT_TRUE(answer->error.contains(QStringLiteral("Reading the file was stopped.")))
+                << answer->error.toStdString();
+            EXPECT_TRUE(answer->domains.isEmpty());
+        } else {
+            listing.reset();
+            qvtest::Pump(50);
+            EXPECT_FALSE(answer) << "nothing is told once the listing is gone";
+        }
+    }
+    listing.reset();
+    EXPECT_EQ(Sha256(file), before);
+}
+
+} // namespace
