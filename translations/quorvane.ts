@@ -26,61 +26,61 @@
     <message id="AnalyticsStrings.kBadAuthenticationToken">
         <source>Bad Authentication Token</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/AnalyticsStrings.h</extra-Declared>
+        <extra-Declared>src/analytics/AnalyticsStrings.h</extra-Declared>
     </message>
     <message id="VisitsImport.kSignInFailedCheckAccount">
         <source>Could not sign in to Google Analytics: please check your account details in the preferences. Visits are not imported.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kSignInFailed">
         <source>Could not sign in to Google Analytics: %1</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kCouldNotGetTheVisits">
         <source>Could not get the visits of %1 from Google Analytics: %2</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kTheGoogleAnalyticsImportWas">
         <source>The Google Analytics import was cancelled.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kNoGoogleAnalyticsAccountIs">
         <source>No Google Analytics account is set up in the preferences; visits are not imported.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kNoWebsiteOfThisCheck">
         <source>No website of this check has a Google Analytics profile; visits are not imported.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kGettingVisitorDataFromGoogle">
         <source>Getting visitor data from Google Analytics</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kVisitsImported" numerus="yes">
         <source>Visits of %n keyword(s) of %1 imported</source>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
-        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kTheVisitsOfCouldNot">
         <source>The visits of %1 could not be stored.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kEntriesSkipped" numerus="yes">
         <source>%n entry(ies) of the visits of %1 were not readable and were skipped.</source>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
-        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="WNDGAProgress.kGoogleAnalytics">
         <source>Google Analytics</source>
@@ -95,37 +95,37 @@
     <message id="socketGoogleAPI.kAnErrorOccurredWhileTrying">
         <source>An error occurred while trying to get Google Analytics data.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/socketGoogleAPI.cpp</extra-Declared>
+        <extra-Declared>src/analytics/socketGoogleAPI.cpp</extra-Declared>
     </message>
     <message id="socketGoogleAPI.kConnectingToGoogleAnalytics">
         <source>Connecting to Google Analytics...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/socketGoogleAPI.cpp</extra-Declared>
+        <extra-Declared>src/analytics/socketGoogleAPI.cpp</extra-Declared>
     </message>
     <message id="socketGoogleAPI.kGettingYourGoogleAnalyticsProfiles">
         <source>Getting your Google Analytics profiles...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/socketGoogleAPI.cpp</extra-Declared>
+        <extra-Declared>src/analytics/socketGoogleAPI.cpp</extra-Declared>
     </message>
     <message id="socketGoogleAPI.kGettingVisitorData">
         <source>Getting visitor data from Google Analytics...</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/socketGoogleAPI.cpp</extra-Declared>
+        <extra-Declared>src/analytics/socketGoogleAPI.cpp</extra-Declared>
     </message>
     <message id="socketGoogleAPI.kTheGoogleAnalyticsAddressIs">
         <source>The Google Analytics address is not a secure (https) address; nothing was sent.</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/socketGoogleAPI.cpp</extra-Declared>
+        <extra-Declared>src/analytics/socketGoogleAPI.cpp</extra-Declared>
     </message>
     <message id="socketGoogleAPI.kTheAnswerOfGoogleAnalytics">
         <source>The answer of Google Analytics could not be read: %1</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/socketGoogleAPI.cpp</extra-Declared>
+        <extra-Declared>src/analytics/socketGoogleAPI.cpp</extra-Declared>
     </message>
     <message id="socketGoogleAPI.kGoogleAnalyticsAnsweredWithAn">
         <source>Google Analytics answered with an unexpected status (%1).</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/socketGoogleAPI.cpp</extra-Declared>
+        <extra-Declared>src/analytics/socketGoogleAPI.cpp</extra-Declared>
     </message>
     <message id="App.kUnexpectedError">
         <source>An unexpected error occurred.</source>

@@ -9,7 +9,7 @@
             <numerusform>Visits of %n keyword of %1 imported</numerusform>
             <numerusform>Visits of %n keywords of %1 imported</numerusform>
         </translation>
-        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kEntriesSkipped" numerus="yes">
         <source>%n entry(ies) of the visits of %1 were not readable and were skipped.</source>
@@ -17,7 +17,7 @@
             <numerusform>%n entry of the visits of %1 was not readable and was skipped.</numerusform>
             <numerusform>%n entries of the visits of %1 were not readable and were skipped.</numerusform>
         </translation>
-        <extra-Declared>src/ui/analytics/VisitsImport.cpp</extra-Declared>
+        <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="RankCheck.kPairsReused" numerus="yes">
         <source>Results of %n keyword and engine pair(s) taken from this check</source>

@@ -2,9 +2,9 @@
 
 namespace NamescoutSpecific {
 
-std::function<bool(const QString& url)>& WebsiteAdder() {
-    static std::function<bool(const QString& url)> adder;
-    return adder;
+WebsiteRequests* WebsiteRequests::Get() {
+    static WebsiteRequests* requests = new WebsiteRequests();
+    return requests;
 }
 
 QString WebsiteKey(const QString& url) {
@@ -25,8 +25,7 @@ QString WebsiteKey(const QString& url) {
 }
 
 bool AddURLPressed(const QString& url) {
-    const auto& adder = WebsiteAdder();
-    return adder ? adder(url) : false;
+    return Q_EMIT WebsiteRequests::Get()->AddURLPressed(url);
 }
 
 } // namespace NamescoutSpecific

@@ -8,13 +8,9 @@
 #include "ui/companions/NamescoutSpecific.h"
 #include "widgets/lists/cLSTWebSites.h"
 
-#include <QPointer>
-
 void WNDMain::WireCompanions() {
-    QPointer<WNDMain> self(this);
-    NamescoutSpecific::WebsiteAdder() = [self](const QString& url) {
-        return self && !self->IsClosing() && self->LSTWebSites->AddURL(url);
-    };
+    connect(NamescoutSpecific::WebsiteRequests::Get(), &NamescoutSpecific::WebsiteRequests::AddURLPressed, this,
+            [this](const QString& url) { return !IsClosing() && LSTWebSites->AddURL(url); });
 }
 
 void WNDMain::ShowWebsiteDomainDetails() {
