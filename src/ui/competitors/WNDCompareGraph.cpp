@@ -56,6 +56,10 @@ QV_LOCALIZED(
 QV_LOCALIZED(kSavingAnAnalysisAllowsYou, "WNDCompareGraph",
              "Saving an analysis allows you to add it to your SEO Reports")
 QV_LOCALIZED(kTitleLabel, "WNDCompareGraph", "Title:")
+QV_LOCALIZED(kAnalysisNeedsATitle, "WNDCompareGraph",
+             "The analysis needs a title.\r\rType the name under which the analysis is kept in the list.")
+QV_LOCALIZED(kAnalysisNotSaved, "WNDCompareGraph",
+             "The analysis could not be saved.\r\rThe list of saved analyses cannot take it.")
 QV_LOCALIZED(kTemplateTitle, "WNDCompareGraph", "Template Title")
 QV_LOCALIZED(kEnterADescriptiveTitle, "WNDCompareGraph",
              "Enter a descriptive title to be used for this competitors analysis graph.")
@@ -754,6 +758,10 @@ void WNDCompareGraph::TBSaveAnalysis_Action() {
         option->ObjectType = cAskOption::kTextField;
         option->Label = kTitleLabel();
         option->Name = QStringLiteral("Template Title"); // the answer's key, never shown
+        ask->CheckAnswers = [ask] {
+            return ask->GetNamedValue(QStringLiteral("Template Title")).trimmed().isEmpty() ? kAnalysisNeedsATitle()
+                                                                                            : QString();
+        };
         ask->ShowMe({option}, kTemplateTitle(), kEnterADescriptiveTitle());
         const QVariant result = ask->OK ? QVariant(ask->GetNamedValue(QStringLiteral("Template Title"))) : QVariant();
         ask->CloseWindowNow();
@@ -770,6 +778,7 @@ void WNDCompareGraph::TBSaveAnalysis_Action() {
         graph->title ? graph->title->Text : QString(), MaxRank());
     const int rowsBefore = popTemplates->ListCount();
     if (!mCompetitorAnalysis::AddTemplate(analysis)) {
+        MGlobals::ShowNotice(kAnalysisNotSaved(), this);
         return;
     }
     if (popTemplates->ListCount() == rowsBefore) {

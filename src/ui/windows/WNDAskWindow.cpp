@@ -1,6 +1,7 @@
 #include "ui/windows/WNDAskWindow.h"
 
 #include "common/LocalizedStrings.h"
+#include "common/MGlobals.h"
 #include "runtime/Localization.h"
 #include "widgets/base/DialogSupport.h"
 #include "widgets/controls/SpellCheckEditField.h"
@@ -9,6 +10,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 QV_LOCALIZED(kAsk, "WNDAskWindow", "Ask")
@@ -182,6 +184,17 @@ void WNDAskWindow::EditField1_LostFocus(SpellCheckEditField* field) {
     SetValueForObject(field->toolTip(), field->Text());
 }
 
+void WNDAskWindow::showEvent(QShowEvent* event) {
+    Window::showEvent(event);
+    if (!focused_ && RowCount() > 0) {
+        // Typing goes into the first field at once, over what it holds.
+        focused_ = true;
+        SpellCheckEditField* first = EditField1(1);
+        first->setFocus(Qt::OtherFocusReason);
+        first->selectAll();
+    }
+}
+
 void WNDAskWindow::BtOK_Action() {
     // The field being edited commits its text when it loses the focus; in a
     // window that is not active no focus event comes, so commit it here too.
@@ -189,6 +202,19 @@ void WNDAskWindow::BtOK_Action() {
     BtOK->setFocus();
     if (editing && editFields_.contains(editing)) {
         EditField1_LostFocus(editing);
+    }
+    if (CheckAnswers) {
+        const QString why = CheckAnswers();
+        if (!why.isEmpty()) {
+            MGlobals::ShowNotice(why, this);
+            // Back to the field, for another try.
+            SpellCheckEditField* field = editing && editFields_.contains(editing) ? editing : EditField1(1);
+            if (field) {
+                field->setFocus(Qt::OtherFocusReason);
+                field->selectAll();
+            }
+            return;
+        }
     }
     OK = true;
     hide();

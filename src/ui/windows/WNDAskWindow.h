@@ -6,11 +6,15 @@
 //
 // A row's text reaches its option when the row's field loses the keyboard
 // focus (Tab, a click elsewhere, or OK, which takes the focus first); Cancel
-// moves no focus, so a caller reads the values only after OK.
+// moves no focus, so a caller reads the values only after OK. The form opens
+// with the keyboard in its first field, that field's text selected; Return
+// is OK. A caller that refuses some answers sets CheckAnswers: OK then shows
+// its reason and leaves the form open for another try.
 
 #include "widgets/base/Window.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
 
 class DialogKeys;
@@ -41,6 +45,9 @@ public:
     QString GetNamedValue(const QString& name) const;
 
     bool OK = false;
+    // Why the answers as they stand cannot be taken ("" when they can);
+    // asked on OK, once every field has committed its text.
+    std::function<QString()> CheckAnswers;
 
     // Member 0 of each array is the hidden design-time member; rows use 1 on.
     SpellCheckEditField* EditField1(int index) const { return editFields_.value(index); }
@@ -59,6 +66,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QString FittedAbout(const QString& text) const;
@@ -71,4 +79,5 @@ private:
     QList<QLabel*> labels_;
     QWidget* parent_ = nullptr;
     DialogKeys* keys_ = nullptr;
+    bool focused_ = false; // the first field had the keyboard given once
 };

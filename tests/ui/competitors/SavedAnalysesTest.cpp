@@ -5,9 +5,14 @@
 #include "CompetitorFixture.h"
 
 #include "prefs/TransportableValues.h"
+#include "ui/windows/WNDAskWindow.h"
+#include "widgets/controls/SpellCheckEditField.h"
 #include "widgets/lists/cLSTWebSites.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -185,7 +190,9 @@ TEST_F(Fixture, AStoredValueThatIsNotAListIsLeftAloneAndToldOnce) {
     Save(w, "Mine again");
     EXPECT_EQ(Preferences::StringValue(mCompetitorAnalysis::TemplatesKey(), ""), "damaged");
     EXPECT_EQ(PopupRows(w), (QStringList{"Custom Analysis", "-"}));
-    EXPECT_EQ(messages.size(), 1);
+    // The stored value is told of once; each save it refuses says so.
+    EXPECT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages.count(QStringLiteral("The analysis could not be saved.")), 2);
     EXPECT_EQ(mCompetitorAnalysis::LoadTemplates()->Count(), 0);
 }
 
@@ -202,6 +209,86 @@ TEST(CompetitorIds, TextsToIds) {
     }
     EXPECT_EQ(mCompetitorAnalysis::LeadingNumber("50"), 50);
     EXPECT_EQ(mCompetitorAnalysis::LeadingNumber("Max Ranking"), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Runs inside the sheet once it shows: what has the keyboard, then the keys.
+struct SheetKeys {
+    QString typed;
+    bool seen = false;
+    bool fieldHadFocus = false;
+    void Arm() {
+        QTimer::singleShot(0, [this] {
+            WNDAskWindow* ask = nullptr;
+            seen = qvtest::WaitUntil([&] {
+                ask = nullptr;
+                for (QWidget* shown : QApplication::topLevelWidgets()) {
+                    for (WNDAskWindow* sheet : shown->findChildren<WNDAskWindow*>()) {
+                        if (sheet->isVisible()) {
+                            ask = sheet;
+                        }
+                    }
+                }
+                return ask != nullptr;
+            });
+            if (!seen) {
+                return;
+            }
+            // What the sheet gives the keyboard to as it takes it.
+            QWidget* focus = ask->focusWidget();
+            QWidget* field = ask->RowCount() > 0 ? ask->EditField1(1) : nullptr;
+            fieldHadFocus = focus && field && (focus == field || field->isAncestorOf(focus));
+            if (!focus) {
+                focus = ask;
+            }
+            QTest::keyClicks(focus, typed);
+            QTest::keyClick(focus, Qt::Key_Return);
+            if (ask->isVisible()) {
+                QTest::keyClick(ask, Qt::Key_Escape);
+            }
+        });
+    }
+};
+
+// Save Analysis as the user does it: a click on the button, the title typed
+// at once, Return. Every click opens the sheet with the keyboard in its
+// field; the popup then names the analysis saved. Return on an empty title
+// says why and saves nothing.
+TEST_F(Fixture, SaveAnalysisTakesTheTitleTypedAtOnce) {
+    WNDCompareGraph* w = Show(1);
+    // The first start's offer of the engine definitions goes first.
+    if (WNDUpdateSearchEngines* offer = WNDUpdateSearchEngines::Peek()) {
+        offer->CloseWindowNow();
+    }
+    ASSERT_TRUE(qvtest::WaitUntil([] { return !WNDUpdateSearchEngines::Peek(); }));
+    TickWebsite(w, 3, true);
+    const QPoint centre = w->TBSaveAnalysis->rect().center();
+    // The sheet shows for real: no test answers it.
+    Dialogs::SetModalResponder(nullptr);
+    for (const char* title : {"Q3 report", "Q4 report", "Q3 report"}) {
+        SCOPED_TRACE(title);
+        SheetKeys keys;
+        keys.typed = QString::fromUtf8(title);
+        keys.Arm();
+        QTest::mouseClick(w->TBSaveAnalysis, Qt::LeftButton, {}, centre);
+        EXPECT_TRUE(keys.seen) << "the click opened nothing";
+        EXPECT_TRUE(keys.fieldHadFocus) << "the sheet opened without the keyboard in its field";
+        EXPECT_EQ(w->popTemplates->text, keys.typed) << "the popup does not name the saved analysis";
+        EXPECT_TRUE(w->TBDeleteAnalysis->isEnabled());
+    }
+    EXPECT_EQ(PopupRows(w), (QStringList{"Custom Analysis", "-", "Q3 report", "Q4 report", "Q3 report"}));
+
+    messages.clear();
+    SheetKeys empty;
+    empty.Arm();
+    QTest::mouseClick(w->TBSaveAnalysis, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(empty.seen);
+    ASSERT_EQ(messages.size(), 1) << "an empty title was refused without a word";
+    EXPECT_EQ(messages.first(), "The analysis needs a title.");
+    EXPECT_EQ(PopupRows(w).size(), 5);
 }
 
 } // namespace
