@@ -102,8 +102,11 @@ if not real_zip or not real_openssl:
     sys.exit(1)
 write(os.path.join(stubs, "zip"), f"""#!/bin/sh
 if [ -n "$STALL_MARK" ]; then
+    # The sleep runs before the mark is written: whoever sees the mark sees
+    # both of them.
+    sleep 1000 &
     : >"$STALL_MARK"
-    sleep 1000
+    wait
     exit 1
 fi
 exec {real_zip} "$@"

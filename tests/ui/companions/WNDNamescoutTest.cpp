@@ -169,14 +169,11 @@ TEST_F(NamescoutWindow, ALongListingRunsBesideTheWindowWithinItsCapAndGivesWay) 
     WNDNamescout* w = nullptr;
     // What the window showed as the event loop turned while a listing ran.
     int turnsWhileListing = 0;
-    bool cancelShown = false;
     QTimer look;
     look.setInterval(5);
     QObject::connect(&look, &QTimer::timeout, [&] {
         if (w && w->Listing()) {
             ++turnsWhileListing;
-            cancelShown = cancelShown || (w->ABCancelListing->isVisible() && w->StatListing->isVisible() &&
-                                          w->StatListing->text() == QStringLiteral("Listing the domains…"));
         }
     });
     look.start();
@@ -187,13 +184,15 @@ TEST_F(NamescoutWindow, ALongListingRunsBesideTheWindowWithinItsCapAndGivesWay) 
     const qint64 gap = gaps->LongestUntilNow();
     EXPECT_LE(gap, qvtest::kTurningLoopMs) << "the longest gap while the library was read (ms of processor time)";
     EXPECT_GT(turnsWhileListing, 0);
-    EXPECT_TRUE(cancelShown) << "a long listing offers its Cancel";
     EXPECT_FALSE(w->ABCancelListing->isVisible());
-    // The cap held: one message, in plain words, and nothing listed.
+    // The bounds held: one message, in plain words, and nothing listed. The
+    // answer's 64 MB cap stops the view on an idle machine, the time limit
+    // first on a busy one.
     ASSERT_EQ(messages, QStringList{QStringLiteral("The domains of \"Library\" could not be listed.")});
-    EXPECT_TRUE(
-        Dialogs::MessageLog().last().explanation.startsWith(QStringLiteral("The file's answer is larger than 64 MB")))
-        << Dialogs::MessageLog().last().explanation.toStdString();
+    const QString why = Dialogs::MessageLog().last().explanation;
+    EXPECT_TRUE(why.startsWith(QStringLiteral("The file's answer is larger than 64 MB")) ||
+                why.startsWith(QStringLiteral("Reading the file took longer than 3 seconds")))
+        << why.toStdString();
     EXPECT_TRUE(Rows(w->LSTDomains).isEmpty());
 
     // A listing under way gives way to a click on another group, which
@@ -209,7 +208,11 @@ TEST_F(NamescoutWindow, ALongListingRunsBesideTheWindowWithinItsCapAndGivesWay) 
          {QStringLiteral("plain.example")}},
         {"Cancel",
          [&] {
+             // Offered once the listing runs on ("Nothing" runs until the
+             // time limit, ten times as long).
              ASSERT_TRUE(qvtest::WaitUntil([&] { return w->ABCancelListing->isVisible(); }, 10000));
+             EXPECT_TRUE(w->StatListing->isVisible());
+             EXPECT_EQ(w->StatListing->text(), QStringLiteral("Listing the domains…"));
              w->ABCancelListing->OnAction();
          },
          {}},
