@@ -73,11 +73,17 @@ constexpr int kNoBounds = -10000;
 const char* const kRankRows[] = {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "500", "1000"};
 const char* const kHeaderTag = "header";
 
-std::shared_ptr<ActionButton> MakeActionButton() {
+// Both bars' gear buttons are "Action" to the window; a screen reader hears
+// which list each acts on.
+QV_LOCALIZED(kWebsiteActionsButtonName, "WNDCompareGraph", "Website Actions")
+QV_LOCALIZED(kKeywordActionsButtonName, "WNDCompareGraph", "Keyword Actions")
+
+std::shared_ptr<ActionButton> MakeActionButton(const QString& spoken) {
     auto button = std::make_shared<ActionButton>();
     button->SetPicture(Resources::GetPicture(QStringLiteral("Action.tiff")),
                        Resources::GetPicture(QStringLiteral("ActionPressed.tiff")), nullptr);
     button->Identifier = QStringLiteral("Action");
+    button->AccessibleName = spoken;
     return button;
 }
 
@@ -211,8 +217,9 @@ void WNDCompareGraph::CreateControls() {
         bar->Minimum = 150;
         bar->Maximum = 300;
         bar->SetResizerPic(Resources::GetPicture(QStringLiteral("SplitterHandle.tiff")));
-        bar->AddButton(MakeActionButton());
     }
+    ActionBar1->AddButton(MakeActionButton(kWebsiteActionsButtonName()));
+    ABAddKeyword->AddButton(MakeActionButton(kKeywordActionsButtonName()));
 
     txtSearchEngine = new QLabel(kSearchEngine());
     txtSearchEngine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

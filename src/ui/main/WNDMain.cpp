@@ -85,6 +85,11 @@ QV_LOCALIZED(kMaxResults, "WNDMain", "Max Results")
 QV_LOCALIZED(kKeywords, "WNDMain", "Keywords")
 QV_LOCALIZED(kVisitors, "WNDMain", "Visitors")
 QV_LOCALIZED(kWebSitesListName, "WNDMain", "Web Sites")
+// The keyword bar's buttons share the websites bar's identifiers; a screen
+// reader hears what they act on.
+QV_LOCALIZED(kAddKeywordButtonName, "WNDMain", "Add Keyword")
+QV_LOCALIZED(kKeywordActionsButtonName, "WNDMain", "Keyword Actions")
+QV_LOCALIZED(kDeleteKeywordButtonName, "WNDMain", "Delete Keyword")
 QV_LOCALIZED(kResultsListName, "WNDMain", "Results")
 QV_LOCALIZED(kRankingGraphName, "WNDMain", "Ranking Graph")
 QV_LOCALIZED(kDeleteFilterName, "WNDMain", "Delete Filter")
@@ -110,10 +115,12 @@ QV_LOCALIZED(kErrorDeletingKeywords, "WNDMain", "error deleting keywords")
 using cLSTKeywordsStrings::kEnterKeyword;
 using SiteLists::Database;
 
-ActionButtonPtr MakeButton(const QString& identifier, const QString& normal, const QString& pressed) {
+ActionButtonPtr MakeButton(const QString& identifier, const QString& normal, const QString& pressed,
+                           const QString& spoken = QString()) {
     auto button = std::make_shared<ActionButton>();
     button->SetPicture(Resources::GetPicture(normal), Resources::GetPicture(pressed), nullptr);
     button->Identifier = identifier;
+    button->AccessibleName = spoken;
     return button;
 }
 
@@ -473,12 +480,12 @@ void WNDMain::CreateKeywordsPane() {
     LSTKeyWORDS->OnDragRow = [](DragItem&, int) { return true; };
 
     // The bar below the list; its grip widens the column and moves the results pages.
-    ABAddKeyword->AddButton(
-        MakeButton(kAddButton, QStringLiteral("AddNew.tiff"), QStringLiteral("AddNewPressed.tiff")));
-    ABAddKeyword->AddButton(
-        MakeButton(kActionButton, QStringLiteral("Action.tiff"), QStringLiteral("ActionPressed.tiff")));
-    ABAddKeyword->AddButton(
-        MakeButton(kDeleteButton, QStringLiteral("Delete.tiff"), QStringLiteral("Delete_Pressed.tiff")));
+    ABAddKeyword->AddButton(MakeButton(kAddButton, QStringLiteral("AddNew.tiff"), QStringLiteral("AddNewPressed.tiff"),
+                                       kAddKeywordButtonName()));
+    ABAddKeyword->AddButton(MakeButton(kActionButton, QStringLiteral("Action.tiff"),
+                                       QStringLiteral("ActionPressed.tiff"), kKeywordActionsButtonName()));
+    ABAddKeyword->AddButton(MakeButton(kDeleteButton, QStringLiteral("Delete.tiff"),
+                                       QStringLiteral("Delete_Pressed.tiff"), kDeleteKeywordButtonName()));
     ABAddKeyword->SetResizerPic(Resources::GetPicture(QStringLiteral("SplitterHandle.tiff")));
     ABAddKeyword->AddControl(SearchKeywords, false, false);
     ABAddKeyword->AddControl(LSTKeyWORDS, false, false);

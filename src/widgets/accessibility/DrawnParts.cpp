@@ -48,7 +48,7 @@ QList<DrawnPart> ActionBarParts(const ActionBar& bar) {
         }
         seen.append(b);
         DrawnPart p;
-        p.name = FirstOf({b->helptag, b->Identifier});
+        p.name = FirstOf({b->AccessibleName, b->helptag, b->Identifier});
         p.rect = QRect(b->Left(), 0, b->GetWidth() + 1, bar.height());
         p.checkable = b->Toggle;
         p.checked = b->Toggle && b->VALUE();

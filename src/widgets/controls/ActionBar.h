@@ -42,6 +42,9 @@ public:
     QString Identifier;
     bool Toggle = false;
     QString helptag;
+    // What a screen reader says for the button; empty: the help tag, else the
+    // Identifier. Set where the picture shows more than the Identifier says.
+    QString AccessibleName;
 
 protected:
     PicturePtr pPictureOver;

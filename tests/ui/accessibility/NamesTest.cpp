@@ -25,7 +25,9 @@
 #include "ui/windows/DRWHistory.h"
 #include "ui/windows/WNDLegend.h"
 #include "ui/windows/WNDOptimizeDatabase.h"
+#include "widgets/controls/ActionBar.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QTimer>
 
@@ -45,8 +47,17 @@ bool IsButtonRole(QAccessible::Role role) {
     }
 }
 
+// A button as a screen reader names it, and the caption a sighted user reads
+// on it (empty for a picture).
+struct Spoken {
+    QString name;
+    QString caption;
+    QString path;
+};
+
 // The window's interface and every interface under it that the user sees.
-void Walk(QAccessibleInterface* node, const QString& path, QStringList& unnamed, int depth = 0) {
+void Walk(QAccessibleInterface* node, const QString& path, QStringList& unnamed, QList<Spoken>& buttons,
+          int depth = 0) {
     if (!node || !node->isValid() || depth > 40 || node->state().invisible) {
         return;
     }
@@ -58,12 +69,21 @@ void Walk(QAccessibleInterface* node, const QString& path, QStringList& unnamed,
     if (IsButtonRole(node->role()) && name.isEmpty()) {
         unnamed << here;
     }
+    if (IsButtonRole(node->role()) && !name.isEmpty()) {
+        QString caption;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            caption = button->text().remove(QLatin1Char('&')).trimmed();
+        } else if (auto* popup = qobject_cast<TigerButton*>(widget)) {
+            caption = popup->text.trimmed();
+        }
+        buttons.append({name, caption, here});
+    }
     // A list's rows and cells are its data, read by the list tests.
     if (node->tableInterface()) {
         return;
     }
     for (int i = 0; i < node->childCount(); ++i) {
-        Walk(node->child(i), here, unnamed, depth + 1);
+        Walk(node->child(i), here, unnamed, buttons, depth + 1);
     }
 }
 
@@ -88,8 +108,22 @@ protected:
             EXPECT_TRUE(iface->role() == QAccessible::Window || iface->role() == QAccessible::Dialog)
                 << what.toStdString() << ": " << title.toStdString() << " is no window to a screen reader";
             QStringList unnamed;
-            Walk(iface, title, unnamed);
+            QList<Spoken> buttons;
+            Walk(iface, title, unnamed, buttons);
             EXPECT_EQ(unnamed.join('\n').toStdString(), std::string()) << what.toStdString();
+            // Two buttons of a window share a name only when they show the same caption.
+            QStringList shared;
+            for (qsizetype i = 0; i < buttons.size(); ++i) {
+                for (qsizetype j = i + 1; j < buttons.size(); ++j) {
+                    const Spoken& a = buttons[i];
+                    const Spoken& b = buttons[j];
+                    if (a.name.compare(b.name, Qt::CaseInsensitive) == 0 &&
+                        (a.caption.isEmpty() || a.caption != b.caption)) {
+                        shared << QStringLiteral("\"%1\": %2 and %3").arg(a.name, a.path, b.path);
+                    }
+                }
+            }
+            EXPECT_EQ(shared.join('\n').toStdString(), std::string()) << what.toStdString();
         }
     }
     // A sheet runs modally: looked at while it shows, then dismissed.
@@ -155,4 +189,36 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
     LookAtOpenWindows(QStringLiteral("address book"));
     reports->SetSaved(); // closing asks nothing
     CloseAll();
+}
+
+// The picture buttons under the lists, read as a screen reader reads them:
+// each says which list it acts on.
+TEST_F(NamesFixture, TheBarsUnderTheListsNameTheirListsButtons) {
+    WNDMain* main = OpenSeeded();
+    WNDCompareGraph* compare = WNDCompareGraph::Get();
+    compare->Showme(alpha);
+    qvtest::Pump(10);
+    const struct {
+        const char* what;
+        QWidget* bar;
+        QStringList names;
+    } bars[] = {
+        {"websites", main->ActionBar1, {QStringLiteral("Add Web Site"), QStringLiteral("Delete Web Site")}},
+        {"keywords",
+         main->ABAddKeyword,
+         {QStringLiteral("Add Keyword"), QStringLiteral("Keyword Actions"), QStringLiteral("Delete Keyword")}},
+        {"competitor websites", compare->ActionBar1, {QStringLiteral("Website Actions")}},
+        {"competitor keywords", compare->ABAddKeyword, {QStringLiteral("Keyword Actions")}},
+    };
+    for (const auto& [what, bar, names] : bars) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(bar);
+        ASSERT_NE(iface, nullptr) << what;
+        QStringList heard;
+        for (int i = 0; i < iface->childCount(); ++i) {
+            heard << iface->child(i)->text(QAccessible::Name);
+        }
+        EXPECT_EQ(heard.join(QStringLiteral(", ")).toStdString(), names.join(QStringLiteral(", ")).toStdString())
+            << what;
+    }
+    compare->CloseWindowNow(true);
 }
