@@ -1,11 +1,13 @@
 #include "widgets/accessibility/ChartAccessible.h"
 
+#include "charts/cAxis.h"
 #include "charts/cCurve.h"
 #include "charts/cNode.h"
 #include "charts/cText.h"
 #include "runtime/Localization.h"
 #include "widgets/charts/PlotmarkCanvas.h"
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -31,6 +33,17 @@ XKey KeyOf(const cNode& node) {
 
 QString Number(double value) {
     return QString::number(value, 'g', 12);
+}
+
+// A point's value as the vertical axis writes its ticks: an axis whose mask
+// shows no sign writes magnitudes (the rank graph keeps ranks negated so that
+// rank 1 sits at the top, and its axis reads 1, 2, 3 downwards).
+QString YText(const cPlotmark& chart, double value) {
+    const cAxis* axis = chart.Yaxis.get();
+    const bool magnitude = axis && axis->MajorTickDateFormatSpec.isEmpty() &&
+                           !axis->MajorTickFormatSpec.contains(QLatin1Char('-')) &&
+                           !axis->MajorTickFormatSpec.contains(QLatin1Char('+'));
+    return Number(magnitude ? std::fabs(value) : value);
 }
 
 // The curves shown, in the chart's order.
@@ -76,7 +89,7 @@ ChartAccessible::Data ChartAccessible::Read(PlotmarkCanvas* canvas) {
                 row.resize(curves.size() + 1);
                 row[0] = key.text;
             }
-            row[c + 1] = Number(node->YValue);
+            row[c + 1] = YText(chart, node->YValue);
         }
     }
     for (auto& [order, row] : rows) {
@@ -107,7 +120,7 @@ QString ChartAccessible::Describe(PlotmarkCanvas* canvas) {
             parts << kChartCurveEmpty().arg(curve->Text);
             continue;
         }
-        parts << kChartCurveLast().arg(curve->Text).arg(count).arg(Number(last->YValue), KeyOf(*last).text);
+        parts << kChartCurveLast().arg(curve->Text).arg(count).arg(YText(chart, last->YValue), KeyOf(*last).text);
     }
     return parts.join(QChar(' '));
 }
