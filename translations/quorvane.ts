@@ -2192,6 +2192,11 @@ Line: %2</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
     </message>
+    <message id="SEXMLParser.kItsCaptchaAddressIsNot">
+        <source>its CAPTCHA address is too long or holds a NUL character.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
+    </message>
     <message id="SEXMLParser.kItsAddressIsTooLong">
         <source>its address is too long.</source>
         <translation type="unfinished"></translation>

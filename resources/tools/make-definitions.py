@@ -4,7 +4,8 @@ that ships with the program, in the format the maker's server serves.
 
 Input: a rank database the program has just made (every seeded definition as a
 new install has it). Output: those definitions and their national variants,
-each with the template and expression of its family.
+each with the template and expression of its family, and the marks of its
+CAPTCHA page address where it has one.
 
     make-definitions.py <fresh Ostrelle file> [output]
 """
@@ -59,32 +60,33 @@ def main():
     source = sys.argv[1]
     output = sys.argv[2] if len(sys.argv) > 2 else "resources/searchengines.xml"
     db = sqlite3.connect("file:%s?mode=ro" % source, uri=True)
-    rows = db.execute("SELECT name, country, url, parsecode FROM searchengines ORDER BY id").fetchall()
-    engines = [(n, c, u, p) for n, c, u, p in rows]
-    names = {n for n, _, _, _ in engines}
-    by_name = {n: (c, u, p) for n, c, u, p in engines}
+    rows = db.execute("SELECT name, country, url, parsecode, ifnull(captcha, '') FROM searchengines ORDER BY id")
+    engines = [(n, c, u, p, k) for n, c, u, p, k in rows.fetchall()]
+    names = {e[0] for e in engines}
+    by_name = {e[0]: e[1:] for e in engines}
 
-    _, google_url, google_code = by_name["Google US"]
+    _, google_url, google_code, google_captcha = by_name["Google US"]
     for code, host, language, country in GOOGLE:
         name = "Google " + code
         if name in names:
             continue
         url = google_url.replace("www.google.com", host, 1).replace("hl=en", "hl=" + language, 1)
-        engines.append((name, country, url, google_code))
+        engines.append((name, country, url, google_code, google_captcha))
 
-    _, bing_url, bing_code = by_name["Bing NL"]
+    _, bing_url, bing_code, bing_captcha = by_name["Bing NL"]
     for code, market, country in BING:
         name = "Bing " + code
         if name in names:
             continue
-        engines.append((name, country, bing_url.replace("market=nl-NL", "market=" + market), bing_code))
+        engines.append((name, country, bing_url.replace("market=nl-NL", "market=" + market), bing_code, bing_captcha))
 
     with open(output, "w", encoding="utf-8") as out:
         out.write('<?xml version="1.0" encoding="UTF-8"?>\n<searchengines version="1.1">\n')
-        for name, country, url, code in engines:
+        for name, country, url, code, captcha in engines:
+            page = "<captcha>%s</captcha>" % escape(captcha) if captcha else ""
             out.write("<item><name>%s</name><country>%s</country><type>keyword</type>"
-                      "<url>%s</url><parsecode>%s</parsecode></item>\n"
-                      % (escape(name), escape(country), b64(url), b64(code)))
+                      "<url>%s</url><parsecode>%s</parsecode>%s</item>\n"
+                      % (escape(name), escape(country), b64(url), b64(code), page))
         out.write("</searchengines>\n")
     print("%d definitions written to %s" % (len(engines), output))
 

@@ -306,9 +306,9 @@ protected:
     void VersionUpdated() override { Event_VersionUpdated(); }
     void SetFileType() override { Event_SetFileType(); }
     bool RefusesNewerVersions() const override { return true; }
-    // A file written by this version before an index was added gains it; one
-    // whose engines still hold an expression this program seeded once and has
-    // replaced since gets its successor.
+    // A file written by this version before an index or a column was added
+    // gains it; one whose engines still hold an expression this program seeded
+    // once and has replaced since gets its successor.
     void DBOpened() override;
 
 private:
@@ -325,6 +325,7 @@ private:
     void Version20Update();
     // The guarded additions every version change makes sure of.
     void AddMissingColumns();
+    bool ColumnsMissing();
     void AddMissingIndexes();
     QStringList MissingIndexes();
 

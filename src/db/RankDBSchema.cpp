@@ -28,9 +28,13 @@ struct ColumnAddition {
 };
 
 const ColumnAddition kLaterColumns[] = {
-    {"keywords", "traffic", "integer"},      {"urls", "gaProfileId", "string"},
-    {"checks", "localSETraffic", "integer"}, {"checks", "trafficChange", "integer"},
+    {"keywords", "traffic", "integer"},
+    {"urls", "gaProfileId", "string"},
+    {"checks", "localSETraffic", "integer"},
+    {"checks", "trafficChange", "integer"},
     {"checks", "lastTraffic", "integer"},
+    // The marks of an engine's CAPTCHA page address (SESocket::IsCaptchaPage).
+    {"searchengines", "captcha", "varchar"},
 };
 
 // The indexes the queries rely on (a file of any version may lack them).
@@ -142,8 +146,23 @@ void RankDB::AddMissingColumns() {
     for (const ColumnAddition& c : kLaterColumns) {
         if (!HasColumnForTable(S(c.table), S(c.column))) {
             AddColumnToTable(S(c.table), S(c.column), S(c.type));
+            if (qstrcmp(c.column, "captcha") == 0) {
+                // The Yandex engines came with their CAPTCHA page before their
+                // definitions named it.
+                SQLExecute(QStringLiteral("UPDATE searchengines SET captcha=? WHERE url LIKE '%yandex%'"),
+                           {SeedEngines::YandexCaptchaAddress()});
+            }
         }
     }
+}
+
+bool RankDB::ColumnsMissing() {
+    for (const ColumnAddition& c : kLaterColumns) {
+        if (!HasColumnForTable(S(c.table), S(c.column))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QStringList RankDB::MissingIndexes() {
@@ -260,8 +279,12 @@ void RankDB::DBOpened() {
     }
     const bool indexesMissing = !MissingIndexes().isEmpty();
     const bool retired = RetiredExpressionCount() > 0;
-    if (!indexesMissing && !retired) {
+    const bool columnsMissing = ColumnsMissing();
+    if (!indexesMissing && !retired && !columnsMissing) {
         return;
+    }
+    if (columnsMissing) {
+        Notice(QStringLiteral("Adding the missing columns to %1").arg(DataBaseFile));
     }
     if (indexesMissing) {
         Notice(QStringLiteral("Adding the missing indexes to %1").arg(DataBaseFile));
@@ -271,6 +294,7 @@ void RankDB::DBOpened() {
     }
     RunWrite(
         [this] {
+            AddMissingColumns();
             AddMissingIndexes();
             ReplaceRetiredExpressions();
             return LastErrorCode == 0;

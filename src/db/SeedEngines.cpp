@@ -131,6 +131,10 @@ QString YandexPage(const QString& host, const QString& regionParameters) {
            QStringLiteral("&numdoc=50");
 }
 
+QString YandexCaptchaAddress() {
+    return QStringLiteral("yandex showcaptcha?");
+}
+
 QString MarketForCountryCode(const QString& code) {
     static const QHash<QString, QString> markets = {
         {QStringLiteral("US"), QStringLiteral("en-US")}, {QStringLiteral("AU"), QStringLiteral("en-AU")},

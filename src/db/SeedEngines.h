@@ -36,6 +36,9 @@ QString MSNPage(const QString& countryCode);
 QString MSNBelgium();
 QString AskNetherlands();
 QString YandexPage(const QString& host, const QString& regionParameters);
+// The marks of the Yandex engines' CAPTCHA page address (their definitions'
+// "captcha"): an answer whose address holds both is that page.
+QString YandexCaptchaAddress();
 
 // Google's web host for a country code ("US", "CA", "IT", "UK", …).
 QString GoogleHost(const QString& countryCode);

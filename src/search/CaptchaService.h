@@ -20,6 +20,9 @@ struct Request {
     QString page; // the page the engine sent, decoded
     InternetHeaders headers;
     QString cookie; // Yandex: the cookie the redirect to the CAPTCHA page set
+    // Yandex: the marks of the engine's CAPTCHA page address, from its
+    // definition (SESocket::IsCaptchaPage): an answer there is the page again.
+    QString captchaAddress;
 };
 
 // Shows the CAPTCHA modally; answers whether it was solved (the window has

@@ -166,8 +166,7 @@ void CaptchaSession::Answer(const QString& url, int status, const QString& setCo
     InternetHeaders headers;
     headers.AppendHeader(QStringLiteral("Content-Type"), contentType);
     const QString page = SESocket::DecodePage(headers, content);
-    const bool yandexPage = url.contains(QLatin1String("yandex"), Qt::CaseInsensitive) &&
-                            url.contains(QLatin1String("showcaptcha"), Qt::CaseInsensitive);
+    const bool captchaPage = SESocket::IsCaptchaPage(url, request_.captchaAddress);
     if (status >= 300 && status < 400) {
         const QString location = socket_->PageHeaders().Value(QStringLiteral("Location"));
         const QString target = Absolute(location, url);
@@ -177,7 +176,7 @@ void CaptchaSession::Answer(const QString& url, int status, const QString& setCo
         }
     }
     step_ = Step::Idle;
-    if (status == 503 || (status == 200 && yandexPage)) {
+    if (status == 503 || (status == 200 && captchaPage)) {
         form_ = CaptchaForm::FromPage(page, url);
         request_.page = page;
         Q_EMIT Rejected();

@@ -9,7 +9,7 @@
 // Outcome of Submit: Accepted when the engine answers 200 (after following any
 // redirects) on a page that is not another CAPTCHA; the cookie the answer set is
 // stored for the engine (mOstrelle). Rejected when it answers with another
-// CAPTCHA (503, or a Yandex CAPTCHA page): the form and picture are read anew.
+// CAPTCHA (503, or the engine's CAPTCHA page): the form and picture are read anew.
 // Failed for anything else.
 
 #include "search/CaptchaService.h"

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -132,6 +133,15 @@ QString SESocket::BuildQueryURL(const QKeywords& item, const QString& engineName
     return address;
 }
 
+bool SESocket::IsCaptchaPage(const QString& address, const QString& marks) {
+    const QStringList pieces = marks.split(u' ', Qt::SkipEmptyParts);
+    if (pieces.isEmpty()) {
+        return false;
+    }
+    return std::all_of(pieces.cbegin(), pieces.cend(),
+                       [&](const QString& mark) { return address.contains(mark, Qt::CaseInsensitive); });
+}
+
 QString SESocket::CharsetOf(const InternetHeaders& headers) {
     const QString type = headers.Value(QStringLiteral("Content-Type"));
     QString charset;
@@ -176,6 +186,7 @@ void SESocket::GetNextItem(const QKeywordsPtr& item) {
             throw NilObjectException(QStringLiteral("There is no query to send."));
         }
         SearchEngineName = SearchEngineLookup::Name(item->seId);
+        captchaAddress_ = SearchEngineLookup::CaptchaAddress(item->seId);
         MyQueueItem = item;
         KeywordName = item->Keyword;
         redirects_ = 0;
@@ -258,8 +269,7 @@ void SESocket::HandleAnswer(const QString& url, int status, const InternetHeader
         Block(false, url, headers, DecodeText(content, charset));
         return;
     }
-    if (status == 200 && url.contains(QLatin1String("yandex"), Qt::CaseInsensitive) &&
-        url.contains(QLatin1String("showcaptcha?"), Qt::CaseInsensitive)) {
+    if (status == 200 && IsCaptchaPage(url, captchaAddress_)) {
         Block(true, url, headers, DecodeText(content, charset));
         return;
     }
@@ -338,6 +348,7 @@ void SESocket::Block(bool yandex, const QString& url, const InternetHeaders& hea
     request.page = page;
     request.headers = headers;
     request.cookie = yandex ? lastCookie : QString();
+    request.captchaAddress = yandex ? captchaAddress_ : QString();
     const bool solved = CaptchaService::Solve(request);
     if (!self || IsMuted()) {
         return;

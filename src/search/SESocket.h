@@ -18,9 +18,11 @@
 //
 // Redirects (any 3xx with a Location, at most 10, http and https only) are
 // followed with the cookie they set; a cookie goes only back to the host (or
-// the domain it names) that set it. A 503 answer, or a Yandex CAPTCHA page,
-// asks the user through CaptchaService; when solved the same query is sent
-// again with the engine's new cookie.
+// the domain it names) that set it. A 503 answer, or a 200 answer from the
+// engine's CAPTCHA page (the address its definition names, see IsCaptchaPage;
+// an engine whose definition names none has no such page), asks the user
+// through CaptchaService; when solved the same query is sent again with the
+// engine's new cookie.
 
 #include "search/HTTPSocketPlix.h"
 #include "search/QKeywords.h"
@@ -80,6 +82,10 @@ public:
     // A page larger than this is handed to the reader undecoded (SearchPage::bytes):
     // decoding it here, on the event loop, would freeze the window.
     static constexpr qsizetype kDecodeOnReaderBytes = 1024 * 1024;
+    // Whether an address is an engine's CAPTCHA page: it holds every
+    // blank-separated mark of the engine's definition ("captcha"), case
+    // ignored. Blank marks name no page.
+    static bool IsCaptchaPage(const QString& address, const QString& marks);
     // The line a status event carries: the sentence with the keyword as %1, the
     // search engine as %2 and the detail, when there is one, as %3.
     QString StatusLine(const QString& sentence, const QString& detail = QString()) const;
@@ -115,6 +121,7 @@ private:
     QString KeywordName;
     QString URL;
     QString queryHost_;
+    QString captchaAddress_; // the engine's CAPTCHA page marks
     ScopedCookie redirectCookie_;
     int redirects_ = 0;
 };

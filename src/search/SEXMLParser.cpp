@@ -19,6 +19,7 @@ QV_LOCALIZED(kDocumentTooDeep, "SEXMLParser",
 QV_LOCALIZED(kItHasNoName, "SEXMLParser", "it has no name.")
 QV_LOCALIZED(kItsNameCountryOrType, "SEXMLParser", "its name, country or type is too long.")
 QV_LOCALIZED(kItsNameOrCountryHolds, "SEXMLParser", "its name or country holds a NUL character.")
+QV_LOCALIZED(kItsCaptchaAddressIsNot, "SEXMLParser", "its CAPTCHA address is too long or holds a NUL character.")
 QV_LOCALIZED(kItsAddressIsTooLong, "SEXMLParser", "its address is too long.")
 QV_LOCALIZED(kItsAddressIsNotAn, "SEXMLParser", "its address is not an http or https address.")
 QV_LOCALIZED(kItsAddressHoldsTheUnknown, "SEXMLParser", "its address holds the unknown placeholder [^%1].")
@@ -79,19 +80,19 @@ QString ShapeProblem(const QString& text) {
 // ---------------------------------------------------------------- SEItem
 
 QString SEItem::GetInsertSQL() const {
-    return QStringLiteral("INSERT into searchengines (name,country,url,parsecode) VALUES (?,?,?,?)");
+    return QStringLiteral("INSERT into searchengines (name,country,url,parsecode,captcha) VALUES (?,?,?,?,?)");
 }
 
 QString SEItem::GetUpdateSQL() const {
-    return QStringLiteral("UPDATE searchengines SET country=?,url=?,parsecode=? WHERE name=?");
+    return QStringLiteral("UPDATE searchengines SET country=?,url=?,parsecode=?,captcha=? WHERE name=?");
 }
 
 QVariantList SEItem::InsertValues() const {
-    return {Name, Country, URL, ParseCode};
+    return {Name, Country, URL, ParseCode, Captcha};
 }
 
 QVariantList SEItem::UpdateValues() const {
-    return {Country, URL, ParseCode, Name};
+    return {Country, URL, ParseCode, Captcha, Name};
 }
 
 QString SEItem::Problem() const {
@@ -104,6 +105,9 @@ QString SEItem::Problem() const {
     }
     if (Name.contains(QChar(0)) || Country.contains(QChar(0))) {
         return kItsNameOrCountryHolds();
+    }
+    if (Captcha.size() > SEXMLParser::kMaxTemplateLength || Captcha.contains(QChar(0))) {
+        return kItsCaptchaAddressIsNot();
     }
     if (URL.size() > SEXMLParser::kMaxTemplateLength) {
         return kItsAddressIsTooLong();
@@ -182,6 +186,8 @@ bool SEXMLParser::ParseXML(const QString& text) {
                         item.Country = Text(field);
                     } else if (Is(field, "type")) {
                         item.Type = Text(field);
+                    } else if (Is(field, "captcha")) {
+                        item.Captcha = Text(field).trimmed();
                     } else if (Is(field, "url") || Is(field, "parsecode")) {
                         QString decoded;
                         if (!DecodeBase64(Text(field), decoded) && broken.isEmpty()) {

@@ -3,8 +3,11 @@
 // searchengines.
 //
 // The document: root "searchengines" with version="1.1" and one "item" per
-// engine (name, country, type as text; url and parsecode in Base64), or root
-// "error" with the server's "message". Element names ignore case.
+// engine (name, country, type as text; url and parsecode in Base64; captcha,
+// optional, as text: the marks of the engine's CAPTCHA page address, see
+// SESocket::IsCaptchaPage), or root "error" with the server's "message".
+// Element names ignore case. A definition without "captcha" has no CAPTCHA
+// page: merged, it clears what the stored engine had.
 //
 // SEXMLParser parses a document on its cooperative thread (the owner's Run
 // handler calls ParseXML), checks every definition it would merge (template
@@ -30,6 +33,7 @@ struct SEItem {
     QString ParseCode; // the regular expression, decoded
     QString Country;
     QString Type;
+    QString Captcha; // the marks of the CAPTCHA page address ("" for none)
 
     // The statements with their bound values.
     QString GetInsertSQL() const;

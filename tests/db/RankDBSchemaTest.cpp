@@ -55,7 +55,20 @@ const char* const kUrlsColumns = "id,url,gaProfileId";
 const char* const kKeywordsColumns = "id,urlId,keyword,traffic";
 const char* const kChecksColumns = "id,keywordId,found,urlId,seId,rank,title,foundurl,dateChecked,lastRank,change,"
                                    "localSETraffic,trafficChange,lastTraffic";
-const char* const kEnginesColumns = "id,name,url,country,parsecode";
+const char* const kEnginesColumns = "id,name,url,country,parsecode,captcha";
+
+// The engines that name a CAPTCHA page: the Yandex ones, with the marks of
+// theirs, and no other.
+void ExpectYandexCaptchaPages(const QString& file) {
+    EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT count(*) FROM searchengines WHERE ifnull(captcha,'')<>'' "
+                                                   "AND (url NOT LIKE '%yandex%' OR captcha<>'yandex showcaptcha?')")),
+              QStringLiteral("0"));
+    EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT count(*) FROM searchengines WHERE url LIKE '%yandex%' AND "
+                                                   "ifnull(captcha,'')<>'yandex showcaptcha?'")),
+              QStringLiteral("0"));
+    EXPECT_NE(dbtest::Sqlite3(file, QStringLiteral("SELECT count(*) FROM searchengines WHERE url LIKE '%yandex%'")),
+              QStringLiteral("0"));
+}
 
 void ExpectCompleteColumns(const QString& file) {
     EXPECT_EQ(Columns(file, QStringLiteral("urls")), QString::fromLatin1(kUrlsColumns));
@@ -88,7 +101,7 @@ TEST(RankDBSchema, NewFileHoldsTheSchemaTheSeedEnginesAndTheExample) {
         "rank smallInt, title varchar, foundurl varchar, dateChecked Timestamp , lastRank Integer, change Integer, "
         "localSETraffic integer, trafficChange integer, lastTraffic integer);",
         "CREATE TABLE searchengines (id INTEGER PRIMARY KEY, name varchar, url varchar, country varchar, parsecode "
-        "varchar );",
+        "varchar , captcha varchar);",
         "CREATE INDEX checks_urlId_dateChecked ON checks (urlId, dateChecked);",
         "CREATE INDEX checks_keywordId_seId_dateChecked ON checks (keywordId, seId, dateChecked);",
         "CREATE INDEX keywords_urlId ON keywords (urlId);",
@@ -126,6 +139,7 @@ TEST(RankDBSchema, NewFileHoldsTheSchemaTheSeedEnginesAndTheExample) {
     EXPECT_EQ(EngineNamed(*db, QStringLiteral("Google UK (Local)")).url, SeedEngines::GoogleLocalUK());
     EXPECT_EQ(EngineNamed(*db, QStringLiteral("Yandex TR")).url,
               QStringLiteral("http://yandex.com.tr/yandsearch?p=[^9]&text=[^0]&tld=com.tr&lr=983&numdoc=50"));
+    ExpectYandexCaptchaPages(file);
 
     // The example website and its keywords.
     EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT id||'|'||url FROM urls")),
@@ -161,6 +175,26 @@ TEST(RankDBSchema, SameVersionOpensWithoutChange) {
     EXPECT_EQ(db->LastErrorCode, 0);
     db.reset();
     EXPECT_EQ(dbtest::Sha256(file), before);
+}
+
+// A file of this version written before the engines named their CAPTCHA page
+// gains the column on opening, with the page of the engines that had one.
+TEST(RankDBSchema, AFileWithoutTheCaptchaColumnGainsItOnOpening) {
+    const QString file = dbtest::PathOf(QStringLiteral("Ostrelle"));
+    dbtest::OpenRankDB().reset();
+    QByteArray err;
+    ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")),
+                                 {file, QStringLiteral("ALTER TABLE searchengines DROP COLUMN captcha")}, nullptr,
+                                 &err),
+              0)
+        << err.constData();
+    ASSERT_EQ(Columns(file, QStringLiteral("searchengines")), QStringLiteral("id,name,url,country,parsecode"));
+    auto db = dbtest::OpenRankDB();
+    EXPECT_EQ(db->LastErrorCode, 0);
+    EXPECT_EQ(dbtest::Messages(), 0);
+    db.reset();
+    ExpectCompleteColumns(file);
+    ExpectYandexCaptchaPages(file);
 }
 
 TEST(RankDBSchema, RetiredSeededExpressionsAreReplacedOnOpening) {
@@ -260,6 +294,7 @@ TEST(RankDBSchema, OlderFilesAreBroughtUpToDate) {
         c.check(*db);
         db.reset();
         ExpectCompleteColumns(file);
+        ExpectYandexCaptchaPages(file);
         EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("SELECT keyvalue FROM options WHERE key='version'")),
                   QStringLiteral("2.2"));
         // The user's data is untouched, the new columns empty.

@@ -237,7 +237,9 @@ TEST_F(SESocketTest, UnsolvedBlocksFailTheQuery) {
         };
         const QString tpl =
             server.Url(c.yandex ? QStringLiteral("/yandsearch?text=[^0]") : QStringLiteral("/s?q=[^0]"));
-        const qint64 id = AddEngine(QString::fromLatin1(c.name), tpl);
+        // The Yandex engines' definitions name their CAPTCHA page.
+        const qint64 id =
+            AddEngine(QString::fromLatin1(c.name), tpl, c.yandex ? QStringLiteral("yandex showcaptcha?") : QString());
         QList<CaptchaService::Request> asked;
         AppRegistry::Get().solveCaptcha = [&](const CaptchaService::Request& r) {
             asked << r;
@@ -257,6 +259,58 @@ TEST_F(SESocketTest, UnsolvedBlocksFailTheQuery) {
                                QStringLiteral("status:Overuse error for 'kw' in ") + engine + QStringLiteral(" [busy]"),
                                QStringLiteral("error:503"), QStringLiteral("next")}));
         EXPECT_FALSE(socket.InUse);
+    }
+}
+
+// Which answer is an engine's CAPTCHA page is its definition's to say: the
+// marks it names, each somewhere in the address, case ignored. An engine whose
+// definition names none has no such page; a 200 answer from it is a page.
+TEST_F(SESocketTest, TheCaptchaPageIsTheOneTheEnginesDefinitionNames) {
+    struct Case {
+        const char* name;
+        QString marks;      // the definition's "captcha"
+        QByteArray landing; // where the engine redirects the query
+        bool block;
+    } cases[] = {
+        {"the Yandex page", QStringLiteral("yandex showcaptcha?"), "/YANDEX/showcaptcha?retpath=x", true},
+        {"no page named", QString(), "/YANDEX/showcaptcha?retpath=x", false},
+        {"one mark missing", QStringLiteral("yandex showcaptcha?"), "/showcaptcha?retpath=x", false},
+        {"a page of its own", QStringLiteral("/Sorry/Index"), "/sorry/index?continue=x", true},
+        {"blank marks", QStringLiteral("   "), "/sorry/index?continue=x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHttpServer server;
+        server.handler = [&](const HttpRequest& r) {
+            if (r.target.startsWith("/search")) {
+                return FakeHttpServer::Response(302, {{"Set-Cookie", "spravka=abc; path=/"}, {"Location", c.landing}});
+            }
+            return FakeHttpServer::Response(200, {}, "<form action=\"/checkcaptcha\"><img src=\"/c.png\"></form>");
+        };
+        const QString tpl = server.Url(QStringLiteral("/search?text=[^0]"));
+        const qint64 id = AddEngine(QStringLiteral("Engine ") + QString::fromLatin1(c.name), tpl, c.marks);
+        QList<CaptchaService::Request> asked;
+        AppRegistry::Get().solveCaptcha = [&](const CaptchaService::Request& r) {
+            asked << r;
+            return false;
+        };
+        SESocket socket;
+        Recorder rec(socket);
+        socket.GetNextItem(Query(id, QStringLiteral("kw"), tpl));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
+        EXPECT_FALSE(socket.InUse);
+        if (c.block) {
+            ASSERT_EQ(asked.size(), 1);
+            EXPECT_EQ(asked[0].kind, CaptchaService::Kind::Yandex);
+            EXPECT_EQ(asked[0].cookie, QStringLiteral("spravka=abc"));
+            EXPECT_EQ(asked[0].captchaAddress, c.marks); // the window knows the page again
+            EXPECT_TRUE(rec.finished.isEmpty());
+            EXPECT_TRUE(rec.events.contains(QStringLiteral("error:503")));
+        } else {
+            EXPECT_TRUE(asked.isEmpty());
+            ASSERT_EQ(rec.finished.size(), 1);
+            EXPECT_TRUE(rec.finished[0].text.contains(QLatin1String("/checkcaptcha")));
+        }
     }
 }
 

@@ -1,10 +1,13 @@
 #include "SearchTestSupport.h"
 
 #include "runtime/Dialogs.h"
+#include "runtime/Folders.h"
 #include "runtime/Thread.h"
 #include "search/SEXMLParser.h"
 #include "search/XMLUpdaterStrings.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace searchtest;
@@ -13,6 +16,7 @@ namespace {
 
 struct Def {
     QString name, url, parsecode, country = QStringLiteral("Testland"), type = QStringLiteral("keyword");
+    QString captcha = QString(); // written only when set
 };
 
 QString B64(const QString& s) {
@@ -29,9 +33,11 @@ QString Document(const QList<Def>& defs, const QString& version = QStringLiteral
     QString xml =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<searchengines version=\"%1\">\n").arg(version);
     for (const Def& d : defs) {
+        const QString captcha =
+            d.captcha.isNull() ? QString() : QStringLiteral("    <Captcha>%1</Captcha>\n").arg(Escape(d.captcha));
         xml += QStringLiteral("  <item>\n    <name>%1</name>\n    <url>%2</url>\n    <parsecode>%3</parsecode>\n"
-                              "    <country>%4</country>\n    <type>%5</type>\n  </item>\n")
-                   .arg(Escape(d.name), B64(d.url), B64(d.parsecode), Escape(d.country), Escape(d.type));
+                              "    <country>%4</country>\n    <type>%5</type>\n%6  </item>\n")
+                   .arg(Escape(d.name), B64(d.url), B64(d.parsecode), Escape(d.country), Escape(d.type), captcha);
     }
     return xml + QStringLiteral("</searchengines>\n");
 }
@@ -84,6 +90,45 @@ TEST_F(SEXMLParserTest, MergesByNameAndListsTheNewOnes) {
     ASSERT_TRUE(rs && !rs->EndOfFile());
     EXPECT_EQ(rs->IdxField(1).StringValue(), quoted.url);
     EXPECT_EQ(rs->IdxField(2).StringValue(), QStringLiteral("Elsewhere"));
+}
+
+// The CAPTCHA page of an engine is its definition's: merged with it, and gone
+// when a later definition of the same engine names none.
+TEST_F(SEXMLParserTest, AnEnginesCaptchaPageComesWithItsDefinition) {
+    auto stored = [](const QString& name) {
+        return DBGlobals::MyDB()
+            ->GetFieldFromTable(QStringLiteral("searchengines"), QStringLiteral("captcha"), QStringLiteral("name"),
+                                name)
+            .toString();
+    };
+    Def blocked = Good(QStringLiteral("Blocked Engine"));
+    blocked.captcha = QStringLiteral("  sorry/index & more ");
+    ASSERT_TRUE(Run(Document({blocked, Good(QStringLiteral("Plain Engine"))})));
+    EXPECT_EQ(stored(QStringLiteral("Blocked Engine")), QStringLiteral("sorry/index & more"));
+    EXPECT_EQ(stored(QStringLiteral("Plain Engine")), QString());
+    blocked.captcha = QString();
+    ASSERT_TRUE(Run(Document({blocked})));
+    EXPECT_EQ(stored(QStringLiteral("Blocked Engine")), QString());
+    // Outside text, bounded like the template.
+    blocked.captcha = QString(SEXMLParser::kMaxTemplateLength + 1, u'x');
+    EXPECT_FALSE(Run(Document({blocked})));
+    EXPECT_TRUE(parser.ErrorMessage.contains(QLatin1String("CAPTCHA address"))) << parser.ErrorMessage.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("Blocked Engine")), QString());
+
+    // The definitions that come with the program: the Yandex engines name
+    // their page, no other engine does.
+    QFile shipped(QDir(Folders::ResourcesFolder()).filePath(QStringLiteral("searchengines.xml")));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+    ASSERT_TRUE(Run(QString::fromUtf8(shipped.readAll())));
+    int yandex = 0;
+    for (const SEItem& item : parser.Items) {
+        SCOPED_TRACE(item.Name.toStdString());
+        const bool isYandex = item.URL.contains(QLatin1String("yandex"));
+        yandex += isYandex ? 1 : 0;
+        EXPECT_EQ(item.Captcha, isYandex ? QStringLiteral("yandex showcaptcha?") : QString());
+        EXPECT_EQ(stored(item.Name), item.Captcha);
+    }
+    EXPECT_EQ(yandex, 5);
 }
 
 TEST_F(SEXMLParserTest, RefusedDocumentsChangeNothing) {

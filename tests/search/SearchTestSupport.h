@@ -48,10 +48,11 @@ inline void CloseDatabase() {
     DBGlobals::SetMyDB(nullptr);
 }
 
-inline qint64 AddEngine(const QString& name, const QString& urlTemplate) {
+// An engine definition; `captcha` the marks of its CAPTCHA page address ("" for none).
+inline qint64 AddEngine(const QString& name, const QString& urlTemplate, const QString& captcha = QString()) {
     RankDB* db = DBGlobals::MyDB();
-    db->SQLExecute(QStringLiteral("INSERT INTO searchengines (name,country,url,parsecode) VALUES (?,?,?,?)"),
-                   {name, QStringLiteral("Test"), urlTemplate, QStringLiteral("<a href=\"(.*?)\">(.*?)</a>")});
+    db->SQLExecute(QStringLiteral("INSERT INTO searchengines (name,country,url,parsecode,captcha) VALUES (?,?,?,?,?)"),
+                   {name, QStringLiteral("Test"), urlTemplate, QStringLiteral("<a href=\"(.*?)\">(.*?)</a>"), captcha});
     db->CommitDB();
     return db->GetSearchEngineIDForName(name);
 }

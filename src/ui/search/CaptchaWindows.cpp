@@ -162,6 +162,7 @@ void WNDYandexCaptcha::ShowMe(const QString& url, const QString& page, const Int
     r.page = page;
     r.headers = headers;
     r.cookie = cookie;
+    r.captchaAddress = CaptchaAddress;
     Run(r);
 }
 
@@ -171,6 +172,7 @@ void Install() {
         bool ok = false;
         if (r.kind == CaptchaService::Kind::Yandex) {
             QPointer<WNDYandexCaptcha> w = new WNDYandexCaptcha();
+            w->CaptchaAddress = r.captchaAddress;
             w->ShowMe(r.url, r.page, r.headers, r.cookie);
             if (w) {
                 ok = w->OK;

@@ -64,6 +64,9 @@ class WNDYandexCaptcha : public CaptchaWindow {
 public:
     WNDYandexCaptcha();
     void ShowMe(const QString& url, const QString& page, const InternetHeaders& headers, const QString& cookie);
+    // The marks of the engine's CAPTCHA page address, from its definition (set
+    // before ShowMe): an answer to the code on that page is the page again.
+    QString CaptchaAddress;
 };
 
 namespace CaptchaWindows {

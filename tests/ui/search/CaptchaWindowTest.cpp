@@ -68,11 +68,11 @@ struct User {
     QStringList codes;
     QTimer timer;
     int windowsSeen = 0;
-    QPointer<WNDCaptcha> last;
+    QPointer<CaptchaWindow> last;
     User(QStringList c) : codes(std::move(c)) {
         QObject::connect(&timer, &QTimer::timeout, [this] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* captcha = qobject_cast<WNDCaptcha*>(w);
+                auto* captcha = qobject_cast<CaptchaWindow*>(w);
                 if (!captcha || !captcha->isVisible() || !captcha->IsReady()) {
                     continue;
                 }
@@ -163,6 +163,50 @@ TEST_F(CaptchaWindowTest, ThePictureAndTheCodeGoThroughTheSearchesProxy) {
     }
     EXPECT_EQ(seen, (QStringList{QStringLiteral("/s"), QStringLiteral("/sorry/image"), QStringLiteral("/sorry/check"),
                                  QStringLiteral("/s")}));
+}
+
+// An engine whose definition names its CAPTCHA page: a wrong code brings the
+// page back (a 200 answer there), which the window knows by the same marks and
+// shows anew; the right code lets the query through.
+TEST_F(CaptchaWindowTest, TheEnginesCaptchaPageComesBackAfterAWrongCode) {
+    FakeHttpServer server;
+    QStringList codes;
+    bool solved = false;
+    server.handler = [&](const HttpRequest& r) {
+        if (r.target.startsWith("/captchaimg")) {
+            return FakeHttpServer::Response(200, {{"Content-Type", "image/png"}}, Png());
+        }
+        if (r.target.startsWith("/showcaptcha")) {
+            return FakeHttpServer::Response(200, {},
+                                            "<img src=\"/captchaimg?k=1\"><form action=\"/checkcaptcha\" "
+                                            "method=\"get\"><input type=\"hidden\" name=\"key\" value=\"k1\">"
+                                            "<input type=\"text\" name=\"rep\"></form>");
+        }
+        if (r.target.startsWith("/checkcaptcha")) {
+            const QUrlQuery q(QUrl(QString::fromLatin1(r.target)).query());
+            codes << q.queryItemValue(QStringLiteral("rep"));
+            solved = q.queryItemValue(QStringLiteral("rep")) == QLatin1String("right");
+            return solved ? FakeHttpServer::Response(200, {{"Set-Cookie", "spravka=ok; path=/"}}, "thanks")
+                          : FakeHttpServer::Response(302, {{"Location", "/showcaptcha?retpath=again"}});
+        }
+        if (r.Header("Cookie").contains("spravka=ok")) {
+            return FakeHttpServer::Response(200, {}, "<a href=\"http://r/\">result</a>");
+        }
+        return FakeHttpServer::Response(
+            302, {{"Set-Cookie", "spravka=abc; path=/"}, {"Location", "/showcaptcha?retpath=first"}});
+    };
+    const QString tpl = server.Url(QStringLiteral("/yandsearch?text=[^0]"));
+    const qint64 id = AddEngine(QStringLiteral("Yandex Window"), tpl, QStringLiteral("showcaptcha?"));
+    User user({QStringLiteral("wrong"), QStringLiteral("right")});
+    SESocket socket;
+    Recorder rec(socket);
+    socket.GetNextItem(Query(id, QStringLiteral("kw"), tpl));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }, 10000));
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("wrong"), QStringLiteral("right")}));
+    EXPECT_EQ(user.windowsSeen, 1); // the same window showed the page again
+    ASSERT_EQ(rec.finished.size(), 1) << rec.events.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(rec.finished[0].text.contains(QLatin1String("result")));
+    EXPECT_EQ(mOstrelle::GetYandexCookie(), QStringLiteral("spravka=ok"));
 }
 
 TEST(CaptchaForm, ReadsPictureFormAndFields) {
