@@ -86,6 +86,10 @@ protected:
                        .arg(site));
     }
 
+    // How long a socket waits for an answer that does not move, where the
+    // engine answers: far longer than any machine takes.
+    static constexpr int kAnswerTimeoutMs = 120000;
+
     FakeEngine engine;
     QHash<QString, qint64> engineIds;
     qint64 alpha = 0, beta = 0;
@@ -101,6 +105,7 @@ TEST_F(RankCheckCoreFixture, PagesBecomeRanksStoredInTheRankDatabase) {
 
     RankCheck run;
     run.SetRandom([] { return 0.5; });
+    run.SocketTimeoutMs = kAnswerTimeoutMs;
     QStringList log;
     int finished = 0;
     run.OnLog = [&](const QString& line) { log << line; };
@@ -220,6 +225,7 @@ TEST_F(RankCheckCoreFixture, ACaptchaAnswerIsAskedOfTheUserAndTheSameQuerySentAg
         };
         RankCheck run;
         run.SetRandom([] { return 0.5; });
+        run.SocketTimeoutMs = kAnswerTimeoutMs;
         QStringList log;
         int finished = 0;
         run.OnLog = [&](const QString& line) { log << line; };
@@ -260,7 +266,9 @@ TEST_F(RankCheckCoreFixture, AnswersWithoutAPageFailTheirPairsAndStoreNothing) {
         SCOPED_TRACE(c.engine);
         RankCheck run;
         run.SetRandom([] { return 0.5; });
-        run.SocketTimeoutMs = 200; // a stalled answer: failed once it stops moving
+        // A stalled answer fails once it has not moved for this long; one that
+        // comes is never cut short, however loaded the machine.
+        run.SocketTimeoutMs = QLatin1String(c.engine) == QLatin1String("silent") ? 200 : kAnswerTimeoutMs;
         QStringList log;
         int finished = 0;
         run.OnLog = [&](const QString& line) { log << line; };
@@ -295,6 +303,7 @@ TEST_F(RankCheckCoreFixture, ADamagedPageStoresWhatCanBeReadAndNoLookAlike) {
     };
     RankCheck run;
     run.SetRandom([] { return 0.5; });
+    run.SocketTimeoutMs = kAnswerTimeoutMs;
     int finished = 0;
     QStringList log;
     run.OnLog = [&](const QString& line) { log << line; };
