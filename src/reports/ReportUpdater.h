@@ -59,6 +59,9 @@ public:
     std::function<void()> OnSetUnsaved;
     // A rendering started (true) or ended (false): the window's progress bar.
     std::function<void(bool busy)> OnBusy;
+    // A preview rendering ended without a file (not stopped for a newer
+    // request): nothing new will show until the next request.
+    std::function<void()> OnFailed;
     // Progress of the file writes (the window's progress bar); may be null.
     PDFWriteEventListener* WriteListener = nullptr;
 

@@ -324,6 +324,8 @@ void WNDReports::Open() {
     TbReport1->SetIcons();
     TMRReDoScan->setInterval(1000);
     TMRReDoScan->start();
+    // The first rendering is on its way.
+    PDFViewer1->SetRendering(true);
 }
 
 void WNDReports::ShowMe(qint64 urlId) {

@@ -59,6 +59,7 @@ void WNDReports::StartPreview() {
 void WNDReports::RestartReDoScan() {
     TMRReDoScan->stop();
     TMRReDoScan->start();
+    PDFViewer1->SetRendering(true);
 }
 
 void WNDReports::TMRReDoScan_Action() {
@@ -68,6 +69,7 @@ void WNDReports::TMRReDoScan_Action() {
 void WNDReports::TMRUpdateReport_Action() {
     if (!f.isEmpty()) {
         PDFViewer1->OpenPDF(f);
+        PDFViewer1->SetRendering(false);
         Q_EMIT PreviewWritten(f);
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/reports/WNDReportsPreview.h"
 
 #include "ui/reports/SaveProgressIndicator.h"
+#include "ui/reports/cPDFViewers.h"
 
 WNDReports::Preview::Preview(WNDReports* w) : window(w) {
     preview.Snapshot = [w] { return w->Snapshot(); };
@@ -8,6 +9,11 @@ WNDReports::Preview::Preview(WNDReports* w) : window(w) {
         w->f = path;
         w->LastTempFile = w->preview_->LastTempFile();
         w->TMRUpdateReport_Action();
+    };
+    preview.OnFailed = [w] {
+        if (w->PDFViewer1) {
+            w->PDFViewer1->SetRendering(false);
+        }
     };
     preview.OnBusy = [w](bool busy) {
         if (w->SaveProgressIndicator1) {
@@ -24,6 +30,10 @@ WNDReports::Preview::~Preview() {
 void WNDReports::Preview::Request() {
     if (!preview.WriteListener) {
         preview.WriteListener = window->SaveProgressIndicator1;
+    }
+    // Until the file shows or the rendering fails, the preview says it works.
+    if (window->PDFViewer1) {
+        window->PDFViewer1->SetRendering(true);
     }
     preview.UpdateReport();
 }

@@ -18,6 +18,7 @@
 
 namespace {
 QV_LOCALIZED(kFailedToOpenPDFFile, "cPDFViewers", "Failed to open PDF file!")
+QV_LOCALIZED(kPreparingTheReport, "cPDFViewers", "Preparing the report\u2026")
 
 const QColor kGrey(128, 128, 128);
 const QColor kPanel(85, 85, 85);
@@ -105,6 +106,20 @@ void cPDFViewers::OpenPDF(const QString& path) {
 
 void cPDFViewers::ClosePDF() {
     pdf.reset();
+}
+
+void cPDFViewers::SetRendering(bool on) {
+    if (rendering_ == on) {
+        return;
+    }
+    rendering_ = on;
+    if (!pdf) {
+        pictureCanvas->Refresh();
+    }
+}
+
+QString cPDFViewers::NoDocumentText() const {
+    return rendering_ ? kPreparingTheReport() : mLocalization::kCantCreateReport();
 }
 
 int cPDFViewers::GetPageFromY(qint64 y) {
@@ -226,7 +241,7 @@ void cPDFViewers::DrawNoDocument(Graphics& g) {
     pg->FillRoundRect(0, 0, 300, 150, 20, 20);
     pg->SetForeColor(QColor(255, 255, 255));
     pg->SetBold(true);
-    pg->DrawString(mLocalization::kCantCreateReport(), 30, 30, 240);
+    pg->DrawString(NoDocumentText(), 30, 30, 240);
     pg->SetPenWidth(3);
     pg->SetPenHeight(3);
     pg->DrawRoundRect(0, 0, 300, 150, 20, 20);

@@ -4,7 +4,8 @@
 // the top of the view and the one after it. The user scrolls with the scroll
 // bars, the wheel (5 positions per unit) or by dragging the page with the
 // hand; while the vertical position changes a badge shows the page number.
-// Without a document it shows a panel with the no-report message. Prints
+// Without a document it shows a panel: "Preparing the report…" while its owner
+// says a rendering is under way (SetRendering), else the no-report message. Prints
 // through its owner's OnPrint when one is set (the report window prints its
 // own pages); otherwise one sheet per page, each page a picture fitted to the
 // printable area.
@@ -50,6 +51,12 @@ public:
     int GetPageFromY(qint64 y);
 
     bool HasDocument() const { return pdf != nullptr; }
+    // A rendering of the report is under way (the panel says so instead of
+    // the no-report message until a document shows or the rendering failed).
+    void SetRendering(bool on);
+    bool Rendering() const { return rendering_; }
+    // The text the panel shows without a document.
+    QString NoDocumentText() const;
     int PageCount = 0;
     qint64 PageHeight = 0;
     qint64 DocumentHeight = 0;
@@ -68,6 +75,7 @@ protected:
     int lastX = 0;
     int lastY = 0;
     float scale = 1.0f;
+    bool rendering_ = false;
     std::unique_ptr<QPdfDocument> pdf;
 
 private:

@@ -1,15 +1,18 @@
 // Opening the report window for a website, its menus and toolbar, and the
 // question before closing.
 
+#include "FileSizeLimit.h"
 #include "ReportsFixture.h"
 
 #include "ui/reports/WNDAskReportName.h"
 #include "ui/reports/WNDVariables.h"
+#include "ui/reports/cPDFViewers.h"
 #include "widgets/base/MenuItem.h"
 #include "widgets/controls/SpellCheckEditField.h"
 
 #include <QAction>
 #include <QSignalSpy>
+#include <optional>
 
 namespace {
 
@@ -48,6 +51,42 @@ TEST_F(ReportsFixture, OpensForAWebsiteWithItsChecksFiltersKeywordsAndEngines) {
     EXPECT_EQ(w->Variables->Value(QStringLiteral("(%YEAR%)")).toInt(), Date().Year());
     // Opening is no edit.
     EXPECT_FALSE(w->templateModified);
+}
+
+// From the moment the window opens until its first rendering shows, the
+// preview says it is working; the no-report message shows only when the
+// rendering failed (here: a full disk for the preview file).
+TEST_F(ReportsFixture, ThePreviewSaysItWorksUntilTheReportShowsOrFails) {
+    struct Case {
+        const char* what;
+        bool diskFull;
+    };
+    const Case cases[] = {{"a report that renders", false}, {"a preview that cannot be written", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<qvtest::FileSizeLimit> full;
+        if (c.diskFull) {
+            full.emplace(512);
+        }
+        WNDReports* w = WNDReports::Get();
+        w->ShowMe(alpha);
+        w = WNDReports::Peek();
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->PDFViewer1->HasDocument());
+        EXPECT_EQ(w->PDFViewer1->NoDocumentText(), QStringLiteral("Preparing the report\u2026"))
+            << "the preview says it failed before anything was rendered";
+        ASSERT_TRUE(
+            qvtest::WaitUntil([&] { return w->PDFViewer1->HasDocument() || !w->PDFViewer1->Rendering(); }, 20000));
+        EXPECT_EQ(w->PDFViewer1->HasDocument(), !c.diskFull);
+        if (c.diskFull) {
+            EXPECT_TRUE(w->PDFViewer1->NoDocumentText().startsWith(
+                QStringLiteral("A report could not be generated for the selected website.")));
+        }
+        full.reset();
+        w->TMRReDoScan->stop();
+        w->CloseWindowNow();
+        ASSERT_TRUE(qvtest::WaitUntil([] { return WNDReports::Peek() == nullptr; }));
+    }
 }
 
 TEST_F(ReportsFixture, AStoredVariableNamedLikeABuiltInOneIsReplaced) {
