@@ -17,8 +17,10 @@
 #include "widgets/controls/canvasbutton.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
@@ -63,6 +65,16 @@ QLabel* MakeLabel(QWidget* parent, const QString& text) {
     label->setTextFormat(Qt::PlainText);
     label->setFont(FontTable::MakeFont(QStringLiteral("SmallSystem"), 0));
     return label;
+}
+
+// The texts as people read them in the user's language (letter case and
+// accents where a reader expects them, numbers by value), not by code point.
+QStringList InReadingOrder(QStringList texts) {
+    QCollator collator{QLocale()};
+    collator.setNumericMode(true);
+    std::stable_sort(texts.begin(), texts.end(),
+                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    return texts;
 }
 
 // The website the main window has selected, -1 for none (or no main window).
@@ -260,10 +272,10 @@ void DRWHistory::getSearchDetails() {
             LBLIncomplete->setText(RankDB::IncompleteCheckText(*run));
         }
         if (const std::optional<QStringList> engines = db->GetSearchEnginesForDate(date, id)) {
-            FWLEngines->AddArray(*engines, false);
+            FWLEngines->AddArray(InReadingOrder(*engines), false);
         }
         if (const std::optional<QStringList> keywords = db->GetKeywordsForDate(date, id)) {
-            FWKeywords->AddArray(*keywords, false);
+            FWKeywords->AddArray(InReadingOrder(*keywords), false);
         }
     }
     cScrollSE->BindListbox(FWLEngines);

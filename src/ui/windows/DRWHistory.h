@@ -2,7 +2,8 @@
 // The history panel "Rank Check History": a small dark floating panel that
 // lists the dates of the stored checks of the website chosen in the main
 // window, newest first. The chosen row is the check whose results the main
-// window shows; a second page lists the engines and keywords of that check,
+// window shows; a second page lists the engines and keywords of that check
+// (each list in reading order for the user's language),
 // and "Remove Search" deletes every stored row of the check after asking.
 //
 // One at a time (Get creates and shows it). The main window, which sits above

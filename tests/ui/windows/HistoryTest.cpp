@@ -17,6 +17,8 @@
 #include "widgets/controls/canvasbutton.h"
 
 #include <QGuiApplication>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <functional>
@@ -396,6 +398,32 @@ TEST_F(History, TheHistoryButtonShowsAndHidesThePanel) {
     ASSERT_TRUE(app->DoMenuCommand(QStringLiteral("WindowHistory")));
     qvtest::Pump(5);
     EXPECT_TRUE(DRWHistory::Exists()) << "the menu item closed the panel";
+}
+
+// The details page lists keywords and engines as people read them, not by
+// code point: capitals and accented letters stand among their letters.
+TEST_F(History, DetailsAreInReadingOrder) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto reset = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+    QString s;
+    for (const char* keyword : {"zoo tickets",
+                                "\xc3\x89"
+                                "CLAIR widget",
+                                "Zebra mugs", "apple pie", "Blue widget"}) {
+        const qint64 id = db()->AddKeywordForURL(QString::fromUtf8(keyword), alpha);
+        s += Row(alpha, id, engine, "2024-03-01 08:00:00");
+    }
+    Sql(s);
+    DRWHistory* h = DRWHistory::Get();
+    ASSERT_EQ(h->SelectedDate(), "2024-03-01 08:00:00");
+    QStringList shown;
+    for (int row = 0; row < h->FWKeywords->ListCount(); ++row) {
+        shown << h->FWKeywords->Cell(row, 0);
+    }
+    EXPECT_EQ(shown, (QStringList{"apple pie", "Blue widget",
+                                  QString::fromUtf8("\xc3\x89"
+                                                    "CLAIR widget"),
+                                  "Zebra mugs", "zoo tickets"}));
 }
 
 TEST_F(History, TheMainWindowOpensItAndTicksItsMenuItem) {
