@@ -4,13 +4,19 @@
 # command line, so objects from two checkouts of the tree can share a cache.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/QvPaths.h.in ${CMAKE_BINARY_DIR}/generated/QvPaths.h @ONLY)
 
-set(QV_WARNINGS -Wall -Wextra)
-# QV_WERROR=1 in the environment when a build folder is first configured (CI
-# sets it) makes every warning of our own code an error.
-if(DEFINED ENV{QV_WERROR} AND "$ENV{QV_WERROR}")
-    set(qv_werror_default ON)
-else()
+# The warnings of our own code. Qt, gtest and the other libraries come in as
+# imported targets, whose headers are system headers the compiler does not
+# warn about.
+set(QV_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Woverloaded-virtual -Wnon-virtual-dtor)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND QV_WARNINGS -Wuseless-cast)
+endif()
+# Every warning of our own code is an error unless QV_WERROR=0 is in the
+# environment when a build folder is first configured (or -DQV_WERROR=OFF).
+if(DEFINED ENV{QV_WERROR} AND NOT "$ENV{QV_WERROR}")
     set(qv_werror_default OFF)
+else()
+    set(qv_werror_default ON)
 endif()
 option(QV_WERROR "Treat the warnings of our own code as errors" ${qv_werror_default})
 if(QV_WERROR)
@@ -42,15 +48,21 @@ function(qv_unity target)
     endif()
 endfunction()
 
-# qv_library(<area> SOURCES <files...> DEPS <targets...>)
-# Makes the static library qv_<area> from the files of one src/ folder.
+# qv_library(<area> SOURCES <files...> DEPS <targets...> [PRIVATE <targets...>])
+# Makes the static library qv_<area> from the files of one src/ folder. What
+# its headers expose is linked publicly; a library only its own files include
+# (sqlite3, zlib, OpenSSL ...) follows PRIVATE, so it is linked into whatever
+# links the area but its headers and definitions reach no other area.
 function(qv_library area)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     set(target qv_${area})
     add_library(${target} STATIC ${ARG_SOURCES})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_compile_options(${target} PRIVATE ${QV_WARNINGS})
-    target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS)
+    # Qt without its keywords, without silent conversions of a byte array to
+    # text and without narrowing conversions between signal and slot arguments.
+    target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY
+                                                QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
     target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     qv_unity(${target})

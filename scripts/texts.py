@@ -5,12 +5,22 @@ Every user text is a constant declared with QV_LOCALIZED(kName, "Module",
 "English") or QV_LOCALIZED_COUNT (a text that counts things with "%n"); its key
 "Module.kName" is the id of Qt's id-based translations.
 
-  texts.py source OUT.cpp     writes every constant as a qtTrId call with its
-                              English text as the "//%" source, for lupdate
+  texts.py source OUT.cpp [ROOT]
+                              writes every constant as a qtTrId call with its
+                              English text as the "//%" source and its
+                              translator comment as the "//:" one, for lupdate
   texts.py check [ROOT]       fails on a constant that begins or ends with a
                               blank, counts with "(s)", or that the code glues
-                              to another text (in ROOT/src; the project's own
+                              to another text; on one that holds a placeholder
+                              or is a single word and has no translator comment;
+                              on a "^0" placeholder, a carriage return, or a
+                              developer's note (in ROOT/src; the project's own
                               by default)
+
+A translator comment is a "//:" line (or several) right above the declaration,
+the menu bar's row or the direct look-up: it says where the text is shown and
+what each placeholder is filled with, and reaches the translation as the
+message's comment.
   texts.py pseudo IN.ts OUT.ts
                               writes the pseudo-translation of an extracted .ts:
                               every text accented, bracketed and 30 % longer,
@@ -56,6 +66,24 @@ def unescape(text):
         else:
             raise ValueError(f"unknown escape \\{e} in {text!r}")
     return "".join(out)
+
+
+# A translator comment: the "//:" lines right above a text's first line.
+COMMENT = re.compile(r"^\s*//:\s?(.*?)\s*$")
+
+
+def comment_above(path, line):
+    """The translator comment above the 1-based line of the file, or ""."""
+    lines = path.read_text(encoding="utf-8").splitlines()
+    found = []
+    i = line - 2
+    while i >= 0:
+        m = COMMENT.match(lines[i])
+        if not m:
+            break
+        found.insert(0, m.group(1))
+        i -= 1
+    return " ".join(part for part in found if part)
 
 
 def sources():
@@ -148,6 +176,9 @@ def write_source(out_path):
         if key in keys:
             continue
         keys[key] = english
+        comment = comment_above(ROOT / path, line)
+        if comment:
+            lines.append(f"    //: {comment}")
         lines.append(f"    //~ Declared {path}")
         lines.append(f"    //% {c_string(english)}")
         lines.append(f'    qtTrId("{key}"{", 0" if counts else ""});')
@@ -199,6 +230,32 @@ def strip_comments(text):
     return "".join(out)
 
 
+# What a translator cannot place without a word of where it stands: a text
+# with a placeholder, and a text of one word ("Open": a button? a state?).
+PLACEHOLDER = re.compile(r"%L?\d|%n")
+CARET_PLACEHOLDER = re.compile(r"\^\d")
+# Notes a developer left for himself, which no user should be asked to
+# translate: "Class.Method not implemented", TODO and the like.
+DEVELOPER_NOTE = re.compile(r"(?i:not\s+implemented)|\b(?:TODO|FIXME|XXX)\b|\b[A-Z]\w*\.[A-Z]\w*\s")
+
+
+def needs_comment(english, counts):
+    return counts or bool(PLACEHOLDER.search(english) or CARET_PLACEHOLDER.search(english)) or \
+        not re.search(r"\s", english.strip())
+
+
+def check_for_translator(path, line, key, english, counts, offences):
+    if CARET_PLACEHOLDER.search(english):
+        offences.append(f"{path}:{line}: {key} has a \"^0\" placeholder: write %1, %2 ... and fill them with .arg")
+    if "\r" in english:
+        offences.append(f"{path}:{line}: {key} holds a carriage return: write \\n for a line break")
+    if DEVELOPER_NOTE.search(english):
+        offences.append(f"{path}:{line}: {key} is a developer's note, not a user text: {english!r}")
+    if needs_comment(english, counts) and not comment_above(ROOT / path, line):
+        offences.append(f"{path}:{line}: {key} has no translator comment: write a //: line above it "
+                        "saying where it is shown and what fills each placeholder")
+
+
 def check():
     offences = []
     names = {}
@@ -208,6 +265,7 @@ def check():
             offences.append(f"{path}:{line}: {key} begins or ends with a blank: {english!r}")
         if "(s)" in english and not counts:
             offences.append(f"{path}:{line}: {key} counts with \"(s)\": declare it with QV_LOCALIZED_COUNT and %n")
+        check_for_translator(path, line, key, english, counts, offences)
     text_names = set(names)
     for path in sources():
         text = strip_comments(path.read_text(encoding="utf-8"))
@@ -279,12 +337,15 @@ def pseudo(in_path, out_path):
 
 
 def main(argv):
-    if len(argv) == 3 and argv[1] == "source":
+    global ROOT, SRC
+    if len(argv) in (3, 4) and argv[1] == "source":
+        if len(argv) == 4:
+            ROOT = pathlib.Path(argv[3]).resolve()
+            SRC = ROOT / "src"
         write_source(argv[2])
         return 0
     if len(argv) in (2, 3) and argv[1] == "check":
         if len(argv) == 3:
-            global ROOT, SRC
             ROOT = pathlib.Path(argv[2]).resolve()
             SRC = ROOT / "src"
         return check()

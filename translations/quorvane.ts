@@ -10,16 +10,19 @@
     </message>
     <message id="AnalyticsFeeds.kTheAnswerNestsItsElements">
         <source>The answer nests its elements deeper than %1.</source>
+        <extracomment>Why an answer of Google Analytics was refused; %1: the deepest nesting read (a number).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/analytics/AnalyticsFeeds.cpp</extra-Declared>
     </message>
     <message id="AnalyticsFeeds.kLineColumn">
         <source>%1 (line %2, column %3)</source>
+        <extracomment>An XML reading error with its place; %1: the reader&apos;s error, %2: the line number, %3: the column number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/analytics/AnalyticsFeeds.cpp</extra-Declared>
     </message>
     <message id="AnalyticsService.kTheServiceRefusedTheRequest">
         <source>The service refused the request (status %1).</source>
+        <extracomment>Why visits could not be fetched; %1: the HTTP status number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/analytics/AnalyticsService.cpp</extra-Declared>
     </message>
@@ -35,11 +38,13 @@
     </message>
     <message id="VisitsImport.kSignInFailed">
         <source>Could not sign in to Google Analytics: %1</source>
+        <extracomment>Line of the check log; %1: why signing in failed.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kCouldNotGetTheVisits">
         <source>Could not get the visits of %1 from Google Analytics: %2</source>
+        <extracomment>Line of the check log; %1: the website&apos;s address, %2: why the visits could not be fetched.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
     </message>
@@ -65,6 +70,7 @@
     </message>
     <message id="VisitsImport.kVisitsImported" numerus="yes">
         <source>Visits of %n keyword(s) of %1 imported</source>
+        <extracomment>Line of the check log; %n: how many keywords, %1: the website&apos;s address.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -72,11 +78,13 @@
     </message>
     <message id="VisitsImport.kTheVisitsOfCouldNot">
         <source>The visits of %1 could not be stored.</source>
+        <extracomment>Line of the check log; %1: the website&apos;s address.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
     </message>
     <message id="VisitsImport.kEntriesSkipped" numerus="yes">
         <source>%n entry(ies) of the visits of %1 were not readable and were skipped.</source>
+        <extracomment>Line of the check log; %n: how many entries, %1: the website&apos;s address.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -89,6 +97,7 @@
     </message>
     <message id="WNDGAProgress.kCancel">
         <source>Cancel</source>
+        <extracomment>Button of the Google Analytics progress window: stops the import.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/analytics/WNDGAProgress.cpp</extra-Declared>
     </message>
@@ -119,11 +128,13 @@
     </message>
     <message id="socketGoogleAPI.kTheAnswerOfGoogleAnalytics">
         <source>The answer of Google Analytics could not be read: %1</source>
+        <extracomment>Error of the Google Analytics import; %1: why the answer could not be read.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/analytics/socketGoogleAPI.cpp</extra-Declared>
     </message>
     <message id="socketGoogleAPI.kGoogleAnalyticsAnsweredWithAn">
         <source>Google Analytics answered with an unexpected status (%1).</source>
+        <extracomment>Error of the Google Analytics import; %1: the HTTP status number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/analytics/socketGoogleAPI.cpp</extra-Declared>
     </message>
@@ -138,7 +149,8 @@
         <extra-Declared>src/app/App.cpp</extra-Declared>
     </message>
     <message id="App.kNoHelpViewerExpl">
-        <source>No program to show PDF documents is set up on this computer. Install one, or open the guide yourself: ^0</source>
+        <source>No program to show PDF documents is set up on this computer. Install one, or open the guide yourself: %1</source>
+        <extracomment>Explanation of a message; %1: the user guide&apos;s file path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/app/App.cpp</extra-Declared>
     </message>
@@ -149,16 +161,19 @@
     </message>
     <message id="App.kAlreadyRunningMSG">
         <source>Another copy of Quorvane works with the same data folder (&quot;%1&quot;). Only one copy may use it at a time: switch to that copy.</source>
+        <extracomment>Explanation of the message at start-up; %1: the data folder&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/app/Startup.cpp</extra-Declared>
     </message>
     <message id="App.kDamagedInUse">
         <source>Quorvane found damage in the database &quot;%1&quot; while working with it. Quit now: when Quorvane next starts, it checks the file again and offers to set it aside.</source>
+        <extracomment>Explanation of a message; %1: the database file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/app/Startup.cpp</extra-Declared>
     </message>
     <message id="App.kKeepWorking">
         <source>Continue</source>
+        <extracomment>Button of the damaged-database message: keeps working instead of quitting.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/app/Startup.cpp</extra-Declared>
     </message>
@@ -169,11 +184,13 @@
     </message>
     <message id="App.kPreparingDatabaseMSG">
         <source>Quorvane is indexing the results in &quot;%1&quot; so that large checks show at once. This is done once and may take a few minutes.</source>
+        <extracomment>Explanation in the progress window at start-up; %1: the database file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/app/Startup.cpp</extra-Declared>
     </message>
     <message id="NodeTip.kHelp">
         <source>Help</source>
+        <extracomment>Title of the small window that explains a point of a chart.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/charts/NodeTip.cpp</extra-Declared>
     </message>
@@ -184,6 +201,7 @@
     </message>
     <message id="PageMatcher.kAtOffset">
         <source>%1 at offset %2</source>
+        <extracomment>Why a search engine&apos;s result expression does not compile; %1: the compiler&apos;s error, %2: the character position in the expression.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/check/PageMatcher.cpp</extra-Declared>
     </message>
@@ -194,16 +212,19 @@
     </message>
     <message id="RankCheck.kTheParseCodeOfIs">
         <source>The parse code of %1 is not valid: %2</source>
+        <extracomment>Line of the check log; %1: the search engine&apos;s name, %2: why its parse code is not valid.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
     </message>
     <message id="RankCheck.kChecking">
         <source>Checking %1</source>
+        <extracomment>Line of the check log, and the database check&apos;s progress; %1: the website&apos;s address or the database file.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
     </message>
     <message id="RankCheck.kNoneOfItsResultsCan">
         <source>%1 None of its results can be recognised.</source>
+        <extracomment>Line of the check log, after the website&apos;s problem; %1: why the website&apos;s address cannot be matched (a sentence).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
     </message>
@@ -214,6 +235,7 @@
     </message>
     <message id="RankCheck.kPairsReused" numerus="yes">
         <source>Results of %n keyword and engine pair(s) taken from this check</source>
+        <extracomment>Line of the check log; %n: how many keyword and search engine pairs.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -221,26 +243,31 @@
     </message>
     <message id="RankCheck.kPageTooSlow">
         <source>The result page for &apos;%1&apos; in %2 took too long to read; the query counts as failed.</source>
+        <extracomment>Line of the check log; %1: the keyword, %2: the search engine&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
     </message>
     <message id="RankCheck.kCouldNotStoreTheResults">
         <source>Could not store the results for &apos;%1&apos; in %2</source>
+        <extracomment>Line of the check log; %1: the keyword, %2: the search engine&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
     </message>
     <message id="RankCheck.kFoundInAt">
         <source>&apos;%1&apos; found in %2 at %3</source>
+        <extracomment>Line of the check log; %1: the keyword, %2: the search engine&apos;s name, %3: the rank (a number).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
     </message>
     <message id="RankCheck.kFoundInAtFor">
         <source>&apos;%1&apos; found in %2 at %4 for %3</source>
+        <extracomment>Line of the check log for a competitor; %1: the keyword, %2: the search engine&apos;s name, %3: the competitor&apos;s address, %4: the rank (a number).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
     </message>
     <message id="RankCheck.kFinishedQueriesFailed">
         <source>Finished: %1 queries, %2 failed.</source>
+        <extracomment>Last line of the check log; %1: how many queries were made, %2: how many of them failed.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
     </message>
@@ -251,6 +278,7 @@
     </message>
     <message id="RankCheck.kStoppedOfQueriesDone">
         <source>Stopped: %1 of %2 queries done.</source>
+        <extracomment>Last line of the check log when the user stops; %1: queries done, %2: queries planned.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
     </message>
@@ -271,11 +299,13 @@
     </message>
     <message id="WNDCheckRank.kCheckingStatus">
         <source>Checking %1</source>
+        <extracomment>Status line of the rank check window; %1: the website&apos;s address.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kSpeed">
         <source>Speed:</source>
+        <extracomment>Label before the rank check&apos;s speed menu.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
@@ -291,6 +321,7 @@
     </message>
     <message id="WNDCheckRank.kNormal">
         <source>Normal</source>
+        <extracomment>Item of the rank check&apos;s speed menu: the usual pauses between queries.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
@@ -326,31 +357,37 @@
     </message>
     <message id="WNDCheckRank.kOther">
         <source>Other</source>
+        <extracomment>Heading of the search engines that belong to no country, in the rank check&apos;s engine list.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kEstimate">
         <source>Your search will take approximately: %1</source>
+        <extracomment>Label of the rank check window; %1: a duration such as &quot;2 minutes&quot;.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kTimeLeft">
         <source>Time left: approximately %1</source>
+        <extracomment>Label of the rank check window while it checks; %1: a duration such as &quot;2 minutes&quot;.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kStop">
         <source>Stop</source>
+        <extracomment>Button of the rank check window while it checks: stops the check.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kFinishedWithFailedQueries">
         <source>Finished with %1 failed queries</source>
+        <extracomment>Status line of the rank check window; %1: how many queries failed.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="WNDCheckRank.kFinished">
         <source>Finished</source>
+        <extracomment>Status line of the rank check window when the check is over.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
@@ -361,31 +398,39 @@
     </message>
     <message id="WNDCheckRank.kStopped">
         <source>Stopped</source>
+        <extracomment>Status line of the rank check window when the user stopped the check.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="FileCommands.kCouldNotCreateTemporaryFolder">
-        <source>Could not create Temporary folder.<byte value="xd"/><byte value="xd"/>The system reported an error: %1</source>
+        <source>Could not create Temporary folder.
+
+The system reported an error: %1</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the system&apos;s error text.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/FileCommands.cpp</extra-Declared>
     </message>
     <message id="FileCommands.kBytesUnit">
         <source>%1 b</source>
+        <extracomment>A file size in bytes; %1: the number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/FileCommands.cpp</extra-Declared>
     </message>
     <message id="FileCommands.kKilobytesUnit">
         <source>%1 K</source>
+        <extracomment>A file size in kilobytes; %1: the number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/FileCommands.cpp</extra-Declared>
     </message>
     <message id="FileCommands.kMegabytesUnit">
         <source>%1 MB</source>
+        <extracomment>A file size in megabytes; %1: the number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/FileCommands.cpp</extra-Declared>
     </message>
     <message id="FileCommands.kGigabytesUnit">
         <source>%1 GB</source>
+        <extracomment>A file size in gigabytes; %1: the number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/FileCommands.cpp</extra-Declared>
     </message>
@@ -431,21 +476,25 @@
     </message>
     <message id="kCommonStrings.kCancel">
         <source>Cancel</source>
+        <extracomment>Button that closes a window or question without doing anything.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="kCommonStrings.KDelete">
         <source>Delete</source>
+        <extracomment>Item of the report templates menu: deletes the chosen template.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="kCommonStrings.kSave">
         <source>Save</source>
+        <extracomment>Button and item of the report templates menu: saves.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="kCommonStrings.kRename">
         <source>Rename</source>
+        <extracomment>Item of the report templates menu: renames the chosen template.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
@@ -455,7 +504,8 @@
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="kCommonStrings.kOpenInWebMsg">
-        <source>Would you like to open, ^0 in your web browser?</source>
+        <source>Would you like to open, %1 in your web browser?</source>
+        <extracomment>Explanation of the question whether to open a web page; %1: the page&apos;s address.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
@@ -466,6 +516,7 @@
     </message>
     <message id="kCommonStrings.kWebPageNotOpenedExpl">
         <source>No web browser could be started on this computer. Install one, or copy this address into a browser yourself: %1</source>
+        <extracomment>Explanation of a message; %1: the web page&apos;s address.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
@@ -476,36 +527,43 @@
     </message>
     <message id="kCommonStrings.kOK">
         <source>OK</source>
+        <extracomment>Button that accepts a message or window.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="kCommonStrings.kSelect">
         <source>Select</source>
+        <extracomment>Button of the rank check window that selects search engines.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="kCommonStrings.kPreferences">
         <source>Preferences</source>
+        <extracomment>Title of the preferences window.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="kCommonStrings.kIf">
         <source>If</source>
+        <extracomment>Label at the start of a filter&apos;s rule: &quot;If&quot; [Any/All] of the conditions match.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="kCommonStrings.kAny">
         <source>Any</source>
+        <extracomment>Item of the filter window&apos;s menu: if any of the conditions matches.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="kCommonStrings.kAll">
         <source>All</source>
+        <extracomment>Item of the filter window&apos;s menu (if all of the conditions match), and the address book&apos;s row of all groups.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="kCommonStrings.kDays">
         <source>days</source>
+        <extracomment>Label after a number in a filter&apos;s condition: results that many days old.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
@@ -531,6 +589,7 @@
     </message>
     <message id="mLocalization.kLibrary">
         <source>Library</source>
+        <extracomment>The whole collection of Namescout&apos;s domains, shown as the first row of its groups list.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
@@ -555,17 +614,23 @@
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="mLocalization.kNoWebSiteSelected">
-        <source>Please select a website to add keywords<byte value="xd"/><byte value="xd"/>Keywords are assigned to each individual websites so you must select one from the websites list.</source>
+        <source>Please select a website to add keywords
+
+Keywords are assigned to each individual websites so you must select one from the websites list.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="mLocalization.kConfirmDeleteSearchDate">
-        <source>Are you sure you want to delete this search?<byte value="xd"/><byte value="xd"/>The data for this search will be lost. This action can not be undone.</source>
+        <source>Are you sure you want to delete this search?
+
+The data for this search will be lost. This action can not be undone.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="mLocalization.kDiscardReportEditorChanges">
-        <source>You are currently editing a report item. Would you like to discard the changes you have made to the current report item?<byte value="xd"/><byte value="xd"/>Any changes will be lost. This action can not be undone.</source>
+        <source>You are currently editing a report item. Would you like to discard the changes you have made to the current report item?
+
+Any changes will be lost. This action can not be undone.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
@@ -576,6 +641,7 @@
     </message>
     <message id="mLocalization.kDuplicate">
         <source>Duplicate</source>
+        <extracomment>Menu item: duplicates the chosen report or section.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
@@ -595,12 +661,15 @@
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="mLocalization.kConfirmDeleteTemplate">
-        <source>Are you sure you want to permanently delete this report template?<byte value="xd"/><byte value="xd"/>Your template settings will be permanently removed. This action can not be undone.</source>
+        <source>Are you sure you want to permanently delete this report template?
+
+Your template settings will be permanently removed. This action can not be undone.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="mLocalization.kCustom">
         <source>Custom</source>
+        <extracomment>Caption of a report window&apos;s menu button when its choice matches no preset.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
@@ -615,7 +684,9 @@
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="mLocalization.kErrorWebSiteNotScanned">
-        <source>You have not yet checked the ranking for the selected website.<byte value="xd"/><byte value="xd"/>Check your rankings first before creating a report.</source>
+        <source>You have not yet checked the ranking for the selected website.
+
+Check your rankings first before creating a report.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
@@ -630,22 +701,30 @@
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="mLocalization.kDeleteKeywordChecks">
-        <source>Are you sure you want to modify this keyword?<byte value="xd"/><byte value="xd"/>All previous scans for this keyword will be lost. If you would like to keep this keyword&apos;s statistics, try adding a new keyword instead of replacing this one. Modify this keyword?</source>
+        <source>Are you sure you want to modify this keyword?
+
+All previous scans for this keyword will be lost. If you would like to keep this keyword&apos;s statistics, try adding a new keyword instead of replacing this one. Modify this keyword?</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="mLocalization.kConfirmDeleteWebSite">
-        <source>Are you sure you want to delete this website?<byte value="xd"/><byte value="xd"/>You will lose all past rank data for this website. This action can not be undone.</source>
+        <source>Are you sure you want to delete this website?
+
+You will lose all past rank data for this website. This action can not be undone.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="mLocalization.kPleaseSelectAURL">
-        <source>Please select a website to create a report<byte value="xd"/><byte value="xd"/>You must first select a website from the websites list.</source>
+        <source>Please select a website to create a report
+
+You must first select a website from the websites list.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="mLocalization.kCantDeleteKeywordsURLSDuringScan">
-        <source>You can not delete keywords or URLs while your website is being checked.<byte value="xd"/><byte value="xd"/>You must wait until the rank check has completed or cancel the rank check.</source>
+        <source>You can not delete keywords or URLs while your website is being checked.
+
+You must wait until the rank check has completed or cancel the rank check.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
@@ -666,6 +745,7 @@
     </message>
     <message id="mLocalization.kConnecting">
         <source>Connecting</source>
+        <extracomment>Status while a connection to a server is made.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
@@ -680,7 +760,9 @@
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="mLocalization.kCantCreateReport">
-        <source>A report could not be generated for the selected website.<byte value="xd"/><byte value="xd"/>Make sure your rank check actually returned results for your targeted keywords and your filters are not too restrictive on their output.</source>
+        <source>A report could not be generated for the selected website.
+
+Make sure your rank check actually returned results for your targeted keywords and your filters are not too restrictive on their output.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
@@ -706,11 +788,13 @@
     </message>
     <message id="mLocalization.kFTPUploading">
         <source>Uploading</source>
+        <extracomment>Status of the upload window while files are sent.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="mLocalization.kDownloaded">
         <source>Downloaded</source>
+        <extracomment>Status of the search engine update window when the scripts have arrived.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
@@ -721,6 +805,7 @@
     </message>
     <message id="mLocalization.kDone">
         <source>Done</source>
+        <extracomment>Status of the search engine update window when the update is over.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
@@ -731,16 +816,19 @@
     </message>
     <message id="mLocalization.kWebsites">
         <source>Websites</source>
+        <extracomment>Heading of a list of websites, and the plural counted in the rank check window (&quot;3 Websites&quot;).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="mLocalization.kWebsite">
         <source>Website</source>
+        <extracomment>Label of the chosen website, and the singular counted in the rank check window (&quot;1 Website&quot;).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="mLocalization.kReady">
         <source>Ready</source>
+        <extracomment>Status line of the rank check window before a check starts.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
@@ -765,12 +853,16 @@
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="Resources.kCouldNotLocate">
-        <source>%1 could not locate some important resource files.<byte value="xd"/><byte value="xd"/>The file %2 could not be found within the bundle. This may be the case if you made changes to the application bundle or did not download from %3. Try downloading the application again from %4. The application will now quit.</source>
+        <source>%1 could not locate some important resource files.
+
+The file %2 could not be found within the bundle. This may be the case if you made changes to the application bundle or did not download from %3. Try downloading the application again from %4. The application will now quit.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the program&apos;s name, %2: the missing file&apos;s name, %3: the maker&apos;s web site, %4: the maker&apos;s products page.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/Resources.cpp</extra-Declared>
     </message>
     <message id="TextFileWriter.kCouldNotSave">
         <source>The file &quot;%1&quot; could not be saved.</source>
+        <extracomment>Message; %1: the file&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/TextFileWriter.h</extra-Declared>
     </message>
@@ -856,26 +948,31 @@
     </message>
     <message id="CompanionDB.kCompanionFileNotRead">
         <source>&quot;%1&quot; could not be read.</source>
+        <extracomment>Message; %1: the companion program&apos;s file name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
     </message>
     <message id="CompanionDB.kCompanionTooSlow">
         <source>Reading the file took longer than %1 seconds and was stopped. The file may be damaged.</source>
+        <extracomment>Why a companion program&apos;s file was not read; %1: a number of seconds.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
     </message>
     <message id="CompanionDB.kCompanionTooMuchMemory">
         <source>Reading the file needed more than %1 MB of memory and was stopped. The file may be damaged.</source>
+        <extracomment>Why a companion program&apos;s file was not read; %1: a number of megabytes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
     </message>
     <message id="CompanionDB.kCompanionValueTooLarge">
         <source>The file holds a value larger than %1 MB, which is not read. The file may be damaged.</source>
+        <extracomment>Why a companion program&apos;s file was not read; %1: a number of megabytes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
     </message>
     <message id="CompanionDB.kCompanionAnswerTooLarge">
         <source>The file&apos;s answer is larger than %1 MB and was not read. The file may be damaged.</source>
+        <extracomment>Why a companion program&apos;s file was not read; %1: a number of megabytes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
     </message>
@@ -891,6 +988,7 @@
     </message>
     <message id="NamescoutDB.kTheGroupsQueryWasRefused">
         <source>The group&apos;s query was refused: %1</source>
+        <extracomment>Why Namescout&apos;s groups could not be read; %1: the database&apos;s error text.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
     </message>
@@ -916,6 +1014,7 @@
     </message>
     <message id="NamescoutDB.kTheGroupsQueryFailed">
         <source>The group&apos;s query failed: %1</source>
+        <extracomment>Why Namescout&apos;s groups could not be read; %1: the database&apos;s error text.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
     </message>
@@ -926,6 +1025,7 @@
     </message>
     <message id="NamescoutDB.kTheGroupsCouldNotBeListed">
         <source>The groups could not be listed: %1</source>
+        <extracomment>Why Namescout&apos;s groups could not be read; %1: the database&apos;s error text.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
     </message>
@@ -940,6 +1040,7 @@ Your bug report has been successfully sent. If you entered your email address we
         <source>Report failed to be submitted!
 
 Error Code: %1</source>
+        <extracomment>Message of the crash reporter; %1: the error number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/crash/CrashReport.cpp</extra-Declared>
     </message>
@@ -948,6 +1049,7 @@ Error Code: %1</source>
 
 Error Code: %1
 Result: %2</source>
+        <extracomment>Message of the crash reporter; %1: the HTTP status number, %2: the start of the server&apos;s answer.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/crash/CrashReport.cpp</extra-Declared>
     </message>
@@ -1015,6 +1117,7 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="WNDCrashReporter.kName">
         <source>Name</source>
+        <extracomment>Label of the crash reporter&apos;s field for the user&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
@@ -1035,6 +1138,7 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="WNDCrashReporter.kDismiss">
         <source>Dismiss</source>
+        <extracomment>Button of the crash reporter: closes it without sending.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
@@ -1045,16 +1149,19 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="WNDCrashReporter.kYes">
         <source>Yes</source>
+        <extracomment>Button of the crash reporter&apos;s question.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
     <message id="WNDCrashReporter.kNo">
         <source>No</source>
+        <extracomment>Button of the crash reporter&apos;s question.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
     <message id="DatabaseCheck.kTableMissing">
         <source>The table &quot;%1&quot; is missing.</source>
+        <extracomment>Detail of the database check; %1: the table&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseCheck.cpp</extra-Declared>
     </message>
@@ -1065,11 +1172,13 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="DatabaseCheck.kUnusableMSG">
         <source>The file is damaged or is not a Quorvane database. It has been set aside, unchanged, as &quot;%1&quot;; you may start with a new, empty database or quit.</source>
+        <extracomment>Explanation of the message at start-up; %1: the name the damaged file was given.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
     </message>
     <message id="DatabaseCheck.kNotSetAside">
         <source>The file is damaged or is not a Quorvane database, and it could not be set aside (%1). Quorvane quits so that nothing in it is changed.</source>
+        <extracomment>Explanation of the message at start-up; %1: why the file could not be renamed.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
     </message>
@@ -1080,11 +1189,13 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="DatabaseCheck.kQuit">
         <source>Quit</source>
+        <extracomment>Button of a message at start-up: quits the program.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
     </message>
     <message id="DatabaseCheck.kRetry">
         <source>Retry</source>
+        <extracomment>Button of a message at start-up: tries to open the database again.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
     </message>
@@ -1095,11 +1206,13 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="DatabaseCheck.kDamagedMSG">
         <source>Quorvane can still read it, but some of what it holds may be wrong or missing. Keep a copy of the file &quot;%1&quot; before you change anything.</source>
+        <extracomment>Explanation of the message at start-up; %1: the database file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
     </message>
     <message id="DatabaseCheck.kDetails">
         <source>Details: %1</source>
+        <extracomment>Last paragraph of a message, and a heading of the history drawer; %1: what the check found.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
     </message>
@@ -1130,6 +1243,7 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="DatabaseCheck.kNothingChanged">
         <source>Nothing in the file &quot;%1&quot; was changed.</source>
+        <extracomment>Last paragraph of a message at start-up; %1: the database file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
     </message>
@@ -1155,16 +1269,19 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="FilterCondition.kNotAWholeNumber">
         <source>&quot;%1&quot; is not a whole number</source>
+        <extracomment>Why a filter&apos;s condition cannot be used; %1: the text that should be a number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
     </message>
     <message id="FilterCondition.kOperatorNotAllowed">
         <source>the operator &quot;%1&quot; is not allowed</source>
+        <extracomment>Why a filter&apos;s condition cannot be used; %1: the operator as written.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
     </message>
     <message id="FilterCondition.kCharacterNotAllowed">
         <source>the character &quot;%1&quot; is not allowed</source>
+        <extracomment>Why a filter&apos;s condition cannot be used; %1: the character.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
     </message>
@@ -1205,26 +1322,31 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="FilterCondition.kNotAResultColumn">
         <source>&quot;%1&quot; is not a result column</source>
+        <extracomment>Why a filter&apos;s condition cannot be used; %1: the column name as written.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
     </message>
     <message id="FilterCondition.kNumberColumnNeeds">
         <source>&quot;%1&quot; needs =, &gt; or &lt; and a whole number</source>
+        <extracomment>Why a filter&apos;s condition cannot be used; %1: the column&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
     </message>
     <message id="FilterCondition.kComparedWithNonNumber">
         <source>&quot;%1&quot; is compared with something other than a whole number</source>
+        <extracomment>Why a filter&apos;s condition cannot be used; %1: the column&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
     </message>
     <message id="FilterCondition.kComparedWithNonText">
         <source>&quot;%1&quot; is compared with something other than a quoted text</source>
+        <extracomment>Why a filter&apos;s condition cannot be used; %1: the column&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
     </message>
     <message id="FilterCondition.kTextColumnNeeds">
         <source>&quot;%1&quot; needs =, !=, LIKE or NOT LIKE and a quoted text</source>
+        <extracomment>Why a filter&apos;s condition cannot be used; %1: the column&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
     </message>
@@ -1240,6 +1362,7 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="FilterCondition.kNotAJoiner">
         <source>&quot;%1&quot; stands where AND or OR belongs</source>
+        <extracomment>Why a filter&apos;s condition cannot be used; %1: the word found instead of AND or OR.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/FilterCondition.cpp</extra-Declared>
     </message>
@@ -1250,21 +1373,25 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="RankDB.kColumnCannotBeShown">
         <source>The column &quot;%1&quot; cannot be shown.</source>
+        <extracomment>Why results cannot be shown; %1: the column&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/RankDBQueries.cpp</extra-Declared>
     </message>
     <message id="RankDB.kResultsCannotBeSorted">
         <source>The results cannot be sorted by &quot;%1&quot;.</source>
+        <extracomment>Why results cannot be shown; %1: the column&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/RankDBQueries.cpp</extra-Declared>
     </message>
     <message id="RankDB.kBadSortDirection">
         <source>The sort direction &quot;%1&quot; is neither ASC nor DESC.</source>
+        <extracomment>Why results cannot be shown; %1: the direction as stored.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/RankDBQueries.cpp</extra-Declared>
     </message>
     <message id="RankDB.kColumnCannotBeSearched">
         <source>The column &quot;%1&quot; cannot be searched.</source>
+        <extracomment>Why results cannot be shown; %1: the column&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/RankDBQueries.cpp</extra-Declared>
     </message>
@@ -1275,16 +1402,19 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="RankDB.kEnginesCannotBeSorted">
         <source>The engines cannot be sorted by &quot;%1&quot;.</source>
+        <extracomment>Why the search engines cannot be listed; %1: the column&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/RankDBQueries.cpp</extra-Declared>
     </message>
     <message id="RankDB.kCheckIsIncomplete">
         <source>This check is incomplete: %1 of %2 keyword and search engine pairs were checked.</source>
+        <extracomment>Tip of a check in the history; %1: pairs checked, %2: pairs planned.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/RankDBReuse.cpp</extra-Declared>
     </message>
     <message id="RankDB.kIncompleteMark">
         <source>%1 of %2</source>
+        <extracomment>Mark of an incomplete check in the history list; %1: pairs checked, %2: pairs planned.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/RankDBReuse.cpp</extra-Declared>
     </message>
@@ -1295,6 +1425,7 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="ResultsStream.kResultsTookTooLong">
         <source>The results took longer than %1 seconds to read and were stopped.</source>
+        <extracomment>Why the results list stopped; %1: a number of seconds.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/ResultsStream.cpp</extra-Declared>
     </message>
@@ -1305,16 +1436,19 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="SiteMatch.kNamesNoHost">
         <source>The website address &quot;%1&quot; names no host.</source>
+        <extracomment>Why a website cannot be checked; %1: the website&apos;s address.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/SiteMatch.cpp</extra-Declared>
     </message>
     <message id="cDB.kFileLabel">
         <source>File</source>
+        <extracomment>Label before the version of the database file, in &quot;File: 2.1, Application: 2.2&quot;.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/cDB.cpp</extra-Declared>
     </message>
     <message id="cDB.kApplicationLabel">
         <source>Application</source>
+        <extracomment>Label before the version of the program, in &quot;File: 2.1, Application: 2.2&quot;.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/cDB.cpp</extra-Declared>
     </message>
@@ -1340,11 +1474,13 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="cDB.kFolderNotCreated">
         <source>The folder %1 could not be created.</source>
+        <extracomment>Last paragraph of a message; %1: the folder&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/cDB.cpp</extra-Declared>
     </message>
     <message id="cDB.kErrorCode">
         <source>Error: %1 %2</source>
+        <extracomment>Last line of a database message; %1: the error number, %2: the database&apos;s error text.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/cDB.cpp</extra-Declared>
     </message>
@@ -1375,6 +1511,7 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="cDB.kNoSuchTableMSG">
         <source>The table %1 does not exist in the database.</source>
+        <extracomment>Explanation of a message; %1: the table&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/cDB.cpp</extra-Declared>
     </message>
@@ -1415,6 +1552,7 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="cDB.kTooSlow">
         <source>The query took longer than %1 seconds and was stopped. Simplify the filter&apos;s condition.</source>
+        <extracomment>Why a filter&apos;s results stopped; %1: a number of seconds.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/cDB.h</extra-Declared>
     </message>
@@ -1430,21 +1568,25 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="FTPModule.kBytes">
         <source>B</source>
+        <extracomment>Unit written straight after a file size in bytes (&quot;512B&quot;); keep it short.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPModule.cpp</extra-Declared>
     </message>
     <message id="FTPModule.kKilobytes">
         <source>K</source>
+        <extracomment>Unit written straight after a file size in kilobytes (&quot;12K&quot;); keep it short.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPModule.cpp</extra-Declared>
     </message>
     <message id="FTPModule.kMegabytes">
         <source>MB</source>
+        <extracomment>Unit written straight after a file size in megabytes (&quot;1.5MB&quot;); keep it short.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPModule.cpp</extra-Declared>
     </message>
     <message id="FTPModule.kGigabytes">
         <source>GB</source>
+        <extracomment>Unit written straight after a file size in gigabytes (&quot;2.0GB&quot;); keep it short.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPModule.cpp</extra-Declared>
     </message>
@@ -1495,6 +1637,7 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="FTPStrings.kTransferring">
         <source>Transferring %1</source>
+        <extracomment>Status of the upload window; %1: the file&apos;s name in quotes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
@@ -1515,11 +1658,13 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="FTPStrings.kSwitching">
         <source>Switching</source>
+        <extracomment>Status of the upload window while the server changes folder.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
     <message id="FTPStrings.kSwitchingTo">
         <source>Switching to %1</source>
+        <extracomment>Status of the upload window; %1: the folder&apos;s name in quotes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
@@ -1530,6 +1675,7 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="FTPStrings.kRequesting">
         <source>Requesting</source>
+        <extracomment>Status of the upload window while the server&apos;s listing is asked for.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
@@ -1540,11 +1686,13 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="FTPStrings.kCreating">
         <source>Creating %1</source>
+        <extracomment>Status of the upload window; %1: the folder&apos;s name in quotes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
     <message id="FTPStrings.kListing">
         <source>Listing...</source>
+        <extracomment>Status of the upload window while the server lists a folder.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
@@ -1560,6 +1708,7 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="FTPStrings.kDeleting">
         <source>Deleting %1</source>
+        <extracomment>Status of the upload window; %1: the file&apos;s name in quotes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
@@ -1570,11 +1719,13 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="FTPStrings.kRenamingFrom">
         <source>Renaming From %1</source>
+        <extracomment>Status of the upload window; %1: the old path in quotes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
     <message id="FTPStrings.kRenamingTo">
         <source>Renaming To %1</source>
+        <extracomment>Status of the upload window; %1: the new path in quotes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
@@ -1595,21 +1746,25 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="FTPStrings.kCertificateRefused">
         <source>The server&apos;s certificate could not be verified: %1</source>
+        <extracomment>Why an upload failed; %1: the certificate&apos;s problems, separated by semicolons.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
     <message id="FTPStrings.kTlsFailed">
         <source>The secure connection could not be established: %1</source>
+        <extracomment>Why an upload failed; %1: the network&apos;s error text.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
     <message id="FTPStrings.kProtectionRefused">
         <source>The server refused to protect file transfers (PROT P), so nothing was sent unprotected: %1</source>
+        <extracomment>Why an upload failed; %1: the server&apos;s answer.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
     <message id="FTPStrings.kBadGreeting">
         <source>The server did not greet as an FTP server does: %1</source>
+        <extracomment>Why an upload failed; %1: the server&apos;s first answer.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
@@ -1625,26 +1780,31 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="FTPStrings.kUnsafeCommand">
         <source>The command holds a line break or a NUL character and was not sent: %1</source>
+        <extracomment>Why an upload failed; %1: the command as it would have been sent.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
     <message id="FTPStrings.kTypeRefused">
         <source>The server refused the transfer type: %1</source>
+        <extracomment>Why an upload failed; %1: the server&apos;s answer.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
     <message id="FTPStrings.kCannotRead">
         <source>The local file could not be read: %1</source>
+        <extracomment>Why an upload failed; %1: the local file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
     <message id="FTPStrings.kCannotWrite">
         <source>The local file could not be written: %1</source>
+        <extracomment>Why a download failed; %1: the local file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
     <message id="FTPStrings.kCannotWriteBecause">
         <source>The local file could not be written: %1 (%2)</source>
+        <extracomment>Why a download failed; %1: the local file&apos;s path, %2: the system&apos;s reason.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
@@ -1655,6 +1815,7 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="FTPStrings.kLinkRefused">
         <source>The local file is a link and was not written through: %1</source>
+        <extracomment>Why a download failed; %1: the local file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
@@ -1700,26 +1861,31 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="SEStatsGraph.kDateAxisLabel">
         <source>Date</source>
+        <extracomment>Label of a rank chart&apos;s horizontal axis.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/graphs/SEStatsGraph.cpp</extra-Declared>
     </message>
     <message id="SEStatsGraph.kRankAxisLabel">
         <source>Rank</source>
+        <extracomment>Label of a rank chart&apos;s vertical axis (the position in the search results).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/graphs/SEStatsGraph.cpp</extra-Declared>
     </message>
     <message id="PDFDocumentWriter.kCouldNotCreate">
         <source>The PDF file &quot;%1&quot; could not be created: %2</source>
+        <extracomment>Why a PDF report was not saved; %1: the file&apos;s path, %2: the system&apos;s reason.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFDocumentWriter.cpp</extra-Declared>
     </message>
     <message id="PDFDocumentWriter.kCouldNotWrite">
         <source>The PDF file &quot;%1&quot; could not be written: %2</source>
+        <extracomment>Why a PDF report was not saved; %1: the file&apos;s path, %2: the system&apos;s reason.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFDocumentWriter.cpp</extra-Declared>
     </message>
     <message id="PDFDocumentWriter.kCouldNotSave">
         <source>The PDF file &quot;%1&quot; could not be saved: %2</source>
+        <extracomment>Why a PDF report was not saved; %1: the file&apos;s path, %2: the system&apos;s reason.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFDocumentWriter.cpp</extra-Declared>
     </message>
@@ -1730,86 +1896,103 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="PDFStrings.kCouldNotFindFont">
         <source>Could not find font &quot;%1.&quot;</source>
+        <extracomment>Why a PDF report could not be made; %1: the font&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
     <message id="PDFStrings.kNoUsableEncodingTable">
         <source>Could not find a usable encoding table for font %1.</source>
+        <extracomment>Why a PDF report could not be made; %1: the font&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
     <message id="PDFStrings.kTableMissing">
         <source>&apos;%1&apos; table missing from font &quot;%2.&quot;</source>
+        <extracomment>Why a PDF report could not be made; %1: the font table&apos;s four-letter tag, %2: the font&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
     <message id="PDFStrings.kTableTooShort">
         <source>&apos;%1&apos; table of font &quot;%2&quot; is too short.</source>
+        <extracomment>Why a PDF report could not be made; %1: the font table&apos;s four-letter tag, %2: the font&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
     <message id="PDFStrings.kZeroUnitsPerEm">
         <source>Font &quot;%1&quot; gives 0 units per em.</source>
+        <extracomment>Why a PDF report could not be made; %1: the font&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
     <message id="PDFStrings.kFontFileNotFound">
         <source>Could not find font file for font &quot;%1&quot;.</source>
+        <extracomment>Why a PDF report could not be made; %1: the font&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
     <message id="PDFStrings.kUnknownFontFileFormat">
         <source>Unknown font file format. File: %1</source>
+        <extracomment>Why a PDF report could not be made; %1: the font file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
     <message id="PDFStrings.kFontFileNotOpened">
         <source>Failed to open stream for font &quot;%1&quot; located at %2.</source>
+        <extracomment>Why a PDF report could not be made; %1: the font&apos;s name, %2: the font file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
     <message id="PDFStrings.kFontFileNotRead">
         <source>Could not read the font file for font &quot;%1&quot; located at %2.</source>
+        <extracomment>Why a PDF report could not be made; %1: the font&apos;s name, %2: the font file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
     <message id="PDFStrings.kFontFileNotParsed">
         <source>Could not parse font file for font &quot;%1&quot;.</source>
+        <extracomment>Why a PDF report could not be made; %1: the font&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
     <message id="PDFStrings.kInvalidScalerType">
         <source>Invalid scaler type; expecting 0x74727565 or 0x00010000, but found 0x%1.</source>
+        <extracomment>Why a PDF report could not be made; %1: the hexadecimal number found in the font file.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
     <message id="PDFStrings.kTableDirectoryTruncated">
         <source>The table directory of font &quot;%1&quot; is truncated.</source>
+        <extracomment>Why a PDF report could not be made; %1: the font&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
     <message id="PDFStrings.kRequiredTableMissing">
         <source>The required font table &quot;%1&quot; was not found for font &quot;%2&quot;.</source>
+        <extracomment>Why a PDF report could not be made; %1: the font table&apos;s four-letter tag, %2: the font&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
     <message id="PDFStrings.kInvalidImageFormat">
         <source>Invalid image format %1.</source>
+        <extracomment>Why a PDF report could not be made; %1: the picture format&apos;s code.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
     <message id="PDFStrings.kInvalidColorSpace">
         <source>Invalid colorspace %1.</source>
+        <extracomment>Why a PDF report could not be made; %1: the colour space&apos;s code.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
     <message id="PDFStrings.kInvalidImageData">
         <source>Invalid image data: %1 bytes for a %2 x %3 %4 image, expected %5.</source>
+        <extracomment>Why a PDF report could not be made; %1: bytes given, %2: width, %3: height, %4: the colour space, %5: bytes expected.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
     <message id="PDFStrings.kNotEncodedAsJPEG">
         <source>The picture could not be encoded as JPEG: %1</source>
+        <extracomment>Why a PDF report could not be made; %1: the picture writer&apos;s reason.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
@@ -1834,7 +2017,10 @@ The report server&apos;s address does not begin with https://, so the report was
         <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
     </message>
     <message id="Preferences.kCouldNotReadExpl">
-        <source>^0<byte value="xd"/><byte value="xd"/>Quorvane starts with its default settings and will not replace the file “^1”.</source>
+        <source>%1
+
+Quorvane starts with its default settings and will not replace the file “%2”.</source>
+        <extracomment>Explanation of a message at start-up; %1: the system&apos;s reason, %2: the preferences file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
     </message>
@@ -1844,12 +2030,14 @@ The report server&apos;s address does not begin with https://, so the report was
         <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
     </message>
     <message id="Preferences.kDamagedExpl">
-        <source>The preferences file is damaged (^0). It was kept as “^1”, and Quorvane starts with its default settings.</source>
+        <source>The preferences file is damaged (%1). It was kept as “%2”, and Quorvane starts with its default settings.</source>
+        <extracomment>Explanation of a message at start-up; %1: what is damaged, %2: the path the file was kept at.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
     </message>
     <message id="Preferences.kDamagedNotMovedExpl">
-        <source>The preferences file “^1” is damaged (^0) and could not be set aside. Quorvane starts with its default settings and will not replace the file.</source>
+        <source>The preferences file “%2” is damaged (%1) and could not be set aside. Quorvane starts with its default settings and will not replace the file.</source>
+        <extracomment>Explanation of a message at start-up; %1: what is damaged, %2: the preferences file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
     </message>
@@ -1859,7 +2047,10 @@ The report server&apos;s address does not begin with https://, so the report was
         <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
     </message>
     <message id="Preferences.kNotSavedExpl">
-        <source>^0<byte value="xd"/><byte value="xd"/>The file “^1” was left as it was.</source>
+        <source>%1
+
+The file “%2” was left as it was.</source>
+        <extracomment>Explanation of a message; %1: why the preferences were not saved (a sentence), %2: the preferences file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/prefs/Preferences.cpp</extra-Declared>
     </message>
@@ -1890,16 +2081,19 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="TransportManager.kDocumentTooLarge">
         <source>The document is larger than %1 MB.</source>
+        <extracomment>Why preferences could not be read; %1: a number of megabytes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/prefs/TransportManager.cpp</extra-Declared>
     </message>
     <message id="TransportManager.kNestedTooDeep">
         <source>The elements are nested more than %1 deep (line %2).</source>
+        <extracomment>Why preferences could not be read; %1: the deepest nesting allowed, %2: the line number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/prefs/TransportManager.cpp</extra-Declared>
     </message>
     <message id="TransportManager.kXmlErrorAt">
         <source>%1 (line %2, column %3)</source>
+        <extracomment>Why preferences could not be read; %1: the XML reader&apos;s error, %2: the line number, %3: the column number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/prefs/TransportManager.cpp</extra-Declared>
     </message>
@@ -1920,21 +2114,25 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="TransportableValues.kTooFewComponents">
         <source>The colour “%1” has fewer than three components.</source>
+        <extracomment>Why preferences could not be read; %1: the colour as stored.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/prefs/TransportableValues.cpp</extra-Declared>
     </message>
     <message id="AddressBook.kFolderCannotBeRead">
         <source>The contacts folder &quot;%1&quot; cannot be read.</source>
+        <extracomment>Why the address book could not be read; %1: the folder&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/reports/AddressBook.cpp</extra-Declared>
     </message>
     <message id="AddressBook.kFileTooLarge">
         <source>The contacts file &quot;%1&quot; is too large to be read.</source>
+        <extracomment>Why the address book could not be read; %1: the file&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/reports/AddressBook.cpp</extra-Declared>
     </message>
     <message id="AddressBook.kFileCannotBeRead">
         <source>The contacts file &quot;%1&quot; cannot be read.</source>
+        <extracomment>Why the address book could not be read; %1: the file&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/reports/AddressBook.cpp</extra-Declared>
     </message>
@@ -1945,16 +2143,19 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="WNDReports.kDate">
         <source>Date:</source>
+        <extracomment>Label on a report&apos;s cover page, before the report&apos;s date.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
     </message>
     <message id="WNDReports.kWebsite">
         <source>Website:</source>
+        <extracomment>Label on a report&apos;s cover page, before the website&apos;s address.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
     </message>
     <message id="WNDReports.kRecipient">
         <source>Recipient:</source>
+        <extracomment>Label on a report&apos;s cover page, before the recipient&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
     </message>
@@ -1962,6 +2163,7 @@ The report server&apos;s address does not begin with https://, so the report was
         <source>An error occurred while saving the PDF
 
 Could not save the PDF to %1. Maybe the file is open?</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the PDF file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
     </message>
@@ -1969,6 +2171,7 @@ Could not save the PDF to %1. Maybe the file is open?</source>
         <source>An error occurred while saving the PDF
 
 Could not save the PDF to %1. Maybe the file is open? (%2)</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the PDF file&apos;s path, %2: the system&apos;s reason.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
     </message>
@@ -1976,21 +2179,25 @@ Could not save the PDF to %1. Maybe the file is open? (%2)</source>
         <source>The report could not be made
 
 %1</source>
+        <extracomment>Message, then its explanation after the blank line; %1: why the report could not be made.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
     </message>
     <message id="ReportRender.kConditionCannotBeUsed">
         <source>The condition of the section &quot;%1&quot; cannot be used: %2</source>
+        <extracomment>Why a report could not be made; %1: the section&apos;s name, %2: why its condition cannot be used.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
     </message>
     <message id="ReportRender.kColumnCannotBeShown">
         <source>The section &quot;%1&quot; asks for the column &quot;%2&quot;, which a report cannot show.</source>
+        <extracomment>Why a report could not be made; %1: the section&apos;s name, %2: the column&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
     </message>
     <message id="ReportRender.kCannotBeGroupedBy">
         <source>The section &quot;%1&quot; cannot be grouped by &quot;%2&quot;.</source>
+        <extracomment>Why a report could not be made; %1: the section&apos;s name, %2: the column&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
     </message>
@@ -2001,11 +2208,13 @@ Could not save the PDF to %1. Maybe the file is open? (%2)</source>
     </message>
     <message id="ReportRender.kDatabaseError">
         <source>database error %1</source>
+        <extracomment>Why a report&apos;s section is empty; %1: the database&apos;s error number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
     </message>
     <message id="ReportRender.kDateChecked">
         <source>Date Checked: %1</source>
+        <extracomment>Beside a report section&apos;s title, and a column heading of the reports window; %1: the date of the check.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
     </message>
@@ -2013,31 +2222,37 @@ Could not save the PDF to %1. Maybe the file is open? (%2)</source>
         <source>The report preview could not be made
 
 No temporary file could be created in %1.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the temporary folder&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/reports/ReportUpdater.cpp</extra-Declared>
     </message>
     <message id="CredentialStore.kServiceError">
         <source>The Secret Service answered error %1.</source>
+        <extracomment>Why a password could not be kept; %1: the error number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/runtime/CredentialStore.cpp</extra-Declared>
     </message>
     <message id="CredentialStore.kNoAnswer">
         <source>The Secret Service did not answer within %1 seconds.</source>
+        <extracomment>Why a password could not be kept; %1: a number of seconds.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/runtime/CredentialStore.cpp</extra-Declared>
     </message>
     <message id="Dialogs.kYes">
         <source>Yes</source>
+        <extracomment>Button of a question: answers yes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/runtime/Dialogs.cpp</extra-Declared>
     </message>
     <message id="Dialogs.kNo">
         <source>No</source>
+        <extracomment>Button of a question: answers no.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/runtime/Dialogs.cpp</extra-Declared>
     </message>
     <message id="HTTPSocket.kCannotWriteTheFile">
         <source>Cannot write the file %1: %2</source>
+        <extracomment>Why a download failed; %1: the file&apos;s path, %2: the system&apos;s reason.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/runtime/HTTPSocket.cpp</extra-Declared>
     </message>
@@ -2068,31 +2283,37 @@ No temporary file could be created in %1.</source>
     </message>
     <message id="SQLiteDatabase.kValueCount">
         <source>The statement takes %1 values, %2 were given.</source>
+        <extracomment>A database error; %1: how many values the statement takes, %2: how many were given.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/runtime/SQLiteDatabase.cpp</extra-Declared>
     </message>
     <message id="SQLiteDatabase.kInvalidTableName">
         <source>Invalid table name: %1</source>
+        <extracomment>A database error; %1: the table&apos;s name as given.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/runtime/SQLiteDatabase.cpp</extra-Declared>
     </message>
     <message id="SQLiteDatabase.kInvalidColumnName">
         <source>Invalid column name: %1</source>
+        <extracomment>A database error; %1: the column&apos;s name as given.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/runtime/SQLiteDatabase.cpp</extra-Declared>
     </message>
     <message id="SQLiteDatabase.kInvalidSavepointName">
         <source>Invalid savepoint name: %1</source>
+        <extracomment>A database error; %1: the savepoint&apos;s name as given.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/runtime/SQLiteDatabase.cpp</extra-Declared>
     </message>
     <message id="Dialogs.kOK">
         <source>OK</source>
+        <extracomment>Button of a message: closes it.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/base/StandardDialogs.cpp</extra-Declared>
     </message>
     <message id="Dialogs.kCancel">
         <source>Cancel</source>
+        <extracomment>Button of a message or question: closes it without doing anything.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/base/StandardDialogs.cpp</extra-Declared>
     </message>
@@ -2106,74 +2327,82 @@ No temporary file could be created in %1.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/CaptchaSession.cpp</extra-Declared>
     </message>
-    <message id="HTMLParse.kEncodingNotImplemented">
-        <source>HTMLParese.GetHTMLFileEncoding Not IMplemented</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/search/HTMLParse.cpp</extra-Declared>
-    </message>
     <message id="SESocket.kNoAddressToQueryFor">
         <source>No address to query for &apos;%1&apos; in %2</source>
+        <extracomment>Line of the check log; %1: the keyword, %2: the search engine&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SESocket.cpp</extra-Declared>
     </message>
     <message id="SESocket.kTheApplicationIdentifier">
         <source>The application identifier &quot;%3&quot; is not set, so nothing was asked for &apos;%1&apos; in %2</source>
+        <extracomment>Line of the check log; %1: the keyword, %2: the search engine&apos;s name, %3: the identifier&apos;s placeholder name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SESocket.cpp</extra-Declared>
     </message>
     <message id="SESocket.kErrorRetrievingSearchResultsFor">
         <source>Error retrieving search results for &apos;%1&apos; in %2</source>
+        <extracomment>Line of the check log; %1: the keyword, %2: the search engine&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SESocket.cpp</extra-Declared>
     </message>
     <message id="SESocket.kResultsReceivedFor">
         <source>Results received for &apos;%1&apos; in %2</source>
+        <extracomment>Line of the check log; %1: the keyword, %2: the search engine&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SESocket.cpp</extra-Declared>
     </message>
     <message id="SESocket.kRedirectFor">
         <source>Redirect for &apos;%1&apos; in %2</source>
+        <extracomment>Line of the check log; %1: the keyword, %2: the search engine&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SESocket.cpp</extra-Declared>
     </message>
     <message id="SESocket.kRedirectWithoutATargetFor">
         <source>Redirect without a target for &apos;%1&apos; in %2</source>
+        <extracomment>Line of the check log; %1: the keyword, %2: the search engine&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SESocket.cpp</extra-Declared>
     </message>
     <message id="SESocket.kRedirectToAnAddressThat">
         <source>Redirect to an address that is not http or https for &apos;%1&apos; in %2</source>
+        <extracomment>Line of the check log; %1: the keyword, %2: the search engine&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SESocket.cpp</extra-Declared>
     </message>
     <message id="SESocket.kTooManyRedirectsFor">
         <source>Too many redirects for &apos;%1&apos; in %2</source>
+        <extracomment>Line of the check log; %1: the keyword, %2: the search engine&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SESocket.cpp</extra-Declared>
     </message>
     <message id="SESocket.kOveruseErrorFor">
         <source>Overuse error for &apos;%1&apos; in %2</source>
+        <extracomment>Line of the check log: the search engine refused more queries; %1: the keyword, %2: the search engine&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SESocket.cpp</extra-Declared>
     </message>
     <message id="SESocket.kHTTPError">
         <source>HTTP Error %3 for &apos;%1&apos; in %2</source>
+        <extracomment>Line of the check log; %1: the keyword, %2: the search engine&apos;s name, %3: the HTTP status number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SESocket.cpp</extra-Declared>
     </message>
     <message id="SEXMLParser.kErrorLine">
         <source>%1
 Line: %2</source>
+        <extracomment>Explanation of a message; %1: the line of the definitions file, %2: its line number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
     </message>
     <message id="SEXMLParser.kDocumentTooLarge">
         <source>The definitions document is larger than %1 MB.</source>
+        <extracomment>Why the search engine definitions were not read; %1: a number of megabytes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
     </message>
     <message id="SEXMLParser.kDocumentTooDeep">
         <source>The definitions document nests its elements more than %1 deep (line %2).</source>
+        <extracomment>Why the search engine definitions were not read; %1: the deepest nesting allowed, %2: the line number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
     </message>
@@ -2209,6 +2438,7 @@ Line: %2</source>
     </message>
     <message id="SEXMLParser.kItsAddressHoldsTheUnknown">
         <source>its address holds the unknown placeholder [^%1].</source>
+        <extracomment>End of a sentence about a search engine definition (&quot;... is not valid: its address ...&quot;); %1: the placeholder&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
     </message>
@@ -2219,6 +2449,7 @@ Line: %2</source>
     </message>
     <message id="SEXMLParser.kItsExpressionDoesNotCompile">
         <source>its expression does not compile (%1).</source>
+        <extracomment>End of a sentence about a search engine definition (&quot;... is not valid: its expression ...&quot;); %1: the compiler&apos;s error.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
     </message>
@@ -2229,6 +2460,7 @@ Line: %2</source>
     </message>
     <message id="SEXMLParser.kItsIsNotValidBase64">
         <source>its %1 is not valid Base64 of UTF-8 text.</source>
+        <extracomment>End of a sentence about a search engine definition (&quot;... is not valid: its url ...&quot;); %1: the field&apos;s name (url or parsecode).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
     </message>
@@ -2239,6 +2471,7 @@ Line: %2</source>
     </message>
     <message id="SEXMLParser.kErrorUpdatingDatabase">
         <source>Error updating database. %1</source>
+        <extracomment>Status of the search engine update window; %1: the database&apos;s error text.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/SEXMLParser.cpp</extra-Declared>
     </message>
@@ -2259,21 +2492,25 @@ Line: %2</source>
     </message>
     <message id="XMLUpdaterStrings.kXMLDialogStatusDefaultText">
         <source>Waiting...</source>
+        <extracomment>Status of the search engine update window before it starts.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
     </message>
     <message id="XMLUpdaterStrings.kXMLDialogConnectionError">
         <source>Connection Error: %1</source>
+        <extracomment>Status of the search engine update window; %1: the network&apos;s error text.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
     </message>
     <message id="XMLUpdaterStrings.kXMLDialogErrorDownloadingScripts">
         <source>Error downloading scripts: %1</source>
+        <extracomment>Status of the search engine update window; %1: the network&apos;s error text.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
     </message>
     <message id="XMLUpdaterStrings.kXMLDialogErrorUpdatingScripts">
         <source>Error updating search engines: %1</source>
+        <extracomment>Status of the search engine update window; %1: why the update failed.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
     </message>
@@ -2297,7 +2534,8 @@ Please update to the latest release for Quorvane by using the Check for Update o
         <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
     </message>
     <message id="XMLUpdaterStrings.kXMLDialogInvalidDefinition">
-        <source>The downloaded search engine scripts were not used because definition ^0 (&quot;^1&quot;) is not valid: ^2</source>
+        <source>The downloaded search engine scripts were not used because definition %1 (&quot;%2&quot;) is not valid: %3</source>
+        <extracomment>Status of the search engine update window; %1: the definition&apos;s number, %2: the search engine&apos;s name, %3: why it is not valid (begins with &quot;its&quot;).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
     </message>
@@ -2330,6 +2568,7 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="CaptchaStrings.kSend">
         <source>Send</source>
+        <extracomment>Button of the window that asks for the letters of a search engine&apos;s picture (CAPTCHA): sends them.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
     </message>
@@ -2360,6 +2599,7 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDUpdateSearchEngines.kMore" numerus="yes">
         <source>%n more</source>
+        <extracomment>Last line of a cut-short list of search engines; %n: how many more are not listed.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -2367,6 +2607,7 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="SpellingMenuItem.kSpelling">
         <source>Spelling...</source>
+        <extracomment>Item of the Spelling menu and of a text field&apos;s context menu: opens the spelling window.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/ShellMenuItems.cpp</extra-Declared>
     </message>
@@ -2387,36 +2628,43 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="CNVNamescoutDetails.kCreated">
         <source>Created: %1</source>
+        <extracomment>Line of Namescout&apos;s domain details; %1: a date.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
     </message>
     <message id="CNVNamescoutDetails.kUnknown">
         <source>Unknown</source>
+        <extracomment>Stands for a date that is not known, in &quot;Created: Unknown&quot;.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
     </message>
     <message id="CNVNamescoutDetails.kDescription">
         <source>Description: %1</source>
+        <extracomment>Line of Namescout&apos;s domain details; %1: the domain&apos;s description.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
     </message>
     <message id="CNVNamescoutDetails.kPageRank">
         <source>PageRank: %1</source>
+        <extracomment>Line of Namescout&apos;s domain details; %1: a number (a product&apos;s ranking, keep its name).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
     </message>
     <message id="CNVNamescoutDetails.kAlexaRank">
         <source>Alexa Rank: %1</source>
+        <extracomment>Line of Namescout&apos;s domain details; %1: a number (a product&apos;s ranking, keep its name).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
     </message>
     <message id="CNVNamescoutDetails.kTotalLinks">
         <source>Total Links: %1</source>
+        <extracomment>Line of Namescout&apos;s domain details; %1: a number of links.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
     </message>
     <message id="CNVNamescoutDetails.kDeliciousTags">
         <source>Delicious Tags: %1</source>
+        <extracomment>Line of Namescout&apos;s domain details; %1: a number of bookmark tags (a product&apos;s name).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
     </message>
@@ -2492,11 +2740,13 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDNamescout.kTheDomainsOfCouldNot">
         <source>The domains of &quot;%1&quot; could not be listed.</source>
+        <extracomment>Message of the Namescout window; %1: the group&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
     </message>
     <message id="WNDNamescout.kNamescout">
         <source>Namescout</source>
+        <extracomment>Title of the Namescout window (a product name).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
     </message>
@@ -2507,27 +2757,32 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDNamescout.kGroups">
         <source>Groups</source>
+        <extracomment>Heading of the Namescout window&apos;s and the address book&apos;s list of groups.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
     </message>
     <message id="WNDNamescout.kDomains">
         <source>Domains</source>
+        <extracomment>Heading of the Namescout window&apos;s list of domains.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
     </message>
     <message id="WNDNamescout.kAlreadyTrackedWebsite">
         <source>&quot;%1&quot; is already a tracked website.</source>
+        <extracomment>Message of the Namescout window; %1: the domain.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
     </message>
     <message id="WNDNamescout.kAlreadyTrackedWebsites">
         <source>%1 of these domains are already tracked websites.</source>
+        <extracomment>Message of the Namescout window; %1: how many domains (2 or more).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
     </message>
     <message id="WNDNamescout.kNotAddedAgain">
         <source>Already tracked, so not added again:
 %1</source>
+        <extracomment>Explanation of the Namescout window&apos;s message; %1: the domains, one a line.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
     </message>
@@ -2587,11 +2842,13 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDTermquarry.kCancel">
         <source>Cancel</source>
+        <extracomment>Button of the Termquarry window: closes it without importing.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
     </message>
     <message id="WNDTermquarry.kImport">
         <source>Import...</source>
+        <extracomment>Button of the Termquarry window: imports the keywords.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
     </message>
@@ -2602,26 +2859,32 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDTermquarry.kImportingKeywordsOfWebsites">
         <source>Importing keywords: %1 of %2 websites</source>
+        <extracomment>Progress of the Termquarry import; %1: websites done, %2: websites in all.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
     </message>
     <message id="WNDTermquarry.kTermquarryHeading">
         <source>Termquarry</source>
+        <extracomment>Column heading of the Termquarry window: the websites of Termquarry (a product name).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
     </message>
     <message id="WNDTermquarry.kQuorvaneHeading">
         <source>Quorvane</source>
+        <extracomment>Column heading of the Termquarry window: the websites of this program (its name).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
     </message>
     <message id="WNDTermquarry.kNoWebsite">
         <source>none</source>
+        <extracomment>First item of the Termquarry window&apos;s website menu: import into no website.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
     </message>
     <message id="mCompetitorAnalysis.kAnalysesUnreadable">
-        <source>The saved competitor analyses cannot be read.<byte value="xd"/><byte value="xd"/>The stored value is not a list; it is left as it is and no analysis can be saved or deleted.</source>
+        <source>The saved competitor analyses cannot be read.
+
+The stored value is not a list; it is left as it is and no analysis can be saved or deleted.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/CompetitorAnalyses.cpp</extra-Declared>
     </message>
@@ -2647,21 +2910,25 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDAdvancedCompare.kCancel">
         <source>Cancel</source>
+        <extracomment>Button of the advanced comparison window: closes it without changes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/WNDAdvancedCompare.cpp</extra-Declared>
     </message>
     <message id="WNDAdvancedCompare.kOK">
         <source>OK</source>
+        <extracomment>Button of the advanced comparison window: takes the choices.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/WNDAdvancedCompare.cpp</extra-Declared>
     </message>
     <message id="WNDCompareGraph.kWebsites">
         <source>Websites</source>
+        <extracomment>Heading of the competitor window&apos;s list of websites.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
     </message>
     <message id="WNDCompareGraph.kKeywords">
         <source>Keywords</source>
+        <extracomment>Heading of the competitor window&apos;s and the main window&apos;s keyword lists.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
     </message>
@@ -2672,6 +2939,7 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDCompareGraph.kAuto">
         <source>Auto</source>
+        <extracomment>Caption of the competitor chart&apos;s rank menu: the range follows the data.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
     </message>
@@ -2692,6 +2960,7 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDCompareGraph.kX">
         <source>X</source>
+        <extracomment>Caption of a small button that deletes: a cross, keep it one character.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
     </message>
@@ -2722,6 +2991,7 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDCompareGraph.kAdvanced">
         <source>Advanced...</source>
+        <extracomment>Button of the competitor window: opens the advanced comparison.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
     </message>
@@ -2737,6 +3007,7 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDCompareGraph.kTitleLabel">
         <source>Title:</source>
+        <extracomment>Label of the chart title&apos;s field in the competitor window&apos;s options.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
     </message>
@@ -2756,7 +3027,9 @@ They may be older than the ones on the server; you can update again later from t
         <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
     </message>
     <message id="WNDCompareGraph.kConfirmDeleteAnalysis">
-        <source>Are you sure you want to delete this custom competitors analysis?<byte value="xd"/><byte value="xd"/>This action can not be undone.</source>
+        <source>Are you sure you want to delete this custom competitors analysis?
+
+This action can not be undone.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
     </message>
@@ -2772,6 +3045,7 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDFilterWindow.kContains">
         <source>Contains</source>
+        <extracomment>Item of a filter condition&apos;s comparison menu.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
     </message>
@@ -2827,11 +3101,13 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDFilterWindow.kNotANumber">
         <source>Please enter a whole number for &quot;%1&quot;.</source>
+        <extracomment>Message of the filter window; %1: the column&apos;s heading.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
     </message>
     <message id="WNDFilterWindow.kNotANumberMSG">
         <source>&quot;%1&quot; is not a whole number. Numbers may have a sign and at most 18 digits.</source>
+        <extracomment>Explanation of the filter window&apos;s message; %1: the value as typed.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
     </message>
@@ -2842,6 +3118,7 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDFilterWindow.kConditionRefusedMSG">
         <source>They are not conditions this window writes (%1). Please specify the criteria again; the stored conditions are not used.</source>
+        <extracomment>Explanation of the filter window&apos;s message; %1: why the stored conditions cannot be read.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
     </message>
@@ -2871,17 +3148,22 @@ They may be older than the ones on the server; you can update again later from t
         <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
     </message>
     <message id="WNDFilterWindow.kNoColumns">
-        <source>Please add the columns to show using this filter.<byte value="xd"/><byte value="xd"/>Move columns from the &apos;Available Columns&apos; list into the &apos;Columns To Show&apos; list. These columns will be shown in the results list.</source>
+        <source>Please add the columns to show using this filter.
+
+Move columns from the &apos;Available Columns&apos; list into the &apos;Columns To Show&apos; list. These columns will be shown in the results list.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
     </message>
     <message id="WNDFilterWindow.kNoRule">
-        <source>Please specify a rule to apply to the filter.<byte value="xd"/><byte value="xd"/>You need to enter a condition that must be met to filter your content.</source>
+        <source>Please specify a rule to apply to the filter.
+
+You need to enter a condition that must be met to filter your content.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
     </message>
     <message id="ImportProgress.kCancel">
         <source>Cancel</source>
+        <extracomment>Button of the keyword import&apos;s progress window: stops the import.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/ImportProgress.cpp</extra-Declared>
     </message>
@@ -2902,16 +3184,19 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDImportKeywords.kCloseImportName">
         <source>Close</source>
+        <extracomment>Name a screen reader says for the import window&apos;s close box.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
     </message>
     <message id="WNDImportKeywords.kImport">
         <source>Import</source>
+        <extracomment>Button of the keyword import window: imports the keywords.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
     </message>
     <message id="WNDImportKeywords.kImportingCount" numerus="yes">
         <source>Importing %n keyword(s)</source>
+        <extracomment>Label of the keyword import window; %n: how many keywords.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -2924,16 +3209,23 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDImportKeywords.kReadingTheKeywordListPercent">
         <source>Reading the keyword list: %1%</source>
+        <extracomment>Progress of the keyword import; %1: a percentage (the % after it is the sign).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
     </message>
     <message id="WNDImportKeywords.kListNotOpened">
-        <source>The keyword list could not be opened.<byte value="xd"/><byte value="xd"/>%1</source>
+        <source>The keyword list could not be opened.
+
+%1</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the system&apos;s reason.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
     </message>
     <message id="WNDImportKeywords.kListNotRead">
-        <source>The keyword list could not be read.<byte value="xd"/><byte value="xd"/>%1</source>
+        <source>The keyword list could not be read.
+
+%1</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the system&apos;s reason.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
     </message>
@@ -2944,6 +3236,7 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDImportKeywords.kKeywordsAdded" numerus="yes">
         <source>%n keyword(s) added to the website.</source>
+        <extracomment>Message after a keyword import; %n: how many keywords were added.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -2951,13 +3244,17 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDImportKeywords.kKeywordsAddedSomeKnown" numerus="yes">
         <source>%n keyword(s) added to the website; %1 of the chosen keywords were there already.</source>
+        <extracomment>Message after a keyword import; %n: how many keywords were added, %1: how many were there already.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
         <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
     </message>
     <message id="WNDImportKeywords.kLinesNotUtf8" numerus="yes">
-        <source>%n line(s) of the keyword list held bytes that are not UTF-8 text.<byte value="xd"/><byte value="xd"/>Each such byte shows as “�”; correct those keywords before importing them.</source>
+        <source>%n line(s) of the keyword list held bytes that are not UTF-8 text.
+
+Each such byte shows as “�”; correct those keywords before importing them.</source>
+        <extracomment>Message, then its explanation after the blank line; %n: how many lines.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -2965,16 +3262,19 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDMain.kImportingKeywordsOf">
         <source>Importing keywords: %1 of %2</source>
+        <extracomment>Progress of a keyword import; %1: keywords done, %2: keywords in all.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
     <message id="WNDMain.kImportingKeywords0Of">
         <source>Importing keywords: 0 of %1</source>
+        <extracomment>Progress of a keyword import as it starts; %1: keywords in all.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
     <message id="WNDMain.kStoringKeywordsOf">
         <source>Storing keywords: %1 of %2</source>
+        <extracomment>Progress of a keyword import; %1: keywords stored, %2: keywords in all.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
@@ -2985,11 +3285,13 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDMain.kListingKeywords">
         <source>Listing keywords: %1</source>
+        <extracomment>Progress of the main window&apos;s keyword list; %1: keywords listed so far.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
     <message id="WNDMain.kTitle">
         <source>Quorvane</source>
+        <extracomment>Title of the main window: the program&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
@@ -3005,21 +3307,25 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDMain.kReports">
         <source>Reports</source>
+        <extracomment>Toolbar button of the main window: opens the reports window.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
     <message id="WNDMain.kHistory">
         <source>History</source>
+        <extracomment>Toolbar button of the main window: shows the history of checks.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
     <message id="WNDMain.kEdit">
         <source>Edit</source>
+        <extracomment>Button of the main window: edits the chosen filter.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
     <message id="WNDMain.kX">
         <source>X</source>
+        <extracomment>Caption of a small button that deletes the chosen filter: a cross, keep it one character.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
@@ -3030,11 +3336,13 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDMain.kKeywords">
         <source>Keywords</source>
+        <extracomment>Heading and screen reader name of the main window&apos;s keyword list.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
     <message id="WNDMain.kVisitors">
         <source>Visitors</source>
+        <extracomment>Column heading of the main window&apos;s keyword list: visits from Google Analytics.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
@@ -3045,6 +3353,7 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDMain.kResultsListName">
         <source>Results</source>
+        <extracomment>Name a screen reader says for the main window&apos;s results list.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
@@ -3069,12 +3378,16 @@ They may be older than the ones on the server; you can update again later from t
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
     <message id="WNDMain.kCantEditKeywordsURLSDuringScan">
-        <source>You can not change keywords or URLs while your website is being checked.<byte value="xd"/><byte value="xd"/>You must wait until the rank check has completed or cancel the rank check.</source>
+        <source>You can not change keywords or URLs while your website is being checked.
+
+You must wait until the rank check has completed or cancel the rank check.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
     <message id="WNDMain.kConfirmDeleteKeywords">
-        <source>Are you sure you want to delete the selected keywords?<byte value="xd"/><byte value="xd"/>You will lose all past ranking data for these keywords. This action can not be undone.</source>
+        <source>Are you sure you want to delete the selected keywords?
+
+You will lose all past ranking data for these keywords. This action can not be undone.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
@@ -3105,11 +3418,13 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDPreferences.kURL">
         <source>URL</source>
+        <extracomment>Column heading of the preferences&apos; list of websites: their addresses.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
     <message id="WNDPreferences.kAccount">
         <source>Account</source>
+        <extracomment>Column heading of the preferences&apos; list of websites: their Google Analytics account.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
@@ -3170,6 +3485,7 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDPreferences.kResults">
         <source>results</source>
+        <extracomment>Label after a number in the preferences: how many search results to read.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
@@ -3220,11 +3536,13 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDPreferences.kWait">
         <source>Wait</source>
+        <extracomment>Label before a number in the preferences: &quot;Wait&quot; [n] seconds &quot;after&quot; [n] queries.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
     <message id="WNDPreferences.kAfter">
         <source>after</source>
+        <extracomment>Label between two numbers in the preferences: &quot;Wait&quot; [n] seconds &quot;after&quot; [n] queries.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
@@ -3270,16 +3588,19 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDPreferences.kUsername">
         <source>Username:</source>
+        <extracomment>Label of the Google Analytics user name field.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
     <message id="WNDPreferences.kPassword">
         <source>Password:</source>
+        <extracomment>Label of the Google Analytics password field.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
     <message id="WNDPreferences.kStatus">
         <source>Status</source>
+        <extracomment>Status of the Google Analytics sign-in before it starts.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
@@ -3320,6 +3641,7 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDPreferences.kChoose">
         <source>Choose...</source>
+        <extracomment>Button of the preferences: chooses a file.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
@@ -3330,16 +3652,19 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDPreferences.kAuthenticate">
         <source>Authenticate</source>
+        <extracomment>Button of the preferences: signs in to Google Analytics.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
     <message id="WNDPreferences.kCancelled">
         <source>Cancelled</source>
+        <extracomment>Status of the Google Analytics sign-in when the user cancelled it.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
     <message id="WNDPreferences.kConnecting">
         <source>Connecting...</source>
+        <extracomment>Status of the Google Analytics sign-in while it connects.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
@@ -3374,17 +3699,24 @@ They may be older than the ones on the server; you can update again later from t
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
     <message id="WNDPreferences.kAnalyticsSignInFailed">
-        <source>Could not authenticate your Google Analytics account<byte value="xd"/><byte value="xd"/>Please make sure you are entering your account details correctly in the fields provided.</source>
+        <source>Could not authenticate your Google Analytics account
+
+Please make sure you are entering your account details correctly in the fields provided.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
     <message id="WNDPreferences.kAnalyticsProfilesFailed">
-        <source>Could not get your Google Analytics profiles<byte value="xd"/><byte value="xd"/>%1</source>
+        <source>Could not get your Google Analytics profiles
+
+%1</source>
+        <extracomment>Message, then its explanation after the blank line; %1: why the profiles could not be fetched.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
     <message id="WNDPreferences.kNoAnalyticsProfiles">
-        <source>No profiles have been added to this Google Account.<byte value="xd"/><byte value="xd"/>Add your websites to your Google Analytics account so Quorvane can get visitor data for your website.</source>
+        <source>No profiles have been added to this Google Account.
+
+Add your websites to your Google Analytics account so Quorvane can get visitor data for your website.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
@@ -3405,21 +3737,25 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDPreferences.kAnalyticsAnswerUnreadable">
         <source>The answer of Google Analytics could not be read: %1</source>
+        <extracomment>Message of the preferences; %1: why the answer could not be read.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
     <message id="WNDPreferences.kGeneralPage">
         <source>General</source>
+        <extracomment>Toolbar button and page of the preferences window.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
     <message id="WNDPreferences.kConnectionsPage">
         <source>Connections</source>
+        <extracomment>Toolbar button and page of the preferences window.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
     <message id="WNDPreferences.kColorsPage">
         <source>Colors</source>
+        <extracomment>Toolbar button and page of the preferences window.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
@@ -3435,31 +3771,37 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="BrowserSheets.kProgress">
         <source>Progress</source>
+        <extracomment>Title of the upload window&apos;s progress sheet.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/BrowserSheets.cpp</extra-Declared>
     </message>
     <message id="BrowserSheets.kAbort">
         <source>Abort</source>
+        <extracomment>Button of the upload window&apos;s progress sheet: stops the transfer.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/BrowserSheets.cpp</extra-Declared>
     </message>
     <message id="BrowserSheets.kError">
         <source>Error</source>
+        <extracomment>Title of the upload window&apos;s error sheet.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/BrowserSheets.cpp</extra-Declared>
     </message>
     <message id="BrowserSheets.kOK">
         <source>OK</source>
+        <extracomment>Button of the upload window&apos;s error sheet: closes it.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/BrowserSheets.cpp</extra-Declared>
     </message>
     <message id="BrowserSheets.kTransferred">
         <source>%1 transferred</source>
+        <extracomment>Progress of a transfer of unknown size; %1: a size such as &quot;12K&quot;.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/BrowserSheets.cpp</extra-Declared>
     </message>
     <message id="BrowserSheets.kTransferredOf">
         <source>%1 of %2</source>
+        <extracomment>Progress of a transfer; %1: the size done, %2: the whole size (such as &quot;12K&quot;).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/BrowserSheets.cpp</extra-Declared>
     </message>
@@ -3475,16 +3817,19 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="SessionWin.kSelect">
         <source>Select</source>
+        <extracomment>Button of the server browser: chooses the folder.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
     </message>
     <message id="SessionWin.kFilename">
         <source>Filename</source>
+        <extracomment>Column heading of the server browser&apos;s file list.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
     </message>
     <message id="SessionWin.kModified">
         <source>Modified</source>
+        <extracomment>Column heading of the server browser&apos;s file list: the date of the last change.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
     </message>
@@ -3510,16 +3855,19 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="SessionWin.kServerTimeout">
         <source>The server exceeded the %1 second timeout.</source>
+        <extracomment>Explanation of the server browser&apos;s error; %1: a number of seconds.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
     </message>
     <message id="SessionWin.kTCPError">
         <source>A TCP Error %1 was encountered.</source>
+        <extracomment>Explanation of the server browser&apos;s error; %1: the error number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
     </message>
     <message id="SessionWin.kServerTitle">
         <source>ftp.example.com/</source>
+        <extracomment>Title of the server browser before it connects: an example server address.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
     </message>
@@ -3550,31 +3898,37 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDFTPUpload.kStatus">
         <source>Status:</source>
+        <extracomment>Label before the upload window&apos;s status line.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
     </message>
     <message id="WNDFTPUpload.kServer">
         <source>Server:</source>
+        <extracomment>Label of the upload window&apos;s server field.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
     </message>
     <message id="WNDFTPUpload.kFtp">
         <source>ftp://</source>
+        <extracomment>Label before the server field: the address&apos;s scheme, keep it as it is.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
     </message>
     <message id="WNDFTPUpload.kUsername">
         <source>Username:</source>
+        <extracomment>Label of the upload window&apos;s user name field.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
     </message>
     <message id="WNDFTPUpload.kPassword">
         <source>Password:</source>
+        <extracomment>Label of the upload window&apos;s password field.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
     </message>
     <message id="WNDFTPUpload.kDirectory">
         <source>Directory:</source>
+        <extracomment>Label of the upload window&apos;s folder field.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
     </message>
@@ -3590,26 +3944,31 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDFTPUpload.kCancel">
         <source>Cancel</source>
+        <extracomment>Button of the upload window: closes it.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
     </message>
     <message id="WNDFTPUpload.kUpload">
         <source>Upload</source>
+        <extracomment>Button of the upload window: sends the report.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
     </message>
     <message id="WNDFTPUpload.kStop">
         <source>Stop</source>
+        <extracomment>Button of the upload window while it sends: stops.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
     </message>
     <message id="WNDFTPUpload.kUploadingSizeOf">
         <source>Uploading %1 of %2</source>
+        <extracomment>Status of the upload window; %1: the size sent, %2: the whole size (such as &quot;12 K&quot;).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
     </message>
     <message id="WNDFTPUpload.kBadServerAddress">
         <source>“%1” is not a server address. Write a host name or address, followed by “:” and a port from 1 to 65535 when the server does not use port 21.</source>
+        <extracomment>Status of the upload window; %1: the server address as typed.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
     </message>
@@ -3625,16 +3984,19 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDAddressBook.kcard">
         <source>card</source>
+        <extracomment>Word after a count of one in the address book (&quot;1 card&quot;).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
     </message>
     <message id="WNDAddressBook.kcards">
         <source>cards</source>
+        <extracomment>Word after a count in the address book (&quot;3 cards&quot;).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
     </message>
     <message id="WNDAddressBook.kAddresses">
         <source>Addresses</source>
+        <extracomment>Title of the address book window.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
     </message>
@@ -3650,21 +4012,25 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDAddressBook.kGroups">
         <source>Groups</source>
+        <extracomment>Heading of the address book&apos;s list of groups.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
     </message>
     <message id="WNDAddressBook.kName">
         <source>Name</source>
+        <extracomment>Column heading of the address book&apos;s list of people.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
     </message>
     <message id="WNDAddressBook.kCompany">
         <source>Company</source>
+        <extracomment>Column heading of the address book&apos;s list of people.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
     </message>
     <message id="WNDAddressBook.kAll">
         <source>All</source>
+        <extracomment>First row of the address book&apos;s groups: every card.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
     </message>
@@ -3690,36 +4056,43 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDColumnWidths.kColumn">
         <source>Column</source>
+        <extracomment>Column heading of the column widths window: the report column&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDColumnWidths.cpp</extra-Declared>
     </message>
     <message id="WNDColumnWidths.kWidth">
         <source>Width</source>
+        <extracomment>Column heading of the column widths window: the report column&apos;s width.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDColumnWidths.cpp</extra-Declared>
     </message>
     <message id="WNDReportEditor.kFont">
         <source>Font</source>
+        <extracomment>Menu button of the report text editor: chooses the font.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
     </message>
     <message id="WNDReportEditor.kEditTextForTitle">
         <source>Edit Description For: &quot;%1&quot;</source>
+        <extracomment>Title of the report text editor; %1: the section&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
     </message>
     <message id="WNDReportEditor.kSize">
         <source>Size</source>
+        <extracomment>Menu button of the report text editor: chooses the text size.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
     </message>
     <message id="WNDReportEditor.kApply">
         <source>Apply</source>
+        <extracomment>Toolbar button of the report text editor: takes the text into the report.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
     </message>
     <message id="WNDReportEditor.kColor">
         <source>Color</source>
+        <extracomment>Menu button of the report text editor: chooses the text colour.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
     </message>
@@ -3734,12 +4107,16 @@ They may be older than the ones on the server; you can update again later from t
         <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
     </message>
     <message id="WNDReportEditor.kDiscardChanges">
-        <source>Are you sure you want to discard your changes?<byte value="xd"/><byte value="xd"/>You will lose any modifications that you have made.</source>
+        <source>Are you sure you want to discard your changes?
+
+You will lose any modifications that you have made.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
     </message>
     <message id="WNDReportEditor.kMixedStyles">
-        <source>Keep this description in one style?<byte value="xd"/><byte value="xd"/>A section description is printed in one font, size and colour. The other fonts, sizes, colours and bold, italic or underlined parts of this text will not be kept.</source>
+        <source>Keep this description in one style?
+
+A section description is printed in one font, size and colour. The other fonts, sizes, colours and bold, italic or underlined parts of this text will not be kept.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
     </message>
@@ -3826,7 +4203,9 @@ You can edit your default company details in the Preferencs.</source>
         <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
     </message>
     <message id="WNDReportOptions.kCanNotOpenImageFile">
-        <source>Can not open image file<byte value="xd"/><byte value="xd"/>The selected file could not be opened. It may not be in the right format. Please select a JPEG or PNG file.</source>
+        <source>Can not open image file
+
+The selected file could not be opened. It may not be in the right format. Please select a JPEG or PNG file.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
     </message>
@@ -3837,6 +4216,7 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="WNDReports.kAppearance">
         <source>Appearance</source>
+        <extracomment>Toolbar button of the reports window: the report&apos;s look.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
     </message>
@@ -3862,6 +4242,7 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="WNDReports.kFilters">
         <source>Filters</source>
+        <extracomment>Column heading of the reports window&apos;s list of sections.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
     </message>
@@ -3882,6 +4263,7 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="WNDReports.kEdit">
         <source>Edit...</source>
+        <extracomment>Button of the reports window: edits the header or the footer.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
     </message>
@@ -3897,16 +4279,19 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="WNDReports.kKeywords">
         <source>Keywords</source>
+        <extracomment>Column heading of the reports window&apos;s keyword list.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
     </message>
     <message id="WNDReports.kTable">
         <source>Table</source>
+        <extracomment>Button of the reports window: shows a section as a table.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
     </message>
     <message id="WNDReports.kGraph">
         <source>Graph</source>
+        <extracomment>Button of the reports window: shows a section as a graph.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
     </message>
@@ -3917,6 +4302,7 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="WNDReports.kTemplates">
         <source>Templates:</source>
+        <extracomment>Label before the reports window&apos;s templates menu.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
     </message>
@@ -3927,6 +4313,7 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="WNDReports.kCreateReportPrefix">
         <source>Create Report: %1</source>
+        <extracomment>Title of the reports window; %1: the website&apos;s address.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
     </message>
@@ -3962,6 +4349,7 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="WNDReports.kCouldNotPrint">
         <source>The report could not be printed: %1</source>
+        <extracomment>Message of the reports window; %1: why the report could not be printed.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportsOutput.cpp</extra-Declared>
     </message>
@@ -3972,11 +4360,13 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="WNDReports.kKeywordsNotOfThisWebsite">
         <source>The graphs of the template “%1” leave out keywords this website does not have: %2.</source>
+        <extracomment>Message of the reports window; %1: the template&apos;s name, %2: the keywords, separated by commas.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportsTemplates.cpp</extra-Declared>
     </message>
     <message id="WNDReports.kDeletedKeywords" numerus="yes">
         <source>%n deleted keyword(s)</source>
+        <extracomment>One of the keywords listed in a message; %n: how many deleted keywords.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -3984,6 +4374,7 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="WNDVariables.kVariables">
         <source>Variables</source>
+        <extracomment>Title of the report variables window.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDVariables.cpp</extra-Declared>
     </message>
@@ -3994,6 +4385,7 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="WNDVariables.kClientHeader">
         <source>Client</source>
+        <extracomment>Heading of the report variables about the client.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDVariables.cpp</extra-Declared>
     </message>
@@ -4009,6 +4401,7 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="cLSTVariables.kCustom">
         <source>Custom</source>
+        <extracomment>Heading of the report variables the user made.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/cLSTVariables.cpp</extra-Declared>
     </message>
@@ -4019,6 +4412,7 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="ResultsPainting.kNotAvailable">
         <source>N/A</source>
+        <extracomment>Shown in a results cell that has no value (&quot;not available&quot;); keep it short.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/results/ResultsPainting.cpp</extra-Declared>
     </message>
@@ -4034,11 +4428,13 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="ResultsPane.kTheFilterCannotBeUsed">
         <source>The filter &quot;%1&quot; cannot be used.</source>
+        <extracomment>Message of the main window; %1: the filter&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
     </message>
     <message id="ResultsPane.kEditTheFilterAgain">
         <source>%1 Edit the filter to make its criteria again.</source>
+        <extracomment>Explanation of the main window&apos;s message; %1: why the filter cannot be used (a sentence).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
     </message>
@@ -4049,11 +4445,13 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="ResultsPane.kShow">
         <source>Show:</source>
+        <extracomment>Label before the results&apos; view buttons: &quot;Show:&quot; Ranking, Table, Graph.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
     </message>
     <message id="ResultsPane.kRanking">
         <source>Ranking</source>
+        <extracomment>Button of the results pane: shows the ranking.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
     </message>
@@ -4064,26 +4462,38 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="ResultsPane.kTable">
         <source>Table</source>
+        <extracomment>Button of the results pane: shows the results as a table.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
     </message>
     <message id="ResultsPane.kGraph">
         <source>Graph</source>
+        <extracomment>Button of the results pane: shows the results as a graph.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
     </message>
     <message id="AboutWindow.kVersion">
         <source>Version %1</source>
+        <extracomment>Line of the About window; %1: the version number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/AboutWindow.cpp</extra-Declared>
     </message>
     <message id="AboutWindow.kRightsNotice">
-        <source>Copyright © ^0 Tellmoor.<byte value="xd"/>All rights reserved.</source>
+        <source>Copyright © %1 Tellmoor.
+All rights reserved.</source>
+        <extracomment>Two lines of the About window; %1: the current year.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/AboutWindow.cpp</extra-Declared>
     </message>
     <message id="AboutWinConstants.kAppCredits">
-        <source>Built with Qt<byte value="xd"/>https://www.qt.io<byte value="xd"/><byte value="xd"/>Rank database by SQLite<byte value="xd"/>https://www.sqlite.org<byte value="xd"/><byte value="xd"/>Spelling by Hunspell<byte value="xd"/>https://hunspell.github.io</source>
+        <source>Built with Qt
+https://www.qt.io
+
+Rank database by SQLite
+https://www.sqlite.org
+
+Spelling by Hunspell
+https://hunspell.github.io</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/AboutWindow.h</extra-Declared>
     </message>
@@ -4094,16 +4504,19 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="DRWHistory.kCloseHistoryName">
         <source>Close</source>
+        <extracomment>Name a screen reader says for the history drawer&apos;s close box.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
     </message>
     <message id="DRWHistory.kDetails">
         <source>Details</source>
+        <extracomment>Button of the history drawer: shows the details of a check.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
     </message>
     <message id="DRWHistory.kList">
         <source>List</source>
+        <extracomment>Button of the history drawer: shows the list of checks again.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
     </message>
@@ -4119,16 +4532,20 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="DRWHistory.kKeywords">
         <source>Keywords</source>
+        <extracomment>Label of the history drawer&apos;s keyword count.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
     </message>
     <message id="DRWHistory.kDateIncomplete">
         <source>%1 (%2)</source>
+        <extracomment>Row of the history of checks for an incomplete check; %1: the date and time, %2: how much was checked (such as &quot;3 of 7&quot;).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
     </message>
     <message id="DRWHistory.kCantRemoveDuringCheck">
-        <source>A search can not be removed while the rankings are being checked.<byte value="xd"/><byte value="xd"/>Remove it once the check has finished.</source>
+        <source>A search can not be removed while the rankings are being checked.
+
+Remove it once the check has finished.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
     </message>
@@ -4164,31 +4581,37 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="DatabaseOptimizer.kTheDatabaseReportedError">
         <source>The database reported error %1.</source>
+        <extracomment>Why the database could not be optimized; %1: the error number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="DatabaseOptimizer.kTheDatabaseReported">
         <source>The database reported: %1</source>
+        <extracomment>Why the database could not be optimized; %1: the database&apos;s error text.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="DatabaseOptimizer.kNothingWasRemoved">
         <source>Nothing was removed. %1</source>
+        <extracomment>Message of the optimize window; %1: why (a sentence).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="DatabaseOptimizer.kDamagedNothingChanged">
         <source>The database is damaged, so nothing was removed or compacted. Quit Quorvane: when it next starts, it checks the file again and offers to set it aside. (%1)</source>
+        <extracomment>Message of the optimize window; %1: what the check found.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="DatabaseOptimizer.kTheOldResultsWereRemoved">
         <source>The old results were removed, but the database could not be compacted. %1</source>
+        <extracomment>Message of the optimize window; %1: why (a sentence).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="WNDAskWindow.kAsk">
         <source>Ask</source>
+        <extracomment>Title of the window that asks for named values.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/WNDAskWindow.cpp</extra-Declared>
     </message>
@@ -4199,21 +4622,25 @@ You can edit your default company details in the Preferencs.</source>
     </message>
     <message id="WNDLegend.kCloseLegendName">
         <source>Close</source>
+        <extracomment>Name a screen reader says for the legend&apos;s close box.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/WNDLegend.cpp</extra-Declared>
     </message>
     <message id="WNDLegend.kLegend">
         <source>Legend</source>
+        <extracomment>Title of the chart legend window.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/WNDLegend.cpp</extra-Declared>
     </message>
     <message id="WNDOptimizeDatabase.kRemoveTheStoredResultsOf">
         <source>Remove the stored results of other sites below the top %1 for all websites?</source>
+        <extracomment>Question of the optimize window; %1: a number of results.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
     </message>
     <message id="WNDOptimizeDatabase.kRemoveTheStoredResultsOf2">
         <source>Remove the stored results of other sites below the top %1 for %2?</source>
+        <extracomment>Question of the optimize window; %1: a number of results, %2: the website&apos;s address.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
     </message>
@@ -4241,6 +4668,7 @@ NOTE: This will NOT remove the search history for your websites, just the top se
     </message>
     <message id="WNDOptimizeDatabase.kOptions">
         <source>Options</source>
+        <extracomment>Title of the optimize window&apos;s group of options.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
     </message>
@@ -4251,21 +4679,25 @@ NOTE: This will NOT remove the search history for your websites, just the top se
     </message>
     <message id="WNDOptimizeDatabase.kAllWebsites">
         <source>All</source>
+        <extracomment>First item of the optimize window&apos;s website menu: every website.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
     </message>
     <message id="WNDOptimizeDatabase.kResults">
         <source>results</source>
+        <extracomment>Label after a number in the optimize window: keep the top [n] results.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
     </message>
     <message id="WNDOptimizeDatabase.kWebsite">
         <source>Website:</source>
+        <extracomment>Label before the optimize window&apos;s website menu.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
     </message>
     <message id="WNDOptimizeDatabase.kRemove">
         <source>Remove</source>
+        <extracomment>Button of the optimize window&apos;s question: removes the results.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
     </message>
@@ -4286,6 +4718,7 @@ NOTE: This will NOT remove the search history for your websites, just the top se
     </message>
     <message id="WNDOptimizeDatabase.kOptimized" numerus="yes">
         <source>The database is optimized: %n stored result(s) of other sites were removed.</source>
+        <extracomment>Message of the optimize window; %n: how many results were removed.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
@@ -4297,7 +4730,8 @@ NOTE: This will NOT remove the search history for your websites, just the top se
         <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
     </message>
     <message id="CheckVersionStrings.kNewVersionAvailable">
-        <source>A new version of ^0 is available</source>
+        <source>A new version of %1 is available</source>
+        <extracomment>Heading of the update window; %1: the program&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
     </message>
@@ -4322,7 +4756,8 @@ NOTE: This will NOT remove the search history for your websites, just the top se
         <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
     </message>
     <message id="CheckVersionStrings.kWhichVersion">
-        <source>^0 is now available (you have ^1). Would you like to download it now?</source>
+        <source>%1 is now available (you have %2). Would you like to download it now?</source>
+        <extracomment>Text of the update window; %1: the program&apos;s name and new version, %2: the version in use.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
     </message>
@@ -4332,7 +4767,8 @@ NOTE: This will NOT remove the search history for your websites, just the top se
         <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
     </message>
     <message id="CheckVersionStrings.kUsingLatestVersion">
-        <source>^0 is currently the newest version available.</source>
+        <source>%1 is currently the newest version available.</source>
+        <extracomment>Explanation of the update message; %1: the program&apos;s name and version.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
     </message>
@@ -4362,7 +4798,8 @@ NOTE: This will NOT remove the search history for your websites, just the top se
         <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
     </message>
     <message id="CheckVersionStrings.kUpdatingApp">
-        <source>Updating ^0</source>
+        <source>Updating %1</source>
+        <extracomment>Title of the update download window; %1: the program&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
     </message>
@@ -4373,21 +4810,26 @@ NOTE: This will NOT remove the search history for your websites, just the top se
     </message>
     <message id="CheckVersionStrings.kcancel">
         <source>Cancel</source>
+        <extracomment>Button of the update download window: stops the download.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
     </message>
     <message id="CheckVersionStrings.kOf">
         <source>%1 Of %2</source>
+        <extracomment>Progress of the update download; %1: the size received, %2: the whole size.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
     </message>
     <message id="CheckVersionStrings.kTimoutWhileDownloading">
-        <source>The operation has timed out<byte value="xd"/><byte value="xd"/>The file could not be downloaded because the operation timed out. The file may have been moved or temporarily unavailable. Please try again later.</source>
+        <source>The operation has timed out
+
+The file could not be downloaded because the operation timed out. The file may have been moved or temporarily unavailable. Please try again later.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
     </message>
     <message id="CheckVersionStrings.kDownload">
         <source>%1 Download</source>
+        <extracomment>Name of the downloaded update file; %1: the program&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/CheckVersionStrings.h</extra-Declared>
     </message>
@@ -4423,11 +4865,13 @@ NOTE: This will NOT remove the search history for your websites, just the top se
     </message>
     <message id="UpdateFetcher.kUpdateTooLarge">
         <source>The update is larger than the %1 MB allowed.</source>
+        <extracomment>Why the update was not downloaded; %1: a number of megabytes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateFetcher.cpp</extra-Declared>
     </message>
     <message id="UpdateFetcher.kDownloadFailed">
         <source>The update could not be downloaded (error %1).</source>
+        <extracomment>Why the update was not downloaded; %1: the network&apos;s error number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateFetcher.cpp</extra-Declared>
     </message>
@@ -4448,21 +4892,25 @@ NOTE: This will NOT remove the search history for your websites, just the top se
     </message>
     <message id="UpdateFetcher.kSignatureStatus">
         <source>The server answered the signature request with status %1.</source>
+        <extracomment>Why the update was not downloaded; %1: the HTTP status number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateFetcher.cpp</extra-Declared>
     </message>
     <message id="UpdateFetcher.kDownloadStatus">
         <source>The server answered the download with status %1.</source>
+        <extracomment>Why the update was not downloaded; %1: the HTTP status number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateFetcher.cpp</extra-Declared>
     </message>
     <message id="UpdateInstaller.kCouldNotMove">
         <source>Could not move &quot;%1&quot; to &quot;%2&quot;: %3</source>
+        <extracomment>Why the update was not installed; %1: the path moved from, %2: the path moved to, %3: the system&apos;s reason.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
     </message>
     <message id="UpdateInstaller.kFolderNotFound">
         <source>The program&apos;s folder &quot;%1&quot; was not found.</source>
+        <extracomment>Why the update was not installed; %1: the folder&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
     </message>
@@ -4473,16 +4921,19 @@ NOTE: This will NOT remove the search history for your websites, just the top se
     </message>
     <message id="UpdateInstaller.kSharesItsFolder">
         <source>This copy of Quorvane shares its folder &quot;%1&quot; with other programs.</source>
+        <extracomment>Why the update was not installed; %1: the folder&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
     </message>
     <message id="UpdateInstaller.kMayNotChangeFolder">
         <source>You may not change the folder &quot;%1&quot; that holds this copy of Quorvane.</source>
+        <extracomment>Why the update was not installed; %1: the folder&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
     </message>
     <message id="UpdateInstaller.kCouldNotMakeStage">
         <source>Could not make a folder for the update beside &quot;%1&quot;: %2</source>
+        <extracomment>Why the update was not installed; %1: the program folder&apos;s path, %2: the system&apos;s reason.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
     </message>
@@ -4498,11 +4949,13 @@ NOTE: This will NOT remove the search history for your websites, just the top se
     </message>
     <message id="UpdateInstaller.kNotAnnouncedVersion">
         <source>The update is version %1, not the version %2 announced.</source>
+        <extracomment>Why the update was not installed; %1: the version in the update, %2: the version announced.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
     </message>
     <message id="UpdateInstaller.kNotNewer">
         <source>The update (version %1) is not newer than this copy (version %2).</source>
+        <extracomment>Why the update was not installed; %1: the version in the update, %2: the version in use.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
     </message>
@@ -4523,6 +4976,7 @@ NOTE: This will NOT remove the search history for your websites, just the top se
     </message>
     <message id="UpdateInstaller.kCouldNotTakeBack">
         <source>The update could not be taken back out of &quot;%1&quot;: %2</source>
+        <extracomment>Why the update could not be undone; %1: the folder&apos;s path, %2: the system&apos;s reason.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
     </message>
@@ -4533,11 +4987,13 @@ NOTE: This will NOT remove the search history for your websites, just the top se
     </message>
     <message id="UpdateInstaller.kLinkLeadsOutside">
         <source>The update holds a link that leads outside it: &quot;%1&quot;.</source>
+        <extracomment>Why the update was not installed; %1: the link&apos;s path inside the update.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
     </message>
     <message id="UpdateInstaller.kCouldNotSetMode">
         <source>Could not set the permissions of &quot;%1&quot;: %2</source>
+        <extracomment>Why the update was not installed; %1: the file&apos;s path, %2: the system&apos;s reason.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateInstaller.cpp</extra-Declared>
     </message>
@@ -4563,6 +5019,7 @@ NOTE: This will NOT remove the search history for your websites, just the top se
     </message>
     <message id="UpdateSignature.kCannotReadDownload">
         <source>The downloaded update could not be read: %1</source>
+        <extracomment>Why the update was not installed; %1: the system&apos;s reason.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateSignature.cpp</extra-Declared>
     </message>
@@ -4573,11 +5030,13 @@ NOTE: This will NOT remove the search history for your websites, just the top se
     </message>
     <message id="UpdateUrls.kTooManyRedirects">
         <source>The server redirected more than %1 times.</source>
+        <extracomment>Why the update was not downloaded; %1: the most redirects allowed.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateUrls.cpp</extra-Declared>
     </message>
     <message id="UpdateUrls.kRedirectNotSecure">
         <source>The server redirected to an address that is not secure (%1).</source>
+        <extracomment>Why the update was not downloaded; %1: the address redirected to.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateUrls.cpp</extra-Declared>
     </message>
@@ -4593,6 +5052,7 @@ NOTE: This will NOT remove the search history for your websites, just the top se
     </message>
     <message id="WNDCheckNew.kCannotUpdateItself">
         <source>This copy of %1 cannot update itself.</source>
+        <extracomment>Message of the update window; %1: the program&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/update/WNDCheckNew.cpp</extra-Declared>
     </message>
@@ -4600,6 +5060,7 @@ NOTE: This will NOT remove the search history for your websites, just the top se
         <source>%1
 
 Please update it through your package manager, or download the new version from the product page.</source>
+        <extracomment>Explanation of the update message; %1: why the program cannot update itself (a sentence).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/update/WNDCheckNew.cpp</extra-Declared>
     </message>
@@ -4610,6 +5071,7 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="WNDDownloadUpdate.kTheUpdateCouldNotBe">
         <source>The update could not be opened: %1</source>
+        <extracomment>Question of the update download window; %1: why the update could not be opened.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/update/WNDDownloadUpdate.cpp</extra-Declared>
     </message>
@@ -4635,61 +5097,73 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="ChartAccessible.kChartCurveCount">
         <source>%1 curves.</source>
+        <extracomment>What a screen reader says of a chart; %1: how many curves.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/accessibility/ChartAccessible.cpp</extra-Declared>
     </message>
     <message id="ChartAccessible.kChartCurveLast">
         <source>%1: %2 points, last %3 at %4.</source>
+        <extracomment>What a screen reader says of a curve; %1: the curve&apos;s name, %2: how many points, %3: the last value, %4: where it is (a date or a label).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/accessibility/ChartAccessible.cpp</extra-Declared>
     </message>
     <message id="ChartAccessible.kChartCurveEmpty">
         <source>%1: no points.</source>
+        <extracomment>What a screen reader says of an empty curve; %1: the curve&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/accessibility/ChartAccessible.cpp</extra-Declared>
     </message>
     <message id="ChartAccessible.kChartAxisX">
         <source>X</source>
+        <extracomment>Name a screen reader says for a chart&apos;s horizontal axis that has no label.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/accessibility/ChartAccessible.cpp</extra-Declared>
     </message>
     <message id="ChartAccessible.kChartDefaultName">
         <source>Chart</source>
+        <extracomment>Name a screen reader says for a chart that has no title.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/accessibility/ChartAccessible.cpp</extra-Declared>
     </message>
     <message id="DrawnParts.kAddPart">
         <source>Add</source>
+        <extracomment>Name a screen reader says for a list&apos;s add button.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/accessibility/DrawnParts.cpp</extra-Declared>
     </message>
     <message id="DrawnParts.kRemovePart">
         <source>Remove</source>
+        <extracomment>Name a screen reader says for a list&apos;s remove button.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/accessibility/DrawnParts.cpp</extra-Declared>
     </message>
     <message id="EditContextMenu.kUndo">
         <source>Undo</source>
+        <extracomment>Item of a text field&apos;s context menu.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/controls/EditContextMenu.h</extra-Declared>
     </message>
     <message id="EditContextMenu.kCut">
         <source>Cut</source>
+        <extracomment>Item of a text field&apos;s context menu.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/controls/EditContextMenu.h</extra-Declared>
     </message>
     <message id="EditContextMenu.kCopy">
         <source>Copy</source>
+        <extracomment>Item of a text field&apos;s context menu.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/controls/EditContextMenu.h</extra-Declared>
     </message>
     <message id="EditContextMenu.kPaste">
         <source>Paste</source>
+        <extracomment>Item of a text field&apos;s context menu.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/controls/EditContextMenu.h</extra-Declared>
     </message>
     <message id="EditContextMenu.kDelete">
         <source>Delete</source>
+        <extracomment>Item of a text field&apos;s context menu: deletes the selection.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/controls/EditContextMenu.h</extra-Declared>
     </message>
@@ -4700,6 +5174,7 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="EditContextMenu.kSpeech">
         <source>Speech</source>
+        <extracomment>Submenu of a text field&apos;s context menu: reads text aloud.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/controls/EditContextMenu.h</extra-Declared>
     </message>
@@ -4715,21 +5190,25 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="SpellCheckEditField.kCopy">
         <source>Copy</source>
+        <extracomment>Item of a spell-checked field&apos;s context menu.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/controls/SpellCheckEditField.h</extra-Declared>
     </message>
     <message id="SpellCheckEditField.kCut">
         <source>Cut</source>
+        <extracomment>Item of a spell-checked field&apos;s context menu.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/controls/SpellCheckEditField.h</extra-Declared>
     </message>
     <message id="SpellCheckEditField.kPaste">
         <source>Paste</source>
+        <extracomment>Item of a spell-checked field&apos;s context menu.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/controls/SpellCheckEditField.h</extra-Declared>
     </message>
     <message id="SpellCheckEditField.kSpelling">
         <source>Spelling</source>
+        <extracomment>Submenu of a spell-checked field&apos;s context menu.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/controls/SpellCheckEditField.h</extra-Declared>
     </message>
@@ -4755,11 +5234,13 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="SpellingPanel.kTitle">
         <source>Spelling</source>
+        <extracomment>Title of the spelling window.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/controls/SpellingPanel.h</extra-Declared>
     </message>
     <message id="SpellingPanel.kCorrect">
         <source>Correct</source>
+        <extracomment>Button of the spelling window: takes the chosen suggestion.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/controls/SpellingPanel.h</extra-Declared>
     </message>
@@ -4770,6 +5251,7 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="SpellingPanel.kIgnore">
         <source>Ignore</source>
+        <extracomment>Button of the spelling window: leaves the word as it is.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/controls/SpellingPanel.h</extra-Declared>
     </message>
@@ -4780,21 +5262,13 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="TipsWindow.kUntitled">
         <source>Untitled</source>
+        <extracomment>Title of a tips window that has none.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/controls/TipsWindow.cpp</extra-Declared>
     </message>
-    <message id="MegaListbox.kNoPopupMenu">
-        <source>No popupmenu was set for %1</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/widgets/lists/MegaListbox.cpp</extra-Declared>
-    </message>
-    <message id="MegaListbox.kNoPopupMenuExplanation">
-        <source>Set the ActivePopupmenu in the open event of the list box to a new MegaListPopup instance.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/widgets/lists/MegaListbox.cpp</extra-Declared>
-    </message>
     <message id="MegaListbox.kXMLError">
         <source>XML Error %1</source>
+        <extracomment>Message when a list&apos;s rows could not be read from XML; %1: the XML reader&apos;s error.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/lists/MegaListbox.cpp</extra-Declared>
     </message>
@@ -4809,12 +5283,17 @@ Please update it through your package manager, or download the new version from 
         <extra-Declared>src/widgets/lists/cLSTKeywords.h</extra-Declared>
     </message>
     <message id="cLSTWebSites.kTheWebsiteAddressIsEmpty">
-        <source>The website address is empty.<byte value="xd"/><byte value="xd"/>Type the address of the website, beginning with http:// or https://.</source>
+        <source>The website address is empty.
+
+Type the address of the website, beginning with http:// or https://.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/lists/cLSTWebSites.cpp</extra-Declared>
     </message>
     <message id="cLSTWebSites.kIsNotAWebsiteAddress">
-        <source>&quot;%1&quot; is not a website address.<byte value="xd"/><byte value="xd"/>Type the address of the website, beginning with http:// or https://.</source>
+        <source>&quot;%1&quot; is not a website address.
+
+Type the address of the website, beginning with http:// or https://.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the address as typed.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/lists/cLSTWebSites.cpp</extra-Declared>
     </message>
@@ -5005,11 +5484,13 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="ZipEntry.kDamaged">
         <source>Damaged</source>
+        <extracomment>Why a file of an archive could not be unpacked.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/zip/ZipEntry.cpp</extra-Declared>
     </message>
     <message id="ZipEntry.kDeflationError">
         <source>Deflation error: %1</source>
+        <extracomment>Why a file of an archive could not be unpacked; %1: the error number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/zip/ZipEntry.cpp</extra-Declared>
     </message>
@@ -5025,11 +5506,13 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="ZipEntryExtract.kUnsupportedMethod">
         <source>Unsupported compression method (%1)</source>
+        <extracomment>Why a file of an archive could not be unpacked; %1: the method&apos;s number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
     </message>
     <message id="ZipEntryExtract.kPossibleZipBomb">
         <source>The entry declares %1 bytes for %2 compressed bytes (possible zip bomb)</source>
+        <extracomment>Why a file of an archive could not be unpacked; %1: bytes declared, %2: compressed bytes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
     </message>
@@ -5050,6 +5533,7 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="ZipEntryExtract.kMacMetaDataDamaged">
         <source>Mac meta data is damaged: %1</source>
+        <extracomment>Why a file of an archive could not be unpacked; %1: what is damaged.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/zip/ZipEntryExtract.cpp</extra-Declared>
     </message>
@@ -5150,11 +5634,13 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="ZipFolderItem.kPathLeadsOutsideNamed">
         <source>The entry&apos;s path leads outside the destination folder: %1</source>
+        <extracomment>Why a file of an archive could not be unpacked; %1: the file&apos;s path in the archive.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/zip/ZipFolderItem.cpp</extra-Declared>
     </message>
     <message id="ZipFolderItem.kItemNotFound">
         <source>item not found: %1</source>
+        <extracomment>Why an archive could not be made; %1: the file&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/zip/ZipFolderItem.cpp</extra-Declared>
     </message>
@@ -5165,16 +5651,19 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="ZipFolderItem.kDestinationNotAFolder">
         <source>destination exists but is not a folder as required: %1</source>
+        <extracomment>Why an archive could not be unpacked; %1: the destination&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/zip/ZipFolderItem.cpp</extra-Declared>
     </message>
     <message id="ZipStrings.kAborted">
         <source>Aborted</source>
+        <extracomment>Why an archive was not finished: the user stopped it.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/zip/ZipStrings.h</extra-Declared>
     </message>
     <message id="ZipStrings.kIncomplete">
         <source>Incomplete</source>
+        <extracomment>Why a file of an archive could not be unpacked: its data ends too soon.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/zip/ZipStrings.h</extra-Declared>
     </message>
@@ -5225,6 +5714,7 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="ZipProgressWin.kExtracting">
         <source>Extracting...</source>
+        <extracomment>Title of the unpacking progress window.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/zip/ZipProgressWin.cpp</extra-Declared>
     </message>
@@ -5235,26 +5725,31 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="ZipProgressWin.kCancel">
         <source>Cancel</source>
+        <extracomment>Button of the unpacking progress window: stops it.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/zip/ZipProgressWin.cpp</extra-Declared>
     </message>
     <message id="ZipThread.kTheUpdateCouldNotBe">
         <source>The update could not be unpacked: %1</source>
+        <extracomment>Message while unpacking the update; %1: why.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
     </message>
     <message id="ZipThread.kTheArchiveWouldUnpackTo">
         <source>The archive would unpack to %1 bytes, more than the %2 allowed.</source>
+        <extracomment>Message while unpacking the update; %1: bytes it would unpack to, %2: bytes allowed.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
     </message>
     <message id="ZipThread.kTheArchiveWouldUnpackTo2">
         <source>The archive would unpack to %1 bytes, but only %2 are free at the destination.</source>
+        <extracomment>Message while unpacking the update; %1: bytes it would unpack to, %2: bytes free.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
     </message>
     <message id="ZipThread.kExtractionOfFailed">
         <source>Extraction of &quot;%1&quot; failed: %2</source>
+        <extracomment>Message while unpacking the update; %1: the file&apos;s path in the archive, %2: why.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
     </message>
@@ -5265,31 +5760,37 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="ZipThread.kContinue">
         <source>Continue</source>
+        <extracomment>Button of a message while unpacking: goes on with the next file.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
     </message>
     <message id="ZipThread.kStop">
         <source>Stop</source>
+        <extracomment>Button of a message while unpacking: stops unpacking.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
     </message>
     <message id="ZipThread.kErrorCode">
         <source>An error (%1) occured</source>
+        <extracomment>Message while unpacking; %1: the error number.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
     </message>
     <message id="kCommonStrings.kCantFindHelpExpl">
-        <source>The manual is included in the ^0 folder. If you do not have it, you can go to %1 and download it again.</source>
+        <source>The manual is included in the %1 folder. If you do not have it, you can go to %2 and download it again.</source>
+        <extracomment>Explanation of a message; %1: the program&apos;s file name, %2: the address of the maker&apos;s web site.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.cpp</extra-Declared>
     </message>
     <message id="kCommonStrings.kUnableToMakeDatabaseMSG">
         <source>Quorvane could not create the database in your Application Support folder. Make sure you have write permission on this directory. Quorvane will now quit. If you are unable to solve this issue, please visit %1 and we will work with you to solve this problem.</source>
+        <extracomment>Explanation of a message at start-up; %1: the address of the maker&apos;s support page.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FileMenu">
         <source>&amp;File</source>
+        <extracomment>Menu of the menu bar; &amp; marks the access key.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
@@ -5315,6 +5816,7 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="MenuBar1.FileExport">
         <source>Export</source>
+        <extracomment>Item of the File menu: a submenu of export formats.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
@@ -5350,6 +5852,7 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="MenuBar1.FilePrint">
         <source>Print...</source>
+        <extracomment>Item of the File menu.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
@@ -5360,41 +5863,49 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="MenuBar1.FileQuit">
         <source>&amp;Quit</source>
+        <extracomment>Item of the File menu: quits the program; &amp; marks the access key.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditMenu">
         <source>&amp;Edit</source>
+        <extracomment>Menu of the menu bar; &amp; marks the access key.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditUndo">
         <source>&amp;Undo</source>
+        <extracomment>Item of the Edit menu; &amp; marks the access key.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditRedo">
         <source>Redo</source>
+        <extracomment>Item of the Edit menu.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditCut">
         <source>Cu&amp;t</source>
+        <extracomment>Item of the Edit menu; &amp; marks the access key.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditCopy">
         <source>&amp;Copy</source>
+        <extracomment>Item of the Edit menu; &amp; marks the access key.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditPaste">
         <source>&amp;Paste</source>
+        <extracomment>Item of the Edit menu; &amp; marks the access key.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.EditClear">
         <source>&amp;Delete</source>
+        <extracomment>Item of the Edit menu: deletes the selection; &amp; marks the access key.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
@@ -5405,11 +5916,13 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="MenuBar1.EditFind">
         <source>Find</source>
+        <extracomment>Submenu of the Edit menu.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.FindFind">
         <source>Find...</source>
+        <extracomment>Item of the Edit menu&apos;s Find submenu: opens the search field.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
@@ -5435,6 +5948,7 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="MenuBar1.EditSpelling">
         <source>Spelling</source>
+        <extracomment>Submenu of the Edit menu.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
@@ -5445,6 +5959,7 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="MenuBar1.EditSpeech">
         <source>Speech</source>
+        <extracomment>Submenu of the Edit menu: reads text aloud.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
@@ -5465,11 +5980,13 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="MenuBar1.EditPreferences">
         <source>Preferences...</source>
+        <extracomment>Item of the Edit menu: opens the preferences window.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ViewMenu">
         <source>View</source>
+        <extracomment>Menu of the menu bar.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
@@ -5510,11 +6027,13 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="MenuBar1.ViewShowHideToolbar">
         <source>Show/HideToolbar</source>
+        <extracomment>Item of the View menu: shows or hides the toolbar.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ReportsMenu">
         <source>Reports</source>
+        <extracomment>Menu of the menu bar.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
@@ -5550,16 +6069,19 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="MenuBar1.WindowMenu">
         <source>Window</source>
+        <extracomment>Menu of the menu bar that lists the open windows.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.WindowMinimize">
         <source>Minimize</source>
+        <extracomment>Item of the Window menu.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.WindowZoom">
         <source>Zoom</source>
+        <extracomment>Item of the Window menu: makes the window as large as its content needs.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
@@ -5580,21 +6102,25 @@ Please update it through your package manager, or download the new version from 
     </message>
     <message id="MenuBar1.WindowNamescout">
         <source>Namescout...</source>
+        <extracomment>Item of the Window menu: opens the Namescout window (a product name).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.WindowTellmoorTermquarry">
         <source>Termquarry...</source>
+        <extracomment>Item of the Window menu: opens the Termquarry window (a product name).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.UntitledItem">
         <source>Untitled</source>
+        <extracomment>Item of the Window menu for a window without a title.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.HelpMenu">
         <source>Help</source>
+        <extracomment>Menu of the menu bar.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>

@@ -5,6 +5,7 @@
     <name></name>
     <message id="VisitsImport.kVisitsImported" numerus="yes">
         <source>Visits of %n keyword(s) of %1 imported</source>
+        <extracomment>Line of the check log; %n: how many keywords, %1: the website&apos;s address.</extracomment>
         <translation>
             <numerusform>Visits of %n keyword of %1 imported</numerusform>
             <numerusform>Visits of %n keywords of %1 imported</numerusform>
@@ -13,6 +14,7 @@
     </message>
     <message id="VisitsImport.kEntriesSkipped" numerus="yes">
         <source>%n entry(ies) of the visits of %1 were not readable and were skipped.</source>
+        <extracomment>Line of the check log; %n: how many entries, %1: the website&apos;s address.</extracomment>
         <translation>
             <numerusform>%n entry of the visits of %1 was not readable and was skipped.</numerusform>
             <numerusform>%n entries of the visits of %1 were not readable and were skipped.</numerusform>
@@ -21,6 +23,7 @@
     </message>
     <message id="RankCheck.kPairsReused" numerus="yes">
         <source>Results of %n keyword and engine pair(s) taken from this check</source>
+        <extracomment>Line of the check log; %n: how many keyword and search engine pairs.</extracomment>
         <translation>
             <numerusform>Results of %n keyword and engine pair taken from this check</numerusform>
             <numerusform>Results of %n keyword and engine pairs taken from this check</numerusform>
@@ -29,6 +32,7 @@
     </message>
     <message id="WNDImportKeywords.kImportingCount" numerus="yes">
         <source>Importing %n keyword(s)</source>
+        <extracomment>Label of the keyword import window; %n: how many keywords.</extracomment>
         <translation>
             <numerusform>Importing %n keyword</numerusform>
             <numerusform>Importing %n keywords</numerusform>
@@ -36,8 +40,12 @@
         <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
     </message>
     <message id="WNDImportKeywords.kLinesNotUtf8" numerus="yes">
-        <source>%n line(s) of the keyword list held bytes that are not UTF-8 text.<byte value="xd"/><byte value="xd"/>Each such byte shows as “�”; correct those keywords before importing them.</source>
-        <translation>
+        <source>%n line(s) of the keyword list held bytes that are not UTF-8 text.
+
+Each such byte shows as “�”; correct those keywords before importing them.</source>
+        <oldsource>%n line(s) of the keyword list held bytes that are not UTF-8 text.<byte value="xd"/><byte value="xd"/>Each such byte shows as “�”; correct those keywords before importing them.</oldsource>
+        <extracomment>Message, then its explanation after the blank line; %n: how many lines.</extracomment>
+        <translation type="unfinished">
             <numerusform>%n line of the keyword list held bytes that are not UTF-8 text.<byte value="xd"/><byte value="xd"/>Each such byte shows as “�”; correct those keywords before importing them.</numerusform>
             <numerusform>%n lines of the keyword list held bytes that are not UTF-8 text.<byte value="xd"/><byte value="xd"/>Each such byte shows as “�”; correct those keywords before importing them.</numerusform>
         </translation>
@@ -45,6 +53,7 @@
     </message>
     <message id="WNDReports.kDeletedKeywords" numerus="yes">
         <source>%n deleted keyword(s)</source>
+        <extracomment>One of the keywords listed in a message; %n: how many deleted keywords.</extracomment>
         <translation>
             <numerusform>%n deleted keyword</numerusform>
             <numerusform>%n deleted keywords</numerusform>
@@ -53,6 +62,7 @@
     </message>
     <message id="WNDUpdateSearchEngines.kMore" numerus="yes">
         <source>%n more</source>
+        <extracomment>Last line of a cut-short list of search engines; %n: how many more are not listed.</extracomment>
         <translation>
             <numerusform>%n more</numerusform>
             <numerusform>%n more</numerusform>
@@ -61,6 +71,7 @@
     </message>
     <message id="WNDImportKeywords.kKeywordsAdded" numerus="yes">
         <source>%n keyword(s) added to the website.</source>
+        <extracomment>Message after a keyword import; %n: how many keywords were added.</extracomment>
         <translation>
             <numerusform>%n keyword added to the website.</numerusform>
             <numerusform>%n keywords added to the website.</numerusform>
@@ -69,6 +80,7 @@
     </message>
     <message id="WNDImportKeywords.kKeywordsAddedSomeKnown" numerus="yes">
         <source>%n keyword(s) added to the website; %1 of the chosen keywords were there already.</source>
+        <extracomment>Message after a keyword import; %n: how many keywords were added, %1: how many were there already.</extracomment>
         <translation>
             <numerusform>%n keyword added to the website; %1 of the chosen keywords were there already.</numerusform>
             <numerusform>%n keywords added to the website; %1 of the chosen keywords were there already.</numerusform>
@@ -77,6 +89,7 @@
     </message>
     <message id="WNDOptimizeDatabase.kOptimized" numerus="yes">
         <source>The database is optimized: %n stored result(s) of other sites were removed.</source>
+        <extracomment>Message of the optimize window; %n: how many results were removed.</extracomment>
         <translation>
             <numerusform>The database is optimized: %n stored result of other sites was removed.</numerusform>
             <numerusform>The database is optimized: %n stored results of other sites were removed.</numerusform>

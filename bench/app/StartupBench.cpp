@@ -45,10 +45,10 @@ qint64 NowNs() {
 // Child: reports the moment the window is exposed, then quits.
 void ReportWhenExposed(const std::function<QWidget*()>& window, const std::function<void()>& quit) {
     auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, [poll, window, quit] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, window, quit] {
         QWidget* w = window();
         if (w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed()) {
-            std::printf("shown=%lld\n", static_cast<long long>(NowNs()));
+            std::printf("shown=%lld\n", NowNs());
             std::fflush(stdout);
             poll->stop();
             quit();
@@ -107,7 +107,7 @@ QString Home(qint64 rows) {
     if (rows == 0 || QFileInfo::exists(file)) {
         return home;
     }
-    std::fprintf(stderr, "Generating %lld check rows into %s (once)…\n", static_cast<long long>(rows),
+    std::fprintf(stderr, "Generating %lld check rows into %s (once)…\n", rows,
                  qPrintable(file));
     QDir().mkpath(data);
     const QString partial = file + QStringLiteral(".partial");

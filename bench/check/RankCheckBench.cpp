@@ -249,7 +249,7 @@ struct Watchdog {
     QTimer timer;
     Watchdog() {
         timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
             const qint64 now = watch.elapsed();
             longest = std::max(longest, now - last);
             last = now;
@@ -261,7 +261,7 @@ struct Watchdog {
         start();
         QEventLoop loop;
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
             if (done()) {
                 loop.quit();
             }
@@ -286,7 +286,7 @@ double FetchOnlyPagesPerSecond(quint16 port, int pages) {
                            .arg((asked % 5) * 10));
         ++asked;
         QNetworkReply* reply = manager.get(QNetworkRequest(url));
-        QObject::connect(reply, &QNetworkReply::finished, [&, reply] {
+        QObject::connect(reply, &QNetworkReply::finished, reply, [&, reply] {
             reply->readAll();
             reply->deleteLater();
             if (++received == pages) {

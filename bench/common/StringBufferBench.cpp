@@ -28,7 +28,7 @@ void BM_ReplaceAll(benchmark::State& state) {
         b.ReplaceAll(QByteArray("<hit>"), QByteArray("[replaced]"));
         benchmark::DoNotOptimize(b.ByteLength());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ReplaceAll)->RangeMultiplier(4)->Range(1 << 12, 1 << 22)->Complexity(benchmark::oN);
@@ -43,7 +43,7 @@ void BM_FindAll(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(hits);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FindAll)->RangeMultiplier(4)->Range(1 << 12, 1 << 22)->Complexity(benchmark::oN);
@@ -58,7 +58,7 @@ void BM_AppendSmallPieces(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(b.ByteLength());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_AppendSmallPieces)->RangeMultiplier(4)->Range(1 << 12, 1 << 22)->Complexity(benchmark::oN);

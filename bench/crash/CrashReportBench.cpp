@@ -144,7 +144,7 @@ void BM_SendFiveMegabyteReport(benchmark::State& state) {
         state.counters["curl_s"] = anchor / runs;
         state.counters["ratio_to_curl"] = ours / anchor;
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    state.SetBytesProcessed(state.iterations() * bytes);
     HTTPSocket::SetExtraCaCertificatesForTesting({});
     Maker::SetBaseUrlForTesting(QString());
 }

@@ -85,7 +85,7 @@ QString Database(qint64 rows) {
     }
     const QString partial = name + QStringLiteral(".partial");
     const QString partialPath = QDir(DataFolder()).filePath(partial);
-    std::fprintf(stderr, "Generating %lld check rows into %s (once)…\n", static_cast<long long>(rows),
+    std::fprintf(stderr, "Generating %lld check rows into %s (once)…\n", rows,
                  qPrintable(path));
     for (const char* suffix : {"", "-wal", "-shm"}) {
         QFile::remove(partialPath + QString::fromLatin1(suffix));

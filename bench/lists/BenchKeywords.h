@@ -14,7 +14,7 @@ inline QStringList Make(int count, quint32 seed, quint32 numbers) {
     QStringList out;
     out.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const int n = 2 + int(rng.bounded(2));
+        const int n = 2 + rng.bounded(2);
         QStringList parts;
         for (int w = 0; w < n; ++w) {
             parts << QString::fromLatin1(words[rng.bounded(16)]);

@@ -192,7 +192,7 @@ void BM_ImportLargeFileThroughThePanel(benchmark::State& state) {
             longestCpuGap = std::max(longestCpuGap, cpu - cpuAtTurn);
             cpuAtTurn = cpu;
         };
-        QObject::connect(&turns, &QTimer::timeout, turn);
+        QObject::connect(&turns, &QTimer::timeout, &turns, turn);
         QElapsedTimer t;
         t.start();
         sinceTurn.start();

@@ -73,7 +73,7 @@ void BM_ExtractUpdateArchive(benchmark::State& state) {
         QElapsedTimer clock, gap;
         QTimer tick;
         tick.setInterval(5);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
+        QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
             worstStall = std::max(worstStall, double(gap.nsecsElapsed()) / 1e6);
             gap.restart();
         });

@@ -9,7 +9,9 @@
 namespace {
 QV_LOCALIZED(kTheAnswerDeclaresADocument, "AnalyticsFeeds",
              "The answer declares a document type, which is not accepted.")
+//: Why an answer of Google Analytics was refused; %1: the deepest nesting read (a number).
 QV_LOCALIZED(kTheAnswerNestsItsElements, "AnalyticsFeeds", "The answer nests its elements deeper than %1.")
+//: An XML reading error with its place; %1: the reader's error, %2: the line number, %3: the column number.
 QV_LOCALIZED(kLineColumn, "AnalyticsFeeds", "%1 (line %2, column %3)")
 
 using AnalyticsFeeds::kAtomNamespace;

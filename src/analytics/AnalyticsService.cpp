@@ -7,6 +7,7 @@
 
 namespace AnalyticsService {
 namespace {
+//: Why visits could not be fetched; %1: the HTTP status number.
 QV_LOCALIZED(kTheServiceRefusedTheRequest, "AnalyticsService", "The service refused the request (status %1).")
 
 QString& TestBase() {

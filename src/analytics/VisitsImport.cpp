@@ -14,7 +14,9 @@ namespace {
 QV_LOCALIZED(kSignInFailedCheckAccount, "VisitsImport",
              "Could not sign in to Google Analytics: please check your account details in the preferences. "
              "Visits are not imported.")
+//: Line of the check log; %1: why signing in failed.
 QV_LOCALIZED(kSignInFailed, "VisitsImport", "Could not sign in to Google Analytics: %1")
+//: Line of the check log; %1: the website's address, %2: why the visits could not be fetched.
 QV_LOCALIZED(kCouldNotGetTheVisits, "VisitsImport", "Could not get the visits of %1 from Google Analytics: %2")
 QV_LOCALIZED(kTheGoogleAnalyticsImportWas, "VisitsImport", "The Google Analytics import was cancelled.")
 QV_LOCALIZED(kNoGoogleAnalyticsAccountIs, "VisitsImport",
@@ -22,8 +24,11 @@ QV_LOCALIZED(kNoGoogleAnalyticsAccountIs, "VisitsImport",
 QV_LOCALIZED(kNoWebsiteOfThisCheck, "VisitsImport",
              "No website of this check has a Google Analytics profile; visits are not imported.")
 QV_LOCALIZED(kGettingVisitorDataFromGoogle, "VisitsImport", "Getting visitor data from Google Analytics")
+//: Line of the check log; %n: how many keywords, %1: the website's address.
 QV_LOCALIZED_COUNT(kVisitsImported, "VisitsImport", "Visits of %n keyword(s) of %1 imported")
+//: Line of the check log; %1: the website's address.
 QV_LOCALIZED(kTheVisitsOfCouldNot, "VisitsImport", "The visits of %1 could not be stored.")
+//: Line of the check log; %n: how many entries, %1: the website's address.
 QV_LOCALIZED_COUNT(kEntriesSkipped, "VisitsImport",
                    "%n entry(ies) of the visits of %1 were not readable and were skipped.")
 } // namespace

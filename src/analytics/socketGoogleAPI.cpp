@@ -19,7 +19,9 @@ QV_LOCALIZED(kGettingYourGoogleAnalyticsProfiles, "socketGoogleAPI", "Getting yo
 QV_LOCALIZED(kGettingVisitorData, "socketGoogleAPI", "Getting visitor data from Google Analytics...")
 QV_LOCALIZED(kTheGoogleAnalyticsAddressIs, "socketGoogleAPI",
              "The Google Analytics address is not a secure (https) address; nothing was sent.")
+//: Error of the Google Analytics import; %1: why the answer could not be read.
 QV_LOCALIZED(kTheAnswerOfGoogleAnalytics, "socketGoogleAPI", "The answer of Google Analytics could not be read: %1")
+//: Error of the Google Analytics import; %1: the HTTP status number.
 QV_LOCALIZED(kGoogleAnalyticsAnsweredWithAn, "socketGoogleAPI",
              "Google Analytics answered with an unexpected status (%1).")
 } // namespace

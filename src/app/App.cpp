@@ -33,8 +33,9 @@
 namespace {
 QV_LOCALIZED(kUnexpectedError, "App", "An unexpected error occurred.")
 QV_LOCALIZED(kNoHelpViewer, "App", "The user guide could not be opened.")
+//: Explanation of a message; %1: the user guide's file path.
 QV_LOCALIZED(kNoHelpViewerExpl, "App",
-             "No program to show PDF documents is set up on this computer. Install one, or open the guide yourself: ^0")
+             "No program to show PDF documents is set up on this computer. Install one, or open the guide yourself: %1")
 } // namespace
 
 App::App() = default;
@@ -196,14 +197,14 @@ bool App::_HelpTellmoorQuorvaneHelp_Action() {
         if (!Launcher()(guide)) {
             Dialogs::MessageRequest r;
             r.message = kNoHelpViewer();
-            r.explanation = kNoHelpViewerExpl().replace(QStringLiteral("^0"), QDir::toNativeSeparators(guide));
+            r.explanation = kNoHelpViewerExpl().arg(QDir::toNativeSeparators(guide));
             Dialogs::ShowMessage(r);
         }
         return true;
     }
     QString explanation = kCommonStrings::kCantFindHelpExpl();
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    const qsizetype at = explanation.indexOf(QStringLiteral("^0"));
+    const qsizetype at = explanation.indexOf(QStringLiteral("%1"));
     if (at >= 0) {
         explanation.replace(at, 2, name);
     }
@@ -225,11 +226,7 @@ bool App::_WindowGatherWindows_Action() {
 }
 
 void App::ShowInWeb(const QString& url, const QString& message) {
-    QString explanation = message.isEmpty() ? kCommonStrings::kOpenInWebMsg() : message;
-    const qsizetype at = explanation.indexOf(QStringLiteral("^0"));
-    if (at >= 0) {
-        explanation.replace(at, 2, url);
-    }
+    const QString explanation = kCommonStrings::OpenInWebExplanation(message, url);
     if (Dialogs::AskYesNo(kCommonStrings::kOpenInWeb(), explanation) == 6) {
         UrlOpener()(url);
     }

@@ -54,17 +54,23 @@ QString DatabaseFailureNotice(const QString& fileSystemError) {
 }
 
 QV_LOCALIZED(kAlreadyRunning, "App", "Quorvane is running already.")
+//: Explanation of the message at start-up; %1: the data folder's path.
 QV_LOCALIZED(kAlreadyRunningMSG, "App",
              "Another copy of Quorvane works with the same data folder (\"%1\"). Only one copy may use it at a "
              "time: switch to that copy.")
+//: Explanation of a message; %1: the database file's path.
 QV_LOCALIZED(kDamagedInUse, "App",
              "Quorvane found damage in the database \"%1\" while working with it. Quit now: when Quorvane next "
              "starts, it checks the file again and offers to set it aside.")
+//: Button of the damaged-database message: keeps working instead of quitting.
 QV_LOCALIZED(kKeepWorking, "App", "Continue")
+//: Question at start-up; %1: the path of the running copy's record, %2: what it is instead (such as "a named
+//: pipe").
 QV_LOCALIZED(kLockNotAFile, "App",
              "\"%1\" is %2, not a file. Quorvane keeps the record of its running copy under that name: move the "
              "item out of the folder and try again.")
 QV_LOCALIZED(kPreparingDatabase, "App", "Preparing the Database")
+//: Explanation in the progress window at start-up; %1: the database file's path.
 QV_LOCALIZED(kPreparingDatabaseMSG, "App",
              "Quorvane is indexing the results in \"%1\" so that large checks show at once. This is done once and "
              "may take a few minutes.")

@@ -50,7 +50,7 @@ int Check(const FSRefRecord& record, struct stat* out) {
     if (::stat(record.path.toUtf8().constData(), &st) != 0) {
         return FSResult::FromErrno(errno);
     }
-    if (std::uint64_t(st.st_dev) != record.device || std::uint64_t(st.st_ino) != record.inode) {
+    if (st.st_dev != record.device || st.st_ino != record.inode) {
         return FSResult::kNotFound; // something else lives there now
     }
     if (out) {
@@ -72,8 +72,8 @@ FSRefRecordPtr MakeRecord(const QString& path, int* code) {
     }
     auto record = std::make_shared<FSRefRecord>();
     record->path = canonical;
-    record->device = std::uint64_t(st.st_dev);
-    record->inode = std::uint64_t(st.st_ino);
+    record->device = st.st_dev;
+    record->inode = st.st_ino;
     *code = FSResult::kNoErr;
     return record;
 }
@@ -152,7 +152,7 @@ std::vector<FSRef::Volume> FSRef::MountedVolumes() {
     for (const QStorageInfo& info : QStorageInfo::mountedVolumes()) {
         struct stat st {};
         if (::stat(info.rootPath().toUtf8().constData(), &st) == 0) {
-            volumes.push_back({info.rootPath(), std::uint64_t(st.st_dev)});
+            volumes.push_back({info.rootPath(), st.st_dev});
         }
     }
     return volumes;
@@ -228,10 +228,10 @@ FSRef::FSRef(std::uint64_t volumeRefNum, std::uint64_t directoryID) {
             queue.pop_front();
             ++seen;
             struct stat st {};
-            if (::lstat(dir.toUtf8().constData(), &st) != 0 || std::uint64_t(st.st_dev) != volumeRefNum) {
+            if (::lstat(dir.toUtf8().constData(), &st) != 0 || st.st_dev != volumeRefNum) {
                 continue;
             }
-            if (std::uint64_t(st.st_ino) == directoryID && S_ISDIR(st.st_mode)) {
+            if (st.st_ino == directoryID && S_ISDIR(st.st_mode)) {
                 int code = 0;
                 pFSRefStruct = FSRefDetail::MakeRecord(dir, &code);
                 if (!pFSRefStruct) {

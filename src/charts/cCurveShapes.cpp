@@ -214,7 +214,7 @@ void cCurve::DrawPie(Graphics& g) {
     auto rim = [&](double angle) {
         return QPoint(toPixel(cx + std::cos(angle) * r), toPixel(cy + std::sin(angle) * r));
     };
-    double t = 0;
+    double before = 0;
     for (int i = 1; i <= n; ++i) {
         const cNodePtr& nodePtr = Node[size_t(i)];
         if (!nodePtr) {
@@ -223,8 +223,8 @@ void cCurve::DrawPie(Graphics& g) {
         cNode& node = *nodePtr;
         node.Shape = QStringLiteral("pie");
         const double size = std::fabs(node.YValue);
-        const double start = t * totalRadians / pieYTotal;
-        const double end = (t + size) * totalRadians / pieYTotal;
+        const double start = before * totalRadians / pieYTotal;
+        const double end = (before + size) * totalRadians / pieYTotal;
         const QPoint closing = i == n ? QPoint(cx, cy) : rim(end);
         if (!node.thePolygon) {
             auto slice = std::make_shared<goPolygon>();
@@ -250,7 +250,7 @@ void cCurve::DrawPie(Graphics& g) {
         if (ShowNodeLabels) {
             g.SetTextFont(node.TextFont);
             g.SetTextSize(node.TextSize);
-            const double m = (size / 2 + t) * totalRadians / pieYTotal;
+            const double m = (size / 2 + before) * totalRadians / pieYTotal;
             int x = toPixel(cx + std::cos(m) * r * 1.1);
             const int y = toPixel(cy + std::sin(m) * r * 1.1 + g.TextHeight() / 3.0);
             const QString percent = Charts::FormatNumber(node.piePercentage, QStringLiteral("#"));
@@ -266,7 +266,7 @@ void cCurve::DrawPie(Graphics& g) {
             }
             g.DrawString(text, x, y);
         }
-        t += size;
+        before += size;
     }
     if (PieDrawOutlineCircle) {
         g.SetForeColor(goForeColor);

@@ -122,7 +122,7 @@ bool IsShape(const QString& shape, QLatin1String name) {
             return shape.compare(name, Qt::CaseInsensitive) == 0;
         }
         const char16_t lower = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-        if (lower != char16_t(name.at(i).unicode())) {
+        if (lower != name.at(i).unicode()) {
             return false;
         }
     }

@@ -104,12 +104,12 @@ public:
     void AddNode(double y);
     void AddNode(const std::shared_ptr<Date>& date, double y);
     void AddNode(const QString& curveName, double x, double y);
-    // A plain 2 x 2 node titled title on the last curve, outside the limit.
-    void AddNode(double x, double y, const QString& title);
+    // A plain 2 x 2 node titled nodeTitle on the last curve, outside the limit.
+    void AddNode(double x, double y, const QString& nodeTitle);
     void AddColouredNode(int curveIndex, double x, double y, Charts::Color colour);
     void AddColouredNode(double x, double y, Charts::Color colour);
     void AddColouredNode(const QString& curveName, double x, double y, Charts::Color colour);
-    void AddColouredNode(double x, double y, Charts::Color colour, const QString& title);
+    void AddColouredNode(double x, double y, Charts::Color colour, const QString& nodeTitle);
     // Replaces the curve's default node (element 0), the model of the first
     // node of an empty curve.
     void AddDefaultNode(const QString& curveName, double x, double y);
@@ -118,7 +118,7 @@ public:
     cNodePtr CurveGetLastNode(int curveIndex) const;
     cNodePtr CurveGetLastNode(const QString& curveName) const;
     cNodePtr NodeCloneLast(int curveIndex);
-    void NodeChangeTitle(const QString& title, int nodeIndex, int curveIndex);
+    void NodeChangeTitle(const QString& nodeTitle, int nodeIndex, int curveIndex);
     int CurveNodeCount(int curveIndex) const;
     int CurveNodeCount(const QString& curveName) const;
     // Empties the chart: every curve and separator goes, every axis fits its

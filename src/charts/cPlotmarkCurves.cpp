@@ -184,11 +184,11 @@ void cPlotmark::AddNode(const QString& curveName, double x, double y) {
     AddNode(NamedCurveIndex(curveName), x, y);
 }
 
-void cPlotmark::AddNode(double x, double y, const QString& title) {
+void cPlotmark::AddNode(double x, double y, const QString& nodeTitle) {
     const int index = LastCurveIndex(kRed);
     cCurve* curve = CurveAt(index);
     curve->AddNode(std::make_shared<cNode>(x, y));
-    NodeChangeTitle(title, curve->NodeCount(), curve->idx);
+    NodeChangeTitle(nodeTitle, curve->NodeCount(), curve->idx);
 }
 
 void cPlotmark::AddColouredNode(int curveIndex, double x, double y, Charts::Color colour) {
@@ -215,10 +215,10 @@ void cPlotmark::AddColouredNode(const QString& curveName, double x, double y, Ch
     AddColouredNode(NamedCurveIndex(curveName), x, y, colour);
 }
 
-void cPlotmark::AddColouredNode(double x, double y, Charts::Color colour, const QString& title) {
+void cPlotmark::AddColouredNode(double x, double y, Charts::Color colour, const QString& nodeTitle) {
     const int index = LastCurveIndex(kBlack);
     AddColouredNode(index, x, y, colour);
-    NodeChangeTitle(title, CurveNodeCount(index), index);
+    NodeChangeTitle(nodeTitle, CurveNodeCount(index), index);
 }
 
 void cPlotmark::AddDefaultNode(const QString& curveName, double x, double y) {
@@ -263,9 +263,9 @@ cNodePtr cPlotmark::NodeCloneLast(int curveIndex) {
     return curve ? curve->CloneLastNode() : nullptr;
 }
 
-void cPlotmark::NodeChangeTitle(const QString& title, int nodeIndex, int curveIndex) {
+void cPlotmark::NodeChangeTitle(const QString& nodeTitle, int nodeIndex, int curveIndex) {
     if (const cNodePtr node = GetNode(curveIndex, nodeIndex)) {
-        node->Text = title;
+        node->Text = nodeTitle;
     }
 }
 

@@ -9,6 +9,8 @@
 #include <pcre2.h>
 
 namespace {
+//: Why a search engine's result expression does not compile; %1: the compiler's error, %2: the character position in
+//: the expression.
 QV_LOCALIZED(kAtOffset, "PageMatcher", "%1 at offset %2")
 
 struct MatchData {
@@ -34,8 +36,8 @@ struct MatchData {
 PageMatcher::PageMatcher(const QString& expression) {
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.utf16()), PCRE2_SIZE(expression.size()),
-                                     PCRE2_UTF | PCRE2_DOTALL, &errorCode, &errorOffset, nullptr);
+    pcre2_code* code = pcre2_compile(expression.utf16(), PCRE2_SIZE(expression.size()), PCRE2_UTF | PCRE2_DOTALL,
+                                     &errorCode, &errorOffset, nullptr);
     if (!code) {
         PCRE2_UCHAR buffer[256];
         pcre2_get_error_message(errorCode, buffer, 256);
@@ -73,7 +75,7 @@ PageMatcher::Outcome PageMatcher::MatchEach(const QString& page,
     }
     auto* code = static_cast<pcre2_code*>(code_);
     MatchData md(code);
-    const auto* subject = reinterpret_cast<PCRE2_SPTR>(page.utf16());
+    PCRE2_SPTR subject = page.utf16();
     const PCRE2_SIZE length = PCRE2_SIZE(page.size());
     QElapsedTimer clock;
     clock.start();

@@ -13,20 +13,31 @@
 
 namespace {
 QV_LOCALIZED(kCouldNotGetParseCode, "RankCheck", "Could not get parse code for the selected search engine")
+//: Line of the check log; %1: the search engine's name, %2: why its parse code is not valid.
 QV_LOCALIZED(kTheParseCodeOfIs, "RankCheck", "The parse code of %1 is not valid: %2")
+//: Line of the check log, and the database check's progress; %1: the website's address or the database file.
 QV_LOCALIZED(kChecking, "RankCheck", "Checking %1")
+//: Line of the check log, after the website's problem; %1: why the website's address cannot be matched (a sentence).
 QV_LOCALIZED(kNoneOfItsResultsCan, "RankCheck", "%1 None of its results can be recognised.")
 QV_LOCALIZED(kSharingFailed, "RankCheck",
              "The keywords this website shares with the other websites of the check could not be looked up; the "
              "engines are asked for each website's keywords on their own.")
+//: Line of the check log; %n: how many keyword and search engine pairs.
 QV_LOCALIZED_COUNT(kPairsReused, "RankCheck", "Results of %n keyword and engine pair(s) taken from this check")
+//: Line of the check log; %1: the keyword, %2: the search engine's name.
 QV_LOCALIZED(kPageTooSlow, "RankCheck",
              "The result page for '%1' in %2 took too long to read; the query counts as failed.")
+//: Line of the check log; %1: the keyword, %2: the search engine's name.
 QV_LOCALIZED(kCouldNotStoreTheResults, "RankCheck", "Could not store the results for '%1' in %2")
+//: Line of the check log; %1: the keyword, %2: the search engine's name, %3: the rank (a number).
 QV_LOCALIZED(kFoundInAt, "RankCheck", "'%1' found in %2 at %3")
+//: Line of the check log for a competitor; %1: the keyword, %2: the search engine's name, %3: the competitor's address,
+//: %4: the rank (a number).
 QV_LOCALIZED(kFoundInAtFor, "RankCheck", "'%1' found in %2 at %4 for %3")
+//: Last line of the check log; %1: how many queries were made, %2: how many of them failed.
 QV_LOCALIZED(kFinishedQueriesFailed, "RankCheck", "Finished: %1 queries, %2 failed.")
 QV_LOCALIZED(kStoppedTheResultsCouldNot, "RankCheck", "Stopped: the results could not be stored in the database.")
+//: Last line of the check log when the user stops; %1: queries done, %2: queries planned.
 QV_LOCALIZED(kStoppedOfQueriesDone, "RankCheck", "Stopped: %1 of %2 queries done.")
 
 RankDB* DB() {

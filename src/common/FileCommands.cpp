@@ -23,12 +23,17 @@
 namespace FileCommands {
 
 namespace {
+//: Message, then its explanation after the blank line; %1: the system's error text.
 QV_LOCALIZED(kCouldNotCreateTemporaryFolder, "FileCommands",
-             "Could not create Temporary folder.\r\rThe system reported an error: %1")
+             "Could not create Temporary folder.\n\nThe system reported an error: %1")
 // The units of a file size as the user reads it ("12.5 MB").
+//: A file size in bytes; %1: the number.
 QV_LOCALIZED(kBytesUnit, "FileCommands", "%1 b")
+//: A file size in kilobytes; %1: the number.
 QV_LOCALIZED(kKilobytesUnit, "FileCommands", "%1 K")
+//: A file size in megabytes; %1: the number.
 QV_LOCALIZED(kMegabytesUnit, "FileCommands", "%1 MB")
+//: A file size in gigabytes; %1: the number.
 QV_LOCALIZED(kGigabytesUnit, "FileCommands", "%1 GB")
 
 // The default text of a number: whole numbers without a decimal point, others

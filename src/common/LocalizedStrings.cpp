@@ -5,14 +5,29 @@
 namespace kCommonStrings {
 
 QString kCantFindHelpExpl(const QString& language) {
+    //: Explanation of a message; %1: the program's file name, %2: the address of the maker's web site.
     return SystemGetLocalizedString(QStringLiteral("kCommonStrings.kCantFindHelpExpl"),
-                                    QStringLiteral("The manual is included in the ^0 folder. If you do not have it, "
-                                                   "you can go to %1 and download it again."),
+                                    QStringLiteral("The manual is included in the %1 folder. If you do not have it, "
+                                                   "you can go to %2 and download it again."),
                                     language)
-        .arg(Maker::WebSite());
+        // The address is filled in here, the folder by the caller: "%1" stays.
+        .arg(QStringLiteral("%1"), Maker::WebSite());
+}
+
+QString OpenInWebExplanation(const QString& message, const QString& url) {
+    QString explanation = message.isEmpty() ? kOpenInWebMsg() : message;
+    qsizetype at = explanation.indexOf(QStringLiteral("%1"));
+    if (at < 0) {
+        at = explanation.indexOf(QStringLiteral("^0"));
+    }
+    if (at >= 0) {
+        explanation.replace(at, 2, url);
+    }
+    return explanation;
 }
 
 QString kUnableToMakeDatabaseMSG(const QString& language) {
+    //: Explanation of a message at start-up; %1: the address of the maker's support page.
     return SystemGetLocalizedString(
                QStringLiteral("kCommonStrings.kUnableToMakeDatabaseMSG"),
                QStringLiteral("Quorvane could not create the database in your Application Support folder. Make sure "

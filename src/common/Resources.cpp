@@ -30,8 +30,10 @@ void Quit() {
     }
 }
 
+//: Message, then its explanation after the blank line; %1: the program's name, %2: the missing file's name, %3: the
+//: maker's web site, %4: the maker's products page.
 QV_LOCALIZED(kCouldNotLocate, "Resources",
-             "%1 could not locate some important resource files.\r\rThe file %2 could not be found within the bundle. "
+             "%1 could not locate some important resource files.\n\nThe file %2 could not be found within the bundle. "
              "This may be the case if you made changes to the application bundle or did not download from %3. Try "
              "downloading the application again from %4. The application will now quit.")
 

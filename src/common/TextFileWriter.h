@@ -16,6 +16,7 @@ class QWidget;
 
 namespace TextFileWriter {
 
+//: Message; %1: the file's name.
 QV_LOCALIZED(kCouldNotSave, "TextFileWriter", "The file \"%1\" could not be saved.")
 QV_LOCALIZED(kDiskFull, "TextFileWriter", "There is not enough space on the disk.")
 QV_LOCALIZED(kNoFileChosen, "TextFileWriter", "No file was chosen.")

@@ -10,13 +10,18 @@
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
 
 namespace {
+//: Message; %1: the companion program's file name.
 QV_LOCALIZED(kCompanionFileNotRead, "CompanionDB", "\"%1\" could not be read.")
+//: Why a companion program's file was not read; %1: a number of seconds.
 QV_LOCALIZED(kCompanionTooSlow, "CompanionDB",
              "Reading the file took longer than %1 seconds and was stopped. The file may be damaged.")
+//: Why a companion program's file was not read; %1: a number of megabytes.
 QV_LOCALIZED(kCompanionTooMuchMemory, "CompanionDB",
              "Reading the file needed more than %1 MB of memory and was stopped. The file may be damaged.")
+//: Why a companion program's file was not read; %1: a number of megabytes.
 QV_LOCALIZED(kCompanionValueTooLarge, "CompanionDB",
              "The file holds a value larger than %1 MB, which is not read. The file may be damaged.")
+//: Why a companion program's file was not read; %1: a number of megabytes.
 QV_LOCALIZED(kCompanionAnswerTooLarge, "CompanionDB",
              "The file's answer is larger than %1 MB and was not read. The file may be damaged.")
 QV_LOCALIZED(kCompanionNotOpen, "CompanionDB", "The file is not open.")

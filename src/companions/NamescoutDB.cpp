@@ -7,14 +7,17 @@
 
 namespace {
 QV_LOCALIZED(kTheNamescoutDatabaseIsNot, "NamescoutDB", "The Namescout database is not open.")
+//: Why Namescout's groups could not be read; %1: the database's error text.
 QV_LOCALIZED(kTheGroupsQueryWasRefused, "NamescoutDB", "The group's query was refused: %1")
 QV_LOCALIZED(kTheGroupHasNoQuery, "NamescoutDB", "The group has no query.")
 QV_LOCALIZED(kTheGroupsQueryHoldsMore, "NamescoutDB", "The group's query holds more than one statement.")
 QV_LOCALIZED(kTheGroupsQueryWouldChange, "NamescoutDB", "The group's query would change the database.")
 QV_LOCALIZED(kTheGroupsQueryListsNo, "NamescoutDB", "The group's query lists no domain names.")
+//: Why Namescout's groups could not be read; %1: the database's error text.
 QV_LOCALIZED(kTheGroupsQueryFailed, "NamescoutDB", "The group's query failed: %1")
 QV_LOCALIZED(kTheGroupsQueryIsRecursive, "NamescoutDB",
              "The group's query is recursive, and recursive queries are not run.")
+//: Why Namescout's groups could not be read; %1: the database's error text.
 QV_LOCALIZED(kTheGroupsCouldNotBeListed, "NamescoutDB", "The groups could not be listed: %1")
 
 // Lets a statement read and nothing else; a recursive query (which may never

@@ -18,7 +18,9 @@ namespace {
 QV_LOCALIZED(kReportSubmittedSuccessfully, "CrashReport",
              "Report submitted successfully!\n\nYour bug report has been successfully sent. If you entered your email "
              "address we will get back to you if needed.")
+//: Message of the crash reporter; %1: the error number.
 QV_LOCALIZED(kReportFailedErrorCode, "CrashReport", "Report failed to be submitted!\n\nError Code: %1")
+//: Message of the crash reporter; %1: the HTTP status number, %2: the start of the server's answer.
 QV_LOCALIZED(kReportFailedWithResult, "CrashReport", "Report failed to be submitted!\n\nError Code: %1\nResult: %2")
 QV_LOCALIZED(kYouHaveNotSpecifiedAn, "CrashReport",
              "You have not specified an e-mail address. Are you sure you wish to still submit this bug report?")

@@ -13,6 +13,7 @@
 namespace DatabaseCheck {
 
 namespace {
+//: Detail of the database check; %1: the table's name.
 QV_LOCALIZED(kTableMissing, "DatabaseCheck", "The table \"%1\" is missing.")
 
 // One connection of the check's own, on the C API (the check runs on any

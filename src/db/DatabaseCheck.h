@@ -30,19 +30,25 @@
 
 namespace DatabaseCheckStrings {
 QV_LOCALIZED(kUnusable, "DatabaseCheck", "The database cannot be used.")
+//: Explanation of the message at start-up; %1: the name the damaged file was given.
 QV_LOCALIZED(kUnusableMSG, "DatabaseCheck",
              "The file is damaged or is not a Quorvane database. It has been set aside, unchanged, as \"%1\"; you may "
              "start with a new, empty database or quit.")
+//: Explanation of the message at start-up; %1: why the file could not be renamed.
 QV_LOCALIZED(kNotSetAside, "DatabaseCheck",
              "The file is damaged or is not a Quorvane database, and it could not be set aside (%1). Quorvane quits "
              "so that nothing in it is changed.")
 QV_LOCALIZED(kStartEmpty, "DatabaseCheck", "Start with a New Database")
+//: Button of a message at start-up: quits the program.
 QV_LOCALIZED(kQuit, "DatabaseCheck", "Quit")
+//: Button of a message at start-up: tries to open the database again.
 QV_LOCALIZED(kRetry, "DatabaseCheck", "Retry")
 QV_LOCALIZED(kDamaged, "DatabaseCheck", "The database is damaged.")
+//: Explanation of the message at start-up; %1: the database file's path.
 QV_LOCALIZED(kDamagedMSG, "DatabaseCheck",
              "Quorvane can still read it, but some of what it holds may be wrong or missing. Keep a copy of the file "
              "\"%1\" before you change anything.")
+//: Last paragraph of a message, and a heading of the history drawer; %1: what the check found.
 QV_LOCALIZED(kDetails, "DatabaseCheck", "Details: %1")
 QV_LOCALIZED(kUnavailable, "DatabaseCheck", "The database cannot be opened now.")
 QV_LOCALIZED(kInUse, "DatabaseCheck",
@@ -55,9 +61,11 @@ QV_LOCALIZED(kReadOnly, "DatabaseCheck",
              "its permissions and try again.")
 QV_LOCALIZED(kCannotBeRead, "DatabaseCheck",
              "The database cannot be read: the disk reported an error. Check the disk and try again.")
+//: Explanation of a message at start-up; %1: the database's path, %2: what it is instead (such as "a named pipe").
 QV_LOCALIZED(kNotAFileMSG, "DatabaseCheck",
              "\"%1\" is %2, not a file. Quorvane keeps its database in regular files: move the item out of the "
              "folder and try again.")
+//: Last paragraph of a message at start-up; %1: the database file's path.
 QV_LOCALIZED(kNothingChanged, "DatabaseCheck", "Nothing in the file \"%1\" was changed.")
 QV_LOCALIZED(kChecking, "DatabaseCheck", "Checking the database…")
 QV_LOCALIZED(kCheckingMSG, "DatabaseCheck",

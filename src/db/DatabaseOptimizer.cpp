@@ -18,12 +18,17 @@ QV_LOCALIZED(kTheDatabaseFileCouldNot, "DatabaseOptimizer",
              "The database file could not be written. The disk may be full or damaged.")
 QV_LOCALIZED(kTheDatabaseFileIsDamaged, "DatabaseOptimizer", "The database file is damaged.")
 QV_LOCALIZED(kTheDatabaseFileCouldNot2, "DatabaseOptimizer", "The database file could not be opened.")
+//: Why the database could not be optimized; %1: the error number.
 QV_LOCALIZED(kTheDatabaseReportedError, "DatabaseOptimizer", "The database reported error %1.")
+//: Why the database could not be optimized; %1: the database's error text.
 QV_LOCALIZED(kTheDatabaseReported, "DatabaseOptimizer", "The database reported: %1")
+//: Message of the optimize window; %1: why (a sentence).
 QV_LOCALIZED(kNothingWasRemoved, "DatabaseOptimizer", "Nothing was removed. %1")
+//: Message of the optimize window; %1: what the check found.
 QV_LOCALIZED(kDamagedNothingChanged, "DatabaseOptimizer",
              "The database is damaged, so nothing was removed or compacted. Quit Quorvane: when it next starts, it "
              "checks the file again and offers to set it aside. (%1)")
+//: Message of the optimize window; %1: why (a sentence).
 QV_LOCALIZED(kTheOldResultsWereRemoved, "DatabaseOptimizer",
              "The old results were removed, but the database could not be compacted. %1")
 } // namespace

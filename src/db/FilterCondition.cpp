@@ -13,8 +13,11 @@ namespace {
 // show it to the user.
 QV_LOCALIZED(kNulInQuotedValue, "FilterCondition", "a quoted value holds a NUL character")
 QV_LOCALIZED(kQuotedValueNotClosed, "FilterCondition", "a quoted value is not closed")
+//: Why a filter's condition cannot be used; %1: the text that should be a number.
 QV_LOCALIZED(kNotAWholeNumber, "FilterCondition", "\"%1\" is not a whole number")
+//: Why a filter's condition cannot be used; %1: the operator as written.
 QV_LOCALIZED(kOperatorNotAllowed, "FilterCondition", "the operator \"%1\" is not allowed")
+//: Why a filter's condition cannot be used; %1: the character.
 QV_LOCALIZED(kCharacterNotAllowed, "FilterCondition", "the character \"%1\" is not allowed")
 QV_LOCALIZED(kPatternEndsInEscape, "FilterCondition", "a LIKE pattern ends in its escape character")
 QV_LOCALIZED(kPatternEscapesOrdinary, "FilterCondition", "a LIKE pattern escapes an ordinary character")
@@ -23,13 +26,19 @@ QV_LOCALIZED(kNotLikeOnlyContains, "FilterCondition", "NOT LIKE is only allowed 
 QV_LOCALIZED(kPatternWithoutWildcard, "FilterCondition", "a LIKE pattern neither begins nor ends with \"%\"")
 QV_LOCALIZED(kConditionTooLong, "FilterCondition", "the condition is too long")
 QV_LOCALIZED(kConditionEmpty, "FilterCondition", "the condition is empty")
+//: Why a filter's condition cannot be used; %1: the column name as written.
 QV_LOCALIZED(kNotAResultColumn, "FilterCondition", "\"%1\" is not a result column")
+//: Why a filter's condition cannot be used; %1: the column's name.
 QV_LOCALIZED(kNumberColumnNeeds, "FilterCondition", "\"%1\" needs =, > or < and a whole number")
+//: Why a filter's condition cannot be used; %1: the column's name.
 QV_LOCALIZED(kComparedWithNonNumber, "FilterCondition", "\"%1\" is compared with something other than a whole number")
+//: Why a filter's condition cannot be used; %1: the column's name.
 QV_LOCALIZED(kComparedWithNonText, "FilterCondition", "\"%1\" is compared with something other than a quoted text")
+//: Why a filter's condition cannot be used; %1: the column's name.
 QV_LOCALIZED(kTextColumnNeeds, "FilterCondition", "\"%1\" needs =, !=, LIKE or NOT LIKE and a quoted text")
 QV_LOCALIZED(kLikeWithoutText, "FilterCondition", "LIKE is followed by something other than a quoted text")
 QV_LOCALIZED(kOnlyBackslashEscape, "FilterCondition", "only ESCAPE '\\' is allowed")
+//: Why a filter's condition cannot be used; %1: the word found instead of AND or OR.
 QV_LOCALIZED(kNotAJoiner, "FilterCondition", "\"%1\" stands where AND or OR belongs")
 QV_LOCALIZED(kJoinersMixed, "FilterCondition", "AND and OR are mixed")
 

@@ -6,11 +6,11 @@
 namespace {
 
 bool IsAscii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return (unsigned char)c < 0x80; });
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 char16_t LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? char16_t(c - 'A' + 'a') : char16_t((unsigned char)c);
+    return (c >= 'A' && c <= 'Z') ? char16_t(c - 'A' + 'a') : char16_t(static_cast<unsigned char>(c));
 }
 
 QString Folded(std::string_view s) {
@@ -74,7 +74,7 @@ int KeywordStore::CompareFolded(std::string_view x, std::string_view y) {
     // reaches other characters before one is folded whole.
     const size_t n = std::min(x.size(), y.size());
     for (size_t i = 0; i < n; ++i) {
-        if (((unsigned char)x[i] | (unsigned char)y[i]) >= 0x80) {
+        if ((static_cast<unsigned char>(x[i]) | static_cast<unsigned char>(y[i])) >= 0x80) {
             return View(Folded(x)).compare(View(Folded(y)));
         }
         const char16_t cx = LowerAscii(x[i]), cy = LowerAscii(y[i]);

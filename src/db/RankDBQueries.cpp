@@ -16,11 +16,16 @@ namespace {
 
 // Why a query the results table or a report asks for is refused; the
 // database's error message shows it.
+//: Why results cannot be shown; %1: the column's name.
 QV_LOCALIZED(kColumnCannotBeShown, "RankDB", "The column \"%1\" cannot be shown.")
+//: Why results cannot be shown; %1: the column's name.
 QV_LOCALIZED(kResultsCannotBeSorted, "RankDB", "The results cannot be sorted by \"%1\".")
+//: Why results cannot be shown; %1: the direction as stored.
 QV_LOCALIZED(kBadSortDirection, "RankDB", "The sort direction \"%1\" is neither ASC nor DESC.")
+//: Why results cannot be shown; %1: the column's name.
 QV_LOCALIZED(kColumnCannotBeSearched, "RankDB", "The column \"%1\" cannot be searched.")
 QV_LOCALIZED(kConditionNotValid, "RankDB", "The filter's condition is not valid.")
+//: Why the search engines cannot be listed; %1: the column's name.
 QV_LOCALIZED(kEnginesCannotBeSorted, "RankDB", "The engines cannot be sorted by \"%1\".")
 
 // The tables every results query reads.
@@ -232,11 +237,11 @@ qsizetype RankDB::ReadKeywordsForURL(qint64 urlId, const QString& filter, qint64
     if (filter.isEmpty()) {
         SQLForEachRow(QStringLiteral("SELECT id,keyword,traffic FROM keywords WHERE urlid=? AND id>? "
                                      "ORDER BY id LIMIT ?"),
-                      {urlId, afterId, qint64(limit)}, each);
+                      {urlId, afterId, limit}, each);
     } else {
         SQLForEachRow(QStringLiteral("SELECT id,keyword,traffic FROM keywords WHERE urlid=? AND id>? "
                                      "AND folded_contains(keyword,?) ORDER BY id LIMIT ?"),
-                      {urlId, afterId, filter, qint64(limit)}, each);
+                      {urlId, afterId, filter, limit}, each);
     }
     return read;
 }

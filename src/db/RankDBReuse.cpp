@@ -311,8 +311,10 @@ int RankDB::CountDistinctKeywords(const QList<qint64>& urlIds) {
 
 namespace {
 const char* const kCheckRunsTable = "checkRuns";
+//: Tip of a check in the history; %1: pairs checked, %2: pairs planned.
 QV_LOCALIZED(kCheckIsIncomplete, "RankDB",
              "This check is incomplete: %1 of %2 keyword and search engine pairs were checked.")
+//: Mark of an incomplete check in the history list; %1: pairs checked, %2: pairs planned.
 QV_LOCALIZED(kIncompleteMark, "RankDB", "%1 of %2")
 } // namespace
 

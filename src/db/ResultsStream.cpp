@@ -15,6 +15,7 @@ constexpr size_t kFirstBatch = 32;
 // A check that hands over more rows than this is counted (a bound): the
 // table of a smaller one grows at little cost.
 constexpr size_t kBoundAfter = 65536;
+//: Why the results list stopped; %1: a number of seconds.
 QV_LOCALIZED(kResultsTookTooLong, "ResultsStream", "The results took longer than %1 seconds to read and were stopped.")
 
 // A results query binds ids and texts only.

@@ -10,6 +10,7 @@ namespace {
 
 // Why a website's results cannot be told apart; the check's log shows it.
 QV_LOCALIZED(kNoWebsiteAddress, "SiteMatch", "No website address.")
+//: Why a website cannot be checked; %1: the website's address.
 QV_LOCALIZED(kNamesNoHost, "SiteMatch", "The website address \"%1\" names no host.")
 
 struct HostAndPath {

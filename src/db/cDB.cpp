@@ -27,19 +27,24 @@ QString& AppVersion() {
 const QString kLineEnds = QStringLiteral("\n\n");
 
 // The details of the database messages: what SQLite did not say itself.
+//: Label before the version of the database file, in "File: 2.1, Application: 2.2".
 QV_LOCALIZED(kFileLabel, "cDB", "File")
+//: Label before the version of the program, in "File: 2.1, Application: 2.2".
 QV_LOCALIZED(kApplicationLabel, "cDB", "Application")
 QV_LOCALIZED(kFileDoesNotExist, "cDB", "The file does not exist.")
 QV_LOCALIZED(kUnableToWrite, "cDB", "Unable to write to database")
 QV_LOCALIZED(kCouldNotBeOpened, "cDB", "The database could not be opened.")
 QV_LOCALIZED(kNotTheCorrectFormat, "cDB", "The Project File Could not be opened because it is not the correct format")
+//: Last paragraph of a message; %1: the folder's path.
 QV_LOCALIZED(kFolderNotCreated, "cDB", "The folder %1 could not be created.")
+//: Last line of a database message; %1: the error number, %2: the database's error text.
 QV_LOCALIZED(kErrorCode, "cDB", "Error: %1 %2")
 QV_LOCALIZED(kBadTableDefinition, "cDB", "The table or a column has an invalid name or type.")
 QV_LOCALIZED(kBadColumnDefinition, "cDB", "The table or column has an invalid name or type.")
 QV_LOCALIZED(kBadTableOrColumnName, "cDB", "Invalid table or column name.")
 QV_LOCALIZED(kValueNotStorable, "cDB", "This kind of value cannot be stored.")
 QV_LOCALIZED(kNoSuchTable, "cDB", "The table does not exist in the database")
+//: Explanation of a message; %1: the table's name.
 QV_LOCALIZED(kNoSuchTableMSG, "cDB", "The table %1 does not exist in the database.")
 QV_LOCALIZED(kVacuumInTransaction, "cDB", "cannot VACUUM from within a transaction")
 
@@ -68,12 +73,12 @@ int cDB::CompareVersions(const QString& a, const QString& b) {
     const qsizetype n = std::max(pa.size(), pb.size());
     for (qsizetype i = 0; i < n; ++i) {
         // A part reads as its leading digits ("0b3" → 0, "2rc" → 2).
-        auto part = [](const QStringList& l, qsizetype i) -> qint64 {
-            if (i >= l.size()) {
+        auto part = [](const QStringList& l, qsizetype at) -> qint64 {
+            if (at >= l.size()) {
                 return 0;
             }
             static const QRegularExpression digits(QStringLiteral("^\\d+"));
-            const QRegularExpressionMatch m = digits.match(l[i].trimmed());
+            const QRegularExpressionMatch m = digits.match(l[at].trimmed());
             return m.hasMatch() ? m.captured(0).left(18).toLongLong() : 0;
         };
         const qint64 x = part(pa, i);

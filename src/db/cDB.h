@@ -37,6 +37,7 @@ QV_LOCALIZED(kNewerDatabaseMSG, "cDB",
 QV_LOCALIZED(kUpgradeFailed, "cDB", "The database could not be brought up to date.")
 QV_LOCALIZED(kCreateFailed, "cDB", "Could not Create Database File")
 QV_LOCALIZED(kWriteFailed, "cDB", "Your changes could not be saved.")
+//: Why a filter's results stopped; %1: a number of seconds.
 QV_LOCALIZED(kTooSlow, "cDB", "The query took longer than %1 seconds and was stopped. Simplify the filter's condition.")
 QV_LOCALIZED(kDiskFull, "cDB",
              "The disk that holds the database is full. Nothing of the last change was kept; free some space on "

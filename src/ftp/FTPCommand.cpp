@@ -26,7 +26,7 @@ void FTPCommand::Create(const QString& word, const QVariant& value) {
         myParameter = QString::number(value.toLongLong());
         break;
     case QMetaType::Double:
-        myParameter = QString::number(qint64(std::llround(value.toDouble())));
+        myParameter = QString::number(std::llround(value.toDouble()));
         break;
     case QMetaType::QString:
         myParameter = value.toString();

@@ -24,9 +24,13 @@ QString Quote(const QString& text) {
 
 namespace {
 // The units of a byte count.
+//: Unit written straight after a file size in bytes ("512B"); keep it short.
 QV_LOCALIZED(kBytes, "FTPModule", "B")
+//: Unit written straight after a file size in kilobytes ("12K"); keep it short.
 QV_LOCALIZED(kKilobytes, "FTPModule", "K")
+//: Unit written straight after a file size in megabytes ("1.5MB"); keep it short.
 QV_LOCALIZED(kMegabytes, "FTPModule", "MB")
+//: Unit written straight after a file size in gigabytes ("2.0GB"); keep it short.
 QV_LOCALIZED(kGigabytes, "FTPModule", "GB")
 
 QString DropOneSlash(const QString& path) {
@@ -43,10 +47,10 @@ QString FormatBytes(double bytes) {
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
     if (!std::isnan(bytes) && bytes < 1024.0) {
-        return locale.toString(qint64(std::llround(bytes))) + kBytes();
+        return locale.toString(std::llround(bytes)) + kBytes();
     }
     if (!std::isnan(bytes) && bytes < 1048576.0) {
-        return plain.toString(qint64(std::llround(bytes / 1024.0))) + kKilobytes();
+        return plain.toString(std::llround(bytes / 1024.0)) + kKilobytes();
     }
     if (!std::isnan(bytes) && bytes < 1073741824.0) {
         return plain.toString(bytes / 1048576.0, 'f', 1) + kMegabytes();

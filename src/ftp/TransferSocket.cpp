@@ -133,7 +133,7 @@ void TransferSocket::OnReadyRead() {
 
 void TransferSocket::ReadAvailable() {
     QPointer<TransferSocket> guard(this);
-    const qsizetype capacity = qsizetype(qMax<qint64>(mySettings.bufferSize, 16384));
+    const qsizetype capacity = qMax<qint64>(mySettings.bufferSize, 16384);
     if (myChunk.size() != capacity) {
         myChunk.resize(capacity);
     }
@@ -218,7 +218,7 @@ void TransferSocket::SendPass(bool first) {
                 }
             }
             if (myChunk.size() != mySettings.bufferSize) {
-                myChunk.resize(qsizetype(mySettings.bufferSize));
+                myChunk.resize(mySettings.bufferSize);
             }
             const qint64 got = myFile->read(myChunk.data(), myChunk.size());
             if (got < 0) {
@@ -235,7 +235,7 @@ void TransferSocket::SendPass(bool first) {
         } else {
             if (first && myFirstPass) {
                 myData = myTransfer->Data();
-                myDataOffset = qsizetype(qBound<qint64>(0, currentOffset, myData.size()));
+                myDataOffset = qBound<qint64>(0, currentOffset, myData.size());
             }
             if (myDataOffset >= myData.size()) {
                 EndOfSource();
@@ -315,7 +315,7 @@ void TransferSocket::Process(const char* received, qsizetype size) {
         }
     } else {
         if (myBuffer.capacity() < mySettings.bufferSize + size && myTransfer->UsingFile()) {
-            myBuffer.reserve(qsizetype(mySettings.bufferSize) + size);
+            myBuffer.reserve(mySettings.bufferSize + size);
         }
         myBuffer.append(received, size);
     }

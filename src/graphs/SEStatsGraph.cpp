@@ -18,7 +18,9 @@ namespace {
 
 QV_LOCALIZED(kDefaultTitleText, "SEStatsGraph", "No Website Selected")
 QV_LOCALIZED(kCompareTitle, "SEStatsGraph", "Compare Keywords")
+//: Label of a rank chart's horizontal axis.
 QV_LOCALIZED(kDateAxisLabel, "SEStatsGraph", "Date")
+//: Label of a rank chart's vertical axis (the position in the search results).
 QV_LOCALIZED(kRankAxisLabel, "SEStatsGraph", "Rank")
 
 const char* const kDateForm = "yyyy-MM-dd HH:mm:ss";
@@ -224,13 +226,13 @@ void SEStatsGraph::renderCompetitorsGraph(qint64 engineId, const QString& keywor
 
 Charts::Color SEStatsGraph::CurveColour(int index) const {
     if (index >= 0 && index < MGlobals::GraphColors.size()) {
-        return Charts::Color(MGlobals::GraphColors.at(index).rgb() & 0xFFFFFF);
+        return MGlobals::GraphColors.at(index).rgb() & 0xFFFFFF;
     }
     QRandomGenerator* random = QRandomGenerator::global();
     const quint32 r = random->bounded(255u);
     const quint32 g = random->bounded(255u);
     const quint32 b = random->bounded(255u);
-    return Charts::Color((r << 16) | (g << 8) | b);
+    return (r << 16) | (g << 8) | b;
 }
 
 void SEStatsGraph::DoGraphUpdateFromRecordSet(RecordSet* rs, int highestRank, bool oneResult) {

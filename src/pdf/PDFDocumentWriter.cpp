@@ -11,8 +11,11 @@
 #include <QSaveFile>
 
 namespace {
+//: Why a PDF report was not saved; %1: the file's path, %2: the system's reason.
 QV_LOCALIZED(kCouldNotCreate, "PDFDocumentWriter", "The PDF file \"%1\" could not be created: %2")
+//: Why a PDF report was not saved; %1: the file's path, %2: the system's reason.
 QV_LOCALIZED(kCouldNotWrite, "PDFDocumentWriter", "The PDF file \"%1\" could not be written: %2")
+//: Why a PDF report was not saved; %1: the file's path, %2: the system's reason.
 QV_LOCALIZED(kCouldNotSave, "PDFDocumentWriter", "The PDF file \"%1\" could not be saved: %2")
 QV_LOCALIZED(kWriteCancelled, "PDFDocumentWriter", "The PDF document was not written: the write was cancelled.")
 

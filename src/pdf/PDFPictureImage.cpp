@@ -26,7 +26,7 @@ PDFImageBase::PDFImageBase(double left, double top, double displayWidth, double 
 // RGB) while the content object keeps the colour space it was given.
 class PDFPictureImage::Samples : public PDFImage {
 public:
-    explicit Samples(PDFPictureImage* owner) : owner(owner) {}
+    explicit Samples(PDFPictureImage* picture) : owner(picture) {}
     int ImageFormat() const override { return owner ? owner->ImageFormat() : 0; }
     int ColorSpace() const override {
         const int cs = owner ? owner->PDFContentBase::ColorSpace() : 0;

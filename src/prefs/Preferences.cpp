@@ -21,17 +21,21 @@
 
 namespace PreferencesStrings {
 QV_LOCALIZED(kCouldNotRead, "Preferences", "Error: Could not read preferences file.")
+//: Explanation of a message at start-up; %1: the system's reason, %2: the preferences file's path.
 QV_LOCALIZED(kCouldNotReadExpl, "Preferences",
-             "^0\r\rQuorvane starts with its default settings and will not replace the file “^1”.")
+             "%1\n\nQuorvane starts with its default settings and will not replace the file “%2”.")
 QV_LOCALIZED(kDamaged, "Preferences", "Your preferences could not be read.")
+//: Explanation of a message at start-up; %1: what is damaged, %2: the path the file was kept at.
 QV_LOCALIZED(kDamagedExpl, "Preferences",
-             "The preferences file is damaged (^0). It was kept as “^1”, and Quorvane starts with its default "
+             "The preferences file is damaged (%1). It was kept as “%2”, and Quorvane starts with its default "
              "settings.")
+//: Explanation of a message at start-up; %1: what is damaged, %2: the preferences file's path.
 QV_LOCALIZED(kDamagedNotMovedExpl, "Preferences",
-             "The preferences file “^1” is damaged (^0) and could not be set aside. Quorvane starts with its default "
+             "The preferences file “%2” is damaged (%1) and could not be set aside. Quorvane starts with its default "
              "settings and will not replace the file.")
 QV_LOCALIZED(kNotSaved, "Preferences", "Your preferences could not be saved.")
-QV_LOCALIZED(kNotSavedExpl, "Preferences", "^0\r\rThe file “^1” was left as it was.")
+//: Explanation of a message; %1: why the preferences were not saved (a sentence), %2: the preferences file's path.
+QV_LOCALIZED(kNotSavedExpl, "Preferences", "%1\n\nThe file “%2” was left as it was.")
 QV_LOCALIZED(kNotReplaced, "Preferences",
              "The existing preferences file could not be read at start-up, so it was not replaced.")
 QV_LOCALIZED(kSessionOnly, "Preferences", "Passwords will be kept for this session only.")
@@ -68,13 +72,6 @@ const QStringList& SecretKeys() {
 void Tell(const QString& message, const QString& explanation,
           Failures::Severity severity = Failures::Severity::Caution) {
     Failures::HandUp(message, explanation, severity);
-}
-
-QString Fill(QString text, const QStringList& values) {
-    for (int i = 0; i < values.size(); ++i) {
-        text.replace(QStringLiteral("^%1").arg(i), values.at(i));
-    }
-    return text;
 }
 
 // The store tells once per session when the Secret Service cannot be reached.
@@ -132,10 +129,10 @@ void SetAside(const QString& path, const QString& why) {
         target = path + QStringLiteral(".corrupt-") + stamp + QStringLiteral("-%1").arg(n);
     }
     if (QFile::rename(path, target)) {
-        Tell(kDamaged(), Fill(kDamagedExpl(), {why, target}));
+        Tell(kDamaged(), kDamagedExpl().arg(why, target));
     } else {
         S().unreadFile = path;
-        Tell(kDamaged(), Fill(kDamagedNotMovedExpl(), {why, path}));
+        Tell(kDamaged(), kDamagedNotMovedExpl().arg(why, path));
     }
 }
 
@@ -192,7 +189,7 @@ void Load() {
     if (!kind.isEmpty()) {
         s.lastError = -1;
         s.unreadFile = path;
-        Tell(kCouldNotRead(), Fill(kCouldNotReadExpl(), {Folders::kNotAFile().arg(path, kind), path}),
+        Tell(kCouldNotRead(), kCouldNotReadExpl().arg(Folders::kNotAFile().arg(path, kind), path),
              Failures::Severity::Stop);
         return;
     }
@@ -207,7 +204,7 @@ void Load() {
     if (!read) {
         s.lastError = -1;
         s.unreadFile = path;
-        Tell(kCouldNotRead(), Fill(kCouldNotReadExpl(), {file.errorString(), path}), Failures::Severity::Stop);
+        Tell(kCouldNotRead(), kCouldNotReadExpl().arg(file.errorString(), path), Failures::Severity::Stop);
         return;
     }
     try {
@@ -245,7 +242,7 @@ void Save() {
     const QString path = GetPreferencesFile();
     if (!s.unreadFile.isEmpty() && QFileInfo(s.unreadFile) == QFileInfo(path) && QFileInfo::exists(path)) {
         s.lastError = -1;
-        Tell(kNotSaved(), Fill(kNotSavedExpl(), {kNotReplaced(), path}));
+        Tell(kNotSaved(), kNotSavedExpl().arg(kNotReplaced(), path));
         return;
     }
     MoveSecretsToStore(*s.dict, true, flushed ? CredentialStore::kEventLoopWaitMs : 0);
@@ -269,7 +266,7 @@ void Save() {
         const QString why = file.errorString();
         file.cancelWriting();
         s.lastError = -1;
-        Tell(kNotSaved(), Fill(kNotSavedExpl(), {why, path}));
+        Tell(kNotSaved(), kNotSavedExpl().arg(why, path));
         return;
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -17,8 +17,11 @@ namespace {
 
 // Why a stored document cannot be read; the notice about damaged preferences
 // names it.
+//: Why preferences could not be read; %1: a number of megabytes.
 QV_LOCALIZED(kDocumentTooLarge, "TransportManager", "The document is larger than %1 MB.")
+//: Why preferences could not be read; %1: the deepest nesting allowed, %2: the line number.
 QV_LOCALIZED(kNestedTooDeep, "TransportManager", "The elements are nested more than %1 deep (line %2).")
+//: Why preferences could not be read; %1: the XML reader's error, %2: the line number, %3: the column number.
 QV_LOCALIZED(kXmlErrorAt, "TransportManager", "%1 (line %2, column %3)")
 QV_LOCALIZED(kNoRootElement, "TransportManager", "The document has no root element.")
 QV_LOCALIZED(kStoredItemEmpty, "TransportManager", "The stored item is empty.")

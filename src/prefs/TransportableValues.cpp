@@ -16,6 +16,7 @@ using TransportManager::NewTextElement;
 
 // Why a stored colour cannot be read; the notice about damaged preferences
 // names it.
+//: Why preferences could not be read; %1: the colour as stored.
 QV_LOCALIZED(kTooFewComponents, "TransportableValues", "The colour “%1” has fewer than three components.")
 
 void RequireNode(const QDomNode& node, const char* className) {

@@ -12,8 +12,11 @@
 namespace {
 
 // Why the cards could not be read; the address book window shows them.
+//: Why the address book could not be read; %1: the folder's path.
 QV_LOCALIZED(kFolderCannotBeRead, "AddressBook", "The contacts folder \"%1\" cannot be read.")
+//: Why the address book could not be read; %1: the file's name.
 QV_LOCALIZED(kFileTooLarge, "AddressBook", "The contacts file \"%1\" is too large to be read.")
+//: Why the address book could not be read; %1: the file's name.
 QV_LOCALIZED(kFileCannotBeRead, "AddressBook", "The contacts file \"%1\" cannot be read.")
 QV_LOCALIZED(kTooManyCards, "AddressBook", "The contacts folder holds too many cards.")
 

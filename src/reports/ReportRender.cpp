@@ -31,25 +31,36 @@
 #include <cmath>
 
 namespace ReportStrings {
+//: Label on a report's cover page, before the report's date.
 QV_LOCALIZED(kDate, "WNDReports", "Date:")
+//: Label on a report's cover page, before the website's address.
 QV_LOCALIZED(kWebsite, "WNDReports", "Website:")
+//: Label on a report's cover page, before the recipient's name.
 QV_LOCALIZED(kRecipient, "WNDReports", "Recipient:")
 } // namespace ReportStrings
 
 namespace ReportRendering {
 
 namespace {
+//: Message, then its explanation after the blank line; %1: the PDF file's path.
 QV_LOCALIZED(kAnErrorOccurredWhileSaving, "ReportRender",
              "An error occurred while saving the PDF\n\nCould not save the PDF to %1. Maybe the file is open?")
+//: Message, then its explanation after the blank line; %1: the PDF file's path, %2: the system's reason.
 QV_LOCALIZED(kAnErrorOccurredWhileSavingBecause, "ReportRender",
              "An error occurred while saving the PDF\n\nCould not save the PDF to %1. Maybe the file is open? (%2)")
+//: Message, then its explanation after the blank line; %1: why the report could not be made.
 QV_LOCALIZED(kTheReportCouldNotBeMade, "ReportRender", "The report could not be made\n\n%1")
+//: Why a report could not be made; %1: the section's name, %2: why its condition cannot be used.
 QV_LOCALIZED(kConditionCannotBeUsed, "ReportRender", "The condition of the section \"%1\" cannot be used: %2")
+//: Why a report could not be made; %1: the section's name, %2: the column's name.
 QV_LOCALIZED(kColumnCannotBeShown, "ReportRender",
              "The section \"%1\" asks for the column \"%2\", which a report cannot show.")
+//: Why a report could not be made; %1: the section's name, %2: the column's name.
 QV_LOCALIZED(kCannotBeGroupedBy, "ReportRender", "The section \"%1\" cannot be grouped by \"%2\".")
 QV_LOCALIZED(kNoDatabaseIsOpen, "ReportRender", "No database is open.")
+//: Why a report's section is empty; %1: the database's error number.
 QV_LOCALIZED(kDatabaseError, "ReportRender", "database error %1")
+//: Beside a report section's title, and a column heading of the reports window; %1: the date of the check.
 QV_LOCALIZED(kDateChecked, "ReportRender", "Date Checked: %1")
 
 const QString kArial = QStringLiteral("Arial");

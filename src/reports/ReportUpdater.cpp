@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 
 namespace {
+//: Message, then its explanation after the blank line; %1: the temporary folder's path.
 QV_LOCALIZED(kTheReportPreviewCouldNot, "ReportUpdater",
              "The report preview could not be made\n\nNo temporary file could be created in %1.")
 } // namespace

@@ -22,7 +22,9 @@ namespace {
 
 // Why the Secret Service cannot keep passwords; the notice that passwords are
 // kept for this session only names it.
+//: Why a password could not be kept; %1: the error number.
 QV_LOCALIZED(kServiceError, "CredentialStore", "The Secret Service answered error %1.")
+//: Why a password could not be kept; %1: a number of seconds.
 QV_LOCALIZED(kNoAnswer, "CredentialStore", "The Secret Service did not answer within %1 seconds.")
 
 class KeychainBackend : public Backend {

@@ -8,7 +8,9 @@
 namespace Dialogs {
 
 namespace {
+//: Button of a question: answers yes.
 QV_LOCALIZED(kYes, "Dialogs", "Yes")
+//: Button of a question: answers no.
 QV_LOCALIZED(kNo, "Dialogs", "No")
 
 MessageResponder& Responder() {

@@ -18,6 +18,7 @@ QV_LOCALIZED(kSocket, "Folders", "a socket")
 QV_LOCALIZED(kFolder, "Folders", "a folder")
 QV_LOCALIZED(kDevice, "Folders", "a device")
 QV_LOCALIZED(kSymbolicLink, "Folders", "a symbolic link")
+//: Why a file was not opened; %1: its path, %2: what it is instead (such as "a named pipe").
 QV_LOCALIZED(kNotAFile, "Folders", "\"%1\" is %2, not a file.")
 
 QString PreferencesFolder();

@@ -319,7 +319,7 @@ void Graphics::SetForeColor(const QColor& colour) {
 }
 
 void Graphics::SetForeColor(quint32 rgb) {
-    foreColor_ = QColor::fromRgb(QRgb(rgb | 0xFF000000u));
+    foreColor_ = QColor::fromRgb(rgb | 0xFF000000u);
 }
 
 void Graphics::SetTextFont(const QString& name) {
@@ -750,7 +750,7 @@ void Graphics::DrawPolyline(const QVector<QPoint>& points) {
             FillRect(points[0].x(), points[0].y(), penWidth_, penHeight_);
             return;
         }
-        QPainterPath path(QPointF(points[0]) + centre);
+        QPainterPath path{QPointF(points[0]) + centre};
         for (int i = 1; i < points.size(); ++i) {
             path.lineTo(QPointF(points[i]) + centre);
         }

@@ -17,6 +17,7 @@
 #include <limits>
 
 namespace {
+//: Why a download failed; %1: the file's path, %2: the system's reason.
 QV_LOCALIZED(kCannotWriteTheFile, "HTTPSocket", "Cannot write the file %1: %2")
 } // namespace
 

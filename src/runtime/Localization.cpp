@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTranslator>
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -61,6 +63,7 @@ QString SystemGetLocalizedString(const QString& key, const QString& englishDefau
     if (text.isEmpty() && (language.isEmpty() || language == QLocale().name())) {
         text = TranslatedText(key, count);
     }
+    text = Localization::WithNumberedPlaceholders(text);
     if (text.isEmpty()) {
         text = englishDefault;
     }
@@ -113,6 +116,34 @@ bool InstallTranslationFile(const QString& path) {
 }
 void RemoveTranslationFiles() {
     TranslationFiles().clear();
+}
+QString WithNumberedPlaceholders(const QString& text) {
+    static const QRegularExpression caret(QStringLiteral("\\^(\\d)"));
+    static const QRegularExpression either(QStringLiteral("\\^(\\d)|%(L?)(\\d+)"));
+    if (!text.contains(QLatin1Char('^'))) {
+        return text;
+    }
+    int carets = 0;
+    for (auto it = caret.globalMatch(text); it.hasNext();) {
+        carets = std::max(carets, it.next().captured(1).toInt() + 1);
+    }
+    if (carets == 0) {
+        return text;
+    }
+    QString out;
+    qsizetype last = 0;
+    for (auto it = either.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        if (m.capturedLength(1) > 0) {
+            out += QLatin1Char('%') + QString::number(m.captured(1).toInt() + 1);
+        } else {
+            out += QLatin1Char('%') + m.captured(2) + QString::number(m.captured(3).toInt() + carets);
+        }
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    return out;
 }
 QString WithCount(const QString& text, qint64 count) {
     QString out = text;

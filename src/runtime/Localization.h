@@ -34,6 +34,12 @@ bool LoadTranslation(const QLocale& locale, const QString& folder);
 bool InstallTranslationFile(const QString& path);
 // Removes every .qm file installed by the two calls above.
 void RemoveTranslationFiles();
+// A translation made for an earlier version, whose placeholders were "^0",
+// "^1" ..., with the placeholders of today's texts: "^0" becomes "%1", "^1"
+// "%2" and so on, and a "%1" the text also had moves up past them (with "^0"
+// and "%1", "%1" becomes "%2"). A text without "^" and a digit is returned
+// as it is. Every lookup reads the translations through this.
+QString WithNumberedPlaceholders(const QString& text);
 // The text with every "%n" replaced by the count: a constant that counts
 // things ("%n keyword(s)") is written with "%n" and filled in by this.
 QString WithCount(const QString& text, qint64 count);

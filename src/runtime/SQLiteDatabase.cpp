@@ -23,9 +23,13 @@ QV_LOCALIZED(kFileExists, "SQLiteDatabase", "The file exists already.")
 QV_LOCALIZED(kCannotOpenFile, "SQLiteDatabase", "unable to open database file")
 QV_LOCALIZED(kEmptyStatement, "SQLiteDatabase", "The statement is empty.")
 QV_LOCALIZED(kOneStatement, "SQLiteDatabase", "Only one statement may be run at a time.")
+//: A database error; %1: how many values the statement takes, %2: how many were given.
 QV_LOCALIZED(kValueCount, "SQLiteDatabase", "The statement takes %1 values, %2 were given.")
+//: A database error; %1: the table's name as given.
 QV_LOCALIZED(kInvalidTableName, "SQLiteDatabase", "Invalid table name: %1")
+//: A database error; %1: the column's name as given.
 QV_LOCALIZED(kInvalidColumnName, "SQLiteDatabase", "Invalid column name: %1")
+//: A database error; %1: the savepoint's name as given.
 QV_LOCALIZED(kInvalidSavepointName, "SQLiteDatabase", "Invalid savepoint name: %1")
 
 // Statements that must not start the implicit write transaction: VACUUM cannot
@@ -361,7 +365,7 @@ DatabaseField RowReader::IdxField(int index) const {
     }
     switch (sqlite3_column_type(stmt_, i)) {
     case SQLITE_INTEGER:
-        return DatabaseField(QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i))));
+        return DatabaseField(QVariant(sqlite3_column_int64(stmt_, i)));
     case SQLITE_FLOAT:
         return DatabaseField(QVariant(sqlite3_column_double(stmt_, i)));
     case SQLITE_TEXT: {

@@ -617,7 +617,8 @@ QByteArray StyledText::RTFData() const {
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
     for (qsizetype i = 0; i < fonts.size(); ++i) {
         out += "{\\f" + QByteArray::number(i) + "\\fnil ";
-        AppendEscaped(out, QString(fonts[i]).remove(QLatin1Char(';')));
+        QString font = fonts.at(i);
+        AppendEscaped(out, font.remove(QLatin1Char(';')));
         out += ";}";
     }
     out += "}\n{\\colortbl;";

@@ -43,7 +43,9 @@ QStringList TagAttributes::Keys() const {
 }
 
 namespace {
-QV_LOCALIZED(kEncodingNotImplemented, "HTMLParse", "HTMLParese.GetHTMLFileEncoding Not IMplemented")
+// A developer's notice of a method no caller reaches, kept word for word and
+// left out of the translations.
+const char* const kEncodingNotImplemented = "HTMLParese.GetHTMLFileEncoding Not IMplemented";
 
 // Positions are 1-based as in the rest of the scanner; 0 means "not found".
 int Find(const QString& s, QChar c, int from) {
@@ -232,7 +234,7 @@ QString HTMLParse::RecreateTag(const TagAttributes& dict) const {
 }
 
 QString HTMLParse::GetHTMLFileEncoding() const {
-    Failures::HandUp(kEncodingNotImplemented(), QString(), Failures::Severity::Note);
+    Failures::HandUp(QString::fromLatin1(kEncodingNotImplemented), QString(), Failures::Severity::Note);
     return QString();
 }
 

@@ -20,16 +20,26 @@
 
 namespace {
 // Status lines: %1 is the keyword, %2 the search engine.
+//: Line of the check log; %1: the keyword, %2: the search engine's name.
 QV_LOCALIZED(kNoAddressToQueryFor, "SESocket", "No address to query for '%1' in %2")
+//: Line of the check log; %1: the keyword, %2: the search engine's name, %3: the identifier's placeholder name.
 QV_LOCALIZED(kTheApplicationIdentifier, "SESocket",
              "The application identifier \"%3\" is not set, so nothing was asked for '%1' in %2")
+//: Line of the check log; %1: the keyword, %2: the search engine's name.
 QV_LOCALIZED(kErrorRetrievingSearchResultsFor, "SESocket", "Error retrieving search results for '%1' in %2")
+//: Line of the check log; %1: the keyword, %2: the search engine's name.
 QV_LOCALIZED(kResultsReceivedFor, "SESocket", "Results received for '%1' in %2")
+//: Line of the check log; %1: the keyword, %2: the search engine's name.
 QV_LOCALIZED(kRedirectFor, "SESocket", "Redirect for '%1' in %2")
+//: Line of the check log; %1: the keyword, %2: the search engine's name.
 QV_LOCALIZED(kRedirectWithoutATargetFor, "SESocket", "Redirect without a target for '%1' in %2")
+//: Line of the check log; %1: the keyword, %2: the search engine's name.
 QV_LOCALIZED(kRedirectToAnAddressThat, "SESocket", "Redirect to an address that is not http or https for '%1' in %2")
+//: Line of the check log; %1: the keyword, %2: the search engine's name.
 QV_LOCALIZED(kTooManyRedirectsFor, "SESocket", "Too many redirects for '%1' in %2")
+//: Line of the check log: the search engine refused more queries; %1: the keyword, %2: the search engine's name.
 QV_LOCALIZED(kOveruseErrorFor, "SESocket", "Overuse error for '%1' in %2")
+//: Line of the check log; %1: the keyword, %2: the search engine's name, %3: the HTTP status number.
 QV_LOCALIZED(kHTTPError, "SESocket", "HTTP Error %3 for '%1' in %2")
 
 // Replaces the first occurrence of a placeholder only.

@@ -12,8 +12,11 @@
 #include <QXmlStreamReader>
 
 namespace {
+//: Explanation of a message; %1: the line of the definitions file, %2: its line number.
 QV_LOCALIZED(kErrorLine, "SEXMLParser", "%1\nLine: %2")
+//: Why the search engine definitions were not read; %1: a number of megabytes.
 QV_LOCALIZED(kDocumentTooLarge, "SEXMLParser", "The definitions document is larger than %1 MB.")
+//: Why the search engine definitions were not read; %1: the deepest nesting allowed, %2: the line number.
 QV_LOCALIZED(kDocumentTooDeep, "SEXMLParser",
              "The definitions document nests its elements more than %1 deep (line %2).")
 QV_LOCALIZED(kItHasNoName, "SEXMLParser", "it has no name.")
@@ -22,12 +25,19 @@ QV_LOCALIZED(kItsNameOrCountryHolds, "SEXMLParser", "its name or country holds a
 QV_LOCALIZED(kItsCaptchaAddressIsNot, "SEXMLParser", "its CAPTCHA address is too long or holds a NUL character.")
 QV_LOCALIZED(kItsAddressIsTooLong, "SEXMLParser", "its address is too long.")
 QV_LOCALIZED(kItsAddressIsNotAn, "SEXMLParser", "its address is not an http or https address.")
+//: End of a sentence about a search engine definition ("... is not valid: its address ..."); %1: the placeholder's
+//: name.
 QV_LOCALIZED(kItsAddressHoldsTheUnknown, "SEXMLParser", "its address holds the unknown placeholder [^%1].")
 QV_LOCALIZED(kItsExpressionIsTooLong, "SEXMLParser", "its expression is too long.")
+//: End of a sentence about a search engine definition ("... is not valid: its expression ..."); %1: the compiler's
+//: error.
 QV_LOCALIZED(kItsExpressionDoesNotCompile, "SEXMLParser", "its expression does not compile (%1).")
 QV_LOCALIZED(kItsExpressionHasFewerThan, "SEXMLParser", "its expression has fewer than two capture groups.")
+//: End of a sentence about a search engine definition ("... is not valid: its url ..."); %1: the field's name (url or
+//: parsecode).
 QV_LOCALIZED(kItsIsNotValidBase64, "SEXMLParser", "its %1 is not valid Base64 of UTF-8 text.")
 QV_LOCALIZED(kTheDatabaseIsNotOpen, "SEXMLParser", "Error updating database. The database is not open.")
+//: Status of the search engine update window; %1: the database's error text.
 QV_LOCALIZED(kErrorUpdatingDatabase, "SEXMLParser", "Error updating database. %1")
 
 bool Is(const QDomNode& node, const char* name) {
@@ -198,10 +208,8 @@ bool SEXMLParser::ParseXML(const QString& text) {
                     Thread::Yield();
                 }
                 if (!broken.isEmpty()) {
-                    ErrorMessage = XMLUpdaterStrings::kXMLDialogInvalidDefinition()
-                                       .replace(QStringLiteral("^0"), QString::number(items.size() + 1))
-                                       .replace(QStringLiteral("^1"), item.Name)
-                                       .replace(QStringLiteral("^2"), kItsIsNotValidBase64().arg(broken));
+                    ErrorMessage = XMLUpdaterStrings::kXMLDialogInvalidDefinition().arg(
+                        QString::number(items.size() + 1), item.Name, kItsIsNotValidBase64().arg(broken));
                     return false;
                 }
                 items.append(item);
@@ -237,10 +245,8 @@ bool SEXMLParser::UpdateDatabase() {
         if (take) {
             const QString problem = Items[i].Problem();
             if (!problem.isEmpty()) {
-                ErrorMessage = XMLUpdaterStrings::kXMLDialogInvalidDefinition()
-                                   .replace(QStringLiteral("^0"), QString::number(i + 1))
-                                   .replace(QStringLiteral("^1"), Items[i].Name)
-                                   .replace(QStringLiteral("^2"), problem);
+                ErrorMessage = XMLUpdaterStrings::kXMLDialogInvalidDefinition().arg(QString::number(i + 1),
+                                                                                    Items[i].Name, problem);
                 return false;
             }
         }

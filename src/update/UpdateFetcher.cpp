@@ -10,12 +10,16 @@
 
 namespace {
 QV_LOCALIZED(kSignatureTooLarge, "UpdateFetcher", "The update's signature is larger than a signature can be.")
+//: Why the update was not downloaded; %1: a number of megabytes.
 QV_LOCALIZED(kUpdateTooLarge, "UpdateFetcher", "The update is larger than the %1 MB allowed.")
+//: Why the update was not downloaded; %1: the network's error number.
 QV_LOCALIZED(kDownloadFailed, "UpdateFetcher", "The update could not be downloaded (error %1).")
 QV_LOCALIZED(kServerStoppedAnswering, "UpdateFetcher", "The server stopped answering.")
 QV_LOCALIZED(kAddressNotSecure, "UpdateFetcher", "The update's address is not a secure (https) address.")
 QV_LOCALIZED(kNoSignatureOnServer, "UpdateFetcher", "The update has no signature on the server.")
+//: Why the update was not downloaded; %1: the HTTP status number.
 QV_LOCALIZED(kSignatureStatus, "UpdateFetcher", "The server answered the signature request with status %1.")
+//: Why the update was not downloaded; %1: the HTTP status number.
 QV_LOCALIZED(kDownloadStatus, "UpdateFetcher", "The server answered the download with status %1.")
 } // namespace
 

@@ -24,24 +24,34 @@ namespace UpdateInstaller {
 
 namespace {
 
+//: Why the update was not installed; %1: the path moved from, %2: the path moved to, %3: the system's reason.
 QV_LOCALIZED(kCouldNotMove, "UpdateInstaller", "Could not move \"%1\" to \"%2\": %3")
+//: Why the update was not installed; %1: the folder's path.
 QV_LOCALIZED(kFolderNotFound, "UpdateInstaller", "The program's folder \"%1\" was not found.")
 QV_LOCALIZED(kInstalledByPackageManager, "UpdateInstaller",
              "This copy of Quorvane was installed by the system's package manager.")
+//: Why the update was not installed; %1: the folder's path.
 QV_LOCALIZED(kSharesItsFolder, "UpdateInstaller", "This copy of Quorvane shares its folder \"%1\" with other programs.")
+//: Why the update was not installed; %1: the folder's path.
 QV_LOCALIZED(kMayNotChangeFolder, "UpdateInstaller",
              "You may not change the folder \"%1\" that holds this copy of Quorvane.")
+//: Why the update was not installed; %1: the program folder's path, %2: the system's reason.
 QV_LOCALIZED(kCouldNotMakeStage, "UpdateInstaller", "Could not make a folder for the update beside \"%1\": %2")
 QV_LOCALIZED(kHoldsNoResources, "UpdateInstaller", "The update holds no resources.")
 QV_LOCALIZED(kDoesNotSayVersion, "UpdateInstaller", "The update does not say its version.")
+//: Why the update was not installed; %1: the version in the update, %2: the version announced.
 QV_LOCALIZED(kNotAnnouncedVersion, "UpdateInstaller", "The update is version %1, not the version %2 announced.")
+//: Why the update was not installed; %1: the version in the update, %2: the version in use.
 QV_LOCALIZED(kNotNewer, "UpdateInstaller", "The update (version %1) is not newer than this copy (version %2).")
 QV_LOCALIZED(kCouldNotBeChecked, "UpdateInstaller", "The update could not be checked.")
 QV_LOCALIZED(kCouldNotSetAside, "UpdateInstaller", "Could not set the installed copy aside.")
 QV_LOCALIZED(kCouldNotMoveIntoPlace, "UpdateInstaller", "Could not move the update into place.")
+//: Why the update could not be undone; %1: the folder's path, %2: the system's reason.
 QV_LOCALIZED(kCouldNotTakeBack, "UpdateInstaller", "The update could not be taken back out of \"%1\": %2")
 QV_LOCALIZED(kDidNotArriveComplete, "UpdateInstaller", "The update did not arrive complete.")
+//: Why the update was not installed; %1: the link's path inside the update.
 QV_LOCALIZED(kLinkLeadsOutside, "UpdateInstaller", "The update holds a link that leads outside it: \"%1\".")
+//: Why the update was not installed; %1: the file's path, %2: the system's reason.
 QV_LOCALIZED(kCouldNotSetMode, "UpdateInstaller", "Could not set the permissions of \"%1\": %2")
 
 StepHook& Hook() {

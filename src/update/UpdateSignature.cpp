@@ -16,6 +16,7 @@ QV_LOCALIZED(kNotASignature, "UpdateSignature", "The update's signature is not a
 QV_LOCALIZED(kCannotCheck, "UpdateSignature", "The signature could not be checked.")
 QV_LOCALIZED(kSignatureMismatch, "UpdateSignature",
              "The update's signature does not match: the file is damaged or does not come from the maker.")
+//: Why the update was not installed; %1: the system's reason.
 QV_LOCALIZED(kCannotReadDownload, "UpdateSignature", "The downloaded update could not be read: %1")
 
 QByteArray& TestKey() {

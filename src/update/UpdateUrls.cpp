@@ -9,7 +9,9 @@ namespace UpdateUrls {
 
 namespace {
 QV_LOCALIZED(kRedirectWithoutAddress, "UpdateUrls", "The server sent a redirect without an address.")
+//: Why the update was not downloaded; %1: the most redirects allowed.
 QV_LOCALIZED(kTooManyRedirects, "UpdateUrls", "The server redirected more than %1 times.")
+//: Why the update was not downloaded; %1: the address redirected to.
 QV_LOCALIZED(kRedirectNotSecure, "UpdateUrls", "The server redirected to an address that is not secure (%1).")
 } // namespace
 

@@ -203,7 +203,7 @@ int64_t FileBinaryStream::Length() const {
     if (fstat(fd_, &st) != 0) {
         return 0;
     }
-    knownLength_ = regular_ ? int64_t(st.st_size) : 0;
+    knownLength_ = regular_ ? st.st_size : 0;
     return knownLength_;
 }
 

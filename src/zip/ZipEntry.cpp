@@ -15,7 +15,9 @@ using ZipFormat::Get16;
 using ZipFormat::Get32;
 
 namespace {
+//: Why a file of an archive could not be unpacked.
 QV_LOCALIZED(kDamaged, "ZipEntry", "Damaged")
+//: Why a file of an archive could not be unpacked; %1: the error number.
 QV_LOCALIZED(kDeflationError, "ZipEntry", "Deflation error: %1")
 } // namespace
 

@@ -37,12 +37,15 @@ namespace {
 
 QV_LOCALIZED(kHeadersMismatch, "ZipEntryExtract", "File Headers mismatch")
 QV_LOCALIZED(kEncrypted, "ZipEntryExtract", "Unsupported format (encrypted)")
+//: Why a file of an archive could not be unpacked; %1: the method's number.
 QV_LOCALIZED(kUnsupportedMethod, "ZipEntryExtract", "Unsupported compression method (%1)")
+//: Why a file of an archive could not be unpacked; %1: bytes declared, %2: compressed bytes.
 QV_LOCALIZED(kPossibleZipBomb, "ZipEntryExtract",
              "The entry declares %1 bytes for %2 compressed bytes (possible zip bomb)")
 QV_LOCALIZED(kOpeningDestinationFailed, "ZipEntryExtract", "Opening destination file failed")
 QV_LOCALIZED(kOpeningRsrcForkFailed, "ZipEntryExtract", "Opening destination rsrc fork failed")
 QV_LOCALIZED(kFileCorrupted, "ZipEntryExtract", "File corrupted")
+//: Why a file of an archive could not be unpacked; %1: what is damaged.
 QV_LOCALIZED(kMacMetaDataDamaged, "ZipEntryExtract", "Mac meta data is damaged: %1")
 QV_LOCALIZED(kDataCorrupted, "ZipEntryExtract", "Data appears to be corrupted")
 QV_LOCALIZED(kFileWriteError, "ZipEntryExtract", "File write error (disk full?)")
@@ -361,11 +364,11 @@ bool ZipEntry::z_unzip(SeqDataOutputStream* dataOut, SeqDataOutputStream* rsrcOu
     }
     if (!aborted && !failed && !writeError && inflater && !headerOnly) {
         // The data must end exactly at its declared size.
-        const QByteArray extra = inflater->Read(1);
+        const QByteArray beyond = inflater->Read(1);
         if (inflater->Error() != 0) {
             z_setError(-3);
             failed = true;
-        } else if (!extra.isEmpty()) {
+        } else if (!beyond.isEmpty()) {
             errmsg = kFileCorrupted();
             failed = true;
         }

@@ -12,9 +12,12 @@
 
 namespace {
 QV_LOCALIZED(kTheArchiveIsClosed, "ZipFolderItem", "The archive is closed")
+//: Why a file of an archive could not be unpacked; %1: the file's path in the archive.
 QV_LOCALIZED(kPathLeadsOutsideNamed, "ZipFolderItem", "The entry's path leads outside the destination folder: %1")
+//: Why an archive could not be made; %1: the file's name.
 QV_LOCALIZED(kItemNotFound, "ZipFolderItem", "item not found: %1")
 QV_LOCALIZED(kEntryNoLongerInArchive, "ZipFolderItem", "The entry is no longer in the archive")
+//: Why an archive could not be unpacked; %1: the destination's path.
 QV_LOCALIZED(kDestinationNotAFolder, "ZipFolderItem", "destination exists but is not a folder as required: %1")
 } // namespace
 

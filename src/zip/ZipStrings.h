@@ -6,7 +6,9 @@
 #include "runtime/Localization.h"
 
 namespace ZipStrings {
+//: Why an archive was not finished: the user stopped it.
 QV_LOCALIZED(kAborted, "ZipStrings", "Aborted")
+//: Why a file of an archive could not be unpacked: its data ends too soon.
 QV_LOCALIZED(kIncomplete, "ZipStrings", "Incomplete")
 QV_LOCALIZED(kArchiveIsClosed, "ZipStrings", "Archive is closed")
 QV_LOCALIZED(kArchiveIsNotOpen, "ZipStrings", "The archive is not open")

@@ -321,7 +321,7 @@ TEST(LocalizedTexts, EveryConstantFallsBackToItsEnglishDefaultAndFollowsATransla
         const QString text = all[i].lookup(QString());
         EXPECT_FALSE(text.isEmpty()) << all[i].key;
         EXPECT_EQ(text, text.trimmed()) << all[i].key;
-        EXPECT_FALSE(text.contains(QLatin1Char('\n'))) << all[i].key;
+        EXPECT_FALSE(text.contains(QLatin1Char('\r'))) << all[i].key;
     }
     EXPECT_EQ(mLocalization::kConfirmDeleteWebSite().size(), 128);
     EXPECT_EQ(kCommonStrings::kSaveAs(), QStringLiteral("Save As..."));

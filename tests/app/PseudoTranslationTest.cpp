@@ -62,7 +62,7 @@ namespace {
 QString WithoutTranslatedParts(QString text) {
     static const QRegularExpression part(QStringLiteral("\\[[^\\[\\]]*\\]"));
     for (;;) {
-        const QString shorter = QString(text).remove(part);
+        const QString shorter = QString{text}.remove(part);
         if (shorter == text) {
             return text;
         }

@@ -320,7 +320,7 @@ TEST(RotateModulesTest, TextPictures) {
     }
     // A long label has far more vertical runs of ink than a fixed table of
     // runs would hold; it still turns.
-    const QString longText = QString(QStringLiteral("Keyword rank history ")).repeated(8);
+    const QString longText = QStringLiteral("Keyword rank history ").repeated(8);
     PicturePtr longTurn =
         RotateModules::RotateString(longText, 1, 270, 0x000000, QStringLiteral("Arial"), 12, &g, true, 0xFFFFFF);
     ASSERT_TRUE(longTurn);

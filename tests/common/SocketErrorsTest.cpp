@@ -54,7 +54,7 @@ TEST(SocketErrors, RealSocketFailuresMapToTheirCodes) {
     // The peer hangs up.
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    QObject::connect(&server, &QTcpServer::newConnection, [&] { server.nextPendingConnection()->close(); });
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] { server.nextPendingConnection()->close(); });
     QTcpSocket dropped;
     dropped.connectToHost(QHostAddress::LocalHost, server.serverPort());
     ASSERT_TRUE(dropped.waitForConnected(3000));

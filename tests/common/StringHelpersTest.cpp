@@ -233,6 +233,6 @@ TEST(StringFunctions, BreakUpTextAtHeightCutsAtParagraphsAndAlwaysEnds) {
             }
             joined += piece;
         }
-        EXPECT_EQ(joined.remove(QLatin1Char(' ')), QString(longParagraph).remove(QLatin1Char(' ')));
+        EXPECT_EQ(joined.remove(QLatin1Char(' ')), QString{longParagraph}.remove(QLatin1Char(' ')));
     }
 }

@@ -77,7 +77,7 @@ TEST_F(CrashHandlerTest, EveryRoadOpensTheReportAndKeepOpenGoesOn) {
         {"menu command",
          [&](Road r) {
              QObject::disconnect(&menuCommand, nullptr, nullptr, nullptr);
-             QObject::connect(&menuCommand, &QAction::triggered, r);
+             QObject::connect(&menuCommand, &QAction::triggered, &menuCommand, r);
              QMetaObject::invokeMethod(&menuCommand, &QAction::trigger, Qt::QueuedConnection);
          }},
         {"cooperative thread",

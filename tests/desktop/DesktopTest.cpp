@@ -394,8 +394,8 @@ TEST_P(EveryWindow, OpensWholeOnScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Placement, EveryWindow, ::testing::Values(Pass{1.0, false}));
 INSTANTIATE_TEST_SUITE_P(TextFit, EveryWindow, ::testing::Values(Pass{1.0, true}, Pass{1.25, true}),
-                         [](const auto& info) {
-                             return info.param.fontScale == 1.0 ? std::string("PlatformFont")
+                         [](const auto& pass) {
+                             return pass.param.fontScale == 1.0 ? std::string("PlatformFont")
                                                                 : std::string("LargerFont");
                          });
 
@@ -596,7 +596,7 @@ TEST_F(Desktop, APreferencesPaneShowsWhateverHeightTheWindowManagerAnswers) {
         QElapsedTimer fight;
         fight.start();
         QTimer late;
-        QObject::connect(&late, &QTimer::timeout, [&] {
+        QObject::connect(&late, &QTimer::timeout, &late, [&] {
             if (fight.elapsed() > 400) {
                 late.stop();
                 return;

@@ -53,7 +53,7 @@ X11Probe::WindowId X11Probe::Id(const QWidget* w) {
 quint32 X11Probe::Atom(const char* name) {
     Freed<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr));
-    return reply ? quint32(reply->atom) : quint32(XCB_ATOM_NONE);
+    return reply ? reply->atom : quint32(XCB_ATOM_NONE);
 }
 
 QList<quint32> X11Probe::Cardinals(WindowId window, const char* property, quint32 type) {

@@ -248,7 +248,7 @@ struct ListingServer {
 
     ListingServer() {
         data.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&data, &QTcpServer::newConnection, [this] { pending << data.nextPendingConnection(); });
+        QObject::connect(&data, &QTcpServer::newConnection, &data, [this] { pending << data.nextPendingConnection(); });
         peer.onCommand = [this](QTcpSocket*, const QByteArray& line) {
             if (AnswerTransferSetup(peer, data.serverPort(), line, "213 4\r\n")) {
                 return;

@@ -154,7 +154,7 @@ TEST(FTPLimits, StallingServersEndWithinTheDeadline) {
                 return;
             }
             peer.Send("150 Opening\r\n");
-            QObject::connect(&drip, &QTimer::timeout, [&] {
+            QObject::connect(&drip, &QTimer::timeout, &drip, [&] {
                 if (c.trick == kRepeated150) {
                     peer.Send("150 Still opening\r\n");
                     return;

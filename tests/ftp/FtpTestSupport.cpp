@@ -47,7 +47,7 @@ void ScriptedPeer::Send(const QByteArray& bytes) {
 
 DataPort::DataPort() {
     server.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&server, &QTcpServer::newConnection, [this] {
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
         connections << server.nextPendingConnection();
         from << connections.last()->peerAddress();
     });
@@ -283,7 +283,7 @@ QByteArray BinaryBytes(int size) {
         x ^= x << 13;
         x ^= x >> 17;
         x ^= x << 5;
-        bytes[i] = char(i % 97 == 0 ? '\r' : i % 89 == 0 ? '\n' : char(x & 0xff));
+        bytes[i] = i % 97 == 0 ? '\r' : i % 89 == 0 ? '\n' : char(x & 0xff);
     }
     return bytes;
 }

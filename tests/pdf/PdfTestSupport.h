@@ -47,8 +47,8 @@ private:
 // An image with given samples.
 class TestImage : public PDFImage {
 public:
-    TestImage(QByteArray data, int format = 0, int colorSpace = 0)
-        : data(std::move(data)), format(format), colorSpace(colorSpace) {}
+    TestImage(QByteArray samples, int imageFormat = 0, int imageColorSpace = 0)
+        : data(std::move(samples)), format(imageFormat), colorSpace(imageColorSpace) {}
     int ImageFormat() const override { return format; }
     int ColorSpace() const override { return colorSpace; }
     QByteArray _ImageData() override { return data; }

@@ -331,7 +331,7 @@ TEST_F(PrefsTest, NoSecretServiceMeansUnavailableWithinTheLimit) {
         CredentialStore::Flush();
         const bool found = CredentialStore::Read(QStringLiteral("k"), &v) == CredentialStore::Status::Found;
         printf("firstread=%d available=%d found=%d value=%s ms=%lld\n", firstRead, int(CredentialStore::Available()),
-               int(found), v.constData(), static_cast<long long>(clock.elapsed()));
+               int(found), v.constData(), clock.elapsed());
         return;
     }
     QTemporaryDir dir;

@@ -173,52 +173,52 @@ QJsonValue Num(double d) {
 // What Python should see, computed from our own tree.
 QJsonValue Expected(const TransportableItemPtr& item) {
     QJsonObject o;
-    if (auto v = std::dynamic_pointer_cast<TransportableString>(item)) {
-        o[QStringLiteral("string")] = v->Value;
-    } else if (auto v = std::dynamic_pointer_cast<TransportableInteger>(item)) {
-        o[QStringLiteral("integer")] = v->Value;
-    } else if (auto v = std::dynamic_pointer_cast<TransportableInt64>(item)) {
-        o[QStringLiteral("int64")] = QString::number(qlonglong(v->Value));
-    } else if (auto v = std::dynamic_pointer_cast<TransportableDouble>(item)) {
-        o[QStringLiteral("double")] = Num(v->Value);
-    } else if (auto v = std::dynamic_pointer_cast<TransportableBoolean>(item)) {
-        o[QStringLiteral("boolean")] = v->Value;
-    } else if (auto v = std::dynamic_pointer_cast<TransportableColor>(item)) {
-        o[QStringLiteral("color")] = QJsonArray{v->Value.red(), v->Value.green(), v->Value.blue()};
-    } else if (auto v = std::dynamic_pointer_cast<TransportableBinary>(item)) {
-        o[QStringLiteral("binary")] = QString::fromLatin1(v->Value.toHex());
-    } else if (auto v = std::dynamic_pointer_cast<TransportableFolderItem>(item)) {
-        o[QStringLiteral("file")] = v->Value;
-    } else if (auto v = std::dynamic_pointer_cast<TransportableArray>(item)) {
+    if (auto text = std::dynamic_pointer_cast<TransportableString>(item)) {
+        o[QStringLiteral("string")] = text->Value;
+    } else if (auto integer = std::dynamic_pointer_cast<TransportableInteger>(item)) {
+        o[QStringLiteral("integer")] = integer->Value;
+    } else if (auto int64 = std::dynamic_pointer_cast<TransportableInt64>(item)) {
+        o[QStringLiteral("int64")] = QString::number(qlonglong(int64->Value));
+    } else if (auto real = std::dynamic_pointer_cast<TransportableDouble>(item)) {
+        o[QStringLiteral("double")] = Num(real->Value);
+    } else if (auto boolean = std::dynamic_pointer_cast<TransportableBoolean>(item)) {
+        o[QStringLiteral("boolean")] = boolean->Value;
+    } else if (auto colour = std::dynamic_pointer_cast<TransportableColor>(item)) {
+        o[QStringLiteral("color")] = QJsonArray{colour->Value.red(), colour->Value.green(), colour->Value.blue()};
+    } else if (auto binary = std::dynamic_pointer_cast<TransportableBinary>(item)) {
+        o[QStringLiteral("binary")] = QString::fromLatin1(binary->Value.toHex());
+    } else if (auto file = std::dynamic_pointer_cast<TransportableFolderItem>(item)) {
+        o[QStringLiteral("file")] = file->Value;
+    } else if (auto array = std::dynamic_pointer_cast<TransportableArray>(item)) {
         QJsonArray a;
-        for (int i = 0; i < v->Count(); ++i) {
-            a.append(Expected(v->Item(i)));
+        for (int i = 0; i < array->Count(); ++i) {
+            a.append(Expected(array->Item(i)));
         }
         o[QStringLiteral("array")] = a;
-    } else if (auto v = std::dynamic_pointer_cast<TransportableDictionary>(item)) {
+    } else if (auto dictionary = std::dynamic_pointer_cast<TransportableDictionary>(item)) {
         QJsonObject d;
-        for (int i = 0; i < v->Count(); ++i) {
-            d[v->Key(i)] = Expected(v->Value(v->Key(i)));
+        for (int i = 0; i < dictionary->Count(); ++i) {
+            d[dictionary->Key(i)] = Expected(dictionary->Value(dictionary->Key(i)));
         }
         o[QStringLiteral("dictionary")] = d;
-    } else if (auto v = std::dynamic_pointer_cast<FilterDetails>(item)) {
+    } else if (auto filter = std::dynamic_pointer_cast<FilterDetails>(item)) {
         QJsonObject f;
-        f[QStringLiteral("columns")] = v->Columns;
-        f[QStringLiteral("groupby")] = v->GroupBy;
-        f[QStringLiteral("where")] = v->Where;
-        f[QStringLiteral("name")] = v->FIltername;
-        f[QStringLiteral("description")] = v->Description;
-        f[QStringLiteral("descriptionstyle")] = QString::fromLatin1(v->DescriptionStyle.toHex());
-        f[QStringLiteral("showallresults")] = v->ShowAllResults ? QStringLiteral("true") : QStringLiteral("false");
-        f[QStringLiteral("columnwidths")] = v->ColumnWidths;
-        f[QStringLiteral("showasgraph")] = v->ShowAsGraph ? QStringLiteral("true") : QStringLiteral("false");
-        f[QStringLiteral("selectedGraphKeywords")] = v->selectedGraphKeywords;
-        f[QStringLiteral("GraphSearchEngineId")] = QString::number(qlonglong(v->GraphSearchEngineId));
-        f[QStringLiteral("GraphWebsiteIds")] = v->GraphWebsiteIds;
-        f[QStringLiteral("GraphFirstDate")] = v->GraphFirstDate;
-        f[QStringLiteral("Font")] = v->Font;
-        f[QStringLiteral("FontSize")] = QString::number(v->FontSize);
-        f[QStringLiteral("FontColor")] = Expected(std::make_shared<TransportableColor>(v->FontColor));
+        f[QStringLiteral("columns")] = filter->Columns;
+        f[QStringLiteral("groupby")] = filter->GroupBy;
+        f[QStringLiteral("where")] = filter->Where;
+        f[QStringLiteral("name")] = filter->FIltername;
+        f[QStringLiteral("description")] = filter->Description;
+        f[QStringLiteral("descriptionstyle")] = QString::fromLatin1(filter->DescriptionStyle.toHex());
+        f[QStringLiteral("showallresults")] = filter->ShowAllResults ? QStringLiteral("true") : QStringLiteral("false");
+        f[QStringLiteral("columnwidths")] = filter->ColumnWidths;
+        f[QStringLiteral("showasgraph")] = filter->ShowAsGraph ? QStringLiteral("true") : QStringLiteral("false");
+        f[QStringLiteral("selectedGraphKeywords")] = filter->selectedGraphKeywords;
+        f[QStringLiteral("GraphSearchEngineId")] = QString::number(qlonglong(filter->GraphSearchEngineId));
+        f[QStringLiteral("GraphWebsiteIds")] = filter->GraphWebsiteIds;
+        f[QStringLiteral("GraphFirstDate")] = filter->GraphFirstDate;
+        f[QStringLiteral("Font")] = filter->Font;
+        f[QStringLiteral("FontSize")] = QString::number(filter->FontSize);
+        f[QStringLiteral("FontColor")] = Expected(std::make_shared<TransportableColor>(filter->FontColor));
         o[QStringLiteral("FilterDetails")] = f;
     }
     return o;

@@ -211,7 +211,7 @@ TEST_F(ReportTemplateTest, ReadsWhatOtherWritersMayProduce) {
         {"Base64 in CR LF lines", QStringLiteral("<ReportTemplate><Header>%1</Header></ReportTemplate>").arg(wrapped),
          QString(), true, false},
         {"Base64 in LF lines",
-         QStringLiteral("<ReportTemplate><Header>%1</Header></ReportTemplate>").arg(QString(wrapped).remove('\r')),
+         QStringLiteral("<ReportTemplate><Header>%1</Header></ReportTemplate>").arg(QString{wrapped}.remove('\r')),
          QString(), true, false},
         {"empty children are skipped",
          QStringLiteral("<ReportTemplate><Header/><Footer></Footer><ReportName/><Properties/><TemplateFilters/>"

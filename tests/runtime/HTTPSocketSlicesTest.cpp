@@ -112,7 +112,7 @@ TEST(HTTPSocketSlices, DecodingABombLeavesTheEventLoopRunning) {
         qint64 longestWallGap = 0;
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
+        QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
             const qint64 now = ThreadMs();
             longestGap = qMax(longestGap, now - lastTick);
             lastTick = now;

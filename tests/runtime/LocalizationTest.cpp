@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,6 +172,58 @@ TEST(Localization, WithCountFillsEveryCountPlace) {
     }
 }
 
+// Translations made for an earlier version wrote the placeholders "^0", "^1"
+// ...; read today, each is the "%1", "%2" ... of the text it translates, and a
+// "%1" such a text also had comes after them.
+TEST(Localization, EarlierPlaceholdersReadAsTodays) {
+    struct Case {
+        const char* earlier;
+        const char* today;
+    };
+    for (const Case& c :
+         {Case{"Copyright ^0 Tellmoor.", "Copyright %1 Tellmoor."},
+          Case{"Neu ist ^0 (Sie haben ^1).", "Neu ist %1 (Sie haben %2)."},
+          Case{"Sie haben ^1, neu ist ^0.", "Sie haben %2, neu ist %1."},
+          Case{"Im Ordner ^0, oder unter %1.", "Im Ordner %1, oder unter %2."}, Case{"%L1 von ^0", "%L2 von %1"},
+          Case{"^0 und ^0", "%1 und %1"}, Case{"%n Dateien in ^0", "%n Dateien in %1"},
+          Case{"Die Datei %1 fehlt.", "Die Datei %1 fehlt."}, Case{"2^x und ^", "2^x und ^"}}) {
+        EXPECT_EQ(Localization::WithNumberedPlaceholders(QString::fromUtf8(c.earlier)), QString::fromUtf8(c.today))
+            << c.earlier;
+    }
+}
+
+namespace LocalizationTestTexts {
+QV_LOCALIZED(kManualFolder, "LocalizationTest", "The manual is in the %1 folder, or at %2.")
+QV_LOCALIZED(kNewVersion, "LocalizationTest", "%1 is now available (you have %2).")
+} // namespace LocalizationTestTexts
+
+// A translation file and an installed text of an earlier version fill in as
+// today's texts do.
+TEST(Localization, EarlierTranslationsFillTheirPlaceholders) {
+    using namespace LocalizationTestTexts;
+    QTemporaryDir folder;
+    const QString qm =
+        ReleaseTranslation(folder.path(), QStringLiteral("quorvane_de"), R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context><name></name>
+<message id="LocalizationTest.kManualFolder"><source>The manual is in the ^0 folder, or at %1.</source><translation>Das Handbuch liegt im Ordner ^0 oder unter %1.</translation></message>
+</context>
+</TS>
+)");
+    ASSERT_TRUE(Localization::InstallTranslationFile(qm));
+    auto restore = qScopeGuard([] {
+        Localization::RemoveTranslationFiles();
+        Localization::ClearTranslations();
+    });
+    EXPECT_EQ(kManualFolder().arg(QStringLiteral("Quorvane"), QStringLiteral("https://example.test/")),
+              QStringLiteral("Das Handbuch liegt im Ordner Quorvane oder unter https://example.test/."));
+    Localization::InstallTranslations(
+        QString(), {{QStringLiteral("LocalizationTest.kNewVersion"), QStringLiteral("Sie haben ^1, neu ist ^0.")}});
+    EXPECT_EQ(kNewVersion().arg(QStringLiteral("2.3"), QStringLiteral("2.2")),
+              QStringLiteral("Sie haben 2.2, neu ist 2.3."));
+}
+
 } // namespace
 
 namespace {
@@ -190,20 +243,115 @@ TEST(Localization, FragmentCheckFindsEveryGluedText) {
     QStringList found = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     found.removeLast(); // the advice
     const QStringList expected = {
-        QStringLiteral("src/Fragments.cpp:16: kWhole is glued to the text after it"),
-        QStringLiteral("src/Fragments.cpp:17: kOther is glued to the text before it"),
-        QStringLiteral("src/Fragments.cpp:20: kOther is glued to the text after it"),
-        QStringLiteral("src/Fragments.cpp:21: kAddress is glued to the text before it"),
-        QStringLiteral("src/Fragments.cpp:25: kOther is glued to the text before it"),
-        QStringLiteral("src/Fragments.cpp:26: kOther is glued to the text before it"),
-        QStringLiteral("src/Fragments.cpp:4: Fixture.kTrailing begins or ends with a blank: 'Transferring '"),
-        QStringLiteral("src/Fragments.cpp:5: Fixture.kLeading begins or ends with a blank: ' more'"),
-        QStringLiteral("src/Fragments.cpp:6: Fixture.kParagraphEnd begins or ends with a blank: "
-                       "'Could not read the file.\\r\\r'"),
-        QStringLiteral("src/Fragments.cpp:9: Fixture.kPlural counts with \"(s)\": declare it with QV_LOCALIZED_COUNT "
+        QStringLiteral("src/Fragments.cpp:14: Fixture.kPlural counts with \"(s)\": declare it with QV_LOCALIZED_COUNT "
                        "and %n"),
+        QStringLiteral("src/Fragments.cpp:23: kWhole is glued to the text after it"),
+        QStringLiteral("src/Fragments.cpp:24: kOther is glued to the text before it"),
+        QStringLiteral("src/Fragments.cpp:27: kOther is glued to the text after it"),
+        QStringLiteral("src/Fragments.cpp:28: kAddress is glued to the text before it"),
+        QStringLiteral("src/Fragments.cpp:32: kOther is glued to the text before it"),
+        QStringLiteral("src/Fragments.cpp:33: kOther is glued to the text before it"),
+        QStringLiteral("src/Fragments.cpp:5: Fixture.kTrailing begins or ends with a blank: 'Transferring '"),
+        QStringLiteral("src/Fragments.cpp:7: Fixture.kLeading begins or ends with a blank: ' more'"),
+        QStringLiteral("src/Fragments.cpp:8: Fixture.kParagraphEnd begins or ends with a blank: "
+                       "'Could not read the file.\\r\\r'"),
+        QStringLiteral("src/Fragments.cpp:8: Fixture.kParagraphEnd holds a carriage return: write \\n for a line "
+                       "break"),
     };
     EXPECT_EQ(found, expected);
+}
+
+// The check also fails on every text a translator cannot place: a single word
+// or a text with a placeholder that no "//:" line above describes, a "^0"
+// placeholder, a carriage return, and a note a developer left for himself.
+TEST(Localization, TranslatorCheckFindsEveryTextATranslatorCannotPlace) {
+    QByteArray out;
+    QByteArray err;
+    const int code =
+        qvtest::RunProgram(qvtest::Python(),
+                           {QStringLiteral(QV_TEST_FIXTURES_DIR "/../../scripts/texts.py"), QStringLiteral("check"),
+                            qvtest::Fixture(QStringLiteral("texts-for-translators"))},
+                           &out, &err);
+    EXPECT_EQ(code, 1) << err.toStdString();
+    QStringList found = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    found.removeLast(); // the advice
+    const QString uncommented =
+        QStringLiteral(" has no translator comment: write a //: line above it saying where it is "
+                       "shown and what fills each placeholder");
+    const QStringList expected = {
+        QStringLiteral("src/Texts.cpp:11: Fixture.kBareCount") + uncommented,
+        QStringLiteral("src/Texts.cpp:13: Fixture.kPlainComment") + uncommented,
+        QStringLiteral("src/Texts.cpp:16: Fixture.kCaret has a \"^0\" placeholder: write %1, %2 ... and fill them with "
+                       ".arg"),
+        QStringLiteral("src/Texts.cpp:17: Fixture.kCarriageReturn holds a carriage return: write \\n for a line break"),
+        QStringLiteral("src/Texts.cpp:19: Fixture.kStub is a developer's note, not a user text: "
+                       "'HTMLParese.GetHTMLFileEncoding Not IMplemented'"),
+        QStringLiteral("src/Texts.cpp:20: Fixture.kNote is a developer's note, not a user text: "
+                       "'TODO write the explanation'"),
+        QStringLiteral("src/Texts.cpp:24: Fixture.kDirect") + uncommented,
+        QStringLiteral("src/Texts.cpp:4: Fixture.kBareWord") + uncommented,
+        QStringLiteral("src/Texts.cpp:7: Fixture.kBarePlaceholder") + uncommented,
+    };
+    EXPECT_EQ(found, expected);
+}
+
+// What a translator reads: the "//:" lines above a text, joined, as the
+// message's comment in the file lupdate writes; paragraphs broken by line feeds.
+TEST(Localization, TranslatorCommentsReachTheTranslationFile) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("texts.cpp"));
+    const QString ts = folder.filePath(QStringLiteral("texts.ts"));
+    QByteArray out;
+    QByteArray err;
+    ASSERT_EQ(
+        qvtest::RunProgram(qvtest::Python(),
+                           {QStringLiteral(QV_TEST_FIXTURES_DIR "/../../scripts/texts.py"), QStringLiteral("source"),
+                            source, qvtest::Fixture(QStringLiteral("texts-for-translators"))},
+                           &out, &err),
+        0)
+        << err.toStdString();
+    ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral(QV_LUPDATE)),
+                                 {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+                                  QStringLiteral("-source-language"), QStringLiteral("en"), source,
+                                  QStringLiteral("-ts"), ts},
+                                 &out, &err),
+              0)
+        << err.toStdString();
+    QFile file(ts);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QHash<QString, QString> comments;
+    QHash<QString, QString> sources;
+    QXmlStreamReader xml(&file);
+    QString id;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        if (xml.name() == QLatin1String("message")) {
+            id = xml.attributes().value(QLatin1String("id")).toString();
+        } else if (xml.name() == QLatin1String("extracomment")) {
+            comments[id] = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            sources[id] = xml.readElementText();
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    struct Case {
+        const char* id;
+        const char* comment;
+    };
+    for (const Case& c : {Case{"Fixture.kCommentedWord", "Button of the fixture window: opens the file."},
+                          Case{"Fixture.kCommentedPlaceholder",
+                               "Message of the fixture window; %1: the file's name, which the second line goes on "
+                               "describing."},
+                          Case{"Fixture.kCaret", "Explanation; %1: the guide's path."}, Case{"Fixture.kBareWord", ""},
+                          Case{"Fixture.kPlainComment", ""}}) {
+        const QString key = QString::fromLatin1(c.id);
+        EXPECT_TRUE(sources.contains(key)) << c.id;
+        EXPECT_EQ(comments.value(key), QString::fromUtf8(c.comment)) << c.id;
+    }
+    EXPECT_EQ(sources.value(QStringLiteral("Fixture.kLineFeed")),
+              QStringLiteral("The file could not be read.\n\nTry again."));
 }
 
 } // namespace

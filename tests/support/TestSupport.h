@@ -62,7 +62,7 @@ public:
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setInterval(5);
         last_ = ThreadMs();
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
             const qint64 now = ThreadMs();
             longest_ = std::max(longest_, now - last_);
             last_ = now;

@@ -11,6 +11,7 @@
 
 namespace {
 QV_LOCALIZED(kGoogleAnalytics, "WNDGAProgress", "Google Analytics")
+//: Button of the Google Analytics progress window: stops the import.
 QV_LOCALIZED(kCancel, "WNDGAProgress", "Cancel")
 } // namespace
 

@@ -23,10 +23,13 @@
 #include <QTreeWidget>
 
 namespace {
+//: Status line of the rank check window; %1: the website's address.
 QV_LOCALIZED(kCheckingStatus, "WNDCheckRank", "Checking %1")
+//: Label before the rank check's speed menu.
 QV_LOCALIZED(kSpeed, "WNDCheckRank", "Speed:")
 QV_LOCALIZED(kFastest05xPauses, "WNDCheckRank", "Fastest (0.5x pauses)")
 QV_LOCALIZED(kFast08xPauses, "WNDCheckRank", "Fast (0.8x pauses)")
+//: Item of the rank check's speed menu: the usual pauses between queries.
 QV_LOCALIZED(kNormal, "WNDCheckRank", "Normal")
 QV_LOCALIZED(kCareful15xPauses, "WNDCheckRank", "Careful (1.5x pauses)")
 QV_LOCALIZED(kSlow2xPauses, "WNDCheckRank", "Slow (2x pauses)")
@@ -36,13 +39,20 @@ QV_LOCALIZED(kUpdateScripts, "WNDCheckRank", "Your search engine scripts must be
 QV_LOCALIZED(kUpdateScriptsExplanation, "WNDCheckRank",
              "In order to check your search engine rankings, you must update your search "
              "engine scripts.")
+//: Heading of the search engines that belong to no country, in the rank check's engine list.
 QV_LOCALIZED(kOther, "WNDCheckRank", "Other")
+//: Label of the rank check window; %1: a duration such as "2 minutes".
 QV_LOCALIZED(kEstimate, "WNDCheckRank", "Your search will take approximately: %1")
+//: Label of the rank check window while it checks; %1: a duration such as "2 minutes".
 QV_LOCALIZED(kTimeLeft, "WNDCheckRank", "Time left: approximately %1")
+//: Button of the rank check window while it checks: stops the check.
 QV_LOCALIZED(kStop, "WNDCheckRank", "Stop")
+//: Status line of the rank check window; %1: how many queries failed.
 QV_LOCALIZED(kFinishedWithFailedQueries, "WNDCheckRank", "Finished with %1 failed queries")
+//: Status line of the rank check window when the check is over.
 QV_LOCALIZED(kFinished, "WNDCheckRank", "Finished")
 QV_LOCALIZED(kGettingVisitorDataFromGoogle, "WNDCheckRank", "Getting visitor data from Google Analytics")
+//: Status line of the rank check window when the user stopped the check.
 QV_LOCALIZED(kStopped, "WNDCheckRank", "Stopped")
 
 constexpr int kIdRole = Qt::UserRole + 1;

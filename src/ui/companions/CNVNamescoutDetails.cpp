@@ -24,12 +24,19 @@
 
 namespace {
 QV_LOCALIZED(kNoDescription, "CNVNamescoutDetails", "No Description")
+//: Line of Namescout's domain details; %1: a date.
 QV_LOCALIZED(kCreated, "CNVNamescoutDetails", "Created: %1")
+//: Stands for a date that is not known, in "Created: Unknown".
 QV_LOCALIZED(kUnknown, "CNVNamescoutDetails", "Unknown")
+//: Line of Namescout's domain details; %1: the domain's description.
 QV_LOCALIZED(kDescription, "CNVNamescoutDetails", "Description: %1")
+//: Line of Namescout's domain details; %1: a number (a product's ranking, keep its name).
 QV_LOCALIZED(kPageRank, "CNVNamescoutDetails", "PageRank: %1")
+//: Line of Namescout's domain details; %1: a number (a product's ranking, keep its name).
 QV_LOCALIZED(kAlexaRank, "CNVNamescoutDetails", "Alexa Rank: %1")
+//: Line of Namescout's domain details; %1: a number of links.
 QV_LOCALIZED(kTotalLinks, "CNVNamescoutDetails", "Total Links: %1")
+//: Line of Namescout's domain details; %1: a number of bookmark tags (a product's name).
 QV_LOCALIZED(kDeliciousTags, "CNVNamescoutDetails", "Delicious Tags: %1")
 
 QV_LOCALIZED(kDownloadNamescout, "CNVNamescoutDetails", "Download Namescout")

@@ -33,11 +33,7 @@ QString FindNamescoutDatabase(QWidget* parent) {
 }
 
 bool ShowInWeb(const QString& url, const QString& message, QWidget* parent) {
-    QString explanation = message.isEmpty() ? kCommonStrings::kOpenInWebMsg() : message;
-    const qsizetype at = explanation.indexOf(QStringLiteral("^0"));
-    if (at >= 0) {
-        explanation.replace(at, 2, url);
-    }
+    const QString explanation = kCommonStrings::OpenInWebExplanation(message, url);
     if (Dialogs::AskYesNo(kCommonStrings::kOpenInWeb(), explanation, parent) != 6) {
         return false;
     }

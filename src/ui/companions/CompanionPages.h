@@ -16,7 +16,7 @@ QString TermquarryPage(); // "/products/termquarry.html"
 QString FindNamescoutDatabase(QWidget* parent);
 
 // Asks whether to open the address in the web browser (the message, or the
-// standard one, names it for "^0") and opens it on Yes. Answers whether it was
+// standard one, names it for "%1") and opens it on Yes. Answers whether it was
 // opened.
 bool ShowInWeb(const QString& url, const QString& message, QWidget* parent = nullptr);
 

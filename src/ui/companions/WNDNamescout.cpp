@@ -28,15 +28,22 @@ QV_LOCALIZED(kDownloadNamescoutEllipsis, "WNDNamescout", "Download Namescout..."
 
 QV_LOCALIZED(kErrorOpeningNamescoutDatabase, "WNDNamescout", "Error opening namescout database.")
 QV_LOCALIZED(kTheGroupsCouldNotBeRead, "WNDNamescout", "The groups of the Namescout library could not be read.")
+//: Message of the Namescout window; %1: the group's name.
 QV_LOCALIZED(kTheDomainsOfCouldNot, "WNDNamescout", "The domains of \"%1\" could not be listed.")
 QV_LOCALIZED(kListingTheDomains, "WNDNamescout", "Listing the domains…")
 
+//: Title of the Namescout window (a product name).
 QV_LOCALIZED(kNamescout, "WNDNamescout", "Namescout")
 QV_LOCALIZED(kAddAWebsiteFromThe, "WNDNamescout", "Add a website from the list below")
+//: Heading of the Namescout window's and the address book's list of groups.
 QV_LOCALIZED(kGroups, "WNDNamescout", "Groups")
+//: Heading of the Namescout window's list of domains.
 QV_LOCALIZED(kDomains, "WNDNamescout", "Domains")
+//: Message of the Namescout window; %1: the domain.
 QV_LOCALIZED(kAlreadyTrackedWebsite, "WNDNamescout", "\"%1\" is already a tracked website.")
+//: Message of the Namescout window; %1: how many domains (2 or more).
 QV_LOCALIZED(kAlreadyTrackedWebsites, "WNDNamescout", "%1 of these domains are already tracked websites.")
+//: Explanation of the Namescout window's message; %1: the domains, one a line.
 QV_LOCALIZED(kNotAddedAgain, "WNDNamescout", "Already tracked, so not added again:\n%1")
 QV_LOCALIZED(kNoteNamescoutHasNotBeen, "WNDNamescout", "Note: Namescout has not been installed")
 QV_LOCALIZED(kUseTheMostPowerfulDomain, "WNDNamescout", "Use The Most Powerful Domain Tracker")

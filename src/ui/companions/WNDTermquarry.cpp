@@ -43,12 +43,18 @@ QV_LOCALIZED(kImportYourKeywordsFromTermquarry, "WNDTermquarry", "Import Your Ke
 QV_LOCALIZED(kSelectTheTermquarryUrlsThat, "WNDTermquarry",
              "Select the Termquarry Urls that you would like to import and associate "
              "them with a Quorvane URL. Duplicate keywords will not be imported.")
+//: Button of the Termquarry window: closes it without importing.
 QV_LOCALIZED(kCancel, "WNDTermquarry", "Cancel")
+//: Button of the Termquarry window: imports the keywords.
 QV_LOCALIZED(kImport, "WNDTermquarry", "Import...")
 QV_LOCALIZED(kImportingKeywords, "WNDTermquarry", "Importing keywords…")
+//: Progress of the Termquarry import; %1: websites done, %2: websites in all.
 QV_LOCALIZED(kImportingKeywordsOfWebsites, "WNDTermquarry", "Importing keywords: %1 of %2 websites")
+//: Column heading of the Termquarry window: the websites of Termquarry (a product name).
 QV_LOCALIZED(kTermquarryHeading, "WNDTermquarry", "Termquarry")
+//: Column heading of the Termquarry window: the websites of this program (its name).
 QV_LOCALIZED(kQuorvaneHeading, "WNDTermquarry", "Quorvane")
+//: First item of the Termquarry window's website menu: import into no website.
 QV_LOCALIZED(kNoWebsite, "WNDTermquarry", "none")
 
 const QString kTwoLineEnds = QStringLiteral("\n\n");

@@ -12,7 +12,7 @@ bool CompetitorWindowOpened = false;
 
 namespace {
 QV_LOCALIZED(kAnalysesUnreadable, "mCompetitorAnalysis",
-             "The saved competitor analyses cannot be read.\r\rThe stored value is not a "
+             "The saved competitor analyses cannot be read.\n\nThe stored value is not a "
              "list; it is left as it is and no analysis can be saved or deleted.")
 QV_LOCALIZED(kDeleteMissingTemplate, "mCompetitorAnalysis", "Error: Tried to delete a non-existent template.")
 

@@ -11,7 +11,9 @@ namespace {
 QV_LOCALIZED(kAdvancedSettings, "WNDAdvancedCompare", "Advanced Settings")
 QV_LOCALIZED(kEnterYourSettingsForYour, "WNDAdvancedCompare", "Enter your settings for your graph...")
 QV_LOCALIZED(kGraphTitle, "WNDAdvancedCompare", "Graph Title:")
+//: Button of the advanced comparison window: closes it without changes.
 QV_LOCALIZED(kCancel, "WNDAdvancedCompare", "Cancel")
+//: Button of the advanced comparison window: takes the choices.
 QV_LOCALIZED(kOK, "WNDAdvancedCompare", "OK")
 } // namespace
 

@@ -34,13 +34,17 @@
 #include <limits>
 
 namespace {
+//: Heading of the competitor window's list of websites.
 QV_LOCALIZED(kWebsites, "WNDCompareGraph", "Websites")
+//: Heading of the competitor window's and the main window's keyword lists.
 QV_LOCALIZED(kKeywords, "WNDCompareGraph", "Keywords")
 QV_LOCALIZED(kSearchEngines, "WNDCompareGraph", "Search Engines")
+//: Caption of the competitor chart's rank menu: the range follows the data.
 QV_LOCALIZED(kAuto, "WNDCompareGraph", "Auto")
 QV_LOCALIZED(kSelectAnalysis, "WNDCompareGraph", "Select Analysis")
 QV_LOCALIZED(kDeleteAnalysisName, "WNDCompareGraph", "Delete Analysis")
 QV_LOCALIZED(kSaveAnalysis, "WNDCompareGraph", "Save Analysis...")
+//: Caption of a small button that deletes: a cross, keep it one character.
 QV_LOCALIZED(kX, "WNDCompareGraph", "X")
 QV_LOCALIZED(kMaxRanking, "WNDCompareGraph", "Max Ranking")
 QV_LOCALIZED(kCustomAnalysis, "WNDCompareGraph", "Custom Analysis")
@@ -48,6 +52,7 @@ QV_LOCALIZED(kCustomAnalysis, "WNDCompareGraph", "Custom Analysis")
 QV_LOCALIZED(kCompetitorAnalysis, "WNDCompareGraph", "Competitor Analysis")
 QV_LOCALIZED(kShowRank, "WNDCompareGraph", "Show Rank:")
 QV_LOCALIZED(kSearchEngine, "WNDCompareGraph", "Search Engine:")
+//: Button of the competitor window: opens the advanced comparison.
 QV_LOCALIZED(kAdvanced, "WNDCompareGraph", "Advanced...")
 QV_LOCALIZED(
     kCompareHowYourWebsiteHas, "WNDCompareGraph",
@@ -55,6 +60,7 @@ QV_LOCALIZED(
     "the keywords you would like to compare. Save your analysis to add these graphs to an SEO report.")
 QV_LOCALIZED(kSavingAnAnalysisAllowsYou, "WNDCompareGraph",
              "Saving an analysis allows you to add it to your SEO Reports")
+//: Label of the chart title's field in the competitor window's options.
 QV_LOCALIZED(kTitleLabel, "WNDCompareGraph", "Title:")
 QV_LOCALIZED(kAnalysisNeedsATitle, "WNDCompareGraph",
              "The analysis needs a title.\r\rType the name under which the analysis is kept in the list.")
@@ -67,7 +73,7 @@ QV_LOCALIZED(kEnterADescriptiveTitle, "WNDCompareGraph",
 QV_LOCALIZED(kEngineNotFound, "WNDCompareGraph", "Error loading template. Could not find search engine.")
 QV_LOCALIZED(kConfirmDeleteAnalysis, "WNDCompareGraph",
              "Are you sure you want to delete this custom competitors "
-             "analysis?\r\rThis action can not be undone.")
+             "analysis?\n\nThis action can not be undone.")
 
 constexpr int kNoBounds = -10000;
 const char* const kRankRows[] = {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "500", "1000"};

@@ -26,15 +26,19 @@ QV_LOCALIZED(kThisApplicationHasEncountered, "WNDCrashReporter",
 QV_LOCALIZED(kSubmittingCrashReportsHelpsUs, "WNDCrashReporter",
              "Submitting crash reports helps us locate and fix bugs more effectively "
              "than submitting a support request on our website.")
+//: Label of the crash reporter's field for the user's name.
 QV_LOCALIZED(kName, "WNDCrashReporter", "Name")
 QV_LOCALIZED(kEMailAddress, "WNDCrashReporter", "E-Mail Address")
 QV_LOCALIZED(kWhatWereYouDoingWhen, "WNDCrashReporter", "What were you doing when this error occurred?")
 QV_LOCALIZED(kWithoutYourNameEMail, "WNDCrashReporter",
              "Without your name, e-mail address, and steps to reproduce this error we may not be "
              "able to resolve it and contact you when it is fixed.")
+//: Button of the crash reporter: closes it without sending.
 QV_LOCALIZED(kDismiss, "WNDCrashReporter", "Dismiss")
 QV_LOCALIZED(kSubmitReport, "WNDCrashReporter", "Submit Report")
+//: Button of the crash reporter's question.
 QV_LOCALIZED(kYes, "WNDCrashReporter", "Yes")
+//: Button of the crash reporter's question.
 QV_LOCALIZED(kNo, "WNDCrashReporter", "No")
 
 // A page's controls sit at window positions; the page starts where the tab

@@ -27,6 +27,7 @@
 namespace WNDFilterWindowStrings {
 QV_LOCALIZED(kIsEqualTo, "WNDFilterWindow", "Is equal to")
 QV_LOCALIZED(kIsNotEqualTo, "WNDFilterWindow", "Is not equal to")
+//: Item of a filter condition's comparison menu.
 QV_LOCALIZED(kContains, "WNDFilterWindow", "Contains")
 QV_LOCALIZED(kDoesNotContains, "WNDFilterWindow", "Does not contain")
 QV_LOCALIZED(kBeginsWith, "WNDFilterWindow", "Begins with")
@@ -38,10 +39,13 @@ QV_LOCALIZED(kWasInTheLast, "WNDFilterWindow", "Was in the last")
 QV_LOCALIZED(kCreateMsg, "WNDFilterWindow", "Create a new filter based on the following conditions")
 QV_LOCALIZED(kFollowingCriteriaMsg, "WNDFilterWindow", "of the following criteria are met")
 QV_LOCALIZED(kNewFilterName, "WNDFilterWindow", "New Filter")
+//: Message of the filter window; %1: the column's heading.
 QV_LOCALIZED(kNotANumber, "WNDFilterWindow", "Please enter a whole number for \"%1\".")
+//: Explanation of the filter window's message; %1: the value as typed.
 QV_LOCALIZED(kNotANumberMSG, "WNDFilterWindow",
              "\"%1\" is not a whole number. Numbers may have a sign and at most 18 digits.")
 QV_LOCALIZED(kConditionRefused, "WNDFilterWindow", "The conditions of this filter cannot be used.")
+//: Explanation of the filter window's message; %1: why the stored conditions cannot be read.
 QV_LOCALIZED(kConditionRefusedMSG, "WNDFilterWindow",
              "They are not conditions this window writes (%1). Please specify the criteria again; the stored "
              "conditions are not used.")
@@ -57,11 +61,11 @@ QV_LOCALIZED(kFilterWindow, "WNDFilterWindow", "Filter Window")
 QV_LOCALIZED(kFilterName, "WNDFilterWindow", "Filter Name:")
 QV_LOCALIZED(kGroupBy, "WNDFilterWindow", "Group By:")
 QV_LOCALIZED(kNoColumns, "WNDFilterWindow",
-             "Please add the columns to show using this filter.\r\rMove columns from the 'Available "
+             "Please add the columns to show using this filter.\n\nMove columns from the 'Available "
              "Columns' list into the 'Columns To Show' list. These columns will be shown in the "
              "results list.")
 QV_LOCALIZED(kNoRule, "WNDFilterWindow",
-             "Please specify a rule to apply to the filter.\r\rYou need to enter a condition that "
+             "Please specify a rule to apply to the filter.\n\nYou need to enter a condition that "
              "must be met to filter your content.")
 
 const char* const kColumnHeadings[] = {"Found URL", "Rank",          "Last Rank", "Change",          "Keyword",

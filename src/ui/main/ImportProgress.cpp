@@ -13,6 +13,7 @@
 #include <climits>
 
 namespace {
+//: Button of the keyword import's progress window: stops the import.
 QV_LOCALIZED(kCancel, "ImportProgress", "Cancel")
 } // namespace
 

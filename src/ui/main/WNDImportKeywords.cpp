@@ -46,20 +46,29 @@ public:
 
 namespace {
 QV_LOCALIZED(kImportingKeywords, "WNDImportKeywords", "Importing keywords")
+//: Name a screen reader says for the import window's close box.
 QV_LOCALIZED(kCloseImportName, "WNDImportKeywords", "Close")
+//: Button of the keyword import window: imports the keywords.
 QV_LOCALIZED(kImport, "WNDImportKeywords", "Import")
+//: Label of the keyword import window; %n: how many keywords.
 QV_LOCALIZED_COUNT(kImportingCount, "WNDImportKeywords", "Importing %n keyword(s)")
 
 QV_LOCALIZED(kReadingTheKeywordList, "WNDImportKeywords", "Reading the keyword list")
+//: Progress of the keyword import; %1: a percentage (the % after it is the sign).
 QV_LOCALIZED(kReadingTheKeywordListPercent, "WNDImportKeywords", "Reading the keyword list: %1%")
-QV_LOCALIZED(kListNotOpened, "WNDImportKeywords", "The keyword list could not be opened.\r\r%1")
-QV_LOCALIZED(kListNotRead, "WNDImportKeywords", "The keyword list could not be read.\r\r%1")
+//: Message, then its explanation after the blank line; %1: the system's reason.
+QV_LOCALIZED(kListNotOpened, "WNDImportKeywords", "The keyword list could not be opened.\n\n%1")
+//: Message, then its explanation after the blank line; %1: the system's reason.
+QV_LOCALIZED(kListNotRead, "WNDImportKeywords", "The keyword list could not be read.\n\n%1")
 QV_LOCALIZED(kListTooLarge, "WNDImportKeywords", "The keyword list is too large to be read (over 4 GB).")
+//: Message after a keyword import; %n: how many keywords were added.
 QV_LOCALIZED_COUNT(kKeywordsAdded, "WNDImportKeywords", "%n keyword(s) added to the website.")
+//: Message after a keyword import; %n: how many keywords were added, %1: how many were there already.
 QV_LOCALIZED_COUNT(kKeywordsAddedSomeKnown, "WNDImportKeywords",
                    "%n keyword(s) added to the website; %1 of the chosen keywords were there already.")
+//: Message, then its explanation after the blank line; %n: how many lines.
 QV_LOCALIZED_COUNT(kLinesNotUtf8, "WNDImportKeywords",
-                   "%n line(s) of the keyword list held bytes that are not UTF-8 text.\r\rEach "
+                   "%n line(s) of the keyword list held bytes that are not UTF-8 text.\n\nEach "
                    "such byte shows as \u201C\uFFFD\u201D; correct those keywords before "
                    "importing them.")
 

@@ -66,23 +66,34 @@
 #include <numeric>
 
 namespace {
+//: Progress of a keyword import; %1: keywords done, %2: keywords in all.
 QV_LOCALIZED(kImportingKeywordsOf, "WNDMain", "Importing keywords: %1 of %2")
+//: Progress of a keyword import as it starts; %1: keywords in all.
 QV_LOCALIZED(kImportingKeywords0Of, "WNDMain", "Importing keywords: 0 of %1")
+//: Progress of a keyword import; %1: keywords stored, %2: keywords in all.
 QV_LOCALIZED(kStoringKeywordsOf, "WNDMain", "Storing keywords: %1 of %2")
 QV_LOCALIZED(kDeleteWebsite, "WNDMain", "Delete Website")
 QV_LOCALIZED(kDeletingTheWebsite, "WNDMain", "Deleting the website and its results…")
 QV_LOCALIZED(kDeletingTheWebsiteOf, "WNDMain", "Deleting the website and its results: %1 of %2")
 QV_LOCALIZED(kSortingTheKeywordsList, "WNDMain", "Sorting the keywords list")
+//: Progress of the main window's keyword list; %1: keywords listed so far.
 QV_LOCALIZED(kListingKeywords, "WNDMain", "Listing keywords: %1")
+//: Title of the main window: the program's name.
 QV_LOCALIZED(kTitle, "WNDMain", "Quorvane")
 QV_LOCALIZED(kNewWebSite, "WNDMain", "New Web Site")
 QV_LOCALIZED(kCompetitorsAnalysis, "WNDMain", "Competitors Analysis")
+//: Toolbar button of the main window: opens the reports window.
 QV_LOCALIZED(kReports, "WNDMain", "Reports")
+//: Toolbar button of the main window: shows the history of checks.
 QV_LOCALIZED(kHistory, "WNDMain", "History")
+//: Button of the main window: edits the chosen filter.
 QV_LOCALIZED(kEdit, "WNDMain", "Edit")
+//: Caption of a small button that deletes the chosen filter: a cross, keep it one character.
 QV_LOCALIZED(kX, "WNDMain", "X")
 QV_LOCALIZED(kMaxResults, "WNDMain", "Max Results")
+//: Heading and screen reader name of the main window's keyword list.
 QV_LOCALIZED(kKeywords, "WNDMain", "Keywords")
+//: Column heading of the main window's keyword list: visits from Google Analytics.
 QV_LOCALIZED(kVisitors, "WNDMain", "Visitors")
 QV_LOCALIZED(kWebSitesListName, "WNDMain", "Web Sites")
 // The keyword bar's buttons share the websites bar's identifiers; a screen
@@ -90,6 +101,7 @@ QV_LOCALIZED(kWebSitesListName, "WNDMain", "Web Sites")
 QV_LOCALIZED(kAddKeywordButtonName, "WNDMain", "Add Keyword")
 QV_LOCALIZED(kKeywordActionsButtonName, "WNDMain", "Keyword Actions")
 QV_LOCALIZED(kDeleteKeywordButtonName, "WNDMain", "Delete Keyword")
+//: Name a screen reader says for the main window's results list.
 QV_LOCALIZED(kResultsListName, "WNDMain", "Results")
 QV_LOCALIZED(kRankingGraphName, "WNDMain", "Ranking Graph")
 QV_LOCALIZED(kDeleteFilterName, "WNDMain", "Delete Filter")
@@ -104,10 +116,10 @@ const QString kActionButton = QStringLiteral("Action");
 const QString kNewWebsite = QStringLiteral("http://www.example.com");
 
 QV_LOCALIZED(kCantEditKeywordsURLSDuringScan, "WNDMain",
-             "You can not change keywords or URLs while your website is being checked.\r\rYou must wait until the "
+             "You can not change keywords or URLs while your website is being checked.\n\nYou must wait until the "
              "rank check has completed or cancel the rank check.")
 QV_LOCALIZED(kConfirmDeleteKeywords, "WNDMain",
-             "Are you sure you want to delete the selected keywords?\r\rYou will lose all past ranking data for "
+             "Are you sure you want to delete the selected keywords?\n\nYou will lose all past ranking data for "
              "these keywords. This action can not be undone.")
 QV_LOCALIZED(kErrorDeletingChecks, "WNDMain", "Error deleting checks for keywords.")
 QV_LOCALIZED(kErrorDeletingKeywords, "WNDMain", "error deleting keywords")

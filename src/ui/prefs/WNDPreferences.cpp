@@ -49,7 +49,9 @@ namespace PF = PreferenceFields;
 namespace {
 QV_LOCALIZED(kDefaultColor, "WNDPreferences", "Default Color")
 QV_LOCALIZED(kSelectColor, "WNDPreferences", "Select Color...")
+//: Column heading of the preferences' list of websites: their addresses.
 QV_LOCALIZED(kURL, "WNDPreferences", "URL")
+//: Column heading of the preferences' list of websites: their Google Analytics account.
 QV_LOCALIZED(kAccount, "WNDPreferences", "Account")
 QV_LOCALIZED(kRankCheck, "WNDPreferences", "Rank Check")
 QV_LOCALIZED(k7Days, "WNDPreferences", "7 days")
@@ -68,6 +70,7 @@ QV_LOCALIZED(kPagesBelowTheAddressOf, "WNDPreferences",
              "or .htm) are treated as the website's own address.")
 QV_LOCALIZED(kCheckUpTo, "WNDPreferences", "Check up to:")
 QV_LOCALIZED(kResultsAndKeepTheTop, "WNDPreferences", "results and keep the top")
+//: Label after a number in the preferences: how many search results to read.
 QV_LOCALIZED(kResults, "WNDPreferences", "results")
 QV_LOCALIZED(kChecking100ResultsAtA, "WNDPreferences",
              "Checking 100 results at a time is less precise and may produce results "
@@ -86,7 +89,9 @@ QV_LOCALIZED(kSetThisAmountToA, "WNDPreferences",
 QV_LOCALIZED(kMinDelay, "WNDPreferences", "Min Delay:")
 QV_LOCALIZED(kMaxDelay, "WNDPreferences", "Max Delay:")
 QV_LOCALIZED(kRandomDelayAfterXKeyword, "WNDPreferences", "Random delay after X keyword lookups (seconds):")
+//: Label before a number in the preferences: "Wait" [n] seconds "after" [n] queries.
 QV_LOCALIZED(kWait, "WNDPreferences", "Wait")
+//: Label between two numbers in the preferences: "Wait" [n] seconds "after" [n] queries.
 QV_LOCALIZED(kAfter, "WNDPreferences", "after")
 QV_LOCALIZED(kKeywordLookups, "WNDPreferences", "keyword lookups.")
 QV_LOCALIZED(kTimeoutConnectionsAfterSeconds, "WNDPreferences", "Timeout connections after (seconds):")
@@ -102,8 +107,11 @@ QV_LOCALIZED(kEnterYourGoogleAccountDetails, "WNDPreferences",
              "Enter your Google account details below. They are kept completely confidential and "
              "are used to get your website visitor data for your keywords when checking your "
              "website's rankings.")
+//: Label of the Google Analytics user name field.
 QV_LOCALIZED(kUsername, "WNDPreferences", "Username:")
+//: Label of the Google Analytics password field.
 QV_LOCALIZED(kPassword, "WNDPreferences", "Password:")
+//: Status of the Google Analytics sign-in before it starts.
 QV_LOCALIZED(kStatus, "WNDPreferences", "Status")
 QV_LOCALIZED(kGetVisitorDataBasedOn, "WNDPreferences", "Get visitor data based on the last:")
 
@@ -115,10 +123,14 @@ QV_LOCALIZED(kInGraphViewOnlyThe, "WNDPreferences",
              "shown for each keyword.")
 QV_LOCALIZED(kCheckForUpdateOnOpen, "WNDPreferences", "Check for update on open")
 QV_LOCALIZED(kCheck100ResultsAtA, "WNDPreferences", "Check 100 results at a time in Google (NOT VISIBLE)")
+//: Button of the preferences: chooses a file.
 QV_LOCALIZED(kChoose, "WNDPreferences", "Choose...")
 QV_LOCALIZED(kLogOut, "WNDPreferences", "Log out")
+//: Button of the preferences: signs in to Google Analytics.
 QV_LOCALIZED(kAuthenticate, "WNDPreferences", "Authenticate")
+//: Status of the Google Analytics sign-in when the user cancelled it.
 QV_LOCALIZED(kCancelled, "WNDPreferences", "Cancelled")
+//: Status of the Google Analytics sign-in while it connects.
 QV_LOCALIZED(kConnecting, "WNDPreferences", "Connecting...")
 QV_LOCALIZED(kGettingProfiles, "WNDPreferences", "Getting Profiles...")
 QV_LOCALIZED(kAuthenticationError, "WNDPreferences", "Authentication Error")
@@ -127,11 +139,12 @@ QV_LOCALIZED(kProfilesRetrieved, "WNDPreferences", "Profiles Retrieved")
 QV_LOCALIZED(kNoProfiles, "WNDPreferences", "No Profiles")
 QV_LOCALIZED(kEnterGoogleLogin, "WNDPreferences", "Enter Google Login")
 QV_LOCALIZED(kAnalyticsSignInFailed, "WNDPreferences",
-             "Could not authenticate your Google Analytics account\r\rPlease make sure you are "
+             "Could not authenticate your Google Analytics account\n\nPlease make sure you are "
              "entering your account details correctly in the fields provided.")
-QV_LOCALIZED(kAnalyticsProfilesFailed, "WNDPreferences", "Could not get your Google Analytics profiles\r\r%1")
+//: Message, then its explanation after the blank line; %1: why the profiles could not be fetched.
+QV_LOCALIZED(kAnalyticsProfilesFailed, "WNDPreferences", "Could not get your Google Analytics profiles\n\n%1")
 QV_LOCALIZED(kNoAnalyticsProfiles, "WNDPreferences",
-             "No profiles have been added to this Google Account.\r\rAdd your websites to "
+             "No profiles have been added to this Google Account.\n\nAdd your websites to "
              "your Google Analytics account so Quorvane can get visitor data for your "
              "website.")
 
@@ -147,9 +160,13 @@ constexpr int kResizeTries = 40;
 QV_LOCALIZED(kNoProfile, "WNDPreferences", "No Profile")
 QV_LOCALIZED(kNoProfileHint, "WNDPreferences", "no profile")
 QV_LOCALIZED(kNoLogo, "WNDPreferences", "No Logo")
+//: Message of the preferences; %1: why the answer could not be read.
 QV_LOCALIZED(kAnalyticsAnswerUnreadable, "WNDPreferences", "The answer of Google Analytics could not be read: %1")
+//: Toolbar button and page of the preferences window.
 QV_LOCALIZED(kGeneralPage, "WNDPreferences", "General")
+//: Toolbar button and page of the preferences window.
 QV_LOCALIZED(kConnectionsPage, "WNDPreferences", "Connections")
+//: Toolbar button and page of the preferences window.
 QV_LOCALIZED(kColorsPage, "WNDPreferences", "Colors")
 QV_LOCALIZED(kCompanyDetailsPage, "WNDPreferences", "Company Details")
 QV_LOCALIZED(kGoogleAnalyticsPage, "WNDPreferences", "Google Analytics")
@@ -734,7 +751,7 @@ bool WNDPreferences::LSTColors_CellBackgroundPaint(Graphics& g, int row, int col
 
 void WNDPreferences::AddRemoveButtons1_Add() {
     QRandomGenerator* random = QRandomGenerator::global();
-    const QColor colour(int(random->bounded(256)), int(random->bounded(256)), int(random->bounded(256)));
+    const QColor colour(random->bounded(256), random->bounded(256), random->bounded(256));
     LSTColors->AddRow(QString());
     LSTColors->SetCellTag(LSTColors->LastIndex(), 1, colour);
     MGlobals::GraphColors.append(colour);

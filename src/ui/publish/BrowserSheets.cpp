@@ -12,11 +12,17 @@
 #include <QStyle>
 
 namespace {
+//: Title of the upload window's progress sheet.
 QV_LOCALIZED(kProgress, "BrowserSheets", "Progress")
+//: Button of the upload window's progress sheet: stops the transfer.
 QV_LOCALIZED(kAbort, "BrowserSheets", "Abort")
+//: Title of the upload window's error sheet.
 QV_LOCALIZED(kError, "BrowserSheets", "Error")
+//: Button of the upload window's error sheet: closes it.
 QV_LOCALIZED(kOK, "BrowserSheets", "OK")
+//: Progress of a transfer of unknown size; %1: a size such as "12K".
 QV_LOCALIZED(kTransferred, "BrowserSheets", "%1 transferred")
+//: Progress of a transfer; %1: the size done, %2: the whole size (such as "12K").
 QV_LOCALIZED(kTransferredOf, "BrowserSheets", "%1 of %2")
 
 QLabel* MakeLabel(QWidget* parent, int pixels, bool bold) {

@@ -15,16 +15,22 @@
 namespace {
 QV_LOCALIZED(kUpOneLevel, "SessionWin", "Up One Level")
 QV_LOCALIZED(kRootDirectory, "SessionWin", "Root Directory")
+//: Button of the server browser: chooses the folder.
 QV_LOCALIZED(kSelect, "SessionWin", "Select")
+//: Column heading of the server browser's file list.
 QV_LOCALIZED(kFilename, "SessionWin", "Filename")
+//: Column heading of the server browser's file list: the date of the last change.
 QV_LOCALIZED(kModified, "SessionWin", "Modified")
 QV_LOCALIZED(kLoginFailure, "SessionWin", "Login Failure")
 QV_LOCALIZED(kProtocolError, "SessionWin", "Protocol Error")
 QV_LOCALIZED(kConnectionClosed, "SessionWin", "Connection closed")
 QV_LOCALIZED(kConnectionLost, "SessionWin", "Connection Lost")
+//: Explanation of the server browser's error; %1: a number of seconds.
 QV_LOCALIZED(kServerTimeout, "SessionWin", "The server exceeded the %1 second timeout.")
+//: Explanation of the server browser's error; %1: the error number.
 QV_LOCALIZED(kTCPError, "SessionWin", "A TCP Error %1 was encountered.")
 
+//: Title of the server browser before it connects: an example server address.
 QV_LOCALIZED(kServerTitle, "SessionWin", "ftp.example.com/")
 QV_LOCALIZED(kSelectTheDirectoryContainingYour, "SessionWin", "Select the directory containing your website files...")
 

@@ -27,21 +27,33 @@ QV_LOCALIZED(kSecureFTP, "WNDFTPUpload", "Secure FTP")
 QV_LOCALIZED(kNewAccount, "WNDFTPUpload", "New Account")
 
 QV_LOCALIZED(kFTPAccounts, "WNDFTPUpload", "FTP Accounts")
+//: Label before the upload window's status line.
 QV_LOCALIZED(kStatus, "WNDFTPUpload", "Status:")
+//: Label of the upload window's server field.
 QV_LOCALIZED(kServer, "WNDFTPUpload", "Server:")
+//: Label before the server field: the address's scheme, keep it as it is.
 QV_LOCALIZED(kFtp, "WNDFTPUpload", "ftp://")
+//: Label of the upload window's user name field.
 QV_LOCALIZED(kUsername, "WNDFTPUpload", "Username:")
+//: Label of the upload window's password field.
 QV_LOCALIZED(kPassword, "WNDFTPUpload", "Password:")
+//: Label of the upload window's folder field.
 QV_LOCALIZED(kDirectory, "WNDFTPUpload", "Directory:")
 QV_LOCALIZED(kEnterTheNameOfThe, "WNDFTPUpload",
              "Enter the name of the main directory where all of your website files are "
              "placed in. Typically this will be public_html/")
 QV_LOCALIZED(kFileName, "WNDFTPUpload", "File Name:")
+//: Button of the upload window: closes it.
 QV_LOCALIZED(kCancel, "WNDFTPUpload", "Cancel")
+//: Button of the upload window: sends the report.
 QV_LOCALIZED(kUpload, "WNDFTPUpload", "Upload")
+//: Button of the upload window while it sends: stops.
 QV_LOCALIZED(kStop, "WNDFTPUpload", "Stop")
+//: Status of the upload window; %1: the size sent, %2: the whole size (such as "12 K").
 QV_LOCALIZED(kUploadingSizeOf, "WNDFTPUpload", "Uploading %1 of %2")
-QV_LOCALIZED(kReportUploaded, "WNDFTPUpload", "The report was uploaded.\r\r%1 is now on the server %2.")
+//: Message, then its explanation after the blank line; %1: the report's path on the server, %2: the server.
+QV_LOCALIZED(kReportUploaded, "WNDFTPUpload", "The report was uploaded.\n\n%1 is now on the server %2.")
+//: Status of the upload window; %1: the server address as typed.
 QV_LOCALIZED(
     kBadServerAddress, "WNDFTPUpload",
     "\u201C%1\u201D is not a server address. Write a host name or address, followed by \u201C:\u201D and a port "
@@ -359,7 +371,7 @@ void WNDFTPUpload::AddRemoveButtons1_Add() {
     item->secure = chkSecure->isChecked();
     LSTAccounts->AddRow(item->Name);
     const int row = LSTAccounts->LastIndex();
-    LSTAccounts->SetCellTag(row, 0, QVariant::fromValue(FTPAccountItemPtr(item)));
+    LSTAccounts->SetCellTag(row, 0, QVariant::fromValue(item));
     LSTAccounts->SetListIndex(row);
     LSTAccounts->EditCell(row, 0);
 }

@@ -15,17 +15,24 @@
 #include <algorithm>
 
 namespace WNDAddressBookStrings {
+//: Word after a count of one in the address book ("1 card").
 QV_LOCALIZED(kcard, "WNDAddressBook", "card")
+//: Word after a count in the address book ("3 cards").
 QV_LOCALIZED(kcards, "WNDAddressBook", "cards")
 } // namespace WNDAddressBookStrings
 
 namespace {
+//: Title of the address book window.
 QV_LOCALIZED(kAddresses, "WNDAddressBook", "Addresses")
 QV_LOCALIZED(kSelectAContactFromThe, "WNDAddressBook", "Select a contact from the list below")
 QV_LOCALIZED(kTheAddressBookCouldNot, "WNDAddressBook", "The address book could not be read.")
+//: Heading of the address book's list of groups.
 QV_LOCALIZED(kGroups, "WNDAddressBook", "Groups")
+//: Column heading of the address book's list of people.
 QV_LOCALIZED(kName, "WNDAddressBook", "Name")
+//: Column heading of the address book's list of people.
 QV_LOCALIZED(kCompany, "WNDAddressBook", "Company")
+//: First row of the address book's groups: every card.
 QV_LOCALIZED(kAll, "WNDAddressBook", "All")
 
 constexpr int kGroupTagBase = 1; // column-0 tag of a group row: its list position + 1

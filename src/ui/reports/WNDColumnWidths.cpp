@@ -17,7 +17,9 @@ QV_LOCALIZED(kCustomColumnWidths, "WNDColumnWidths", "Custom Column Widths")
 QV_LOCALIZED(kSetCustomColumnWidthsHere, "WNDColumnWidths",
              "Set custom column widths here for the selected filter. Set a column width to "
              "0 to have Quorvane automatically set its width.")
+//: Column heading of the column widths window: the report column's name.
 QV_LOCALIZED(kColumn, "WNDColumnWidths", "Column")
+//: Column heading of the column widths window: the report column's width.
 QV_LOCALIZED(kWidth, "WNDColumnWidths", "Width")
 } // namespace
 

@@ -18,10 +18,15 @@
 #include <QVBoxLayout>
 
 namespace {
+//: Menu button of the report text editor: chooses the font.
 QV_LOCALIZED(kFont, "WNDReportEditor", "Font")
+//: Title of the report text editor; %1: the section's name.
 QV_LOCALIZED(kEditTextForTitle, "WNDReportEditor", "Edit Description For: \"%1\"")
+//: Menu button of the report text editor: chooses the text size.
 QV_LOCALIZED(kSize, "WNDReportEditor", "Size")
+//: Toolbar button of the report text editor: takes the text into the report.
 QV_LOCALIZED(kApply, "WNDReportEditor", "Apply")
+//: Menu button of the report text editor: chooses the text colour.
 QV_LOCALIZED(kColor, "WNDReportEditor", "Color")
 QV_LOCALIZED(kSelectATextColor, "WNDReportEditor", "Select a text color")
 
@@ -49,10 +54,10 @@ bool HasMixedStyles(const StyledText& text) {
 }
 
 QV_LOCALIZED(kDiscardChanges, "WNDReportEditor",
-             "Are you sure you want to discard your changes?\r\rYou will lose any modifications that you have made.")
+             "Are you sure you want to discard your changes?\n\nYou will lose any modifications that you have made.")
 QV_LOCALIZED(
     kMixedStyles, "WNDReportEditor",
-    "Keep this description in one style?\r\rA section description is printed in one font, size and colour. The "
+    "Keep this description in one style?\n\nA section description is printed in one font, size and colour. The "
     "other fonts, sizes, colours and bold, italic or underlined parts of this text will not be kept.")
 
 } // namespace

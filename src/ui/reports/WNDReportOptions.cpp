@@ -51,7 +51,7 @@ QV_LOCALIZED(kReportAppearance, "WNDReportOptions", "Report Appearance")
 QV_LOCALIZED(kSelectLogo, "WNDReportOptions", "Select Logo...")
 QV_LOCALIZED(kEditCompanyDetails, "WNDReportOptions", "Edit Company Details...")
 QV_LOCALIZED(kCanNotOpenImageFile, "WNDReportOptions",
-             "Can not open image file\r\rThe selected file could not be opened. It may not "
+             "Can not open image file\n\nThe selected file could not be opened. It may not "
              "be in the right format. Please select a JPEG or PNG file.")
 } // namespace
 

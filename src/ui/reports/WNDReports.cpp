@@ -35,26 +35,34 @@
 
 namespace {
 QV_LOCALIZED(kReportVariables, "WNDReports", "Report Variables")
+//: Toolbar button of the reports window: the report's look.
 QV_LOCALIZED(kAppearance, "WNDReports", "Appearance")
 QV_LOCALIZED(kSectionActionsName, "WNDReports", "Section Actions")
 QV_LOCALIZED(kPrintReport, "WNDReports", "Print Report")
 QV_LOCALIZED(kPublishReport, "WNDReports", "Publish Report")
 QV_LOCALIZED(kExportReport, "WNDReports", "Export Report")
+//: Column heading of the reports window's list of sections.
 QV_LOCALIZED(kFilters, "WNDReports", "Filters")
 QV_LOCALIZED(kDateChecked, "WNDReports", "Date Checked")
 QV_LOCALIZED(kAddHeader, "WNDReports", "Add Header")
 QV_LOCALIZED(kAddFooter, "WNDReports", "Add Footer")
+//: Button of the reports window: edits the header or the footer.
 QV_LOCALIZED(kEdit, "WNDReports", "Edit...")
 QV_LOCALIZED(kShowAllResults, "WNDReports", "Show All Results")
 QV_LOCALIZED(kShowAllResultsTip, "WNDReports",
              "Whether or not to show all search results or just results for the selected website.")
+//: Column heading of the reports window's keyword list.
 QV_LOCALIZED(kKeywords, "WNDReports", "Keywords")
+//: Button of the reports window: shows a section as a table.
 QV_LOCALIZED(kTable, "WNDReports", "Table")
+//: Button of the reports window: shows a section as a graph.
 QV_LOCALIZED(kGraph, "WNDReports", "Graph")
 
 QV_LOCALIZED(kCreateReport, "WNDReports", "Create Report[*]")
+//: Label before the reports window's templates menu.
 QV_LOCALIZED(kTemplates, "WNDReports", "Templates:")
 QV_LOCALIZED(kGraphOptions, "WNDReports", "Graph options:")
+//: Title of the reports window; %1: the website's address.
 QV_LOCALIZED(kCreateReportPrefix, "WNDReports", "Create Report: %1")
 QV_LOCALIZED(kDontSave, "WNDReports", "Don\u2019t Save")
 QV_LOCALIZED(kSaveTemplateBeforeClosing, "WNDReports",

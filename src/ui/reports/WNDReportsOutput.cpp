@@ -25,6 +25,7 @@ namespace {
 QV_LOCALIZED(kCantFindFile, "WNDReports", "can't find file")
 QV_LOCALIZED(kExportName, "WNDReports", "Website Rank Report.pdf")
 QV_LOCALIZED(kPDFFiles, "WNDReports", "PDF (*.pdf)")
+//: Message of the reports window; %1: why the report could not be printed.
 QV_LOCALIZED(kCouldNotPrint, "WNDReports", "The report could not be printed: %1")
 } // namespace
 

@@ -24,8 +24,10 @@
 #include <QApplication>
 
 namespace {
+//: Message of the reports window; %1: the template's name, %2: the keywords, separated by commas.
 QV_LOCALIZED(kKeywordsNotOfThisWebsite, "WNDReports",
              "The graphs of the template \u201C%1\u201D leave out keywords this website does not have: %2.")
+//: One of the keywords listed in a message; %n: how many deleted keywords.
 QV_LOCALIZED_COUNT(kDeletedKeywords, "WNDReports", "%n deleted keyword(s)")
 const QString kTemplatesKey = QStringLiteral("ReportTemplates");
 // Places of the commands, counted from the end of the menu.

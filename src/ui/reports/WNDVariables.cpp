@@ -9,10 +9,12 @@
 #include <QPushButton>
 
 namespace {
+//: Title of the report variables window.
 QV_LOCALIZED(kVariables, "WNDVariables", "Variables")
 
 QV_LOCALIZED(kAddCustomVariables, "WNDVariables",
              "Add custom variables that will be automatically replaced in all your reports.")
+//: Heading of the report variables about the client.
 QV_LOCALIZED(kClientHeader, "WNDVariables", "Client")
 QV_LOCALIZED(kNewVariable, "WNDVariables", "New Variable")
 

@@ -7,6 +7,7 @@
 
 namespace {
 QV_LOCALIZED(kBuiltIn, "cLSTVariables", "Built In")
+//: Heading of the report variables the user made.
 QV_LOCALIZED(kCustom, "cLSTVariables", "Custom")
 
 const QString kHeaderTag = QStringLiteral("<h>");

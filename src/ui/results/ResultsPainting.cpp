@@ -13,6 +13,7 @@
 namespace ResultsPainting {
 
 namespace {
+//: Shown in a results cell that has no value ("not available"); keep it short.
 QV_LOCALIZED(kNotAvailable, "ResultsPainting", "N/A")
 
 // Where a group row's title starts, from the row's left edge.

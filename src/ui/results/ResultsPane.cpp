@@ -32,13 +32,19 @@ namespace {
 QV_LOCALIZED(kExportTableAsCSV, "ResultsPane", "Export Table As CSV")
 
 QV_LOCALIZED(kTheResultsCannotBeRead, "ResultsPane", "The results cannot be read.")
+//: Message of the main window; %1: the filter's name.
 QV_LOCALIZED(kTheFilterCannotBeUsed, "ResultsPane", "The filter \"%1\" cannot be used.")
+//: Explanation of the main window's message; %1: why the filter cannot be used (a sentence).
 QV_LOCALIZED(kEditTheFilterAgain, "ResultsPane", "%1 Edit the filter to make its criteria again.")
 QV_LOCALIZED(kExportTableAsTabDelimited, "ResultsPane", "Export Table As Tab Delimited")
+//: Label before the results' view buttons: "Show:" Ranking, Table, Graph.
 QV_LOCALIZED(kShow, "ResultsPane", "Show:")
+//: Button of the results pane: shows the ranking.
 QV_LOCALIZED(kRanking, "ResultsPane", "Ranking")
 QV_LOCALIZED(kSearchResults, "ResultsPane", "Search Results")
+//: Button of the results pane: shows the results as a table.
 QV_LOCALIZED(kTable, "ResultsPane", "Table")
+//: Button of the results pane: shows the results as a graph.
 QV_LOCALIZED(kGraph, "ResultsPane", "Graph")
 
 bool Is(const QString& text, const char* name) {

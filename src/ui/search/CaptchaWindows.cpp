@@ -19,6 +19,7 @@ QV_LOCALIZED(kCaptchaTitle, "CaptchaStrings", "Search Engine Verification")
 QV_LOCALIZED(kCaptchaMsg, "CaptchaStrings",
              "The search engine wants to make sure that a person is asking. Type the characters you see in the "
              "picture and press Send; the rank check then goes on.")
+//: Button of the window that asks for the letters of a search engine's picture (CAPTCHA): sends them.
 QV_LOCALIZED(kSend, "CaptchaStrings", "Send")
 QV_LOCALIZED(kLoading, "CaptchaStrings", "Loading the picture...")
 QV_LOCALIZED(kSending, "CaptchaStrings", "Sending the code...")

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 namespace {
+//: Last line of a cut-short list of search engines; %n: how many more are not listed.
 QV_LOCALIZED_COUNT(kMore, "WNDUpdateSearchEngines", "%n more")
 } // namespace
 

@@ -31,7 +31,7 @@ void OnOpenVersionCheck::Finished(int code) {
         if (code == 0) {
             r.message = CheckVersionStrings::kYourUpTodate();
             r.explanation = CheckVersionStrings::kUsingLatestVersion();
-            const qsizetype at = r.explanation.indexOf(QStringLiteral("^0"));
+            const qsizetype at = r.explanation.indexOf(QStringLiteral("%1"));
             if (at >= 0) {
                 r.explanation.replace(
                     at, 2, WNDCheckNew::ApplicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());

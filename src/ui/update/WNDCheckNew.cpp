@@ -24,7 +24,9 @@ namespace {
 QV_LOCALIZED(kThereIsNoTrashTo, "WNDCheckNew", "There is no Trash to put the old copy in.")
 
 QV_LOCALIZED(kOpenProductPage, "WNDCheckNew", "Open Product Page")
+//: Message of the update window; %1: the program's name.
 QV_LOCALIZED(kCannotUpdateItself, "WNDCheckNew", "This copy of %1 cannot update itself.")
+//: Explanation of the update message; %1: why the program cannot update itself (a sentence).
 QV_LOCALIZED(kUpdateThroughPackageManager, "WNDCheckNew",
              "%1\n\nPlease update it through your package manager, or download the new version from the "
              "product page.")
@@ -134,15 +136,15 @@ void WNDCheckNew::Open() {
         const QRect area = screen->availableGeometry();
         SetPosition(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2);
     }
-    StaticText1->setText(ReplaceFirst(StaticText1->text(), QStringLiteral("^0"), ApplicationName()));
-    TxtINfo->setText(ReplaceFirst(TxtINfo->text(), QStringLiteral("^1"), QCoreApplication::applicationVersion()));
+    StaticText1->setText(ReplaceFirst(StaticText1->text(), QStringLiteral("%1"), ApplicationName()));
+    TxtINfo->setText(ReplaceFirst(TxtINfo->text(), QStringLiteral("%2"), QCoreApplication::applicationVersion()));
 }
 
 void WNDCheckNew::NewVersion(const QString& version, const QString& releaseNotes, const QString& productPage,
                              const QString& downloadUrl) {
     pNewVersion = version;
     TxtINfo->setText(
-        ReplaceFirst(TxtINfo->text(), QStringLiteral("^0"), ApplicationName() + QLatin1Char(' ') + version));
+        ReplaceFirst(TxtINfo->text(), QStringLiteral("%1"), ApplicationName() + QLatin1Char(' ') + version));
     EditField1->setPlainText(releaseNotes);
     pDownloadURL = downloadUrl;
     pMoreInfo = productPage;

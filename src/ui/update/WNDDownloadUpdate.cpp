@@ -51,6 +51,7 @@ private:
 
 namespace {
 QV_LOCALIZED(kThisUpdateDoesNotCome, "WNDDownloadUpdate", "This update does not come as a ZIP archive.")
+//: Question of the update download window; %1: why the update could not be opened.
 QV_LOCALIZED(kTheUpdateCouldNotBe, "WNDDownloadUpdate", "The update could not be opened: %1")
 
 QV_LOCALIZED(kNoBytesYet, "WNDDownloadUpdate", "0b of 0b")
@@ -124,7 +125,7 @@ WNDDownloadUpdate::WNDDownloadUpdate()
         stage_ = Stage::Idle;
         if (timedOut) {
             const QString text = CheckVersionStrings::kTimoutWhileDownloading();
-            const qsizetype cut = text.indexOf(QStringLiteral("\r\r"));
+            const qsizetype cut = text.indexOf(QStringLiteral("\n\n"));
             Dialogs::MessageRequest r;
             r.icon = Dialogs::Icon::Caution;
             r.message = cut < 0 ? text : text.left(cut);
@@ -151,7 +152,7 @@ WNDDownloadUpdate::~WNDDownloadUpdate() {
 
 void WNDDownloadUpdate::Open() {
     QString title = Title();
-    const qsizetype at = title.indexOf(QStringLiteral("^0"));
+    const qsizetype at = title.indexOf(QStringLiteral("%1"));
     if (at >= 0) {
         title.replace(at, 2, QStringLiteral("Quorvane"));
     }

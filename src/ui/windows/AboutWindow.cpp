@@ -16,8 +16,10 @@
 #include <algorithm>
 
 namespace {
+//: Line of the About window; %1: the version number.
 QV_LOCALIZED(kVersion, "AboutWindow", "Version %1")
-QV_LOCALIZED(kRightsNotice, "AboutWindow", "Copyright \u00A9 ^0 Tellmoor.\rAll rights reserved.")
+//: Two lines of the About window; %1: the current year.
+QV_LOCALIZED(kRightsNotice, "AboutWindow", "Copyright \u00A9 %1 Tellmoor.\nAll rights reserved.")
 
 // Carriage returns are the program's line ends; the labels break at "\n".
 QString ForLabel(QString text) {
@@ -50,7 +52,7 @@ bool AboutWindow::Exists() {
 }
 
 QString AboutWindow::RightsNotice(int year) {
-    return kRightsNotice().replace(QStringLiteral("^0"), QString::number(year));
+    return kRightsNotice().arg(year);
 }
 
 AboutWindow::AboutWindow() : Window(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint) {

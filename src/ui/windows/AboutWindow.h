@@ -14,8 +14,8 @@ class cAppIcon;
 
 namespace AboutWinConstants {
 QV_LOCALIZED(kAppCredits, "AboutWinConstants",
-             "Built with Qt\rhttps://www.qt.io\r\rRank database by SQLite\rhttps://www.sqlite.org\r\r"
-             "Spelling by Hunspell\rhttps://hunspell.github.io")
+             "Built with Qt\nhttps://www.qt.io\n\nRank database by SQLite\nhttps://www.sqlite.org\n\n"
+             "Spelling by Hunspell\nhttps://hunspell.github.io")
 } // namespace AboutWinConstants
 
 class AboutWindow : public Window {

@@ -31,16 +31,22 @@ namespace {
 QV_LOCALIZED(kRemoveSearch, "DRWHistory", "Remove Search")
 QV_LOCALIZED(kRemovingTheSearch, "DRWHistory", "Removing the search and its results…")
 QV_LOCALIZED(kRemovingTheSearchOf, "DRWHistory", "Removing the search and its results: %1 of %2")
+//: Name a screen reader says for the history drawer's close box.
 QV_LOCALIZED(kCloseHistoryName, "DRWHistory", "Close")
+//: Button of the history drawer: shows the details of a check.
 QV_LOCALIZED(kDetails, "DRWHistory", "Details")
+//: Button of the history drawer: shows the list of checks again.
 QV_LOCALIZED(kList, "DRWHistory", "List")
 
 QV_LOCALIZED(kRankCheckHistory, "DRWHistory", "Rank Check History")
 QV_LOCALIZED(kSearchEngines, "DRWHistory", "Search Engines")
+//: Label of the history drawer's keyword count.
 QV_LOCALIZED(kKeywords, "DRWHistory", "Keywords")
+//: Row of the history of checks for an incomplete check; %1: the date and time, %2: how much was checked (such as "3 of
+//: 7").
 QV_LOCALIZED(kDateIncomplete, "DRWHistory", "%1 (%2)")
 QV_LOCALIZED(kCantRemoveDuringCheck, "DRWHistory",
-             "A search can not be removed while the rankings are being checked.\r\rRemove it once the check has "
+             "A search can not be removed while the rankings are being checked.\n\nRemove it once the check has "
              "finished.")
 
 constexpr int kNoValue = -10000;

@@ -13,6 +13,7 @@
 #include <QShowEvent>
 
 namespace {
+//: Title of the window that asks for named values.
 QV_LOCALIZED(kAsk, "WNDAskWindow", "Ask")
 
 constexpr int kFieldLeft = 114;

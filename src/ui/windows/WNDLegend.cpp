@@ -14,8 +14,10 @@
 
 namespace {
 QV_LOCALIZED(kNoResultsFound, "WNDLegend", "No results found")
+//: Name a screen reader says for the legend's close box.
 QV_LOCALIZED(kCloseLegendName, "WNDLegend", "Close")
 
+//: Title of the chart legend window.
 QV_LOCALIZED(kLegend, "WNDLegend", "Legend")
 
 constexpr int kNoLegendValue = -10000;
@@ -147,7 +149,7 @@ void WNDLegend::AddCurves(const cPlotmark* chart) {
                 continue;
             }
             LSTCurves->AddRow(RowText(curve->Text));
-            LSTCurves->SetCellTag(LSTCurves->ListCount() - 1, 0, QVariant::fromValue(quint32(curve->goForeColor)));
+            LSTCurves->SetCellTag(LSTCurves->ListCount() - 1, 0, QVariant::fromValue(curve->goForeColor));
         }
     }
     cScroller1->BindListbox(LSTCurves);

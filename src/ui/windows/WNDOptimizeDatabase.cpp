@@ -26,9 +26,11 @@
 #include <climits>
 
 namespace {
+//: Question of the optimize window; %1: a number of results.
 QV_LOCALIZED(kRemoveTheStoredResultsOf, "WNDOptimizeDatabase",
              "Remove the stored results of other sites below the top %1 for all "
              "websites?")
+//: Question of the optimize window; %1: a number of results, %2: the website's address.
 QV_LOCALIZED(kRemoveTheStoredResultsOf2, "WNDOptimizeDatabase",
              "Remove the stored results of other sites below the top %1 for %2?")
 QV_LOCALIZED(kRemovingOldResults, "WNDOptimizeDatabase", "Removing old results…")
@@ -40,15 +42,21 @@ QV_LOCALIZED(kStoresUpTo100Results, "WNDOptimizeDatabase",
              "each time you check your search engine rankings. If Quorvane is not performing at its peak "
              "performance you can remove a set number of search results to help improve performance.\n\n"
              "NOTE: This will NOT remove the search history for your websites, just the top search results.")
+//: Title of the optimize window's group of options.
 QV_LOCALIZED(kOptions, "WNDOptimizeDatabase", "Options")
 QV_LOCALIZED(kKeepTheTop, "WNDOptimizeDatabase", "Keep the top:")
+//: First item of the optimize window's website menu: every website.
 QV_LOCALIZED(kAllWebsites, "WNDOptimizeDatabase", "All")
+//: Label after a number in the optimize window: keep the top [n] results.
 QV_LOCALIZED(kResults, "WNDOptimizeDatabase", "results")
+//: Label before the optimize window's website menu.
 QV_LOCALIZED(kWebsite, "WNDOptimizeDatabase", "Website:")
+//: Button of the optimize window's question: removes the results.
 QV_LOCALIZED(kRemove, "WNDOptimizeDatabase", "Remove")
 QV_LOCALIZED(kCompactingTheDatabase, "WNDOptimizeDatabase", "Compacting the database…")
 QV_LOCALIZED(kKeepCountRange, "WNDOptimizeDatabase", "Enter how many of the top results to keep, from 1 to 99.")
 QV_LOCALIZED(kNoDatabase, "WNDOptimizeDatabase", "There is no open database to optimize.")
+//: Message of the optimize window; %n: how many results were removed.
 QV_LOCALIZED_COUNT(kOptimized, "WNDOptimizeDatabase",
                    "The database is optimized: %n stored result(s) of other sites were removed.")
 QV_LOCALIZED(kOwnRankingsKept, "WNDOptimizeDatabase",
@@ -250,7 +258,7 @@ void WNDOptimizeDatabase::PushButton1_Action() {
                 if (stage == DatabaseOptimizer::Stage::Checking) {
                     return;
                 }
-                const QString text =
+                const QString stageText =
                     stage == DatabaseOptimizer::Stage::Compacting ? kCompactingTheDatabase() : kRemovingOldResults();
                 // The bar counts in int: a larger count is scaled down. Only
                 // the removal knows how far it is.
@@ -262,8 +270,8 @@ void WNDOptimizeDatabase::PushButton1_Action() {
                 const int value = int(std::min(done, total) >> shift);
                 QMetaObject::invokeMethod(
                     me,
-                    [me, text, maximum, value] {
-                        me->StatProgress->setText(text);
+                    [me, stageText, maximum, value] {
+                        me->StatProgress->setText(stageText);
                         me->Progress->setRange(0, maximum);
                         me->Progress->setValue(value);
                     },

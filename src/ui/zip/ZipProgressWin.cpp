@@ -11,8 +11,10 @@
 #include <QTimer>
 
 namespace {
+//: Title of the unpacking progress window.
 QV_LOCALIZED(kExtracting, "ZipProgressWin", "Extracting...")
 QV_LOCALIZED(kExtractingUpdate, "ZipProgressWin", "Extracting Update")
+//: Button of the unpacking progress window: stops it.
 QV_LOCALIZED(kCancel, "ZipProgressWin", "Cancel")
 } // namespace
 

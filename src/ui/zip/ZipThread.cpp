@@ -16,15 +16,22 @@
 #include <sys/stat.h>
 
 namespace {
+//: Message while unpacking the update; %1: why.
 QV_LOCALIZED(kTheUpdateCouldNotBe, "ZipThread", "The update could not be unpacked: %1")
+//: Message while unpacking the update; %1: bytes it would unpack to, %2: bytes allowed.
 QV_LOCALIZED(kTheArchiveWouldUnpackTo, "ZipThread", "The archive would unpack to %1 bytes, more than the %2 allowed.")
+//: Message while unpacking the update; %1: bytes it would unpack to, %2: bytes free.
 QV_LOCALIZED(kTheArchiveWouldUnpackTo2, "ZipThread",
              "The archive would unpack to %1 bytes, but only %2 are free at the destination.")
+//: Message while unpacking the update; %1: the file's path in the archive, %2: why.
 QV_LOCALIZED(kExtractionOfFailed, "ZipThread", "Extraction of \"%1\" failed: %2")
 QV_LOCALIZED(kDataExceedsArchiveLimitOf, "ZipThread", "data exceeds archive limit of 2GB")
 
+//: Button of a message while unpacking: goes on with the next file.
 QV_LOCALIZED(kContinue, "ZipThread", "Continue")
+//: Button of a message while unpacking: stops unpacking.
 QV_LOCALIZED(kStop, "ZipThread", "Stop")
+//: Message while unpacking; %1: the error number.
 QV_LOCALIZED(kErrorCode, "ZipThread", "An error (%1) occured")
 
 // One clock for all extractions: progress reaches a window at most every 10 ms.

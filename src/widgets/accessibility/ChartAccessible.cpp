@@ -13,10 +13,16 @@
 namespace {
 
 QV_LOCALIZED(kChartNoData, "ChartAccessible", "No data is shown.")
+//: What a screen reader says of a chart; %1: how many curves.
 QV_LOCALIZED(kChartCurveCount, "ChartAccessible", "%1 curves.")
+//: What a screen reader says of a curve; %1: the curve's name, %2: how many points, %3: the last value, %4: where it is
+//: (a date or a label).
 QV_LOCALIZED(kChartCurveLast, "ChartAccessible", "%1: %2 points, last %3 at %4.")
+//: What a screen reader says of an empty curve; %1: the curve's name.
 QV_LOCALIZED(kChartCurveEmpty, "ChartAccessible", "%1: no points.")
+//: Name a screen reader says for a chart's horizontal axis that has no label.
 QV_LOCALIZED(kChartAxisX, "ChartAccessible", "X")
+//: Name a screen reader says for a chart that has no title.
 QV_LOCALIZED(kChartDefaultName, "ChartAccessible", "Chart")
 
 struct XKey {

@@ -17,7 +17,9 @@
 
 namespace {
 
+//: Name a screen reader says for a list's add button.
 QV_LOCALIZED(kAddPart, "DrawnParts", "Add")
+//: Name a screen reader says for a list's remove button.
 QV_LOCALIZED(kRemovePart, "DrawnParts", "Remove")
 
 // The control's own name for itself: what its window set, else its tool-tip.

@@ -1696,8 +1696,8 @@ void ListBox::MoveRow(int from, int to) {
 
 // ---- Drops ----------------------------------------------------------------------------
 
-std::unique_ptr<DragItem> ListBox::DragFrom(const QMimeData* data, QObject* source) const {
-    auto item = std::make_unique<DragItem>(data);
+std::unique_ptr<DragItem> ListBox::DragFrom(const QMimeData* mime, QObject* source) const {
+    auto item = std::make_unique<DragItem>(mime);
     if (qobject_cast<ListBox*>(source)) {
         item->SetSource(source);
     }

@@ -12,7 +12,9 @@
 namespace Dialogs {
 
 namespace {
+//: Button of a message: closes it.
 QV_LOCALIZED(kOK, "Dialogs", "OK")
+//: Button of a message or question: closes it without doing anything.
 QV_LOCALIZED(kCancel, "Dialogs", "Cancel")
 
 Button ShowWithMessageBox(const MessageRequest& req) {

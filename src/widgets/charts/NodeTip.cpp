@@ -9,6 +9,7 @@
 #include <QScreen>
 
 namespace {
+//: Title of the small window that explains a point of a chart.
 QV_LOCALIZED(kHelp, "NodeTip", "Help")
 
 constexpr int kWidth = 250;

@@ -13,12 +13,18 @@
 #include <memory>
 
 namespace EditContextMenuStrings {
+//: Item of a text field's context menu.
 QV_LOCALIZED(kUndo, "EditContextMenu", "Undo")
+//: Item of a text field's context menu.
 QV_LOCALIZED(kCut, "EditContextMenu", "Cut")
+//: Item of a text field's context menu.
 QV_LOCALIZED(kCopy, "EditContextMenu", "Copy")
+//: Item of a text field's context menu.
 QV_LOCALIZED(kPaste, "EditContextMenu", "Paste")
+//: Item of a text field's context menu: deletes the selection.
 QV_LOCALIZED(kDelete, "EditContextMenu", "Delete")
 QV_LOCALIZED(kSelectAll, "EditContextMenu", "Select All")
+//: Submenu of a text field's context menu: reads text aloud.
 QV_LOCALIZED(kSpeech, "EditContextMenu", "Speech")
 QV_LOCALIZED(kStartSpeaking, "EditContextMenu", "Start Speaking")
 QV_LOCALIZED(kStopSpeaking, "EditContextMenu", "Stop Speaking")

@@ -28,9 +28,13 @@
 #include <functional>
 
 namespace SpellCheckEditFieldStrings {
+//: Item of a spell-checked field's context menu.
 QV_LOCALIZED(kCopy, "SpellCheckEditField", "Copy")
+//: Item of a spell-checked field's context menu.
 QV_LOCALIZED(kCut, "SpellCheckEditField", "Cut")
+//: Item of a spell-checked field's context menu.
 QV_LOCALIZED(kPaste, "SpellCheckEditField", "Paste")
+//: Submenu of a spell-checked field's context menu.
 QV_LOCALIZED(kSpelling, "SpellCheckEditField", "Spelling")
 QV_LOCALIZED(kIgnoreSpelling, "SpellCheckEditField", "Ignore Spelling")
 QV_LOCALIZED(kLearnSpelling, "SpellCheckEditField", "Learn Spelling")

@@ -15,9 +15,12 @@ class QPushButton;
 template <class W> class SingleInstance;
 
 namespace SpellingPanelStrings {
+//: Title of the spelling window.
 QV_LOCALIZED(kTitle, "SpellingPanel", "Spelling")
+//: Button of the spelling window: takes the chosen suggestion.
 QV_LOCALIZED(kCorrect, "SpellingPanel", "Correct")
 QV_LOCALIZED(kFindNext, "SpellingPanel", "Find Next")
+//: Button of the spelling window: leaves the word as it is.
 QV_LOCALIZED(kIgnore, "SpellingPanel", "Ignore")
 } // namespace SpellingPanelStrings
 

@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 namespace {
+//: Title of a tips window that has none.
 QV_LOCALIZED(kUntitled, "TipsWindow", "Untitled")
 } // namespace
 

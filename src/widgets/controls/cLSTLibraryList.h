@@ -45,6 +45,7 @@ protected:
     void Change() override;
     bool MouseDown(int x, int y) override;
     void MouseDrag(int, int) override {}
+    using MegaListbox::DoubleClick;
     void DoubleClick(int row) override;
     void PreBackGroundPaint(Graphics& g, int row, int column) override;
     bool CellBackgroundPaint(Graphics& g, int row, int column) override;

@@ -21,9 +21,12 @@
 #include <cmath>
 
 namespace {
-QV_LOCALIZED(kNoPopupMenu, "MegaListbox", "No popupmenu was set for %1")
-QV_LOCALIZED(kNoPopupMenuExplanation, "MegaListbox",
-             "Set the ActivePopupmenu in the open event of the list box to a new MegaListPopup instance.")
+// A developer's notice of a list left without its menu, kept word for word and
+// left out of the translations.
+const char* const kNoPopupMenu = "No popupmenu was set for %1";
+const char* const kNoPopupMenuExplanation =
+    "Set the ActivePopupmenu in the open event of the list box to a new MegaListPopup instance.";
+//: Message when a list's rows could not be read from XML; %1: the XML reader's error.
 QV_LOCALIZED(kXMLError, "MegaListbox", "XML Error %1")
 
 const QChar kChrDelete(8);
@@ -615,8 +618,8 @@ void MegaListbox::DisplayOptionsMenu(int row, int column) {
     if (!ActivePopupMenu) {
         QApplication::beep();
         Dialogs::MessageRequest m;
-        m.message = kNoPopupMenu().arg(objectName());
-        m.explanation = kNoPopupMenuExplanation();
+        m.message = QString::fromLatin1(kNoPopupMenu).arg(objectName());
+        m.explanation = QString::fromLatin1(kNoPopupMenuExplanation);
         m.parent = this;
         Dialogs::ShowMessage(m);
         return;

@@ -16,10 +16,11 @@
 
 namespace {
 QV_LOCALIZED(kTheWebsiteAddressIsEmpty, "cLSTWebSites",
-             "The website address is empty.\r\rType the address of the website, beginning with http:// or "
+             "The website address is empty.\n\nType the address of the website, beginning with http:// or "
              "https://.")
+//: Message, then its explanation after the blank line; %1: the address as typed.
 QV_LOCALIZED(kIsNotAWebsiteAddress, "cLSTWebSites",
-             "\"%1\" is not a website address.\r\rType the address of the website, beginning with http:// or "
+             "\"%1\" is not a website address.\n\nType the address of the website, beginning with http:// or "
              "https://.")
 } // namespace
 

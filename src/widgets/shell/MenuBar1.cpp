@@ -50,6 +50,7 @@ QList<MenuBar1::ItemRow> MenuBar1::ItemTable() {
     // item. An ambiguous shortcut fires neither action, so the Find items and the
     // special-characters item carry none.
     QList<ItemRow> rows = {
+        //: Menu of the menu bar; & marks the access key.
         {nullptr, nullptr, "FileMenu", S("&File"), "", nullptr},
         {"FileMenu", nullptr, "FileNewWebSite", S("New Website"), "Cmd+N", nullptr},
         {"FileMenu", nullptr, "FileNewKeyword", S("New Keyword"), "Cmd+Shift+N", nullptr},
@@ -57,6 +58,7 @@ QList<MenuBar1::ItemRow> MenuBar1::ItemTable() {
         {"FileMenu", nullptr, "FileImportKeywords", S("Import Keyword List..."), "Cmd+O", nullptr},
         {"FileMenu", nullptr, "FileImportFromTellmoorTermquarry", S("Import From Termquarry..."), "", nullptr},
         {"FileMenu", nullptr, "UntitledSeparator2", S("-"), "", nullptr},
+        //: Item of the File menu: a submenu of export formats.
         {"FileMenu", nullptr, "FileExport", S("Export"), "", nullptr},
         {"FileMenu", "FileExport", "FileExportAsXML", S("Export Table As XML..."), "Cmd+E", nullptr},
         {"FileMenu", "FileExport", "ExportExportTableAsCSV", S("Export Table As CSV..."), "Cmd+Shift+E", nullptr},
@@ -68,36 +70,51 @@ QList<MenuBar1::ItemRow> MenuBar1::ItemTable() {
         {"FileMenu", nullptr, "FileOptimizeDatabase", S("Optimize Database..."), "", nullptr},
         {"FileMenu", nullptr, "UntitledSeparator13", S("-"), "", nullptr},
         {"FileMenu", nullptr, "FilePageSetup", S("Page Setup..."), "Cmd+Shift+P", nullptr},
+        //: Item of the File menu.
         {"FileMenu", nullptr, "FilePrint", S("Print..."), "Cmd+P", nullptr},
         {"FileMenu", nullptr, "UntitledItem1", S("-"), "", nullptr},
         {"FileMenu", nullptr, "FileClose", S("Close Window"), "Cmd+W", nullptr},
+        //: Item of the File menu: quits the program; & marks the access key.
         {"FileMenu", nullptr, "FileQuit", S("&Quit"), "Cmd+Q", "QuitMenuItem"},
 
+        //: Menu of the menu bar; & marks the access key.
         {nullptr, nullptr, "EditMenu", S("&Edit"), "", nullptr},
+        //: Item of the Edit menu; & marks the access key.
         {"EditMenu", nullptr, "EditUndo", S("&Undo"), "Cmd+Z", nullptr},
+        //: Item of the Edit menu.
         {"EditMenu", nullptr, "EditRedo", S("Redo"), "Cmd+Shift+Z", nullptr},
         {"EditMenu", nullptr, "UntitledMenu1", S("-"), "", nullptr},
+        //: Item of the Edit menu; & marks the access key.
         {"EditMenu", nullptr, "EditCut", S("Cu&t"), "Cmd+X", nullptr},
+        //: Item of the Edit menu; & marks the access key.
         {"EditMenu", nullptr, "EditCopy", S("&Copy"), "Cmd+C", nullptr},
+        //: Item of the Edit menu; & marks the access key.
         {"EditMenu", nullptr, "EditPaste", S("&Paste"), "Cmd+V", nullptr},
+        //: Item of the Edit menu: deletes the selection; & marks the access key.
         {"EditMenu", nullptr, "EditClear", S("&Delete"), "", nullptr},
         {"EditMenu", nullptr, "EditSelectAll", S("Select &All"), "Cmd+A", nullptr},
         {"EditMenu", nullptr, "UntitledMenu0", S("-"), "", nullptr},
+        //: Submenu of the Edit menu.
         {"EditMenu", nullptr, "EditFind", S("Find"), "", nullptr},
+        //: Item of the Edit menu's Find submenu: opens the search field.
         {"EditMenu", "EditFind", "FindFind", S("Find..."), "", nullptr},
         {"EditMenu", "EditFind", "FindFindAgain", S("Find Again"), "", nullptr},
         {"EditMenu", "EditFind", "FindFindPrevious", S("Find Previous"), "", nullptr},
         {"EditMenu", "EditFind", "FindUseSelectionForFind", S("Use Selection For Find"), "", nullptr},
         {"EditMenu", "EditFind", "FindScrollToSelection", S("Scroll To Selection"), "", nullptr},
+        //: Submenu of the Edit menu.
         {"EditMenu", nullptr, "EditSpelling", S("Spelling"), "", "SpellingMenuItem"},
         {"EditMenu", "EditSpelling", "SpellingCheckSpellingasYouType", S("Check Spelling as You Type"), "", nullptr},
+        //: Submenu of the Edit menu: reads text aloud.
         {"EditMenu", nullptr, "EditSpeech", S("Speech"), "", nullptr},
         {"EditMenu", "EditSpeech", "SpeechStartSpeaking", S("Start Speaking"), "", nullptr},
         {"EditMenu", "EditSpeech", "SpeechStopSpeaking", S("Stop Speaking"), "", nullptr},
         {"EditMenu", nullptr, "UntitledItem01", S("-"), "", nullptr},
         {"EditMenu", nullptr, "EditSpecialCharacters", S("Special Characters..."), "", "CharacterPaletteMenuItem"},
+        //: Item of the Edit menu: opens the preferences window.
         {"EditMenu", nullptr, "EditPreferences", S("Preferences..."), "Cmd+,", "PrefsMenuItem"},
 
+        //: Menu of the menu bar.
         {nullptr, nullptr, "ViewMenu", S("View"), "", nullptr},
         {"ViewMenu", nullptr, "ViewShowYourRanking", S("Show Your Ranking"), "", nullptr},
         {"ViewMenu", nullptr, "ViewShowAllResults", S("Show All Results"), "", nullptr},
@@ -112,8 +129,10 @@ QList<MenuBar1::ItemRow> MenuBar1::ItemTable() {
         {"ViewMenu", nullptr, "UntitledSeparator18", S("-"), "", nullptr},
         {"ViewMenu", nullptr, "ViewShowDomainDetails", mLocalization::kShowDomainDetails(), "Cmd+D", nullptr},
         {"ViewMenu", nullptr, "UntitledSeparator14", S("-"), "", nullptr},
+        //: Item of the View menu: shows or hides the toolbar.
         {"ViewMenu", nullptr, "ViewShowHideToolbar", S("Show/HideToolbar"), "", "ShowToolbarMenuItem"},
 
+        //: Menu of the menu bar.
         {nullptr, nullptr, "ReportsMenu", S("Reports"), "", nullptr},
         {"ReportsMenu", nullptr, "ReportsCreateReport", S("Create Report..."), "", nullptr},
         {"ReportsMenu", nullptr, "UntitledSeparator4", S("-"), "", nullptr},
@@ -132,19 +151,26 @@ QList<MenuBar1::ItemRow> MenuBar1::ItemTable() {
         {"ReportsMenu", nullptr, "ReportsExportReportAsPDF", S("Export Report As PDF..."), "", nullptr},
         {"ReportsMenu", nullptr, "ReportsPublishReport", S("Publish Report Online..."), "", nullptr},
 
+        //: Menu of the menu bar that lists the open windows.
         {nullptr, nullptr, "WindowMenu", S("Window"), "", nullptr},
+        //: Item of the Window menu.
         {"WindowMenu", nullptr, "WindowMinimize", S("Minimize"), "Cmd+M", nullptr},
+        //: Item of the Window menu: makes the window as large as its content needs.
         {"WindowMenu", nullptr, "WindowZoom", S("Zoom"), "", nullptr},
         {"WindowMenu", nullptr, "UntitledSeparator", S("-"), "", nullptr},
         {"WindowMenu", nullptr, "WindowGatherWindows", S("Gather Windows"), "", nullptr},
         {"WindowMenu", nullptr, "WindowBringAllToFront", S("Bring All To Front"), "", nullptr},
         {"WindowMenu", nullptr, "UntitledSeparator0", S("-"), "", nullptr},
         {"WindowMenu", nullptr, "WindowHistory", S("History Window..."), "", nullptr},
+        //: Item of the Window menu: opens the Namescout window (a product name).
         {"WindowMenu", nullptr, "WindowNamescout", S("Namescout..."), "", nullptr},
+        //: Item of the Window menu: opens the Termquarry window (a product name).
         {"WindowMenu", nullptr, "WindowTellmoorTermquarry", S("Termquarry..."), "", nullptr},
         {"WindowMenu", nullptr, "UntitledItem2", S("-"), "", nullptr},
+        //: Item of the Window menu for a window without a title.
         {"WindowMenu", nullptr, "UntitledItem", S("Untitled"), "", "WindowMenuItem"},
 
+        //: Menu of the menu bar.
         {nullptr, nullptr, "HelpMenu", S("Help"), "", nullptr},
         {"HelpMenu", nullptr, "HelpTellmoorQuorvaneHelp", S("Quorvane Help"), "Cmd+?", nullptr},
         {"HelpMenu", nullptr, "HelpAbout", S("About Quorvane"), "", "AppleMenuItem"},

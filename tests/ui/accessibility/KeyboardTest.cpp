@@ -66,7 +66,7 @@ protected:
     void PressKey(QWidget* window, QWidget* control, Qt::Key key) {
         QTimer answer;
         answer.setInterval(50);
-        QObject::connect(&answer, &QTimer::timeout, [window] { CloseOthers(window); });
+        QObject::connect(&answer, &QTimer::timeout, &answer, [window] { CloseOthers(window); });
         answer.start();
         QTest::keyClick(control, key);
         answer.stop();

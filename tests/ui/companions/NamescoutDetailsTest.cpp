@@ -267,7 +267,7 @@ TEST_F(DetailsPane, CutsTheDescriptionAsStepwiseShorteningWould) {
 
     // In the pane: a long description ends in "..." and fits its 59 pixels.
     companiontest::MakeFile(QStringLiteral("Namescout/Namescout Database"),
-                            WithThumbnail(JpegBase64(10, 10), QString(QStringLiteral("word ")).repeated(400)));
+                            WithThumbnail(JpegBase64(10, 10), QStringLiteral("word ").repeated(400)));
     MakePane();
     pane->GetInfo(QStringLiteral("pictured.org"));
     Paint();

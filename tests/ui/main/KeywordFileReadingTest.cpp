@@ -243,7 +243,7 @@ TEST(KeywordFileReading, ListedOrderIsTheListsOrder) {
         QRandomGenerator rng(11);
         for (int i = 0; i < c.draws; ++i) {
             const QString k = parts[rng.bounded(int(parts.size()))] +
-                              QString::number(c.numbered ? i : int(rng.bounded(500))) +
+                              QString::number(c.numbered ? i : rng.bounded(500)) +
                               parts[rng.bounded(int(parts.size()))];
             store.Add(k);
         }

@@ -59,7 +59,7 @@ protected:
     int WaitListed() {
         int turns = 0;
         QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&] { ++turns; });
+        QObject::connect(&tick, &QTimer::timeout, &tick, [&] { ++turns; });
         tick.start(0);
         EXPECT_TRUE(qvtest::WaitUntil([this] { return !w->LSTKeyWORDS->Filling(); }, 60000));
         return turns;

@@ -164,7 +164,7 @@ TEST_F(MainFixture, ALargeFileImportKeepsTheEventLoopTurningWhileItIsReadAndStor
     QByteArray bytes;
     const int count = 300000;
     for (int i = 0; i < count; ++i) {
-        for (int n = 3 + int(rng.bounded(3)); n > 0; --n) {
+        for (int n = 3 + rng.bounded(3); n > 0; --n) {
             bytes +=
                 rng.bounded(8) == 0 ? QByteArray(words[rng.bounded(16)]).toUpper() : QByteArray(words[rng.bounded(16)]);
             bytes += ' ';

@@ -164,18 +164,18 @@ TEST_F(PrefsFixture, TheLogoBoxFitsAndCentresTheLogo) {
 }
 
 TEST_F(PrefsFixture, ChoosingALogoKeepsTheOldOneUnlessTheFileIsAPicture) {
-    const QString folder = qvtest::Home();
-    const QString good = folder + QStringLiteral("/logo.png");
+    const QString home = qvtest::Home();
+    const QString good = home + QStringLiteral("/logo.png");
     QImage image(40, 20, QImage::Format_RGB32);
     image.fill(QColor(0x20, 0x40, 0x60));
     ASSERT_TRUE(image.save(good, "PNG"));
-    const QString fake = folder + QStringLiteral("/fake.png");
+    const QString fake = home + QStringLiteral("/fake.png");
     {
         QFile f(fake);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("this is text, not a picture\n");
     }
-    const QString gone = folder + QStringLiteral("/gone.png");
+    const QString gone = home + QStringLiteral("/gone.png");
     ASSERT_TRUE(QFile::copy(good, gone));
     Preferences::SetFolderItemValue(QStringLiteral("Company_Logo"), gone);
     ASSERT_TRUE(QFile::remove(gone));

@@ -30,7 +30,7 @@ QString Text(const FTPAccountItemPtr& a) {
 
 FTPAccountItemPtr ReadItem(const QByteArray& xml) {
     QDomDocument doc;
-    EXPECT_TRUE(bool(doc.setContent(xml)));
+    EXPECT_TRUE(doc.setContent(xml));
     return std::make_shared<FTPAccountItem>(doc.documentElement());
 }
 
@@ -122,7 +122,7 @@ TEST_F(PublishTest, AccountFieldsAreReadByName) {
     }
     // Every child of "Accounts" becomes an account, whatever its name.
     QDomDocument doc;
-    ASSERT_TRUE(bool(doc.setContent(QByteArray("<Accounts><AccountItem/><other/>text</Accounts>"))));
+    ASSERT_TRUE(doc.setContent(QByteArray("<Accounts><AccountItem/><other/>text</Accounts>")));
     EXPECT_EQ(FTPAccounts(doc.documentElement()).Count(), 3);
     EXPECT_EQ(FTPAccounts(QDomNode()).Count(), 0);
 }

@@ -512,7 +512,7 @@ TEST_F(PublishTest, NoLoginKeyringIsToldOnceInPlainWords) {
             w->CloseWindowNow();
             CredentialStore::Flush();
             qvtest::Pump(50);
-            printf("round %d: %lld message(s)\n", round, static_cast<long long>(shown.size()));
+            printf("round %d: %lld message(s)\n", round, qlonglong{shown.size()});
         }
         for (const QString& s : shown) {
             printf("shown: %s\n", qPrintable(s));

@@ -121,7 +121,7 @@ TEST_F(PDFPreviewTest, DrawsThePageAtTheTopAndTheNextOne) {
 
     viewer->verticalScroll->setValue(viewer->verticalScroll->maximum()); // the last page at the top
     shot = Shot();
-    const int top = int(-(viewer->verticalScroll->value() - 2 * 300));
+    const int top = -(viewer->verticalScroll->value() - 2 * 300);
     EXPECT_TRUE(Near(shot.pixelColor(left + 45, top + 10 + 45), Rgb(kColours[2])));
 }
 

@@ -46,7 +46,7 @@ protected:
     int WaitFilled() {
         int ticks = 0;
         QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+        QObject::connect(&tick, &QTimer::timeout, &tick, [&ticks] { ++ticks; });
         tick.start(1);
         EXPECT_TRUE(qvtest::WaitUntil([this] { return !pane->Filling(); }, 120000));
         return ticks;

@@ -70,7 +70,7 @@ struct User {
     int windowsSeen = 0;
     QPointer<CaptchaWindow> last;
     User(QStringList c) : codes(std::move(c)) {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* captcha = qobject_cast<CaptchaWindow*>(w);
                 if (!captcha || !captcha->isVisible() || !captcha->IsReady()) {

@@ -90,7 +90,7 @@ TEST_F(AboutFixture, TheShippedCreditsShowUnchangedAtTheTop) {
     box->Show(true);
     QString expected = AboutWinConstants::kAppCredits();
     EXPECT_FALSE(expected.contains(QLatin1Char('<')));
-    EXPECT_EQ(expected.count(QLatin1Char('\r')), 7) << "eight lines";
+    EXPECT_EQ(expected.count(QLatin1Char('\n')), 7) << "eight lines";
     expected.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     EXPECT_EQ(box->EditAppCredits->Text(), expected);
     EXPECT_EQ(box->EditAppCredits->SelLength(), 0);

@@ -14,7 +14,7 @@
 namespace {
 
 cCurvePtr AddCurve(cPlotmark& chart, const QString& name, quint32 colour, bool visible) {
-    auto curve = std::make_shared<cCurve>(&chart, name, Charts::Color(colour));
+    auto curve = std::make_shared<cCurve>(&chart, name, colour);
     curve->Visible = visible;
     chart.AddCurve(curve);
     return curve;

@@ -25,7 +25,7 @@ TEST(StandardDialogs, MessageBoxShowsBothTextsAsPlainText) {
     // Reads the box once it is up, then closes it with its default button.
     QTimer poll;
     poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr) {
             return;

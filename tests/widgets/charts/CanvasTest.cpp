@@ -148,7 +148,7 @@ TEST_F(PlotmarkCanvasFixture, ContextualMenuAndInLineEditField) {
     menu.addAction(QStringLiteral("Copy"));
     canvas->MyContextualMenu = &menu;
     int opened = 0;
-    QObject::connect(&menu, &QMenu::aboutToShow, [&opened] { ++opened; });
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&opened] { ++opened; });
     QMouseEvent right(QEvent::MouseButtonPress, QPointF(100, 100), canvas->mapToGlobal(QPointF(100, 100)),
                       Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(canvas, &right);

@@ -33,7 +33,7 @@ TEST(NodeTipTest, PlacementKeepsThePanelInsideTheAvailableArea) {
 TEST(NodeTipTest, HeightFollowsTheWrappedText) {
     const int one = NodeTip::PanelHeight(QStringLiteral("Rank: 3"));
     const int two = NodeTip::PanelHeight(QStringLiteral("Rank: 3\rDate: Monday"));
-    const int wrapped = NodeTip::PanelHeight(QString(QStringLiteral("keyword ")).repeated(12));
+    const int wrapped = NodeTip::PanelHeight(QStringLiteral("keyword ").repeated(12));
     EXPECT_GT(one, 20);
     EXPECT_GT(two, one);
     EXPECT_GT(wrapped, one) << "a text wider than 210 pixels wraps";
