@@ -177,6 +177,12 @@
         <translation type="unfinished"></translation>
         <extra-Declared>src/app/Startup.cpp</extra-Declared>
     </message>
+    <message id="App.kLockNotAFile">
+        <source>&quot;%1&quot; is %2, not a file. Quorvane keeps the record of its running copy under that name: move the item out of the folder and try again.</source>
+        <extracomment>Question at start-up; %1: the path of the running copy&apos;s record, %2: what it is instead (such as &quot;a named pipe&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/Startup.cpp</extra-Declared>
+    </message>
     <message id="App.kPreparingDatabase">
         <source>Preparing the Database</source>
         <translation type="unfinished"></translation>
@@ -1241,6 +1247,12 @@ The report server&apos;s address does not begin with https://, so the report was
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
     </message>
+    <message id="DatabaseCheck.kNotAFileMSG">
+        <source>&quot;%1&quot; is %2, not a file. Quorvane keeps its database in regular files: move the item out of the folder and try again.</source>
+        <extracomment>Explanation of a message at start-up; %1: the database&apos;s path, %2: what it is instead (such as &quot;a named pipe&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
     <message id="DatabaseCheck.kNothingChanged">
         <source>Nothing in the file &quot;%1&quot; was changed.</source>
         <extracomment>Last paragraph of a message at start-up; %1: the database file&apos;s path.</extracomment>
@@ -2249,6 +2261,37 @@ No temporary file could be created in %1.</source>
         <extracomment>Button of a question: answers no.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/runtime/Dialogs.cpp</extra-Declared>
+    </message>
+    <message id="Folders.kNamedPipe">
+        <source>a named pipe</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/Folders.h</extra-Declared>
+    </message>
+    <message id="Folders.kSocket">
+        <source>a socket</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/Folders.h</extra-Declared>
+    </message>
+    <message id="Folders.kFolder">
+        <source>a folder</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/Folders.h</extra-Declared>
+    </message>
+    <message id="Folders.kDevice">
+        <source>a device</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/Folders.h</extra-Declared>
+    </message>
+    <message id="Folders.kSymbolicLink">
+        <source>a symbolic link</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/Folders.h</extra-Declared>
+    </message>
+    <message id="Folders.kNotAFile">
+        <source>&quot;%1&quot; is %2, not a file.</source>
+        <extracomment>Why a file was not opened; %1: its path, %2: what it is instead (such as &quot;a named pipe&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/Folders.h</extra-Declared>
     </message>
     <message id="HTTPSocket.kCannotWriteTheFile">
         <source>Cannot write the file %1: %2</source>
