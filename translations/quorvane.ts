@@ -224,7 +224,7 @@
     </message>
     <message id="RankCheck.kChecking">
         <source>Checking %1</source>
-        <extracomment>Line of the check log, and the database check&apos;s progress; %1: the website&apos;s address or the database file.</extracomment>
+        <extracomment>Line of the check log; %1: the website&apos;s address.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
     </message>
@@ -822,13 +822,13 @@ Make sure your rank check actually returned results for your targeted keywords a
     </message>
     <message id="mLocalization.kWebsites">
         <source>Websites</source>
-        <extracomment>Heading of a list of websites, and the plural counted in the rank check window (&quot;3 Websites&quot;).</extracomment>
+        <extracomment>Label of the rank check window&apos;s list of websites, and the plural counted there (&quot;3 Websites&quot;).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
     <message id="mLocalization.kWebsite">
         <source>Website</source>
-        <extracomment>Label of the chosen website, and the singular counted in the rank check window (&quot;1 Website&quot;).</extracomment>
+        <extracomment>The singular counted in the rank check window (&quot;1 Website&quot;).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/LocalizedStrings.h</extra-Declared>
     </message>
@@ -1218,7 +1218,7 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="DatabaseCheck.kDetails">
         <source>Details: %1</source>
-        <extracomment>Last paragraph of a message, and a heading of the history drawer; %1: what the check found.</extracomment>
+        <extracomment>Last paragraph of a message at start-up; %1: what the check found.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
     </message>
@@ -2226,7 +2226,7 @@ Could not save the PDF to %1. Maybe the file is open? (%2)</source>
     </message>
     <message id="ReportRender.kDateChecked">
         <source>Date Checked: %1</source>
-        <extracomment>Beside a report section&apos;s title, and a column heading of the reports window; %1: the date of the check.</extracomment>
+        <extracomment>Beside a report section&apos;s title; %1: the date of the check.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
     </message>
@@ -2650,7 +2650,7 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="SpellingMenuItem.kSpelling">
         <source>Spelling...</source>
-        <extracomment>Item of the Spelling menu and of a text field&apos;s context menu: opens the spelling window.</extracomment>
+        <extracomment>Item of the Spelling menu: opens the spelling window.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/ShellMenuItems.cpp</extra-Declared>
     </message>
@@ -2800,7 +2800,7 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDNamescout.kGroups">
         <source>Groups</source>
-        <extracomment>Heading of the Namescout window&apos;s and the address book&apos;s list of groups.</extracomment>
+        <extracomment>Heading of the Namescout window&apos;s list of groups.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
     </message>
@@ -2971,7 +2971,7 @@ The stored value is not a list; it is left as it is and no analysis can be saved
     </message>
     <message id="WNDCompareGraph.kKeywords">
         <source>Keywords</source>
-        <extracomment>Heading of the competitor window&apos;s and the main window&apos;s keyword lists.</extracomment>
+        <extracomment>Heading of the competitor window&apos;s keyword list.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
     </message>

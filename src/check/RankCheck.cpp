@@ -15,7 +15,7 @@ namespace {
 QV_LOCALIZED(kCouldNotGetParseCode, "RankCheck", "Could not get parse code for the selected search engine")
 //: Line of the check log; %1: the search engine's name, %2: why its parse code is not valid.
 QV_LOCALIZED(kTheParseCodeOfIs, "RankCheck", "The parse code of %1 is not valid: %2")
-//: Line of the check log, and the database check's progress; %1: the website's address or the database file.
+//: Line of the check log; %1: the website's address.
 QV_LOCALIZED(kChecking, "RankCheck", "Checking %1")
 //: Line of the check log, after the website's problem; %1: why the website's address cannot be matched (a sentence).
 QV_LOCALIZED(kNoneOfItsResultsCan, "RankCheck", "%1 None of its results can be recognised.")

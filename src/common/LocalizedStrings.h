@@ -119,9 +119,9 @@ QV_LOCALIZED(kConnectionTimedOut, "mLocalization", "Connection timed out")
 //: Status of the search engine update window when the update is over.
 QV_LOCALIZED(kDone, "mLocalization", "Done")
 QV_LOCALIZED(kSearchEngine, "mLocalization", "Search Engine")
-//: Heading of a list of websites, and the plural counted in the rank check window ("3 Websites").
+//: Label of the rank check window's list of websites, and the plural counted there ("3 Websites").
 QV_LOCALIZED(kWebsites, "mLocalization", "Websites")
-//: Label of the chosen website, and the singular counted in the rank check window ("1 Website").
+//: The singular counted in the rank check window ("1 Website").
 QV_LOCALIZED(kWebsite, "mLocalization", "Website")
 //: Status line of the rank check window before a check starts.
 QV_LOCALIZED(kReady, "mLocalization", "Ready")

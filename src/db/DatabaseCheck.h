@@ -48,7 +48,7 @@ QV_LOCALIZED(kDamaged, "DatabaseCheck", "The database is damaged.")
 QV_LOCALIZED(kDamagedMSG, "DatabaseCheck",
              "Quorvane can still read it, but some of what it holds may be wrong or missing. Keep a copy of the file "
              "\"%1\" before you change anything.")
-//: Last paragraph of a message, and a heading of the history drawer; %1: what the check found.
+//: Last paragraph of a message at start-up; %1: what the check found.
 QV_LOCALIZED(kDetails, "DatabaseCheck", "Details: %1")
 QV_LOCALIZED(kUnavailable, "DatabaseCheck", "The database cannot be opened now.")
 QV_LOCALIZED(kInUse, "DatabaseCheck",

@@ -60,7 +60,7 @@ QV_LOCALIZED(kCannotBeGroupedBy, "ReportRender", "The section \"%1\" cannot be g
 QV_LOCALIZED(kNoDatabaseIsOpen, "ReportRender", "No database is open.")
 //: Why a report's section is empty; %1: the database's error number.
 QV_LOCALIZED(kDatabaseError, "ReportRender", "database error %1")
-//: Beside a report section's title, and a column heading of the reports window; %1: the date of the check.
+//: Beside a report section's title; %1: the date of the check.
 QV_LOCALIZED(kDateChecked, "ReportRender", "Date Checked: %1")
 
 const QString kArial = QStringLiteral("Arial");

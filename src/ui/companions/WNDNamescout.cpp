@@ -35,7 +35,7 @@ QV_LOCALIZED(kListingTheDomains, "WNDNamescout", "Listing the domains…")
 //: Title of the Namescout window (a product name).
 QV_LOCALIZED(kNamescout, "WNDNamescout", "Namescout")
 QV_LOCALIZED(kAddAWebsiteFromThe, "WNDNamescout", "Add a website from the list below")
-//: Heading of the Namescout window's and the address book's list of groups.
+//: Heading of the Namescout window's list of groups.
 QV_LOCALIZED(kGroups, "WNDNamescout", "Groups")
 //: Heading of the Namescout window's list of domains.
 QV_LOCALIZED(kDomains, "WNDNamescout", "Domains")

@@ -36,7 +36,7 @@
 namespace {
 //: Heading of the competitor window's list of websites.
 QV_LOCALIZED(kWebsites, "WNDCompareGraph", "Websites")
-//: Heading of the competitor window's and the main window's keyword lists.
+//: Heading of the competitor window's keyword list.
 QV_LOCALIZED(kKeywords, "WNDCompareGraph", "Keywords")
 QV_LOCALIZED(kSearchEngines, "WNDCompareGraph", "Search Engines")
 //: Caption of the competitor chart's rank menu: the range follows the data.

@@ -8,7 +8,7 @@
 #include <QToolBar>
 
 namespace {
-//: Item of the Spelling menu and of a text field's context menu: opens the spelling window.
+//: Item of the Spelling menu: opens the spelling window.
 QV_LOCALIZED(kSpelling, "SpellingMenuItem", "Spelling...")
 QV_LOCALIZED(kCheckSpelling, "SpellingMenuItem", "Check Spelling")
 QV_LOCALIZED(kSpecialCharacters, "CharacterPaletteMenuItem", "Special Characters...")
