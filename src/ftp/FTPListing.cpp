@@ -128,14 +128,14 @@ void FTPListItem::UnixListing() {
     }
     mySize = LeadingNumber(fields[monthAt - 1]);
 
-    enum { Permissions, LinkCount, Owner, Group } state = Permissions;
+    enum { ReadingPermissions, ReadingLinkCount, ReadingOwner, ReadingGroup } state = ReadingPermissions;
     for (qsizetype i = 0; i < monthAt - 1; ++i) {
         const QString& field = fields[i];
         if (field.isEmpty()) {
             continue;
         }
         switch (state) {
-        case Permissions:
+        case ReadingPermissions:
             myPermissions = field;
             switch (field[0].unicode()) {
             case '-':
@@ -150,24 +150,24 @@ void FTPListItem::UnixListing() {
             default:
                 myType = TypeUnknown;
             }
-            state = LinkCount;
+            state = ReadingLinkCount;
             break;
-        case LinkCount:
+        case ReadingLinkCount:
             if (AllDigits(field, 1, 9)) {
                 myCount = field.toInt();
-                state = Owner;
+                state = ReadingOwner;
             } else if (field == QLatin1String("folder") || field.startsWith(QLatin1Char('['))) {
-                state = Owner;
+                state = ReadingOwner;
             } else {
                 myOwner = field;
-                state = Group;
+                state = ReadingGroup;
             }
             break;
-        case Owner:
+        case ReadingOwner:
             myOwner = field;
-            state = Group;
+            state = ReadingGroup;
             break;
-        case Group:
+        case ReadingGroup:
             myGroup = field;
             break;
         }
