@@ -90,17 +90,6 @@
         </translation>
         <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
     </message>
-    <message id="WNDGAProgress.kGoogleAnalytics">
-        <source>Google Analytics</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/WNDGAProgress.cpp</extra-Declared>
-    </message>
-    <message id="WNDGAProgress.kCancel">
-        <source>Cancel</source>
-        <extracomment>Button of the Google Analytics progress window: stops the import.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/analytics/WNDGAProgress.cpp</extra-Declared>
-    </message>
     <message id="socketGoogleAPI.kAnErrorOccurredWhileTrying">
         <source>An error occurred while trying to get Google Analytics data.</source>
         <translation type="unfinished"></translation>
@@ -193,17 +182,6 @@
         <extracomment>Explanation in the progress window at start-up; %1: the database file&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/app/Startup.cpp</extra-Declared>
-    </message>
-    <message id="NodeTip.kHelp">
-        <source>Help</source>
-        <extracomment>Title of the small window that explains a point of a chart.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/widgets/charts/NodeTip.cpp</extra-Declared>
-    </message>
-    <message id="PlotmarkCanvas.kNoPictureIsAvailable">
-        <source>No picture is available!</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/widgets/charts/PlotmarkCanvas.cpp</extra-Declared>
     </message>
     <message id="PageMatcher.kAtOffset">
         <source>%1 at offset %2</source>
@@ -302,111 +280,6 @@
         <source>The page could not be read with the expression.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/check/ResultPage.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kCheckingStatus">
-        <source>Checking %1</source>
-        <extracomment>Status line of the rank check window; %1: the website&apos;s address.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kSpeed">
-        <source>Speed:</source>
-        <extracomment>Label before the rank check&apos;s speed menu.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kFastest05xPauses">
-        <source>Fastest (0.5x pauses)</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kFast08xPauses">
-        <source>Fast (0.8x pauses)</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kNormal">
-        <source>Normal</source>
-        <extracomment>Item of the rank check&apos;s speed menu: the usual pauses between queries.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kCareful15xPauses">
-        <source>Careful (1.5x pauses)</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kSlow2xPauses">
-        <source>Slow (2x pauses)</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kSlowest3xPauses">
-        <source>Slowest (3x pauses)</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kProgressFormat">
-        <source>%v of %m queries</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kUpdateScripts">
-        <source>Your search engine scripts must be updated.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kUpdateScriptsExplanation">
-        <source>In order to check your search engine rankings, you must update your search engine scripts.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kOther">
-        <source>Other</source>
-        <extracomment>Heading of the search engines that belong to no country, in the rank check&apos;s engine list.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kEstimate">
-        <source>Your search will take approximately: %1</source>
-        <extracomment>Label of the rank check window; %1: a duration such as &quot;2 minutes&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kTimeLeft">
-        <source>Time left: approximately %1</source>
-        <extracomment>Label of the rank check window while it checks; %1: a duration such as &quot;2 minutes&quot;.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kStop">
-        <source>Stop</source>
-        <extracomment>Button of the rank check window while it checks: stops the check.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kFinishedWithFailedQueries">
-        <source>Finished with %1 failed queries</source>
-        <extracomment>Status line of the rank check window; %1: how many queries failed.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kFinished">
-        <source>Finished</source>
-        <extracomment>Status line of the rank check window when the check is over.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kGettingVisitorDataFromGoogle">
-        <source>Getting visitor data from Google Analytics</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckRank.kStopped">
-        <source>Stopped</source>
-        <extracomment>Status line of the rank check window when the user stopped the check.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="FileCommands.kCouldNotCreateTemporaryFolder">
         <source>Could not create Temporary folder.
@@ -882,11 +755,6 @@ The file %2 could not be found within the bundle. This may be the case if you ma
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/TextFileWriter.h</extra-Declared>
     </message>
-    <message id="InstructionalSingleLineEditField.kEnterDataHere">
-        <source>Enter Data Here...</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/widgets/common/InstructionalSingleLineEditField.cpp</extra-Declared>
-    </message>
     <message id="mServer.kCouldNotConnect">
         <source>Error 22: Could not connect to server. Check server address and try again.</source>
         <translation type="unfinished"></translation>
@@ -987,6 +855,11 @@ The file %2 could not be found within the bundle. This may be the case if you ma
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
     </message>
+    <message id="CompanionDB.kCompanionStopped">
+        <source>Reading the file was stopped.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
     <message id="NamescoutDB.kTheNamescoutDatabaseIsNot">
         <source>The Namescout database is not open.</source>
         <translation type="unfinished"></translation>
@@ -1075,95 +948,6 @@ Result: %2</source>
 The report server&apos;s address does not begin with https://, so the report was not sent: your name, e-mail address and crash log would have travelled unencrypted.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/crash/CrashReport.cpp</extra-Declared>
-    </message>
-    <message id="WNDCrashQuit.kThisProgramMayHaveBecome">
-        <source>This program may have become unstable due to the recent malfunction. What would you like to do?</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/crash/WNDCrashQuit.cpp</extra-Declared>
-    </message>
-    <message id="WNDCrashQuit.kChoosingToLeaveTheProgram">
-        <source>Choosing to leave the program running may result in data loss, or continued instability.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/crash/WNDCrashQuit.cpp</extra-Declared>
-    </message>
-    <message id="WNDCrashQuit.kKeepOpen">
-        <source>Keep Open</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/crash/WNDCrashQuit.cpp</extra-Declared>
-    </message>
-    <message id="WNDCrashQuit.kForceQuit">
-        <source>Force Quit</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/crash/WNDCrashQuit.cpp</extra-Declared>
-    </message>
-    <message id="WNDCrashReporter.kCrashReporter">
-        <source>Crash Reporter</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
-    </message>
-    <message id="WNDCrashReporter.kYourDetails">
-        <source>Your Details</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
-    </message>
-    <message id="WNDCrashReporter.kCrashReport">
-        <source>Crash Report</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
-    </message>
-    <message id="WNDCrashReporter.kThisApplicationHasEncountered">
-        <source>This application has encountered an error in its programming. Please submit a report.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
-    </message>
-    <message id="WNDCrashReporter.kSubmittingCrashReportsHelpsUs">
-        <source>Submitting crash reports helps us locate and fix bugs more effectively than submitting a support request on our website.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
-    </message>
-    <message id="WNDCrashReporter.kName">
-        <source>Name</source>
-        <extracomment>Label of the crash reporter&apos;s field for the user&apos;s name.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
-    </message>
-    <message id="WNDCrashReporter.kEMailAddress">
-        <source>E-Mail Address</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
-    </message>
-    <message id="WNDCrashReporter.kWhatWereYouDoingWhen">
-        <source>What were you doing when this error occurred?</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
-    </message>
-    <message id="WNDCrashReporter.kWithoutYourNameEMail">
-        <source>Without your name, e-mail address, and steps to reproduce this error we may not be able to resolve it and contact you when it is fixed.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
-    </message>
-    <message id="WNDCrashReporter.kDismiss">
-        <source>Dismiss</source>
-        <extracomment>Button of the crash reporter: closes it without sending.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
-    </message>
-    <message id="WNDCrashReporter.kSubmitReport">
-        <source>Submit Report</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
-    </message>
-    <message id="WNDCrashReporter.kYes">
-        <source>Yes</source>
-        <extracomment>Button of the crash reporter&apos;s question.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
-    </message>
-    <message id="WNDCrashReporter.kNo">
-        <source>No</source>
-        <extracomment>Button of the crash reporter&apos;s question.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
     <message id="DatabaseCheck.kTableMissing">
         <source>The table &quot;%1&quot; is missing.</source>
@@ -1268,6 +1052,66 @@ The report server&apos;s address does not begin with https://, so the report was
         <source>Quorvane did not end properly last time, so it reads the whole database once to make sure it is sound.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheDiskIsFullFree">
+        <source>The disk is full. Free some space on it and try again.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheDatabaseIsInUse">
+        <source>The database is in use by another task (a rank check, perhaps). Try again when it has finished.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheDatabaseFileCannotBe">
+        <source>The database file cannot be changed: it is read-only.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheDatabaseFileCouldNot">
+        <source>The database file could not be written. The disk may be full or damaged.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheDatabaseFileIsDamaged">
+        <source>The database file is damaged.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheDatabaseFileCouldNot2">
+        <source>The database file could not be opened.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheDatabaseReportedError">
+        <source>The database reported error %1.</source>
+        <extracomment>Why the database could not be optimized; %1: the error number.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheDatabaseReported">
+        <source>The database reported: %1</source>
+        <extracomment>Why the database could not be optimized; %1: the database&apos;s error text.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kNothingWasRemoved">
+        <source>Nothing was removed. %1</source>
+        <extracomment>Message of the optimize window; %1: why (a sentence).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kDamagedNothingChanged">
+        <source>The database is damaged, so nothing was removed or compacted. Quit Quorvane: when it next starts, it checks the file again and offers to set it aside. (%1)</source>
+        <extracomment>Message of the optimize window; %1: what the check found.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheOldResultsWereRemoved">
+        <source>The old results were removed, but the database could not be compacted. %1</source>
+        <extracomment>Message of the optimize window; %1: why (a sentence).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="FilterCondition.kNulInQuotedValue">
         <source>a quoted value holds a NUL character</source>
@@ -2008,16 +1852,6 @@ The report server&apos;s address does not begin with https://, so the report was
         <translation type="unfinished"></translation>
         <extra-Declared>src/pdf/PDFStrings.h</extra-Declared>
     </message>
-    <message id="HISearchField.kSearchOptions">
-        <source>Search Options</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/widgets/platform/HISearchField.cpp</extra-Declared>
-    </message>
-    <message id="HISearchField.kClearSearch">
-        <source>Clear Search</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/widgets/platform/HISearchField.cpp</extra-Declared>
-    </message>
     <message id="FilterDetails.kCompetitorAnalysis">
         <source>Competitor Analysis</source>
         <translation type="unfinished"></translation>
@@ -2348,18 +2182,6 @@ No temporary file could be created in %1.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/runtime/SQLiteDatabase.cpp</extra-Declared>
     </message>
-    <message id="Dialogs.kOK">
-        <source>OK</source>
-        <extracomment>Button of a message: closes it.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/widgets/base/StandardDialogs.cpp</extra-Declared>
-    </message>
-    <message id="Dialogs.kCancel">
-        <source>Cancel</source>
-        <extracomment>Button of a message or question: closes it without doing anything.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/widgets/base/StandardDialogs.cpp</extra-Declared>
-    </message>
     <message id="CaptchaSession.kThePageHoldsNoCaptcha">
         <source>The page holds no CAPTCHA picture.</source>
         <translation type="unfinished"></translation>
@@ -2599,70 +2421,121 @@ They may be older than the ones on the server; you can update again later from t
         <translation type="unfinished"></translation>
         <extra-Declared>src/search/XMLUpdaterStrings.h</extra-Declared>
     </message>
-    <message id="CaptchaStrings.kCaptchaTitle">
-        <source>Search Engine Verification</source>
+    <message id="WNDGAProgress.kGoogleAnalytics">
+        <source>Google Analytics</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/WNDGAProgress.cpp</extra-Declared>
     </message>
-    <message id="CaptchaStrings.kCaptchaMsg">
-        <source>The search engine wants to make sure that a person is asking. Type the characters you see in the picture and press Send; the rank check then goes on.</source>
+    <message id="WNDGAProgress.kCancel">
+        <source>Cancel</source>
+        <extracomment>Button of the Google Analytics progress window: stops the import.</extracomment>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
+        <extra-Declared>src/ui/analytics/WNDGAProgress.cpp</extra-Declared>
     </message>
-    <message id="CaptchaStrings.kSend">
-        <source>Send</source>
-        <extracomment>Button of the window that asks for the letters of a search engine&apos;s picture (CAPTCHA): sends them.</extracomment>
+    <message id="WNDCheckRank.kCheckingStatus">
+        <source>Checking %1</source>
+        <extracomment>Status line of the rank check window; %1: the website&apos;s address.</extracomment>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
-    <message id="CaptchaStrings.kLoading">
-        <source>Loading the picture...</source>
+    <message id="WNDCheckRank.kSpeed">
+        <source>Speed:</source>
+        <extracomment>Label before the rank check&apos;s speed menu.</extracomment>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
-    <message id="CaptchaStrings.kSending">
-        <source>Sending the code...</source>
+    <message id="WNDCheckRank.kFastest05xPauses">
+        <source>Fastest (0.5x pauses)</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
-    <message id="CaptchaStrings.kWrongCode">
-        <source>The code was not accepted. Please type the characters of the new picture.</source>
+    <message id="WNDCheckRank.kFast08xPauses">
+        <source>Fast (0.8x pauses)</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
-    <message id="CaptchaStrings.kNoPicture">
-        <source>The picture could not be shown.</source>
+    <message id="WNDCheckRank.kNormal">
+        <source>Normal</source>
+        <extracomment>Item of the rank check&apos;s speed menu: the usual pauses between queries.</extracomment>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
-    <message id="CaptchaStrings.kRequestFailed">
-        <source>The search engine could not be reached.</source>
+    <message id="WNDCheckRank.kCareful15xPauses">
+        <source>Careful (1.5x pauses)</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
-    <message id="WNDUpdateSearchEngines.kMore" numerus="yes">
-        <source>%n more</source>
-        <extracomment>Last line of a cut-short list of search engines; %n: how many more are not listed.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-        <extra-Declared>src/ui/search/WNDUpdateSearchEngines.cpp</extra-Declared>
-    </message>
-    <message id="SpellingMenuItem.kSpelling">
-        <source>Spelling...</source>
-        <extracomment>Item of the Spelling menu: opens the spelling window.</extracomment>
+    <message id="WNDCheckRank.kSlow2xPauses">
+        <source>Slow (2x pauses)</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/widgets/shell/ShellMenuItems.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
-    <message id="SpellingMenuItem.kCheckSpelling">
-        <source>Check Spelling</source>
+    <message id="WNDCheckRank.kSlowest3xPauses">
+        <source>Slowest (3x pauses)</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/widgets/shell/ShellMenuItems.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
-    <message id="CharacterPaletteMenuItem.kSpecialCharacters">
-        <source>Special Characters...</source>
+    <message id="WNDCheckRank.kProgressFormat">
+        <source>%v of %m queries</source>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/widgets/shell/ShellMenuItems.cpp</extra-Declared>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kUpdateScripts">
+        <source>Your search engine scripts must be updated.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kUpdateScriptsExplanation">
+        <source>In order to check your search engine rankings, you must update your search engine scripts.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kOther">
+        <source>Other</source>
+        <extracomment>Heading of the search engines that belong to no country, in the rank check&apos;s engine list.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kEstimate">
+        <source>Your search will take approximately: %1</source>
+        <extracomment>Label of the rank check window; %1: a duration such as &quot;2 minutes&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kTimeLeft">
+        <source>Time left: approximately %1</source>
+        <extracomment>Label of the rank check window while it checks; %1: a duration such as &quot;2 minutes&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kStop">
+        <source>Stop</source>
+        <extracomment>Button of the rank check window while it checks: stops the check.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kFinishedWithFailedQueries">
+        <source>Finished with %1 failed queries</source>
+        <extracomment>Status line of the rank check window; %1: how many queries failed.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kFinished">
+        <source>Finished</source>
+        <extracomment>Status line of the rank check window when the check is over.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kGettingVisitorDataFromGoogle">
+        <source>Getting visitor data from Google Analytics</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kStopped">
+        <source>Stopped</source>
+        <extracomment>Status line of the rank check window when the user stopped the check.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
     <message id="CNVNamescoutDetails.kNoDescription">
         <source>No Description</source>
@@ -2784,6 +2657,11 @@ They may be older than the ones on the server; you can update again later from t
     <message id="WNDNamescout.kTheDomainsOfCouldNot">
         <source>The domains of &quot;%1&quot; could not be listed.</source>
         <extracomment>Message of the Namescout window; %1: the group&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
+    <message id="WNDNamescout.kListingTheDomains">
+        <source>Listing the domains…</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
     </message>
@@ -3054,6 +2932,16 @@ The stored value is not a list; it is left as it is and no analysis can be saved
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
     </message>
+    <message id="WNDCompareGraph.kAnalysisNeedsATitle">
+        <source>The analysis needs a title.<byte value="xd"/><byte value="xd"/>Type the name under which the analysis is kept in the list.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kAnalysisNotSaved">
+        <source>The analysis could not be saved.<byte value="xd"/><byte value="xd"/>The list of saved analyses cannot take it.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
     <message id="WNDCompareGraph.kTemplateTitle">
         <source>Template Title</source>
         <translation type="unfinished"></translation>
@@ -3075,6 +2963,105 @@ The stored value is not a list; it is left as it is and no analysis can be saved
 This action can not be undone.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kWebsiteActionsButtonName">
+        <source>Website Actions</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kKeywordActionsButtonName">
+        <source>Keyword Actions</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashQuit.kThisProgramMayHaveBecome">
+        <source>This program may have become unstable due to the recent malfunction. What would you like to do?</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashQuit.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashQuit.kChoosingToLeaveTheProgram">
+        <source>Choosing to leave the program running may result in data loss, or continued instability.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashQuit.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashQuit.kKeepOpen">
+        <source>Keep Open</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashQuit.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashQuit.kForceQuit">
+        <source>Force Quit</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashQuit.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kCrashReporter">
+        <source>Crash Reporter</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kYourDetails">
+        <source>Your Details</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kCrashReport">
+        <source>Crash Report</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kThisApplicationHasEncountered">
+        <source>This application has encountered an error in its programming. Please submit a report.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kSubmittingCrashReportsHelpsUs">
+        <source>Submitting crash reports helps us locate and fix bugs more effectively than submitting a support request on our website.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kName">
+        <source>Name</source>
+        <extracomment>Label of the crash reporter&apos;s field for the user&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kEMailAddress">
+        <source>E-Mail Address</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kWhatWereYouDoingWhen">
+        <source>What were you doing when this error occurred?</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kWithoutYourNameEMail">
+        <source>Without your name, e-mail address, and steps to reproduce this error we may not be able to resolve it and contact you when it is fixed.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kDismiss">
+        <source>Dismiss</source>
+        <extracomment>Button of the crash reporter: closes it without sending.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kSubmitReport">
+        <source>Submit Report</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kYes">
+        <source>Yes</source>
+        <extracomment>Button of the crash reporter&apos;s question.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
+    </message>
+    <message id="WNDCrashReporter.kNo">
+        <source>No</source>
+        <extracomment>Button of the crash reporter&apos;s question.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/crash/WNDCrashReporter.cpp</extra-Declared>
     </message>
     <message id="WNDFilterWindow.kIsEqualTo">
         <source>Is equal to</source>
@@ -3321,6 +3308,22 @@ Each such byte shows as “�”; correct those keywords before importing them.
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
+    <message id="WNDMain.kDeleteWebsite">
+        <source>Delete Website</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kDeletingTheWebsite">
+        <source>Deleting the website and its results…</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kDeletingTheWebsiteOf">
+        <source>Deleting the website and its results: %1 of %2</source>
+        <extracomment>Progress while a website is deleted; %1: the parts done, %2: the parts in all.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
     <message id="WNDMain.kSortingTheKeywordsList">
         <source>Sorting the keywords list</source>
         <translation type="unfinished"></translation>
@@ -3391,6 +3394,21 @@ Each such byte shows as “�”; correct those keywords before importing them.
     </message>
     <message id="WNDMain.kWebSitesListName">
         <source>Web Sites</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kAddKeywordButtonName">
+        <source>Add Keyword</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kKeywordActionsButtonName">
+        <source>Keyword Actions</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kDeleteKeywordButtonName">
+        <source>Delete Keyword</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
@@ -4009,6 +4027,14 @@ Add your websites to your Google Analytics account so Quorvane can get visitor d
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
     </message>
+    <message id="WNDFTPUpload.kReportUploaded">
+        <source>The report was uploaded.
+
+%1 is now on the server %2.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the report&apos;s path on the server, %2: the server.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
+    </message>
     <message id="WNDFTPUpload.kBadServerAddress">
         <source>“%1” is not a server address. Write a host name or address, followed by “:” and a port from 1 to 65535 when the server does not use port 21.</source>
         <extracomment>Status of the upload window; %1: the server address as typed.</extracomment>
@@ -4515,6 +4541,105 @@ The selected file could not be opened. It may not be in the right format. Please
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
     </message>
+    <message id="CaptchaStrings.kCaptchaTitle">
+        <source>Search Engine Verification</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
+    </message>
+    <message id="CaptchaStrings.kCaptchaMsg">
+        <source>The search engine wants to make sure that a person is asking. Type the characters you see in the picture and press Send; the rank check then goes on.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
+    </message>
+    <message id="CaptchaStrings.kSend">
+        <source>Send</source>
+        <extracomment>Button of the window that asks for the letters of a search engine&apos;s picture (CAPTCHA): sends them.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
+    </message>
+    <message id="CaptchaStrings.kLoading">
+        <source>Loading the picture...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
+    </message>
+    <message id="CaptchaStrings.kSending">
+        <source>Sending the code...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
+    </message>
+    <message id="CaptchaStrings.kWrongCode">
+        <source>The code was not accepted. Please type the characters of the new picture.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
+    </message>
+    <message id="CaptchaStrings.kNoPicture">
+        <source>The picture could not be shown.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
+    </message>
+    <message id="CaptchaStrings.kRequestFailed">
+        <source>The search engine could not be reached.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
+    </message>
+    <message id="WNDUpdateSearchEngines.kMore" numerus="yes">
+        <source>%n more</source>
+        <extracomment>Last line of a cut-short list of search engines; %n: how many more are not listed.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/ui/search/WNDUpdateSearchEngines.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckNew.kThereIsNoTrashTo">
+        <source>There is no Trash to put the old copy in.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/update/WNDCheckNew.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckNew.kOpenProductPage">
+        <source>Open Product Page</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/update/WNDCheckNew.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckNew.kCannotUpdateItself">
+        <source>This copy of %1 cannot update itself.</source>
+        <extracomment>Message of the update window; %1: the program&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/update/WNDCheckNew.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckNew.kUpdateThroughPackageManager">
+        <source>%1
+
+Please update it through your package manager, or download the new version from the product page.</source>
+        <extracomment>Explanation of the update message; %1: why the program cannot update itself (a sentence).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/update/WNDCheckNew.cpp</extra-Declared>
+    </message>
+    <message id="WNDDownloadUpdate.kThisUpdateDoesNotCome">
+        <source>This update does not come as a ZIP archive.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/update/WNDDownloadUpdate.cpp</extra-Declared>
+    </message>
+    <message id="WNDDownloadUpdate.kTheUpdateCouldNotBe">
+        <source>The update could not be opened: %1</source>
+        <extracomment>Question of the update download window; %1: why the update could not be opened.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/update/WNDDownloadUpdate.cpp</extra-Declared>
+    </message>
+    <message id="WNDDownloadUpdate.kNoBytesYet">
+        <source>0b of 0b</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/update/WNDDownloadUpdate.cpp</extra-Declared>
+    </message>
+    <message id="WNDDownloadUpdate.kCannotInstall">
+        <source>The application can not be installed, would you like to download the update from our website?</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/update/WNDDownloadUpdate.cpp</extra-Declared>
+    </message>
+    <message id="WNDDownloadUpdate.kCannotInstallExplanation">
+        <source>You can download the update from our website instead of updating from within the Application. None of your data will be overwritten.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/update/WNDDownloadUpdate.cpp</extra-Declared>
+    </message>
     <message id="AboutWindow.kVersion">
         <source>Version %1</source>
         <extracomment>Line of the About window; %1: the version number.</extracomment>
@@ -4542,6 +4667,17 @@ https://hunspell.github.io</source>
     </message>
     <message id="DRWHistory.kRemoveSearch">
         <source>Remove Search</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
+    </message>
+    <message id="DRWHistory.kRemovingTheSearch">
+        <source>Removing the search and its results…</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
+    </message>
+    <message id="DRWHistory.kRemovingTheSearchOf">
+        <source>Removing the search and its results: %1 of %2</source>
+        <extracomment>Progress while a search of the history is removed; %1: the parts done, %2: the parts in all.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
     </message>
@@ -4591,66 +4727,6 @@ https://hunspell.github.io</source>
 Remove it once the check has finished.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
-    </message>
-    <message id="DatabaseOptimizer.kTheDiskIsFullFree">
-        <source>The disk is full. Free some space on it and try again.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
-    </message>
-    <message id="DatabaseOptimizer.kTheDatabaseIsInUse">
-        <source>The database is in use by another task (a rank check, perhaps). Try again when it has finished.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
-    </message>
-    <message id="DatabaseOptimizer.kTheDatabaseFileCannotBe">
-        <source>The database file cannot be changed: it is read-only.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
-    </message>
-    <message id="DatabaseOptimizer.kTheDatabaseFileCouldNot">
-        <source>The database file could not be written. The disk may be full or damaged.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
-    </message>
-    <message id="DatabaseOptimizer.kTheDatabaseFileIsDamaged">
-        <source>The database file is damaged.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
-    </message>
-    <message id="DatabaseOptimizer.kTheDatabaseFileCouldNot2">
-        <source>The database file could not be opened.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
-    </message>
-    <message id="DatabaseOptimizer.kTheDatabaseReportedError">
-        <source>The database reported error %1.</source>
-        <extracomment>Why the database could not be optimized; %1: the error number.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
-    </message>
-    <message id="DatabaseOptimizer.kTheDatabaseReported">
-        <source>The database reported: %1</source>
-        <extracomment>Why the database could not be optimized; %1: the database&apos;s error text.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
-    </message>
-    <message id="DatabaseOptimizer.kNothingWasRemoved">
-        <source>Nothing was removed. %1</source>
-        <extracomment>Message of the optimize window; %1: why (a sentence).</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
-    </message>
-    <message id="DatabaseOptimizer.kDamagedNothingChanged">
-        <source>The database is damaged, so nothing was removed or compacted. Quit Quorvane: when it next starts, it checks the file again and offers to set it aside. (%1)</source>
-        <extracomment>Message of the optimize window; %1: what the check found.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
-    </message>
-    <message id="DatabaseOptimizer.kTheOldResultsWereRemoved">
-        <source>The old results were removed, but the database could not be compacted. %1</source>
-        <extracomment>Message of the optimize window; %1: why (a sentence).</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
     <message id="WNDAskWindow.kAsk">
         <source>Ask</source>
@@ -4771,6 +4847,70 @@ NOTE: This will NOT remove the search history for your websites, just the top se
         <source>Your own rankings are kept. The removed results cannot be restored.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="ZipProgressWin.kExtracting">
+        <source>Extracting...</source>
+        <extracomment>Title of the unpacking progress window.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/zip/ZipProgressWin.cpp</extra-Declared>
+    </message>
+    <message id="ZipProgressWin.kExtractingUpdate">
+        <source>Extracting Update</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/zip/ZipProgressWin.cpp</extra-Declared>
+    </message>
+    <message id="ZipProgressWin.kCancel">
+        <source>Cancel</source>
+        <extracomment>Button of the unpacking progress window: stops it.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/zip/ZipProgressWin.cpp</extra-Declared>
+    </message>
+    <message id="ZipThread.kTheUpdateCouldNotBe">
+        <source>The update could not be unpacked: %1</source>
+        <extracomment>Message while unpacking the update; %1: why.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
+    </message>
+    <message id="ZipThread.kTheArchiveWouldUnpackTo">
+        <source>The archive would unpack to %1 bytes, more than the %2 allowed.</source>
+        <extracomment>Message while unpacking the update; %1: bytes it would unpack to, %2: bytes allowed.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
+    </message>
+    <message id="ZipThread.kTheArchiveWouldUnpackTo2">
+        <source>The archive would unpack to %1 bytes, but only %2 are free at the destination.</source>
+        <extracomment>Message while unpacking the update; %1: bytes it would unpack to, %2: bytes free.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
+    </message>
+    <message id="ZipThread.kExtractionOfFailed">
+        <source>Extraction of &quot;%1&quot; failed: %2</source>
+        <extracomment>Message while unpacking the update; %1: the file&apos;s path in the archive, %2: why.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
+    </message>
+    <message id="ZipThread.kDataExceedsArchiveLimitOf">
+        <source>data exceeds archive limit of 2GB</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
+    </message>
+    <message id="ZipThread.kContinue">
+        <source>Continue</source>
+        <extracomment>Button of a message while unpacking: goes on with the next file.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
+    </message>
+    <message id="ZipThread.kStop">
+        <source>Stop</source>
+        <extracomment>Button of a message while unpacking: stops unpacking.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
+    </message>
+    <message id="ZipThread.kErrorCode">
+        <source>An error (%1) occured</source>
+        <extracomment>Message while unpacking; %1: the error number.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
     </message>
     <message id="CheckVersionStrings.kNewVersionAvailable">
         <source>A new version of %1 is available</source>
@@ -5083,56 +5223,6 @@ The file could not be downloaded because the operation timed out. The file may h
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateUrls.cpp</extra-Declared>
     </message>
-    <message id="WNDCheckNew.kThereIsNoTrashTo">
-        <source>There is no Trash to put the old copy in.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/update/WNDCheckNew.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckNew.kOpenProductPage">
-        <source>Open Product Page</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/update/WNDCheckNew.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckNew.kCannotUpdateItself">
-        <source>This copy of %1 cannot update itself.</source>
-        <extracomment>Message of the update window; %1: the program&apos;s name.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/update/WNDCheckNew.cpp</extra-Declared>
-    </message>
-    <message id="WNDCheckNew.kUpdateThroughPackageManager">
-        <source>%1
-
-Please update it through your package manager, or download the new version from the product page.</source>
-        <extracomment>Explanation of the update message; %1: why the program cannot update itself (a sentence).</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/update/WNDCheckNew.cpp</extra-Declared>
-    </message>
-    <message id="WNDDownloadUpdate.kThisUpdateDoesNotCome">
-        <source>This update does not come as a ZIP archive.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/update/WNDDownloadUpdate.cpp</extra-Declared>
-    </message>
-    <message id="WNDDownloadUpdate.kTheUpdateCouldNotBe">
-        <source>The update could not be opened: %1</source>
-        <extracomment>Question of the update download window; %1: why the update could not be opened.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/update/WNDDownloadUpdate.cpp</extra-Declared>
-    </message>
-    <message id="WNDDownloadUpdate.kNoBytesYet">
-        <source>0b of 0b</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/update/WNDDownloadUpdate.cpp</extra-Declared>
-    </message>
-    <message id="WNDDownloadUpdate.kCannotInstall">
-        <source>The application can not be installed, would you like to download the update from our website?</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/update/WNDDownloadUpdate.cpp</extra-Declared>
-    </message>
-    <message id="WNDDownloadUpdate.kCannotInstallExplanation">
-        <source>You can download the update from our website instead of updating from within the Application. None of your data will be overwritten.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/update/WNDDownloadUpdate.cpp</extra-Declared>
-    </message>
     <message id="ChartAccessible.kChartNoData">
         <source>No data is shown.</source>
         <translation type="unfinished"></translation>
@@ -5179,6 +5269,34 @@ Please update it through your package manager, or download the new version from 
         <extracomment>Name a screen reader says for a list&apos;s remove button.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/accessibility/DrawnParts.cpp</extra-Declared>
+    </message>
+    <message id="Dialogs.kOK">
+        <source>OK</source>
+        <extracomment>Button of a message: closes it.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/base/StandardDialogs.cpp</extra-Declared>
+    </message>
+    <message id="Dialogs.kCancel">
+        <source>Cancel</source>
+        <extracomment>Button of a message or question: closes it without doing anything.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/base/StandardDialogs.cpp</extra-Declared>
+    </message>
+    <message id="NodeTip.kHelp">
+        <source>Help</source>
+        <extracomment>Title of the small window that explains a point of a chart.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/charts/NodeTip.cpp</extra-Declared>
+    </message>
+    <message id="PlotmarkCanvas.kNoPictureIsAvailable">
+        <source>No picture is available!</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/charts/PlotmarkCanvas.cpp</extra-Declared>
+    </message>
+    <message id="InstructionalSingleLineEditField.kEnterDataHere">
+        <source>Enter Data Here...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/common/InstructionalSingleLineEditField.cpp</extra-Declared>
     </message>
     <message id="EditContextMenu.kUndo">
         <source>Undo</source>
@@ -5339,6 +5457,32 @@ Type the address of the website, beginning with http:// or https://.</source>
         <extracomment>Message, then its explanation after the blank line; %1: the address as typed.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/lists/cLSTWebSites.cpp</extra-Declared>
+    </message>
+    <message id="HISearchField.kSearchOptions">
+        <source>Search Options</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/platform/HISearchField.cpp</extra-Declared>
+    </message>
+    <message id="HISearchField.kClearSearch">
+        <source>Clear Search</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/platform/HISearchField.cpp</extra-Declared>
+    </message>
+    <message id="SpellingMenuItem.kSpelling">
+        <source>Spelling...</source>
+        <extracomment>Item of the Spelling menu: opens the spelling window.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/shell/ShellMenuItems.cpp</extra-Declared>
+    </message>
+    <message id="SpellingMenuItem.kCheckSpelling">
+        <source>Check Spelling</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/shell/ShellMenuItems.cpp</extra-Declared>
+    </message>
+    <message id="CharacterPaletteMenuItem.kSpecialCharacters">
+        <source>Special Characters...</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/shell/ShellMenuItems.cpp</extra-Declared>
     </message>
     <message id="ZipArchive.kNewerFormat">
         <source>Archive was written in a newer format than what this software supports (it supports up to v2.0 archives)</source>
@@ -5754,70 +5898,6 @@ Type the address of the website, beginning with http:// or https://.</source>
         <source>Folder creation failed</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/zip/ZipStrings.h</extra-Declared>
-    </message>
-    <message id="ZipProgressWin.kExtracting">
-        <source>Extracting...</source>
-        <extracomment>Title of the unpacking progress window.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/zip/ZipProgressWin.cpp</extra-Declared>
-    </message>
-    <message id="ZipProgressWin.kExtractingUpdate">
-        <source>Extracting Update</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/zip/ZipProgressWin.cpp</extra-Declared>
-    </message>
-    <message id="ZipProgressWin.kCancel">
-        <source>Cancel</source>
-        <extracomment>Button of the unpacking progress window: stops it.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/zip/ZipProgressWin.cpp</extra-Declared>
-    </message>
-    <message id="ZipThread.kTheUpdateCouldNotBe">
-        <source>The update could not be unpacked: %1</source>
-        <extracomment>Message while unpacking the update; %1: why.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
-    </message>
-    <message id="ZipThread.kTheArchiveWouldUnpackTo">
-        <source>The archive would unpack to %1 bytes, more than the %2 allowed.</source>
-        <extracomment>Message while unpacking the update; %1: bytes it would unpack to, %2: bytes allowed.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
-    </message>
-    <message id="ZipThread.kTheArchiveWouldUnpackTo2">
-        <source>The archive would unpack to %1 bytes, but only %2 are free at the destination.</source>
-        <extracomment>Message while unpacking the update; %1: bytes it would unpack to, %2: bytes free.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
-    </message>
-    <message id="ZipThread.kExtractionOfFailed">
-        <source>Extraction of &quot;%1&quot; failed: %2</source>
-        <extracomment>Message while unpacking the update; %1: the file&apos;s path in the archive, %2: why.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
-    </message>
-    <message id="ZipThread.kDataExceedsArchiveLimitOf">
-        <source>data exceeds archive limit of 2GB</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
-    </message>
-    <message id="ZipThread.kContinue">
-        <source>Continue</source>
-        <extracomment>Button of a message while unpacking: goes on with the next file.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
-    </message>
-    <message id="ZipThread.kStop">
-        <source>Stop</source>
-        <extracomment>Button of a message while unpacking: stops unpacking.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
-    </message>
-    <message id="ZipThread.kErrorCode">
-        <source>An error (%1) occured</source>
-        <extracomment>Message while unpacking; %1: the error number.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ui/zip/ZipThread.cpp</extra-Declared>
     </message>
     <message id="kCommonStrings.kCantFindHelpExpl">
         <source>The manual is included in the %1 folder. If you do not have it, you can go to %2 and download it again.</source>

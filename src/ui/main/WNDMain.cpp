@@ -74,6 +74,7 @@ QV_LOCALIZED(kImportingKeywords0Of, "WNDMain", "Importing keywords: 0 of %1")
 QV_LOCALIZED(kStoringKeywordsOf, "WNDMain", "Storing keywords: %1 of %2")
 QV_LOCALIZED(kDeleteWebsite, "WNDMain", "Delete Website")
 QV_LOCALIZED(kDeletingTheWebsite, "WNDMain", "Deleting the website and its results…")
+//: Progress while a website is deleted; %1: the parts done, %2: the parts in all.
 QV_LOCALIZED(kDeletingTheWebsiteOf, "WNDMain", "Deleting the website and its results: %1 of %2")
 QV_LOCALIZED(kSortingTheKeywordsList, "WNDMain", "Sorting the keywords list")
 //: Progress of the main window's keyword list; %1: keywords listed so far.

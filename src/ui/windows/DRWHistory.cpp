@@ -30,6 +30,7 @@
 namespace {
 QV_LOCALIZED(kRemoveSearch, "DRWHistory", "Remove Search")
 QV_LOCALIZED(kRemovingTheSearch, "DRWHistory", "Removing the search and its results…")
+//: Progress while a search of the history is removed; %1: the parts done, %2: the parts in all.
 QV_LOCALIZED(kRemovingTheSearchOf, "DRWHistory", "Removing the search and its results: %1 of %2")
 //: Name a screen reader says for the history drawer's close box.
 QV_LOCALIZED(kCloseHistoryName, "DRWHistory", "Close")

@@ -171,7 +171,7 @@ TEST_F(NamescoutWindow, ALongListingRunsBesideTheWindowWithinItsCapAndGivesWay) 
     int turnsWhileListing = 0;
     QTimer look;
     look.setInterval(5);
-    QObject::connect(&look, &QTimer::timeout, [&] {
+    QObject::connect(&look, &QTimer::timeout, &look, [&] {
         if (w && w->Listing()) {
             ++turnsWhileListing;
         }

@@ -169,7 +169,7 @@ TEST_F(LongDeleteWindows, AMillionResultsGoWithTheLoopTurningAndAllOrNothing) {
             Seen seen;
             QTimer look;
             look.setInterval(5);
-            QObject::connect(&look, &QTimer::timeout, [&] { Look(seen); });
+            QObject::connect(&look, &QTimer::timeout, &look, [&] { Look(seen); });
             look.start();
             std::optional<qvtest::EventLoopGaps> gaps(std::in_place);
             {
