@@ -134,7 +134,7 @@ double PagesPerPause(const Settings& s, int engines, int pairs) {
         std::uint32_t state = 0x9E3779B9u * run;
         const auto random = [&state](std::size_t below) {
             state = state * 1664525u + 1013904223u;
-            return static_cast<std::size_t>((static_cast<std::uint64_t>(state >> 8) * below) >> 24);
+            return (static_cast<std::uint64_t>(state >> 8) * below) >> 24;
         };
         while (!queue.empty()) {
             ++pauses;

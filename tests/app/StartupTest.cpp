@@ -48,7 +48,7 @@ protected:
         app->SetMenuBar(MenuBar1::Instance());
         app->Register();
         AppRegistry::Get().checkVersion = [this](bool fromMenu) {
-            checks << (fromMenu ? QStringLiteral("menu") : Maker::VersionDescriptionUrl());
+            checks << (fromMenu ? QStringLiteral("menu") : ::Maker::VersionDescriptionUrl());
         };
     }
     void TearDown() override {

@@ -33,7 +33,7 @@ struct Sites {
     }
 };
 
-Sites MakeSites(const QString& name) {
+Sites MakeDeleteSites(const QString& name) {
     Sites s;
     s.db = dbtest::OpenRankDB(name);
     EXPECT_TRUE(s.db->SQLExecute(QStringLiteral("DELETE FROM keywords")));
@@ -111,7 +111,7 @@ TEST(LongDeletes, EachKindDeletesExactlyItsRowsInParts) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Sites s = MakeSites(QStringLiteral("Sites%1").arg(++n));
+        Sites s = MakeDeleteSites(QStringLiteral("Sites%1").arg(++n));
         auto where = [&s](QString text) {
             return text.replace(QLatin1String("=A"), QLatin1String("=") + QString::number(s.a))
                 .replace(QLatin1String("=B"), QLatin1String("=") + QString::number(s.b));
@@ -171,7 +171,7 @@ TEST(LongDeletes, EachKindDeletesExactlyItsRowsInParts) {
 }
 
 TEST(LongDeletes, AFullDiskARefusalOrAStopLeavesTheFileAsItWas) {
-    Sites s = MakeSites(QStringLiteral("Full"));
+    Sites s = MakeDeleteSites(QStringLiteral("Full"));
     // The log written back, so that every write of the delete lands past the
     // limit below.
     ASSERT_TRUE(qvtest::WaitUntil(
@@ -270,7 +270,7 @@ TEST(LongDeletes, AFullDiskARefusalOrAStopLeavesTheFileAsItWas) {
 }
 
 TEST(LongDeletes, OtherCooperativeThreadsWriteOnlyAfterTheDelete) {
-    Sites s = MakeSites(QStringLiteral("Turns"));
+    Sites s = MakeDeleteSites(QStringLiteral("Turns"));
     QStringList order;
     bool deleted = false, added = false;
     qint64 told = 0;

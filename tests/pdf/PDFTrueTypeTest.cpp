@@ -58,7 +58,7 @@ QByteArray Format4(const std::vector<std::array<int, 4>>& segments, const std::v
     return out;
 }
 
-int Glyph(const QByteArray& body, int64_t code) {
+int GlyphOf(const QByteArray& body, int64_t code) {
     PDFTrueTypeCMap cmap;
     cmap.ParseData(CMapTable({{3, 1, body}}));
     return cmap.GetEncodingTable(3, 1)->GetGlyphIndex(code);
@@ -73,20 +73,20 @@ TEST(PDFTrueTypeCMap, Format4Lookups) {
         int glyph;
     } cases[] = {{0x20, 3}, {0x41, 36}, {0x7E, 0x7E - 29}, {0x1F, 0}, {0x7F, 0}, {0xFFFF, 0}, {0x10000, 0}, {-1, 0}};
     for (const Case& c : cases) {
-        EXPECT_EQ(Glyph(ascii, c.code), c.glyph) << c.code;
+        EXPECT_EQ(GlyphOf(ascii, c.code), c.glyph) << c.code;
     }
     // Range offsets into the glyph array, with and without a delta.
     const QByteArray ranged = Format4({{0x41, 0x43, 0, 4}, {0xFFFF, 0xFFFF, 1, 0}}, {10, 0, 12});
-    EXPECT_EQ(Glyph(ranged, 0x41), 10);
-    EXPECT_EQ(Glyph(ranged, 0x42), 0);
-    EXPECT_EQ(Glyph(ranged, 0x43), 12);
+    EXPECT_EQ(GlyphOf(ranged, 0x41), 10);
+    EXPECT_EQ(GlyphOf(ranged, 0x42), 0);
+    EXPECT_EQ(GlyphOf(ranged, 0x43), 12);
     const QByteArray delta = Format4({{0x41, 0x43, 5, 4}, {0xFFFF, 0xFFFF, 1, 0}}, {10, 0, 12});
-    EXPECT_EQ(Glyph(delta, 0x41), 15);
-    EXPECT_EQ(Glyph(delta, 0x42), 0);
-    EXPECT_EQ(Glyph(delta, 0x43), 17);
+    EXPECT_EQ(GlyphOf(delta, 0x41), 15);
+    EXPECT_EQ(GlyphOf(delta, 0x42), 0);
+    EXPECT_EQ(GlyphOf(delta, 0x43), 17);
     // An offset past the array.
-    EXPECT_EQ(Glyph(Format4({{0x41, 0x43, 0, 40}, {0xFFFF, 0xFFFF, 1, 0}}, {10}), 0x42), 0);
-    EXPECT_EQ(Glyph(Format4({}, {}), 0x41), 0);
+    EXPECT_EQ(GlyphOf(Format4({{0x41, 0x43, 0, 40}, {0xFFFF, 0xFFFF, 1, 0}}, {10}), 0x42), 0);
+    EXPECT_EQ(GlyphOf(Format4({}, {}), 0x41), 0);
 
     PDFTrueTypeCMap cmap;
     cmap.ParseData(CMapTable({{3, 1, ascii}}));
