@@ -2933,12 +2933,16 @@ The stored value is not a list; it is left as it is and no analysis can be saved
         <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
     </message>
     <message id="WNDCompareGraph.kAnalysisNeedsATitle">
-        <source>The analysis needs a title.<byte value="xd"/><byte value="xd"/>Type the name under which the analysis is kept in the list.</source>
+        <source>The analysis needs a title.
+
+Type the name under which the analysis is kept in the list.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
     </message>
     <message id="WNDCompareGraph.kAnalysisNotSaved">
-        <source>The analysis could not be saved.<byte value="xd"/><byte value="xd"/>The list of saved analyses cannot take it.</source>
+        <source>The analysis could not be saved.
+
+The list of saved analyses cannot take it.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
     </message>

@@ -63,9 +63,9 @@ QV_LOCALIZED(kSavingAnAnalysisAllowsYou, "WNDCompareGraph",
 //: Label of the chart title's field in the competitor window's options.
 QV_LOCALIZED(kTitleLabel, "WNDCompareGraph", "Title:")
 QV_LOCALIZED(kAnalysisNeedsATitle, "WNDCompareGraph",
-             "The analysis needs a title.\r\rType the name under which the analysis is kept in the list.")
+             "The analysis needs a title.\n\nType the name under which the analysis is kept in the list.")
 QV_LOCALIZED(kAnalysisNotSaved, "WNDCompareGraph",
-             "The analysis could not be saved.\r\rThe list of saved analyses cannot take it.")
+             "The analysis could not be saved.\n\nThe list of saved analyses cannot take it.")
 QV_LOCALIZED(kTemplateTitle, "WNDCompareGraph", "Template Title")
 QV_LOCALIZED(kEnterADescriptiveTitle, "WNDCompareGraph",
              "Enter a descriptive title to be used for this competitors analysis graph.")
