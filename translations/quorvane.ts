@@ -4483,6 +4483,11 @@ The selected file could not be opened. It may not be in the right format. Please
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/cPDFViewers.cpp</extra-Declared>
     </message>
+    <message id="cPDFViewers.kPreparingTheReport">
+        <source>Preparing the report…</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/cPDFViewers.cpp</extra-Declared>
+    </message>
     <message id="ResultsPainting.kNotAvailable">
         <source>N/A</source>
         <extracomment>Shown in a results cell that has no value (&quot;not available&quot;); keep it short.</extracomment>
