@@ -1,64 +1,11 @@
 #include "db/XSLsamples.h"
 
 #include "common/MegaListboxExport.h"
+#include "common/XmlEscape.h"
 
 namespace XSLsamples {
 
 namespace {
-
-// Text content as the transform escapes it.
-QString EscapeText(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : MegaListboxExport::XmlText(text)) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '\r':
-            out += QLatin1String("&#13;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-QString EscapeAttribute(const QString& text) {
-    QString out;
-    for (const QChar c : MegaListboxExport::XmlText(text)) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '\t':
-            out += QLatin1String("&#9;");
-            break;
-        case '\n':
-            out += QLatin1String("&#10;");
-            break;
-        case '\r':
-            out += QLatin1String("&#13;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 // The element's own text when it holds text only (empty for nothing);
 // sets hasElements when it holds anything else.
@@ -84,10 +31,11 @@ void WriteNode(QString& out, const QDomNode& node, int depth, bool indent) {
         const QDomNamedNodeMap attributes = e.attributes();
         for (int i = 0; i < attributes.count(); ++i) {
             const QDomAttr a = attributes.item(i).toAttr();
-            out += QLatin1Char(' ') + a.name() + QStringLiteral("=\"") + EscapeAttribute(a.value()) + QLatin1Char('"');
+            out += QLatin1Char(' ') + a.name() + QStringLiteral("=\"") + XmlEscape::Attribute(a.value()) +
+                   QLatin1Char('"');
         }
         bool hasOther = false;
-        const QString text = EscapeText(TextOnly(e, hasOther));
+        const QString text = XmlEscape::Text(TextOnly(e, hasOther));
         if (!hasOther) {
             out += text.isEmpty() ? QStringLiteral("/>")
                                   : QLatin1Char('>') + text + QStringLiteral("</") + e.tagName() + QLatin1Char('>');
@@ -105,7 +53,7 @@ void WriteNode(QString& out, const QDomNode& node, int depth, bool indent) {
         }
         out += (mixed || !indent ? QString() : pad) + QStringLiteral("</") + e.tagName() + QLatin1Char('>') + end;
     } else if (node.isText() || node.isCDATASection()) {
-        out += EscapeText(node.toCharacterData().data());
+        out += XmlEscape::Text(node.toCharacterData().data());
     } else if (node.isComment()) {
         out += pad + QStringLiteral("<!--") + MegaListboxExport::XmlText(node.toComment().data()) +
                QStringLiteral("-->") + end;

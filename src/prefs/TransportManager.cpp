@@ -1,5 +1,6 @@
 #include "prefs/TransportManager.h"
 
+#include "common/XmlEscape.h"
 #include "prefs/FilterDetails.h"
 #include "prefs/TransportableArray.h"
 #include "prefs/TransportableDictionary.h"
@@ -58,49 +59,9 @@ const QList<QPair<QString, Decoder>>& BuiltIn() {
     return table;
 }
 
-// XML 1.0 carries every character but most control characters, lone
-// surrogates and U+FFFE/U+FFFF. Those cannot stand in a file any reader
-// accepts, so they are left out; no setting holds them.
-bool IsXmlChar(char32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-void AppendEscaped(QString& out, const QString& text) {
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar ch = text.at(i);
-        if (ch.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            out += ch;
-            out += text.at(++i);
-            continue;
-        }
-        switch (ch.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '\r':
-            // A raw CR would come back as LF; the reference keeps it.
-            out += QLatin1String("&#13;");
-            break;
-        default:
-            if (IsXmlChar(ch.unicode())) {
-                out += ch;
-            }
-            break;
-        }
-    }
-}
-
 void Write(QString& out, const QDomNode& node) {
     if (node.isText() || node.isCDATASection()) {
-        AppendEscaped(out, node.nodeValue());
+        out += XmlEscape::Text(node.nodeValue());
         return;
     }
     if (!node.isElement()) {
