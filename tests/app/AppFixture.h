@@ -3,6 +3,7 @@
 // test; the windows a test leaves open are closed afterwards.
 
 #include "TestSupport.h"
+#include "WindowsFixture.h"
 
 #include "app/App.h"
 #include "widgets/base/Window.h"
@@ -10,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-class AppFixture : public ::testing::Test {
+class AppFixture : public qvtest::WindowsFixture {
 protected:
     void SetUp() override {
         app = new App();
@@ -19,10 +20,7 @@ protected:
         App::AddMenuHandlers();
     }
     void TearDown() override {
-        for (Window* w : Window::AllWindows()) {
-            w->CloseWindowNow();
-        }
-        qvtest::Pump(1);
+        WindowsFixture::TearDown();
         delete app;
         MenuBar1::Release();
     }

@@ -4,6 +4,7 @@
 
 #include "ScratchRankDB.h"
 #include "TestSupport.h"
+#include "WindowsFixture.h"
 
 #include "app/App.h"
 #include "common/MGlobals.h"
@@ -24,7 +25,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-class MainFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
+class MainFixture : public qvtest::WindowsFixture, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
         Preferences::ResetForTesting();
@@ -46,10 +47,7 @@ protected:
         MGlobals::IsCheckingRanking = false;
     }
     void TearDown() override {
-        for (Window* w : Window::AllWindows()) {
-            w->CloseWindowNow();
-        }
-        qvtest::Pump(5);
+        WindowsFixture::TearDown();
         QCoreApplication::setApplicationVersion(savedVersion);
         WNDMain::ActionMenuChooser() = nullptr;
         MGlobals::IsCheckingRanking = false;

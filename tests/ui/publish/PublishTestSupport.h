@@ -3,6 +3,8 @@
 // under a keyring service name of the test's own (the private D-Bus session's
 // gnome-keyring), so that tests never see each other's entries.
 
+#include "WindowsFixture.h"
+
 #include "prefs/Preferences.h"
 #include "runtime/CredentialStore.h"
 #include "runtime/Dialogs.h"
@@ -30,16 +32,14 @@ inline void NextSession() {
     CredentialStore::ResetForTesting();
 }
 
-class PublishTest : public ::testing::Test {
+class PublishTest : public qvtest::WindowsFixture {
 protected:
     void SetUp() override {
         FreshStores();
         WNDFTPUpload::SetPortForTesting(21);
     }
     void TearDown() override {
-        for (Window* w : Window::AllWindows()) {
-            w->CloseWindowNow();
-        }
+        WindowsFixture::TearDown();
         CredentialStore::Flush();
         FreshStores();
     }

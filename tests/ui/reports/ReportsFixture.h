@@ -7,6 +7,7 @@
 #include "ListDrag.h"
 #include "ScratchRankDB.h"
 #include "TestSupport.h"
+#include "WindowsFixture.h"
 
 #include "app/App.h"
 #include "common/MGlobals.h"
@@ -27,7 +28,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-class ReportsFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
+class ReportsFixture : public qvtest::WindowsFixture, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
         Preferences::ResetForTesting();
@@ -56,10 +57,7 @@ protected:
         }
         qDeleteAll(guards);
         guards.clear();
-        for (Window* w : Window::AllWindows()) {
-            w->CloseWindowNow();
-        }
-        qvtest::Pump(5);
+        WindowsFixture::TearDown();
         delete app;
         MenuBar1::Release();
         DBGlobals::SetMyDB(nullptr);

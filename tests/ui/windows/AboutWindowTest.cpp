@@ -1,6 +1,7 @@
 // The About box: its two layouts, its labels and the credits markup.
 
 #include "TestSupport.h"
+#include "WindowsFixture.h"
 
 #include "common/CreditsMarkup.h"
 #include "ui/windows/AboutWindow.h"
@@ -20,14 +21,11 @@ namespace {
 
 using CreditsMarkup::Style;
 
-class AboutFixture : public ::testing::Test {
+class AboutFixture : public qvtest::WindowsFixture {
 protected:
     void SetUp() override { savedVersion = QCoreApplication::applicationVersion(); }
     void TearDown() override {
-        for (Window* w : Window::AllWindows()) {
-            w->CloseWindowNow();
-        }
-        qvtest::Pump(5);
+        WindowsFixture::TearDown();
         QCoreApplication::setApplicationVersion(savedVersion);
     }
     QString savedVersion;

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "TextFit.h"
+#include "WindowsFixture.h"
 
 #include "ui/windows/WNDAskWindow.h"
 #include "widgets/controls/SpellCheckEditField.h"
@@ -25,14 +26,8 @@ cAskOptionPtr Text(const QString& label, const QString& name, const QString& val
     return o;
 }
 
-class AskFixture : public ::testing::Test {
+class AskFixture : public qvtest::WindowsFixture {
 protected:
-    void TearDown() override {
-        for (Window* w : Window::AllWindows()) {
-            w->CloseWindowNow();
-        }
-        qvtest::Pump(5);
-    }
     // Runs the steps once the dialog is up; fails when it is never dismissed.
     static void WhileShown(WNDAskWindow* w, std::function<void()> steps) {
         QTimer::singleShot(0, w, [w, steps = std::move(steps)] {
