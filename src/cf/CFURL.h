@@ -6,7 +6,7 @@
 //
 // GetFolderItem sounds the alert once when the URL names no existing item; the
 // sound goes through the registry's alertSound slot (the application fills it,
-// tests count it).
+// tests count it). No code of the program uses these wrappers yet.
 
 #include "cf/CFObject.h"
 #include "cf/FSRef.h"

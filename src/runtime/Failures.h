@@ -2,9 +2,10 @@
 // How widget-free code hands an expected failure up to whoever shows it.
 //
 // A widget-free library (the database, the preferences, the parsers, the
-// report renderer, the shared helpers) never opens a message box: it answers
-// its caller with a result that says what failed, and hands the same words up
-// here. The windows install the receiver at start (the dialog service then
+// report renderer, the shared helpers) opens no message box of its own: it
+// answers its caller with a result that says what failed, and hands the same
+// words up here. (MGlobals::MsgBox and ShowNotice are the dialog service's text
+// front for the windows, not a way around this.) The windows install the receiver at start (the dialog service then
 // shows the failure as a message, from a cooperative thread too); without a
 // receiver (a tool, a benchmark, a fuzz target) the failure is logged. A
 // receiver may be called from any fiber, never from a paint or mouse handler
