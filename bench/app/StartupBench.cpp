@@ -107,8 +107,7 @@ QString Home(qint64 rows) {
     if (rows == 0 || QFileInfo::exists(file)) {
         return home;
     }
-    std::fprintf(stderr, "Generating %lld check rows into %s (once)…\n", rows,
-                 qPrintable(file));
+    std::fprintf(stderr, "Generating %lld check rows into %s (once)…\n", rows, qPrintable(file));
     QDir().mkpath(data);
     const QString partial = file + QStringLiteral(".partial");
     QFile::remove(partial);

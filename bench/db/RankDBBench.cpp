@@ -85,8 +85,7 @@ QString Database(qint64 rows) {
     }
     const QString partial = name + QStringLiteral(".partial");
     const QString partialPath = QDir(DataFolder()).filePath(partial);
-    std::fprintf(stderr, "Generating %lld check rows into %s (once)…\n", rows,
-                 qPrintable(path));
+    std::fprintf(stderr, "Generating %lld check rows into %s (once)…\n", rows, qPrintable(path));
     for (const char* suffix : {"", "-wal", "-shm"}) {
         QFile::remove(partialPath + QString::fromLatin1(suffix));
     }
