@@ -14,7 +14,7 @@
 // (ErrorMessage(), OverBudget()) and leaves the connection usable.
 //
 // Used by one thread at a time: the window's own file on the GUI thread, a
-// listing's on its worker (companions/DomainListing).
+// read's on its worker (companions/CompanionRead).
 
 #include "db/cDB.h"
 
@@ -58,13 +58,14 @@ public:
     // is reported once (handed up unless inHibitMsgBox) and ErrorMessage()
     // tells why.
     std::unique_ptr<RecordSet> Query(const QString& sql, const QVariantList& params = {});
+    // Reports the last failure of sql once, as Query does (a read on a worker
+    // keeps its failure for the GUI thread to report).
+    void ReportFailure(const QString& sql);
 
 protected:
     // The same without the report, for a caller that handles some failures
     // itself; LastErrorCode and ErrorMessage() tell the outcome.
     std::unique_ptr<RecordSet> RunQuery(const QString& sql, const QVariantList& params);
-    // Reports the last failure of sql once, as Query does.
-    void ReportFailure(const QString& sql);
     // Binds the values (1-based, in order) to a prepared statement.
     static void Bind(sqlite3_stmt* stmt, const QVariantList& params);
     // Steps a prepared statement to its end under the bounds, handing each row

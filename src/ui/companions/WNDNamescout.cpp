@@ -31,6 +31,7 @@ QV_LOCALIZED(kTheGroupsCouldNotBeRead, "WNDNamescout", "The groups of the Namesc
 //: Message of the Namescout window; %1: the group's name.
 QV_LOCALIZED(kTheDomainsOfCouldNot, "WNDNamescout", "The domains of \"%1\" could not be listed.")
 QV_LOCALIZED(kListingTheDomains, "WNDNamescout", "Listing the domains…")
+QV_LOCALIZED(kListingTheGroups, "WNDNamescout", "Listing the groups…")
 
 //: Title of the Namescout window (a product name).
 QV_LOCALIZED(kNamescout, "WNDNamescout", "Namescout")
@@ -191,7 +192,7 @@ WNDNamescout::WNDNamescout() : Window(nullptr, Qt::Tool) {
 WNDNamescout::~WNDNamescout() = default;
 
 bool WNDNamescout::Listing() const {
-    return listing_ && listing_->Running();
+    return (listing_ && listing_->Running()) || (groups_ && groups_->Running());
 }
 
 void WNDNamescout::ShowListing(bool on) {
@@ -245,16 +246,35 @@ void WNDNamescout::Open() {
         return;
     }
     WebSitePic = Resources::GetPNGPicture(QStringLiteral("network-small.png"));
-    QList<DomainGroup> groups;
-    QString error;
-    if (!DBNamescout->GetGroupNames(groups, &error)) {
-        Message(kTheGroupsCouldNotBeRead(), error);
+    auto groups = std::make_shared<QList<DomainGroup>>();
+    auto db = std::make_unique<NamescoutDB>();
+    db->inHibitMsgBox = true;
+    StatListing->setText(kListingTheGroups());
+    groups_ = std::make_unique<CompanionRead>(
+        std::move(db), file,
+        [groups](CompanionDB& companion, QString* error) {
+            return static_cast<NamescoutDB&>(companion).GetGroupNames(*groups, error);
+        },
+        [this, groups](const CompanionRead::Outcome& outcome, CompanionDB&) { GroupsDone(outcome, *groups); });
+    QTimer::singleShot(kCancelAfterMs, this, [this, read = groups_.get()] {
+        if (groups_.get() == read && read->Running()) {
+            ShowListing(true);
+        }
+    });
+}
+
+void WNDNamescout::GroupsDone(const CompanionRead::Outcome& outcome, const QList<DomainGroup>& groups) {
+    ShowListing(false);
+    if (!outcome.ok && !outcome.stopped) {
+        Message(kTheGroupsCouldNotBeRead(), outcome.error);
     }
     LSTGroups->AddLibrary();
     for (const DomainGroup& group : groups) {
         LSTGroups->AddGroup(group);
     }
-    LSTGroups->SetListIndex(0); // lists the whole library
+    if (!outcome.stopped) {
+        LSTGroups->SetListIndex(0); // lists the whole library
+    }
 }
 
 void WNDNamescout::CloseWindow() {
@@ -263,6 +283,7 @@ void WNDNamescout::CloseWindow() {
     Preferences::SetIntegerValue(QStringLiteral("Namescout_Top"), Top());
     Preferences::SetIntegerValue(QStringLiteral("Namescout_Width"), Width());
     Preferences::SetIntegerValue(QStringLiteral("Namescout_Height"), Height());
+    groups_.reset();
     listing_.reset();
     DBNamescout.reset();
 }
@@ -277,6 +298,7 @@ void WNDNamescout::LSTGroups_GroupSelected(const DomainGroup* group) {
         return;
     }
     const QString name = group ? group->Name : mLocalization::kLibrary();
+    StatListing->setText(kListingTheDomains());
     listing_ = std::make_unique<DomainListing>(
         DBNamescout->DataBaseFile, group,
         [this, name](const DomainListing::Answer& answer) { ListingDone(name, answer); });
@@ -301,6 +323,9 @@ void WNDNamescout::ListingDone(const QString& name, const DomainListing::Answer&
 }
 
 void WNDNamescout::ABCancelListing_Action() {
+    if (groups_) {
+        groups_->Cancel();
+    }
     if (listing_) {
         listing_->Cancel();
     }

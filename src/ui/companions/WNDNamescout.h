@@ -5,12 +5,13 @@
 // domains of the chosen entry; "Add websites" hands every selected domain to
 // the main window's websites list, leaving out those already tracked (the user
 // is told which). Without Namescout's file the window shows its second page,
-// which presents Namescout and offers its product page. The domains are
-// listed on a worker (companions/DomainListing), so the window and the rest
-// of the program stay live while a companion's query runs; one that takes
-// longer than kCancelAfterMs shows a Cancel. A listing that fails (a refused
-// or over-bounds query, see NamescoutDB and CompanionDB) is said in one
-// message and leaves the window usable.
+// which presents Namescout and offers its product page. The groups (once, as
+// the window opens) and the domains are listed on a worker
+// (companions/CompanionRead, companions/DomainListing), so the window and the
+// rest of the program stay live while a companion's query runs; one that
+// takes longer than kCancelAfterMs shows a Cancel. A listing that fails (a
+// refused or over-bounds query, see NamescoutDB and CompanionDB) is said in
+// one message and leaves the window usable.
 //
 // One window at a time, made on first use and destroyed when it closes; its
 // place and size are kept under "Namescout_Left/Top/Width/Height", and
@@ -51,7 +52,7 @@ public:
     static constexpr int kHeight = 235;
     // How long a listing runs before its Cancel shows.
     static constexpr int kCancelAfterMs = 300;
-    // Whether the domains of the chosen entry are still being read.
+    // Whether the groups or the domains of the chosen entry are still being read.
     bool Listing() const;
 
     // Library page.
@@ -85,10 +86,13 @@ private:
     void Message(const QString& message, const QString& explanation);
     void ShowListing(bool on);
     void ListingDone(const QString& name, const DomainListing::Answer& answer);
+    void GroupsDone(const CompanionRead::Outcome& outcome, const QList<DomainGroup>& groups);
 
     std::unique_ptr<NamescoutDB> DBNamescout;
     // The listing under way or the last one; a new one replaces it.
     std::unique_ptr<DomainListing> listing_;
+    // The read of the groups, made as the window opens.
+    std::unique_ptr<CompanionRead> groups_;
     PicturePtr WebSitePic;
     int page_ = 0;
     QList<QWidget*> pages_[2];

@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 QV_LOCALIZED(kNoKeywordsHaveBeenImported, "WNDTermquarry", "No keywords have been imported into Quorvane")
@@ -48,6 +49,8 @@ QV_LOCALIZED(kCancel, "WNDTermquarry", "Cancel")
 //: Button of the Termquarry window: imports the keywords.
 QV_LOCALIZED(kImport, "WNDTermquarry", "Import...")
 QV_LOCALIZED(kImportingKeywords, "WNDTermquarry", "Importing keywords…")
+//: Shown while the Termquarry window still reads Termquarry's websites.
+QV_LOCALIZED(kListingTheWebsites, "WNDTermquarry", "Listing the websites…")
 //: Progress of the Termquarry import; %1: websites done, %2: websites in all.
 QV_LOCALIZED(kImportingKeywordsOfWebsites, "WNDTermquarry", "Importing keywords: %1 of %2 websites")
 //: Column heading of the Termquarry window: the websites of Termquarry (a product name).
@@ -252,20 +255,66 @@ void WNDTermquarry::Open() {
     if (!DBTermquarrys->Open(file)) {
         return;
     }
-    QStringList urls;
-    QList<qint64> termquarryIds;
-    DBTermquarrys->GetUrls(urls, termquarryIds);
+    // What the worker finds, kept until it is listed.
+    struct Found {
+        QStringList urls;
+        QList<qint64> ids;
+        QHash<qint64, qint64> counts;
+    };
+    auto found = std::make_shared<Found>();
+    auto db = std::make_unique<TermquarryDB>();
+    db->inHibitMsgBox = true; // reported on this thread, below
+    read_ = std::make_unique<CompanionRead>(
+        std::move(db), file,
+        [found](CompanionDB& companion, QString* error) {
+            auto& termquarry = static_cast<TermquarryDB&>(companion);
+            termquarry.GetUrls(found->urls, found->ids);
+            // Read once: the buttons are painted often, and a file that cannot
+            // answer is reported once, not on every paint.
+            bool ok = termquarry.LastErrorCode == 0;
+            if (ok && !found->urls.isEmpty()) {
+                ok = termquarry.GetKeywordCounts(found->counts);
+            }
+            if (!ok && error) {
+                *error = termquarry.ErrorMessage();
+            }
+            return ok;
+        },
+        [this, found](const CompanionRead::Outcome& outcome, CompanionDB& companion) {
+            ShowReading(false);
+            counts_ = std::move(found->counts);
+            ListRows(found->urls, found->ids);
+            if (!outcome.ok && !outcome.stopped) {
+                companion.inHibitMsgBox = false;
+                companion.ReportFailure(companion.currentSQL);
+            }
+        });
+    QTimer::singleShot(kReadingShowsAfterMs, this, [this, read = read_.get()] {
+        if (read_.get() == read && read->Running()) {
+            ShowReading(true);
+        }
+    });
+}
+
+void WNDTermquarry::ListRows(const QStringList& urls, const QList<qint64>& termquarryIds) {
     ListBox::LayoutHold hold(*LSTTermquarrys);
     for (int i = 0; i < urls.size() && i < termquarryIds.size(); ++i) {
         LSTTermquarrys->AddRow(QStringList{QString(), urls.at(i), QStringLiteral(" ")});
         const int row = LSTTermquarrys->LastIndex();
         LSTTermquarrys->SetCellTag(row, kColumnTermquarry, termquarryIds.at(i));
     }
-    // Read once: the buttons are painted often, and a file that cannot answer
-    // is reported once, not on every paint.
-    if (!urls.isEmpty()) {
-        DBTermquarrys->GetKeywordCounts(counts_);
-    }
+}
+
+void WNDTermquarry::ShowReading(bool on) {
+    StatProgress->setText(on ? kListingTheWebsites() : QString());
+    Progress->setRange(0, 0); // no measure of how far the read is
+    StatProgress->setVisible(on);
+    Progress->setVisible(on);
+}
+
+void WNDTermquarry::CloseWindow() {
+    // Closing is the read's Cancel.
+    read_.reset();
 }
 
 void WNDTermquarry::ShowNotInstalledMessage() {

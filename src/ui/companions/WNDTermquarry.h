@@ -6,9 +6,15 @@
 // already (see ImportKeywords). Termquarry's file is only read. Without
 // Termquarry the window offers its product page and closes.
 //
-// One at a time, reached through Show(); the website menu and the rows are read
-// when the window opens, the keyword counts once.
+// One at a time, reached through Show(); the website menu is read when the
+// window opens. Termquarry's websites and their keyword counts are read once,
+// on a worker (companions/CompanionRead), so the window and the rest of the
+// program stay live while the companion's file answers; a read that takes
+// longer than kReadingShowsAfterMs says so, and Cancel (closing the window)
+// stops it. A read that fails (an over-bounds query, see CompanionDB) is
+// reported once and leaves the rows it could list.
 
+#include "companions/CompanionRead.h"
 #include "widgets/shell/WindowMenu.h"
 
 #include <QHash>
@@ -49,10 +55,15 @@ public:
     void PushButton1_Action();
     void PushButton2_Action();
     bool Busy() const { return busy_; }
+    // How long the companion's file is read before the window says so.
+    static constexpr int kReadingShowsAfterMs = 300;
+    // Whether Termquarry's websites are still being read.
+    bool Reading() const { return read_ && read_->Running(); }
 
 protected:
     void Open() override;
     bool CancelClose(bool appQuitting) override;
+    void CloseWindow() override;
 
 private:
     void LSTTermquarrys_Open();
@@ -62,11 +73,15 @@ private:
     void ShowNotInstalledMessage();
     void CenterOnFrontScreen();
     void SetBusy(bool busy);
+    void ShowReading(bool on);
+    void ListRows(const QStringList& urls, const QList<qint64>& termquarryIds);
 
     std::unique_ptr<TermquarryDB> DBTermquarrys;
     // The tracked websites' ids, in the order of the website menu after "none".
     QList<qint64> ids;
     // Each Termquarry website's number of exported keywords, read once.
     QHash<qint64, qint64> counts_;
+    // The read of the websites and counts while it runs.
+    std::unique_ptr<CompanionRead> read_;
     bool busy_ = false;
 };

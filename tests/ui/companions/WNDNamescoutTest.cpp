@@ -235,6 +235,72 @@ TEST_F(NamescoutWindow, ALongListingRunsBesideTheWindowWithinItsCapAndGivesWay) 
     EXPECT_EQ(companiontest::Sha256(file), before);
 }
 
+TEST_F(NamescoutWindow, GroupsThatNeverEndAreReadBesideTheWindowWithinTheBounds) {
+    // "groups" is a view that crosses ten digits twelve times, with no
+    // recursion, yielding rows (sorted until the memory, answer or time bound
+    // stops it) or none (read until the time limit); the domains are as usual.
+    auto make = [](bool rows) {
+        return companiontest::MakeFile(
+            QStringLiteral("Namescout/Namescout Database"),
+            QString::fromUtf8(companiontest::kDigits) + QString::fromUtf8(companiontest::kNamescoutSchema) +
+                QStringLiteral("DROP TABLE groups;\n"
+                               "CREATE VIEW groups AS SELECT a.d AS groupid, 'g' || b.d || c.d AS groupName, "
+                               "'' AS groupSql, d.d AS sortOrder FROM %1 WHERE %2;\n")
+                    .arg(companiontest::Digits12(),
+                         rows ? QStringLiteral("1")
+                              : QStringLiteral("%1 < 0").arg(QString::fromUtf8(companiontest::kDigitSum))));
+    };
+    const QStringList library{"myexample.com", "Example.com", "o'brien.net", "a.io"};
+    struct Case {
+        const char* name;
+        bool rows;
+        bool cancel; // Cancel while reading, else the read runs to its bound
+        QStringList domains;
+    };
+    const Case cases[] = {
+        {"groups without end", true, false, library},
+        {"groups that never come, cancelled", false, true, {}},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = make(c.rows);
+        const QByteArray before = companiontest::Sha256(file);
+        messages.clear();
+        Dialogs::ClearMessageLog();
+        std::optional<qvtest::EventLoopGaps> gaps(std::in_place);
+        WNDNamescout* w = WNDNamescout::Get();
+        EXPECT_TRUE(w->Listing()) << "the groups are read on a worker";
+        if (c.cancel) {
+            ASSERT_TRUE(qvtest::WaitUntil([&] { return w->ABCancelListing->isVisible(); }, 10000));
+            EXPECT_EQ(w->StatListing->text(), QStringLiteral("Listing the groups…"));
+            w->ABCancelListing->OnAction();
+        }
+        ASSERT_TRUE(Listed(w));
+        EXPECT_LE(gaps->LongestUntilNow(), qvtest::kTurningLoopMs)
+            << "the longest gap while the groups were read (ms of processor time)";
+        gaps.reset();
+        EXPECT_FALSE(w->ABCancelListing->isVisible());
+        if (c.cancel) {
+            EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('|'));
+        } else {
+            ASSERT_EQ(messages, QStringList{QStringLiteral("The groups of the Namescout library could not be read.")});
+            const QString why = Dialogs::MessageLog().last().explanation;
+            EXPECT_TRUE(why.startsWith(QStringLiteral("Reading the file needed more than 96 MB")) ||
+                        why.startsWith(QStringLiteral("The file's answer is larger than 64 MB")) ||
+                        why.startsWith(QStringLiteral("Reading the file took longer than 3 seconds")))
+                << why.toStdString();
+        }
+        // The library is left, and listed unless the user gave up.
+        EXPECT_EQ(Rows(w->LSTGroups), QStringList{"Library"});
+        EXPECT_EQ(Rows(w->LSTDomains), c.domains);
+        SelectGroup(w, QStringLiteral("Library"));
+        EXPECT_EQ(Rows(w->LSTDomains), library);
+        Close(w);
+        EXPECT_EQ(companiontest::Sha256(file), before);
+    }
+}
+
 TEST_F(NamescoutWindow, AddsTheChosenDomainsOnceAndSaysWhichWereTrackedAlready) {
     companiontest::MakeNamescout();
     Seed();

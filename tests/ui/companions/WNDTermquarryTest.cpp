@@ -16,6 +16,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <optional>
 
 using namespace companiontest;
 
@@ -35,9 +37,17 @@ protected:
         MainFixture::TearDown();
     }
 
-    // Through the Window menu's command (the application's handler).
+    // Through the Window menu's command (the application's handler), once
+    // Termquarry's websites are read (on a worker).
     WNDTermquarry* OpenWindow() {
+        WNDTermquarry* w = StartWindow();
+        EXPECT_TRUE(!w || qvtest::WaitUntil([w] { return !w->Reading(); }, 30000));
+        return w;
+    }
+    // The same, while the websites may still be being read.
+    WNDTermquarry* StartWindow() {
         messages.clear();
+        Dialogs::ClearMessageLog();
         EXPECT_TRUE(app->DoMenuCommand(QStringLiteral("WindowTellmoorTermquarry")));
         return WNDTermquarry::Peek();
     }
@@ -135,6 +145,7 @@ TEST_F(TermquarryWindow, AssignedRowsAreImportedOnceAndTheMainWindowShowsThem) {
     EXPECT_TRUE(main->HandleMenuCommand(QStringLiteral("FileImportFromTellmoorTermquarry")));
     w = WNDTermquarry::Peek();
     ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->Reading(); }, 30000));
     Choose(w, 0, 1);
     w->PushButton1->click();
     qvtest::Pump(5);
@@ -283,6 +294,78 @@ TEST_F(TermquarryWindow, DamagedFilesAreReportedOnceAndLeftAsTheyAre) {
         EXPECT_EQ(messages.size(), 1);
         EXPECT_EQ(WNDTermquarry::Peek(), nullptr);
         EXPECT_EQ(Keywords(alpha), "red shoes|blue hats|green socks");
+        EXPECT_EQ(Sha256(file), before);
+    }
+}
+
+TEST_F(TermquarryWindow, AFileThatNeverEndsIsReadBesideTheWindowWithinItsBounds) {
+    // Views that cross ten digits twelve times, with no recursion: "urls"
+    // yields rows until the answer's 64 MB cap (or the time limit on a busy
+    // machine) stops it; "suggested" yields none and runs until the time limit.
+    const QString endless =
+        QString::fromUtf8(kDigits) + QStringLiteral("CREATE TABLE options (key TEXT, keyvalue TEXT);\n");
+    const QString rows = QStringLiteral("CREATE VIEW urls AS SELECT a.d AS id, 'site' || a.d || b.d || c.d || d.d || "
+                                        "e.d || f.d || '.test' AS url FROM %1;\n"
+                                        "CREATE TABLE suggested (id INTEGER PRIMARY KEY, urlid INTEGER, keyword "
+                                        "TEXT, export INTEGER);\n")
+                             .arg(Digits12());
+    const QString noKeywords =
+        QStringLiteral("CREATE TABLE urls (id INTEGER PRIMARY KEY, url TEXT);\n"
+                       "INSERT INTO urls VALUES(4,'a.test');\nINSERT INTO urls VALUES(5,'b.test');\n"
+                       "CREATE VIEW suggested AS SELECT a.d AS id, b.d AS urlid, 'k' AS keyword, 1 AS export "
+                       "FROM %1 WHERE %2 < 0;\n")
+            .arg(Digits12(), QString::fromUtf8(kDigitSum));
+    const QString kNotRead = QStringLiteral("\"Termquarrys\" could not be read.");
+    struct Case {
+        const char* name;
+        QString script;
+        bool cancel; // Cancel while reading, else the read runs to its bound
+        QStringList rows;
+        QStringList captions;
+        QStringList reasons; // how the bound's message may begin
+    };
+    const QString tooLarge = QStringLiteral("The file's answer is larger than 64 MB");
+    const QString tooSlow = QStringLiteral("Reading the file took longer than 3 seconds");
+    const Case cases[] = {
+        {"websites without end", endless + rows, false, {}, {}, {tooLarge, tooSlow}},
+        {"counts that never come", endless + noKeywords, false, {"a.test", "b.test"}, {"0", "0"}, {tooSlow}},
+        {"Cancel while the counts are read", endless + noKeywords, true, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = MakeFile(QStringLiteral("Termquarrys/Termquarrys"), c.script);
+        const QByteArray before = Sha256(file);
+        std::optional<qvtest::EventLoopGaps> gaps(std::in_place);
+        QPointer<WNDTermquarry> w = StartWindow();
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->Reading()) << "the file is read on a worker";
+        if (c.cancel) {
+            // Said once the read runs on (it runs until the time limit).
+            ASSERT_TRUE(qvtest::WaitUntil([&] { return w->StatProgress->isVisible(); }, 10000));
+            EXPECT_EQ(w->StatProgress->text(), QStringLiteral("Listing the websites…"));
+            EXPECT_TRUE(w->Progress->isVisible());
+            w->PushButton2->click();
+            ASSERT_TRUE(qvtest::WaitUntil([&] { return !w; }, 10000)) << "Cancel closes the window";
+            qvtest::Pump(5);
+            EXPECT_LE(gaps->LongestUntilNow(), qvtest::kTurningLoopMs);
+            EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
+            EXPECT_EQ(Sha256(file), before);
+            continue;
+        }
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return !w->Reading(); }, 30000));
+        EXPECT_LE(gaps->LongestUntilNow(), qvtest::kTurningLoopMs)
+            << "the longest gap while the file was read (ms of processor time)";
+        gaps.reset();
+        EXPECT_FALSE(w->StatProgress->isVisible());
+        ASSERT_EQ(messages, QStringList{kNotRead});
+        const QString why = Dialogs::MessageLog().last().explanation;
+        EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const QString& r) {
+            return why.startsWith(r);
+        })) << why.toStdString();
+        EXPECT_EQ(Column(w, 1), c.rows);
+        EXPECT_EQ(Captions(w), c.captions);
+        w->CloseWindowNow();
+        qvtest::Pump(5);
         EXPECT_EQ(Sha256(file), before);
     }
 }
