@@ -2665,6 +2665,11 @@ They may be older than the ones on the server; you can update again later from t
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
     </message>
+    <message id="WNDNamescout.kListingTheGroups">
+        <source>Listing the groups…</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDNamescout.cpp</extra-Declared>
+    </message>
     <message id="WNDNamescout.kNamescout">
         <source>Namescout</source>
         <extracomment>Title of the Namescout window (a product name).</extracomment>
@@ -2775,6 +2780,12 @@ They may be older than the ones on the server; you can update again later from t
     </message>
     <message id="WNDTermquarry.kImportingKeywords">
         <source>Importing keywords…</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kListingTheWebsites">
+        <source>Listing the websites…</source>
+        <extracomment>Shown while the Termquarry window still reads Termquarry&apos;s websites.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
     </message>
