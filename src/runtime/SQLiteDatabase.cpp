@@ -735,7 +735,7 @@ bool SQLiteDatabase::EnsureWriteTransaction(sqlite3_stmt* stmt) {
     if (RunsOutsideTransaction(QString::fromUtf8(sqlite3_sql(stmt)))) {
         return true;
     }
-    return Simple("BEGIN");
+    return Begin();
 }
 
 bool SQLiteDatabase::Execute(const QString& sql, const QVariantList& params) {
@@ -866,7 +866,12 @@ bool SQLiteDatabase::InTransaction() const {
 }
 
 bool SQLiteDatabase::Begin() {
-    return Simple("BEGIN");
+    // A writing connection takes the write lock as the transaction begins,
+    // where a connection that holds it (the checkpoint thread restarting the
+    // log, another program) is waited for as the busy timeout allows. Taken
+    // later, by a write after a read in the same transaction, SQLite fails at
+    // once (SQLITE_BUSY) rather than wait.
+    return Simple(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE");
 }
 
 bool SQLiteDatabase::EndTransaction(const char* sql) {

@@ -1,7 +1,10 @@
 #include "runtime/SQLiteDatabase.h"
 #include "DbTestSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -281,6 +284,64 @@ TEST(SQLiteDatabase, WritesWaitForCommit) {
     EXPECT_EQ(dbtest::Sqlite3(db->DatabaseFile(), QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("1"));
     // Rollback with nothing open is harmless.
     EXPECT_TRUE(db->Rollback());
+}
+
+// Another connection holds the write lock as the writer's transaction reads and
+// then writes: the checkpoint thread restarting the log at the end of a check
+// just as the next check records itself. The writer waits for the lock as its
+// busy timeout allows; the lock is given back at the writer's first wait, so
+// without that wait the write fails at once ("database is locked").
+TEST(SQLiteDatabase, AWriteAfterAReadWaitsForTheWriteLockHeldElsewhere) {
+    struct Case {
+        const char* name;
+        std::function<bool(SQLiteDatabase&)> write;
+    } cases[] = {
+        {"a statement that reads first",
+         [](SQLiteDatabase& db) {
+             return db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS t (id INTEGER PRIMARY KEY, name varchar, "
+                                              "n integer)")) &&
+                    db.Execute(QStringLiteral("INSERT INTO t (name) VALUES ('written')"));
+         }},
+        {"an operation's savepoint",
+         [](SQLiteDatabase& db) {
+             return db.Savepoint(QStringLiteral("op")) && db.Select(QStringLiteral("SELECT count(*) FROM t")) &&
+                    db.Execute(QStringLiteral("INSERT INTO t (name) VALUES ('written')")) &&
+                    db.ReleaseSavepoint(QStringLiteral("op"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto db = NewDatabase(QStringLiteral("held.sqlite"));
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(
+            sqlite3_open_v2(QFile::encodeName(db->DatabaseFile()).constData(), &holder, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        struct Waits {
+            sqlite3* holder;
+            int count = 0;
+        } waits{holder};
+        sqlite3_busy_handler(
+            db->Handle(),
+            [](void* p, int) {
+                auto* w = static_cast<Waits*>(p);
+                if (w->count++ == 0) {
+                    sqlite3_exec(w->holder, "COMMIT", nullptr, nullptr, nullptr);
+                }
+                return 1;
+            },
+            &waits);
+        EXPECT_TRUE(c.write(*db)) << db->ErrorCode() << ' ' << db->ErrorMessage().toStdString();
+        EXPECT_TRUE(db->Commit()) << db->ErrorMessage().toStdString();
+        EXPECT_EQ(waits.count, 1);
+        sqlite3_close_v2(holder);
+        EXPECT_EQ(dbtest::Sqlite3(db->DatabaseFile(), QStringLiteral("SELECT group_concat(name) FROM t")),
+                  QStringLiteral("written"));
+        db->Close();
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            QFile::remove(db->DatabaseFile() + QLatin1String(suffix));
+        }
+    }
 }
 
 TEST(SQLiteDatabase, ReadOnlyConnectionNeverWrites) {
