@@ -28,6 +28,7 @@
 #include <QLocalServer>
 #include <QMap>
 #include <QProcess>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -322,7 +323,10 @@ TEST_F(SpecialFiles, ARefusedSecondCopyWritesNothing) {
         EXPECT_EQ(after.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
     }
     // This copy's own quit is untouched by it: the settings and the clean end.
-    app->Quit(0);
+    // Quit from the event loop, as the application quits: outside it, the exit
+    // Quit asks for would end every event loop the later tests run at once.
+    QTimer::singleShot(0, app, [this] { app->Quit(0); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
     QFile prefs(PreferencesPath());
     ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
     EXPECT_TRUE(prefs.readAll().contains("Owner_Setting"));
