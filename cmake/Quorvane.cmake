@@ -120,9 +120,11 @@ function(qv_test area)
         target_link_libraries(${target} PRIVATE qv_testsupport ${ARG_DEPS})
     endif()
     qv_unity(${target})
+    # The time-out guards against a hang only: the heaviest cases take minutes
+    # on a loaded machine (scripts/stress-test).
     gtest_discover_tests(${target}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endfunction()
 
 # qv_bench(<name> SOURCES <files...> DEPS <targets...>)

@@ -87,7 +87,7 @@ TEST(AnalyticsService, APlainAddressGivesNoRequestAddressAndNothingIsSent) {
         socket.SetPostContent(AnalyticsService::SignInBody(QStringLiteral("me"), QStringLiteral("secret")),
                               QStringLiteral("application/x-www-form-urlencoded"));
         socket.Post(AnalyticsService::SignInUrl());
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return error != 0; }, 3000));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return error != 0; }));
     }
     AnalyticsService::SetBaseUrlForTesting(QString());
     qvtest::Pump(200);

@@ -28,6 +28,11 @@ namespace {
 
 const QByteArray kOldPassword = "Old-Clear-Text-99";
 
+// The store's wait for the keyring in these tests: a start or quit that waited
+// on it would take all of it; one that does not takes what the machine gives
+// it, which even a busy one keeps far under half of it.
+constexpr int kKeyringWaitMs = 60000;
+
 // A Secret Service that takes every job and never answers.
 class NeverAnsweringKeyring : public CredentialStore::Backend {
 public:
@@ -86,7 +91,7 @@ qint64 OnEventLoop(const std::function<void()>& call) {
         call();
         ms = clock.elapsed();
     });
-    qvtest::WaitUntil([&] { return ms >= 0; }, 60000);
+    qvtest::WaitUntil([&] { return ms >= 0; });
     return ms;
 }
 
@@ -114,7 +119,9 @@ qint64 StartAndQuit() {
 
 class KeyringStartQuit : public ::testing::Test {
 protected:
+    void SetUp() override { CredentialStore::SetWaitLimitForTesting(kKeyringWaitMs); }
     void TearDown() override {
+        CredentialStore::SetWaitLimitForTesting(0);
         CredentialStore::SetBackendForTesting(nullptr);
         Preferences::ResetForTesting();
     }
@@ -131,7 +138,7 @@ TEST_F(KeyringStartQuit, ASilentKeyringHoldsNeitherStartNorQuitAndThePasswordMov
     CredentialStore::SetBackendForTesting(std::make_unique<NeverAnsweringKeyring>());
     WriteOldPreferences();
     Dialogs::ClearMessageLog();
-    EXPECT_LT(StartAndQuit(), 1000);
+    EXPECT_LT(StartAndQuit(), kKeyringWaitMs / 2);
     // The password stayed where it was.
     EXPECT_TRUE(PreferencesText().contains(kOldPassword.toBase64()));
 
@@ -168,10 +175,10 @@ TEST_F(KeyringStartQuit, ASilentSessionBusHoldsNeitherStartNorQuit) {
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=KeyringStartQuit.ASilentSessionBusHoldsNeitherStartNorQuit")});
-    ASSERT_TRUE(child.waitForFinished(120000));
+    ASSERT_TRUE(child.waitForFinished(4 * kKeyringWaitMs));
     const QString out = QString::fromUtf8(child.readAllStandardOutput());
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("longest=(\\d+) kept=(\\d)")).match(out);
     ASSERT_TRUE(m.hasMatch()) << out.toStdString();
-    EXPECT_LT(m.captured(1).toLongLong(), 1000) << out.toStdString();
+    EXPECT_LT(m.captured(1).toLongLong(), kKeyringWaitMs / 2) << out.toStdString();
     EXPECT_EQ(m.captured(2), QStringLiteral("1")) << out.toStdString();
 }

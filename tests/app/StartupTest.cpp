@@ -432,7 +432,7 @@ public:
     explicit LockHolder(const QString& file) {
         cli_.start(qvtest::RequireTool(QStringLiteral("sqlite3")), {file});
         cli_.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
-        held_ = cli_.waitForStarted(5000) && qvtest::WaitUntil([this] {
+        held_ = cli_.waitForStarted(qvtest::kHangMs) && qvtest::WaitUntil([this] {
                     cli_.waitForReadyRead(50);
                     output_ += cli_.readAllStandardOutput();
                     return output_.contains("held");

@@ -166,7 +166,7 @@ TEST(ResultPageBudget, AHugePageOfCheapMatchesNeverHoldsUpTheEventLoop) {
         };
         qvtest::EventLoopGaps gaps;
         parser.Start();
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return done; }, 30000));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return done; }));
         EXPECT_LE(gaps.Longest(), qvtest::kTurningLoopMs) << "longest event-loop gap in ms";
         EXPECT_EQ(results.size(), c.results);
     }

@@ -111,7 +111,7 @@ TEST_F(RankCheckCoreFixture, PagesBecomeRanksStoredInTheRankDatabase) {
     run.OnLog = [&](const QString& line) { log << line; };
     run.OnFinished = [&] { ++finished; };
     ASSERT_TRUE(run.Start({alpha, beta}, Engines({QStringLiteral("engineA"), QStringLiteral("engineB")}), Pacing()));
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return finished == 1; }, 30000)) << log.join('\n').toStdString();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return finished == 1; })) << log.join('\n').toStdString();
 
     // Each engine was asked once per keyword text, a page at a time to the depth.
     for (const QString& e : {QStringLiteral("engineA"), QStringLiteral("engineB")}) {
@@ -166,7 +166,7 @@ TEST_F(RankCheckCoreFixture, AStoppedCheckKeepsWhatItStoredAndShowsHowFarItGot) 
     run.OnFinished = [&] { ++finished; };
     // Three sockets: the silent engine's two queries never take the last one.
     ASSERT_TRUE(run.Start({alpha}, Engines({QStringLiteral("engineA"), QStringLiteral("silent")}), Pacing(3)));
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return run.GetTally().done == 2; }, 30000)) << log.join('\n').toStdString();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return run.GetTally().done == 2; })) << log.join('\n').toStdString();
     ASSERT_TRUE(qvtest::WaitUntil([&] {
         return engine.pagesAsked.value({QStringLiteral("silent"), QStringLiteral("blue hats")}) == 1 &&
                engine.pagesAsked.value({QStringLiteral("silent"), QStringLiteral("red shoes")}) == 1;
@@ -190,7 +190,7 @@ TEST_F(RankCheckCoreFixture, AStoppedCheckKeepsWhatItStoredAndShowsHowFarItGot) 
     int second = 0;
     run.OnFinished = [&] { ++second; };
     ASSERT_TRUE(run.Start({beta}, Engines({QStringLiteral("engineB")}), Pacing()));
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return second == 1; }, 30000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return second == 1; }));
     EXPECT_EQ(run.GetTally().done, 1);
     EXPECT_EQ(finished, 0);
 }
@@ -231,7 +231,7 @@ TEST_F(RankCheckCoreFixture, ACaptchaAnswerIsAskedOfTheUserAndTheSameQuerySentAg
         run.OnLog = [&](const QString& line) { log << line; };
         run.OnFinished = [&] { ++finished; };
         ASSERT_TRUE(run.Start({site}, Engines({QStringLiteral("captcha")}), Pacing()));
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return finished == 1; }, 30000)) << log.join('\n').toStdString();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return finished == 1; })) << log.join('\n').toStdString();
 
         ASSERT_EQ(asked.size(), 1);
         EXPECT_EQ(asked[0].kind, CaptchaService::Kind::Google);
@@ -274,7 +274,7 @@ TEST_F(RankCheckCoreFixture, AnswersWithoutAPageFailTheirPairsAndStoreNothing) {
         run.OnLog = [&](const QString& line) { log << line; };
         run.OnFinished = [&] { ++finished; };
         ASSERT_TRUE(run.Start({beta}, Engines({QString::fromLatin1(c.engine)}), Pacing()));
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return finished == 1; }, 30000)) << log.join('\n').toStdString();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return finished == 1; })) << log.join('\n').toStdString();
         EXPECT_EQ(run.GetTally().done, 1);
         EXPECT_EQ(run.GetTally().failed, 1);
         EXPECT_FALSE(log.filter(c.logged).isEmpty()) << log.join('\n').toStdString();
@@ -311,7 +311,7 @@ TEST_F(RankCheckCoreFixture, ADamagedPageStoresWhatCanBeReadAndNoLookAlike) {
     RankCheckPacing::Settings pacing = Pacing();
     pacing.maxResults = 10;
     ASSERT_TRUE(run.Start({alpha}, Engines({QStringLiteral("engineA")}), pacing));
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return finished == 1; }, 30000)) << log.join('\n').toStdString();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return finished == 1; })) << log.join('\n').toStdString();
     EXPECT_EQ(run.GetTally().failed, 0);
     EXPECT_EQ(Sql(QStringLiteral("SELECT rank||'|'||found||'|'||foundurl FROM checks WHERE keywordId IN (SELECT id "
                                  "FROM keywords WHERE keyword='red shoes') ORDER BY rank")),

@@ -57,7 +57,7 @@ TEST(SocketErrors, RealSocketFailuresMapToTheirCodes) {
     QObject::connect(&server, &QTcpServer::newConnection, &server, [&] { server.nextPendingConnection()->close(); });
     QTcpSocket dropped;
     dropped.connectToHost(QHostAddress::LocalHost, server.serverPort());
-    ASSERT_TRUE(dropped.waitForConnected(3000));
+    ASSERT_TRUE(dropped.waitForConnected(qvtest::kHangMs));
     EXPECT_TRUE(qvtest::WaitUntil([&] { return dropped.error() == QAbstractSocket::RemoteHostClosedError; }));
     EXPECT_EQ(SocketErrors::FromSocketError(dropped.error()), 102);
 

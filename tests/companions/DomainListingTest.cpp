@@ -25,7 +25,7 @@ TEST(DomainListing, AnswersFromTheEventLoopAndNeverOnceItIsGone) {
 
     auto listing = std::make_unique<DomainListing>(file, &plain, keep);
     EXPECT_FALSE(answer) << "told from the event loop, not while being made";
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return answer.has_value(); }, 20000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return answer.has_value(); }));
     EXPECT_TRUE(answer->ok) << answer->error.toStdString();
     EXPECT_FALSE(answer->stopped);
     EXPECT_EQ(answer->domains, QStringList{QStringLiteral("plain.example")});
@@ -44,7 +44,7 @@ TEST(DomainListing, AnswersFromTheEventLoopAndNeverOnceItIsGone) {
         ASSERT_FALSE(answer) << "the endless library is still being read";
         if (c.cancel) {
             listing->Cancel();
-            ASSERT_TRUE(qvtest::WaitUntil([&] { return answer.has_value(); }, 20000));
+            ASSERT_TRUE(qvtest::WaitUntil([&] { return answer.has_value(); }));
             EXPECT_FALSE(answer->ok);
             EXPECT_TRUE(answer->stopped);
             // Stopped by the Cancel, not by the time limit.

@@ -43,7 +43,7 @@ struct Outcome {
     QString text;
 };
 
-Outcome SendAndWait(CrashReportSender& sender, const CrashReportFields& fields, int timeoutMs = 10000) {
+Outcome SendAndWait(CrashReportSender& sender, const CrashReportFields& fields, int timeoutMs = qvtest::kHangMs) {
     Outcome o;
     sender.OnAccepted = [&] { o.done = o.accepted = true; };
     sender.OnFailed = [&](const QString& text) {
@@ -319,7 +319,7 @@ TEST_F(CrashWindowTest, RejectionStallAndDropEachShowTheFailureBoxAndTheWindowSe
         ++sent;
         EXPECT_FALSE(window->btnSubmitReport->isEnabled());
         EXPECT_FALSE(window->arwBusy->isHidden());
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return !messages.isEmpty(); }, 10000));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return !messages.isEmpty(); }));
         qvtest::Pump(50);
         ASSERT_EQ(messages.size(), 1) << messages.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(c.box)).match(messages[0]).hasMatch())
@@ -351,7 +351,7 @@ TEST_F(CrashWindowTest, TheFailureBoxFollowsTheInstalledTranslation) {
     window->txtEMail->SetText(QStringLiteral("me@example.com"));
     server.UseMode(QStringLiteral("error500"));
     window->btnSubmitReport->click();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return !messages.isEmpty(); }, 10000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !messages.isEmpty(); }));
     EXPECT_EQ(messages.value(0),
               QStringLiteral("Der Bericht wurde nicht gesendet!\n\nFehlercode: 500\nAntwort: success..."));
 }
@@ -382,7 +382,7 @@ TEST(CrashReportSend, APlainAddressIsRefusedBeforeAnyConnection) {
         SCOPED_TRACE(base.toStdString());
         Maker::SetBaseUrlForTesting(base);
         CrashReportSender sender;
-        const Outcome o = SendAndWait(sender, fields, 3000);
+        const Outcome o = SendAndWait(sender, fields);
         ASSERT_TRUE(o.done);
         EXPECT_FALSE(o.accepted);
         EXPECT_EQ(o.text, CrashReport::InsecureAddressText());

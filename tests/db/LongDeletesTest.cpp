@@ -174,12 +174,10 @@ TEST(LongDeletes, AFullDiskARefusalOrAStopLeavesTheFileAsItWas) {
     Sites s = MakeDeleteSites(QStringLiteral("Full"));
     // The log written back, so that every write of the delete lands past the
     // limit below.
-    ASSERT_TRUE(qvtest::WaitUntil(
-        [&] {
-            s.db->SQLExecute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-            return QFileInfo(s.file + QStringLiteral("-wal")).size() == 0;
-        },
-        20000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] {
+        s.db->SQLExecute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        return QFileInfo(s.file + QStringLiteral("-wal")).size() == 0;
+    }));
     const QString all = QStringLiteral("SELECT (SELECT count(*) FROM urls)||'/'||(SELECT count(*) FROM keywords)||'/'||"
                                        "(SELECT count(*) FROM checks)");
     const QString before = qvtest::SqliteQuery(s.file, all);
@@ -291,7 +289,7 @@ TEST(LongDeletes, OtherCooperativeThreadsWriteOnlyAfterTheDelete) {
     };
     deleting.Start();
     writing.Start();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return !deleting.IsRunning() && !writing.IsRunning(); }, 60000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !deleting.IsRunning() && !writing.IsRunning(); }));
     EXPECT_TRUE(deleted);
     EXPECT_TRUE(added);
     EXPECT_EQ(order, (QStringList{"deleted", "added"}));

@@ -216,14 +216,12 @@ protected:
             ftp->txtfileName->setText(QStringLiteral("report.pdf"));
             ftp->BTNUpload_Action(); // Upload is disabled without a server
             const QString status = QLatin1String(u.status);
-            const bool ended = qvtest::WaitUntil(
-                [&] {
-                    const QString shown = ftp->TXTResponse->text();
-                    return !shown.isEmpty() && shown != QLatin1String(":") && shown != QLatin1String("Connecting") &&
-                           shown != QLatin1String("Logged In") && !shown.startsWith(QLatin1String("Uploading")) &&
-                           shown.startsWith(status);
-                },
-                15000);
+            const bool ended = qvtest::WaitUntil([&] {
+                const QString shown = ftp->TXTResponse->text();
+                return !shown.isEmpty() && shown != QLatin1String(":") && shown != QLatin1String("Connecting") &&
+                       shown != QLatin1String("Logged In") && !shown.startsWith(QLatin1String("Uploading")) &&
+                       shown.startsWith(status);
+            });
             EXPECT_TRUE(ended) << qPrintable(what) << ": the status reads \"" << qPrintable(ftp->TXTResponse->text())
                                << "\"";
             const std::optional<QRect> grown = probe.SettledFrame(ftp);
@@ -604,9 +602,9 @@ TEST_F(Desktop, APreferencesPaneShowsWhateverHeightTheWindowManagerAnswers) {
             prefs->resize(prefs->width(), std::max(before, prefs->height()) - 40);
         });
         late.start(10);
-        EXPECT_TRUE(qvtest::WaitUntil([&] { return prefs->CurrentPanel() == pane; }, 8000));
-        EXPECT_TRUE(qvtest::WaitUntil([&] { return !late.isActive(); }, 2000));
-        EXPECT_TRUE(qvtest::WaitUntil([&] { return prefs->Height() == prefs->PaneHeight(pane); }, 3000))
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return prefs->CurrentPanel() == pane; }));
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return !late.isActive(); }));
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return prefs->Height() == prefs->PaneHeight(pane); }))
             << prefs->Height() << " for " << prefs->PaneHeight(pane);
     }
 }

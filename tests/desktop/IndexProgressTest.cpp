@@ -209,7 +209,7 @@ TEST_F(IndexProgressDesktop, ALargeEarlierFileIsIndexedBehindAProgressWindowThen
     qApp->installEventFilter(&watch);
     // Opened from the event loop, as Run() opens it.
     QTimer::singleShot(0, app, [this] { app->Open(); });
-    EXPECT_TRUE(qvtest::WaitUntil([&] { return WNDMain::Peek() && WNDMain::Peek()->isVisible(); }, 60000))
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return WNDMain::Peek() && WNDMain::Peek()->isVisible(); }))
         << "the main window never opened";
     qApp->removeEventFilter(&watch);
     EXPECT_TRUE(watch.seen) << "the progress window never showed";

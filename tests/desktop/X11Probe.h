@@ -6,6 +6,8 @@
 // Waits poll the server while Qt's event loop runs, until the window manager
 // has framed a window and its frame holds still, never for a fixed time.
 
+#include "TestSupport.h"
+
 #include <QImage>
 #include <QList>
 #include <QMargins>
@@ -49,10 +51,10 @@ public:
 
     // Runs Qt's event loop while polling until done() answers true or
     // timeoutMs passes; answers done()'s last answer.
-    static bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+    static bool WaitUntil(const std::function<bool()>& done, int timeoutMs = qvtest::kHangMs);
     // Until the window is mapped, framed and its frame the same on three
     // polls running; answers the frame (nullopt after the time-out).
-    std::optional<QRect> SettledFrame(const QWidget* w, int timeoutMs = 5000);
+    std::optional<QRect> SettledFrame(const QWidget* w, int timeoutMs = qvtest::kHangMs);
 
     // The whole screen as the X server holds it (xwd), kept as a PNG
     // (convert) at the path given; a null image when either tool failed.

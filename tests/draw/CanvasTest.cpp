@@ -2,6 +2,7 @@
 // release, wheel, keys and painting through the owner's handlers.
 
 #include "widgets/base/Canvas.h"
+#include "TestSupport.h"
 
 #include "runtime/RuntimeException.h"
 #include "runtime/Unhandled.h"
@@ -35,7 +36,7 @@ struct CanvasFixture : ::testing::Test {
         canvas->OnMouseUp = [this](int x, int y) { log << QStringLiteral("MouseUp %1,%2").arg(x).arg(y); };
         canvas->OnDoubleClick = [this](int x, int y) { log << QStringLiteral("DoubleClick %1,%2").arg(x).arg(y); };
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, qvtest::kHangMs));
     }
 
     void SendMouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {

@@ -19,11 +19,11 @@ namespace {
 
 bool PlainLogin(FTPSocket& socket, Recorder& rec, quint16 port) {
     socket.Login(QStringLiteral("127.0.0.1"), port, QStringLiteral("user"), QStringLiteral("secret"));
-    return rec.WaitFor(QStringLiteral("LoggedIn"), 15000);
+    return rec.WaitFor(QStringLiteral("LoggedIn"));
 }
 
 // Runs one operation and waits for its OperationCompleted.
-bool RunOp(Recorder& rec, const std::function<void()>& start, int ms = 20000) {
+bool RunOp(Recorder& rec, const std::function<void()>& start, int ms = qvtest::kHangMs) {
     rec.events.clear();
     start();
     return rec.WaitFor(QStringLiteral("OperationCompleted"), ms);

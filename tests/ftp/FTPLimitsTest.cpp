@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace ftptest;
 
@@ -25,7 +26,7 @@ public:
         const Certificates& c = TestCertificates();
         process_.start(qvtest::Python(), {QStringLiteral(QV_TEST_PEERS "/ftp_forged_tls.py"), c.cert(), c.key(),
                                           QString::fromLatin1(mode)});
-        if (process_.waitForStarted(5000)) {
+        if (process_.waitForStarted(qvtest::kHangMs)) {
             port = AnnouncedPort(process_);
         }
     }
@@ -34,7 +35,7 @@ public:
         process_.waitForFinished(5000);
     }
     QStringList Lines() {
-        qvtest::WaitUntil([&] { return process_.state() == QProcess::NotRunning; }, 8000);
+        qvtest::WaitUntil([&] { return process_.state() == QProcess::NotRunning; });
         QStringList lines;
         for (const QByteArray& line : process_.readAllStandardOutput().split('\n')) {
             if (!line.trimmed().isEmpty()) {
@@ -86,7 +87,7 @@ TEST(FTPLimits, RepliesInFrontOfTheTlsHandOverAreNeverTaken) {
         Recorder rec(socket);
         socket.Login(QStringLiteral("localhost"), peer.port, QStringLiteral("user"), QStringLiteral("pw"));
         ASSERT_TRUE(qvtest::WaitUntil(
-            [&] { return rec.Has(QStringLiteral("LoggedIn")) || rec.Has(QStringLiteral("LoginFailed")); }, 10000));
+            [&] { return rec.Has(QStringLiteral("LoggedIn")) || rec.Has(QStringLiteral("LoginFailed")); }));
         EXPECT_EQ(rec.Has(QStringLiteral("LoggedIn")), c.loggedIn) << rec.events.join(QLatin1Char('|')).toStdString();
         if (!c.loggedIn) {
             ASSERT_TRUE(rec.lastError);
@@ -188,23 +189,28 @@ TEST(FTPLimits, StallingServersEndWithinTheDeadline) {
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("got.bin"));
         QElapsedTimer clock;
+        std::optional<qvtest::LoopBeats> loop;
         if (c.trick == kRepeated120) {
             clock.start();
+            loop.emplace();
             socket.Login(QStringLiteral("127.0.0.1"), peer.Port(), QStringLiteral("user"), QStringLiteral("pw"));
         } else {
             LogIn(socket, peer, rec);
             clock.start();
+            loop.emplace();
             socket.DownloadFile(QStringLiteral("big.bin"), target, true, false);
         }
-        ASSERT_TRUE(rec.WaitFor(QLatin1String(c.outcome), 8000)) << rec.events.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(rec.WaitFor(QLatin1String(c.outcome))) << rec.events.join(QLatin1Char('|')).toStdString();
         const qint64 took = clock.elapsed();
+        const qint64 loopMs = loop->Ms();
         if (c.trick == kSteady) {
             EXPECT_GT(took, kBaseMs);
             EXPECT_EQ(ReadFile(target), QByteArray(3000, 'y'));
             continue;
         }
-        // Within the deadline (and the time a loaded machine adds).
-        EXPECT_LT(took, kBaseMs + 1500);
+        // Within the deadline, as the event loop counts it (the peer alone
+        // would go on for 12 s or for ever).
+        EXPECT_LT(loopMs, kBaseMs + 1500) << took << " ms of wall-clock time";
         const FTPResponsePtr why = c.trick == kTrickle ? timedOutWith : rec.lastError;
         ASSERT_TRUE(why);
         EXPECT_TRUE(why->Message().contains(QLatin1String(c.why))) << why->Message().toStdString();

@@ -18,12 +18,10 @@ namespace {
 bool LoginTo(FTPSocket& socket, Recorder& rec, quint16 port, const QString& host = QStringLiteral("127.0.0.1"),
              const QString& password = QStringLiteral("secret")) {
     socket.Login(host, port, QStringLiteral("user"), password);
-    const bool ok = qvtest::WaitUntil(
-                        [&] {
-                            return rec.Has(QStringLiteral("LoggedIn")) || rec.Has(QStringLiteral("LoginFailed")) ||
-                                   rec.Has(QStringLiteral("TCPError"));
-                        },
-                        15000) &&
+    const bool ok = qvtest::WaitUntil([&] {
+                        return rec.Has(QStringLiteral("LoggedIn")) || rec.Has(QStringLiteral("LoginFailed")) ||
+                               rec.Has(QStringLiteral("TCPError"));
+                    }) &&
                     rec.Has(QStringLiteral("LoggedIn"));
     if (ok) {
         rec.events.clear(); // the login's own OperationCompleted
@@ -108,7 +106,7 @@ TEST(FTPPyftpd, BinaryUploadIsByteIdenticalPassiveActiveAndSecure) {
             << c.what << rec.events.join(QLatin1Char('|')).toStdString();
         QDir(server.root).mkdir(QStringLiteral("www"));
         socket.UploadFile(source, QStringLiteral("/www/report.pdf"), false, false);
-        ASSERT_TRUE(rec.WaitFor(QStringLiteral("OperationCompleted"), 20000)) << c.what;
+        ASSERT_TRUE(rec.WaitFor(QStringLiteral("OperationCompleted"))) << c.what;
         EXPECT_TRUE(rec.Has(QStringLiteral("FileComplete:/www/report.pdf:up:I")))
             << c.what << ": " << rec.events.join(QLatin1Char('|')).toStdString();
         const QString stored = server.root + QStringLiteral("/www/report.pdf");
@@ -203,16 +201,14 @@ TEST(FTPVsftpd, ProtectedUploadWithSessionReuse) {
     socket.ConnectionType(FTPSocket::kTLS);
     Recorder rec(socket);
     socket.Login(QStringLiteral("localhost"), server.port, QString(), QString());
-    ASSERT_TRUE(qvtest::WaitUntil(
-        [&] {
-            return rec.Has(QStringLiteral("LoggedIn")) || rec.Has(QStringLiteral("LoginFailed")) ||
-                   rec.Has(QStringLiteral("TCPError"));
-        },
-        15000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] {
+        return rec.Has(QStringLiteral("LoggedIn")) || rec.Has(QStringLiteral("LoginFailed")) ||
+               rec.Has(QStringLiteral("TCPError"));
+    }));
     ASSERT_TRUE(rec.Has(QStringLiteral("LoggedIn"))) << rec.events.join(QLatin1Char('|')).toStdString();
     rec.events.clear();
     socket.UploadFile(source, QStringLiteral("/up/report.pdf"), false, false);
-    ASSERT_TRUE(rec.WaitFor(QStringLiteral("OperationCompleted"), 20000));
+    ASSERT_TRUE(rec.WaitFor(QStringLiteral("OperationCompleted")));
     EXPECT_TRUE(rec.Has(QStringLiteral("FileComplete:/up/report.pdf:up:I")))
         << rec.events.join(QLatin1Char('|')).toStdString() << "\n"
         << ReadFile(server.log).right(3000).constData();
@@ -226,8 +222,7 @@ TEST(FTPVsftpd, ProtectedUploadWithSessionReuse) {
     // The listing and a download come over protected connections too.
     rec.events.clear();
     socket.ListFiles(QStringLiteral("/up"), false);
-    ASSERT_TRUE(rec.WaitFor(QStringLiteral("OperationCompleted"), 20000))
-        << ReadFile(server.log).right(1500).constData();
+    ASSERT_TRUE(rec.WaitFor(QStringLiteral("OperationCompleted"))) << ReadFile(server.log).right(1500).constData();
     ASSERT_TRUE(rec.listing) << rec.events.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(rec.listing->Count(), 1);
     EXPECT_EQ(rec.listing->Item(0)->Path(), QStringLiteral("/up/report.pdf"));
@@ -235,6 +230,6 @@ TEST(FTPVsftpd, ProtectedUploadWithSessionReuse) {
     rec.events.clear();
     const QString back = local.filePath(QStringLiteral("back.pdf"));
     socket.DownloadFile(QStringLiteral("/up/report.pdf"), back, false, false);
-    ASSERT_TRUE(rec.WaitFor(QStringLiteral("OperationCompleted"), 20000));
+    ASSERT_TRUE(rec.WaitFor(QStringLiteral("OperationCompleted")));
     EXPECT_EQ(ReadFile(back), content);
 }

@@ -3,6 +3,7 @@
 #include "QvPaths.h"
 #include "TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSslCertificate>
@@ -124,8 +125,14 @@ void TrustCa(const QString& caFile) {
 }
 
 quint16 AnnouncedPort(QProcess& process) {
-    for (int i = 0; i < 100; ++i) {
-        process.waitForReadyRead(100);
+    const QDeadlineTimer deadline(qvtest::kHangMs);
+    while (!deadline.hasExpired()) {
+        if (!process.canReadLine() && !process.waitForReadyRead(100) && process.state() != QProcess::Running) {
+            break;
+        }
+        if (!process.canReadLine()) {
+            continue;
+        }
         const QByteArray line = process.readLine().trimmed();
         if (line.startsWith("PORT ")) {
             return quint16(line.mid(5).toUInt());
@@ -150,7 +157,7 @@ PyFtpd::PyFtpd(const QStringList& extraArgs, bool tls) {
     args << extraArgs;
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start(python, args);
-    if (!process_.waitForStarted(10000)) {
+    if (!process_.waitForStarted(qvtest::kHangMs)) {
         ADD_FAILURE() << "pyftpdlib peer did not start";
         return;
     }
@@ -185,11 +192,12 @@ Vsftpd::Vsftpd() {
     probe.close();
     process_.start(QStringLiteral("/bin/sh"), {QStringLiteral(QV_TEST_PEERS "/ftp_vsftpd.sh"), root,
                                                QString::number(port), c.cert(), c.key(), log});
-    if (!process_.waitForStarted(10000)) {
+    if (!process_.waitForStarted(qvtest::kHangMs)) {
         ADD_FAILURE() << "vsftpd did not start";
         return;
     }
-    for (int i = 0; i < 100; ++i) {
+    const QDeadlineTimer deadline(qvtest::kHangMs);
+    while (!deadline.hasExpired()) {
         QTcpSocket s;
         s.connectToHost(QHostAddress::LocalHost, port);
         if (s.waitForConnected(100)) {

@@ -3,6 +3,7 @@
 // the real pyftpdlib and vsftpd servers started from tests/peers, a throwaway
 // certificate authority, and a recorder of the socket's events.
 
+#include "TestSupport.h"
 #include "ftp/FTPSocket.h"
 
 #include <QByteArray>
@@ -77,7 +78,7 @@ const Certificates& TestCertificates();
 void TrustCa(const QString& caFile);
 
 // The port a started peer script announces on its first line ("PORT <n>"); 0
-// when none comes within ten seconds.
+// when the script ends (or hangs) without one.
 quint16 AnnouncedPort(QProcess& process);
 
 // A running pyftpdlib server; stops when destroyed.
@@ -118,7 +119,7 @@ struct Recorder {
     FTPResponsePtr lastError;
     bool Has(const QString& prefix) const;
     // Waits until an event starting with the prefix arrives.
-    bool WaitFor(const QString& prefix, int ms = 10000);
+    bool WaitFor(const QString& prefix, int ms = qvtest::kHangMs);
 };
 
 // Bytes that look like a binary file: every byte value, CR and LF included.

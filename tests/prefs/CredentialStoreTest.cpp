@@ -126,7 +126,7 @@ TEST_F(PrefsTest, ReadFromCooperativeThreadAsksTheKeyring) {
     Thread t;
     t.OnRun = [&] { status = CredentialStore::Read(QStringLiteral("k"), &v); };
     t.Start();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return !t.IsRunning(); }, 20000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !t.IsRunning(); }));
     EXPECT_EQ(status, CredentialStore::Status::Found);
     EXPECT_EQ(v, "secret");
 }
@@ -181,7 +181,7 @@ TEST_F(PrefsTest, AFirstReadLetsNothingElseRunWhileItWaits) {
             Thread reader;
             reader.OnRun = read;
             reader.Start();
-            ASSERT_TRUE(qvtest::WaitUntil([&] { return !reader.IsRunning(); }, 20000));
+            ASSERT_TRUE(qvtest::WaitUntil([&] { return !reader.IsRunning(); }));
         } else {
             read();
         }

@@ -750,7 +750,7 @@ TEST_F(ReportPreviewTest, TenEditsDuringARenderingGiveOneRestart) {
     EXPECT_EQ(preview.ThreadUpdater(), first);
     EXPECT_TRUE(first->StopAndReCreate);
     EXPECT_EQ(unsaved, 10);
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return Idle() && shown.size() == 1; }, 60000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return Idle() && shown.size() == 1; }));
     qvtest::Pump(100);
     // The stopped rendering wrote nothing; exactly one restart followed.
     EXPECT_EQ(preview.RenderCount(), 2);
@@ -762,7 +762,7 @@ TEST_F(ReportPreviewTest, TenEditsDuringARenderingGiveOneRestart) {
 
 TEST_F(ReportPreviewTest, ANewPreviewReplacesTheOldFileAndPublishUsesACurrentOne) {
     preview.UpdateReport();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return Idle() && shown.size() == 1; }, 60000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return Idle() && shown.size() == 1; }));
     const QString firstFile = shown[0];
     const int firstPages = PageCount(firstFile);
     EXPECT_EQ(preview.PublishFile(), firstFile); // current: no new rendering
@@ -774,7 +774,7 @@ TEST_F(ReportPreviewTest, ANewPreviewReplacesTheOldFileAndPublishUsesACurrentOne
     ASSERT_FALSE(published.isEmpty());
     EXPECT_NE(published, firstFile);
     EXPECT_EQ(PageCount(published), firstPages - (firstPages - 1) / 3); // three equal sections
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return Idle() && shown.size() >= 3; }, 60000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return Idle() && shown.size() >= 3; }));
     EXPECT_FALSE(QFile::exists(firstFile));
     EXPECT_TRUE(QFile::exists(preview.LastTempFile()));
     EXPECT_EQ(QDir(QFileInfo(preview.LastTempFile()).absolutePath()).entryList(QDir::Files).size(), 1);
@@ -788,7 +788,7 @@ TEST_F(ReportPreviewTest, AGraphSectionRendersOnThePreviewThread) {
     input.header = Styled(QStringLiteral("Header (%URL%)"));
     input.useHeader = true;
     preview.UpdateReport();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return Idle() && shown.size() == 1; }, 60000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return Idle() && shown.size() == 1; }));
     ExpectQpdfClean(shown[0]);
     EXPECT_EQ(PageCount(shown[0]), 2);
     EXPECT_TRUE(PageText(shown[0], 2).contains(QStringLiteral("keyword0")));
@@ -809,7 +809,7 @@ TEST_F(ReportPreviewTest, ExportIgnoresThePreviewsStopFlag) {
 
 TEST_F(ReportPreviewTest, ClosingCancelsARunningRenderingAndRemovesItsFiles) {
     preview.UpdateReport();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return Idle() && shown.size() == 1; }, 60000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return Idle() && shown.size() == 1; }));
     const QString folder = QFileInfo(shown[0]).absolutePath();
     preview.UpdateReport();
     ASSERT_TRUE(qvtest::WaitUntil([&] { return preview.RenderCount() == 2; }));

@@ -121,7 +121,7 @@ TEST(HTTPSocketSlices, DecodingABombLeavesTheEventLoopRunning) {
         sinceTick.start();
         tick.start(5);
         socket.Get(server.Url());
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return !event.isEmpty(); }, 30000));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return !event.isEmpty(); }));
         tick.stop();
         if (c.page) {
             EXPECT_EQ(event, QStringLiteral("page"));

@@ -82,7 +82,8 @@ QByteArray Head(const QByteArray& encoding, qint64 length) {
 struct Outcome {
     QString event; // "page", "error:N" or "timedout"
     QByteArray page;
-    qint64 ms = 0;
+    qint64 ms = 0;     // wall-clock time
+    qint64 loopMs = 0; // the same as the event loop counts it (qvtest::LoopBeats)
 };
 
 Outcome Fetch(HostileServer& server, const std::function<void(HTTPSocket&)>& setUp = {}) {
@@ -99,9 +100,11 @@ Outcome Fetch(HostileServer& server, const std::function<void(HTTPSocket&)>& set
     socket.OnTimedOut = [&] { o.event = QStringLiteral("timedout"); };
     QElapsedTimer clock;
     clock.start();
+    const qvtest::LoopBeats loop;
     socket.Get(server.Url());
-    EXPECT_TRUE(qvtest::WaitUntil([&] { return !o.event.isEmpty(); }, 20000));
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return !o.event.isEmpty(); }));
     o.ms = clock.elapsed();
+    o.loopMs = loop.Ms();
     return o;
 }
 
@@ -207,7 +210,8 @@ TEST(HostileHttp, ABodyThatTricklesInStillMeetsTheDeadline) {
         s.SetRequestDeadline(600);
     });
     EXPECT_EQ(o.event, QStringLiteral("timedout"));
-    EXPECT_LT(o.ms, 5000);
+    // The body alone would take 20,000 s.
+    EXPECT_LT(o.loopMs, 5000) << o.ms << " ms of wall-clock time";
 }
 
 TEST(HostileHttp, TheDeadlineDefaultsDifferForPagesAndDownloads) {

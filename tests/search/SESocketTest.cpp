@@ -430,7 +430,7 @@ TEST(SESocketDecoding, AHugePageNeverHoldsUpTheEventLoop) {
     };
     qvtest::EventLoopGaps gaps;
     reader.Start();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return done; }, 30000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return done; }));
     EXPECT_LE(gaps.Longest(), qvtest::kTurningLoopMs) << "longest event-loop gap in ms";
     EXPECT_EQ(size, qsizetype(units) * 13);
 }

@@ -284,7 +284,7 @@ TEST_F(SEXMLParserTest, DeepOrHugeDocumentsAreRefusedOnTheThreadsStack) {
             done = true;
         };
         runner.Start();
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return done; }, 60000));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return done; }));
         EXPECT_FALSE(merged);
         EXPECT_EQ(parser.ErrorMessage.contains(QLatin1String("definitions document")), c.refused)
             << parser.ErrorMessage.toStdString();

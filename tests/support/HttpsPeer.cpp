@@ -31,7 +31,7 @@ HttpsPeer::HttpsPeer(const QString& script, const QStringList& args) {
                           args);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start();
-    if (!process_.waitForStarted(10000) || !WaitUntil([this] { return process_.canReadLine(); }, 10000)) {
+    if (!process_.waitForStarted(kHangMs) || !WaitUntil([this] { return process_.canReadLine(); })) {
         ADD_FAILURE() << QFileInfo(script).fileName().toStdString() << " did not start";
         return;
     }

@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -102,6 +103,16 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
     return true;
 }
 
+bool ReturnsWithoutTurningTheLoop(const std::function<void()>& fn) {
+    bool delivered = false;
+    QObject context;
+    QMetaObject::invokeMethod(
+        &context, [&delivered] { delivered = true; }, Qt::QueuedConnection);
+    fn();
+    // An undelivered call goes with its context: nothing of it is left over.
+    return !delivered;
+}
+
 void Pump(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -128,7 +139,7 @@ int RunProgram(const QString& program, const QStringList& args, QByteArray* out,
                const QByteArray& input) {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForStarted(10000)) {
+    if (!p.waitForStarted(kHangMs)) {
         if (err) {
             *err = p.errorString().toUtf8();
         }

@@ -18,8 +18,13 @@ namespace qvtest {
 QString Home();
 // Writes the bytes to a file of that name in Home(), replacing one there; answers its path.
 QString WriteHomeFile(const QString& name, const QByteArray& bytes);
+// How long a test waits at most for what comes by construction (a state, an
+// answer, a window, a thread's or a tool's end): a guard against a hang only,
+// far past what the busiest machine takes, never a margin the test measures.
+inline constexpr int kHangMs = 120000;
+
 // Runs the event loop until pred() holds or the time runs out; answers pred().
-bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = kHangMs);
 // Runs the event loop for a while.
 void Pump(int ms);
 // The absolute path of a tool, or an empty text; RequireTool fails the running
@@ -29,7 +34,7 @@ QString RequireTool(const QString& name);
 // Runs a program with arguments (no shell); answers its exit code and fills the
 // captured standard output and error.
 int RunProgram(const QString& program, const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr,
-               int timeoutMs = 60000, const QByteArray& input = {});
+               int timeoutMs = kHangMs, const QByteArray& input = {});
 // Runs one statement with the sqlite3 command-line tool on a database file and
 // answers its output, trimmed (the test fails when the tool fails).
 QString SqliteQuery(const QString& databaseFile, const QString& sql);
@@ -37,6 +42,40 @@ QString SqliteQuery(const QString& databaseFile, const QString& sql);
 QString Python();
 // A file of tests/fixtures.
 QString Fixture(const QString& relative);
+
+// The calling thread's processor time in ms: what a bound on a piece of work
+// measures, since a busy machine stretches wall-clock time by any amount.
+inline qint64 ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Runs fn() and answers whether it returned without the event loop having
+// turned inside it (no nested loop, no processEvents, no wait that dispatches
+// events): an event posted just before it is still undelivered. This is how a
+// test knows a call "returns at once" whatever the machine's load.
+bool ReturnsWithoutTurningTheLoop(const std::function<void()>& fn);
+
+// Time as the event loop counts it, from the object's making on: beats of a
+// precise timer, which never fires early and never catches up on beats it
+// missed, so a busy machine that holds the loop up makes them fewer, never
+// more. An upper bound in these ms ("the deadline ended it") holds on any
+// machine, however loaded, where one in wall-clock time does not.
+class LoopBeats {
+public:
+    explicit LoopBeats(int beatMs = 100) : beatMs_(beatMs) {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { ++beats_; });
+        timer_.start(beatMs_);
+    }
+    qint64 Ms() const { return beats_ * beatMs_; }
+
+private:
+    QTimer timer_;
+    int beatMs_;
+    qint64 beats_ = 0;
+};
 
 // The longest event-loop gap, in ms of the main thread's processor time, that
 // a test takes for a loop that kept turning. Work held on the loop for seconds,
@@ -75,11 +114,7 @@ public:
     qint64 LongestUntilNow() const { return std::max(longest_, ThreadMs() - last_); }
 
 private:
-    static qint64 ThreadMs() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-    }
+    static qint64 ThreadMs() { return ThreadCpuMs(); }
     QTimer timer_;
     qint64 last_ = 0, longest_ = 0;
 };

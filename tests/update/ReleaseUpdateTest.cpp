@@ -148,14 +148,14 @@ protected:
         EXPECT_TRUE(qvtest::WaitUntil([] { return !WNDCheckNew::Peek() && !WNDDownloadUpdate::Peek(); }));
         Preferences::SetDoubleValue(QStringLiteral("Last_Update_Check"), 0);
         OnOpenVersionCheck::Start(true);
-        if (!qvtest::WaitUntil([] { return WNDCheckNew::Peek() != nullptr; }, 15000)) {
+        if (!qvtest::WaitUntil([] { return WNDCheckNew::Peek() != nullptr; })) {
             return QStringLiteral("no update offered");
         }
         EXPECT_EQ(WNDCheckNew::Peek()->DownloadUrl(),
                   Peer::Get().Url(QStringLiteral("/downloads/quorvane-" QV_NEXT_VERSION ".zip")));
         WNDCheckNew::Peek()->PBGetUpdate_Action();
         EXPECT_TRUE(qvtest::WaitUntil(
-            [] { return !WNDDownloadUpdate::Peek() || WNDDownloadUpdate::Peek()->StageName() == "ready"; }, 60000));
+            [] { return !WNDDownloadUpdate::Peek() || WNDDownloadUpdate::Peek()->StageName() == "ready"; }));
         return WNDDownloadUpdate::Peek() ? WNDDownloadUpdate::Peek()->StageName() : QStringLiteral("closed");
     }
 

@@ -46,8 +46,8 @@ protected:
     void RunCheck(bool fromMenu) {
         Preferences::SetDoubleValue(QStringLiteral("Last_Update_Check"), 0);
         OnOpenVersionCheck::Start(fromMenu);
-        ASSERT_TRUE(qvtest::WaitUntil(
-            [] { return Preferences::DoubleValue(QStringLiteral("Last_Update_Check"), 0) > 0; }, 15000));
+        ASSERT_TRUE(
+            qvtest::WaitUntil([] { return Preferences::DoubleValue(QStringLiteral("Last_Update_Check"), 0) > 0; }));
     }
     QList<Dialogs::MessageRequest> messages;
     Dialogs::Button answer = Dialogs::Button::Cancel;
@@ -129,7 +129,7 @@ protected:
         w->SetTimeOutMs(timeOutMs);
         w->GetFile(Peer::Get().Url(path), QStringLiteral("https://example.com/product"), QStringLiteral("2.3.0"));
         EXPECT_TRUE(qvtest::WaitUntil(
-            [] { return !WNDDownloadUpdate::Peek() || WNDDownloadUpdate::Peek()->StageName() == "ready"; }, 30000));
+            [] { return !WNDDownloadUpdate::Peek() || WNDDownloadUpdate::Peek()->StageName() == "ready"; }));
         return WNDDownloadUpdate::Peek() ? WNDDownloadUpdate::Peek()->StageName() : QStringLiteral("closed");
     }
     QStringList Beside() const { return QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
@@ -283,13 +283,13 @@ TEST_F(Download, CancelWhileUnpackingStopsTheWorkerAndIgnoresItsReport) {
     Sign(QStringLiteral("good.zip"));
     WNDDownloadUpdate* w = WNDDownloadUpdate::Get();
     w->GetFile(Peer::Get().Url(QStringLiteral("/good.zip")), QStringLiteral("https://e/p"), QStringLiteral("2.3.0"));
-    ASSERT_TRUE(qvtest::WaitUntil([w] { return w->StageName() == "unpacking"; }, 20000));
+    ASSERT_TRUE(qvtest::WaitUntil([w] { return w->StageName() == "unpacking"; }));
     w->PBMainButton_Action();
     qvtest::Pump(500);
     EXPECT_EQ(WNDDownloadUpdate::Peek(), nullptr);
     EXPECT_EQ(updateFile, QString());
     EXPECT_EQ(Digest(prefix), before);
-    EXPECT_TRUE(qvtest::WaitUntil([this] { return Beside() == QStringList{"quorvane"}; }, 5000))
+    EXPECT_TRUE(qvtest::WaitUntil([this] { return Beside() == QStringList{"quorvane"}; }))
         << Beside().join(' ').toStdString();
 }
 

@@ -40,7 +40,7 @@ Result Check(const QString& url, const QString& current = QStringLiteral("2.2.0"
         EXPECT_EQ(socket.DownloadURL(-1), QString());
     };
     socket.CheckVersion(url, current);
-    EXPECT_TRUE(qvtest::WaitUntil([&] { return finished > 0; }, 20000)) << url.toStdString();
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return finished > 0; })) << url.toStdString();
     qvtest::Pump(50);
     EXPECT_EQ(finished, 1) << "Finished is raised once";
     return r;

@@ -364,7 +364,7 @@ TEST(ZipStreams, FileWriterReportsAFullFileInBothWritingModes) {
                 done = true;
             };
             t.Start();
-            EXPECT_TRUE(qvtest::WaitUntil([&] { return done; }, 60000));
+            EXPECT_TRUE(qvtest::WaitUntil([&] { return done; }));
         } else {
             body();
         }

@@ -5,6 +5,7 @@
 // These run on the private desktop of tests/support/desktop-session.
 
 #include "AccessFixture.h"
+#include "TestSupport.h"
 
 #include "ui/check/WNDCheckRank.h"
 #include "ui/prefs/WNDPreferences.h"
@@ -123,7 +124,7 @@ protected:
         }
         QProcess client;
         client.start(python, args);
-        if (!client.waitForStarted(10000)) {
+        if (!client.waitForStarted(qvtest::kHangMs)) {
             reading.error = client.errorString();
             return reading;
         }
@@ -154,7 +155,7 @@ protected:
 TEST_F(DesktopAtSpi, MainWindowListsTableAndButtons) {
     WNDMain* w = OpenSeeded();
     AddEngines(); // the press below opens the check window
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, qvtest::kHangMs));
     ASSERT_GT(w->LSTResults->ListCount(), 0);
     const Reading r = Read({mLocalization::kCheckRankings()});
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
@@ -205,7 +206,7 @@ TEST_F(DesktopAtSpi, MainWindowListsTableAndButtons) {
     }
     ASSERT_EQ(r.pressed.size(), 1);
     EXPECT_TRUE(r.pressed[0].toObject().value("done").toBool());
-    EXPECT_TRUE(qvtest::WaitUntil([] { return WNDCheckRank::Exists() && WNDCheckRank::Get()->isVisible(); }, 5000));
+    EXPECT_TRUE(qvtest::WaitUntil([] { return WNDCheckRank::Exists() && WNDCheckRank::Get()->isVisible(); }));
     EXPECT_EQ(UnnamedButtons(frame), QStringList());
 }
 
@@ -213,8 +214,8 @@ TEST_F(DesktopAtSpi, CheckAndPreferencesWindowsAreNamedThroughout) {
     WNDCheckRank* check = OpenCheckWindow();
     WNDPreferences* prefs = WNDPreferences::Get();
     prefs->Show(0);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(check));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(prefs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(check, qvtest::kHangMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(prefs, qvtest::kHangMs));
     const Reading r = Read();
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
 

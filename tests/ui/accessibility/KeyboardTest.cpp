@@ -42,7 +42,7 @@ protected:
         window->raise();
         window->activateWindow();
         QApplication::setActiveWindow(window);
-        qvtest::WaitUntil([&] { return QApplication::activeWindow() == window; }, 2000);
+        qvtest::WaitUntil([&] { return QApplication::activeWindow() == window; });
     }
 
     // Closes what a press opened, so that the window under test keeps the keyboard.

@@ -44,7 +44,7 @@ protected:
         qvtest::Pump(5);
     }
     // Runs one exchange and waits for its event, then a little longer for a second one.
-    QStringList Exchange(const std::function<void()>& start, int ms = 8000) {
+    QStringList Exchange(const std::function<void()>& start, int ms = qvtest::kHangMs) {
         recorder.events.clear();
         start();
         EXPECT_TRUE(recorder.events.isEmpty()) << "an event was raised from inside the call";
@@ -213,7 +213,7 @@ TEST_F(SocketFixture, CancelInTheProgressWindowEndsTheExchangeWithoutAnEvent) {
     peer.UseMode(QStringLiteral("ok"));
     recorder.events.clear();
     socket.Authenticate();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return !recorder.events.isEmpty(); }, 8000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !recorder.events.isEmpty(); }));
     EXPECT_NE(progress.Window(), nullptr); // the owner decides when it closes
     socket.Done();
     EXPECT_EQ(progress.Window(), nullptr);

@@ -66,7 +66,7 @@ QString Traffic() {
                    .arg(sites[2]));
 }
 bool WaitFinished() {
-    const bool ok = qvtest::WaitUntil([&] { return finished > 0; }, 10000);
+    const bool ok = qvtest::WaitUntil([&] { return finished > 0; });
     qvtest::Pump(200);
     return ok && finished == 1;
 }
@@ -176,7 +176,7 @@ TEST_F(VisitsImportFixture, CancelMidImportFinishesWithWhatWasStored) {
     finished = 0;
     peer.UseMode(QStringLiteral("feedstall"));
     import.Start(sites);
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return peer.Records().size() >= 3; }, 8000)); // asked for visits
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return peer.Records().size() >= 3; })); // asked for visits
     ASSERT_NE(progress.Window(), nullptr);
     progress.Window()->btnCancel()->click();
     ASSERT_TRUE(WaitFinished());

@@ -117,7 +117,7 @@ protected:
         bool finished = false;
         run.OnFinished = [&] { finished = true; };
         ASSERT_TRUE(run.Start(sites, Engines(engineNames), RankCheckPacing::Read(1)));
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return finished; }, 30000));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return finished; }));
         if (tally) {
             *tally = run.GetTally();
         }
@@ -255,7 +255,7 @@ TEST_F(CheckTruthFixture, ACheckCutShortShowsAsIncompleteWithHowFarItGot) {
     w->SetEngineTicked(engines.value(QStringLiteral("engineA")), true);
     w->SetEngineTicked(engines.value(QStringLiteral("engineB")), true);
     w->CheckRankings();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->Checker->GetTally().done >= 2; }, 20000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->Checker->GetTally().done >= 2; }));
     w->StopCheck();
     const int k = w->Checker->GetTally().done;
     ASSERT_LT(k, 6);
@@ -280,7 +280,7 @@ TEST_F(CheckTruthFixture, ACheckCutShortShowsAsIncompleteWithHowFarItGot) {
     w->SetEngineTicked(engines.value(QStringLiteral("engineA")), true);
     w->SetEngineTicked(engines.value(QStringLiteral("fail")), true);
     w->CheckRankings();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done == 1; }, 20000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done == 1; }));
     h = history(gamma);
     EXPECT_TRUE(h->LSTHistory->Cell(0, 1).endsWith(QStringLiteral("(2 of 4)")));
     EXPECT_EQ(h->LSTHistory->Cell(0, 0), QStringLiteral("!"));
@@ -294,7 +294,7 @@ TEST_F(CheckTruthFixture, ACheckCutShortShowsAsIncompleteWithHowFarItGot) {
     w->SetWebsiteTicked(gamma, false);
     w->SetWebsiteTicked(alpha, true);
     w->CheckRankings();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done == 1; }, 20000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done == 1; }));
     h = history(alpha);
     ASSERT_EQ(h->LSTHistory->ListCount(), 2);
     EXPECT_FALSE(h->LSTHistory->Cell(0, 1).contains(QStringLiteral(" of ")));
@@ -349,21 +349,18 @@ TEST_F(CheckTruthFixture, ACheckWhoseProcessIsKilledShowsAsIncomplete) {
     ASSERT_TRUE(child.waitForStarted());
     QByteArray out;
     int printed = 0;
-    ASSERT_TRUE(qvtest::WaitUntil(
-        [&] {
-            out += child.readAllStandardOutput();
-            const QList<QByteArray> lines = out.split('\n');
-            for (const QByteArray& line : lines) {
-                if (line.startsWith("done ")) {
-                    printed = std::max(printed, line.mid(5).toInt());
-                }
+    ASSERT_TRUE(qvtest::WaitUntil([&] {
+        out += child.readAllStandardOutput();
+        const QList<QByteArray> lines = out.split('\n');
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("done ")) {
+                printed = std::max(printed, line.mid(5).toInt());
             }
-            return printed >= 2;
-        },
-        30000))
-        << out.toStdString();
+        }
+        return printed >= 2;
+    })) << out.toStdString();
     child.kill(); // SIGKILL: no destructor, no commit, no close
-    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_TRUE(child.waitForFinished(qvtest::kHangMs));
     const QHash<QString, RankDB::CheckRun> runs = db()->GetCheckRuns(alpha);
     ASSERT_EQ(runs.size(), 1);
     const RankDB::CheckRun run = runs.cbegin().value();
@@ -402,13 +399,13 @@ TEST_F(CheckTruthFixture, TheEstimateFollowsThePacingOfTheCheck) {
     clock.start();
     w->CheckRankings();
     // Halfway, the time left is shown and follows what is left.
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return clock.elapsed() >= 2500 || receiver.done > 0; }, 20000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return clock.elapsed() >= 2500 || receiver.done > 0; }));
     const double leftThen = w->Checker->RemainingSeconds();
     const double elapsedThen = clock.elapsed() / 1000.0;
     qvtest::Pump(10);
     EXPECT_TRUE(w->LBLEstimate->text().startsWith(QStringLiteral("Time left: approximately ")))
         << w->LBLEstimate->text().toStdString();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done > 0; }, 20000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done > 0; }));
     const double measured = clock.elapsed() / 1000.0;
     // The timer was given exactly the pauses the estimate counts, and the check
     // took no less (a coarse timer may fire 5% early); a busy machine only adds

@@ -114,7 +114,7 @@ protected:
         w->CheckRankings();
         return w;
     }
-    bool WaitDone(int count = 1, int ms = 20000) {
+    bool WaitDone(int count = 1, int ms = qvtest::kHangMs) {
         return qvtest::WaitUntil([&] { return receiver.done >= count; }, ms);
     }
 
@@ -228,7 +228,7 @@ TEST_F(RankCheckFixture, TheRunWorksWithoutTheWindow) {
         return rs ? rs->IdxField(1).IntegerValue() : -1;
     };
     EXPECT_EQ(autoCheckpoint(), 0);
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return finished == 1; }, 20000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return finished == 1; }));
     // Nor after it: the database's own thread checkpoints for its whole life.
     EXPECT_EQ(autoCheckpoint(), 0);
     EXPECT_TRUE(SQLiteCheckpoints::Running(*db()->LinksDb));
@@ -327,7 +327,7 @@ TEST_F(RankCheckFixture, FailuresAreCountedLoggedAndNeverStored) {
     });
     WNDCheckRank* w = Run({alpha}, {QStringLiteral("fail"), QStringLiteral("nocode"), QStringLiteral("captcha"),
                                     QStringLiteral("silent")});
-    ASSERT_TRUE(WaitDone(1, 30000));
+    ASSERT_TRUE(WaitDone(1));
     EXPECT_TRUE(captchaShown);
     EXPECT_EQ(w->Checker->GetTally().queries, 12);
     EXPECT_EQ(w->Checker->GetTally().done, 12);
@@ -349,10 +349,11 @@ TEST_F(RankCheckFixture, ASearchAnswerThatStallsFailsAfterTheStoredTimeOut) {
     run.OnFinished = [&] { ++finished; };
     QElapsedTimer clock;
     clock.start();
+    const qvtest::LoopBeats loop;
     ASSERT_TRUE(run.Start({beta}, {engineIds.value(QStringLiteral("silent"))}, RankCheckPacing::Read(1)));
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return finished == 1; }, 15000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return finished == 1; }));
     EXPECT_EQ(run.GetTally().failed, run.GetTally().queries);
-    EXPECT_LT(clock.elapsed(), 12000);
+    EXPECT_LT(loop.Ms(), 12000) << clock.elapsed() << " ms of wall-clock time";
 }
 
 TEST_F(RankCheckFixture, ASolvedCaptchaSendsTheSameQueryAgain) {
@@ -379,7 +380,7 @@ TEST_F(RankCheckFixture, ASolvedCaptchaSendsTheSameQueryAgain) {
 TEST_F(RankCheckFixture, StopEndsTheCheckWithWhatWasStoredCommitted) {
     Preferences::SetIntegerValue(QStringLiteral("Connection_Delay"), 1);
     WNDCheckRank* w = Run({alpha}, {QStringLiteral("engineA"), QStringLiteral("engineB")});
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->Checker->GetTally().done >= 1; }, 20000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->Checker->GetTally().done >= 1; }));
     w->StopCheck();
     EXPECT_FALSE(w->isChecking);
     const int done = w->Checker->GetTally().done;
@@ -578,7 +579,7 @@ TEST_F(RankCheckFixture, AFreshInstallChecksWithTheDefinitionsThatCameWithIt) {
     WNDUpdateSearchEngines* update = WNDUpdateSearchEngines::Peek();
     ASSERT_NE(update, nullptr);
     update->PushButton1->click();
-    ASSERT_TRUE(qvtest::WaitUntil([] { return WNDUpdateSearchEngines::Peek() == nullptr; }, 15000));
+    ASSERT_TRUE(qvtest::WaitUntil([] { return WNDUpdateSearchEngines::Peek() == nullptr; }));
     EXPECT_GT(db()->GetSearchEnginesCount(), 49);
     QStringList said;
     for (const Dialogs::MessageRequest& r : Dialogs::MessageLog()) {
@@ -763,7 +764,7 @@ TEST_F(RankCheckFixture, TheEstimateCountsThePausesTheDispatcherTakes) {
         run.OnFinished = [&] { ++finished; };
         ASSERT_TRUE(run.Start({alpha}, engines, s));
         while (finished == 0) {
-            ASSERT_TRUE(qvtest::WaitUntil([&] { return finished > 0 || (pass && !run.AnswersPending()); }, 20000))
+            ASSERT_TRUE(qvtest::WaitUntil([&] { return finished > 0 || (pass && !run.AnswersPending()); }))
                 << "the check stalled";
             if (pass) {
                 std::function<void()> now = std::move(pass);

@@ -96,7 +96,7 @@ protected:
 TEST_F(VisitsCheckFixture, TheCheckWaitsForTheImportAndStoresEachEnginesOwnVisits) {
     peer.UseMode(QStringLiteral("feedstall")); // held until the test lets it go
     WNDCheckRank* w = Run();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return peer.Records().size() >= 2; }, 8000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return peer.Records().size() >= 2; }));
     qvtest::Pump(300);
     EXPECT_TRUE(w->Checker->IsImporting());
     EXPECT_TRUE(engine.requests.isEmpty()) << "a query went out before the import ended";
@@ -105,7 +105,7 @@ TEST_F(VisitsCheckFixture, TheCheckWaitsForTheImportAndStoresEachEnginesOwnVisit
     w->StopCheck();
     peer.UseMode(QStringLiteral("ok"));
     w->CheckRankings();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done == 1; }, 20000)) << w->LogLines().join('\n').toStdString();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done == 1; })) << w->LogLines().join('\n').toStdString();
     // The keyword's count is every source's; each found row has its engine's.
     EXPECT_EQ(Sql(QStringLiteral("SELECT keyword||'|'||traffic FROM keywords WHERE urlId=%1 ORDER BY id").arg(alpha)),
               QStringLiteral("red shoes|40\ngreen socks|9"));
@@ -120,10 +120,10 @@ TEST_F(VisitsCheckFixture, TheCheckWaitsForTheImportAndStoresEachEnginesOwnVisit
 TEST_F(VisitsCheckFixture, CancelMidImportLetsTheCheckGoOn) {
     peer.UseMode(QStringLiteral("feedstall"));
     WNDCheckRank* w = Run();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return peer.Records().size() >= 2; }, 8000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return peer.Records().size() >= 2; }));
     ASSERT_NE(w->VisitsProgress->Window(), nullptr);
     w->VisitsProgress->Window()->btnCancel()->click();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done == 1; }, 20000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return receiver.done == 1; }));
     EXPECT_EQ(w->LogLines().filter(QStringLiteral("The Google Analytics import was cancelled.")).size(), 1);
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE found=1")), QStringLiteral("4"));
     EXPECT_EQ(Sql(QStringLiteral("SELECT SUM(IFNULL(traffic,0)) FROM keywords WHERE urlId=%1").arg(alpha)),

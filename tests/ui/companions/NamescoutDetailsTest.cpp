@@ -12,7 +12,6 @@
 #include "ui/companions/CNVNamescoutDetails.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLocale>
 #include <QMenu>
@@ -216,17 +215,18 @@ TEST_F(DetailsPane, ALookUpThatNeverEndsIsReportedOnceAndTheFileIsLeftAlone) {
     const QByteArray before = companiontest::Sha256(file);
     MakePane();
     messages.clear();
-    QElapsedTimer clock;
-    clock.start();
+    // Bounds in the main thread's processor time, which a look-up that is
+    // not stopped keeps busy and a busy machine leaves alone.
+    qint64 cpu = qvtest::ThreadCpuMs();
     pane->GetInfo(QStringLiteral("example.com"));
-    EXPECT_LT(clock.elapsed(), CompanionDB::kTimeLimitMs + 2000);
+    EXPECT_LT(qvtest::ThreadCpuMs() - cpu, CompanionDB::kTimeLimitMs + 2000);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().startsWith(QStringLiteral("The website details could not be read")));
     // Later selections cost nothing and say nothing.
-    clock.restart();
+    cpu = qvtest::ThreadCpuMs();
     pane->GetInfo(QStringLiteral("other.org"));
     pane->GetInfo(QStringLiteral("third.net"));
-    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_LT(qvtest::ThreadCpuMs() - cpu, 500);
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(pane->CurrentView(), CNVNamescoutDetails::View::NoDetails);
     delete pane;

@@ -16,7 +16,7 @@ struct Answer {
     QString error;
 };
 
-std::optional<Answer> Send(const QString& domain, int waitMs = 20000) {
+std::optional<Answer> Send(const QString& domain, int waitMs = qvtest::kHangMs) {
     std::optional<Answer> answer;
     NamescoutRequest::AddDomain(domain, [&](NamescoutRequest::Outcome o, const QString& e) { answer = Answer{o, e}; });
     qvtest::WaitUntil([&] { return answer.has_value(); }, waitMs);

@@ -48,8 +48,8 @@ public:
         file.close();
         daemon_.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                                QStringLiteral("--print-address=1")});
-        EXPECT_TRUE(daemon_.waitForStarted(10000)) << "dbus-daemon did not start";
-        EXPECT_TRUE(qvtest::WaitUntil([&] { return daemon_.canReadLine(); }, 10000)) << "dbus-daemon gave no address";
+        EXPECT_TRUE(daemon_.waitForStarted(qvtest::kHangMs)) << "dbus-daemon did not start";
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return daemon_.canReadLine(); })) << "dbus-daemon gave no address";
         address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
         name_ = QStringLiteral("namescout-test-") + QUuid::createUuid().toString(QUuid::Id128);
         const QDBusConnection bus = QDBusConnection::connectToBus(address_, name_);
@@ -76,8 +76,8 @@ public:
         peer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         peer->start(qvtest::Python(), {Script(), QStringLiteral("--address"), address_, QStringLiteral("--mode"), mode,
                                        QStringLiteral("--log"), log_});
-        ASSERT_TRUE(peer->waitForStarted(10000));
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return peer->canReadLine(); }, 20000)) << "the D-Bus peer did not start";
+        ASSERT_TRUE(peer->waitForStarted(qvtest::kHangMs));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return peer->canReadLine(); })) << "the D-Bus peer did not start";
         peers_.push_back(std::move(peer));
     }
     // Lets the bus start the stand-in itself when the name is called.

@@ -51,7 +51,7 @@ protected:
         EXPECT_TRUE(Listed(w));
     }
     static bool Listed(WNDNamescout* w) {
-        return qvtest::WaitUntil([w] { return !w->Listing(); }, 30000);
+        return qvtest::WaitUntil([w] { return !w->Listing(); });
     }
     // The window, opened, once the library is listed.
     static WNDNamescout* Opened() {
@@ -140,10 +140,13 @@ TEST_F(NamescoutWindow, ALibraryThatNeverEndsIsReportedOnceAndTheWindowStaysUsab
     const QByteArray before = companiontest::Sha256(file);
     Open();
     messages.clear();
+    // The worker stops at the time limit: counted in beats of the event loop
+    // the window waits on, which a busy machine makes fewer, never more.
     QElapsedTimer clock;
     clock.start();
+    const qvtest::LoopBeats loop;
     WNDNamescout* w = Opened();
-    EXPECT_LT(clock.elapsed(), CompanionDB::kTimeLimitMs + 2000);
+    EXPECT_LT(loop.Ms(), CompanionDB::kTimeLimitMs + 2000) << clock.elapsed() << " ms of wall-clock time";
     ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join('|'));
     EXPECT_EQ(messages.first(), QStringLiteral("The domains of \"Library\" could not be listed."));
     EXPECT_EQ(Rows(w->LSTGroups), (QStringList{"Library", "Plain"}));
@@ -210,7 +213,7 @@ TEST_F(NamescoutWindow, ALongListingRunsBesideTheWindowWithinItsCapAndGivesWay) 
          [&] {
              // Offered once the listing runs on ("Nothing" runs until the
              // time limit, ten times as long).
-             ASSERT_TRUE(qvtest::WaitUntil([&] { return w->ABCancelListing->isVisible(); }, 10000));
+             ASSERT_TRUE(qvtest::WaitUntil([&] { return w->ABCancelListing->isVisible(); }));
              EXPECT_TRUE(w->StatListing->isVisible());
              EXPECT_EQ(w->StatListing->text(), QStringLiteral("Listing the domains…"));
              w->ABCancelListing->OnAction();

@@ -62,7 +62,7 @@ protected:
         w->PushButton1_Action();
         EXPECT_TRUE(ran);
         // The caller closes the sheet, answered or not.
-        EXPECT_TRUE(qvtest::WaitUntil([] { return lastSheet.isNull(); }, 2000));
+        EXPECT_TRUE(qvtest::WaitUntil([] { return lastSheet.isNull(); }));
     }
 
     WNDCompareGraph* Ready() {

@@ -394,7 +394,7 @@ TEST_F(Fixture, ResizingTheWindowCarriesTheControlsAndTheGraph) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         w->resize(w->width() + size.width() - w->Width(), w->height() + size.height() - w->Height());
         const QSize reached(size.width(), std::max(size.height(), 400));
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return QSize(w->Width(), w->Height()) == reached; }, 2000));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return QSize(w->Width(), w->Height()) == reached; }));
         const int dw = reached.width() - 900;
         const int dh = reached.height() - 433;
         for (const Follow& f : follows) {

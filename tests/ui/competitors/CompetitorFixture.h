@@ -133,7 +133,7 @@ protected:
     }
     // Waits for the batched rebuild.
     static void WaitForRebuild(WNDCompareGraph* w) {
-        ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->Updater->isActive(); }, 3000));
+        ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->Updater->isActive(); }));
     }
     // Answers the selection menu with the item of that text ("" dismisses it).
     static void ChooseInMenu(const QString& text) {

@@ -61,7 +61,7 @@ protected:
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, &tick, [&] { ++turns; });
         tick.start(0);
-        EXPECT_TRUE(qvtest::WaitUntil([this] { return !w->LSTKeyWORDS->Filling(); }, 60000));
+        EXPECT_TRUE(qvtest::WaitUntil([this] { return !w->LSTKeyWORDS->Filling(); }));
         return turns;
     }
     WNDMain* w = nullptr;

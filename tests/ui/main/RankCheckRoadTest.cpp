@@ -47,7 +47,7 @@ TEST_F(MainFixture, ACheckStartedFromTheMainWindowFinishesClosesItsWindowAndStor
     check->SetEngineTicked(engineA, true);
     check->CheckRankings();
 
-    EXPECT_TRUE(qvtest::WaitUntil([] { return !WNDCheckRank::Exists(); }, 30000));
+    EXPECT_TRUE(qvtest::WaitUntil([] { return !WNDCheckRank::Exists(); }));
     EXPECT_FALSE(MGlobals::IsCheckingRanking);
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(DISTINCT keywordId) FROM checks WHERE urlId=%1").arg(alpha)),
               QStringLiteral("3"));

@@ -49,7 +49,7 @@ protected:
         EXPECT_EQ(Status(), QStringLiteral("Connecting..."));
         EXPECT_FALSE(SignInEnabled());
         const QStringList busy = {QStringLiteral("Connecting..."), QStringLiteral("Getting Profiles...")};
-        EXPECT_TRUE(qvtest::WaitUntil([&] { return !busy.contains(Status()) && !w->sockGaAPI->IsBusy(); }, 15000))
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return !busy.contains(Status()) && !w->sockGaAPI->IsBusy(); }))
             << qPrintable(mode) << " stuck at " << qPrintable(Status());
         qvtest::Pump(20);
     }

@@ -135,7 +135,7 @@ TEST_F(PublishTest, BrowserListsNavigatesAndReturnsTheFolder) {
     upload->TXTPass->setText("secret");
     upload->BBFTPDir_Action();
     SessionWin* w = SessionWin::Get();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/"; }, 10000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/"; }));
     EXPECT_EQ(w->Title(), "127.0.0.1/");
     QStringList rows = Rows(w);
     rows.sort();
@@ -151,18 +151,18 @@ TEST_F(PublishTest, BrowserListsNavigatesAndReturnsTheFolder) {
 
     w->FileList->SetListIndex(RowOf(w, "www"));
     w->OpenSelectedRow();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/www"; }, 10000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/www"; }));
     EXPECT_EQ(Rows(w), QStringList({"site"})) << "hidden names never show";
     EXPECT_EQ(w->Title(), "127.0.0.1/www");
 
     w->FileList->SetListIndex(0);
     w->OpenSelectedRow();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/www/site"; }, 10000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/www/site"; }));
     EXPECT_TRUE(Rows(w).isEmpty());
     w->UpButton_Action();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/www"; }, 10000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/www"; }));
     w->RootButton_Action();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/"; }, 10000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/"; }));
     w->UpButton_Action(); // at the root, the root again
     qvtest::Pump(300);
     EXPECT_EQ(w->CurrentPath(), "/");
@@ -191,7 +191,7 @@ TEST_F(PublishTest, TheBrowserChoosesTheRootWhenNoFolderIsSelected) {
     upload->TXTDir->setText("public_html");
     QTest::mouseClick(upload->BBFTPDir, Qt::LeftButton);
     SessionWin* w = SessionWin::Get();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/" && w->FileList->ListCount() == 1; }, 10000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/" && w->FileList->ListCount() == 1; }));
     EXPECT_EQ(w->FileList->ListIndex(), -1);
     ASSERT_TRUE(w->btnSelect->isEnabled()) << "Select is off at the root";
     QTest::mouseClick(w->btnSelect, Qt::LeftButton);
@@ -212,7 +212,7 @@ TEST_F(PublishTest, BrowserRowsShowWhatEachItemIs) {
     ASSERT_TRUE(QFile::link(server.root + "/fold", server.root + "/link"));
     SessionWin* w = SessionWin::Get();
     w->Start("127.0.0.1", server.port, "user", "secret", false, nullptr);
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/"; }, 10000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/"; }));
     MegaListbox* list = w->FileList;
     ASSERT_EQ(list->ListCount(), 3) << Rows(w).join(',').toStdString();
     EXPECT_EQ(list->TextFont(), "SmallSystem");
@@ -247,7 +247,7 @@ TEST_F(PublishTest, BrowserShowsALoginFailureInAnErrorSheet) {
     ASSERT_NE(server.port, 0);
     SessionWin* w = SessionWin::Get();
     w->Start("127.0.0.1", server.port, "user", "wrong", false, nullptr);
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->LastError() != nullptr; }, 10000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->LastError() != nullptr; }));
     EXPECT_EQ(w->LastError()->TitleField->text(), "Login Failure");
     EXPECT_TRUE(w->LastError()->MessageField->text().startsWith("530 "))
         << w->LastError()->MessageField->text().toStdString();

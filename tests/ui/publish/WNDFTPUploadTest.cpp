@@ -33,7 +33,7 @@ void Type(QLineEdit* field, const QString& text) {
     field->window()->activateWindow();
     QApplication::setActiveWindow(field->window());
     field->setFocus(Qt::TabFocusReason);
-    qvtest::WaitUntil([field] { return field->hasFocus(); }, 1000);
+    qvtest::WaitUntil([field] { return field->hasFocus(); });
     field->setText(text);
 }
 
@@ -285,14 +285,14 @@ TEST_F(PublishTest, UploadPutsTheFileOnTheServerAndCloses) {
     EXPECT_FALSE(w->LSTAccounts->isEnabled());
     EXPECT_FALSE(w->AddRemoveButtons1->isEnabled());
     EXPECT_TRUE(w->BTNStop->isEnabled());
-    qvtest::WaitUntil([&] { return w->Height() > before; }, 2000);
+    qvtest::WaitUntil([&] { return w->Height() > before; });
     EXPECT_EQ(w->Height(), before + 95);
 
     // The settings were taken at the start: later edits do not change the target.
     w->TXTDir->setText("elsewhere");
     QPointer<WNDFTPUpload> watch(w);
     Dialogs::ClearMessageLog();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return !WNDFTPUpload::Exists(); }, 15000)) << "window still open";
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !WNDFTPUpload::Exists(); })) << "window still open";
     EXPECT_EQ(ftptest::ReadFile(server.root + "/public_html/site.html"), f.bytes);
     ASSERT_TRUE(Stored());
     EXPECT_EQ(Stored()->Count(), 1);
@@ -324,7 +324,7 @@ TEST_F(PublishTest, AServerFieldWithAPortUploadsThereAndABadOneIsSaid) {
         EXPECT_TRUE(Editing(w)) << bad.toStdString();
         EXPECT_FALSE(w->FTPupload->IsConnected());
         // The status line shows below the fields.
-        EXPECT_TRUE(qvtest::WaitUntil([&] { return w->Height() > w->Separator1->y(); }, 2000));
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return w->Height() > w->Separator1->y(); }));
         w->CloseWindowNow();
         qvtest::Pump(5);
     }
@@ -334,8 +334,7 @@ TEST_F(PublishTest, AServerFieldWithAPortUploadsThereAndABadOneIsSaid) {
     w->LSTAccounts->SetListIndex(0);
     w->txtfileName->setText("ported.html");
     w->BTNUpload_Action();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return !WNDFTPUpload::Exists(); }, 15000))
-        << w->TXTResponse->text().toStdString();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !WNDFTPUpload::Exists(); })) << w->TXTResponse->text().toStdString();
     EXPECT_EQ(ftptest::ReadFile(server.root + "/ported.html"), f.bytes);
     ASSERT_TRUE(Stored());
     EXPECT_EQ(Stored()->Item(0)->server, QStringLiteral("127.0.0.1:%1").arg(server.port)) << "kept as typed";
@@ -363,7 +362,7 @@ TEST_F(PublishTest, FailuresAreReportedAndEditingComesBack) {
     {
         WNDFTPUpload* w = OpenFor(f.file, "127.0.0.1", "user", "wrong", "", "r.pdf");
         w->BTNUpload_Action();
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return Editing(w); }, 10000)) << w->TXTResponse->text().toStdString();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return Editing(w); })) << w->TXTResponse->text().toStdString();
         EXPECT_TRUE(w->TXTResponse->text().contains("Authentication failed")) << w->TXTResponse->text().toStdString();
         EXPECT_FALSE(w->TXTResponse->text().startsWith("530"));
         w->CloseWindowNow();
@@ -380,7 +379,7 @@ TEST_F(PublishTest, FailuresAreReportedAndEditingComesBack) {
         WNDFTPUpload::SetPortForTesting(peer.Port());
         WNDFTPUpload* w = OpenFor(f.file, "127.0.0.1", "user", "secret", "", "r.pdf");
         w->BTNUpload_Action();
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return Editing(w); }, 10000)) << w->TXTResponse->text().toStdString();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return Editing(w); })) << w->TXTResponse->text().toStdString();
         EXPECT_EQ(w->TXTResponse->text(), "Connection dropped.");
         w->CloseWindowNow();
         qvtest::Pump(20);
@@ -393,7 +392,7 @@ TEST_F(PublishTest, FailuresAreReportedAndEditingComesBack) {
         WNDFTPUpload* w = OpenFor(f.file, "127.0.0.1", "user", "secret", "", "r.pdf");
         w->FTPupload->TimeoutMilliseconds(400);
         w->BTNUpload_Action();
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return Editing(w); }, 10000)) << w->TXTResponse->text().toStdString();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return Editing(w); })) << w->TXTResponse->text().toStdString();
         EXPECT_EQ(w->TXTResponse->text(), "Timed Out");
     }
 }
@@ -407,12 +406,10 @@ TEST_F(PublishTest, ARefusedDirectoryGivesTheFieldsBackWithItsAnswer) {
     UploadFixture f;
     WNDFTPUpload* w = OpenFor(f.file, "127.0.0.1", "user", "secret", "no/such/folder", "r.pdf");
     w->BTNUpload_Action();
-    ASSERT_TRUE(qvtest::WaitUntil(
-        [&] {
-            return w->TXTResponse->text() != "Connecting" && w->TXTResponse->text() != "Logged In" &&
-                   !w->TXTResponse->text().startsWith("Uploading");
-        },
-        10000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] {
+        return w->TXTResponse->text() != "Connecting" && w->TXTResponse->text() != "Logged In" &&
+               !w->TXTResponse->text().startsWith("Uploading");
+    }));
     EXPECT_TRUE(w->TXTResponse->text().contains("No such file or directory")) << w->TXTResponse->text().toStdString();
     EXPECT_TRUE(Editing(w));
     EXPECT_FALSE(w->BTNStop->isEnabled());
@@ -423,8 +420,7 @@ TEST_F(PublishTest, ARefusedDirectoryGivesTheFieldsBackWithItsAnswer) {
     // Put right, the next upload goes through in the same window.
     QDir(server.root).mkpath("no/such/folder");
     QTest::mouseClick(w->BTNUpload, Qt::LeftButton);
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return !WNDFTPUpload::Exists(); }, 15000))
-        << w->TXTResponse->text().toStdString();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !WNDFTPUpload::Exists(); })) << w->TXTResponse->text().toStdString();
     EXPECT_EQ(ftptest::ReadFile(server.root + "/no/such/folder/r.pdf"), f.bytes);
 }
 
@@ -450,15 +446,15 @@ public:
         bus_.setProcessEnvironment(env);
         bus_.start(qvtest::RequireTool(QStringLiteral("dbus-daemon")),
                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        EXPECT_TRUE(bus_.waitForStarted(10000));
-        EXPECT_TRUE(qvtest::WaitUntil([&] { return bus_.canReadLine(); }, 10000)) << "dbus-daemon gave no address";
+        EXPECT_TRUE(bus_.waitForStarted(qvtest::kHangMs));
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return bus_.canReadLine(); })) << "dbus-daemon gave no address";
         address = QString::fromUtf8(bus_.readLine()).trimmed();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
         keyring_.setProcessEnvironment(env);
         keyring_.setProcessChannelMode(QProcess::MergedChannels);
         keyring_.start(qvtest::RequireTool(QStringLiteral("gnome-keyring-daemon")),
                        {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")});
-        EXPECT_TRUE(keyring_.waitForStarted(10000));
+        EXPECT_TRUE(keyring_.waitForStarted(qvtest::kHangMs));
         childEnv = env;
     }
     ~KeyringWithoutLogin() {

@@ -89,17 +89,15 @@ public:
         process_.start(cupsd,
                        {QStringLiteral("-f"), QStringLiteral("-c"), root.filePath(QStringLiteral("conf/cupsd.conf")),
                         QStringLiteral("-s"), root.filePath(QStringLiteral("conf/cups-files.conf"))});
-        if (!process_.waitForStarted(5000)) {
+        if (!process_.waitForStarted(qvtest::kHangMs)) {
             return QStringLiteral("cupsd did not start: ") + process_.errorString();
         }
-        const bool running = qvtest::WaitUntil(
-            [&] {
-                QByteArray out;
-                return process_.state() == QProcess::Running &&
-                       qvtest::RunProgram(lpstat_, {QStringLiteral("-h"), socket_, QStringLiteral("-r")}, &out) == 0 &&
-                       out.contains("is running");
-            },
-            15000);
+        const bool running = qvtest::WaitUntil([&] {
+            QByteArray out;
+            return process_.state() == QProcess::Running &&
+                   qvtest::RunProgram(lpstat_, {QStringLiteral("-h"), socket_, QStringLiteral("-r")}, &out) == 0 &&
+                   out.contains("is running");
+        });
         if (!running) {
             return QStringLiteral("cupsd never answered: ") + QString::fromLocal8Bit(process_.readAll()) + Log();
         }
@@ -133,15 +131,12 @@ public:
     // Waits until the queue holds no job and the last one's output is
     // written; answers whether it came.
     bool WaitForOutput() {
-        return qvtest::WaitUntil(
-            [&] {
-                QByteArray out;
-                qvtest::RunProgram(
-                    lpstat_, {QStringLiteral("-h"), socket_, QStringLiteral("-o"), QString::fromLatin1(kQueueName)},
-                    &out);
-                return out.trimmed().isEmpty() && QFileInfo(output).size() > 0;
-            },
-            60000);
+        return qvtest::WaitUntil([&] {
+            QByteArray out;
+            qvtest::RunProgram(
+                lpstat_, {QStringLiteral("-h"), socket_, QStringLiteral("-o"), QString::fromLatin1(kQueueName)}, &out);
+            return out.trimmed().isEmpty() && QFileInfo(output).size() > 0;
+        });
     }
 
     // The scheduler's log, for failure messages.

@@ -75,8 +75,7 @@ TEST_F(ReportsFixture, ThePreviewSaysItWorksUntilTheReportShowsOrFails) {
         EXPECT_FALSE(w->PDFViewer1->HasDocument());
         EXPECT_EQ(w->PDFViewer1->NoDocumentText(), QStringLiteral("Preparing the report\u2026"))
             << "the preview says it failed before anything was rendered";
-        ASSERT_TRUE(
-            qvtest::WaitUntil([&] { return w->PDFViewer1->HasDocument() || !w->PDFViewer1->Rendering(); }, 20000));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return w->PDFViewer1->HasDocument() || !w->PDFViewer1->Rendering(); }));
         EXPECT_EQ(w->PDFViewer1->HasDocument(), !c.diskFull);
         if (c.diskFull) {
             EXPECT_TRUE(w->PDFViewer1->NoDocumentText().startsWith(

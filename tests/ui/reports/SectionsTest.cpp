@@ -97,7 +97,7 @@ TEST_F(ReportsFixture, DuplicateReDateRemoveAndReorder) {
     DragSection(w, 2, 1);
     EXPECT_EQ(SectionTitles(w), QStringList({"Movers", "Movers", "Top Ten"}));
     EXPECT_EQ(previews.size(), 0);
-    const int waited = WaitFor(previews, 3000);
+    const int waited = WaitFor(previews, qvtest::kHangMs);
     EXPECT_EQ(previews.size(), 1);
     EXPECT_GE(waited, 900);
     qvtest::Pump(1200);
@@ -287,7 +287,7 @@ TEST_F(ReportsFixture, KeywordTicksAreStoredInListOrderAndRenderOnceASecondAfter
     EXPECT_EQ(w->RowSection(0)->selectedGraphKeywords,
               QString::number(kw["alpha"]) + "," + QString::number(kw["beta"]) + "," + QString::number(kw["gamma"]));
     EXPECT_EQ(previews.size(), 0);
-    WaitFor(previews, 3000);
+    WaitFor(previews, qvtest::kHangMs);
     EXPECT_EQ(previews.size(), 1);
     qvtest::Pump(1200);
     EXPECT_EQ(previews.size(), 1);

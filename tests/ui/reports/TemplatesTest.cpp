@@ -194,7 +194,7 @@ TEST_F(Templates, SectionsDraggedWithTheMouseAreSavedInTheirNewOrder) {
     EXPECT_EQ(w->LSTFilters->ListIndex(), 2);
     EXPECT_FALSE(w->templateModified);
     EXPECT_TRUE(w->TMRReDoScan->isActive());
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return !previews.isEmpty(); }, 3000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !previews.isEmpty(); }));
     EXPECT_TRUE(w->templateModified);
 
     // A drop back into its own place moves and renders nothing.

@@ -71,7 +71,7 @@ TEST_F(ResultsFillTest, ALargeCheckFillsWhileTheWindowRuns) {
     EXPECT_FALSE(pane->CanExport());
     // A new rebuild while the rows come in (a heading click, the view) takes
     // the place of the one under way.
-    qvtest::WaitUntil([this] { return table->ListCount() > 0; }, 60000);
+    qvtest::WaitUntil([this] { return table->ListCount() > 0; });
     pane->ShowResults();
     EXPECT_GT(WaitFilled(), 5);
     EXPECT_TRUE(pane->CanExport());
@@ -117,7 +117,7 @@ TEST_F(ResultsFillTest, EveryRowComesHoweverLittleOfTheFirstScreenWasRead) {
         SCOPED_TRACE(budget);
         pane->SetFirstScreenMsForTesting(budget);
         pane->ShowResults();
-        ASSERT_TRUE(qvtest::WaitUntil([this] { return !pane->Filling(); }, 30000)) << table->ListCount();
+        ASSERT_TRUE(qvtest::WaitUntil([this] { return !pane->Filling(); })) << table->ListCount();
         EXPECT_EQ(table->ListCount(), expected);
     }
 }

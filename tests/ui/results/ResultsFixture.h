@@ -165,7 +165,7 @@ protected:
         window->activateWindow();
         QApplication::setActiveWindow(window);
         search->View()->setFocus();
-        qvtest::WaitUntil([this] { return search->HasFocus(); }, 2000);
+        qvtest::WaitUntil([this] { return search->HasFocus(); });
         search->SetText(text);
     }
 
@@ -187,7 +187,7 @@ protected:
     // machine may be no row at all.
     void ShowResults() {
         pane->ShowResults();
-        ASSERT_TRUE(qvtest::WaitUntil([this] { return !pane->Filling(); }, 30000));
+        ASSERT_TRUE(qvtest::WaitUntil([this] { return !pane->Filling(); }));
     }
 
     QWidget* window = nullptr;

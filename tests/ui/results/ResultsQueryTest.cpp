@@ -103,12 +103,12 @@ TEST_F(ResultsFixture, SearchTextIsMatchedLiterallyInTheChosenColumn) {
 
     // A typing pause rebuilds once on its own.
     search->SetText(QStringLiteral("shoe"));
-    EXPECT_TRUE(qvtest::WaitUntil([this] { return !pane->SearchPending(); }, 2000));
+    EXPECT_TRUE(qvtest::WaitUntil([this] { return !pane->SearchPending(); }));
     EXPECT_EQ(table->ListCount(), 4);
 
     // A rebuild while the field has lost the focus empties it.
     other->setFocus();
-    qvtest::WaitUntil([this] { return !search->HasFocus(); }, 2000);
+    qvtest::WaitUntil([this] { return !search->HasFocus(); });
     ShowResults();
     EXPECT_EQ(search->Text(), QString());
     EXPECT_FALSE(pane->SearchPending());
@@ -205,7 +205,7 @@ TEST_F(ResultsFixture, FilterButtonsDeleteAndStoredFiltersSurviveAReload) {
     TBFilterList reloaded(window);
     reloaded.FirstLineText = QStringLiteral("No Filter");
     reloaded.show();
-    qvtest::WaitUntil([&] { return reloaded.ListCount() > 0; }, 2000);
+    qvtest::WaitUntil([&] { return reloaded.ListCount() > 0; });
     ASSERT_TRUE(reloaded.RowFilter(2));
     EXPECT_EQ(reloaded.RowFilter(1)->FIltername, QStringLiteral("First"));
     EXPECT_EQ(reloaded.RowFilter(2)->Where, QStringLiteral("keyword LIKE '%shoe%' ESCAPE '\\'"));

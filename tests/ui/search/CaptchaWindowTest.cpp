@@ -108,7 +108,7 @@ TEST_F(CaptchaWindowTest, SolvedAfterAWrongCode) {
     SESocket socket;
     Recorder rec(socket);
     socket.GetNextItem(Query(id, QStringLiteral("kw"), tpl));
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }, 10000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
     EXPECT_EQ(engine.codes, (QStringList{QStringLiteral("wrong"), QStringLiteral("right")}));
     EXPECT_EQ(user.windowsSeen, 1); // the same window showed the new picture
     ASSERT_EQ(rec.finished.size(), 1) << rec.events.join(QStringLiteral(" | ")).toStdString();
@@ -126,7 +126,7 @@ TEST_F(CaptchaWindowTest, CancelledLeavesTheQueryFailed) {
     SESocket socket;
     Recorder rec(socket);
     socket.GetNextItem(Query(id, QStringLiteral("kw"), tpl));
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }, 10000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
     EXPECT_TRUE(rec.finished.isEmpty());
     EXPECT_TRUE(rec.events.contains(QStringLiteral("error:503")));
     EXPECT_TRUE(engine.codes.isEmpty());
@@ -152,7 +152,7 @@ TEST_F(CaptchaWindowTest, ThePictureAndTheCodeGoThroughTheSearchesProxy) {
     SESocket socket;
     Recorder rec(socket);
     socket.GetNextItem(Query(id, QStringLiteral("kw"), tpl));
-    const bool done = qvtest::WaitUntil([&] { return rec.done > 0; }, 10000);
+    const bool done = qvtest::WaitUntil([&] { return rec.done > 0; });
     qunsetenv("http_proxy");
     ASSERT_TRUE(done);
     ASSERT_EQ(rec.finished.size(), 1) << rec.events.join(QStringLiteral(" | ")).toStdString();
@@ -201,7 +201,7 @@ TEST_F(CaptchaWindowTest, TheEnginesCaptchaPageComesBackAfterAWrongCode) {
     SESocket socket;
     Recorder rec(socket);
     socket.GetNextItem(Query(id, QStringLiteral("kw"), tpl));
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }, 10000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
     EXPECT_EQ(codes, (QStringList{QStringLiteral("wrong"), QStringLiteral("right")}));
     EXPECT_EQ(user.windowsSeen, 1); // the same window showed the page again
     ASSERT_EQ(rec.finished.size(), 1) << rec.events.join(QStringLiteral(" | ")).toStdString();

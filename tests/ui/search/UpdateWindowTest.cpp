@@ -54,7 +54,7 @@ protected:
         CloseDatabase();
     }
     QString Status() const { return window->LBLStatus->text(); }
-    bool WaitForStatus(const QString& text, int ms = 8000) {
+    bool WaitForStatus(const QString& text, int ms = qvtest::kHangMs) {
         return qvtest::WaitUntil([&] { return window && Status() == text; }, ms);
     }
 
@@ -77,7 +77,7 @@ TEST_F(UpdateWindowTest, UpdateOverHttpsBringsTheEnginesTheCheckNeeds) {
     const double before = Clock::Now().TotalSeconds();
     window->PushButton1->click();
     EXPECT_FALSE(window->PushButton1->isEnabled());
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return window.isNull(); }, 10000)) << "the window closes itself";
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return window.isNull(); })) << "the window closes itself";
 
     ASSERT_EQ(server->requests.size(), 1);
     EXPECT_EQ(server->requests[0].requestLine, QByteArray("GET /quorvane_searchengines.php HTTP/1.1"));
@@ -168,7 +168,7 @@ TEST_F(UpdateWindowTest, CancelDuringTheMergeLetsItFinish) {
     ASSERT_TRUE(qvtest::WaitUntil([&] { return window->Parser->IsRunning(); }));
     EXPECT_FALSE(window->CloseWindowNow()); // refused while the merge runs...
     EXPECT_FALSE(window->PushButton1->isEnabled());
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return window.isNull(); }, 10000)); // ...then closed
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return window.isNull(); })); // ...then closed
     Thread::SetTimeSliceMs(10);
     EXPECT_EQ(EngineCount(), before + 200);
     EXPECT_GT(Preferences::DoubleValue(QStringLiteral("ses_updated"), 0), 0);
@@ -204,7 +204,7 @@ TEST_F(UpdateWindowTest, AnUnreachableServerOffersTheDefinitionsThatCameWithTheP
             ASSERT_TRUE(qvtest::WaitUntil([&] { return window.isNull(); }));
             continue;
         }
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return window.isNull(); }, 10000));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return window.isNull(); }));
         EXPECT_GT(EngineCount(), 49);
         ASSERT_EQ(Dialogs::MessageLog().size(), 2);
         EXPECT_EQ(Dialogs::MessageLog()[0].message,

@@ -31,9 +31,9 @@ protected:
     // Runs the steps once the dialog is up; fails when it is never dismissed.
     static void WhileShown(WNDAskWindow* w, std::function<void()> steps) {
         QTimer::singleShot(0, w, [w, steps = std::move(steps)] {
-            qvtest::WaitUntil([w] { return w->isVisible(); }, 2000);
+            qvtest::WaitUntil([w] { return w->isVisible(); });
             w->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w, qvtest::kHangMs));
             steps();
         });
         QTimer::singleShot(5000, w, [w] {

@@ -29,7 +29,7 @@ QStringList Rows(WNDLegend* legend) {
 }
 
 void WaitClosed() {
-    ASSERT_TRUE(qvtest::WaitUntil([] { return !WNDLegend::Exists() && !MGlobals::LegendWindowVisible; }, 3000));
+    ASSERT_TRUE(qvtest::WaitUntil([] { return !WNDLegend::Exists() && !MGlobals::LegendWindowVisible; }));
     qvtest::Pump(20);
 }
 

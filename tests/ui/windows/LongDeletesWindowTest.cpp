@@ -130,9 +130,9 @@ TEST_F(LongDeleteWindows, AMillionResultsGoWithTheLoopTurningAndAllOrNothing) {
          [&] {
              bool ran = false;
              QTimer::singleShot(0, w, [&] {
-                 ASSERT_TRUE(qvtest::WaitUntil([] { return WNDOptimizeDatabase::Exists(); }, 5000));
+                 ASSERT_TRUE(qvtest::WaitUntil([] { return WNDOptimizeDatabase::Exists(); }));
                  WNDOptimizeDatabase* d = WNDOptimizeDatabase::Get();
-                 ASSERT_TRUE(qvtest::WaitUntil([d] { return d->isVisible(); }, 5000));
+                 ASSERT_TRUE(qvtest::WaitUntil([d] { return d->isVisible(); }));
                  d->PopupMenu1->setCurrentIndex(d->PopupMenu1->findText(QStringLiteral("http://www.alpha.test")));
                  d->EditField1->setText(QStringLiteral("50"));
                  d->PushButton1->click(); // returns once the work is done

@@ -55,9 +55,9 @@ protected:
         WNDMain* w = Open();
         bool ran = false;
         QTimer::singleShot(0, w, [&] {
-            ASSERT_TRUE(qvtest::WaitUntil([] { return WNDOptimizeDatabase::Exists(); }, 2000));
+            ASSERT_TRUE(qvtest::WaitUntil([] { return WNDOptimizeDatabase::Exists(); }));
             WNDOptimizeDatabase* d = WNDOptimizeDatabase::Get();
-            ASSERT_TRUE(qvtest::WaitUntil([d] { return d->isVisible(); }, 2000));
+            ASSERT_TRUE(qvtest::WaitUntil([d] { return d->isVisible(); }));
             steps(d);
             ran = true;
         });
@@ -176,12 +176,10 @@ TEST_F(OptimizeFixture, AFailedWriteLeavesTheFileSound) {
     // Everything in the file itself, so the log starts empty; the background
     // checkpoint may hold the log for a moment on a busy machine.
     const QString file = dbFile();
-    ASSERT_TRUE(qvtest::WaitUntil(
-        [&] {
-            db()->SQLExecute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-            return QFileInfo(file + QStringLiteral("-wal")).size() == 0;
-        },
-        20000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] {
+        db()->SQLExecute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        return QFileInfo(file + QStringLiteral("-wal")).size() == 0;
+    }));
     const QString total = Count(QStringLiteral("1"));
     const qint64 size = QFileInfo(file).size();
     ASSERT_GT(size, 2 << 20);

@@ -464,7 +464,7 @@ TEST_F(ZipExtract, CompressingOnTheThread) {
     Receiver r;
     (new ZipThread())
         ->Compress(std::move(a), {P(QStringLiteral("MimeType")), P(QStringLiteral("book"))}, 0, 0, false, &r);
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return r.count > 0; }, 60000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return r.count > 0; }));
     EXPECT_EQ(r.message, QStringLiteral("Uncompressed"));
     EXPECT_TRUE(r.item.isEmpty());
     EXPECT_EQ(ZipinfoNames(archive),
@@ -485,7 +485,7 @@ TEST_F(ZipExtract, CompressingOnTheThread) {
     Receiver rb;
     Dialogs::ClearMessageLog();
     (new ZipThread())->Compress(std::move(b), {big}, 0, 0, false, &rb);
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return rb.count > 0; }, 60000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rb.count > 0; }));
     EXPECT_EQ(rb.message, QStringLiteral("Error"));
     EXPECT_EQ(Messages().value(0), QStringLiteral("data exceeds archive limit of 2GB"));
     EXPECT_EQ(QFileInfo(P(QStringLiteral("big.zip"))).size(), 22) << "closed, empty";

@@ -32,7 +32,7 @@ TEST(ChartAccessible, NameDescriptionAndTableOfTheCurves) {
     auto* canvas = new PlotmarkCanvas(&window);
     canvas->setGeometry(0, 0, 400, 300);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, qvtest::kHangMs));
     cPlotmark& chart = canvas->Chart();
     chart.TitleChange(QStringLiteral("Rankings for alpha.test"));
 

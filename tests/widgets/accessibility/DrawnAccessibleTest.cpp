@@ -52,7 +52,7 @@ struct DrawnWindow : ::testing::Test {
     void TearDown() override { TigerButton::PopUpMenu = realMenu; }
     void Show() {
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, qvtest::kHangMs));
     }
 };
 
@@ -104,7 +104,7 @@ TEST_F(DrawnWindow, SingleButtonsSpeakAsButtonsWithNamesStatesAndPress) {
         EXPECT_EQ(iface->actionInterface()->actionNames(), QStringList{c.action});
         log.clear();
         iface->actionInterface()->doAction(c.action);
-        qvtest::WaitUntil([&] { return !log.isEmpty(); }, 2000);
+        qvtest::WaitUntil([&] { return !log.isEmpty(); });
         EXPECT_EQ(log, QStringList{c.logged}) << c.name.toStdString();
     }
     // The picked menu row became the caption and so the name.
@@ -169,7 +169,7 @@ TEST_F(DrawnWindow, BarsAreToolBarsOfTheirButtons) {
     EXPECT_EQ(bar->indexOfChild(bar->child(2)), 2);
     EXPECT_TRUE(actions->rect().contains(actions->mapFromGlobal(bar->child(2)->rect().center())));
     bar->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    qvtest::WaitUntil([&] { return !log.isEmpty(); }, 2000);
+    qvtest::WaitUntil([&] { return !log.isEmpty(); });
     EXPECT_EQ(log, QStringList{"Delete Web Site"});
 
     QAccessibleInterface* segments = Of(view);
@@ -216,7 +216,7 @@ TEST_F(DrawnWindow, TabReachesDrawnButtonsAndKeysPressThem) {
     qvtest::Pump(20);
     window.activateWindow();
     field->setFocus();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return field->hasFocus(); }, 2000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return field->hasFocus(); }));
 
     QTest::keyClick(field, Qt::Key_Tab);
     EXPECT_TRUE(edit->hasFocus());

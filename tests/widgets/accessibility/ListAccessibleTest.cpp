@@ -210,7 +210,7 @@ TEST(ListAccessible, CellsOutOfViewAreMarkedAndCellsInViewHavePlaces) {
         list->AddRow(QStringLiteral("row %1").arg(i));
     }
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, qvtest::kHangMs));
     QAccessibleInterface* iface = Of(list);
     QAccessibleInterface* first = iface->tableInterface()->cellAt(0, 0);
     QAccessibleInterface* far = iface->tableInterface()->cellAt(49, 0);

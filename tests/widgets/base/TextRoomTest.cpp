@@ -164,7 +164,7 @@ TEST(TextRoom, CaptionsGetTheRoomTheyNeedAndTheRestMovesAside) {
         layout.build(window, controls);
         const QSize before(window.Width(), window.Height());
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, qvtest::kHangMs));
         layout.check(window, controls, before);
         EXPECT_EQ(TextFit::Describe(TextFit::Sweep(&window)), QString());
         // The room stays when the user resizes the window.
@@ -183,7 +183,7 @@ TEST(TextRoom, AWindowWhoseTextsFitKeepsItsLook) {
         window.Place(controls[i], places[i].x(), places[i].y(), places[i].width(), places[i].height());
     }
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, qvtest::kHangMs));
     EXPECT_EQ(QSize(window.Width(), window.Height()), QSize(440, 200));
     for (int i = 0; i < controls.size(); ++i) {
         EXPECT_EQ(controls[i]->geometry(), places[i]);

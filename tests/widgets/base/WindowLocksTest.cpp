@@ -36,7 +36,7 @@ struct WindowLocks : ::testing::Test {
     void SetUp() override {
         window.SetSize(300, 200);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, qvtest::kHangMs));
     }
     QWidget* Add(int left, int top, int width, int height, int locks) {
         auto* c = new QWidget();

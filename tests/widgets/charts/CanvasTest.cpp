@@ -30,7 +30,7 @@ protected:
         canvas = new PlotmarkCanvas(&window);
         canvas->setGeometry(0, 0, 300, 270);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, qvtest::kHangMs));
         cPlotmark& chart = canvas->Chart();
         ASSERT_TRUE(chart.IsOpen());
         // Plot region (50, 20, 200, 200); X 0..100 at 2, Y 0..50 at 4 pixels a unit.

@@ -32,7 +32,7 @@ protected:
     void Show() {
         window_->show();
         QApplication::setActiveWindow(window_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), qvtest::kHangMs));
     }
     void FocusField() {
         field_->setFocus(Qt::OtherFocusReason);
@@ -151,7 +151,7 @@ TEST(HelpTags, ShowReplaceAndHide) {
     QWidget window;
     window.resize(200, 100);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, qvtest::kHangMs));
     HelpTags::HideTag(); // nothing showing: nothing happens
 
     HelpTags::ShowTag(40, 40, QStringLiteral("First tag"));

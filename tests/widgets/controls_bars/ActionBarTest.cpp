@@ -4,6 +4,7 @@
 
 #include "widgets/controls/ActionBar.h"
 #include "BarsFixture.h"
+#include "TestSupport.h"
 #include "runtime/BundlePictures.h"
 #include "runtime/RuntimeException.h"
 
@@ -222,7 +223,7 @@ TEST_F(ActionBarFixture, GripCursorAndHelpTags) {
     EXPECT_NE(bar->cursor().shape(), Qt::SplitHCursor);
 
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, qvtest::kHangMs));
     bar->MouseMove(50, 5);
     EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000));
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Add a web site"));

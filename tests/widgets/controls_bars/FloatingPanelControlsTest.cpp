@@ -1,6 +1,7 @@
 // The floating panels' push button and the focus-tracking text field.
 
 #include "BarsFixture.h"
+#include "TestSupport.h"
 #include "runtime/mGraphics.h"
 #include "widgets/controls/FWPushbutton.h"
 #include "widgets/controls/FocusField.h"
@@ -78,7 +79,7 @@ TEST_F(PushFixture, ThreeFacesOfTheCapsule) {
 
 TEST_F(PushFixture, OpensPressableAndHidesOpen) {
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, qvtest::kHangMs));
     EXPECT_TRUE(log.isEmpty()) << "the owner gets no Open";
     EXPECT_TRUE(button->EnablePress());
     EXPECT_EQ(button->ShownPicture(), button->StandbyPicture());
@@ -144,7 +145,7 @@ TEST(FocusField, FollowsTheFocusAndKeepsTheEventsFromTheOwner) {
     b->OnGotFocus = [&] { ++ownerGotFocus; };
     EXPECT_FALSE(a->HasFocus);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, qvtest::kHangMs));
     a->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return a->HasFocus; }));
     EXPECT_FALSE(b->HasFocus);

@@ -2,6 +2,7 @@
 
 #include "widgets/controls/Splitter.h"
 #include "BarsFixture.h"
+#include "TestSupport.h"
 #include "runtime/mGraphics.h"
 #include "widgets/base/Window.h"
 
@@ -95,7 +96,7 @@ TEST_F(SplitterFixture, NeighboursOfAVerticalSplitter) {
     // The window's locks keep the moved places.
     window.SetLocks(right, Window::LockLeft | Window::LockTop | Window::LockRight);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, qvtest::kHangMs));
     window.SetSize(520, 600);
     QTest::qWait(1);
     EXPECT_EQ(right->geometry(), QRect(222, 10, 298, 535));

@@ -3,6 +3,7 @@
 
 #include "widgets/controls/TigerButton.h"
 #include "BarsFixture.h"
+#include "TestSupport.h"
 #include "common/StringFunctions.h"
 #include "runtime/BundlePictures.h"
 #include "runtime/RuntimeException.h"
@@ -225,7 +226,7 @@ TEST_F(TigerFixture, SetToRemoveRowAndDeleteAll) {
 TEST_F(TigerFixture, RealMenuShowsRowsAndAnswersThePick) {
     TigerButton::PopUpMenu = realMenu;
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, qvtest::kHangMs));
     ThreeRows();
     button->AddSeparator();
     button->AddRow("Four");

@@ -65,7 +65,7 @@ TEST_F(UndoTextTest, RealTimerTakesTheSnapshot) {
     TextAreaUndo area;
     area.OpenControl();
     area.SetText("typed");
-    EXPECT_TRUE(qvtest::WaitUntil([&] { return area.UndoHistory().size() == 2; }, 3000));
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return area.UndoHistory().size() == 2; }));
     EXPECT_EQ(area.UndoHistory().last(), "typed");
     EXPECT_FALSE(area.UndoTimer()->Armed());
 }

@@ -7,7 +7,6 @@
 #include "widgets/controls/cAppIcon.h"
 
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace small;
@@ -21,11 +20,10 @@ TEST(WindowEffectsTest, TransitionRaisesChangeOnceAndNeverBlocks) {
     auto* t = new WindowTransition(w.Content());
     int changes = 0;
     t->OnChangeApearance = [&] { ++changes; };
-    QElapsedTimer clock;
-    clock.start();
-    t->TransitionWindow(&w, 0.5, WindowTransition::kTransitionFlip, WindowTransition::kOptionLeft);
+    // The half-second transition runs on the event loop, never inside the call.
+    EXPECT_TRUE(qvtest::ReturnsWithoutTurningTheLoop(
+        [&] { t->TransitionWindow(&w, 0.5, WindowTransition::kTransitionFlip, WindowTransition::kOptionLeft); }));
     EXPECT_EQ(changes, 1);
-    EXPECT_LT(clock.elapsed(), 400);
     t->TransitionWindow(nullptr, 0.5, 9, 2);
     EXPECT_EQ(changes, 2);
     EXPECT_FALSE(t->isVisible());

@@ -222,7 +222,7 @@ TEST_F(Balloons, MembersFollowTheOwnerWhenTheGroupMovesTogether) {
     EXPECT_EQ(tip->Left(), 150);
     group.SetMoveTogether(true);
     main->SetPosition(160, 120);
-    EXPECT_TRUE(qvtest::WaitUntil([&] { return tip->Left() == 180; }, 2000));
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return tip->Left() == 180; }));
     EXPECT_EQ(tip->Top(), 100);
     // A balloon moving never drags the owner.
     tip->ShowAt(0, 0);
@@ -230,9 +230,9 @@ TEST_F(Balloons, MembersFollowTheOwnerWhenTheGroupMovesTogether) {
     EXPECT_EQ(main->Left(), 160);
     // Collapsing the owner hides the balloon; restoring shows it again.
     main->showMinimized();
-    EXPECT_TRUE(qvtest::WaitUntil([&] { return !tip->isVisible(); }, 2000));
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return !tip->isVisible(); }));
     main->showNormal();
-    EXPECT_TRUE(qvtest::WaitUntil([&] { return tip->isVisible(); }, 2000));
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return tip->isVisible(); }));
 }
 
 TEST_F(Balloons, GroupAttributesAndReferences) {
@@ -282,13 +282,12 @@ TEST_F(Balloons, FadeClosesEveryBalloonOnlyAfterTheWait) {
     TipsManager::TipsGroup->Add(main);
     QElapsedTimer clock;
     clock.start();
-    TipsManager::CloseAllTipsWithFade();
     // The call returns at once; nothing is closed yet.
-    EXPECT_LT(clock.elapsed(), 200);
+    EXPECT_TRUE(qvtest::ReturnsWithoutTurningTheLoop([] { TipsManager::CloseAllTipsWithFade(); }));
     EXPECT_FALSE(inGroup->IsClosing());
     EXPECT_FALSE(outside->IsClosing());
     QPointer<WNDTips> a(inGroup), b(outside);
-    EXPECT_TRUE(qvtest::WaitUntil([&] { return !a && !b; }, 3000));
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return !a && !b; }));
     EXPECT_GE(clock.elapsed(), TipsManager::kCloseAfterMs);
     EXPECT_EQ(TipsManager::TipsGroup, nullptr);
     EXPECT_FALSE(main->IsClosing());

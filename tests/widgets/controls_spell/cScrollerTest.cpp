@@ -185,7 +185,7 @@ TEST(Scroller, BoundListHidesAndShowsTheBarAndFollowsTheThumb) {
     // The list keeps its width when the window grows.
     window.ShowWindow();
     window.SetSize(400, 200);
-    EXPECT_TRUE(qvtest::WaitUntil([&] { return list->width() == 285; }, 2000)) << list->width();
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return list->width() == 285; })) << list->width();
 
     // The thumb scrolls the list: its top row is Value - 1.
     bar->SetValueFromTop(50);

@@ -362,5 +362,5 @@ TEST(MegaListboxMouse, HelpTagShowsTextsWiderThanTheirColumn) {
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), QStringLiteral("a rather long keyword text"));
     l->HandleMouseMove(100, 5); // fits its column
-    EXPECT_TRUE(qvtest::WaitUntil([] { return !QToolTip::isVisible(); }, 3000));
+    EXPECT_TRUE(qvtest::WaitUntil([] { return !QToolTip::isVisible(); }));
 }

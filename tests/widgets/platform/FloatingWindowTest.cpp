@@ -287,7 +287,7 @@ TEST_F(PanelFixture, FileCloseClosesAtOnceWhileACopyFadesOut) {
     EXPECT_TRUE(fade->isVisible());
     EXPECT_EQ(fade->geometry(), panel->geometry());
     QPointer<QWidget> fading = fade;
-    EXPECT_TRUE(qvtest::WaitUntil([&] { return fading.isNull() && watched.isNull(); }, 3000));
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return fading.isNull() && watched.isNull(); }));
     panel = nullptr;
 }
 
@@ -299,6 +299,6 @@ TEST_F(PanelFixture, QuittingClosesWithoutAFade) {
         EXPECT_NE(w->objectName(), QLatin1String(WindowSupport::kFadeObjectName));
     }
     QPointer<TestPanel> watched = panel;
-    EXPECT_TRUE(qvtest::WaitUntil([&] { return watched.isNull(); }, 3000));
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return watched.isNull(); }));
     panel = nullptr;
 }

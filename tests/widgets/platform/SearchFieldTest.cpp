@@ -354,7 +354,7 @@ TEST_F(FieldFixture, ClosingTheWindowRaisesCloseAndNothingAfterIt) {
     field->CancelAction()->trigger();
     QTest::keyClick(field->View(), Qt::Key_Return);
     EXPECT_TRUE(events.isEmpty());
-    EXPECT_TRUE(qvtest::WaitUntil([&] { return watched.isNull(); }, 3000));
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return watched.isNull(); }));
     window = nullptr;
 }
 
