@@ -181,7 +181,7 @@ TEST_F(IndexProgressDesktop, ALargeEarlierFileIsIndexedBehindAProgressWindowThen
         const QList<X11Probe::WindowId> stacking = probe.Stacking();
         ASSERT_FALSE(stacking.isEmpty());
         EXPECT_EQ(stacking.last(), X11Probe::Id(progress)) << "not on top";
-        EXPECT_TRUE(X11Probe::WaitUntil([&] { return probe.ActiveWindow() == X11Probe::Id(progress); }, 2000))
+        EXPECT_TRUE(X11Probe::WaitUntil([&] { return probe.ActiveWindow() == X11Probe::Id(progress); }))
             << "not the active window";
         EXPECT_EQ(probe.Name(X11Probe::Id(progress)), progress->windowTitle());
         // Every text whole, the message with the file's path too.

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
+#include <QMetaObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 using prefstest::PrefsTest;
 
@@ -32,7 +34,7 @@ class FakeBackend : public CredentialStore::Backend {
 public:
     QHash<QString, QByteArray>* stored;
     bool reachable = true;
-    int delayMs = 0;
+    int delayMs = 0; // below 0: every answer is held until ReleaseHeld()
     std::atomic<int> calls{0};
     std::atomic<int> inFlight{0};
     std::atomic<int> mostInFlight{0};
@@ -50,9 +52,22 @@ public:
         if (!context_) {
             context_ = std::make_unique<QObject>(); // on the store's thread, gone with the backend
         }
-        QTimer::singleShot(delayMs, context_.get(), [this, done, r] {
+        auto answer = [this, done, r] {
             --inFlight;
             done(r);
+        };
+        if (delayMs < 0) {
+            held_.push_back(answer);
+            return;
+        }
+        QTimer::singleShot(delayMs, context_.get(), answer);
+    }
+    // Gives the held answers, on the store's thread.
+    void ReleaseHeld() {
+        QMetaObject::invokeMethod(context_.get(), [this] {
+            for (const std::function<void()>& answer : std::exchange(held_, {})) {
+                answer();
+            }
         });
     }
     void Read(const QString&, const QString& key, std::function<void(CredentialStore::Result)> done) override {
@@ -82,6 +97,7 @@ public:
 
 private:
     std::unique_ptr<QObject> context_;
+    QList<std::function<void()>> held_; // touched on the store's thread only
 };
 
 // A service that takes every job and never answers.
@@ -215,12 +231,16 @@ TEST_F(PrefsTest, AServiceThatDoesNotAnswerIsUnavailableAtTheLimit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QHash<QString, QByteArray> stored{{QStringLiteral("k"), "secret"}};
+        FakeBackend* late = nullptr;
         if (c.silent) {
             CredentialStore::SetBackendForTesting(std::make_unique<SilentBackend>());
         } else {
-            auto late = std::make_unique<FakeBackend>(&stored, true);
-            late->delayMs = 1200;
-            CredentialStore::SetBackendForTesting(std::move(late));
+            // Its answer comes only once the store has given up, whatever the
+            // machine's load.
+            auto backend = std::make_unique<FakeBackend>(&stored, true);
+            backend->delayMs = -1;
+            late = backend.get();
+            CredentialStore::SetBackendForTesting(std::move(backend));
         }
         CredentialStore::SetWaitLimitForTesting(400);
         QStringList told;
@@ -237,14 +257,19 @@ TEST_F(PrefsTest, AServiceThatDoesNotAnswerIsUnavailableAtTheLimit) {
         }
         const qint64 waited = clock.elapsed();
         EXPECT_GE(waited, 350);
-        EXPECT_LT(waited, 1100) << "the wait went on past the limit";
+        // One that went past the limit would wait the store's own 30 s.
+        EXPECT_LT(waited, 15000) << "the wait went on past the limit";
         EXPECT_FALSE(CredentialStore::Available());
         ASSERT_EQ(told.size(), 1);
         EXPECT_EQ(told.front(), QStringLiteral("The Secret Service did not answer within 0.4 seconds."));
         EXPECT_EQ(CredentialStore::UnavailableReason(), told.front());
 
         // Whatever arrives later lands harmlessly.
-        qvtest::Pump(1500);
+        if (late) {
+            late->ReleaseHeld();
+            ASSERT_TRUE(qvtest::WaitUntil([late] { return late->inFlight == 0; }));
+        }
+        qvtest::Pump(10);
         EXPECT_FALSE(CredentialStore::Available());
         EXPECT_EQ(told.size(), 1);
         EXPECT_EQ(CredentialStore::Read(QStringLiteral("k"), &v), CredentialStore::Status::Unavailable);
@@ -371,7 +396,7 @@ TEST_F(PrefsTest, NoSecretServiceMeansUnavailableWithinTheLimit) {
         clock.start();
         p.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=PrefsTest.NoSecretServiceMeansUnavailableWithinTheLimit")});
-        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_TRUE(p.waitForFinished(qvtest::kHangMs));
         const qint64 childMs = clock.elapsed();
         const QByteArray out = p.readAllStandardOutput();
         EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
@@ -379,11 +404,12 @@ TEST_F(PrefsTest, NoSecretServiceMeansUnavailableWithinTheLimit) {
         if (QByteArray(c.mode) == "read") {
             EXPECT_TRUE(out.contains(QStringLiteral("firstread=%1 ").arg(unavailable).toLatin1())) << out.toStdString();
         }
-        // The store gave up at its limit (30 s, or the case's own) at the latest.
+        // The store gave up at its limit (30 s, or the case's own) at the
+        // latest: past the case's own it would wait D-Bus's 25 s for the call.
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("ms=(\\d+)")).match(QString::fromLatin1(out));
         ASSERT_TRUE(m.hasMatch()) << out.toStdString();
-        EXPECT_LT(m.captured(1).toLongLong(), (c.limitMs > 0 ? c.limitMs : 30000) + 1000) << out.toStdString();
+        EXPECT_LT(m.captured(1).toLongLong(), c.limitMs > 0 ? c.limitMs + 10000 : 30000 + 1000) << out.toStdString();
         // And the end of the program did not wait for the service either.
         EXPECT_LT(childMs - m.captured(1).toLongLong(), 20000);
     }

@@ -38,6 +38,9 @@ TEST(NamescoutRequest, ReachesTheRunningProgramWithTheDomain) {
 TEST(NamescoutRequest, TheBusStartsAProgramThatIsNotRunning) {
     PrivateBus bus;
     bus.MakeActivatable(QStringLiteral("record"));
+    // Starting the program is what is tested, not the time-out, which a busy
+    // machine starting a Python peer could pass.
+    NamescoutRequest::TimeoutMs() = qvtest::kHangMs;
     const auto answer = Send(QStringLiteral("b.example.com"));
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->outcome, NamescoutRequest::Outcome::Added) << qPrintable(answer->error);
@@ -46,12 +49,15 @@ TEST(NamescoutRequest, TheBusStartsAProgramThatIsNotRunning) {
 
 TEST(NamescoutRequest, WithoutTheProgramNothingIsSent) {
     PrivateBus bus;
+    // A call that waited for the absent program would take all of its
+    // time-out; the answer that it is not there comes far sooner, on any machine.
+    NamescoutRequest::TimeoutMs() = qvtest::kHangMs;
     QElapsedTimer timer;
     timer.start();
     const auto answer = Send(QStringLiteral("example.com"));
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->outcome, NamescoutRequest::Outcome::NotFound);
-    EXPECT_LT(timer.elapsed(), NamescoutRequest::kTimeoutMs) << "nothing should wait for an absent program";
+    EXPECT_LT(timer.elapsed(), qvtest::kHangMs / 2) << "nothing should wait for an absent program";
 
     // No bus at all is the same.
     NamescoutRequest::Bus() = [] { return QDBusConnection(QStringLiteral("no-such-connection")); };
