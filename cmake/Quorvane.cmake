@@ -120,11 +120,12 @@ function(qv_test area)
         target_link_libraries(${target} PRIVATE qv_testsupport ${ARG_DEPS})
     endif()
     qv_unity(${target})
-    # The time-out guards against a hang only: the heaviest cases take minutes
-    # on a loaded machine (scripts/stress-test).
+    # The time-out guards against a hang only: the heaviest cases (a million
+    # rows written, deleted and checked) take a quarter of an hour at the back
+    # of a loaded machine's queue (scripts/stress-test).
     gtest_discover_tests(${target}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1800)
 endfunction()
 
 # qv_bench(<name> SOURCES <files...> DEPS <targets...>)
