@@ -7,6 +7,9 @@
 // the next start is a clean one. Between starts the statistics the quit
 // wrote are dropped again: a file of years has none of its own.
 //
+// Each file is also started after an unclean end (the lock left "open"):
+// the full check then runs beside the main window, which comes up as soon.
+//
 // QV_BENCH_STARTUP_ROWS: the row counts (comma-separated, default
 // "0,1000000"); QV_BENCH_STARTUP_ROWS=0,1000000,10000000 gives the full
 // figures. The files are made once in the build folder and reused.
@@ -207,8 +210,19 @@ double StartChild(const char* mode, const QString& home) {
     return double(shown - started) / 1e6;
 }
 
+// The copy before ended without closing the file (a kill, a power cut).
+void MarkUncleanEnd(const QString& home) {
+    QFile lock(home + QStringLiteral("/data/Quorvane/Quorvane.lock"));
+    if (lock.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        lock.write("open\n");
+    }
+}
+
+// Second argument 1: each start follows an unclean end, whose full check of
+// the file must not hold the main window back.
 void BM_StartUp(benchmark::State& state) {
     const qint64 rows = state.range(0);
+    const bool unclean = state.range(1) != 0;
     const QString home = Home(rows);
     double appMs = 0;
     double plainMs = 0;
@@ -217,6 +231,9 @@ void BM_StartUp(benchmark::State& state) {
     for (auto _ : state) {
         const double plain = StartChild("trivial", home);
         Prepare(home, rows);
+        if (unclean) {
+            MarkUncleanEnd(home);
+        }
         const double app = StartChild("app", home);
         if (plain <= 0 || app <= 0) {
             state.SkipWithError("a child did not show its window");
@@ -255,11 +272,16 @@ int main(int argc, char** argv) {
         counts << part.trimmed().toLongLong();
     }
     for (const qint64 rows : counts) {
-        benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp)
-            ->Arg(rows)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(6);
+        for (const int unclean : {0, 1}) {
+            if (rows == 0 && unclean) {
+                continue; // a first start has no file to check
+            }
+            benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp)
+                ->Args({rows, unclean})
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(6);
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,12 +2,14 @@
 
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
+#include "db/BackgroundCheck.h"
 #include "db/DBGlobals.h"
 #include "db/DatabaseCheck.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Failures.h"
 #include "runtime/Folders.h"
 #include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
@@ -39,7 +41,9 @@ QV_LOCALIZED(kNoHelpViewerExpl, "App",
 } // namespace
 
 App::App() = default;
-App::~App() = default;
+App::~App() {
+    StopFullCheck();
+}
 
 App* App::Instance() {
     return qobject_cast<App*>(Application::Instance());
@@ -141,6 +145,8 @@ void App::Close() {
     // A copy that never took the data folder's lock (another copy has it, or
     // the folder could not be made) has nothing of its own to write: what it
     // wrote would land over what the running copy saves.
+    // A check not ended leaves the mark as it is: the next start checks again.
+    StopFullCheck();
     if (lock_.Held()) {
         Preferences::Save();
         // The database closes here, with every window gone; only a clean close
@@ -160,6 +166,25 @@ void App::Close() {
     DatabaseCheck::SetDamageHandler(nullptr);
     if (!ourUpdateFile.isEmpty() && QFileInfo::exists(ourUpdateFile)) {
         Relauncher()(ourUpdateFile);
+    }
+}
+
+void App::EndAtExit() {
+    if (IsClosed() || !lock_.Held()) {
+        return;
+    }
+    // Nothing may be shown now: failures go to the log.
+    Failures::SetReceiver(nullptr);
+    StopFullCheck(true);
+    Preferences::SaveAtExit();
+    bool closed = true;
+    if (RankDB* db = DBGlobals::MyDB()) {
+        db->inHibitMsgBox = true;
+        db->WriteOptionsToDB();
+        closed = db->CloseDB();
+    }
+    if (closed && markedOpen_ && !checkAtNextStart_) {
+        lock_.MarkClosed();
     }
 }
 

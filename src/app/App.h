@@ -6,8 +6,16 @@
 #include "runtime/Date.h"
 #include "widgets/base/Application.h"
 
+#include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
+
+class BackgroundCheck;
+class QWidget;
+namespace DatabaseCheck {
+struct Result;
+}
 
 class App : public Application {
     Q_OBJECT
@@ -70,13 +78,34 @@ public:
     // The data folder's lock, held from the start-up to the end.
     const InstanceLock& Lock() const { return lock_; }
 
+    // The end of a process that leaves from exit() without ending its event
+    // loop (Qt's X11 connection broke, and the display plugin ends the
+    // process): what Close does that needs no display, done quietly. The
+    // preferences are written (atomically), the database closed (its log
+    // checkpointed and removed) and the lock marked closed. Called by an
+    // atexit hook that Open installs once the database is open; does nothing
+    // after Close or without the lock.
+    void EndAtExit();
+
+    // The full check of the database running on its own connection while the
+    // program works (after an unclean end, or damage reported during use), or
+    // nullptr. Its window shows how far it is and offers Cancel; a check that
+    // has not ended with a verdict leaves the lock "open" at the end, so the
+    // next start checks again.
+    BackgroundCheck* RunningCheck() const { return check_.get(); }
+
 private:
     // SQLite reported damage of the database during use: the whole file is
-    // checked (off the event loop, with progress), and checked again at the
-    // next start, where the user may set it aside.
+    // checked (on its own connection, with progress), and checked again at
+    // the next start.
     void DamageReported(const QString& file, bool confirmed);
     // False when the application must quit.
     bool TakeLock(const QString& folder);
+    void StartFullCheck(const QString& file, bool duringUse);
+    void FullCheckEnded(const DatabaseCheck::Result& result, bool cancelled, bool duringUse);
+    // Cancels a running check and waits for its thread; its window goes too,
+    // unless the display is gone (at exit).
+    void StopFullCheck(bool keepWindow = false);
 
     bool reportingException_ = false;
     InstanceLock lock_;
@@ -84,4 +113,6 @@ private:
     // The lock says "open" for this session's own use of the database.
     bool markedOpen_ = false;
     bool damageChecked_ = false;
+    std::unique_ptr<BackgroundCheck> check_;
+    QPointer<QWidget> checkWindow_;
 };

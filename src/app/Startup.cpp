@@ -5,6 +5,7 @@
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
 #include "common/Maker.h"
+#include "db/BackgroundCheck.h"
 #include "db/DBGlobals.h"
 #include "db/DatabaseCheck.h"
 #include "db/RankDB.h"
@@ -25,17 +26,23 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSessionManager>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -64,6 +71,13 @@ QV_LOCALIZED(kDamagedInUse, "App",
              "starts, it checks the file again and offers to set it aside.")
 //: Button of the damaged-database message: keeps working instead of quitting.
 QV_LOCALIZED(kKeepWorking, "App", "Continue")
+//: Explanation in the window of the full check started when damage was found during use.
+QV_LOCALIZED(kCheckingInUseMSG, "App",
+             "Quorvane found a fault in the database while working with it, and reads the whole file to see whether "
+             "it is damaged.")
+//: Second paragraph in the window of the full check, under what it does.
+QV_LOCALIZED(kCheckingMayWork, "App",
+             "You may go on working meanwhile. If you cancel, Quorvane checks the file when it next starts.")
 //: Question at start-up; %1: the path of the running copy's record, %2: what it is instead (such as "a named
 //: pipe").
 QV_LOCALIZED(kLockNotAFile, "App",
@@ -90,11 +104,18 @@ bool AskRetry(const QString& file, const QString& reason, const QString& detail)
     return Dialogs::ShowMessage(r) == Dialogs::Button::Action;
 }
 
+// A window that stays while its work goes on: neither Escape nor the window
+// manager's close button takes it away (the work cannot be stopped).
+class StayingDialog : public QDialog {
+public:
+    void reject() override {}
+};
+
 // Work on a thread of its own, while a window says what is happening and the
 // event loop runs on.
 void RunWithProgress(const QString& name, const QString& title, const QString& message,
                      const std::function<void()>& work) {
-    QDialog window;
+    StayingDialog window;
     window.setObjectName(name);
     window.setWindowTitle(title);
     window.setWindowModality(Qt::ApplicationModal);
@@ -120,14 +141,43 @@ void RunWithProgress(const QString& name, const QString& title, const QString& m
     delete worker;
 }
 
-// The full check (every page read).
-DatabaseCheck::Result RunFullCheck(const QString& file) {
-    DatabaseCheck::Result result;
-    RunWithProgress(QStringLiteral("DatabaseCheckProgress"), DatabaseCheckStrings::kChecking(),
-                    DatabaseCheckStrings::kCheckingMSG(),
-                    [&result, file] { result = DatabaseCheck::Examine(file, true); });
-    return result;
-}
+// The window of the full check that runs while the program works: what it
+// does, how far it is, and Cancel. Escape and the close button cancel too.
+class CheckWindow : public QDialog {
+public:
+    CheckWindow(BackgroundCheck* check, const QString& message) {
+        setObjectName(QStringLiteral("DatabaseCheckProgress"));
+        setWindowTitle(DatabaseCheckStrings::kChecking());
+        auto* layout = new QVBoxLayout(this);
+        auto* label = new QLabel(message + QStringLiteral("\n\n") + kCheckingMayWork(), this);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+        bar_ = new QProgressBar(this);
+        bar_->setObjectName(QStringLiteral("DatabaseCheckBar"));
+        bar_->setRange(0, 1000);
+        bar_->setAccessibleName(DatabaseCheckStrings::kChecking());
+        layout->addWidget(bar_);
+        auto* buttons = new QDialogButtonBox(this);
+        QPushButton* cancel = buttons->addButton(kCommonStrings::kCancel(), QDialogButtonBox::RejectRole);
+        cancel->setObjectName(QStringLiteral("DatabaseCheckCancel"));
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(buttons);
+        resize(460, sizeHint().height());
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this, check] { bar_->setValue(int(check->Progress() * 1000)); });
+        poll->start(100);
+    }
+    std::function<void()> onCancel;
+    void reject() override {
+        if (onCancel) {
+            onCancel();
+        }
+        QDialog::reject();
+    }
+
+private:
+    QProgressBar* bar_ = nullptr;
+};
 
 // The indexes a large file of an earlier version lacks, made once. Should
 // they fail (a full disk), the file is used as it is (the failure is logged).
@@ -139,16 +189,15 @@ void AddLongIndexes(const QString& file) {
                     [file] { RankDB::AddLongIndexes(file); });
 }
 
-// Looks at the database file before it is used (after an unclean end, the
-// whole file). A damaged file is reported once and set aside, and the user
+// Looks at the database file before it is used (the full check, after an
+// unclean end, runs once the main window is up). A damaged file is reported once and set aside, and the user
 // chooses between a new database and quitting; one that can still be read is
 // reported and used. A file that cannot be used now (busy, read-only, a full
 // disk, an I/O error) is left as it is, and the user may try again or quit.
 // False when the application must quit.
-bool ReadyDatabaseFile(const QString& file, bool fullCheck) {
+bool ReadyDatabaseFile(const QString& file) {
     for (;;) {
-        DatabaseCheck::Result check =
-            fullCheck && QFileInfo::exists(file) ? RunFullCheck(file) : DatabaseCheck::Examine(file);
+        DatabaseCheck::Result check = DatabaseCheck::Examine(file);
         if (check.state == DatabaseCheck::State::Sound) {
             check = DatabaseCheck::ProbeWrite(file);
         }
@@ -236,10 +285,8 @@ void App::DamageReported(const QString& file, bool confirmed) {
     lock_.MarkOpen();
     QTimer::singleShot(0, this, [this, file, confirmed] {
         if (!confirmed) {
-            const DatabaseCheck::Result check = RunFullCheck(file);
-            if (check.state != DatabaseCheck::State::Damaged && check.state != DatabaseCheck::State::Unusable) {
-                return;
-            }
+            StartFullCheck(file, true);
+            return;
         }
         Dialogs::MessageRequest r;
         r.icon = Dialogs::Icon::Stop;
@@ -252,6 +299,91 @@ void App::DamageReported(const QString& file, bool confirmed) {
             Quit(0);
         }
     });
+}
+
+void App::StartFullCheck(const QString& file, bool duringUse) {
+    if (check_ || !QFileInfo::exists(file)) {
+        return;
+    }
+    // Until it ends with a verdict, the next start checks again.
+    checkAtNextStart_ = true;
+    check_ = std::make_unique<BackgroundCheck>(file);
+    connect(check_.get(), &BackgroundCheck::Finished, this,
+            [this, duringUse](const DatabaseCheck::Result& result, bool cancelled) {
+                FullCheckEnded(result, cancelled, duringUse);
+            });
+    auto* window =
+        new CheckWindow(check_.get(), duringUse ? kCheckingInUseMSG() : DatabaseCheckStrings::kCheckingMSG());
+    window->onCancel = [this] {
+        if (check_) {
+            check_->Cancel();
+        }
+    };
+    checkWindow_ = window;
+    ScreenPlacement::Place(window);
+    // In front of the main window, once that has come up and been activated.
+    QTimer::singleShot(0, window, [window] {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
+    check_->Start();
+}
+
+void App::StopFullCheck(bool keepWindow) {
+    if (checkWindow_) {
+        static_cast<CheckWindow*>(checkWindow_.data())->onCancel = nullptr;
+        if (!keepWindow) {
+            delete checkWindow_.data();
+        }
+    }
+    check_.reset();
+}
+
+void App::FullCheckEnded(const DatabaseCheck::Result& result, bool cancelled, bool duringUse) {
+    // Inside the check's own signal: it goes once the signal has returned.
+    BackgroundCheck* ended = check_.release();
+    const QString file = ended->File();
+    ended->deleteLater();
+    // Its window goes now, before its figure could be asked of a check that
+    // is gone.
+    delete checkWindow_.data();
+    if (cancelled) {
+        return;
+    }
+    const bool damaged =
+        result.state == DatabaseCheck::State::Damaged || result.state == DatabaseCheck::State::Unusable;
+    if (!damaged && result.state != DatabaseCheck::State::Sound) {
+        // Not read to its end (an I/O error, a lock held elsewhere): the next
+        // start tries again.
+        qWarning().noquote() << "The full check of the database did not end:" << result.detail;
+        return;
+    }
+    if (duringUse) {
+        // Whatever it found, the next start looks again.
+        if (damaged) {
+            Dialogs::MessageRequest r;
+            r.icon = Dialogs::Icon::Stop;
+            r.message = DatabaseCheckStrings::kDamaged();
+            r.explanation = kDamagedInUse().arg(file);
+            r.actionCaption = DatabaseCheckStrings::kQuit();
+            r.cancelCaption = kKeepWorking();
+            r.cancelVisible = true;
+            if (Dialogs::ShowMessage(r) == Dialogs::Button::Action) {
+                Quit(0);
+            }
+        }
+        return;
+    }
+    checkAtNextStart_ = false;
+    if (damaged) {
+        Dialogs::MessageRequest r;
+        r.icon = Dialogs::Icon::Caution;
+        r.message = DatabaseCheckStrings::kDamaged();
+        r.explanation = DatabaseCheckStrings::kDamagedMSG().arg(file) + QStringLiteral("\n\n") +
+                        DatabaseCheckStrings::kDetails().arg(result.detail);
+        Dialogs::ShowMessage(r);
+    }
 }
 
 bool App::VersionCheckDue(double lastCheck, double now) {
@@ -336,6 +468,9 @@ void App::Open() {
         Quit(1);
         return;
     }
+    if (EndRequested()) {
+        return;
+    }
     Preferences::Load();
     MGlobals::LoadGraphColors();
     if (FileCommands::FileIsOK(Preferences::GetPreferencesFile())) {
@@ -347,11 +482,17 @@ void App::Open() {
         }
     }
     const bool fullCheck = lock_.EndedUncleanly() || checkAtNextStart_;
-    if (!ReadyDatabaseFile(QDir(folder).filePath(QString::fromLatin1(kDatabaseName)), fullCheck)) {
+    if (!ReadyDatabaseFile(QDir(folder).filePath(QString::fromLatin1(kDatabaseName)))) {
         Quit(1);
         return;
     }
+    if (EndRequested()) {
+        return;
+    }
     AddLongIndexes(QDir(folder).filePath(QString::fromLatin1(kDatabaseName)));
+    if (EndRequested()) {
+        return;
+    }
     DBGlobals::MyDB()->NewDB(QString::fromLatin1(kDatabaseName), folder);
     if (!DBGlobals::MyDB()->LinksDb || !DBGlobals::MyDB()->LinksDb->IsConnected()) {
         // Why has been reported; a window on no database would only repeat it.
@@ -364,6 +505,23 @@ void App::Open() {
     checkAtNextStart_ = false;
     damageChecked_ = false;
     DatabaseCheck::SetDamageHandler([this](const QString& file, bool confirmed) { DamageReported(file, confirmed); });
+    // An end that skips the event loop's end (the display's connection lost:
+    // Qt's X11 plugin calls exit()) still closes the file and clears the mark.
+    // Installed now, after the objects it uses, so they outlive it at exit.
+    static bool atExitInstalled = false;
+    if (!atExitInstalled) {
+        atExitInstalled = true;
+        std::atexit([] {
+            if (App* app = App::Instance()) {
+                app->EndAtExit();
+            }
+        });
+    }
+    // The session manager asks the program to keep its data before the session
+    // ends (it may still be cancelled): the preferences are written now.
+    connect(
+        qApp, &QGuiApplication::commitDataRequest, this, [](QSessionManager&) { Preferences::Save(); },
+        Qt::DirectConnection);
     DefaultFilters::CreateDefaultFilters();
 
     WNDMain::Get()->LSTWebSites->LoadURLSFromDB();
@@ -372,6 +530,11 @@ void App::Open() {
     // them all: otherwise they arrive just after it and paint the whole window
     // a second time before the user can do anything.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    // After an unclean end the whole file is read once, on a connection of its
+    // own, while the user works: nobody waits for it.
+    if (fullCheck) {
+        StartFullCheck(DBGlobals::MyDB()->DataBaseFile, false);
+    }
     // The results' arrows and selection colour: first wanted once the user
     // works in the window (the results load them themselves if sooner).
     QTimer::singleShot(0, [] { MGlobals::LoadResources(); });

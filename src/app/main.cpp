@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/EndSignals.h"
 #include "app/Registration.h"
 #include "app/StartupWarmUp.h"
 #include "db/cDB.h"
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
         app.Register();
         App::AddMenuHandlers();
         AppRegistration::RegisterAreas();
+        // The system's requests to end (logout, shutdown, a closed terminal)
+        // take the road of Quit, without asking.
+        EndSignals endSignals([&app](int) { app.End(0); });
         code = app.Run();
         AppRegistry::Get().quit = nullptr;
     }

@@ -20,10 +20,20 @@ QV_LOCALIZED(kTableMissing, "DatabaseCheck", "The table \"%1\" is missing.")
 // thread, and needs the system's error number behind a failure).
 class Connection {
 public:
-    Connection(const QString& file, int flags) {
-        rc_ = sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection(const QString& file, int flags, const ExamineHooks* hooks = nullptr) : hooks_(hooks) {
+        rc_ = sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, flags | SQLITE_OPEN_NOMUTEX,
+                              hooks ? hooks->vfs : nullptr);
+        announced_ = rc_ == SQLITE_OK && hooks_ && hooks_->opened;
+        if (announced_) {
+            hooks_->opened(db_);
+        }
     }
-    ~Connection() { sqlite3_close_v2(db_); }
+    ~Connection() {
+        if (announced_ && hooks_->closing) {
+            hooks_->closing();
+        }
+        sqlite3_close_v2(db_);
+    }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -61,6 +71,8 @@ public:
 private:
     sqlite3* db_ = nullptr;
     int rc_ = SQLITE_OK;
+    const ExamineHooks* hooks_ = nullptr;
+    bool announced_ = false;
 };
 
 // A look that fails leaves no empty -wal or -shm of its own making behind (a
@@ -119,12 +131,16 @@ bool MeansDamage(int code) {
 }
 
 Result Examine(const QString& file, bool fullCheck) {
+    return Examine(file, fullCheck, ExamineHooks());
+}
+
+Result Examine(const QString& file, bool fullCheck, const ExamineHooks& hooks) {
     Result r;
     if (NotAFile(file, &r) || !QFileInfo::exists(file)) {
         return r;
     }
     const Companions companions(file);
-    Connection db(file, SQLITE_OPEN_READONLY);
+    Connection db(file, SQLITE_OPEN_READONLY, &hooks);
     if (!db.Opened()) {
         return db.Failure();
     }

@@ -100,6 +100,17 @@ bool MeansDamage(int code);
 // Looks at the file read-only; fullCheck adds quick_check (safe on any thread).
 Result Examine(const QString& file, bool fullCheck = false);
 
+// For a check that runs on a thread of its own (BackgroundCheck): the VFS its
+// connection uses (nullptr: the system's), and the connection (an sqlite3*)
+// handed to `opened` once open and to `closing` before it closes, so another
+// thread may interrupt it meanwhile.
+struct ExamineHooks {
+    const char* vfs = nullptr;
+    std::function<void(void* connection)> opened;
+    std::function<void()> closing;
+};
+Result Examine(const QString& file, bool fullCheck, const ExamineHooks& hooks);
+
 // Whether the file may be written now: Sound, or Unavailable (or Unusable) with
 // why. Writes nothing; waits at most waitMs for another program's lock.
 Result ProbeWrite(const QString& file, int waitMs = 500);

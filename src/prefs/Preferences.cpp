@@ -159,6 +159,37 @@ template <typename T, typename V> void Put(const QString& key, const V& value) {
     S().dict->SetValue(key, std::make_shared<T>(value));
 }
 
+// Writes the store to the file, atomically (a temporary file renamed over the
+// old one), readable by its owner only; false with why.
+bool WriteStore(const QString& path, QString* why) {
+    State& s = S();
+    const QByteArray text = TransportManager::Save(s.dict);
+    QSaveFile file(path);
+    // Unbuffered, so a short write (a full disk) shows at the write itself;
+    // a buffered file reports a partly written file as committed.
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (ok) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        qint64 written = 0;
+        while (ok && written < text.size()) {
+            const qint64 n = file.write(text.constData() + written, text.size() - written);
+            ok = n > 0;
+            written += std::max<qint64>(n, 0);
+        }
+        ok = ok && file.commit();
+    }
+    if (!ok) {
+        *why = file.errorString();
+        file.cancelWriting();
+        s.lastError = -1;
+        return false;
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    s.unreadFile.clear();
+    s.lastError = 0;
+    return true;
+}
+
 } // namespace
 
 QString FileName() {
@@ -246,32 +277,25 @@ void Save() {
         return;
     }
     MoveSecretsToStore(*s.dict, true, flushed ? CredentialStore::kEventLoopWaitMs : 0);
-
-    const QByteArray text = TransportManager::Save(s.dict);
-    QSaveFile file(path);
-    // Unbuffered, so a short write (a full disk) shows at the write itself;
-    // a buffered file reports a partly written file as committed.
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (ok) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        qint64 written = 0;
-        while (ok && written < text.size()) {
-            const qint64 n = file.write(text.constData() + written, text.size() - written);
-            ok = n > 0;
-            written += std::max<qint64>(n, 0);
-        }
-        ok = ok && file.commit();
-    }
-    if (!ok) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        s.lastError = -1;
+    QString why;
+    if (!WriteStore(path, &why)) {
         Tell(kNotSaved(), kNotSavedExpl().arg(why, path));
-        return;
     }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    s.unreadFile.clear();
-    s.lastError = 0;
+}
+
+bool SaveAtExit() {
+    State& s = S();
+    const QString path = s.dict ? GetPreferencesFile() : QString();
+    if (path.isEmpty() ||
+        (!s.unreadFile.isEmpty() && QFileInfo(s.unreadFile) == QFileInfo(path) && QFileInfo::exists(path))) {
+        return false;
+    }
+    QString why;
+    if (!WriteStore(path, &why)) {
+        qWarning("The preferences could not be saved at the end: %s", qUtf8Printable(why));
+        return false;
+    }
+    return true;
 }
 
 int LastError() {

@@ -35,6 +35,11 @@ void Load();
 // Writes the whole store to the file. A failure is reported to the user and
 // leaves the old file as it was.
 void Save();
+// Save for the very end of the process (the display connection is gone and
+// the process leaves from exit()): the same file, written the same atomic way,
+// without waiting on the credential store or telling anyone (a failure is
+// logged). False when nothing was written.
+bool SaveAtExit();
 // -1 after a missing or unreadable file or a failed save, 0 after a successful
 // save; a successful load leaves it unchanged.
 int LastError();

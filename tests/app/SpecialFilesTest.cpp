@@ -198,7 +198,6 @@ TEST_F(SpecialFiles, WhatIsNotAFileIsRefusedAtOnceByNameAndLeftAsItWas) {
                 return r.cancelVisible ? Dialogs::Button::Cancel : Dialogs::Button::Action; // Quit
             });
             app->Open();
-            Dialogs::SetMessageResponder(nullptr);
 
             ASSERT_FALSE(asked.isEmpty()) << "nothing told";
             const Dialogs::MessageRequest& r = asked.first();
@@ -217,6 +216,7 @@ TEST_F(SpecialFiles, WhatIsNotAFileIsRefusedAtOnceByNameAndLeftAsItWas) {
             if (t.starts) {
                 app->Close();
             }
+            Dialogs::SetMessageResponder(nullptr);
             EXPECT_EQ(KindAt(path), placed);
             EXPECT_TRUE(QDir(QuorvaneFolder()).entryList({QStringLiteral("*.damaged-*")}, QDir::AllEntries).isEmpty());
         }

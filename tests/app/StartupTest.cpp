@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/InstanceLock.h"
 #include "common/Maker.h"
+#include "db/BackgroundCheck.h"
 #include "db/DBGlobals.h"
 #include "db/DatabaseCheck.h"
 #include "db/RankDB.h"
@@ -362,6 +363,9 @@ TEST_F(StartupFixture, ADamagedDatabaseThatCanStillBeReadIsReportedAndUsed) {
     Overwrite(file, bytes);
     Dialogs::ClearMessageLog();
     app->Open();
+    // The check runs once the main window is up, and tells when it ends.
+    EXPECT_NE(WNDMain::Peek(), nullptr);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return app->RunningCheck() == nullptr; }, 60000));
     ASSERT_EQ(Dialogs::MessageLog().size(), 1);
     EXPECT_EQ(Dialogs::MessageLog().first().message, DatabaseCheckStrings::kDamaged());
     EXPECT_FALSE(Dialogs::MessageLog().first().cancelVisible);
@@ -569,6 +573,8 @@ TEST_F(StartupFixture, EachStartUpOutcomeIsToldAndOnlyDamageSetsTheFileAside) {
             }
             app->Open();
         }
+        // The full check after an unclean end runs while the program works.
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return app->RunningCheck() == nullptr; }, 60000));
         const QStringList aside = SetAside();
         // The user's message, once, in plain words.
         if (c.message.isEmpty()) {

@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QMenu>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -179,12 +180,51 @@ void Application::Quit(int exitCode) {
         closed_ = true;
         Close();
     }
-    QCoreApplication::exit(exitCode);
+    EndLoops(exitCode);
+}
+
+void Application::EndLoops(int exitCode) {
+    // Only a running loop is ended: asked with none (Open called directly,
+    // as the tests call it), exit() would make every later loop of the thread
+    // return at once.
+    if (QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(exitCode);
+    }
+}
+
+void Application::End(int exitCode) {
+    if (!endRequested_) {
+        endRequested_ = true;
+        exitCode_ = exitCode;
+    }
+    quitting_ = true;
+    // Asked inside any loop (a message box's, the start-up's waits), every
+    // loop ends first, so nothing runs on after the windows and the file
+    // have gone; Run closes them once the outermost loop has returned.
+    if (QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(exitCode_);
+        return;
+    }
+    CloseEverything();
+}
+
+void Application::CloseEverything() {
+    if (closed_) {
+        return;
+    }
+    for (Window* w : Window::AllWindows()) {
+        w->CloseWindowWithoutAsking();
+    }
+    closed_ = true;
+    Close();
 }
 
 int Application::Run() {
     QTimer::singleShot(0, this, [this] { Open(); });
     const int code = QCoreApplication::exec();
+    // However the loop ended (Quit, End, a quit() from anywhere: the session
+    // manager's), the program ends the way Quit ends it.
+    CloseEverything();
     return code != 0 ? code : exitCode_;
 }
 

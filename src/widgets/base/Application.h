@@ -95,19 +95,34 @@ public:
     // Quits: CancelClose of the windows and the application may refuse. The
     // event loop ends with the exit code.
     void Quit(int exitCode = 0);
+    // Ends the way Quit does, but nobody may refuse or ask (the system ends
+    // the session, the terminal hung up): every event loop ends, then every
+    // window closes and Close runs (in Run, once the loops have unwound).
+    // Asked during Open, Open goes on to its end (it may look at EndRequested
+    // to stop early).
+    void End(int exitCode = 0);
+    bool EndRequested() const { return endRequested_; }
     int ExitCode() const { return exitCode_; }
-    // Runs Open once, then the event loop; answers the exit code.
+    // Runs Open once, then the event loop; answers the exit code. However
+    // the event loop ends (Quit, End, a quit() from anywhere: the session
+    // manager's), Close runs once before Run returns.
     int Run();
     bool IsQuitting() const { return quitting_; }
+    // Whether Close has run.
+    bool IsClosed() const { return closed_; }
 
 private:
     void ConnectItem(MenuItem* item);
+    void EndLoops(int exitCode);
+    // The windows closed without asking, then Close; once.
+    void CloseEverything();
     void OnTriggered(MenuItem* item);
     MenuBar* menuBar_ = nullptr;
     MenuHandlerTable handlers_;
     bool menusDirty_ = false;
     bool quitting_ = false;
     bool closed_ = false;
+    bool endRequested_ = false;
     int exitCode_ = 0;
 };
 

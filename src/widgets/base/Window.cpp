@@ -313,6 +313,14 @@ bool Window::CloseWindowNow(bool appQuitting) {
     if (CancelClose(appQuitting)) {
         return false;
     }
+    CloseWindowWithoutAsking();
+    return true;
+}
+
+void Window::CloseWindowWithoutAsking() {
+    if (closing_) {
+        return;
+    }
     closing_ = true;
     if (!closed_) {
         closed_ = true;
@@ -328,7 +336,6 @@ bool Window::CloseWindowNow(bool appQuitting) {
     if (Application* app = Application::Instance()) {
         app->InvalidateMenus();
     }
-    return true;
 }
 
 void Window::HoldDeletion(bool hold) {

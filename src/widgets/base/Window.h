@@ -97,6 +97,9 @@ public:
     void ShowWindow();
     // Closes: CancelClose may refuse (answers false then).
     bool CloseWindowNow(bool appQuitting = false);
+    // Closes as CloseWindowNow(true) does, without asking CancelClose: the
+    // program ends and nobody may keep the window (the session ends).
+    void CloseWindowWithoutAsking();
     bool IsClosing() const { return closing_; }
     // While a caller runs the window modally (DialogSupport::RunSheet), a close
     // hides it but leaves it readable: its deletion waits until the hold ends,

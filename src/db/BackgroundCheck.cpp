@@ -1,0 +1,332 @@
+#include "db/BackgroundCheck.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <algorithm>
+#include <cstring>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+constexpr char kCountingVfs[] = "quorvane-counting";
+
+// What the check's thread counts into (set while it runs the check); the VFS
+// keeps it with each file the thread opens.
+thread_local BackgroundCheck::Counts* tCounts = nullptr;
+
+std::function<void(qint64)>& PageRead() {
+    static std::function<void(qint64)> hook;
+    return hook;
+}
+
+// A file of the counting VFS: the system VFS's own file follows it in memory.
+struct CountingFile {
+    sqlite3_file base;
+    BackgroundCheck::Counts* counts = nullptr; // only for the main database file; outlives it
+    std::vector<bool> seen;                    // the pages read at least once
+    sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+
+CountingFile* Of(sqlite3_file* f) {
+    return reinterpret_cast<CountingFile*>(f);
+}
+
+// Counts a page of the main file as it is read: once each, and whether it
+// belongs to a table's tree (its type byte: 0x05 interior, 0x0d leaf), the
+// pages quick_check reads a second time.
+void Count(CountingFile* f, const void* buffer, int amount, sqlite3_int64 offset) {
+    BackgroundCheck::Counts* c = f->counts;
+    if (!c) {
+        return;
+    }
+    const qint64 pageSize = c->pageSize.load();
+    if (pageSize <= 0 || amount != pageSize || offset % pageSize != 0) {
+        return;
+    }
+    const qint64 reads = c->pageReads.fetch_add(1) + 1;
+    if (PageRead()) {
+        PageRead()(reads);
+    }
+    const size_t page = size_t(offset / pageSize);
+    if (f->seen.size() <= page) {
+        f->seen.resize(std::max(page + 1, f->seen.size() * 2), false);
+    }
+    if (f->seen[page]) {
+        return;
+    }
+    f->seen[page] = true;
+    c->distinctPages.fetch_add(1);
+    const unsigned char type = static_cast<const unsigned char*>(buffer)[page == 0 ? 100 : 0];
+    if (type == 0x05 || type == 0x0d) {
+        c->tablePages.fetch_add(1);
+    }
+}
+
+int Close(sqlite3_file* f) {
+    CountingFile* file = Of(f);
+    const int rc = file->Real()->pMethods ? file->Real()->pMethods->xClose(file->Real()) : SQLITE_OK;
+    file->~CountingFile();
+    return rc;
+}
+int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+    const int rc = Of(f)->Real()->pMethods->xRead(Of(f)->Real(), buffer, amount, offset);
+    if (rc == SQLITE_OK) {
+        Count(Of(f), buffer, amount, offset);
+    }
+    return rc;
+}
+int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
+    return Of(f)->Real()->pMethods->xWrite(Of(f)->Real(), buffer, amount, offset);
+}
+int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+    return Of(f)->Real()->pMethods->xTruncate(Of(f)->Real(), size);
+}
+int Sync(sqlite3_file* f, int flags) {
+    return Of(f)->Real()->pMethods->xSync(Of(f)->Real(), flags);
+}
+int FileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return Of(f)->Real()->pMethods->xFileSize(Of(f)->Real(), size);
+}
+int Lock(sqlite3_file* f, int level) {
+    return Of(f)->Real()->pMethods->xLock(Of(f)->Real(), level);
+}
+int Unlock(sqlite3_file* f, int level) {
+    return Of(f)->Real()->pMethods->xUnlock(Of(f)->Real(), level);
+}
+int CheckReservedLock(sqlite3_file* f, int* out) {
+    return Of(f)->Real()->pMethods->xCheckReservedLock(Of(f)->Real(), out);
+}
+int FileControl(sqlite3_file* f, int op, void* arg) {
+    return Of(f)->Real()->pMethods->xFileControl(Of(f)->Real(), op, arg);
+}
+int SectorSize(sqlite3_file* f) {
+    return Of(f)->Real()->pMethods->xSectorSize(Of(f)->Real());
+}
+int DeviceCharacteristics(sqlite3_file* f) {
+    return Of(f)->Real()->pMethods->xDeviceCharacteristics(Of(f)->Real());
+}
+int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    return Of(f)->Real()->pMethods->xShmMap(Of(f)->Real(), region, size, extend, out);
+}
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return Of(f)->Real()->pMethods->xShmLock(Of(f)->Real(), offset, n, flags);
+}
+void ShmBarrier(sqlite3_file* f) {
+    Of(f)->Real()->pMethods->xShmBarrier(Of(f)->Real());
+}
+int ShmUnmap(sqlite3_file* f, int deleteFlag) {
+    return Of(f)->Real()->pMethods->xShmUnmap(Of(f)->Real(), deleteFlag);
+}
+// No memory map: every page goes through Read and is counted.
+int Fetch(sqlite3_file*, sqlite3_int64, int, void** out) {
+    *out = nullptr;
+    return SQLITE_OK;
+}
+int Unfetch(sqlite3_file*, sqlite3_int64, void*) {
+    return SQLITE_OK;
+}
+
+const sqlite3_io_methods kMethods = {
+    .iVersion = 3,
+    .xClose = Close,
+    .xRead = Read,
+    .xWrite = Write,
+    .xTruncate = Truncate,
+    .xSync = Sync,
+    .xFileSize = FileSize,
+    .xLock = Lock,
+    .xUnlock = Unlock,
+    .xCheckReservedLock = CheckReservedLock,
+    .xFileControl = FileControl,
+    .xSectorSize = SectorSize,
+    .xDeviceCharacteristics = DeviceCharacteristics,
+    .xShmMap = ShmMap,
+    .xShmLock = ShmLock,
+    .xShmBarrier = ShmBarrier,
+    .xShmUnmap = ShmUnmap,
+    .xFetch = Fetch,
+    .xUnfetch = Unfetch,
+};
+
+sqlite3_vfs* System() {
+    return sqlite3_vfs_find(nullptr);
+}
+
+int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    sqlite3_vfs* system = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    auto* file = new (f) CountingFile();
+    file->base.pMethods = nullptr;
+    if (flags & SQLITE_OPEN_MAIN_DB) {
+        file->counts = tCounts;
+    }
+    std::memset(file->Real(), 0, size_t(system->szOsFile));
+    const int rc = system->xOpen(system, name, file->Real(), flags, outFlags);
+    if (rc != SQLITE_OK) {
+        file->~CountingFile();
+        return rc;
+    }
+    file->base.pMethods = &kMethods;
+    return SQLITE_OK;
+}
+
+int Delete(sqlite3_vfs* vfs, const char* name, int syncDir) {
+    sqlite3_vfs* s = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    return s->xDelete(s, name, syncDir);
+}
+int Access(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
+    sqlite3_vfs* s = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    return s->xAccess(s, name, flags, out);
+}
+int FullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {
+    sqlite3_vfs* s = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    return s->xFullPathname(s, name, size, out);
+}
+int Randomness(sqlite3_vfs* vfs, int size, char* out) {
+    sqlite3_vfs* s = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    return s->xRandomness(s, size, out);
+}
+int Sleep(sqlite3_vfs* vfs, int microseconds) {
+    sqlite3_vfs* s = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    return s->xSleep(s, microseconds);
+}
+int CurrentTime(sqlite3_vfs* vfs, double* out) {
+    sqlite3_vfs* s = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    return s->xCurrentTime(s, out);
+}
+int LastError(sqlite3_vfs* vfs, int size, char* out) {
+    sqlite3_vfs* s = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    return s->xGetLastError ? s->xGetLastError(s, size, out) : 0;
+}
+int CurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* out) {
+    sqlite3_vfs* s = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    return s->xCurrentTimeInt64(s, out);
+}
+
+// Registered once, never as the default.
+const char* CountingVfs() {
+    static const char* name = [] {
+        static sqlite3_vfs vfs{};
+        sqlite3_vfs* system = System();
+        vfs.iVersion = 2;
+        vfs.szOsFile = int(sizeof(CountingFile)) + system->szOsFile;
+        vfs.mxPathname = system->mxPathname;
+        vfs.zName = kCountingVfs;
+        vfs.pAppData = system;
+        vfs.xOpen = Open;
+        vfs.xDelete = Delete;
+        vfs.xAccess = Access;
+        vfs.xFullPathname = FullPathname;
+        vfs.xDlOpen = system->xDlOpen;
+        vfs.xDlError = system->xDlError;
+        vfs.xDlSym = system->xDlSym;
+        vfs.xDlClose = system->xDlClose;
+        vfs.xRandomness = Randomness;
+        vfs.xSleep = Sleep;
+        vfs.xCurrentTime = CurrentTime;
+        vfs.xGetLastError = LastError;
+        vfs.xCurrentTimeInt64 = CurrentTimeInt64;
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK ? kCountingVfs : nullptr;
+    }();
+    return name;
+}
+
+// The page size the file's header gives (bytes 16-17; 1 stands for 65536).
+qint64 PageSizeOf(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QByteArray header = f.read(100);
+    if (header.size() < 18) {
+        return 0;
+    }
+    const int size = (static_cast<unsigned char>(header[16]) << 8) | static_cast<unsigned char>(header[17]);
+    return size == 1 ? 65536 : size;
+}
+
+} // namespace
+
+BackgroundCheck::BackgroundCheck(const QString& file, QObject* parent)
+    : QObject(parent), file_(file), counts_(std::make_unique<Counts>()) {}
+
+BackgroundCheck::~BackgroundCheck() {
+    Cancel();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void BackgroundCheck::SetPageReadForTesting(std::function<void(qint64)> hook) {
+    PageRead() = std::move(hook);
+}
+
+void BackgroundCheck::Start() {
+    if (running_ || done_) {
+        return;
+    }
+    running_ = true;
+    const qint64 pageSize = PageSizeOf(file_);
+    counts_->pageSize = pageSize;
+    pageCount_ = pageSize > 0 ? QFileInfo(file_).size() / pageSize : 0;
+    thread_ = std::thread([this] { Run(); });
+}
+
+void BackgroundCheck::Cancel() {
+    cancelled_ = true;
+    const std::lock_guard<std::mutex> hold(connectionLock_);
+    if (connection_) {
+        sqlite3_interrupt(static_cast<sqlite3*>(connection_));
+    }
+}
+
+double BackgroundCheck::Progress() const {
+    if (done_) {
+        return 1;
+    }
+    if (pageCount_ <= 0) {
+        return 0;
+    }
+    // Every page once, and the tables' pages again: their share of the pages
+    // read so far stands for their share of the file.
+    const double distinct = double(counts_->distinctPages.load());
+    const double tables = distinct > 0 ? double(counts_->tablePages.load()) * double(pageCount_) / distinct : 0;
+    const double expected = double(pageCount_) + tables;
+    return std::clamp(double(counts_->pageReads.load()) / expected, 0.0, 0.99);
+}
+
+void BackgroundCheck::Run() {
+    tCounts = counts_.get();
+    DatabaseCheck::ExamineHooks hooks;
+    hooks.vfs = CountingVfs();
+    hooks.opened = [this](void* connection) {
+        const std::lock_guard<std::mutex> hold(connectionLock_);
+        connection_ = connection;
+        // No memory map: the pages are read, and counted.
+        sqlite3_exec(static_cast<sqlite3*>(connection), "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+        if (cancelled_) {
+            sqlite3_interrupt(static_cast<sqlite3*>(connection));
+        }
+    };
+    hooks.closing = [this] {
+        const std::lock_guard<std::mutex> hold(connectionLock_);
+        connection_ = nullptr;
+    };
+    const DatabaseCheck::Result result =
+        cancelled_ ? DatabaseCheck::Result() : DatabaseCheck::Examine(file_, true, hooks);
+    tCounts = nullptr;
+    const bool cancelled = cancelled_.load();
+    // On the GUI thread; dropped if the object is gone by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this, result, cancelled] {
+            if (thread_.joinable()) {
+                thread_.join();
+            }
+            running_ = false;
+            done_ = true;
+            Q_EMIT Finished(result, cancelled);
+        },
+        Qt::QueuedConnection);
+}

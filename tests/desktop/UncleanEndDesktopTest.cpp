@@ -1,0 +1,167 @@
+// A start after an unclean end on a real desktop: the main window comes up at
+// once, and the check's window in front of it, framed by the window manager,
+// active, its texts whole, its bar moving while the check reads the file. The
+// Escape key pressed on the X server cancels the check and takes the window
+// away; the lock then still says "open", so the next start checks again.
+
+#include "TestSupport.h"
+#include "TextFit.h"
+#include "X11Probe.h"
+
+#include "app/App.h"
+#include "app/InstanceLock.h"
+#include "db/BackgroundCheck.h"
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "prefs/Preferences.h"
+#include "runtime/Dialogs.h"
+#include "runtime/Folders.h"
+#include "ui/main/WNDMain.h"
+#include "widgets/base/Window.h"
+#include "widgets/shell/MenuBar1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QTimer>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+
+QString UncleanDesktopFolder() {
+    return QDir(Folders::ApplicationSupportFolder()).filePath(QStringLiteral("Quorvane"));
+}
+
+// The check's thread held after its 200th page until released.
+struct ReadingGate {
+    std::mutex mutex;
+    std::condition_variable open;
+    bool held = false;
+    bool released = false;
+    void Hold(qint64 reads) {
+        if (reads != 200) {
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        held = true;
+        open.wait(lock, [this] { return released; });
+    }
+    bool Held() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return held;
+    }
+    // Never leaves the check's thread waiting (an assertion that ends the
+    // test early).
+    ~ReadingGate() { Release(); }
+    void Release() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            released = true;
+        }
+        open.notify_all();
+    }
+};
+
+QWidget* ShownCheckWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("DatabaseCheckProgress") && w->isVisible()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(UncleanEndDesktop, TheCheckRunsInFrontOfAWorkingMainWindowAndEscapeCancelsIt) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+        << "the desktop tests run on X11 with a window manager: scripts/desktop-session";
+    X11Probe probe;
+    ASSERT_TRUE(probe.Connected()) << "no X server at DISPLAY";
+    Preferences::ResetForTesting();
+    Preferences::Load();
+    Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
+    Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
+    Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
+    Preferences::Save();
+    Preferences::ResetForTesting();
+    QStringList messages;
+    Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
+        messages << r.message;
+        return Dialogs::Button::Cancel;
+    });
+    // A file of some thousand pages, left open by the copy before.
+    QDir().mkpath(UncleanDesktopFolder());
+    {
+        RankDB db;
+        db.inHibitMsgBox = true;
+        db.NewDB(QStringLiteral("Ostrelle"), UncleanDesktopFolder());
+        db.CloseDB();
+    }
+    const QString file = QDir(UncleanDesktopFolder()).filePath(QStringLiteral("Ostrelle"));
+    qvtest::SqliteQuery(file, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE "
+                                             "i<40000) INSERT INTO checks (keywordId,found,urlId,seId,rank,title,"
+                                             "foundurl,dateChecked) SELECT i%300,0,999,1,i%100,printf('title %d',i),"
+                                             "printf('http://other.test/%d',i),'2012-03-01 11:15:39' FROM n;"
+                                             "PRAGMA wal_checkpoint(TRUNCATE);"));
+    const QString lockFile = InstanceLock::FilePath(UncleanDesktopFolder());
+    {
+        QFile lock(lockFile);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write("open\n");
+    }
+    auto* app = new App();
+    ReadingGate gate;
+    BackgroundCheck::SetPageReadForTesting([&gate](qint64 reads) { gate.Hold(reads); });
+    app->SetMenuBar(MenuBar1::Instance());
+    app->Register();
+    QTimer::singleShot(0, app, [app] { app->Open(); });
+    ASSERT_TRUE(qvtest::WaitUntil([] { return ShownCheckWindow() != nullptr; }, 60000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return gate.Held(); }, 60000));
+    WNDMain* main = WNDMain::Peek();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(probe.SettledFrame(main)) << "the main window was not framed";
+
+    QWidget* window = ShownCheckWindow();
+    ASSERT_TRUE(probe.SettledFrame(window)) << "the check's window was not framed";
+    const QList<X11Probe::WindowId> stacking = probe.Stacking();
+    ASSERT_FALSE(stacking.isEmpty());
+    EXPECT_EQ(stacking.last(), X11Probe::Id(window)) << "not in front";
+    ASSERT_TRUE(X11Probe::WaitUntil([&] { return probe.ActiveWindow() == X11Probe::Id(window); }, 5000))
+        << "not the active window";
+    EXPECT_EQ(probe.Name(X11Probe::Id(window)), window->windowTitle());
+    const QList<TextFit::Overflow> clipped = TextFit::Sweep(window);
+    EXPECT_TRUE(clipped.isEmpty()) << qPrintable(TextFit::Describe(clipped));
+    auto* bar = window->findChild<QProgressBar*>(QStringLiteral("DatabaseCheckBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return bar->value() > 0; })) << "the bar does not move";
+
+    // Escape, as the keyboard gives it to the active window.
+    ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xdotool")),
+                                 {QStringLiteral("key"), QStringLiteral("Escape")}),
+              0);
+    EXPECT_TRUE(qvtest::WaitUntil([] { return ShownCheckWindow() == nullptr; }, 10000)) << "Escape left it up";
+    gate.Release();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return app->RunningCheck() == nullptr; }, 60000));
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral(" / ")).toStdString();
+    app->Quit(0);
+    QFile lock(lockFile);
+    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lock.readAll(), QByteArray("open\n")) << "a cancelled check is due again";
+
+    BackgroundCheck::SetPageReadForTesting(nullptr);
+    for (Window* w : Window::AllWindows()) {
+        w->CloseWindowNow();
+    }
+    qvtest::Pump(1);
+    DBGlobals::SetMyDB(nullptr);
+    delete app;
+    MenuBar1::Release();
+    Preferences::ResetForTesting();
+    Dialogs::SetMessageResponder(nullptr);
+}
