@@ -460,6 +460,7 @@ void WNDMain::CreateKeywordsPane() {
     cLHKeywords->SetList(LSTKeyWORDS);
     LSTKeyWORDS->SetHeading(0, kKeywords());
     LSTKeyWORDS->SetHeading(1, QStringLiteral(" "));
+    LSTKeyWORDS->SpokenHeadings.insert(1, kVisitors()); // cLHKeywords paints it over the blank heading
     cLHKeywords->OnPaint = [this](Graphics& g) {
         g.SetTextFont(QStringLiteral("SmallSystem"));
         g.SetBold(true);

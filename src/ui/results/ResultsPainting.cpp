@@ -252,4 +252,13 @@ bool CellTextPaint(ListBox& list, Graphics& g, int row, int column) {
     return false;
 }
 
+QString CellSpokenText(const ListBox& list, int row, int column) {
+    const Rule rule = RuleFor(list.Heading(column));
+    if ((rule == Rule::Number || rule == Rule::SignedNumber) && !ResultsTable::IsGroupRow(list, row) &&
+        list.Cell(row, column).isEmpty()) {
+        return kNotAvailable();
+    }
+    return QString();
+}
+
 } // namespace ResultsPainting

@@ -39,6 +39,9 @@ Rule RuleFor(const QString& heading);
 bool CellBackgroundPaint(ListBox& list, Graphics& g, int row, int column);
 // The list's CellTextPaint: true when the cell's text was drawn here.
 bool CellTextPaint(ListBox& list, Graphics& g, int row, int column);
+// The list's OnCellSpokenText: what CellTextPaint draws in place of the
+// cell's text ("N/A" for a number not found), else empty.
+QString CellSpokenText(const ListBox& list, int row, int column);
 
 // The width of the go-to arrow (its click area is as wide).
 int ArrowWidth();

@@ -79,6 +79,7 @@ ResultsPane::ResultsPane(const Controls& controls, Hooks hooks, QString& dateToS
         t->OnCellTextPaint = [t](Graphics& g, int row, int column, int, int) {
             return ResultsPainting::CellTextPaint(*t, g, row, column);
         };
+        t->OnCellSpokenText = [t](int row, int column) { return ResultsPainting::CellSpokenText(*t, row, column); };
         t->OnMouseDown = [this](int x, int y) { return MouseDown(x, y); };
         t->OnMouseUp = [this](int x, int y) { MouseUp(x, y); };
         t->OnSortColumn = [this](int column) { return SortColumn(column); };

@@ -119,7 +119,7 @@ QList<DrawnPart> HeadingParts(const cListHeaders& bar) {
     for (int c = 0; c < list->ColumnCount(); ++c) {
         const int w = list->WidthActual(c);
         DrawnPart p;
-        p.name = list->Heading(c);
+        p.name = list->SpokenHeadings.value(c, list->Heading(c));
         p.role = QAccessible::ColumnHeader;
         p.rect = QRect(left, 0, qMax(1, w), bar.height());
         p.enabled = bar.isEnabled() && bar.AllowSort;

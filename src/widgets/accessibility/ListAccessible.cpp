@@ -1,6 +1,7 @@
 #include "widgets/accessibility/ListAccessible.h"
 
 #include "widgets/base/ListBox.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QScrollBar>
 
@@ -72,11 +73,24 @@ bool ListAccessible::HeadingsShown() const {
 }
 
 QString ListAccessible::Heading(int column) const {
-    return List()->Heading(column);
+    return List()->SpokenHeadings.value(column, List()->Heading(column));
 }
 
 QString ListAccessible::CellText(int row, int column) const {
-    return List()->Cell(row, column);
+    ListBox* list = List();
+    QString text = list->OnCellSpokenText ? list->OnCellSpokenText(row, column) : QString();
+    if (text.isEmpty()) {
+        text = list->Cell(row, column);
+    }
+    // The badges drawn in a cell (a website's keyword count) are part of what it shows.
+    if (auto* mega = dynamic_cast<MegaListbox*>(list); mega && column == mega->ButtonColumn) {
+        for (const MegaListboxGeometry::ButtonSlot& slot : mega->ButtonSlots(row, mega->WidthActual(column))) {
+            if (!slot.caption.trimmed().isEmpty()) {
+                text += (text.isEmpty() ? QString() : QStringLiteral(", ")) + slot.caption.trimmed();
+            }
+        }
+    }
+    return text;
 }
 
 QRect ListAccessible::CellRect(int row, int column) const {

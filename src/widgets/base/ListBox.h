@@ -23,6 +23,7 @@
 #include "widgets/base/Application.h"
 
 #include <QAbstractScrollArea>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -466,6 +467,12 @@ public:
     std::function<bool(int, int, const QString&)> OnCellKeyDown;
     std::function<bool(Graphics&, int, int, int, int)> OnCellTextPaint;
     std::function<bool(Graphics&, int, int)> OnCellBackgroundPaint;
+    // What a screen reader reads for a cell whose OnCellTextPaint draws other
+    // text than the cell holds (row, column); unset or empty: the cell's text.
+    std::function<QString(int, int)> OnCellSpokenText;
+    // What a screen reader reads for a heading its owner paints over the
+    // list's own (column to text); other columns read their headings.
+    QHash<int, QString> SpokenHeadings;
     std::function<bool(int)> OnSortColumn;
     std::function<bool(int, int, int, int&)> OnCompareRows;
     std::function<bool(DragItem&, int)> OnDragRow;
