@@ -3,6 +3,7 @@
 #include "runtime/Localization.h"
 #include "runtime/Thread.h"
 #include "ui/main/MainStrings.h"
+#include "widgets/controls/WorkProgress.h"
 
 #include <QDialog>
 #include <QEventLoop>
@@ -10,7 +11,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <climits>
 
 namespace {
 //: Button of the keyword import's progress window: stops the import.
@@ -51,14 +51,8 @@ void ImportProgress::Show(const QString& text, qint64 value, qint64 maximum) {
     if (!dialog_) {
         return;
     }
-    // The bar counts in int: a larger count is scaled down.
-    int shift = 0;
-    while ((maximum >> shift) > INT_MAX) {
-        ++shift;
-    }
     label_->setText(text);
-    bar_->setRange(0, int(maximum >> shift));
-    bar_->setValue(int(std::min(value, maximum) >> shift));
+    WorkProgress::SetBar(bar_, value, maximum);
     if (dialog_->isVisible()) {
         dialog_->repaint();
     }

@@ -41,14 +41,18 @@ void WorkProgress::Show(const QString& text, qint64 value, qint64 maximum) {
     if (!dialog_) {
         return;
     }
-    // The bar counts in int: a larger count is scaled down.
+    label_->setText(text);
+    SetBar(bar_, value, maximum);
+}
+
+void WorkProgress::SetBar(QProgressBar* bar, qint64 value, qint64 maximum) {
+    maximum = std::max<qint64>(maximum, 0);
     int shift = 0;
     while ((maximum >> shift) > INT_MAX) {
         ++shift;
     }
-    label_->setText(text);
-    bar_->setRange(0, int(maximum >> shift));
-    bar_->setValue(int(std::clamp<qint64>(value, 0, maximum) >> shift));
+    bar->setRange(0, int(maximum >> shift));
+    bar->setValue(int(std::clamp<qint64>(value, 0, maximum) >> shift));
 }
 
 void WorkProgress::Run(const std::function<void()>& work) {

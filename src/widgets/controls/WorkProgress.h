@@ -28,6 +28,9 @@ public:
     // returns when it has ended. Outside the main context the work simply runs.
     void Run(const std::function<void()>& work);
     QDialog* Window() const { return dialog_; }
+    // Sets a bar to value of maximum; a bar counts in int, so a larger count
+    // is scaled down (a maximum of 0 makes it a busy bar).
+    static void SetBar(QProgressBar* bar, qint64 value, qint64 maximum);
 
 private:
     QPointer<QDialog> dialog_;
