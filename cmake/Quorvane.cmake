@@ -23,9 +23,11 @@ if(QV_WERROR)
     list(APPEND QV_WARNINGS -Werror)
     # Under AddressSanitizer GCC 12 reports array bounds it cannot prove on
     # the instrumented code (reads of a QByteArray it takes for Qt's shared
-    # one-byte empty buffer): shown, but they do not fail the build.
+    # one-byte empty buffer), and values of a std::variant holding a
+    # QByteArray as maybe uninitialized: shown, but they do not fail the
+    # build. The normal build still fails on both.
     if(QV_SANITIZE)
-        list(APPEND QV_WARNINGS -Wno-error=array-bounds)
+        list(APPEND QV_WARNINGS -Wno-error=array-bounds -Wno-error=maybe-uninitialized)
     endif()
 endif()
 

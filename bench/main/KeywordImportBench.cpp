@@ -133,7 +133,7 @@ void BM_ImportLargeFileThroughThePanel(benchmark::State& state) {
         QRandomGenerator rng(7);
         QByteArray text;
         for (int i = 0; i < lines; ++i) {
-            const int n = 3 + int(rng.bounded(3));
+            const int n = 3 + rng.bounded(3);
             for (int w = 0; w < n; ++w) {
                 text += words[rng.bounded(24)];
                 text += ' ';
