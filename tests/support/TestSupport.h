@@ -69,7 +69,7 @@ class LoopBeats {
 public:
     explicit LoopBeats(int beatMs = 100) : beatMs_(beatMs) {
         timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { ++beats_; });
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { ++beats_; });
         timer_.start(beatMs_);
     }
     qint64 Ms() const { return beats_ * beatMs_; }
