@@ -15,6 +15,7 @@
 #include "widgets/lists/cLSTKeywords.h"
 #include "widgets/lists/cLSTWebSites.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -70,13 +71,22 @@ QStringList TableRows(const QJsonObject& node) {
     return rows;
 }
 
-// The same rows from the list itself (as many as the client reads).
+// The same rows as the program gives them to any client in its own process
+// (as many as the client reads): what the list paints, badges included, which
+// the in-process tests hold to the painted texts. The bus must carry them as
+// they are.
 QStringList ListRows(ListBox* list, int max = 40) {
     QStringList rows;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+    QAccessibleTableInterface* table = face ? face->tableInterface() : nullptr;
+    if (!table) {
+        return {QStringLiteral("no table interface")};
+    }
     for (int r = 0; r < std::min(list->ListCount(), max); ++r) {
         QStringList cells;
         for (int c = 0; c < list->ColumnCount(); ++c) {
-            cells << list->Cell(r, c).replace('\r', '\n');
+            QAccessibleInterface* cell = table->cellAt(r, c);
+            cells << (cell ? cell->text(QAccessible::Name) : QString());
         }
         rows << cells.join('\t');
     }
