@@ -332,7 +332,9 @@ TEST(Localization, TranslatorCommentsReachTheTranslationFile) {
         } else if (xml.name() == QLatin1String("extracomment")) {
             comments[id] = xml.readElementText();
         } else if (xml.name() == QLatin1String("source")) {
-            sources[id] = xml.readElementText();
+            // A carriage return reaches the file as a <byte/> element inside
+            // the text (the fixture's kCarriageReturn, which the check refuses).
+            sources[id] = xml.readElementText(QXmlStreamReader::SkipChildElements);
         }
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
