@@ -3134,6 +3134,12 @@ This action can not be undone.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
     </message>
+    <message id="WNDFilterWindow.kEditMsg">
+        <source>Edit this filter and the conditions it is based on</source>
+        <extracomment>Heading of the filter window while a saved filter is edited.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
     <message id="WNDFilterWindow.kFollowingCriteriaMsg">
         <source>of the following criteria are met</source>
         <translation type="unfinished"></translation>

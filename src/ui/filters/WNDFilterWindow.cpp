@@ -37,6 +37,8 @@ QV_LOCALIZED(kIsLessThan, "WNDFilterWindow", "Is less than")
 QV_LOCALIZED(kIsInTheNext, "WNDFilterWindow", "Is in the next")
 QV_LOCALIZED(kWasInTheLast, "WNDFilterWindow", "Was in the last")
 QV_LOCALIZED(kCreateMsg, "WNDFilterWindow", "Create a new filter based on the following conditions")
+//: Heading of the filter window while a saved filter is edited.
+QV_LOCALIZED(kEditMsg, "WNDFilterWindow", "Edit this filter and the conditions it is based on")
 QV_LOCALIZED(kFollowingCriteriaMsg, "WNDFilterWindow", "of the following criteria are met")
 QV_LOCALIZED(kNewFilterName, "WNDFilterWindow", "New Filter")
 //: Message of the filter window; %1: the column's heading.
@@ -245,6 +247,23 @@ WNDFilterWindow::WNDFilterWindow() : WindowMenuWindow(nullptr, Qt::Dialog) {
     Row(0)->BBAdd->move(551 - kWellLeft, 261 - kWellTop);
     Row(0)->BBRemove->move(524 - kWellLeft, 261 - kWellTop);
     Row(0)->lblDaysOld->move(463 - kWellLeft, 263 - kWellTop);
+
+    // The column lists show several rows at a time: they are taller than the
+    // layout's three rows, and everything below them moves down as far.
+    for (QObject* o : c->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !w->isWindow() && w->y() >= LSTColumns->y() + LSTColumns->height()) {
+            MoveControl(w, kListsGrowth);
+        }
+    }
+    for (MegaListbox* l : {LSTColumns, LStToShow}) {
+        l->resize(l->width(), l->height() + kListsGrowth);
+        SetLocks(l, Locks(l));
+    }
+    // The move buttons stand in the middle of the lists' height.
+    MoveControl(BevelButton1, kListsGrowth / 2);
+    MoveControl(BevelButton2, kListsGrowth / 2);
+    SetSize(614, 346 + kListsGrowth);
 
     // The order of the controls, for the platform's own Tab outside the rows.
     QWidget::setTabOrder(txtFilterName, LSTColumns);
@@ -485,6 +504,13 @@ void WNDFilterWindow::showEvent(QShowEvent* e) {
     WindowMenuWindow::showEvent(e);
     // Rows added before the window was shown are fitted to its screen now.
     FitRows();
+    if (!shownOnce_) {
+        // Whoever opened it, the editor opens with the name field's whole
+        // text selected, so that typing replaces it.
+        shownOnce_ = true;
+        txtFilterName->setFocus(Qt::OtherFocusReason);
+        txtFilterName->selectAll();
+    }
 }
 
 void WNDFilterWindow::BBAdd_Action(int index) {
@@ -615,6 +641,7 @@ void WNDFilterWindow::FillColumns(const QString& columns, const QString& groupBy
     popGroupBY->SelectRowTag(groupBy);
     txtFilterName->SetText(name);
     isEditing = true;
+    StaticText3->setText(kEditMsg());
 }
 
 void WNDFilterWindow::FillRows(const FilterCondition::Criteria& criteria, bool showAnyAll, const QString& where,

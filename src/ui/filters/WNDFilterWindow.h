@@ -40,6 +40,10 @@ public:
     WNDFilterWindow();
     ~WNDFilterWindow() override;
 
+    // How much taller than three rows the two column lists are; the controls
+    // below them stand lower by as much.
+    static constexpr int kListsGrowth = 72;
+
     // Results, read by the caller once the modal call has returned.
     QString ButtonPressed;
     QString MySQL;
@@ -147,4 +151,5 @@ private:
     QString storedWhere_;
     FilterCondition::Criteria storedCriteria_;
     bool keepStoredWhere_ = false;
+    bool shownOnce_ = false;
 };

@@ -792,9 +792,7 @@ void WNDMain::popFilters_UserChange() {
         return;
     }
     GetRidOfAnyTipsWindows();
-    auto* editor = new WNDFilterWindow();
-    editor->txtFilterName->setFocus();
-    editor->txtFilterName->selectAll();
+    auto* editor = new WNDFilterWindow(); // it opens with its name selected
     FilterEditorRunner()(editor, this);
     if (editor->ButtonPressed == QLatin1String("OK")) {
         auto f = std::make_shared<FilterDetails>();
@@ -805,6 +803,9 @@ void WNDMain::popFilters_UserChange() {
         popFilters->SetRowTag(at, QVariant::fromValue(f));
         StoreFilters(popFilters);
         popFilters->SetListIndex(at);
+        // A sorted column would group the rows in its place: the table shows
+        // the grouping the filter was just given.
+        LSTResults->SetSortedColumn(-1);
         ShowResults();
     } else {
         popFilters->SetListIndex(0);
@@ -830,6 +831,7 @@ void WNDMain::btneditfilter_Action() {
             popFilters->SetCaption(f->FIltername);
             popFilters->update();
             StoreFilters(popFilters);
+            LSTResults->SetSortedColumn(-1);
             ShowResults();
         }
     }

@@ -3,10 +3,12 @@
 // refused, and Tab in screen order.
 
 #include "ListDrag.h"
+#include "TestSupport.h"
 
 #include "prefs/FilterDetails.h"
 #include "runtime/Dialogs.h"
 #include "ui/filters/WNDFilterWindow.h"
+#include "widgets/base/DialogSupport.h"
 #include "widgets/controls/EnhancedPopup.h"
 #include "widgets/controls/FocusField.h"
 #include "widgets/lists/MegaListbox.h"
@@ -20,6 +22,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -67,29 +71,33 @@ int Top(QWidget* w) {
 TEST(FilterWindowLayout, AFreshEditorAsDesigned) {
     Editor e;
     WNDFilterWindow& w = *e.w;
-    EXPECT_EQ(QSize(w.Width(), w.Height()), QSize(614, 346));
+    // The column lists are taller than the layout's three rows; what stands
+    // below them stands lower by as much.
+    constexpr int g = WNDFilterWindow::kListsGrowth;
+    EXPECT_GE(g, 4 * 18) << "the lists show at least seven rows at a time";
+    EXPECT_EQ(QSize(w.Width(), w.Height()), QSize(614, 346 + g));
     struct Case {
         QWidget* control;
         QRect rect;
     } cases[] = {
         {w.txtFilterName, {105, 78, 489, 22}},
-        {w.LSTColumns, {20, 119, 253, 79}},
-        {w.BevelButton1, {277, 119, 60, 36}},
-        {w.BevelButton2, {277, 162, 60, 36}},
-        {w.LStToShow, {341, 119, 253, 79}},
-        {w.ImageWellBack, {20, 249, 574, 45}},
-        {w.popAnyAll, {35, 217, 65, 20}},
-        {w.PushButton1, {514, 306, 80, 20}},
-        {w.PushButton2, {422, 306, 80, 20}},
+        {w.LSTColumns, {20, 119, 253, 79 + g}},
+        {w.BevelButton1, {277, 119 + g / 2, 60, 36}},
+        {w.BevelButton2, {277, 162 + g / 2, 60, 36}},
+        {w.LStToShow, {341, 119, 253, 79 + g}},
+        {w.ImageWellBack, {20, 249 + g, 574, 45}},
+        {w.popAnyAll, {35, 217 + g, 65, 20}},
+        {w.PushButton1, {514, 306 + g, 80, 20}},
+        {w.PushButton2, {422, 306 + g, 80, 20}},
         {w.Canvas1, {20, 14, 32, 32}},
         {w.StaticText3, {64, 14, 530, 32}},
-        {w.popGroupBY, {93, 306, 172, 20}},
-        {e.row(0)->popCriteria, {37, 262, 180, 20}},
-        {e.row(0)->popType, {229, 262, 134, 20}},
-        {e.row(0)->txtContent, {376, 262, 137, 20}},
-        {e.row(0)->lblDaysOld, {463, 263, 50, 20}},
-        {e.row(0)->BBRemove, {524, 261, 27, 25}},
-        {e.row(0)->BBAdd, {551, 261, 27, 25}},
+        {w.popGroupBY, {93, 306 + g, 172, 20}},
+        {e.row(0)->popCriteria, {37, 262 + g, 180, 20}},
+        {e.row(0)->popType, {229, 262 + g, 134, 20}},
+        {e.row(0)->txtContent, {376, 262 + g, 137, 20}},
+        {e.row(0)->lblDaysOld, {463, 263 + g, 50, 20}},
+        {e.row(0)->BBRemove, {524, 261 + g, 27, 25}},
+        {e.row(0)->BBAdd, {551, 261 + g, 27, 25}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Geo(c.control), c.rect) << c.control->metaObject()->className();
@@ -135,40 +143,40 @@ TEST(FilterWindowRows, RowsMoveInStepsAndKeepTheirIndexes) {
     Editor e;
     WNDFilterWindow& w = *e.w;
     w.BBAdd_Action(0);
-    EXPECT_EQ(w.Height(), 376);
+    EXPECT_EQ(w.Height(), 376 + WNDFilterWindow::kListsGrowth);
     EXPECT_EQ(w.ImageWellBack->height(), 75);
-    EXPECT_EQ(w.PushButton1->y(), 336);
-    EXPECT_EQ(w.popGroupBY->y(), 336);
+    EXPECT_EQ(w.PushButton1->y(), 336 + WNDFilterWindow::kListsGrowth);
+    EXPECT_EQ(w.popGroupBY->y(), 336 + WNDFilterWindow::kListsGrowth);
     for (QWidget* c : std::initializer_list<QWidget*>{e.row(1)->popCriteria, e.row(1)->popType, e.row(1)->txtContent,
                                                       e.row(1)->BBAdd, e.row(1)->BBRemove}) {
-        EXPECT_EQ(Top(c), 291);
+        EXPECT_EQ(Top(c), 291 + WNDFilterWindow::kListsGrowth);
     }
     EXPECT_TRUE(e.row(0)->BBRemove->isEnabled());
     EXPECT_TRUE(e.row(1)->BBRemove->isEnabled());
     // A row added below row 0 stands between rows 0 and 1 but takes index 2.
     w.BBAdd_Action(0);
-    EXPECT_EQ(Top(e.row(2)->BBAdd), 291);
-    EXPECT_EQ(Top(e.row(1)->BBAdd), 321);
-    EXPECT_EQ(w.Height(), 406);
+    EXPECT_EQ(Top(e.row(2)->BBAdd), 291 + WNDFilterWindow::kListsGrowth);
+    EXPECT_EQ(Top(e.row(1)->BBAdd), 321 + WNDFilterWindow::kListsGrowth);
+    EXPECT_EQ(w.Height(), 406 + WNDFilterWindow::kListsGrowth);
     EXPECT_EQ(w.ImageWellBack->height(), 105);
     // Removing the middle row moves what is below it up; indexes stay.
     w.BBRemove_Action(2);
     EXPECT_EQ(w.Row(2), nullptr);
-    EXPECT_EQ(Top(e.row(1)->BBAdd), 291);
-    EXPECT_EQ(w.Height(), 376);
-    EXPECT_EQ(w.PushButton1->y(), 336);
+    EXPECT_EQ(Top(e.row(1)->BBAdd), 291 + WNDFilterWindow::kListsGrowth);
+    EXPECT_EQ(w.Height(), 376 + WNDFilterWindow::kListsGrowth);
+    EXPECT_EQ(w.PushButton1->y(), 336 + WNDFilterWindow::kListsGrowth);
     w.BBRemove_Action(0);
     EXPECT_EQ(w.Row(0), nullptr);
-    EXPECT_EQ(Top(e.row(1)->BBAdd), 261);
-    EXPECT_EQ(Top(e.row(1)->txtContent), 261);
+    EXPECT_EQ(Top(e.row(1)->BBAdd), 261 + WNDFilterWindow::kListsGrowth);
+    EXPECT_EQ(Top(e.row(1)->txtContent), 261 + WNDFilterWindow::kListsGrowth);
     EXPECT_FALSE(e.row(1)->BBRemove->isEnabled());
-    EXPECT_EQ(w.Height(), 346);
+    EXPECT_EQ(w.Height(), 346 + WNDFilterWindow::kListsGrowth);
     EXPECT_EQ(w.ImageWellBack->height(), 45);
     w.BBRemove_Action(1);
     EXPECT_NE(w.Row(1), nullptr) << "the last row stays";
     w.BBAdd_Action(1);
     EXPECT_TRUE(e.row(1)->BBRemove->isEnabled());
-    EXPECT_EQ(Top(e.row(3)->BBAdd), 291);
+    EXPECT_EQ(Top(e.row(3)->BBAdd), 291 + WNDFilterWindow::kListsGrowth);
 }
 
 TEST(FilterWindowOK, WritesTheConditionTextOfTheRows) {
@@ -350,7 +358,7 @@ TEST(FilterWindowRows, PastTheScreenTheRowsScrollAndTheWindowStaysOnIt) {
     // Low on the screen, a taller window moves up rather than out.
     w.SetPosition(w.Left(), area.bottom() - w.Height() - 10);
     w.AddControl(0);
-    EXPECT_EQ(w.Height(), 376);
+    EXPECT_EQ(w.Height(), 376 + WNDFilterWindow::kListsGrowth);
     EXPECT_TRUE(area.contains(w.frameGeometry())) << w.frameGeometry().y();
     auto bottomRow = [&] { return w.RowsOnScreen().last(); };
     for (int i = 0; i < 24; ++i) {
@@ -401,11 +409,11 @@ TEST(FilterWindowRows, PastTheScreenTheRowsScrollAndTheWindowStaysOnIt) {
         w.BBRemove_Action(r->index);
     }
     QApplication::sendPostedEvents();
-    EXPECT_EQ(w.Height(), 346);
+    EXPECT_EQ(w.Height(), 346 + WNDFilterWindow::kListsGrowth);
     EXPECT_EQ(w.RowsScroll->height(), 45);
     EXPECT_EQ(bar->maximum(), 0);
-    EXPECT_EQ(w.PushButton1->y(), 306);
-    EXPECT_EQ(Geo(e.row(0)->BBAdd), QRect(551, 261, 27, 25));
+    EXPECT_EQ(w.PushButton1->y(), 306 + WNDFilterWindow::kListsGrowth);
+    EXPECT_EQ(Geo(e.row(0)->BBAdd), QRect(551, 261 + WNDFilterWindow::kListsGrowth, 27, 25));
     w.hide();
 }
 
@@ -417,15 +425,15 @@ TEST(FilterWindowRows, RowsFilledBeforeShowingKeepTheLayoutWhenShown) {
     ASSERT_EQ(w.RowsByIndex().size(), 3);
     w.ShowWindow();
     QApplication::sendPostedEvents();
-    EXPECT_EQ(w.Height(), 406);
+    EXPECT_EQ(w.Height(), 406 + WNDFilterWindow::kListsGrowth);
     for (QWidget* c : std::initializer_list<QWidget*>{w.PushButton1, w.PushButton2, w.popGroupBY, w.StaticText5}) {
-        EXPECT_EQ(c->y(), 366) << c->metaObject()->className();
+        EXPECT_EQ(c->y(), 366 + WNDFilterWindow::kListsGrowth) << c->metaObject()->className();
     }
-    EXPECT_EQ(Top(e.row(2)->txtContent), 321);
+    EXPECT_EQ(Top(e.row(2)->txtContent), 321 + WNDFilterWindow::kListsGrowth);
     w.AddControl(2);
     w.AddControl(3);
-    EXPECT_EQ(w.PushButton1->y(), 426);
-    EXPECT_EQ(w.Height(), 466);
+    EXPECT_EQ(w.PushButton1->y(), 426 + WNDFilterWindow::kListsGrowth);
+    EXPECT_EQ(w.Height(), 466 + WNDFilterWindow::kListsGrowth);
     w.hide();
 }
 
@@ -551,4 +559,55 @@ TEST(FilterWindowEdit, TextsWithoutRowsAreKeptAndStoredWithoutRows) {
     e.w->EditFilter(f);
     EXPECT_EQ(e.messages, QStringList({"The conditions of this filter cannot be used."}));
     EXPECT_EQ(e.rowState(0), QStringList({"Found URL", "Is equal to", ""}));
+}
+
+// The editor as its callers show it: a sheet over their window, waited for.
+// Whoever opens it, it opens with the name field's whole text selected, so a
+// name typed at once replaces "New Filter"; its heading says whether a new
+// filter is made or a saved one edited; both column lists show several
+// columns at a time.
+TEST(FilterWindowShown, OpensWithTheNameSelectedAndSaysWhetherItEdits) {
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "a saved filter edited" : "a new filter");
+        Window owner;
+        owner.ShowWindow();
+        auto* editor = new WNDFilterWindow();
+        if (editing) {
+            editor->EditFilter(QStringLiteral("rank  < 30"), QStringLiteral("keyword,rank"), QStringLiteral("keyword"),
+                               QStringLiteral("Old name"));
+        }
+        QString heading;
+        QWidget* focus = nullptr;
+        bool wholeNameSelected = false;
+        QList<int> wholeRowsShown;
+        QTimer::singleShot(0, editor, [&] {
+            heading = editor->StaticText3->text();
+            focus = editor->focusWidget();
+            wholeNameSelected = editor->txtFilterName->textCursor().selectedText() == editor->txtFilterName->Text();
+            for (MegaListbox* l : {editor->LSTColumns, editor->LStToShow}) {
+                wholeRowsShown << (l->viewport()->height() - l->HeaderHeight()) / l->RowHeight();
+            }
+            if (!editing) {
+                editor->BevelButton1_Action();
+                editor->Row(0)->txtContent->SetText(QStringLiteral("x"));
+            }
+            QWidget* typedInto = focus ? focus : editor;
+            QTest::keyClicks(typedInto, QStringLiteral("Ranks under 30"));
+            QTest::keyClick(typedInto, Qt::Key_Return);
+        });
+        QTimer::singleShot(qvtest::kHangMs, editor, [editor] { editor->hide(); });
+        DialogSupport::RunSheet(editor, &owner);
+        EXPECT_EQ(focus, editor->txtFilterName);
+        EXPECT_TRUE(wholeNameSelected);
+        EXPECT_EQ(editor->ButtonPressed, "OK");
+        EXPECT_EQ(editor->FilterName, "Ranks under 30");
+        EXPECT_EQ(heading, editing ? QStringLiteral("Edit this filter and the conditions it is based on")
+                                   : QStringLiteral("Create a new filter based on the following conditions"));
+        EXPECT_EQ(wholeRowsShown.size(), 2);
+        for (int rows : wholeRowsShown) {
+            EXPECT_GE(rows, 6);
+        }
+        editor->CloseWindowNow();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

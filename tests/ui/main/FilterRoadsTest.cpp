@@ -9,12 +9,17 @@
 #include "prefs/TransportableArray.h"
 #include "runtime/Localization.h"
 #include "ui/filters/WNDFilterWindow.h"
+#include "ui/results/ResultsPane.h"
+#include "ui/results/ResultsTable.h"
+#include "widgets/base/DialogSupport.h"
 #include "widgets/controls/EnhancedPopup.h"
 #include "widgets/controls/FocusField.h"
 #include "widgets/controls/TBFilterList.h"
 #include "widgets/controls/TigerButton.h"
 
 #include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -153,4 +158,68 @@ TEST_F(FilterRoads, EditedFiltersKeepTheirRowsBesideTheText) {
     });
     w->btneditfilter_Action();
     EXPECT_EQ(seen, QStringList({"All", "2"}));
+}
+
+// The grouping chosen in the editor is the table's, also when a column was
+// sorted before (a sorted column groups the rows in its place): on both
+// roads, the editor shown as a sheet of the main window and answered there.
+TEST_F(FilterRoads, TheTableGroupsAsTheEditorSaysAfterASortedColumn) {
+    Seed();
+    const qint64 engine = db()->GetSearchEngineIDForName(db()->GetSearchEngineNameForId(1));
+    int rank = 2;
+    for (const char* k : {"red shoes", "blue hats"}) {
+        ASSERT_TRUE(db()->SQLExecute(
+            QStringLiteral("INSERT INTO checks (urlId,keywordId,seId,found,rank,foundurl,title,dateChecked) "
+                           "VALUES(?,?,?,1,?,'http://www.alpha.test/x','T','2012-01-02 03:04:05')"),
+            {alpha, kw[QString::fromLatin1(k)], engine, rank++}));
+    }
+    db()->CommitDB();
+    WNDMain* w = Open();
+    Select(w, alpha);
+    auto groups = [w] {
+        QStringList out;
+        for (int row = 0; row < w->LSTResults->ListCount(); ++row) {
+            if (ResultsTable::IsGroupRow(*w->LSTResults, row)) {
+                out << w->LSTResults->Cell(row, 0);
+            }
+        }
+        return out;
+    };
+    // The editor on screen: the grouping chosen in its popup, then OK.
+    auto shownAndGroupedBy = [this](const QString& column, bool addColumn) {
+        WNDMain::FilterEditorRunner() = [this, column, addColumn](WNDFilterWindow* e, QWidget* parent) {
+            QTimer::singleShot(0, e, [this, e, column, addColumn] {
+                shown++;
+                if (addColumn) {
+                    e->BevelButton1_Action();
+                    e->Row(0)->popCriteria->SelectText(QStringLiteral("Rank"));
+                    e->Row(0)->txtContent->SetText(QStringLiteral("30"));
+                    e->Row(0)->popType->setCurrentIndex(2);
+                }
+                e->popGroupBY->SelectRowTag(column);
+                QTest::mouseClick(e->PushButton1, Qt::LeftButton);
+            });
+            QTimer::singleShot(qvtest::kHangMs, e, [e] { e->hide(); });
+            DialogSupport::RunSheet(e, parent);
+        };
+    };
+    TBFilterList* pop = w->popFilters;
+    pop->SetListIndex(1); // "My Top Ranking Keywords", grouped by engine
+    w->popFilters_UserChange();
+    ASSERT_EQ(groups(), QStringList{db()->GetSearchEngineNameForId(engine)});
+    ASSERT_TRUE(w->Results()->SortColumn(1)); // Rank
+    ASSERT_EQ(groups(), QStringList({"2", "3"}));
+
+    shownAndGroupedBy(QStringLiteral("keyword"), false);
+    w->btneditfilter_Action();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(groups(), QStringList({"blue hats", "red shoes"}));
+
+    ASSERT_TRUE(w->Results()->SortColumn(1));
+    ASSERT_EQ(groups(), QStringList({"2", "3"}));
+    shownAndGroupedBy(QStringLiteral("keyword"), true);
+    pop->SetListIndex(pop->ListCount() - 1); // "Add Filter..."
+    w->popFilters_UserChange();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(groups(), QStringList({"blue hats", "red shoes"}));
 }

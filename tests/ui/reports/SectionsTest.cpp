@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -180,6 +181,26 @@ TEST_F(ReportsFixture, FilterSectionsComeFromTheEditorAndTheSavedFilters) {
     EXPECT_EQ(w->TBFilterList1->RowFilter(3)->FIltername, "Third");
     Pick(w->TBFilterList1, 0);
     EXPECT_EQ(w->LSTFilters->ListCount(), 6) << "the first row adds nothing";
+}
+
+// The report window's editor opens with "New Filter" selected: a name typed
+// at once replaces it.
+TEST_F(ReportsFixture, ANewSectionsNameTypedAtOnceReplacesTheEditorsOwn) {
+    WNDReports* w = Open(alpha);
+    const int before = w->LSTFilters->ListCount();
+    WhenShown<WNDFilterWindow>([](WNDFilterWindow& e) {
+        e.BevelButton1_Action();
+        e.Row(0)->popCriteria->SelectText(QStringLiteral("Rank"));
+        e.Row(0)->popType->setCurrentIndex(2);
+        e.Row(0)->txtContent->SetText(QStringLiteral("30"));
+        QWidget* focus = e.focusWidget() ? e.focusWidget() : &e;
+        QTest::keyClicks(focus, QStringLiteral("Ranks under 30"));
+        QTest::keyClick(focus, Qt::Key_Return);
+    });
+    w->AddNewReportFilter();
+    ASSERT_EQ(w->LSTFilters->ListCount(), before + 1);
+    EXPECT_EQ(w->LSTFilters->Cell(before, 0), "Ranks under 30");
+    EXPECT_EQ(w->RowSection(before)->Where, "rank  < 30");
 }
 
 TEST_F(ReportsFixture, CompetitorAnalysesBecomeGraphSections) {
