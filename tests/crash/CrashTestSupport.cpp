@@ -4,6 +4,8 @@
 
 #include "QvPaths.h"
 
+#include <QJsonArray>
+
 CrashReportServer::CrashReportServer() : HttpsPeer(QStringLiteral(QV_TEST_PEERS "/crash_report_server.py")) {
     if (ok) {
         Trust();
@@ -18,4 +20,9 @@ CrashReportServer::~CrashReportServer() {
 void CrashReportServer::UseMode(const QString& mode) {
     // The certificate names "localhost"; the server listens on 127.0.0.1 only.
     Maker::SetBaseUrlForTesting(Url(QLatin1Char('/') + mode));
+}
+
+QString Field(const QJsonObject& record, const QString& key) {
+    const QJsonArray values = record.value(QStringLiteral("fields")).toObject().value(key).toArray();
+    return values.size() == 1 ? values[0].toString() : QStringLiteral("<%1 values>").arg(values.size());
 }

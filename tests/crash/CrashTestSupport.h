@@ -5,6 +5,9 @@
 
 #include "HttpsPeer.h"
 
+#include <QJsonObject>
+#include <QString>
+
 class CrashReportServer : public qvtest::HttpsPeer {
 public:
     CrashReportServer();
@@ -13,3 +16,7 @@ public:
     // script): "success", "unsuccessful", "stall", …
     void UseMode(const QString& mode);
 };
+
+// The one value the server read for a form field of a record, or
+// "<n values>" when it read none or several.
+QString Field(const QJsonObject& record, const QString& key);

@@ -2,9 +2,6 @@
 
 #include "TestSupport.h"
 #include "common/Maker.h"
-#include "runtime/AppRegistry.h"
-#include "ui/update/WNDCheckNew.h"
-#include "ui/update/WNDDownloadUpdate.h"
 #include "update/UpdateSignature.h"
 
 #include "QvPaths.h"
@@ -115,18 +112,6 @@ QByteArray Digest(const QString& folder) {
                            &out, &err);
     EXPECT_EQ(rc, 0) << err.toStdString();
     return out;
-}
-
-void CloseUpdateWindows() {
-    if (WNDCheckNew* w = WNDCheckNew::Peek()) {
-        w->CloseWindowNow();
-    }
-    if (WNDDownloadUpdate* w = WNDDownloadUpdate::Peek()) {
-        w->CloseWindowNow();
-    }
-    WNDDownloadUpdate::SetPrefixForTesting(QString());
-    AppRegistry::Get().setUpdateFile = nullptr;
-    qvtest::Pump(20);
 }
 
 void UpdateTest::SetUp() {

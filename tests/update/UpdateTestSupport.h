@@ -5,7 +5,8 @@
 // with a throwaway Ed25519 key, and fake install prefixes.
 //
 // The server, its certificates and the key are made once per test binary;
-// every test gets the server's authority trusted and the key in use.
+// every test gets the server's authority trusted and the key in use. The
+// update windows' own helpers are in tests/ui/update.
 
 #include "HttpsPeer.h"
 
@@ -54,10 +55,6 @@ void Sign(const QString& name, bool otherKey = false);
 void MakePrefix(const QString& prefix, const QString& version);
 // sha256sum of every file below the folder, with the names, in name order.
 QByteArray Digest(const QString& folder);
-
-// Closes the update windows a test left open and clears what the tests set on
-// them (install prefix, the application's update-file hook).
-void CloseUpdateWindows();
 
 class UpdateTest : public ::testing::Test {
 protected:

@@ -1,10 +1,11 @@
 // The exported XML: the results table's document written indented exactly as
 // an XSLT identity transform with indentation writes it (xsltproc reads the
 // same document with that style sheet), well-formed for xmllint, without a
-// byte-order mark, with the tree Python's ElementTree expects, and clean of
-// the characters XML cannot carry.
+// byte-order mark and with the tree Python's ElementTree expects. The
+// characters XML cannot carry are tested in tests/db.
 
 #include "MainFixture.h"
+#include "XmlTree.h"
 
 #include "db/XSLsamples.h"
 #include "ui/results/ResultsExport.h"
@@ -42,21 +43,6 @@ QByteArray Xsltproc(const QDomDocument& doc) {
     EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xsltproc")), {sheet, in}, &out, &err), 0)
         << err.constData();
     return out;
-}
-
-// The tree as ElementTree reads it: tag[text]{children}.
-QString TreeOf(const QByteArray& xml) {
-    const QString path = qvtest::WriteHomeFile(QStringLiteral("tree.xml"), xml);
-    const QString script = QStringLiteral(
-        "import sys, xml.etree.ElementTree as ET\n"
-        "def f(e):\n"
-        "    t = (e.text or '').strip() if len(e) else (e.text or '')\n"
-        "    return e.tag + ('[' + t + ']' if t else '') + ('{' + ','.join(f(c) for c in e) + '}' if len(e) else '')\n"
-        "sys.stdout.write(f(ET.parse(sys.argv[1]).getroot()))\n");
-    QByteArray out, err;
-    EXPECT_EQ(qvtest::RunProgram(qvtest::Python(), {QStringLiteral("-c"), script, path}, &out, &err), 0)
-        << err.constData();
-    return QString::fromUtf8(out);
 }
 
 // A table as the results pane fills it: group rows tagged "<h>" in column 0,
@@ -119,34 +105,13 @@ TEST(XmlExport, IndentedAsTheIdentityTransformWritesIt) {
         const QByteArray ours = XSLsamples::xmlclean(doc);
         EXPECT_EQ(ours.toStdString(), Xsltproc(doc).toStdString()) << c.what;
         EXPECT_TRUE(ours.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << c.what;
-        EXPECT_EQ(TreeOf(ours).toStdString(), c.tree) << c.what;
+        EXPECT_EQ(qvtest::ElementTree(ours).toStdString(), c.tree) << c.what;
         const QString file = qvtest::WriteHomeFile(QStringLiteral("check.xml"), ours);
         QByteArray err;
         EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xmllint")), {"--noout", file}, nullptr, &err),
                   0)
             << c.what << err.constData();
     }
-}
-
-TEST(XmlExport, CharactersXmlCannotCarryAreLeftOut) {
-    // A document made by hand, as a table cell never strips them itself.
-    QDomDocument doc;
-    QDomElement root = doc.createElement(QStringLiteral("results"));
-    doc.appendChild(root);
-    QDomElement title = doc.createElement(QStringLiteral("title"));
-    root.appendChild(title);
-    QString text = QStringLiteral("a");
-    for (ushort u : {0x01, 0x08, 0x0B, 0x0C, 0x1F, 0xFFFE, 0xFFFF, 0xD800}) {
-        text += QChar(u);
-    }
-    text += QStringLiteral("b\tc");
-    title.appendChild(doc.createTextNode(text));
-    const QByteArray ours = XSLsamples::xmlclean(doc);
-    const QString file = qvtest::WriteHomeFile(QStringLiteral("ctl.xml"), ours);
-    QByteArray err;
-    EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xmllint")), {"--noout", file}, nullptr, &err), 0)
-        << err.constData();
-    EXPECT_EQ(TreeOf(ours).toStdString(), "results{title[ab\tc]}");
 }
 
 // ---- the Export ExportTable As XML command of the main window ----------------------------
@@ -195,7 +160,7 @@ TEST_F(XmlExportCommand, WritesTheTableAsWellFormedIndentedXml) {
     QByteArray err;
     EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xmllint")), {"--noout", path}, nullptr, &err), 0)
         << err.constData();
-    const QString tree = TreeOf(bytes);
+    const QString tree = qvtest::ElementTree(bytes);
     EXPECT_TRUE(tree.contains(QStringLiteral("group{name[Google NL],result{"))) << tree.toStdString();
     EXPECT_TRUE(tree.contains(QStringLiteral("title[Shoes & <socks> shop]"))) << tree.toStdString();
     EXPECT_TRUE(tree.contains(QStringLiteral("keyword[blue hats]"))) << tree.toStdString();

@@ -3,7 +3,7 @@
 // from the real server installed into a fake prefix, and every way it must
 // refuse, leaving the prefix as it was.
 
-#include "UpdateTestSupport.h"
+#include "UpdateWindowsSupport.h"
 
 #include "FileSizeLimit.h"
 #include "TestSupport.h"

@@ -1,4 +1,8 @@
-#include "PublishTestSupport.h"
+// The saved FTP accounts: their stored form as other tools read it, fields
+// read by name, an old clear password moving into the keyring, and the server
+// field's host and port.
+
+#include "PrefsTestSupport.h"
 #include "TestSupport.h"
 
 #include "prefs/FTPAccounts.h"
@@ -8,9 +12,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-using publishtest::PublishTest;
-
 namespace {
+
+class FTPAccountsTest : public prefstest::PrefsTest {
+protected:
+    void SetUp() override {
+        PrefsTest::SetUp();
+        Preferences::TestSetup();
+    }
+};
 
 FTPAccountItemPtr Account(const QString& name, const QString& server, const QString& login, const QString& password,
                           bool secure, const QString& directory) {
@@ -43,7 +53,7 @@ QByteArray B64(const char* text) {
 // The stored form as other tools read it: well-formed XML, six children in
 // their order, Base64 that Python decodes, and no password while the keyring
 // holds it. A new session reads back equal accounts.
-TEST_F(PublishTest, StoredFormRoundTripsAndKeepsPasswordsInTheKeyring) {
+TEST_F(FTPAccountsTest, StoredFormRoundTripsAndKeepsPasswordsInTheKeyring) {
     const QString longDir = QStringLiteral("/home/über/public_html/") + QString(60, QLatin1Char('d'));
     auto accounts = std::make_shared<FTPAccounts>(QList<FTPAccountItemPtr>{
         Account("Main site", "ftp.example.com", "webmaster", "Kiwi-Secret-93", true, longDir),
@@ -87,7 +97,7 @@ TEST_F(PublishTest, StoredFormRoundTripsAndKeepsPasswordsInTheKeyring) {
     EXPECT_EQ(lines[2], "directory=www|login=ann|name=Second <&>|pass=|secure=0|server=127.0.0.1");
     EXPECT_TRUE(text.contains("\n")) << "the long directory is written in 76-character lines";
 
-    publishtest::NextSession();
+    prefstest::FreshStoresKeepingService();
     FTPAccounts::RegisterDecoder();
     Preferences::Load();
     const auto back = std::dynamic_pointer_cast<FTPAccounts>(Preferences::ObjectValue(QStringLiteral("FTP_Accounts")));
@@ -100,7 +110,7 @@ TEST_F(PublishTest, StoredFormRoundTripsAndKeepsPasswordsInTheKeyring) {
 
 // Children are read by their names: a file whose children stand in another
 // order, miss some or carry more still fills the right fields.
-TEST_F(PublishTest, AccountFieldsAreReadByName) {
+TEST_F(FTPAccountsTest, AccountFieldsAreReadByName) {
     struct Case {
         QByteArray xml;
         QString expected; // name|server|login|password|secure|directory (Text)
@@ -129,7 +139,7 @@ TEST_F(PublishTest, AccountFieldsAreReadByName) {
 
 // An older file kept the password in "pass": it moves into the keyring and
 // the next save leaves it out of the file.
-TEST_F(PublishTest, OldFilePasswordMovesIntoTheKeyring) {
+TEST_F(FTPAccountsTest, OldFilePasswordMovesIntoTheKeyring) {
     const QByteArray old = "<?xml version=\"1.0\"?><TransportableItem><dictionary><item><key>FTP_Accounts</key>"
                            "<Accounts><AccountItem><directory>" +
                            B64("www") + "</directory><login>" + B64("bob") + "</login><name>" + B64("Old") +
@@ -143,7 +153,7 @@ TEST_F(PublishTest, OldFilePasswordMovesIntoTheKeyring) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(old);
     }
-    publishtest::NextSession();
+    prefstest::FreshStoresKeepingService();
     FTPAccounts::RegisterDecoder();
     Preferences::Load();
     Preferences::Save();
@@ -153,7 +163,7 @@ TEST_F(PublishTest, OldFilePasswordMovesIntoTheKeyring) {
     EXPECT_FALSE(text.contains(B64("Old-Clear-77")));
     EXPECT_TRUE(text.contains(B64("old.example")));
 
-    publishtest::NextSession();
+    prefstest::FreshStoresKeepingService();
     QByteArray stored;
     EXPECT_EQ(CredentialStore::Read(FTPAccountItem::PasswordKey("bob", "old.example"), &stored),
               CredentialStore::Status::Found);
@@ -165,7 +175,7 @@ TEST_F(PublishTest, OldFilePasswordMovesIntoTheKeyring) {
 }
 
 // A list made from an array keeps the very records it was given.
-TEST_F(PublishTest, ListSharesItsRecords) {
+TEST_F(FTPAccountsTest, ListSharesItsRecords) {
     auto a = Account("A", "h", "u", "", false, "");
     FTPAccounts list({a});
     a->Name = "Renamed";

@@ -6,7 +6,7 @@
 // download windows (this process, running as version N on N's folder) find it
 // and install it.
 
-#include "UpdateTestSupport.h"
+#include "UpdateWindowsSupport.h"
 
 #include "QvPaths.h"
 #include "TestSupport.h"
