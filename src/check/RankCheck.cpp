@@ -104,6 +104,8 @@ bool RankCheck::Start(const QList<qint64>& websites, const QList<qint64>& engine
     pauses_.clear();
     pauseHeld_ = false;
     queue_.clear();
+    answered_.clear();
+    handedAt_.clear();
     keywordsSent_ = 0;
     sharingFailed_ = false;
     storeFailed_ = false;
@@ -372,7 +374,7 @@ bool RankCheck::AnswersPending() const {
 }
 
 void RankCheck::ScheduleNext() {
-    if (!running_ || queue_.isEmpty() || PauseRunning() || betweenWebsites_) {
+    if (!running_ || NothingQueued() || PauseRunning() || betweenWebsites_) {
         return;
     }
     int period;
@@ -401,6 +403,10 @@ void RankCheck::TMRCheckDelay_Action() {
     if (!running_) {
         return;
     }
+    for (const QKeywordsPtr& next : std::as_const(answered_)) {
+        queue_.append(next);
+    }
+    answered_.clear();
     RankCheckPacing::RunPass(
         static_cast<int>(sockets_.size()), [this](int socket) { return !sockets_[socket]->InUse; },
         [this]() -> std::optional<qint64> {
@@ -422,6 +428,7 @@ void RankCheck::Hand(SESocket* s) {
         }
     }
     ++tally_.requests;
+    handedAt_.insert(item.get(), ++handed_);
     sent_.insert(s, item);
     s->GetNextItem(item);
 }
@@ -435,6 +442,7 @@ QList<RankCheck::Target> RankCheck::TargetsOf(const QKeywords& item) const {
 }
 
 void RankCheck::PairDone(const QKeywordsPtr& item, bool failed) {
+    handedAt_.remove(item.get());
     const QList<Target> targets = TargetsOf(*item);
     targets_.remove({item->keywordId, item->seId});
     const int pairs = static_cast<int>(targets.size());
@@ -562,7 +570,7 @@ void RankCheck::ParseItem(SearchPage page) {
     if (!last && running_) {
         auto next = std::make_shared<QKeywords>(*item);
         next->Position = read;
-        queue_.append(next);
+        answered_.insert(handedAt_.take(item.get()), std::move(next));
         QTimer::singleShot(0, this, [this] { ScheduleNext(); });
     } else {
         PairDone(item, false);
@@ -578,7 +586,7 @@ void RankCheck::CheckWebsiteFinished() {
             return;
         }
     }
-    if (nextKeyword_ < keywords_.size() || PauseRunning() || !queue_.isEmpty() || Parsers->HasQueue() ||
+    if (nextKeyword_ < keywords_.size() || PauseRunning() || !NothingQueued() || Parsers->HasQueue() ||
         Parsers->isWorking || Parsers->IsRunning()) {
         return;
     }
@@ -664,6 +672,8 @@ void RankCheck::Stop() {
     betweenWebsites_ = false;
     DropSockets();
     queue_.clear();
+    answered_.clear();
+    handedAt_.clear();
     answeredUncommitted_.clear();
     if (Parsers->IsRunning()) {
         Parsers->Kill();

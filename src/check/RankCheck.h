@@ -41,6 +41,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QRegularExpression>
 #include <QSet>
@@ -215,6 +216,14 @@ private:
     // turn of the event loop.
     static constexpr qsizetype kPairsPerTurn = 120;
     QList<QKeywordsPtr> queue_;
+    // Each query handed out, numbered in the order it went; the next page of
+    // an answered query waits here under that number until the next pass, so
+    // the pass sees them in the order their queries went, not in the order
+    // the answers happened to come back.
+    QHash<const QKeywords*, quint64> handedAt_;
+    QMap<quint64, QKeywordsPtr> answered_;
+    quint64 handed_ = 0;
+    bool NothingQueued() const { return queue_.isEmpty() && answered_.isEmpty(); }
     QList<SESocket*> sockets_;
     SETimer websiteTimer_;
     int keywordsSent_ = 0;

@@ -122,39 +122,26 @@ double PagesPerPause(const Settings& s, int engines, int pairs) {
             queue.push_back({e, 0});
         }
     }
-    // The answers of a pass come back in an order nobody sets: the rate is
-    // the mean over a few fixed pseudo-random orders, so the same check
-    // always gets the same estimate.
+    // The next pages of a pass's answers are queued in the order their
+    // queries went out, however the answers came back.
     long long pages = 0;
     long long pauses = 0;
     std::vector<Query> sent;
-    const std::vector<Query> first = queue;
-    for (std::uint32_t run = 1; run <= kSimulatedOrders; ++run) {
-        queue = first;
-        std::uint32_t state = 0x9E3779B9u * run;
-        const auto random = [&state](std::size_t below) {
-            state = state * 1664525u + 1013904223u;
-            return (static_cast<std::uint64_t>(state >> 8) * below) >> 24;
-        };
-        while (!queue.empty()) {
-            ++pauses;
-            sent.clear();
-            pages += RunPass(
-                sockets, [](int) { return true; },
-                [&queue]() -> std::optional<qint64> {
-                    return queue.empty() ? std::nullopt : std::optional<qint64>(queue.back().engine);
-                },
-                [&](int) {
-                    sent.push_back(queue.back());
-                    queue.pop_back();
-                });
-            for (std::size_t i = sent.size(); i > 1; --i) {
-                std::swap(sent[i - 1], sent[random(i)]);
-            }
-            for (const Query& q : sent) {
-                if (q.page + 1 < depth) {
-                    queue.push_back({q.engine, q.page + 1});
-                }
+    while (!queue.empty()) {
+        ++pauses;
+        sent.clear();
+        pages += RunPass(
+            sockets, [](int) { return true; },
+            [&queue]() -> std::optional<qint64> {
+                return queue.empty() ? std::nullopt : std::optional<qint64>(queue.back().engine);
+            },
+            [&](int) {
+                sent.push_back(queue.back());
+                queue.pop_back();
+            });
+        for (const Query& q : sent) {
+            if (q.page + 1 < depth) {
+                queue.push_back({q.engine, q.page + 1});
             }
         }
     }

@@ -68,13 +68,11 @@ int RunPass(int sockets, const std::function<bool(int socket)>& idle,
 // Pages the dispatcher hands out per pause, on average, for a check of
 // `pairs` keyword x engine pairs: the pass rule run over such a queue (the
 // keywords' pairs one after the other, each page's next page queued once it
-// is answered, every answer of a pass in before the next pass, the answers of
-// a pass coming back in no set order: the mean of kSimulatedOrders fixed
-// pseudo-random orders). At most kSimulatedPairs pairs are run; a larger
-// check goes at the same rate.
+// is answered, every answer of a pass in before the next pass, the next
+// pages queued in the order their queries went out). At most kSimulatedPairs
+// pairs are run; a larger check goes at the same rate.
 double PagesPerPause(const Settings& s, int engines, int pairs);
 inline constexpr int kSimulatedPairs = 600;
-inline constexpr unsigned kSimulatedOrders = 6;
 // The expected duration of a check (s): every pair paged to the depth, one
 // pause per hand-out of queries, the fixed pause in place of a query pause
 // after each run of keywords that earns it, and the pause before each further

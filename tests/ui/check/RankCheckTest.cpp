@@ -721,9 +721,11 @@ TEST(RankCheckPacing, TheEstimateAddsQueriesPausesAndWebsites) {
 
 // The estimate counts the pauses the dispatcher really takes. A real check
 // against the local engine, each pass run by the test once every answer of
-// the one before is in (as the pauses of a real check leave time for), so the
-// count depends on the pass rule alone; the estimate (one second per pause,
-// no other pause) is within a fifth of that count.
+// the one before is in (as the pauses of a real check leave time for). The
+// answers of a pass come back in whatever order the machine's load gives
+// them; the next pages still join the queue in the order their queries
+// went, so the count depends on the pass rule alone, and the estimate (one
+// second per pause, no other pause) is that count.
 TEST_F(RankCheckFixture, TheEstimateCountsThePausesTheDispatcherTakes) {
     for (int k = 0; k < 21; ++k) {
         db()->AddKeywordForURL(QStringLiteral("extra keyword %1").arg(k), alpha);
@@ -775,6 +777,7 @@ TEST_F(RankCheckFixture, TheEstimateCountsThePausesTheDispatcherTakes) {
         ASSERT_EQ(run.GetTally().failed, 0);
         ASSERT_EQ(run.GetTally().requests, work.fetches * 5) << "every pair paged to the depth";
         const double pauses = run.Pauses().size();
+        EXPECT_EQ(estimate, pauses) << "estimated " << estimate << " pauses, the dispatcher took " << pauses;
         EXPECT_GE(estimate, pauses * 0.8) << "estimated " << estimate << " pauses, the dispatcher took " << pauses;
         EXPECT_LE(estimate, pauses * 1.2) << "estimated " << estimate << " pauses, the dispatcher took " << pauses;
     }

@@ -128,5 +128,6 @@ TEST_F(VisitsCheckFixture, CancelMidImportLetsTheCheckGoOn) {
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM checks WHERE found=1")), QStringLiteral("4"));
     EXPECT_EQ(Sql(QStringLiteral("SELECT SUM(IFNULL(traffic,0)) FROM keywords WHERE urlId=%1").arg(alpha)),
               QStringLiteral("0"));
-    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty())
+        << (Dialogs::MessageLog().isEmpty() ? std::string() : Dialogs::MessageLog().first().message.toStdString());
 }
