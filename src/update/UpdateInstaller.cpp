@@ -54,15 +54,6 @@ QV_LOCALIZED(kLinkLeadsOutside, "UpdateInstaller", "The update holds a link that
 //: Why the update was not installed; %1: the file's path, %2: the system's reason.
 QV_LOCALIZED(kCouldNotSetMode, "UpdateInstaller", "Could not set the permissions of \"%1\": %2")
 
-StepHook& Hook() {
-    static StepHook hook;
-    return hook;
-}
-
-bool Allowed(Step step) {
-    return !Hook() || Hook()(step);
-}
-
 QSet<QString> Entries(const QString& folder) {
     const QStringList names =
         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -129,10 +120,6 @@ QString SealTree(const QString& tree) {
 }
 
 } // namespace
-
-void SetStepHookForTesting(StepHook hook) {
-    Hook() = std::move(hook);
-}
 
 QString RunningPrefix() {
     return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).canonicalFilePath();
@@ -205,7 +192,8 @@ QString CheckTree(const QString& tree, const QString& announcedVersion, const QS
 }
 
 Outcome Install(const QString& prefix, const QString& stage, const QString& tree, const QString& announcedVersion,
-                const QString& running) {
+                const QString& running, const StepHook& beforeStep) {
+    auto allowed = [&beforeStep](Step step) { return !beforeStep || beforeStep(step); };
     Outcome out;
     auto finish = [&](const QString& why) {
         out.why = why;
@@ -218,7 +206,7 @@ Outcome Install(const QString& prefix, const QString& stage, const QString& tree
     if (QString why = CheckPrefix(prefix); !why.isEmpty()) {
         return finish(why);
     }
-    if (!Allowed(Step::CheckTree)) {
+    if (!allowed(Step::CheckTree)) {
         return finish(kCouldNotBeChecked());
     }
     if (QString why = CheckTree(tree, announcedVersion, running); !why.isEmpty()) {
@@ -231,10 +219,10 @@ Outcome Install(const QString& prefix, const QString& stage, const QString& tree
     // 1. The new tree and the installed copy trade places in one step: there is
     // never a moment without a whole program at the prefix.
     const QString name = QFileInfo(p).fileName();
-    if (!Allowed(Step::Backup)) {
+    if (!allowed(Step::Backup)) {
         return finish(kCouldNotSetAside());
     }
-    if (!Allowed(Step::Swap)) {
+    if (!allowed(Step::Swap)) {
         return finish(kCouldNotMoveIntoPlace());
     }
     auto exchange = [&](QString* why) {
@@ -250,7 +238,7 @@ Outcome Install(const QString& prefix, const QString& stage, const QString& tree
     }
 
     // 2. What is in place now is the program; the old copy is at the tree's place.
-    if (!Allowed(Step::Verify) || !IsKind(p + QStringLiteral("/bin/quorvane"), S_IFREG)) {
+    if (!allowed(Step::Verify) || !IsKind(p + QStringLiteral("/bin/quorvane"), S_IFREG)) {
         QString back;
         if (!exchange(&back)) {
             return finish(kCouldNotTakeBack().arg(p, back));

@@ -40,11 +40,11 @@ QString FindTree(const QString& stage);
 // sticky or group/world-writable item is installed).
 QString CheckTree(const QString& tree, const QString& announcedVersion, const QString& running);
 
-// The steps of an install, for tests that make one fail.
+// The steps of an install.
 enum class Step { CheckTree, Backup, Swap, Verify };
-// Called before each step; answering false makes that step fail.
+// Called before each step, when given; answering false makes that step fail
+// (how tests make one fail).
 using StepHook = std::function<bool(Step)>;
-void SetStepHookForTesting(StepHook hook);
 
 struct Outcome {
     bool ok = false;
@@ -54,6 +54,6 @@ struct Outcome {
 // Replaces P with the program in `tree` (inside `stage`); the stage folder is
 // removed in every case.
 Outcome Install(const QString& prefix, const QString& stage, const QString& tree, const QString& announcedVersion,
-                const QString& running);
+                const QString& running, const StepHook& beforeStep = {});
 
 } // namespace UpdateInstaller

@@ -24,8 +24,6 @@ protected:
         prefix = base + QStringLiteral("/quorvane");
         MakePrefix(prefix, QStringLiteral("2.2.0"));
     }
-    void TearDown() override { UpdateInstaller::SetStepHookForTesting(nullptr); }
-
     // A stage beside the prefix holding a program of that version.
     QString Stage(const QString& version, const QString& top = QString()) {
         QString why;
@@ -151,24 +149,25 @@ TEST_F(Installer, AFailureAtAnyStepLeavesTheInstalledCopyAsItWas) {
     for (auto failing : {UpdateInstaller::Step::CheckTree, UpdateInstaller::Step::Backup, UpdateInstaller::Step::Swap,
                          UpdateInstaller::Step::Verify}) {
         const QString stage = Stage(QStringLiteral("2.3.0"));
-        UpdateInstaller::SetStepHookForTesting([failing](UpdateInstaller::Step s) { return s != failing; });
-        const auto outcome =
-            UpdateInstaller::Install(prefix, stage, stage, QStringLiteral("2.3.0"), QStringLiteral("2.2.0"));
+        const auto outcome = UpdateInstaller::Install(prefix, stage, stage, QStringLiteral("2.3.0"),
+                                                      QStringLiteral("2.2.0"),
+                                                      [failing](UpdateInstaller::Step s) { return s != failing; });
         EXPECT_FALSE(outcome.ok) << int(failing);
         EXPECT_EQ(Digest(prefix), before) << int(failing);
         EXPECT_EQ(Beside(), QStringList{"quorvane"}) << int(failing) << ": no backup or stage is left";
     }
     // The rename itself refused: a tree that is not there.
-    UpdateInstaller::SetStepHookForTesting(nullptr);
     const QString stage = Stage(QStringLiteral("2.3.0"));
-    UpdateInstaller::SetStepHookForTesting([&](UpdateInstaller::Step s) {
+    const auto moveTheTreeAway = [&](UpdateInstaller::Step s) {
         if (s == UpdateInstaller::Step::Swap) {
             QDir(stage).rename(QStringLiteral("bin"), QStringLiteral("gone"));
             QFile::rename(stage, stage + QStringLiteral("-moved"));
         }
         return true;
-    });
-    EXPECT_FALSE(UpdateInstaller::Install(prefix, stage, stage, QStringLiteral("2.3.0"), QStringLiteral("2.2.0")).ok);
+    };
+    EXPECT_FALSE(UpdateInstaller::Install(prefix, stage, stage, QStringLiteral("2.3.0"), QStringLiteral("2.2.0"),
+                                          moveTheTreeAway)
+                     .ok);
     EXPECT_EQ(Digest(prefix), before);
     QDir(stage + QStringLiteral("-moved")).removeRecursively();
 }

@@ -256,7 +256,8 @@ void WNDDownloadUpdate::TMRDoUpdate_Action() {
         return;
     }
     const UpdateInstaller::Outcome outcome =
-        UpdateInstaller::Install(Prefix(), stage_folder_, tree, version_, QCoreApplication::applicationVersion());
+        UpdateInstaller::Install(Prefix(), stage_folder_, tree, version_, QCoreApplication::applicationVersion(),
+                                 installStepHook_);
     downloads_.reset();
     if (!outcome.ok) {
         AskDownloadOnline(outcome.why);

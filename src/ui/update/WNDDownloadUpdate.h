@@ -9,9 +9,11 @@
 // ignored) and leaves nothing behind.
 
 #include "common/Messenger.h"
+#include "update/UpdateInstaller.h"
 #include "widgets/shell/WindowMenu.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -60,6 +62,8 @@ public:
     QString StageName() const;
     // Milliseconds without progress after which the download fails.
     void SetTimeOutMs(int ms);
+    // Called before each step of this window's install (UpdateInstaller::Install).
+    void SetInstallStepHook(std::function<bool(UpdateInstaller::Step)> hook) { installStepHook_ = std::move(hook); }
 
 protected:
     void Open() override;
@@ -76,6 +80,7 @@ private:
     QString downloadURL;
     QString version_;
     QString stage_folder_;
+    std::function<bool(UpdateInstaller::Step)> installStepHook_;
     std::unique_ptr<QTemporaryDir> downloads_;
     QPointer<ZipThread> worker_;
     class Gate;

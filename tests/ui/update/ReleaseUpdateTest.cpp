@@ -121,7 +121,6 @@ protected:
         });
     }
     void TearDown() override {
-        UpdateInstaller::SetStepHookForTesting(nullptr);
         Dialogs::SetMessageResponder(nullptr);
         CloseUpdateWindows();
         UpdateTest::TearDown();
@@ -144,7 +143,8 @@ protected:
     // The update as a user takes it: Check For Update..., then Install Update in
     // the window that offers it; runs until the download window is ready to
     // relaunch or gone, and answers which.
-    QString CheckAndInstall() {
+    // The install's steps are shown to `beforeStep` when one is given.
+    QString CheckAndInstall(const UpdateInstaller::StepHook& beforeStep = {}) {
         EXPECT_TRUE(qvtest::WaitUntil([] { return !WNDCheckNew::Peek() && !WNDDownloadUpdate::Peek(); }));
         Preferences::SetDoubleValue(QStringLiteral("Last_Update_Check"), 0);
         OnOpenVersionCheck::Start(true);
@@ -154,6 +154,10 @@ protected:
         EXPECT_EQ(WNDCheckNew::Peek()->DownloadUrl(),
                   Peer::Get().Url(QStringLiteral("/downloads/quorvane-" QV_NEXT_VERSION ".zip")));
         WNDCheckNew::Peek()->PBGetUpdate_Action();
+        // The download has only begun: nothing is installed before the loop turns.
+        if (WNDDownloadUpdate* download = WNDDownloadUpdate::Peek()) {
+            download->SetInstallStepHook(beforeStep);
+        }
         EXPECT_TRUE(qvtest::WaitUntil(
             [] { return !WNDDownloadUpdate::Peek() || WNDDownloadUpdate::Peek()->StageName() == "ready"; }));
         return WNDDownloadUpdate::Peek() ? WNDDownloadUpdate::Peek()->StageName() : QStringLiteral("closed");
@@ -178,13 +182,13 @@ TEST_F(ReleasedUpdate, TheNextReleaseIsFoundAndReplacesTheInstalledCopy) {
     // release N or release N+1 whole, never a mix. (Between setting N aside and
     // moving N+1 in, the folder is briefly absent.)
     QStringList seen;
-    UpdateInstaller::SetStepHookForTesting([&](UpdateInstaller::Step) {
+    const auto look = [&](UpdateInstaller::Step) {
         const QByteArray now = QFileInfo::exists(prefix) ? Digest(prefix) : QByteArray();
         seen << (now == before ? "N" : now == released ? "N+1" : now.isEmpty() ? "absent" : "a mix");
         return true;
-    });
+    };
 
-    ASSERT_EQ(CheckAndInstall(), "ready");
+    ASSERT_EQ(CheckAndInstall(look), "ready");
     EXPECT_TRUE(messages.isEmpty()) << messages.value(0).explanation.toStdString();
     EXPECT_FALSE(seen.contains("a mix")) << seen.join(' ').toStdString();
     EXPECT_EQ(seen.value(0), "N");
