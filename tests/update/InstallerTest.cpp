@@ -149,9 +149,9 @@ TEST_F(Installer, AFailureAtAnyStepLeavesTheInstalledCopyAsItWas) {
     for (auto failing : {UpdateInstaller::Step::CheckTree, UpdateInstaller::Step::Backup, UpdateInstaller::Step::Swap,
                          UpdateInstaller::Step::Verify}) {
         const QString stage = Stage(QStringLiteral("2.3.0"));
-        const auto outcome = UpdateInstaller::Install(prefix, stage, stage, QStringLiteral("2.3.0"),
-                                                      QStringLiteral("2.2.0"),
-                                                      [failing](UpdateInstaller::Step s) { return s != failing; });
+        const auto outcome =
+            UpdateInstaller::Install(prefix, stage, stage, QStringLiteral("2.3.0"), QStringLiteral("2.2.0"),
+                                     [failing](UpdateInstaller::Step s) { return s != failing; });
         EXPECT_FALSE(outcome.ok) << int(failing);
         EXPECT_EQ(Digest(prefix), before) << int(failing);
         EXPECT_EQ(Beside(), QStringList{"quorvane"}) << int(failing) << ": no backup or stage is left";

@@ -255,9 +255,8 @@ void WNDDownloadUpdate::TMRDoUpdate_Action() {
         AskDownloadOnline(CheckVersionStrings::kUpdateHoldsNoProgram());
         return;
     }
-    const UpdateInstaller::Outcome outcome =
-        UpdateInstaller::Install(Prefix(), stage_folder_, tree, version_, QCoreApplication::applicationVersion(),
-                                 installStepHook_);
+    const UpdateInstaller::Outcome outcome = UpdateInstaller::Install(
+        Prefix(), stage_folder_, tree, version_, QCoreApplication::applicationVersion(), installStepHook_);
     downloads_.reset();
     if (!outcome.ok) {
         AskDownloadOnline(outcome.why);
