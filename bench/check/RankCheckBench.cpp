@@ -23,6 +23,12 @@
 //    Each text is asked for once per engine however many websites have it:
 //    pages_per_text_and_engine is the pages asked ÷ (distinct texts x engines),
 //    which stays at the depth's 5 pages (1 website alone: the same 5).
+//  - BM_EstimateAgainstTheRealCheck/<engines>/<sockets>: the time the Check
+//    Rankings window shows before a check, against the check's real time,
+//    through the window with the pauses on (1 s at the normal speed, halved
+//    by "Fastest": 0.5 to 1 s): websites 1 and 2 sharing ten keywords, two
+//    engines on three sockets and three on five. shown_s, real_s,
+//    real_vs_shown; pauses and pages as the check took them.
 //
 // The database is generated once into $TMPDIR/quorvane-bench-check
 // (QV_BENCH_DB_DIR overrides) and copied for each run.
@@ -35,6 +41,7 @@
 #include "prefs/Preferences.h"
 #include "ui/check/WNDCheckRank.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -431,5 +438,64 @@ void BM_RankCheckFourWebsitesInTheWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RankCheckFourWebsitesInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EstimateAgainstTheRealCheck(benchmark::State& state) {
+    const int engines = static_cast<int>(state.range(0));
+    const int sockets = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto setup = std::make_unique<Setup>();
+        Preferences::SetIntegerValue(QStringLiteral("Connection_Delay"), 2);
+        Preferences::SetIntegerValue(QStringLiteral("URL_Connection_Delay"), 2);
+        Preferences::SetIntegerValue(QStringLiteral("URL_Min_Connection_Delay"), 1);
+        Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 20);
+        Preferences::SetIntegerValue(QStringLiteral("Max_Connections"), sockets);
+        RankDB* db = DBGlobals::MyDB();
+        db->SQLExecute(QStringLiteral("DELETE FROM keywords WHERE urlId IN (1,2) AND id%1000>=10"));
+        db->CommitDB();
+        Done done;
+        WNDCheckRank* w = WNDCheckRank::Get();
+        w->ShowMe(&done, 1);
+        w->SetWebsiteTicked(2, true);
+        w->SelectAllEngines(false);
+        for (int e = 0; e < engines; ++e) {
+            w->SetEngineTicked(1000 + e, true);
+        }
+        w->POPQueryTime->setCurrentIndex(0); // "Fastest": the pauses halved
+        const double shown = w->EstimatedSeconds();
+        QElapsedTimer clock;
+        state.ResumeTiming();
+        clock.start();
+        w->CheckRankings();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            if (done.done) {
+                loop.quit();
+            }
+        });
+        poll.start(5);
+        loop.exec();
+        const double real = clock.elapsed() / 1000.0;
+        state.PauseTiming();
+        state.counters["shown_s"] = shown;
+        state.counters["real_s"] = real;
+        state.counters["real_vs_shown"] = real / std::max(shown, 1e-6);
+        state.counters["pauses"] = static_cast<double>(w->Checker->Pauses().size());
+        state.counters["pages"] = w->Checker->GetTally().requests;
+        w->CloseWindowNow();
+        QEventLoop settle;
+        QTimer::singleShot(10, &settle, &QEventLoop::quit);
+        settle.exec();
+        setup.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EstimateAgainstTheRealCheck)
+    ->Args({2, 3})
+    ->Args({3, 5})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace
