@@ -513,11 +513,31 @@ void WNDCheckRank::Checker_Finished() {
     SetChoicesEnabled(true);
     // Told from the event loop, never from inside a socket, timer or parser call:
     // the receiver may close this window.
+    TellOwner(QStringLiteral("rank-check-done"));
+}
+
+void WNDCheckRank::TellOwner(const QString& message) {
+    messenger* owner = owner_;
+    if (!owner) {
+        return;
+    }
+    if (ownerIsObject_) {
+        // Told also when this window closes meanwhile (a check stopped by
+        // closing it); an owner that has gone away is not told.
+        QPointer<QObject> object = ownerObject_;
+        if (object) {
+            QTimer::singleShot(0, object, [object, owner, message] {
+                if (object) {
+                    owner->SendMessage(message, QString());
+                }
+            });
+        }
+        return;
+    }
     QPointer<WNDCheckRank> self(this);
-    QTimer::singleShot(0, this, [self] {
-        // An owner that is an object and has gone away is not told.
-        if (self && self->owner_ && (!self->ownerIsObject_ || self->ownerObject_)) {
-            self->owner_->SendMessage(QStringLiteral("rank-check-done"), QString());
+    QTimer::singleShot(0, this, [self, message] {
+        if (self && self->owner_) {
+            self->owner_->SendMessage(message, QString());
         }
     });
 }
@@ -547,4 +567,6 @@ void WNDCheckRank::StopCheck() {
     ShowPending();
     leftTimer_.stop();
     SetChoicesEnabled(true);
+    // What the check stored before the stop is offered at once; the window stays.
+    TellOwner(QStringLiteral("rank-check-stopped"));
 }

@@ -3,8 +3,9 @@
 // search engines, chooses a speed and starts the check; the run itself
 // (RankCheck) asks the engines, parses and stores, and the window shows its log
 // and progress, at most one repaint per frame however fast the run reports.
-// When the run has ended by itself the window tells its messenger
-// "rank-check-done".
+// When the run has ended by itself (finished, or ended by a failed write) the
+// window tells its messenger "rank-check-done"; when the user stopped it,
+// "rank-check-stopped". Both are told from the event loop.
 
 #include "check/RankCheck.h"
 #include "check/RankCheckPacing.h"
@@ -100,6 +101,8 @@ private:
     // Sets the check's import hook from the preference.
     void SetUpVisitsImport();
 
+    // Tells the messenger, from the event loop.
+    void TellOwner(const QString& message);
     QPointer<QObject> ownerObject_;
     messenger* owner_ = nullptr;
     bool ownerIsObject_ = false;

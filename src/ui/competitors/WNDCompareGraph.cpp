@@ -502,6 +502,14 @@ void WNDCompareGraph::DoCellActionForWebsites() {
     RestartUpdater();
 }
 
+void WNDCompareGraph::ChecksChanged() {
+    if (!engineChosen_) {
+        ChooseEngineWithChecks();
+    }
+    Updater->stop();
+    UPDATEGraph();
+}
+
 void WNDCompareGraph::ChooseEngineWithChecks() {
     RankDB* db = DBGlobals::MyDB();
     if (!db) {

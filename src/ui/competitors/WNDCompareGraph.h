@@ -68,6 +68,9 @@ public:
     QString GetSelectedKeywordsAsString() const;
     // The row of the keyword with the id; -1 when no keyword row has it.
     int GetKeywordForID(qint64 id) const;
+    // A check has stored results: the graph is drawn again from them, in the
+    // first engine a ticked website has results of unless the user chose one.
+    void ChecksChanged();
     // Lists a stored analysis in popTemplates (a damaged one gets no row).
     void AddTemplate(const std::shared_ptr<TransportableDictionary>& analysis);
 

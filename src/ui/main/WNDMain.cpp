@@ -23,6 +23,7 @@
 #include "ui/main/WNDImportKeywords.h"
 #include "ui/results/ResultsPane.h"
 #include "ui/search/WNDUpdateSearchEngines.h"
+#include "ui/windows/DRWHistory.h"
 #include "ui/windows/WNDLegend.h"
 #include "ui/windows/WNDOptimizeDatabase.h"
 #include "widgets/base/DialogSupport.h"
@@ -739,24 +740,43 @@ void WNDMain::AppBroughtToFront() {
 }
 
 bool WNDMain::SendMessage(const QString& message, const QVariant&) {
-    if (!messenger::Is(message, "rank-check-done")) {
+    const bool done = messenger::Is(message, "rank-check-done");
+    if (!done && !messenger::Is(message, "rank-check-stopped")) {
         return false;
     }
+    ShowCheckedResults();
+    if (done) {
+        // A check adds many rows: the query statistics follow them.
+        Database().Optimize();
+        if (WNDCheckRank::Exists()) {
+            WNDCheckRank::Get()->CloseWindowNow();
+        }
+    }
+    return false;
+}
+
+void WNDMain::ShowCheckedResults() {
+    // However the check ended, what it stored is offered everywhere: the
+    // newest results, the graph's engines, the badges, the history's dates
+    // and the competitor analysis.
     dateToSearch.clear();
+    ListSearchEnginesInGraphPopup(true);
     ShowResults();
     Database().CommitDB();
-    // A check adds many rows: the query statistics follow them.
-    Database().Optimize();
-    if (WNDCheckRank::Exists()) {
-        WNDCheckRank::Get()->CloseWindowNow();
-    }
     for (int row = 0; row < LSTKeyWORDS->ListCount(); ++row) {
         LSTKeyWORDS->SetCell(row, 1, QString());
     }
     LSTKeyWORDS->Refresh();
     LSTKeyWORDS->Sort();
     LSTWebSites->Refresh();
-    return false;
+    if (MGlobals::HistoryWindowOpened && LSTWebSites->ListIndex() >= 0) {
+        if (DRWHistory* history = DRWHistory::Peek()) {
+            history->ShowHistory();
+        }
+    }
+    if (WNDCompareGraph* compare = WNDCompareGraph::Peek()) {
+        compare->ChecksChanged();
+    }
 }
 
 void WNDMain::ShowResults() {

@@ -200,7 +200,11 @@ public:
     // check and the three popups; nothing without a selected website.
     void renderGraph();
     // Fills the engine popup with the engines that checked the website.
-    void ListSearchEnginesInGraphPopup();
+    // Lists the engines the website has results of and chooses the first, or
+    // (keepChoice) the one chosen before when it is still listed.
+    void ListSearchEnginesInGraphPopup(bool keepChoice = false);
+    // Shows what a check stored, however it ended (finished, stopped, failed).
+    void ShowCheckedResults();
     // The check chosen in the history panel while it is open; "" otherwise.
     QString ChosenCheckDate() const;
     // Opens the history panel, or brings it forward.

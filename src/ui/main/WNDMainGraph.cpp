@@ -106,22 +106,28 @@ void WNDMain::renderGraph() {
     }
 }
 
-void WNDMain::ListSearchEnginesInGraphPopup() {
+void WNDMain::ListSearchEnginesInGraphPopup(bool keepChoice) {
     const int row = LSTWebSites->ListIndex();
     if (row < 0 || !LSTWebSites->isURL(row)) {
         return;
     }
+    const int chosenRow = PopSearchEngines->ListIndex();
+    const QVariant chosen = !keepChoice || chosenRow < 0 ? QVariant() : PopSearchEngines->RowTag(chosenRow);
     PopSearchEngines->DeleteAllRows();
     QStringList names;
     QList<qint64> ids;
     if (RankDB* db = DBGlobals::MyDB()) {
         db->GetSearchEnginesForSite(LSTWebSites->GetIDForSelectedURL(), names, ids);
     }
+    int choose = 0;
     for (int i = 0; i < names.size() && i < ids.size(); ++i) {
         PopSearchEngines->AddRow(names.at(i), QVariant::fromValue(ids.at(i)));
+        if (chosen.isValid() && chosen.toLongLong() == ids.at(i)) {
+            choose = i;
+        }
     }
     if (PopSearchEngines->ListCount() > 0) {
-        PopSearchEngines->SetListIndex(0);
+        PopSearchEngines->SetListIndex(choose);
     }
 }
 
