@@ -283,27 +283,22 @@ void SESocket::HandleAnswer(const QString& url, int status, const InternetHeader
         Block(true, url, headers, DecodeText(content, charset));
         return;
     }
-    QPointer<SESocket> self(this);
     if (status == 200) {
-        UpdateStatus(StatusLine(kResultsReceivedFor()));
-        if (!self || IsMuted()) {
-            return;
-        }
-        SearchPage page;
-        page.query = MyQueueItem;
-        // A large page is decoded by its reader, on its cooperative thread.
-        if (content.size() > kDecodeOnReaderBytes) {
-            page.bytes = content;
-            page.charset = charset;
-        } else {
-            page.text = DecodeText(content, charset);
-        }
-        InUse = false;
-        FinishedScan(page);
-        if (!self || IsMuted()) {
-            return;
-        }
-        NextItem();
+        RaiseInTurn({[&] { UpdateStatus(StatusLine(kResultsReceivedFor())); },
+                     [&] {
+                         SearchPage page;
+                         page.query = MyQueueItem;
+                         // A large page is decoded by its reader, on its cooperative thread.
+                         if (content.size() > kDecodeOnReaderBytes) {
+                             page.bytes = content;
+                             page.charset = charset;
+                         } else {
+                             page.text = DecodeText(content, charset);
+                         }
+                         InUse = false;
+                         FinishedScan(page);
+                     },
+                     [&] { NextItem(); }});
         return;
     }
     // Any other answer is a failure, never a result page.
@@ -311,9 +306,7 @@ void SESocket::HandleAnswer(const QString& url, int status, const InternetHeader
 }
 
 void SESocket::FollowRedirect(const QString& url, int status, const InternetHeaders& headers) {
-    QPointer<SESocket> self(this);
-    UpdateStatus(StatusLine(kRedirectFor()));
-    if (!self || IsMuted()) {
+    if (!RaiseInTurn({[&] { UpdateStatus(StatusLine(kRedirectFor())); }})) {
         return;
     }
     const QString setCookie = headers.Value(QStringLiteral("Set-Cookie"));
@@ -350,7 +343,6 @@ void SESocket::FollowRedirect(const QString& url, int status, const InternetHead
 }
 
 void SESocket::Block(bool yandex, const QString& url, const InternetHeaders& headers, const QString& page) {
-    QPointer<SESocket> self(this);
     const QKeywordsPtr item = MyQueueItem;
     CaptchaService::Request request;
     request.kind = yandex ? CaptchaService::Kind::Yandex : CaptchaService::Kind::Google;
@@ -359,19 +351,16 @@ void SESocket::Block(bool yandex, const QString& url, const InternetHeaders& hea
     request.headers = headers;
     request.cookie = yandex ? lastCookie : QString();
     request.captchaAddress = yandex ? captchaAddress_ : QString();
-    const bool solved = CaptchaService::Solve(request);
-    if (!self || IsMuted()) {
-        return;
-    }
-    if (solved) {
-        GetNextItem(item);
-        return;
-    }
-    OveruseError(item);
-    if (!self || IsMuted()) {
-        return;
-    }
-    Fail(503, StatusLine(kOveruseErrorFor()));
+    // The user answers in a window of its own while the loop turns: the check
+    // may stop (and close the socket) meanwhile.
+    bool solved = false;
+    RaiseInTurn({[&] { solved = CaptchaService::Solve(request); },
+                 [&] { solved ? GetNextItem(item) : OveruseError(item); },
+                 [&] {
+                     if (!solved) {
+                         Fail(503, StatusLine(kOveruseErrorFor()));
+                     }
+                 }});
 }
 
 void SESocket::Error(int code) {
@@ -390,26 +379,32 @@ void SESocket::Error(int code) {
 // The query is given up: the line for the log, the socket freed, Error with
 // the code, then NextItem.
 void SESocket::Fail(int code, const QString& line) {
-    QPointer<SESocket> self(this);
-    UpdateStatus(line);
-    if (!self || IsMuted()) {
-        return;
-    }
-    InUse = false;
-    HTTPSocketPlix::Error(code);
-    if (!self || IsMuted()) {
-        return;
-    }
-    NextItem();
+    RaiseInTurn({[&] { UpdateStatus(line); },
+                 [&] {
+                     InUse = false;
+                     HTTPSocketPlix::Error(code);
+                 },
+                 [&] { NextItem(); }});
 }
 
 void SESocket::FailLater(int code, const QString& line) {
-    QPointer<SESocket> self(this);
-    QTimer::singleShot(0, this, [self, code, line] {
-        if (self && !self->IsMuted()) {
-            self->Fail(code, line);
+    // The socket is the timer's context: a socket gone by then is never called.
+    QTimer::singleShot(0, this, [this, code, line] {
+        if (!IsMuted()) {
+            Fail(code, line);
         }
     });
+}
+
+bool SESocket::RaiseInTurn(std::initializer_list<std::function<void()>> events) {
+    QPointer<SESocket> self(this);
+    for (const std::function<void()>& event : events) {
+        if (!self || IsMuted()) {
+            return false;
+        }
+        event();
+    }
+    return self && !IsMuted();
 }
 
 void SESocket::NextItem() {

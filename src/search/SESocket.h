@@ -30,6 +30,7 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class SESocket : public HTTPSocketPlix {
     Q_OBJECT
@@ -114,6 +115,10 @@ private:
     void Block(bool yandex, const QString& url, const InternetHeaders& headers, const QString& page);
     void Fail(int code, const QString& line);
     void FailLater(int code, const QString& line);
+    // Raises the events one after another, as long as the socket is open: a
+    // handler may close the socket (the owner stopping its check) or delete
+    // it, and then the rest are left out. Answers whether it is still open.
+    bool RaiseInTurn(std::initializer_list<std::function<void()>> events);
     bool IsEngine(const char* prefix) const;
 
     QKeywordsPtr MyQueueItem;

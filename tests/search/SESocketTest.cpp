@@ -539,6 +539,53 @@ TEST_F(SESocketTest, ClosedSocketRaisesNothing) {
     EXPECT_TRUE(rec.events.isEmpty());
 }
 
+// A handler may close its socket (the check stopped from the log or the
+// finished page): the events of that answer after it are left out, whichever
+// event it was, and the socket asks for nothing more.
+TEST_F(SESocketTest, AHandlerThatClosesTheSocketEndsItsEvents) {
+    FakeHttpServer server;
+    server.handler = [](const HttpRequest& r) {
+        if (r.target.startsWith("/moved")) {
+            return FakeHttpServer::Response(302, {{"Location", "/page?q=k"}});
+        }
+        if (r.target.startsWith("/gone")) {
+            return FakeHttpServer::Response(404, {}, "gone");
+        }
+        return FakeHttpServer::Response(200, {}, "<a href=\"x\">y</a>");
+    };
+    const struct {
+        const char* path;
+        const char* closeOn;
+        QStringList events;
+    } cases[] = {
+        {"/page", "status", {QStringLiteral("status:Results received for 'k' in Ask [busy]")}},
+        {"/page",
+         "finished",
+         {QStringLiteral("status:Results received for 'k' in Ask [busy]"), QStringLiteral("finished")}},
+        {"/gone", "status", {QStringLiteral("status:HTTP Error 404 for 'k' in Ask [busy]")}},
+        {"/gone",
+         "error",
+         {QStringLiteral("status:HTTP Error 404 for 'k' in Ask [busy]"), QStringLiteral("error:404")}},
+        {"/moved", "status", {QStringLiteral("status:Redirect for 'k' in Ask [busy]")}},
+    };
+    const qint64 id = AddEngine(QStringLiteral("Ask"), server.Url(QStringLiteral("/page?q=[^0]")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.closeOn);
+        const QString tpl = server.Url(QString::fromLatin1(c.path) + QStringLiteral("?q=[^0]"));
+        server.requests.clear();
+        SESocket socket;
+        Recorder rec(socket);
+        rec.closeOn = QString::fromLatin1(c.closeOn);
+        socket.GetNextItem(Query(id, QStringLiteral("k"), tpl));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.closeOn.isEmpty(); }));
+        // What follows the closing event would have been raised in the same
+        // call; a few turns of the loop show nothing comes later either.
+        qvtest::Pump(50);
+        EXPECT_EQ(rec.events, c.events);
+        EXPECT_EQ(server.requests.size(), 1) << "a closed socket follows no redirect";
+    }
+}
+
 TEST_F(SESocketTest, GoesThroughTheSystemProxy) {
     FakeHttpServer engine, proxy;
     proxy.handler = [](const HttpRequest&) { return FakeHttpServer::Response(200, {}, "via proxy"); };

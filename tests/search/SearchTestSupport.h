@@ -75,11 +75,13 @@ inline QKeywordsPtr Query(qint64 seId, const QString& keyword, const QString& ur
 }
 
 // Records the events a socket raises, each with whether the socket was in use
-// at that moment.
+// at that moment. With closeOn set, the handler of the first event that begins
+// with it closes the socket, as an owner stopping its check does.
 struct Recorder {
     QStringList events;
     QList<SearchPage> finished;
     int done = 0; // FinishedScan or Error seen
+    QString closeOn;
     explicit Recorder(SESocket& s) {
         s.OnUpdateStatus = [this, &s](const QString& line) { Add(s, QStringLiteral("status:") + line); };
         s.OnFinishedScan = [this, &s](const SearchPage& page) {
@@ -94,7 +96,13 @@ struct Recorder {
         s.OnOveruseError = [this, &s](const QKeywordsPtr&) { Add(s, QStringLiteral("overuse")); };
         s.OnNextItem = [this, &s] { Add(s, QStringLiteral("next")); };
     }
-    void Add(SESocket& s, const QString& e) { events << e + (s.InUse ? QStringLiteral(" [busy]") : QString()); }
+    void Add(SESocket& s, const QString& e) {
+        events << e + (s.InUse ? QStringLiteral(" [busy]") : QString());
+        if (!closeOn.isEmpty() && e.startsWith(closeOn)) {
+            closeOn.clear();
+            s.ClosePlix();
+        }
+    }
 };
 
 // A fixture with a fresh database whose CAPTCHA requests reach the presenter
