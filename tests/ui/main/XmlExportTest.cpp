@@ -130,7 +130,12 @@ protected:
                 .arg(kw["red shoes"]));
         w = Open();
         Select(w, alpha);
-        app->UpdateMenus();
+        // The table fills in turns when the machine is slow; the command
+        // waits for the whole table.
+        ASSERT_TRUE(qvtest::WaitUntil([this] {
+            app->UpdateMenus();
+            return MenuBar1::Instance()->FindItem(QStringLiteral("FileExportAsXML"))->Enabled();
+        }));
     }
     // Runs the command with the save dialog answered by path (nothing: cancel).
     void Export(const std::optional<QString>& path) {
