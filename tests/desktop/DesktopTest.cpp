@@ -189,7 +189,6 @@ protected:
     void CheckFTPUploads(QWidget* owner) {
         ftptest::PyFtpd server;
         ASSERT_NE(server.port, 0);
-        WNDFTPUpload::SetPortForTesting(server.port);
         const QString file = qvtest::WriteHomeFile(QStringLiteral("report.pdf"), QByteArrayLiteral("%PDF-1.4\n"));
         struct Upload {
             const char* what;
@@ -206,6 +205,7 @@ protected:
         for (const Upload& u : uploads) {
             const QString what = QStringLiteral("FTP accounts after a %1").arg(QLatin1String(u.what));
             WNDFTPUpload* ftp = WNDFTPUpload::Get();
+            ftp->SetDefaultPort(server.port);
             ftp->ShowMe(file, owner);
             Check(QStringLiteral("FTP accounts"), ftp);
             const std::optional<QRect> before = probe.SettledFrame(ftp);
@@ -244,7 +244,6 @@ protected:
             ftp->CloseWindowNow();
             qvtest::Pump(20);
         }
-        WNDFTPUpload::SetPortForTesting(21);
     }
 
     X11Probe probe;

@@ -59,11 +59,6 @@ QV_LOCALIZED(
     "\u201C%1\u201D is not a server address. Write a host name or address, followed by \u201C:\u201D and a port "
     "from 1 to 65535 when the server does not use port 21.")
 
-int& PortSetting() {
-    static int port = 21;
-    return port;
-}
-
 const QString kAccountsKey = QStringLiteral("FTP_Accounts");
 // The name the report was last given on the server.
 const QString kFileNameKey = QStringLiteral("FTP_File_Name");
@@ -87,14 +82,6 @@ WNDFTPUpload* WNDFTPUpload::Get() {
 
 bool WNDFTPUpload::Exists() {
     return SingleInstance<WNDFTPUpload>::Exists();
-}
-
-int WNDFTPUpload::Port() {
-    return PortSetting();
-}
-
-void WNDFTPUpload::SetPortForTesting(int port) {
-    PortSetting() = port;
 }
 
 QString WNDFTPUpload::RemotePath(const QString& directory, const QString& fileName) {
@@ -430,7 +417,7 @@ void WNDFTPUpload::BTNUpload_Action() {
     if (Height() <= Separator1->y()) {
         SmoothResize(0, 95, 1);
     }
-    const std::optional<FTPServerAddress> address = ParseFTPServer(TXTServer->text(), Port());
+    const std::optional<FTPServerAddress> address = ParseFTPServer(TXTServer->text(), defaultPort_);
     if (!address) {
         QApplication::beep();
         ShowStatus(kBadServerAddress().arg(TXTServer->text()));
@@ -495,7 +482,7 @@ void WNDFTPUpload::PushButton2_Action() {
 }
 
 void WNDFTPUpload::BBFTPDir_Action() {
-    const std::optional<FTPServerAddress> address = ParseFTPServer(TXTServer->text(), Port());
+    const std::optional<FTPServerAddress> address = ParseFTPServer(TXTServer->text(), defaultPort_);
     if (!address) {
         QApplication::beep();
         ShowStatus(kBadServerAddress().arg(TXTServer->text()));

@@ -51,9 +51,11 @@ public:
 
     // The remote path of a file name under a directory, joined by one "/".
     static QString RemotePath(const QString& directory, const QString& fileName);
-    // The port uploads and the folder browser connect to (21; tests use their own).
-    static int Port();
-    static void SetPortForTesting(int port);
+    // The port uploads and the folder browser connect to when the server field
+    // names none (21; a test points it at its own server's).
+    static constexpr int kDefaultPort = 21;
+    int DefaultPort() const { return defaultPort_; }
+    void SetDefaultPort(int port) { defaultPort_ = port; }
 
     QString SiteFile;
     int Count = 0;
@@ -93,6 +95,7 @@ protected:
 private:
     friend class SingleInstance<WNDFTPUpload>;
     WNDFTPUpload();
+    int defaultPort_ = kDefaultPort;
     void LoadAccounts();
     void UpdateFTPItem();
     FTPAccountItemPtr AccountAt(int row) const;

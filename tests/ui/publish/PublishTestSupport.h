@@ -34,10 +34,7 @@ inline void NextSession() {
 
 class PublishTest : public qvtest::WindowsFixture {
 protected:
-    void SetUp() override {
-        FreshStores();
-        WNDFTPUpload::SetPortForTesting(21);
-    }
+    void SetUp() override { FreshStores(); }
     void TearDown() override {
         WindowsFixture::TearDown();
         CredentialStore::Flush();

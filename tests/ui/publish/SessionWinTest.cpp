@@ -126,9 +126,9 @@ TEST_F(PublishTest, BrowserListsNavigatesAndReturnsTheFolder) {
     root.mkpath(".hidden");
     ftptest::WriteFile(server.root + "/notes.txt", "x");
     ftptest::WriteFile(server.root + "/www/.htaccess", "x");
-    WNDFTPUpload::SetPortForTesting(server.port);
 
     WNDFTPUpload* upload = WNDFTPUpload::Get();
+    upload->SetDefaultPort(server.port);
     upload->ShowWindow();
     upload->TXTServer->setText("127.0.0.1");
     upload->TXTName->setText("user");
@@ -182,8 +182,8 @@ TEST_F(PublishTest, TheBrowserChoosesTheRootWhenNoFolderIsSelected) {
     ftptest::PyFtpd server;
     ASSERT_NE(server.port, 0);
     ftptest::WriteFile(server.root + "/index.html", "x");
-    WNDFTPUpload::SetPortForTesting(server.port);
     WNDFTPUpload* upload = WNDFTPUpload::Get();
+    upload->SetDefaultPort(server.port);
     upload->ShowWindow();
     upload->TXTServer->setText("127.0.0.1");
     upload->TXTName->setText("user");

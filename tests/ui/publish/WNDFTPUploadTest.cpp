@@ -271,10 +271,10 @@ TEST_F(PublishTest, UploadPutsTheFileOnTheServerAndCloses) {
     ftptest::PyFtpd server;
     ASSERT_NE(server.port, 0);
     QDir(server.root).mkpath("public_html");
-    WNDFTPUpload::SetPortForTesting(server.port);
     UploadFixture f;
     StoreAccounts({Account("Local", "127.0.0.1", "user", "secret", "public_html/")});
     WNDFTPUpload* w = WNDFTPUpload::Get();
+    w->SetDefaultPort(server.port);
     w->ShowMe(f.file, nullptr);
     w->LSTAccounts->SetListIndex(0);
     w->txtfileName->setText("/site.html");
@@ -358,9 +358,9 @@ TEST_F(PublishTest, FailuresAreReportedAndEditingComesBack) {
     ftptest::PyFtpd server;
     ASSERT_NE(server.port, 0);
     UploadFixture f;
-    WNDFTPUpload::SetPortForTesting(server.port);
     {
         WNDFTPUpload* w = OpenFor(f.file, "127.0.0.1", "user", "wrong", "", "r.pdf");
+        w->SetDefaultPort(server.port);
         w->BTNUpload_Action();
         ASSERT_TRUE(qvtest::WaitUntil([&] { return Editing(w); })) << w->TXTResponse->text().toStdString();
         EXPECT_TRUE(w->TXTResponse->text().contains("Authentication failed")) << w->TXTResponse->text().toStdString();
@@ -376,8 +376,8 @@ TEST_F(PublishTest, FailuresAreReportedAndEditingComesBack) {
                 s->abort();
             }
         };
-        WNDFTPUpload::SetPortForTesting(peer.Port());
         WNDFTPUpload* w = OpenFor(f.file, "127.0.0.1", "user", "secret", "", "r.pdf");
+        w->SetDefaultPort(peer.Port());
         w->BTNUpload_Action();
         ASSERT_TRUE(qvtest::WaitUntil([&] { return Editing(w); })) << w->TXTResponse->text().toStdString();
         EXPECT_EQ(w->TXTResponse->text(), "Connection dropped.");
@@ -388,8 +388,8 @@ TEST_F(PublishTest, FailuresAreReportedAndEditingComesBack) {
         // A server that logs in and then stalls the upload.
         ftptest::ScriptedPeer peer;
         peer.onCommand = [&](QTcpSocket*, const QByteArray& line) { ftptest::AnswerLogin(peer, line); };
-        WNDFTPUpload::SetPortForTesting(peer.Port());
         WNDFTPUpload* w = OpenFor(f.file, "127.0.0.1", "user", "secret", "", "r.pdf");
+        w->SetDefaultPort(peer.Port());
         w->FTPupload->TimeoutMilliseconds(400);
         w->BTNUpload_Action();
         ASSERT_TRUE(qvtest::WaitUntil([&] { return Editing(w); })) << w->TXTResponse->text().toStdString();
@@ -402,9 +402,9 @@ TEST_F(PublishTest, FailuresAreReportedAndEditingComesBack) {
 TEST_F(PublishTest, ARefusedDirectoryGivesTheFieldsBackWithItsAnswer) {
     ftptest::PyFtpd server;
     ASSERT_NE(server.port, 0);
-    WNDFTPUpload::SetPortForTesting(server.port);
     UploadFixture f;
     WNDFTPUpload* w = OpenFor(f.file, "127.0.0.1", "user", "secret", "no/such/folder", "r.pdf");
+    w->SetDefaultPort(server.port);
     w->BTNUpload_Action();
     ASSERT_TRUE(qvtest::WaitUntil([&] {
         return w->TXTResponse->text() != "Connecting" && w->TXTResponse->text() != "Logged In" &&
