@@ -8,16 +8,6 @@
 
 namespace NamescoutRequest {
 
-std::function<QDBusConnection()>& Bus() {
-    static std::function<QDBusConnection()> bus = [] { return QDBusConnection::sessionBus(); };
-    return bus;
-}
-
-int& TimeoutMs() {
-    static int timeout = kTimeoutMs;
-    return timeout;
-}
-
 namespace {
 
 // Whether the name has an owner now or the bus knows how to start one.
@@ -37,8 +27,8 @@ bool Found(const QDBusConnection& bus) {
 
 } // namespace
 
-void AddDomain(const QString& domain, std::function<void(Outcome, const QString& error)> done) {
-    const QDBusConnection bus = Bus() ? Bus()() : QDBusConnection::sessionBus();
+void AddDomain(const QString& domain, std::function<void(Outcome, const QString& error)> done, const Route& route) {
+    const QDBusConnection bus = route.bus ? route.bus() : QDBusConnection::sessionBus();
     if (!bus.isConnected() || !Found(bus)) {
         QTimer::singleShot(0, [done = std::move(done)] { done(Outcome::NotFound, QString()); });
         return;
@@ -47,7 +37,7 @@ void AddDomain(const QString& domain, std::function<void(Outcome, const QString&
                                                        QString::fromLatin1(kInterface), QString::fromLatin1(kMethod));
     call << domain;
     call.setAutoStartService(true);
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, TimeoutMs()));
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, route.timeoutMs));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [done = std::move(done)](QDBusPendingCallWatcher* w) {
                          w->deleteLater();

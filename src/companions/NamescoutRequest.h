@@ -25,13 +25,15 @@ enum class Outcome {
     Failed,   // an error answer or none in time (the error's text alongside)
 };
 
+// Where a request goes and how long its answer is waited for: the session
+// bus and kTimeoutMs unless the sender says otherwise (a test's own bus).
+struct Route {
+    std::function<QDBusConnection()> bus; // empty: the session bus
+    int timeoutMs = kTimeoutMs;
+};
+
 // Sends the request; `done` runs once with the outcome (also for NotFound,
 // from the event loop as well).
-void AddDomain(const QString& domain, std::function<void(Outcome, const QString& error)> done);
-
-// The bus the request goes over (the session bus); tests use a private one.
-std::function<QDBusConnection()>& Bus();
-// How long an answer is waited for (kTimeoutMs); tests shorten it.
-int& TimeoutMs();
+void AddDomain(const QString& domain, std::function<void(Outcome, const QString& error)> done, const Route& route = {});
 
 } // namespace NamescoutRequest

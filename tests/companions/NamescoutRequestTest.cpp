@@ -16,9 +16,14 @@ struct Answer {
     QString error;
 };
 
-std::optional<Answer> Send(const QString& domain, int waitMs = qvtest::kHangMs) {
+std::optional<Answer> Send(const QString& domain, const NamescoutRequest::Route& route, int waitMs = qvtest::kHangMs) {
     std::optional<Answer> answer;
-    NamescoutRequest::AddDomain(domain, [&](NamescoutRequest::Outcome o, const QString& e) { answer = Answer{o, e}; });
+    NamescoutRequest::AddDomain(
+        domain,
+        [&](NamescoutRequest::Outcome o, const QString& e) {
+            answer = Answer{o, e};
+        },
+        route);
     qvtest::WaitUntil([&] { return answer.has_value(); }, waitMs);
     return answer;
 }
@@ -26,11 +31,11 @@ std::optional<Answer> Send(const QString& domain, int waitMs = qvtest::kHangMs) 
 TEST(NamescoutRequest, ReachesTheRunningProgramWithTheDomain) {
     PrivateBus bus;
     bus.RunPeer(QStringLiteral("record"));
-    const auto answer = Send(QStringLiteral("example.com"));
+    const auto answer = Send(QStringLiteral("example.com"), bus.Route());
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->outcome, NamescoutRequest::Outcome::Added) << qPrintable(answer->error);
     // A name as the world writes it arrives unchanged.
-    ASSERT_TRUE(Send(QStringLiteral("o'brien-\u00e9t\u00e9.net")));
+    ASSERT_TRUE(Send(QStringLiteral("o'brien-\u00e9t\u00e9.net"), bus.Route()));
     EXPECT_EQ(bus.Received(),
               (QStringList{QStringLiteral("example.com"), QStringLiteral("o'brien-\u00e9t\u00e9.net")}));
 }
@@ -40,8 +45,7 @@ TEST(NamescoutRequest, TheBusStartsAProgramThatIsNotRunning) {
     bus.MakeActivatable(QStringLiteral("record"));
     // Starting the program is what is tested, not the time-out, which a busy
     // machine starting a Python peer could pass.
-    NamescoutRequest::TimeoutMs() = qvtest::kHangMs;
-    const auto answer = Send(QStringLiteral("b.example.com"));
+    const auto answer = Send(QStringLiteral("b.example.com"), bus.Route(qvtest::kHangMs));
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->outcome, NamescoutRequest::Outcome::Added) << qPrintable(answer->error);
     EXPECT_EQ(bus.Received(), QStringList{QStringLiteral("b.example.com")});
@@ -51,17 +55,17 @@ TEST(NamescoutRequest, WithoutTheProgramNothingIsSent) {
     PrivateBus bus;
     // A call that waited for the absent program would take all of its
     // time-out; the answer that it is not there comes far sooner, on any machine.
-    NamescoutRequest::TimeoutMs() = qvtest::kHangMs;
     QElapsedTimer timer;
     timer.start();
-    const auto answer = Send(QStringLiteral("example.com"));
+    const auto answer = Send(QStringLiteral("example.com"), bus.Route(qvtest::kHangMs));
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->outcome, NamescoutRequest::Outcome::NotFound);
     EXPECT_LT(timer.elapsed(), qvtest::kHangMs / 2) << "nothing should wait for an absent program";
 
     // No bus at all is the same.
-    NamescoutRequest::Bus() = [] { return QDBusConnection(QStringLiteral("no-such-connection")); };
-    const auto none = Send(QStringLiteral("example.com"));
+    const NamescoutRequest::Route nowhere{[] { return QDBusConnection(QStringLiteral("no-such-connection")); },
+                                          qvtest::kHangMs};
+    const auto none = Send(QStringLiteral("example.com"), nowhere);
     ASSERT_TRUE(none);
     EXPECT_EQ(none->outcome, NamescoutRequest::Outcome::NotFound);
 }
@@ -70,7 +74,7 @@ TEST(NamescoutRequest, AnErrorAnswerAndASilentProgramAreFailures) {
     {
         PrivateBus bus;
         bus.RunPeer(QStringLiteral("error"));
-        const auto answer = Send(QStringLiteral("example.com"));
+        const auto answer = Send(QStringLiteral("example.com"), bus.Route());
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->outcome, NamescoutRequest::Outcome::Failed);
         EXPECT_TRUE(answer->error.contains(QStringLiteral("NotSupported"))) << qPrintable(answer->error);
@@ -78,10 +82,9 @@ TEST(NamescoutRequest, AnErrorAnswerAndASilentProgramAreFailures) {
     {
         PrivateBus bus;
         bus.RunPeer(QStringLiteral("stall"));
-        NamescoutRequest::TimeoutMs() = 400;
         bool uiRan = false;
         QTimer::singleShot(100, [&] { uiRan = true; });
-        const auto answer = Send(QStringLiteral("example.com"));
+        const auto answer = Send(QStringLiteral("example.com"), bus.Route(400));
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->outcome, NamescoutRequest::Outcome::Failed);
         EXPECT_TRUE(answer->error.contains(QStringLiteral("NoReply"))) << qPrintable(answer->error);

@@ -1,8 +1,8 @@
 #pragma once
 // A D-Bus daemon of the test's own (dbus-daemon on a socket in the test's
 // HOME), with a service folder for activation, and the Namescout stand-in
-// (tests/peers/namescout_dbus_peer.py) run on it. The request under test is
-// pointed at this bus for the fixture's life.
+// (tests/peers/namescout_dbus_peer.py) run on it. A request goes over it when
+// it is sent with Route().
 
 #include "QvPaths.h"
 #include "TestSupport.h"
@@ -54,12 +54,8 @@ public:
         name_ = QStringLiteral("namescout-test-") + QUuid::createUuid().toString(QUuid::Id128);
         const QDBusConnection bus = QDBusConnection::connectToBus(address_, name_);
         EXPECT_TRUE(bus.isConnected()) << qPrintable(bus.lastError().message());
-        const QString name = name_;
-        NamescoutRequest::Bus() = [name] { return QDBusConnection(name); };
     }
     ~PrivateBus() {
-        NamescoutRequest::Bus() = [] { return QDBusConnection::sessionBus(); };
-        NamescoutRequest::TimeoutMs() = NamescoutRequest::kTimeoutMs;
         QDBusConnection::disconnectFromBus(name_);
         for (auto& peer : peers_) {
             peer->kill();
@@ -90,6 +86,11 @@ public:
         file.close();
         // The daemon reads its service folder again when asked.
         QDBusConnection(name_).interface()->call(QStringLiteral("ReloadConfig"));
+    }
+    // The route of a request over this bus.
+    NamescoutRequest::Route Route(int timeoutMs = NamescoutRequest::kTimeoutMs) const {
+        const QString name = name_;
+        return {[name] { return QDBusConnection(name); }, timeoutMs};
     }
     // The domains the stand-in was handed, in order.
     QStringList Received() const {

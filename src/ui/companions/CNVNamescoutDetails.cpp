@@ -107,11 +107,6 @@ CNVNamescoutDetails::CNVNamescoutDetails(QWidget* parent) : DoubleBufferedCanvas
 
 CNVNamescoutDetails::~CNVNamescoutDetails() = default;
 
-std::function<void(QMenu*, const QPoint&)>& CNVNamescoutDetails::ContextMenuPopUp() {
-    static std::function<void(QMenu*, const QPoint&)> popUp = [](QMenu* menu, const QPoint& at) { menu->exec(at); };
-    return popUp;
-}
-
 void CNVNamescoutDetails::Open() {
     const QString file = CompanionPages::FindNamescoutDatabase(window());
     if (file.isEmpty()) {
@@ -425,18 +420,21 @@ bool CNVNamescoutDetails::MouseDown(int x, int y) {
 
 void CNVNamescoutDetails::AddToNamescout() {
     QPointer<CNVNamescoutDetails> self(this);
-    NamescoutRequest::AddDomain(MyDomain, [self](NamescoutRequest::Outcome outcome, const QString& error) {
-        if (outcome != NamescoutRequest::Outcome::Failed) {
-            return; // added, or Namescout not found: nothing to say
-        }
-        qWarning().noquote() << "Namescout did not take the domain:" << error;
-        Dialogs::MessageRequest r;
-        r.message = kNotAdded();
-        r.explanation = kNotAddedExpl();
-        r.icon = Dialogs::Icon::Caution;
-        r.parent = self ? self->window() : nullptr;
-        Dialogs::ShowMessage(r);
-    });
+    NamescoutRequest::AddDomain(
+        MyDomain,
+        [self](NamescoutRequest::Outcome outcome, const QString& error) {
+            if (outcome != NamescoutRequest::Outcome::Failed) {
+                return; // added, or Namescout not found: nothing to say
+            }
+            qWarning().noquote() << "Namescout did not take the domain:" << error;
+            Dialogs::MessageRequest r;
+            r.message = kNotAdded();
+            r.explanation = kNotAddedExpl();
+            r.icon = Dialogs::Icon::Caution;
+            r.parent = self ? self->window() : nullptr;
+            Dialogs::ShowMessage(r);
+        },
+        namescoutRoute_);
 }
 
 void CNVNamescoutDetails::OfferDownload() {
@@ -450,5 +448,10 @@ void CNVNamescoutDetails::ConstructContextualMenu(int x, int y) {
     }
     QMenu menu(this);
     menu.addAction(item->Action());
-    ContextMenuPopUp()(&menu, mapToGlobal(QPoint(x, y)));
+    const QPoint at = mapToGlobal(QPoint(x, y));
+    if (contextMenuPopUp_) {
+        contextMenuPopUp_(&menu, at);
+    } else {
+        menu.exec(at);
+    }
 }

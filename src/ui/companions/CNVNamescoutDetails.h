@@ -14,6 +14,7 @@
 // that fails (the file cannot answer within its bounds, see CompanionDB) is
 // reported once; the pane then leaves the file alone until it opens again.
 
+#include "companions/NamescoutRequest.h"
 #include "runtime/Date.h"
 #include "widgets/controls/DoubleBufferedCanvas.h"
 
@@ -80,8 +81,13 @@ public:
     // The whole-number figure as the pane writes it (thousands grouped).
     static QString FormatFigure(qint64 value);
 
-    // Shows the pane's contextual menu; tests replace it.
-    static std::function<void(QMenu* menu, const QPoint& global)>& ContextMenuPopUp();
+    // Shows the pane's contextual menu (QMenu::exec unless set otherwise: a
+    // test reads the menu instead).
+    void SetContextMenuPopUp(std::function<void(QMenu* menu, const QPoint& global)> popUp) {
+        contextMenuPopUp_ = std::move(popUp);
+    }
+    // Where the domains handed to Namescout go (the session bus by default).
+    void SetNamescoutRoute(const NamescoutRequest::Route& route) { namescoutRoute_ = route; }
 
 protected:
     void Open() override;
@@ -114,6 +120,8 @@ private:
     bool NotInstalled = false;
 
     QStringList drawnTexts_;
+    std::function<void(QMenu* menu, const QPoint& global)> contextMenuPopUp_;
+    NamescoutRequest::Route namescoutRoute_;
     bool thumbnailDecoded_ = false;
     QImage thumbnail_; // decoded, full size
     QImage shadowed_;  // scaled and shadowed for thumbnailHeight_

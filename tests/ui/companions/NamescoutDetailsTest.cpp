@@ -312,6 +312,7 @@ TEST_F(DetailsPane, AddToNamescoutHandsTheDomainOverAndReportsAFailureOnce) {
     {
         PrivateBus bus;
         bus.RunPeer(QStringLiteral("record"));
+        pane->SetNamescoutRoute(bus.Route());
         clickAdd(QStringLiteral("http://a.b.unknown.org/x"));
         ASSERT_TRUE(qvtest::WaitUntil([&] { return !bus.Received().isEmpty(); }));
         EXPECT_EQ(bus.Received(), QStringList{QStringLiteral("b.unknown.org")});
@@ -320,6 +321,7 @@ TEST_F(DetailsPane, AddToNamescoutHandsTheDomainOverAndReportsAFailureOnce) {
     }
     {
         PrivateBus bus; // nobody there
+        pane->SetNamescoutRoute(bus.Route());
         clickAdd(QStringLiteral("unknown.org"));
         qvtest::Pump(200);
         EXPECT_TRUE(messages.isEmpty()) << "without Namescout nothing is said";
@@ -327,6 +329,7 @@ TEST_F(DetailsPane, AddToNamescoutHandsTheDomainOverAndReportsAFailureOnce) {
     {
         PrivateBus bus;
         bus.RunPeer(QStringLiteral("error"));
+        pane->SetNamescoutRoute(bus.Route());
         clickAdd(QStringLiteral("unknown.org"));
         ASSERT_TRUE(qvtest::WaitUntil([&] { return !messages.isEmpty(); }));
         qvtest::Pump(50);
@@ -351,14 +354,13 @@ TEST_F(DetailsPane, TheMainWindowFeedsThePane) {
     EXPECT_EQ(details->CurrentView(), CNVNamescoutDetails::View::Details);
     // The pane's menu offers the command that hides it.
     QStringList offered;
-    CNVNamescoutDetails::ContextMenuPopUp() = [&](QMenu* menu, const QPoint&) {
+    details->SetContextMenuPopUp([&](QMenu* menu, const QPoint&) {
         for (QAction* a : menu->actions()) {
             offered << a->text();
         }
-    };
+    });
     app->UpdateMenus();
     QTest::mouseClick(details, Qt::RightButton, {}, QPoint(10, 10));
-    CNVNamescoutDetails::ContextMenuPopUp() = [](QMenu* menu, const QPoint& at) { menu->exec(at); };
     EXPECT_EQ(offered, QStringList{QStringLiteral("Hide Domain Details")});
 }
 
