@@ -411,6 +411,14 @@ struct Done : messenger {
     }
 };
 
+// Closes the check window and lets its deferred deletions run.
+void CloseAndSettle(WNDCheckRank* w) {
+    w->CloseWindowNow();
+    QEventLoop settle;
+    QTimer::singleShot(10, &settle, &QEventLoop::quit);
+    settle.exec();
+}
+
 void BM_RankCheckFourWebsitesInTheWindow(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -429,10 +437,7 @@ void BM_RankCheckFourWebsitesInTheWindow(benchmark::State& state) {
         const double seconds = dog.RunUntil([&] { w->CheckRankings(); }, [&] { return done.done; });
         state.PauseTiming();
         Report(state, w->Checker->GetTally().requests, seconds, dog);
-        w->CloseWindowNow();
-        QEventLoop settle;
-        QTimer::singleShot(10, &settle, &QEventLoop::quit);
-        settle.exec();
+        CloseAndSettle(w);
         setup.reset();
         state.ResumeTiming();
     }
@@ -463,30 +468,16 @@ void BM_EstimateAgainstTheRealCheck(benchmark::State& state) {
         }
         w->POPQueryTime->setCurrentIndex(0); // "Fastest": the pauses halved
         const double shown = w->EstimatedSeconds();
-        QElapsedTimer clock;
+        Watchdog dog;
         state.ResumeTiming();
-        clock.start();
-        w->CheckRankings();
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-            if (done.done) {
-                loop.quit();
-            }
-        });
-        poll.start(5);
-        loop.exec();
-        const double real = clock.elapsed() / 1000.0;
+        const double real = dog.RunUntil([&] { w->CheckRankings(); }, [&] { return done.done; });
         state.PauseTiming();
         state.counters["shown_s"] = shown;
         state.counters["real_s"] = real;
         state.counters["real_vs_shown"] = real / std::max(shown, 1e-6);
         state.counters["pauses"] = static_cast<double>(w->Checker->Pauses().size());
         state.counters["pages"] = w->Checker->GetTally().requests;
-        w->CloseWindowNow();
-        QEventLoop settle;
-        QTimer::singleShot(10, &settle, &QEventLoop::quit);
-        settle.exec();
+        CloseAndSettle(w);
         setup.reset();
         state.ResumeTiming();
     }
