@@ -18,16 +18,15 @@ const QByteArray kSigned("PK\x03\x04 an update archive");
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    UpdateSignature::SetPublicKeyForTesting(kPublicKey);
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     const qsizetype line = input.indexOf('\n');
     const QByteArray signature = line < 0 ? input : input.left(line);
     const QByteArray archive = line < 0 ? QByteArray() : input.mid(line + 1);
     QString why, whyFile;
-    const bool ok = UpdateSignature::Verify(archive, signature, &why);
+    const bool ok = UpdateSignature::Verify(archive, signature, kPublicKey, &why);
     const QString path = fuzzsupport::WriteInput(
         QStringLiteral("update.zip"), reinterpret_cast<const uint8_t*>(archive.constData()), size_t(archive.size()));
-    const bool okFile = UpdateSignature::VerifyFile(path, signature, &whyFile);
+    const bool okFile = UpdateSignature::VerifyFile(path, signature, kPublicKey, &whyFile);
     if (ok != okFile || why != whyFile) {
         std::abort(); // memory and file judged apart
     }

@@ -96,7 +96,7 @@ void BM_DownloadVerifyUnpack(benchmark::State& state) {
     Run(QStringLiteral("openssl"), {"pkey", "-in", key, "-pubout", "-out", pub});
     QByteArray der;
     Run(QStringLiteral("openssl"), {"pkey", "-in", key, "-pubout", "-outform", "DER"}, &der);
-    UpdateSignature::SetPublicKeyForTesting(der.right(32).toBase64());
+    const QByteArray publicKey = der.right(32).toBase64();
     HTTPSocket::SetExtraCaCertificatesForTesting(QSslCertificate::fromPath(certs + QStringLiteral("/ca.pem")));
 
     const QString archive = MakeArchive(root, int64_t(200e6 * Scale()));
@@ -130,6 +130,7 @@ void BM_DownloadVerifyUnpack(benchmark::State& state) {
         QElapsedTimer clock;
         clock.start();
         UpdateFetcher fetcher;
+        fetcher.PublicKey = publicKey;
         QString file, failure;
         fetcher.OnVerified = [&](const QString& f) { file = f; };
         fetcher.OnFailed = [&](const QString& why, bool) { failure = why.isEmpty() ? QStringLiteral("?") : why; };

@@ -135,7 +135,7 @@ void UpdateFetcher::Answered(const QString& url, int status, const InternetHeade
         return;
     }
     QString why;
-    if (!UpdateSignature::VerifyFile(file_, signature_, &why)) {
+    if (!UpdateSignature::VerifyFile(file_, signature_, PublicKey, &why)) {
         Fail(why);
         return;
     }

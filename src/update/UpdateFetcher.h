@@ -8,6 +8,9 @@
 // One fetch per object; each outcome is reported once, from the event loop:
 // OnVerified with the file, or OnFailed with the reason.
 
+#include "update/UpdateSignature.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -26,6 +29,8 @@ public:
 
     // Milliseconds without progress after which the fetch fails (timedOut).
     int TimeOutMs = kTimeOutMs;
+    // The key the archive's signature must verify with (UpdateSource::publicKey).
+    QByteArray PublicKey = UpdateSignature::kUpdatePublicKey;
 
     void Start(const QString& archiveUrl, const QString& filePath);
     // Abandons the fetch and removes what was written; nothing is reported.

@@ -18,23 +18,11 @@ QV_LOCALIZED(kSignatureMismatch, "UpdateSignature",
              "The update's signature does not match: the file is damaged or does not come from the maker.")
 //: Why the update was not installed; %1: the system's reason.
 QV_LOCALIZED(kCannotReadDownload, "UpdateSignature", "The downloaded update could not be read: %1")
-
-QByteArray& TestKey() {
-    static QByteArray key;
-    return key;
-}
 } // namespace
 
-QByteArray PublicKey() {
-    return TestKey().isEmpty() ? QByteArray(kUpdatePublicKey) : TestKey();
-}
-
-void SetPublicKeyForTesting(const QByteArray& base64) {
-    TestKey() = base64;
-}
-
-static bool VerifyBytes(const unsigned char* data, size_t size, const QByteArray& signatureBase64, QString* why) {
-    const auto decodedKey = QByteArray::fromBase64Encoding(PublicKey(), QByteArray::AbortOnBase64DecodingErrors);
+static bool VerifyBytes(const unsigned char* data, size_t size, const QByteArray& signatureBase64,
+                        const QByteArray& publicKey, QString* why) {
+    const auto decodedKey = QByteArray::fromBase64Encoding(publicKey, QByteArray::AbortOnBase64DecodingErrors);
     if (!decodedKey || decodedKey.decoded.size() != 32) {
         *why = kKeyDamaged();
         return false;
@@ -63,27 +51,27 @@ static bool VerifyBytes(const unsigned char* data, size_t size, const QByteArray
     return true;
 }
 
-bool Verify(const QByteArray& data, const QByteArray& signatureBase64, QString* why) {
+bool Verify(const QByteArray& data, const QByteArray& signatureBase64, const QByteArray& publicKey, QString* why) {
     static const unsigned char empty = 0;
     return VerifyBytes(data.isEmpty() ? &empty : reinterpret_cast<const unsigned char*>(data.constData()),
-                       size_t(data.size()), signatureBase64, why);
+                       size_t(data.size()), signatureBase64, publicKey, why);
 }
 
-bool VerifyFile(const QString& path, const QByteArray& signatureBase64, QString* why) {
+bool VerifyFile(const QString& path, const QByteArray& signatureBase64, const QByteArray& publicKey, QString* why) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *why = kCannotReadDownload().arg(file.errorString());
         return false;
     }
     if (file.size() == 0) {
-        return Verify(QByteArray(), signatureBase64, why);
+        return Verify(QByteArray(), signatureBase64, publicKey, why);
     }
     uchar* bytes = file.map(0, file.size());
     if (!bytes) {
         *why = kCannotReadDownload().arg(file.errorString());
         return false;
     }
-    const bool ok = VerifyBytes(bytes, size_t(file.size()), signatureBase64, why);
+    const bool ok = VerifyBytes(bytes, size_t(file.size()), signatureBase64, publicKey, why);
     file.unmap(bytes);
     return ok;
 }

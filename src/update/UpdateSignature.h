@@ -15,14 +15,11 @@ extern const char* const kUpdatePublicKey;
 // The largest signature file read (a signature is 88 characters of Base64).
 constexpr qint64 kMaxSignatureBytes = 4096;
 
-// The key in use: kUpdatePublicKey unless a test set its own.
-QByteArray PublicKey();
-void SetPublicKeyForTesting(const QByteArray& base64); // empty restores the built-in key
-
 // True when the Base64 signature (white space around it allowed) verifies the
-// bytes with the key in use; otherwise false and the reason in `why`.
-bool Verify(const QByteArray& data, const QByteArray& signatureBase64, QString* why);
+// bytes with the key (Base64 of its 32 raw bytes, kUpdatePublicKey for the
+// program's own updates); otherwise false and the reason in `why`.
+bool Verify(const QByteArray& data, const QByteArray& signatureBase64, const QByteArray& publicKey, QString* why);
 // The same for a file's bytes (mapped, not read into memory).
-bool VerifyFile(const QString& path, const QByteArray& signatureBase64, QString* why);
+bool VerifyFile(const QString& path, const QByteArray& signatureBase64, const QByteArray& publicKey, QString* why);
 
 } // namespace UpdateSignature

@@ -2,7 +2,6 @@
 
 #include "TestSupport.h"
 #include "common/Maker.h"
-#include "update/UpdateSignature.h"
 
 #include "QvPaths.h"
 
@@ -114,16 +113,18 @@ QByteArray Digest(const QString& folder) {
     return out;
 }
 
+UpdateSource Source(const QString& prefix) {
+    return {Peer::Get().PublicKey(), prefix.isEmpty() ? UpdateInstaller::RunningPrefix() : prefix, {}};
+}
+
 void UpdateTest::SetUp() {
     ASSERT_TRUE(Peer::Get().ok) << "the update server is not running";
     Peer::Get().Trust();
-    UpdateSignature::SetPublicKeyForTesting(Peer::Get().PublicKey());
     Maker::SetBaseUrlForTesting(Peer::Get().Url(QString()));
 }
 
 void UpdateTest::TearDown() {
     qvtest::HttpsPeer::TrustNone();
-    UpdateSignature::SetPublicKeyForTesting({});
     Maker::SetBaseUrlForTesting(QString());
 }
 

@@ -5,10 +5,11 @@
 // with a throwaway Ed25519 key, and fake install prefixes.
 //
 // The server, its certificates and the key are made once per test binary;
-// every test gets the server's authority trusted and the key in use. The
+// every test gets the server's authority trusted; Source() carries the key. The
 // update windows' own helpers are in tests/ui/update.
 
 #include "HttpsPeer.h"
+#include "update/UpdateSource.h"
 
 #include <QByteArray>
 #include <QString>
@@ -55,6 +56,10 @@ void Sign(const QString& name, bool otherKey = false);
 void MakePrefix(const QString& prefix, const QString& version);
 // sha256sum of every file below the folder, with the names, in name order.
 QByteArray Digest(const QString& folder);
+
+// The update road's source in the tests: the test key, and the prefix given
+// (the running program's when none).
+UpdateSource Source(const QString& prefix = QString());
 
 class UpdateTest : public ::testing::Test {
 protected:

@@ -11,8 +11,9 @@
 
 OnOpenVersionCheck::OnOpenVersionCheck(QObject* parent) : MacPADVersionCheckSocket(parent) {}
 
-void OnOpenVersionCheck::Start(bool fromMenu) {
+void OnOpenVersionCheck::Start(bool fromMenu, const UpdateSource& source) {
     auto* check = new OnOpenVersionCheck();
+    check->source_ = source;
     check->SurpressMessages = !fromMenu;
     check->AlwaysCheckForNewVersion = fromMenu;
     check->CheckVersion(Maker::VersionDescriptionUrl(), QCoreApplication::applicationVersion());
@@ -24,7 +25,7 @@ void OnOpenVersionCheck::Finished(int code) {
         const bool skipped = Preferences::BooleanValue(QStringLiteral("SkipVersion-") + NewVersion(), false);
         if (!skipped || AlwaysCheckForNewVersion) {
             WNDCheckNew::Get()->NewVersion(NewVersion(), ReleaseNotes(), ProductPageURL(),
-                                           ChooseDownload(pDownloadURLs));
+                                           ChooseDownload(pDownloadURLs), source_);
         }
     } else if (!SurpressMessages) {
         Dialogs::MessageRequest r;

@@ -7,6 +7,7 @@
 // ended, so its starter keeps no reference.
 
 #include "update/MacPADVersionCheckSocket.h"
+#include "update/UpdateSource.h"
 
 class OnOpenVersionCheck : public MacPADVersionCheckSocket {
     Q_OBJECT
@@ -17,9 +18,13 @@ public:
     bool AlwaysCheckForNewVersion = false;
 
     // Starts the check the application makes at launch (fromMenu false) or on
-    // Check For Update... (true) against the maker's description.
-    static void Start(bool fromMenu);
+    // Check For Update... (true) against the maker's description; a newer
+    // version found is checked against and installed from `source`.
+    static void Start(bool fromMenu, const UpdateSource& source);
 
 protected:
     void Finished(int code) override;
+
+private:
+    UpdateSource source_;
 };

@@ -6,7 +6,10 @@
 namespace UpdateRegistration {
 
 void Install() {
-    AppRegistry::Get().checkVersion = [](bool fromMenu) { OnOpenVersionCheck::Start(fromMenu); };
+    // The program's own updates: its built-in key, its own folder.
+    AppRegistry::Get().checkVersion = [source = UpdateSource::Program()](bool fromMenu) {
+        OnOpenVersionCheck::Start(fromMenu, source);
+    };
 }
 
 } // namespace UpdateRegistration

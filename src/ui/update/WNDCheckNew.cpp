@@ -141,8 +141,9 @@ void WNDCheckNew::Open() {
 }
 
 void WNDCheckNew::NewVersion(const QString& version, const QString& releaseNotes, const QString& productPage,
-                             const QString& downloadUrl) {
+                             const QString& downloadUrl, const UpdateSource& source) {
     pNewVersion = version;
+    source_ = source;
     TxtINfo->setText(
         ReplaceFirst(TxtINfo->text(), QStringLiteral("%1"), ApplicationName() + QLatin1Char(' ') + version));
     EditField1->setPlainText(releaseNotes);
@@ -172,8 +173,7 @@ void WNDCheckNew::PBGetUpdate_Action() {
         OfferProductPage(CheckVersionStrings::kNoDownloadFolder());
         return;
     }
-    const QString prefix = WNDDownloadUpdate::Prefix();
-    if (const QString why = UpdateInstaller::CheckPrefix(prefix); !why.isEmpty()) {
+    if (const QString why = UpdateInstaller::CheckPrefix(source_.prefix); !why.isEmpty()) {
         OfferProductPage(why);
         return;
     }
@@ -181,7 +181,7 @@ void WNDCheckNew::PBGetUpdate_Action() {
         OfferProductPage(kThereIsNoTrashTo());
         return;
     }
-    WNDDownloadUpdate::Get()->GetFile(pDownloadURL, pMoreInfo, pNewVersion);
+    WNDDownloadUpdate::Get()->GetFile(pDownloadURL, pMoreInfo, pNewVersion, source_);
     CloseWindowNow();
 }
 

@@ -6,6 +6,7 @@
 // work with), and otherwise offers the product page; Remind Me Later only
 // closes; Skip This Version records "SkipVersion-<version>" and closes.
 
+#include "update/UpdateSource.h"
 #include "widgets/shell/WindowMenu.h"
 
 class QLabel;
@@ -30,8 +31,10 @@ public:
     // The user's Trash, made when missing; empty when it cannot be made.
     static QString TrashFolder();
 
+    // The version announced; Get Update checks it against `source` and
+    // installs it from there.
     void NewVersion(const QString& version, const QString& releaseNotes, const QString& productPage,
-                    const QString& downloadUrl);
+                    const QString& downloadUrl, const UpdateSource& source = UpdateSource::Program());
 
     void PBGetUpdate_Action();
     void PBRemindMeLater_Action();
@@ -58,4 +61,5 @@ private:
     QString pNewVersion;
     QString pMoreInfo;
     QString pDownloadURL;
+    UpdateSource source_;
 };

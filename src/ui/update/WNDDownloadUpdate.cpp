@@ -61,10 +61,6 @@ QV_LOCALIZED(kCannotInstallExplanation, "WNDDownloadUpdate",
              "You can download the update from our website instead of updating from within "
              "the Application. None of your data will be overwritten.")
 
-QString& TestPrefix() {
-    static QString prefix;
-    return prefix;
-}
 } // namespace
 
 WNDDownloadUpdate* WNDDownloadUpdate::Get() {
@@ -73,14 +69,6 @@ WNDDownloadUpdate* WNDDownloadUpdate::Get() {
 
 WNDDownloadUpdate* WNDDownloadUpdate::Peek() {
     return SingleInstance<WNDDownloadUpdate>::Peek();
-}
-
-QString WNDDownloadUpdate::Prefix() {
-    return TestPrefix().isEmpty() ? UpdateInstaller::RunningPrefix() : TestPrefix();
-}
-
-void WNDDownloadUpdate::SetPrefixForTesting(const QString& prefix) {
-    TestPrefix() = prefix;
 }
 
 WNDDownloadUpdate::WNDDownloadUpdate()
@@ -177,9 +165,12 @@ QString WNDDownloadUpdate::StageName() const {
     return QStringLiteral("idle");
 }
 
-void WNDDownloadUpdate::GetFile(const QString& fileUrl, const QString& pageUrl, const QString& version) {
+void WNDDownloadUpdate::GetFile(const QString& fileUrl, const QString& pageUrl, const QString& version,
+                                const UpdateSource& source) {
     downloadURL = pageUrl;
     version_ = version;
+    source_ = source;
+    HTTPGetFile->PublicKey = source.publicKey;
     if (fileUrl.isEmpty()) {
         return;
     }
@@ -189,7 +180,7 @@ void WNDDownloadUpdate::GetFile(const QString& fileUrl, const QString& pageUrl, 
         AskDownloadOnline(kThisUpdateDoesNotCome());
         return;
     }
-    if (const QString why = UpdateInstaller::CheckPrefix(Prefix()); !why.isEmpty()) {
+    if (const QString why = UpdateInstaller::CheckPrefix(source_.prefix); !why.isEmpty()) {
         AskDownloadOnline(why);
         return;
     }
@@ -220,7 +211,7 @@ void WNDDownloadUpdate::UnZip(const QString& file) {
         return;
     }
     QString why;
-    stage_folder_ = UpdateInstaller::StageFolder(Prefix(), &why);
+    stage_folder_ = UpdateInstaller::StageFolder(source_.prefix, &why);
     if (stage_folder_.isEmpty()) {
         AskDownloadOnline(why);
         return;
@@ -256,7 +247,7 @@ void WNDDownloadUpdate::TMRDoUpdate_Action() {
         return;
     }
     const UpdateInstaller::Outcome outcome = UpdateInstaller::Install(
-        Prefix(), stage_folder_, tree, version_, QCoreApplication::applicationVersion(), installStepHook_);
+        source_.prefix, stage_folder_, tree, version_, QCoreApplication::applicationVersion(), source_.beforeStep);
     downloads_.reset();
     if (!outcome.ok) {
         AskDownloadOnline(outcome.why);

@@ -9,11 +9,10 @@
 // ignored) and leaves nothing behind.
 
 #include "common/Messenger.h"
-#include "update/UpdateInstaller.h"
+#include "update/UpdateSource.h"
 #include "widgets/shell/WindowMenu.h"
 
 #include <QPointer>
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -36,14 +35,11 @@ public:
     static WNDDownloadUpdate* Get();
     static WNDDownloadUpdate* Peek();
 
-    // The install prefix replaced by an update: the running program's unless a
-    // test set another.
-    static QString Prefix();
-    static void SetPrefixForTesting(const QString& prefix);
-
     // Starts the download of the archive at fileUrl, which must announce
-    // `version`; pageUrl is offered when the update cannot be installed.
-    void GetFile(const QString& fileUrl, const QString& pageUrl, const QString& version);
+    // `version`, be signed with the source's key and replaces its prefix;
+    // pageUrl is offered when the update cannot be installed.
+    void GetFile(const QString& fileUrl, const QString& pageUrl, const QString& version,
+                 const UpdateSource& source = UpdateSource::Program());
     bool SendMessage(const QString& message, const QVariant& value) override;
 
     void PBMainButton_Action();
@@ -62,8 +58,6 @@ public:
     QString StageName() const;
     // Milliseconds without progress after which the download fails.
     void SetTimeOutMs(int ms);
-    // Called before each step of this window's install (UpdateInstaller::Install).
-    void SetInstallStepHook(std::function<bool(UpdateInstaller::Step)> hook) { installStepHook_ = std::move(hook); }
 
 protected:
     void Open() override;
@@ -80,7 +74,7 @@ private:
     QString downloadURL;
     QString version_;
     QString stage_folder_;
-    std::function<bool(UpdateInstaller::Step)> installStepHook_;
+    UpdateSource source_;
     std::unique_ptr<QTemporaryDir> downloads_;
     QPointer<ZipThread> worker_;
     class Gate;

@@ -113,7 +113,6 @@ protected:
         released = Digest(next);
 
         QCoreApplication::setApplicationVersion(QStringLiteral(QV_RUNNING_VERSION));
-        WNDDownloadUpdate::SetPrefixForTesting(prefix);
         AppRegistry::Get().setUpdateFile = [this](const QString& f) { updateFile = f; };
         Dialogs::SetMessageResponder([this](const Dialogs::MessageRequest& r) {
             messages << r;
@@ -147,17 +146,15 @@ protected:
     QString CheckAndInstall(const UpdateInstaller::StepHook& beforeStep = {}) {
         EXPECT_TRUE(qvtest::WaitUntil([] { return !WNDCheckNew::Peek() && !WNDDownloadUpdate::Peek(); }));
         Preferences::SetDoubleValue(QStringLiteral("Last_Update_Check"), 0);
-        OnOpenVersionCheck::Start(true);
+        UpdateSource source = Source(prefix);
+        source.beforeStep = beforeStep;
+        OnOpenVersionCheck::Start(true, source);
         if (!qvtest::WaitUntil([] { return WNDCheckNew::Peek() != nullptr; })) {
             return QStringLiteral("no update offered");
         }
         EXPECT_EQ(WNDCheckNew::Peek()->DownloadUrl(),
                   Peer::Get().Url(QStringLiteral("/downloads/quorvane-" QV_NEXT_VERSION ".zip")));
         WNDCheckNew::Peek()->PBGetUpdate_Action();
-        // The download has only begun: nothing is installed before the loop turns.
-        if (WNDDownloadUpdate* download = WNDDownloadUpdate::Peek()) {
-            download->SetInstallStepHook(beforeStep);
-        }
         EXPECT_TRUE(qvtest::WaitUntil(
             [] { return !WNDDownloadUpdate::Peek() || WNDDownloadUpdate::Peek()->StageName() == "ready"; }));
         return WNDDownloadUpdate::Peek() ? WNDDownloadUpdate::Peek()->StageName() : QStringLiteral("closed");
@@ -296,7 +293,8 @@ TEST_F(ReleasedUpdate, TheReleaseFilesAreWhatTheUpdaterReads) {
     QFile sig(release + QStringLiteral(".sig"));
     ASSERT_TRUE(sig.open(QIODevice::ReadOnly));
     QString why;
-    EXPECT_TRUE(UpdateSignature::VerifyFile(release, sig.readAll(), &why)) << why.toStdString();
+    EXPECT_TRUE(UpdateSignature::VerifyFile(release, sig.readAll(), Peer::Get().PublicKey(), &why))
+        << why.toStdString();
 
     // The description, read by python's plistlib.
     const QByteArray read = RunChecked(

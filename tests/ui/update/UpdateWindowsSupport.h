@@ -11,8 +11,8 @@
 
 namespace updatetest {
 
-// Closes the update windows a test left open and clears what the tests set on
-// them (install prefix, the application's update-file hook).
+// Closes the update windows a test left open and clears the application's
+// update-file hook the tests set.
 inline void CloseUpdateWindows() {
     if (WNDCheckNew* w = WNDCheckNew::Peek()) {
         w->CloseWindowNow();
@@ -20,7 +20,6 @@ inline void CloseUpdateWindows() {
     if (WNDDownloadUpdate* w = WNDDownloadUpdate::Peek()) {
         w->CloseWindowNow();
     }
-    WNDDownloadUpdate::SetPrefixForTesting(QString());
     AppRegistry::Get().setUpdateFile = nullptr;
     qvtest::Pump(20);
 }

@@ -45,7 +45,7 @@ protected:
     // Runs a check as the launch (false) or the menu (true) starts it.
     void RunCheck(bool fromMenu) {
         Preferences::SetDoubleValue(QStringLiteral("Last_Update_Check"), 0);
-        OnOpenVersionCheck::Start(fromMenu);
+        OnOpenVersionCheck::Start(fromMenu, Source());
         ASSERT_TRUE(
             qvtest::WaitUntil([] { return Preferences::DoubleValue(QStringLiteral("Last_Update_Check"), 0) > 0; }));
     }
@@ -120,14 +120,15 @@ protected:
         prefix = base + QStringLiteral("/quorvane");
         MakePrefix(prefix, QStringLiteral("2.2.0"));
         before = Digest(prefix);
-        WNDDownloadUpdate::SetPrefixForTesting(prefix);
+        installTo = prefix;
         AppRegistry::Get().setUpdateFile = [this](const QString& f) { updateFile = f; };
     }
     // Runs the download window on an address until it is ready or gone.
     QString Run(const QString& path, int timeOutMs = 5000) {
         WNDDownloadUpdate* w = WNDDownloadUpdate::Get();
         w->SetTimeOutMs(timeOutMs);
-        w->GetFile(Peer::Get().Url(path), QStringLiteral("https://example.com/product"), QStringLiteral("2.3.0"));
+        w->GetFile(Peer::Get().Url(path), QStringLiteral("https://example.com/product"), QStringLiteral("2.3.0"),
+                   Source(installTo));
         EXPECT_TRUE(qvtest::WaitUntil(
             [] { return !WNDDownloadUpdate::Peek() || WNDDownloadUpdate::Peek()->StageName() == "ready"; }));
         return WNDDownloadUpdate::Peek() ? WNDDownloadUpdate::Peek()->StageName() : QStringLiteral("closed");
@@ -142,6 +143,7 @@ protected:
         return all;
     }
     QString base, prefix, updateFile;
+    QString installTo; // the prefix the download replaces
     QByteArray before;
 };
 
@@ -237,7 +239,7 @@ TEST_F(Download, WhatIsNeverDownloadedOrNeverInstalled) {
     EXPECT_EQ(Beside(), QStringList{"quorvane"});
 
     for (const QString& other : {QStringLiteral("/usr"), qvtest::Home()}) {
-        WNDDownloadUpdate::SetPrefixForTesting(other);
+        installTo = other;
         messages.clear();
         Archive(QStringLiteral("good.zip"), QStringLiteral("2.3.0"));
         Sign(QStringLiteral("good.zip"));
@@ -282,7 +284,8 @@ TEST_F(Download, CancelWhileUnpackingStopsTheWorkerAndIgnoresItsReport) {
     Archive(QStringLiteral("good.zip"), QStringLiteral("2.3.0"));
     Sign(QStringLiteral("good.zip"));
     WNDDownloadUpdate* w = WNDDownloadUpdate::Get();
-    w->GetFile(Peer::Get().Url(QStringLiteral("/good.zip")), QStringLiteral("https://e/p"), QStringLiteral("2.3.0"));
+    w->GetFile(Peer::Get().Url(QStringLiteral("/good.zip")), QStringLiteral("https://e/p"), QStringLiteral("2.3.0"),
+               Source(prefix));
     ASSERT_TRUE(qvtest::WaitUntil([w] { return w->StageName() == "unpacking"; }));
     w->PBMainButton_Action();
     qvtest::Pump(500);
@@ -295,10 +298,9 @@ TEST_F(Download, CancelWhileUnpackingStopsTheWorkerAndIgnoresItsReport) {
 
 TEST_F(Download, GetUpdateOffersTheProductPageWhenThisCopyCannotBeReplaced) {
     UrlCatcher browser;
-    WNDDownloadUpdate::SetPrefixForTesting(QStringLiteral("/usr"));
     WNDCheckNew* w = WNDCheckNew::Get();
     w->NewVersion(QStringLiteral("2.3.0"), QStringLiteral("notes"), QStringLiteral("https://example.com/product"),
-                  Peer::Get().Url(QStringLiteral("/good.zip")));
+                  Peer::Get().Url(QStringLiteral("/good.zip")), Source(QStringLiteral("/usr")));
     answer = Dialogs::Button::Action;
     w->PBGetUpdate_Action();
     qvtest::Pump(20);
