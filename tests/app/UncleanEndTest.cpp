@@ -208,9 +208,11 @@ TEST_F(UncleanEnd, TheWindowAnswersWhileTheCheckRunsAndCancelKeepsItDue) {
         EXPECT_TRUE(DBGlobals::MyDB()->CommitDB());
         main->LSTWebSites->LoadURLSFromDB();
         EXPECT_EQ(main->LSTWebSites->ListCount(), sites + 1);
-        // Its window says how far it is.
+        // Its window says how far it is. It shows once the main window is up,
+        // a turn of the loop after the check began: on a busy machine the
+        // check may have read its pages before that turn came.
+        ASSERT_TRUE(qvtest::WaitUntil([] { return CheckWindow() != nullptr; }));
         QWidget* window = CheckWindow();
-        ASSERT_NE(window, nullptr);
         auto* bar = window->findChild<QProgressBar*>(QStringLiteral("DatabaseCheckBar"));
         ASSERT_NE(bar, nullptr);
         EXPECT_TRUE(qvtest::WaitUntil([&] { return bar->value() > 0; }));
