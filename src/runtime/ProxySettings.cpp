@@ -5,22 +5,18 @@
 #include <algorithm>
 
 namespace {
-ProxySettings::Source& TheSource() {
-    static ProxySettings::Source source;
-    return source;
-}
-
-QList<QNetworkProxy> Ask(const QNetworkProxyQuery& query) {
-    if (TheSource()) {
-        return TheSource()(query);
+QList<QNetworkProxy> Ask(const ProxySettings::Source& source, const QNetworkProxyQuery& query) {
+    if (source) {
+        return source(query);
     }
     return QNetworkProxyFactory::systemProxyForQuery(query);
 }
 
 // The first proxy the system names for a scheme, when it is one that can carry
 // that scheme's requests.
-bool FirstProxy(const QString& url, std::initializer_list<QNetworkProxy::ProxyType> wanted, QString& host, int& port) {
-    const QList<QNetworkProxy> proxies = Ask(QNetworkProxyQuery(QUrl(url)));
+bool FirstProxy(const ProxySettings::Source& source, const QString& url,
+                std::initializer_list<QNetworkProxy::ProxyType> wanted, QString& host, int& port) {
+    const QList<QNetworkProxy> proxies = Ask(source, QNetworkProxyQuery(QUrl(url)));
     for (const QNetworkProxy& p : proxies) {
         if (p.type() == QNetworkProxy::NoProxy || p.type() == QNetworkProxy::DefaultProxy) {
             return false;
@@ -35,19 +31,17 @@ bool FirstProxy(const QString& url, std::initializer_list<QNetworkProxy::ProxyTy
 }
 } // namespace
 
-void ProxySettings::SetSourceForTesting(Source source) {
-    TheSource() = std::move(source);
+ProxySettings::ProxySettings(const Source& source) {
+    FindProxy(source);
 }
 
-ProxySettings::ProxySettings() {
-    FindProxy();
-}
-
-void ProxySettings::FindProxy() {
+void ProxySettings::FindProxy(const Source& source) {
     // The hosts are placeholders: the settings are taken for the scheme as a
     // whole, not per destination.
-    HTTPEnable = FirstProxy(QStringLiteral("http://example.com/"), {QNetworkProxy::HttpProxy}, HTTPProxy, HTTPPort);
-    HTTPSEnable = FirstProxy(QStringLiteral("https://example.com/"), {QNetworkProxy::HttpProxy}, HTTPSProxy, HTTPSPort);
-    FTPEnable = FirstProxy(QStringLiteral("ftp://example.com/"),
+    HTTPEnable =
+        FirstProxy(source, QStringLiteral("http://example.com/"), {QNetworkProxy::HttpProxy}, HTTPProxy, HTTPPort);
+    HTTPSEnable =
+        FirstProxy(source, QStringLiteral("https://example.com/"), {QNetworkProxy::HttpProxy}, HTTPSProxy, HTTPSPort);
+    FTPEnable = FirstProxy(source, QStringLiteral("ftp://example.com/"),
                            {QNetworkProxy::FtpCachingProxy, QNetworkProxy::HttpProxy}, FTPProxy, FTPPort);
 }

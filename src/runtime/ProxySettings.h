@@ -3,7 +3,7 @@
 // the environment (http_proxy, https_proxy, ftp_proxy) and the desktop's network
 // settings, as QNetworkProxyFactory::systemProxyForQuery reports them. Only the
 // HTTP proxy is applied anywhere (HTTPSocketPlix); the others are read for
-// completeness. Tests replace the source with SetSourceForTesting.
+// completeness. A test hands its own source to the constructor.
 
 #include <QList>
 #include <QNetworkProxy>
@@ -13,8 +13,11 @@
 
 class ProxySettings {
 public:
-    // Reads the settings now.
-    ProxySettings();
+    // What the system answers for a query.
+    using Source = std::function<QList<QNetworkProxy>(const QNetworkProxyQuery&)>;
+
+    // Reads the settings now, from the source given (the system's when none).
+    explicit ProxySettings(const Source& source = {});
 
     int HTTPPort = 0;
     QString HTTPProxy;
@@ -27,10 +30,6 @@ public:
     int HTTPSPort = 0;
     QString HTTPSProxy;
 
-    // What the system answers for a query; nullptr restores the real source.
-    using Source = std::function<QList<QNetworkProxy>(const QNetworkProxyQuery&)>;
-    static void SetSourceForTesting(Source source);
-
 private:
-    void FindProxy();
+    void FindProxy(const Source& source);
 };

@@ -1,9 +1,7 @@
 #include "search/HTTPSocketPlix.h"
 
-#include "runtime/ProxySettings.h"
-
-HTTPSocketPlix::HTTPSocketPlix(QObject* parent) : HTTPSocket(parent) {
-    const ProxySettings settings;
+HTTPSocketPlix::HTTPSocketPlix(QObject* parent, const ProxySettings::Source& proxies) : HTTPSocket(parent) {
+    const ProxySettings settings(proxies);
     if (settings.HTTPEnable) {
         SetHTTPProxy(settings.HTTPProxy, settings.HTTPPort);
     }

@@ -170,24 +170,23 @@ TEST(ProxySettings, OnlyTheHttpProxyIsApplied) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProxySettings::SetSourceForTesting(
-            [&](const QNetworkProxyQuery& q) { return q.url().scheme() == QLatin1String("http") ? c.http : c.https; });
-        HTTPSocketPlix socket;
+        HTTPSocketPlix socket(nullptr, [&](const QNetworkProxyQuery& q) {
+            return q.url().scheme() == QLatin1String("http") ? c.http : c.https;
+        });
         EXPECT_EQ(socket.HTTPProxyAddress(), c.address);
         EXPECT_EQ(socket.HTTPProxyPort(), c.port);
     }
-    // A change reaches only sockets made afterwards.
-    ProxySettings::SetSourceForTesting([](const QNetworkProxyQuery&) {
-        return QList<QNetworkProxy>{QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("a"), 1)};
-    });
-    HTTPSocketPlix first;
-    ProxySettings::SetSourceForTesting([](const QNetworkProxyQuery&) {
-        return QList<QNetworkProxy>{QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("b"), 2)};
-    });
-    HTTPSocketPlix second;
+    // The settings are read when a socket is made: a change of the system's
+    // answer reaches only sockets made afterwards.
+    QString answer = QStringLiteral("a");
+    const ProxySettings::Source system = [&answer](const QNetworkProxyQuery&) {
+        return QList<QNetworkProxy>{QNetworkProxy(QNetworkProxy::HttpProxy, answer, 1)};
+    };
+    HTTPSocketPlix first(nullptr, system);
+    answer = QStringLiteral("b");
+    HTTPSocketPlix second(nullptr, system);
     EXPECT_EQ(first.HTTPProxyAddress(), QStringLiteral("a"));
     EXPECT_EQ(second.HTTPProxyAddress(), QStringLiteral("b"));
-    ProxySettings::SetSourceForTesting(nullptr);
 }
 
 } // namespace
