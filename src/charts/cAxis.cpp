@@ -100,13 +100,36 @@ void cAxis::CentreAxisText() {
 
 int cAxis::IntervalCount() const {
     const int u = int(MajorTickStrings.size()) - 1;
-    return u >= 1 ? u : NumberMajorTicks;
+    if (u >= 1) {
+        return u;
+    }
+    if (MajorTickDateFormatSpec.isEmpty() || NumberMajorTicks < 2) {
+        return NumberMajorTicks;
+    }
+    // A date axis labels each tick with its day: fewer ticks rather than one
+    // day written twice.
+    for (int n = NumberMajorTicks; n > 1; --n) {
+        QStringList labels;
+        bool apart = true;
+        for (int i = 0; i <= n && apart; ++i) {
+            const QString label = ValueLabel(TickValueOf(i, n));
+            apart = !labels.contains(label);
+            labels << label;
+        }
+        if (apart) {
+            return n;
+        }
+    }
+    return 1;
+}
+
+double cAxis::TickValueOf(int i, int n) const {
+    const double step = n >= 1 ? (MaxValue - MinValue) / n : 0.0;
+    return MaxValue - step * i;
 }
 
 double cAxis::TickValue(int i) const {
-    const int n = IntervalCount();
-    const double step = n >= 1 ? (MaxValue - MinValue) / n : 0.0;
-    return MaxValue - step * i;
+    return TickValueOf(i, IntervalCount());
 }
 
 QString cAxis::ValueLabel(double v) const {

@@ -11,7 +11,8 @@
 // draw (and, in the constructors, to measure its label).
 //
 // Ticks: n intervals (the highest index of MajorTickStrings when that is 1 or
-// more, else NumberMajorTicks), spaced evenly over the axis's own rectangle,
+// more, else NumberMajorTicks, or fewer on a date axis where as many would
+// label two ticks with one day), spaced evenly over the axis's own rectangle,
 // labelled from MaxValue down in steps of (MaxValue - MinValue) / n. The
 // caller's strings label the ticks only when they cover every tick (one per
 // tick, left to right); otherwise the values are written.
@@ -45,7 +46,9 @@ public:
     // chart's clipboard export).
     double TickValue(int i) const;
     QString ValueLabel(double v) const;
-    // The number of intervals the ticks divide the axis into.
+    // The number of intervals the ticks divide the axis into. A date axis
+    // takes fewer than NumberMajorTicks when as many would write one day
+    // twice (down to one interval).
     int IntervalCount() const;
 
     int NumberMajorTicks = 2;
@@ -77,6 +80,8 @@ protected:
     void Draw(Graphics& g) override;
 
 private:
+    // Tick i of n intervals.
+    double TickValueOf(int i, int n) const;
     void Construct(cPlotmark* owner, bool vertical, const QString& name, const QString& placement, int left, int top,
                    int width, int height, int majorTicks, int minorTicks, Charts::Color axisColour,
                    Charts::Color labelColour, const PicturePtr& picture, bool measureLabel = true);

@@ -345,6 +345,32 @@ void cCurve::CalcMaxMinValues() {
     QV_CHART_CATCH(QStringLiteral("Error. Exception in cCurve::CalcMaxMinValues"))
 }
 
+namespace {
+
+// An axis sized to its series alone spans nothing when they hold one value,
+// and a date axis spans one day when every value falls on it: both ends then
+// read alike and the nodes sit on the axis's start. Such an axis is widened
+// around its middle instead, a day each side for dates, a tenth of the value
+// (or 1) for numbers, so the nodes stand in the middle.
+void WidenASpanOfOneValue(cAxis& axis) {
+    if (!axis.AutoSizeMin || !axis.AutoSizeMax) {
+        return;
+    }
+    const bool dates = !axis.MajorTickDateFormatSpec.isEmpty();
+    const bool alike =
+        dates ? axis.ValueLabel(axis.MinValue) == axis.ValueLabel(axis.MaxValue) : axis.MinValue == axis.MaxValue;
+    if (!alike) {
+        return;
+    }
+    constexpr double kDay = 24 * 60 * 60;
+    const double middle = (axis.MinValue + axis.MaxValue) / 2;
+    const double half = dates ? kDay : (middle != 0 ? std::fabs(middle) / 10 : 1.0);
+    axis.MinValue = middle - half;
+    axis.MaxValue = middle + half;
+}
+
+} // namespace
+
 void cCurve::SyncWithAxis() {
     GeometryChanged();
     if (!Visible || !BaseGP || !HorizontalAxis || !VerticalAxis) {
@@ -367,6 +393,10 @@ void cCurve::SyncWithAxis() {
         }
         if (v.AutoSizeMax && (v.MaxValue < MaxYValue || v.MaxValue == 0)) {
             v.MaxValue = MaxYValue + my;
+        }
+        if (NodeCount() > 0) {
+            WidenASpanOfOneValue(h);
+            WidenASpanOfOneValue(v);
         }
         if (PolarAxis) {
             if (PolarAxis->AutoSizeMin) {

@@ -316,7 +316,9 @@ void SEStatsGraph::DoGraphUpdateFromRecordSet(RecordSet* rs, int highestRank, bo
     Xaxis->MinValue = 0;
     Xaxis->MaxValue = double(std::min<qint64>(worstRank, 5));
     Xaxis->MajorTickDateFormatSpec = QStringLiteral("1");
-    Xaxis->NumberMajorTicks = std::min(5, int(shortDates.size()));
+    // Checks of one day stand in the middle of an axis of three days, the
+    // day of the checks labelled under them.
+    Xaxis->NumberMajorTicks = shortDates.size() == 1 ? 2 : std::min(5, int(shortDates.size()));
 
     IgnoreChange = true;
     if (cAxisPtr y = GetAXIS(QStringLiteral("Y"))) {

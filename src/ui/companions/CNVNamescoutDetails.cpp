@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -328,23 +329,14 @@ void CNVNamescoutDetails::ShowNoInformation(::Graphics* gp) {
     const int W = Width();
     const int H = Height();
     const double defaultSize = g.TextSize();
-    g.SetForeColor(Rgb(106, 116, 134));
-    const QString description =
-        CutDescription(kSampleDescription(), [&](const QString& t) { return g.StringHeight(t, W - 350) <= H - 41; });
-    const QString sample[6] = {
-        kCreated().arg(Clock::Now().AbbreviatedDate()), kDescription().arg(description),
-        kPageRank().arg(QStringLiteral("5")),           kAlexaRank().arg(QStringLiteral("2,234")),
-        kTotalLinks().arg(QStringLiteral("2,353")),     kDeliciousTags().arg(QStringLiteral("433"))};
-    g.DrawString(sample[0], 160, 21);
-    g.DrawString(sample[1], 160, 41, W - 350);
-    for (int i = 2; i < 6; ++i) {
-        g.DrawString(sample[i], W - 185, 21 + 20 * (i - 2), W - 25);
-    }
 
+    // The message and its button are laid out first: the dimmed sample is
+    // drawn only where it leaves them, and each of its lines the others,
+    // clear (in a narrow pane its lines would run into each other and show
+    // through the message).
     QString title;
     CanvasItem button;
     const View view = CurrentView();
-    g.SetForeColor(Rgb(75, 85, 100));
     g.SetTextSize(36);
     if (view == View::NotInstalled) {
         g.SetTextSize(defaultSize);
@@ -362,6 +354,57 @@ void CNVNamescoutDetails::ShowNoInformation(::Graphics* gp) {
     const double h = g.StringHeight(title, W - 10);
     const int x = view == View::NotInstalled ? 5 : int((W - g.StringWidth(title)) / 2);
     const int y = int((H - h) / 2 + g.TextAscent() - (hasButton ? 15 : 0));
+    QList<QRect> taken;
+    // Lines of text as DrawString lays them out, each as wide as its words;
+    // `shadow` adds the row of the copy drawn one pixel lower.
+    const auto lineBoxes = [&g](const QString& text, int left, int baseline, double wrap, int shadow) {
+        QList<QRect> boxes;
+        const QStringList lines = g.WrapLines(text, wrap);
+        for (int i = 0; i < lines.size(); ++i) {
+            const int top = baseline - g.TextAscent() + i * g.TextHeight();
+            boxes << QRect(left, top, int(std::ceil(g.StringWidth(lines.at(i)))), g.TextHeight() + shadow);
+        }
+        return boxes;
+    };
+    taken << lineBoxes(title, x, y, W - 10, 1);
+    if (hasButton) {
+        button.Width = 150;
+        button.Height = 20;
+        button.x = (W - 150) / 2;
+        button.y = int(h) + 25;
+        taken << QRect(button.x, button.y, button.Width, button.Height);
+    }
+    g.SetTextSize(defaultSize);
+
+    // The sample layout, in the default font and size.
+    g.SetForeColor(Rgb(106, 116, 134));
+    const QString description =
+        CutDescription(kSampleDescription(), [&](const QString& t) { return g.StringHeight(t, W - 350) <= H - 41; });
+    struct SampleLine {
+        QString text;
+        int x;
+        int y;
+        double wrap;
+    };
+    const SampleLine sample[6] = {{kCreated().arg(Clock::Now().AbbreviatedDate()), 160, 21, 0},
+                                  {kDescription().arg(description), 160, 41, double(W - 350)},
+                                  {kPageRank().arg(QStringLiteral("5")), W - 185, 21, double(W - 25)},
+                                  {kAlexaRank().arg(QStringLiteral("2,234")), W - 185, 41, double(W - 25)},
+                                  {kTotalLinks().arg(QStringLiteral("2,353")), W - 185, 61, double(W - 25)},
+                                  {kDeliciousTags().arg(QStringLiteral("433")), W - 185, 81, double(W - 25)}};
+    for (const SampleLine& line : sample) {
+        const QList<QRect> boxes = lineBoxes(line.text, line.x, line.y, line.wrap, 0);
+        const bool clear = std::none_of(boxes.begin(), boxes.end(), [&](const QRect& box) {
+            return std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(box); });
+        });
+        if (clear) {
+            g.DrawString(line.text, line.x, line.y, line.wrap);
+            taken << boxes;
+        }
+    }
+
+    g.SetForeColor(Rgb(75, 85, 100));
+    g.SetTextSize(view == View::NotInstalled ? defaultSize : 36);
     g.DrawString(title, x, y, W - 10);
     g.SetForeColor(Rgb(238, 238, 238));
     g.DrawString(title, x, y + 1, W - 10);
@@ -371,10 +414,6 @@ void CNVNamescoutDetails::ShowNoInformation(::Graphics* gp) {
     // Only a button drawn now answers the mouse.
     Buttons.clear();
     if (hasButton) {
-        button.Width = 150;
-        button.Height = 20;
-        button.x = (W - 150) / 2;
-        button.y = int(h) + 25;
         Buttons.append(button);
         for (const CanvasItem& b : Buttons) {
             b.Paint(g);

@@ -277,8 +277,14 @@ void WNDUpdateSearchEngines::Timer1_Action() {
     r.message = split >= 0 ? text.left(split) : text;
     r.explanation = split >= 0 ? text.mid(split + 2) : QString();
     if (fromShippedFile_) {
-        // Where these definitions came from.
-        r.explanation = XMLUpdaterStrings::kXMLShippedDefinitionsUsed() + QStringLiteral("\n\n") + r.explanation;
+        // Where these definitions came from, said in place of the message's
+        // second sentence, which would only say "updated" once more; the
+        // engines added follow.
+        const QString added = r.explanation.section(QStringLiteral("\n\n"), 1);
+        r.explanation = XMLUpdaterStrings::kXMLShippedDefinitionsUsed();
+        if (!added.isEmpty()) {
+            r.explanation += QStringLiteral("\n\n") + added;
+        }
     }
     r.parent = this;
     Dialogs::ShowMessage(r);

@@ -3,6 +3,7 @@
 
 #include "CompanionFixtures.h"
 #include "MainFixture.h"
+#include "PaintedTexts.h"
 #include "PrivateBus.h"
 #include "UrlCatcher.h"
 
@@ -119,6 +120,67 @@ TEST_F(DetailsPane, ShowsTheViewOfItsState) {
     EXPECT_EQ(Drawn("Delicious Tags: "), QStringLiteral("Delicious Tags: 12"));
     EXPECT_EQ(Drawn("Description: "), QStringLiteral("Description: The example site"));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// The sample under a message, as painted: in the main window's narrow pane
+// and in a wide one, for each message, no line of text runs into another or
+// under the button, so nothing shows through the message; a wide pane still
+// shows some of the sample beside its message.
+TEST_F(DetailsPane, TheSampleNeverShowsThroughTheMessageOrItsButton) {
+    using View = CNVNamescoutDetails::View;
+    struct State {
+        View view;
+        std::function<void()> act;
+    };
+    for (const int width : {492, 900}) {
+        delete pane;
+        pane = nullptr;
+        companiontest::MakeNamescout();
+        MakePane();
+        pane->resize(width, 100);
+        const State states[] = {
+            {View::SelectResult, [] {}},
+            {View::NoDetails, [&] { pane->GetInfo(QStringLiteral("http://www.unknown.org/")); }},
+            {View::NotInstalled, [&] { pane->ShowNotInstalledMessage(); }},
+        };
+        for (const State& state : states) {
+            state.act();
+            ASSERT_EQ(pane->CurrentView(), state.view);
+            SCOPED_TRACE(testing::Message() << "view " << int(state.view) << " at " << width << " px");
+            qvtest::PaintedTexts painted;
+            {
+                Graphics g(&painted, pane->width(), pane->height());
+                pane->ShowNoInformation(&g);
+            }
+            const QList<qvtest::PaintedTexts::Line>& lines = painted.lines;
+            for (int i = 0; i < lines.size(); ++i) {
+                for (int j = i + 1; j < lines.size(); ++j) {
+                    // The message's lines stand on each other, and it is
+                    // drawn twice, its light copy a pixel lower.
+                    const QStringList& drawn = pane->DrawnTexts();
+                    if (std::any_of(drawn.begin(), drawn.end(), [&](const QString& t) {
+                            return t.contains(lines[i].text) && t.contains(lines[j].text);
+                        })) {
+                        continue;
+                    }
+                    const QRectF common = lines[i].box.intersected(lines[j].box);
+                    EXPECT_FALSE(common.width() > 1 && common.height() > 1)
+                        << "\"" << lines[i].text.toStdString() << "\" runs into \"" << lines[j].text.toStdString()
+                        << "\"";
+                }
+                for (const CanvasItem& b : pane->Buttons) {
+                    const QRectF common = lines[i].box.intersected(QRectF(b.x, b.y, b.Width, b.Height));
+                    EXPECT_FALSE(common.width() > 1 && common.height() > 1)
+                        << "\"" << lines[i].text.toStdString() << "\" shows under " << b.Caption.toStdString();
+                }
+            }
+            if (width == 900 && state.view == View::SelectResult) {
+                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const qvtest::PaintedTexts::Line& l) {
+                    return l.text.startsWith(QLatin1String("PageRank: "));
+                })) << "a wide pane lost its sample";
+            }
+        }
+    }
 }
 
 TEST_F(DetailsPane, WithoutNamescoutItOffersTheDownloadPage) {

@@ -3,6 +3,7 @@
 // the title rules, the selection menus, the grip, the bounds and the legend.
 
 #include "CompetitorFixture.h"
+#include "PaintedTexts.h"
 
 #include "charts/ChartErrors.h"
 #include "ui/windows/WNDLegend.h"
@@ -16,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QSet>
 
 namespace {
 
@@ -197,6 +199,77 @@ TEST_F(Fixture, TheRankChoiceLimitsTheGraph) {
     w->popRank->SetListIndex(0);
     w->popRank_UserChange();
     EXPECT_EQ(Curves(*w->graph)[1].ys, (QList<double>{-8, -70}));
+}
+
+// The date axis as the graph paints it: each tick names a day no other tick
+// names, whether the checks fall on three days running or all on one; and
+// when the highest rank chosen leaves checks of one day, they stand in the
+// middle of the axis, under their day, with the days either side at its ends.
+TEST_F(Fixture, TheDateAxisNamesEachDayOnceAndCentresASingleDay) {
+    Write(QStringLiteral("INSERT INTO keywords (id, urlId, keyword) VALUES (13, 1, 'hats'), (14, 1, 'caps'), "
+                         "(15, 1, 'gloves');\n") +
+          Check(1, 13, 900, 4, QStringLiteral("http://own.example/"), QStringLiteral("2026-12-16 10:00:00")) +
+          Check(1, 13, 900, 6, QStringLiteral("http://own.example/"), QStringLiteral("2026-12-17 10:00:00")) +
+          Check(1, 13, 900, 5, QStringLiteral("http://own.example/"), QStringLiteral("2026-12-18 10:00:00")) +
+          Check(1, 14, 900, 4, QStringLiteral("http://own.example/"), QStringLiteral("2026-12-18 10:00:00")) +
+          Check(1, 14, 900, 6, QStringLiteral("http://own.example/"), QStringLiteral("2026-12-18 10:05:00")) +
+          Check(1, 14, 900, 5, QStringLiteral("http://own.example/"), QStringLiteral("2026-12-18 10:10:00")) +
+          Check(1, 15, 900, 3, QStringLiteral("http://own.example/"), QStringLiteral("2026-12-16 10:00:00")) +
+          Check(1, 15, 900, 70, QStringLiteral("http://own.example/"), QStringLiteral("2026-12-18 10:00:00")));
+    const auto day = [](int d) { return Date(2026, 12, d).ShortDate(); };
+    struct Case {
+        const char* what;
+        qint64 keyword;
+        const char* rank;  // the rank popup's choice; "" for Max Ranking
+        QStringList ticks; // what the axis must read, when one layout is right
+        bool centred;      // one day, in the middle
+    };
+    const Case cases[] = {
+        {"three days running", 13, "", {}, false},
+        {"three checks of one day", 14, "", {day(17), day(18), day(19)}, true},
+        {"a rank choice leaving one day", 15, "50", {day(15), day(16), day(17)}, true},
+    };
+    WNDCompareGraph* w = Show(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (qint64 id : {13, 14, 15}) {
+            if (w->GetKeywordForID(id) >= 0 &&
+                w->LSTKeywords->CellCheck(w->GetKeywordForID(id), 0) != (id == c.keyword)) {
+                TickKeyword(w, id, id == c.keyword);
+            }
+        }
+        if (QLatin1String(c.rank).isEmpty()) {
+            w->popRank->SetListIndex(0);
+        } else {
+            w->popRank->SetTo(QLatin1String(c.rank));
+        }
+        w->popRank_UserChange();
+        WaitForRebuild(w);
+        SEStatsGraph& g = *w->graph;
+        ASSERT_EQ(g.NumberOfCurves(), 1);
+        qvtest::PaintedTexts painted;
+        {
+            Graphics vector(&painted, g.Width(), g.Height());
+            g.DrawGraph(vector);
+        }
+        // The tick labels stand on one baseline under the axis line.
+        const int baseline = g.Xaxis->Top + g.Xaxis->AXISLabelText->TextSize + 6;
+        const QStringList ticks = painted.Between(baseline - 1, baseline + 1);
+        ASSERT_GE(ticks.size(), 2) << ticks.join(" | ").toStdString();
+        EXPECT_EQ(QSet<QString>(ticks.begin(), ticks.end()).size(), ticks.size())
+            << "a day is named twice: " << ticks.join(" | ").toStdString();
+        if (!c.ticks.isEmpty()) {
+            EXPECT_EQ(ticks.join(" | ").toStdString(), c.ticks.join(" | ").toStdString());
+        }
+        if (c.centred) {
+            const cGraphObject& region = *g.GraphRegion;
+            const cCurve& curve = *g.Curve[1];
+            for (int n = 1; n <= curve.NodeCount(); ++n) {
+                EXPECT_NEAR(curve.Node[size_t(n)]->Left, region.Left + region.Width / 2, region.Width / 10)
+                    << "node " << n << " of a region " << region.Left << "+" << region.Width;
+            }
+        }
+    }
 }
 
 TEST_F(Fixture, TitleRules) {

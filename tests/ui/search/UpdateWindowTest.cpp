@@ -211,8 +211,14 @@ TEST_F(UpdateWindowTest, AnUnreachableServerOffersTheDefinitionsThatCameWithTheP
                   QStringLiteral("The search engine server could not be reached. Use the search engine scripts that "
                                  "came with Quorvane?"));
         EXPECT_EQ(Dialogs::MessageLog()[1].message, QStringLiteral("Your search engine scripts have been updated."));
-        EXPECT_TRUE(Dialogs::MessageLog()[1].explanation.startsWith(
+        const Dialogs::MessageRequest& done = Dialogs::MessageLog()[1];
+        EXPECT_TRUE(done.explanation.startsWith(
             QStringLiteral("These search engine scripts came with Quorvane, not from the search engine server.")));
+        // The box says once that the scripts were updated, and still names
+        // the engines the shipped file added.
+        const QString shown = done.message + QLatin1Char('\n') + done.explanation;
+        EXPECT_EQ(shown.count(QLatin1String("updated")), 1) << shown.toStdString();
+        EXPECT_TRUE(done.explanation.contains(XMLUpdaterStrings::kXMLAsWellSearchEngines())) << shown.toStdString();
     }
     Dialogs::SetMessageResponder(nullptr);
 }
