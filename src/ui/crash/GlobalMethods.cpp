@@ -41,7 +41,7 @@ bool AppCrashed() {
     return appCrashed;
 }
 
-bool HandleException(std::exception_ptr e) {
+bool HandleException(std::exception_ptr e, const ReporterBuilt& built) {
     if (appCrashed) {
         const Runtime::ExceptionInfo info = Runtime::Describe(e);
         qWarning().noquote() << "Another exception arrived during a crash report:" << info.className << info.message
@@ -52,7 +52,7 @@ bool HandleException(std::exception_ptr e) {
     GuardReset reset;
 
     const CrashText::Pieces text = CrashText::Build(e);
-    Closer<WNDCrashReporter> reporter{new WNDCrashReporter()};
+    Closer<WNDCrashReporter> reporter{new WNDCrashReporter(built)};
     TextAreaUndo* area = reporter.window->txtCrashReport;
     area->SetText(text.type);
     area->SetText(area->Text() + text.trailAndStack);
@@ -88,9 +88,11 @@ void ForceQuit() {
     ::_exit(kForceQuitStatus);
 }
 
-void Install(const Date& buildDate) {
+void Install(const Date& buildDate, ReporterBuilt built) {
     CrashReport::SetBuildDate(buildDate);
-    AppRegistry::Get().handleException = HandleException;
+    AppRegistry::Get().handleException = [built = std::move(built)](std::exception_ptr e) {
+        return HandleException(e, built);
+    };
 }
 
 } // namespace GlobalMethods

@@ -10,6 +10,9 @@
 #include "runtime/Date.h"
 
 #include <exception>
+#include <functional>
+
+class WNDCrashReporter;
 
 namespace GlobalMethods {
 
@@ -17,17 +20,20 @@ namespace GlobalMethods {
 // by an exception).
 bool AppCrashed();
 
+// Runs once the report window is made, before it shows (see WNDCrashReporter).
+using ReporterBuilt = std::function<void(WNDCrashReporter&)>;
+
 // Answers true when the exception was reported and the user chose Keep Open,
 // false at once while another report is under way. Force Quit does not return.
-bool HandleException(std::exception_ptr e);
+bool HandleException(std::exception_ptr e, const ReporterBuilt& built = {});
 
 // Writes the preferences file and the pending secrets, then ends the process
 // at once with kForceQuitStatus, without the application's other quit steps.
 constexpr int kForceQuitStatus = 0;
 [[noreturn]] void ForceQuit();
 
-// Makes HandleException the application's crash handler and records the
-// build date the reports name.
-void Install(const Date& buildDate);
+// Makes HandleException the application's crash handler (its slot keeps
+// `built` for each report window) and records the build date the reports name.
+void Install(const Date& buildDate, ReporterBuilt built = {});
 
 } // namespace GlobalMethods

@@ -48,14 +48,9 @@ void PlaceOnPage(QWidget* control, QWidget* page, int left, int top, int width, 
     control->setGeometry(left - 96 - 2, top - 92 - 28, width, height);
 }
 
-std::function<void(WNDCrashReporter&)>& BuiltHook() {
-    static std::function<void(WNDCrashReporter&)> hook;
-    return hook;
-}
-
 } // namespace
 
-WNDCrashReporter::WNDCrashReporter()
+WNDCrashReporter::WNDCrashReporter(const std::function<void(WNDCrashReporter&)>& built)
     : WindowMenuWindow(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     using namespace CrashWindowParts;
     SetFixedModalFrame(this, kCrashReporter(), 458, 426);
@@ -122,13 +117,9 @@ WNDCrashReporter::WNDCrashReporter()
     sktReport->OnFailed = [this](const QString& text) { QTimer::singleShot(0, this, [this, text] { Failed(text); }); };
     connect(btnSubmitReport, &QPushButton::clicked, this, [this] { btnSubmitReport_Action(); });
     connect(btnQuit, &QPushButton::clicked, this, [this] { btnQuit_Action(); });
-    if (BuiltHook()) {
-        BuiltHook()(*this);
+    if (built) {
+        built(*this);
     }
-}
-
-void WNDCrashReporter::SetBuiltHookForTesting(std::function<void(WNDCrashReporter&)> hook) {
-    BuiltHook() = std::move(hook);
 }
 
 WNDCrashReporter::~WNDCrashReporter() {

@@ -22,7 +22,9 @@ class cAppIcon;
 class WNDCrashReporter : public WindowMenuWindow {
     Q_OBJECT
 public:
-    WNDCrashReporter();
+    // `built`, when given, runs at the end of the construction with every
+    // control made (a test makes it throw: a window that cannot be built).
+    explicit WNDCrashReporter(const std::function<void(WNDCrashReporter&)>& built = {});
     ~WNDCrashReporter() override;
 
     // Shows the window application-modal and returns once it has closed.
@@ -45,10 +47,6 @@ public:
 
     void btnSubmitReport_Action();
     void btnQuit_Action();
-
-    // Runs at the end of every construction, with all controls built; tests
-    // make it throw to show a window that cannot be built. nullptr removes it.
-    static void SetBuiltHookForTesting(std::function<void(WNDCrashReporter&)> hook);
 
 protected:
     void CloseWindow() override;

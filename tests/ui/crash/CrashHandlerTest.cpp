@@ -22,10 +22,12 @@
 
 namespace {
 
+const Date kBuildDate = Date::FromTotalSeconds(3413445339.0);
+
 class CrashHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalMethods::Install(Date::FromTotalSeconds(3413445339.0));
+        GlobalMethods::Install(kBuildDate);
         // What the application object does with an unhandled exception.
         Runtime::SetUnhandledExceptionHandler([this](std::exception_ptr e) {
             const bool handled = AppRegistry::Get().handleException(e);
@@ -51,7 +53,6 @@ protected:
         Runtime::SetUnhandledExceptionHandler(nullptr);
         Dialogs::SetModalResponder(nullptr);
         AppRegistry::Get().handleException = nullptr;
-        WNDCrashReporter::SetBuiltHookForTesting(nullptr);
     }
 
     QStringList reports;
@@ -135,7 +136,7 @@ TEST_F(CrashHandlerTest, ExceptionWhileTheReportWindowIsBuiltLeavesTheGuardClear
     // The report window's construction fails after all its controls exist; the
     // exception that was being reported came from a timer, as in the program.
     int builds = 0;
-    WNDCrashReporter::SetBuiltHookForTesting([&builds](WNDCrashReporter&) {
+    GlobalMethods::Install(kBuildDate, [&builds](WNDCrashReporter&) {
         ++builds;
         throw NilObjectException(QStringLiteral("the report window could not be built"));
     });
@@ -151,7 +152,7 @@ TEST_F(CrashHandlerTest, ExceptionWhileTheReportWindowIsBuiltLeavesTheGuardClear
     }
 
     // The next exception opens a whole report.
-    WNDCrashReporter::SetBuiltHookForTesting(nullptr);
+    GlobalMethods::Install(kBuildDate);
     QTimer::singleShot(0, qApp, [] { throw IOException(QStringLiteral("next"), 2); });
     ASSERT_TRUE(qvtest::WaitUntil([&] { return answers.size() == 1; }));
     EXPECT_TRUE(answers[0]);
