@@ -3301,11 +3301,23 @@ You need to enter a condition that must be met to filter your content.</source>
         </translation>
         <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
     </message>
-    <message id="WNDImportKeywords.kLinesNotUtf8" numerus="yes">
-        <source>%n line(s) of the keyword list held bytes that are not UTF-8 text.
-
-Each such byte shows as “�”; correct those keywords before importing them.</source>
-        <extracomment>Message, then its explanation after the blank line; %n: how many lines.</extracomment>
+    <message id="WNDImportKeywords.kListCorrected">
+        <source>Some lines of the keyword list were not taken as they stand.</source>
+        <extracomment>Message after reading a keyword list that had to be changed; the lines below it say how.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kLinesRefusedNotUtf8" numerus="yes">
+        <source>%n line(s) held bytes that are not UTF-8 text and were left out: correct them in the file and import it again.</source>
+        <extracomment>Line of the message after reading a keyword list; %n: how many lines were left out.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kLinesRepairedControls" numerus="yes">
+        <source>%n line(s) held tabs or other control characters inside a keyword: each run of them became one blank.</source>
+        <extracomment>Line of the message after reading a keyword list; %n: how many lines were changed.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>

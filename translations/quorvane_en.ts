@@ -45,7 +45,7 @@
 Each such byte shows as “�”; correct those keywords before importing them.</source>
         <oldsource>%n line(s) of the keyword list held bytes that are not UTF-8 text.<byte value="xd"/><byte value="xd"/>Each such byte shows as “�”; correct those keywords before importing them.</oldsource>
         <extracomment>Message, then its explanation after the blank line; %n: how many lines.</extracomment>
-        <translation type="unfinished">
+        <translation type="obsolete">
             <numerusform>%n line of the keyword list held bytes that are not UTF-8 text.<byte value="xd"/><byte value="xd"/>Each such byte shows as “�”; correct those keywords before importing them.</numerusform>
             <numerusform>%n lines of the keyword list held bytes that are not UTF-8 text.<byte value="xd"/><byte value="xd"/>Each such byte shows as “�”; correct those keywords before importing them.</numerusform>
         </translation>
@@ -95,6 +95,24 @@ Each such byte shows as “�”; correct those keywords before importing them.
             <numerusform>The database is optimized: %n stored results of other sites were removed.</numerusform>
         </translation>
         <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kLinesRefusedNotUtf8" numerus="yes">
+        <source>%n line(s) held bytes that are not UTF-8 text and were left out: correct them in the file and import it again.</source>
+        <extracomment>Line of the message after reading a keyword list; %n: how many lines were left out.</extracomment>
+        <translation>
+            <numerusform>%n line held bytes that are not UTF-8 text and was left out: correct it in the file and import it again.</numerusform>
+            <numerusform>%n lines held bytes that are not UTF-8 text and were left out: correct them in the file and import it again.</numerusform>
+        </translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDImportKeywords.kLinesRepairedControls" numerus="yes">
+        <source>%n line(s) held tabs or other control characters inside a keyword: each run of them became one blank.</source>
+        <extracomment>Line of the message after reading a keyword list; %n: how many lines were changed.</extracomment>
+        <translation>
+            <numerusform>%n line held tabs or other control characters inside a keyword: each run of them became one blank.</numerusform>
+            <numerusform>%n lines held tabs or other control characters inside a keyword: each run of them became one blank.</numerusform>
+        </translation>
+        <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
     </message>
 </context>
 </TS>

@@ -158,34 +158,83 @@ QString DecodeText(const QByteArray& bytes, int* invalidLines) {
                                                               : QString::fromUtf8(bytes);
 }
 
-QString CleanKeyword(QStringView piece) {
-    if (!piece.contains(QChar(0))) {
-        return piece.trimmed().toString();
+namespace {
+bool IsControl(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+} // namespace
+
+QString CleanKeyword(QStringView piece, bool* repaired) {
+    piece = piece.trimmed();
+    const bool controls = std::any_of(piece.begin(), piece.end(), IsControl);
+    if (repaired) {
+        *repaired = controls;
     }
-    QString keyword = piece.toString();
-    keyword.remove(QChar(0));
+    if (!controls) {
+        return piece.toString();
+    }
+    // A run of control characters, with the blanks around it, is one blank.
+    QString keyword;
+    keyword.reserve(piece.size());
+    bool inRun = false;
+    for (QChar c : piece) {
+        if (c.unicode() == 0) {
+            continue;
+        }
+        if (IsControl(c)) {
+            if (!inRun) {
+                while (keyword.endsWith(QLatin1Char(' '))) {
+                    keyword.chop(1);
+                }
+                keyword += QLatin1Char(' ');
+            }
+            inRun = true;
+            continue;
+        }
+        if (inRun && c == QLatin1Char(' ')) {
+            continue;
+        }
+        inRun = false;
+        keyword += c;
+    }
     return keyword.trimmed();
 }
 
 // ---- Splitter
 
-Splitter::Splitter(KeywordStore& into, Kind kind) : into_(into), separatorKnown_(kind == Lines) {}
+Splitter::Splitter(KeywordStore& into, Kind kind) : into_(into), kind_(kind), separatorKnown_(kind == Lines) {}
 
 void Splitter::Take(QStringView piece) {
-    if (!piece.contains(QChar(0))) {
-        piece = piece.trimmed();
+    piece = piece.trimmed();
+    if (std::none_of(piece.begin(), piece.end(), IsControl)) {
         if (!piece.isEmpty()) {
             into_.Add(piece);
         }
         return;
     }
-    const QString keyword = CleanKeyword(piece);
+    bool repaired = false;
+    const QString keyword = CleanKeyword(piece, &repaired);
     if (!keyword.isEmpty()) {
+        lineRepaired_ = lineRepaired_ || repaired;
         into_.Add(keyword);
     }
 }
 
 void Splitter::TakeLine(QStringView line) {
+    if (kind_ == FileText && line.contains(QChar(QChar::ReplacementCharacter))) {
+        // Bytes that could not be read: the keyword would be stored damaged.
+        ++corrections_.refusedLines;
+        return;
+    }
+    lineRepaired_ = false;
+    TakeLines(line);
+    if (lineRepaired_) {
+        ++corrections_.repairedLines;
+    }
+}
+
+void Splitter::TakeLines(QStringView line) {
     if (!separatorKnown_) {
         // The first line says how its keywords and the others' are separated.
         if (line.contains(QLatin1Char(','))) {
@@ -231,11 +280,14 @@ void Splitter::Finish() {
 }
 
 namespace {
-QStringList Collect(QStringView text, Splitter::Kind kind) {
+QStringList Collect(QStringView text, Splitter::Kind kind, Corrections* corrections) {
     KeywordStore store(true);
     Splitter splitter(store, kind);
     splitter.Feed(text);
     splitter.Finish();
+    if (corrections) {
+        *corrections = splitter.GetCorrections();
+    }
     QStringList keywords;
     keywords.reserve(store.Count());
     for (qsizetype i = 0; i < store.Count(); ++i) {
@@ -245,12 +297,12 @@ QStringList Collect(QStringView text, Splitter::Kind kind) {
 }
 } // namespace
 
-QStringList SplitFileText(const QString& text) {
-    return Collect(text, Splitter::FileText);
+QStringList SplitFileText(const QString& text, Corrections* corrections) {
+    return Collect(text, Splitter::FileText, corrections);
 }
 
-QStringList SplitLines(const QString& text) {
-    return Collect(text, Splitter::Lines);
+QStringList SplitLines(const QString& text, Corrections* corrections) {
+    return Collect(text, Splitter::Lines, corrections);
 }
 
 void SplitLines(QStringView text, KeywordStore& into) {
@@ -361,6 +413,7 @@ FileReading ReadFile(const QString& path, KeywordStore& into,
         }
     }
     splitter.Finish();
+    result.corrections = splitter.GetCorrections();
     return result;
 }
 

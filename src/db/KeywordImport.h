@@ -23,13 +23,26 @@ namespace KeywordImport {
 // file with no valid multi-byte UTF-8 sequence, or more bad bytes than good
 // sequences, is read as Windows-1252.
 QString DecodeText(const QByteArray& bytes, int* invalidLines = nullptr);
-// A keyword as stored: NUL characters taken out, then trimmed (a line of NULs
-// is an empty keyword, so none).
-QString CleanKeyword(QStringView piece);
-// The keywords of a keyword list file's text.
-QStringList SplitFileText(const QString& text);
+// A keyword as stored: trimmed, NUL characters taken out, and every run of
+// other control characters (a tab, an escape...) inside it made one blank,
+// so that no keyword keeps one (a line of NULs is an empty keyword, so none).
+// *repaired (when given) tells whether a control character stood inside.
+QString CleanKeyword(QStringView piece, bool* repaired = nullptr);
+
+// What reading a list changed: the lines left out because they held text that
+// could not be read (bytes that are not UTF-8 text, which read as U+FFFD),
+// and the lines whose keywords held control characters, made blanks.
+struct Corrections {
+    int refusedLines = 0;
+    int repairedLines = 0;
+    bool operator==(const Corrections&) const = default;
+};
+
+// The keywords of a keyword list file's text; a line that holds U+FFFD (a
+// byte the decoding could not read) is left out.
+QStringList SplitFileText(const QString& text, Corrections* corrections = nullptr);
 // The keywords of a text with one keyword a line (CR, LF or CR LF).
-QStringList SplitLines(const QString& text);
+QStringList SplitLines(const QString& text, Corrections* corrections = nullptr);
 // The same, into a store (made unique); the keywords the store holds already
 // are left out.
 void SplitLines(QStringView text, KeywordStore& into);
@@ -50,12 +63,18 @@ public:
     void Feed(QStringView piece);
     // Takes the last line.
     void Finish();
+    const Corrections& GetCorrections() const { return corrections_; }
 
 private:
+    // A line: left out, or split and taken (TakeLines), its repairs counted.
     void TakeLine(QStringView line);
+    void TakeLines(QStringView line);
     void Take(QStringView piece);
 
     KeywordStore& into_;
+    Kind kind_;
+    Corrections corrections_;
+    bool lineRepaired_ = false;
     bool separatorKnown_;
     QChar separator_;
     QString carry_; // the line begun in an earlier piece
@@ -73,6 +92,7 @@ struct FileReading {
     Outcome outcome = Read;
     QString error;        // the system's words, when not opened or not read
     int invalidLines = 0; // lines that held bytes that are not UTF-8 text
+    Corrections corrections;
 };
 // Reads a keyword list file into a store (unique) a piece (a megabyte) at a
 // time: `progress` is told the bytes done of the total after each (a file

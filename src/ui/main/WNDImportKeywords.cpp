@@ -66,11 +66,16 @@ QV_LOCALIZED_COUNT(kKeywordsAdded, "WNDImportKeywords", "%n keyword(s) added to 
 //: Message after a keyword import; %n: how many keywords were added, %1: how many were there already.
 QV_LOCALIZED_COUNT(kKeywordsAddedSomeKnown, "WNDImportKeywords",
                    "%n keyword(s) added to the website; %1 of the chosen keywords were there already.")
-//: Message, then its explanation after the blank line; %n: how many lines.
-QV_LOCALIZED_COUNT(kLinesNotUtf8, "WNDImportKeywords",
-                   "%n line(s) of the keyword list held bytes that are not UTF-8 text.\n\nEach "
-                   "such byte shows as \u201C\uFFFD\u201D; correct those keywords before "
-                   "importing them.")
+//: Message after reading a keyword list that had to be changed; the lines below it say how.
+QV_LOCALIZED(kListCorrected, "WNDImportKeywords", "Some lines of the keyword list were not taken as they stand.")
+//: Line of the message after reading a keyword list; %n: how many lines were left out.
+QV_LOCALIZED_COUNT(kLinesRefusedNotUtf8, "WNDImportKeywords",
+                   "%n line(s) held bytes that are not UTF-8 text and were left out: correct them in the file "
+                   "and import it again.")
+//: Line of the message after reading a keyword list; %n: how many lines were changed.
+QV_LOCALIZED_COUNT(kLinesRepairedControls, "WNDImportKeywords",
+                   "%n line(s) held tabs or other control characters inside a keyword: each run of them became "
+                   "one blank.")
 
 // A file larger than this is read with a progress window.
 constexpr qint64 kReadWithProgress = 2 << 20;
@@ -199,9 +204,7 @@ void WNDImportKeywords::LoadFile(const QString& path, WNDMain* owner) {
         ListBox1->AddModelRows(before, rows_->keywords->Count());
         StaticText1->setText(kImportingCount(rows_->keywords->Count() - before));
         cScroller1->BindListbox(ListBox1);
-        if (reading.invalidLines > 0) {
-            MGlobals::ShowNotice(kLinesNotUtf8(reading.invalidLines), this);
-        }
+        ShowCorrections(reading.corrections);
         break;
     }
     }
@@ -211,6 +214,19 @@ void WNDImportKeywords::LoadFile(const QString& path, WNDMain* owner) {
     }
     ShowWindow();
     raise();
+}
+
+void WNDImportKeywords::ShowCorrections(const KeywordImport::Corrections& c) {
+    QStringList how;
+    if (c.refusedLines > 0) {
+        how << kLinesRefusedNotUtf8(c.refusedLines);
+    }
+    if (c.repairedLines > 0) {
+        how << kLinesRepairedControls(c.repairedLines);
+    }
+    if (!how.isEmpty()) {
+        MGlobals::ShowNotice(kListCorrected() + QStringLiteral("\n\n") + how.join(QLatin1Char('\n')), this);
+    }
 }
 
 QStringList WNDImportKeywords::TickedKeywords() const {

@@ -9,6 +9,7 @@
 
 #include "widgets/platform/WNDOSXFloatingWindow.h"
 
+#include "db/KeywordImport.h"
 #include "db/KeywordStore.h"
 
 #include <QPointer>
@@ -54,6 +55,8 @@ protected:
 
 private:
     class Rows;
+    // Tells how many lines of the list read were left out or changed, and why.
+    void ShowCorrections(const KeywordImport::Corrections& corrections);
     QPointer<WNDMain> myWindow;
     std::shared_ptr<Rows> rows_;
 };

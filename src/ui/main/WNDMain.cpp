@@ -1160,7 +1160,7 @@ void WNDMain::LSTKeyWORDS_CellLostFocus(int row, int) {
     pendingKeywordUrl_ = -1;
     const bool cancelled = keywordEditCancelled_;
     keywordEditCancelled_ = false;
-    const QString text = LSTKeyWORDS->Cell(row, 0).trimmed();
+    const QString text = KeywordImport::CleanKeyword(LSTKeyWORDS->Cell(row, 0)); // no tab or other control
     const qint64 id = cancelled ? -1 : Database().AddKeywordForURL(text.isEmpty() ? kEnterKeyword() : text, urlId);
     if (id < 0) {
         LSTKeyWORDS->RemoveRow(row);

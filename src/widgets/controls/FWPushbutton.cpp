@@ -2,6 +2,8 @@
 
 #include "runtime/mGraphics.h"
 
+#include <QResizeEvent>
+
 namespace {
 constexpr int kBorderPen = 2;
 
@@ -81,6 +83,13 @@ void FWPushbutton::DrawDown() {
 void FWPushbutton::DrawDisabled() {
     if (PicturePtr p = Render({0xA1A3A7, 0x6C6E71, 0xBBBCC5, 0x999999, 0})) {
         SetDisabledPicture(p);
+    }
+}
+
+void FWPushbutton::resizeEvent(QResizeEvent* e) {
+    canvasbutton::resizeEvent(e);
+    if (!mCaption.isEmpty()) {
+        SetCaption(mCaption);
     }
 }
 

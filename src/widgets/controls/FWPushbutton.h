@@ -3,8 +3,10 @@
 // bold caption. Each write of Caption renders its three pictures at the
 // button's size and font of that moment (normal: dark and nearly opaque;
 // pressed: light and opaque; disabled: light at 40 % opacity) and hands them to
-// the picture button underneath, which shows the one of its state. The button
-// reacts to the mouse from the start; its owner gets no Open.
+// the picture button underneath, which shows the one of its state; a resize
+// renders them again at the new size, so a caption set before the button was
+// placed is not drawn at another size. The button reacts to the mouse from the
+// start; its owner gets no Open.
 
 #include "widgets/controls/canvasbutton.h"
 
@@ -24,6 +26,7 @@ public:
 
 protected:
     void ButtonOpen() override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     struct Look {

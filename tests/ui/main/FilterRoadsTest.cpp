@@ -177,6 +177,8 @@ TEST_F(FilterRoads, TheTableGroupsAsTheEditorSaysAfterASortedColumn) {
     WNDMain* w = Open();
     Select(w, alpha);
     auto groups = [w] {
+        // A busy machine fills the table in turns.
+        EXPECT_TRUE(qvtest::WaitUntil([w] { return !w->Results()->Filling(); }));
         QStringList out;
         for (int row = 0; row < w->LSTResults->ListCount(); ++row) {
             if (ResultsTable::IsGroupRow(*w->LSTResults, row)) {

@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "MainFixture.h"
+#include "WidgetPixels.h"
 
 #include "ui/competitors/WNDCompareGraph.h"
 
@@ -9,6 +10,7 @@
 #include "ui/main/MainWidgets.h"
 #include "ui/main/WNDImportKeywords.h"
 #include "widgets/controls/ActionBar.h"
+#include "widgets/controls/FWPushbutton.h"
 #include "widgets/controls/GradientCanvas.h"
 #include "widgets/controls/MixedStateListbox.h"
 #include "widgets/platform/HISearchField.h"
@@ -315,6 +317,7 @@ TEST(KeywordImportFile, FixturesGiveExactlyTheExpectedKeywords) {
         QByteArray bytes;
         QStringList keywords;
         int invalidLines = 0;
+        KeywordImport::Corrections corrections = {};
     };
     const QStringList abc = {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")};
     QByteArray utf16("\xFF\xFE", 2);
@@ -343,33 +346,50 @@ TEST(KeywordImportFile, FixturesGiveExactlyTheExpectedKeywords) {
         {"Windows-1252",
          "caf\xE9\n\x93quoted\x94 \x80",
          {QStringLiteral("caf\u00e9"), QStringLiteral("\u201cquoted\u201d \u20ac")}},
-        // One stray byte does not turn a UTF-8 file into Windows-1252.
+        // One stray byte does not turn a UTF-8 file into Windows-1252; the
+        // line that holds it is left out, never stored damaged.
         {"UTF-8 with a stray byte",
          "caf\xC3\xA9\nna\xC3\xAFve\nbad\xE9 one\n",
-         {QStringLiteral("caf\u00e9"), QStringLiteral("na\u00efve"), QStringLiteral("bad\uFFFD one")},
-         1},
+         {QStringLiteral("caf\u00e9"), QStringLiteral("na\u00efve")},
+         1,
+         {1, 0}},
         {"UTF-8 with bad bytes on two lines",
          "\xC3\xA9t\xC3\xA9 \xC3\xA0 \xC3\xA8\n\xC3\xBC"
          "ber\n\xFF\xFEx\ny\xC0\xAF\n",
-         {QStringLiteral("\u00e9t\u00e9 \u00e0 \u00e8"), QStringLiteral("\u00fcber"), QStringLiteral("\uFFFD\uFFFDx"),
-          QStringLiteral("y\uFFFD\uFFFD")},
-         2},
-        {"a cut-off sequence at the end",
-         "caf\xC3\xA9\nna\xC3",
-         {QStringLiteral("caf\u00e9"), QStringLiteral("na\uFFFD")},
-         1},
+         {QStringLiteral("\u00e9t\u00e9 \u00e0 \u00e8"), QStringLiteral("\u00fcber")},
+         2,
+         {2, 0}},
+        {"a cut-off sequence at the end", "caf\xC3\xA9\nna\xC3", {QStringLiteral("caf\u00e9")}, 1, {1, 0}},
         // NULs are taken out before a keyword counts as empty.
         {"lines of NULs",
          QByteArray("alpha\n\0\0\0\n \0 \nbe\0ta\n", 20),
-         {QStringLiteral("alpha"), QStringLiteral("beta")}},
+         {QStringLiteral("alpha"), QStringLiteral("beta")},
+         0,
+         {0, 1}},
+        // A keyword keeps no tab or other control character: each run, with the
+        // blanks around it, is one blank.
+        {"a tab inside a keyword of a comma list",
+         "red\tshoes,blue \t\x1B hats\ngreen\x7Fsocks, plain\n",
+         {QStringLiteral("red shoes"), QStringLiteral("blue hats"), QStringLiteral("green socks"),
+          QStringLiteral("plain")},
+         0,
+         {0, 2}},
+        {"control characters of a line list", "bell\x07here\n\x0B\x0Cpaged\x0C\n", {"bell here", "paged"}, 0, {0, 1}},
+        {"a C1 control in UTF-8", "caf\xC3\xA9\xC2\x85s\n", {QStringLiteral("caf\u00e9 s")}, 0, {0, 1}},
     };
     for (const Case& c : cases) {
         int invalidLines = -1;
-        EXPECT_EQ(KeywordImport::SplitFileText(KeywordImport::DecodeText(c.bytes, &invalidLines)), c.keywords)
+        KeywordImport::Corrections corrections;
+        EXPECT_EQ(KeywordImport::SplitFileText(KeywordImport::DecodeText(c.bytes, &invalidLines), &corrections),
+                  c.keywords)
             << c.name;
         EXPECT_EQ(invalidLines, c.invalidLines) << c.name;
+        EXPECT_EQ(corrections.refusedLines, c.corrections.refusedLines) << c.name;
+        EXPECT_EQ(corrections.repairedLines, c.corrections.repairedLines) << c.name;
     }
     EXPECT_EQ(KeywordImport::SplitLines(QStringLiteral("\u0000\u0000\n ok ")), QStringList{QStringLiteral("ok")});
+    EXPECT_EQ(KeywordImport::SplitLines(QStringLiteral("a\tb\n")), QStringList{QStringLiteral("a b")});
+    EXPECT_EQ(KeywordImport::CleanKeyword(QStringLiteral(" \tred\t\x01shoes\t ")), QStringLiteral("red shoes"));
 }
 
 TEST_F(MainFixture, TheImportPanelStoresTheTickedKeywordsForTheWebsiteSelectedAtImport) {
@@ -510,6 +530,53 @@ TEST_F(MainFixture, ADiskTooFullForAnImportOrANewWebsiteShowsOnlyWhatTheFileHold
     EXPECT_EQ(messages.count(cDBStrings::kWriteFailed()), 2) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlId=%1").arg(gamma)), QStringLiteral("0"));
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM urls")), QStringLiteral("3"));
+}
+
+// A list with a line of bytes that are not UTF-8 text and keywords holding
+// tabs: the panel lists no damaged keyword and none with a tab, and says how
+// many lines it left out or changed, and why. Its Import button is drawn
+// whole, its capsule's border inside the button on every side.
+TEST_F(MainFixture, TheImportPanelSaysWhichLinesItLeftOutOrChanged) {
+    Seed();
+    WNDMain* w = Open();
+    Select(w, alpha);
+    const QString file = QDir(qvtest::Home()).filePath(QStringLiteral("damaged.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("caf\xC3\xA9 cr\xC3\xA8me\nbad\xFF line\nwinter\tcoats\nsummer \x01hats\n");
+    }
+    Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+        return kind == QLatin1String("file-open") ? QVariant(file) : QVariant();
+    });
+    messages.clear();
+    EXPECT_FALSE(w->_FileImportKeywords_Action());
+    ASSERT_TRUE(WNDImportKeywords::Exists());
+    WNDImportKeywords* panel = WNDImportKeywords::Get();
+    EXPECT_EQ(panel->TickedKeywords(), QStringList({QStringLiteral("caf\u00e9 cr\u00e8me"),
+                                                    QStringLiteral("winter coats"), QStringLiteral("summer hats")}));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.first(), QStringLiteral("Some lines of the keyword list were not taken as they stand."));
+    const QStringList explained = Dialogs::MessageLog().isEmpty()
+                                      ? QStringList()
+                                      : Dialogs::MessageLog().last().explanation.split(QLatin1Char('\n'));
+    EXPECT_EQ(explained, QStringList({QStringLiteral("1 line(s) held bytes that are not UTF-8 text and were left out: "
+                                                     "correct them in the file and import it again."),
+                                      QStringLiteral("2 line(s) held tabs or other control characters inside a "
+                                                     "keyword: each run of them became one blank.")}));
+
+    FWPushbutton* import = panel->FWPushbutton1;
+    const QImage drawn = qvtest::Render(import);
+    const int h = import->height(), wd = import->width();
+    ASSERT_EQ(import->size(), QSize(80, 22));
+    // The border is light grey on a dark body: found just inside each edge.
+    auto light = [&](int x, int y) { return qGray(drawn.pixel(x, y)) > 140; };
+    EXPECT_TRUE(light(wd - 2, h / 2) || light(wd - 1, h / 2)) << "right edge";
+    EXPECT_TRUE(light(wd / 2, h - 2) || light(wd / 2, h - 1)) << "bottom edge";
+    EXPECT_TRUE(light(1, h / 2) || light(0, h / 2)) << "left edge";
+    EXPECT_FALSE(light(wd / 2 - 30, h / 2)) << "the body between the caption and the border is dark";
+    panel->CloseWindowNow();
+    Dialogs::SetModalResponder(nullptr);
 }
 
 } // namespace

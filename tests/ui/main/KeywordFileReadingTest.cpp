@@ -99,7 +99,9 @@ TEST(KeywordFileReading, PiecesGiveWhatTheWholeFileGives) {
                 Around(kind.head, 2 * kPiece + mark - before, kind.tricky, kind.line, kind.tail, kind.enc);
             const QString path = qvtest::WriteHomeFile(QStringLiteral("pieces.txt"), bytes);
             int invalidLines = -1;
-            const QStringList whole = KeywordImport::SplitFileText(KeywordImport::DecodeText(bytes, &invalidLines));
+            KeywordImport::Corrections corrections;
+            const QStringList whole =
+                KeywordImport::SplitFileText(KeywordImport::DecodeText(bytes, &invalidLines), &corrections);
             KeywordStore store(true);
             qint64 last = 0, total = -1;
             bool rising = true;
@@ -114,6 +116,7 @@ TEST(KeywordFileReading, PiecesGiveWhatTheWholeFileGives) {
                 kPiece);
             ASSERT_EQ(r.outcome, KeywordImport::FileReading::Read);
             EXPECT_EQ(r.invalidLines, invalidLines);
+            EXPECT_EQ(r.corrections, corrections);
             const QStringList pieces = Keywords(store);
             ASSERT_EQ(pieces.size(), whole.size());
             EXPECT_EQ(pieces, whole);
