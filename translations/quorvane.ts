@@ -166,6 +166,18 @@
         <translation type="unfinished"></translation>
         <extra-Declared>src/app/Startup.cpp</extra-Declared>
     </message>
+    <message id="App.kCheckingInUseMSG">
+        <source>Quorvane found a fault in the database while working with it, and reads the whole file to see whether it is damaged.</source>
+        <extracomment>Explanation in the window of the full check started when damage was found during use.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/Startup.cpp</extra-Declared>
+    </message>
+    <message id="App.kCheckingMayWork">
+        <source>You may go on working meanwhile. If you cancel, Quorvane checks the file when it next starts.</source>
+        <extracomment>Second paragraph in the window of the full check, under what it does.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/Startup.cpp</extra-Declared>
+    </message>
     <message id="App.kLockNotAFile">
         <source>&quot;%1&quot; is %2, not a file. Quorvane keeps the record of its running copy under that name: move the item out of the folder and try again.</source>
         <extracomment>Question at start-up; %1: the path of the running copy&apos;s record, %2: what it is instead (such as &quot;a named pipe&quot;).</extracomment>
@@ -4523,6 +4535,12 @@ The selected file could not be opened. It may not be in the right format. Please
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/results/ResultsPainting.cpp</extra-Declared>
     </message>
+    <message id="ResultsPainting.kOwnWebsiteRow">
+        <source>Your website</source>
+        <extracomment>What a screen reader adds to a result row of the user&apos;s own website (drawn bold).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsPainting.cpp</extra-Declared>
+    </message>
     <message id="ResultsPane.kExportTableAsCSV">
         <source>Export Table As CSV</source>
         <translation type="unfinished"></translation>
@@ -6146,8 +6164,8 @@ Type the address of the website, beginning with http:// or https://.</source>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ViewMenu">
-        <source>View</source>
-        <extracomment>Menu of the menu bar.</extracomment>
+        <source>&amp;View</source>
+        <extracomment>Menu of the menu bar; &amp; marks the access key.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
@@ -6193,8 +6211,8 @@ Type the address of the website, beginning with http:// or https://.</source>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.ReportsMenu">
-        <source>Reports</source>
-        <extracomment>Menu of the menu bar.</extracomment>
+        <source>&amp;Reports</source>
+        <extracomment>Menu of the menu bar; &amp; marks the access key.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
@@ -6229,8 +6247,8 @@ Type the address of the website, beginning with http:// or https://.</source>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.WindowMenu">
-        <source>Window</source>
-        <extracomment>Menu of the menu bar that lists the open windows.</extracomment>
+        <source>&amp;Window</source>
+        <extracomment>Menu of the menu bar that lists the open windows; &amp; marks the access key.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
@@ -6280,8 +6298,8 @@ Type the address of the website, beginning with http:// or https://.</source>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>
     <message id="MenuBar1.HelpMenu">
-        <source>Help</source>
-        <extracomment>Menu of the menu bar.</extracomment>
+        <source>&amp;Help</source>
+        <extracomment>Menu of the menu bar; &amp; marks the access key.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/shell/MenuBar1.cpp</extra-Declared>
     </message>

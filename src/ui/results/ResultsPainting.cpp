@@ -15,6 +15,8 @@ namespace ResultsPainting {
 namespace {
 //: Shown in a results cell that has no value ("not available"); keep it short.
 QV_LOCALIZED(kNotAvailable, "ResultsPainting", "N/A")
+//: What a screen reader adds to a result row of the user's own website (drawn bold).
+QV_LOCALIZED(kOwnWebsiteRow, "ResultsPainting", "Your website")
 
 // Where a group row's title starts, from the row's left edge.
 constexpr int kGroupTitleLeft = 4;
@@ -259,6 +261,10 @@ QString CellSpokenText(const ListBox& list, int row, int column) {
         return kNotAvailable();
     }
     return QString();
+}
+
+QString CellSpokenDescription(const ListBox& list, int row, int column) {
+    return Is(list.CellTag(row, column).toString(), "<b>") ? kOwnWebsiteRow() : QString();
 }
 
 } // namespace ResultsPainting

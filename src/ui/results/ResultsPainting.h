@@ -42,6 +42,9 @@ bool CellTextPaint(ListBox& list, Graphics& g, int row, int column);
 // The list's OnCellSpokenText: what CellTextPaint draws in place of the
 // cell's text ("N/A" for a number not found), else empty.
 QString CellSpokenText(const ListBox& list, int row, int column);
+// The list's OnCellSpokenDescription: what the bold of the website's own rows
+// tells a sighted user, else empty.
+QString CellSpokenDescription(const ListBox& list, int row, int column);
 
 // The width of the go-to arrow (its click area is as wide).
 int ArrowWidth();

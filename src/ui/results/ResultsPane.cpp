@@ -80,6 +80,9 @@ ResultsPane::ResultsPane(const Controls& controls, Hooks hooks, QString& dateToS
             return ResultsPainting::CellTextPaint(*t, g, row, column);
         };
         t->OnCellSpokenText = [t](int row, int column) { return ResultsPainting::CellSpokenText(*t, row, column); };
+        t->OnCellSpokenDescription = [t](int row, int column) {
+            return ResultsPainting::CellSpokenDescription(*t, row, column);
+        };
         t->OnMouseDown = [this](int x, int y) { return MouseDown(x, y); };
         t->OnMouseUp = [this](int x, int y) { MouseUp(x, y); };
         t->OnSortColumn = [this](int column) { return SortColumn(column); };

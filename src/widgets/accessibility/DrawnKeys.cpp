@@ -1,11 +1,13 @@
 #include "widgets/accessibility/DrawnKeys.h"
 
 #include "widgets/accessibility/DrawnParts.h"
+#include "widgets/accessibility/FocusMark.h"
+#include "widgets/accessibility/ListKeys.h"
+#include "widgets/base/ListBox.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -13,31 +15,7 @@
 namespace {
 
 const char* const kCurrentPartProperty = "qvCurrentPart";
-
-// The dotted frame around the current button of a focused drawn control; it
-// lies over the control and lets every click through.
-class FocusMark : public QWidget {
-public:
-    explicit FocusMark(QWidget* control) : QWidget(control) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        setObjectName(QStringLiteral("qvFocusMark"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QPen pen(palette().color(QPalette::Highlight));
-        pen.setStyle(Qt::DotLine);
-        p.setPen(pen);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-};
-
-FocusMark* MarkOf(QWidget* control) {
-    return control->findChild<FocusMark*>(QString(), Qt::FindDirectChildrenOnly);
-}
+const char* const kCheckedPartsProperty = "qvCheckedParts";
 
 bool Pressable(const DrawnPart& part) {
     return part.role != QAccessible::StaticText;
@@ -46,19 +24,11 @@ bool Pressable(const DrawnPart& part) {
 void ShowMark(QWidget* control) {
     const QList<DrawnPart> parts = DrawnParts::Of(control);
     const int current = DrawnKeys::CurrentPart(control);
-    FocusMark* mark = MarkOf(control);
     if (!control->hasFocus() || current >= parts.size()) {
-        if (mark) {
-            mark->hide();
-        }
+        FocusMark::Place(control, QRect());
         return;
     }
-    if (!mark) {
-        mark = new FocusMark(control);
-    }
-    mark->setGeometry(parts[current].rect.intersected(control->rect()).adjusted(1, 1, -1, -1));
-    mark->raise();
-    mark->show();
+    FocusMark::Place(control, parts[current].rect.intersected(control->rect()).adjusted(1, 1, -1, -1));
 }
 
 void AnnounceCurrent(QWidget* control) {
@@ -68,6 +38,44 @@ void AnnounceCurrent(QWidget* control) {
     QAccessibleEvent focus(control, QAccessible::Focus);
     focus.setChild(DrawnKeys::CurrentPart(control));
     QAccessible::updateAccessibility(&focus);
+}
+
+// A drawn button turned on or off tells a screen reader so, as a stock
+// checkable button does, when it paints its new state: the click, the key or
+// the program's own change alike. The first paint only notes the states.
+void AnnounceToggles(QWidget* control) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    const QList<DrawnPart> parts = DrawnParts::Of(control);
+    QString now;
+    for (const DrawnPart& part : parts) {
+        now += !part.checkable ? QLatin1Char('-') : part.checked ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    const QString before = control->property(kCheckedPartsProperty).toString();
+    if (before == now) {
+        return;
+    }
+    control->setProperty(kCheckedPartsProperty, now);
+    if (before.size() != now.size()) {
+        return;
+    }
+    for (int i = 0; i < now.size(); ++i) {
+        if (now[i] != before[i] && now[i] != QLatin1Char('-') && before[i] != QLatin1Char('-')) {
+            QAccessible::State changed;
+            changed.checked = true;
+            QAccessibleStateChangeEvent event(control, changed);
+            if (DrawnParts::IsBar(control)) {
+                event.setChild(i);
+            }
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+ListBox* ListOfViewport(QObject* watched) {
+    auto* list = watched->parent() ? qobject_cast<ListBox*>(watched->parent()) : nullptr;
+    return list && list->viewport() == watched ? list : nullptr;
 }
 
 // The drawn controls, and the buttons of tool bars, which Qt leaves out of
@@ -110,23 +118,53 @@ void DrawnKeys::SetCurrentPart(QWidget* control, int index) {
 }
 
 bool DrawnKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType()) {
+        return QObject::eventFilter(watched, event);
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    if (auto* list = qobject_cast<ListBox*>(widget)) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (ListKeys::KeyPressed(list, static_cast<QKeyEvent*>(event))) {
+                return true;
+            }
+            break;
+        case QEvent::FocusOut:
+            ListKeys::Forget(list);
+            ListKeys::ShowMark(list);
+            break;
+        case QEvent::FocusIn:
+        case QEvent::Resize:
+            ListKeys::ShowMark(list);
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::Polish:
-        if (watched->isWidgetType()) {
-            TakeFocusWithTab(static_cast<QWidget*>(watched));
+        TakeFocusWithTab(widget);
+        break;
+    case QEvent::Paint:
+        if (DrawnParts::Known(widget)) {
+            AnnounceToggles(widget);
+        } else if (ListBox* list = ListOfViewport(widget)) {
+            // The rows moved or scrolled: the mark follows its cell.
+            ListKeys::ShowMark(list);
         }
         break;
     case QEvent::FocusIn:
     case QEvent::FocusOut:
     case QEvent::Resize:
-        if (watched->isWidgetType() && DrawnParts::Known(static_cast<QWidget*>(watched))) {
-            ShowMark(static_cast<QWidget*>(watched));
+        if (DrawnParts::Known(widget)) {
+            ShowMark(widget);
         }
         break;
     case QEvent::KeyPress:
-        if (watched->isWidgetType() && DrawnParts::Known(static_cast<QWidget*>(watched))) {
+        if (DrawnParts::Known(widget)) {
             auto* key = static_cast<QKeyEvent*>(event);
-            return KeyPressed(static_cast<QWidget*>(watched), key->key(), key->modifiers());
+            return KeyPressed(widget, key->key(), key->modifiers());
         }
         break;
     default:

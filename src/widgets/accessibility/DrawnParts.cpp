@@ -39,6 +39,38 @@ QString FirstOf(std::initializer_list<QString> texts) {
     return {};
 }
 
+// A list as a screen reader names it.
+QString ListName(const ListBox& list) {
+    return FirstOf({list.accessibleName(), list.toolTip(), list.Heading(0)});
+}
+
+// The list a bar serves: a heading row's own list, else the list of the
+// window that lies nearest above or below the bar across most of its width
+// (the bar under a list, the view bar over the results).
+const ListBox* ServedList(const QWidget* bar) {
+    if (auto* heading = qobject_cast<const cListHeaders*>(bar); heading && heading->List()) {
+        return heading->List();
+    }
+    const QWidget* window = bar->window();
+    const QRect at(bar->mapTo(window, QPoint(0, 0)), bar->size());
+    const ListBox* nearest = nullptr;
+    int nearestGap = 40; // no farther: a search field may lie between
+    const QList<ListBox*> lists = window->findChildren<ListBox*>();
+    for (const ListBox* list : lists) {
+        if (!list->isVisibleTo(window)) {
+            continue;
+        }
+        const QRect r(list->mapTo(window, QPoint(0, 0)), list->size());
+        const int across = std::min(r.right(), at.right()) - std::max(r.left(), at.left());
+        const int gap = std::max(r.top() - at.bottom(), at.top() - r.bottom());
+        if (across * 2 >= at.width() && gap >= -2 && gap < nearestGap) {
+            nearest = list;
+            nearestGap = gap;
+        }
+    }
+    return nearest;
+}
+
 QList<DrawnPart> ActionBarParts(const ActionBar& bar) {
     QList<DrawnPart> parts;
     // The bar keeps its buttons to itself; they are found by position, as a click finds them.
@@ -220,7 +252,10 @@ void Press(QWidget* control, int index) {
 
 QString ControlName(const QWidget* control) {
     if (IsBar(control)) {
-        return OwnName(control);
+        // Named as the pane it serves is headed, unless its window named it.
+        const QString own = OwnName(control);
+        const ListBox* list = own.isEmpty() ? ServedList(control) : nullptr;
+        return list ? ListName(*list) : own;
     }
     const QList<DrawnPart> parts = Of(control);
     return parts.isEmpty() ? OwnName(control) : parts.first().name;

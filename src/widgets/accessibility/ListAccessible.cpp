@@ -1,31 +1,40 @@
 #include "widgets/accessibility/ListAccessible.h"
 
+#include "widgets/accessibility/ListKeys.h"
 #include "widgets/base/ListBox.h"
+#include "widgets/controls/cListHeaders.h"
 #include "widgets/lists/MegaListbox.h"
 
 #include <QScrollBar>
+#include <algorithm>
 
 namespace {
 
 // Tells the screen reader of the new selection and, while the list has the
-// keyboard, of the row that has it. Connected when a client first asks about
-// the list; it holds the list only, never the interface.
+// keyboard, of the cell that has it (once for each move, however often the
+// selection changes within it). Connected when a client first asks about the
+// list; it holds the list only, never the interface.
 void ConnectSelectionEvents(ListBox* list) {
     QObject::connect(list, &ListBox::SelectionChangedSignal, list, [list] {
+        ListKeys::ShowMark(list);
         if (!QAccessible::isActive()) {
             return;
         }
         QAccessibleEvent within(list, QAccessible::SelectionWithin);
         QAccessible::updateAccessibility(&within);
-        auto* table = dynamic_cast<ListAccessible*>(QAccessible::queryAccessibleInterface(list));
-        const int row = list->ListIndex();
-        if (!table || row < 0 || !list->hasFocus()) {
-            return;
-        }
-        QAccessibleEvent focus(list, QAccessible::Focus);
-        focus.setChild(table->ChildIndex(row, 0));
-        QAccessible::updateAccessibility(&focus);
+        ListKeys::AnnounceCurrent(list);
     });
+}
+
+// True when the list's first heading is shown over it: in its own heading, or
+// in a heading row drawn above it.
+bool HeadedByItsFirstColumn(const ListBox* list) {
+    if (list->HasHeading()) {
+        return true;
+    }
+    const QList<cListHeaders*> headings = list->window()->findChildren<cListHeaders*>();
+    return std::any_of(headings.begin(), headings.end(),
+                       [list](const cListHeaders* h) { return h->List() == list && h->isVisibleTo(list->window()); });
 }
 
 } // namespace
@@ -56,6 +65,10 @@ QString ListAccessible::text(QAccessible::Text t) const {
     QString s = QAccessibleWidget::text(t);
     if (t == QAccessible::Name && s.isEmpty()) {
         s = List()->toolTip();
+    }
+    if (t == QAccessible::Name && s.isEmpty() && HeadedByItsFirstColumn(List())) {
+        // Named by the caption over it, as a field is by its label.
+        s = Heading(0).trimmed();
     }
     return s;
 }
@@ -122,6 +135,14 @@ bool ListAccessible::SetRowSelected(int row, bool on) {
 
 int ListAccessible::CurrentRow() const {
     return List()->ListIndex();
+}
+
+int ListAccessible::CurrentColumn() const {
+    return ListKeys::CurrentColumn(List());
+}
+
+QString ListAccessible::CellDescription(int row, int column) const {
+    return List()->OnCellSpokenDescription ? List()->OnCellSpokenDescription(row, column) : QString();
 }
 
 int ListAccessible::CellCheck(int row, int column) const {

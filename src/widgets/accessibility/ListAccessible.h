@@ -26,6 +26,8 @@ public:
     bool RowSelected(int row) const override;
     bool SetRowSelected(int row, bool on) override;
     int CurrentRow() const override;
+    int CurrentColumn() const override;
+    QString CellDescription(int row, int column) const override;
     int CellCheck(int row, int column) const override;
     void ToggleCell(int row, int column) override;
     int RowDepth(int row) const override;

@@ -30,10 +30,13 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name || !isValid()) {
+        if ((t != QAccessible::Name && t != QAccessible::Description) || !isValid()) {
             return {};
         }
         const TableAccessible* table = Table();
+        if (t == QAccessible::Description) {
+            return IsHeading() ? QString() : table->CellDescription(row_, column_);
+        }
         QString s = IsHeading() ? table->Heading(column_) : table->CellText(row_, column_);
         // The lists keep carriage returns between lines.
         s.replace(QChar('\r'), QChar('\n'));
@@ -81,7 +84,7 @@ public:
         s.selected = t->RowSelected(row_);
         s.multiSelectable = t->state().multiSelectable;
         s.focusable = true;
-        s.focused = control_->hasFocus() && t->CurrentRow() == row_;
+        s.focused = control_->hasFocus() && t->CurrentRow() == row_ && t->CurrentColumn() == column_;
         s.invisible = t->CellRect(row_, column_).isEmpty();
         s.offscreen = s.invisible;
         const int check = t->CellCheck(row_, column_);

@@ -44,6 +44,15 @@ public:
     virtual bool CellAtPoint(const QPoint& at, int* row, int* column) const;
     // The row that has the keyboard, or -1.
     virtual int CurrentRow() const { return -1; }
+    // The column of the cell that has the keyboard within the current row.
+    virtual int CurrentColumn() const { return 0; }
+    // What a screen reader adds to a cell's text (what the cell's look tells,
+    // such as a bold row); empty for nothing.
+    virtual QString CellDescription(int row, int column) const {
+        Q_UNUSED(row);
+        Q_UNUSED(column);
+        return {};
+    }
     // -1 for a cell without a check box, else Qt::CheckState.
     virtual int CellCheck(int row, int column) const {
         Q_UNUSED(row);

@@ -470,6 +470,9 @@ public:
     // What a screen reader reads for a cell whose OnCellTextPaint draws other
     // text than the cell holds (row, column); unset or empty: the cell's text.
     std::function<QString(int, int)> OnCellSpokenText;
+    // What a screen reader adds to a cell for what its look alone tells (row,
+    // column): a row drawn bold for what it stands for; unset or empty: nothing.
+    std::function<QString(int, int)> OnCellSpokenDescription;
     // What a screen reader reads for a heading its owner paints over the
     // list's own (column to text); other columns read their headings.
     QHash<int, QString> SpokenHeadings;

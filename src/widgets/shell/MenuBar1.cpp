@@ -114,8 +114,8 @@ QList<MenuBar1::ItemRow> MenuBar1::ItemTable() {
         //: Item of the Edit menu: opens the preferences window.
         {"EditMenu", nullptr, "EditPreferences", S("Preferences..."), "Cmd+,", "PrefsMenuItem"},
 
-        //: Menu of the menu bar.
-        {nullptr, nullptr, "ViewMenu", S("View"), "", nullptr},
+        //: Menu of the menu bar; & marks the access key.
+        {nullptr, nullptr, "ViewMenu", S("&View"), "", nullptr},
         {"ViewMenu", nullptr, "ViewShowYourRanking", S("Show Your Ranking"), "", nullptr},
         {"ViewMenu", nullptr, "ViewShowAllResults", S("Show All Results"), "", nullptr},
         {"ViewMenu", nullptr, "UntitledSeparator8", S("-"), "", nullptr},
@@ -132,8 +132,8 @@ QList<MenuBar1::ItemRow> MenuBar1::ItemTable() {
         //: Item of the View menu: shows or hides the toolbar.
         {"ViewMenu", nullptr, "ViewShowHideToolbar", S("Show/HideToolbar"), "", "ShowToolbarMenuItem"},
 
-        //: Menu of the menu bar.
-        {nullptr, nullptr, "ReportsMenu", S("Reports"), "", nullptr},
+        //: Menu of the menu bar; & marks the access key.
+        {nullptr, nullptr, "ReportsMenu", S("&Reports"), "", nullptr},
         {"ReportsMenu", nullptr, "ReportsCreateReport", S("Create Report..."), "", nullptr},
         {"ReportsMenu", nullptr, "UntitledSeparator4", S("-"), "", nullptr},
         {"ReportsMenu", nullptr, "ReportsNewFilter", mLocalization::kAddResultsFilter(), "", nullptr},
@@ -151,8 +151,8 @@ QList<MenuBar1::ItemRow> MenuBar1::ItemTable() {
         {"ReportsMenu", nullptr, "ReportsExportReportAsPDF", S("Export Report As PDF..."), "", nullptr},
         {"ReportsMenu", nullptr, "ReportsPublishReport", S("Publish Report Online..."), "", nullptr},
 
-        //: Menu of the menu bar that lists the open windows.
-        {nullptr, nullptr, "WindowMenu", S("Window"), "", nullptr},
+        //: Menu of the menu bar that lists the open windows; & marks the access key.
+        {nullptr, nullptr, "WindowMenu", S("&Window"), "", nullptr},
         //: Item of the Window menu.
         {"WindowMenu", nullptr, "WindowMinimize", S("Minimize"), "Cmd+M", nullptr},
         //: Item of the Window menu: makes the window as large as its content needs.
@@ -170,8 +170,8 @@ QList<MenuBar1::ItemRow> MenuBar1::ItemTable() {
         //: Item of the Window menu for a window without a title.
         {"WindowMenu", nullptr, "UntitledItem", S("Untitled"), "", "WindowMenuItem"},
 
-        //: Menu of the menu bar.
-        {nullptr, nullptr, "HelpMenu", S("Help"), "", nullptr},
+        //: Menu of the menu bar; & marks the access key.
+        {nullptr, nullptr, "HelpMenu", S("&Help"), "", nullptr},
         {"HelpMenu", nullptr, "HelpTellmoorQuorvaneHelp", S("Quorvane Help"), "Cmd+?", nullptr},
         {"HelpMenu", nullptr, "HelpAbout", S("About Quorvane"), "", "AppleMenuItem"},
         {"HelpMenu", nullptr, "UntitledSeparator10", S("-"), "", "AppleMenuItem"},

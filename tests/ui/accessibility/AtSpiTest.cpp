@@ -9,6 +9,8 @@
 
 #include "ui/check/WNDCheckRank.h"
 #include "ui/prefs/WNDPreferences.h"
+#include "widgets/accessibility/DrawnKeys.h"
+#include "widgets/accessibility/ListKeys.h"
 #include "widgets/controls/ActionBar.h"
 #include "widgets/controls/GradientCanvas.h"
 #include "widgets/lists/MegaListbox.h"
@@ -19,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 
 namespace {
@@ -251,4 +254,171 @@ TEST_F(DesktopAtSpi, CheckAndPreferencesWindowsAreNamedThroughout) {
         EXPECT_FALSE(window.toObject().value("name").toString().isEmpty())
             << window.toObject().value("role").toString().toStdString();
     }
+}
+
+namespace {
+
+// A screen reader's ear on this process: the client listening for events
+// while the test works the windows. Events between Begin and End are kept;
+// a renamed mark tells the client where they begin and end, and the bus keeps
+// the order the program sent them in.
+class EventEar {
+public:
+    explicit EventEar(QWidget* window) : mark_(new QLabel(window)) {
+        mark_->setGeometry(0, 0, 1, 1);
+        mark_->show();
+    }
+    ~EventEar() {
+        if (client_.state() != QProcess::NotRunning) {
+            client_.kill();
+            client_.waitForFinished();
+        }
+        delete mark_;
+    }
+
+    // Starts the client and waits until the program sends it events.
+    QString Begin() {
+        const QString python = qvtest::RequireTool(QStringLiteral("/usr/bin/python3"));
+        client_.start(python, {QStringLiteral(QV_ATSPI_CLIENT), QString::number(QCoreApplication::applicationPid()),
+                               QStringLiteral("--listen"), QString::fromLatin1(kEnd)});
+        if (!client_.waitForStarted(qvtest::kHangMs)) {
+            return client_.errorString();
+        }
+        if (!qvtest::WaitUntil([&] { return Said("ready"); })) {
+            return QStringLiteral("the client never listened: ") + QString::fromUtf8(client_.readAllStandardError());
+        }
+        int n = 0;
+        const bool started = qvtest::WaitUntil([&] {
+            mark_->setAccessibleName(QStringLiteral("qv-start-%1").arg(++n));
+            qvtest::Pump(2);
+            return Said("started");
+        });
+        return started ? QString() : QStringLiteral("the client heard no event");
+    }
+
+    // Returns once the client has heard (and asked about) every event sent so far.
+    bool Sync() {
+        const QString name = QStringLiteral("qv-sync-%1").arg(++syncs_);
+        mark_->setAccessibleName(name);
+        return qvtest::WaitUntil([&] { return Said(("seen " + name.toStdString()).c_str()); });
+    }
+
+    // The events heard since Begin.
+    QJsonArray End(QString* error) {
+        mark_->setAccessibleName(QString::fromLatin1(kEnd));
+        if (!qvtest::WaitUntil([&] { return client_.state() == QProcess::NotRunning; })) {
+            *error = QStringLiteral("the client did not finish");
+            return {};
+        }
+        out_ += client_.readAllStandardOutput();
+        const QList<QByteArray> lines = out_.trimmed().split('\n');
+        const QJsonDocument doc = QJsonDocument::fromJson(lines.value(lines.size() - 1));
+        if (!doc.isObject()) {
+            *error = QString::fromUtf8(out_ + client_.readAllStandardError());
+        }
+        return doc.object().value("events").toArray();
+    }
+
+private:
+    static constexpr const char* kEnd = "qv-end-of-events";
+    bool Said(const char* line) {
+        out_ += client_.readAllStandardOutput();
+        return out_.split('\n').contains(QByteArray(line));
+    }
+    QProcess client_;
+    QByteArray out_;
+    QLabel* mark_;
+    int syncs_ = 0;
+};
+
+QStringList Focused(const QJsonArray& events) {
+    QStringList out;
+    for (const QJsonValue& v : events) {
+        const QJsonObject e = v.toObject();
+        if (e.value("type").toString() == QLatin1String("object:state-changed:focused") && e.value("detail1").toInt()) {
+            const QJsonArray cell = e.value("cell").toArray();
+            out << (cell.isEmpty() ? e.value("role").toString() + ' ' + e.value("name").toString()
+                                   : QStringLiteral("%1 %2,%3")
+                                         .arg(e.value("parent").toString())
+                                         .arg(cell[0].toInt())
+                                         .arg(cell[1].toInt()));
+        }
+    }
+    return out;
+}
+
+QStringList Checked(const QJsonArray& events) {
+    QStringList out;
+    for (const QJsonValue& v : events) {
+        const QJsonObject e = v.toObject();
+        if (e.value("type").toString() == QLatin1String("object:state-changed:checked")) {
+            out << QStringLiteral("%1 %2").arg(e.value("name").toString()).arg(e.value("detail1").toInt());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// The events a screen reader speaks from, as a stock table and checkable
+// button send them: one focus event for each move in the results table, by
+// row or by cell, and a checked event for each view button turned on or off.
+TEST_F(DesktopAtSpi, OneFocusEventForEachMoveAndACheckedEventForEachToggle) {
+    WNDMain* w = OpenSeeded();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, qvtest::kHangMs));
+    w->activateWindow();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return QApplication::activeWindow() == w; }));
+    MegaListbox* results = w->LSTResults;
+    ASSERT_GT(results->ListCount(), 1);
+    QList<int> shown;
+    for (int c = 0; c < results->ColumnCount(); ++c) {
+        if (results->WidthActual(c) > 0) {
+            shown << c;
+        }
+    }
+    ASSERT_GE(shown.size(), 2);
+    results->setFocus(Qt::TabFocusReason);
+    results->SetListIndex(0);
+    GradientCanvas* views = w->GradientCanvas1;
+    const QList<DrawnPart> parts = DrawnParts::Of(views);
+    int graph = -1;
+    for (int i = 0; i < parts.size(); ++i) {
+        graph = parts[i].name == QLatin1String("Graph") ? i : graph;
+    }
+    ASSERT_GE(graph, 0);
+    ASSERT_FALSE(parts[graph].checked);
+    qvtest::Pump(10);
+
+    EventEar ear(w->Content());
+    const QString begun = ear.Begin();
+    ASSERT_TRUE(begun.isEmpty()) << begun.toStdString();
+    // Each step waits until the client has heard it, as a user waits for the
+    // reader to speak.
+    QTest::keyClick(results, Qt::Key_Down);
+    ASSERT_TRUE(ear.Sync());
+    QTest::keyClick(results, Qt::Key_Right);
+    ASSERT_TRUE(ear.Sync());
+    views->setFocus(Qt::TabFocusReason);
+    DrawnKeys::SetCurrentPart(views, graph);
+    ASSERT_TRUE(ear.Sync());
+    // Pressed as a click or a screen reader's press presses it.
+    DrawnParts::Press(views, graph);
+    ASSERT_TRUE(DrawnParts::Of(views).value(graph).checked);
+    views->repaint();
+    ASSERT_TRUE(ear.Sync());
+    QString error;
+    const QJsonArray events = ear.End(&error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    const QString table = results->accessibleName();
+    const QStringList focused = Focused(events);
+    const QStringList cells = focused.filter(table + ' ');
+    EXPECT_EQ(cells.join(" | ").toStdString(),
+              QStringLiteral("%1 1,%2 | %1 1,%3").arg(table).arg(shown[0]).arg(shown[1]).toStdString())
+        << "all focus events: " << focused.join(" | ").toStdString()
+        << QJsonDocument(events).toJson(QJsonDocument::Compact).toStdString();
+    const QStringList checked = Checked(events);
+    EXPECT_TRUE(checked.contains(QStringLiteral("Graph 1"))) << checked.join(" | ").toStdString();
+    EXPECT_TRUE(checked.contains(QStringLiteral("Table 0"))) << checked.join(" | ").toStdString();
+    EXPECT_EQ(checked.filter(QStringLiteral("Graph ")).size(), 1) << checked.join(" | ").toStdString();
 }

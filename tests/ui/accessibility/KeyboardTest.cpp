@@ -9,6 +9,12 @@
 #include "ui/prefs/WNDPreferences.h"
 #include "ui/reports/WNDReports.h"
 #include "widgets/accessibility/DrawnKeys.h"
+#include "widgets/accessibility/FocusMark.h"
+#include "widgets/accessibility/ListKeys.h"
+#include "widgets/lists/MegaListbox.h"
+
+#include <QMenu>
+#include <QMenuBar>
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -165,4 +171,120 @@ TEST_F(KeyboardFixture, CompetitorsWindow) {
     w->Showme(alpha);
     CheckTabCycle(w);
     CheckPresses(w);
+}
+
+// The menus of the menu bar open with Alt and their access key, as the
+// desktop's programs' menus do: every menu has one, no two share it, and a
+// screen reader hears the caption without its mark.
+TEST_F(KeyboardFixture, EveryMenuOfTheBarOpensWithAltAndItsAccessKey) {
+    WNDMain* w = OpenSeeded();
+    Activate(w);
+    auto* bar = w->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAccessibleInterface* barFace = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_NE(barFace, nullptr);
+    QString keys;
+    int menuCount = 0;
+    for (QAction* item : bar->actions()) {
+        if (!item->menu() || !item->isVisible()) {
+            continue;
+        }
+        ++menuCount;
+        const QString text = item->text();
+        const qsizetype mark = text.indexOf(QLatin1Char('&'));
+        ASSERT_TRUE(mark >= 0 && mark + 1 < text.size()) << text.toStdString() << " has no access key";
+        const QChar key = text.at(mark + 1).toUpper();
+        EXPECT_FALSE(keys.contains(key)) << text.toStdString() << " shares its key";
+        keys += key;
+        QStringList heard;
+        for (int i = 0; i < barFace->childCount(); ++i) {
+            heard << barFace->child(i)->text(QAccessible::Name);
+        }
+        EXPECT_TRUE(heard.contains(QString(text).remove(QLatin1Char('&')))) << heard.join(',').toStdString();
+
+        QTest::keyClick(w, Qt::Key(key.unicode()), Qt::AltModifier);
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return QApplication::activePopupWidget() == item->menu(); }))
+            << "Alt+" << QString(key).toStdString() << " did not open " << text.toStdString();
+        // Escape closes the menu and then leaves the bar, as a user leaves it.
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            QTest::keyClick(popup, Qt::Key_Escape);
+        }
+        QTest::keyClick(bar, Qt::Key_Escape);
+        qvtest::Pump(2);
+        Activate(w);
+    }
+    EXPECT_EQ(menuCount, 6) << keys.toStdString();
+}
+
+// The results table is walked cell by cell as a stock table is: Right and
+// Left move along the row, Up and Down keep the column, the dotted frame and
+// the cell a screen reader finds focused follow; the focused websites list
+// with no current row is framed as a whole.
+TEST_F(KeyboardFixture, TheResultsTableIsWalkedCellByCellAndFocusIsAlwaysSeen) {
+    WNDMain* w = OpenSeeded();
+    Activate(w);
+    MegaListbox* results = w->LSTResults;
+    ASSERT_GT(results->ListCount(), 1);
+    QList<int> shown;
+    for (int c = 0; c < results->ColumnCount(); ++c) {
+        if (results->WidthActual(c) > 0) {
+            shown << c;
+        }
+    }
+    ASSERT_GE(shown.size(), 3);
+    results->setFocus(Qt::TabFocusReason);
+    results->SetListIndex(0);
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(results)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    auto focused = [&] {
+        QStringList cells;
+        for (int r = 0; r < results->ListCount(); ++r) {
+            for (int c = 0; c < results->ColumnCount(); ++c) {
+                if (table->cellAt(r, c)->state().focused) {
+                    cells << QStringLiteral("%1,%2").arg(r).arg(c);
+                }
+            }
+        }
+        return cells.join(' ').toStdString();
+    };
+    auto cell = [](int r, int c) { return QStringLiteral("%1,%2").arg(r).arg(c).toStdString(); };
+    auto markedCell = [&](int r, int c) {
+        FocusMark* mark = FocusMark::Of(results->viewport());
+        if (!mark || !mark->isVisible()) {
+            return false;
+        }
+        const QRect at = results->CellRect(r, c).translated(-results->viewport()->pos());
+        return at.contains(mark->geometry()) && mark->width() * 2 > at.width();
+    };
+    EXPECT_EQ(focused(), cell(0, shown[0]));
+
+    QTest::keyClick(results, Qt::Key_Right);
+    EXPECT_EQ(ListKeys::CurrentColumn(results), shown[1]);
+    EXPECT_EQ(focused(), cell(0, shown[1]));
+    EXPECT_TRUE(markedCell(0, shown[1]));
+    QTest::keyClick(results, Qt::Key_Right);
+    QTest::keyClick(results, Qt::Key_Down);
+    EXPECT_EQ(results->ListIndex(), 1);
+    EXPECT_EQ(focused(), cell(1, shown[2]));
+    qvtest::Pump(3);
+    EXPECT_TRUE(markedCell(1, shown[2]));
+    for (int i = 0; i < shown.size() + 2; ++i) {
+        QTest::keyClick(results, Qt::Key_Left);
+    }
+    EXPECT_EQ(focused(), cell(1, shown[0])) << "Left stops at the first column";
+    for (int i = 0; i < shown.size() + 2; ++i) {
+        QTest::keyClick(results, Qt::Key_Right);
+    }
+    EXPECT_EQ(focused(), cell(1, shown.last())) << "Right stops at the last column";
+
+    ListBox* sites = w->LSTWebSites;
+    sites->SetListIndex(-1);
+    sites->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(sites->hasFocus());
+    FocusMark* mark = FocusMark::Of(sites->viewport());
+    ASSERT_NE(mark, nullptr) << "a focused list without a current row shows no focus";
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_GT(mark->height(), sites->viewport()->height() / 2);
+    results->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(mark->isVisible()) << "the frame stays when the list loses the keyboard";
 }

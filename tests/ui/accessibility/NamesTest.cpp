@@ -26,6 +26,12 @@
 #include "ui/windows/WNDLegend.h"
 #include "ui/windows/WNDOptimizeDatabase.h"
 #include "widgets/controls/ActionBar.h"
+#include "widgets/controls/GradientCanvas.h"
+#include "widgets/controls/cLSTLibraryList.h"
+#include "widgets/controls/cListHeaders.h"
+#include "widgets/lists/MegaListbox.h"
+#include "widgets/lists/cLSTKeywords.h"
+#include "widgets/lists/cLSTWebSites.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -219,6 +225,38 @@ TEST_F(NamesFixture, TheBarsUnderTheListsNameTheirListsButtons) {
         }
         EXPECT_EQ(heard.join(QStringLiteral(", ")).toStdString(), names.join(QStringLiteral(", ")).toStdString())
             << what;
+    }
+    compare->CloseWindowNow(true);
+}
+
+// The drawn bars are named by the pane they serve, as its heading or list
+// names it: a heading row by its list, the bar under a list and the view bar
+// over the results by the list they act on.
+TEST_F(NamesFixture, TheDrawnBarsAreNamedByTheirPanes) {
+    WNDMain* main = OpenSeeded();
+    WNDCompareGraph* compare = WNDCompareGraph::Get();
+    compare->Showme(alpha);
+    qvtest::Pump(10);
+    const struct {
+        const char* what;
+        QWidget* bar;
+        ListBox* list;
+    } bars[] = {
+        {"websites' actions", main->ActionBar1, main->LSTWebSites},
+        {"websites' heading", main->cListHeaders1, main->LSTWebSites},
+        {"keywords' actions", main->ABAddKeyword, main->LSTKeyWORDS},
+        {"keywords' heading", main->cLHKeywords, main->LSTKeyWORDS},
+        {"view bar", main->GradientCanvas1, main->LSTResults},
+        {"competitor websites' actions", compare->ActionBar1, compare->LSTWebsites},
+        {"competitor keywords' actions", compare->ABAddKeyword, compare->LSTKeywords},
+    };
+    for (const auto& [what, bar, list] : bars) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(bar);
+        ASSERT_NE(iface, nullptr) << what;
+        EXPECT_EQ(iface->role(), QAccessible::ToolBar) << what;
+        const QString listName = QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name);
+        EXPECT_FALSE(listName.isEmpty()) << what;
+        EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), listName.toStdString()) << what;
     }
     compare->CloseWindowNow(true);
 }

@@ -19,6 +19,35 @@ namespace {
 
 class ReadAsPainted : public AccessFixture {};
 
+// The texts a paint draws, where and how, captured as it draws them.
+class PaintedTexts : public GraphicsVectorTarget {
+public:
+    struct Drawn {
+        QString text;
+        QPointF baseline;
+        bool bold;
+    };
+    QList<Drawn> drawn;
+
+    void FillPath(const QPainterPath&, const QColor&, const QRect&) override {}
+    void StrokePath(const QPainterPath&, const QColor&, double, const QRect&) override {}
+    void Text(const QString& text, const QPointF& baseline, double, const TextStyle& style, const QColor&,
+              const QRect&) override {
+        drawn.append({text, baseline, style.bold});
+    }
+    void Image(const QImage&, const QRectF&, const QRect&) override {}
+
+    // What the list paints in its viewport now.
+    static PaintedTexts Of(ListBox* list) {
+        PaintedTexts texts;
+        const QSize size = list->viewport()->size();
+        Graphics g(&texts, size.width(), size.height());
+        list->PaintContent(g, QRect(QPoint(0, 0), size));
+        g.Flush();
+        return texts;
+    }
+};
+
 } // namespace
 
 TEST_F(ReadAsPainted, TheRankGraphReadsRanksAsItsAxisShowsThem) {
@@ -105,4 +134,62 @@ TEST_F(ReadAsPainted, ListsReadWhatTheirCellsAndHeadingsShow) {
         }
     }
     EXPECT_GT(checked, 0) << "no cell without a number in the seeded results";
+}
+
+// The website's own rows are drawn bold in the results; a screen reader hears
+// them described as the user's own, and no other row.
+TEST_F(ReadAsPainted, TheWebsitesOwnRowsAreToldAsTheirBoldShowsThem) {
+    Seed();
+    // Two rows of the website's own and, in the same check, a result of another site.
+    const qint64 engine = db()->GetSearchEngineIDForName(db()->GetSearchEngineNameForId(1));
+    const struct {
+        const char* keyword;
+        int found;
+        int rank;
+        const char* url;
+    } rows[] = {{"red shoes", 1, 3, "http://www.alpha.test/a"},
+                {"blue hats", 1, 7, "http://www.alpha.test/b"},
+                {"red shoes", 0, 1, "http://www.other.test/"}};
+    for (const auto& [keyword, found, rank, url] : rows) {
+        ASSERT_TRUE(db()->SQLExecute(
+            QStringLiteral("INSERT INTO checks (urlId,keywordId,seId,found,rank,foundurl,title,dateChecked) "
+                           "VALUES(?,?,?,?,?,?,'T','2012-01-02 03:04:05')"),
+            {alpha, kw[QString::fromLatin1(keyword)], engine, found, rank, QString::fromLatin1(url)}));
+    }
+    db()->CommitDB();
+    WNDMain* w = Open();
+    Select(w, alpha);
+    w->_ViewShowAllResults_Action();
+    qvtest::Pump(5);
+    MegaListbox* results = w->LSTResults;
+    ASSERT_GT(results->ListCount(), 0);
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(results)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const PaintedTexts painted = PaintedTexts::Of(results);
+    ASSERT_FALSE(painted.drawn.isEmpty());
+    const QPoint origin = results->viewport()->pos();
+    int own = 0, others = 0;
+    for (int r = 0; r < results->ListCount(); ++r) {
+        if (results->CellTag(r, 0).toString() == QLatin1String("<h>")) {
+            continue; // a group's title, bold as a heading
+        }
+        bool bold = false, seen = false;
+        for (const PaintedTexts::Drawn& d : painted.drawn) {
+            const QPoint at = d.baseline.toPoint() + origin + QPoint(1, -1);
+            if (results->RowFromXY(at.x(), at.y()) == r && !d.text.trimmed().isEmpty()) {
+                seen = true;
+                bold = bold || d.bold;
+            }
+        }
+        if (!seen) {
+            continue; // scrolled out of view
+        }
+        for (int c = 0; c < results->ColumnCount(); ++c) {
+            const QString description = table->cellAt(r, c)->text(QAccessible::Description);
+            EXPECT_EQ(description.toStdString(), bold ? "Your website" : "") << "row " << r << ", column " << c;
+        }
+        (bold ? own : others) += 1;
+    }
+    EXPECT_GT(own, 0) << "no row of the website's own in the seeded results";
+    EXPECT_GT(others, 0) << "every row painted bold";
 }

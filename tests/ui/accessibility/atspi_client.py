@@ -2,6 +2,7 @@
 """Reads a running application through AT-SPI, as a screen reader does.
 
     atspi_client.py PID [--press NAME]...
+    atspi_client.py PID --listen MARK
 
 Finds the application of process PID on the accessibility bus, writes its
 windows as JSON to standard output (role, name, description, states, actions,
@@ -9,6 +10,15 @@ children; a table or list also gives its rows and columns and the texts of its
 first cells, read through the Table interface) and, for each --press, does the
 first action of the first object named NAME that has one. Exits 2 when the
 application does not appear on the bus within 20 seconds.
+
+With --listen it hears the application's events as a screen reader does
+(focus, checked and name changes): it writes "ready" on a line once it
+listens and "started" once it first hears an object renamed "qv-..." (the
+application then knows of the listener), "seen NAME" for each such renaming
+(every event sent before it has been heard), and keeps each event heard until
+an object of the application is renamed MARK, and writes the events as JSON (type, detail, and the source's role, name,
+states and, for a cell, its row and column). Events arrive in the order the
+application sent them, so the mark comes after every event before it.
 """
 import json
 import sys
@@ -114,8 +124,72 @@ def find_named(obj, name):
     return None
 
 
+def cell_place(obj):
+    """A cell's row and column, from its place in its table."""
+    parent = obj.get_parent()
+    table = parent.get_table_iface() if parent is not None else None
+    if table is None:
+        return None
+    index = obj.get_index_in_parent()
+    return [table.get_row_at_index(index), table.get_column_at_index(index)]
+
+
+def listen(pid, mark):
+    from gi.repository import GLib  # noqa: E402
+
+    heard = []
+    started = []
+    loop = GLib.MainLoop()
+
+    def on_event(event):
+        kind = event.type
+        detail1 = event.detail1
+        try:
+            source = event.source
+            if source is None or source.get_process_id() != pid:
+                return
+            name = source.get_name()
+            if kind.startswith("object:property-change:accessible-name") and name == mark:
+                loop.quit()
+                return
+            if kind.startswith("object:property-change:accessible-name") and name.startswith("qv-"):
+                print("seen " + name, flush=True)
+                if not started:
+                    started.append(True)
+                    print("started", flush=True)
+                return
+            if not started:
+                return
+            heard.append({
+                "type": kind,
+                "detail1": detail1,
+                "role": source.get_role_name(),
+                "name": name,
+                "states": states(source),
+                "cell": cell_place(source),
+                "parent": source.get_parent().get_name() if source.get_parent() is not None else None,
+            })
+        except gi.repository.GLib.Error as e:
+            if started:
+                heard.append({"type": kind, "detail1": detail1, "error": str(e)})
+
+    listener = Atspi.EventListener.new(on_event)
+    # The name changes last: when the application sends the first of them, it
+    # knows of the listeners registered before.
+    for kind in ("object:state-changed:focused", "object:state-changed:checked", "focus:",
+                 "object:property-change:accessible-name"):
+        listener.register(kind)
+    print("ready", flush=True)
+    GLib.timeout_add_seconds(120, loop.quit)
+    loop.run()
+    print(json.dumps({"events": heard}))
+    return 0
+
+
 def main():
     pid = int(sys.argv[1])
+    if len(sys.argv) == 4 and sys.argv[2] == "--listen":
+        return listen(pid, sys.argv[3])
     presses = []
     args = sys.argv[2:]
     while args:
