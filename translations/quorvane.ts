@@ -4316,6 +4316,12 @@ You can edit your default company details in the Preferencs.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
     </message>
+    <message id="WNDReportOptions.kAddressesButton">
+        <source>Addresses...</source>
+        <extracomment>Button beside &quot;Report Recipient:&quot;; opens the &quot;Addresses&quot; window (the address book).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportOptions.cpp</extra-Declared>
+    </message>
     <message id="WNDReportOptions.kCanNotOpenImageFile">
         <source>Can not open image file
 

@@ -447,6 +447,8 @@ void App::Open() {
     ReportTemplate::RegisterDecoder();
     FTPAccounts::RegisterDecoder();
     DBGlobals::SetMyDB(std::make_unique<RankDB>());
+    // The database's message boxes.
+    DBGlobals::MyDB()->OnFailure = [](const Failures::Failure& failure) { Dialogs::ShowFailure(failure); };
 
     // The lock comes first: a copy it refuses has read, written and asked
     // nothing (not the preferences, not the network).

@@ -1,7 +1,5 @@
 #include "common/TextFileWriter.h"
 
-#include "runtime/Failures.h"
-
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -9,12 +7,9 @@
 
 namespace TextFileWriter {
 
-bool Write(const QString& path, const QByteArray& bytes, QString* why) {
+Result<void> Write(const QString& path, const QByteArray& bytes) {
     auto fail = [&](const QString& reason) {
-        if (why) {
-            *why = reason;
-        }
-        return false;
+        return Failures::Caution(kCouldNotSave().arg(QFileInfo(path).fileName()), reason);
     };
     if (path.isEmpty()) {
         return fail(kNoFileChosen());
@@ -36,16 +31,7 @@ bool Write(const QString& path, const QByteArray& bytes, QString* why) {
         const bool full = errno == ENOSPC || errno == EFBIG || errno == EDQUOT;
         return fail(full ? kDiskFull() : file.errorString());
     }
-    return true;
-}
-
-bool WriteOrReport(const QString& path, const QByteArray& bytes, QWidget* parent) {
-    QString why;
-    if (Write(path, bytes, &why)) {
-        return true;
-    }
-    Failures::HandUp({kCouldNotSave().arg(QFileInfo(path).fileName()), why, Failures::Severity::Caution, parent});
-    return false;
+    return {};
 }
 
 } // namespace TextFileWriter

@@ -5,14 +5,14 @@
 // leaves an existing file as it was and no partial file behind.
 //
 // Used by the exports of the results table and of the rank graph. Main thread
-// or a cooperative thread; the report goes through the dialog service.
+// or a cooperative thread. Nothing is shown here: the window that exports
+// shows the failure it is answered.
 
 #include "runtime/Localization.h"
+#include "runtime/Result.h"
 
 #include <QByteArray>
 #include <QString>
-
-class QWidget;
 
 namespace TextFileWriter {
 
@@ -21,12 +21,8 @@ QV_LOCALIZED(kCouldNotSave, "TextFileWriter", "The file \"%1\" could not be save
 QV_LOCALIZED(kDiskFull, "TextFileWriter", "There is not enough space on the disk.")
 QV_LOCALIZED(kNoFileChosen, "TextFileWriter", "No file was chosen.")
 
-// Writes the bytes; false with the reason (plain words) when the file could
-// not be written completely.
-bool Write(const QString& path, const QByteArray& bytes, QString* why = nullptr);
-
-// Write, and on failure hands up (runtime/Failures.h) which file could not be
-// saved and why, to be shown over parent.
-bool WriteOrReport(const QString& path, const QByteArray& bytes, QWidget* parent = nullptr);
+// Writes the bytes; when the file could not be written completely, answers
+// which file could not be saved (kCouldNotSave) and why, in plain words.
+Result<void> Write(const QString& path, const QByteArray& bytes);
 
 } // namespace TextFileWriter

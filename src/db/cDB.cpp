@@ -660,7 +660,11 @@ void cDB::Log(const QString& text) const {
 
 void cDB::Report(const QString& message, const QString& explanation) {
     lastFailure_ = Failures::Failure{message, explanation, Failures::Severity::Caution};
-    Failures::HandUp(lastFailure_);
+    if (OnFailure) {
+        OnFailure(lastFailure_);
+    } else {
+        Failures::HandUp(lastFailure_);
+    }
 }
 
 void cDB::DisplayError() {

@@ -3,12 +3,13 @@
 // (the key "version" records the version of the application that last wrote
 // the file), events through which a subclass creates its tables and upgrades a
 // file of another version, statements that remember their text for the error
-// report, transactions, and the error report itself (handed up to the
-// windows, see runtime/Failures.h, and the log).
+// report, transactions, and the error report itself (a message box through
+// the sink the object's owner installs, OnFailure, and the log).
 //
 // Statements never throw: after each one LastErrorCode is 0 or SQLite's result
-// code, and a failure has been reported (handed up unless inHibitMsgBox, a
-// log entry always; LastFailure keeps the words handed up last). Values always travel as bound parameters; table and
+// code, and a failure has been reported (shown through OnFailure unless
+// inHibitMsgBox, a log entry always) and answered: the statement answers false
+// or no record set, and LastFailure keeps the words reported last. Values always travel as bound parameters; table and
 // column names must be plain identifiers.
 //
 // Transactions: writes are held in an implicit transaction until CommitDB.
@@ -26,6 +27,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace cDBStrings {
@@ -81,6 +83,11 @@ public:
     QString DataBaseFile;
     bool PreventDBWriting = false;
     bool inHibitMsgBox = false;
+    // Shows a failure the wrapper reports (its message box): set by the owner
+    // that made the object (the application for the rank database). Without
+    // one, the failure goes to the process-wide receiver (runtime/Failures.h),
+    // which logs it when no window installed one.
+    std::function<void(const Failures::Failure&)> OnFailure;
     QString currentSQL;
     // Set before NewDB: the file is opened read-only (SQLite's read-only mode and
     // PRAGMA query_only) and never written, the options table included.
@@ -163,7 +170,7 @@ public:
     // failure of this one's own is reported, and sets LastErrorCode.
     void ReportFailure(int code, const QString& message, const QString& sql, bool writing);
     void DisplayError();
-    // The words of the failure handed up last (empty before the first).
+    // The words of the failure reported last (empty before the first).
     const Failures::Failure& LastFailure() const { return lastFailure_; }
     void MSGError(const QString& message, const QString& detail);
 
@@ -211,7 +218,7 @@ protected:
     // newer version is then opened read-only, with a message, not upgraded.
     virtual bool RefusesNewerVersions() const { return false; }
 
-    // Hands a failure up (runtime/Failures.h) and keeps it as LastFailure.
+    // Shows a failure through OnFailure and keeps it as LastFailure.
     void Report(const QString& message, const QString& explanation);
 
 private:

@@ -1,6 +1,5 @@
 #include "reports/ReportRender.h"
 
-#include "common/MGlobals.h"
 #include "common/StringFunctions.h"
 #include "db/DBGlobals.h"
 #include "db/FilterCondition.h"
@@ -802,9 +801,6 @@ RenderResult ReportRenderer::RenderTo(const QString& path) {
     auto fail = [&](const QString& message) {
         result.outcome = RenderResult::Failed;
         result.message = message;
-        if (ShowErrors) {
-            MGlobals::HandUpMessage(message);
-        }
         return result;
     };
     std::unique_ptr<PDFDocument> document;

@@ -154,14 +154,16 @@ struct RenderResult {
     enum Outcome { Written, Stopped, Failed };
     Outcome outcome = Failed;
     QString path;    // the file written (Written)
-    QString message; // why it failed (Failed), as shown to the user
+    QString message; // why it failed (Failed): the message, a blank line, the explanation
     int pageCount = 0;
 };
 
 // Renders and writes one report. Stop requests are read after every section,
 // inside long tables and before the write; a stopped rendering writes
-// nothing. A failed write, or a failure inside the rendering, is reported to
-// the user through the message box and answered as Failed.
+// nothing. A failed write, or a failure inside the rendering, is answered as
+// Failed with its message; the window that asked shows it. (A section whose
+// query the database refuses is reported by the database wrapper's sink, and
+// the report is still made.)
 class ReportRenderer {
 public:
     explicit ReportRenderer(ReportInput input);
@@ -169,7 +171,6 @@ public:
 
     std::function<bool()> StopRequested;            // none: never stops
     PDFWriteEventListener* WriteListener = nullptr; // the write's progress
-    bool ShowErrors = true;                         // false: failures only in the result
     std::optional<PDFSheet> Sheet;                  // the paper it is printed on; none: its own pages
 
     // Builds the document without writing it; nullptr when stopped.

@@ -1,6 +1,5 @@
 #include "reports/ReportUpdater.h"
 
-#include "common/MGlobals.h"
 #include "runtime/Localization.h"
 
 #include <QDir>
@@ -71,17 +70,18 @@ void ReportPreview::RestartLater() {
     }
 }
 
-QString ReportPreview::NewTempPath() {
+Result<QString> ReportPreview::NewTempPath() {
+    const auto fail = [] { return Failures::FromText(kTheReportPreviewCouldNot().arg(QDir::tempPath())); };
     if (!dir_) {
         dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvane-report-XXXXXX"));
     }
     if (!dir_->isValid()) {
-        return {};
+        return fail();
     }
     QTemporaryFile file(dir_->filePath(QStringLiteral("tempreportpreviewXXXXXX.pdf")));
     file.setAutoRemove(false);
     if (!file.open()) {
-        return {};
+        return fail();
     }
     return file.fileName();
 }
@@ -116,16 +116,15 @@ void ReportPreview::RunPreview(ReportUpdater& self) {
             }
         }
     } busyEnd{this};
-    const QString path = NewTempPath();
-    if (path.isEmpty()) {
-        MGlobals::HandUpMessage(kTheReportPreviewCouldNot().arg(QDir::tempPath()));
-    }
+    const Result<QString> temp = NewTempPath();
+    const QString path = temp.valueOr({});
     ReportRendering::ReportRenderer renderer(std::move(input));
     renderer.StopRequested = [&self] { return self.StopAndReCreate; };
     renderer.WriteListener = WriteListener;
     RenderResult result;
-    if (path.isEmpty()) {
+    if (!temp) {
         result.outcome = RenderResult::Failed;
+        result.message = temp.failure().Text();
     } else {
         // A stop or a failure leaves no file behind, even when the fiber is
         // unwound by Close.
@@ -147,7 +146,7 @@ void ReportPreview::RunPreview(ReportUpdater& self) {
     if (self.StopAndReCreate) {
         redoScan_.start(RestartDelayMs);
     } else if (result.outcome != RenderResult::Written && OnFailed && !closed_) {
-        OnFailed();
+        OnFailed(result.message);
     }
 }
 
@@ -168,26 +167,23 @@ RenderResult ReportPreview::Print(const QString& path, const PDFSheet& sheet) {
     return renderer.RenderTo(path);
 }
 
-QString ReportPreview::PublishFile() {
-    if (closed_) {
-        return {};
-    }
-    if (IsCurrent()) {
+Result<QString> ReportPreview::PublishFile() {
+    if (IsCurrent() && !closed_) {
         return lastTempFile_;
     }
-    const QString path = NewTempPath();
-    if (path.isEmpty()) {
-        return {};
+    Result<QString> path = closed_ ? Result<QString>(QString()) : NewTempPath();
+    if (!path || path->isEmpty()) {
+        return path;
     }
     const quint64 request = requests_;
     ReportRendering::ReportRenderer renderer(Snapshot ? Snapshot() : ReportInput{});
     renderer.WriteListener = WriteListener;
-    const RenderResult result = renderer.RenderTo(path);
+    const RenderResult result = renderer.RenderTo(*path);
     if (result.outcome != RenderResult::Written) {
-        QFile::remove(path);
-        return {};
+        QFile::remove(*path);
+        return Failures::FromText(result.message).Through(QStringLiteral("ReportPreview::PublishFile"));
     }
-    Adopt(path, request);
+    Adopt(*path, request);
     return path;
 }
 

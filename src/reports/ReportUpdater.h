@@ -19,6 +19,7 @@
 // Main thread; the rendering itself runs on the ReportUpdater thread.
 
 #include "reports/ReportRender.h"
+#include "runtime/Result.h"
 #include "runtime/Thread.h"
 
 #include <QObject>
@@ -60,8 +61,9 @@ public:
     // A rendering started (true) or ended (false): the window's progress bar.
     std::function<void(bool busy)> OnBusy;
     // A preview rendering ended without a file (not stopped for a newer
-    // request): nothing new will show until the next request.
-    std::function<void()> OnFailed;
+    // request): nothing new will show until the next request. The message
+    // says why (a message, a blank line, the explanation); the window shows it.
+    std::function<void(const QString& message)> OnFailed;
     // Progress of the file writes (the window's progress bar); may be null.
     PDFWriteEventListener* WriteListener = nullptr;
 
@@ -76,15 +78,15 @@ public:
     // A request RestartDelayMs after the last call (a burst of edits gives one).
     void RestartLater();
     // Renders the report into the file on the main thread; the preview's stop
-    // flag does not apply. A failure has been shown to the user. The preview
-    // then shows the exported file.
+    // flag does not apply. A failure comes back in the result, for the window
+    // to show. The preview then shows the exported file.
     ReportRendering::RenderResult Export(const QString& path);
     // The same pages fitted to the sheet (a printer's paper) and written into
     // the file, which the preview does not show.
     ReportRendering::RenderResult Print(const QString& path, const PDFSheet& sheet);
     // A rendering of the report as it stands: the preview file when it is
-    // current, else a new one made now. "" when it cannot be made.
-    QString PublishFile();
+    // current, else a new one made now; or why none could be made.
+    Result<QString> PublishFile();
     // Stops a running rendering (its objects are released) and removes every
     // temporary file; nothing is shown afterwards. Safe to call twice.
     void Close();
@@ -102,7 +104,8 @@ public:
 
 private:
     void RunPreview(ReportUpdater& self);
-    QString NewTempPath();
+    // A new temporary file's path, or the message that says none could be made.
+    Result<QString> NewTempPath();
     void Show(const QString& path);
     // A written preview file becomes the current one; the previous one goes.
     void Adopt(const QString& path, quint64 request);

@@ -77,6 +77,11 @@ void ShowFailure(const Failures::Failure& failure) {
     ShowMessage(request);
 }
 
+void ShowFailureOver(Failures::Failure failure, QWidget* parent) {
+    failure.parent = parent;
+    ShowFailure(failure);
+}
+
 QVariant RunModal(const QString& kind, const QVariantMap& args, const std::function<QVariant()>& show) {
     if (Modal()) {
         if (std::optional<QVariant> answer = Modal()(kind, args)) {

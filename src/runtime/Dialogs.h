@@ -44,6 +44,8 @@ QVariant RunModal(const QString& kind, const QVariantMap& args, const std::funct
 // with the failure's words and an icon for its severity; the windows make it
 // the failures' receiver when they install their presenter.
 void ShowFailure(const Failures::Failure& failure);
+// The same over the window that started the operation that failed.
+void ShowFailureOver(Failures::Failure failure, QWidget* parent);
 
 // The presenter that really shows dialogs; the GUI layer installs it at start
 // (without one, messages are logged and answered as cancelled).

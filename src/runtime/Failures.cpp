@@ -11,12 +11,41 @@ Receiver& TheReceiver() {
 }
 } // namespace
 
+QString Failure::Text() const {
+    if (explanation.isEmpty()) {
+        return message;
+    }
+    return message + QStringLiteral("\n\n") + explanation;
+}
+
+Failure FromText(const QString& original, Severity severity) {
+    QString text = original;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    Failure failure;
+    failure.severity = severity;
+    const qsizetype blank = text.indexOf(QStringLiteral("\n\n"));
+    if (blank < 0) {
+        failure.message = text;
+    } else {
+        failure.message = text.left(blank);
+        failure.explanation = text.mid(blank + 2);
+    }
+    return failure;
+}
+
+void Log(const Failure& failure) {
+    qWarning().noquote() << "Failure:" << failure.message << failure.explanation
+                         << (failure.trail.isEmpty() ? QString()
+                                                     : QStringLiteral("(") + failure.trail.join(QStringLiteral(" < ")) +
+                                                           QStringLiteral(")"));
+}
+
 void HandUp(const Failure& failure) {
     if (const Receiver& r = TheReceiver()) {
         r(failure);
         return;
     }
-    qWarning().noquote() << "Failure (nobody shows it):" << failure.message << failure.explanation;
+    Log(failure);
 }
 
 void SetReceiver(Receiver receiver) {

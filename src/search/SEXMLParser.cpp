@@ -161,6 +161,7 @@ QString SEXMLParser::GetSEType() {
 
 bool SEXMLParser::ParseXML(const QString& text) {
     Success = false;
+    SyntaxFailure.reset();
     Items.clear();
     NewSearchEngines.clear();
     progress = 0;
@@ -175,7 +176,8 @@ bool SEXMLParser::ParseXML(const QString& text) {
     QString error;
     int line = 0, column = 0;
     if (!doc.setContent(text, &error, &line, &column)) {
-        Failures::HandUp(error, kErrorLine().arg(text.section(u'\n', line - 1, line - 1).trimmed()).arg(line));
+        SyntaxFailure =
+            Failures::Failure{error, kErrorLine().arg(text.section(u'\n', line - 1, line - 1).trimmed()).arg(line)};
         return false;
     }
     const QDomElement root = doc.documentElement();

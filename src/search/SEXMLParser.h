@@ -19,6 +19,7 @@
 // lists. The transaction never stays open across a yield, so nothing that other
 // windows write meanwhile can be rolled back with it.
 
+#include "runtime/Failures.h"
 #include "runtime/Thread.h"
 
 #include <QList>
@@ -26,6 +27,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 struct SEItem {
     QString Name;
@@ -65,6 +67,11 @@ public:
     QList<SEItem> Items;
     QStringList NewSearchEngines;
     QString ErrorMessage;
+    // A document that is not well-formed XML: the XML reader's words and
+    // where (the node's text, "Line: " and its number), for the owner to show
+    // in a message box; ErrorMessage is then left as it was. Cleared by each
+    // run.
+    std::optional<Failures::Failure> SyntaxFailure;
     int progress = 0;
     int Maximum = -1;
     bool Success = false;

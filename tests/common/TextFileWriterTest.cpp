@@ -34,7 +34,9 @@ TEST(TextFileWriter, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
     QString why;
     {
         qvtest::FileSizeLimit limit(64 * 1024);
-        EXPECT_FALSE(TextFileWriter::Write(path, QByteArray(1024 * 1024, 'x'), &why));
+        const Result<void> written = TextFileWriter::Write(path, QByteArray(1024 * 1024, 'x'));
+        EXPECT_FALSE(written);
+        why = written ? QString() : written.failure().explanation;
     }
     EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(ReadAll(path), QByteArray("old content"));
@@ -42,12 +44,15 @@ TEST(TextFileWriter, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
 }
 
 TEST(TextFileWriter, ReportsWhichFileCouldNotBeSaved) {
+    // The writer answers the words; the exporting window shows them (nothing
+    // is shown from here).
     QTemporaryDir dir;
     Dialogs::ClearMessageLog();
     const QString path = dir.filePath(QStringLiteral("gone/folder/export.xml"));
-    EXPECT_FALSE(TextFileWriter::WriteOrReport(path, "<results/>"));
-    ASSERT_EQ(Dialogs::MessageLog().size(), 1);
-    EXPECT_TRUE(Dialogs::MessageLog().front().message.contains(QStringLiteral("\"export.xml\"")));
-    EXPECT_FALSE(Dialogs::MessageLog().front().explanation.isEmpty());
+    const Result<void> written = TextFileWriter::Write(path, "<results/>");
+    ASSERT_FALSE(written);
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
+    EXPECT_TRUE(written.failure().message.contains(QStringLiteral("\"export.xml\"")));
+    EXPECT_FALSE(written.failure().explanation.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
 }

@@ -200,6 +200,28 @@ TEST(cDB, ErrorsAreReportedOnceAndAlwaysLogged) {
     EXPECT_EQ(Dialogs::MessageLog().last().explanation, QStringLiteral("no such table: nowhere"));
 }
 
+TEST(cDB, TheOwnersSinkShowsTheReportAndTheStatementAnswersIt) {
+    RecordingDB db;
+    db.NewDB(QStringLiteral("sink.db"), dbtest::Folder());
+    ASSERT_EQ(db.LastErrorCode, 0);
+    QList<Failures::Failure> sunk;
+    db.OnFailure = [&sunk](const Failures::Failure& failure) { sunk << failure; };
+    Dialogs::ClearMessageLog();
+    EXPECT_FALSE(db.SQLExecute(QStringLiteral("SELECT * FROM nowhere")));
+    // The box goes through the owner's sink, not the process-wide receiver,
+    // and the caller reads the same words.
+    EXPECT_EQ(dbtest::Messages(), 0);
+    ASSERT_EQ(sunk.size(), 1);
+    EXPECT_EQ(sunk[0].message, QStringLiteral("An error occurred during the operation."));
+    EXPECT_TRUE(sunk[0].explanation.contains(QStringLiteral("no such table: nowhere")));
+    EXPECT_EQ(db.LastFailure().message, sunk[0].message);
+    EXPECT_EQ(db.LastFailure().explanation, sunk[0].explanation);
+    // inHibitMsgBox keeps the sink quiet too.
+    db.inHibitMsgBox = true;
+    EXPECT_FALSE(db.SQLExecute(QStringLiteral("DELETE FROM nowhere")));
+    EXPECT_EQ(sunk.size(), 1);
+}
+
 TEST(cDB, FailedCreationRemovesTheFileAndReportsOnce) {
     cDB::SetApplicationVersion(QStringLiteral("2.2"));
     const QString file = dbtest::PathOf(QStringLiteral("broken.db"));

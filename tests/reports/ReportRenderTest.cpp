@@ -318,13 +318,16 @@ TEST_F(ReportRender, HostileInputStillGivesACleanFile) {
 
 TEST_F(ReportRender, FailuresAreReportedNeverSilent) {
     const FixtureDB f = MakeDB(1);
+    // A failed write comes back to the caller with its words; the renderer
+    // itself shows nothing (the window that asked does).
     Dialogs::ClearMessageLog();
     const QString pdf = OutPath(QStringLiteral("no/such/folder/report.pdf"));
     const RenderResult r = ReportRenderer(Input(f)).RenderTo(pdf);
     EXPECT_EQ(r.outcome, RenderResult::Failed);
-    ASSERT_FALSE(Dialogs::MessageLog().isEmpty());
-    EXPECT_EQ(Dialogs::MessageLog().last().message, QStringLiteral("An error occurred while saving the PDF"));
-    EXPECT_TRUE(Dialogs::MessageLog().last().explanation.contains(QStringLiteral("Could not save the PDF to ") + pdf));
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
+    const Failures::Failure written = Failures::FromText(r.message);
+    EXPECT_EQ(written.message, QStringLiteral("An error occurred while saving the PDF"));
+    EXPECT_TRUE(written.explanation.contains(QStringLiteral("Could not save the PDF to ") + pdf));
 
     // A section whose stored condition is not the filter grammar is refused
     // (and shown), and the statement it carries never runs.
@@ -347,12 +350,13 @@ TEST_F(ReportRender, FailuresAreReportedNeverSilent) {
     old.write("the previous export");
     old.close();
     Dialogs::ClearMessageLog();
+    RenderResult onFullDisk;
     {
         qvtest::FileSizeLimit full(2048);
-        EXPECT_EQ(ReportRenderer(in).RenderTo(existing).outcome, RenderResult::Failed);
+        onFullDisk = ReportRenderer(in).RenderTo(existing);
+        EXPECT_EQ(onFullDisk.outcome, RenderResult::Failed);
     }
-    ASSERT_FALSE(Dialogs::MessageLog().isEmpty());
-    EXPECT_EQ(Dialogs::MessageLog().last().message, QStringLiteral("An error occurred while saving the PDF"));
+    EXPECT_EQ(Failures::FromText(onFullDisk.message).message, QStringLiteral("An error occurred while saving the PDF"));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("the previous export"));
     old.close();
@@ -765,12 +769,12 @@ TEST_F(ReportPreviewTest, ANewPreviewReplacesTheOldFileAndPublishUsesACurrentOne
     ASSERT_TRUE(qvtest::WaitUntil([&] { return Idle() && shown.size() == 1; }));
     const QString firstFile = shown[0];
     const int firstPages = PageCount(firstFile);
-    EXPECT_EQ(preview.PublishFile(), firstFile); // current: no new rendering
+    EXPECT_EQ(preview.PublishFile().valueOr({}), firstFile); // current: no new rendering
     EXPECT_EQ(preview.RenderCount(), 1);
     input.sections.removeLast();
     preview.UpdateReport();
     // Stale while the edit is rendering: publishing renders afresh.
-    const QString published = preview.PublishFile();
+    const QString published = preview.PublishFile().valueOr({});
     ASSERT_FALSE(published.isEmpty());
     EXPECT_NE(published, firstFile);
     EXPECT_EQ(PageCount(published), firstPages - (firstPages - 1) / 3); // three equal sections

@@ -235,12 +235,19 @@ TEST_F(SEXMLParserTest, DocumentDetails) {
 }
 
 TEST_F(SEXMLParserTest, MalformedXmlIsShownInAMessage) {
+    // The parser shows nothing itself: it answers the words of the message its
+    // window shows.
     Dialogs::ClearMessageLog();
     parser.ErrorMessage = QStringLiteral("earlier");
     EXPECT_FALSE(Run(QStringLiteral("<searchengines version=\"1.1\">\n<item>\n</searchengines>")));
-    ASSERT_EQ(Dialogs::MessageLog().size(), 1);
-    EXPECT_TRUE(Dialogs::MessageLog()[0].explanation.contains(QLatin1String("Line: 3")));
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
+    ASSERT_TRUE(parser.SyntaxFailure.has_value());
+    EXPECT_FALSE(parser.SyntaxFailure->message.isEmpty());
+    EXPECT_TRUE(parser.SyntaxFailure->explanation.contains(QLatin1String("Line: 3")));
     EXPECT_EQ(parser.ErrorMessage, QStringLiteral("earlier"));
+    // The next run starts without it.
+    ASSERT_TRUE(Run(QStringLiteral("<searchengines version=\"1.1\"/>")));
+    EXPECT_FALSE(parser.SyntaxFailure.has_value());
 }
 
 } // namespace

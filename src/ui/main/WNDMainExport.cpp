@@ -35,7 +35,9 @@ void WNDMain::ExportAsXML() {
     if (document.documentElement().isNull()) {
         return;
     }
-    TextFileWriter::WriteOrReport(*path, XSLsamples::xmlclean(document), this);
+    if (const Result<void> written = TextFileWriter::Write(*path, XSLsamples::xmlclean(document)); !written) {
+        Dialogs::ShowFailureOver(written.failure(), this);
+    }
 }
 
 bool WNDMain::_FileExportAsXML_Action() {

@@ -10,8 +10,10 @@
 #include "widgets/lists/MegaListbox.h"
 #include "widgets/platform/HISearchField.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <algorithm>
 
 namespace WNDAddressBookStrings {
@@ -138,6 +140,22 @@ WNDAddressBook::WNDAddressBook() : WindowMenuWindow(nullptr, Qt::Tool) {
     LSTnames->OpenControl();
     HISearchField1->RaiseOpen();
     WindowMenuManager::AddWindowMenuHandlers(this);
+}
+
+void WNDAddressBook::ShowOver(QWidget* owner) {
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    QScreen* screen = owner && owner->window()->screen() ? owner->window()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        SetPosition(area.left() + (area.width() - Width()) / 2, area.top() + (area.height() - Height()) / 2);
+    }
+    ShowWindow();
+    raise();
+    activateWindow();
 }
 
 void WNDAddressBook::Open() {

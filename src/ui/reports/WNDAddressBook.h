@@ -32,6 +32,10 @@ public:
     QLabel* lblCount = nullptr;
     Splitter* Splitter1 = nullptr;
 
+    // Shows the window: a new one centred on the screen that holds owner's
+    // window; one already open comes to the front unchanged.
+    void ShowOver(QWidget* owner);
+
     // Rebuilds the card list for the selected group and the search text.
     void ListItems(const QString& search);
 

@@ -9,6 +9,7 @@
 #include "runtime/AppRegistry.h"
 #include "runtime/Graphics.h"
 #include "runtime/mGraphics.h"
+#include "ui/reports/WNDAddressBook.h"
 #include "widgets/base/Canvas.h"
 #include "widgets/base/DialogSupport.h"
 #include "widgets/base/StandardDialogs.h"
@@ -50,6 +51,8 @@ QV_LOCALIZED(kSelectALogoToAdd, "WNDReportOptions", "Select a logo to add to you
 QV_LOCALIZED(kReportAppearance, "WNDReportOptions", "Report Appearance")
 QV_LOCALIZED(kSelectLogo, "WNDReportOptions", "Select Logo...")
 QV_LOCALIZED(kEditCompanyDetails, "WNDReportOptions", "Edit Company Details...")
+//: Button beside "Report Recipient:"; opens the "Addresses" window (the address book).
+QV_LOCALIZED(kAddressesButton, "WNDReportOptions", "Addresses...")
 QV_LOCALIZED(kCanNotOpenImageFile, "WNDReportOptions",
              "Can not open image file\n\nThe selected file could not be opened. It may not "
              "be in the right format. Please select a JPEG or PNG file.")
@@ -132,7 +135,9 @@ WNDReportOptions::WNDReportOptions() : WindowMenuWindow(nullptr, Qt::Dialog) {
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     note->setFont(small);
-    label(kReportRecipient(), 315, 219, 395, 20, Qt::AlignLeft);
+    label(kReportRecipient(), 315, 219, 270, 20, Qt::AlignLeft);
+    PBAddresses = new QPushButton(kAddressesButton(), Content());
+    Place(PBAddresses, 590, 219, 120, 20);
     txtReportDescription = new SpellCheckEditField(Content());
     Place(txtReportDescription, 314, 244, 396, 107);
     txtReportDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -149,6 +154,7 @@ WNDReportOptions::WNDReportOptions() : WindowMenuWindow(nullptr, Qt::Dialog) {
     connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
     connect(PBSelectLogo, &QPushButton::clicked, this, [this] { PBSelectLogo_Action(); });
     connect(PBCompanyDetails, &QPushButton::clicked, this, [this] { PBCompanyDetails_Action(); });
+    connect(PBAddresses, &QPushButton::clicked, this, [this] { PBAddresses_Action(); });
     auto* keys = new DialogKeys(this);
     keys->Watch(txtReportTitle);
     keys->Watch(txtReportDescription);
@@ -275,6 +281,11 @@ void WNDReportOptions::PBCompanyDetails_Action() {
     if (const auto& show = AppRegistry::Get().showPreferences) {
         show(kCompanyDetailsPane);
     }
+}
+
+void WNDReportOptions::PBAddresses_Action() {
+    QWidget* owner = parentWidget() ? parentWidget()->window() : this;
+    WNDAddressBook::Get()->ShowOver(owner);
 }
 
 QRect WNDReportOptions::FitLogo(const PicturePtr& logo, int canvasWidth, int canvasHeight) {

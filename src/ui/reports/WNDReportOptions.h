@@ -10,7 +10,9 @@
 // is no picture (or too large) keeps the previous logo and is reported.
 // The company-details button opens the preferences window on its company pane
 // through the registry's showPreferences; while nobody provides that, the
-// button is disabled. Main thread.
+// button is disabled. The Addresses button beside the recipient's caption
+// shows the address book window (not modal: the sheet stays open and the
+// address book stays usable beside it). Main thread.
 
 #include "reports/ReportTemplate.h"
 #include "runtime/Event.h"
@@ -79,6 +81,9 @@ public:
     QPushButton* PBSelectLogo = nullptr;
     SpellCheckEditField* txtReportDescription = nullptr;
     QPushButton* PBCompanyDetails = nullptr;
+    // Beside the recipient's caption: opens the Addresses window, from which
+    // the user reads a recipient's name and company.
+    QPushButton* PBAddresses = nullptr;
     QPushButton* PushButton2 = nullptr; // Cancel
     QPushButton* PushButton1 = nullptr; // OK
 
@@ -86,6 +91,7 @@ public:
     void PushButton2_Action();
     void PBSelectLogo_Action();
     void PBCompanyDetails_Action();
+    void PBAddresses_Action();
 
     PicturePtr Logo() const { return MyLogo; }
     QString Logofile() const { return LogoFile; }

@@ -10,6 +10,7 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "runtime/Dialogs.h"
+#include "ui/publish/WNDFTPUpload.h"
 #include "ui/reports/ReportsStrings.h"
 #include "ui/reports/SaveProgressIndicator.h"
 #include "ui/reports/WNDReportEditor.h"
@@ -96,6 +97,9 @@ WNDReports* WNDReports::Peek() {
 }
 
 WNDReports::WNDReports() {
+    // Publishing hands the preview file to the FTP upload window, shown over
+    // this window.
+    Publisher = [](const QString& file, QWidget* parent) { WNDFTPUpload::Get()->ShowMe(file, parent); };
     // "[*]" is where the title shows the unsaved-changes mark.
     SetTitle(kCreateReport());
     MinWidth = 925;
@@ -134,7 +138,7 @@ void WNDReports::CreateControls() {
     }
     TbReport1->OnAction = [this](const QString& name) { TbReport1_Action(name); };
     // Publishing is offered only where it is available.
-    TbReport1->Item(QStringLiteral("TBPublish"))->setEnabled(bool(Publisher()));
+    TbReport1->Item(QStringLiteral("TBPublish"))->setEnabled(bool(Publisher));
 
     PDFViewer1 = new cPDFViewers(c);
     PDFViewer1->setFocusPolicy(Qt::NoFocus);
@@ -412,7 +416,7 @@ void WNDReports::AddMenuHandlers() {
     bind("FilePrint", true, [this] { PrintReport(); });
     bind("ReportsEditColumnWidths", true, [this] { DoEditColumnWidths(); });
     bind("ReportsSaveReport", false, [this] { SaveReport(); });
-    if (Publisher()) {
+    if (Publisher) {
         bind("ReportsPublishReport", true, [this] { PublishReport(); });
     }
     WindowMenuManager::AddWindowMenuHandlers(this);
@@ -443,7 +447,7 @@ void WNDReports::TbReport1_Action(const QString& item) {
     } else if (is("TBAppearance")) {
         ShowAppearance();
     } else if (is("TBPublish")) {
-        if (Publisher()) {
+        if (Publisher) {
             PublishReport();
         }
     } else if (is("TBVariables")) {

@@ -39,6 +39,7 @@ class EnhancedCheckbox;
 class Graphics;
 class MegaListbox;
 class QPrinter;
+struct PDFSheet;
 class QFrame;
 class QLabel;
 class QTimer;
@@ -139,8 +140,9 @@ public:
     // Marks the template changed (or clears DontSetSaved) and asks for a new
     // preview rendering.
     void UpdateReport();
-    // Renders the report into the file; an empty path renders a new temporary
-    // preview file. True when the file was written.
+    // Renders the report into the file and shows why when it could not be
+    // written; an empty path asks for a new temporary preview file instead
+    // (answered as not written). True when the file was written.
     bool RenderTemplate(const QString& target);
     // Shows the file the last rendering wrote (f) in the preview.
     void TMRUpdateReport_Action();
@@ -224,6 +226,9 @@ public:
     // printer's file for "Print to File", else through the printer's queue.
     // False (the reason shown) when it could not.
     bool PrintTo(QPrinter& printer);
+    // Renders the pages fitted to the sheet into the file; false (the reason
+    // shown) when it could not.
+    bool PrintInto(const QString& file, const PDFSheet& sheet);
     void DoEditColumnWidths();
     void PublishReport();
     void ShowAppearance();
@@ -235,9 +240,10 @@ public:
     // Pops a menu of texts ("-" a separator) at a global point and answers the
     // chosen text ("" for none).
     static std::function<QString(const QStringList& items, const QPoint& at)>& PopUpChooser();
-    // Hands the preview file on to be published; nullptr while publishing is
-    // not available (the command is then disabled).
-    static std::function<void(const QString& file, QWidget* parent)>& Publisher();
+    // Hands the preview file on to be published: the FTP upload window over
+    // this one, set when the window is made (empty: publishing is not
+    // available, and the command and its toolbar button are disabled).
+    std::function<void(const QString& file, QWidget* parent)> Publisher;
 
 Q_SIGNALS:
     // A preview rendering was asked for (the rendering starts or restarts).

@@ -5,8 +5,8 @@
 
 #include "common/FileCommands.h"
 #include "common/MGlobals.h"
+#include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
-#include "ui/publish/WNDFTPUpload.h"
 #include "ui/reports/ReportPrinting.h"
 #include "ui/reports/WNDColumnWidths.h"
 #include "ui/reports/WNDReportOptions.h"
@@ -80,7 +80,11 @@ bool WNDReports::RenderTemplate(const QString& target) {
         StartPreview();
         return false;
     }
-    return preview_->Export(target);
+    const ReportRendering::RenderResult result = preview_->Export(target);
+    if (result.outcome == ReportRendering::RenderResult::Failed) {
+        MGlobals::MsgBox(result.message, 0, this);
+    }
+    return result.outcome == ReportRendering::RenderResult::Written;
 }
 
 // ---------------------------------------------------------------- output
@@ -102,11 +106,19 @@ void WNDReports::PrintReport() {
     PDFViewer1->PrintPDF();
 }
 
+bool WNDReports::PrintInto(const QString& file, const PDFSheet& sheet) {
+    const ReportRendering::RenderResult result = preview_->Print(file, sheet);
+    if (result.outcome == ReportRendering::RenderResult::Failed) {
+        MGlobals::MsgBox(kCouldNotPrint().arg(result.message), 0, this);
+    }
+    return result.outcome == ReportRendering::RenderResult::Written;
+}
+
 bool WNDReports::PrintTo(QPrinter& printer) {
     const PDFSheet sheet = ReportPrinting::SheetFor(printer);
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         // "Print to File": the pages themselves, on the chosen paper.
-        return !printer.outputFileName().isEmpty() && preview_->Print(printer.outputFileName(), sheet);
+        return !printer.outputFileName().isEmpty() && PrintInto(printer.outputFileName(), sheet);
     }
     QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -114,7 +126,7 @@ bool WNDReports::PrintTo(QPrinter& printer) {
         return false;
     }
     const QString file = folder.filePath(QStringLiteral("report.pdf"));
-    if (!preview_->Print(file, sheet)) {
+    if (!PrintInto(file, sheet)) {
         return false;
     }
     QString error;
@@ -142,25 +154,22 @@ void WNDReports::DoEditColumnWidths() {
     }
 }
 
-std::function<void(const QString&, QWidget*)>& WNDReports::Publisher() {
-    static std::function<void(const QString&, QWidget*)> publisher = [](const QString& file, QWidget* parent) {
-        WNDFTPUpload::Get()->ShowMe(file, parent);
-    };
-    return publisher;
-}
-
 void WNDReports::PublishReport() {
-    if (!Publisher()) {
+    if (!Publisher) {
         return;
     }
     // The rendering of the report as it stands now, also right after an edit
     // or an export.
-    const QString file = preview_->PublishFile();
-    if (!FileCommands::FileIsOK(file)) {
+    const Result<QString> file = preview_->PublishFile();
+    if (!file) {
+        Dialogs::ShowFailureOver(file.failure(), this);
+        return;
+    }
+    if (!FileCommands::FileIsOK(*file)) {
         MGlobals::MsgBox(kCantFindFile(), 0, this);
         return;
     }
-    Publisher()(file, this);
+    Publisher(*file, this);
 }
 
 void WNDReports::ShowAppearance() {

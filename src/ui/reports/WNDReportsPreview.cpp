@@ -1,5 +1,6 @@
 #include "ui/reports/WNDReportsPreview.h"
 
+#include "common/MGlobals.h"
 #include "ui/reports/SaveProgressIndicator.h"
 #include "ui/reports/cPDFViewers.h"
 
@@ -10,9 +11,12 @@ WNDReports::Preview::Preview(WNDReports* w) : window(w) {
         w->LastTempFile = w->preview_->LastTempFile();
         w->TMRUpdateReport_Action();
     };
-    preview.OnFailed = [w] {
+    preview.OnFailed = [w](const QString& message) {
         if (w->PDFViewer1) {
             w->PDFViewer1->SetRendering(false);
+        }
+        if (!message.isEmpty()) {
+            MGlobals::MsgBox(message, 0, w);
         }
     };
     preview.OnBusy = [w](bool busy) {
@@ -42,20 +46,20 @@ void WNDReports::Preview::Stop() {
     preview.Close();
 }
 
-bool WNDReports::Preview::Export(const QString& path) {
+ReportRendering::RenderResult WNDReports::Preview::Export(const QString& path) {
     preview.WriteListener = window->SaveProgressIndicator1;
-    return preview.Export(path).outcome == ReportRendering::RenderResult::Written;
+    return preview.Export(path);
 }
 
-bool WNDReports::Preview::Print(const QString& path, const PDFSheet& sheet) {
+ReportRendering::RenderResult WNDReports::Preview::Print(const QString& path, const PDFSheet& sheet) {
     preview.WriteListener = window->SaveProgressIndicator1;
-    return preview.Print(path, sheet).outcome == ReportRendering::RenderResult::Written;
+    return preview.Print(path, sheet);
 }
 
 QString WNDReports::Preview::LastTempFile() const {
     return preview.LastTempFile();
 }
 
-QString WNDReports::Preview::PublishFile() {
+Result<QString> WNDReports::Preview::PublishFile() {
     return preview.PublishFile();
 }

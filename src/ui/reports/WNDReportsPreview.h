@@ -14,16 +14,16 @@ struct WNDReports::Preview {
     // Stops a running rendering and removes the temporary files; nothing is
     // shown afterwards.
     void Stop();
-    // Renders into the chosen file on the main thread; true when written.
-    bool Export(const QString& path);
-    // Renders the report fitted to the sheet into the file (not shown); true
-    // when written.
-    bool Print(const QString& path, const PDFSheet& sheet);
+    // Renders into the chosen file on the main thread; a failure keeps its
+    // message for the window to show.
+    ReportRendering::RenderResult Export(const QString& path);
+    // Renders the report fitted to the sheet into the file (not shown).
+    ReportRendering::RenderResult Print(const QString& path, const PDFSheet& sheet);
     // The latest written preview file ("" before the first).
     QString LastTempFile() const;
-    // A rendering of the report as it stands, for publishing ("" when none
-    // could be made).
-    QString PublishFile();
+    // A rendering of the report as it stands, for publishing, or why none
+    // could be made.
+    Result<QString> PublishFile();
 
     WNDReports* window;
     ReportPreview preview;

@@ -635,5 +635,7 @@ void ResultsPane::ExportTable(bool csv) {
     }
     const QString text = csv ? ResultsExport::CSV(*c_.table, exportGroupHeading_)
                              : ResultsExport::TabDelimited(*c_.table, exportGroupHeading_);
-    TextFileWriter::WriteOrReport(*path, text.toUtf8(), c_.window);
+    if (const Result<void> written = TextFileWriter::Write(*path, text.toUtf8()); !written) {
+        Dialogs::ShowFailureOver(written.failure(), c_.window);
+    }
 }

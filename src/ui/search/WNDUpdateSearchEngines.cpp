@@ -241,6 +241,9 @@ void WNDUpdateSearchEngines::HTTPSocket1_PageReceived(int status, const QByteArr
 
 void WNDUpdateSearchEngines::Parser_Run() {
     if (!Parser->ParseXML(MyContent)) {
+        if (Parser->SyntaxFailure) {
+            Dialogs::ShowFailureOver(*Parser->SyntaxFailure, this);
+        }
         QApplication::beep();
         SetStatus(XMLUpdaterStrings::kXMLDialogErrorUpdatingScripts().arg(Parser->ErrorMessage));
         ProgressBar1->setRange(0, 1);

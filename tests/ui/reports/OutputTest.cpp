@@ -1,6 +1,7 @@
 // The preview, export, print and publish of the report window, checked with
 // the PDF tools.
 
+#include "FileSizeLimit.h"
 #include "ReportsFixture.h"
 
 #include "ui/main/WNDMain.h"
@@ -172,6 +173,42 @@ TEST_F(Output, ExportWritesTheChosenFileAndShowsIt) {
     EXPECT_EQ(w->PDFViewer1->PageCount, PdfPages(file));
 }
 
+TEST_F(Output, AFailedExportOrPublishSaysWhyOverTheWindow) {
+    WNDReports* w = Open(alpha);
+    QStringList handed;
+    w->Publisher = [&handed](const QString& file, QWidget*) { handed << file; };
+    // An export into a folder that is not there: the window shows the
+    // renderer's reason, naming the file.
+    const QString gone = QDir(qvtest::Home()).filePath(QStringLiteral("no/such/folder/report.pdf"));
+    SaveAnswer(gone);
+    Dialogs::ClearMessageLog();
+    w->TbReport1->Click(QStringLiteral("TBCreateReport"));
+    ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+    EXPECT_EQ(Dialogs::MessageLog().at(0).message, QStringLiteral("An error occurred while saving the PDF"));
+    EXPECT_TRUE(Dialogs::MessageLog().at(0).explanation.contains(QStringLiteral("Could not save the PDF to ") + gone))
+        << Dialogs::MessageLog().at(0).explanation.toStdString();
+    EXPECT_EQ(Dialogs::MessageLog().at(0).parent, w);
+    EXPECT_FALSE(QFileInfo::exists(gone));
+
+    // Publishing after an edit renders first; a full disk stops it, and the
+    // user is told why, not "can't find file", and nothing is handed on.
+    w->AddNewReportText();
+    w->TMRReDoScan->stop();
+    Dialogs::ClearMessageLog();
+    {
+        qvtest::FileSizeLimit full(512);
+        w->TbReport1->Click(QStringLiteral("TBPublish"));
+    }
+    EXPECT_TRUE(handed.isEmpty());
+    ASSERT_FALSE(Dialogs::MessageLog().isEmpty());
+    EXPECT_EQ(Dialogs::MessageLog().last().message, QStringLiteral("An error occurred while saving the PDF"));
+    EXPECT_EQ(Dialogs::MessageLog().last().parent, w);
+    // With room again it publishes.
+    w->TbReport1->Click(QStringLiteral("TBPublish"));
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(handed[0]));
+}
+
 TEST_F(Output, FromTheMainWindowToAnExportedReport) {
     WNDMain* main = WNDMain::Get();
     main->LSTWebSites->LoadURLSFromDB();
@@ -198,13 +235,11 @@ TEST_F(Output, FromTheMainWindowToAnExportedReport) {
 
 TEST_F(Output, PublishHandsOnACurrentRenderingWhenPublishingIsAvailable) {
     QStringList handed;
-    const auto publisher = WNDReports::Publisher();
-    WNDReports::Publisher() = [&handed](const QString& file, QWidget*) { handed << file; };
     WNDReports* w = Open(alpha);
+    w->Publisher = [&handed](const QString& file, QWidget*) { handed << file; };
     EXPECT_TRUE(w->TbReport1->Item(QStringLiteral("TBPublish"))->isEnabled());
     w->AddNewReportText();
     w->TbReport1->Click(QStringLiteral("TBPublish"));
-    WNDReports::Publisher() = publisher;
     ASSERT_EQ(handed.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(handed[0]));
     EXPECT_GE(PdfPages(handed[0]), 4) << "the edit made before publishing is in it";

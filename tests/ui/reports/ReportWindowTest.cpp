@@ -4,14 +4,21 @@
 #include "FileSizeLimit.h"
 #include "ReportsFixture.h"
 
+#include "reports/AddressBook.h"
+#include "ui/reports/WNDAddressBook.h"
 #include "ui/reports/WNDAskReportName.h"
+#include "ui/reports/WNDReportOptions.h"
 #include "ui/reports/WNDVariables.h"
 #include "ui/reports/cPDFViewers.h"
 #include "widgets/base/MenuItem.h"
 #include "widgets/controls/SpellCheckEditField.h"
 
 #include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <optional>
 
 namespace {
@@ -189,6 +196,65 @@ TEST_F(ReportsFixture, ToolbarItemsRunTheirCommandsByNameIgnoringCase) {
     EXPECT_TRUE(sawVariables);
     // Publishing is available.
     EXPECT_TRUE(w->TbReport1->Item(QStringLiteral("TBPublish"))->isEnabled());
+}
+
+TEST_F(ReportsFixture, TheAppearanceSheetOpensTheAddressBookBesideTheRecipient) {
+    // A book of two cards.
+    const QString book = AddressBook::DefaultFolder();
+    ASSERT_TRUE(QDir().mkpath(book));
+    QFile cards(QDir(book).filePath(QStringLiteral("cards.vcf")));
+    ASSERT_TRUE(cards.open(QIODevice::WriteOnly));
+    cards.write("BEGIN:VCARD\nVERSION:4.0\nN:Lee;Ann;;;\nORG:Andes Ltd\nEND:VCARD\n"
+                "BEGIN:VCARD\nVERSION:4.0\nN:Bryant;Joe;;;\nEND:VCARD\n");
+    cards.close();
+    WNDAddressBook::Folder().clear();
+
+    WNDReports* w = Open(alpha);
+    bool shown = false;
+    WhenShown<WNDReportOptions>([&](WNDReportOptions& sheet) {
+        shown = true;
+        // The button sits beside the recipient's caption, above its field.
+        ASSERT_NE(sheet.PBAddresses, nullptr);
+        EXPECT_EQ(sheet.PBAddresses->text(), QStringLiteral("Addresses..."));
+        EXPECT_TRUE(sheet.PBAddresses->isEnabled());
+        const QRect button = sheet.PBAddresses->geometry();
+        const QRect field = sheet.txtReportDescription->geometry();
+        EXPECT_LE(button.bottom(), field.top());
+        EXPECT_LE(button.right(), field.right());
+        EXPECT_GE(button.left(), field.left());
+        QLabel* caption = nullptr;
+        for (QLabel* label : sheet.findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("Report Recipient:")) {
+                caption = label;
+            }
+        }
+        ASSERT_NE(caption, nullptr);
+        EXPECT_LT(caption->geometry().right(), button.left()) << "the caption and the button do not overlap";
+        EXPECT_EQ(caption->geometry().top(), button.top());
+
+        QTest::mouseClick(sheet.PBAddresses, Qt::LeftButton);
+        ASSERT_TRUE(SingleInstance<WNDAddressBook>::Exists());
+        WNDAddressBook* addresses = WNDAddressBook::Get();
+        EXPECT_TRUE(addresses->isVisible());
+        EXPECT_EQ(addresses->Title(), QStringLiteral("Addresses"));
+        EXPECT_TRUE(sheet.isVisible()) << "the sheet stays open";
+        // Usable while the sheet is open: a click on "All" lists the cards
+        // (a window the sheet blocked would not get the click).
+        const QRect all = addresses->LSTGroups->CellRect(0, 0);
+        QTest::mouseClick(addresses->LSTGroups->viewport(), Qt::LeftButton, {}, all.center());
+        EXPECT_EQ(addresses->LSTGroups->ListIndex(), 0);
+        EXPECT_EQ(addresses->LSTnames->ListCount(), 2);
+        EXPECT_EQ(addresses->lblCount->text(), QStringLiteral("2 cards"));
+        // A second press brings the same window to the front, unchanged.
+        sheet.PBAddresses->click();
+        EXPECT_EQ(WNDAddressBook::Get(), addresses);
+        EXPECT_EQ(addresses->LSTnames->ListCount(), 2);
+        addresses->CloseWindowNow();
+        sheet.PushButton2->click();
+    });
+    w->TbReport1->Click(QStringLiteral("TBAppearance"));
+    EXPECT_TRUE(shown);
+    qvtest::Pump(10);
 }
 
 TEST_F(ReportsFixture, ClosingAsksOnlyAfterAnEditAndFollowsTheAnswer) {

@@ -142,6 +142,27 @@ TEST_F(UpdateWindowTest, FailuresLeaveTheWindowOpen) {
     EXPECT_EQ(Preferences::DoubleValue(QStringLiteral("ses_updated"), -1), -1);
 }
 
+TEST_F(UpdateWindowTest, AnAnswerThatIsNoXmlIsShownOverTheWindow) {
+    server->handler = [](const HttpRequest&) {
+        return FakeHttpServer::Response(200, {{"Content-Type", "text/xml"}},
+                                        "<searchengines version=\"1.1\">\n<item>\n</searchengines>");
+    };
+    window = WNDUpdateSearchEngines::Show();
+    const int engines = EngineCount();
+    Dialogs::ClearMessageLog();
+    window->PushButton1->click();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !Dialogs::MessageLog().isEmpty(); }));
+    ASSERT_TRUE(WaitForStatus(XMLUpdaterStrings::kXMLDialogErrorUpdatingScripts().arg(QString())))
+        << Status().toStdString();
+    ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+    EXPECT_FALSE(Dialogs::MessageLog()[0].message.isEmpty());
+    EXPECT_TRUE(Dialogs::MessageLog()[0].explanation.contains(QLatin1String("Line: 3")));
+    EXPECT_EQ(Dialogs::MessageLog()[0].parent, window.data());
+    // Update works again once the parser's run has ended.
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return window->PushButton1->isEnabled(); }));
+    EXPECT_EQ(EngineCount(), engines);
+}
+
 TEST_F(UpdateWindowTest, CancelAbandonsTheRequest) {
     server->handler = [](const HttpRequest&) { return QByteArray(); };
     window = WNDUpdateSearchEngines::Show();
