@@ -71,13 +71,10 @@ QByteArray SidesOption(const QPrinter& printer) {
 
 } // namespace
 
-bool SubmitToPrinter(const QString& pdfPath, const QPrinter& printer, const QString& title, QString* error) {
+Result<void> SubmitToPrinter(const QString& pdfPath, const QPrinter& printer, const QString& title) {
     const Cups& cups = LoadCups();
     if (!cups.printFile) {
-        if (error) {
-            *error = QStringLiteral("the printing system (CUPS) is not installed");
-        }
-        return false;
+        return Failures::Caution(QStringLiteral("the printing system (CUPS) is not installed"));
     }
     const QByteArray name = printer.printerName().toUtf8();
     const QByteArray file = pdfPath.toLocal8Bit();
@@ -98,13 +95,10 @@ bool SubmitToPrinter(const QString& pdfPath, const QPrinter& printer, const QStr
     const int id =
         cups.printFile(name.constData(), file.constData(), job.constData(), int(options.size()), options.data());
     if (id <= 0) {
-        if (error) {
-            const char* why = cups.lastError ? cups.lastError() : nullptr;
-            *error = why ? QString::fromUtf8(why) : QStringLiteral("the printer refused the job");
-        }
-        return false;
+        const char* why = cups.lastError ? cups.lastError() : nullptr;
+        return Failures::Caution(why ? QString::fromUtf8(why) : QStringLiteral("the printer refused the job"));
     }
-    return true;
+    return {};
 }
 
 } // namespace ReportPrinting

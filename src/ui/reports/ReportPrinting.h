@@ -4,6 +4,7 @@
 // printer gets it through the CUPS queue, which takes PDF as it stands.
 
 #include "pdf/PDFObject.h"
+#include "runtime/Result.h"
 
 #include <QString>
 
@@ -15,8 +16,8 @@ namespace ReportPrinting {
 PDFSheet SheetFor(const QPrinter& printer);
 
 // Hands a PDF file to the printer's CUPS queue with the copies, sides and
-// paper chosen. False, with the reason in *error, when CUPS cannot be reached
-// or refuses the job.
-bool SubmitToPrinter(const QString& pdfPath, const QPrinter& printer, const QString& title, QString* error);
+// paper chosen. When CUPS cannot be reached or refuses the job, answers why
+// (the failure's message, for the window to show).
+Result<void> SubmitToPrinter(const QString& pdfPath, const QPrinter& printer, const QString& title);
 
 } // namespace ReportPrinting

@@ -129,9 +129,8 @@ bool WNDReports::PrintTo(QPrinter& printer) {
     if (!PrintInto(file, sheet)) {
         return false;
     }
-    QString error;
-    if (!ReportPrinting::SubmitToPrinter(file, printer, kExportName(), &error)) {
-        MGlobals::MsgBox(kCouldNotPrint().arg(error), 0, this);
+    if (const Result<void> queued = ReportPrinting::SubmitToPrinter(file, printer, kExportName()); !queued) {
+        MGlobals::MsgBox(kCouldNotPrint().arg(queued.failure().message), 0, this);
         return false;
     }
     return true;
