@@ -446,9 +446,10 @@ void App::Open() {
     DBGlobals::SetColumns();
     ReportTemplate::RegisterDecoder();
     FTPAccounts::RegisterDecoder();
-    DBGlobals::SetMyDB(std::make_unique<RankDB>());
-    // The database's message boxes.
-    DBGlobals::MyDB()->OnFailure = [](const Failures::Failure& failure) { Dialogs::ShowFailure(failure); };
+    // The rank database, whose message boxes the application shows.
+    auto rankDB = std::make_unique<RankDB>();
+    rankDB->OnFailure = [](const Failures::Failure& failure) { Dialogs::ShowFailure(failure); };
+    DBGlobals::SetMyDB(std::move(rankDB));
 
     // The lock comes first: a copy it refuses has read, written and asked
     // nothing (not the preferences, not the network).
