@@ -148,7 +148,9 @@ void App::Close() {
     // A check not ended leaves the mark as it is: the next start checks again.
     StopFullCheck();
     if (lock_.Held()) {
-        Preferences::Save();
+        if (const Result<void> saved = Preferences::Save(); !saved) {
+            Dialogs::ShowFailure(saved.failure());
+        }
         // The database closes here, with every window gone; only a clean close
         // spares the next start the full check.
         bool closed = true;

@@ -474,7 +474,9 @@ void App::Open() {
     if (EndRequested()) {
         return;
     }
-    Preferences::Load();
+    if (const Result<void> loaded = Preferences::Load(); !loaded) {
+        Dialogs::ShowFailure(loaded.failure());
+    }
     MGlobals::LoadGraphColors();
     if (FileCommands::FileIsOK(Preferences::GetPreferencesFile())) {
         const double last = Preferences::DoubleValue(QStringLiteral("Last_Update_Check"), 0);
@@ -523,7 +525,12 @@ void App::Open() {
     // The session manager asks the program to keep its data before the session
     // ends (it may still be cancelled): the preferences are written now.
     connect(
-        qApp, &QGuiApplication::commitDataRequest, this, [](QSessionManager&) { Preferences::Save(); },
+        qApp, &QGuiApplication::commitDataRequest, this,
+        [](QSessionManager&) {
+            if (const Result<void> saved = Preferences::Save(); !saved) {
+                Dialogs::ShowFailure(saved.failure());
+            }
+        },
         Qt::DirectConnection);
     DefaultFilters::CreateDefaultFilters();
 

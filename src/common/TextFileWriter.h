@@ -23,6 +23,6 @@ QV_LOCALIZED(kNoFileChosen, "TextFileWriter", "No file was chosen.")
 
 // Writes the bytes; when the file could not be written completely, answers
 // which file could not be saved (kCouldNotSave) and why, in plain words.
-Result<void> Write(const QString& path, const QByteArray& bytes);
+[[nodiscard]] Result<void> Write(const QString& path, const QByteArray& bytes);
 
 } // namespace TextFileWriter

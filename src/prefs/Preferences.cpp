@@ -122,18 +122,17 @@ bool MoveSecretsToStore(TransportableDictionary& dict, bool keepUntilStored,
     return true;
 }
 
-void SetAside(const QString& path, const QString& why) {
+Failures::Failure SetAside(const QString& path, const QString& why) {
     const QString stamp = Clock::NowDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = path + QStringLiteral(".corrupt-") + stamp;
     for (int n = 2; QFileInfo::exists(target); ++n) {
         target = path + QStringLiteral(".corrupt-") + stamp + QStringLiteral("-%1").arg(n);
     }
     if (QFile::rename(path, target)) {
-        Tell(kDamaged(), kDamagedExpl().arg(why, target));
-    } else {
-        S().unreadFile = path;
-        Tell(kDamaged(), kDamagedNotMovedExpl().arg(why, path));
+        return Failures::Caution(kDamaged(), kDamagedExpl().arg(why, target));
     }
+    S().unreadFile = path;
+    return Failures::Caution(kDamaged(), kDamagedNotMovedExpl().arg(why, path));
 }
 
 std::optional<QByteArray> ReadSecret(const QString& name) {
@@ -206,13 +205,13 @@ QString GetPreferencesFile() {
     return QDir(data).filePath(FileName());
 }
 
-void Load() {
+Result<void> Load() {
     State& s = S();
     InstallSecretsNotice();
     const QString path = GetPreferencesFile();
     if (!QFileInfo::exists(path)) {
         s.lastError = -1;
-        return;
+        return {};
     }
     // A named pipe, a socket, a folder or a device in its place is never
     // opened (reading a pipe would wait for ever), nor written over.
@@ -220,9 +219,7 @@ void Load() {
     if (!kind.isEmpty()) {
         s.lastError = -1;
         s.unreadFile = path;
-        Tell(kCouldNotRead(), kCouldNotReadExpl().arg(Folders::kNotAFile().arg(path, kind), path),
-             Failures::Severity::Stop);
-        return;
+        return Failures::Stop(kCouldNotRead(), kCouldNotReadExpl().arg(Folders::kNotAFile().arg(path, kind), path));
     }
     QFile file(path);
     QByteArray text;
@@ -235,8 +232,7 @@ void Load() {
     if (!read) {
         s.lastError = -1;
         s.unreadFile = path;
-        Tell(kCouldNotRead(), kCouldNotReadExpl().arg(file.errorString(), path), Failures::Severity::Stop);
-        return;
+        return Failures::Stop(kCouldNotRead(), kCouldNotReadExpl().arg(file.errorString(), path));
     }
     try {
         TransportableItemPtr item = TransportManager::DecodeTransportableItem(TransportManager::Parse(text));
@@ -247,40 +243,39 @@ void Load() {
         s.dict = dict;
     } catch (const RuntimeException& e) {
         s.lastError = -1;
-        SetAside(path, e.Message());
-        return;
+        return SetAside(path, e.Message());
     } catch (const std::exception& e) {
         s.lastError = -1;
-        SetAside(path, QString::fromLocal8Bit(e.what()));
-        return;
+        return SetAside(path, QString::fromLocal8Bit(e.what()));
     }
     // An older version kept secrets in the file: they move to the credential
     // store, and the file is rewritten at once without them.
     if (MoveSecretsToStore(*s.dict, true)) {
-        Save();
+        return Save();
     }
+    return {};
 }
 
-void Save() {
+Result<void> Save() {
     State& s = S();
     // Secrets written during the session reach the store before we go on (for
     // half a second at most: a silent service never holds the end of the program).
     const bool flushed = CredentialStore::Flush(CredentialStore::kEventLoopWaitMs);
     if (!s.dict) {
         s.lastError = -1;
-        return;
+        return {};
     }
     const QString path = GetPreferencesFile();
     if (!s.unreadFile.isEmpty() && QFileInfo(s.unreadFile) == QFileInfo(path) && QFileInfo::exists(path)) {
         s.lastError = -1;
-        Tell(kNotSaved(), kNotSavedExpl().arg(kNotReplaced(), path));
-        return;
+        return Failures::Caution(kNotSaved(), kNotSavedExpl().arg(kNotReplaced(), path));
     }
     MoveSecretsToStore(*s.dict, true, flushed ? CredentialStore::kEventLoopWaitMs : 0);
     QString why;
     if (!WriteStore(path, &why)) {
-        Tell(kNotSaved(), kNotSavedExpl().arg(why, path));
+        return Failures::Caution(kNotSaved(), kNotSavedExpl().arg(why, path));
     }
+    return {};
 }
 
 bool SaveAtExit() {

@@ -24,17 +24,21 @@
 // only, and the user is told once.
 
 #include "prefs/TransportableItem.h"
+#include "runtime/Result.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace Preferences {
 
-// Reads the preferences file into the store (once, at start-up).
-void Load();
-// Writes the whole store to the file. A failure is reported to the user and
-// leaves the old file as it was.
-void Save();
+// Reads the preferences file into the store (once, at start-up). A file that
+// cannot be read (or is no file) is left alone, and one that is damaged is set
+// aside; the store then starts empty, and the answer says what happened, for
+// the start-up to show. No file at all is no failure.
+Result<void> Load();
+// Writes the whole store to the file. A failure leaves the old file as it was
+// and is answered, for the caller to show (the quit, the FTP upload window).
+Result<void> Save();
 // Save for the very end of the process (the display connection is gone and
 // the process leaves from exit()): the same file, written the same atomic way,
 // without waiting on the credential store or telling anyone (a failure is

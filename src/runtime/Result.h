@@ -9,7 +9,9 @@
 //   if (!r) { Dialogs::ShowFailure(r.failure()); return; }
 //   Use(*r);
 //
-// Result<void> answers only whether it worked.
+// Result<void> answers only whether it worked. A Result<T> with a value must
+// be read; a Result<void> may be dropped where nothing is left to do with a
+// failure (functions whose failure must be read are [[nodiscard]] themselves).
 
 #include "runtime/Failures.h"
 
@@ -49,7 +51,7 @@ private:
     std::variant<T, Failures::Failure> state_;
 };
 
-template <> class [[nodiscard]] Result<void> {
+template <> class Result<void> {
 public:
     Result() = default;
     Result(Failures::Failure failure) : failure_(std::move(failure)) {}

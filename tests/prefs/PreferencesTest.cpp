@@ -160,7 +160,7 @@ std::vector<Key> AllKeys() {
 } // namespace
 
 TEST_F(PrefsTest, EveryKeyHasItsDefaultAndSurvivesSaveAndLoad) {
-    Preferences::Load();
+    prefstest::ShowIfFailed(Preferences::Load());
     const std::vector<Key> keys = AllKeys();
     ASSERT_GE(keys.size(), 60u);
     for (const Key& k : keys) {
@@ -193,11 +193,11 @@ TEST_F(PrefsTest, EveryKeyHasItsDefaultAndSurvivesSaveAndLoad) {
         Preferences::SetObjectValue(objectKeys[i], objects[i]);
         objectTexts << TransportManager::Save(objects[i]);
     }
-    Preferences::Save();
+    prefstest::ShowIfFailed(Preferences::Save());
     EXPECT_EQ(Preferences::LastError(), 0);
 
     prefstest::FreshStoresKeepingService();
-    Preferences::Load();
+    prefstest::ShowIfFailed(Preferences::Load());
     for (const Key& k : keys) {
         EXPECT_EQ(Get(k), AsVariant(k.other)) << k.name;
     }
@@ -211,11 +211,11 @@ TEST_F(PrefsTest, EveryKeyHasItsDefaultAndSurvivesSaveAndLoad) {
 
 TEST_F(PrefsTest, FirstStartUsesTheDataFolder) {
     ASSERT_FALSE(QFileInfo::exists(Folders::ApplicationDataFolder()));
-    Preferences::Load();
+    prefstest::ShowIfFailed(Preferences::Load());
     EXPECT_EQ(Preferences::LastError(), -1);
     EXPECT_TRUE(QFileInfo(Folders::ApplicationDataFolder()).isDir());
     EXPECT_EQ(Preferences::IntegerValue(QStringLiteral("Max_Results"), 50), 50);
-    Preferences::Save();
+    prefstest::ShowIfFailed(Preferences::Save());
     EXPECT_EQ(Preferences::LastError(), 0);
     EXPECT_TRUE(QFileInfo::exists(DataFile()));
     EXPECT_FALSE(QFileInfo::exists(ConfigFile()));
@@ -229,11 +229,11 @@ TEST_F(PrefsTest, FirstStartUsesTheDataFolder) {
 TEST_F(PrefsTest, FileInPreferencesFolderWins) {
     WriteFile(ConfigFile(), "<TransportableItem><dictionary><item><key>Max_Results</key><integer>70</integer>"
                             "</item></dictionary></TransportableItem>");
-    Preferences::Load();
+    prefstest::ShowIfFailed(Preferences::Load());
     EXPECT_EQ(Preferences::IntegerValue(QStringLiteral("Max_Results"), 50), 70);
     EXPECT_FALSE(QFileInfo::exists(Folders::ApplicationDataFolder()));
     Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 80);
-    Preferences::Save();
+    prefstest::ShowIfFailed(Preferences::Save());
     EXPECT_TRUE(ReadFile(ConfigFile()).contains("<integer>80</integer>"));
     EXPECT_FALSE(QFileInfo::exists(Folders::ApplicationDataFolder()));
 }
@@ -256,7 +256,7 @@ TEST_F(PrefsTest, KindsAreNeverConverted) {
 }
 
 TEST_F(PrefsTest, SaveWithoutStoreWritesNothing) {
-    Preferences::Save();
+    prefstest::ShowIfFailed(Preferences::Save());
     EXPECT_EQ(Preferences::LastError(), -1);
     EXPECT_FALSE(QFileInfo::exists(DataFile()));
     EXPECT_FALSE(QFileInfo::exists(ConfigFile()));
@@ -264,10 +264,10 @@ TEST_F(PrefsTest, SaveWithoutStoreWritesNothing) {
 
 TEST_F(PrefsTest, EverySaveWritesTheWholeStore) {
     Preferences::SetStringValue(QStringLiteral("Current_Version"), QStringLiteral("2.0.3"));
-    Preferences::Save();
+    prefstest::ShowIfFailed(Preferences::Save());
     const QByteArray first = ReadFile(DataFile());
     QFile::remove(DataFile());
-    Preferences::Save();
+    prefstest::ShowIfFailed(Preferences::Save());
     EXPECT_EQ(ReadFile(DataFile()), first);
 }
 
@@ -289,7 +289,7 @@ TEST_F(PrefsTest, UnreadableFilesAreSetAsideAndReported) {
         Dialogs::ClearMessageLog();
         QDir(Folders::ApplicationDataFolder()).removeRecursively();
         WriteFile(DataFile(), text);
-        Preferences::Load();
+        prefstest::ShowIfFailed(Preferences::Load());
         ASSERT_EQ(Dialogs::MessageLog().size(), 1);
         EXPECT_EQ(Dialogs::MessageLog()[0].message, QStringLiteral("Your preferences could not be read."));
         const QStringList aside = SetAsideFiles(Folders::ApplicationDataFolder());
@@ -299,7 +299,7 @@ TEST_F(PrefsTest, UnreadableFilesAreSetAsideAndReported) {
         EXPECT_FALSE(QFileInfo::exists(DataFile()));
         // Defaults, and the next save makes a fresh file beside the kept one.
         EXPECT_EQ(Preferences::IntegerValue(QStringLiteral("Max_Results"), 50), 50);
-        Preferences::Save();
+        prefstest::ShowIfFailed(Preferences::Save());
         EXPECT_EQ(Preferences::LastError(), 0);
         EXPECT_EQ(SetAsideFiles(Folders::ApplicationDataFolder()).size(), 1);
     }
@@ -314,7 +314,7 @@ TEST_F(PrefsTest, WhyTheFileWasUnreadableIsToldInTheUsersLanguage) {
     WriteFile(DataFile(), "<TransportableItem><dictionary><item><key>Graph_Colors</key><array><color>255,0</color>"
                           "</array></item></dictionary></TransportableItem>");
     Dialogs::ClearMessageLog();
-    Preferences::Load();
+    prefstest::ShowIfFailed(Preferences::Load());
     ASSERT_EQ(Dialogs::MessageLog().size(), 1) << Messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(Dialogs::MessageLog()[0].explanation.contains(
         QStringLiteral("(Die Farbe „255,0“ hat weniger als drei Anteile.)")))
@@ -326,7 +326,7 @@ TEST_F(PrefsTest, OneBadValueFallsBackToItsDefault) {
                           "<item><key>Max_Results</key><integer>lots</integer></item>"
                           "<item><key>Store_Results</key><integer>8</integer></item>"
                           "</dictionary></TransportableItem>");
-    Preferences::Load();
+    prefstest::ShowIfFailed(Preferences::Load());
     EXPECT_EQ(Preferences::IntegerValue(QStringLiteral("Max_Results"), 50), 50);
     EXPECT_EQ(Preferences::IntegerValue(QStringLiteral("Store_Results"), 5), 8);
     EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
@@ -335,12 +335,12 @@ TEST_F(PrefsTest, OneBadValueFallsBackToItsDefault) {
 
 TEST_F(PrefsTest, FileThatCannotBeOpenedIsReportedAndNeverReplaced) {
     QDir().mkpath(ConfigFile()); // a folder where the file should be
-    Preferences::Load();
+    prefstest::ShowIfFailed(Preferences::Load());
     EXPECT_EQ(Preferences::LastError(), -1);
     ASSERT_EQ(Dialogs::MessageLog().size(), 1);
     EXPECT_EQ(Dialogs::MessageLog()[0].message, QStringLiteral("Error: Could not read preferences file."));
     EXPECT_EQ(Preferences::IntegerValue(QStringLiteral("Max_Results"), 50), 50);
-    Preferences::Save();
+    prefstest::ShowIfFailed(Preferences::Save());
     EXPECT_EQ(Preferences::LastError(), -1);
     ASSERT_EQ(Dialogs::MessageLog().size(), 2);
     EXPECT_EQ(Dialogs::MessageLog()[1].message, QStringLiteral("Your preferences could not be saved."));
@@ -350,9 +350,9 @@ TEST_F(PrefsTest, FileThatCannotBeOpenedIsReportedAndNeverReplaced) {
 TEST_F(PrefsTest, SaveIntoFolderThatCannotBeMadeIsReported) {
     // The data folder's name is taken by a file, so nothing can be written.
     WriteFile(Folders::ApplicationDataFolder(), "in the way");
-    Preferences::Load();
+    prefstest::ShowIfFailed(Preferences::Load());
     Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 70);
-    Preferences::Save();
+    prefstest::ShowIfFailed(Preferences::Save());
     EXPECT_EQ(Preferences::LastError(), -1);
     ASSERT_EQ(Dialogs::MessageLog().size(), 1);
     EXPECT_EQ(Dialogs::MessageLog()[0].message, QStringLiteral("Your preferences could not be saved."));
@@ -362,7 +362,7 @@ TEST_F(PrefsTest, SaveIntoFolderThatCannotBeMadeIsReported) {
 
 TEST_F(PrefsTest, SaveIntoReadOnlyFolderIsReportedAndOldFileSurvives) {
     Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 70);
-    Preferences::Save();
+    prefstest::ShowIfFailed(Preferences::Save());
     const QByteArray before = ReadFile(DataFile());
     ASSERT_FALSE(before.isEmpty());
     Preferences::SetStringValue(QStringLiteral("Company_Details"), QString(5000, QLatin1Char('x')));
@@ -376,7 +376,7 @@ TEST_F(PrefsTest, SaveIntoReadOnlyFolderIsReportedAndOldFileSurvives) {
     small.rlim_cur = 1024;
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &small);
-    Preferences::Save();
+    prefstest::ShowIfFailed(Preferences::Save());
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -393,7 +393,7 @@ TEST_F(PrefsTest, SecretsLiveInTheKeyringNotInTheFile) {
     Preferences::SetBinaryValue(QStringLiteral("ga_idu"), "someone@example.com");
     Preferences::SetBinaryValue(QStringLiteral("ga_idp"), password);
     EXPECT_EQ(Preferences::BinaryValue(QStringLiteral("ga_idp"), {}), password);
-    Preferences::Save();
+    prefstest::ShowIfFailed(Preferences::Save());
     const QByteArray file = ReadFile(DataFile());
     EXPECT_FALSE(file.contains(password));
     EXPECT_FALSE(file.contains(password.toBase64()));
@@ -402,10 +402,10 @@ TEST_F(PrefsTest, SecretsLiveInTheKeyringNotInTheFile) {
 
     // Next session: the keyring answers.
     prefstest::FreshStoresKeepingService();
-    Preferences::Load();
+    prefstest::ShowIfFailed(Preferences::Load());
     EXPECT_EQ(Preferences::BinaryValue(QStringLiteral("ga_idp"), "none"), password);
     Preferences::SetBinaryValue(QStringLiteral("ga_idp"), {});
-    Preferences::Save();
+    prefstest::ShowIfFailed(Preferences::Save());
     prefstest::FreshStoresKeepingService();
     EXPECT_EQ(Preferences::BinaryValue(QStringLiteral("ga_idp"), "none"), "none");
     EXPECT_TRUE(Dialogs::MessageLog().isEmpty()) << Messages().join(QLatin1Char('\n')).toStdString();
@@ -419,7 +419,7 @@ TEST_F(PrefsTest, OldFileWithPasswordIsMigratedAtLoad) {
                               "</binary></item>"
                               "<item><key>Max_Results</key><integer>70</integer></item>"
                               "</dictionary></TransportableItem>");
-    Preferences::Load();
+    prefstest::ShowIfFailed(Preferences::Load());
     // Rewritten at once, without the password.
     const QByteArray file = ReadFile(DataFile());
     EXPECT_FALSE(file.contains(password.toBase64()));
@@ -456,14 +456,14 @@ class NoService : public CredentialStore::Backend {
 
 TEST_F(PrefsTest, WithoutSecretServicePasswordLastsForTheSessionAndUserIsTold) {
     CredentialStore::SetBackendForTesting(std::make_unique<NoService>());
-    Preferences::Load();
+    prefstest::ShowIfFailed(Preferences::Load());
     Preferences::SetBinaryValue(QStringLiteral("ga_idp"), "session-only-pw");
-    Preferences::Save();
+    prefstest::ShowIfFailed(Preferences::Save());
     EXPECT_EQ(Preferences::BinaryValue(QStringLiteral("ga_idp"), {}), "session-only-pw");
     EXPECT_FALSE(ReadFile(DataFile()).contains("session-only-pw"));
     EXPECT_FALSE(ReadFile(DataFile()).contains(QByteArray("session-only-pw").toBase64()));
     Preferences::SetBinaryValue(QStringLiteral("ga_idp"), "changed");
-    Preferences::Save();
+    prefstest::ShowIfFailed(Preferences::Save());
     ASSERT_EQ(Dialogs::MessageLog().size(), 1);
     EXPECT_EQ(Dialogs::MessageLog()[0].message, QStringLiteral("Passwords will be kept for this session only."));
     // Plain words: the service's own error text stays out of the message.

@@ -5,6 +5,7 @@
 
 #include "prefs/Preferences.h"
 #include "runtime/CredentialStore.h"
+#include "runtime/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -12,6 +13,14 @@
 #include <gtest/gtest.h>
 
 namespace prefstest {
+
+// What the start-up and the quit do with the store's answer: the store shows
+// nothing itself, its caller shows the failure.
+inline void ShowIfFailed(const Result<void>& answer) {
+    if (!answer) {
+        Dialogs::ShowFailure(answer.failure());
+    }
+}
 
 inline void FreshStores() {
     Preferences::ResetForTesting();

@@ -324,7 +324,10 @@ TEST_F(PrefsTest, APreferencesFileNestedWithoutEndIsSetAside) {
             QByteArray("</array>").repeated(30000) + "</item></dictionary></TransportableItem>");
     f.close();
     Dialogs::ClearMessageLog();
-    Preferences::Load();
+    const Result<void> loaded = Preferences::Load();
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty()) << "the store answers; its caller shows";
+    prefstest::ShowIfFailed(loaded);
     ASSERT_EQ(Dialogs::MessageLog().size(), 1);
     EXPECT_EQ(Dialogs::MessageLog()[0].message, QStringLiteral("Your preferences could not be read."));
     EXPECT_FALSE(QFileInfo::exists(data));

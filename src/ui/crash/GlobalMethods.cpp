@@ -82,7 +82,9 @@ bool HandleException(std::exception_ptr e, const ReporterBuilt& built) {
 }
 
 void ForceQuit() {
-    Preferences::Save();
+    if (const Result<void> saved = Preferences::Save(); !saved) {
+        Dialogs::ShowFailure(saved.failure());
+    }
     CredentialStore::Flush();
     std::fflush(nullptr);
     ::_exit(kForceQuitStatus);

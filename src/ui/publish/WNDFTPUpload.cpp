@@ -5,6 +5,7 @@
 #include "common/MGlobals.h"
 #include "common/mServer.h"
 #include "prefs/Preferences.h"
+#include "runtime/Dialogs.h"
 #include "ui/publish/SessionWin.h"
 #include "widgets/controls/AddRemoveButtons.h"
 #include "widgets/lists/MegaListbox.h"
@@ -400,7 +401,9 @@ void WNDFTPUpload::CloseWindow() {
     if (!txtfileName->text().trimmed().isEmpty()) {
         Preferences::SetStringValue(kFileNameKey, txtfileName->text());
     }
-    Preferences::Save();
+    if (const Result<void> saved = Preferences::Save(); !saved) {
+        Dialogs::ShowFailureOver(saved.failure(), this);
+    }
 }
 
 void WNDFTPUpload::BTNUpload_Action() {

@@ -18,6 +18,6 @@ PDFSheet SheetFor(const QPrinter& printer);
 // Hands a PDF file to the printer's CUPS queue with the copies, sides and
 // paper chosen. When CUPS cannot be reached or refuses the job, answers why
 // (the failure's message, for the window to show).
-Result<void> SubmitToPrinter(const QString& pdfPath, const QPrinter& printer, const QString& title);
+[[nodiscard]] Result<void> SubmitToPrinter(const QString& pdfPath, const QPrinter& printer, const QString& title);
 
 } // namespace ReportPrinting
