@@ -140,3 +140,43 @@ function(qv_bench name)
     add_test(NAME bench_${name}_smoke COMMAND bench_${name} --benchmark_min_time=0.01)
     set_tests_properties(bench_${name}_smoke PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600 LABELS bench)
 endfunction()
+
+# qv_late_library(<target> <feature define> <library file> <include dirs...>)
+# A library one feature of <target> loads on its first use (runtime/LateLibrary.h)
+# instead of linking it: <target> gets its headers only and, as <feature
+# define>, the library's SONAME read from the file the build found, so the
+# program opens the version it was built against. The library is not in the
+# program's DT_NEEDED (tests/app's start-up libraries test holds that).
+function(qv_late_library target define library)
+    get_filename_component(real ${library} REALPATH)
+    execute_process(COMMAND readelf -d ${real} OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
+    string(REGEX MATCH "Library soname: \\[([^]]+)\\]" found "${dynamic}")
+    if(failed OR NOT found)
+        message(FATAL_ERROR "${library}: no SONAME found by readelf -d")
+    endif()
+    target_compile_definitions(${target} PRIVATE ${define}="${CMAKE_MATCH_1}")
+    target_include_directories(${target} SYSTEM PRIVATE ${ARGN})
+endfunction()
+
+# qv_module(<name> SOURCES <files...> DEPS <targets...>)
+# A module of the program's own, quorvane-<name>.so, that holds the code over
+# a C++ library one feature uses; the feature loads it on first use
+# (LateLibrary::ModulePath), so the program neither links the library nor
+# loads it at start. A module links only the libraries named (no library of
+# ours: it uses the program's headers for their types only), and every symbol
+# it uses must be found in them.
+function(qv_module name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    set(target quorvane-${name})
+    add_library(${target} MODULE ${ARG_SOURCES})
+    set_target_properties(${target} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
+    target_compile_options(${target} PRIVATE ${QV_WARNINGS})
+    target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY
+                                                 QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+    if(NOT QV_SANITIZE)
+        target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+    install(TARGETS ${target} LIBRARY DESTINATION lib/quorvane COMPONENT program)
+endfunction()

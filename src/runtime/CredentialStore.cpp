@@ -2,6 +2,7 @@
 
 #include "runtime/AppRegistry.h"
 #include "runtime/Folders.h"
+#include "runtime/LateLibrary.h"
 #include "runtime/Localization.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <qt6keychain/keychain.h>
 
 namespace CredentialStore {
 
@@ -27,63 +27,61 @@ QV_LOCALIZED(kServiceError, "CredentialStore", "The Secret Service answered erro
 //: Why a password could not be kept; %1: a number of seconds.
 QV_LOCALIZED(kNoAnswer, "CredentialStore", "The Secret Service did not answer within %1 seconds.")
 
-class KeychainBackend : public Backend {
+//: What is lost when the keyring module cannot be loaded.
+QV_LOCALIZED(kKeyring, "CredentialStore", "Keeping passwords in the keyring")
+
+// A service error without words of its own gets the number.
+Result Worded(Result r) {
+    if (r.code == Result::Unavailable && r.error.isEmpty()) {
+        r.error = kServiceError().arg(r.serviceCode);
+    }
+    return r;
+}
+
+// The QtKeychain backend lives in a module of its own (quorvane-keychain.so,
+// runtime/KeychainBackend.cpp), loaded on the store's thread when the first
+// job starts: QtKeychain and what it brings are not loaded at start.
+class ModuleBackend : public Backend {
 public:
+    ModuleBackend() {
+        static LateLibrary module(LateLibrary::ModulePath(QStringLiteral("quorvane-keychain")), kKeyring());
+        static Backend* (*make)() = nullptr;
+        if (module.Load({{"QvKeychainBackend", make}})) {
+            backend_.reset(make());
+        } else {
+            failure_ = module.Failure();
+            qWarning("%s", qUtf8Printable(failure_));
+        }
+    }
     void Read(const QString& service, const QString& key, std::function<void(Result)> done) override {
-        Start(new QKeychain::ReadPasswordJob(service), key, [done](QKeychain::Job* j) {
-            Result r = Translate(j);
-            if (r.code == Result::Ok) {
-                r.value = static_cast<QKeychain::ReadPasswordJob*>(j)->binaryData();
-            }
-            done(r);
-        });
+        if (!backend_) {
+            return done(Missing());
+        }
+        backend_->Read(service, key, [done](Result r) { done(Worded(std::move(r))); });
     }
     void Write(const QString& service, const QString& key, const QByteArray& value,
                std::function<void(Result)> done) override {
-        auto* job = new QKeychain::WritePasswordJob(service);
-        job->setBinaryData(value);
-        Start(job, key, [done](QKeychain::Job* j) { done(Translate(j)); });
+        if (!backend_) {
+            return done(Missing());
+        }
+        backend_->Write(service, key, value, [done](Result r) { done(Worded(std::move(r))); });
     }
     void Remove(const QString& service, const QString& key, std::function<void(Result)> done) override {
-        Start(new QKeychain::DeletePasswordJob(service), key, [done](QKeychain::Job* j) {
-            Result r = Translate(j);
-            if (r.code == Result::NotFound) {
-                r.code = Result::Ok; // nothing to remove is a removal done
-            }
-            done(r);
-        });
+        if (!backend_) {
+            return done(Missing());
+        }
+        backend_->Remove(service, key, [done](Result r) { done(Worded(std::move(r))); });
     }
 
 private:
-    // Runs a job for the key; it deletes itself after its finished signal.
-    static void Start(QKeychain::Job* job, const QString& key, std::function<void(QKeychain::Job*)> finished) {
-        job->setKey(key);
-        job->setAutoDelete(true);
-        QObject::connect(job, &QKeychain::Job::finished, job, finished);
-        job->start();
-    }
-
-    static Result Translate(QKeychain::Job* j) {
+    Result Missing() const {
         Result r;
-        switch (j->error()) {
-        case QKeychain::NoError:
-            r.code = Result::Ok;
-            break;
-        case QKeychain::EntryNotFound:
-            r.code = Result::NotFound;
-            break;
-        default:
-            // No backend, no D-Bus session, a locked keyring the user would not
-            // open, or any other failure: the secret cannot be kept there.
-            r.code = Result::Unavailable;
-            r.error = j->errorString();
-            if (r.error.isEmpty()) {
-                r.error = kServiceError().arg(int(j->error()));
-            }
-            break;
-        }
+        r.code = Result::Unavailable;
+        r.error = failure_;
         return r;
     }
+    std::unique_ptr<Backend> backend_;
+    QString failure_;
 };
 
 constexpr int kDefaultWaitLimitMs = 30000;
@@ -141,7 +139,7 @@ std::unique_ptr<Backend>& BackendSlot() {
 Backend& TheBackend() {
     std::unique_ptr<Backend>& backend = BackendSlot();
     if (!backend) {
-        backend = std::make_unique<KeychainBackend>();
+        backend = std::make_unique<ModuleBackend>();
     }
     return *backend;
 }

@@ -69,8 +69,9 @@ void SetServiceName(const QString& name);
 // What a backend answers for one job.
 struct Result {
     enum Code { Ok, NotFound, Unavailable } code = Ok;
-    QByteArray value; // for a read that answered Ok
-    QString error;    // for Unavailable
+    QByteArray value;    // for a read that answered Ok
+    QString error;       // for Unavailable
+    int serviceCode = 0; // for Unavailable: the service's error number
 };
 
 // The service behind the store. The default talks to QtKeychain; tests may put

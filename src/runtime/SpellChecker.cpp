@@ -1,5 +1,8 @@
 #include "runtime/SpellChecker.h"
 
+#include "runtime/LateLibrary.h"
+#include "runtime/Localization.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +11,54 @@
 #include <enchant.h>
 #include <limits>
 
+namespace {
+
+//: What is lost when the spelling library cannot be loaded.
+QV_LOCALIZED(kSpelling, "SpellChecker", "Spelling")
+
+// enchant, loaded when the first word is checked (the program does not link
+// it, so no start waits for it and its plug-in loader).
+struct Enchant {
+    decltype(&enchant_broker_init) brokerInit = nullptr;
+    decltype(&enchant_broker_free) brokerFree = nullptr;
+    decltype(&enchant_broker_free_dict) freeDict = nullptr;
+    decltype(&enchant_broker_set_ordering) setOrdering = nullptr;
+    decltype(&enchant_broker_dict_exists) dictExists = nullptr;
+    decltype(&enchant_broker_request_dict) requestDict = nullptr;
+    decltype(&enchant_broker_request_pwl_dict) requestPersonal = nullptr;
+    decltype(&enchant_dict_check) check = nullptr;
+    decltype(&enchant_dict_suggest) suggest = nullptr;
+    decltype(&enchant_dict_free_string_list) freeList = nullptr;
+    decltype(&enchant_dict_add) add = nullptr;
+};
+
+// The functions, or nullptr when the library cannot be loaded (said once in
+// the log: nothing is misspelt then, as without a dictionary).
+const Enchant* LoadEnchant() {
+    static Enchant api;
+    static LateLibrary library(QStringLiteral(QV_ENCHANT_LIBRARY), kSpelling());
+    if (!library.IsLoaded() && library.Failure().isEmpty()) {
+        if (!library.Load({{"enchant_broker_init", api.brokerInit},
+                           {"enchant_broker_free", api.brokerFree},
+                           {"enchant_broker_free_dict", api.freeDict},
+                           {"enchant_broker_set_ordering", api.setOrdering},
+                           {"enchant_broker_dict_exists", api.dictExists},
+                           {"enchant_broker_request_dict", api.requestDict},
+                           {"enchant_broker_request_pwl_dict", api.requestPersonal},
+                           {"enchant_dict_check", api.check},
+                           {"enchant_dict_suggest", api.suggest},
+                           {"enchant_dict_free_string_list", api.freeList},
+                           {"enchant_dict_add", api.add}})) {
+            qWarning("%s", qUtf8Printable(library.Failure()));
+        }
+    }
+    return library.IsLoaded() ? &api : nullptr;
+}
+
+} // namespace
+
 struct SpellChecker::Engine {
+    const Enchant* api = nullptr;
     EnchantBroker* broker = nullptr;
     EnchantDict* dict = nullptr;     // the language's dictionary
     EnchantDict* personal = nullptr; // the personal word list
@@ -16,12 +66,12 @@ struct SpellChecker::Engine {
     ~Engine() {
         if (broker) {
             if (dict) {
-                enchant_broker_free_dict(broker, dict);
+                api->freeDict(broker, dict);
             }
             if (personal) {
-                enchant_broker_free_dict(broker, personal);
+                api->freeDict(broker, personal);
             }
-            enchant_broker_free(broker);
+            api->brokerFree(broker);
         }
     }
 };
@@ -42,24 +92,34 @@ bool IsCheckedWord(const QString& word) {
     return letter;
 }
 
-bool InDictionary(EnchantDict* dict, const QByteArray& utf8) {
-    return dict && enchant_dict_check(dict, utf8.constData(), utf8.size()) == 0;
+bool InDictionary(const Enchant* api, EnchantDict* dict, const QByteArray& utf8) {
+    return dict && api->check(dict, utf8.constData(), utf8.size()) == 0;
 }
 
 } // namespace
 
 SpellChecker::SpellChecker(const QString& language, const QString& personalDictionary)
     : language_(language),
-      personalPath_(personalDictionary.isEmpty() ? DefaultPersonalDictionary(language) : personalDictionary),
-      engine_(std::make_unique<Engine>()) {
-    engine_->broker = enchant_broker_init();
-    if (!engine_->broker) {
-        return;
+      personalPath_(personalDictionary.isEmpty() ? DefaultPersonalDictionary(language) : personalDictionary) {}
+
+const SpellChecker::Engine& SpellChecker::Ready() const {
+    if (engine_) {
+        return *engine_;
     }
-    enchant_broker_set_ordering(engine_->broker, "*", "hunspell,aspell");
+    engine_ = std::make_unique<Engine>();
+    engine_->api = LoadEnchant();
+    if (!engine_->api) {
+        return *engine_;
+    }
+    const Enchant& api = *engine_->api;
+    engine_->broker = api.brokerInit();
+    if (!engine_->broker) {
+        return *engine_;
+    }
+    api.setOrdering(engine_->broker, "*", "hunspell,aspell");
     const QByteArray tag = language_.toUtf8();
-    if (enchant_broker_dict_exists(engine_->broker, tag.constData())) {
-        engine_->dict = enchant_broker_request_dict(engine_->broker, tag.constData());
+    if (api.dictExists(engine_->broker, tag.constData())) {
+        engine_->dict = api.requestDict(engine_->broker, tag.constData());
     }
     // The word list must exist before enchant opens it, or words added later
     // would only live in memory.
@@ -68,7 +128,8 @@ SpellChecker::SpellChecker(const QString& language, const QString& personalDicti
     if (!file.exists() && file.open(QIODevice::WriteOnly)) {
         file.close();
     }
-    engine_->personal = enchant_broker_request_pwl_dict(engine_->broker, QFile::encodeName(personalPath_).constData());
+    engine_->personal = api.requestPersonal(engine_->broker, QFile::encodeName(personalPath_).constData());
+    return *engine_;
 }
 
 SpellChecker::~SpellChecker() = default;
@@ -91,7 +152,7 @@ SpellChecker& SpellChecker::Shared() {
 }
 
 bool SpellChecker::IsAvailable() const {
-    return engine_->dict != nullptr;
+    return Ready().dict != nullptr;
 }
 
 int SpellChecker::OpenDocument() {
@@ -120,14 +181,15 @@ QStringList SpellChecker::IgnoredWords(int tag) const {
 }
 
 bool SpellChecker::IsWordCorrect(const QString& word, int tag) const {
-    if (!IsCheckedWord(word) || !engine_->dict) {
+    if (!IsCheckedWord(word)) {
         return true;
     }
-    if (tag != 0 && ignored_.value(tag).contains(word)) {
+    const Engine& engine = Ready();
+    if (!engine.dict || (tag != 0 && ignored_.value(tag).contains(word))) {
         return true;
     }
     const QByteArray utf8 = word.toUtf8();
-    return InDictionary(engine_->dict, utf8) || InDictionary(engine_->personal, utf8);
+    return InDictionary(engine.api, engine.dict, utf8) || InDictionary(engine.api, engine.personal, utf8);
 }
 
 SpellChecker::Range SpellChecker::CheckSpelling(const QString& text, int start, bool wrap, int tag) const {
@@ -153,29 +215,37 @@ SpellChecker::Range SpellChecker::CheckSpelling(const QString& text, int start, 
 
 QStringList SpellChecker::Guesses(const QString& word) const {
     QStringList guesses;
-    if (!engine_->dict || word.isEmpty()) {
+    if (word.isEmpty()) {
+        return guesses;
+    }
+    const Engine& engine = Ready();
+    if (!engine.dict) {
         return guesses;
     }
     const QByteArray utf8 = word.toUtf8();
     size_t count = 0;
-    char** list = enchant_dict_suggest(engine_->dict, utf8.constData(), utf8.size(), &count);
+    char** list = engine.api->suggest(engine.dict, utf8.constData(), utf8.size(), &count);
     for (size_t i = 0; list && i < count; ++i) {
         guesses << QString::fromUtf8(list[i]);
     }
     if (list) {
-        enchant_dict_free_string_list(engine_->dict, list);
+        engine.api->freeList(engine.dict, list);
     }
     return guesses;
 }
 
 bool SpellChecker::Learn(const QString& word) {
     const QString w = word.trimmed();
-    if (!engine_->personal || w.isEmpty() || w.contains(QLatin1Char('\n'))) {
+    if (w.isEmpty() || w.contains(QLatin1Char('\n'))) {
+        return false;
+    }
+    const Engine& engine = Ready();
+    if (!engine.personal) {
         return false;
     }
     const QByteArray utf8 = w.toUtf8();
-    enchant_dict_add(engine_->personal, utf8.constData(), utf8.size());
-    return InDictionary(engine_->personal, utf8);
+    engine.api->add(engine.personal, utf8.constData(), utf8.size());
+    return InDictionary(engine.api, engine.personal, utf8);
 }
 
 QList<SpellChecker::Range> SpellChecker::Words(const QString& text) {

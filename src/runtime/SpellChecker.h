@@ -12,7 +12,9 @@
 //    other spell-checking programs share ($XDG_CONFIG_HOME/enchant/<language>.dic,
 //    or $ENCHANT_CONFIG_DIR when set), so they survive a restart.
 //  - Without the dictionary nothing is misspelt and there are no guesses
-//    (IsAvailable tells).
+//    (IsAvailable tells). enchant itself is loaded when the first word is
+//    checked, not at start; without the library it is as without the
+//    dictionary, and the log says which library could not be loaded.
 //
 // Main thread only.
 
@@ -73,8 +75,10 @@ public:
 
 private:
     struct Engine;
+    // The engine, set up on the first call that needs the dictionaries.
+    const Engine& Ready() const;
     QString language_;
     QString personalPath_;
-    std::unique_ptr<Engine> engine_;
+    mutable std::unique_ptr<Engine> engine_;
     QHash<int, QStringList> ignored_;
 };

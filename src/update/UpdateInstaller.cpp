@@ -133,9 +133,13 @@ QString CheckPrefix(const QString& prefix) {
     if (p == QLatin1String("/") || p == QLatin1String("/usr") || p.startsWith(QLatin1String("/usr/"))) {
         return kInstalledByPackageManager();
     }
-    const QSet<QString> top = Entries(p);
+    // lib/quorvane holds the program's modules (a copy installed before there
+    // were any has no lib folder).
+    QSet<QString> top = Entries(p);
     const QSet<QString> own{QStringLiteral("quorvane")};
-    if (top != QSet<QString>{QStringLiteral("bin"), QStringLiteral("share")} ||
+    const bool ownLib = !top.contains(QStringLiteral("lib")) || Entries(p + QStringLiteral("/lib")) == own;
+    top.remove(QStringLiteral("lib"));
+    if (top != QSet<QString>{QStringLiteral("bin"), QStringLiteral("share")} || !ownLib ||
         Entries(p + QStringLiteral("/bin")) != own || Entries(p + QStringLiteral("/share")) != own ||
         !IsKind(p + QStringLiteral("/bin/quorvane"), S_IFREG)) {
         return kSharesItsFolder().arg(p);

@@ -1,9 +1,10 @@
 #pragma once
 // Puts an unpacked update in place of the installed program.
 //
-// The program lives in an install prefix P holding bin/quorvane and
-// share/quorvane/. P is replaced only when it is a folder of its own (P holds
-// only bin and share, P/bin only quorvane, P/share only quorvane), lies outside
+// The program lives in an install prefix P holding bin/quorvane,
+// share/quorvane/ and its modules in lib/quorvane/. P is replaced only when it
+// is a folder of its own (P holds only bin, share and, when there, lib; each of
+// them only quorvane), lies outside
 // /usr, and the user may write P and the folder that holds it. A package-managed
 // copy, a shared prefix such as ~/.local or a build tree is left alone: it is
 // updated through the package manager.

@@ -1,5 +1,6 @@
 #include "update/UpdateSignature.h"
 
+#include "runtime/LateLibrary.h"
 #include "runtime/Localization.h"
 
 #include <QFile>
@@ -18,6 +19,36 @@ QV_LOCALIZED(kSignatureMismatch, "UpdateSignature",
              "The update's signature does not match: the file is damaged or does not come from the maker.")
 //: Why the update was not installed; %1: the system's reason.
 QV_LOCALIZED(kCannotReadDownload, "UpdateSignature", "The downloaded update could not be read: %1")
+
+//: What is lost when the cryptography library cannot be loaded.
+QV_LOCALIZED(kCheckingUpdates, "UpdateSignature", "Checking an update's signature")
+
+// libcrypto, loaded when the first signature is checked: the program does not
+// link it, so no start pays its relocations. (Qt loads its own TLS backend,
+// and with it the same library, only when a secure connection first opens.)
+struct Crypto {
+    decltype(&EVP_PKEY_new_raw_public_key) newRawPublicKey = nullptr;
+    decltype(&EVP_PKEY_free) freeKey = nullptr;
+    decltype(&EVP_MD_CTX_new) newContext = nullptr;
+    decltype(&EVP_MD_CTX_free) freeContext = nullptr;
+    decltype(&EVP_DigestVerifyInit) verifyInit = nullptr;
+    decltype(&EVP_DigestVerify) verify = nullptr;
+};
+
+const Crypto* LoadCrypto(QString* why) {
+    static Crypto api;
+    static LateLibrary library(QStringLiteral(QV_CRYPTO_LIBRARY), kCheckingUpdates());
+    if (!library.Load({{"EVP_PKEY_new_raw_public_key", api.newRawPublicKey},
+                       {"EVP_PKEY_free", api.freeKey},
+                       {"EVP_MD_CTX_new", api.newContext},
+                       {"EVP_MD_CTX_free", api.freeContext},
+                       {"EVP_DigestVerifyInit", api.verifyInit},
+                       {"EVP_DigestVerify", api.verify}})) {
+        *why = library.Failure();
+        return nullptr;
+    }
+    return &api;
+}
 } // namespace
 
 static bool VerifyBytes(const unsigned char* data, size_t size, const QByteArray& signatureBase64,
@@ -33,17 +64,21 @@ static bool VerifyBytes(const unsigned char* data, size_t size, const QByteArray
         *why = kNotASignature();
         return false;
     }
+    const Crypto* api = LoadCrypto(why);
+    if (!api) {
+        return false;
+    }
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                    reinterpret_cast<const unsigned char*>(decodedKey.decoded.constData()), 32),
-        EVP_PKEY_free);
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!key || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) {
+        api->newRawPublicKey(EVP_PKEY_ED25519, nullptr,
+                             reinterpret_cast<const unsigned char*>(decodedKey.decoded.constData()), 32),
+        api->freeKey);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(api->newContext(), api->freeContext);
+    if (!key || !ctx || api->verifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) {
         *why = kCannotCheck();
         return false;
     }
-    const int ok = EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.decoded.constData()),
-                                    size_t(signature.decoded.size()), data, size);
+    const int ok = api->verify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.decoded.constData()),
+                               size_t(signature.decoded.size()), data, size);
     if (ok != 1) {
         *why = kSignatureMismatch();
         return false;

@@ -68,6 +68,14 @@ TEST_F(Installer, OnlyAFolderOfItsOwnOutsideUsrIsReplaced) {
              QDir().mkpath(p + QStringLiteral("/lib"));
              return p;
          }},
+        {"a shared lib",
+         [&] {
+             const QString p = home + QStringLiteral("/sharedlib");
+             MakePrefix(p, QStringLiteral("2.2.0"));
+             QDir().mkpath(p + QStringLiteral("/lib/quorvane"));
+             QDir().mkpath(p + QStringLiteral("/lib/other"));
+             return p;
+         }},
         {"a link as the program",
          [&] {
              const QString p = home + QStringLiteral("/linked");
@@ -80,6 +88,11 @@ TEST_F(Installer, OnlyAFolderOfItsOwnOutsideUsrIsReplaced) {
     for (const Row& row : rows) {
         EXPECT_NE(UpdateInstaller::CheckPrefix(row.make()), QString()) << row.name;
     }
+    // The program's own modules beside it.
+    const QString withModules = home + QStringLiteral("/modules");
+    MakePrefix(withModules, QStringLiteral("2.2.0"));
+    QDir().mkpath(withModules + QStringLiteral("/lib/quorvane"));
+    EXPECT_EQ(UpdateInstaller::CheckPrefix(withModules), QString());
     if (::geteuid() != 0) {
         QFile::setPermissions(base, QFile::ReadOwner | QFile::ExeOwner);
         EXPECT_NE(UpdateInstaller::CheckPrefix(prefix), QString()) << "a folder the user may not change";

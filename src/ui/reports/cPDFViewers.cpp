@@ -5,12 +5,12 @@
 #include "runtime/Dialogs.h"
 #include "runtime/Picture.h"
 #include "runtime/Thread.h"
+#include "ui/reports/PdfPages.h"
 #include "widgets/controls/DoubleBufferCanvas.h"
 
 #include <QApplication>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
@@ -80,18 +80,19 @@ void cPDFViewers::resizeEvent(QResizeEvent* e) {
 }
 
 void cPDFViewers::OpenPDF(const QString& path) {
-    auto doc = std::make_unique<QPdfDocument>();
-    const QPdfDocument::Error error = doc->load(path);
-    if (error != QPdfDocument::Error::None) {
+    QString why;
+    std::unique_ptr<PdfPages> doc = MakePdfPages(&why);
+    if (!doc || !doc->Load(path)) {
         pdf.reset();
         Dialogs::MessageRequest r;
         r.message = kFailedToOpenPDFFile();
+        r.explanation = why;
         Dialogs::ShowMessage(r);
         return;
     }
     pdf = std::move(doc);
-    PageCount = pdf->pageCount();
-    const QSizeF first = PageCount >= 1 ? pdf->pagePointSize(0) : QSizeF();
+    PageCount = pdf->PageCount();
+    const QSizeF first = PageCount >= 1 ? pdf->PagePointSize(0) : QSizeF();
     if (PageCount >= 1 && first.isValid() && first.width() >= 1 && first.height() >= 1) {
         PageWidth = int(first.width());
         PageHeight = qint64(first.height());
@@ -152,10 +153,10 @@ void cPDFViewers::repaint() {
 }
 
 QImage cPDFViewers::RenderPage(int page, int width, int height) {
-    if (!pdf || page < 1 || page > pdf->pageCount() || width <= 0 || height <= 0) {
+    if (!pdf || page < 1 || page > pdf->PageCount() || width <= 0 || height <= 0) {
         return QImage();
     }
-    return pdf->render(page - 1, QSize(width, height));
+    return pdf->Render(page - 1, QSize(width, height));
 }
 
 void cPDFViewers::DrawMe(Graphics& g) {
@@ -326,19 +327,19 @@ bool cPDFViewers::PrintTo(QPrinter& printer) {
         return false;
     }
     const QRect area = painter.viewport();
-    for (int i = 1; i <= pdf->pageCount(); ++i) {
-        const QSizeF points = pdf->pagePointSize(i - 1);
+    for (int i = 1; i <= pdf->PageCount(); ++i) {
+        const QSizeF points = pdf->PagePointSize(i - 1);
         if (points.width() > 0 && points.height() > 0) {
             // Fit the page into the printable area, keeping its proportions.
             const QSizeF fitted = points.scaled(area.size(), Qt::KeepAspectRatio);
             const QSizeF finest = points * (kPrintDpi / 72.0);
             const QSize pixels = (fitted.width() < finest.width() ? fitted : finest).toSize();
-            const QImage image = pdf->render(i - 1, pixels);
+            const QImage image = pdf->Render(i - 1, pixels);
             const QRectF target(area.x() + (area.width() - fitted.width()) / 2,
                                 area.y() + (area.height() - fitted.height()) / 2, fitted.width(), fitted.height());
             painter.drawImage(target, image);
         }
-        if (i < pdf->pageCount()) {
+        if (i < pdf->PageCount()) {
             printer.newPage();
         }
         Thread::Yield();

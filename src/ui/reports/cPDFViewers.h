@@ -22,7 +22,7 @@
 #include <memory>
 
 class DoubleBufferCanvas;
-class QPdfDocument;
+class PdfPages;
 class QPrinter;
 class QScrollBar;
 class QTimer;
@@ -35,7 +35,8 @@ public:
 
     // Opens the file and shows it; the scroll positions stay within the new
     // ranges. A file that is no PDF shows "Failed to open PDF file!" and leaves
-    // no document; one without pages shows the no-document panel.
+    // no document (so does a program whose PDF module cannot be loaded, with
+    // the reason); one without pages shows the no-document panel.
     void OpenPDF(const QString& path);
     // Lets go of the document (no repaint; the ranges stay).
     void ClosePDF();
@@ -76,7 +77,7 @@ protected:
     int lastY = 0;
     float scale = 1.0f;
     bool rendering_ = false;
-    std::unique_ptr<QPdfDocument> pdf;
+    std::unique_ptr<PdfPages> pdf;
 
 private:
     void updateMeasurements();

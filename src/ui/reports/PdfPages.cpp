@@ -1,0 +1,19 @@
+#include "ui/reports/PdfPages.h"
+
+#include "runtime/LateLibrary.h"
+#include "runtime/Localization.h"
+
+namespace {
+//: What is lost when the PDF module cannot be loaded.
+QV_LOCALIZED(kPreview, "PdfPages", "The report preview")
+} // namespace
+
+std::unique_ptr<PdfPages> MakePdfPages(QString* why) {
+    static LateLibrary module(LateLibrary::ModulePath(QStringLiteral("quorvane-pdf")), kPreview());
+    static PdfPages* (*make)() = nullptr;
+    if (!module.Load({{"QvPdfPages", make}})) {
+        *why = module.Failure();
+        return nullptr;
+    }
+    return std::unique_ptr<PdfPages>(make());
+}
