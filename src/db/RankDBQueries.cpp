@@ -284,6 +284,15 @@ int RankDB::GetKeywordsCountForURL(qint64 urlId) {
     return KeptKeywordCount(urlId, [&](const KeywordCounts::Stamp&) { return CountKeywordsAtOnce(urlId); });
 }
 
+std::optional<int> RankDB::KeptKeywordsCountForURL(qint64 urlId) {
+    if (!LinksDb) {
+        return std::nullopt;
+    }
+    KeywordCounts::Stamp now;
+    const std::optional<qint64> kept = keywordCounts_.Kept(*LinksDb, urlId, now);
+    return kept ? std::optional<int>(int(*kept)) : std::nullopt;
+}
+
 int RankDB::RecountKeywordsForURL(qint64 urlId, const std::function<void()>& pause) {
     return KeptKeywordCount(urlId, [&](const KeywordCounts::Stamp& before) -> std::optional<qint64> {
         // Each part reads the index from the last id of the one before.

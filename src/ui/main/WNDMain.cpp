@@ -62,9 +62,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 #include <numeric>
+#include <optional>
 
 namespace {
 //: Progress of a keyword import; %1: keywords done, %2: keywords in all.
@@ -553,7 +555,19 @@ void WNDMain::CreateWebsitesPane() {
         if (!LSTWebSites->isURL(row)) {
             return QStringLiteral("*nobutton*");
         }
-        return QString::number(Database().GetKeywordsCountForURL(LSTWebSites->GetIDForRow(row)));
+        const qint64 id = LSTWebSites->GetIDForRow(row);
+        if (countsAfterFirstFrame_) {
+            if (const std::optional<int> kept = Database().KeptKeywordsCountForURL(id)) {
+                return QString::number(*kept);
+            }
+            if (!countsScheduled_) {
+                // Posted from this paint, so it runs once the frame is on screen.
+                countsScheduled_ = true;
+                QTimer::singleShot(0, this, [this] { CountWebsitesKeywords(); });
+            }
+            return QStringLiteral("*nobutton*");
+        }
+        return QString::number(Database().GetKeywordsCountForURL(id));
     };
     LSTWebSites->OnDroppedOnRow = [this](int row, DragItem& item) { LSTWebSites_DroppedOnRow(row, item); };
     LSTWebSites->OnRefuseEdit = [this](int) { return RefuseDuringCheck(false); };
@@ -575,6 +589,33 @@ void WNDMain::CreateWebsitesPane() {
     MoveResultsPagesWith(ActionBar1);
     ActionBar1->OnButtonAction = [this](ActionButton* b) { ActionBar1_ButtonAction(b); };
     ActionBar1->OnControlsResized = [this](int d) { ActionBar1_ControlsResized(d); };
+}
+
+void WNDMain::CountKeywordsAfterFirstFrame() {
+    countsAfterFirstFrame_ = true;
+}
+
+void WNDMain::CountWebsitesKeywords() {
+    auto* counter = new Thread(this);
+    counter->OnRun = [this] {
+        // Rows may come and go while the thread yields: each pass looks again.
+        for (int row = 0; row < LSTWebSites->ListCount(); ++row) {
+            if (!LSTWebSites->isURL(row)) {
+                continue;
+            }
+            const qint64 id = LSTWebSites->GetIDForRow(row);
+            if (!Database().KeptKeywordsCountForURL(id)) {
+                Database().RecountKeywordsForURL(id, [] { Thread::Yield(); });
+                LSTWebSites->Refresh();
+            }
+            Thread::Yield();
+        }
+        // From now on a repaint reads a count it lacks (kept ones mostly).
+        countsAfterFirstFrame_ = false;
+        LSTWebSites->Refresh();
+    };
+    connect(counter, &Thread::Finished, counter, &QObject::deleteLater);
+    counter->Start();
 }
 
 void WNDMain::MoveResultsPagesWith(ActionBar* bar) {

@@ -73,6 +73,12 @@ public:
     // finds the engine definitions due for an update, the update window opens
     // in front of it.
     static WNDMain* Get();
+    // The start-up's first frame: until it is painted, the websites list shows
+    // only the keyword counts it has kept and reads none (a website of many
+    // keywords would hold that frame while it counts); right after it, the
+    // counts are read in parts with the event loop's turns between them, and
+    // each shows as it is known.
+    void CountKeywordsAfterFirstFrame();
     static WNDMain* Peek();
 
     // The check date whose results the results pane shows; "" for the newest.
@@ -240,6 +246,10 @@ protected:
     void Resizing() override;
 
 private:
+    // The websites' keyword counts read in parts (CountKeywordsAfterFirstFrame).
+    void CountWebsitesKeywords();
+    bool countsAfterFirstFrame_ = false;
+    bool countsScheduled_ = false;
     // Shows the rows of an import (stored or not) in the keywords list and
     // the website's new count in the websites list.
     void ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<const KeywordStore> keywords,

@@ -72,4 +72,46 @@ TEST_F(MainFixture, TheWebsitesListCountsEachWebsiteOnceWhileNothingChanges) {
     EXPECT_EQ(w->LSTWebSites->getButtonCaptionForRow(w->LSTWebSites->GetWebsiteRowByID(alpha)), QStringLiteral("2"));
 }
 
+// At start the first frame reads no count: the websites show without their
+// badges in it, and right after it each count is read in parts (never in one
+// statement inside a paint) and shows once known.
+TEST_F(MainFixture, TheFirstFrameReadsNoCountAndTheCountsFollowInParts) {
+    Seed();
+    WNDMain* w = Open();
+    const QList<qint64> sites = {alpha, beta, gamma};
+    // Another process writes, so no count the window kept is trusted any more.
+    QByteArray err;
+    ASSERT_EQ(
+        qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")),
+                           {db()->DataBaseFile,
+                            QStringLiteral("INSERT INTO keywords (urlid,keyword) VALUES (%1,'by hand')").arg(beta)},
+                           nullptr, &err),
+        0)
+        << err.constData();
+    w->CountKeywordsAfterFirstFrame();
+    qvtest::StatementTrace trace(db()->LinksDb->Handle());
+    w->LSTWebSites->grab();
+    EXPECT_TRUE(trace.Statements().isEmpty())
+        << "the first frame read " << trace.Statements().join(u'\n').toStdString();
+    for (qint64 site : sites) {
+        EXPECT_EQ(w->LSTWebSites->getButtonCaptionForRow(w->LSTWebSites->GetWebsiteRowByID(site)),
+                  QStringLiteral("*nobutton*"))
+            << "website " << site << " shows no count before it is read";
+    }
+    auto shownAsInFile = [&] {
+        for (qint64 site : sites) {
+            if (w->LSTWebSites->getButtonCaptionForRow(w->LSTWebSites->GetWebsiteRowByID(site)) !=
+                Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(site))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(qvtest::WaitUntil(shownAsInFile)) << "the counts follow the first frame";
+    EXPECT_EQ(trace.Runs(kWebsiteCount), 0) << "counted in parts, not in one statement";
+    // Once every count is known, the list reads them as it always does.
+    w->LSTWebSites->grab();
+    EXPECT_EQ(trace.Runs(kWebsiteCount), 0);
+}
+
 } // namespace
