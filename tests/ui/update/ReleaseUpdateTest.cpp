@@ -355,8 +355,7 @@ TEST(InstalledRelease, TheDesktopFilesValidateAndFindTheProgram) {
                                        icons) {
         EXPECT_TRUE(tree.contains(expected)) << expected.toStdString();
     }
-    EXPECT_EQ(QDir(prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              (QStringList{"bin", "lib", "share"}));
+    EXPECT_EQ(QDir(prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{"bin", "lib", "share"}));
     EXPECT_EQ(QDir(prefix + "/bin").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"quorvane"});
     // The modules the program loads on a feature's first use.
     EXPECT_EQ(QDir(prefix + "/lib").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"quorvane"});
