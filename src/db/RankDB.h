@@ -106,9 +106,12 @@ public:
     // How many keywords the website has. Kept between calls while the file is
     // unchanged (KeywordCounts): the websites list asks at every repaint.
     int GetKeywordsCountForURL(qint64 urlId);
-    // The kept count only, while the file is as it was when it was counted;
-    // nullopt when it would have to be counted (nothing is read then).
-    std::optional<int> KeptKeywordsCountForURL(qint64 urlId);
+    // The kept count, else the count of a website of fewer than
+    // kFewToCount keywords (one statement that reads at most that many index
+    // entries, whatever the website holds; kept); nullopt for a website of
+    // more, whose count is then not read.
+    std::optional<int> KeywordsCountForURLIfFew(qint64 urlId);
+    static constexpr qint64 kFewToCount = 2000;
     // The same counted afresh in parts of kCountPart keywords, `pause` called
     // between them (a cooperative thread yields there), and kept, so that the
     // next GetKeywordsCountForURL reads it: after an import of many keywords,

@@ -284,13 +284,25 @@ int RankDB::GetKeywordsCountForURL(qint64 urlId) {
     return KeptKeywordCount(urlId, [&](const KeywordCounts::Stamp&) { return CountKeywordsAtOnce(urlId); });
 }
 
-std::optional<int> RankDB::KeptKeywordsCountForURL(qint64 urlId) {
+std::optional<int> RankDB::KeywordsCountForURLIfFew(qint64 urlId) {
     if (!LinksDb) {
         return std::nullopt;
     }
-    KeywordCounts::Stamp now;
-    const std::optional<qint64> kept = keywordCounts_.Kept(*LinksDb, urlId, now);
-    return kept ? std::optional<int>(int(*kept)) : std::nullopt;
+    KeywordCounts::Stamp before;
+    if (const std::optional<qint64> kept = keywordCounts_.Kept(*LinksDb, urlId, before)) {
+        return int(*kept);
+    }
+    std::unique_ptr<RecordSet> rs = SQLSelect(
+        QStringLiteral("SELECT count(*) FROM (SELECT id FROM keywords WHERE urlid=? LIMIT ?)"), {urlId, kFewToCount});
+    if (!rs || LastErrorCode != 0) {
+        return std::nullopt;
+    }
+    const qint64 count = rs->IdxField(1).Int64Value();
+    if (count >= kFewToCount) {
+        return std::nullopt;
+    }
+    keywordCounts_.Keep(*LinksDb, before, urlId, count);
+    return int(count);
 }
 
 int RankDB::RecountKeywordsForURL(qint64 urlId, const std::function<void()>& pause) {

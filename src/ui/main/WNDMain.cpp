@@ -557,8 +557,8 @@ void WNDMain::CreateWebsitesPane() {
         }
         const qint64 id = LSTWebSites->GetIDForRow(row);
         if (countsAfterFirstFrame_) {
-            if (const std::optional<int> kept = Database().KeptKeywordsCountForURL(id)) {
-                return QString::number(*kept);
+            if (const std::optional<int> few = Database().KeywordsCountForURLIfFew(id)) {
+                return QString::number(*few);
             }
             if (!countsScheduled_) {
                 // Posted from this paint, so it runs once the frame is on screen.
@@ -604,7 +604,7 @@ void WNDMain::CountWebsitesKeywords() {
                 continue;
             }
             const qint64 id = LSTWebSites->GetIDForRow(row);
-            if (!Database().KeptKeywordsCountForURL(id)) {
+            if (!Database().KeywordsCountForURLIfFew(id)) {
                 Database().RecountKeywordsForURL(id, [] { Thread::Yield(); });
                 LSTWebSites->Refresh();
             }
@@ -612,7 +612,6 @@ void WNDMain::CountWebsitesKeywords() {
         }
         // From now on a repaint reads a count it lacks (kept ones mostly).
         countsAfterFirstFrame_ = false;
-        LSTWebSites->Refresh();
     };
     connect(counter, &Thread::Finished, counter, &QObject::deleteLater);
     counter->Start();

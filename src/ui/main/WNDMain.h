@@ -74,10 +74,11 @@ public:
     // in front of it.
     static WNDMain* Get();
     // The start-up's first frame: until it is painted, the websites list shows
-    // only the keyword counts it has kept and reads none (a website of many
-    // keywords would hold that frame while it counts); right after it, the
-    // counts are read in parts with the event loop's turns between them, and
-    // each shows as it is known.
+    // only the keyword counts it has kept or can read at a bounded cost (a
+    // website of fewer than RankDB::kFewToCount keywords), and no other (a
+    // website of many keywords would hold that frame while it counts); right
+    // after it, those are read in parts with the event loop's turns between
+    // them, and each shows as it is known.
     void CountKeywordsAfterFirstFrame();
     static WNDMain* Peek();
 

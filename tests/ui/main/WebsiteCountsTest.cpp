@@ -72,42 +72,43 @@ TEST_F(MainFixture, TheWebsitesListCountsEachWebsiteOnceWhileNothingChanges) {
     EXPECT_EQ(w->LSTWebSites->getButtonCaptionForRow(w->LSTWebSites->GetWebsiteRowByID(alpha)), QStringLiteral("2"));
 }
 
-// At start the first frame reads no count: the websites show without their
-// badges in it, and right after it each count is read in parts (never in one
-// statement inside a paint) and shows once known.
-TEST_F(MainFixture, TheFirstFrameReadsNoCountAndTheCountsFollowInParts) {
+// At start the first frame counts no website of many keywords: a website of
+// few shows its count (read by one bounded statement), one of many shows no
+// badge in that frame, and right after it its count is read in parts (never
+// in one statement inside a paint) and shows once known.
+TEST_F(MainFixture, TheFirstFrameCountsNoLargeWebsiteAndItsCountFollowsInParts) {
     Seed();
     WNDMain* w = Open();
-    const QList<qint64> sites = {alpha, beta, gamma};
-    // Another process writes, so no count the window kept is trusted any more.
+    // Another process gives gamma many keywords, so no count the window kept
+    // is trusted any more.
     QByteArray err;
     ASSERT_EQ(
         qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")),
-                           {db()->DataBaseFile,
-                            QStringLiteral("INSERT INTO keywords (urlid,keyword) VALUES (%1,'by hand')").arg(beta)},
+                           {db()->DataBaseFile, QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT "
+                                                               "i+1 FROM k WHERE i<%1) INSERT INTO keywords "
+                                                               "(urlid,keyword) SELECT %2, 'many '||i FROM k")
+                                                    .arg(RankDB::kFewToCount)
+                                                    .arg(gamma)},
                            nullptr, &err),
         0)
         << err.constData();
     w->CountKeywordsAfterFirstFrame();
     qvtest::StatementTrace trace(db()->LinksDb->Handle());
     w->LSTWebSites->grab();
-    EXPECT_TRUE(trace.Statements().isEmpty())
-        << "the first frame read " << trace.Statements().join(u'\n').toStdString();
-    for (qint64 site : sites) {
-        EXPECT_EQ(w->LSTWebSites->getButtonCaptionForRow(w->LSTWebSites->GetWebsiteRowByID(site)),
-                  QStringLiteral("*nobutton*"))
-            << "website " << site << " shows no count before it is read";
+    const QString bounded = QStringLiteral("SELECT count(*) FROM (SELECT id FROM keywords WHERE urlid=? LIMIT ?)");
+    for (const QString& sql : trace.Statements()) {
+        EXPECT_EQ(sql, bounded) << "the first frame read only bounded counts";
     }
-    auto shownAsInFile = [&] {
-        for (qint64 site : sites) {
-            if (w->LSTWebSites->getButtonCaptionForRow(w->LSTWebSites->GetWebsiteRowByID(site)) !=
-                Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(site))) {
-                return false;
-            }
-        }
-        return true;
+    auto shown = [&](qint64 site) {
+        return w->LSTWebSites->getButtonCaptionForRow(w->LSTWebSites->GetWebsiteRowByID(site));
     };
-    ASSERT_TRUE(qvtest::WaitUntil(shownAsInFile)) << "the counts follow the first frame";
+    auto inFile = [&](qint64 site) {
+        return Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(site));
+    };
+    EXPECT_EQ(shown(alpha), inFile(alpha)) << "a website of few keywords is counted for the first frame";
+    EXPECT_EQ(shown(beta), inFile(beta));
+    EXPECT_EQ(shown(gamma), QStringLiteral("*nobutton*")) << "a website of many shows no count before it is read";
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return shown(gamma) == inFile(gamma); })) << "its count follows the frame";
     EXPECT_EQ(trace.Runs(kWebsiteCount), 0) << "counted in parts, not in one statement";
     // Once every count is known, the list reads them as it always does.
     w->LSTWebSites->grab();
