@@ -213,6 +213,10 @@ TEST(HostileCompanion, DetailsLookUpsAreBoundedAndAHugePictureIsLeftOut) {
                                     "printf('%.*c', 1000, 'Q'),'Small picture');\n"));
     const QByteArray before = Sha256(file);
     auto db = OpenHostile();
+    // Walking past the 300 MB picture to the fields after it takes wall-clock
+    // time that a loaded machine stretches past the time limit; the processor
+    // time asserted below is what shows the picture is not read.
+    db->SetTimeLimit(qvtest::kHangMs);
     Dialogs::ClearMessageLog();
     const struct {
         const char* domain;

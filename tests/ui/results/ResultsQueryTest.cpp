@@ -98,12 +98,14 @@ TEST_F(ResultsFixture, SearchTextIsMatchedLiterallyInTheChosenColumn) {
     EXPECT_TRUE(pane->SearchPending());
     EXPECT_EQ(table->ListCount(), 8);
     pane->RunPendingSearch();
+    ASSERT_TRUE(qvtest::WaitUntil([this] { return !pane->Filling(); }));
     EXPECT_EQ(Rows(), (QStringList{"# Gamma API", "http://www.example.com/ob|7|0|0|o'b%ar|@sum"}));
     EXPECT_EQ(search->DescriptiveText(), QStringLiteral("Keyword")); // the ticked column survives
 
     // A typing pause rebuilds once on its own.
     search->SetText(QStringLiteral("shoe"));
-    EXPECT_TRUE(qvtest::WaitUntil([this] { return !pane->SearchPending(); }));
+    // The rebuild's reader may hand its rows over in turns on a busy machine.
+    EXPECT_TRUE(qvtest::WaitUntil([this] { return !pane->SearchPending() && !pane->Filling(); }));
     EXPECT_EQ(table->ListCount(), 4);
 
     // A rebuild while the field has lost the focus empties it.

@@ -44,8 +44,12 @@ protected:
         }
         db()->CommitDB();
     }
-    // The file and its write-ahead log.
-    qint64 Size() { return QFileInfo(dbFile()).size() + QFileInfo(dbFile() + QStringLiteral("-wal")).size(); }
+    // The file and its write-ahead log, once the log is written back: how far
+    // the checkpoint thread has come on its own depends on the machine's load.
+    qint64 Size() {
+        Sql(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        return QFileInfo(dbFile()).size() + QFileInfo(dbFile() + QStringLiteral("-wal")).size();
+    }
     QString Count(const QString& where) { return Sql(QStringLiteral("SELECT count(*) FROM checks WHERE ") + where); }
 
     // Opens the dialog through the main window's command and runs the steps
