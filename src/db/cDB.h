@@ -84,7 +84,8 @@ public:
     bool PreventDBWriting = false;
     bool inHibitMsgBox = false;
     // Shows a failure the wrapper reports (its message box): set by the owner
-    // that made the object (the application for the rank database). Without
+    // that made the object (the application for the rank database, a
+    // companion's window for the file it opens). Without
     // one, the failure goes to the process-wide receiver (runtime/Failures.h),
     // which logs it when no window installed one.
     std::function<void(const Failures::Failure&)> OnFailure;

@@ -116,6 +116,7 @@ void CNVNamescoutDetails::Open() {
     }
     // Kept also when opening failed: every look-up then finds nothing.
     DBNamescout = std::make_unique<NamescoutDB>();
+    DBNamescout->OnFailure = [this](const Failures::Failure& failure) { Dialogs::ShowFailureOver(failure, window()); };
     DBNamescout->Open(file);
     DBNamescout->inHibitMsgBox = true; // a failed look-up is said once, in GetInfo
 }

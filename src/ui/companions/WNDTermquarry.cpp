@@ -11,6 +11,7 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "runtime/AppRegistry.h"
+#include "runtime/Dialogs.h"
 #include "runtime/Graphics.h"
 #include "widgets/controls/cAppIcon.h"
 #include "widgets/lists/MegaListbox.h"
@@ -250,6 +251,7 @@ void WNDTermquarry::Open() {
         return;
     }
     DBTermquarrys = std::make_unique<TermquarryDB>();
+    DBTermquarrys->OnFailure = [this](const Failures::Failure& failure) { Dialogs::ShowFailureOver(failure, this); };
     // A file that cannot be read has been reported by the database layer; the
     // list stays empty.
     if (!DBTermquarrys->Open(file)) {
@@ -264,6 +266,7 @@ void WNDTermquarry::Open() {
     auto found = std::make_shared<Found>();
     auto db = std::make_unique<TermquarryDB>();
     db->inHibitMsgBox = true; // reported on this thread, below
+    db->OnFailure = [this](const Failures::Failure& failure) { Dialogs::ShowFailureOver(failure, this); };
     read_ = std::make_unique<CompanionRead>(
         std::move(db), file,
         [found](CompanionDB& companion, QString* error) {

@@ -262,6 +262,10 @@ TEST_F(TermquarryWindow, DamagedFilesAreReportedOnceAndLeftAsTheyAre) {
         WNDTermquarry* w = OpenWindow();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(messages.size(), 1);
+        // The database's report shows through the sink the window installed,
+        // over the window.
+        ASSERT_FALSE(Dialogs::MessageLog().isEmpty());
+        EXPECT_EQ(Dialogs::MessageLog().last().parent, w);
         EXPECT_EQ(w->LSTTermquarrys->ListCount(), 0);
         messages.clear();
         w->PushButton1->click();
