@@ -1,41 +1,44 @@
-// Start-up time: from starting the process to the main window shown, on a
-// database of 0 (a first start), 1M and 10M check rows without statistics,
-// each start alternated with the start of a process that shows a plain Qt
-// window (the anchor). Each start is a process of its own, this program run
-// again in a child mode; the child says when its window is exposed (the
-// system-wide monotonic clock), then quits the way the application does, so
-// the next start is a clean one. Between starts the statistics the quit
-// wrote are dropped again: a file of years has none of its own.
+// Start-up as the user sees it: the real program (build/src/app/quorvane, its
+// own main()) against a plain Qt Widgets program that links Qt Widgets only
+// (bench_plain_window), started alternately, each from a fresh home folder,
+// timed from outside the process on the X server: from the process's start
+// to its main window mapped, and to the first _NET_WM_PING it answers after
+// the map (Qt answers from its event loop, so the window's first frame has
+// been painted by then). Each start ends with SIGTERM, the program's clean
+// end. Each file is also started after an unclean end (the lock left "open").
 //
-// Each file is also started after an unclean end (the lock left "open"):
-// the full check then runs beside the main window, which comes up as soon.
+// The program's files: none (a first start), 1M, 10M and 15M check rows
+// without statistics, the 15M file with a website of 100,000 keywords. They
+// are made once in the build folder (bench-data) and moved into each start's
+// home folder and back.
 //
-// QV_BENCH_STARTUP_ROWS: the row counts (comma-separated, default
-// "0,1000000"); QV_BENCH_STARTUP_ROWS=0,1000000,10000000 gives the full
-// figures. The files are made once in the build folder and reused.
+// Needs an X server with a window manager: run it under
+// scripts/desktop-session (Xvfb and openbox). QV_BENCH_STARTUP_ROWS: the files
+// as rows[:keywords of the big website], comma-separated (default
+// "0,1000000,10000000,15000000:100000").
 
-#include "app/App.h"
-#include "app/Registration.h"
-#include "app/StartupWarmUp.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
-#include "runtime/Dialogs.h"
-#include "ui/main/WNDMain.h"
-#include "widgets/base/Application.h"
-#include "widgets/shell/MenuBar1.h"
 
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTimer>
-#include <QWidget>
-#include <QWindow>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <poll.h>
 #include <sqlite3.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -45,55 +48,153 @@ qint64 NowNs() {
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// Child: reports the moment the window is exposed, then quits.
-void ReportWhenExposed(const std::function<QWidget*()>& window, const std::function<void()>& quit) {
-    auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, window, quit] {
-        QWidget* w = window();
-        if (w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed()) {
-            std::printf("shown=%lld\n", NowNs());
-            std::fflush(stdout);
-            poll->stop();
-            quit();
+constexpr int kHangMs = 120000;
+
+// What the X server says of a process's first window, read over a connection
+// of the benchmark's own: when the window manager's client list first holds a
+// window of the process and that window is mapped, and when the window
+// answers the ping sent right after.
+class X11Watch {
+public:
+    struct Times {
+        qint64 mappedNs = 0;
+        qint64 answeredNs = 0;
+    };
+
+    X11Watch() {
+        c_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c_)) {
+            xcb_disconnect(c_);
+            c_ = nullptr;
+            return;
         }
-    });
-    poll->start(1);
-}
-
-int RunApplicationChild(int argc, char** argv) {
-    // As main() starts.
-    StartupWarmUp fonts;
-    RuntimeApplication qapp(argc, argv);
-    fonts.ApplicationReady();
-    qapp.setApplicationName(QStringLiteral("Quorvane"));
-    qapp.setApplicationVersion(QStringLiteral(QV_VERSION));
-    Dialogs::SetMessageResponder([](const Dialogs::MessageRequest& r) {
-        return r.cancelVisible ? Dialogs::Button::Cancel : Dialogs::Button::Action;
-    });
-    int code = 0;
-    {
-        App app;
-        cDB::SetApplicationVersion(QCoreApplication::applicationVersion());
-        app.SetMenuBar(MenuBar1::Instance());
-        app.Register();
-        App::AddMenuHandlers();
-        AppRegistration::RegisterAreas();
-        ReportWhenExposed([] { return static_cast<QWidget*>(WNDMain::Peek()); }, [&app] { app.Quit(0); });
-        code = app.Run();
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        // Qt sends its ping answers to the root with StructureNotify (and
+        // the window manager's SubstructureRedirect).
+        const uint32_t mask =
+            XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+        clientList_ = Atom("_NET_CLIENT_LIST");
+        wmPid_ = Atom("_NET_WM_PID");
+        protocols_ = Atom("WM_PROTOCOLS");
+        ping_ = Atom("_NET_WM_PING");
+        xcb_flush(c_);
     }
-    fonts.Finish();
-    MenuBar1::Release();
-    return code;
-}
+    ~X11Watch() {
+        if (c_) {
+            xcb_disconnect(c_);
+        }
+    }
+    X11Watch(const X11Watch&) = delete;
+    X11Watch& operator=(const X11Watch&) = delete;
+    bool Connected() const { return c_ != nullptr; }
 
-int RunTrivialChild(int argc, char** argv) {
-    QApplication qapp(argc, argv);
-    QWidget window;
-    window.resize(892, 500);
-    window.show();
-    ReportWhenExposed([&window] { return &window; }, [] { QCoreApplication::quit(); });
-    return qapp.exec();
-}
+    // Follows the process until its window answered the ping (a window that
+    // goes again before it answers is given up for the next one); nullopt when
+    // it showed none within the hang guard.
+    std::optional<Times> Follow(qint64 pid) {
+        Times times;
+        xcb_window_t client = 0;
+        const quint32 stamp = ++pings_;
+        const qint64 deadline = NowNs() + qint64(kHangMs) * 1000000;
+        auto mappedNow = [&] {
+            if (times.mappedNs == 0 && client && Viewable(client)) {
+                times.mappedNs = NowNs();
+                Ping(client, stamp);
+            }
+        };
+        for (;;) {
+            if (!client) {
+                client = WindowOf(pid);
+                if (client) {
+                    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                    xcb_change_window_attributes(c_, client, XCB_CW_EVENT_MASK, &mask);
+                    xcb_flush(c_);
+                    mappedNow();
+                }
+            }
+            xcb_generic_event_t* e = xcb_poll_for_event(c_);
+            if (!e) {
+                if (xcb_connection_has_error(c_) || NowNs() > deadline) {
+                    return std::nullopt;
+                }
+                pollfd fd{xcb_get_file_descriptor(c_), POLLIN, 0};
+                ::poll(&fd, 1, 100);
+                continue;
+            }
+            const int type = e->response_type & 0x7f;
+            if (type == XCB_MAP_NOTIFY && client) {
+                mappedNow();
+            } else if ((type == XCB_DESTROY_NOTIFY || type == XCB_UNMAP_NOTIFY) && client &&
+                       reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window == client) {
+                // A window that went again (a notice before the main window):
+                // the next one of the process is followed.
+                client = 0;
+                times.mappedNs = 0;
+            } else if (type == XCB_CLIENT_MESSAGE && times.mappedNs) {
+                const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+                if (m->type == protocols_ && m->data.data32[0] == ping_ && m->data.data32[1] == stamp &&
+                    m->data.data32[2] == client) {
+                    times.answeredNs = NowNs();
+                    std::free(e);
+                    return times;
+                }
+            }
+            std::free(e);
+        }
+    }
+
+private:
+    xcb_atom_t Atom(const char* name) {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr), &std::free);
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    std::vector<quint32> Cardinals(xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
+            xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, property, type, 0, 4096), nullptr), &std::free);
+        std::vector<quint32> values;
+        if (r && r->format == 32) {
+            const auto* v = static_cast<const quint32*>(xcb_get_property_value(r.get()));
+            values.assign(v, v + xcb_get_property_value_length(r.get()) / 4);
+        }
+        return values;
+    }
+    xcb_window_t WindowOf(qint64 pid) {
+        for (const quint32 w : Cardinals(root_, clientList_, XCB_ATOM_WINDOW)) {
+            const std::vector<quint32> owner = Cardinals(w, wmPid_, XCB_ATOM_CARDINAL);
+            if (!owner.empty() && qint64(owner.front()) == pid) {
+                return w;
+            }
+        }
+        return 0;
+    }
+    bool Viewable(xcb_window_t w) {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> r(
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr), &std::free);
+        return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+    void Ping(xcb_window_t w, quint32 stamp) {
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = w;
+        m.type = protocols_;
+        m.data.data32[0] = ping_;
+        m.data.data32[1] = stamp;
+        m.data.data32[2] = w;
+        xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
+        xcb_flush(c_);
+    }
+
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t root_ = 0;
+    xcb_atom_t clientList_ = 0;
+    xcb_atom_t wmPid_ = 0;
+    xcb_atom_t protocols_ = 0;
+    xcb_atom_t ping_ = 0;
+    quint32 pings_ = 0x51560000;
+};
 
 void Exec(sqlite3* db, const char* sql) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -101,14 +202,18 @@ void Exec(sqlite3* db, const char* sql) {
     }
 }
 
-// The home folder of a user whose rank database holds `rows` check rows (none
-// at all for 0), without statistics; made once.
-QString Home(qint64 rows) {
-    const QString home = QStringLiteral(QV_BENCH_DATA_DIR "/startup-home-%1").arg(rows);
-    const QString data = home + QStringLiteral("/data/Quorvane");
+// The program's data folder of a user whose rank database holds `rows` check
+// rows without statistics, one website with `bigSite` keywords (0: five of
+// 200); made once and kept in the build folder. Empty for 0 rows (a first
+// start finds no data folder).
+QString DataFolder(qint64 rows, qint64 bigSite) {
+    if (rows == 0) {
+        return QString();
+    }
+    const QString data = QStringLiteral(QV_BENCH_DATA_DIR "/startup-data-%1-%2/Quorvane").arg(rows).arg(bigSite);
     const QString file = data + QStringLiteral("/Ostrelle");
-    if (rows == 0 || QFileInfo::exists(file)) {
-        return home;
+    if (QFileInfo::exists(file)) {
+        return data;
     }
     std::fprintf(stderr, "Generating %lld check rows into %s (once)…\n", rows, qPrintable(file));
     QDir().mkpath(data);
@@ -137,18 +242,27 @@ QString Home(qint64 rows) {
         const QByteArray name = sql.split(' ').value(2);
         Exec(db, ("DROP INDEX " + name).constData());
     }
-    // Five websites of 200 keywords, checked weekly on five engines, ten
-    // results stored per query: 10,000 rows a week.
+    // Websites of 200 keywords (the first of them with bigSite keywords when
+    // asked), checked weekly on five engines, ten results stored per query.
+    const QByteArray big = QByteArray::number(bigSite);
+    const QByteArray keywords = QByteArray::number((bigSite > 0 ? bigSite : 200) + 800);
+    // The website of keyword k (from 0).
+    const QByteArray site =
+        bigSite > 0 ? "(CASE WHEN %1<" + big + " THEN 2 ELSE 3+(%1-" + big + ")/200 END)" : QByteArray("(2+%1/200)");
+    auto siteOf = [&](const QByteArray& k) { return QByteArray(site).replace("%1", k); };
     Exec(db, "BEGIN");
     Exec(db, "WITH RECURSIVE s(i) AS (SELECT 2 UNION ALL SELECT i+1 FROM s WHERE i<6) "
              "INSERT INTO urls (id,url) SELECT i, printf('http://www.site%d.test',i) FROM s");
-    Exec(db,
-         "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<999) "
-         "INSERT INTO keywords (id,urlId,keyword) SELECT 1000+i, 2+i/200, printf('keyword %d blue widgets',i) FROM k");
+    Exec(db, ("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<" + keywords +
+              "-1) INSERT INTO keywords (id,urlId,keyword) SELECT 1000+i, " + siteOf("i") +
+              ", printf('keyword %d blue widgets',i) FROM k")
+                 .constData());
     const QByteArray checks =
         "WITH RECURSIVE r(n) AS (SELECT 0 UNION ALL SELECT n+1 FROM r WHERE n<" + QByteArray::number(rows - 1) +
         ") INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,dateChecked) "
-        "SELECT 1000+(n/50)%1000, (n%10)=0, 2+((n/50)%1000)/200, 1+(n/10)%5, 1+n%10, "
+        "SELECT 1000+(n/50)%" +
+        keywords + ", (n%10)=0, " + siteOf("((n/50)%" + keywords + ")") +
+        ", 1+(n/10)%5, 1+n%10, "
         "printf('Result %d for a keyword of the site', n%10), printf('http://result%d.test/page/%d', n%10, n%97), "
         "datetime('2010-01-04 10:00:00', printf('+%d days', 7*(n/10000))) FROM r";
     Exec(db, checks.constData());
@@ -160,124 +274,159 @@ QString Home(qint64 rows) {
     Exec(db, "PRAGMA journal_mode=WAL");
     sqlite3_close(db);
     QFile::rename(partial, file);
-    return home;
+    return data;
 }
 
-// Ready for the next start: a first start finds no data folder; any other one
-// a file without statistics, closed properly.
-void Prepare(const QString& home, qint64 rows) {
-    const QString data = home + QStringLiteral("/data/Quorvane");
-    if (rows == 0) {
-        QDir(data).removeRecursively();
-    } else {
-        sqlite3* db = nullptr;
-        sqlite3_open((data + QStringLiteral("/Ostrelle")).toUtf8().constData(), &db);
-        Exec(db, "DROP TABLE IF EXISTS sqlite_stat1");
-        sqlite3_close(db);
+// A fresh home folder for one start; the data folder, when there is one,
+// moved into it (and back by Return).
+class StartHome {
+public:
+    StartHome(const QString& data) : data_(data) {
+        const QString config = dir_.filePath(QStringLiteral("config"));
+        const QString dataHome = dir_.filePath(QStringLiteral("data"));
+        QDir().mkpath(config);
+        QDir().mkpath(dataHome);
+        if (!data_.isEmpty()) {
+            // A file of years has no statistics of its own.
+            sqlite3* db = nullptr;
+            sqlite3_open((data_ + QStringLiteral("/Ostrelle")).toUtf8().constData(), &db);
+            Exec(db, "DROP TABLE IF EXISTS sqlite_stat1");
+            sqlite3_close(db);
+            QFile::rename(data_, Placed());
+        }
+        // No version check, no definitions update (they would reach the
+        // network), and no first-start notices.
+        qputenv("HOME", dir_.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+        Preferences::ResetForTesting();
+        Preferences::Load();
+        Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
+        Preferences::SetStringValue(QStringLiteral("Current_Version"), QStringLiteral(QV_VERSION));
+        Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
+        Preferences::Save();
     }
-    // No version check, no definitions update (they would reach the network).
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
-    Preferences::ResetForTesting();
-    Preferences::Load();
-    Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
-    Preferences::SetStringValue(QStringLiteral("Current_Version"), QStringLiteral(QV_VERSION));
-    Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
-    Preferences::Save();
-}
+    ~StartHome() {
+        if (!data_.isEmpty()) {
+            QFile::rename(Placed(), data_);
+        }
+    }
+    StartHome(const StartHome&) = delete;
+    StartHome& operator=(const StartHome&) = delete;
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir_.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return env;
+    }
 
-// Starts this program in the child mode; the time to its window, in ms.
-double StartChild(const char* mode, const QString& home) {
+private:
+    QString Placed() const { return dir_.filePath(QStringLiteral("data/Quorvane")); }
+    QTemporaryDir dir_;
+    QString data_;
+};
+
+struct Start {
+    double mappedMs = 0;
+    double frameMs = 0;
+};
+
+// Starts the program from a fresh home, follows it to its first frame and
+// ends it as the session would (SIGTERM); nullopt when it showed no window.
+std::optional<Start> StartOnce(X11Watch& x, const QString& program, const QString& data) {
+    StartHome home(data);
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QV_BENCH_STARTUP_CHILD"), QString::fromLatin1(mode));
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    child.setProcessEnvironment(env);
+    child.setProcessEnvironment(home.Environment());
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.setStandardErrorFile(QProcess::nullDevice());
     const qint64 started = NowNs();
-    child.start(QCoreApplication::applicationFilePath(), {});
-    if (!child.waitForFinished(600000) || child.exitCode() != 0) {
-        return -1;
+    child.start(program, {});
+    if (!child.waitForStarted(kHangMs)) {
+        return std::nullopt;
     }
-    const QByteArray out = child.readAllStandardOutput();
-    const qsizetype at = out.indexOf("shown=");
-    if (at < 0) {
-        return -1;
+    const std::optional<X11Watch::Times> times = x.Follow(child.processId());
+    ::kill(pid_t(child.processId()), SIGTERM);
+    if (!child.waitForFinished(kHangMs)) {
+        child.kill();
+        child.waitForFinished(kHangMs);
     }
-    const qint64 shown = out.mid(at + 6).trimmed().split('\n').first().toLongLong();
-    return double(shown - started) / 1e6;
+    if (!times) {
+        return std::nullopt;
+    }
+    return Start{double(times->mappedNs - started) / 1e6, double(times->answeredNs - started) / 1e6};
 }
 
-// The copy before ended without closing the file (a kill, a power cut).
-void MarkUncleanEnd(const QString& home) {
-    QFile lock(home + QStringLiteral("/data/Quorvane/Quorvane.lock"));
+X11Watch* g_x11 = nullptr;
+
+// The copy before ended without closing the file (a kill, a power cut): the
+// full check then runs beside the main window, which must come up as soon.
+void MarkUncleanEnd(const QString& data) {
+    QFile lock(data + QStringLiteral("/Quorvane.lock"));
     if (lock.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         lock.write("open\n");
     }
 }
 
-// Second argument 1: each start follows an unclean end, whose full check of
-// the file must not hold the main window back.
+// Arguments: check rows, keywords of the big website (0: none), 1 when each
+// start follows an unclean end.
 void BM_StartUp(benchmark::State& state) {
-    const qint64 rows = state.range(0);
-    const bool unclean = state.range(1) != 0;
-    const QString home = Home(rows);
-    double appMs = 0;
-    double plainMs = 0;
-    double worst = 0;
+    const QString data = DataFolder(state.range(0), state.range(1));
+    const bool unclean = state.range(2) != 0;
+    Start app{}, plain{};
+    double worstFrame = 0;
     int n = 0;
     for (auto _ : state) {
-        const double plain = StartChild("trivial", home);
-        Prepare(home, rows);
+        // Alternated: the plain window, then the program.
+        const std::optional<Start> p = StartOnce(*g_x11, QStringLiteral(QV_PLAIN_WINDOW), QString());
         if (unclean) {
-            MarkUncleanEnd(home);
+            MarkUncleanEnd(data);
         }
-        const double app = StartChild("app", home);
-        if (plain <= 0 || app <= 0) {
-            state.SkipWithError("a child did not show its window");
+        const std::optional<Start> a = StartOnce(*g_x11, QStringLiteral(QV_PROGRAM), data);
+        if (!p || !a) {
+            state.SkipWithError("a program showed no window (is a window manager running?)");
             return;
         }
-        state.SetIterationTime(app / 1000.0);
-        appMs += app;
-        plainMs += plain;
-        worst = std::max(worst, app / plain);
+        state.SetIterationTime(a->frameMs / 1000.0);
+        app.mappedMs += a->mappedMs;
+        app.frameMs += a->frameMs;
+        plain.mappedMs += p->mappedMs;
+        plain.frameMs += p->frameMs;
+        worstFrame = std::max(worstFrame, a->frameMs / p->frameMs);
         ++n;
     }
-    state.counters["app_ms"] = appMs / n;
-    state.counters["plain_window_ms"] = plainMs / n;
-    state.counters["ratio"] = appMs / plainMs;
-    state.counters["worst_ratio"] = worst;
+    state.counters["app_mapped_ms"] = app.mappedMs / n;
+    state.counters["app_frame_ms"] = app.frameMs / n;
+    state.counters["plain_mapped_ms"] = plain.mappedMs / n;
+    state.counters["plain_frame_ms"] = plain.frameMs / n;
+    state.counters["mapped_ratio"] = app.mappedMs / plain.mappedMs;
+    state.counters["frame_ratio"] = app.frameMs / plain.frameMs;
+    state.counters["worst_frame_ratio"] = worstFrame;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const QByteArray mode = qgetenv("QV_BENCH_STARTUP_CHILD");
-    if (mode == "app") {
-        return RunApplicationChild(argc, argv);
-    }
-    if (mode == "trivial") {
-        return RunTrivialChild(argc, argv);
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
     QCoreApplication app(argc, argv);
-    QList<qint64> counts;
-    for (const QByteArray& part : qgetenv("QV_BENCH_STARTUP_ROWS").isEmpty()
-                                      ? QByteArray("0,1000000").split(',')
-                                      : qgetenv("QV_BENCH_STARTUP_ROWS").split(',')) {
-        counts << part.trimmed().toLongLong();
+    X11Watch x11;
+    if (!x11.Connected()) {
+        std::fprintf(stderr, "bench_app_startup: no X server; run it under scripts/desktop-session\n");
+        return 1;
     }
-    for (const qint64 rows : counts) {
+    g_x11 = &x11;
+    const QByteArray files = qEnvironmentVariableIsEmpty("QV_BENCH_STARTUP_ROWS")
+                                 ? QByteArray("0,1000000,10000000,15000000:100000")
+                                 : qgetenv("QV_BENCH_STARTUP_ROWS");
+    for (const QByteArray& part : files.split(',')) {
+        const QList<QByteArray> fields = part.trimmed().split(':');
+        const qint64 rows = fields.value(0).toLongLong();
         for (const int unclean : {0, 1}) {
             if (rows == 0 && unclean) {
                 continue; // a first start has no file to check
             }
             benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp)
-                ->Args({rows, unclean})
+                ->Args({rows, fields.value(1).toLongLong(), unclean})
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(6);
