@@ -25,6 +25,8 @@
 namespace {
 //: Status line of the rank check window; %1: the website's address.
 QV_LOCALIZED(kCheckingStatus, "WNDCheckRank", "Checking %1")
+//: Name a screen reader says for the rank check window's list of what the check did.
+QV_LOCALIZED(kCheckLogName, "WNDCheckRank", "Check Log")
 //: Label before the rank check's speed menu.
 QV_LOCALIZED(kSpeed, "WNDCheckRank", "Speed:")
 QV_LOCALIZED(kFastest05xPauses, "WNDCheckRank", "Fastest (0.5x pauses)")
@@ -70,6 +72,7 @@ QString Plural(int n, const QString& one, const QString& many) {
 WNDCheckRank::WNDCheckRank() {
     SetTitle(mLocalization::kCheckRankings());
     ShowMenuBar(false);
+    AccessibleDialog = true;
     MinWidth = 600;
     MinHeight = 520;
     ApplySizeLimits();
@@ -132,6 +135,8 @@ void WNDCheckRank::BuildControls() {
     LSTWebSites->setRootIsDecorated(false);
     LSTWebSites->setObjectName(QStringLiteral("LSTWebSites"));
     Place(LSTWebSites, 16, 58, 260, 220, LockLeft | LockTop);
+    sitesLabel->setBuddy(LSTWebSites);
+    LSTWebSites->setAccessibleName(sitesLabel->text()); // an item view reads no buddy
 
     auto* enginesLabel = new QLabel(mLocalization::kSearchEngines(), Content());
     Place(enginesLabel, 292, 38, 200, 18);
@@ -147,6 +152,8 @@ void WNDCheckRank::BuildControls() {
     LSTSearchEngines->setHeaderHidden(true);
     LSTSearchEngines->setObjectName(QStringLiteral("LSTSearchEngines"));
     Place(LSTSearchEngines, 292, 58, w - 292 - 16, 220, LockLeft | LockTop | LockRight);
+    enginesLabel->setBuddy(LSTSearchEngines);
+    LSTSearchEngines->setAccessibleName(enginesLabel->text());
     // Tab reads top to bottom: the Select button stands above both lists.
     SetTabOrder({BTNSelectEngines, LSTWebSites, LSTSearchEngines});
 
@@ -156,6 +163,7 @@ void WNDCheckRank::BuildControls() {
     POPQueryTime->addItems(
         {kFastest05xPauses(), kFast08xPauses(), kNormal(), kCareful15xPauses(), kSlow2xPauses(), kSlowest3xPauses()});
     Place(POPQueryTime, 76, 290, 200, 24);
+    speedLabel->setBuddy(POPQueryTime);
     connect(POPQueryTime, &QComboBox::currentIndexChanged, this,
             [this](int row) { Initialize(RankCheckPacing::FactorForRow(row)); });
 
@@ -177,6 +185,7 @@ void WNDCheckRank::BuildControls() {
     LSTLog = new QListWidget(Content());
     LSTLog->setObjectName(QStringLiteral("LSTLog"));
     LSTLog->setUniformItemSizes(true);
+    LSTLog->setAccessibleName(kCheckLogName());
     Place(LSTLog, 16, 380, w - 32, h - 380 - 56, LockLeft | LockTop | LockRight | LockBottom);
 
     LBLStatus = new QLabel(mLocalization::kReady(), Content());

@@ -70,6 +70,9 @@ WNDCrashReporter::WNDCrashReporter(const std::function<void(WNDCrashReporter&)>&
     txtEMail = new TextFieldUndo(details);
     lblSmallBoldInfo[2] = MakeLabel(kWhatWereYouDoingWhen(), details, Bold | Small);
     txtActivity = new TextAreaUndo(details);
+    lblSmallBoldInfo[0]->setBuddy(txtName);
+    lblSmallBoldInfo[1]->setBuddy(txtEMail);
+    lblSmallBoldInfo[2]->setBuddy(txtActivity);
     txtActivity->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtActivity->SetSpellChecking(true);
     lblSmallBlueInfo1 = MakeLabel(kWithoutYourNameEMail(), details, Small | Wrapping);

@@ -128,6 +128,7 @@ WNDImportKeywords::WNDImportKeywords() : rows_(std::make_shared<Rows>()) {
     StaticText1 = new QLabel(kImportingKeywords(), Content());
     StaticText1->setTextFormat(Qt::PlainText);
     Place(StaticText1, 19, 265, 225, 20, LockLeft | LockBottom);
+    StaticText1->setBuddy(ListBox1);
 
     AddMenuHandler(QStringLiteral("FileClose"), [this] { return FileClose_Action(); });
     ListBox1->AddMenuHandler(QStringLiteral("EditSelectAll"), [this] {

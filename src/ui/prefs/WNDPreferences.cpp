@@ -275,6 +275,7 @@ int WNDPreferences::PaneHeight(int pane) const {
 
 WNDPreferences::WNDPreferences() : WindowMenuWindow(nullptr, Qt::Window) {
     SetTitle(kCommonStrings::kPreferences(QString()));
+    AccessibleDialog = true;
     MinimizeButton = false;
     ZoomIcon = false;
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);

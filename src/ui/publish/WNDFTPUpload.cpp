@@ -129,20 +129,29 @@ WNDFTPUpload::WNDFTPUpload() : SmoothWindow(nullptr, Qt::Window) {
     AddRemoveButtons1 = new AddRemoveButtons(c);
     Place(AddRemoveButtons1, 20, 319, 45, 20);
 
-    Place(MakeLabel(kServer(), c), 196, 20, 220, 17);
+    // Each field is named by the label over it (its buddy), as a screen reader reads a form.
+    QLabel* serverLabel = MakeLabel(kServer(), c);
+    Place(serverLabel, 196, 20, 220, 17);
     Place(MakeLabel(kFtp(), c), 196, 42, 36, 22);
     TXTServer = new QLineEdit(c);
     Place(TXTServer, 234, 42, 184, 22);
-    Place(MakeLabel(kUsername(), c), 196, 72, 220, 17);
+    serverLabel->setBuddy(TXTServer);
+    QLabel* nameLabel = MakeLabel(kUsername(), c);
+    Place(nameLabel, 196, 72, 220, 17);
     TXTName = new QLineEdit(c);
     Place(TXTName, 196, 92, 222, 22);
-    Place(MakeLabel(kPassword(), c), 196, 122, 220, 17);
+    nameLabel->setBuddy(TXTName);
+    QLabel* passwordLabel = MakeLabel(kPassword(), c);
+    Place(passwordLabel, 196, 122, 220, 17);
     TXTPass = new QLineEdit(c);
     TXTPass->setEchoMode(QLineEdit::Password);
     Place(TXTPass, 196, 142, 222, 22);
-    Place(MakeLabel(kDirectory(), c), 196, 172, 220, 17);
+    passwordLabel->setBuddy(TXTPass);
+    QLabel* folderLabel = MakeLabel(kDirectory(), c);
+    Place(folderLabel, 196, 172, 220, 17);
     TXTDir = new QLineEdit(c);
     Place(TXTDir, 196, 192, 190, 22);
+    folderLabel->setBuddy(TXTDir);
     BBFTPDir = new QToolButton(c);
     BBFTPDir->setText(QStringLiteral("..."));
     BBFTPDir->setEnabled(false);
@@ -159,9 +168,11 @@ WNDFTPUpload::WNDFTPUpload() : SmoothWindow(nullptr, Qt::Window) {
     help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Place(help, 196, 218, 222, 44);
 
-    Place(MakeLabel(kFileName(), c), 196, 266, 220, 17);
+    QLabel* fileLabel = MakeLabel(kFileName(), c);
+    Place(fileLabel, 196, 266, 220, 17);
     txtfileName = new QLineEdit(Preferences::StringValue(kFileNameKey, QStringLiteral("report.pdf")), c);
     Place(txtfileName, 196, 286, 222, 22);
+    fileLabel->setBuddy(txtfileName);
 
     chkSecure = new QCheckBox(kSecureFTP(), c);
     Place(chkSecure, 196, 316, 222, 20);

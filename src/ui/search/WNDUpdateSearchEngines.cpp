@@ -64,6 +64,7 @@ QString WNDUpdateSearchEngines::SuccessMessage(const QStringList& added) {
 WNDUpdateSearchEngines::WNDUpdateSearchEngines()
     : Window(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     SetTitle(XMLUpdaterStrings::kXMLDialogTitle());
+    AccessibleDialog = true;
     SetSize(442, 217);
     MinWidth = MaxWidth = 442;
     MinHeight = MaxHeight = 217;

@@ -78,6 +78,7 @@ QString WNDCheckNew::TrashFolder() {
 
 WNDCheckNew::WNDCheckNew() {
     SetTitle(CheckVersionStrings::kSoftwareUpdate());
+    AccessibleDialog = true;
     SetSize(563, 350);
     MinWidth = 563;
     MinHeight = 350;
@@ -101,6 +102,7 @@ WNDCheckNew::WNDCheckNew() {
     small.setBold(true);
     s1->setFont(small);
     EditField1 = new QPlainTextEdit(Content());
+    s1->setBuddy(EditField1);
     EditField1->setReadOnly(true);
     EditField1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     EditField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -75,6 +75,7 @@ WNDDownloadUpdate::WNDDownloadUpdate()
     : WindowMenuWindow(nullptr,
                        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint) {
     ZoomIcon = false;
+    AccessibleDialog = true;
     SetTitle(CheckVersionStrings::kUpdatingApp());
     SetSize(379, 111);
     MinWidth = MaxWidth = 379;

@@ -119,6 +119,7 @@ DRWHistory::DRWHistory() {
     LSTHistory->SetColumnWidths(QStringLiteral("20"));
     LSTHistory->ShowHelpTag = true;
     Place(LSTHistory, -1, 20, 280, 263);
+    LSTHistory->setAccessibleName(kRankCheckHistory());
     cScrollHistory = new cScroller(c);
     cScrollHistory->WidgetHeight = 40;
     Place(cScrollHistory, 278, 20, 21, 263);
@@ -128,6 +129,7 @@ DRWHistory::DRWHistory() {
     Place(StaticText1, 8, 26, 100, 20);
     FWLEngines = MakeList(c, 1, kRowHeightDetails);
     Place(FWLEngines, 8, 47, 261, 100);
+    StaticText1->setBuddy(FWLEngines);
     cScrollSE = new cScroller(c);
     cScrollSE->WidgetHeight = 40;
     Place(cScrollSE, 268, 47, 21, 100);
@@ -135,6 +137,7 @@ DRWHistory::DRWHistory() {
     Place(StaticText2, 8, 157, 100, 20);
     FWKeywords = MakeList(c, 1, kRowHeightDetails);
     Place(FWKeywords, 8, 178, 261, 105);
+    StaticText2->setBuddy(FWKeywords);
     cScrollKey = new cScroller(c);
     cScrollKey->WidgetHeight = 40;
     Place(cScrollKey, 268, 178, 21, 105);

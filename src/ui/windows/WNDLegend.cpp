@@ -61,6 +61,7 @@ WNDLegend::WNDLegend() {
     ApplySizeLimits();
 
     LSTCurves = new LegendList(this, Content());
+    LSTCurves->setAccessibleName(kLegend());
     LSTCurves->SetColumnCount(1);
     LSTCurves->SetHasHeading(false);
     LSTCurves->SetScrollBarVertical(false);

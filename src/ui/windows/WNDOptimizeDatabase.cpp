@@ -116,6 +116,9 @@ WNDOptimizeDatabase::WNDOptimizeDatabase()
     Place(EditField1, 216, 182, 51, 22);
     StaticText4 = MakeLabel(kResults(), Content());
     Place(StaticText4, 279, 183, 100, 20);
+    // Read as its line reads: "Keep the top: 5 results".
+    StaticText3->setBuddy(EditField1);
+    EditField1->setAccessibleDescription(kResults());
     StaticText6 = MakeLabel(kWebsite(), Content());
     Place(StaticText6, 115, 215, 100, 20);
     PopupMenu1 = new QComboBox(Content());

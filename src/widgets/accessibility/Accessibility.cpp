@@ -22,8 +22,12 @@ public:
     explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
     QAccessible::Role role() const override {
         const Qt::WindowType type = widget()->windowType();
-        return widget()->isModal() || type == Qt::Dialog || type == Qt::Sheet ? QAccessible::Dialog
-                                                                              : QAccessible::Window;
+        const auto* window = static_cast<const Window*>(widget());
+        const bool modalFrame = window->Frame == Window::FrameModal || window->Frame == Window::FrameMovableModal ||
+                                window->Frame == Window::FrameSheet;
+        return widget()->isModal() || type == Qt::Dialog || type == Qt::Sheet || modalFrame || window->AccessibleDialog
+                   ? QAccessible::Dialog
+                   : QAccessible::Window;
     }
 };
 

@@ -86,6 +86,10 @@ public:
     };
     int Frame = FrameDocument;
     bool MinimizeButton = true;
+    // A screen reader is told the window is a dialog (as a stock QDialog is:
+    // a window the user answers or sets things in and ends with its own
+    // buttons) even while it does not hold the keyboard to itself.
+    bool AccessibleDialog = false;
     bool ZoomIcon = true;
     void Maximize();
     void Minimize();

@@ -209,6 +209,10 @@ QString HISearchField::DescriptiveText() const {
 
 void HISearchField::SetDescriptiveText(const QString& text) {
     if (view_) {
+        // The field is named by the caption it shows, unless its window named it.
+        if (view_->accessibleName().isEmpty() || view_->accessibleName() == view_->placeholderText()) {
+            view_->setAccessibleName(text);
+        }
         view_->setPlaceholderText(text);
     }
 }

@@ -1,6 +1,7 @@
 // Every window and dialog of the program, opened in turn, asked through Qt's
-// accessibility layer as a screen reader asks: each window has a name, and
-// every button it shows (icon-only and drawn ones included) says what it does.
+// accessibility layer as a screen reader asks: each window has a name, every
+// button it shows (icon-only and drawn ones included) says what it does, and
+// every field and list is named by its caption.
 
 #include "AccessFixture.h"
 #include "EveryWindow.h"
@@ -39,6 +40,22 @@
 
 namespace {
 
+// The controls a user types in or picks from, which Qt names by the label
+// that captions them.
+bool IsFieldRole(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::EditableText:
+    case QAccessible::ComboBox:
+    case QAccessible::SpinBox:
+    case QAccessible::List:
+    case QAccessible::Table:
+    case QAccessible::Tree:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsButtonRole(QAccessible::Role role) {
     switch (role) {
     case QAccessible::Button:
@@ -62,7 +79,7 @@ struct Spoken {
 };
 
 // The window's interface and every interface under it that the user sees.
-void Walk(QAccessibleInterface* node, const QString& path, QStringList& unnamed, QList<Spoken>& buttons,
+void Walk(QAccessibleInterface* node, const QString& path, QStringList& unnamed, QList<Spoken>& buttons, bool fields,
           int depth = 0) {
     if (!node || !node->isValid() || depth > 40 || node->state().invisible) {
         return;
@@ -72,7 +89,7 @@ void Walk(QAccessibleInterface* node, const QString& path, QStringList& unnamed,
     const QString here = path + QLatin1Char('/') +
                          (widget ? QString::fromLatin1(widget->metaObject()->className()) : QStringLiteral("part")) +
                          (widget && !widget->objectName().isEmpty() ? QLatin1Char(':') + widget->objectName() : "");
-    if (IsButtonRole(node->role()) && name.isEmpty()) {
+    if ((IsButtonRole(node->role()) || (fields && IsFieldRole(node->role()))) && name.isEmpty()) {
         unnamed << here;
     }
     if (IsButtonRole(node->role()) && !name.isEmpty()) {
@@ -89,7 +106,7 @@ void Walk(QAccessibleInterface* node, const QString& path, QStringList& unnamed,
         return;
     }
     for (int i = 0; i < node->childCount(); ++i) {
-        Walk(node->child(i), here, unnamed, buttons, depth + 1);
+        Walk(node->child(i), here, unnamed, buttons, fields, depth + 1);
     }
 }
 
@@ -100,8 +117,9 @@ protected:
         answerOK = false;
     }
 
-    // Every window open now: its name, and its buttons' names.
-    void LookAtOpenWindows(const QString& what) {
+    // Every window open now: its name, its buttons' names and, with fields,
+    // its fields' and lists' names.
+    void LookAtOpenWindows(const QString& what, bool fields = true) {
         qvtest::Pump(10);
         for (Window* w : Window::AllWindows()) {
             if (!w->isVisible()) {
@@ -115,7 +133,7 @@ protected:
                 << what.toStdString() << ": " << title.toStdString() << " is no window to a screen reader";
             QStringList unnamed;
             QList<Spoken> buttons;
-            Walk(iface, title, unnamed, buttons);
+            Walk(iface, title, unnamed, buttons, fields);
             EXPECT_EQ(unnamed.join('\n').toStdString(), std::string()) << what.toStdString();
             // Two buttons of a window share a name only when they show the same caption.
             QStringList shared;
@@ -135,7 +153,7 @@ protected:
     // A sheet runs modally: looked at while it shows, then dismissed.
     void LookAtSheet(const QString& what, Window* sheet, const std::function<void()>& show) {
         QTimer::singleShot(20, sheet, [this, what, sheet] {
-            LookAtOpenWindows(what);
+            LookAtOpenWindows(what, false);
             sheet->hide();
         });
         show();
@@ -174,7 +192,7 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
 
     for (int pane = 0; pane < WNDPreferences::Get()->PagePanel1->count(); ++pane) {
         WNDPreferences::Get()->Show(pane);
-        LookAtOpenWindows(QStringLiteral("preferences pane %1").arg(pane));
+        LookAtOpenWindows(QStringLiteral("preferences pane %1").arg(pane), false);
     }
     WNDPreferences::Get()->CloseWindowNow(true);
 
@@ -182,7 +200,7 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
     WNDReports* reports = WNDReports::Peek();
     ASSERT_NE(reports, nullptr);
     reports->TMRReDoScan->stop();
-    LookAtOpenWindows(QStringLiteral("reports"));
+    LookAtOpenWindows(QStringLiteral("reports"), false);
     LookAtSheet(QStringLiteral("report options"), WNDReportOptions::Get(),
                 [reports] { WNDReportOptions::Get()->ShowMe(reports, nullptr); });
     LookAtSheet(QStringLiteral("report name"), WNDAskReportName::Get(),
@@ -192,7 +210,7 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
     LookAtSheet(QStringLiteral("variables"), WNDVariables::Get(),
                 [reports] { WNDVariables::Get()->ShowMe(nullptr, reports); });
     WNDAddressBook::Get();
-    LookAtOpenWindows(QStringLiteral("address book"));
+    LookAtOpenWindows(QStringLiteral("address book"), false);
     reports->SetSaved(); // closing asks nothing
     CloseAll();
 }
@@ -259,4 +277,37 @@ TEST_F(NamesFixture, TheDrawnBarsAreNamedByTheirPanes) {
         EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), listName.toStdString()) << what;
     }
     compare->CloseWindowNow(true);
+}
+
+// The windows the user answers or sets things in and ends with their own
+// buttons are dialogs to a screen reader, as a stock QDialog is; the main
+// window and the floating panels are windows.
+TEST_F(NamesFixture, DialogsAreToldAsDialogs) {
+    WNDMain* main = OpenSeeded();
+    AddEngines();
+    WNDCheckRank::Get()->ShowMe(main, alpha);
+    WNDPreferences::Get()->Show(0);
+    WNDCheckNew::Get();
+    WNDDownloadUpdate::Get();
+    WNDOptimizeDatabase::Get();
+    DRWHistory::Get();
+    qvtest::Pump(10);
+    const struct {
+        QWidget* window;
+        QAccessible::Role role;
+    } windows[] = {
+        {main, QAccessible::Window},
+        {WNDCheckRank::Get(), QAccessible::Dialog},
+        {WNDPreferences::Get(), QAccessible::Dialog},
+        {WNDCheckNew::Get(), QAccessible::Dialog},
+        {WNDDownloadUpdate::Get(), QAccessible::Dialog},
+        {WNDOptimizeDatabase::Get(), QAccessible::Dialog},
+        {DRWHistory::Get(), QAccessible::Window},
+    };
+    for (const auto& [window, role] : windows) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), role) << window->windowTitle().toStdString();
+    }
+    CloseAll();
 }
