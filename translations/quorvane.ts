@@ -2450,6 +2450,12 @@ They may be older than the ones on the server; you can update again later from t
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
+    <message id="WNDCheckRank.kCheckLogName">
+        <source>Check Log</source>
+        <extracomment>Name a screen reader says for the rank check window&apos;s list of what the check did.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
+    </message>
     <message id="WNDCheckRank.kSpeed">
         <source>Speed:</source>
         <extracomment>Label before the rank check&apos;s speed menu.</extracomment>

@@ -158,8 +158,10 @@ protected:
         return reading;
     }
 
+    // The window as a screen reader finds it: a frame, or a dialog.
     QJsonObject Frame(const Reading& r, QWidget* window) {
-        return Named(r.app, QStringLiteral("frame"), window->windowTitle());
+        const QJsonObject frame = Named(r.app, QStringLiteral("frame"), window->windowTitle());
+        return frame.isEmpty() ? Named(r.app, QStringLiteral("dialog"), window->windowTitle()) : frame;
     }
 };
 
@@ -234,6 +236,7 @@ TEST_F(DesktopAtSpi, CheckAndPreferencesWindowsAreNamedThroughout) {
 
     const QJsonObject checkFrame = Frame(r, check);
     ASSERT_FALSE(checkFrame.isEmpty()) << check->windowTitle().toStdString();
+    EXPECT_EQ(checkFrame.value("role").toString().toStdString(), "dialog");
     EXPECT_EQ(UnnamedButtons(checkFrame), QStringList());
     const QJsonObject start = Named(checkFrame, QStringLiteral("push button"), check->BTNCheck->text());
     EXPECT_FALSE(start.isEmpty());
@@ -246,6 +249,7 @@ TEST_F(DesktopAtSpi, CheckAndPreferencesWindowsAreNamedThroughout) {
 
     const QJsonObject prefsFrame = Frame(r, prefs);
     ASSERT_FALSE(prefsFrame.isEmpty()) << prefs->windowTitle().toStdString();
+    EXPECT_EQ(prefsFrame.value("role").toString().toStdString(), "dialog");
     EXPECT_EQ(UnnamedButtons(prefsFrame), QStringList());
     EXPECT_FALSE(Find(prefsFrame, [](const QJsonObject& n) { return n.value("role") == "tool bar"; }).isEmpty());
 
@@ -401,9 +405,10 @@ TEST_F(DesktopAtSpi, OneFocusEventForEachMoveAndACheckedEventForEachToggle) {
     views->setFocus(Qt::TabFocusReason);
     DrawnKeys::SetCurrentPart(views, graph);
     ASSERT_TRUE(ear.Sync());
-    // Pressed as a click or a screen reader's press presses it.
-    DrawnParts::Press(views, graph);
-    ASSERT_TRUE(DrawnParts::Of(views).value(graph).checked);
+    // The accessibility bridge hands each key to the screen reader's
+    // registry before the program gets it: the press comes a turn later.
+    QTest::keyClick(views, Qt::Key_Space);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return DrawnParts::Of(views).value(graph).checked; }));
     views->repaint();
     ASSERT_TRUE(ear.Sync());
     QString error;
