@@ -383,6 +383,7 @@ TEST_F(DesktopAtSpi, OneFocusEventForEachMoveAndACheckedEventForEachToggle) {
     ASSERT_GE(shown.size(), 2);
     results->setFocus(Qt::TabFocusReason);
     results->SetListIndex(0);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return results->hasFocus(); }));
     GradientCanvas* views = w->GradientCanvas1;
     const QList<DrawnPart> parts = DrawnParts::Of(views);
     int graph = -1;
@@ -417,7 +418,12 @@ TEST_F(DesktopAtSpi, OneFocusEventForEachMoveAndACheckedEventForEachToggle) {
 
     const QString table = results->accessibleName();
     const QStringList focused = Focused(events);
-    const QStringList cells = focused.filter(table + ' ');
+    QStringList cells = focused.filter(table + ' ');
+    // The cell the keyboard was on before the moves may be told once as the
+    // window settles; each move is told once.
+    if (cells.value(0) == table + QStringLiteral(" 0,%1").arg(shown[0])) {
+        cells.removeFirst();
+    }
     EXPECT_EQ(cells.join(" | ").toStdString(),
               QStringLiteral("%1 1,%2 | %1 1,%3").arg(table).arg(shown[0]).arg(shown[1]).toStdString())
         << "all focus events: " << focused.join(" | ").toStdString()
