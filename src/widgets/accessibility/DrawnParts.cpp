@@ -159,6 +159,14 @@ QList<DrawnPart> HeadingParts(const cListHeaders& bar) {
         left += w;
         if (w > 0) {
             parts.append(p);
+        } else if (list->SpokenHeadings.contains(c) && !parts.isEmpty()) {
+            // A heading its owner paints over the column before it (at its
+            // right end): the right half of that column's heading is its own.
+            QRect& before = parts.last().rect;
+            p.rect = QRect(before.center().x() + 1, 0, before.right() - before.center().x(), bar.height());
+            before.setRight(before.center().x());
+            p.enabled = false;
+            parts.append(p);
         }
     }
     return parts;

@@ -106,7 +106,7 @@ TEST_F(ReadAsPainted, ListsReadWhatTheirCellsAndHeadingsShow) {
     for (int i = 0; i < headings->childCount(); ++i) {
         heard << headings->child(i)->text(QAccessible::Name);
     }
-    EXPECT_EQ(heard.join(QLatin1Char('|')).toStdString(), "Keywords");
+    EXPECT_EQ(heard.join(QLatin1Char('|')).toStdString(), "Keywords|Visitors");
     QAccessibleTableInterface* keywords = QAccessible::queryAccessibleInterface(w->LSTKeyWORDS)->tableInterface();
     ASSERT_NE(keywords, nullptr);
     ASSERT_EQ(keywords->columnCount(), 2);
