@@ -4,6 +4,7 @@
 #include "db/FilterCondition.h"
 #include "db/RankDB.h"
 #include "runtime/Localization.h"
+#include "runtime/ReadingOrder.h"
 
 #include <QLoggingCategory>
 #include <QSet>
@@ -89,6 +90,21 @@ const QSet<QString>& QueryColumns() {
 
 bool IsQueryColumn(const QString& name) {
     return QueryColumns().contains(name.trimmed().toLower());
+}
+
+// A query column to sort by, in a direction ("ASC", "DESC" or "" for the
+// default): words as people read them, texts that read the same (differing
+// in letter case only) then by their stored text, so that the order is total
+// and identical texts stay together; numbers and dates by their values.
+QString SortTerm(const QString& column, const QString& direction) {
+    static const QSet<QString> words = {"title", "foundurl", "keyword", "name", "url", "country"};
+    const QString name = column.trimmed();
+    const QString plain = direction.isEmpty() ? name : name + QLatin1Char(' ') + direction;
+    if (!words.contains(name.section(QLatin1Char('.'), -1).toLower())) {
+        return plain;
+    }
+    return name + QStringLiteral(" COLLATE ") + QLatin1String(ReadingOrder::kSqlCollation) +
+           (direction.isEmpty() ? QString() : QLatin1Char(' ') + direction) + QLatin1Char(',') + plain;
 }
 
 } // namespace
@@ -572,7 +588,7 @@ BoundSQL RankDB::ResultsSQL(const ResultsQuery& q, EngineTerm engine) const {
         if (!IsQueryColumn(words[0]) || (words.size() > 1 && !withDirection) || words.size() > 2) {
             return fail(kResultsCannotBeSorted().arg(part.trimmed()));
         }
-        suffix << words.join(QLatin1Char(' ')).trimmed();
+        suffix << SortTerm(words[0], words.size() > 1 ? words[1] : QString());
     }
     // The plan must not depend on statistics. A few chosen keywords (a click)
     // read their own rows by the keyword index, the website's term kept out
@@ -623,7 +639,7 @@ BoundSQL RankDB::ResultsSQL(const ResultsQuery& q, EngineTerm engine) const {
     // Within an engine's part the engine's name is the same on every row.
     QStringList order;
     if (engine == EngineTerm::None) {
-        order << q.orderColumn.trimmed() + QLatin1Char(' ') + direction;
+        order << SortTerm(q.orderColumn, direction);
     }
     order << suffix;
     // Rows equal in every sort column come in the order they were stored,
@@ -674,8 +690,8 @@ std::optional<RankDB::ResultsByEngine> RankDB::GetSQLToDisplayResultsByEngine(co
     const QString direction =
         q.direction.trimmed().toUpper() == QLatin1String("DESC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
     parts.engines = QStringLiteral("SELECT count(*),min(id),json_group_array(id) FROM searchengines GROUP BY name "
-                                   "ORDER BY name ") +
-                    direction;
+                                   "ORDER BY ") +
+                    SortTerm(QStringLiteral("name"), direction);
     return parts;
 }
 

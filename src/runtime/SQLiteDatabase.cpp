@@ -1,6 +1,7 @@
 #include "runtime/SQLiteDatabase.h"
 
 #include "runtime/Localization.h"
+#include "runtime/ReadingOrder.h"
 #include "runtime/SQLiteCheckpoints.h"
 #include "runtime/Thread.h"
 
@@ -78,6 +79,14 @@ bool ContainsAsciiLower(const char* text, int size, const QByteArray& part) {
         }
     }
     return false;
+}
+
+// The collation "reading": texts in the order people read them, by the
+// connection's own collator (a connection is used by one thread at a time).
+int ReadingCompare(void* collator, int sizeA, const void* a, int sizeB, const void* b) {
+    return ReadingOrder::CompareUtf8(*static_cast<const QCollator*>(collator),
+                                     std::string_view(static_cast<const char*>(a), size_t(sizeA)),
+                                     std::string_view(static_cast<const char*>(b), size_t(sizeB)));
 }
 
 void FoldedContains(sqlite3_context* context, int, sqlite3_value** args) {
@@ -520,6 +529,11 @@ bool SQLiteDatabase::Open(int flags) {
     sqlite3_busy_timeout(db_, 3000);
     sqlite3_create_function_v2(db_, "folded_contains", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                nullptr, FoldedContains, nullptr, nullptr, nullptr);
+    auto collator = std::make_unique<QCollator>(ReadingOrder::Make());
+    if (sqlite3_create_collation_v2(db_, ReadingOrder::kSqlCollation, SQLITE_UTF8, collator.get(), ReadingCompare,
+                                    [](void* c) { delete static_cast<QCollator*>(c); }) == SQLITE_OK) {
+        collator.release(); // the connection's now
+    }
     if (!readOnly_) {
         // The check history is the user's own: the file is readable by its owner
         // only (SQLite gives the -wal and -shm files the same mode).

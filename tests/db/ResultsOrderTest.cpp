@@ -1,18 +1,23 @@
 // The results table's rows come from a reader on a thread of its own, by the
 // check's engines one name after the other where the table is ordered by the
-// engine: whichever way they are read, the rows and their order are exactly
-// those of the plain sorted statement the table has always been filled from,
-// run by the sqlite3 tool on the same file as it was before the reading
-// indexes were added. The check is shaped to catch a wrong part: engines
-// sharing a name, names differing in letter case only, an engine without a
-// name, rows of unknown engines and keywords, ties on every sort column and
-// rows stored in an order unrelated to keyword or rank.
+// engine: whichever way they are read, the rows are exactly those the sqlite3
+// tool reads from the same file as it was before the reading indexes were
+// added, in the table's order: engine names and keywords as people read them
+// (those that read the same by their stored text), numbers by value, then the
+// order the rows were stored in. The check is shaped to catch a wrong part:
+// engines sharing a name, names differing in letter case only, an engine
+// without a name, rows of unknown engines and keywords, ties on every sort
+// column, keywords whose numbers sort by value, and rows stored in an order
+// unrelated to keyword or rank.
 
 #include "DbTestSupport.h"
 #include "db/DBGlobals.h"
 #include "db/ResultsStream.h"
+#include "runtime/ReadingOrder.h"
 
 #include <QFile>
+#include <QHash>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -79,62 +84,60 @@ TEST(ResultsOrder, EveryRowInTheOrderOfThePlainSortedStatement) {
     struct Case {
         const char* name;
         std::function<void(ResultsQuery&)> choose;
-        // The statement as the table has always run it: its condition (the
-        // sqlite3 tool's own words for the search and the chosen keywords)
-        // and its order.
+        // The statement's condition in the sqlite3 tool's own words (for the
+        // search and the chosen keywords).
         const char* where;
-        const char* order;
         bool byEngine;
     };
     const Case cases[] = {
-        {"the website's own, by engine", [](ResultsQuery&) {}, "checks.urlId=1 AND Found=1", "name ASC,rank", true},
+        {"the website's own, by engine", [](ResultsQuery&) {}, "checks.urlId=1 AND Found=1", true},
         {"the website's own, engines descending", [](ResultsQuery& q) { q.direction = QStringLiteral("DESC"); },
-         "checks.urlId=1 AND Found=1", "name DESC,rank", true},
+         "checks.urlId=1 AND Found=1", true},
         {"every result, by engine",
          [](ResultsQuery& q) {
              q.allResults = true;
              q.orderSuffix = QStringLiteral(",keywordid");
          },
-         "checks.urlId=1", "name ASC,keywordid", true},
+         "checks.urlId=1", true},
         {"every result, engines descending",
          [](ResultsQuery& q) {
              q.allResults = true;
              q.direction = QStringLiteral("DESC");
              q.orderSuffix = QStringLiteral(",keywordid");
          },
-         "checks.urlId=1", "name DESC,keywordid", true},
+         "checks.urlId=1", true},
         {"many keywords chosen",
          [&](ResultsQuery& q) {
              q.allResults = true;
              q.orderSuffix = QStringLiteral(",keywordid");
              q.keywordIds = many;
          },
-         "checks.urlId=1 AND +checks.keywordId BETWEEN 5 AND 300", "name ASC,keywordid", true},
+         "checks.urlId=1 AND +checks.keywordId BETWEEN 5 AND 300", true},
         {"a search",
          [](ResultsQuery& q) {
              q.searchColumn = QStringLiteral("title");
              q.searchText = QStringLiteral("PAGE 1");
          },
-         "checks.urlId=1 AND instr(lower(title), 'page 1') AND Found=1", "name ASC,rank", false},
+         "checks.urlId=1 AND instr(lower(title), 'page 1') AND Found=1", false},
         {"a saved filter's condition", [](ResultsQuery& q) { q.filterCondition = QStringLiteral("rank<5"); },
-         "checks.urlId=1 AND (rank<5) AND Found=1", "name ASC,rank", false},
+         "checks.urlId=1 AND (rank<5) AND Found=1", false},
         {"the older check", [](ResultsQuery& q) { q.date = QString::fromLatin1(kOrderOlder); },
-         "checks.urlId=1 AND Found=1", "name ASC,rank", true},
+         "checks.urlId=1 AND Found=1", true},
         {"sorted by keyword: the whole check sorted",
          [](ResultsQuery& q) {
              q.orderColumn = QStringLiteral("keyword");
              q.allResults = true;
              q.orderSuffix = QStringLiteral(",keywordid");
          },
-         "checks.urlId=1", "keyword ASC,keywordid", false},
+         "checks.urlId=1", false},
         {"sorted by rank, descending",
          [](ResultsQuery& q) {
              q.orderColumn = QStringLiteral("rank");
              q.direction = QStringLiteral("DESC");
          },
-         "checks.urlId=1 AND Found=1", "rank DESC,rank", false},
+         "checks.urlId=1 AND Found=1", false},
         {"a few keywords, by their own index", [&](ResultsQuery& q) { q.keywordIds = many.mid(0, 10); },
-         "+checks.urlId=1 AND checks.keywordId BETWEEN 5 AND 14 AND Found=1", "name ASC,rank", false},
+         "+checks.urlId=1 AND checks.keywordId BETWEEN 5 AND 14 AND Found=1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,31 +150,101 @@ TEST(ResultsOrder, EveryRowInTheOrderOfThePlainSortedStatement) {
         const QString groupColumn = q.orderColumn;
         q.columns = QStringLiteral("checks.id,") + groupColumn;
 
+        // The rows as the sqlite3 tool reads them, unsorted, with what they
+        // sort by: the group column (engine names and keywords as people
+        // read them, then by their stored text), the tail column, then the
+        // order they were stored in.
+        const QString tail = q.orderSuffix.mid(1);
         const QString statement =
-            QStringLiteral("SELECT checks.id, %1 FROM checks JOIN searchengines ON checks.seId=searchengines.id JOIN "
-                           "keywords ON checks.keywordId=keywords.id WHERE %2 AND dateChecked='%3' "
-                           "ORDER BY %4")
-                .arg(groupColumn, QString::fromLatin1(c.where), q.date, QString::fromLatin1(c.order));
-        const QStringList expected = dbtest::Sqlite3(f.before, statement).split(QLatin1Char('\n'));
+            QStringLiteral("SELECT checks.id, %1, %1 IS NULL, %2, %2 IS NULL FROM checks JOIN searchengines ON "
+                           "checks.seId=searchengines.id JOIN keywords ON checks.keywordId=keywords.id WHERE %3 AND "
+                           "dateChecked='%4'")
+                .arg(groupColumn, tail, QString::fromLatin1(c.where), q.date);
+        struct Sorted {
+            QString group;
+            bool groupNull = false;
+            qint64 tail = 0;
+            bool tailNull = false;
+        };
+        QHash<QString, Sorted> by;
+        QStringList expected;
+        for (const QString& line : dbtest::Sqlite3(f.before, statement).split(QLatin1Char('\n'))) {
+            const QStringList v = line.split(QLatin1Char('|'));
+            ASSERT_EQ(v.size(), 5) << line.toStdString();
+            by.insert(v[0], {v[1], v[2] == QLatin1String("1"), v[3].toLongLong(), v[4] == QLatin1String("1")});
+            expected << v[0] + QLatin1Char('|') + v[1];
+        }
         ASSERT_GT(expected.size(), 20);
+        const bool words = groupColumn != QLatin1String("rank");
+        const int sign = q.direction == QLatin1String("DESC") ? -1 : 1;
+        // A few chosen keywords are read by their own index: rows equal in
+        // every sort column come in no promised order.
+        const bool idBreaksTies = q.keywordIds.isEmpty() || q.keywordIds.size() > 10;
+        const auto three = [](qint64 a, qint64 b) { return a < b ? -1 : (a > b ? 1 : 0); };
+        const auto compare = [&](const QString& a, const QString& b) {
+            const QString ida = a.section(QLatin1Char('|'), 0, 0);
+            const QString idb = b.section(QLatin1Char('|'), 0, 0);
+            const Sorted x = by.value(ida);
+            const Sorted y = by.value(idb);
+            int order = 0;
+            if (x.groupNull != y.groupNull) {
+                order = x.groupNull ? -1 : 1; // NULL first
+            } else if (words) {
+                order = ReadingOrder::Compare(x.group, y.group);
+                if (order == 0) {
+                    order = x.group.compare(y.group);
+                }
+            } else {
+                order = three(x.group.toLongLong(), y.group.toLongLong());
+            }
+            if (order != 0) {
+                return sign * order;
+            }
+            if (x.tailNull != y.tailNull) {
+                return x.tailNull ? -1 : 1;
+            }
+            if (x.tail != y.tail) {
+                return three(x.tail, y.tail);
+            }
+            return idBreaksTies ? three(ida.toLongLong(), idb.toLongLong()) : 0;
+        };
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const QString& a, const QString& b) { return compare(a, b) < 0; });
+        // Rows the order leaves tied may come either way, the rest exactly.
+        const auto same = [&](const QStringList& got) {
+            if (got.size() != expected.size()) {
+                return ::testing::AssertionFailure() << got.size() << " rows, not " << expected.size();
+            }
+            QStringList a = got;
+            QStringList b = expected;
+            a.sort();
+            b.sort();
+            if (a != b) {
+                return ::testing::AssertionFailure() << "other rows";
+            }
+            for (qsizetype i = 0; i < got.size(); ++i) {
+                if (got[i] != expected[i] && compare(got[i], expected[i]) != 0) {
+                    return ::testing::AssertionFailure()
+                           << "row " << i << ": " << got[i].toStdString() << " for " << expected[i].toStdString();
+                }
+            }
+            return ::testing::AssertionSuccess();
+        };
 
         const std::optional<RankDB::ResultsByEngine> parts = db.GetSQLToDisplayResultsByEngine(q);
         EXPECT_EQ(parts.has_value(), c.byEngine);
         std::unique_ptr<ResultsStream> stream =
             parts ? std::make_unique<ResultsStream>(db.DataBaseFile, *parts)
                   : std::make_unique<ResultsStream>(db.DataBaseFile, db.GetSQLToDisplayResults(q));
-        const QStringList got = dbtest::StreamedRows(*stream);
-        ASSERT_EQ(got.size(), expected.size());
-        for (qsizetype i = 0; i < got.size(); ++i) {
-            ASSERT_EQ(got[i], expected[i]) << "row " << i;
-        }
+        EXPECT_TRUE(same(dbtest::StreamedRows(*stream)));
         // The one statement, read at once on the database's connection, agrees.
         std::unique_ptr<RecordSet> rs = db.SQLSelect(db.GetSQLToDisplayResults(q));
         ASSERT_TRUE(rs);
-        ASSERT_EQ(rs->RecordCount(), expected.size());
-        for (qsizetype i = 0; i < expected.size(); i += 97) {
-            EXPECT_EQ(QString::number(rs->Int64At(i, 1)), expected[i].section(QLatin1Char('|'), 0, 0)) << i;
+        QStringList atOnce;
+        for (qsizetype i = 0; i < rs->RecordCount(); ++i) {
+            atOnce << QString::number(rs->Int64At(i, 1)) + QLatin1Char('|') + rs->TextAt(i, 2);
         }
+        EXPECT_TRUE(same(atOnce));
     }
 }
 

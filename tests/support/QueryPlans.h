@@ -51,8 +51,11 @@ inline QStringList PlanOf(const QString& file, const QString& sql) {
     // The sqlite3 tool does not know the program's own SQL functions; a
     // built-in one of the same arity stands in, which plans alike (a function
     // of a column never picks an index).
+    // Nor its collation: NOCASE stands in, which no index of ours has either
+    // (an order by it is sorted, never read from an index), so it plans alike.
     QString planned = sql;
     planned.replace(QStringLiteral("folded_contains("), QStringLiteral("instr("));
+    planned.replace(QStringLiteral("COLLATE reading"), QStringLiteral("COLLATE NOCASE"));
     RunProgram(RequireTool(QStringLiteral("sqlite3")),
                {QStringLiteral("-readonly"), file, QStringLiteral("EXPLAIN QUERY PLAN ") + planned}, &out, &err);
     QStringList steps;

@@ -9,6 +9,7 @@
 #include "prefs/Preferences.h"
 #include "prefs/TransportableDictionary.h"
 #include "runtime/Dialogs.h"
+#include "runtime/ReadingOrder.h"
 #include "ui/competitors/CompetitorAnalyses.h"
 #include "ui/competitors/WNDAdvancedCompare.h"
 #include "ui/windows/WNDAskWindow.h"
@@ -23,7 +24,6 @@
 #include "widgets/platform/MacMenu.h"
 #include "widgets/shell/MenuAccessors.h"
 
-#include <QCollator>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 //: Heading of the competitor window's list of websites.
@@ -273,16 +274,12 @@ void WNDCompareGraph::CreateControls() {
         QStringList names;
         QList<qint64> ids;
         db->GetSearchEngines(names, ids, QString(), QStringLiteral("name"));
-        // By name as the user reads them (letter case and accents aside).
+        // By name as the user reads them.
         QList<qsizetype> order;
         for (qsizetype i = 0; i < names.size() && i < ids.size(); ++i) {
             order << i;
         }
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        collator.setNumericMode(true);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](qsizetype a, qsizetype b) { return collator.compare(names.at(a), names.at(b)) < 0; });
+        ReadingOrder::SortBy(order.begin(), order.end(), [&names](qsizetype i) { return names.at(i); });
         for (qsizetype i : order) {
             PopSearchEngines->AddRow(names.at(i), QVariant::fromValue(ids.at(i)));
         }
@@ -655,13 +652,18 @@ void WNDCompareGraph::GetKeywordsForSelectedWebsites() {
         if (!db) {
             continue;
         }
+        // A website's keywords as people read them.
+        std::vector<std::pair<QString, qint64>> keywords;
         db->ReadKeywordsForURL(LSTWebsites->GetIDForRow(row), QString(), std::numeric_limits<qint64>::min(),
-                               std::numeric_limits<qsizetype>::max(), [&](qint64 id, const QString& keyword, int) {
-                                   LSTKeywords->AddTaggedRow(keyword, QVariant::fromValue(id));
-                                   if (CheckedKeywords.value(id, false)) {
-                                       LSTKeywords->SetCellCheck(LSTKeywords->LastIndex(), 0, true);
-                                   }
-                               });
+                               std::numeric_limits<qsizetype>::max(),
+                               [&](qint64 id, const QString& keyword, int) { keywords.emplace_back(keyword, id); });
+        ReadingOrder::SortBy(keywords.begin(), keywords.end(), [](const auto& k) { return k.first; });
+        for (const auto& [keyword, id] : keywords) {
+            LSTKeywords->AddTaggedRow(keyword, QVariant::fromValue(id));
+            if (CheckedKeywords.value(id, false)) {
+                LSTKeywords->SetCellCheck(LSTKeywords->LastIndex(), 0, true);
+            }
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/AppRegistry.h"
 #include "runtime/FontTable.h"
 #include "runtime/Localization.h"
+#include "runtime/ReadingOrder.h"
 #include "widgets/controls/FWListbox.h"
 #include "widgets/controls/FWPushbutton.h"
 #include "widgets/controls/WindowTransition.h"
@@ -17,7 +18,6 @@
 #include "widgets/controls/canvasbutton.h"
 
 #include <QApplication>
-#include <QCollator>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
@@ -77,10 +77,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text) {
 // The texts as people read them in the user's language (letter case and
 // accents where a reader expects them, numbers by value), not by code point.
 QStringList InReadingOrder(QStringList texts) {
-    QCollator collator{QLocale()};
-    collator.setNumericMode(true);
-    std::stable_sort(texts.begin(), texts.end(),
-                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    ReadingOrder::Sort(texts);
     return texts;
 }
 

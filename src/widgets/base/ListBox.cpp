@@ -2,6 +2,7 @@
 
 #include "runtime/FontTable.h"
 #include "runtime/Graphics.h"
+#include "runtime/ReadingOrder.h"
 #include "runtime/RuntimeException.h"
 #include "widgets/base/ListBoxColumns.h"
 
@@ -937,30 +938,28 @@ void ListBox::Sort(const std::function<void()>& pause) {
         return;
     }
     EndEditing(true);
-    // A sort of many thousand rows makes millions of comparisons: each text
-    // is folded to one letter case once, when it is first compared, and the
-    // folded texts are compared as they are. Rows of a model are compared by
-    // the model when it can, without a text of their own.
+    // A sort of many thousand rows makes millions of comparisons: each text's
+    // sort key (the order people read texts in) is made once, when the text is
+    // first compared, and the keys are compared as they are. Rows of a model
+    // are compared by the model when it can, without a text of their own.
     const bool viaModel = model_ != nullptr;
-    std::vector<QString> folded(viaModel ? 0 : rows_.size());
-    std::vector<bool> isFolded(viaModel ? 0 : rows_.size(), false);
-    std::unordered_map<int, QString> foldedSome;
-    auto text = [&](int row) -> const QString& {
+    const QCollator& collator = ReadingOrder::Collator();
+    std::vector<std::optional<QCollatorSortKey>> keys(viaModel ? 0 : rows_.size());
+    std::unordered_map<int, QCollatorSortKey> someKeys;
+    auto key = [&](int row) -> const QCollatorSortKey& {
         if (viaModel) {
-            auto it = foldedSome.find(row);
-            if (it == foldedSome.end()) {
-                it = foldedSome.emplace(row, Cell(row, col).toCaseFolded()).first;
+            auto it = someKeys.find(row);
+            if (it == someKeys.end()) {
+                it = someKeys.emplace(row, collator.sortKey(Cell(row, col))).first;
             }
             return it->second;
         }
-        if (!isFolded[row]) {
+        if (!keys[row]) {
             const Row& r = rows_[row];
-            if (r.own && col < static_cast<int>(r.own->cells.size())) {
-                folded[row] = r.own->cells[col].text.toCaseFolded();
-            }
-            isFolded[row] = true;
+            keys[row] = collator.sortKey(r.own && col < static_cast<int>(r.own->cells.size()) ? r.own->cells[col].text
+                                                                                              : QString());
         }
-        return folded[row];
+        return *keys[row];
     };
     // After a pause in which the rows changed, the comparisons no longer read
     // them (any consistent answer does): the order is thrown away.
@@ -986,10 +985,7 @@ void ListBox::Sort(const std::function<void()>& pause) {
             if (byModel) {
                 result = *byModel;
             } else {
-                const QString& x = text(a);
-                const QString& y = text(b);
-                result = std::u16string_view(reinterpret_cast<const char16_t*>(x.utf16()), x.size())
-                             .compare(std::u16string_view(reinterpret_cast<const char16_t*>(y.utf16()), y.size()));
+                result = key(a).compare(key(b));
             }
         }
         return dir * result < 0;

@@ -331,7 +331,8 @@ public:
     int ColumnSortDirection(int column) const;
     void SetColumnSortDirection(int column, int direction);
     // Sorts the rows by SortedColumn in its direction (CompareRows first, then
-    // the texts without regard to case); folders keep their children below them.
+    // the model's CompareCells, then the texts in the order people read them,
+    // ReadingOrder); folders keep their children below them.
     void Sort();
     // The same, calling `pause` every thousand comparisons or so (a cooperative
     // thread gives the event loop its turn there, so a list of a million rows

@@ -2,6 +2,7 @@
 
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
+#include "runtime/ReadingOrder.h"
 #include "runtime/RuntimeException.h"
 
 #include "runtime/Thread.h"
@@ -169,7 +170,7 @@ public:
         if (column != 0) {
             return std::nullopt;
         }
-        return KeywordStore::CompareFolded(Utf8(a), Utf8(b));
+        return ReadingOrder::CompareUtf8(Utf8(a), Utf8(b));
     }
 };
 
@@ -337,8 +338,9 @@ void cLSTKeywords::FillSlice(qint64 budgetMs) {
     const qsizetype count = f.rows.Count();
     const int sign = direction == SortNone ? 0 : (direction == SortDescending ? -1 : 1);
     if (f.read && sign != 0 && count > 1 && (f.order.empty() || sign == f.sign)) {
-        auto less = [&f, sign](quint32 a, quint32 b) {
-            return sign * KeywordStore::CompareFolded(f.rows.Utf8(qsizetype(a)), f.rows.Utf8(qsizetype(b))) < 0;
+        const QCollator& collator = ReadingOrder::Collator();
+        auto less = [&f, &collator, sign](quint32 a, quint32 b) {
+            return sign * ReadingOrder::CompareUtf8(collator, f.rows.Utf8(qsizetype(a)), f.rows.Utf8(qsizetype(b))) < 0;
         };
         if (f.width == 0 && f.order.empty()) {
             f.sign = sign;

@@ -358,7 +358,7 @@ TEST_F(Fixture, SelectionMenus) {
     w->ABAddKeyword_ButtonAction(nullptr);
     EXPECT_EQ(w->GraphRebuilds(), rebuilds + 1);
     EXPECT_FALSE(w->Updater->isActive());
-    EXPECT_EQ(TickedKeywords(w), (QList<qint64>{11, 12, 21, 22}));
+    EXPECT_EQ(TickedKeywords(w), (QList<qint64>{12, 11, 21, 22})); // each website's keywords in reading order
     for (int row = 0; row < w->LSTKeywords->ListCount(); ++row) {
         if (w->LSTKeywords->IsHeader(row)) {
             EXPECT_FALSE(w->LSTKeywords->CellCheck(row, 0)) << row;
@@ -393,8 +393,10 @@ TEST_F(Fixture, KeywordLookupsAnswerOnlyKeywordRows) {
         qint64 id;
         int row;
     };
-    // Rows: 0 header, 1 shoes (11), 2 boots (12), 3 header, 4 shoes (21), 5 socks (22).
-    for (const Case& c : {Case{11, 1}, Case{22, 5}, Case{0, -1}, Case{-4, -1}, Case{300 + 1, -1}, Case{999, -1}}) {
+    // Rows, each website's keywords in reading order: 0 header, 1 boots (12),
+    // 2 shoes (11), 3 header, 4 shoes (21), 5 socks (22).
+    for (const Case& c :
+         {Case{11, 2}, Case{12, 1}, Case{22, 5}, Case{0, -1}, Case{-4, -1}, Case{300 + 1, -1}, Case{999, -1}}) {
         EXPECT_EQ(w->GetKeywordForID(c.id), c.row) << c.id;
     }
     TickKeyword(w, 22, true);

@@ -3,6 +3,9 @@
 
 #include "MainFixture.h"
 
+#include <QLocale>
+#include <QScopeGuard>
+
 namespace {
 
 class SiteListsFixture : public MainFixture {
@@ -153,6 +156,96 @@ TEST_F(SiteListsFixture, RefillListsTheWebsitesKeywordsWithTheirVisitorCounts) {
     db()->inHibitMsgBox = true;
     keywords.ListKeywords(1, QString());
     EXPECT_EQ(keywords.ListCount(), 0);
+}
+
+// The keywords as people read them: capitals and accented letters among their
+// letters, whether the website's keywords are listed at once, in turns, or
+// one is sorted in; keywords equal but for letter case keep their id order.
+TEST_F(SiteListsFixture, KeywordsAreListedInReadingOrder) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto reset = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+    for (const char* keyword : {"zoo tickets",
+                                "\xc3\x89"
+                                "CLAIR widget",
+                                "Stra\xc3\x9f"
+                                "e shoes",
+                                "apple pie", "STRASSE mugs", "blue widget", "Apple pie"}) {
+        ASSERT_TRUE(db()->SQLExecute(QStringLiteral("INSERT INTO keywords (urlId, keyword) VALUES (1,?)"),
+                                     {QString::fromUtf8(keyword)}));
+    }
+    db()->CommitDB();
+    const QStringList ascending = {"apple pie",
+                                   "Apple pie",
+                                   "blue widget",
+                                   QString::fromUtf8("\xc3\x89"
+                                                     "CLAIR widget"),
+                                   "STRASSE mugs",
+                                   QString::fromUtf8("Stra\xc3\x9f"
+                                                     "e shoes"),
+                                   "zoo tickets"};
+    const QStringList descending = {"zoo tickets",
+                                    QString::fromUtf8("Stra\xc3\x9f"
+                                                      "e shoes"),
+                                    "STRASSE mugs",
+                                    QString::fromUtf8("\xc3\x89"
+                                                      "CLAIR widget"),
+                                    "blue widget",
+                                    "apple pie",
+                                    "Apple pie"};
+    auto texts = [this] {
+        QStringList out;
+        for (int row = 0; row < keywords.ListCount(); ++row) {
+            out << keywords.Cell(row, 0);
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        int direction;
+        std::function<void()> list;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"at once", ListBox::SortAscending, [&] { keywords.ListKeywords(1, QString()); }, ascending},
+        {"at once, descending", ListBox::SortDescending, [&] { keywords.ListKeywords(1, QString()); }, descending},
+        {"in turns", ListBox::SortAscending,
+         [&] {
+             keywords.ListKeywordsInTurns(1, QString());
+             ASSERT_TRUE(qvtest::WaitUntil([&] { return !keywords.Filling(); }));
+         },
+         ascending},
+        {"in turns, descending", ListBox::SortDescending,
+         [&] {
+             keywords.ListKeywordsInTurns(1, QString());
+             ASSERT_TRUE(qvtest::WaitUntil([&] { return !keywords.Filling(); }));
+         },
+         descending},
+        {"unsorted, then sorted by the list", ListBox::SortAscending,
+         [&] {
+             keywords.SetSortedColumn(-1);
+             keywords.ListKeywords(1, QString());
+             keywords.SetSortedColumn(0);
+             keywords.Sort();
+         },
+         ascending},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keywords.SetSortedColumn(0);
+        keywords.SetColumnSortDirection(0, c.direction);
+        c.list();
+        EXPECT_EQ(texts(), c.expected);
+    }
+    // One keyword added and sorted in takes its place among the E's.
+    keywords.SetSortedColumn(0);
+    keywords.SetColumnSortDirection(0, ListBox::SortAscending);
+    keywords.ListKeywords(1, QString());
+    const int row = keywords.AddKeywords(QString::fromUtf8("\xc3\xa9"
+                                                           "clat"),
+                                         1, true);
+    EXPECT_EQ(row, 4);
+    EXPECT_EQ(keywords.Cell(3, 0), QString::fromUtf8("\xc3\x89"
+                                                     "CLAIR widget"));
 }
 
 } // namespace

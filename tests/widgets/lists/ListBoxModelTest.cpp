@@ -3,6 +3,7 @@
 // selection and removal mixed with rows of the list's own.
 
 #include "db/KeywordStore.h"
+#include "runtime/ReadingOrder.h"
 #include "runtime/RuntimeException.h"
 #include "widgets/base/ListBox.h"
 
@@ -32,7 +33,9 @@ public:
     }
     std::optional<int> CompareCells(qsizetype a, qsizetype b, int column) const override {
         ++compared;
-        return column == 0 ? std::optional<int>(texts.CompareFolded(a, b)) : std::nullopt;
+        // As the list compares texts: as people read them.
+        return column == 0 ? std::optional<int>(ReadingOrder::CompareUtf8(texts.Utf8At(a), texts.Utf8At(b)))
+                           : std::nullopt;
     }
     mutable int compared = 0;
 };
@@ -91,7 +94,7 @@ TEST(ListBoxModel, ModelRowsAnswerLikeOwnRowsAndKeepWhatTheModelRefuses) {
     EXPECT_THROW(l.ModelRow(-1), OutOfBoundsException);
 }
 
-TEST(ListBoxModel, SortingMixedRowsFollowsTheFoldedTextsAndKeepsSelections) {
+TEST(ListBoxModel, SortingMixedRowsFollowsTheReadingOrderAndKeepsSelections) {
     const QStringList texts = {"delta", "Alpha", "charlie", "ÉCHO", "bravo", "echo2", "Ändern", "alpha 2"};
     auto m = Model(texts);
     ListBox l;

@@ -151,19 +151,19 @@ TEST(ListBox, SortUsesTheCompareHookAndKeepsChildrenAndSelection) {
     }
     l->SetListIndex(1); // "9"
     l->SetSortedColumn(0);
-    l->Sort(); // texts: 10, 100, 9
-    EXPECT_EQ(l->Cell(-1, 0), QStringLiteral("10\r100\r9"));
-    EXPECT_EQ(l->ListIndex(), 2);
+    l->Sort(); // texts as people read them: numbers by value
+    EXPECT_EQ(l->Cell(-1, 0), QStringLiteral("9\r10\r100"));
+    EXPECT_EQ(l->ListIndex(), 0);
     l->OnCompareRows = [&](int a, int b, int col, int& result) {
-        result = l->Cell(a, col).toInt() - l->Cell(b, col).toInt();
+        result = l->Cell(b, col).toInt() - l->Cell(a, col).toInt(); // largest first
         return true;
     };
     l->Sort();
-    EXPECT_EQ(l->Cell(-1, 0), QStringLiteral("9\r10\r100"));
-    EXPECT_EQ(l->ListIndex(), 0);
+    EXPECT_EQ(l->Cell(-1, 0), QStringLiteral("100\r10\r9"));
+    EXPECT_EQ(l->ListIndex(), 2);
     l->SetColumnSortDirection(0, ListBox::SortDescending);
     l->Sort();
-    EXPECT_EQ(l->Cell(-1, 0), QStringLiteral("100\r10\r9"));
+    EXPECT_EQ(l->Cell(-1, 0), QStringLiteral("9\r10\r100"));
 
     auto h = Shown(1);
     h->SetHierarchical(true);
