@@ -8,6 +8,7 @@
 
 #include "CompanionFixtures.h"
 #include "DesktopFixture.h"
+#include "PaintedTexts.h"
 #include "QuitRefuser.h"
 
 #include "runtime/Thread.h"
@@ -25,6 +26,8 @@
 #include "ui/reports/WNDReportOptions.h"
 #include "ui/reports/WNDReports.h"
 #include "ui/reports/WNDVariables.h"
+#include "ui/results/ResultsPane.h"
+#include "ui/results/ResultsTable.h"
 #include "ui/search/WNDUpdateSearchEngines.h"
 #include "ui/update/WNDCheckNew.h"
 #include "ui/update/WNDDownloadUpdate.h"
@@ -36,6 +39,7 @@
 #include "widgets/controls/FWListbox.h"
 #include "widgets/controls/WorkProgress.h"
 #include "widgets/controls/canvasbutton.h"
+#include "widgets/lists/MegaListbox.h"
 #include "widgets/shell/WindowMenu.h"
 
 #include <QDir>
@@ -306,6 +310,101 @@ TEST_F(Desktop, TheHistoryPanelClosesByItsBoxItsKeyAndItsButton) {
     ASSERT_TRUE(takeKeyboard());
     key("ctrl+q");
     EXPECT_TRUE(X11Probe::WaitUntil([&] { return refuser.quits == 1; })) << "Ctrl+Q was swallowed by the panel";
+}
+
+// The results table on the desktop: regrouped by keyword with a real click
+// on its heading, rows of two engines whose names differ only at their end
+// show tags that tell them apart; a real drag on the first column's boundary
+// resizes it (never below a readable width) and sorts nothing.
+TEST_F(Desktop, ResultRowsTellTheirEnginesApartAndABoundaryDragResizes) {
+    for (const char* name : {"Fake Engine 01", "Fake Engine 02"}) {
+        db()->SQLExecute(QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
+                         {QString::fromLatin1(name), QStringLiteral("http://127.0.0.1:9/?q=%KEYWORD%"),
+                          QStringLiteral("Test"), QStringLiteral("<a href=\"(.*?)\">")});
+        db()->SQLExecute(
+            QStringLiteral("INSERT INTO checks (urlId,keywordId,seId,found,rank,foundurl,title,dateChecked) "
+                           "VALUES(?,?,?,1,3,?,'Fake',?)"),
+            {alpha, kw[QStringLiteral("red shoes")], db()->GetSearchEngineIDForName(QString::fromLatin1(name)),
+             QStringLiteral("http://www.alpha.test/%1").arg(QString::fromLatin1(name).right(2)),
+             QStringLiteral("2026-12-01 10:00:00")});
+    }
+    db()->CommitDB();
+    main->Results()->ShowResults();
+    MegaListbox* table = main->LSTResults;
+    ASSERT_TRUE(probe.SettledFrame(main));
+    ASSERT_TRUE(X11Probe::WaitUntil([&] { return !main->Results()->Filling() && table->ListCount() > 0; }));
+    const int keyword = table->GetColumnFromHeader(QStringLiteral("Keyword"));
+    ASSERT_GE(keyword, 0);
+    QWidget* view = table->viewport();
+    const int headingY = table->HeaderHeight() / 2;
+    table->SetScrollPositionX(table->ColumnLeft(keyword));
+    ClickAt(view->mapToGlobal(
+        QPoint(table->ColumnLeft(keyword) + table->WidthActual(keyword) / 2 - table->ScrollPositionX(), headingY)));
+    ASSERT_TRUE(X11Probe::WaitUntil([&] { return table->SortedColumn() == keyword && !main->Results()->Filling(); }))
+        << "a click on the Keyword heading did not sort";
+    table->SetScrollPositionX(0);
+
+    // The tags the rows of "red shoes" paint.
+    const auto tags = [&] {
+        QStringList out;
+        qvtest::PaintedTexts painted;
+        {
+            Graphics g(&painted, view->width(), view->height());
+            table->PaintContent(g, view->rect());
+        }
+        for (int row = 0; row < table->ListCount(); ++row) {
+            if (!ResultsTable::EngineOfRow(*table, row).startsWith(QStringLiteral("Fake Engine"))) {
+                continue;
+            }
+            const int top = table->HeaderHeight() + (row - table->ScrollPosition()) * table->RowHeight();
+            qreal left = table->WidthActual(0);
+            QString tag;
+            for (const qvtest::PaintedTexts::Line& t : painted.lines) {
+                if (t.baseline.y() >= top && t.baseline.y() < top + table->RowHeight() && t.baseline.x() < left) {
+                    left = t.baseline.x();
+                    tag = t.text;
+                }
+            }
+            out << tag;
+        }
+        return out;
+    };
+    QStringList shown = tags();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_NE(shown[0], shown[1]) << "both rows show " << qPrintable(shown[0]);
+
+    // Drags on the first column's boundary, as the user makes them: out, then
+    // in as far as it goes.
+    const auto drag = [&](int dx) {
+        if (lastClick.isValid() && lastClick.elapsed() < kPastDoubleClickMs) {
+            qvtest::Pump(static_cast<int>(kPastDoubleClickMs - lastClick.elapsed()));
+        }
+        const QPoint from = view->mapToGlobal(QPoint(table->WidthActual(0) - table->ScrollPositionX(), headingY));
+        const auto at = [](int x, int y) { return QStringList{QString::number(x), QString::number(y)}; };
+        QStringList args{QStringLiteral("mousemove")};
+        args << at(from.x(), from.y()) << QStringLiteral("mousedown") << QStringLiteral("1")
+             << QStringLiteral("mousemove") << at(from.x() + dx / 2, from.y()) << QStringLiteral("mousemove")
+             << at(from.x() + dx, from.y()) << QStringLiteral("mouseup") << QStringLiteral("1");
+        ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xdotool")), args), 0);
+        lastClick.start();
+    };
+    const int before = table->WidthActual(0);
+    drag(80);
+    EXPECT_TRUE(X11Probe::WaitUntil([&] { return table->WidthActual(0) == before + 80; }))
+        << "the drag left the column at " << table->WidthActual(0) << ", not " << before + 80;
+    drag(-400);
+    EXPECT_TRUE(X11Probe::WaitUntil([&] { return table->WidthActual(0) == table->ColumnMinWidthActual(0); }))
+        << "the drag left the column at " << table->WidthActual(0) << ", not at its narrowest, "
+        << table->ColumnMinWidthActual(0);
+    qvtest::Pump(200);
+    EXPECT_EQ(table->SortedColumn(), keyword) << "a drag sorted the table";
+    EXPECT_FALSE(main->Results()->Filling()) << "a drag rebuilt the table";
+    shown = tags();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_NE(shown[0], shown[1]) << "at its narrowest both rows show " << qPrintable(shown[0]);
+    const QImage screen =
+        X11Probe::Screenshot(QDir(X11Probe::ShotsFolder()).filePath(QStringLiteral("results-table.png")));
+    EXPECT_FALSE(screen.isNull()) << "no screenshot";
 }
 
 // FTP Accounts opens by the report window it was opened from: its frame

@@ -43,32 +43,60 @@ double NumberOf(const QString& text) {
     return ok ? value : 0.0;
 }
 
-// The tag naming a result row's engine at the left of its first cell, at
-// most three fifths of the room after the indent; answers the room it takes
-// (0 when none is drawn).
-int DrawEngineTag(Graphics& g, const QString& engine, int left, int rowHeight, int columnWidth, bool selected) {
-    constexpr int kPadding = 5;
-    constexpr int kGap = 4;
+constexpr int kTagPadding = 5;
+constexpr int kTagGap = 4;
+
+// The room a cell's text keeps at least: enough to read the start of an
+// address ("http://www.ex"), in the cell's font.
+int ReadableText(Graphics& g) {
+    return int(std::ceil(g.StringWidth(QStringLiteral("http://www.ex")))) + 4;
+}
+
+// The room the text of a cell of this rule needs besides its text.
+int Furniture(Rule rule) {
+    return rule == Rule::GoTo ? ArrowWidth() + kArrowMargin : 0;
+}
+
+// Runs `measure` with the tags' font set on g, and sets g's back after.
+template <class F> auto InTagFont(Graphics& g, F measure) {
     const QString font = g.TextFont();
     const double size = g.TextSize();
     const bool bold = g.Bold();
-    const QColor colour = g.ForeColor();
     g.SetTextFont(QStringLiteral("SmallSystem"));
     g.SetTextSize(0);
     g.SetBold(false);
-    const int width = std::min(int(std::ceil(g.StringWidth(engine))) + 2 * kPadding, (columnWidth - left) * 3 / 5);
-    int used = 0;
-    if (width > 2 * kPadding) {
-        g.SetForeColor(selected ? 0xFFFFFF : kEngineTag);
-        g.FillRoundRect(left, (rowHeight - kPillHeight) / 2, width, kPillHeight, kPillHeight, kPillHeight);
-        g.SetForeColor(selected ? kEngineTag : 0xFFFFFF);
-        g.DrawString(engine, left + kPadding, (rowHeight - g.TextHeight()) / 2 + g.TextAscent(), width - 2 * kPadding,
-                     true);
-        used = width + kGap;
-    }
+    auto result = measure();
     g.SetTextFont(font);
     g.SetTextSize(size);
     g.SetBold(bold);
+    return result;
+}
+
+int TagWidth(Graphics& g, const QString& text) {
+    return int(std::ceil(g.StringWidth(text))) + 2 * kTagPadding;
+}
+
+// The tag naming a result row's engine at the left of its first cell: the
+// whole name where the cell keeps `textRoom` for its own text beside it, else
+// the part of the name that tells the engine from the others (whole where the
+// column's minimum width keeps room for it); answers the room it takes.
+int DrawEngineTag(Graphics& g, const QString& whole, const QString& distinct, int left, int rowHeight, int columnWidth,
+                  int textRoom, bool selected) {
+    const QColor colour = g.ForeColor();
+    const int used = InTagFont(g, [&] {
+        const int room = columnWidth - left - kTagGap - textRoom;
+        const QString shown = TagWidth(g, whole) <= room ? whole : distinct;
+        const int width = std::min(TagWidth(g, shown), columnWidth - left - kTagGap);
+        if (width <= 2 * kTagPadding) {
+            return 0;
+        }
+        g.SetForeColor(selected ? 0xFFFFFF : kEngineTag);
+        g.FillRoundRect(left, (rowHeight - kPillHeight) / 2, width, kPillHeight, kPillHeight, kPillHeight);
+        g.SetForeColor(selected ? kEngineTag : 0xFFFFFF);
+        g.DrawString(shown, left + kTagPadding, (rowHeight - g.TextHeight()) / 2 + g.TextAscent(),
+                     width - 2 * kTagPadding, true);
+        return width + kTagGap;
+    });
     g.SetForeColor(colour);
     return used;
 }
@@ -216,7 +244,9 @@ bool CellTextPaint(ListBox& list, Graphics& g, int row, int column) {
     int tagRoom = 0;
     if (column == 0) {
         if (const QString engine = ResultsTable::EngineOfRow(list, row); !engine.isEmpty()) {
-            tagRoom = DrawEngineTag(g, engine, list.CellAlignmentOffset(row, column), rowHeight, columnWidth, selected);
+            tagRoom =
+                DrawEngineTag(g, engine, ResultsTable::EngineTagOfRow(list, row), list.CellAlignmentOffset(row, column),
+                              rowHeight, columnWidth, ReadableText(g) + Furniture(rule), selected);
         }
     }
     switch (rule) {
@@ -252,6 +282,30 @@ bool CellTextPaint(ListBox& list, Graphics& g, int row, int column) {
         break;
     }
     return false;
+}
+
+void KeepReadable(ListBox& list, const QStringList& tags) {
+    const PicturePtr scratch = Picture::Create(1, 1, 32);
+    Graphics& g = *scratch->Graphics();
+    g.SetTextFont(list.TextFont());
+    g.SetTextSize(list.TextSize());
+    const int text = ReadableText(g);
+    const int tagRoom = InTagFont(g, [&] {
+        int widest = 0;
+        for (const QString& tag : tags) {
+            widest = std::max(widest, TagWidth(g, tag) + kTagGap);
+        }
+        return widest;
+    });
+    for (int c = 0; c < list.ColumnCount(); ++c) {
+        const Rule rule = RuleFor(list.Heading(c));
+        int need = rule == Rule::Number || rule == Rule::SignedNumber ? ResultsTable::kMinimumColumnWidth
+                                                                      : text + Furniture(rule);
+        if (c == 0) {
+            need += ResultsTable::kMemberIndent + tagRoom;
+        }
+        list.SetColumnMinWidthActual(c, std::max(list.ColumnMinWidthActual(c), need));
+    }
 }
 
 QString CellSpokenText(const ListBox& list, int row, int column) {

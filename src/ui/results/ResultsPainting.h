@@ -6,13 +6,15 @@
 // keyword cells, thin column lines, an own highlight for a multiple selection
 // and "No Rank Data Found" in an empty table. Where the group rows name no
 // engine and no column shows it, each result row starts with a tag naming its
-// engine.
+// engine: its whole name where the cell leaves room for its text, else the
+// part of the name that tells it from the other engines.
 //
 // Reads only the list (headings, cell tags, texts, offsets, selection) and the
 // go-to pictures; keeps nothing between paints. Main thread, inside the list's
 // drawing.
 
 #include <QString>
+#include <QStringList>
 
 class Graphics;
 class ListBox;
@@ -48,5 +50,10 @@ QString CellSpokenDescription(const ListBox& list, int row, int column);
 
 // The width of the go-to arrow (its click area is as wide).
 int ArrowWidth();
+
+// Gives each column of the list a minimum width that keeps its text readable
+// (the start of an address beside a go-to arrow, a number's pill), the first
+// column room for the widest of these engine tags too.
+void KeepReadable(ListBox& list, const QStringList& tags);
 
 } // namespace ResultsPainting

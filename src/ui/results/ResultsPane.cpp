@@ -73,6 +73,9 @@ ResultsPane::ResultsPane(const Controls& controls, Hooks hooks, QString& dateToS
 
     MegaListbox* t = c_.table;
     if (t) {
+        // A drag on a heading's boundary resizes its column; a click elsewhere
+        // on the heading sorts.
+        t->SetColumnsResizable(true);
         t->OnCellBackgroundPaint = [t](Graphics& g, int row, int column) {
             return ResultsPainting::CellBackgroundPaint(*t, g, row, column);
         };
@@ -192,6 +195,17 @@ void ResultsPane::ShowResults() {
     exportGroupHeading_ = plan.headings.contains(groupHeading, Qt::CaseInsensitive) ? QString() : groupHeading;
     ResultsTable::RememberWidths(table, colWidths_);
     ResultsTable::LayOut(table, plan.headings, colWidths_);
+    // Rows that name their engine tell it apart from every other engine.
+    QStringList engines;
+    if (plan.engineOnRows) {
+        QList<qint64> ids;
+        db->GetSearchEngines(engines, ids, QString(), QStringLiteral("name"));
+    }
+    QStringList tags;
+    for (const QString& engine : engines) {
+        tags << ResultsTable::DistinctPart(engine, engines);
+    }
+    ResultsPainting::KeepReadable(table, tags);
 
     if (search) {
         const QString kept = search->DescriptiveText();
@@ -214,6 +228,7 @@ void ResultsPane::ShowResults() {
     table.SetScrollBarVertical(true);
     table.SetScrollBarHorizontal(true);
     FillTable(*db, plan, std::move(shown));
+    ResultsTable::SetEngineNames(table, engines);
 }
 
 void ResultsPane::FillTable(RankDB& db, const ResultsPlan::Plan& plan, std::unique_ptr<RecordSet> shown) {

@@ -69,11 +69,28 @@ Positions PositionsIn(const QStringList& names, const ResultsPlan::Plan& plan) {
     return p;
 }
 
-// The engine of a model's row, for the tables that show it on each row.
+// The engine of a model's row, for the tables that show it on each row, and
+// the part of each engine's name that tells it from the others.
 class EngineNames {
 public:
     virtual ~EngineNames() = default;
     virtual QString EngineName(qsizetype row) const = 0;
+
+    void SetNames(const QStringList& names) {
+        names_ = names;
+        distinct_.clear();
+    }
+    QString Distinct(const QString& name) const {
+        auto it = distinct_.constFind(name);
+        if (it == distinct_.constEnd()) {
+            it = distinct_.insert(name, DistinctPart(name, names_));
+        }
+        return *it;
+    }
+
+private:
+    QStringList names_;
+    mutable QHash<QString, QString> distinct_;
 };
 
 } // namespace
@@ -399,6 +416,40 @@ QString EngineOfRow(const ListBox& list, int row) {
     const auto* names = dynamic_cast<const EngineNames*>(list.Model());
     const qsizetype modelRow = list.ModelRow(row);
     return names && modelRow >= 0 ? names->EngineName(modelRow) : QString();
+}
+
+QString DistinctPart(const QString& name, const QStringList& names) {
+    const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // The most leading words another name shares with this one.
+    qsizetype shared = 0;
+    for (const QString& other : names) {
+        if (other == name) {
+            continue;
+        }
+        const QStringList theirs = other.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        qsizetype n = 0;
+        while (n < words.size() && n < theirs.size() && words[n] == theirs[n]) {
+            ++n;
+        }
+        shared = std::max(shared, n);
+    }
+    shared = std::min(shared, words.size() - 1);
+    if (shared <= 0) {
+        return name;
+    }
+    return QStringLiteral("\u2026") + words.mid(shared).join(QLatin1Char(' '));
+}
+
+void SetEngineNames(ListBox& list, const QStringList& names) {
+    if (auto* engines = dynamic_cast<EngineNames*>(list.Model())) {
+        engines->SetNames(names);
+    }
+}
+
+QString EngineTagOfRow(const ListBox& list, int row) {
+    const QString engine = EngineOfRow(list, row);
+    const auto* names = dynamic_cast<const EngineNames*>(list.Model());
+    return engine.isEmpty() || !names ? engine : names->Distinct(engine);
 }
 
 int GetHeaderForRow(const ListBox& list, int row) {

@@ -89,4 +89,16 @@ int GetHeaderForRow(const ListBox& list, int row);
 // a group row, or when the table shows the engine otherwise.
 QString EngineOfRow(const ListBox& list, int row);
 
+// The part of an engine's name that tells it from the other names: without
+// the words it starts with in common with another name, after "…" ("Fake
+// Engine 01" beside "Fake Engine 02" is "…01"); the whole name when no other
+// starts with its first word. The last word always stays.
+QString DistinctPart(const QString& name, const QStringList& names);
+// The engines' names the rows' tags are told apart from (the table's model
+// keeps them; nothing for a list without results).
+void SetEngineNames(ListBox& list, const QStringList& names);
+// The distinct part of the row's engine (see DistinctPart), "" where
+// EngineOfRow is.
+QString EngineTagOfRow(const ListBox& list, int row);
+
 } // namespace ResultsTable

@@ -23,6 +23,7 @@
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 const QString kRowsMime = QStringLiteral("application/x-quorvane-listbox-rows");
@@ -1450,11 +1451,14 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
     if (pressTaken_) {
         return;
     }
+    headingPress_ = -1;
     if (BeginColumnResize(x, y)) {
         return;
     }
     if (hasHeading_ && y < HeaderHeight()) {
-        HeadingClicked(ColumnFromXY(x, y));
+        // A heading sorts when it is clicked: pressed and released on it
+        // without a drag (see mouseReleaseEvent).
+        headingPress_ = ColumnFromXY(x, y);
         return;
     }
     const int row = RowFromXY(x, y);
@@ -1508,6 +1512,9 @@ void ListBox::mouseMoveEvent(QMouseEvent* e) {
     if (TrackColumnResize(x, y, e->buttons() & Qt::LeftButton)) {
         return;
     }
+    if (headingPress_ >= 0 && (QPoint(x, y) - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+        headingPress_ = -1; // a drag on a heading is no click
+    }
     if (e->buttons() & Qt::LeftButton) {
         if (pressTaken_) {
             HandleMouseDrag(x, y);
@@ -1548,7 +1555,13 @@ void ListBox::mouseReleaseEvent(QMouseEvent* e) {
         TrackReorder(y);
         EndReorder(true);
     }
+    const bool resized = resizeColumn_ >= 0;
     EndColumnResize(x, y);
+    const int heading = std::exchange(headingPress_, -1);
+    if (!resized && heading >= 0 && hasHeading_ && y >= 0 && y < HeaderHeight() && ResizeBoundaryAt(x, y) < 0 &&
+        ColumnFromXY(x, y) == heading) {
+        HeadingClicked(heading);
+    }
     HandleMouseUp(x, y);
 }
 

@@ -270,15 +270,18 @@ public:
     // With ColumnsResizable (off by default) and the heading shown, a press
     // within 3 pixels of a column's right boundary in the heading drags that
     // boundary; the pointer shows the east-west splitter there. A column marked
-    // not user-resizable keeps its width (its boundary does not answer).
+    // not user-resizable keeps its width (its boundary does not answer). A
+    // heading sorts on a click (press and release on the same heading, no drag
+    // between them), never on a press or a drag at a boundary.
     bool ColumnsResizable() const { return columnsResizable_; }
     void SetColumnsResizable(bool on);
     bool ColumnUserResizable(int column) const;
     void SetColumnUserResizable(int column, bool on);
     // The narrowest and widest the column is shown, however its width is given;
-    // a maximum below 1 means none. A drag also leaves at least 16 pixels, and
-    // never squeezes a column that takes the rest below its minimum (nor, when
-    // the list has no horizontal scroll bar, pushes columns past its right edge).
+    // a maximum below 1 means none. A drag also leaves at least 16 pixels; in a
+    // list without a horizontal scroll bar it never squeezes a column that takes
+    // the rest below its minimum nor pushes columns past the list's right edge
+    // (with one, the columns past the edge scroll into view).
     int ColumnMinWidthActual(int column) const;
     void SetColumnMinWidthActual(int column, int width);
     int ColumnMaxWidthActual(int column) const;
@@ -670,6 +673,9 @@ private:
     QPoint pressPos_;
     int pressRow_ = -1;
     bool pressTaken_ = false;
+    // The heading pressed outside its columns' boundaries, until the release
+    // (-1 for none, or once the pointer has dragged).
+    int headingPress_ = -1;
     bool dragStarted_ = false;
     int reorderRow_ = -1; // the row a reorder drag carries
     int reorderGap_ = -1;

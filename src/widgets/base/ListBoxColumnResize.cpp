@@ -75,26 +75,22 @@ int ListBox::ResizeBoundaryAt(int x, int y) const {
 }
 
 int ListBox::ResizeRoom(int column) const {
-    // Columns that take the rest keep their minimum; without a horizontal
-    // scroll bar nothing may be pushed past the list's right edge.
+    // With a horizontal scroll bar the columns past the right edge scroll into
+    // view (one that takes the rest keeps its minimum all the same). Without
+    // one, columns that take the rest keep their minimum and nothing may be
+    // pushed past the list's right edge.
+    if (scrollBarHorizontal_) {
+        return -1;
+    }
     const QList<ListBoxColumns::Entry> entries = ListBoxColumns::Parse(widthSpec_);
     int others = 0;
-    bool takesRest = false;
     for (int c = 0; c < columnCount_; ++c) {
         if (c == column) {
             continue;
         }
         const bool star =
             c >= entries.size() || (entries[c].kind == ListBoxColumns::Entry::Star && entries[c].value > 0);
-        if (star) {
-            takesRest = true;
-            others += ColumnMinWidthActual(c);
-        } else {
-            others += WidthActual(c);
-        }
-    }
-    if (!takesRest && scrollBarHorizontal_) {
-        return -1;
+        others += star ? ColumnMinWidthActual(c) : WidthActual(c);
     }
     return viewport()->width() - others;
 }

@@ -92,6 +92,9 @@ TEST_F(ResultsFixture, ASelectedRowHasWhitePillsAndAnEmptyTableSaysSo) {
 // and no column line crosses it.
 TEST_F(ResultsFixture, AGroupTitleRunsAcrossItsRow) {
     ShowResults();
+    // A first column narrower than its title (below the readable minimum the
+    // table keeps, set aside here).
+    table->SetColumnMinWidthActual(0, 0);
     table->SetColumnWidths(QStringLiteral("30,30,60,60,60,*"));
     const QImage image = table->RenderViewport();
     const int y = table->HeaderHeight() + 10; // row 0, the first group

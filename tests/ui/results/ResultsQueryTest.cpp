@@ -133,13 +133,15 @@ TEST_F(ResultsFixture, FiltersChooseColumnsGroupingAndCondition) {
     ASSERT_EQ(menu->Count(), 3);
     EXPECT_TRUE(menu->Checked(1));
 
-    // Widths are kept per heading; a new heading gets 150, none under 40.
+    // Widths are kept per heading; a new heading gets 150, none under its
+    // readable minimum (40 for a number).
     table->SetColumnWidths(QStringLiteral("30,77,60"));
     filters->SetListIndex(0);
     ShowResults();
-    EXPECT_EQ(table->WidthActual(4), 40);  // Keyword: its 30 raised to the minimum
-    EXPECT_EQ(table->WidthActual(1), 77);  // Rank
-    EXPECT_EQ(table->WidthActual(0), 173); // Found URL, as shown before
+    EXPECT_GT(table->ColumnMinWidthActual(4), 40);
+    EXPECT_GE(table->WidthActual(4), table->ColumnMinWidthActual(4)); // Keyword: its 30 raised to the minimum
+    EXPECT_EQ(table->WidthActual(1), 77);                             // Rank
+    EXPECT_EQ(table->WidthActual(0), 173);                            // Found URL, as shown before
 }
 
 TEST_F(ResultsFixture, AConditionOutsideTheFilterGrammarIsRefused) {

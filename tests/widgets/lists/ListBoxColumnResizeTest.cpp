@@ -121,7 +121,10 @@ TEST_F(ColumnResize, AFixedColumnKeepsItsWidthAndItsBoundaryIsInert) {
     EXPECT_NE(HoverCursor(60, 10), Qt::SplitHCursor);
     DragHeading(60, {90, 120});
     EXPECT_EQ(Widths(), (QList<int>{60, 100, 140}));
-    // The press was an ordinary heading click on the column it fell in.
+    // The drag was a drag on the heading: it sorts nothing; a click there is
+    // an ordinary heading click on the column it falls in.
+    EXPECT_EQ(list->SortedColumn(), -1);
+    QTest::mouseClick(View(), Qt::LeftButton, {}, QPoint(60, 10));
     EXPECT_EQ(list->SortedColumn(), 1);
     // Its neighbour's boundary still works, and the fixed column does not move.
     DragHeading(160, {130});
