@@ -2096,6 +2096,12 @@ No temporary file could be created in %1.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/runtime/CredentialStore.cpp</extra-Declared>
     </message>
+    <message id="CredentialStore.kKeyring">
+        <source>Keeping passwords in the keyring</source>
+        <extracomment>What is lost when the keyring module cannot be loaded.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/CredentialStore.cpp</extra-Declared>
+    </message>
     <message id="Dialogs.kYes">
         <source>Yes</source>
         <extracomment>Button of a question: answers yes.</extracomment>
@@ -2145,6 +2151,18 @@ No temporary file could be created in %1.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/runtime/HTTPSocket.cpp</extra-Declared>
     </message>
+    <message id="LateLibrary.kLibraryMissing">
+        <source>%1 is not available: the library %2 could not be loaded (%3).</source>
+        <extracomment>A feature could not start: %1 the feature (&quot;Spelling&quot;), %2 the library&apos;s file name, %3 the system&apos;s reason.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/LateLibrary.cpp</extra-Declared>
+    </message>
+    <message id="LateLibrary.kFunctionMissing">
+        <source>%1 is not available: the library %2 does not have the function %3 (it is not the version this program was built for).</source>
+        <extracomment>%1 the feature, %2 the library&apos;s file name, %3 the missing function&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/LateLibrary.cpp</extra-Declared>
+    </message>
     <message id="SQLiteDatabase.kNotOpen">
         <source>The database is not open.</source>
         <translation type="unfinished"></translation>
@@ -2193,6 +2211,12 @@ No temporary file could be created in %1.</source>
         <extracomment>A database error; %1: the savepoint&apos;s name as given.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/runtime/SQLiteDatabase.cpp</extra-Declared>
+    </message>
+    <message id="SpellChecker.kSpelling">
+        <source>Spelling</source>
+        <extracomment>What is lost when the spelling library cannot be loaded.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/SpellChecker.cpp</extra-Declared>
     </message>
     <message id="CaptchaSession.kThePageHoldsNoCaptcha">
         <source>The page holds no CAPTCHA picture.</source>
@@ -4092,6 +4116,12 @@ Add your websites to your Google Analytics account so Quorvane can get visitor d
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/WNDFTPUpload.cpp</extra-Declared>
     </message>
+    <message id="PdfPages.kPreview">
+        <source>The report preview</source>
+        <extracomment>What is lost when the PDF module cannot be loaded.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/PdfPages.cpp</extra-Declared>
+    </message>
     <message id="WNDReports.kAddTextSection">
         <source>Add Text Section</source>
         <translation type="unfinished"></translation>
@@ -4538,6 +4568,12 @@ The selected file could not be opened. It may not be in the right format. Please
     </message>
     <message id="cPDFViewers.kPreparingTheReport">
         <source>Preparing the report…</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/cPDFViewers.cpp</extra-Declared>
+    </message>
+    <message id="cPDFViewers.kReportPreviewName">
+        <source>Report Preview</source>
+        <extracomment>Name a screen reader says for the report window&apos;s preview of the report.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/cPDFViewers.cpp</extra-Declared>
     </message>
@@ -5271,6 +5307,12 @@ The file could not be downloaded because the operation timed out. The file may h
     <message id="UpdateSignature.kCannotReadDownload">
         <source>The downloaded update could not be read: %1</source>
         <extracomment>Why the update was not installed; %1: the system&apos;s reason.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/update/UpdateSignature.cpp</extra-Declared>
+    </message>
+    <message id="UpdateSignature.kCheckingUpdates">
+        <source>Checking an update&apos;s signature</source>
+        <extracomment>What is lost when the cryptography library cannot be loaded.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/update/UpdateSignature.cpp</extra-Declared>
     </message>

@@ -19,6 +19,8 @@
 namespace {
 QV_LOCALIZED(kFailedToOpenPDFFile, "cPDFViewers", "Failed to open PDF file!")
 QV_LOCALIZED(kPreparingTheReport, "cPDFViewers", "Preparing the report\u2026")
+//: Name a screen reader says for the report window's preview of the report.
+QV_LOCALIZED(kReportPreviewName, "cPDFViewers", "Report Preview")
 
 const QColor kGrey(128, 128, 128);
 const QColor kPanel(85, 85, 85);
@@ -65,6 +67,12 @@ cPDFViewers::cPDFViewers(QWidget* parent) : QWidget(parent) {
         }
     });
     setAttribute(Qt::WA_OpaquePaintEvent);
+    UpdateSpokenText();
+}
+
+void cPDFViewers::UpdateSpokenText() {
+    setAccessibleName(kReportPreviewName());
+    setAccessibleDescription(pdf ? QString() : NoDocumentText());
 }
 
 cPDFViewers::~cPDFViewers() = default;
@@ -91,6 +99,7 @@ void cPDFViewers::OpenPDF(const QString& path) {
         return;
     }
     pdf = std::move(doc);
+    UpdateSpokenText();
     PageCount = pdf->PageCount();
     const QSizeF first = PageCount >= 1 ? pdf->PagePointSize(0) : QSizeF();
     if (PageCount >= 1 && first.isValid() && first.width() >= 1 && first.height() >= 1) {
@@ -102,11 +111,13 @@ void cPDFViewers::OpenPDF(const QString& path) {
         pdf.reset();
         verticalScroll->setMaximum(0);
         pictureCanvas->Refresh();
+        UpdateSpokenText();
     }
 }
 
 void cPDFViewers::ClosePDF() {
     pdf.reset();
+    UpdateSpokenText();
 }
 
 void cPDFViewers::SetRendering(bool on) {
@@ -114,6 +125,7 @@ void cPDFViewers::SetRendering(bool on) {
         return;
     }
     rendering_ = on;
+    UpdateSpokenText();
     if (!pdf) {
         pictureCanvas->Refresh();
     }

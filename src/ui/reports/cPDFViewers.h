@@ -80,6 +80,9 @@ protected:
     std::unique_ptr<PdfPages> pdf;
 
 private:
+    // Names the preview for a screen reader and gives it the notice it shows
+    // while it has no document.
+    void UpdateSpokenText();
     void updateMeasurements();
     void repaint();
     // Page n (from 1) rendered at its size in page 1's points; null beyond the

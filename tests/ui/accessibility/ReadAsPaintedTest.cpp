@@ -9,6 +9,8 @@
 #include "graphs/SEStatsGraph.h"
 #include "runtime/Date.h"
 #include "ui/main/MainWidgets.h"
+#include "ui/reports/WNDReports.h"
+#include "ui/reports/cPDFViewers.h"
 #include "widgets/charts/PlotmarkCanvas.h"
 #include "widgets/controls/cListHeaders.h"
 #include "widgets/lists/MegaListbox.h"
@@ -192,4 +194,27 @@ TEST_F(ReadAsPainted, TheWebsitesOwnRowsAreToldAsTheirBoldShowsThem) {
     }
     EXPECT_GT(own, 0) << "no row of the website's own in the seeded results";
     EXPECT_GT(others, 0) << "every row painted bold";
+}
+
+// The report preview is named, and says what its panel shows while no
+// report is shown ("Preparing the report…", or why there is none).
+TEST_F(ReadAsPainted, TheReportPreviewIsNamedAndSaysItsNotice) {
+    OpenSeeded();
+    WNDReports::Get()->ShowMe(alpha);
+    WNDReports* reports = WNDReports::Peek();
+    ASSERT_NE(reports, nullptr);
+    reports->TMRReDoScan->stop();
+    auto* preview = reports->findChild<cPDFViewers*>();
+    ASSERT_NE(preview, nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(preview);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), "Report Preview");
+    for (bool rendering : {true, false}) {
+        preview->ClosePDF();
+        preview->SetRendering(rendering);
+        EXPECT_EQ(iface->text(QAccessible::Description).toStdString(), preview->NoDocumentText().toStdString());
+        EXPECT_FALSE(preview->NoDocumentText().isEmpty());
+    }
+    reports->SetSaved();
+    reports->CloseWindowNow(true);
 }
