@@ -71,7 +71,6 @@ QString Plural(int n, const QString& one, const QString& many) {
 
 WNDCheckRank::WNDCheckRank() {
     SetTitle(mLocalization::kCheckRankings());
-    ShowMenuBar(false);
     AccessibleDialog = true;
     MinWidth = 600;
     MinHeight = 520;

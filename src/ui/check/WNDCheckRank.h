@@ -85,6 +85,8 @@ public:
 protected:
     void Open() override;
     bool CancelClose(bool appQuitting) override;
+    // Escape closes the window, but not while a check runs.
+    bool EscapeCloses() const override { return !isChecking; }
     void CloseWindow() override;
 
 private:

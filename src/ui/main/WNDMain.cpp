@@ -251,6 +251,7 @@ WNDMain* WNDMain::Peek() {
 
 WNDMain::WNDMain() {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    ClosedByCloseWindow = false; // the hub stays: Close Window is not its command
     SetTitle(kTitle());
     MinWidth = 600;
     MinHeight = 400;

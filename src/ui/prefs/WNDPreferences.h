@@ -169,6 +169,8 @@ public:
 protected:
     void Open() override;
     void CloseWindow() override;
+    // Escape closes the window as its close box does (the settings are kept).
+    bool EscapeCloses() const override { return true; }
 
 private:
     int paneWidth_ = kWidth;

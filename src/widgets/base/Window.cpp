@@ -5,6 +5,7 @@
 #include "widgets/base/TextRoom.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -168,7 +169,13 @@ void Window::ShowMenuBar(bool show) {
         delete menuBarWidget_;
         menuBarWidget_ = nullptr;
     }
-    // The shortcuts of every item work in this window even without a visible bar.
+    CarryMenuShortcuts();
+}
+
+void Window::CarryMenuShortcuts() {
+    // The shortcuts of every item work in this window even without a visible
+    // bar (adding an action the window has already adds nothing).
+    Application* app = Application::Instance();
     if (app && app->GetMenuBar()) {
         for (MenuItem* item : app->GetMenuBar()->AllItems()) {
             if (!item->KeyboardShortcut().isEmpty()) {
@@ -176,6 +183,30 @@ void Window::ShowMenuBar(bool show) {
             }
         }
     }
+}
+
+bool Window::HandleMenuCommand(const QString& name) {
+    if (menuHandlers_.Has(name)) {
+        return menuHandlers_.Call(name);
+    }
+    if (ClosedByCloseWindow && name == QLatin1String("FileClose")) {
+        CloseWindowNow();
+        return true;
+    }
+    return false;
+}
+
+bool Window::HasMenuHandler(const QString& name) const {
+    return menuHandlers_.Has(name) || (ClosedByCloseWindow && name == QLatin1String("FileClose"));
+}
+
+void Window::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && EscapeCloses()) {
+        CloseWindowNow();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 int Window::Left() const {
@@ -379,6 +410,9 @@ bool Window::event(QEvent* e) {
             }
             ScreenPlacement::Place(this);
             ApplyTabOrders();
+            if (windowModality() == Qt::NonModal) {
+                CarryMenuShortcuts();
+            }
         }
         break;
     case QEvent::Move:

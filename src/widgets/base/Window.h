@@ -52,7 +52,10 @@ public:
     // only once shown (the drawn ones) are left out of the chain until then.
     void SetTabOrder(std::initializer_list<QWidget*> controls);
 
-    // Shows the program's menu bar at the top of this window.
+    // Shows the program's menu bar at the top of this window. A window without
+    // it that is not modal carries the bar's shortcuts all the same from its
+    // first showing (Close Window, Quit...), so they work while it has the
+    // keyboard.
     void ShowMenuBar(bool show);
     QMenuBar* MenuBarWidget() const { return menuBarWidget_; }
 
@@ -111,12 +114,15 @@ public:
     void HoldDeletion(bool hold);
     bool IsOpened() const { return opened_; }
 
-    // Menu handlers bound by item name.
+    // Menu handlers bound by item name. "FileClose" (Close Window) closes every
+    // window that binds no handler of its own to it, unless it is one that the
+    // command leaves open (ClosedByCloseWindow false: the main window).
     void AddMenuHandler(const QString& name, MenuHandlerTable::Handler handler) {
         menuHandlers_.Add(name, std::move(handler));
     }
-    bool HandleMenuCommand(const QString& name) override { return menuHandlers_.Call(name); }
-    bool HasMenuHandler(const QString& name) const override { return menuHandlers_.Has(name); }
+    bool HandleMenuCommand(const QString& name) override;
+    bool HasMenuHandler(const QString& name) const override;
+    bool ClosedByCloseWindow = true;
     void EnableMenuItems() override {}
 
     // Every open window, front to back.
@@ -133,6 +139,10 @@ protected:
         return false;
     }
     virtual void CloseWindow() {}
+    // Whether Escape closes the window now (a window with a Cancel or close
+    // role answers true); Escape that no control took then closes it.
+    virtual bool EscapeCloses() const { return false; }
+    void keyPressEvent(QKeyEvent* e) override;
     virtual void Activate() {}
     virtual void Deactivate() {}
     // Raised when the content's size changed, before the locks move the
@@ -142,6 +152,7 @@ protected:
     virtual void Moved() {}
 
     bool event(QEvent* e) override;
+    void CarryMenuShortcuts();
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 

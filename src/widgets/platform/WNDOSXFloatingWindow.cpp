@@ -65,10 +65,9 @@ WNDOSXFloatingWindow::WNDOSXFloatingWindow(QWidget* parent) : OSXWindow(parent, 
     // Only what the panel paints with alpha shows.
     setAttribute(Qt::WA_TranslucentBackground);
     Frame = FrameFloating;
+    // While the panel has the keyboard the menu bar's shortcuts work in it, as
+    // in every window that is not modal (Window): Close Window closes it.
     AddMenuHandler(QStringLiteral("FileClose"), [this] { return FileClose_Action(); });
-    // A panel that has the keyboard answers the application's shortcuts as
-    // every window does (Close Window, Quit...), though it shows no menu bar.
-    ShowMenuBar(false);
 }
 
 WNDOSXFloatingWindow::~WNDOSXFloatingWindow() = default;
