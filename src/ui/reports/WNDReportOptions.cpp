@@ -135,7 +135,9 @@ WNDReportOptions::WNDReportOptions() : WindowMenuWindow(nullptr, Qt::Dialog) {
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     note->setFont(small);
-    label(kReportRecipient(), 315, 219, 270, 20, Qt::AlignLeft);
+    // The caption reaches under the note's left edge, so that it moves down
+    // with the note and the Addresses button when a larger font grows them.
+    label(kReportRecipient(), 315, 219, 274, 20, Qt::AlignLeft);
     PBAddresses = new QPushButton(kAddressesButton(), Content());
     Place(PBAddresses, 590, 219, 120, 20);
     txtReportDescription = new SpellCheckEditField(Content());
