@@ -362,6 +362,20 @@ QStringList Checked(const QJsonArray& events) {
     return out;
 }
 
+// Gives the control the keyboard, its window activated again should the
+// window manager have moved the focus elsewhere meanwhile.
+bool Focus(QWidget* control) {
+    return qvtest::WaitUntil([control] {
+        if (QApplication::activeWindow() != control->window()) {
+            control->window()->raise();
+            control->window()->activateWindow();
+        }
+        control->setFocus(Qt::TabFocusReason);
+        qvtest::Pump(2);
+        return control->hasFocus();
+    });
+}
+
 } // namespace
 
 // The events a screen reader speaks from, as a stock table and checkable
@@ -381,9 +395,8 @@ TEST_F(DesktopAtSpi, OneFocusEventForEachMoveAndACheckedEventForEachToggle) {
         }
     }
     ASSERT_GE(shown.size(), 2);
-    results->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(Focus(results));
     results->SetListIndex(0);
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return results->hasFocus(); }));
     GradientCanvas* views = w->GradientCanvas1;
     const QList<DrawnPart> parts = DrawnParts::Of(views);
     int graph = -1;
@@ -399,11 +412,15 @@ TEST_F(DesktopAtSpi, OneFocusEventForEachMoveAndACheckedEventForEachToggle) {
     ASSERT_TRUE(begun.isEmpty()) << begun.toStdString();
     // Each step waits until the client has heard it, as a user waits for the
     // reader to speak.
+    ASSERT_TRUE(Focus(results));
     QTest::keyClick(results, Qt::Key_Down);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return results->ListIndex() == 1; }));
     ASSERT_TRUE(ear.Sync());
+    ASSERT_TRUE(Focus(results));
     QTest::keyClick(results, Qt::Key_Right);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return ListKeys::CurrentColumn(results) == shown[1]; }));
     ASSERT_TRUE(ear.Sync());
-    views->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(Focus(views));
     DrawnKeys::SetCurrentPart(views, graph);
     ASSERT_TRUE(ear.Sync());
     // The accessibility bridge hands each key to the screen reader's
