@@ -218,23 +218,6 @@ protected:
         return X11Probe::WaitUntil([&] { return !window || !window->isVisible(); }, 3000);
     }
 
-    // A step the keyboard cannot take yet: Escape in Check Rankings,
-    // Preferences and FTP Accounts, and Ctrl+W in every window that shows no
-    // menu bar (Preferences, the competitor analysis, FTP Accounts), land
-    // with the work on the windows' close keys. Until then the step is said,
-    // not failed, and the window is closed for the walk to go on.
-    void ClosesByKeysOnceLanded(QWidget* w, const char* keys) {
-        QPointer<Window> window(qobject_cast<Window*>(w));
-        if (ClosesByKeys(w, keys)) {
-            return;
-        }
-        std::cout << "[ PENDING  ] " << keys << " does not close " << qPrintable(w->windowTitle()) << " yet\n";
-        if (window) {
-            window->CloseWindowNow();
-        }
-        qvtest::Pump(20);
-    }
-
     // A window that runs in a loop of its own (a sheet): looked at and closed
     // by the keys from inside that loop; open() returns once it closed.
     void LookModal(const QString& what, const std::function<void()>& open, QWidget* owner, const char* keys) {
@@ -292,7 +275,7 @@ TEST_F(ResultRoad, EveryWindowOfTheRoadFitsSitsByItsOwnerAndClosesByTheKeyboard)
         ASSERT_TRUE(WNDCheckRank::Exists());
         WNDCheckRank* again = WNDCheckRank::Get();
         ASSERT_TRUE(probe.SettledFrame(again));
-        ClosesByKeysOnceLanded(again, keys);
+        EXPECT_TRUE(ClosesByKeys(again, keys)) << keys << " left Check Rankings open";
     }
 
     // The main window: the results table, then the graph.
@@ -326,7 +309,7 @@ TEST_F(ResultRoad, EveryWindowOfTheRoadFitsSitsByItsOwnerAndClosesByTheKeyboard)
     ASSERT_TRUE(X11Probe::WaitUntil([&] { return !compare->Updater->isActive(); }));
     EXPECT_GT(compare->graph->NumberOfCurves(), 1);
     Look(QStringLiteral("competitor analysis"), compare, main);
-    ClosesByKeysOnceLanded(compare, kCloseWindow);
+    EXPECT_TRUE(ClosesByKeys(compare, kCloseWindow)) << "the keys left it open";
 
     // The report window and its preview, its filter sheet and FTP Accounts.
     app->DoMenuCommand(QStringLiteral("ReportsCreateReport"));
@@ -343,7 +326,7 @@ TEST_F(ResultRoad, EveryWindowOfTheRoadFitsSitsByItsOwnerAndClosesByTheKeyboard)
         WNDFTPUpload* ftp = WNDFTPUpload::Get();
         ftp->ShowMe(file, reports);
         Look(QStringLiteral("FTP accounts"), ftp, reports);
-        ClosesByKeysOnceLanded(ftp, keys);
+        EXPECT_TRUE(ClosesByKeys(ftp, keys)) << keys << " left FTP Accounts open";
     }
     EXPECT_TRUE(ClosesByKeys(reports, kCloseWindow)) << "Ctrl+W left the report window open";
 
@@ -364,10 +347,10 @@ TEST_F(ResultRoad, EveryWindowOfTheRoadFitsSitsByItsOwnerAndClosesByTheKeyboard)
         EXPECT_TRUE(qvtest::WaitUntil([&] { return prefs->CurrentPanel() == pane; })) << "pane " << pane;
         Look(QStringLiteral("preferences pane %1").arg(pane), prefs, main);
     }
-    ClosesByKeysOnceLanded(prefs, kEscape);
+    EXPECT_TRUE(ClosesByKeys(prefs, kEscape)) << "the keys left it open";
     app->DoMenuCommand(QStringLiteral("EditPreferences"));
     ASSERT_TRUE(probe.SettledFrame(WNDPreferences::Get()));
-    ClosesByKeysOnceLanded(WNDPreferences::Get(), kCloseWindow);
+    EXPECT_TRUE(ClosesByKeys(WNDPreferences::Get(), kCloseWindow)) << "the keys left it open";
 }
 
 } // namespace

@@ -87,6 +87,8 @@ public:
     void AddRemoveButtons1_Remove();
 
 protected:
+    // Escape is the Cancel button's.
+    bool EscapeCloses() const override { return true; }
     bool CancelClose(bool appQuitting) override;
     void CloseWindow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

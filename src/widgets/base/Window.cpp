@@ -4,6 +4,7 @@
 #include "widgets/base/ScreenPlacement.h"
 #include "widgets/base/TextRoom.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -200,8 +201,33 @@ bool Window::HasMenuHandler(const QString& name) const {
     return menuHandlers_.Has(name) || (ClosedByCloseWindow && name == QLatin1String("FileClose"));
 }
 
+namespace {
+// Whether the key is Close Window's shortcut.
+bool IsCloseWindowKey(const QKeyEvent* e) {
+    Application* app = Application::Instance();
+    if (!app || !app->GetMenuBar()) {
+        return false;
+    }
+    for (const MenuItem* item : app->GetMenuBar()->AllItems()) {
+        if (item->Name() == QLatin1String("FileClose") && item->Action()) {
+            const QKeySequence shortcut = item->Action()->shortcut();
+            return !shortcut.isEmpty() && shortcut == QKeySequence(e->keyCombination());
+        }
+    }
+    return false;
+}
+} // namespace
+
 void Window::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && EscapeCloses()) {
+        CloseWindowNow();
+        e->accept();
+        return;
+    }
+    // A modal window carries no menu shortcuts (no other command may run
+    // beside it), but Close Window still closes it.
+    if (windowModality() != Qt::NonModal && ClosedByCloseWindow && !menuHandlers_.Has(QStringLiteral("FileClose")) &&
+        IsCloseWindowKey(e)) {
         CloseWindowNow();
         e->accept();
         return;
