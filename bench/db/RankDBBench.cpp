@@ -18,7 +18,13 @@
 // statements ("cli_us": the CLI's process run with the statements repeated,
 // less the same run with a trivial statement) and the ratio of the two
 // ("x_cli"). The CLI runs with the connection settings the application uses
-// (cache size, synchronous), so the ratio shows what the wrapper adds.
+// (cache size, synchronous), so the ratio shows what the wrapper adds. Both
+// count their first run: each case is one run of kCalls calls, nothing run
+// before them (the statements the CLI gets are traced from one more call
+// afterwards), and "first_us" is the first call alone. The process runs with
+// the allocator's settings as the application does. The keyword count, which
+// the program keeps between calls while the file is unchanged, is held to the
+// CLI counting the website's keywords afresh.
 // Storing results is timed a page at a time with the commit the rank check
 // makes after each page; its rows are deleted again at the end.
 
@@ -33,7 +39,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
-#include <malloc.h>
 #include <memory>
 #include <sqlite3.h>
 
@@ -46,6 +51,7 @@ constexpr qint64 kRowsPerDate = qint64(kSites) * kKeywords * kEngines;
 constexpr qint64 kFirstSite = 2; // 1 is the example website
 // The website the queries read.
 constexpr qint64 kQueriedSite = kFirstSite + 17;
+static_assert(kQueriedSite == 19, "the count's anchor names the website");
 // The moment of the stored pages (after every generated date; deleted again).
 const char* const kBenchMoment = "2031-01-06 10:00:00";
 
@@ -314,6 +320,9 @@ struct HotQuery {
     // One call of the operation as the program makes it.
     std::function<void(RankDB&, qint64 rows)> call;
     bool writes = false;
+    // The CLI's statement when it is not the call's own: a call that answers
+    // from memory is held to the cheapest statement giving the same answer.
+    const char* anchor = nullptr;
 };
 
 ResultsQuery TheResultsQuery(qint64 rows, bool chosenKeywords) {
@@ -388,8 +397,11 @@ const QList<HotQuery>& HotQueries() {
              QList<qint64> ids;
              db.GetkeywordsForURL(kQueriedSite, keywords, ids);
          }},
+        // Kept between calls while the file is unchanged: each call checks
+        // that it is (PRAGMA data_version), and the CLI counts afresh.
         {"GetKeywordsCountForURL",
-         [](RankDB& db, qint64) { benchmark::DoNotOptimize(db.GetKeywordsCountForURL(kQueriedSite)); }},
+         [](RankDB& db, qint64) { benchmark::DoNotOptimize(db.GetKeywordsCountForURL(kQueriedSite)); }, false,
+         "SELECT Count(id) FROM keywords WHERE urlid=19"},
         {"URLHasKeyword",
          [](RankDB& db, qint64) {
              benchmark::DoNotOptimize(db.URLHasKeyword(kQueriedSite, QStringLiteral("shared keyword 120")));
@@ -413,18 +425,27 @@ void DeleteStoredPages(const QString& file) {
     sqlite3_close(raw);
 }
 
+// Calls per case, the first of them counted.
+constexpr int kCalls = 400;
+
 void RunHotQuery(benchmark::State& state, const HotQuery& query, qint64 rows, bool statistics) {
     Opened& opened = Open(rows, statistics);
     RankDB& db = *opened.db;
-    // The statements of one call, for the CLI.
-    const QStringList statements = StatementsOf(db, [&] { query.call(db, rows); });
-    const double cli = CliMicros(opened.path, statements, query.writes);
     QElapsedTimer t;
     t.start();
+    double first = -1;
     for (auto _ : state) {
         query.call(db, rows);
+        if (first < 0) {
+            first = t.nsecsElapsed() / 1e3;
+        }
     }
     const double ours = t.nsecsElapsed() / 1e3 / std::max<double>(1, static_cast<double>(state.iterations()));
+    // The statements of one call, for the CLI.
+    const QStringList statements =
+        query.anchor ? QStringList{QString::fromLatin1(query.anchor)} : StatementsOf(db, [&] { query.call(db, rows); });
+    const double cli = CliMicros(opened.path, statements, query.writes);
+    state.counters["first_us"] = first;
     if (query.writes) {
         db.CommitDB();
         DeleteStoredPages(opened.path);
@@ -459,13 +480,6 @@ QString SizeName(qint64 rows) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A fresh process gives the top of its small heap back to the system each
-    // time a large record set is freed, and pays page faults for it at the
-    // next query; the running application, its heap full of windows, does
-    // not. Without this the first case of a run measured up to three times
-    // slower than the same case measured later.
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     QCoreApplication app(argc, argv);
     cDB::SetApplicationVersion(QString::fromLatin1(cDB::kDefaultApplicationVersion));
     benchmark::Initialize(&argc, argv);
@@ -480,10 +494,11 @@ int main(int argc, char** argv) {
                 const QString name = QStringLiteral("%1/%2/%3")
                                          .arg(QString::fromLatin1(q.name), SizeName(rows),
                                               statistics ? QStringLiteral("stats") : QStringLiteral("nostats"));
-                benchmark::RegisterBenchmark(name.toUtf8().constData(), [&q, rows,
-                                                                         statistics](benchmark::State& state) {
-                    RunHotQuery(state, q, rows, statistics);
-                })->Unit(benchmark::kMicrosecond);
+                benchmark::RegisterBenchmark(
+                    name.toUtf8().constData(),
+                    [&q, rows, statistics](benchmark::State& state) { RunHotQuery(state, q, rows, statistics); })
+                    ->Unit(benchmark::kMicrosecond)
+                    ->Iterations(kCalls);
             }
         }
     }

@@ -6,20 +6,13 @@
 
 KeywordCounts::Stamp KeywordCounts::Now(SQLiteDatabase& db) {
     Stamp s;
-    sqlite3* handle = db.Handle();
-    if (!handle) {
-        return s;
+    // Read past the connection's statement outcome, which its callers read.
+    const qint64 version = db.DataVersion();
+    if (version >= 0) {
+        s.dataVersion = version;
+        s.connection = db.Handle();
+        s.ownChanges = sqlite3_total_changes64(s.connection);
     }
-    // Read straight from SQLite: the connection's own statement outcome (which
-    // its callers read) stays as it is.
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(handle, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-        s.dataVersion = sqlite3_column_int64(stmt, 0);
-        s.connection = handle;
-        s.ownChanges = sqlite3_total_changes64(handle);
-    }
-    sqlite3_finalize(stmt);
     return s;
 }
 

@@ -399,6 +399,15 @@ QString RowReader::TextAt(int index) const {
     return IdxField(index).StringValue();
 }
 
+std::string_view RowReader::Utf8At(int index) const {
+    const int i = index - 1;
+    if (i < 0 || i >= columns_) {
+        return {};
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return text ? std::string_view(text, size_t(sqlite3_column_bytes(stmt_, i))) : std::string_view();
+}
+
 qint64 RowReader::Int64At(int index) const {
     const int i = index - 1;
     if (i >= 0 && i < columns_ && sqlite3_column_type(stmt_, i) == SQLITE_INTEGER) {
@@ -607,6 +616,23 @@ void SQLiteDatabase::DropCache() {
         sqlite3_finalize(s);
     }
     cache_.clear();
+    sqlite3_finalize(dataVersion_);
+    dataVersion_ = nullptr;
+}
+
+qint64 SQLiteDatabase::DataVersion() {
+    if (!db_) {
+        return -1;
+    }
+    if (!dataVersion_ && sqlite3_prepare_v3(db_, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &dataVersion_,
+                                            nullptr) != SQLITE_OK) {
+        sqlite3_finalize(dataVersion_);
+        dataVersion_ = nullptr;
+        return -1;
+    }
+    const qint64 version = sqlite3_step(dataVersion_) == SQLITE_ROW ? sqlite3_column_int64(dataVersion_, 0) : -1;
+    sqlite3_reset(dataVersion_);
+    return version;
 }
 
 bool SQLiteDatabase::Close() {

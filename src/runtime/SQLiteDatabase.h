@@ -27,6 +27,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -129,6 +130,9 @@ class RowReader {
 public:
     int FieldCount() const;
     QString TextAt(int index) const;
+    // The column's text as SQLite holds it, UTF-8, without a copy (an empty
+    // view for NULL); valid until the next row.
+    std::string_view Utf8At(int index) const;
     qint64 Int64At(int index) const;
     DatabaseField IdxField(int index) const;
 
@@ -236,6 +240,12 @@ public:
 
     sqlite3* Handle() const { return db_; }
 
+    // PRAGMA data_version of the main file (it moves when another connection
+    // commits), -1 when it cannot be read. Its statement stays prepared: a
+    // list that repaints asks at every repaint. The outcome of the last
+    // statement (Error and the like) stays as it was.
+    qint64 DataVersion();
+
 private:
     sqlite3_stmt* Prepare(const QString& sql, bool* cached);
     void Finish(sqlite3_stmt* stmt, bool cached);
@@ -258,6 +268,7 @@ private:
     int errorCode_ = 0;
     QString errorMessage_;
     QHash<QString, sqlite3_stmt*> cache_;
+    sqlite3_stmt* dataVersion_ = nullptr;
     int timeLimitMs_ = 0;
     class Deadline;
 };

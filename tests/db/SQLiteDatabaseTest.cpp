@@ -375,3 +375,37 @@ TEST(SQLiteDatabase, NotADatabaseFailsAtConnect) {
     SQLiteDatabase again(path);
     EXPECT_FALSE(again.CreateDatabaseFile()); // never replaces an existing file
 }
+
+// The file's data version, read again and again from one prepared statement:
+// it moves when another connection commits, not for the connection's own
+// writes, leaves the outcome of the statement before it as it was, and
+// survives the connection being closed and opened again.
+TEST(SQLiteDatabase, TheDataVersionMovesWithOtherConnectionsCommitsOnly) {
+    auto db = NewDatabase(QStringLiteral("version.sqlite"));
+    const qint64 start = db->DataVersion();
+    ASSERT_GE(start, 0);
+    EXPECT_EQ(db->DataVersion(), start);
+    EXPECT_TRUE(db->Execute(QStringLiteral("INSERT INTO t (name) VALUES ('own')")));
+    EXPECT_TRUE(db->Commit());
+    EXPECT_EQ(db->DataVersion(), start) << "the connection's own commit";
+    SQLiteDatabase other(db->DatabaseFile());
+    ASSERT_TRUE(other.Connect());
+    EXPECT_TRUE(other.Execute(QStringLiteral("INSERT INTO t (name) VALUES ('other')")));
+    EXPECT_TRUE(other.Commit());
+    const qint64 moved = db->DataVersion();
+    EXPECT_NE(moved, start) << "another connection's commit";
+    EXPECT_EQ(db->DataVersion(), moved);
+
+    EXPECT_FALSE(db->Execute(QStringLiteral("INSERT INTO missing VALUES (1)")));
+    const int code = db->ErrorCode();
+    const QString message = db->ErrorMessage();
+    EXPECT_GE(db->DataVersion(), 0);
+    EXPECT_EQ(db->ErrorCode(), code);
+    EXPECT_EQ(db->ErrorMessage(), message);
+
+    ASSERT_TRUE(db->Close());
+    EXPECT_EQ(db->DataVersion(), -1);
+    ASSERT_TRUE(db->Connect());
+    EXPECT_GE(db->DataVersion(), 0);
+    EXPECT_TRUE(other.Close());
+}
