@@ -1,8 +1,11 @@
 // The competitor window on a consultant's file: ticking a website with 1,000
-// keywords (the keyword list rebuilt from the database), and the graph of nine
-// ticked keywords of three websites, each beside the sqlite3 CLI running the
-// same SELECT on the same file in the same run: wall time ("cli_us", ratio
-// "x_cli") and CPU time ("cli_cpu_us", ratio "x_cli_cpu").
+// keywords (its part of the keyword list read from the database), and the
+// graph of nine ticked keywords of three websites, each beside the sqlite3 CLI
+// running the statements the window ran (traced on its connection, values in
+// place) on the same file in the same run: wall time ("cli_us", ratio
+// "x_cli") and CPU time ("cli_cpu_us", ratio "x_cli_cpu"). Each case is one
+// run of a fixed number of repetitions, the first of the process among them
+// ("first_us" is that one alone).
 //
 // The data: 10 websites (the first with 1,000 keywords, the others 100 each),
 // 5 engines, one check row per keyword, engine and weekly date, a third of
@@ -26,6 +29,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -171,10 +175,14 @@ double ThreadCpuNanos() {
     return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
-Spent CliRun(const QString& file, const QString& script, int times) {
+Spent CliRun(const QString& file, const QStringList& statements, int times) {
     QByteArray input = "PRAGMA cache_size=-32768;\n.output /dev/null\n";
+    QByteArray once;
+    for (const QString& statement : statements) {
+        once += statement.toUtf8() + ";\n";
+    }
     for (int i = 0; i < times; ++i) {
-        input += script.toUtf8() + ";\n";
+        input += once;
     }
     QProcess p;
     QElapsedTimer t;
@@ -187,17 +195,19 @@ Spent CliRun(const QString& file, const QString& script, int times) {
     return {t.nsecsElapsed() / 1e9, ChildrenCpuSeconds() - cpu};
 }
 
-// The CLI's wall and CPU time per run of the statement, in microseconds
-// (the start-up measured by a run of "SELECT 1" taken off); -1 without it.
-Spent CliMicros(const QString& file, const QString& statement) {
-    if (Cli().isEmpty()) {
+// The CLI's wall and CPU time per run of the statements, in microseconds
+// (the start-up measured by a run of as many "SELECT 1" taken off); -1
+// without it.
+Spent CliMicros(const QString& file, const QStringList& statements) {
+    if (Cli().isEmpty() || statements.isEmpty()) {
         return {-1, -1};
     }
     int times = 2;
     Spent spent;
+    const QStringList trivial(statements.size(), QStringLiteral("SELECT 1"));
     for (;;) {
-        const Spent with = CliRun(file, statement, times);
-        const Spent without = CliRun(file, QStringLiteral("SELECT 1"), times);
+        const Spent with = CliRun(file, statements, times);
+        const Spent without = CliRun(file, trivial, times);
         spent = {with.wall - without.wall, with.cpu - without.cpu};
         if (spent.wall > 0.2 || times >= 1 << 12) {
             break;
@@ -210,8 +220,9 @@ Spent CliMicros(const QString& file, const QString& statement) {
 // Our wall and CPU time (this thread's) per iteration against the CLI's, as
 // counters: "cli_us" and "x_cli" for wall time, "cli_cpu_us" and "x_cli_cpu"
 // for CPU time, which a loaded machine disturbs less.
-void Report(benchmark::State& state, const Spent& ours, const Spent& cli) {
+void Report(benchmark::State& state, const Spent& ours, const Spent& cli, const QStringList& statements) {
     const double n = state.iterations() ? double(state.iterations()) : 1.0;
+    state.counters["statements"] = double(statements.size());
     state.counters["us"] = ours.wall / 1e3 / n;
     state.counters["cpu_us"] = ours.cpu / 1e3 / n;
     state.counters["cli_us"] = cli.wall;
@@ -244,6 +255,23 @@ Opened& Open() {
     return o;
 }
 
+// The statements (values in place) the window runs on its connection in `call`.
+QStringList StatementsOf(const std::function<void()>& call) {
+    QStringList statements;
+    sqlite3* db = DBGlobals::MyDB()->LinksDb->Handle();
+    auto trace = [](unsigned, void* out, void* stmt, void*) -> int {
+        if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt))) {
+            static_cast<QStringList*>(out)->append(QString::fromUtf8(sql));
+            sqlite3_free(sql);
+        }
+        return 0;
+    };
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, trace, &statements);
+    call();
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    return statements;
+}
+
 int RowOf(WNDCompareGraph* w, qint64 site) {
     for (int row = 0; row < w->LSTWebsites->ListCount(); ++row) {
         if (w->LSTWebsites->GetIDForRow(row) == site) {
@@ -265,19 +293,26 @@ void BM_TickWebsiteWithAThousandKeywords(benchmark::State& state) {
     WNDCompareGraph* w = o.window;
     QElapsedTimer clock;
     Spent spent;
+    double first = -1;
     for (auto _ : state) {
         const double cpu = ThreadCpuNanos();
         clock.start();
         Tick(w, 1, true);
         spent.wall += double(clock.nsecsElapsed());
         spent.cpu += ThreadCpuNanos() - cpu;
+        if (first < 0) {
+            first = spent.wall / 1e3;
+        }
         if (w->LSTKeywords->ListCount() != kBigSiteKeywords + 1) {
             state.SkipWithError("the keyword list is incomplete");
             break;
         }
         Tick(w, 1, false);
     }
-    Report(state, spent, CliMicros(o.path, QStringLiteral("SELECT id,keyword FROM keywords WHERE urlid=1")));
+    state.counters["first_us"] = first;
+    const QStringList statements = StatementsOf([w] { Tick(w, 1, true); });
+    Tick(w, 1, false);
+    Report(state, spent, CliMicros(o.path, statements), statements);
 }
 
 void BM_NineKeywordGraph(benchmark::State& state) {
@@ -287,11 +322,9 @@ void BM_NineKeywordGraph(benchmark::State& state) {
         Tick(w, s, true);
     }
     // Nine keywords: three of each website.
-    QList<qint64> ids;
     for (int s : {1, 2, 3}) {
         for (int k = 0; k < 3; ++k) {
             const qint64 id = KeywordId(s, k * 7);
-            ids << id;
             const int row = w->GetKeywordForID(id);
             w->LSTKeywords->SetCellCheck(row, 0, true);
             w->LSTKeywords_CellAction(row, 0);
@@ -301,31 +334,25 @@ void BM_NineKeywordGraph(benchmark::State& state) {
     w->PopSearchEngines->SetListIndex(w->PopSearchEngines->GetRowByRowTag(QString::number(kEngine)));
     QElapsedTimer clock;
     Spent spent;
+    double first = -1;
     for (auto _ : state) {
         const double cpu = ThreadCpuNanos();
         clock.start();
         w->popRank_UserChange();
         spent.wall += double(clock.nsecsElapsed());
         spent.cpu += ThreadCpuNanos() - cpu;
+        if (first < 0) {
+            first = spent.wall / 1e3;
+        }
         if (w->graph->NumberOfCurves() == 0) {
             state.SkipWithError("the graph is empty");
             break;
         }
     }
-    QStringList conditions;
-    for (qint64 id : ids) {
-        conditions << QStringLiteral("%1").arg(id);
-    }
-    const QString select =
-        QStringLiteral(
-            "SELECT checks.foundurl, checks.keywordId, keywords.keyword, checks.rank, checks.dateChecked FROM checks "
-            "JOIN searchengines ON checks.seId=searchengines.id JOIN keywords ON checks.keywordId=keywords.id WHERE "
-            "checks.seId=%1 AND found=1 AND checks.keywordId IN (%2) ORDER BY "
-            "checks.keywordId,checks.dateChecked,checks.rank,checks.foundurl")
-            .arg(kEngine)
-            .arg(conditions.join(','));
+    state.counters["first_us"] = first;
     state.counters["curves"] = w->graph->NumberOfCurves();
-    Report(state, spent, CliMicros(o.path, select));
+    const QStringList statements = StatementsOf([w] { w->popRank_UserChange(); });
+    Report(state, spent, CliMicros(o.path, statements), statements);
     for (int s : {1, 2, 3}) {
         Tick(w, s, false);
     }
@@ -333,5 +360,5 @@ void BM_NineKeywordGraph(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_TickWebsiteWithAThousandKeywords)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NineKeywordGraph)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickWebsiteWithAThousandKeywords)->Unit(benchmark::kMillisecond)->Iterations(500);
+BENCHMARK(BM_NineKeywordGraph)->Unit(benchmark::kMillisecond)->Iterations(500);

@@ -97,6 +97,11 @@ public:
     // query this file); answers how many were read.
     qsizetype ReadKeywordsForURL(qint64 urlId, const QString& filter, qint64 afterId, qsizetype limit,
                                  const std::function<void(qint64 id, const QString& keyword, int visitors)>& row);
+    // Every keyword of the website in id order, each given to `row` as SQLite
+    // holds its text (UTF-8, valid during the call only): a list keeping the
+    // texts in a store of its own copies nothing else. Answers how many were
+    // read.
+    qsizetype ReadKeywordTextsForURL(qint64 urlId, const std::function<void(qint64 id, std::string_view utf8)>& row);
     // The same, with each keyword's visitor count (0 when none is stored) read
     // in the same query.
     void GetkeywordsForURL(qint64 urlId, QStringList& keywords, QList<qint64>& ids, QList<int>& visitors,
@@ -120,6 +125,9 @@ public:
     // state: the count is then read again in one statement and not kept.
     int RecountKeywordsForURL(qint64 urlId, const std::function<void()>& pause);
     static constexpr qint64 kCountPart = 100000;
+    // Whether the website has more than `count` keywords, reading no more
+    // than that many and one of its index entries.
+    bool HasMoreKeywordsThan(qint64 urlId, qint64 count);
     // Exact, case-sensitive text.
     bool URLHasKeyword(qint64 urlId, const QString& keyword);
 

@@ -262,6 +262,17 @@ qsizetype RankDB::ReadKeywordsForURL(qint64 urlId, const QString& filter, qint64
     return read;
 }
 
+qsizetype RankDB::ReadKeywordTextsForURL(qint64 urlId,
+                                         const std::function<void(qint64 id, std::string_view utf8)>& row) {
+    qsizetype read = 0;
+    SQLForEachRow(QStringLiteral("SELECT id,keyword FROM keywords WHERE urlid=? ORDER BY id"), {urlId},
+                  [&](const RowReader& r) {
+                      ++read;
+                      row(r.Int64At(1), r.Utf8At(2));
+                  });
+    return read;
+}
+
 QString RankDB::GetKeywordForId(qint64 keywordId) {
     return FirstText(QStringLiteral("SELECT keyword FROM keywords WHERE id=? LIMIT 1"), {keywordId});
 }
@@ -346,6 +357,12 @@ int RankDB::RecountKeywordsForURL(qint64 urlId, const std::function<void()>& pau
         // again in one statement (and not kept, the file having changed).
         return KeywordCounts::Now(*LinksDb) == before ? count : CountKeywordsAtOnce(urlId);
     });
+}
+
+bool RankDB::HasMoreKeywordsThan(qint64 urlId, qint64 count) {
+    std::unique_ptr<RecordSet> rs = SQLSelect(
+        QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM keywords WHERE urlid=? LIMIT ?)"), {urlId, count + 1});
+    return rs && rs->IdxField(1).Int64Value() > count;
 }
 
 bool RankDB::URLHasKeyword(qint64 urlId, const QString& keyword) {

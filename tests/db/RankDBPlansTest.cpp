@@ -241,6 +241,21 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
         {"keyword count",
          [&] { db.GetKeywordsCountForURL(f.site); },
          {"SEARCH keywords USING COVERING INDEX keywords_urlId (urlId=?)"}},
+        {"more keywords than a part (the keywords list at a website's selection)",
+         [&] {
+             EXPECT_TRUE(db.HasMoreKeywordsThan(f.site, 400));
+             EXPECT_FALSE(db.HasMoreKeywordsThan(f.site, 401));
+         },
+         {"SEARCH keywords USING COVERING INDEX keywords_urlId (urlId=?)"}},
+        {"keyword texts of a website (competitor keyword list)",
+         [&] {
+             qsizetype texts = 0;
+             EXPECT_EQ(
+                 db.ReadKeywordTextsForURL(f.site, [&](qint64, std::string_view utf8) { texts += !utf8.empty(); }),
+                 401);
+             EXPECT_EQ(texts, 401);
+         },
+         {"SEARCH keywords USING INDEX keywords_urlId (urlId=?)"}},
         {"keyword of a website by its text",
          [&] {
              db.URLHasKeyword(f.site, QStringLiteral("shared words"));

@@ -31,7 +31,11 @@
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <numeric>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -146,6 +150,69 @@ WNDCompareGraph::WNDCompareGraph() {
 
 WNDCompareGraph::~WNDCompareGraph() = default;
 
+// The keywords of the ticked websites as the database holds them: their
+// texts one after another in UTF-8, their ids beside them. Rows of removed
+// blocks stay until the list is filled afresh.
+class WNDCompareGraph::KeywordRows : public ListBoxModel {
+public:
+    qsizetype Count() const { return qsizetype(ids_.size()); }
+    void Append(qint64 id, std::string_view utf8) {
+        texts_.append(utf8);
+        ends_.push_back(texts_.size());
+        ids_.push_back(id);
+    }
+    qint64 Id(qsizetype row) const { return ids_[size_t(row)]; }
+    std::string_view Utf8(qsizetype row) const {
+        const size_t start = row == 0 ? 0 : ends_[size_t(row) - 1];
+        return std::string_view(texts_.data() + start, ends_[size_t(row)] - start);
+    }
+    // Puts the rows from `first` on in reading order (a stable sort: equal
+    // texts keep the order they were read in).
+    void SortFrom(qsizetype first) {
+        const size_t from = size_t(first);
+        std::vector<size_t> order(ids_.size() - from);
+        std::iota(order.begin(), order.end(), from);
+        std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+            return ReadingOrder::CompareUtf8(Utf8(qsizetype(a)), Utf8(qsizetype(b))) < 0;
+        });
+        const size_t base = from == 0 ? 0 : ends_[from - 1];
+        std::string texts;
+        texts.reserve(texts_.size() - base);
+        std::vector<size_t> ends;
+        std::vector<qint64> ids;
+        ends.reserve(order.size());
+        ids.reserve(order.size());
+        for (const size_t row : order) {
+            texts.append(Utf8(qsizetype(row)));
+            ends.push_back(base + texts.size());
+            ids.push_back(ids_[row]);
+        }
+        texts_.replace(base, std::string::npos, texts);
+        std::copy(ends.begin(), ends.end(), ends_.begin() + qsizetype(from));
+        std::copy(ids.begin(), ids.end(), ids_.begin() + qsizetype(from));
+    }
+    void Clear() {
+        std::string().swap(texts_);
+        std::vector<size_t>().swap(ends_);
+        std::vector<qint64>().swap(ids_);
+    }
+    QString CellText(qsizetype row, int column) const override {
+        if (column != 0) {
+            return QString();
+        }
+        const size_t start = row == 0 ? 0 : ends_[size_t(row) - 1];
+        return QString::fromUtf8(texts_.data() + start, qsizetype(ends_[size_t(row)] - start));
+    }
+    QVariant CellTag(qsizetype row, int column) const override {
+        return column == 0 ? QVariant::fromValue<qint64>(ids_[size_t(row)]) : QVariant();
+    }
+
+private:
+    std::string texts_;
+    std::vector<size_t> ends_;
+    std::vector<qint64> ids_;
+};
+
 void WNDCompareGraph::CreateControls() {
     const int L = LockLeft, T = LockTop, R = LockRight, B = LockBottom;
     QFont small = font();
@@ -186,6 +253,8 @@ void WNDCompareGraph::CreateControls() {
     LSTKeywords->setFont(small);
     LSTKeywords->setFrameShape(QFrame::NoFrame);
     LSTKeywords->SetColumnType(0, ListBox::TypeCheckBox);
+    keywordRows_ = std::make_shared<KeywordRows>();
+    LSTKeywords->SetModel(keywordRows_);
     Place(LSTKeywords, 189, 71, 190, 340, L | T | B);
 
     cListHeaders1 = new cListHeaders();
@@ -638,33 +707,109 @@ bool WNDCompareGraph::IsKeywordRow(int row) const {
 
 // ---------------------------------------------------------------- graph
 
-void WNDCompareGraph::GetKeywordsForSelectedWebsites() {
-    // One relayout for the whole fill (headers included), not one per row; the
-    // keywords go from the query straight into the list.
-    const ListBox::LayoutHold hold(*LSTKeywords);
-    LSTKeywords->DeleteAllRows();
+int WNDCompareGraph::InsertBlock(int at, qint64 urlId, const QString& title) {
+    LSTKeywords->InsertHeader(at, title);
     RankDB* db = DBGlobals::MyDB();
-    for (int row = 0; row < LSTWebsites->ListCount(); ++row) {
-        if (!LSTWebsites->CellCheck(row, 0)) {
-            continue;
-        }
-        LSTKeywords->AddHeader(LSTWebsites->Cell(row, 0));
-        if (!db) {
-            continue;
-        }
-        // A website's keywords as people read them.
-        std::vector<std::pair<QString, qint64>> keywords;
-        db->ReadKeywordsForURL(LSTWebsites->GetIDForRow(row), QString(), std::numeric_limits<qint64>::min(),
-                               std::numeric_limits<qsizetype>::max(),
-                               [&](qint64 id, const QString& keyword, int) { keywords.emplace_back(keyword, id); });
-        ReadingOrder::SortBy(keywords.begin(), keywords.end(), [](const auto& k) { return k.first; });
-        for (const auto& [keyword, id] : keywords) {
-            LSTKeywords->AddTaggedRow(keyword, QVariant::fromValue(id));
-            if (CheckedKeywords.value(id, false)) {
-                LSTKeywords->SetCellCheck(LSTKeywords->LastIndex(), 0, true);
+    if (!db) {
+        return 1;
+    }
+    const qsizetype first = keywordRows_->Count();
+    db->ReadKeywordTextsForURL(urlId, [this](qint64 id, std::string_view utf8) { keywordRows_->Append(id, utf8); });
+    // A website's keywords as people read them.
+    keywordRows_->SortFrom(first);
+    const qsizetype end = keywordRows_->Count();
+    LSTKeywords->InsertModelRows(at + 1, first, end);
+    if (!CheckedKeywords.isEmpty()) {
+        for (qsizetype k = first; k < end; ++k) {
+            if (CheckedKeywords.value(keywordRows_->Id(k), false)) {
+                LSTKeywords->SetCellCheck(at + 1 + int(k - first), 0, true);
             }
         }
     }
+    return 1 + int(end - first);
+}
+
+void WNDCompareGraph::GetKeywordsForSelectedWebsites() {
+    // The list ends as a fresh fill gives it (each ticked website's header
+    // and keywords in id order, ticked as CheckedKeywords says), with only the
+    // blocks of websites ticked or unticked since read.
+    // The ticked websites, in the list's order.
+    std::vector<Block> wanted;
+    for (int row = 0; row < LSTWebsites->ListCount(); ++row) {
+        if (LSTWebsites->CellCheck(row, 0)) {
+            wanted.push_back({LSTWebsites->GetIDForRow(row), LSTWebsites->Cell(row, 0), 0});
+        }
+    }
+    // The blocks that stay must be the wanted ones' in the same order, the
+    // list must hold what they say, and the file must be as when they were
+    // read (keywords added, removed or renamed since); otherwise every block
+    // is read afresh. Rows of removed blocks left in the store are dropped then too.
+    RankDB* db = DBGlobals::MyDB();
+    const KeywordCounts::Stamp now = db && db->LinksDb ? KeywordCounts::Now(*db->LinksDb) : KeywordCounts::Stamp();
+    qsizetype listed = 0;
+    for (const Block& b : blocks_) {
+        listed += b.rows;
+    }
+    auto same = [](const Block& a, const Block& b) { return a.urlId == b.urlId && a.title == b.title; };
+    auto among = [&same](const std::vector<Block>& list, const Block& b) {
+        return std::any_of(list.begin(), list.end(), [&](const Block& x) { return same(x, b); });
+    };
+    bool afresh = !now.IsValid() || now != stamp_ || listed != LSTKeywords->ListCount() ||
+                  keywordRows_->Count() > 4 * qsizetype(LSTKeywords->ListCount()) + 4096;
+    if (!afresh) {
+        // The blocks that stay, in the order they are and in the order wanted.
+        std::vector<Block> staying;
+        std::vector<Block> wantedStaying;
+        std::copy_if(blocks_.begin(), blocks_.end(), std::back_inserter(staying),
+                     [&](const Block& b) { return among(wanted, b); });
+        std::copy_if(wanted.begin(), wanted.end(), std::back_inserter(wantedStaying),
+                     [&](const Block& w) { return among(blocks_, w); });
+        afresh = !std::equal(staying.begin(), staying.end(), wantedStaying.begin(), wantedStaying.end(), same);
+    }
+    // One relayout for the whole change (headers included), not one per row.
+    const ListBox::LayoutHold hold(*LSTKeywords);
+    if (afresh) {
+        LSTKeywords->DeleteAllRows();
+        keywordRows_->Clear();
+        blocks_.clear();
+    }
+    std::vector<Block> blocks;
+    blocks.reserve(wanted.size());
+    int at = 0;
+    size_t b = 0;
+    for (const Block& w : wanted) {
+        // Blocks of websites no longer ticked go.
+        while (b < blocks_.size() && !among(wanted, blocks_[b])) {
+            LSTKeywords->RemoveRows(at, blocks_[b].rows);
+            ++b;
+        }
+        if (b < blocks_.size() && same(blocks_[b], w)) {
+            // Ticked as a fresh block would be: as the user ticked them one by one.
+            for (int row = at + 1; row < at + blocks_[b].rows; ++row) {
+                const qsizetype k = LSTKeywords->ModelRow(row);
+                const bool ticked = k >= 0 && CheckedKeywords.value(keywordRows_->Id(k), false);
+                if (LSTKeywords->CellCheck(row, 0) != ticked) {
+                    LSTKeywords->SetCellCheck(row, 0, ticked);
+                }
+            }
+            blocks.push_back(blocks_[b]);
+            at += blocks_[b].rows;
+            ++b;
+            continue;
+        }
+        const int rows = InsertBlock(at, w.urlId, w.title);
+        blocks.push_back({w.urlId, w.title, rows});
+        at += rows;
+    }
+    for (; b < blocks_.size(); ++b) {
+        LSTKeywords->RemoveRows(at, blocks_[b].rows);
+    }
+    blocks_ = std::move(blocks);
+    if (blocks_.empty()) {
+        keywordRows_->Clear();
+    }
+    // Read and kept while nothing was written: the next change can trust them.
+    stamp_ = db && db->LinksDb && now == KeywordCounts::Now(*db->LinksDb) ? now : KeywordCounts::Stamp();
 }
 
 void WNDCompareGraph::UPDATEGraph() {

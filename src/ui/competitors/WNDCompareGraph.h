@@ -15,6 +15,7 @@
 // tag; header rows carry the text "header" and never count as a keyword.
 // Main thread only.
 
+#include "db/KeywordCounts.h"
 #include "widgets/shell/WindowMenu.h"
 
 #include <QHash>
@@ -22,6 +23,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ActionBar;
 class ActionButton;
@@ -161,4 +163,20 @@ private:
     // The user (or a saved analysis) picked the engine: ticking websites
     // leaves it alone.
     bool engineChosen_ = false;
+
+    // The keyword list's texts and ids (CompetitorKeywords in the .cpp), and
+    // its blocks: each ticked website's header and keywords, in the websites
+    // list's order. A tick adds or removes one block; the others stay as they
+    // are while the file is as it was when they were read (stamp_).
+    class KeywordRows;
+    std::shared_ptr<KeywordRows> keywordRows_;
+    struct Block {
+        qint64 urlId = 0;
+        QString title;
+        int rows = 0;
+    };
+    std::vector<Block> blocks_;
+    KeywordCounts::Stamp stamp_;
+    // Inserts the website's block at the row; answers its rows.
+    int InsertBlock(int at, qint64 urlId, const QString& title);
 };

@@ -248,6 +248,31 @@ void ListBox::AddModelRows(qsizetype from, qsizetype to) {
     LayoutChanged();
 }
 
+void ListBox::InsertModelRows(int at, qsizetype from, qsizetype to) {
+    if (!model_ || to <= from) {
+        return;
+    }
+    if (from < 0 || to > std::numeric_limits<qint32>::max() ||
+        qsizetype(rows_.size()) + (to - from) > std::numeric_limits<int>::max()) {
+        throw OutOfBoundsException(QStringLiteral("Model rows %1 to %2 do not fit in the list").arg(from).arg(to));
+    }
+    at = std::clamp(at, 0, ListCount());
+    const int count = int(to - from);
+    std::vector<Row> added(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        added[size_t(i)].source = qint32(from + i);
+    }
+    rows_.insert(rows_.begin() + at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    lastIndex_ = at + count - 1;
+    if (editRow_ >= at) {
+        editRow_ += count;
+    }
+    if (anchorRow_ >= at) {
+        anchorRow_ += count;
+    }
+    LayoutChanged();
+}
+
 void ListBox::ReserveRows(qsizetype more) {
     rows_.reserve(rows_.size() + size_t(std::max<qsizetype>(more, 0)));
 }
@@ -347,6 +372,19 @@ void ListBox::RemoveRow(int row) {
             ++end;
         }
     }
+    RemoveRange(row, end);
+}
+
+void ListBox::RemoveRows(int row, int count) {
+    if (count <= 0) {
+        return;
+    }
+    CheckRow(row);
+    CheckRow(row + count - 1);
+    RemoveRange(row, row + count);
+}
+
+void ListBox::RemoveRange(int row, int end) {
     if (editRow_ >= row && editRow_ < end) {
         EndEditing(false);
     }

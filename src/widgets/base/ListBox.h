@@ -182,6 +182,9 @@ public:
     void InsertRow(int row, const QString& text, int depth = 0);
     void InsertFolder(int row, const QString& text, int depth = 0);
     void RemoveRow(int row);
+    // Removes `count` rows from `row` on (a folder's rows below it stay unless
+    // they are among them).
+    void RemoveRows(int row, int count);
     void DeleteAllRows();
     // The model the list's model rows show (one per list; the rows already
     // there stay as they are). DeleteAllRows keeps it.
@@ -189,6 +192,9 @@ public:
     ListBoxModel* Model() const { return model_.get(); }
     // Appends rows showing the model's rows from to to - 1, in that order.
     void AddModelRows(qsizetype from, qsizetype to);
+    // The same rows inserted before the list's row `at` (at the end for
+    // ListCount()).
+    void InsertModelRows(int at, qsizetype from, qsizetype to);
     // Makes room for this many more rows (a list filled a part at a time).
     void ReserveRows(qsizetype more);
     // The model's row that the row shows; -1 for a row of the list's own.
@@ -602,6 +608,8 @@ private:
     // True when the model answers for the row's cells.
     bool FromModel(int row) const { return !rows_[size_t(row)].own && model_; }
     void InsertRowData(int row, Row r);
+    // Removes the rows from `row` up to `end` - 1.
+    void RemoveRange(int row, int end);
     void ColumnsChanged();
     void LayoutChanged();
     static Qt::KeyboardModifiers KeyModifiers(const QKeyEvent* event);

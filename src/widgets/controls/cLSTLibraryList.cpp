@@ -26,6 +26,17 @@ void cLSTLibraryList::AddHeader(const QString& title) {
     SetCellTag(row, 0, kHeaderTag);
 }
 
+void cLSTLibraryList::InsertHeader(int row, const QString& title) {
+    if (row >= ListCount()) {
+        AddHeader(title);
+        return;
+    }
+    InsertRow(row, title.toUpper(), 0);
+    const int at = LastIndex();
+    SetCellType(at, 0, TypeNormal);
+    SetCellTag(at, 0, kHeaderTag);
+}
+
 void cLSTLibraryList::InsertItem(int row, const QString& text) {
     InsertRow(row, text, 0);
 }

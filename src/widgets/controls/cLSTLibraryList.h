@@ -21,6 +21,8 @@ public:
 
     // Appends a header row with the title in capitals.
     void AddHeader(const QString& title);
+    // The same header inserted before the row (at the end for ListCount()).
+    void InsertHeader(int row, const QString& title);
     // toFirstGroup: at the end of the first group (before the next header
     // from row 1 on, else at the end); otherwise at the end of the list.
     void addItem(const QString& text, bool toFirstGroup);

@@ -344,6 +344,86 @@ TEST_F(Fixture, TicksComeBackWithTheirWebsite) {
     EXPECT_EQ(TickedKeywords(w), QList<qint64>{11});
 }
 
+// What the keyword list shows: a header per ticked website ("H title"),
+// then its keywords ("id text", "+" when ticked).
+QStringList KeywordListing(WNDCompareGraph* w) {
+    QStringList out;
+    for (int row = 0; row < w->LSTKeywords->ListCount(); ++row) {
+        if (w->LSTKeywords->IsHeader(row)) {
+            out << QStringLiteral("H ") + w->LSTKeywords->Cell(row, 0);
+        } else {
+            out << QStringLiteral("%1 %2%3")
+                       .arg(w->LSTKeywords->CellTag(row, 0).toLongLong())
+                       .arg(w->LSTKeywords->Cell(row, 0),
+                            w->LSTKeywords->CellCheck(row, 0) ? QStringLiteral("+") : QString());
+        }
+    }
+    return out;
+}
+
+// A tick changes only the ticked website's part of the keyword list; in any
+// order of ticks, and whatever changed the keywords in between, the list is
+// the one a fresh fill gives: the ticked websites in the websites list's
+// order, each with its keywords as people read them, ticked as the user
+// ticked them.
+TEST_F(Fixture, EveryTickListsWhatAFreshFillLists) {
+    WNDCompareGraph* w = Show(-1);
+    const QString own = QStringLiteral("H HTTP://OWN.EXAMPLE/");
+    const QString rival = QStringLiteral("H HTTP://RIVAL.EXAMPLE/");
+    const QString third = QStringLiteral("H HTTP://THIRD.EXAMPLE/");
+    QStringList thirds;
+    for (int i = 1; i <= 12; ++i) {
+        thirds << QStringLiteral("%1 k%2").arg(300 + i).arg(i, 2, 10, QLatin1Char('0'));
+    }
+    TickWebsite(w, 3, true);
+    EXPECT_EQ(KeywordListing(w), QStringList{third} + thirds);
+    // Above the one listed, then between.
+    TickWebsite(w, 1, true);
+    EXPECT_EQ(KeywordListing(w), (QStringList{own, "12 boots", "11 shoes", third} + thirds));
+    TickKeyword(w, 12, true);
+    TickKeyword(w, 305, true);
+    TickWebsite(w, 2, true);
+    QStringList thirdsTicked = thirds;
+    thirdsTicked[4] += QLatin1Char('+');
+    EXPECT_EQ(KeywordListing(w),
+              (QStringList{own, "12 boots+", "11 shoes", rival, "21 shoes", "22 socks", third} + thirdsTicked));
+    // Out of the middle, and from the end.
+    TickWebsite(w, 2, false);
+    EXPECT_EQ(KeywordListing(w), (QStringList{own, "12 boots+", "11 shoes", third} + thirdsTicked));
+    TickWebsite(w, 3, false);
+    EXPECT_EQ(KeywordListing(w), (QStringList{own, "12 boots+", "11 shoes"}));
+    // A tick that the user did not make one by one (the selection menu) goes
+    // at the next website tick, as in a fresh fill.
+    w->LSTKeywords->SetCellCheck(w->GetKeywordForID(11), 0, true);
+    TickWebsite(w, 2, true);
+    EXPECT_EQ(KeywordListing(w), (QStringList{own, "12 boots+", "11 shoes", rival, "21 shoes", "22 socks"}));
+
+    // Keywords added, renamed and deleted since, on the program's connection
+    // and on another one: read afresh at the next tick.
+    const qint64 added = db()->AddKeywordForURL(QStringLiteral("sandals"), 1);
+    ASSERT_GT(added, 0);
+    db()->CommitDB();
+    TickWebsite(w, 3, true);
+    EXPECT_EQ(KeywordListing(w), (QStringList{own, "12 boots+", QStringLiteral("%1 sandals").arg(added), "11 shoes",
+                                              rival, "21 shoes", "22 socks", third} +
+                                  thirdsTicked));
+    {
+        RankDB other;
+        other.NewDB(dbFile());
+        ASSERT_TRUE(other.SQLExecute(QStringLiteral("UPDATE keywords SET keyword='slippers' WHERE id=21")));
+        ASSERT_TRUE(other.SQLExecute(QStringLiteral("DELETE FROM keywords WHERE id=22")));
+        ASSERT_TRUE(other.CommitDB());
+    }
+    TickWebsite(w, 3, false);
+    EXPECT_EQ(KeywordListing(w), (QStringList{own, "12 boots+", QStringLiteral("%1 sandals").arg(added), "11 shoes",
+                                              rival, "21 slippers"}));
+    // Nothing ticked: nothing listed.
+    for (qint64 site : {1, 2}) {
+        TickWebsite(w, site, false);
+    }
+    EXPECT_EQ(w->LSTKeywords->ListCount(), 0);
+}
+
 TEST_F(Fixture, SelectionMenus) {
     WNDCompareGraph* w = Show(1);
     TickWebsite(w, 2, true);

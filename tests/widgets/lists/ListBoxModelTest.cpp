@@ -217,3 +217,43 @@ TEST(ListBoxModel, ASortThatPausesEndsAsAPlainSortWhateverHappensInItsPauses) {
 }
 
 } // namespace
+
+// Model rows inserted between rows, and runs of rows removed: the rows
+// around them keep their texts, ticks and selection, and the selection count
+// follows what was removed.
+TEST(ListBoxModel, ModelRowsInsertedAndRemovedBetweenOthersLeaveTheRestAsItWas) {
+    ListBox l;
+    l.SetColumnCount(1);
+    l.SetSelectionType(ListBox::SelectionMultiple);
+    auto m = Model({"one", "two", "three", "four", "five"});
+    l.SetModel(m);
+    l.AddRow(QStringLiteral("head"));
+    l.AddRow(QStringLiteral("tail"));
+    l.SetCellCheck(1, 0, true);
+    l.SetSelected(1, true);
+    l.InsertModelRows(1, 2, 5);
+    EXPECT_EQ(Column(l, 0), (QStringList{"head", "three", "four", "five", "tail"}));
+    EXPECT_EQ(l.LastIndex(), 3);
+    EXPECT_EQ(l.ModelRow(1), 2);
+    EXPECT_TRUE(l.CellCheck(4, 0));
+    EXPECT_TRUE(l.Selected(4));
+    EXPECT_EQ(l.SelCount(), 1);
+    l.InsertModelRows(0, 0, 2);
+    l.InsertModelRows(l.ListCount(), 0, 1);
+    EXPECT_EQ(Column(l, 0), (QStringList{"one", "two", "head", "three", "four", "five", "tail", "one"}));
+
+    l.SetSelected(3, true);
+    ASSERT_EQ(l.SelCount(), 2);
+    l.RemoveRows(2, 4);
+    EXPECT_EQ(Column(l, 0), (QStringList{"one", "two", "tail", "one"}));
+    EXPECT_EQ(l.SelCount(), 1);
+    EXPECT_TRUE(l.Selected(2));
+    EXPECT_TRUE(l.CellCheck(2, 0));
+    l.RemoveRows(0, 0);
+    EXPECT_EQ(l.ListCount(), 4);
+    EXPECT_THROW(l.RemoveRows(2, 3), OutOfBoundsException);
+    EXPECT_EQ(l.ListCount(), 4);
+    l.RemoveRows(0, 4);
+    EXPECT_EQ(l.ListCount(), 0);
+    EXPECT_EQ(l.SelCount(), 0);
+}
