@@ -203,8 +203,8 @@ struct cLSTKeywords::Fill {
 };
 
 namespace {
-// Rows listed before a listing in turns returns: a website of up to this many
-// keywords is listed at once, as ListKeywords lists it.
+// A website of up to this many keywords is listed before a listing in turns
+// returns, as ListKeywords lists it; a larger one's are all read in later turns.
 constexpr qsizetype kKeywordsFirstPart = 2000;
 // Rows read per statement while listing in turns: a few milliseconds' work.
 constexpr qsizetype kKeywordsPerSlice = 2000;
@@ -284,18 +284,13 @@ void cLSTKeywords::ListKeywordsInTurns(qint64 urlId, const QString& filter, std:
     std::unique_ptr<RecordSet> last = Database().SQLSelect(QStringLiteral("SELECT max(rowid) FROM keywords"));
     // Unknown (the question failed): every keyword read is listed.
     fill_->last = last && !last->EndOfFile() ? last->IdxField(1).Int64Value() : std::numeric_limits<qint64>::max();
-    Fill& f = *fill_;
-    const qsizetype read = Database().ReadKeywordsForURL(urlId, filter, 0, kKeywordsFirstPart,
-                                                         [&f](qint64 id, const QString& keyword, int visitors) {
-                                                             if (id <= f.last) {
-                                                                 f.rows.Append(keyword, id, visitors);
-                                                             }
-                                                             f.after = id;
-                                                         });
-    if (read < kKeywordsFirstPart) {
-        FinishFilling();
-    } else {
+    // A website of few keywords is listed at once, as ListKeywords lists it.
+    // A larger one's first slice comes in a turn of its own: the click that
+    // chose the website returns, and the window paints it, first.
+    if (Database().HasMoreKeywordsThan(urlId, kKeywordsFirstPart)) {
         NextFillSlice();
+    } else {
+        FinishFilling();
     }
 }
 

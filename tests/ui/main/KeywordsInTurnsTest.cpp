@@ -5,6 +5,7 @@
 // listing's place or finishes it first; nothing is lost or mixed.
 
 #include "MainFixture.h"
+#include "QueryPlans.h"
 #include "widgets/lists/cLSTKeywords.h"
 #include "widgets/platform/HISearchField.h"
 
@@ -148,4 +149,25 @@ TEST_F(KeywordsInTurns, WhatListsOrAddsKeywordsMeanwhileTakesTheListingsPlaceOrF
     const KeywordListing added = ListingOf(list);
     w->ListKeywordsForSelectedURL();
     EXPECT_TRUE(added == ListingOf(list));
+}
+
+// The click that chooses a large website reads none of its keywords: the
+// first slice comes in a later turn, after the window could paint the click.
+// A small website's keywords are read in the click, all at once.
+TEST_F(KeywordsInTurns, TheClickOnALargeWebsiteReadsNoneOfItsKeywords) {
+    const QString slice =
+        QStringLiteral("SELECT id,keyword,traffic FROM keywords WHERE urlid=? AND id>? ORDER BY id LIMIT ?");
+    cLSTKeywords* list = w->LSTKeyWORDS;
+    qvtest::StatementTrace trace(db()->LinksDb->Handle());
+    Select(w, gamma);
+    EXPECT_EQ(trace.Runs(slice), 0);
+    EXPECT_TRUE(list->Filling());
+    WaitListed();
+    EXPECT_GT(trace.Runs(slice), 1);
+    EXPECT_EQ(list->ListCount(), kManyKeywordsInTurns);
+    const int before = trace.Runs(slice);
+    Select(w, alpha);
+    EXPECT_GT(trace.Runs(slice), before);
+    EXPECT_FALSE(list->Filling());
+    EXPECT_EQ(list->ListCount(), 3);
 }
