@@ -18,7 +18,9 @@
 // statements ("cli_us": the CLI's process run with the statements repeated,
 // less the same run with a trivial statement) and the ratio of the two
 // ("x_cli"). The CLI runs with the connection settings the application uses
-// (cache size, synchronous), so the ratio shows what the wrapper adds. Both
+// (cache size, synchronous), so the ratio shows what the wrapper adds;
+// "x_cli_cpu" is the same ratio in processor time (this thread's against the
+// CLI process's), which a loaded machine disturbs less. Both
 // count their first run: each case is one run of kCalls calls, nothing run
 // before them (the statements the CLI gets are traced from one more call
 // afterwards), and "first_us" is the first call alone. The process runs with
@@ -41,6 +43,8 @@
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <time.h>
 
 namespace {
 
@@ -267,8 +271,26 @@ QString Cli() {
     return path;
 }
 
-// Seconds the CLI takes for the script repeated `times` times.
-double CliRun(const QString& file, const QString& script, int times, bool write) {
+// Wall and processor seconds (user and system).
+struct Spent {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double ChildrenCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The time the CLI takes for the script repeated `times` times.
+Spent CliRun(const QString& file, const QString& script, int times, bool write) {
     QByteArray input = "PRAGMA cache_size=-32768;\nPRAGMA synchronous=NORMAL;\n.output /dev/null\n";
     const QByteArray once = script.toUtf8() + '\n';
     for (int i = 0; i < times; ++i) {
@@ -280,19 +302,21 @@ double CliRun(const QString& file, const QString& script, int times, bool write)
         args << QStringLiteral("-readonly");
     }
     args << file;
+    const double cpu = ChildrenCpuSeconds();
     QElapsedTimer t;
     t.start();
     p.start(Cli(), args);
     p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(-1);
-    return t.nsecsElapsed() / 1e9;
+    return {t.nsecsElapsed() / 1e9, ChildrenCpuSeconds() - cpu};
 }
 
-// The CLI's time per run of the statements, in microseconds; -1 without the CLI.
-double CliMicros(const QString& file, const QStringList& statements, bool write) {
+// The CLI's wall and processor time per run of the statements, in
+// microseconds; -1 without the CLI.
+Spent CliMicros(const QString& file, const QStringList& statements, bool write) {
     if (Cli().isEmpty()) {
-        return -1;
+        return {-1, -1};
     }
     QString script;
     for (const QString& s : statements) {
@@ -304,15 +328,17 @@ double CliMicros(const QString& file, const QStringList& statements, bool write)
     }
     // Enough repetitions that the difference stands well above the start-up.
     int times = 4;
-    double spent = 0;
+    Spent spent;
     for (;;) {
-        spent = CliRun(file, script, times, write) - CliRun(file, trivial, times, write);
-        if (spent > 0.15 || times >= 1 << 14) {
+        const Spent with = CliRun(file, script, times, write);
+        const Spent without = CliRun(file, trivial, times, write);
+        spent = {with.wall - without.wall, with.cpu - without.cpu};
+        if ((spent.wall > 0.15 && spent.cpu > 0.1) || times >= 1 << 14) {
             break;
         }
         times *= 4;
     }
-    return std::max(spent, 0.0) * 1e6 / times;
+    return {std::max(spent.wall, 0.0) * 1e6 / times, std::max(spent.cpu, 0.0) * 1e6 / times};
 }
 
 struct HotQuery {
@@ -432,6 +458,7 @@ void RunHotQuery(benchmark::State& state, const HotQuery& query, qint64 rows, bo
     Opened& opened = Open(rows, statistics);
     RankDB& db = *opened.db;
     QElapsedTimer t;
+    const double cpuBefore = ThreadCpuSeconds();
     t.start();
     double first = -1;
     for (auto _ : state) {
@@ -440,19 +467,25 @@ void RunHotQuery(benchmark::State& state, const HotQuery& query, qint64 rows, bo
             first = t.nsecsElapsed() / 1e3;
         }
     }
-    const double ours = t.nsecsElapsed() / 1e3 / std::max<double>(1, static_cast<double>(state.iterations()));
+    const double calls = std::max<double>(1, static_cast<double>(state.iterations()));
+    const double ours = t.nsecsElapsed() / 1e3 / calls;
+    const double oursCpu = (ThreadCpuSeconds() - cpuBefore) * 1e6 / calls;
     // The statements of one call, for the CLI.
     const QStringList statements =
         query.anchor ? QStringList{QString::fromLatin1(query.anchor)} : StatementsOf(db, [&] { query.call(db, rows); });
-    const double cli = CliMicros(opened.path, statements, query.writes);
+    const Spent cli = CliMicros(opened.path, statements, query.writes);
     state.counters["first_us"] = first;
     if (query.writes) {
         db.CommitDB();
         DeleteStoredPages(opened.path);
     }
-    state.counters["cli_us"] = cli;
-    if (cli > 0) {
-        state.counters["x_cli"] = ours / cli;
+    state.counters["cli_us"] = cli.wall;
+    state.counters["cli_cpu_us"] = cli.cpu;
+    if (cli.wall > 0) {
+        state.counters["x_cli"] = ours / cli.wall;
+    }
+    if (cli.cpu > 0) {
+        state.counters["x_cli_cpu"] = oursCpu / cli.cpu;
     }
     state.counters["statements"] = static_cast<double>(statements.size());
     if (g_rowsRead > 0) {

@@ -13,14 +13,30 @@
 //  - BM_KeywordClick: one keyword clicked in the keywords list.
 //  - BM_AllResults: the all-results view: first screen, complete table,
 //    longest gap, and the peak memory while it is shown.
+//  - BM_BackToRanking: from there back to the ranking view.
 //
-// Each reports the sqlite3 CLI running the same SELECT on the same file in the
-// same run ("cli_ms"). The file is made once by the CLI and kept (under
+// On X11 (run under scripts/desktop-session) each also reports how long the
+// event loop stood still as the desktop sees it, from outside the process:
+// the longest round trip of the _NET_WM_PING messages sent to the main window
+// one after another by qv_window_ping, from the click until every row is in
+// and the keywords list shows ("x11_hold_ms"), until the first screen
+// ("x11_hold_to_first_screen_ms"), and, its anchor, over an idle event loop
+// of as long just after ("x11_idle_ms"). The window paints there; offscreen
+// the figures are left out. The action itself is made in the process, as the
+// list's mouse handler makes it.
+//
+// Each reports the sqlite3 CLI running the application's own statements of
+// the action on the same file in the same run ("cli_ms"): those the results
+// reader ran (one per engine name, or the one statement of a few chosen
+// keywords, and the count of the rows to make room for), each with its values
+// in place, as SQLite traced them on the reader's connection, so the CLI
+// plans them as the program does. The file is made once by the CLI and kept (under
 // QV_BENCH_CACHE, else the temporary folder); its statistics are dropped
 // before each run. The file has the indexes the application makes when it
 // first opens it (RankDB::AddLongIndexes). QV_BENCH_CONSULTANT_KEYWORDS sets
 // the website's size (the CI smoke uses fewer).
 
+#include "WindowPinger.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "ui/main/WNDMain.h"
@@ -41,6 +57,8 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <mutex>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -71,19 +89,86 @@ QString RunCli(const QString& file, const QString& sql, double* ms = nullptr) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-// The CLI's time for the SELECT, its output discarded, its start taken off.
-double CliMs(const QString& file, const QString& sql) {
+// The CLI's time for the statements, their output discarded, its start taken off.
+double CliMs(const QString& file, const QStringList& statements) {
     auto once = [&](const QString& s) {
         QProcess p;
         p.setStandardOutputFile(QProcess::nullDevice());
         QElapsedTimer t;
         t.start();
-        p.start(Sqlite3(), {QStringLiteral("-batch"), file, s});
+        p.start(Sqlite3(), {QStringLiteral("-batch"), QStringLiteral("-readonly"), file});
+        p.write(s.toUtf8());
+        p.closeWriteChannel();
         p.waitForFinished(-1);
         return double(t.nsecsElapsed()) / 1e6;
     };
-    return once(sql) - once(QStringLiteral("SELECT 1"));
+    QString script;
+    QString trivial;
+    for (const QString& statement : statements) {
+        script += statement + QStringLiteral(";\n");
+        trivial += QStringLiteral("SELECT 1;\n");
+    }
+    return statements.isEmpty() ? -1 : once(script) - once(trivial);
 }
+
+// The statements SQLite runs on every connection the process opens (the
+// results reader opens its own), with their values in place, while on.
+struct Traced {
+    std::mutex lock;
+    bool on = false;
+    QList<std::pair<sqlite3*, QString>> statements;
+};
+
+Traced& Trace() {
+    static Traced traced;
+    return traced;
+}
+
+int TraceStatement(unsigned, void*, void* stmt, void*) {
+    Traced& t = Trace();
+    const std::lock_guard guard(t.lock);
+    if (t.on) {
+        if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt))) {
+            t.statements.append({sqlite3_db_handle(static_cast<sqlite3_stmt*>(stmt)), QString::fromUtf8(sql)});
+            sqlite3_free(sql);
+        }
+    }
+    return 0;
+}
+
+int TraceConnection(sqlite3* db, const char**, const void*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, TraceStatement, nullptr);
+    return SQLITE_OK;
+}
+
+void StartTracing() {
+    Traced& t = Trace();
+    const std::lock_guard guard(t.lock);
+    t.statements.clear();
+    t.on = true;
+}
+
+// The statements traced since StartTracing on other connections than `own`
+// (the results reader's) that read checks.
+QStringList ReaderStatements(sqlite3* own) {
+    Traced& t = Trace();
+    const std::lock_guard guard(t.lock);
+    t.on = false;
+    QStringList out;
+    for (const auto& [db, sql] : std::as_const(t.statements)) {
+        if (db != own && sql.contains(QLatin1String("FROM checks"), Qt::CaseInsensitive)) {
+            out << sql;
+        }
+    }
+    return out;
+}
+
+const bool kTracing = [] {
+    // Every connection opened from here on is traced (only while tracing is
+    // on does the trace copy anything).
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(TraceConnection));
+    return true;
+}();
 
 QString LatestCheck() {
     return QStringLiteral("datetime('%1', '+%2 days')").arg(QString::fromLatin1(kFirstCheck)).arg(7 * (kWeeks - 1));
@@ -267,19 +352,65 @@ struct Window {
         w = WNDMain::Get();
         w->show();
         w->LSTWebSites->LoadURLSFromDB();
-        QCoreApplication::processEvents();
+        // Shown and painted, as the user finds it before the first click.
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 500) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
     }
-    QString Select(const QString& columns, const QString& where, const QString& order) const {
-        return QStringLiteral("SELECT %1 FROM checks JOIN searchengines ON checks.seId=searchengines.id JOIN keywords "
-                              "ON checks.keywordId=keywords.id WHERE checks.urlId=1 %2 AND dateChecked=%3 ORDER BY %4")
-            .arg(columns, where, LatestCheck(), order);
-    }
+    static sqlite3* Own() { return DBGlobals::MyDB()->LinksDb->Handle(); }
 };
 
 Window& TheWindow() {
     static Window* window = new Window();
     return *window;
 }
+
+// The event loop's answers to the desktop over actions: the longest ping
+// round trip from each action's start to its end (and to its first screen),
+// and over an idle loop just after the last.
+class Pinged {
+public:
+    explicit Pinged(const QWidget& window) { on_ = pinger_.Start(window.windowHandle()); }
+    void Began() { begun_ = bench::WindowPinger::Now(); }
+    void FirstScreen(double ms) { spans_.push_back({begun_, begun_ + qint64(ms * 1e6), true}); }
+    void Ended() { spans_.push_back({begun_, bench::WindowPinger::Now(), false}); }
+    // Reports the figures (when pinging was possible), after `idleMs` of idle loop.
+    void Report(benchmark::State& state, double idleMs) {
+        if (!on_) {
+            pinger_.Stop();
+            return;
+        }
+        const qint64 idleFrom = bench::WindowPinger::Now();
+        IdleGapMs(idleMs);
+        const qint64 idleTo = bench::WindowPinger::Now();
+        const std::vector<bench::WindowPinger::Ping> pings = pinger_.Stop();
+        double hold = 0;
+        double toFirst = 0;
+        for (const Span& s : spans_) {
+            double& figure = s.firstScreen ? toFirst : hold;
+            figure = std::max(figure, bench::WindowPinger::LongestMs(pings, s.from, s.to));
+        }
+        state.counters["x11_hold_ms"] = hold;
+        if (toFirst > 0) {
+            state.counters["x11_hold_to_first_screen_ms"] = toFirst;
+        }
+        state.counters["x11_idle_ms"] = bench::WindowPinger::LongestMs(pings, idleFrom, idleTo);
+        state.counters["x11_pings"] = double(pings.size());
+    }
+
+private:
+    struct Span {
+        qint64 from;
+        qint64 to;
+        bool firstScreen;
+    };
+    bench::WindowPinger pinger_;
+    bool on_ = false;
+    qint64 begun_ = 0;
+    std::vector<Span> spans_;
+};
 
 // The figures of one fill, with an idle event loop's longest gap over as long
 // a time for its anchor.
@@ -293,21 +424,28 @@ void ReportFill(benchmark::State& state, const Filled& f) {
 
 void BM_SelectWebsite(benchmark::State& state) {
     Window& b = TheWindow();
+    Pinged pinged(*b.w);
+    QStringList statements;
     for (auto _ : state) {
+        StartTracing();
         QElapsedTimer t;
+        pinged.Began();
         t.start();
         b.w->LSTWebSites->SetListIndex(b.w->LSTWebSites->GetWebsiteRowByID(kSite));
         state.counters["returned_ms"] = double(t.nsecsElapsed()) / 1e6;
         const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t, [&b] { return b.w->LSTKeyWORDS->Filling(); });
+        pinged.Ended();
+        pinged.FirstScreen(f.firstScreenMs);
+        statements = ReaderStatements(Window::Own());
         ReportFill(state, f);
         state.counters["gap_to_first_screen_ms"] = f.longestGapToFirstScreenMs;
         state.counters["keywords_shown_ms"] = f.alsoDoneMs;
+        pinged.Report(state, std::min(f.completeMs, 3000.0));
     }
     state.counters["keywords"] = b.w->LSTKeyWORDS->ListCount();
     state.counters["rows"] = b.w->LSTResults->ListCount();
-    state.counters["cli_ms"] =
-        CliMs(b.file, b.Select(QStringLiteral("name,foundurl,rank,change,localSETraffic,keyword,title"),
-                               QStringLiteral("AND found=1"), QStringLiteral("name,rank")));
+    state.counters["cli_statements"] = double(statements.size());
+    state.counters["cli_ms"] = CliMs(b.file, statements);
 }
 BENCHMARK(BM_SelectWebsite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -316,38 +454,61 @@ void BM_KeywordClick(benchmark::State& state) {
     cLSTKeywords& list = *b.w->LSTKeyWORDS;
     int row = list.ListCount() / 2;
     double sum = 0;
+    double longest = 0;
+    Pinged pinged(*b.w);
+    QStringList statements;
     for (auto _ : state) {
         row = (row + 997) % std::max(1, list.ListCount());
+        StartTracing();
         QElapsedTimer t;
+        pinged.Began();
         t.start();
         list.SetListIndex(row);
-        sum += WaitFilled(*b.w->Results(), *b.w->LSTResults, t).completeMs;
+        const double ms = WaitFilled(*b.w->Results(), *b.w->LSTResults, t).completeMs;
+        pinged.Ended();
+        sum += ms;
+        longest = std::max(longest, ms);
+        // The last click's statements.
+        statements = ReaderStatements(Window::Own());
     }
     state.counters["click_ms"] = sum / double(state.iterations());
+    state.counters["longest_click_ms"] = longest;
+    pinged.Report(state, 1000);
     state.counters["rows"] = b.w->LSTResults->ListCount();
-    state.counters["cli_ms"] =
-        CliMs(b.file, b.Select(QStringLiteral("name,foundurl,rank,change,localSETraffic,keyword,title"),
-                               QStringLiteral("AND found=1 AND checks.keywordId=%1").arg(list.GetKeywordID(row)),
-                               QStringLiteral("name,rank")));
+    state.counters["cli_statements"] = double(statements.size());
+    state.counters["cli_ms"] = CliMs(b.file, statements);
     list.SetListIndex(-1);
 }
 BENCHMARK(BM_KeywordClick)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
+// Switches the view bar to the ranking or the all-results view, as its click does.
+void ShowView(Window& b, bool allResults) {
+    GradientCanvas& bar = *b.w->GradientCanvas1;
+    bar.SetValue(bar.GetButtonIndexByTag(QStringLiteral("Ranking")), !allResults);
+    bar.SetValue(bar.GetButtonIndexByTag(QStringLiteral("Search")), allResults);
+    b.w->ShowResults();
+}
+
 void BM_AllResults(benchmark::State& state) {
     Window& b = TheWindow();
     b.w->LSTKeyWORDS->SetListIndex(-1);
-    GradientCanvas& bar = *b.w->GradientCanvas1;
+    Pinged pinged(*b.w);
+    QStringList statements;
     for (auto _ : state) {
         const qint64 before = StatusKB("VmRSS:");
         ResetPeak();
+        StartTracing();
         QElapsedTimer t;
+        pinged.Began();
         t.start();
-        bar.SetValue(bar.GetButtonIndexByTag(QStringLiteral("Ranking")), false);
-        bar.SetValue(bar.GetButtonIndexByTag(QStringLiteral("Search")), true);
-        b.w->ShowResults();
+        ShowView(b, true);
         state.counters["returned_ms"] = double(t.nsecsElapsed()) / 1e6;
         const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t);
+        pinged.Ended();
+        pinged.FirstScreen(f.firstScreenMs);
+        statements = ReaderStatements(Window::Own());
         ReportFill(state, f);
+        pinged.Report(state, std::min(f.completeMs, 3000.0));
         // Scrolled through once, as a user paging down would.
         for (int r = 0; r < b.w->LSTResults->ListCount(); r += b.w->LSTResults->ListCount() / 50 + 1) {
             b.w->LSTResults->SetScrollPosition(r);
@@ -357,10 +518,33 @@ void BM_AllResults(benchmark::State& state) {
         state.counters["peak_mb"] = double(StatusKB("VmHWM:")) / 1024;
     }
     state.counters["rows"] = b.w->LSTResults->ListCount();
-    state.counters["cli_ms"] =
-        CliMs(b.file, b.Select(QStringLiteral("name,foundurl,rank,change,localSETraffic,keyword,title,found"),
-                               QString(), QStringLiteral("name ASC,keywordid")));
+    state.counters["cli_statements"] = double(statements.size());
+    state.counters["cli_ms"] = CliMs(b.file, statements);
 }
 BENCHMARK(BM_AllResults)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_BackToRanking(benchmark::State& state) {
+    Window& b = TheWindow();
+    Pinged pinged(*b.w);
+    QStringList statements;
+    for (auto _ : state) {
+        StartTracing();
+        QElapsedTimer t;
+        pinged.Began();
+        t.start();
+        ShowView(b, false);
+        state.counters["returned_ms"] = double(t.nsecsElapsed()) / 1e6;
+        const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t);
+        pinged.Ended();
+        pinged.FirstScreen(f.firstScreenMs);
+        statements = ReaderStatements(Window::Own());
+        ReportFill(state, f);
+        pinged.Report(state, std::min(f.completeMs, 3000.0));
+    }
+    state.counters["rows"] = b.w->LSTResults->ListCount();
+    state.counters["cli_statements"] = double(statements.size());
+    state.counters["cli_ms"] = CliMs(b.file, statements);
+}
+BENCHMARK(BM_BackToRanking)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
