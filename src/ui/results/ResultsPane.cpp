@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -266,11 +267,20 @@ void ResultsPane::FillTable(RankDB& db, const ResultsPlan::Plan& plan, std::uniq
     fill_ = std::move(fill);
 
     // The first screen, and a small check whole, before the rebuild returns.
+    // Once a screenful is in, the rebuild waits no longer than a slice: the
+    // window paints it in the next turn and the rest comes in slices.
+    const qsizetype screen = qsizetype(table.VisibleRowCount()) + 1;
     QElapsedTimer clock;
     clock.start();
     ResultsStream::State state = ResultsStream::State::More;
-    while (state == ResultsStream::State::More && clock.elapsed() < firstScreenMs_) {
-        state = fill_->stream->Take(fill_->batch, kSliceRows, int(firstScreenMs_ - clock.elapsed()));
+    while (state == ResultsStream::State::More) {
+        const qint64 until =
+            fill_->filling->Count() >= screen ? std::min<qint64>(kSliceMs, firstScreenMs_) : qint64(firstScreenMs_);
+        const qint64 elapsed = clock.elapsed();
+        if (elapsed >= until) {
+            break;
+        }
+        state = fill_->stream->Take(fill_->batch, kSliceRows, int(until - elapsed));
         AddBatch();
     }
     fill_->filling->Show();

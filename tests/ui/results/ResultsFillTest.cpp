@@ -122,6 +122,20 @@ TEST_F(ResultsFillTest, EveryRowComesHoweverLittleOfTheFirstScreenWasRead) {
     }
 }
 
+// However long the first screen may take, the rebuild returns once the
+// table holds a screenful (the window paints it before more rows come), and
+// the rest follows in slices.
+TEST_F(ResultsFillTest, TheRebuildReturnsOnceAScreenfulIsIn) {
+    Press("Search");
+    pane->SetFirstScreenMsForTesting(qvtest::kHangMs);
+    pane->ShowResults();
+    EXPECT_TRUE(pane->Filling()) << "the rebuild read every row before it returned";
+    EXPECT_GT(table->ListCount(), table->VisibleRowCount());
+    EXPECT_LT(table->ListCount(), 2 * kManyKeywords);
+    ASSERT_TRUE(qvtest::WaitUntil([this] { return !pane->Filling(); })) << table->ListCount();
+    EXPECT_EQ(table->ListCount(), 2 * qsizetype(kManyKeywords) + 6 + 3);
+}
+
 TEST_F(ResultsFillTest, EverySelectedKeywordOfAHugeSelectionIsShown) {
     struct Case {
         const char* name;
