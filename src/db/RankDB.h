@@ -125,9 +125,6 @@ public:
     // state: the count is then read again in one statement and not kept.
     int RecountKeywordsForURL(qint64 urlId, const std::function<void()>& pause);
     static constexpr qint64 kCountPart = 100000;
-    // Whether the website has more than `count` keywords, reading no more
-    // than that many and one of its index entries.
-    bool HasMoreKeywordsThan(qint64 urlId, qint64 count);
     // Exact, case-sensitive text.
     bool URLHasKeyword(qint64 urlId, const QString& keyword);
 

@@ -359,12 +359,6 @@ int RankDB::RecountKeywordsForURL(qint64 urlId, const std::function<void()>& pau
     });
 }
 
-bool RankDB::HasMoreKeywordsThan(qint64 urlId, qint64 count) {
-    std::unique_ptr<RecordSet> rs = SQLSelect(
-        QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM keywords WHERE urlid=? LIMIT ?)"), {urlId, count + 1});
-    return rs && rs->IdxField(1).Int64Value() > count;
-}
-
 bool RankDB::URLHasKeyword(qint64 urlId, const QString& keyword) {
     std::unique_ptr<RecordSet> rs = SQLSelect(
         QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=? AND keyword=? LIMIT 1"), {urlId, NoNul(keyword)});

@@ -241,12 +241,6 @@ TEST(RankDBPlans, HotQueriesUseTheirIndexesWithoutStatistics) {
         {"keyword count",
          [&] { db.GetKeywordsCountForURL(f.site); },
          {"SEARCH keywords USING COVERING INDEX keywords_urlId (urlId=?)"}},
-        {"more keywords than a part (the keywords list at a website's selection)",
-         [&] {
-             EXPECT_TRUE(db.HasMoreKeywordsThan(f.site, 400));
-             EXPECT_FALSE(db.HasMoreKeywordsThan(f.site, 401));
-         },
-         {"SEARCH keywords USING COVERING INDEX keywords_urlId (urlId=?)"}},
         {"keyword texts of a website (competitor keyword list)",
          [&] {
              qsizetype texts = 0;

@@ -203,9 +203,6 @@ struct cLSTKeywords::Fill {
 };
 
 namespace {
-// A website of up to this many keywords is listed before a listing in turns
-// returns, as ListKeywords lists it; a larger one's are all read in later turns.
-constexpr qsizetype kKeywordsFirstPart = 2000;
 // Rows read per statement while listing in turns: a few milliseconds' work.
 constexpr qsizetype kKeywordsPerSlice = 2000;
 // Rows sorted on their own before the runs are merged.
@@ -287,10 +284,11 @@ void cLSTKeywords::ListKeywordsInTurns(qint64 urlId, const QString& filter, std:
     // A website of few keywords is listed at once, as ListKeywords lists it.
     // A larger one's first slice comes in a turn of its own: the click that
     // chose the website returns, and the window paints it, first.
-    if (Database().HasMoreKeywordsThan(urlId, kKeywordsFirstPart)) {
-        NextFillSlice();
-    } else {
+    // (A count kept from before may be of many.)
+    if (const std::optional<int> few = Database().KeywordsCountForURLIfFew(urlId); few && *few < RankDB::kFewToCount) {
         FinishFilling();
+    } else {
+        NextFillSlice();
     }
 }
 

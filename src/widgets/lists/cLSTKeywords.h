@@ -51,8 +51,8 @@ public:
     void ListKeywords(qint64 urlId, const QString& filter, const std::function<void(qsizetype listed)>& progress = {});
     // The same rows, order and selection for a website that may have a great
     // many keywords, listed without holding the event loop: the list is
-    // emptied at once; a website of up to one part of keywords is listed
-    // before this returns, a larger one's are read (from the first slice on)
+    // emptied at once; a website of few keywords (RankDB::kFewToCount) is
+    // listed before this returns, a larger one's are read (from the first slice on)
     // and sorted a slice at a time on later turns of the event loop and shown
     // together once all are in order. `done` is
     // called once they show (not for a listing another took the place of).
