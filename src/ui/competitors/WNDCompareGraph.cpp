@@ -170,10 +170,19 @@ public:
     // texts keep the order they were read in).
     void SortFrom(qsizetype first) {
         const size_t from = size_t(first);
+        // Each text's key is made once: the sort then compares keys, not
+        // texts through the collator.
+        const QCollator& collator = ReadingOrder::Collator();
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(ids_.size() - from);
+        for (size_t row = from; row < ids_.size(); ++row) {
+            const std::string_view text = Utf8(qsizetype(row));
+            keys.push_back(collator.sortKey(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+        }
         std::vector<size_t> order(ids_.size() - from);
         std::iota(order.begin(), order.end(), from);
-        std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
-            return ReadingOrder::CompareUtf8(Utf8(qsizetype(a)), Utf8(qsizetype(b))) < 0;
+        std::stable_sort(order.begin(), order.end(), [&keys, from](size_t a, size_t b) {
+            return keys[a - from].compare(keys[b - from]) < 0;
         });
         const size_t base = from == 0 ? 0 : ends_[from - 1];
         std::string texts;
