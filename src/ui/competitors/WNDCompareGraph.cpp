@@ -181,9 +181,8 @@ public:
         }
         std::vector<size_t> order(ids_.size() - from);
         std::iota(order.begin(), order.end(), from);
-        std::stable_sort(order.begin(), order.end(), [&keys, from](size_t a, size_t b) {
-            return keys[a - from].compare(keys[b - from]) < 0;
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [&keys, from](size_t a, size_t b) { return keys[a - from].compare(keys[b - from]) < 0; });
         const size_t base = from == 0 ? 0 : ends_[from - 1];
         std::string texts;
         texts.reserve(texts_.size() - base);
