@@ -12,6 +12,7 @@
 // them the website's own found result; QV_BENCH_COMPETITOR_ROWS rows (default
 // 1,000,000). The file is made once into the build folder's bench-data.
 
+#include "BenchCli.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "graphs/SEStatsGraph.h"
@@ -35,6 +36,13 @@
 #include <time.h>
 
 namespace {
+
+using bench::ChildrenCpuSeconds;
+using bench::Spent;
+
+double ThreadCpuNanos() {
+    return bench::ThreadCpuSeconds() * 1e9;
+}
 
 constexpr int kSites = 10;
 constexpr int kBigSiteKeywords = 1000;
@@ -152,29 +160,6 @@ QString Database() {
     return path;
 }
 
-QString Cli() {
-    static const QString path = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    return path;
-}
-
-// Wall and CPU seconds (user and system) of a run or a measurement.
-struct Spent {
-    double wall = 0;
-    double cpu = 0;
-};
-
-double ChildrenCpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-double ThreadCpuNanos() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
 Spent CliRun(const QString& file, const QStringList& statements, int times) {
     QByteArray input = "PRAGMA cache_size=-32768;\n.output /dev/null\n";
     QByteArray once;
@@ -188,7 +173,7 @@ Spent CliRun(const QString& file, const QStringList& statements, int times) {
     QElapsedTimer t;
     const double cpu = ChildrenCpuSeconds();
     t.start();
-    p.start(Cli(), {QStringLiteral("-readonly"), file});
+    p.start(bench::SqliteCli(), {QStringLiteral("-readonly"), file});
     p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(-1);
@@ -199,7 +184,7 @@ Spent CliRun(const QString& file, const QStringList& statements, int times) {
 // (the start-up measured by a run of as many "SELECT 1" taken off); -1
 // without it.
 Spent CliMicros(const QString& file, const QStringList& statements) {
-    if (Cli().isEmpty() || statements.isEmpty()) {
+    if (bench::SqliteCli().isEmpty() || statements.isEmpty()) {
         return {-1, -1};
     }
     int times = 2;

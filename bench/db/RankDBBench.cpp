@@ -30,6 +30,7 @@
 // Storing results is timed a page at a time with the commit the rank check
 // makes after each page; its rows are deleted again at the end.
 
+#include "BenchCli.h"
 #include "db/RankDB.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,10 @@
 #include <time.h>
 
 namespace {
+
+using bench::ChildrenCpuSeconds;
+using bench::Spent;
+using bench::ThreadCpuSeconds;
 
 constexpr int kSites = 50;
 constexpr int kKeywords = 200;
@@ -266,29 +271,6 @@ QStringList StatementsOf(RankDB& db, const std::function<void()>& call) {
     return statements;
 }
 
-QString Cli() {
-    static const QString path = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    return path;
-}
-
-// Wall and processor seconds (user and system).
-struct Spent {
-    double wall = 0;
-    double cpu = 0;
-};
-
-double ChildrenCpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 // The time the CLI takes for the script repeated `times` times.
 Spent CliRun(const QString& file, const QString& script, int times, bool write) {
     QByteArray input = "PRAGMA cache_size=-32768;\nPRAGMA synchronous=NORMAL;\n.output /dev/null\n";
@@ -305,7 +287,7 @@ Spent CliRun(const QString& file, const QString& script, int times, bool write) 
     const double cpu = ChildrenCpuSeconds();
     QElapsedTimer t;
     t.start();
-    p.start(Cli(), args);
+    p.start(bench::SqliteCli(), args);
     p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(-1);
@@ -315,7 +297,7 @@ Spent CliRun(const QString& file, const QString& script, int times, bool write) 
 // The CLI's wall and processor time per run of the statements, in
 // microseconds; -1 without the CLI.
 Spent CliMicros(const QString& file, const QStringList& statements, bool write) {
-    if (Cli().isEmpty()) {
+    if (bench::SqliteCli().isEmpty()) {
         return {-1, -1};
     }
     QString script;
@@ -516,7 +498,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     cDB::SetApplicationVersion(QString::fromLatin1(cDB::kDefaultApplicationVersion));
     benchmark::Initialize(&argc, argv);
-    if (Cli().isEmpty()) {
+    if (bench::SqliteCli().isEmpty()) {
         std::fprintf(stderr, "The sqlite3 CLI is missing (Debian package sqlite3): no anchor figures.\n");
     }
     // In order: each size without statistics, then with them, so each file

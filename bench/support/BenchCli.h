@@ -1,0 +1,37 @@
+#pragma once
+// What the benchmarks that time the sqlite3 CLI beside the program share: the
+// tool itself, and the clocks their figures read (wall, the thread's own
+// processor time, and the processor time of the children that ended).
+
+#include <QStandardPaths>
+#include <QString>
+#include <sys/resource.h>
+#include <time.h>
+
+namespace bench {
+
+// The sqlite3 CLI on the PATH, or "" (the anchors are then left out).
+inline QString SqliteCli() {
+    static const QString path = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    return path;
+}
+
+// Wall and processor seconds (user and system) of a run or a measurement.
+struct Spent {
+    double wall = 0;
+    double cpu = 0;
+};
+
+inline double ChildrenCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+inline double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+} // namespace bench
