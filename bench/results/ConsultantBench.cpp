@@ -489,6 +489,31 @@ void ShowView(Window& b, bool allResults) {
     b.w->ShowResults();
 }
 
+// Switches the view (All Results or back to Ranking) as a click does, and
+// reports the click's return, the fill and the event loop's answers; answers
+// the reader's statements for the CLI anchor.
+QStringList SwitchView(benchmark::State& state, Window& b, Pinged& pinged, bool allResults) {
+    StartTracing();
+    QElapsedTimer t;
+    pinged.Began();
+    t.start();
+    ShowView(b, allResults);
+    state.counters["returned_ms"] = double(t.nsecsElapsed()) / 1e6;
+    const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t);
+    pinged.Ended();
+    pinged.FirstScreen(f.firstScreenMs);
+    QStringList statements = ReaderStatements(Window::Own());
+    ReportFill(state, f);
+    pinged.Report(state, std::min(f.completeMs, 3000.0));
+    return statements;
+}
+
+void ReportRowsAndAnchor(benchmark::State& state, Window& b, const QStringList& statements) {
+    state.counters["rows"] = b.w->LSTResults->ListCount();
+    state.counters["cli_statements"] = double(statements.size());
+    state.counters["cli_ms"] = CliMs(b.file, statements);
+}
+
 void BM_AllResults(benchmark::State& state) {
     Window& b = TheWindow();
     b.w->LSTKeyWORDS->SetListIndex(-1);
@@ -497,18 +522,7 @@ void BM_AllResults(benchmark::State& state) {
     for (auto _ : state) {
         const qint64 before = StatusKB("VmRSS:");
         ResetPeak();
-        StartTracing();
-        QElapsedTimer t;
-        pinged.Began();
-        t.start();
-        ShowView(b, true);
-        state.counters["returned_ms"] = double(t.nsecsElapsed()) / 1e6;
-        const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t);
-        pinged.Ended();
-        pinged.FirstScreen(f.firstScreenMs);
-        statements = ReaderStatements(Window::Own());
-        ReportFill(state, f);
-        pinged.Report(state, std::min(f.completeMs, 3000.0));
+        statements = SwitchView(state, b, pinged, true);
         // Scrolled through once, as a user paging down would.
         for (int r = 0; r < b.w->LSTResults->ListCount(); r += b.w->LSTResults->ListCount() / 50 + 1) {
             b.w->LSTResults->SetScrollPosition(r);
@@ -517,9 +531,7 @@ void BM_AllResults(benchmark::State& state) {
         state.counters["rss_before_mb"] = double(before) / 1024;
         state.counters["peak_mb"] = double(StatusKB("VmHWM:")) / 1024;
     }
-    state.counters["rows"] = b.w->LSTResults->ListCount();
-    state.counters["cli_statements"] = double(statements.size());
-    state.counters["cli_ms"] = CliMs(b.file, statements);
+    ReportRowsAndAnchor(state, b, statements);
 }
 BENCHMARK(BM_AllResults)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -528,22 +540,9 @@ void BM_BackToRanking(benchmark::State& state) {
     Pinged pinged(*b.w);
     QStringList statements;
     for (auto _ : state) {
-        StartTracing();
-        QElapsedTimer t;
-        pinged.Began();
-        t.start();
-        ShowView(b, false);
-        state.counters["returned_ms"] = double(t.nsecsElapsed()) / 1e6;
-        const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t);
-        pinged.Ended();
-        pinged.FirstScreen(f.firstScreenMs);
-        statements = ReaderStatements(Window::Own());
-        ReportFill(state, f);
-        pinged.Report(state, std::min(f.completeMs, 3000.0));
+        statements = SwitchView(state, b, pinged, false);
     }
-    state.counters["rows"] = b.w->LSTResults->ListCount();
-    state.counters["cli_statements"] = double(statements.size());
-    state.counters["cli_ms"] = CliMs(b.file, statements);
+    ReportRowsAndAnchor(state, b, statements);
 }
 BENCHMARK(BM_BackToRanking)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

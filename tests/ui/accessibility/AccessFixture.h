@@ -46,21 +46,7 @@ protected:
     }
 
     // The main window on alpha, with one check of two keywords in the results.
-    WNDMain* OpenSeeded() {
-        Seed();
-        const qint64 engine = db()->GetSearchEngineIDForName(db()->GetSearchEngineNameForId(1));
-        int rank = 4;
-        for (const char* k : {"red shoes", "blue hats"}) {
-            EXPECT_TRUE(db()->SQLExecute(
-                QStringLiteral("INSERT INTO checks (urlId,keywordId,seId,found,rank,foundurl,title,dateChecked) "
-                               "VALUES(?,?,?,1,?,'http://www.alpha.test/x','T','2012-01-02 03:04:05')"),
-                {alpha, kw[QString::fromLatin1(k)], engine, rank++}));
-        }
-        db()->CommitDB();
-        WNDMain* w = Open();
-        Select(w, alpha);
-        return w;
-    }
+    WNDMain* OpenSeeded() { return OpenWithOneCheck(4); }
 
     // The search engines' definitions the check window opens with (nothing
     // is asked of them).

@@ -164,18 +164,8 @@ TEST_F(FilterRoads, EditedFiltersKeepTheirRowsBesideTheText) {
 // sorted before (a sorted column groups the rows in its place): on both
 // roads, the editor shown as a sheet of the main window and answered there.
 TEST_F(FilterRoads, TheTableGroupsAsTheEditorSaysAfterASortedColumn) {
-    Seed();
-    const qint64 engine = db()->GetSearchEngineIDForName(db()->GetSearchEngineNameForId(1));
-    int rank = 2;
-    for (const char* k : {"red shoes", "blue hats"}) {
-        ASSERT_TRUE(db()->SQLExecute(
-            QStringLiteral("INSERT INTO checks (urlId,keywordId,seId,found,rank,foundurl,title,dateChecked) "
-                           "VALUES(?,?,?,1,?,'http://www.alpha.test/x','T','2012-01-02 03:04:05')"),
-            {alpha, kw[QString::fromLatin1(k)], engine, rank++}));
-    }
-    db()->CommitDB();
-    WNDMain* w = Open();
-    Select(w, alpha);
+    WNDMain* w = OpenWithOneCheck(2);
+    const qint64 engine = FirstEngine();
     auto groups = [w] {
         // A busy machine fills the table in turns.
         EXPECT_TRUE(qvtest::WaitUntil([w] { return !w->Results()->Filling(); }));

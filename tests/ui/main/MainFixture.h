@@ -78,6 +78,24 @@ protected:
             kw[QString::fromLatin1(k)] = db()->AddKeywordForURL(QString::fromLatin1(k), beta);
         }
     }
+    // Seeds the websites, gives alpha one check in which "red shoes" and
+    // "blue hats" are found at firstRank and the rank after, and opens the
+    // main window on alpha.
+    WNDMain* OpenWithOneCheck(int firstRank) {
+        Seed();
+        int rank = firstRank;
+        for (const char* k : {"red shoes", "blue hats"}) {
+            EXPECT_TRUE(db()->SQLExecute(
+                QStringLiteral("INSERT INTO checks (urlId,keywordId,seId,found,rank,foundurl,title,dateChecked) "
+                               "VALUES(?,?,?,1,?,'http://www.alpha.test/x','T','2012-01-02 03:04:05')"),
+                {alpha, kw[QString::fromLatin1(k)], FirstEngine(), rank++}));
+        }
+        db()->CommitDB();
+        WNDMain* w = Open();
+        Select(w, alpha);
+        return w;
+    }
+    qint64 FirstEngine() { return db()->GetSearchEngineIDForName(db()->GetSearchEngineNameForId(1)); }
     void Select(WNDMain* w, qint64 urlId) {
         for (int row = 0; row < w->LSTWebSites->ListCount(); ++row) {
             if (w->LSTWebSites->GetIDForRow(row) == urlId) {
