@@ -174,7 +174,9 @@ function(qv_module name)
     target_compile_options(${target} PRIVATE ${QV_WARNINGS})
     target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY
                                                  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
-    if(NOT QV_SANITIZE)
+    # The sanitizers' and the fuzzer's runtimes are the executable's: a
+    # module built with them leaves their symbols to it.
+    if(NOT QV_SANITIZE AND NOT QV_FUZZ)
         target_link_options(${target} PRIVATE -Wl,--no-undefined)
     endif()
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})
