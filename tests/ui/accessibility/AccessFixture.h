@@ -4,6 +4,7 @@
 // them in the order the eye reads them and follow Tab through the window.
 
 #include "../main/MainFixture.h"
+#include "EveryWindow.h"
 
 #include "common/LocalizedStrings.h"
 #include "ui/check/WNDCheckRank.h"
@@ -21,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 class AccessFixture : public MainFixture {
@@ -43,6 +45,22 @@ protected:
     void TearDown() override {
         TigerButton::PopUpMenu = realMenu;
         MainFixture::TearDown();
+    }
+
+    // Opens each window in turn over the main window, hands it to look, and
+    // closes every window but the main one again.
+    void OverEveryWindow(const qvtest::WindowOpeners& windows, WNDMain* main,
+                         const std::function<void(const QString& what)>& look) {
+        for (const auto& [what, open] : windows) {
+            open();
+            look(what);
+            for (Window* w : Window::AllWindows()) {
+                if (w != main) {
+                    w->CloseWindowNow(true);
+                }
+            }
+            qvtest::Pump(5);
+        }
     }
 
     // The main window on alpha, with one check of two keywords in the results.

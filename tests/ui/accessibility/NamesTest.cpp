@@ -179,16 +179,7 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
         qvtest::EveryWindow([this] { WNDCheckRank::Get()->ShowMe(WNDMain::Peek(), alpha); }, alpha);
     windows.emplace_back(QStringLiteral("FTP upload"),
                          [] { WNDFTPUpload::Get()->ShowMe(QStringLiteral("report.pdf"), nullptr); });
-    for (const auto& [what, open] : windows) {
-        open();
-        LookAtOpenWindows(what);
-        for (Window* w : Window::AllWindows()) {
-            if (w != main) {
-                w->CloseWindowNow(true);
-            }
-        }
-        qvtest::Pump(5);
-    }
+    OverEveryWindow(windows, main, [this](const QString& what) { LookAtOpenWindows(what); });
 
     for (int pane = 0; pane < WNDPreferences::Get()->PagePanel1->count(); ++pane) {
         WNDPreferences::Get()->Show(pane);

@@ -143,14 +143,5 @@ TEST_F(PaintedNames, EveryDrawnControlIsReadAsItPaints) {
 
     const qvtest::WindowOpeners windows =
         qvtest::EveryWindow([this] { WNDCheckRank::Get()->ShowMe(WNDMain::Peek(), alpha); }, alpha);
-    for (const auto& [what, open] : windows) {
-        open();
-        LookAtOpenWindows(what);
-        for (Window* w : Window::AllWindows()) {
-            if (w != main) {
-                w->CloseWindowNow(true);
-            }
-        }
-        qvtest::Pump(5);
-    }
+    OverEveryWindow(windows, main, [this](const QString& what) { LookAtOpenWindows(what); });
 }
