@@ -95,6 +95,7 @@ public:
     BackgroundCheck* RunningCheck() const { return check_.get(); }
 
 private:
+    void AskToQuitOverDamage(const QString& file);
     // SQLite reported damage of the database during use: the whole file is
     // checked (on its own connection, with progress), and checked again at
     // the next start.

@@ -274,6 +274,20 @@ bool App::TakeLock(const QString& folder) {
     }
 }
 
+// The file in use is damaged: the user may quit at once or keep working.
+void App::AskToQuitOverDamage(const QString& file) {
+    Dialogs::MessageRequest r;
+    r.icon = Dialogs::Icon::Stop;
+    r.message = DatabaseCheckStrings::kDamaged();
+    r.explanation = kDamagedInUse().arg(file);
+    r.actionCaption = DatabaseCheckStrings::kQuit();
+    r.cancelCaption = kKeepWorking();
+    r.cancelVisible = true;
+    if (Dialogs::ShowMessage(r) == Dialogs::Button::Action) {
+        Quit(0);
+    }
+}
+
 void App::DamageReported(const QString& file, bool confirmed) {
     RankDB* db = DBGlobals::MyDB();
     if (!db || file != db->DataBaseFile || damageChecked_) {
@@ -288,16 +302,7 @@ void App::DamageReported(const QString& file, bool confirmed) {
             StartFullCheck(file, true);
             return;
         }
-        Dialogs::MessageRequest r;
-        r.icon = Dialogs::Icon::Stop;
-        r.message = DatabaseCheckStrings::kDamaged();
-        r.explanation = kDamagedInUse().arg(file);
-        r.actionCaption = DatabaseCheckStrings::kQuit();
-        r.cancelCaption = kKeepWorking();
-        r.cancelVisible = true;
-        if (Dialogs::ShowMessage(r) == Dialogs::Button::Action) {
-            Quit(0);
-        }
+        AskToQuitOverDamage(file);
     });
 }
 
@@ -362,16 +367,7 @@ void App::FullCheckEnded(const DatabaseCheck::Result& result, bool cancelled, bo
     if (duringUse) {
         // Whatever it found, the next start looks again.
         if (damaged) {
-            Dialogs::MessageRequest r;
-            r.icon = Dialogs::Icon::Stop;
-            r.message = DatabaseCheckStrings::kDamaged();
-            r.explanation = kDamagedInUse().arg(file);
-            r.actionCaption = DatabaseCheckStrings::kQuit();
-            r.cancelCaption = kKeepWorking();
-            r.cancelVisible = true;
-            if (Dialogs::ShowMessage(r) == Dialogs::Button::Action) {
-                Quit(0);
-            }
+            AskToQuitOverDamage(file);
         }
         return;
     }

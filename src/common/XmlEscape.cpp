@@ -4,58 +4,42 @@
 
 namespace XmlEscape {
 
-QString Text(const QString& text) {
+namespace {
+// Escapes what both places need, and what only an attribute value needs when
+// `attribute` is set, or only text content when it is not.
+QString Escape(const QString& text, bool attribute) {
     QString out;
     out.reserve(text.size());
     for (const QChar c : MegaListboxExport::XmlText(text)) {
-        switch (c.unicode()) {
-        case '&':
+        const char16_t u = c.unicode();
+        if (u == '&') {
             out += QLatin1String("&amp;");
-            break;
-        case '<':
+        } else if (u == '<') {
             out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '\r':
+        } else if (u == '\r') {
             out += QLatin1String("&#13;");
-            break;
-        default:
+        } else if (!attribute && u == '>') {
+            out += QLatin1String("&gt;");
+        } else if (attribute && u == '"') {
+            out += QLatin1String("&quot;");
+        } else if (attribute && u == '\t') {
+            out += QLatin1String("&#9;");
+        } else if (attribute && u == '\n') {
+            out += QLatin1String("&#10;");
+        } else {
             out += c;
         }
     }
     return out;
 }
+} // namespace
+
+QString Text(const QString& text) {
+    return Escape(text, false);
+}
 
 QString Attribute(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : MegaListboxExport::XmlText(text)) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '\t':
-            out += QLatin1String("&#9;");
-            break;
-        case '\n':
-            out += QLatin1String("&#10;");
-            break;
-        case '\r':
-            out += QLatin1String("&#13;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return Escape(text, true);
 }
 
 } // namespace XmlEscape
