@@ -93,6 +93,9 @@ public:
     // has not ended with a verdict leaves the lock "open" at the end, so the
     // next start checks again.
     BackgroundCheck* RunningCheck() const { return check_.get(); }
+    // Handed to each full check started from here: it runs on the check's
+    // thread after each page read (a test holds a check in mid-read there).
+    void SetCheckPageRead(std::function<void(qint64 pagesRead)> pageRead) { checkPageRead_ = std::move(pageRead); }
 
 private:
     void AskToQuitOverDamage(const QString& file);
@@ -115,5 +118,6 @@ private:
     bool markedOpen_ = false;
     bool damageChecked_ = false;
     std::unique_ptr<BackgroundCheck> check_;
+    std::function<void(qint64)> checkPageRead_;
     QPointer<QWidget> checkWindow_;
 };

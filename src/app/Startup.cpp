@@ -312,7 +312,7 @@ void App::StartFullCheck(const QString& file, bool duringUse) {
     }
     // Until it ends with a verdict, the next start checks again.
     checkAtNextStart_ = true;
-    check_ = std::make_unique<BackgroundCheck>(file);
+    check_ = std::make_unique<BackgroundCheck>(file, nullptr, checkPageRead_);
     connect(check_.get(), &BackgroundCheck::Finished, this,
             [this, duringUse](const DatabaseCheck::Result& result, bool cancelled) {
                 FullCheckEnded(result, cancelled, duringUse);

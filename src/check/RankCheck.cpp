@@ -385,10 +385,10 @@ void RankCheck::ScheduleNext() {
         period = RankCheckPacing::QueryDelayMs(settings_, random_);
     }
     pauses_.append(period);
-    if (PacingForTesting) {
+    if (pacer_) {
         pauseHeld_ = true;
         const quint64 run = runNumber_;
-        PacingForTesting(period, [this, run] {
+        pacer_(period, [this, run] {
             if (pauseHeld_ && runNumber_ == run) {
                 pauseHeld_ = false;
                 TMRCheckDelay_Action();

@@ -89,10 +89,11 @@ public:
     // timer was given during the last check.
     void SetRandom(RankCheckPacing::Random random) { random_ = std::move(random); }
     const QList<int>& Pauses() const { return pauses_; }
-    // Tests: when set, a pause is handed here instead of starting the pacing
-    // timer, with the pass to run once the test ends it (so a test decides
+    // What keeps each pause between passes: unset, the pacing timer. When set,
+    // a pause is handed here with the pass to run once it ends (a test decides
     // when each pass runs, for instance once every answer is in).
-    std::function<void(int periodMs, std::function<void()> pass)> PacingForTesting;
+    using Pacer = std::function<void(int periodMs, std::function<void()> pass)>;
+    void SetPacer(Pacer pacer) { pacer_ = std::move(pacer); }
     // Whether a page asked for is still being fetched or parsed.
     bool AnswersPending() const;
     // How long a search socket waits for an answer that does not move; 0
@@ -228,6 +229,7 @@ private:
     SETimer websiteTimer_;
     int keywordsSent_ = 0;
     bool fixedPausePending_ = false;
-    bool pauseHeld_ = false; // PacingForTesting holds a pause
+    Pacer pacer_;
+    bool pauseHeld_ = false; // the pacer holds a pause
     bool betweenWebsites_ = false;
 };

@@ -16,11 +16,6 @@ constexpr char kCountingVfs[] = "quorvane-counting";
 // keeps it with each file the thread opens.
 thread_local BackgroundCheck::Counts* tCounts = nullptr;
 
-std::function<void(qint64)>& PageRead() {
-    static std::function<void(qint64)> hook;
-    return hook;
-}
-
 // A file of the counting VFS: the system VFS's own file follows it in memory.
 struct CountingFile {
     sqlite3_file base;
@@ -46,8 +41,8 @@ void Count(CountingFile* f, const void* buffer, int amount, sqlite3_int64 offset
         return;
     }
     const qint64 reads = c->pageReads.fetch_add(1) + 1;
-    if (PageRead()) {
-        PageRead()(reads);
+    if (c->pageRead) {
+        c->pageRead(reads);
     }
     const size_t page = size_t(offset / pageSize);
     if (f->seen.size() <= page) {
@@ -248,18 +243,16 @@ qint64 PageSizeOf(const QString& file) {
 
 } // namespace
 
-BackgroundCheck::BackgroundCheck(const QString& file, QObject* parent)
-    : QObject(parent), file_(file), counts_(std::make_unique<Counts>()) {}
+BackgroundCheck::BackgroundCheck(const QString& file, QObject* parent, PageRead pageRead)
+    : QObject(parent), file_(file), counts_(std::make_unique<Counts>()) {
+    counts_->pageRead = std::move(pageRead);
+}
 
 BackgroundCheck::~BackgroundCheck() {
     Cancel();
     if (thread_.joinable()) {
         thread_.join();
     }
-}
-
-void BackgroundCheck::SetPageReadForTesting(std::function<void(qint64)> hook) {
-    PageRead() = std::move(hook);
 }
 
 void BackgroundCheck::Start() {

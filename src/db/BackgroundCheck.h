@@ -30,7 +30,12 @@
 class BackgroundCheck : public QObject {
     Q_OBJECT
 public:
-    explicit BackgroundCheck(const QString& file, QObject* parent = nullptr);
+    // Runs on the check's thread after each page it reads of the main file,
+    // with the count of pages read (a test holds the check there, in the
+    // middle of its reading, or cancels it).
+    using PageRead = std::function<void(qint64 pagesRead)>;
+
+    explicit BackgroundCheck(const QString& file, QObject* parent = nullptr, PageRead pageRead = {});
     ~BackgroundCheck() override;
     BackgroundCheck(const BackgroundCheck&) = delete;
     BackgroundCheck& operator=(const BackgroundCheck&) = delete;
@@ -49,16 +54,12 @@ public:
         std::atomic<qint64> distinctPages{0}; // pages read at least once
         std::atomic<qint64> tablePages{0};    // of those, pages of a table's tree
         std::atomic<qint64> pageSize{0};
+        PageRead pageRead; // set before the check's thread starts
     };
 
     // The distinct pages of the file read so far, and how many it has.
     qint64 PagesRead() const { return counts_->distinctPages.load(); }
     qint64 PageCount() const { return pageCount_; }
-
-    // Tests: runs on the check's thread after each page it reads of the main
-    // file, with the count of pages read (a test holds the check there, in
-    // the middle of its reading, or cancels it).
-    static void SetPageReadForTesting(std::function<void(qint64 pagesRead)> hook);
 
 Q_SIGNALS:
     void Finished(const DatabaseCheck::Result& result, bool cancelled);

@@ -131,7 +131,6 @@ protected:
         NewApp();
     }
     void TearDown() override {
-        BackgroundCheck::SetPageReadForTesting(nullptr);
         EndApp();
         Preferences::ResetForTesting();
     }
@@ -192,7 +191,7 @@ TEST_F(UncleanEnd, TheWindowAnswersWhileTheCheckRunsAndCancelKeepsItDue) {
         }
         NewApp();
         Gate gate;
-        BackgroundCheck::SetPageReadForTesting([&gate](qint64 reads) { gate.Hold(reads); });
+        app->SetCheckPageRead([&gate](qint64 reads) { gate.Hold(reads); });
         Dialogs::ClearMessageLog();
         app->Open();
 
@@ -240,7 +239,6 @@ TEST_F(UncleanEnd, TheWindowAnswersWhileTheCheckRunsAndCancelKeepsItDue) {
         EXPECT_EQ(LockText(), c.cancelled ? QByteArray("open\n") : QByteArray("closed\n"));
 
         // The next start checks again only when the check was cancelled.
-        BackgroundCheck::SetPageReadForTesting(nullptr);
         EndApp();
         NewApp();
         app->Open();

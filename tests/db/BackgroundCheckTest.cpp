@@ -71,25 +71,21 @@ void Watch(BackgroundCheck& check, Ending* ending) {
                      });
 }
 
-class BackgroundCheckFixture : public ::testing::Test {
-protected:
-    void TearDown() override { BackgroundCheck::SetPageReadForTesting(nullptr); }
-};
+class BackgroundCheckFixture : public ::testing::Test {};
 
 } // namespace
 
 TEST_F(BackgroundCheckFixture, TheFigureFollowsThePagesReadAndASoundFileIsSound) {
     const QString file = MakeCheckedFile();
-    BackgroundCheck check(file);
-    Ending ending;
-    Watch(check, &ending);
     // The figure as the check stands after each page it reads.
     std::mutex lock;
     std::vector<std::pair<qint64, double>> seen;
-    BackgroundCheck::SetPageReadForTesting([&](qint64 reads) {
+    BackgroundCheck check(file, nullptr, [&](qint64 reads) {
         const std::lock_guard<std::mutex> hold(lock);
         seen.emplace_back(reads, check.Progress());
     });
+    Ending ending;
+    Watch(check, &ending);
     EXPECT_EQ(check.Progress(), 0);
     check.Start();
     EXPECT_TRUE(check.Running());
@@ -144,14 +140,13 @@ TEST_F(BackgroundCheckFixture, CancelStopsItPartWayWithoutAVerdict) {
     };
     for (const Case c : {Case{"while it reads", false}, Case{"before it starts", true}}) {
         SCOPED_TRACE(c.name);
-        BackgroundCheck check(file);
-        Ending ending;
-        Watch(check, &ending);
-        BackgroundCheck::SetPageReadForTesting([&](qint64 reads) {
+        BackgroundCheck check(file, nullptr, [&](qint64 reads) {
             if (reads == 50) {
                 check.Cancel();
             }
         });
+        Ending ending;
+        Watch(check, &ending);
         if (c.beforeStart) {
             check.Cancel();
         }
@@ -164,10 +159,9 @@ TEST_F(BackgroundCheckFixture, CancelStopsItPartWayWithoutAVerdict) {
     // A check destroyed while it runs waits for its thread and tells nothing.
     bool told = false;
     {
-        BackgroundCheck check(file);
-        QObject::connect(&check, &BackgroundCheck::Finished, &check, [&] { told = true; });
         std::atomic<bool> reading{false};
-        BackgroundCheck::SetPageReadForTesting([&](qint64) { reading = true; });
+        BackgroundCheck check(file, nullptr, [&](qint64) { reading = true; });
+        QObject::connect(&check, &BackgroundCheck::Finished, &check, [&] { told = true; });
         check.Start();
         while (!reading) {
             std::this_thread::yield();

@@ -115,7 +115,7 @@ TEST(UncleanEndDesktop, TheCheckRunsInFrontOfAWorkingMainWindowAndEscapeCancelsI
     }
     auto* app = new App();
     ReadingGate gate;
-    BackgroundCheck::SetPageReadForTesting([&gate](qint64 reads) { gate.Hold(reads); });
+    app->SetCheckPageRead([&gate](qint64 reads) { gate.Hold(reads); });
     app->SetMenuBar(MenuBar1::Instance());
     app->Register();
     QTimer::singleShot(0, app, [app] { app->Open(); });
@@ -154,7 +154,6 @@ TEST(UncleanEndDesktop, TheCheckRunsInFrontOfAWorkingMainWindowAndEscapeCancelsI
     ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
     EXPECT_EQ(lock.readAll(), QByteArray("open\n")) << "a cancelled check is due again";
 
-    BackgroundCheck::SetPageReadForTesting(nullptr);
     for (Window* w : Window::AllWindows()) {
         w->CloseWindowNow();
     }

@@ -761,7 +761,7 @@ TEST_F(RankCheckFixture, TheEstimateCountsThePausesTheDispatcherTakes) {
         RankCheck run;
         run.SocketTimeoutMs = 5000;
         std::function<void()> pass;
-        run.PacingForTesting = [&pass](int, std::function<void()> next) { pass = std::move(next); };
+        run.SetPacer([&pass](int, std::function<void()> next) { pass = std::move(next); });
         int finished = 0;
         run.OnFinished = [&] { ++finished; };
         ASSERT_TRUE(run.Start({alpha}, engines, s));
