@@ -1,5 +1,6 @@
 #include "db/KeywordImport.h"
 
+#include "runtime/ReadingOrder.h"
 #include "runtime/TextEncoding.h"
 #include "runtime/Thread.h"
 
@@ -421,36 +422,87 @@ FileReading ReadFile(const QString& path, KeywordStore& into,
 
 namespace {
 
-// A keyword's place in the list's order, as far as its first eight bytes tell:
-// those bytes lowered, most significant first (a shorter text padded with 0),
-// when they are all ASCII. Keys that differ order their keywords as the folded
-// texts do; equal keys or a text that is not ASCII there need the texts.
+bool IsDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+unsigned char LowerByte(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+// A first, rough reading order that needs no collator: bytes compared with
+// ASCII letters lowered, and runs of digits by their value ("hotel 2" before
+// "hotel 10"), as the reading order has them. Over ASCII letters, digits and
+// blanks it agrees with the reading order in English; elsewhere it is only
+// near it.
+int CompareRoughly(std::string_view x, std::string_view y) {
+    size_t i = 0, j = 0;
+    while (i < x.size() && j < y.size()) {
+        const auto a = static_cast<unsigned char>(x[i]);
+        const auto b = static_cast<unsigned char>(y[j]);
+        if (IsDigit(a) && IsDigit(b)) {
+            size_t endX = i, endY = j;
+            while (endX < x.size() && IsDigit(static_cast<unsigned char>(x[endX]))) {
+                ++endX;
+            }
+            while (endY < y.size() && IsDigit(static_cast<unsigned char>(y[endY]))) {
+                ++endY;
+            }
+            // Leading zeros say nothing of the value.
+            while (i + 1 < endX && x[i] == '0') {
+                ++i;
+            }
+            while (j + 1 < endY && y[j] == '0') {
+                ++j;
+            }
+            if (endX - i != endY - j) {
+                return endX - i < endY - j ? -1 : 1;
+            }
+            const int c = x.substr(i, endX - i).compare(y.substr(j, endY - j));
+            if (c != 0) {
+                return c < 0 ? -1 : 1;
+            }
+            i = endX;
+            j = endY;
+            continue;
+        }
+        if (LowerByte(a) != LowerByte(b)) {
+            return LowerByte(a) < LowerByte(b) ? -1 : 1;
+        }
+        ++i;
+        ++j;
+    }
+    if (i == x.size() && j == y.size()) {
+        return 0;
+    }
+    return i == x.size() ? -1 : 1;
+}
+
+// A keyword's place in the rough order, as far as its first eight bytes tell:
+// those bytes lowered, most significant first; from a digit on, every byte
+// '0' (the value is for the texts to tell); after the end, 0. Keys that differ
+// order their keywords as CompareRoughly does; equal keys need the texts.
 struct ImportListedKey {
     quint64 prefix = 0;
     quint32 position = 0; // in the list sorted
-    bool ascii = false;
 };
 
 ImportListedKey ImportKeyOf(const KeywordStore& store, quint32 index) {
     const std::string_view text = store.Utf8At(index);
     ImportListedKey key;
-    key.ascii = true;
+    bool digits = false;
     for (size_t i = 0; i < 8; ++i) {
         unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
-        if (c >= 0x80) {
-            key.ascii = false;
-            c = 0;
-        } else if (c >= 'A' && c <= 'Z') {
-            c = static_cast<unsigned char>(c - 'A' + 'a');
-        }
+        digits = digits || (i < text.size() && IsDigit(c));
+        c = digits ? static_cast<unsigned char>('0') : LowerByte(c);
         key.prefix = (key.prefix << 8) | c;
     }
     return key;
 }
 
-} // namespace
-
-std::vector<quint32> KeywordImport::ListedOrder(const KeywordStore& store, const std::vector<quint32>& indexes) {
+// The positions in `indexes` in the rough order: cheap to make (most keywords
+// are told apart by their first eight bytes), and nearly the reading order,
+// which then costs little more than a pass over it.
+std::vector<quint32> RoughOrder(const KeywordStore& store, const std::vector<quint32>& indexes) {
     const size_t n = indexes.size();
     // The large buffers are reserved and filled as the work goes, not made
     // whole at once: the first touch of each page costs the system a fault,
@@ -465,10 +517,10 @@ std::vector<quint32> KeywordImport::ListedOrder(const KeywordStore& store, const
         }
     }
     const auto less = [&store, &indexes](const ImportListedKey& a, const ImportListedKey& b) {
-        if (a.ascii && b.ascii && a.prefix != b.prefix) {
+        if (a.prefix != b.prefix) {
             return a.prefix < b.prefix;
         }
-        return KeywordStore::CompareFolded(store.Utf8At(indexes[a.position]), store.Utf8At(indexes[b.position])) < 0;
+        return CompareRoughly(store.Utf8At(indexes[a.position]), store.Utf8At(indexes[b.position])) < 0;
     };
     // Runs sorted a block at a time, then merged pairwise, pass by pass, with
     // the event loop's turn between blocks and every few thousand merged keys.
@@ -503,6 +555,58 @@ std::vector<quint32> KeywordImport::ListedOrder(const KeywordStore& store, const
         if ((i & 0xFFFF) == 0xFFFF) {
             Thread::Yield();
         }
+    }
+    return order;
+}
+
+} // namespace
+
+std::vector<quint32> KeywordImport::ListedOrder(const KeywordStore& store, const std::vector<quint32>& indexes) {
+    // The list's own order is reading order, keywords that read the same in
+    // the order given (the list's sort is stable, and their ids follow that
+    // order). Starting from the rough order, the runs that already read in
+    // order are merged pairwise, pass by pass: where the two orders agree
+    // that is one run and a single pass of comparisons.
+    std::vector<quint32> order = RoughOrder(store, indexes);
+    const size_t n = order.size();
+    const QCollator& collator = ReadingOrder::Collator();
+    const auto less = [&store, &indexes, &collator](quint32 a, quint32 b) {
+        const int c = ReadingOrder::CompareUtf8(collator, store.Utf8At(indexes[a]), store.Utf8At(indexes[b]));
+        return c != 0 ? c < 0 : a < b;
+    };
+    std::vector<size_t> runs; // where each run begins, then n
+    for (size_t i = 0; i < n; ++i) {
+        if (i == 0 || less(order[i], order[i - 1])) {
+            runs.push_back(i);
+        }
+        if ((i & 0xFFF) == 0xFFF) {
+            Thread::Yield();
+        }
+    }
+    runs.push_back(n);
+    std::vector<quint32> merged;
+    std::vector<size_t> mergedRuns;
+    while (runs.size() > 2) {
+        merged.clear();
+        merged.reserve(n);
+        mergedRuns.clear();
+        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+            const size_t left = runs[r];
+            const size_t mid = runs[r + 1];
+            const size_t end = r + 2 < runs.size() ? runs[r + 2] : mid;
+            mergedRuns.push_back(left);
+            size_t a = left, b = mid;
+            while (a < mid || b < end) {
+                const bool takeB = a == mid || (b < end && less(order[b], order[a]));
+                merged.push_back(takeB ? order[b++] : order[a++]);
+                if ((merged.size() & 0xFFF) == 0) {
+                    Thread::Yield();
+                }
+            }
+        }
+        mergedRuns.push_back(n);
+        order.swap(merged);
+        runs.swap(mergedRuns);
     }
     return order;
 }

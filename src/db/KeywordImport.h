@@ -81,8 +81,8 @@ private:
 };
 
 // The positions in `indexes` in the keywords list's order of the store's
-// keywords there (texts compared as KeywordStore::CompareFolded does; the
-// keywords must differ in that order, as the keywords an import adds do).
+// keywords there: reading order (runtime/ReadingOrder.h), keywords that read
+// the same in the order given.
 // Gives the event loop its turn (Thread::Yield) every few milliseconds, so it
 // may run on a cooperative thread however many keywords there are.
 std::vector<quint32> ListedOrder(const KeywordStore& store, const std::vector<quint32>& indexes);

@@ -6,6 +6,7 @@
 #include "db/KeywordImport.h"
 #include "prefs/Preferences.h"
 #include "runtime/Localization.h"
+#include "runtime/ReadingOrder.h"
 #include "runtime/Thread.h"
 #include "ui/main/ImportProgress.h"
 #include "ui/main/MainStrings.h"
@@ -40,7 +41,8 @@ public:
         return true;
     }
     std::optional<int> CompareCells(qsizetype a, qsizetype b, int column) const override {
-        return column == 0 ? std::optional<int>(keywords->CompareFolded(a, b)) : std::nullopt;
+        return column == 0 ? std::optional<int>(ReadingOrder::CompareUtf8(keywords->Utf8At(a), keywords->Utf8At(b)))
+                           : std::nullopt;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "MainFixture.h"
 
 #include "db/KeywordImport.h"
+#include "runtime/ReadingOrder.h"
 #include "ui/main/WNDImportKeywords.h"
 #include "widgets/controls/FWPushbutton.h"
 #include "widgets/controls/MixedStateListbox.h"
@@ -222,10 +223,10 @@ TEST_F(MainFixture, ThePanelsImportButtonIsWhollyShownAndEnabled) {
 
 } // namespace
 
-// The order the import lists new keywords in is the list's own: texts that
-// agree in their first eight bytes, differ only in letter case, or leave ASCII
-// early or late all fall where CompareFolded puts them; so many that the runs
-// sorted block by block are merged in several passes, the last run short.
+// The order the import lists new keywords in is the list's own, reading order:
+// numbers by their value, accented and capital letters among their letters,
+// texts that read the same in the order given; so many that the runs sorted
+// block by block are merged in several passes, the last run short.
 TEST(KeywordFileReading, ListedOrderIsTheListsOrder) {
     struct Case {
         const char* name;
@@ -237,9 +238,10 @@ TEST(KeywordFileReading, ListedOrderIsTheListsOrder) {
         {"two runs and one key more", 2 * 2 * 16384 + 2, true},
         {"several passes, the last run short", 2 * (5 * 16384 + 77), true},
     };
-    const QStringList parts = {"hotel",  "Hotel paris", "hotelparis",       "HOTELPARIS2", "Été", "été hiver",
-                               "straße", "strasse",     "\u212Aelvin",      "kelvin",      "a",   "A!",
-                               "zz",     "Zürich",      "\U0001F600 smile", "x\tTab"};
+    const QStringList parts = {"hotel",     "Hotel paris", "hotelparis", "HOTELPARIS2", "Été",
+                               "été hiver", "straße",      "strasse",    "\u212Aelvin", "kelvin",
+                               "a",         "A!",          "zz",         "Zürich",      "\U0001F600 smile",
+                               "x\tTab",    "x007y",       "A-1",        "a 1"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KeywordStore store(true);
@@ -262,9 +264,9 @@ TEST(KeywordFileReading, ListedOrderIsTheListsOrder) {
             EXPECT_FALSE(seen[order[k]]) << "each position once";
             seen[order[k]] = true;
             if (k > 0) {
-                ASSERT_LT(
-                    KeywordStore::CompareFolded(store.Utf8At(indexes[order[k - 1]]), store.Utf8At(indexes[order[k]])),
-                    0)
+                const int reads =
+                    ReadingOrder::CompareUtf8(store.Utf8At(indexes[order[k - 1]]), store.Utf8At(indexes[order[k]]));
+                ASSERT_TRUE(reads < 0 || (reads == 0 && order[k - 1] < order[k]))
                     << store.At(indexes[order[k - 1]]).toStdString() << " / "
                     << store.At(indexes[order[k]]).toStdString();
             }
@@ -280,7 +282,8 @@ TEST_F(MainFixture, ImportedRowsAreListedInOrderWithTheIdsOfTheOrderGiven) {
     Seed();
     WNDMain* w = Open();
     Select(w, gamma);
-    const QStringList given = {"zebra crossing", "Apple pie", "mango", "apple tart", "Banana split"};
+    const QStringList given = {"zebra crossing", "Apple pie", "hotel 10", "mango",       "Éclair",
+                               "apple tart",     "hotel 2",   "eggs",     "Banana split"};
     ASSERT_TRUE(w->LoadKeywords(given, -1));
     const QString stored = Sql(QStringLiteral("SELECT group_concat(keyword, '|') FROM (SELECT keyword FROM keywords "
                                               "WHERE urlId=%1 ORDER BY id)")
@@ -295,10 +298,10 @@ TEST_F(MainFixture, ImportedRowsAreListedInOrderWithTheIdsOfTheOrderGiven) {
             keyword);
     }
     QStringList sorted = listed;
-    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-        return KeywordStore::CompareFolded(a.toUtf8().toStdString(), b.toUtf8().toStdString()) < 0;
-    });
+    ReadingOrder::Sort(sorted);
     EXPECT_EQ(listed, sorted);
+    EXPECT_LT(listed.indexOf(QStringLiteral("hotel 2")), listed.indexOf(QStringLiteral("hotel 10")));
+    EXPECT_LT(listed.indexOf(QStringLiteral("Éclair")), listed.indexOf(QStringLiteral("eggs")));
     for (const QString& k : given) {
         EXPECT_TRUE(listed.contains(k)) << k.toStdString();
     }
