@@ -1,5 +1,6 @@
 // The competitor window on a consultant's file: ticking a website with 1,000
-// keywords (its part of the keyword list read from the database), and the
+// keywords (its part of the keyword list read from the database; the first
+// tick makes their sort keys, a tick after unticking takes the kept ones), and the
 // graph of nine ticked keywords of three websites, each beside the sqlite3 CLI
 // running the statements the window ran (traced on its connection, values in
 // place) on the same file in the same run: wall time ("cli_us", ratio

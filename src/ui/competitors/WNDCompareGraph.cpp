@@ -25,6 +25,7 @@
 #include "widgets/shell/MenuAccessors.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -36,6 +37,7 @@
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -151,74 +153,108 @@ WNDCompareGraph::WNDCompareGraph() {
 WNDCompareGraph::~WNDCompareGraph() = default;
 
 // The keywords of the ticked websites as the database holds them: their
-// texts one after another in UTF-8, their ids beside them. Rows of removed
-// blocks stay until the list is filled afresh.
+// texts one after another in UTF-8, their ids and reading-order sort keys
+// beside them. Rows of removed blocks stay until the list is filled afresh;
+// a website ticked again takes the keys of its keywords' rows kept there (and,
+// while the list is filled afresh, of the rows it held before), so only a
+// text not seen before, or changed since, has a key made for it.
 class WNDCompareGraph::KeywordRows : public ListBoxModel {
 public:
-    qsizetype Count() const { return qsizetype(ids_.size()); }
+    qsizetype Count() const { return qsizetype(now_.ids.size()); }
     void Append(qint64 id, std::string_view utf8) {
-        texts_.append(utf8);
-        ends_.push_back(texts_.size());
-        ids_.push_back(id);
+        now_.texts.append(utf8);
+        now_.ends.push_back(now_.texts.size());
+        now_.ids.push_back(id);
     }
-    qint64 Id(qsizetype row) const { return ids_[size_t(row)]; }
-    std::string_view Utf8(qsizetype row) const {
-        const size_t start = row == 0 ? 0 : ends_[size_t(row) - 1];
-        return std::string_view(texts_.data() + start, ends_[size_t(row)] - start);
-    }
+    qint64 Id(qsizetype row) const { return now_.ids[size_t(row)]; }
     // Puts the rows from `first` on in reading order (a stable sort: equal
     // texts keep the order they were read in).
     void SortFrom(qsizetype first) {
         const size_t from = size_t(first);
-        // Each text's key is made once: the sort then compares keys, not
-        // texts through the collator.
+        Q_ASSERT(now_.keys.size() == from);
+        if (const QLocale locale; locale != keysLocale_) {
+            // Keys of another language sort otherwise: none is taken again.
+            now_.rowOf.clear();
+            earlier_ = Store();
+            keysLocale_ = locale;
+        }
         const QCollator& collator = ReadingOrder::Collator();
         std::vector<QCollatorSortKey> keys;
-        keys.reserve(ids_.size() - from);
-        for (size_t row = from; row < ids_.size(); ++row) {
-            const std::string_view text = Utf8(qsizetype(row));
-            keys.push_back(collator.sortKey(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+        keys.reserve(now_.ids.size() - from);
+        for (size_t row = from; row < now_.ids.size(); ++row) {
+            const std::string_view text = now_.Utf8(row);
+            const QCollatorSortKey* kept = now_.KeyOf(now_.ids[row], text);
+            if (!kept) {
+                kept = earlier_.KeyOf(now_.ids[row], text);
+            }
+            keys.push_back(kept ? *kept : collator.sortKey(QString::fromUtf8(text.data(), qsizetype(text.size()))));
         }
-        std::vector<size_t> order(ids_.size() - from);
+        std::vector<size_t> order(now_.ids.size() - from);
         std::iota(order.begin(), order.end(), from);
         std::stable_sort(order.begin(), order.end(),
                          [&keys, from](size_t a, size_t b) { return keys[a - from].compare(keys[b - from]) < 0; });
-        const size_t base = from == 0 ? 0 : ends_[from - 1];
+        const size_t base = from == 0 ? 0 : now_.ends[from - 1];
         std::string texts;
-        texts.reserve(texts_.size() - base);
+        texts.reserve(now_.texts.size() - base);
         std::vector<size_t> ends;
         std::vector<qint64> ids;
         ends.reserve(order.size());
         ids.reserve(order.size());
+        now_.keys.reserve(now_.ids.size());
         for (const size_t row : order) {
-            texts.append(Utf8(qsizetype(row)));
+            texts.append(now_.Utf8(row));
             ends.push_back(base + texts.size());
-            ids.push_back(ids_[row]);
+            ids.push_back(now_.ids[row]);
+            now_.keys.push_back(std::move(keys[row - from]));
         }
-        texts_.replace(base, std::string::npos, texts);
-        std::copy(ends.begin(), ends.end(), ends_.begin() + qsizetype(from));
-        std::copy(ids.begin(), ids.end(), ids_.begin() + qsizetype(from));
+        now_.texts.replace(base, std::string::npos, texts);
+        std::copy(ends.begin(), ends.end(), now_.ends.begin() + qsizetype(from));
+        std::copy(ids.begin(), ids.end(), now_.ids.begin() + qsizetype(from));
+        for (size_t row = from; row < now_.ids.size(); ++row) {
+            now_.rowOf[now_.ids[row]] = row;
+        }
     }
-    void Clear() {
-        std::string().swap(texts_);
-        std::vector<size_t>().swap(ends_);
-        std::vector<qint64>().swap(ids_);
+    // Empties the store for a fill afresh; its keys serve that fill.
+    void StartAfresh() {
+        earlier_ = std::move(now_);
+        now_ = Store();
     }
+    // The fill afresh is done: the rows it started from go.
+    void EndAfresh() { earlier_ = Store(); }
     QString CellText(qsizetype row, int column) const override {
         if (column != 0) {
             return QString();
         }
-        const size_t start = row == 0 ? 0 : ends_[size_t(row) - 1];
-        return QString::fromUtf8(texts_.data() + start, qsizetype(ends_[size_t(row)] - start));
+        const std::string_view text = now_.Utf8(size_t(row));
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
     QVariant CellTag(qsizetype row, int column) const override {
-        return column == 0 ? QVariant::fromValue<qint64>(ids_[size_t(row)]) : QVariant();
+        return column == 0 ? QVariant::fromValue<qint64>(now_.ids[size_t(row)]) : QVariant();
     }
 
 private:
-    std::string texts_;
-    std::vector<size_t> ends_;
-    std::vector<qint64> ids_;
+    struct Store {
+        std::string texts;
+        std::vector<size_t> ends;
+        std::vector<qint64> ids;
+        // The sort keys of the sorted rows (the first keys.size() rows).
+        std::vector<QCollatorSortKey> keys;
+        // The latest sorted row of each keyword.
+        std::unordered_map<qint64, size_t> rowOf;
+
+        std::string_view Utf8(size_t row) const {
+            const size_t start = row == 0 ? 0 : ends[row - 1];
+            return std::string_view(texts.data() + start, ends[row] - start);
+        }
+        // The key of the keyword's row when its text is `text`.
+        const QCollatorSortKey* KeyOf(qint64 id, std::string_view text) const {
+            const auto found = rowOf.find(id);
+            return found != rowOf.end() && Utf8(found->second) == text ? &keys[found->second] : nullptr;
+        }
+    };
+    Store now_;
+    Store earlier_;
+    QLocale keysLocale_;
 };
 
 void WNDCompareGraph::CreateControls() {
@@ -778,7 +814,7 @@ void WNDCompareGraph::GetKeywordsForSelectedWebsites() {
     const ListBox::LayoutHold hold(*LSTKeywords);
     if (afresh) {
         LSTKeywords->DeleteAllRows();
-        keywordRows_->Clear();
+        keywordRows_->StartAfresh();
         blocks_.clear();
     }
     std::vector<Block> blocks;
@@ -813,9 +849,9 @@ void WNDCompareGraph::GetKeywordsForSelectedWebsites() {
         LSTKeywords->RemoveRows(at, blocks_[b].rows);
     }
     blocks_ = std::move(blocks);
-    if (blocks_.empty()) {
-        keywordRows_->Clear();
-    }
+    // With no website ticked the store stays (bounded as above): a website
+    // ticked again takes its keys from there.
+    keywordRows_->EndAfresh();
     // Read and kept while nothing was written: the next change can trust them.
     stamp_ = db && db->LinksDb && now == KeywordCounts::Now(*db->LinksDb) ? now : KeywordCounts::Stamp();
 }

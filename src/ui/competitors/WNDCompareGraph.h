@@ -164,7 +164,7 @@ private:
     // leaves it alone.
     bool engineChosen_ = false;
 
-    // The keyword list's texts and ids (CompetitorKeywords in the .cpp), and
+    // The keyword list's texts, ids and sort keys (KeywordRows in the .cpp), and
     // its blocks: each ticked website's header and keywords, in the websites
     // list's order. A tick adds or removes one block; the others stay as they
     // are while the file is as it was when they were read (stamp_).

@@ -424,6 +424,53 @@ TEST_F(Fixture, EveryTickListsWhatAFreshFillLists) {
     EXPECT_EQ(w->LSTKeywords->ListCount(), 0);
 }
 
+// A website ticked again sorts its keywords as they read now: unchanged texts
+// in the same language keep their order, a renamed keyword goes where its
+// new text belongs, and another language puts them in its own order.
+TEST_F(Fixture, AWebsiteTickedAgainSortsItsKeywordsAsTheyReadNow) {
+    const QLocale before;
+    struct Restore {
+        QLocale locale;
+        ~Restore() { QLocale::setDefault(locale); }
+    } restore{before};
+    ASSERT_TRUE(db()->SQLExecute(QStringLiteral("UPDATE keywords SET keyword='öl' WHERE id=11")));
+    ASSERT_TRUE(db()->SQLExecute(QStringLiteral("UPDATE keywords SET keyword='zoo' WHERE id=12")));
+    ASSERT_TRUE(db()->CommitDB());
+    const QString own = QStringLiteral("H HTTP://OWN.EXAMPLE/");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    WNDCompareGraph* w = Show(-1);
+    const QStringList german{own, "11 öl", "12 zoo"};
+    const QStringList swedish{own, "12 zoo", "11 öl"};
+    TickWebsite(w, 1, true);
+    EXPECT_EQ(KeywordListing(w), german);
+    for (int again = 0; again < 3; ++again) {
+        TickWebsite(w, 1, false);
+        TickWebsite(w, 1, true);
+        EXPECT_EQ(KeywordListing(w), german);
+    }
+    TickWebsite(w, 1, false);
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    TickWebsite(w, 1, true);
+    EXPECT_EQ(KeywordListing(w), swedish);
+    // Renamed on another connection while unticked, then while ticked with
+    // another website ticked beside it.
+    TickWebsite(w, 1, false);
+    auto rename = [this](qint64 id, const char* text) {
+        RankDB other;
+        other.NewDB(dbFile());
+        ASSERT_TRUE(other.SQLExecute(
+            QStringLiteral("UPDATE keywords SET keyword='%1' WHERE id=%2").arg(QString::fromUtf8(text)).arg(id)));
+        ASSERT_TRUE(other.CommitDB());
+    };
+    rename(12, "apple");
+    TickWebsite(w, 1, true);
+    EXPECT_EQ(KeywordListing(w), (QStringList{own, "12 apple", "11 öl"}));
+    rename(11, "akvavit");
+    TickWebsite(w, 2, true);
+    EXPECT_EQ(KeywordListing(w), (QStringList{own, "11 akvavit", "12 apple", QStringLiteral("H HTTP://RIVAL.EXAMPLE/"),
+                                              "21 shoes", "22 socks"}));
+}
+
 TEST_F(Fixture, SelectionMenus) {
     WNDCompareGraph* w = Show(1);
     TickWebsite(w, 2, true);
