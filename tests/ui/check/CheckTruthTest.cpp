@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -401,6 +402,7 @@ TEST_F(CheckTruthFixture, TheEstimateFollowsThePacingOfTheCheck) {
     // Halfway, the time left is shown and follows what is left.
     ASSERT_TRUE(qvtest::WaitUntil([&] { return clock.elapsed() >= 2500 || receiver.done > 0; }));
     const double leftThen = w->Checker->RemainingSeconds();
+    const QList<int> pausesThen = w->Checker->Pauses(); // the last one is under way
     const double elapsedThen = clock.elapsed() / 1000.0;
     qvtest::Pump(10);
     EXPECT_TRUE(w->LBLEstimate->text().startsWith(QStringLiteral("Time left: approximately ")))
@@ -416,11 +418,21 @@ TEST_F(CheckTruthFixture, TheEstimateFollowsThePacingOfTheCheck) {
     }
     EXPECT_NEAR(paused, estimate, 1e-9);
     EXPECT_GE(measured, estimate * 0.95 - 0.05);
-    // The time left follows the pace the check kept, which a busy machine
-    // changes on the way: it stays within a factor of two of what was left.
-    const double leftReally = measured - elapsedThen;
-    EXPECT_GE(leftThen, leftReally / 2 - 0.3);
-    EXPECT_LE(leftThen, leftReally * 2 + 0.3);
+    // The time left is the pauses still ahead, scaled by the pace the check
+    // kept so far (never faster than its pauses; slower on a busy machine):
+    // no less than the pauses not yet begun, no more than those and the one
+    // under way at the pace of the time gone by (the check's own count of the
+    // pauses behind may lag the list by one, of at most a second).
+    double behind = 0;
+    for (qsizetype i = 0; i + 1 < pausesThen.size(); ++i) {
+        behind += pausesThen[i] / 1000.0;
+    }
+    const double current = pausesThen.isEmpty() ? 0 : pausesThen.back() / 1000.0;
+    const double ahead = std::max(0.0, estimate - behind - current);
+    const double pace = std::clamp(elapsedThen / std::max(2.0, behind - 1.0), 1.0, 8.0);
+    EXPECT_GE(leftThen, 0.95 * ahead - 0.05) << "behind " << behind << " s, elapsed " << elapsedThen << " s";
+    EXPECT_LE(leftThen, std::max((ahead + current + 1.0) * pace, estimate) + 0.05)
+        << "behind " << behind << " s, elapsed " << elapsedThen << " s";
     EXPECT_TRUE(w->LBLEstimate->text().startsWith(QStringLiteral("Your search will take approximately: ")));
 }
 
