@@ -3,14 +3,21 @@
 // rasterises only the page at the top and the one after it, so the cost must
 // not grow with the report. The anchor is Qt Pdf rendering the same two pages
 // at the same size in the same run ("ratio_to_render").
+//
+// The first print of a run loads the printing module and Qt Print Support
+// (ReportPrinter.h): BM_PrinterFirstUse times the first printer made
+// ("first_ms", outside the timing) apart from those after it, which find the
+// module loaded ("later_ms"); the difference is what the first print pays.
 
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFDocumentWriter.h"
 #include "pdf/PDFShapes.h"
+#include "ui/reports/ReportPrinter.h"
 #include "ui/reports/cPDFViewers.h"
 #include "widgets/controls/DoubleBufferCanvas.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPdfDocument>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -84,5 +91,43 @@ void BM_PreviewRepaint(benchmark::State& state) {
     state.counters["pages"] = double(state.range(0));
 }
 BENCHMARK(BM_PreviewRepaint)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// Whether Qt Print Support is in the process yet.
+bool PrintSupportMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6PrintSupport");
+}
+
+void BM_PrinterFirstUse(benchmark::State& state) {
+    // The process's first printer, once however often the benchmark runs.
+    static const bool loadedBefore = PrintSupportMapped();
+    static const double firstMs = [] {
+        QElapsedTimer t;
+        t.start();
+        QString why;
+        return MakeReportPrinter(&why) ? double(t.nsecsElapsed()) / 1e6 : -1.0;
+    }();
+    if (firstMs < 0) {
+        state.SkipWithError("the printing module could not be loaded");
+        return;
+    }
+    QElapsedTimer t;
+    qint64 laterNs = 0;
+    for (auto _ : state) {
+        t.start();
+        QString why;
+        const std::unique_ptr<ReportPrinter> printer = MakeReportPrinter(&why);
+        benchmark::DoNotOptimize(printer.get());
+        laterNs += t.nsecsElapsed();
+    }
+    const double laterMs = double(laterNs) / 1e6 / double(state.iterations());
+    state.counters["first_ms"] = firstMs;
+    state.counters["later_ms"] = laterMs;
+    state.counters["load_ms"] = firstMs - laterMs;
+    // 1 would mean the first use was paid before it (the program or this
+    // benchmark linking Qt Print Support): the figure would flatter.
+    state.counters["loaded_before"] = loadedBefore ? 1 : 0;
+}
+BENCHMARK(BM_PrinterFirstUse)->Unit(benchmark::kMillisecond);
 
 } // namespace

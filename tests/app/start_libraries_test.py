@@ -29,7 +29,6 @@ FIRST_WINDOW = {
     "libQt6Xml": "the preferences file, read before the main window, is parsed as a document",
     "libQt6DBus": "Qt Gui links it on this desktop anyway; the desktop commands and the domain program use it",
     "libQt6Network": "the search sockets and the HTTP client (may stay linked: see the README's start-up row)",
-    "libQt6PrintSupport": "the report window's printing (to be loaded on first use)",
     "libsqlite3": "the database, opened before the main window",
     "libz": "compressed answers and archives",
     "libpcre2-16": "Qt Core links it for its regular expressions; the rank check matches pages with it",
@@ -49,6 +48,8 @@ LATE = [
     ("libqt6keychain", "the keyring"),
     ("libQt6Pdf", "the report preview"),
     ("libopenjp2", "the report preview's images"),
+    ("libQt6PrintSupport", "printing"),
+    ("libcups", "printing"),
     ("quorvane-", "a module of the program's own"),
 ]
 

@@ -1,14 +1,14 @@
 #include "ui/reports/ReportPrinting.h"
 
 #include <QPageLayout>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <dlfcn.h>
 #include <utility>
 #include <vector>
 
 namespace ReportPrinting {
 
-PDFSheet SheetFor(const QPrinter& printer) {
+PDFSheet SheetFor(const QPagedPaintDevice& printer) {
     const QPageLayout layout = printer.pageLayout();
     const QRectF paper = layout.fullRect(QPageLayout::Point);
     QRectF area = layout.paintRect(QPageLayout::Point);
@@ -54,38 +54,23 @@ const Cups& LoadCups() {
     return cups;
 }
 
-QByteArray SidesOption(const QPrinter& printer) {
-    switch (printer.duplex()) {
-    case QPrinter::DuplexLongSide:
-        return "two-sided-long-edge";
-    case QPrinter::DuplexShortSide:
-        return "two-sided-short-edge";
-    case QPrinter::DuplexAuto:
-        return printer.pageLayout().orientation() == QPageLayout::Landscape ? "two-sided-short-edge"
-                                                                            : "two-sided-long-edge";
-    case QPrinter::DuplexNone:
-        break;
-    }
-    return "one-sided";
-}
-
 } // namespace
 
-Result<void> SubmitToPrinter(const QString& pdfPath, const QPrinter& printer, const QString& title) {
+Result<void> SubmitToPrinter(const QString& pdfPath, const PrintQueueOptions& chosen, const QString& title) {
     const Cups& cups = LoadCups();
     if (!cups.printFile) {
         return Failures::Caution(QStringLiteral("the printing system (CUPS) is not installed"));
     }
-    const QByteArray name = printer.printerName().toUtf8();
+    const QByteArray name = chosen.printer.toUtf8();
     const QByteArray file = pdfPath.toLocal8Bit();
     const QByteArray job = title.toUtf8();
     std::vector<std::pair<QByteArray, QByteArray>> values = {
-        {"copies", QByteArray::number(std::max(1, printer.copyCount()))},
-        {"sides", SidesOption(printer)},
-        {"media", printer.pageLayout().pageSize().key().toUtf8()},
+        {"copies", QByteArray::number(std::max(1, chosen.copies))},
+        {"sides", chosen.sides},
+        {"media", chosen.media},
     };
-    if (printer.copyCount() > 1) {
-        values.emplace_back("collate", printer.collateCopies() ? "true" : "false");
+    if (chosen.copies > 1) {
+        values.emplace_back("collate", chosen.collate ? "true" : "false");
     }
     std::vector<CupsOption> options;
     options.reserve(values.size());

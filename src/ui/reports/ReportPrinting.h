@@ -5,19 +5,21 @@
 
 #include "pdf/PDFObject.h"
 #include "runtime/Result.h"
+#include "ui/reports/ReportPrinter.h"
 
 #include <QString>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace ReportPrinting {
 
 // The printer's paper and its printable area, in points.
-PDFSheet SheetFor(const QPrinter& printer);
+PDFSheet SheetFor(const QPagedPaintDevice& printer);
 
 // Hands a PDF file to the printer's CUPS queue with the copies, sides and
-// paper chosen. When CUPS cannot be reached or refuses the job, answers why
+// paper chosen (ReportPrinter::QueueOptions). When CUPS cannot be reached or refuses the job, answers why
 // (the failure's message, for the window to show).
-[[nodiscard]] Result<void> SubmitToPrinter(const QString& pdfPath, const QPrinter& printer, const QString& title);
+[[nodiscard]] Result<void> SubmitToPrinter(const QString& pdfPath, const PrintQueueOptions& chosen,
+                                           const QString& title);
 
 } // namespace ReportPrinting

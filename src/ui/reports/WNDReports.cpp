@@ -142,7 +142,7 @@ void WNDReports::CreateControls() {
 
     PDFViewer1 = new cPDFViewers(c);
     PDFViewer1->setFocusPolicy(Qt::NoFocus);
-    PDFViewer1->OnPrint = [this](QPrinter& printer) { return PrintTo(printer); };
+    PDFViewer1->OnPrint = [this](ReportPrinter& printer) { return PrintTo(printer); };
     Place(PDFViewer1, 376, 0, 675, 588, LockLeft | LockTop | LockRight | LockBottom);
 
     // The two command carriers lie outside the content, as in the layout.

@@ -38,7 +38,7 @@ class AquaButton;
 class EnhancedCheckbox;
 class Graphics;
 class MegaListbox;
-class QPrinter;
+class ReportPrinter;
 struct PDFSheet;
 class QFrame;
 class QLabel;
@@ -225,7 +225,7 @@ public:
     // Prints the report's own pages fitted to the printer's paper: into the
     // printer's file for "Print to File", else through the printer's queue.
     // False (the reason shown) when it could not.
-    bool PrintTo(QPrinter& printer);
+    bool PrintTo(ReportPrinter& printer);
     // Renders the pages fitted to the sheet into the file; false (the reason
     // shown) when it could not.
     bool PrintInto(const QString& file, const PDFSheet& sheet);

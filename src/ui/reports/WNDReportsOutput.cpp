@@ -17,7 +17,6 @@
 #include "widgets/lists/MegaListbox.h"
 
 #include <QApplication>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -114,11 +113,11 @@ bool WNDReports::PrintInto(const QString& file, const PDFSheet& sheet) {
     return result.outcome == ReportRendering::RenderResult::Written;
 }
 
-bool WNDReports::PrintTo(QPrinter& printer) {
-    const PDFSheet sheet = ReportPrinting::SheetFor(printer);
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
+bool WNDReports::PrintTo(ReportPrinter& printer) {
+    const PDFSheet sheet = ReportPrinting::SheetFor(printer.Pages());
+    if (printer.ToFile()) {
         // "Print to File": the pages themselves, on the chosen paper.
-        return !printer.outputFileName().isEmpty() && PrintInto(printer.outputFileName(), sheet);
+        return !printer.OutputFile().isEmpty() && PrintInto(printer.OutputFile(), sheet);
     }
     QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -129,7 +128,8 @@ bool WNDReports::PrintTo(QPrinter& printer) {
     if (!PrintInto(file, sheet)) {
         return false;
     }
-    if (const Result<void> queued = ReportPrinting::SubmitToPrinter(file, printer, kExportName()); !queued) {
+    if (const Result<void> queued = ReportPrinting::SubmitToPrinter(file, printer.QueueOptions(), kExportName());
+        !queued) {
         MGlobals::MsgBox(kCouldNotPrint().arg(queued.failure().message), 0, this);
         return false;
     }

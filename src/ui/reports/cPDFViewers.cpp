@@ -6,13 +6,12 @@
 #include "runtime/Picture.h"
 #include "runtime/Thread.h"
 #include "ui/reports/PdfPages.h"
+#include "ui/reports/ReportPrinter.h"
 #include "widgets/controls/DoubleBufferCanvas.h"
 
 #include <QApplication>
-#include <QPageSetupDialog>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -309,33 +308,36 @@ void cPDFViewers::PrintPDF() {
         MGlobals::MsgBox(mLocalization::kCantCreateReport(), 0, window());
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
+    QString why;
+    const std::unique_ptr<ReportPrinter> printer = MakeReportPrinter(&why);
+    if (!printer) {
+        MGlobals::MsgBox(why, 0, window());
+        return;
+    }
     const bool setUp = Dialogs::RunModal(QStringLiteral("page-setup"), {}, [&] {
-                           QPageSetupDialog dialog(&printer, window());
-                           return QVariant(dialog.exec() == QDialog::Accepted);
+                           return QVariant(printer->AskPageSetup(window()));
                        }).toBool();
     if (!setUp) {
         return;
     }
-    const bool chosen = Dialogs::RunModal(QStringLiteral("print"), {}, [&] {
-                            QPrintDialog dialog(&printer, nullptr);
-                            return QVariant(dialog.exec() == QDialog::Accepted);
-                        }).toBool();
+    const bool chosen =
+        Dialogs::RunModal(QStringLiteral("print"), {}, [&] { return QVariant(printer->AskPrinter(nullptr)); }).toBool();
     if (!chosen) {
         return;
     }
-    PrintTo(printer);
+    PrintTo(*printer);
 }
 
-bool cPDFViewers::PrintTo(QPrinter& printer) {
+bool cPDFViewers::PrintTo(ReportPrinter& printer) {
     if (!pdf) {
         return false;
     }
     if (OnPrint) {
         return OnPrint(printer);
     }
+    QPagedPaintDevice& sheets = printer.Pages();
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!painter.begin(&sheets)) {
         return false;
     }
     const QRect area = painter.viewport();
@@ -352,7 +354,7 @@ bool cPDFViewers::PrintTo(QPrinter& printer) {
             painter.drawImage(target, image);
         }
         if (i < pdf->PageCount()) {
-            printer.newPage();
+            sheets.newPage();
         }
         Thread::Yield();
     }

@@ -23,7 +23,7 @@
 
 class DoubleBufferCanvas;
 class PdfPages;
-class QPrinter;
+class ReportPrinter;
 class QScrollBar;
 class QTimer;
 
@@ -40,14 +40,15 @@ public:
     void OpenPDF(const QString& path);
     // Lets go of the document (no repaint; the ranges stay).
     void ClosePDF();
-    // Page setup and print dialogs, then one sheet per page.
+    // Page setup and print dialogs, then one sheet per page (a program whose
+    // printing module cannot be loaded says why and prints nothing).
     void PrintPDF();
     // Prints every page on the printer, one sheet each, fitted to the
     // printable area (through OnPrint when set). False without a document or
     // when printing failed.
-    bool PrintTo(QPrinter& printer);
+    bool PrintTo(ReportPrinter& printer);
     // The owner's printing of the document shown, given the chosen printer.
-    std::function<bool(QPrinter& printer)> OnPrint;
+    std::function<bool(ReportPrinter& printer)> OnPrint;
     // The page (from 1) at a document position.
     int GetPageFromY(qint64 y);
 

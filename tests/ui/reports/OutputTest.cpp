@@ -2,6 +2,7 @@
 // the PDF tools.
 
 #include "FileSizeLimit.h"
+#include "ModulePrinter.h"
 #include "ReportsFixture.h"
 
 #include "ui/main/WNDMain.h"
@@ -13,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPageSize>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -68,10 +68,12 @@ TEST_F(Output, ThePreviewShowsTheRenderingAndPrintsAsManyPagesAsItShows) {
     QpdfCheck(w->LastTempFile);
 
     const QString printed = QDir(qvtest::Home()).filePath(QStringLiteral("printed.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
+    const std::unique_ptr<ReportPrinter> job = qvtest::ModulePrinter();
+    ASSERT_TRUE(job);
+    QPrinter& printer = qvtest::QtPrinter(*job);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printed);
-    ASSERT_TRUE(w->PDFViewer1->PrintTo(printer));
+    ASSERT_TRUE(w->PDFViewer1->PrintTo(*job));
     EXPECT_EQ(PdfPages(printed), pages);
 
     // An edit renders again into a new temporary file.
@@ -115,11 +117,13 @@ TEST_F(Output, PrintingToAFileGivesTheReportsOwnPagesAndTextOnTheChosenPaper) {
     for (const Case& c : {Case{QPageSize::A4, "595 x 842"}, Case{QPageSize::Letter, "612 x 792"}}) {
         const QString printed =
             QDir(qvtest::Home()).filePath(QStringLiteral("printed-%1.pdf").arg(QLatin1String(c.size)));
-        QPrinter printer(QPrinter::HighResolution);
+        const std::unique_ptr<ReportPrinter> job = qvtest::ModulePrinter();
+        ASSERT_TRUE(job);
+        QPrinter& printer = qvtest::QtPrinter(*job);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printed);
         printer.setPageSize(QPageSize(c.paper));
-        ASSERT_TRUE(w->PDFViewer1->PrintTo(printer)) << c.size;
+        ASSERT_TRUE(w->PDFViewer1->PrintTo(*job)) << c.size;
         QpdfCheck(printed);
         EXPECT_EQ(PdfPages(printed), pages) << c.size;
         QByteArray info;
@@ -135,12 +139,14 @@ TEST_F(Output, PrintingToAFileGivesTheReportsOwnPagesAndTextOnTheChosenPaper) {
     EXPECT_EQ(w->LastTempFile, shown) << "printing leaves the preview as it was";
 
     // A printer queue that cannot take the job says why.
-    QPrinter queue(QPrinter::HighResolution);
+    const std::unique_ptr<ReportPrinter> queueJob = qvtest::ModulePrinter();
+    ASSERT_TRUE(queueJob);
+    QPrinter& queue = qvtest::QtPrinter(*queueJob);
     queue.setOutputFormat(QPrinter::NativeFormat);
     queue.setPrinterName(QStringLiteral("no-such-queue-for-this-test"));
     if (queue.outputFormat() == QPrinter::NativeFormat) {
         Dialogs::ClearMessageLog();
-        EXPECT_FALSE(w->PDFViewer1->PrintTo(queue));
+        EXPECT_FALSE(w->PDFViewer1->PrintTo(*queueJob));
         ASSERT_EQ(Dialogs::MessageLog().size(), 1);
         EXPECT_TRUE(
             Dialogs::MessageLog().at(0).message.startsWith(QStringLiteral("The report could not be printed: ")));

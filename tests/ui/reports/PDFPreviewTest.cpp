@@ -1,3 +1,4 @@
+#include "ModulePrinter.h"
 #include "TestSupport.h"
 #include "common/LocalizedStrings.h"
 #include "pdf/PDFDocument.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -211,11 +211,13 @@ TEST_F(PDFPreviewTest, FilesThatAreNoReportShowThePanel) {
 TEST_F(PDFPreviewTest, PrintsOneSheetPerPageFittedToThePaper) {
     viewer->OpenPDF(WriteReport(QStringLiteral("three.pdf"), 3, 612, 792));
     const QString out = QDir(qvtest::Home()).filePath(QStringLiteral("printed.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
+    const std::unique_ptr<ReportPrinter> job = qvtest::ModulePrinter();
+    ASSERT_TRUE(job);
+    QPrinter& printer = qvtest::QtPrinter(*job);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(out);
     printer.setPageSize(QPageSize(QPageSize::A5));
-    ASSERT_TRUE(viewer->PrintTo(printer));
+    ASSERT_TRUE(viewer->PrintTo(*job));
     QByteArray info;
     ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdfinfo")), {out}, &info), 0);
     EXPECT_TRUE(QString::fromUtf8(info).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))))

@@ -4,6 +4,7 @@
 // filters, is read back with the PDF tools. Skipped where CUPS is not
 // installed.
 
+#include "ModulePrinter.h"
 #include "ReportsFixture.h"
 
 #include "ui/reports/cPDFViewers.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -219,12 +219,14 @@ TEST_F(PrintQueue, AReportPrintedThroughCupsArrivesAsItsOwnPagesWithText) {
     for (const Case& c : {Case{QPageSize::A4, "595 x 842"}, Case{QPageSize::Letter, "612 x 792"}}) {
         SCOPED_TRACE(c.size);
         QFile::remove(cups.output);
-        QPrinter printer(QPrinter::HighResolution);
+        const std::unique_ptr<ReportPrinter> queue = qvtest::ModulePrinter();
+        ASSERT_TRUE(queue);
+        QPrinter& printer = qvtest::QtPrinter(*queue);
         printer.setPrinterName(QString::fromLatin1(kQueueName));
         ASSERT_EQ(printer.outputFormat(), QPrinter::NativeFormat) << "Qt does not see the test's queue";
         printer.setPageSize(QPageSize(c.paper));
         Dialogs::ClearMessageLog();
-        ASSERT_TRUE(w->PDFViewer1->PrintTo(printer))
+        ASSERT_TRUE(w->PDFViewer1->PrintTo(*queue))
             << (Dialogs::MessageLog().isEmpty() ? std::string() : Dialogs::MessageLog().front().message.toStdString());
         ASSERT_TRUE(cups.WaitForOutput()) << "the job never printed:\n" << cups.Log().toStdString();
         // A PDF printer's driver may wrap the document in its printer job
@@ -244,12 +246,14 @@ TEST_F(PrintQueue, AReportPrintedThroughCupsArrivesAsItsOwnPagesWithText) {
     }
 
     // The scheduler stops between the choice of the printer and the job.
-    QPrinter printer(QPrinter::HighResolution);
+    const std::unique_ptr<ReportPrinter> job = qvtest::ModulePrinter();
+    ASSERT_TRUE(job);
+    QPrinter& printer = qvtest::QtPrinter(*job);
     printer.setPrinterName(QString::fromLatin1(kQueueName));
     ASSERT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
     cups.Stop();
     Dialogs::ClearMessageLog();
-    EXPECT_FALSE(w->PDFViewer1->PrintTo(printer));
+    EXPECT_FALSE(w->PDFViewer1->PrintTo(*job));
     ASSERT_EQ(Dialogs::MessageLog().size(), 1);
     EXPECT_TRUE(Dialogs::MessageLog().at(0).message.startsWith(QStringLiteral("The report could not be printed: ")))
         << Dialogs::MessageLog().at(0).message.toStdString();

@@ -360,7 +360,7 @@ TEST(InstalledRelease, TheDesktopFilesValidateAndFindTheProgram) {
     // The modules the program loads on a feature's first use.
     EXPECT_EQ(QDir(prefix + "/lib").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"quorvane"});
     EXPECT_EQ(QDir(prefix + "/lib/quorvane").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              (QStringList{"quorvane-keychain.so", "quorvane-pdf.so"}));
+              (QStringList{"quorvane-keychain.so", "quorvane-pdf.so", "quorvane-print.so"}));
     EXPECT_EQ(QDir(prefix + "/share").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{"applications", "icons", "metainfo", "quorvane"}));
     EXPECT_EQ(QDir(prefix + "/share/quorvane").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

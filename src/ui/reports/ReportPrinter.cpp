@@ -1,0 +1,19 @@
+#include "ui/reports/ReportPrinter.h"
+
+#include "runtime/LateLibrary.h"
+#include "runtime/Localization.h"
+
+namespace {
+//: What is lost when the printing module cannot be loaded.
+QV_LOCALIZED(kPrinting, "ReportPrinter", "Printing")
+} // namespace
+
+std::unique_ptr<ReportPrinter> MakeReportPrinter(QString* why) {
+    static LateLibrary module(LateLibrary::ModulePath(QStringLiteral("quorvane-print")), kPrinting());
+    static ReportPrinter* (*make)() = nullptr;
+    if (!module.Load({{"QvReportPrinter", make}})) {
+        *why = module.Failure();
+        return nullptr;
+    }
+    return std::unique_ptr<ReportPrinter>(make());
+}
