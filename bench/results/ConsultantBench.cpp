@@ -21,7 +21,9 @@
 // one after another by qv_window_ping, from the click until every row is in
 // and the keywords list shows ("x11_hold_ms"), until the first screen
 // ("x11_hold_to_first_screen_ms"), and, its anchor, over an idle event loop
-// of as long just after ("x11_idle_ms"). The window paints there; offscreen
+// of as long just after ("x11_idle_ms"). The event loop turns for 50 ms
+// before each action (the benchmark's own work is not the action's) and after
+// it (the action's last paint is). The window paints there; offscreen
 // the figures are left out. The action itself is made in the process, as the
 // list's mouse handler makes it.
 //
@@ -340,6 +342,14 @@ double IdleGapMs(double ms) {
     return longest;
 }
 
+// The event loop left to turn for `ms`: before an action, so that the
+// benchmark's own work (clearing the trace, the last action's figures) has
+// been answered for and is not counted as the action's; after it, so that
+// the action's own paint is.
+void Settle(double ms = 50) {
+    IdleGapMs(ms);
+}
+
 struct Window {
     QString file;
     WNDMain* w = nullptr;
@@ -428,12 +438,14 @@ void BM_SelectWebsite(benchmark::State& state) {
     QStringList statements;
     for (auto _ : state) {
         StartTracing();
+        Settle();
         QElapsedTimer t;
         pinged.Began();
         t.start();
         b.w->LSTWebSites->SetListIndex(b.w->LSTWebSites->GetWebsiteRowByID(kSite));
         state.counters["returned_ms"] = double(t.nsecsElapsed()) / 1e6;
         const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t, [&b] { return b.w->LSTKeyWORDS->Filling(); });
+        Settle();
         pinged.Ended();
         pinged.FirstScreen(f.firstScreenMs);
         statements = ReaderStatements(Window::Own());
@@ -460,11 +472,13 @@ void BM_KeywordClick(benchmark::State& state) {
     for (auto _ : state) {
         row = (row + 997) % std::max(1, list.ListCount());
         StartTracing();
+        Settle();
         QElapsedTimer t;
         pinged.Began();
         t.start();
         list.SetListIndex(row);
         const double ms = WaitFilled(*b.w->Results(), *b.w->LSTResults, t).completeMs;
+        Settle();
         pinged.Ended();
         sum += ms;
         longest = std::max(longest, ms);
@@ -494,12 +508,14 @@ void ShowView(Window& b, bool allResults) {
 // the reader's statements for the CLI anchor.
 QStringList SwitchView(benchmark::State& state, Window& b, Pinged& pinged, bool allResults) {
     StartTracing();
+    Settle();
     QElapsedTimer t;
     pinged.Began();
     t.start();
     ShowView(b, allResults);
     state.counters["returned_ms"] = double(t.nsecsElapsed()) / 1e6;
     const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t);
+    Settle();
     pinged.Ended();
     pinged.FirstScreen(f.firstScreenMs);
     QStringList statements = ReaderStatements(Window::Own());

@@ -393,7 +393,8 @@ void cLSTKeywords::FillSlice(qint64 budgetMs) {
     // Every row in one go: the list's own sort then finds them in order.
     const std::unique_ptr<Fill> done = std::move(fill_);
     rows_->own = done->rows.own;
-    if (done->order.empty() || done->width < count || done->sign != sign) {
+    const bool inOrder = !(done->order.empty() || done->width < count || done->sign != sign);
+    if (!inOrder) {
         rows_->parts = std::move(done->rows.parts);
         rows_->ids = std::move(done->rows.ids);
         rows_->visitors = std::move(done->rows.visitors);
@@ -411,7 +412,11 @@ void cLSTKeywords::FillSlice(qint64 budgetMs) {
     }
     ReserveRows(count);
     AddModelRows(0, count);
-    Sort();
+    // Rows the fill put in order are not compared again (a hundred thousand
+    // collated comparisons would hold the turn as long as a slice's many).
+    if (!inOrder) {
+        Sort();
+    }
     if (done->done) {
         done->done();
     }
