@@ -499,6 +499,37 @@ ImportListedKey ImportKeyOf(const KeywordStore& store, quint32 index) {
     return key;
 }
 
+// Merges the sorted runs of `items` (`runs`: where each begins, then the
+// end) pairwise, pass by pass, into one: a pass writes every item once, in
+// order, and the event loop has its turn every few thousand items.
+template <class T, class Less> void MergeRuns(std::vector<T>& items, std::vector<size_t> runs, Less less) {
+    const size_t n = items.size();
+    std::vector<T> merged;
+    std::vector<size_t> mergedRuns;
+    while (runs.size() > 2) {
+        merged.clear();
+        merged.reserve(n);
+        mergedRuns.clear();
+        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+            const size_t left = runs[r];
+            const size_t mid = runs[r + 1];
+            const size_t end = r + 2 < runs.size() ? runs[r + 2] : mid;
+            mergedRuns.push_back(left);
+            size_t a = left, b = mid;
+            while (a < mid || b < end) {
+                const bool takeB = a == mid || (b < end && less(items[b], items[a]));
+                merged.push_back(takeB ? items[b++] : items[a++]);
+                if ((merged.size() & 0xFFF) == 0) {
+                    Thread::Yield();
+                }
+            }
+        }
+        mergedRuns.push_back(n);
+        items.swap(merged);
+        runs.swap(mergedRuns);
+    }
+}
+
 // The positions in `indexes` in the rough order: cheap to make (most keywords
 // are told apart by their first eight bytes), and nearly the reading order,
 // which then costs little more than a pass over it.
@@ -522,32 +553,17 @@ std::vector<quint32> RoughOrder(const KeywordStore& store, const std::vector<qui
         }
         return CompareRoughly(store.Utf8At(indexes[a.position]), store.Utf8At(indexes[b.position])) < 0;
     };
-    // Runs sorted a block at a time, then merged pairwise, pass by pass, with
-    // the event loop's turn between blocks and every few thousand merged keys.
+    // Runs sorted a block at a time, then merged, with the event loop's turn
+    // between blocks and as they merge.
     constexpr size_t kBlock = 16384;
+    std::vector<size_t> runs;
     for (size_t from = 0; from < n; from += kBlock) {
         std::sort(keys.begin() + qsizetype(from), keys.begin() + qsizetype(std::min(n, from + kBlock)), less);
+        runs.push_back(from);
         Thread::Yield();
     }
-    // A pass writes every key once, in order.
-    std::vector<ImportListedKey> merged;
-    merged.reserve(n);
-    for (size_t width = kBlock; width < n; width *= 2) {
-        merged.clear();
-        for (size_t left = 0; left < n; left += 2 * width) {
-            const size_t mid = std::min(n, left + width);
-            const size_t end = std::min(n, left + 2 * width);
-            size_t a = left, b = mid;
-            while (a < mid || b < end) {
-                const bool takeB = a == mid || (b < end && less(keys[b], keys[a]));
-                merged.push_back(takeB ? keys[b++] : keys[a++]);
-                if ((merged.size() & 0xFFF) == 0) {
-                    Thread::Yield();
-                }
-            }
-        }
-        keys.swap(merged);
-    }
+    runs.push_back(n);
+    MergeRuns(keys, std::move(runs), less);
     std::vector<quint32> order;
     order.reserve(n);
     for (size_t i = 0; i < n; ++i) {
@@ -584,29 +600,6 @@ std::vector<quint32> KeywordImport::ListedOrder(const KeywordStore& store, const
         }
     }
     runs.push_back(n);
-    std::vector<quint32> merged;
-    std::vector<size_t> mergedRuns;
-    while (runs.size() > 2) {
-        merged.clear();
-        merged.reserve(n);
-        mergedRuns.clear();
-        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
-            const size_t left = runs[r];
-            const size_t mid = runs[r + 1];
-            const size_t end = r + 2 < runs.size() ? runs[r + 2] : mid;
-            mergedRuns.push_back(left);
-            size_t a = left, b = mid;
-            while (a < mid || b < end) {
-                const bool takeB = a == mid || (b < end && less(order[b], order[a]));
-                merged.push_back(takeB ? order[b++] : order[a++]);
-                if ((merged.size() & 0xFFF) == 0) {
-                    Thread::Yield();
-                }
-            }
-        }
-        mergedRuns.push_back(n);
-        order.swap(merged);
-        runs.swap(mergedRuns);
-    }
+    MergeRuns(order, std::move(runs), less);
     return order;
 }
