@@ -2,9 +2,8 @@
 // (tests/peers/crash_report_server.py), against curl posting the same fields
 // form-encoded (--data-urlencode) to the same server in the same run.
 
-#include "common/Maker.h"
 #include "crash/CrashReport.h"
-#include "runtime/HTTPSocket.h"
+#include "runtime/AppContext.h"
 
 #include "QvPaths.h"
 
@@ -12,9 +11,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSslCertificate>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <optional>
 
 namespace {
 
@@ -48,13 +47,14 @@ struct Server {
     QProcess process;
     QString url;
     QString caFile;
+    // Trusts the server's authority and points the maker's address at it.
+    std::optional<AppContext::Use> context;
     bool Start() {
         if (QProcess::execute(QStringLiteral("/bin/sh"),
                               {QStringLiteral(QV_TEST_PEERS "/ftp_make_certs.sh"), dir.path()}) != 0) {
             return false;
         }
         caFile = dir.filePath(QStringLiteral("ca.pem"));
-        HTTPSocket::SetExtraCaCertificatesForTesting(QSslCertificate::fromPath(caFile));
         process.start(QStringLiteral("/usr/bin/python3"),
                       {QStringLiteral(QV_TEST_PEERS "/crash_report_server.py"),
                        dir.filePath(QStringLiteral("server.pem")), dir.filePath(QStringLiteral("server.key")),
@@ -63,7 +63,12 @@ struct Server {
             return false;
         }
         const int port = process.readLine().trimmed().toInt();
-        Maker::SetBaseUrlForTesting(QStringLiteral("https://localhost:%1/success").arg(port));
+        QFile pem(caFile);
+        pem.open(QIODevice::ReadOnly);
+        AppContext own;
+        own.trustedAuthorities = pem.readAll();
+        own.makerBase = QStringLiteral("https://localhost:%1/success").arg(port);
+        context.emplace(std::move(own));
         url = CrashReport::Url();
         return port > 0;
     }
@@ -145,8 +150,6 @@ void BM_SendFiveMegabyteReport(benchmark::State& state) {
         state.counters["ratio_to_curl"] = ours / anchor;
     }
     state.SetBytesProcessed(state.iterations() * bytes);
-    HTTPSocket::SetExtraCaCertificatesForTesting({});
-    Maker::SetBaseUrlForTesting(QString());
 }
 BENCHMARK(BM_SendFiveMegabyteReport)->Arg(5 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -6,7 +6,7 @@
 
 #include "BenchArchives.h"
 #include "common/Messenger.h"
-#include "runtime/HTTPSocket.h"
+#include "runtime/AppContext.h"
 #include "ui/zip/ZipThread.h"
 #include "update/UpdateFetcher.h"
 #include "update/UpdateSignature.h"
@@ -19,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSslCertificate>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <random>
@@ -97,7 +96,11 @@ void BM_DownloadVerifyUnpack(benchmark::State& state) {
     QByteArray der;
     Run(QStringLiteral("openssl"), {"pkey", "-in", key, "-pubout", "-outform", "DER"}, &der);
     const QByteArray publicKey = der.right(32).toBase64();
-    HTTPSocket::SetExtraCaCertificatesForTesting(QSslCertificate::fromPath(certs + QStringLiteral("/ca.pem")));
+    QFile pem(certs + QStringLiteral("/ca.pem"));
+    pem.open(QIODevice::ReadOnly);
+    AppContext own;
+    own.trustedAuthorities = pem.readAll();
+    const AppContext::Use context(std::move(own));
 
     const QString archive = MakeArchive(root, int64_t(200e6 * Scale()));
     const QString rawSig = dir.filePath(QStringLiteral("update.rawsig"));

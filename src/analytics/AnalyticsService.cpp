@@ -1,5 +1,6 @@
 #include "analytics/AnalyticsService.h"
 
+#include "runtime/AppContext.h"
 #include "runtime/Localization.h"
 
 #include <QUrl>
@@ -10,26 +11,13 @@ namespace {
 //: Why visits could not be fetched; %1: the HTTP status number.
 QV_LOCALIZED(kTheServiceRefusedTheRequest, "AnalyticsService", "The service refused the request (status %1).")
 
-QString& TestBase() {
-    static QString base;
-    return base;
-}
-
 QString Encode(const QString& value) {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 } // namespace
 
 QString BaseUrl() {
-    return TestBase().isEmpty() ? QStringLiteral("https://www.google.com") : TestBase();
-}
-
-void SetBaseUrlForTesting(const QString& base) {
-    QString b = base;
-    while (b.endsWith(QLatin1Char('/'))) {
-        b.chop(1);
-    }
-    TestBase() = b;
+    return AppContext::BaseOr(AppContext::Current().analyticsBase, QStringLiteral("https://www.google.com"));
 }
 
 bool IsSecure(const QString& base) {

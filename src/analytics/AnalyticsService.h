@@ -2,8 +2,9 @@
 // Where the traffic service lives and how its requests look: the sign-in form,
 // the account feed and the visits feed (docs/traffic-feed.md describes them).
 //
-// The service has one base address, served over HTTPS only. Tests point it at
-// a local peer with SetBaseUrlForTesting. With an address that is not https://
+// The service has one base address, served over HTTPS only. A test points it
+// at a local peer through the application context's analyticsBase
+// (runtime/AppContext.h). With an address that is not https://
 // every request address below is "" (so nothing can be sent to it), and the
 // socket refuses it with a message before anything is sent.
 
@@ -13,9 +14,9 @@
 
 namespace AnalyticsService {
 
-// "https://www.google.com" unless a test changed it (no trailing slash).
+// "https://www.google.com" unless the application context names another
+// address (no trailing slash).
 QString BaseUrl();
-void SetBaseUrlForTesting(const QString& base); // "" restores the real one
 // True when the base address may be used (https with a host).
 bool IsSecure(const QString& base);
 

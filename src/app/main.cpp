@@ -3,6 +3,7 @@
 #include "app/Registration.h"
 #include "app/StartupWarmUp.h"
 #include "db/cDB.h"
+#include "runtime/AppContext.h"
 #include "runtime/AppRegistry.h"
 #include "runtime/Localization.h"
 #include "runtime/Unhandled.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
         QCoreApplication::installTranslator(&qtTexts);
     }
 
+    // The program runs with its own clock, folders, addresses and authorities;
+    // a test makes a context of its own instead.
+    const AppContext::Use context{AppContext()};
     int code = 0;
     {
         App app;

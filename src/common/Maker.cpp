@@ -1,24 +1,11 @@
 #include "common/Maker.h"
 
+#include "runtime/AppContext.h"
+
 namespace Maker {
 
-namespace {
-QString& Override() {
-    static QString s;
-    return s;
-}
-} // namespace
-
 QString BaseUrl() {
-    return Override().isEmpty() ? QStringLiteral("https://www.tellmoorsoft.com") : Override();
-}
-
-void SetBaseUrlForTesting(const QString& base) {
-    QString b = base;
-    while (b.endsWith(QLatin1Char('/'))) {
-        b.chop(1);
-    }
-    Override() = b;
+    return AppContext::BaseOr(AppContext::Current().makerBase, QStringLiteral("https://www.tellmoorsoft.com"));
 }
 
 QString Url(const QString& path) {

@@ -1,16 +1,17 @@
 #pragma once
 // The maker's web presence: one host, served over HTTPS, for the engine
 // definitions, the version description and download, crash reports and the
-// product pages. Tests point it at a local server with SetBaseUrlForTesting.
+// product pages. A test points it at a local server through the application
+// context's makerBase (runtime/AppContext.h).
 
 #include <QString>
 #include <QUrl>
 
 namespace Maker {
 
-// "https://www.tellmoorsoft.com" unless a test changed it (no trailing slash).
+// "https://www.tellmoorsoft.com" unless the application context names
+// another host (no trailing slash).
 QString BaseUrl();
-void SetBaseUrlForTesting(const QString& base); // "" restores the real one
 // An address on the maker's host: Url("/support/") → "https://…/support/".
 QString Url(const QString& path);
 

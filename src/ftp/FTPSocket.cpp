@@ -7,10 +7,12 @@
 #include "ftp/FTPQueue.h"
 #include "ftp/FTPStrings.h"
 #include "ftp/TransferSocket.h"
+#include "runtime/AppContext.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTimer>
@@ -22,11 +24,6 @@ namespace {
 constexpr qsizetype kMaxLine = 8192;
 constexpr qsizetype kMaxReply = 256 * 1024;
 const char* const kAnonymousPassword = "quorvane@example.com";
-
-QList<QSslCertificate>& ExtraCas() {
-    static QList<QSslCertificate> certificates;
-    return certificates;
-}
 
 FTPCommandPtr Internal(const QString& word, const QString& parameter = QString()) {
     return std::make_shared<FTPCommand>(word, parameter, true);
@@ -44,10 +41,6 @@ QString Printable(const QString& text) {
 }
 
 } // namespace
-
-void FTPSocket::SetExtraCaCertificatesForTesting(const QList<QSslCertificate>& certificates) {
-    ExtraCas() = certificates;
-}
 
 FTPSocket::FTPSocket(QObject* parent) : QObject(parent) {
     myTimer = new QTimer(this);
@@ -131,7 +124,8 @@ void FTPSocket::NewControlConnection() {
     RetireControlConnection(false);
     myControl = new QSslSocket(this);
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.addCaCertificates(ExtraCas());
+    // The system's authorities, and those the application context trusts beside them.
+    config.addCaCertificates(QSslCertificate::fromData(AppContext::Current().trustedAuthorities, QSsl::Pem));
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
     // Data connections resume this session (servers may insist on it).
     config.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);

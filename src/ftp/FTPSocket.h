@@ -41,7 +41,6 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
-#include <QSslCertificate>
 #include <QSslError>
 #include <QStringList>
 #include <functional>
@@ -127,10 +126,6 @@ public:
     void TimesUp();
     // The deadline timer's expiry: ends the operation once it is past its deadline.
     void DeadlinePassed();
-
-    // Certificates that tests add to the trusted authorities (a throwaway CA);
-    // verification itself always stays on.
-    static void SetExtraCaCertificatesForTesting(const QList<QSslCertificate>& certificates);
 
     // ---- owner handlers
     std::function<void(int)> OnTCPError;

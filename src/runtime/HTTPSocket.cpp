@@ -1,5 +1,6 @@
 #include "runtime/HTTPSocket.h"
 
+#include "runtime/AppContext.h"
 #include "runtime/HTTPInflater.h"
 #include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
@@ -10,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QThread>
 #include <QTimer>
@@ -95,13 +97,27 @@ constexpr qint64 kReadBufferBytes = 256 * 1024;
 // The decoded size past which a compressed body gets all its room at once.
 constexpr qsizetype kGrowthBytes = 4 * 1024 * 1024;
 
-QList<QSslCertificate>& ExtraCas() {
-    static QList<QSslCertificate> cas;
-    return cas;
-}
-
 // The network managers of this thread, by proxy.
 thread_local QHash<QString, QPointer<QNetworkAccessManager>> tSharedManagers;
+
+// The authorities (beside the system's) that the open connections of this
+// thread's managers were verified under.
+thread_local QByteArray tVerifiedUnder;
+
+// A connection (and its TLS session) verified under other authorities than
+// the application context trusts now must not carry a request that these
+// would refuse: the managers' open connections are dropped when they change.
+void FollowTrustedAuthorities(const QByteArray& trusted) {
+    if (trusted == tVerifiedUnder) {
+        return;
+    }
+    tVerifiedUnder = trusted;
+    for (const QPointer<QNetworkAccessManager>& manager : std::as_const(tSharedManagers)) {
+        if (manager) {
+            manager->clearConnectionCache();
+        }
+    }
+}
 
 // The application's thread gives its managers up while the application still
 // exists (their connections close through it).
@@ -138,17 +154,6 @@ QNetworkAccessManager* SharedManager(const QString& proxyAddress, int proxyPort)
     return manager;
 }
 } // namespace
-
-void HTTPSocket::SetExtraCaCertificatesForTesting(const QList<QSslCertificate>& certificates) {
-    ExtraCas() = certificates;
-    // A connection (and its TLS session) verified under the old authorities
-    // must not carry a request that the new ones would refuse.
-    for (const QPointer<QNetworkAccessManager>& manager : std::as_const(tSharedManagers)) {
-        if (manager) {
-            manager->clearConnectionCache();
-        }
-    }
-}
 
 int HTTPSocket::ErrorCodeFor(QNetworkReply::NetworkError error) {
     switch (error) {
@@ -319,9 +324,11 @@ void HTTPSocket::SendRequest(const QString& method, const QString& url, const QS
     if (isPost && !postContentType_.isEmpty() && !requestHeaders_.Has(QStringLiteral("Content-Type"))) {
         req.setHeader(QNetworkRequest::ContentTypeHeader, postContentType_);
     }
-    if (!ExtraCas().isEmpty()) {
+    const QByteArray& trusted = AppContext::Current().trustedAuthorities;
+    FollowTrustedAuthorities(trusted);
+    if (!trusted.isEmpty()) {
         QSslConfiguration conf = req.sslConfiguration();
-        conf.addCaCertificates(ExtraCas());
+        conf.addCaCertificates(QSslCertificate::fromData(trusted, QSsl::Pem));
         req.setSslConfiguration(conf);
     }
     QNetworkAccessManager* manager = SharedManager(proxyAddress_, proxyPort_);

@@ -17,7 +17,8 @@
 // in an encoding not asked for) fails the request. Redirects are never followed here: a 3xx
 // answer is a page like any other. No cookie jar is used; cookies travel only in
 // the request headers the caller sets. TLS is always verified against the system
-// certificates and the host name.
+// certificates (and those the application context trusts beside them) and the
+// host name.
 
 #include <QByteArray>
 #include <QList>
@@ -26,7 +27,6 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
-#include <QSslCertificate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -131,10 +131,6 @@ public:
     std::function<void()> OnTimedOut;
     std::function<bool(const QString& realm, const InternetHeaders&, QString& user, QString& password)>
         OnAuthenticationRequired;
-
-    // Certificates that tests add to the trusted authorities (a throwaway test
-    // CA); verification itself always stays on.
-    static void SetExtraCaCertificatesForTesting(const QList<QSslCertificate>& certificates);
 
     // The runtime code for a network failure (22, 100–107).
     static int ErrorCodeFor(QNetworkReply::NetworkError error);

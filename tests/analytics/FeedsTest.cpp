@@ -1,3 +1,4 @@
+#include "Context.h"
 #include "HttpsPeer.h"
 #include "ScratchRankDB.h"
 #include "TestSupport.h"
@@ -39,7 +40,8 @@ QString Visits(const QList<QStringList>& entries) {
 } // namespace
 
 TEST(AnalyticsService, RequestsCarryWhatTheServiceNeedsAndThePasswordOnlyInTheBody) {
-    AnalyticsService::SetBaseUrlForTesting(QStringLiteral("https://localhost:4443/x/"));
+    qvtest::Context context;
+    context.Change([&](AppContext& c) { c.analyticsBase = QStringLiteral("https://localhost:4443/x/"); });
     EXPECT_EQ(AnalyticsService::SignInUrl(), QStringLiteral("https://localhost:4443/x/accounts/ClientLogin"));
     EXPECT_EQ(AnalyticsService::AccountFeedUrl(),
               QStringLiteral("https://localhost:4443/x/analytics/feeds/accounts/default"));
@@ -53,7 +55,7 @@ TEST(AnalyticsService, RequestsCarryWhatTheServiceNeedsAndThePasswordOnlyInTheBo
     EXPECT_EQ(q.queryItemValue(QStringLiteral("start-date")), QStringLiteral("2026-11-17"));
     EXPECT_EQ(q.queryItemValue(QStringLiteral("end-date")), QStringLiteral("2026-12-17"));
     EXPECT_FALSE(q.hasQueryItem(QStringLiteral("x")));
-    AnalyticsService::SetBaseUrlForTesting(QString());
+    context.Reset();
     EXPECT_TRUE(AnalyticsService::IsSecure(AnalyticsService::BaseUrl()));
     for (const char* bad : {"http://localhost:80", "ftp://localhost", "https://", "localhost"}) {
         EXPECT_FALSE(AnalyticsService::IsSecure(QString::fromLatin1(bad))) << bad;
@@ -71,11 +73,12 @@ TEST(AnalyticsService, APlainAddressGivesNoRequestAddressAndNothingIsSent) {
     qvtest::CountingListener listener;
     ASSERT_TRUE(listener.isListening());
     const QString port = listener.PortText();
+    qvtest::Context context;
     for (const QString& base :
          {QStringLiteral("http://127.0.0.1:%1").arg(port), QStringLiteral("ftp://127.0.0.1:%1").arg(port),
           QStringLiteral("127.0.0.1:%1").arg(port)}) {
         SCOPED_TRACE(base.toStdString());
-        AnalyticsService::SetBaseUrlForTesting(base);
+        context.Change([&](AppContext& c) { c.analyticsBase = base; });
         EXPECT_EQ(AnalyticsService::SignInUrl(), QString());
         EXPECT_EQ(AnalyticsService::AccountFeedUrl(), QString());
         EXPECT_EQ(AnalyticsService::VisitsFeedUrl(QStringLiteral("ga:1"), QDate(2026, 1, 1), QDate(2026, 1, 2)),
@@ -89,7 +92,7 @@ TEST(AnalyticsService, APlainAddressGivesNoRequestAddressAndNothingIsSent) {
         socket.Post(AnalyticsService::SignInUrl());
         ASSERT_TRUE(qvtest::WaitUntil([&] { return error != 0; }));
     }
-    AnalyticsService::SetBaseUrlForTesting(QString());
+    context.Reset();
     qvtest::Pump(200);
     EXPECT_EQ(listener.connections, 0);
 }

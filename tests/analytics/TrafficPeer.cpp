@@ -1,7 +1,5 @@
 #include "TrafficPeer.h"
 
-#include "analytics/AnalyticsService.h"
-
 #include "QvPaths.h"
 
 TrafficPeer::TrafficPeer()
@@ -12,11 +10,7 @@ TrafficPeer::TrafficPeer()
     }
 }
 
-TrafficPeer::~TrafficPeer() {
-    AnalyticsService::SetBaseUrlForTesting(QString());
-}
-
 void TrafficPeer::UseMode(const QString& mode) {
     // The certificate names "localhost"; the peer listens on 127.0.0.1 only.
-    AnalyticsService::SetBaseUrlForTesting(Url(QLatin1Char('/') + mode));
+    address_.Change([&](AppContext& context) { context.analyticsBase = Url(QLatin1Char('/') + mode); });
 }

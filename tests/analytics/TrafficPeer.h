@@ -7,7 +7,9 @@
 class TrafficPeer : public qvtest::HttpsPeer {
 public:
     TrafficPeer();
-    ~TrafficPeer();
     // Points the service's base address at the peer's mode.
     void UseMode(const QString& mode);
+
+private:
+    qvtest::Context address_;
 };

@@ -4,8 +4,8 @@
 
 #include "CrashTestSupport.h"
 
+#include "Context.h"
 #include "TestSupport.h"
-#include "common/Maker.h"
 #include "crash/CrashReport.h"
 #include "runtime/HTTPSocket.h"
 
@@ -142,7 +142,7 @@ TEST(CrashReportSend, LongReplyIsCutTo768Characters) {
 TEST(CrashReportSend, APlainAddressIsRefusedBeforeAnyConnection) {
     qvtest::CountingListener listener;
     ASSERT_TRUE(listener.isListening());
-    const auto restore = qScopeGuard([] { Maker::SetBaseUrlForTesting(QString()); });
+    qvtest::Context context;
     const QString port = listener.PortText();
     CrashReportFields fields;
     fields.name = QStringLiteral("Zoë");
@@ -152,7 +152,7 @@ TEST(CrashReportSend, APlainAddressIsRefusedBeforeAnyConnection) {
           QStringLiteral("ftp://127.0.0.1:%1").arg(port), QStringLiteral("//127.0.0.1:%1").arg(port),
           QStringLiteral("https://")}) {
         SCOPED_TRACE(base.toStdString());
-        Maker::SetBaseUrlForTesting(base);
+        context.Change([&](AppContext& c) { c.makerBase = base; });
         CrashReportSender sender;
         const Outcome o = SendAndWait(sender, fields);
         ASSERT_TRUE(o.done);
@@ -163,7 +163,7 @@ TEST(CrashReportSend, APlainAddressIsRefusedBeforeAnyConnection) {
     qvtest::Pump(200);
     EXPECT_EQ(listener.connections, 0);
     // Close before the refusal is told: nothing arrives.
-    Maker::SetBaseUrlForTesting(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    context.Change([&](AppContext& c) { c.makerBase = QStringLiteral("http://127.0.0.1:%1").arg(port); });
     CrashReportSender muted;
     bool told = false;
     muted.OnFailed = [&](const QString&) { told = true; };

@@ -1,7 +1,5 @@
 #include "CrashTestSupport.h"
 
-#include "common/Maker.h"
-
 #include "QvPaths.h"
 
 #include <QJsonArray>
@@ -13,13 +11,9 @@ CrashReportServer::CrashReportServer() : HttpsPeer(QStringLiteral(QV_TEST_PEERS 
     }
 }
 
-CrashReportServer::~CrashReportServer() {
-    Maker::SetBaseUrlForTesting(QString());
-}
-
 void CrashReportServer::UseMode(const QString& mode) {
     // The certificate names "localhost"; the server listens on 127.0.0.1 only.
-    Maker::SetBaseUrlForTesting(Url(QLatin1Char('/') + mode));
+    address_.Change([&](AppContext& context) { context.makerBase = Url(QLatin1Char('/') + mode); });
 }
 
 QString Field(const QJsonObject& record, const QString& key) {

@@ -11,10 +11,12 @@
 class CrashReportServer : public qvtest::HttpsPeer {
 public:
     CrashReportServer();
-    ~CrashReportServer();
     // Points the maker's address at the server with this answer mode (see the
     // script): "success", "unsuccessful", "stall", …
     void UseMode(const QString& mode);
+
+private:
+    qvtest::Context address_;
 };
 
 // The one value the server read for a form field of a record, or

@@ -5,12 +5,12 @@
 // whole on the work area and, with sweepTexts, no text is wider or taller
 // than its control and no caption stands apart from its field.
 
+#include "Context.h"
 #include "FtpTestSupport.h"
 #include "MainFixture.h"
 #include "TextFit.h"
 #include "X11Probe.h"
 
-#include "common/Maker.h"
 #include "ui/publish/WNDFTPUpload.h"
 
 #include <QApplication>
@@ -34,13 +34,14 @@ inline QString Describe(const std::optional<QRect>& r) {
 
 class Desktop : public MainFixture {
 protected:
+    qvtest::Context context;
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
             << "the desktop tests run on X11 with a window manager: scripts/desktop-session";
         ASSERT_TRUE(probe.Connected()) << "no X server at DISPLAY";
         MainFixture::SetUp();
         // Nothing a window starts may leave this machine.
-        Maker::SetBaseUrlForTesting(QStringLiteral("https://127.0.0.1:9"));
+        context.Change([&](AppContext& c) { c.makerBase = QStringLiteral("https://127.0.0.1:9"); });
         // The windows show for real: no test answers them.
         Dialogs::SetModalResponder(nullptr);
         SeedDesktop();
@@ -55,7 +56,7 @@ protected:
     void TearDown() override {
         QApplication::setFont(defaultFont);
         MainFixture::TearDown();
-        Maker::SetBaseUrlForTesting(QString());
+        context.Reset();
     }
 
     // Enough engines for the rank check window, and results for the table,

@@ -1,5 +1,6 @@
 #include "FtpTestSupport.h"
 
+#include "Context.h"
 #include "QvPaths.h"
 #include "TestSupport.h"
 
@@ -121,7 +122,12 @@ const Certificates& TestCertificates() {
 }
 
 void TrustCa(const QString& caFile) {
-    FTPSocket::SetExtraCaCertificatesForTesting(QSslCertificate::fromPath(caFile));
+    // For the rest of the test program, as the certificates themselves.
+    static qvtest::Context trust;
+    QFile pem(caFile);
+    EXPECT_TRUE(pem.open(QIODevice::ReadOnly)) << caFile.toStdString();
+    const QByteArray authority = pem.readAll();
+    trust.Change([&](AppContext& c) { c.trustedAuthorities = authority; });
 }
 
 quint16 AnnouncedPort(QProcess& process) {

@@ -1,7 +1,6 @@
 #include "HttpsPeer.h"
 
 #include "TestSupport.h"
-#include "runtime/HTTPSocket.h"
 
 #include "QvPaths.h"
 
@@ -40,7 +39,7 @@ HttpsPeer::HttpsPeer(const QString& script, const QStringList& args) {
 }
 
 HttpsPeer::~HttpsPeer() {
-    TrustNone();
+    trust_.Reset();
     if (process_.state() != QProcess::NotRunning) {
         process_.kill();
         process_.waitForFinished(5000);
@@ -51,12 +50,24 @@ QString HttpsPeer::Url(const QString& path) const {
     return QStringLiteral("https://localhost:%1%2").arg(port_).arg(path);
 }
 
-void HttpsPeer::Trust() const {
-    HTTPSocket::SetExtraCaCertificatesForTesting(QSslCertificate::fromPath(dir_.filePath(QStringLiteral("ca.pem"))));
+namespace {
+QByteArray Pem(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+} // namespace
+
+QByteArray HttpsPeer::Authority() const {
+    return Pem(dir_.filePath(QStringLiteral("ca.pem")));
 }
 
-void HttpsPeer::TrustNone() {
-    HTTPSocket::SetExtraCaCertificatesForTesting({});
+QByteArray HttpsPeer::OtherAuthority() const {
+    return Pem(dir_.filePath(QStringLiteral("other-ca.pem")));
+}
+
+void HttpsPeer::Trust() {
+    trust_.Change([this](AppContext& context) { context.trustedAuthorities = Authority(); });
 }
 
 QList<QJsonObject> HttpsPeer::Records() const {

@@ -5,10 +5,12 @@
 // is run as `script CERT KEY RECORD_FILE ARGS...`, prints its port on its first
 // line and ends when the test program does.
 
+#include "Context.h"
+
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QProcess>
-#include <QSslCertificate>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
@@ -20,7 +22,7 @@ class HttpsPeer {
 public:
     // A failure to start fails the running test; ok tells whether it runs.
     explicit HttpsPeer(const QString& script, const QStringList& args = {});
-    // Ends the peer and stops trusting its authority.
+    // Ends the peer (and the trust in its authority).
     ~HttpsPeer();
     HttpsPeer(const HttpsPeer&) = delete;
     HttpsPeer& operator=(const HttpsPeer&) = delete;
@@ -32,14 +34,19 @@ public:
     // The folder of the certificates ("ca.pem", "server.pem", "server.key",
     // and "other-ca.pem", an authority that signed nothing of this peer's).
     QString Folder() const { return dir_.path(); }
-    // The program's sockets trust this peer's authority (until TrustNone).
-    void Trust() const;
-    static void TrustNone();
+    // The authority that signed this peer's certificate (PEM), for a test's
+    // application context to trust.
+    QByteArray Authority() const;
+    // "other-ca.pem": an authority that signed nothing of this peer's.
+    QByteArray OtherAuthority() const;
+    // The program's sockets trust this peer's authority while it runs.
+    void Trust();
     // What the script wrote to RECORD_FILE so far, one object a line, oldest first.
     QList<QJsonObject> Records() const;
 
 private:
     QTemporaryDir dir_;
+    Context trust_;
     QProcess process_;
     int port_ = 0;
 };

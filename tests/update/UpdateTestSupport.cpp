@@ -1,7 +1,6 @@
 #include "UpdateTestSupport.h"
 
 #include "TestSupport.h"
-#include "common/Maker.h"
 
 #include "QvPaths.h"
 
@@ -119,13 +118,14 @@ UpdateSource Source(const QString& prefix) {
 
 void UpdateTest::SetUp() {
     ASSERT_TRUE(Peer::Get().ok) << "the update server is not running";
-    Peer::Get().Trust();
-    Maker::SetBaseUrlForTesting(Peer::Get().Url(QString()));
+    context.Change([](AppContext& c) {
+        c.trustedAuthorities = Peer::Get().Authority();
+        c.makerBase = Peer::Get().Url(QString());
+    });
 }
 
 void UpdateTest::TearDown() {
-    qvtest::HttpsPeer::TrustNone();
-    Maker::SetBaseUrlForTesting(QString());
+    context.Reset();
 }
 
 } // namespace updatetest

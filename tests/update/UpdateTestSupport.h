@@ -8,6 +8,7 @@
 // every test gets the server's authority trusted; Source() carries the key. The
 // update windows' own helpers are in tests/ui/update.
 
+#include "Context.h"
 #include "HttpsPeer.h"
 #include "update/UpdateSource.h"
 
@@ -27,8 +28,9 @@ public:
     QString Url(const QString& path) const { return server_.Url(path); }
     // The folder the server serves.
     QString Root() const { return root_.path(); }
-    // The program's sockets trust the server (until HttpsPeer::TrustNone).
-    void Trust() const { server_.Trust(); }
+    // The authority of the server's certificate (PEM), and one that signed nothing of it.
+    QByteArray Authority() const { return server_.Authority(); }
+    QByteArray OtherAuthority() const { return server_.OtherAuthority(); }
     QString CertFolder() const { return server_.Folder(); }
     // The test key (Base64 of its 32 raw public bytes) and a second one.
     QByteArray PublicKey() const { return publicKey_; }
@@ -65,6 +67,8 @@ class UpdateTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Trusts the server and points the maker's address at it.
+    qvtest::Context context;
 };
 
 } // namespace updatetest

@@ -222,8 +222,7 @@ TEST_F(VersionCheck, FailuresOfTheConnectionEndWithCodeTwo) {
     EXPECT_EQ(endless.code, 2);
     EXPECT_TRUE(endless.message.startsWith("Socket error ")) << endless.message.toStdString();
 
-    HTTPSocket::SetExtraCaCertificatesForTesting(
-        QSslCertificate::fromPath(QDir(Peer::Get().CertFolder()).filePath(QStringLiteral("other-ca.pem"))));
+    context.Change([](AppContext& c) { c.trustedAuthorities = Peer::Get().OtherAuthority(); });
     Description(QStringLiteral("d.plist"), QStringLiteral("9.0"));
     const Result untrusted = Check(Peer::Get().Url(QStringLiteral("/d.plist")));
     EXPECT_EQ(untrusted.code, 2);

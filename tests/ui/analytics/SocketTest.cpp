@@ -1,10 +1,10 @@
+#include "Context.h"
 #include "TestSupport.h"
 #include "TrafficPeer.h"
 
 #include "analytics/AnalyticsService.h"
 #include "analytics/socketGoogleAPI.h"
 #include "runtime/Dialogs.h"
-#include "runtime/HTTPSocket.h"
 #include "ui/analytics/TrafficProgress.h"
 #include "ui/analytics/WNDGAProgress.h"
 
@@ -173,8 +173,7 @@ TEST_F(SocketFixture, EachFeedAnswerEndsInExactlyOneEvent) {
 
 TEST_F(SocketFixture, AnUntrustedPeerOrAPlainAddressIsRefused) {
     // A certificate from another authority: refused like any transport error.
-    HTTPSocket::SetExtraCaCertificatesForTesting(
-        QSslCertificate::fromPath(QDir(peer.Folder()).filePath(QStringLiteral("other-ca.pem"))));
+    qvtest::Context context([&](AppContext& c) { c.trustedAuthorities = peer.OtherAuthority(); });
     QStringList events = Exchange([&] { socket.Authenticate(); });
     ASSERT_EQ(events.size(), 1);
     EXPECT_TRUE(events[0].startsWith(QStringLiteral("CustomError: ") + socketGoogleAPI::TransportErrorText()));
@@ -182,7 +181,7 @@ TEST_F(SocketFixture, AnUntrustedPeerOrAPlainAddressIsRefused) {
     EXPECT_TRUE(peer.Records().isEmpty()); // nothing reached the peer
 
     // A plain address: nothing is sent.
-    AnalyticsService::SetBaseUrlForTesting(QStringLiteral("http://localhost:%1/ok").arg(peer.Port()));
+    context.Change([&](AppContext& c) { c.analyticsBase = QStringLiteral("http://localhost:%1/ok").arg(peer.Port()); });
     events = Exchange([&] { socket.Authenticate(); });
     ASSERT_EQ(events.size(), 1);
     EXPECT_TRUE(events[0].contains(QStringLiteral("not a secure (https) address")));

@@ -1,3 +1,4 @@
+#include "Context.h"
 #include "FakeEngine.h"
 #include "FileSizeLimit.h"
 #include "ScratchRankDB.h"
@@ -7,7 +8,6 @@
 #include "check/RankCheckPacing.h"
 #include "check/ResultPage.h"
 #include "common/MGlobals.h"
-#include "common/Maker.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "db/SeedEngines.h"
@@ -42,6 +42,7 @@ namespace {
 
 class RankCheckFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
 protected:
+    qvtest::Context context;
     void SetUp() override {
         // The CAPTCHA windows as the application installs them; the tests
         // answer them through the dialog service.
@@ -91,7 +92,7 @@ protected:
         if (WNDUpdateSearchEngines* update = WNDUpdateSearchEngines::Peek()) {
             update->CloseWindowNow();
         }
-        Maker::SetBaseUrlForTesting(QString());
+        context.Reset();
         Dialogs::SetMessageResponder(nullptr);
         DBGlobals::SetMyDB(nullptr);
         Preferences::ResetForTesting();
@@ -571,7 +572,7 @@ TEST_F(RankCheckFixture, AFreshInstallChecksWithTheDefinitionsThatCameWithIt) {
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
         closedPort = probe.serverPort();
     }
-    Maker::SetBaseUrlForTesting(QStringLiteral("https://127.0.0.1:%1").arg(closedPort));
+    context.Change([&](AppContext& c) { c.makerBase = QStringLiteral("https://127.0.0.1:%1").arg(closedPort); });
     Dialogs::SetMessageResponder([](const Dialogs::MessageRequest&) { return Dialogs::Button::Action; });
 
     Window()->ShowMe(&receiver, alpha);

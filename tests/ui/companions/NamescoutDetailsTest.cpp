@@ -2,12 +2,12 @@
 // up, its thumbnail, the shortened description and its buttons.
 
 #include "CompanionFixtures.h"
+#include "Context.h"
 #include "MainFixture.h"
 #include "PaintedTexts.h"
 #include "PrivateBus.h"
 #include "UrlCatcher.h"
 
-#include "common/Maker.h"
 #include "companions/CompanionDB.h"
 #include "runtime/Graphics.h"
 #include "ui/companions/CNVNamescoutDetails.h"
@@ -44,6 +44,7 @@ QByteArray HugeJpeg() {
 
 class DetailsPane : public MainFixture {
 protected:
+    qvtest::Context context;
     void SetUp() override {
         MainFixture::SetUp();
         QDir().mkpath(companiontest::DataHome());
@@ -52,7 +53,7 @@ protected:
     void TearDown() override {
         delete pane;
         QLocale::setDefault(QLocale::c());
-        Maker::SetBaseUrlForTesting(QString());
+        context.Reset();
         MainFixture::TearDown();
     }
     // A pane of the main window's size, opened (it looks for Namescout then).
@@ -184,7 +185,7 @@ TEST_F(DetailsPane, TheSampleNeverShowsThroughTheMessageOrItsButton) {
 }
 
 TEST_F(DetailsPane, WithoutNamescoutItOffersTheDownloadPage) {
-    Maker::SetBaseUrlForTesting(QStringLiteral("https://maker.test"));
+    context.Change([&](AppContext& c) { c.makerBase = QStringLiteral("https://maker.test"); });
     UrlCatcher catcher;
     MakePane();
     pane->GetInfo(QStringLiteral("example.com"));

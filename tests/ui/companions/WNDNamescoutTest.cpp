@@ -2,10 +2,10 @@
 // main window it adds websites to.
 
 #include "CompanionFixtures.h"
+#include "Context.h"
 #include "MainFixture.h"
 #include "UrlCatcher.h"
 
-#include "common/Maker.h"
 #include "companions/CompanionDB.h"
 #include "ui/companions/WNDNamescout.h"
 #include "ui/companions/cNamescoutLibraryList.h"
@@ -21,13 +21,14 @@ namespace {
 
 class NamescoutWindow : public MainFixture {
 protected:
+    qvtest::Context context;
     void SetUp() override {
         MainFixture::SetUp();
         QDir().mkpath(companiontest::DataHome()); // the user's data folder is there
     }
     void TearDown() override {
         MainFixture::TearDown();
-        Maker::SetBaseUrlForTesting(QString());
+        context.Reset();
     }
     static QStringList Rows(ListBox* list) {
         QStringList rows;
@@ -342,7 +343,7 @@ TEST_F(NamescoutWindow, AddsTheChosenDomainsOnceAndSaysWhichWereTrackedAlready) 
 }
 
 TEST_F(NamescoutWindow, WithoutNamescoutItPresentsTheProgramAndItsPage) {
-    Maker::SetBaseUrlForTesting(QStringLiteral("https://maker.test"));
+    context.Change([&](AppContext& c) { c.makerBase = QStringLiteral("https://maker.test"); });
     UrlCatcher catcher;
     Open();
     WNDNamescout* w = Opened();

@@ -4,11 +4,11 @@
 // sqlite3 tool), the not-installed road, damaged files.
 
 #include "CompanionFixtures.h"
+#include "Context.h"
 #include "MainFixture.h"
 #include "UrlCatcher.h"
 
 #include "common/LocalizedStrings.h"
-#include "common/Maker.h"
 #include "ui/companions/WNDTermquarry.h"
 #include "widgets/lists/MegaListbox.h"
 
@@ -25,15 +25,16 @@ namespace {
 
 class TermquarryWindow : public MainFixture {
 protected:
+    qvtest::Context context;
     void SetUp() override {
         MainFixture::SetUp();
-        Maker::SetBaseUrlForTesting(QStringLiteral("https://maker.test"));
+        context.Change([&](AppContext& c) { c.makerBase = QStringLiteral("https://maker.test"); });
         Seed();
         main = Open();
         Select(main, alpha);
     }
     void TearDown() override {
-        Maker::SetBaseUrlForTesting(QString());
+        context.Reset();
         MainFixture::TearDown();
     }
 

@@ -1,7 +1,7 @@
+#include "Context.h"
 #include "FakeHttpServer.h"
 #include "SearchTestSupport.h"
 
-#include "common/Maker.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Thread.h"
@@ -40,16 +40,17 @@ protected:
         certs = TestCertificates::Make(dir.path());
         ASSERT_TRUE(certs.ok);
         server = std::make_unique<FakeHttpServer>(certs.server, certs.key);
-        Maker::SetBaseUrlForTesting(QStringLiteral("https://127.0.0.1:%1").arg(server->Port()));
-        HTTPSocket::SetExtraCaCertificatesForTesting({certs.ca});
+        context.Change([&](AppContext& c) {
+            c.makerBase = QStringLiteral("https://127.0.0.1:%1").arg(server->Port());
+            c.trustedAuthorities = certs.ca.toPem();
+        });
     }
     void TearDown() override {
         if (WNDUpdateSearchEngines* w = WNDUpdateSearchEngines::Peek()) {
             w->CloseWindowNow();
             qvtest::WaitUntil([] { return WNDUpdateSearchEngines::Peek() == nullptr; });
         }
-        HTTPSocket::SetExtraCaCertificatesForTesting({});
-        Maker::SetBaseUrlForTesting(QString());
+        context.Reset();
         server.reset();
         CloseDatabase();
     }
@@ -59,6 +60,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    qvtest::Context context;
     TestCertificates certs;
     std::unique_ptr<FakeHttpServer> server;
     QPointer<WNDUpdateSearchEngines> window;
@@ -98,7 +100,7 @@ TEST_F(UpdateWindowTest, UpdateOverHttpsBringsTheEnginesTheCheckNeeds) {
 }
 
 TEST_F(UpdateWindowTest, CertificatesAreAlwaysVerified) {
-    HTTPSocket::SetExtraCaCertificatesForTesting({});
+    context.Change([](AppContext& c) { c.trustedAuthorities.clear(); });
     window = WNDUpdateSearchEngines::Show();
     window->PushButton1->click();
     ASSERT_TRUE(qvtest::WaitUntil([&] { return Status().startsWith(QLatin1String("Connection Error: ")); }));
@@ -203,7 +205,7 @@ TEST_F(UpdateWindowTest, AnUnreachableServerOffersTheDefinitionsThatCameWithTheP
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
         closedPort = probe.serverPort();
     }
-    Maker::SetBaseUrlForTesting(QStringLiteral("https://127.0.0.1:%1").arg(closedPort));
+    context.Change([&](AppContext& c) { c.makerBase = QStringLiteral("https://127.0.0.1:%1").arg(closedPort); });
     ASSERT_TRUE(QFile::exists(WNDUpdateSearchEngines::ShippedDefinitionsFile()));
     for (const bool accept : {false, true}) {
         SCOPED_TRACE(accept ? "accepted" : "declined");

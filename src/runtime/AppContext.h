@@ -1,0 +1,46 @@
+#pragma once
+// What the program takes from the machine and the network around it, in one
+// value: the addresses of the maker's host and of the traffic service, and
+// the certificate authorities trusted beside the system's. The application makes its context once at its start
+// (app/main.cpp) and uses it for its whole run; a test makes one with its own
+// values (a local server, a throwaway authority) and uses it
+// while it runs. An empty member stands for the program's own value, which
+// the code that reads the member knows; with no context in use, every member
+// is empty.
+//
+// A Use installs a context until it ends, when the one before comes back, so
+// nothing of a test outlives it: the latest Use still alive holds. The context
+// is read from any thread; Uses start and end on the GUI thread, while no
+// other thread reads the context.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+struct AppContext {
+    // The maker's host ("https://…", no trailing slash needed); empty: the real one.
+    QString makerBase;
+    // The traffic service's base address; empty: the real one.
+    QString analyticsBase;
+    // Certificate authorities that HTTPS and FTPS trust beside the system's,
+    // as PEM text (one certificate after another); verification itself always
+    // stays on.
+    QByteArray trustedAuthorities;
+
+    // The context in use, or an empty one.
+    static const AppContext& Current();
+    // A base address of the context without its trailing slashes, or `own`
+    // (the program's) when the context leaves it empty.
+    static QString BaseOr(const QString& address, const QString& own);
+
+    class Use {
+    public:
+        explicit Use(AppContext context);
+        ~Use();
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+    private:
+        std::unique_ptr<const AppContext> context_;
+    };
+};
