@@ -49,6 +49,8 @@ QV_LOCALIZED(kNotInstalledMessage, "CNVNamescoutDetails",
              "a website ranks high in search engines and display them here.")
 QV_LOCALIZED(kSelectResult, "CNVNamescoutDetails", "Select a Search Result")
 QV_LOCALIZED(kNoDetails, "CNVNamescoutDetails", "No Details Available")
+//: Name a screen reader says for the main window's pane of a domain's details.
+QV_LOCALIZED(kDomainDetailsName, "CNVNamescoutDetails", "Domain Details")
 QV_LOCALIZED(kDownloadQuestion, "CNVNamescoutDetails",
              "Download Tellmoor Namescout and add your domains. Then restart Quorvane to see website details.")
 QV_LOCALIZED(kDetailsNotRead, "CNVNamescoutDetails",
@@ -104,6 +106,37 @@ void CanvasItem::Paint(Graphics& g) const {
 
 CNVNamescoutDetails::CNVNamescoutDetails(QWidget* parent) : DoubleBufferedCanvas(parent) {
     setMouseTracking(true);
+    setAccessibleName(kDomainDetailsName());
+}
+
+QList<DrawnPart> CNVNamescoutDetails::PaintedParts() const {
+    QList<DrawnPart> parts;
+    DrawnPart text;
+    text.role = QAccessible::StaticText;
+    text.enabled = isEnabled();
+    if (messageBox_.isEmpty()) {
+        // The figures: every text drawn but the buttons' captions.
+        QStringList figures = drawnTexts_;
+        for (const CanvasItem& b : Buttons) {
+            figures.removeAll(b.Caption);
+        }
+        text.name = figures.join(QLatin1Char('\n'));
+        text.rect = rect();
+    } else {
+        text.name = drawnTexts_.value(0);
+        text.rect = messageBox_;
+    }
+    if (!text.name.isEmpty()) {
+        parts << text;
+    }
+    for (const CanvasItem& b : Buttons) {
+        DrawnPart button;
+        button.name = b.Caption;
+        button.rect = QRect(b.x, b.y, b.Width + 1, b.Height + 1);
+        button.enabled = isEnabled();
+        parts << button;
+    }
+    return parts;
 }
 
 CNVNamescoutDetails::~CNVNamescoutDetails() = default;
@@ -237,6 +270,7 @@ QString CNVNamescoutDetails::CutDescription(const QString& text, const std::func
 void CNVNamescoutDetails::Paint(::Graphics& g) {
     const int H = Height();
     drawnTexts_.clear();
+    messageBox_ = QRect();
     mGraphics::gradient(g, 0, H / 2, Rgb(93, 102, 120), Rgb(104, 115, 133));
     mGraphics::gradient(g, H / 2, H, Rgb(104, 115, 133), Rgb(121, 133, 151));
     mGraphics::gradient(g, 0, 6, Rgb(58, 65, 77), Rgb(87, 97, 112));
@@ -368,6 +402,10 @@ void CNVNamescoutDetails::ShowNoInformation(::Graphics* gp) {
         return boxes;
     };
     taken << lineBoxes(title, x, y, W - 10, 1);
+    messageBox_ = QRect();
+    for (const QRect& box : std::as_const(taken)) {
+        messageBox_ = messageBox_.united(box);
+    }
     if (hasButton) {
         button.Width = 150;
         button.Height = 20;

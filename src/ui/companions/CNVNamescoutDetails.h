@@ -17,6 +17,7 @@
 
 #include "companions/NamescoutRequest.h"
 #include "runtime/Date.h"
+#include "widgets/accessibility/DrawnParts.h"
 #include "widgets/controls/DoubleBufferedCanvas.h"
 
 #include <QImage>
@@ -42,8 +43,9 @@ struct CanvasItem {
     void Paint(Graphics& g) const;
 };
 
-class CNVNamescoutDetails : public DoubleBufferedCanvas {
+class CNVNamescoutDetails : public DoubleBufferedCanvas, public DrawnPartsSource {
     Q_OBJECT
+    Q_INTERFACES(DrawnPartsSource)
 public:
     explicit CNVNamescoutDetails(QWidget* parent = nullptr);
     ~CNVNamescoutDetails() override;
@@ -71,6 +73,10 @@ public:
     bool IsNotInstalled() const { return NotInstalled; }
     // The texts the last paint drew, in drawing order, each once.
     const QStringList& DrawnTexts() const { return drawnTexts_; }
+    // What a screen reader reads of the last paint: the message (or the
+    // domain's figures) as text, then each button; Tab reaches the pane and
+    // Space presses its button.
+    QList<DrawnPart> PaintedParts() const override;
     // The shadowed thumbnail the details view draws (null when none).
     QImage Thumbnail() const { return shadowed_; }
 
@@ -121,6 +127,8 @@ private:
     bool NotInstalled = false;
 
     QStringList drawnTexts_;
+    // Where the last paint drew the message (empty for the figures).
+    QRect messageBox_;
     std::function<void(QMenu* menu, const QPoint& global)> contextMenuPopUp_;
     NamescoutRequest::Route namescoutRoute_;
     bool thumbnailDecoded_ = false;

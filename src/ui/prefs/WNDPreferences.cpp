@@ -330,14 +330,16 @@ void WNDPreferences::BuildGeneral(QWidget* page) {
     chkExactMatches = Put(page, new EnhancedCheckbox, 20, 78, 496, 20);
     chkExactMatches->setText(kShowExactMatchesOnly());
     StaticText5 = Note(page, kPagesBelowTheAddressOf(), 38, 100, 478, 52);
-    Text(page, kCheckUpTo(), 20, 166, 88, 22);
+    QLabel* checkUpTo = Text(page, kCheckUpTo(), 20, 166, 88, 22);
     popMaxResults = Put(page, new EnhancedPopup, 108, 164, 80, 26);
+    checkUpTo->setBuddy(popMaxResults);
     for (const int n : {10, 20, 30, 40, 50, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}) {
         popMaxResults->AddRow(QString::number(n));
     }
     popMaxResults->SetListIndex(0);
-    Text(page, kResultsAndKeepTheTop(), 196, 166, 160, 22);
+    QLabel* keepTheTop = Text(page, kResultsAndKeepTheTop(), 196, 166, 160, 22);
     txtStoreResults = Put(page, new DigitField(2), 358, 165, 32, 22);
+    keepTheTop->setBuddy(txtStoreResults);
     txtStoreResults->SetText(QStringLiteral("5"));
     Text(page, kResults(), 396, 166, 80, 22);
     chkOneResult = Put(page, new EnhancedCheckbox, 20, 200, 496, 20);
@@ -363,35 +365,37 @@ void WNDPreferences::BuildGeneral(QWidget* page) {
 }
 
 void WNDPreferences::BuildConnections(QWidget* page) {
-    Heading(page, kMaxConnections(), 20, 14, 130, 22);
+    QLabel* maxConnections = Heading(page, kMaxConnections(), 20, 14, 130, 22);
     popMaxConnections = Put(page, new EnhancedPopup, 152, 12, 60, 26);
+    maxConnections->setBuddy(popMaxConnections);
     for (int n = 1; n <= 8; ++n) {
         popMaxConnections->AddRow(QString::number(n));
     }
     popMaxConnections->SetListIndex(0);
-    Heading(page, kDelayBetweenKeywordLookupsSeconds(), 20, 48, 320, 22);
-    txtDelay = Put(page, new DigitField(3), 340, 48, 44, 22);
+    Heading(page, kDelayBetweenKeywordLookupsSeconds(), 20, 48, 320, 22)
+        ->setBuddy(txtDelay = Put(page, new DigitField(3), 340, 48, 44, 22));
     Note(page, kQuorvaneWillWaitARandom(), 20, 74, 496, 54);
     Heading(page, kDelayBetweenWebsiteLookupsSeconds(), 20, 134, 320, 22);
     Note(page, kSetThisAmountToA(), 20, 158, 496, 28);
-    Text(page, kMinDelay(), 20, 192, 72, 22);
-    txtURLMinDelay = Put(page, new DigitField(3), 94, 192, 44, 22);
-    Text(page, kMaxDelay(), 156, 192, 72, 22);
-    txtURLDelay = Put(page, new DigitField(3), 230, 192, 44, 22);
+    Text(page, kMinDelay(), 20, 192, 72, 22)->setBuddy(txtURLMinDelay = Put(page, new DigitField(3), 94, 192, 44, 22));
+    Text(page, kMaxDelay(), 156, 192, 72, 22)->setBuddy(txtURLDelay = Put(page, new DigitField(3), 230, 192, 44, 22));
     Heading(page, kRandomDelayAfterXKeyword(), 20, 228, 496, 22);
     auto small = [](QLabel* label) {
         QFont f = label->font();
         f.setPointSizeF(f.pointSizeF() * 0.85);
         label->setFont(f);
+        return label;
     };
-    small(Text(page, kWait(), 20, 254, 34, 22));
+    QLabel* wait = small(Text(page, kWait(), 20, 254, 34, 22));
     txtRandomDelay = Put(page, new DigitField(3), 56, 254, 40, 22);
-    small(Text(page, kAfter(), 102, 254, 38, 22));
+    wait->setBuddy(txtRandomDelay);
+    QLabel* after = small(Text(page, kAfter(), 102, 254, 38, 22));
     // Three digits: the default, 100, must fit.
     txtRandomDelayKeywords = Put(page, new DigitField(3), 140, 254, 40, 22);
+    after->setBuddy(txtRandomDelayKeywords);
     small(Text(page, kKeywordLookups(), 186, 254, 200, 22));
-    Heading(page, kTimeoutConnectionsAfterSeconds(), 20, 292, 290, 22);
-    txtTimeout = Put(page, new DigitField(2), 312, 292, 44, 22);
+    Heading(page, kTimeoutConnectionsAfterSeconds(), 20, 292, 290, 22)
+        ->setBuddy(txtTimeout = Put(page, new DigitField(2), 312, 292, 44, 22));
 
     popMaxConnections->OnUserSelected = [this] { UpdatePrefs(); };
     auto bound = [](DigitField* field, PF::Bounds bounds) {
@@ -433,6 +437,9 @@ void WNDPreferences::BuildColors(QWidget* page) {
     LSTColors->SetDefaultRowHeight(24);
     LSTColors->UseAlternateRows = true;
     LSTColors->disableHeaders = true;
+    // Named by the caption of its colour column; the note above says how it works.
+    LSTColors->setAccessibleName(kDefaultColor());
+    LSTColors->setAccessibleDescription(StaticText10->text());
     ABSelectColor = Put(page, new AquaButton, 20, 196, 120, 20);
     ABSelectColor->SetCaption(kSelectColor());
     ABSelectColor->SetIsEnabled(false);
@@ -457,8 +464,9 @@ void WNDPreferences::BuildColors(QWidget* page) {
 
 void WNDPreferences::BuildCompanyDetails(QWidget* page) {
     Note(page, kTheFollowingDetailsAreUsed(), 20, 14, 496, 20);
-    Text(page, kCompanyDetails(), 20, 44, 116, 22);
+    QLabel* details = Text(page, kCompanyDetails(), 20, 44, 116, 22);
     txtCompanyDetails = Put(page, new SpellCheckEditField, 140, 44, 376, 150);
+    details->setBuddy(txtCompanyDetails);
     txtCompanyDetails->setAcceptRichText(false);
     txtCompanyDetails->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DialogSupport::LimitText(txtCompanyDetails, kCompanyDetailsLimit, true, false);
@@ -475,9 +483,11 @@ void WNDPreferences::BuildAnalytics(QWidget* page) {
     QLabel* user = Text(page, kUsername(), 20, 64, 100, 22);
     user->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtGoogleUsername = Put(page, new TextFieldUndo, 126, 64, 390, 22);
+    user->setBuddy(txtGoogleUsername);
     QLabel* password = Text(page, kPassword(), 20, 92, 100, 22);
     password->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtGooglePassword = Put(page, new TextFieldUndo, 126, 92, 390, 22);
+    password->setBuddy(txtGooglePassword);
     txtGooglePassword->SetPassword(true);
     lblGoogleStatus = Text(page, kStatus(), 126, 124, 190, 22);
     QFont small = lblGoogleStatus->font();
@@ -495,8 +505,9 @@ void WNDPreferences::BuildAnalytics(QWidget* page) {
     LSTWebSites->SetDefaultRowHeight(22);
     LSTWebSites->disableHeaders = true;
     LSTWebSites->setEnabled(false);
-    Text(page, kGetVisitorDataBasedOn(), 20, 362, 230, 24);
+    QLabel* dataBasedOn = Text(page, kGetVisitorDataBasedOn(), 20, 362, 230, 24);
     popGoogleDate = Put(page, new EnhancedPopup, 256, 360, 140, 26);
+    dataBasedOn->setBuddy(popGoogleDate);
     const QList<QPair<QString, int>> dates = {{kRankCheck(), 0}, {k7Days(), 7},     {k30Days(), 30},
                                               {k90Days(), 90},   {k180Days(), 180}, {k365Days(), 365}};
     for (const auto& [text, days] : dates) {

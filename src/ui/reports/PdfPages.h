@@ -22,6 +22,9 @@ public:
     virtual QSizeF PagePointSize(int index) const = 0;
     // Page `index` (from 0) drawn at that size in pixels.
     virtual QImage Render(int index, QSize size) = 0;
+    // The text page `index` (from 0) shows, in reading order; empty beyond
+    // the document.
+    virtual QString PageText(int index) = 0;
 };
 
 // A reader for one document, or nullptr when the module cannot be loaded

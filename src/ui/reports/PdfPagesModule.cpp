@@ -6,6 +6,7 @@
 #include "ui/reports/PdfPages.h"
 
 #include <QPdfDocument>
+#include <QPdfSelection>
 
 namespace {
 
@@ -15,6 +16,9 @@ public:
     int PageCount() const override { return document_.pageCount(); }
     QSizeF PagePointSize(int index) const override { return document_.pagePointSize(index); }
     QImage Render(int index, QSize size) override { return document_.render(index, size); }
+    QString PageText(int index) override {
+        return index >= 0 && index < document_.pageCount() ? document_.getAllText(index).text() : QString();
+    }
 
 private:
     QPdfDocument document_;

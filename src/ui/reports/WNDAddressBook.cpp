@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
 #include <algorithm>
@@ -28,6 +29,8 @@ namespace {
 QV_LOCALIZED(kAddresses, "WNDAddressBook", "Addresses")
 QV_LOCALIZED(kSelectAContactFromThe, "WNDAddressBook", "Select a contact from the list below")
 QV_LOCALIZED(kTheAddressBookCouldNot, "WNDAddressBook", "The address book could not be read.")
+//: Name a screen reader says for the address book's search field, which shows only a magnifier.
+QV_LOCALIZED(kSearchContactsName, "WNDAddressBook", "Search Contacts")
 //: Heading of the address book's list of groups.
 QV_LOCALIZED(kGroups, "WNDAddressBook", "Groups")
 //: Column heading of the address book's list of people.
@@ -127,6 +130,8 @@ WNDAddressBook::WNDAddressBook() : WindowMenuWindow(nullptr, Qt::Tool) {
         HISearchField1->SetCancelButton(true);
         HISearchField1->SetSearchIcon(true);
         HISearchField1->SetDescriptiveText(QString());
+        // The field shows only a magnifier: a screen reader names it in words.
+        HISearchField1->View()->setAccessibleName(kSearchContactsName());
     };
     HISearchField1->OnTextChanged = [this] { ListItems(HISearchField1->Text()); };
     HISearchField1->OnCancel = [this] { HISearchField1->SetText(QString()); };

@@ -37,6 +37,7 @@ WNDAskReportName::WNDAskReportName() : WindowMenuWindow(nullptr, Qt::Dialog) {
     bold.setBold(true);
     StaticText1->setFont(bold);
     Place(StaticText1, 96, 14, 335, 30);
+    StaticText1->setBuddy(txtName);
     PBOK = new QPushButton(kCommonStrings::kOK(), Content());
     Place(PBOK, 351, 97, 80, 20);
     PBOK->setEnabled(false);

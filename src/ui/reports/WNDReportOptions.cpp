@@ -120,8 +120,9 @@ WNDReportOptions::WNDReportOptions() : WindowMenuWindow(nullptr, Qt::Dialog) {
     label(kRowTextColor(), 46, 331, 160, 20, Qt::AlignRight);
     CLBRowTextColor = swatch(219, 329);
 
-    label(kReportTitle(), 315, 90, 82, 20, Qt::AlignLeft);
+    QLabel* titleLabel = label(kReportTitle(), 315, 90, 82, 20, Qt::AlignLeft);
     txtReportTitle = new SpellCheckEditField(Content());
+    titleLabel->setBuddy(txtReportTitle);
     Place(txtReportTitle, 401, 89, 309, 22);
     DialogSupport::LimitText(txtReportTitle, kTitleLimit, false, false);
     CVLogo = new Canvas(Content());
@@ -137,10 +138,11 @@ WNDReportOptions::WNDReportOptions() : WindowMenuWindow(nullptr, Qt::Dialog) {
     note->setFont(small);
     // The caption reaches under the note's left edge, so that it moves down
     // with the note and the Addresses button when a larger font grows them.
-    label(kReportRecipient(), 315, 219, 274, 20, Qt::AlignLeft);
+    QLabel* recipientLabel = label(kReportRecipient(), 315, 219, 274, 20, Qt::AlignLeft);
     PBAddresses = new QPushButton(kAddressesButton(), Content());
     Place(PBAddresses, 590, 219, 120, 20);
     txtReportDescription = new SpellCheckEditField(Content());
+    recipientLabel->setBuddy(txtReportDescription);
     Place(txtReportDescription, 314, 244, 396, 107);
     txtReportDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DialogSupport::LimitText(txtReportDescription, kRecipientLimit, true, false);

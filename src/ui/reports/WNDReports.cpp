@@ -275,6 +275,8 @@ void WNDReports::CreateControls() {
     setUpList(LSTKeywords);
     LSTKeywords->SetHeading(0, QStringLiteral(" "));
     LSTKeywords->SetHeading(1, kKeywords());
+    // Named by the heading over its keywords (the first column holds the boxes).
+    LSTKeywords->setAccessibleName(kKeywords());
     LSTKeywords->SetColumnWidths(QStringLiteral("20"));
     LSTKeywords->SetDefaultRowHeight(20);
     LSTKeywords->SetColumnType(0, ListBox::TypeCheckBox);

@@ -61,6 +61,7 @@ WNDVariables::WNDVariables() : WindowMenuWindow(nullptr, Qt::Dialog) {
     LSTVariables = new cLSTVariables(Content());
     LSTVariables->SetColumnWidths(QStringLiteral("50%,*"));
     LSTVariables->SetHasHeading(false);
+    StaticText1->setBuddy(LSTVariables);
     LSTVariables->SetSelectionType(ListBox::SelectionSingle);
     Place(LSTVariables, 20, 54, 330, 218, LockLeft | LockTop | LockRight | LockBottom);
     LSTVariables->OnChange = [this] { LSTVariables_Change(); };

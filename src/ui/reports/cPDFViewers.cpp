@@ -71,7 +71,7 @@ cPDFViewers::cPDFViewers(QWidget* parent) : QWidget(parent) {
 
 void cPDFViewers::UpdateSpokenText() {
     setAccessibleName(kReportPreviewName());
-    setAccessibleDescription(pdf ? QString() : NoDocumentText());
+    setAccessibleDescription(pdf ? documentText_ : NoDocumentText());
 }
 
 cPDFViewers::~cPDFViewers() = default;
@@ -91,6 +91,8 @@ void cPDFViewers::OpenPDF(const QString& path) {
     std::unique_ptr<PdfPages> doc = MakePdfPages(&why);
     if (!doc || !doc->Load(path)) {
         pdf.reset();
+        documentText_.clear();
+        UpdateSpokenText();
         Dialogs::MessageRequest r;
         r.message = kFailedToOpenPDFFile();
         r.explanation = why;
@@ -98,8 +100,14 @@ void cPDFViewers::OpenPDF(const QString& path) {
         return;
     }
     pdf = std::move(doc);
-    UpdateSpokenText();
     PageCount = pdf->PageCount();
+    // A screen reader reads the report's text where a sighted user reads the pages.
+    QStringList pages;
+    for (int i = 0; i < PageCount; ++i) {
+        pages << pdf->PageText(i).trimmed();
+    }
+    documentText_ = pages.join(QStringLiteral("\n\n"));
+    UpdateSpokenText();
     const QSizeF first = PageCount >= 1 ? pdf->PagePointSize(0) : QSizeF();
     if (PageCount >= 1 && first.isValid() && first.width() >= 1 && first.height() >= 1) {
         PageWidth = int(first.width());
@@ -108,6 +116,7 @@ void cPDFViewers::OpenPDF(const QString& path) {
         updateMeasurements();
     } else {
         pdf.reset();
+        documentText_.clear();
         verticalScroll->setMaximum(0);
         pictureCanvas->Refresh();
         UpdateSpokenText();
@@ -116,6 +125,7 @@ void cPDFViewers::OpenPDF(const QString& path) {
 
 void cPDFViewers::ClosePDF() {
     pdf.reset();
+    documentText_.clear();
     UpdateSpokenText();
 }
 

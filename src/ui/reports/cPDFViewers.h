@@ -59,6 +59,9 @@ public:
     bool Rendering() const { return rendering_; }
     // The text the panel shows without a document.
     QString NoDocumentText() const;
+    // The text of the document's pages, as a screen reader reads it (empty
+    // without a document).
+    QString DocumentText() const { return documentText_; }
     int PageCount = 0;
     qint64 PageHeight = 0;
     qint64 DocumentHeight = 0;
@@ -78,6 +81,7 @@ protected:
     int lastY = 0;
     float scale = 1.0f;
     bool rendering_ = false;
+    QString documentText_;
     std::unique_ptr<PdfPages> pdf;
 
 private:

@@ -5,6 +5,7 @@
 #include "widgets/accessibility/DrawnKeys.h"
 #include "widgets/accessibility/DrawnParts.h"
 #include "widgets/accessibility/ListAccessible.h"
+#include "widgets/accessibility/ValueAccessible.h"
 #include "widgets/base/ListBox.h"
 #include "widgets/base/Window.h"
 #include "widgets/charts/PlotmarkCanvas.h"
@@ -43,6 +44,9 @@ QAccessibleInterface* MakeInterface(const QString& className, QObject* object) {
         return new WindowAccessible(window);
     }
     auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && ValueAccessible::Of(widget)) {
+        return new ValueAccessible(widget);
+    }
     if (widget && DrawnParts::Known(widget)) {
         return new DrawnControlAccessible(widget);
     }

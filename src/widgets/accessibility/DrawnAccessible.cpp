@@ -2,6 +2,7 @@
 
 #include "widgets/accessibility/DrawnKeys.h"
 #include "widgets/accessibility/DrawnParts.h"
+#include "widgets/controls/ActionBar.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +42,12 @@ void PressLater(QWidget* control, int index) {
     QTimer::singleShot(0, control, [control, index] { DrawnParts::Press(control, index); });
 }
 
+// The grip a bar that resizes holds, a child of its own after the buttons.
+QWidget* GripOf(const QWidget* bar) {
+    auto* actionBar = qobject_cast<const ActionBar*>(bar);
+    return actionBar ? actionBar->Grip() : nullptr;
+}
+
 QStringList PressKeys() {
     return {QStringLiteral("Space"), QStringLiteral("Return")};
 }
@@ -61,7 +68,7 @@ bool DrawnControlAccessible::IsBar() const {
 
 QAccessible::Role DrawnControlAccessible::role() const {
     if (IsBar()) {
-        return QAccessible::ToolBar;
+        return DrawnParts::IsPane(widget()) ? QAccessible::Pane : QAccessible::ToolBar;
     }
     const QList<DrawnPart> parts = DrawnParts::Of(widget());
     return parts.isEmpty() ? QAccessible::Button : parts.first().role;
@@ -96,12 +103,15 @@ QString DrawnControlAccessible::text(QAccessible::Text t) const {
 }
 
 int DrawnControlAccessible::childCount() const {
-    return IsBar() ? int(DrawnParts::Of(widget()).size()) : 0;
+    return IsBar() ? int(DrawnParts::Of(widget()).size()) + (GripOf(widget()) ? 1 : 0) : 0;
 }
 
 QAccessibleInterface* DrawnControlAccessible::child(int index) const {
     if (index < 0 || index >= childCount()) {
         return nullptr;
+    }
+    if (QWidget* grip = GripOf(widget()); grip && index == childCount() - 1) {
+        return QAccessible::queryAccessibleInterface(grip);
     }
     if (auto found = children_.constFind(index); found != children_.constEnd()) {
         return QAccessible::accessibleInterface(*found);
@@ -112,6 +122,9 @@ QAccessibleInterface* DrawnControlAccessible::child(int index) const {
 }
 
 int DrawnControlAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    if (QWidget* grip = GripOf(widget()); grip && child && child->object() == grip) {
+        return childCount() - 1;
+    }
     auto* part = dynamic_cast<const DrawnPartAccessible*>(child);
     return part && part->parent() && part->parent()->object() == object() ? part->Index() : -1;
 }

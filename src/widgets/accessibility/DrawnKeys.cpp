@@ -3,7 +3,9 @@
 #include "widgets/accessibility/DrawnParts.h"
 #include "widgets/accessibility/FocusMark.h"
 #include "widgets/accessibility/ListKeys.h"
+#include "widgets/accessibility/ValueAccessible.h"
 #include "widgets/base/ListBox.h"
+#include "widgets/controls/DrawnValue.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -73,6 +76,43 @@ void AnnounceToggles(QWidget* control) {
     }
 }
 
+// A drawn value moves by its step with the arrows (Left and Up lower it),
+// by ten steps with Page Up and Page Down, to its ends with Home and End.
+bool ValueKey(QWidget* control, DrawnValue& value, const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return false;
+    }
+    const int now = value.DrawnValueNow();
+    const int step = value.DrawnValueStep();
+    int to;
+    switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        to = now - step;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        to = now + step;
+        break;
+    case Qt::Key_PageUp:
+        to = now - 10 * step;
+        break;
+    case Qt::Key_PageDown:
+        to = now + 10 * step;
+        break;
+    case Qt::Key_Home:
+        to = value.DrawnValueMinimum();
+        break;
+    case Qt::Key_End:
+        to = value.DrawnValueMaximum();
+        break;
+    default:
+        return false;
+    }
+    ValueAccessible::Move(control, to);
+    return true;
+}
+
 ListBox* ListOfViewport(QObject* watched) {
     auto* list = watched->parent() ? qobject_cast<ListBox*>(watched->parent()) : nullptr;
     return list && list->viewport() == watched ? list : nullptr;
@@ -108,7 +148,13 @@ void DrawnKeys::Install() {
 
 int DrawnKeys::CurrentPart(const QWidget* control) {
     const QVariant v = control ? control->property(kCurrentPartProperty) : QVariant();
-    return v.isValid() ? v.toInt() : 0;
+    if (v.isValid()) {
+        return v.toInt();
+    }
+    // Before any move, the first button (a pane's message is only read).
+    const QList<DrawnPart> parts = DrawnParts::Of(control);
+    const auto first = std::find_if(parts.begin(), parts.end(), Pressable);
+    return first == parts.end() ? 0 : int(first - parts.begin());
 }
 
 void DrawnKeys::SetCurrentPart(QWidget* control, int index) {
@@ -136,6 +182,20 @@ bool DrawnKeys::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusIn:
         case QEvent::Resize:
             ListKeys::ShowMark(list);
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    if (DrawnValue* value = ValueAccessible::Of(widget)) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return ValueKey(widget, *value, *static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Resize:
+            FocusMark::Place(widget, widget->hasFocus() ? widget->rect().adjusted(1, 1, -1, -1) : QRect());
             break;
         default:
             break;

@@ -15,7 +15,8 @@ class DrawnKeys : public QObject {
 public:
     // Puts the filter on the application (once).
     static void Install();
-    // The bar's current button (0 for a single button or before any move).
+    // The bar's current button (0 for a single button; before any move, its
+    // first part that is not text only).
     static int CurrentPart(const QWidget* control);
     static void SetCurrentPart(QWidget* control, int index);
 

@@ -223,8 +223,12 @@ bool Known(const QWidget* control) {
            qobject_cast<const AquaButton*>(control) || qobject_cast<const AddRemoveExtension*>(control);
 }
 
+bool IsPane(const QWidget* control) {
+    return qobject_cast<const DrawnPartsSource*>(control) != nullptr;
+}
+
 bool IsBar(const QWidget* control) {
-    return qobject_cast<const ActionBar*>(control) || qobject_cast<const GradientCanvas*>(control) ||
+    return IsPane(control) || qobject_cast<const ActionBar*>(control) || qobject_cast<const GradientCanvas*>(control) ||
            qobject_cast<const AddRemoveButtons*>(control) || qobject_cast<const cListHeaders*>(control);
 }
 
@@ -243,6 +247,9 @@ QList<DrawnPart> Of(const QWidget* control) {
     }
     if (auto* h = qobject_cast<const cListHeaders*>(control)) {
         return HeadingParts(*h);
+    }
+    if (auto* source = qobject_cast<const DrawnPartsSource*>(control)) {
+        return source->PaintedParts();
     }
     if (Known(control)) {
         return {WholeControl(control)};

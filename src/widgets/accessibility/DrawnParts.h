@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QList>
+#include <QObject>
 #include <QRect>
 #include <QString>
 
@@ -26,11 +27,24 @@ struct DrawnPart {
     bool hasPopup = false;
 };
 
+// A control that draws parts beyond those of the known controls (a pane with
+// a message and a button) says what its last paint drew; its parts are read
+// as the children of a pane and pressed as a click at their centre.
+class DrawnPartsSource {
+public:
+    virtual ~DrawnPartsSource() = default;
+    virtual QList<DrawnPart> PaintedParts() const = 0;
+};
+Q_DECLARE_INTERFACE(DrawnPartsSource, "org.quorvane.DrawnPartsSource")
+
 namespace DrawnParts {
 // True for a control drawn by the program that the user presses.
 bool Known(const QWidget* control);
-// True for a bar whose parts are separate buttons (else the control is one).
+// True for a bar whose parts are separate buttons (else the control is one),
+// and for a DrawnPartsSource.
 bool IsBar(const QWidget* control);
+// True for a DrawnPartsSource, read as a pane rather than a tool bar.
+bool IsPane(const QWidget* control);
 // The control's parts, left to right (empty for a control not Known).
 QList<DrawnPart> Of(const QWidget* control);
 // Presses the part at index as a click at its centre does; nothing for an

@@ -8,16 +8,20 @@
 
 class FocusMark : public QWidget {
 public:
+    static inline const QString kName = QStringLiteral("qvFocusMark");
+
     explicit FocusMark(QWidget* control) : QWidget(control) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
-        setObjectName(QStringLiteral("qvFocusMark"));
+        setObjectName(kName);
     }
 
     // The control's mark, or nullptr before it first needed one.
+    // (Found by its name: the class has no meta-object of its own, so a
+    // search by type would take any child widget, such as a cell's editor.)
     static FocusMark* Of(QWidget* control) {
-        return control->findChild<FocusMark*>(QString(), Qt::FindDirectChildrenOnly);
+        return static_cast<FocusMark*>(control->findChild<QWidget*>(kName, Qt::FindDirectChildrenOnly));
     }
     // Shows the mark over rect of the control (its own coordinates); an empty
     // rect hides it.

@@ -1160,14 +1160,15 @@ void ListBox::EndEditing(bool commit) {
     const QString text = edit->text();
     const int row = editRow_, column = editColumn_;
     edit->removeEventFilter(this);
-    const bool hadFocus = edit->hasFocus();
+    // The list takes the keyboard back before the field goes: a focused field
+    // that hides hands the keyboard to the next control of the window first.
+    if (edit->hasFocus()) {
+        setFocus(Qt::OtherFocusReason);
+    }
     edit->hide();
     edit->deleteLater();
     activeCell_.reset();
     editRow_ = editColumn_ = -1;
-    if (hadFocus) {
-        setFocus(Qt::OtherFocusReason);
-    }
     const bool changed = commit && text != editOriginal_;
     if (commit && row >= 0 && row < ListCount()) {
         SetCell(row, column, text);

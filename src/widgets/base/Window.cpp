@@ -92,6 +92,15 @@ void Window::ApplyTabOrders() {
                     QWidget::setTabOrder(previous, at);
                 }
                 previous = at;
+                // A control's own stops (a bar's grip) follow it.
+                const QList<QWidget*> own =
+                    at->focusProxy() ? QList<QWidget*>() : at->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+                for (QWidget* child : own) {
+                    if ((child->focusPolicy() & Qt::TabFocus) && !child->focusProxy() && !order.contains(child)) {
+                        QWidget::setTabOrder(previous, child);
+                        previous = child;
+                    }
+                }
             }
         }
     }

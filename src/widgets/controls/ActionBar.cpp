@@ -6,6 +6,7 @@
 #include "widgets/controls/ControlGeometry.h"
 
 #include <QStackedWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -66,8 +67,41 @@ ActionBar::ActionBar(QWidget* parent) : Canvas(parent) {}
 
 ActionBar::~ActionBar() = default;
 
+ActionBarGrip::ActionBarGrip(ActionBar* bar) : QWidget(bar) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+ActionBar* ActionBarGrip::Bar() const {
+    return static_cast<ActionBar*>(parentWidget());
+}
+
+int ActionBarGrip::DrawnValueNow() const {
+    return Bar()->width();
+}
+
+int ActionBarGrip::DrawnValueMinimum() const {
+    return std::min(Bar()->Minimum, Bar()->width());
+}
+
+int ActionBarGrip::DrawnValueMaximum() const {
+    return std::max(Bar()->Maximum, Bar()->width());
+}
+
+void ActionBarGrip::SetDrawnValue(int value) {
+    Bar()->ResizeBy(value - Bar()->width());
+}
+
 void ActionBar::Open() {
     ActionBarBackground = ActionBarPic();
+    if (IncludeResizer && !grip_) {
+        grip_ = new ActionBarGrip(this);
+        grip_->setGeometry(Width() - kGrip, 0, kGrip, Height());
+        grip_->show();
+        // Tab reaches the grip right after the bar.
+        QWidget::setTabOrder(this, grip_);
+    }
     Canvas::Open();
     // A bar whose grip picture is missing draws and works without the grip
     // picture; the grip zone still resizes.
@@ -75,6 +109,13 @@ void ActionBar::Open() {
 
 void ActionBar::Paint(Graphics& g) {
     DrawActionBar(g);
+}
+
+void ActionBar::resizeEvent(QResizeEvent* e) {
+    Canvas::resizeEvent(e);
+    if (grip_) {
+        grip_->setGeometry(Width() - kGrip, 0, kGrip, Height());
+    }
 }
 
 void ActionBar::ButtonAction(ActionButton* button) {
@@ -193,6 +234,11 @@ void ActionBar::MouseDrag(int x, int) {
     if ((delta < 0 && x > w - 8) || (delta > 0 && x < w - 8)) {
         return;
     }
+    ResizeBy(delta);
+}
+
+int ActionBar::ResizeBy(int delta) {
+    const int w = Width();
     if (w + delta >= Maximum) {
         delta = Maximum - w;
     } else if (w + delta <= Minimum) {
@@ -202,6 +248,7 @@ void ActionBar::MouseDrag(int x, int) {
         ResizeControls(delta);
         ControlGeometry::SetBounds(this, geometry().x(), geometry().y(), w + delta, Height());
     }
+    return delta;
 }
 
 void ActionBar::MouseMove(int x, int) {

@@ -7,10 +7,13 @@
 // resizes the controls registered with AddControl; ControlsResized reports
 // each step. A click on a button (released less than 6 pixels from the press in
 // both directions) raises ButtonAction; a press released further away is
-// cancelled and the button keeps the state it had before the press.
+// cancelled and the button keeps the state it had before the press. The grip
+// is a keyboard stop of its own (ActionBarGrip), whose value is the bar's
+// width.
 
 #include "runtime/Picture.h"
 #include "widgets/base/Canvas.h"
+#include "widgets/controls/DrawnValue.h"
 
 #include <QPointer>
 #include <QVector>
@@ -58,6 +61,24 @@ private:
 
 using ActionButtonPtr = std::shared_ptr<ActionButton>;
 
+class ActionBar;
+
+// The grip of a bar that resizes, over the bar's last 16 pixels: Tab reaches
+// it and the arrows widen or narrow the bar as a drag does; the mouse goes
+// through to the bar.
+class ActionBarGrip : public QWidget, public DrawnValue {
+    Q_OBJECT
+public:
+    explicit ActionBarGrip(ActionBar* bar);
+    ActionBar* Bar() const;
+
+    int DrawnValueNow() const override;
+    int DrawnValueMinimum() const override;
+    int DrawnValueMaximum() const override;
+    int DrawnValueStep() const override { return 10; }
+    void SetDrawnValue(int value) override;
+};
+
 class ActionBar : public Canvas {
     Q_OBJECT
 public:
@@ -90,6 +111,11 @@ public:
     ActionButton* GetButtonByIdentifier(const QString& identifier) const;
     int ButtonCount() const { return int(Buttons.size()); }
     QList<QWidget*> RegisteredControls() const;
+    // Widens (narrows) the bar by delta, kept between Minimum and Maximum, and
+    // the registered controls with it; the step taken.
+    int ResizeBy(int delta);
+    // The grip's keyboard stop (nullptr without IncludeResizer or before Open).
+    ActionBarGrip* Grip() const { return grip_; }
 
     // The handlers of the mouse, public so that a window can forward to them.
     bool MouseDown(int x, int y) override;
@@ -101,6 +127,7 @@ public:
 protected:
     void Open() override;
     void Paint(Graphics& g) override;
+    void resizeEvent(QResizeEvent* e) override;
     virtual void ButtonAction(ActionButton* button);
     virtual void ControlsResized(int delta);
     PicturePtr ResizerImage;
@@ -119,4 +146,5 @@ private:
     bool DoResize = false;
     int mXAnchor = 0;
     bool splitterCursor_ = false;
+    ActionBarGrip* grip_ = nullptr;
 };

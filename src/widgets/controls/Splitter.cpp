@@ -3,6 +3,8 @@
 #include "runtime/mGraphics.h"
 #include "widgets/controls/ControlGeometry.h"
 
+#include <algorithm>
+
 Splitter::Splitter(QWidget* parent) : Canvas(parent) {}
 
 Splitter::~Splitter() = default;
@@ -22,6 +24,7 @@ void Splitter::PickCursor() {
 
 void Splitter::Open() {
     PickCursor();
+    UpdateReach();
     Canvas::Open();
 }
 
@@ -56,17 +59,50 @@ int ClampStep(int delta, int start, int size, int windowSize, int minimum, int m
 } // namespace
 
 void Splitter::MouseDrag(int x, int y) {
+    MoveBy(IsVertical() ? x - mXAnchor : y - mYAnchor);
+}
+
+void Splitter::MoveBy(int delta) {
     const QSize window = ControlGeometry::WindowSize(this);
     const QRect r = geometry();
-    int delta;
     if (IsVertical()) {
-        delta = ClampStep(x - mXAnchor, r.x(), r.width(), window.width(), Minimum, Maximum);
+        delta = ClampStep(delta, r.x(), r.width(), window.width(), Minimum, Maximum);
         VerticalSplit(delta);
     } else {
-        delta = ClampStep(y - mYAnchor, r.y(), r.height(), window.height(), Minimum, Maximum);
+        delta = ClampStep(delta, r.y(), r.height(), window.height(), Minimum, Maximum);
         HorizontalSplit(delta);
     }
     Split(delta);
+}
+
+int Splitter::DrawnValueNow() const {
+    return IsVertical() ? x() : y();
+}
+
+int Splitter::DrawnValueMaximum() const {
+    const QSize window = ControlGeometry::WindowSize(this);
+    const int far = IsVertical() ? window.width() - width() : window.height() - height();
+    return std::max(Minimum, far - Maximum);
+}
+
+void Splitter::SetDrawnValue(int value) {
+    MoveBy(value - DrawnValueNow());
+}
+
+void Splitter::moveEvent(QMoveEvent* e) {
+    Canvas::moveEvent(e);
+    UpdateReach();
+}
+
+void Splitter::resizeEvent(QResizeEvent* e) {
+    Canvas::resizeEvent(e);
+    UpdateReach();
+}
+
+void Splitter::UpdateReach() {
+    const QWidget* parent = parentWidget();
+    const bool shows = parent && parent->rect().intersects(geometry());
+    setFocusPolicy(shows ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void Splitter::VerticalSplit(int delta) {

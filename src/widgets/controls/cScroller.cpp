@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
-cScroller::cScroller(QWidget* parent) : Canvas(parent) {}
+cScroller::cScroller(QWidget* parent) : Canvas(parent) {
+    setFocusPolicy(Qt::TabFocus);
+}
 
 cScroller::~cScroller() = default;
 
@@ -37,13 +39,32 @@ void cScroller::SetValue(int value) {
     Refresh();
 }
 
-int cScroller::ValueFromThumb() const {
+double cScroller::PixelsPerValue() const {
     const double track = Height() - 12;
-    if (track <= 0) {
+    return track <= 0 ? 0 : track / std::max(Maximum(), 1);
+}
+
+int cScroller::ValueFromThumb() const {
+    const double perRow = PixelsPerValue();
+    if (perRow <= 0) {
         return 1;
     }
-    const double perRow = track / std::max(Maximum(), 1);
     return static_cast<int>(std::round((WidgetTop - 4) / perRow)) + 1;
+}
+
+int cScroller::DrawnValueMaximum() const {
+    const double perRow = PixelsPerValue();
+    if (perRow <= 0 || WidgetHeight < 0) {
+        return 1;
+    }
+    const int lowest = Height() - 8 - WidgetHeight;
+    return std::max(1, static_cast<int>(std::round((lowest - 4) / perRow)) + 1);
+}
+
+void cScroller::SetDrawnValue(int value) {
+    value = std::clamp(value, DrawnValueMinimum(), DrawnValueMaximum());
+    SetWidgetTop(4 + static_cast<int>(std::round((value - 1) * PixelsPerValue())));
+    SetValue(value);
 }
 
 int cScroller::ThumbHeight() const {

@@ -13,15 +13,18 @@
 // max(Maximum, 1))) + 1, so the thumb at the top is Value 1 and a bound list's
 // top row is Value - 1. Without rows, a row height or room for a track (a bar
 // of 12 pixels or less) there is nothing to scroll: the bar counts every row
-// as fitting and its value as 1.
+// as fitting and its value as 1. Tab reaches it and the arrows move it a row
+// (DrawnValue), as the wheel does.
 
 #include "widgets/base/Canvas.h"
 #include "widgets/base/ListBox.h"
+#include "widgets/controls/DrawnValue.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <functional>
 
-class cScroller : public Canvas {
+class cScroller : public Canvas, public DrawnValue {
     Q_OBJECT
 public:
     explicit cScroller(QWidget* parent = nullptr);
@@ -66,6 +69,14 @@ public:
     // The thumb height for the current rows (before hiding).
     int ThumbHeight() const;
 
+    // Value, from 1 to the value of the thumb at the bottom of the track.
+    int DrawnValueNow() const override { return std::max(1, mValue); }
+    int DrawnValueMinimum() const override { return 1; }
+    int DrawnValueMaximum() const override;
+    int DrawnValueStep() const override { return 1; }
+    // Sets the value (clamped) and puts the thumb where it stands for it.
+    void SetDrawnValue(int value) override;
+
 protected:
     virtual void ValueChanged(int oldValue, int newValue);
     virtual void HideScrollBar();
@@ -79,6 +90,8 @@ protected:
 private:
     bool InWidget(int x, int y) const;
     void ScrollList();
+    // The track's pixels per value (0 without a track).
+    double PixelsPerValue() const;
     void GiveWidthToList(int change);
 
     int mMaximum = 0;

@@ -218,12 +218,20 @@ TEST_F(NamesFixture, TheBarsUnderTheListsNameTheirListsButtons) {
         QWidget* bar;
         QStringList names;
     } bars[] = {
-        {"websites", main->ActionBar1, {QStringLiteral("Add Web Site"), QStringLiteral("Delete Web Site")}},
+        // The grip that widens the pane comes after the buttons.
+        {"websites",
+         main->ActionBar1,
+         {QStringLiteral("Add Web Site"), QStringLiteral("Delete Web Site"), QStringLiteral("Web Sites Width")}},
         {"keywords",
          main->ABAddKeyword,
-         {QStringLiteral("Add Keyword"), QStringLiteral("Keyword Actions"), QStringLiteral("Delete Keyword")}},
-        {"competitor websites", compare->ActionBar1, {QStringLiteral("Website Actions")}},
-        {"competitor keywords", compare->ABAddKeyword, {QStringLiteral("Keyword Actions")}},
+         {QStringLiteral("Add Keyword"), QStringLiteral("Keyword Actions"), QStringLiteral("Delete Keyword"),
+          QStringLiteral("Keywords Width")}},
+        {"competitor websites",
+         compare->ActionBar1,
+         {QStringLiteral("Website Actions"), QStringLiteral("Websites Width")}},
+        {"competitor keywords",
+         compare->ABAddKeyword,
+         {QStringLiteral("Keyword Actions"), QStringLiteral("Keywords Width")}},
     };
     for (const auto& [what, bar, names] : bars) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(bar);

@@ -57,9 +57,12 @@ QStringList PaintedPerPart(QWidget* control, const QList<DrawnPart>& parts) {
     QStringList painted;
     for (const DrawnPart& part : parts) {
         QList<TextRecorder::Drawn> inside;
+        // A text belongs to the part its start lies in: across a part as tall
+        // as its control, within a shorter one (a pane's message or button).
+        const bool wholeHeight = part.rect.top() <= 0 && part.rect.bottom() >= control->height() - 1;
         for (const TextRecorder::Drawn& d : recorder.drawn) {
-            // A text belongs to the part its start lies in.
-            if (part.rect.contains(QPoint(int(d.baseline.x()) + 1, part.rect.center().y()))) {
+            const int y = wholeHeight ? part.rect.center().y() : int(d.baseline.y()) - 1;
+            if (part.rect.contains(QPoint(int(d.baseline.x()) + 1, y))) {
                 inside << d;
             }
         }
