@@ -51,11 +51,10 @@ protected:
     // Each widget that takes the keyboard, in turn, while body runs.
     static QStringList FocusWhile(const std::function<void()>& body) {
         QStringList seen;
-        QMetaObject::Connection c = QObject::connect(qApp, &QApplication::focusChanged, qApp,
-                                                     [&seen](QWidget*, QWidget* now) {
-                                                         seen << (now ? Describe({now}).join(QString())
-                                                                      : QStringLiteral("none"));
-                                                     });
+        QMetaObject::Connection c =
+            QObject::connect(qApp, &QApplication::focusChanged, qApp, [&seen](QWidget*, QWidget* now) {
+                seen << (now ? Describe({now}).join(QString()) : QStringLiteral("none"));
+            });
         body();
         QObject::disconnect(c);
         return seen;
@@ -244,7 +243,8 @@ TEST_F(Reach, TheReportPreviewReadsTheReportsText) {
     ASSERT_NE(face, nullptr);
     const QString read = face->text(QAccessible::Description);
     EXPECT_EQ(read.toStdString(), preview->DocumentText().toStdString());
-    for (const QString& shown : {QStringLiteral("Search Engine Rank Report"), QStringLiteral("http://www.alpha.test")}) {
+    for (const QString& shown :
+         {QStringLiteral("Search Engine Rank Report"), QStringLiteral("http://www.alpha.test")}) {
         EXPECT_TRUE(read.contains(shown)) << shown.toStdString() << " is not read in:\n" << read.toStdString();
     }
     reports->SetSaved();
@@ -284,8 +284,8 @@ TEST_F(Reach, TheFieldsOfThePreferencesAndTheReportSheetsAreNamedByTheirCaptions
                 }
             }
             if (caption.isEmpty()) {
-                unnamed << QStringLiteral("%1: %2 %3").arg(what, QString::fromLatin1(w->metaObject()->className()),
-                                                           w->objectName());
+                unnamed << QStringLiteral("%1: %2 %3")
+                               .arg(what, QString::fromLatin1(w->metaObject()->className()), w->objectName());
             }
         }
     };
@@ -376,7 +376,8 @@ TEST_F(Reach, TheDomainDetailsPaneIsReadAndReachedByTab) {
     FocusMark* mark = FocusMark::Of(pane);
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(mark->isVisible());
-    EXPECT_EQ(mark->geometry(), face->child(1)->rect().translated(-pane->mapToGlobal(QPoint(0, 0))).adjusted(1, 1, -1, -1))
+    EXPECT_EQ(mark->geometry(),
+              face->child(1)->rect().translated(-pane->mapToGlobal(QPoint(0, 0))).adjusted(1, 1, -1, -1))
         << "the frame marks the button";
     // The button offers the download page: the question is asked (and cancelled).
     const qsizetype asked = messages.size();
