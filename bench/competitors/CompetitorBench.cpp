@@ -165,7 +165,7 @@ Spent CliRun(const QString& file, const QStringList& statements, int times) {
     QByteArray input = "PRAGMA cache_size=-32768;\n.output /dev/null\n";
     QByteArray once;
     for (const QString& statement : statements) {
-        once += statement.toUtf8() + ";\n";
+        once += bench::ForCli(statement).toUtf8() + ";\n";
     }
     for (int i = 0; i < times; ++i) {
         input += once;

@@ -291,7 +291,13 @@ Spent CliRun(const QString& file, const QString& script, int times, bool write) 
     p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(-1);
-    return {t.nsecsElapsed() / 1e9, ChildrenCpuSeconds() - cpu};
+    const Spent spent{t.nsecsElapsed() / 1e9, ChildrenCpuSeconds() - cpu};
+    // A statement the CLI refused is no anchor: its figure is left out.
+    if (const QByteArray refused = p.readAllStandardError(); !refused.isEmpty() || p.exitCode() != 0) {
+        std::fprintf(stderr, "sqlite3: %s\n", refused.left(400).constData());
+        return {-1, -1};
+    }
+    return spent;
 }
 
 // The CLI's wall and processor time per run of the statements, in
@@ -302,7 +308,7 @@ Spent CliMicros(const QString& file, const QStringList& statements, bool write) 
     }
     QString script;
     for (const QString& s : statements) {
-        script += s + QStringLiteral(";\n");
+        script += bench::ForCli(s) + QStringLiteral(";\n");
     }
     QString trivial;
     for (int i = 0; i < statements.size(); ++i) {
@@ -314,6 +320,9 @@ Spent CliMicros(const QString& file, const QStringList& statements, bool write) 
     for (;;) {
         const Spent with = CliRun(file, script, times, write);
         const Spent without = CliRun(file, trivial, times, write);
+        if (with.wall < 0 || without.wall < 0) {
+            return {-1, -1};
+        }
         spent = {with.wall - without.wall, with.cpu - without.cpu};
         if ((spent.wall > 0.15 && spent.cpu > 0.1) || times >= 1 << 14) {
             break;

@@ -38,6 +38,7 @@
 // first opens it (RankDB::AddLongIndexes). QV_BENCH_CONSULTANT_KEYWORDS sets
 // the website's size (the CI smoke uses fewer).
 
+#include "BenchCli.h"
 #include "WindowPinger.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
@@ -107,7 +108,7 @@ double CliMs(const QString& file, const QStringList& statements) {
     QString script;
     QString trivial;
     for (const QString& statement : statements) {
-        script += statement + QStringLiteral(";\n");
+        script += bench::ForCli(statement) + QStringLiteral(";\n");
         trivial += QStringLiteral("SELECT 1;\n");
     }
     return statements.isEmpty() ? -1 : once(script) - once(trivial);

@@ -16,6 +16,14 @@ inline QString SqliteCli() {
     return path;
 }
 
+// A statement of the program's as the CLI can run it. The CLI lacks the
+// program's "reading" collation (texts as people read them), so a sort by it
+// becomes a sort by NOCASE, the nearest one the CLI has: the same plan, with
+// comparisons cheaper than the program's.
+inline QString ForCli(QString statement) {
+    return statement.replace(QStringLiteral(" COLLATE reading"), QStringLiteral(" COLLATE NOCASE"));
+}
+
 // Wall and processor seconds (user and system) of a run or a measurement.
 struct Spent {
     double wall = 0;

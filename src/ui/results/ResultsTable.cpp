@@ -1,6 +1,7 @@
 #include "ui/results/ResultsTable.h"
 
 #include "db/RankDB.h"
+#include "runtime/Release.h"
 #include "runtime/SQLiteDatabase.h"
 #include "widgets/base/ListBox.h"
 
@@ -195,16 +196,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<RecordSet> Clear(ListBox& list) {
-    list.DeleteAllRows();
-    std::unique_ptr<RecordSet> records;
-    if (auto* rows = dynamic_cast<Rows*>(list.Model())) {
-        records = rows->TakeRecords();
-    }
-    list.SetModel(nullptr);
-    return records;
-}
-
 void Fill(ListBox& list, std::unique_ptr<RecordSet> records, const ResultsPlan::Plan& plan) {
     if (!records) {
         return;
@@ -364,6 +355,19 @@ private:
 };
 
 } // namespace
+
+std::unique_ptr<RecordSet> Clear(ListBox& list) {
+    list.DeleteAllRows();
+    std::unique_ptr<RecordSet> records;
+    if (auto* rows = dynamic_cast<Rows*>(list.Model())) {
+        records = rows->TakeRecords();
+    } else if (auto* streamed = dynamic_cast<StreamRows*>(list.Model())) {
+        // Its rows' ids are freed on a worker thread: millions of them would hold the click.
+        Release::OnWorker(streamed->entries);
+    }
+    list.SetModel(nullptr);
+    return records;
+}
 
 Filling::Filling(ListBox& list, const ResultsPlan::Plan& plan, std::function<RankDB*()> database)
     : list_(list), rows_(std::make_shared<StreamRows>(plan, std::move(database))),

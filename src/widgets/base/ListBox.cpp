@@ -3,6 +3,7 @@
 #include "runtime/FontTable.h"
 #include "runtime/Graphics.h"
 #include "runtime/ReadingOrder.h"
+#include "runtime/Release.h"
 #include "runtime/RuntimeException.h"
 #include "widgets/base/ListBoxColumns.h"
 
@@ -417,6 +418,14 @@ void ListBox::RemoveRange(int row, int end) {
 void ListBox::DeleteAllRows() {
     EndEditing(false);
     const bool hadSelection = selCount_ > 0;
+    // Millions of a model's rows are freed on a worker thread: freeing them
+    // here would hold the event loop for tens of milliseconds. Rows with cells
+    // of their own are freed here (their values may be this thread's alone).
+    constexpr size_t kManyRows = size_t(1) << 18;
+    if (rows_.size() >= kManyRows &&
+        std::none_of(rows_.begin(), rows_.end(), [](const Row& r) { return bool(r.own); })) {
+        Release::OnWorker(rows_);
+    }
     std::vector<Row>().swap(rows_);
     selCount_ = 0;
     lastIndex_ = -1;

@@ -257,3 +257,38 @@ TEST(ListBoxModel, ModelRowsInsertedAndRemovedBetweenOthersLeaveTheRestAsItWas) 
     EXPECT_EQ(l.ListCount(), 0);
     EXPECT_EQ(l.SelCount(), 0);
 }
+
+// A list of hundreds of thousands of a model's rows (freed on a worker thread)
+// and one with a row of its own among them (freed where it stands) both
+// empty at once, drop their selection, and fill again with the same rows.
+TEST(ListBoxModel, AListOfManyRowsEmptiesAndFillsAgain) {
+    constexpr int kRows = 300000;
+    auto m = std::make_shared<Keywords>();
+    for (int i = 0; i < kRows; ++i) {
+        m->texts.Add(QStringLiteral("keyword %1").arg(i));
+        m->tags.push_back(0);
+    }
+    for (const bool ownRow : {false, true}) {
+        SCOPED_TRACE(ownRow ? "with a row of its own" : "model rows only");
+        ListBox l;
+        l.SetColumnCount(2);
+        l.SetModel(m);
+        l.AddModelRows(0, kRows);
+        if (ownRow) {
+            l.SetCellTag(kRows / 2, 0, QStringLiteral("kept by the row"));
+        }
+        l.SetSelected(7, true);
+        ASSERT_EQ(l.ListCount(), kRows);
+        for (int round = 0; round < 2; ++round) {
+            l.DeleteAllRows();
+            EXPECT_EQ(l.ListCount(), 0);
+            EXPECT_EQ(l.SelCount(), 0);
+            EXPECT_EQ(l.ListIndex(), -1);
+            l.AddModelRows(0, kRows);
+            ASSERT_EQ(l.ListCount(), kRows);
+            EXPECT_EQ(l.Cell(kRows - 1, 0), QStringLiteral("keyword %1").arg(kRows - 1));
+            EXPECT_EQ(l.CellTag(kRows / 2, 0).toInt(), 0);
+            EXPECT_FALSE(l.Selected(7));
+        }
+    }
+}
