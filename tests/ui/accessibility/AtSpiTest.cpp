@@ -4,8 +4,7 @@
 // and names on every button of the main, check and preferences windows.
 // These run on the private desktop of tests/support/desktop-session.
 
-#include "AccessFixture.h"
-#include "TestSupport.h"
+#include "AtSpiFixture.h"
 
 #include "ui/check/WNDCheckRank.h"
 #include "ui/prefs/WNDPreferences.h"
@@ -26,43 +25,7 @@
 
 namespace {
 
-// What the client read: the application's tree, and its presses.
-struct Reading {
-    QJsonObject app;
-    QJsonArray pressed;
-    QString error;
-};
-
-void Collect(const QJsonObject& node, const std::function<bool(const QJsonObject&)>& take, QList<QJsonObject>& out) {
-    if (take(node)) {
-        out << node;
-    }
-    const QJsonArray children = node.value(QStringLiteral("children")).toArray();
-    for (const QJsonValue& child : children) {
-        Collect(child.toObject(), take, out);
-    }
-}
-
-QList<QJsonObject> Find(const QJsonObject& root, const std::function<bool(const QJsonObject&)>& take) {
-    QList<QJsonObject> out;
-    Collect(root, take, out);
-    return out;
-}
-
-QJsonObject Named(const QJsonObject& root, const QString& role, const QString& name) {
-    const QList<QJsonObject> found = Find(root, [&](const QJsonObject& n) {
-        return n.value("role").toString() == role && n.value("name").toString() == name;
-    });
-    return found.value(0);
-}
-
-QStringList Strings(const QJsonArray& a) {
-    QStringList out;
-    for (const QJsonValue& v : a) {
-        out << v.toString();
-    }
-    return out;
-}
+using namespace atspi;
 
 // The rows of a list or table as the client read them, cells joined by tabs.
 QStringList TableRows(const QJsonObject& node) {
@@ -96,11 +59,6 @@ QStringList ListRows(ListBox* list, int max = 40) {
     return rows;
 }
 
-// What the user sees (a tool bar's hidden overflow button is no control).
-bool Showing(const QJsonObject& n) {
-    return Strings(n.value("states").toArray()).contains(QStringLiteral("showing"));
-}
-
 // Buttons of every kind must say what they do: the unnamed ones, with the
 // names around them.
 QStringList UnnamedButtons(const QJsonObject& node, const QStringList& path = {}) {
@@ -117,53 +75,6 @@ QStringList UnnamedButtons(const QJsonObject& node, const QStringList& path = {}
     }
     return unnamed;
 }
-
-class DesktopAtSpi : public AccessFixture {
-protected:
-    void SetUp() override {
-        if (qgetenv("QV_DESKTOP") != "1") {
-            GTEST_SKIP() << "runs on the private desktop (ctest ui_accessibility_desktop)";
-        }
-        AccessFixture::SetUp();
-    }
-
-    // Runs the client on this process while the event loop answers it.
-    Reading Read(const QStringList& presses = {}) {
-        Reading reading;
-        const QString python = qvtest::RequireTool(QStringLiteral("/usr/bin/python3"));
-        QStringList args{QStringLiteral(QV_ATSPI_CLIENT), QString::number(QCoreApplication::applicationPid())};
-        for (const QString& p : presses) {
-            args << QStringLiteral("--press") << p;
-        }
-        QProcess client;
-        client.start(python, args);
-        if (!client.waitForStarted(qvtest::kHangMs)) {
-            reading.error = client.errorString();
-            return reading;
-        }
-        if (!qvtest::WaitUntil([&] { return client.state() == QProcess::NotRunning; }, 120000)) {
-            client.kill();
-            client.waitForFinished();
-            reading.error = QStringLiteral("the client did not finish");
-            return reading;
-        }
-        const QByteArray out = client.readAllStandardOutput();
-        const QJsonObject doc = QJsonDocument::fromJson(out).object();
-        reading.app = doc.value("app").toObject();
-        reading.pressed = doc.value("pressed").toArray();
-        reading.error = doc.value("error").toString();
-        if (reading.app.isEmpty() && reading.error.isEmpty()) {
-            reading.error = QString::fromUtf8(client.readAllStandardError() + out);
-        }
-        return reading;
-    }
-
-    // The window as a screen reader finds it: a frame, or a dialog.
-    QJsonObject Frame(const Reading& r, QWidget* window) {
-        const QJsonObject frame = Named(r.app, QStringLiteral("frame"), window->windowTitle());
-        return frame.isEmpty() ? Named(r.app, QStringLiteral("dialog"), window->windowTitle()) : frame;
-    }
-};
 
 } // namespace
 

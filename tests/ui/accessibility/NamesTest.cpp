@@ -153,7 +153,7 @@ protected:
     // A sheet runs modally: looked at while it shows, then dismissed.
     void LookAtSheet(const QString& what, Window* sheet, const std::function<void()>& show) {
         QTimer::singleShot(20, sheet, [this, what, sheet] {
-            LookAtOpenWindows(what, false);
+            LookAtOpenWindows(what);
             sheet->hide();
         });
         show();
@@ -183,7 +183,7 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
 
     for (int pane = 0; pane < WNDPreferences::Get()->PagePanel1->count(); ++pane) {
         WNDPreferences::Get()->Show(pane);
-        LookAtOpenWindows(QStringLiteral("preferences pane %1").arg(pane), false);
+        LookAtOpenWindows(QStringLiteral("preferences pane %1").arg(pane));
     }
     WNDPreferences::Get()->CloseWindowNow(true);
 
@@ -191,7 +191,7 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
     WNDReports* reports = WNDReports::Peek();
     ASSERT_NE(reports, nullptr);
     reports->TMRReDoScan->stop();
-    LookAtOpenWindows(QStringLiteral("reports"), false);
+    LookAtOpenWindows(QStringLiteral("reports"));
     LookAtSheet(QStringLiteral("report options"), WNDReportOptions::Get(),
                 [reports] { WNDReportOptions::Get()->ShowMe(reports, nullptr); });
     LookAtSheet(QStringLiteral("report name"), WNDAskReportName::Get(),
@@ -201,7 +201,7 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
     LookAtSheet(QStringLiteral("variables"), WNDVariables::Get(),
                 [reports] { WNDVariables::Get()->ShowMe(nullptr, reports); });
     WNDAddressBook::Get();
-    LookAtOpenWindows(QStringLiteral("address book"), false);
+    LookAtOpenWindows(QStringLiteral("address book"));
     reports->SetSaved(); // closing asks nothing
     CloseAll();
 }

@@ -164,6 +164,15 @@ TEST_F(Reach, TheGripsTheDividerAndTheDrawnScrollBarMoveByKeysAndTellTheirValue)
         QTest::keyClick(g.bar->Grip(), Qt::Key_Home);
         EXPECT_EQ(g.list->width() - before, g.bar->width() - g.bar->Maximum) << g.what;
     }
+    // The divider of the main window lies above and left of its content at
+    // the opening size: Tab reaches it only once a taller window shows it.
+    EXPECT_EQ(main->Splitter1->focusPolicy(), Qt::NoFocus);
+    main->SetSize(main->Width(), 700);
+    qvtest::Pump(5);
+    EXPECT_TRUE(main->Splitter1->focusPolicy() & Qt::TabFocus);
+    main->SetSize(main->Width(), 500);
+    qvtest::Pump(5);
+    EXPECT_EQ(main->Splitter1->focusPolicy(), Qt::NoFocus);
     const QList<QWidget*> cycle = TabCycle(main->LSTWebSites, 60);
     EXPECT_TRUE(cycle.contains(main->ActionBar1->Grip()) && cycle.contains(main->ABAddKeyword->Grip()));
 
