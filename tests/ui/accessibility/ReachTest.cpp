@@ -48,6 +48,19 @@ protected:
         ASSERT_TRUE(qvtest::WaitUntil([&] { return QApplication::activeWindow() == window; }));
     }
 
+    // The seeded main window holding the keyboard alone: the offer of new
+    // search engine definitions, which the seeded database calls for, is not
+    // what these are about.
+    WNDMain* OpenActive() {
+        WNDMain* main = OpenSeeded();
+        qvtest::Pump(10);
+        if (WNDUpdateSearchEngines* offer = WNDUpdateSearchEngines::Peek()) {
+            offer->CloseWindowNow(true);
+        }
+        Activate(main);
+        return main;
+    }
+
     // Each widget that takes the keyboard, in turn, while body runs.
     static QStringList FocusWhile(const std::function<void()>& body) {
         QStringList seen;
@@ -105,14 +118,7 @@ protected:
 // ends the keyboard goes straight back to the list, never by way of the tool
 // bar's first button.
 TEST_F(Reach, AfterAnAddTheKeyboardGoesStraightBackToTheList) {
-    WNDMain* main = OpenSeeded();
-    qvtest::Pump(10);
-    // The offer of new search engine definitions, which the seeded database
-    // calls for, is not what this is about.
-    if (WNDUpdateSearchEngines* offer = WNDUpdateSearchEngines::Peek()) {
-        offer->CloseWindowNow(true);
-    }
-    Activate(main);
+    WNDMain* main = OpenActive();
     struct Add {
         const char* what;
         QWidget* list;
@@ -358,12 +364,7 @@ TEST_F(Reach, TheFieldsOfThePreferencesAndTheReportSheetsAreNamedByTheirCaptions
 // reader hears its message and its Download button, Tab reaches it and Space
 // presses the button as a click does.
 TEST_F(Reach, TheDomainDetailsPaneIsReadAndReachedByTab) {
-    WNDMain* main = OpenSeeded();
-    qvtest::Pump(10);
-    if (WNDUpdateSearchEngines* offer = WNDUpdateSearchEngines::Peek()) {
-        offer->CloseWindowNow(true);
-    }
-    Activate(main);
+    WNDMain* main = OpenActive();
     auto* pane = main->cDomainDetails;
     ASSERT_TRUE(pane->isVisible());
     pane->repaint();
