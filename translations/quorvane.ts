@@ -2656,6 +2656,12 @@ They may be older than the ones on the server; you can update again later from t
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
     </message>
+    <message id="CNVNamescoutDetails.kDomainDetailsName">
+        <source>Domain Details</source>
+        <extracomment>Name a screen reader says for the main window&apos;s pane of a domain&apos;s details.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/CNVNamescoutDetails.cpp</extra-Declared>
+    </message>
     <message id="CNVNamescoutDetails.kDownloadQuestion">
         <source>Download Tellmoor Namescout and add your domains. Then restart Quorvane to see website details.</source>
         <translation type="unfinished"></translation>
@@ -4122,6 +4128,12 @@ Add your websites to your Google Analytics account so Quorvane can get visitor d
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/PdfPages.cpp</extra-Declared>
     </message>
+    <message id="ReportPrinter.kPrinting">
+        <source>Printing</source>
+        <extracomment>What is lost when the printing module cannot be loaded.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/ReportPrinter.cpp</extra-Declared>
+    </message>
     <message id="WNDReports.kAddTextSection">
         <source>Add Text Section</source>
         <translation type="unfinished"></translation>
@@ -4157,6 +4169,12 @@ Add your websites to your Google Analytics account so Quorvane can get visitor d
     </message>
     <message id="WNDAddressBook.kTheAddressBookCouldNot">
         <source>The address book could not be read.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
+    </message>
+    <message id="WNDAddressBook.kSearchContactsName">
+        <source>Search Contacts</source>
+        <extracomment>Name a screen reader says for the address book&apos;s search field, which shows only a magnifier.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
     </message>
@@ -5379,6 +5397,18 @@ The file could not be downloaded because the operation timed out. The file may h
         <extracomment>Name a screen reader says for a list&apos;s remove button.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/accessibility/DrawnParts.cpp</extra-Declared>
+    </message>
+    <message id="DrawnValues.kPaneWidth">
+        <source>%1 Width</source>
+        <extracomment>Name a screen reader says for the grip that widens a pane; %1: the pane&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/accessibility/ValueAccessible.cpp</extra-Declared>
+    </message>
+    <message id="DrawnValues.kDivider">
+        <source>Divider</source>
+        <extracomment>Name a screen reader says for the divider between two lists.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/accessibility/ValueAccessible.cpp</extra-Declared>
     </message>
     <message id="Dialogs.kOK">
         <source>OK</source>
