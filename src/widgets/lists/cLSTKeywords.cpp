@@ -209,6 +209,8 @@ constexpr qsizetype kKeywordsPerSlice = 2000;
 constexpr qsizetype kKeywordsSortRun = 1024;
 // The event loop's turn comes after about this long.
 constexpr qint64 kKeywordsSliceMs = 8;
+// The first slice waits this long: the click's paint comes first.
+constexpr int kKeywordsFirstSliceMs = 16;
 } // namespace
 
 cLSTKeywords::cLSTKeywords(QWidget* parent) : MegaListbox(parent), rows_(std::make_shared<Rows>()) {
@@ -288,7 +290,8 @@ void cLSTKeywords::ListKeywordsInTurns(qint64 urlId, const QString& filter, std:
     if (const std::optional<int> few = Database().KeywordsCountForURLIfFew(urlId); few && *few < RankDB::kFewToCount) {
         FinishFilling();
     } else {
-        NextFillSlice();
+        // After the window's paint of the click, not in the same turn.
+        fillTurn_.start(kKeywordsFirstSliceMs);
     }
 }
 
