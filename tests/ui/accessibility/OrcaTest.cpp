@@ -9,14 +9,14 @@
 #include "AccessFixture.h"
 #include "TestSupport.h"
 
+#include "common/LocalizedStrings.h"
+#include "ui/check/WNDCheckRank.h"
 #include "widgets/accessibility/DrawnKeys.h"
 #include "widgets/accessibility/DrawnParts.h"
 #include "widgets/accessibility/ListKeys.h"
 #include "widgets/controls/GradientCanvas.h"
 #include "widgets/lists/MegaListbox.h"
 #include "widgets/lists/cLSTWebSites.h"
-#include "ui/check/WNDCheckRank.h"
-#include "common/LocalizedStrings.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -73,8 +73,9 @@ public:
         orca_.setProcessEnvironment(env);
         orca_.setProcessChannelMode(QProcess::MergedChannels);
         orca_.setStandardOutputFile(Path(QStringLiteral("orca.out")));
-        orca_.start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral(QV_ORCA_SPEAKING), Path(QStringLiteral("speech.log")), Path(QStringLiteral("prefs"))});
+        orca_.start(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(QV_ORCA_SPEAKING), Path(QStringLiteral("speech.log")), Path(QStringLiteral("prefs"))});
         if (!orca_.waitForStarted(qvtest::kHangMs)) {
             return QStringLiteral("Orca did not start: ") + orca_.errorString();
         }
@@ -89,7 +90,7 @@ public:
             if (p->state() != QProcess::NotRunning) {
                 p->terminate();
                 // Orca asks the program as it ends: the event loop answers meanwhile.
-            if (!qvtest::WaitUntil([p] { return p->state() == QProcess::NotRunning; })) {
+                if (!qvtest::WaitUntil([p] { return p->state() == QProcess::NotRunning; })) {
                     p->kill();
                     p->waitForFinished();
                 }
@@ -118,14 +119,15 @@ public:
     // runs meanwhile (the program answers Orca's questions from it).
     bool WaitToHear(const std::function<bool(const QString&)>& heard, int mark) {
         return qvtest::WaitUntil([&] {
-            const QStringList lines = Spoken();
-            for (int i = mark; i < lines.size(); ++i) {
-                if (heard(lines[i])) {
-                    return true;
-                }
-            }
-            return orca_.state() == QProcess::NotRunning;
-        }) && orca_.state() != QProcess::NotRunning;
+                   const QStringList lines = Spoken();
+                   for (int i = mark; i < lines.size(); ++i) {
+                       if (heard(lines[i])) {
+                           return true;
+                       }
+                   }
+                   return orca_.state() == QProcess::NotRunning;
+               }) &&
+               orca_.state() != QProcess::NotRunning;
     }
 
     QString Log() { return Read(QStringLiteral("orca.out")); }
@@ -313,7 +315,8 @@ TEST_F(OrcaReads, TheMainRoadIsSpokenAsShown) {
         Key("Right");
         ASSERT_TRUE(qvtest::WaitUntil([&] { return ListKeys::CurrentColumn(results) == c; })) << c;
         const QString heading = results->Heading(c).trimmed();
-        QString line = heading.isEmpty() ? cellText[c] : QStringLiteral("%1 column header %2").arg(heading, cellText[c]);
+        QString line =
+            heading.isEmpty() ? cellText[c] : QStringLiteral("%1 column header %2").arg(heading, cellText[c]);
         line = line.trimmed() + QLatin1Char('.');
         EXPECT_TRUE(orca.WaitToHear(Is(line), mark)) << "column " << c << ": " << Said();
     }
@@ -336,8 +339,7 @@ TEST_F(OrcaReads, TheMainRoadIsSpokenAsShown) {
     ASSERT_NE(checkButton, nullptr);
     mark = orca.Mark();
     ASSERT_TRUE(TabTo(checkButton)) << Said();
-    EXPECT_TRUE(orca.WaitToHear(Is(mLocalization::kCheckRankings() + QStringLiteral(" push button.")), mark))
-        << Said();
+    EXPECT_TRUE(orca.WaitToHear(Is(mLocalization::kCheckRankings() + QStringLiteral(" push button.")), mark)) << Said();
     mark = orca.Mark();
     Key("space");
     ASSERT_TRUE(qvtest::WaitUntil([] { return WNDCheckRank::Exists() && WNDCheckRank::Get()->isVisible(); }));
