@@ -3,7 +3,7 @@
 // (the first key of a burst builds the index, the following keys search it).
 
 #include "BenchKeywords.h"
-#include "runtime/Date.h"
+#include "runtime/AppContext.h"
 #include "widgets/accessibility/Accessibility.h"
 #include "widgets/lists/MegaListbox.h"
 #include "widgets/lists/MegaListboxTypeAhead.h"
@@ -63,13 +63,14 @@ void BM_TypeAheadFirstKey(benchmark::State& state) {
     auto l = MakeList(int(state.range(0)));
     l->EnableTypeSelection = true;
     qint64 ticks = 1000;
-    Clock::SetTicksForTesting([&ticks] { return ticks; });
+    AppContext fake;
+    fake.ticks = [&ticks] { return ticks; };
+    const AppContext::Use clock(std::move(fake));
     QKeyEvent key(QEvent::KeyPress, Qt::Key_L, Qt::NoModifier, QStringLiteral("l"));
     for (auto _ : state) {
         ticks += 100; // a new burst: the index is built afresh
         QApplication::sendEvent(l.get(), &key);
     }
-    Clock::SetTicksForTesting(nullptr);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TypeAheadFirstKey)->Arg(50000)->Unit(benchmark::kMillisecond);
@@ -78,7 +79,9 @@ void BM_TypeAheadFollowingKey(benchmark::State& state) {
     auto l = MakeList(int(state.range(0)));
     l->EnableTypeSelection = true;
     qint64 ticks = 1000;
-    Clock::SetTicksForTesting([&ticks] { return ticks; });
+    AppContext fake;
+    fake.ticks = [&ticks] { return ticks; };
+    const AppContext::Use clock(std::move(fake));
     QKeyEvent first(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"));
     QKeyEvent next(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QApplication::sendEvent(l.get(), &first);
@@ -86,7 +89,6 @@ void BM_TypeAheadFollowingKey(benchmark::State& state) {
         ticks += 1; // within the burst: only the index is searched
         QApplication::sendEvent(l.get(), &next);
     }
-    Clock::SetTicksForTesting(nullptr);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TypeAheadFollowingKey)->Arg(50000)->Unit(benchmark::kMicrosecond);

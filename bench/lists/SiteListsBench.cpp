@@ -7,7 +7,7 @@
 #include "BenchKeywords.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
-#include "runtime/Date.h"
+#include "runtime/AppContext.h"
 #include "widgets/accessibility/Accessibility.h"
 #include "widgets/lists/cLSTKeywords.h"
 #include "widgets/lists/cLSTWebSites.h"
@@ -144,7 +144,9 @@ void BM_TypeAheadIn100k(benchmark::State& state) {
     auto list = MakeKeywordsList();
     list->ListKeywords(data.bigSite, QString());
     qint64 ticks = 1000;
-    Clock::SetTicksForTesting([&ticks] { return ticks; });
+    AppContext fake;
+    fake.ticks = [&ticks] { return ticks; };
+    const AppContext::Use clock(std::move(fake));
     QKeyEvent first(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"));
     QKeyEvent next(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     const bool firstKey = state.range(0) == 0;
@@ -152,7 +154,6 @@ void BM_TypeAheadIn100k(benchmark::State& state) {
         ticks += firstKey ? 100 : 1;
         QApplication::sendEvent(list.get(), firstKey ? &first : &next);
     }
-    Clock::SetTicksForTesting(nullptr);
 }
 BENCHMARK(BM_TypeAheadIn100k)->Arg(0)->Arg(1)->ArgName("following")->Unit(benchmark::kMicrosecond);
 

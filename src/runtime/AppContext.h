@@ -1,9 +1,10 @@
 #pragma once
 // What the program takes from the machine and the network around it, in one
-// value: the addresses of the maker's host and of the traffic service, and
-// the certificate authorities trusted beside the system's. The application makes its context once at its start
+// value: the clock, the resources folder, the addresses of the maker's host
+// and of the traffic service, and the certificate authorities trusted beside
+// the system's. The application makes its context once at its start
 // (app/main.cpp) and uses it for its whole run; a test makes one with its own
-// values (a local server, a throwaway authority) and uses it
+// values (a fixed clock, a local server, a throwaway authority) and uses it
 // while it runs. An empty member stands for the program's own value, which
 // the code that reads the member knows; with no context in use, every member
 // is empty.
@@ -14,10 +15,20 @@
 // other thread reads the context.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct AppContext {
+    // The present moment; empty: the system clock.
+    std::function<QDateTime()> now;
+    // Sixtieths of a second since some start, the unit of double-click timing;
+    // empty: since the program started.
+    std::function<qint64()> ticks;
+    // The folder of the program's resources; empty: beside the executable
+    // (../share/quorvane/Resources), else the source tree's in a build tree.
+    QString resourcesFolder;
     // The maker's host ("https://…", no trailing slash needed); empty: the real one.
     QString makerBase;
     // The traffic service's base address; empty: the real one.

@@ -1,5 +1,7 @@
 #include "runtime/Date.h"
 
+#include "runtime/AppContext.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLocale>
@@ -49,14 +51,6 @@ QString LocaleDate(const QDate& day, QLocale::FormatType type) {
     return *memo.texts.insert(key, locale.toString(day, type));
 }
 
-std::function<QDateTime()>& NowHook() {
-    static std::function<QDateTime()> h;
-    return h;
-}
-std::function<qint64()>& TicksHook() {
-    static std::function<qint64()> h;
-    return h;
-}
 QElapsedTimer& Monotonic() {
     static QElapsedTimer t = [] {
         QElapsedTimer e;
@@ -194,18 +188,14 @@ Date Now() {
     return Date::FromDateTime(NowDateTime());
 }
 QDateTime NowDateTime() {
-    return NowHook() ? NowHook()() : QDateTime::currentDateTime();
+    const std::function<QDateTime()>& now = AppContext::Current().now;
+    return now ? now() : QDateTime::currentDateTime();
 }
 qint64 Milliseconds() {
     return Monotonic().elapsed();
 }
 qint64 Ticks() {
-    return TicksHook() ? TicksHook()() : Monotonic().elapsed() * 60 / 1000;
-}
-void SetNowForTesting(std::function<QDateTime()> now) {
-    NowHook() = std::move(now);
-}
-void SetTicksForTesting(std::function<qint64()> ticks) {
-    TicksHook() = std::move(ticks);
+    const std::function<qint64()>& ticks = AppContext::Current().ticks;
+    return ticks ? ticks() : Monotonic().elapsed() * 60 / 1000;
 }
 } // namespace Clock

@@ -65,7 +65,8 @@ private:
     double total_ = 0;
 };
 
-// The program's clock. Tests fix it with SetNowForTesting.
+// The program's clock: the application context's (runtime/AppContext.h),
+// where a test fixes it, else the system's.
 namespace Clock {
 Date Now();
 QDateTime NowDateTime();
@@ -73,6 +74,4 @@ QDateTime NowDateTime();
 qint64 Milliseconds();
 // Ticks: sixtieths of a second since start, the unit of double-click timing.
 qint64 Ticks();
-void SetNowForTesting(std::function<QDateTime()> now); // nullptr restores the real clock
-void SetTicksForTesting(std::function<qint64()> ticks);
 } // namespace Clock

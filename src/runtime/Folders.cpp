@@ -1,5 +1,6 @@
 #include "runtime/Folders.h"
 #include "QvPaths.h"
+#include "runtime/AppContext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,13 +12,6 @@
 #include <sys/stat.h>
 
 namespace Folders {
-
-namespace {
-QString& ResourcesOverride() {
-    static QString s;
-    return s;
-}
-} // namespace
 
 QString PreferencesFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -61,8 +55,8 @@ QString NewTemporaryPath(const QString& suffix) {
 }
 
 QString ResourcesFolder() {
-    if (!ResourcesOverride().isEmpty()) {
-        return ResourcesOverride();
+    if (const QString& own = AppContext::Current().resourcesFolder; !own.isEmpty()) {
+        return own;
     }
     if (QCoreApplication::instance()) {
         QDir exe(QCoreApplication::applicationDirPath());
@@ -76,10 +70,6 @@ QString ResourcesFolder() {
 #else
     return QString();
 #endif
-}
-
-void SetResourcesFolderForTesting(const QString& folder) {
-    ResourcesOverride() = folder;
 }
 
 } // namespace Folders

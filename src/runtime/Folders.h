@@ -30,9 +30,9 @@ QString TemporaryFolder();
 // A new unique path inside TemporaryFolder() with the given suffix; the file is
 // not created.
 QString NewTemporaryPath(const QString& suffix = {});
+// The application context's resources folder (runtime/AppContext.h), where a
+// test puts its own, else the program's.
 QString ResourcesFolder();
-// Overrides the resources folder (tests); an empty text restores the default.
-void SetResourcesFolderForTesting(const QString& folder);
 
 // What stands at the path when it is something other than a regular file,
 // symbolic links followed: its kind in plain words (kNamedPipe, kSocket,

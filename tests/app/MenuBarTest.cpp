@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "Context.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -6,7 +7,6 @@
 #include "common/RuntimeExceptionPlus.h"
 #include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
-#include "runtime/Folders.h"
 #include "runtime/Unhandled.h"
 #include "widgets/base/Window.h"
 #include "widgets/shell/MenuAccessors.h"
@@ -273,7 +273,8 @@ TEST_F(AppFixture, ShowInWebAsksFirstAndOpensOnlyOnYes) {
 }
 
 TEST_F(AppFixture, MissingUserGuideIsReportedWithTheProgramName) {
-    Folders::SetResourcesFolderForTesting(qvtest::Home());
+    qvtest::Context context;
+    context.Change([&](AppContext& c) { c.resourcesFolder = qvtest::Home(); });
     Dialogs::ClearMessageLog();
     app->_HelpTellmoorQuorvaneHelp_Action();
     ASSERT_EQ(Dialogs::MessageLog().size(), 1);

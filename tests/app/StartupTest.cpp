@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "Context.h"
 #include "app/App.h"
 #include "app/InstanceLock.h"
 #include "common/Maker.h"
@@ -157,7 +158,8 @@ TEST_F(StartupFixture, VersionCheckIsDueAfterSixDaysExactly) {
     EXPECT_TRUE(App::VersionCheckDue(1e9 - 518401, 1e9));
 
     const QDateTime fixed(QDate(2026, 12, 1), QTime(12, 0, 0), Qt::LocalTime);
-    Clock::SetNowForTesting([fixed] { return fixed; });
+    qvtest::Context context;
+    context.Change([&](AppContext& c) { c.now = [fixed] { return fixed; }; });
     const double now = Clock::Now().TotalSeconds();
 
     WritePreferencesWithLastCheck(now - 518400);

@@ -5,6 +5,7 @@
 #include "cf/CFBundle.h"
 
 #include "CFTestSupport.h"
+#include "Context.h"
 #include "TestSupport.h"
 
 #include "runtime/AppRegistry.h"
@@ -258,7 +259,8 @@ TEST(CFBundleTest, LocalizedStrings) {
 TEST(CFBundleTest, MainBundleIsTheInstallLayout) {
     const QString resources = QDir(qvtest::Home()).filePath(QStringLiteral("share/Resources"));
     Write(resources + QStringLiteral("/close.png"));
-    Folders::SetResourcesFolderForTesting(resources);
+    qvtest::Context context;
+    context.Change([&](AppContext& c) { c.resourcesFolder = resources; });
     {
         CFBundle main;
         CoreFoundation::Retain(main.Handle()); // as a creator of the main bundle does
@@ -272,7 +274,7 @@ TEST(CFBundleTest, MainBundleIsTheInstallLayout) {
     }
     CFBundle after;
     EXPECT_NO_THROW(after.GetIdentifier()) << "the main bundle outlives its wrappers";
-    Folders::SetResourcesFolderForTesting(QString());
+    context.Reset();
 
     Unset<CFBundle> nothing;
     EXPECT_FALSE(nothing.GetResourceFolder());

@@ -1,3 +1,4 @@
+#include "Context.h"
 #include "QtPrinters.h"
 #include "TestSupport.h"
 
@@ -5,7 +6,6 @@
 #include "common/Resources.h"
 #include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
-#include "runtime/Folders.h"
 #include "runtime/RGBSurface.h"
 
 #include <QDir>
@@ -110,10 +110,11 @@ namespace {
 // A Resources folder of our own with a few files.
 class ResourcesTest : public ::testing::Test {
 protected:
+    qvtest::Context context;
     void SetUp() override {
         folder_ = qvtest::Home() + QStringLiteral("/Resources");
         QDir().mkpath(folder_);
-        Folders::SetResourcesFolderForTesting(folder_);
+        context.Change([&](AppContext& c) { c.resourcesFolder = folder_; });
         AppRegistry::Get().quit = [this](int) { ++quits_; };
     }
     void TearDown() override { AppRegistry::Get().quit = nullptr; }

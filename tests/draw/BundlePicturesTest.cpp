@@ -3,9 +3,9 @@
 // shares it; a missing or unreadable file gives nullptr without being cached.
 
 #include "runtime/BundlePictures.h"
+#include "Context.h"
 #include "QvPaths.h"
 
-#include "runtime/Folders.h"
 #include "runtime/Graphics.h"
 
 #include <QDir>
@@ -16,12 +16,13 @@
 namespace {
 
 struct BundlePicturesFixture : ::testing::Test {
+    qvtest::Context context;
     void SetUp() override {
-        Folders::SetResourcesFolderForTesting(QStringLiteral(QV_SOURCE_RESOURCES));
+        context.Change([&](AppContext& c) { c.resourcesFolder = QStringLiteral(QV_SOURCE_RESOURCES); });
         BundlePictures::ResetForTesting();
     }
     void TearDown() override {
-        Folders::SetResourcesFolderForTesting(QString());
+        context.Reset();
         BundlePictures::ResetForTesting();
     }
 };
@@ -213,7 +214,7 @@ TEST_F(BundlePicturesFixture, NamesMapToOurPngFiles) {
 TEST_F(BundlePicturesFixture, MissingAndUnreadableFilesAreRetriedOnTheNextCall) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    Folders::SetResourcesFolderForTesting(dir.path());
+    context.Change([&](AppContext& c) { c.resourcesFolder = dir.path(); });
 
     EXPECT_EQ(Globe(), nullptr);
     EXPECT_EQ(Globe(), nullptr);
@@ -246,6 +247,6 @@ TEST_F(BundlePicturesFixture, MissingAndUnreadableFilesAreRetriedOnTheNextCall) 
     EXPECT_EQ(Untitled()->Width(), 14);
 
     // No Resources folder at all: nullptr, no exception.
-    Folders::SetResourcesFolderForTesting(dir.filePath(QStringLiteral("no-such-folder")));
+    context.Change([&](AppContext& c) { c.resourcesFolder = dir.filePath(QStringLiteral("no-such-folder")); });
     EXPECT_EQ(PicAdd(), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "pdf/PDFDocumentWriter.h"
+#include "Context.h"
 #include "PdfTestSupport.h"
 #include "QvPaths.h"
 #include "runtime/Date.h"
@@ -18,8 +19,10 @@ using pdftest::TestImage;
 
 namespace {
 
-void FixClock() {
-    Clock::SetNowForTesting([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::LocalTime); });
+// The clock of the documents' dates, fixed while the result lives.
+qvtest::Context FixedClock() {
+    return qvtest::Context(
+        [](AppContext& c) { c.now = [] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::LocalTime); }; });
 }
 
 std::shared_ptr<PDFPage> ReportPage() {
@@ -85,7 +88,7 @@ private:
 } // namespace
 
 TEST(PDFDocumentWriter, EmptyDocumentIsExactlyTheFrame) {
-    FixClock();
+    const qvtest::Context clock = FixedClock();
     PDFDocument doc;
     const QByteArray header("%PDF-1.5\n%\x82\x9D\xF3\xC7\n", 15);
     const QByteArray catalog = "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n";
@@ -105,7 +108,7 @@ TEST(PDFDocumentWriter, EmptyDocumentIsExactlyTheFrame) {
 }
 
 TEST(PDFDocumentWriter, OnePageGolden) {
-    FixClock();
+    const qvtest::Context clock = FixedClock();
     PDFDocument doc;
     auto page = ReportPage();
     page->Append(std::make_shared<CodeContent>("10 10 100 50 re f\n", 0xCC0000));
@@ -121,7 +124,7 @@ TEST(PDFDocumentWriter, OnePageGolden) {
 }
 
 TEST(PDFDocumentWriter, TwoPagesWithOutlineAndImageGolden) {
-    FixClock();
+    const qvtest::Context clock = FixedClock();
     PDFDocument doc;
     doc.Title = QStringLiteral("Rank (report) \\ März");
     doc.Author = QStringLiteral("Ann");

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "Context.h"
 #include "runtime/Date.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,9 @@ TEST(Date, PartsRollOver) {
 }
 
 TEST(Date, ClockCanBeFixed) {
-    Clock::SetNowForTesting([] { return QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9), Qt::LocalTime); });
+    qvtest::Context context;
+    context.Change(
+        [&](AppContext& c) { c.now = [] { return QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9), Qt::LocalTime); }; });
     EXPECT_EQ(Date().SQLDateTime(), QStringLiteral("2020-05-06 07:08:09"));
     EXPECT_EQ(Clock::Now().SQLDate(), QStringLiteral("2020-05-06"));
 }

@@ -1,3 +1,4 @@
+#include "Context.h"
 #include "FakeHttpServer.h"
 #include "SearchTestSupport.h"
 
@@ -635,7 +636,8 @@ TEST(mOstrelle, CaptchaCookiesCountForFiveHours) {
     ResetPreferences();
     const QDateTime start(QDate(2026, 3, 1), QTime(12, 0));
     QDateTime now = start;
-    Clock::SetNowForTesting([&] { return now; });
+    qvtest::Context context;
+    context.Change([&](AppContext& c) { c.now = [&] { return now; }; });
     EXPECT_EQ(mOstrelle::GetGoogleCookie(), QString());
     mOstrelle::SetGoogleCookie(QStringLiteral("GDSESS=1"));
     mOstrelle::SetYandexCookie(QStringLiteral("spravka=2"));
@@ -651,7 +653,7 @@ TEST(mOstrelle, CaptchaCookiesCountForFiveHours) {
         EXPECT_EQ(mOstrelle::GetGoogleCookie(), c.fresh ? QStringLiteral("GDSESS=1") : QString());
         EXPECT_EQ(mOstrelle::GetYandexCookie(), c.fresh ? QStringLiteral("spravka=2") : QString());
     }
-    Clock::SetNowForTesting(nullptr);
+    context.Reset();
 }
 
 } // namespace

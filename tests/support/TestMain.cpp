@@ -1,10 +1,8 @@
 #include "QvPaths.h"
 #include "TestSupport.h"
 
-#include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Failures.h"
-#include "runtime/Folders.h"
 #ifdef QV_TEST_WIDGETS
 #include "widgets/base/Application.h"
 #else
@@ -61,8 +59,6 @@ class FreshHome : public ::testing::EmptyTestEventListener {
         });
         Dialogs::SetModalResponder(
             [](const QString&, const QVariantMap&) { return std::optional<QVariant>(QVariant()); });
-        Clock::SetNowForTesting(nullptr);
-        Clock::SetTicksForTesting(nullptr);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         SetEnv("HOME", g_savedHome);
@@ -70,9 +66,6 @@ class FreshHome : public ::testing::EmptyTestEventListener {
         SetEnv("XDG_DATA_HOME", g_savedData);
         SetEnv("XDG_CACHE_HOME", g_savedCache);
         g_home.reset();
-        Clock::SetNowForTesting(nullptr);
-        Clock::SetTicksForTesting(nullptr);
-        Folders::SetResourcesFolderForTesting(QString());
     }
 };
 } // namespace

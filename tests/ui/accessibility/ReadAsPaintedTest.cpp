@@ -5,6 +5,7 @@
 
 #include "AccessFixture.h"
 
+#include "Context.h"
 #include "charts/cAxis.h"
 #include "graphs/SEStatsGraph.h"
 #include "runtime/Date.h"
@@ -54,7 +55,9 @@ public:
 
 TEST_F(ReadAsPainted, TheRankGraphReadsRanksAsItsAxisShowsThem) {
     // The seeded checks (ranks 4 and 5) lie within the graph's period.
-    Clock::SetNowForTesting([] { return QDateTime(QDate(2012, 1, 3), QTime(12, 0), Qt::LocalTime); });
+    qvtest::Context context;
+    context.Change(
+        [&](AppContext& c) { c.now = [] { return QDateTime(QDate(2012, 1, 3), QTime(12, 0), Qt::LocalTime); }; });
     WNDMain* w = OpenSeeded();
     w->_ViewShowGraph_Action();
     qvtest::Pump(5);

@@ -303,12 +303,14 @@ TEST_F(RankCheckFixture, TheWindowShowsNoCountBeforeACheckAndPaintsLogLinesOnceP
 }
 
 TEST_F(RankCheckFixture, ASecondCheckRecordsLastRankAndChange) {
-    Clock::SetNowForTesting([] { return QDateTime(QDate(2026, 1, 5), QTime(10, 0, 0), Qt::LocalTime); });
+    context.Change(
+        [&](AppContext& c) { c.now = [] { return QDateTime(QDate(2026, 1, 5), QTime(10, 0, 0), Qt::LocalTime); }; });
     Run({alpha}, {QStringLiteral("engineA")});
     ASSERT_TRUE(WaitDone());
     engine.positions[QStringLiteral("engineA")][QStringLiteral("red shoes")] = 5;
     engine.positions[QStringLiteral("engineA")][QStringLiteral("blue hats")] = 21;
-    Clock::SetNowForTesting([] { return QDateTime(QDate(2026, 1, 12), QTime(10, 0, 0), Qt::LocalTime); });
+    context.Change(
+        [&](AppContext& c) { c.now = [] { return QDateTime(QDate(2026, 1, 12), QTime(10, 0, 0), Qt::LocalTime); }; });
     WNDCheckRank::Get()->CheckRankings();
     ASSERT_TRUE(WaitDone(2));
     EXPECT_EQ(Sql(QStringLiteral("SELECT k.keyword||'|'||c.rank||'|'||c.lastRank||'|'||c.change FROM checks c JOIN "

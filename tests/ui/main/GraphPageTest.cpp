@@ -5,6 +5,7 @@
 
 #include "MainFixture.h"
 
+#include "Context.h"
 #include "graphs/SEStatsGraph.h"
 #include "ui/main/MainWidgets.h"
 #include "ui/windows/DRWHistory.h"
@@ -17,6 +18,7 @@ namespace {
 
 class GraphPage : public MainFixture {
 protected:
+    qvtest::Context context;
     void SetUp() override {
         MainFixture::SetUp();
         MGlobals::GraphColors = MGlobals::DefaultGraphColors();
@@ -33,7 +35,8 @@ protected:
         s += Row(kw["blue hats"], engineA, 37, "2024-01-15 09:00:00");
         s += Row(kw["red shoes"], engineB, 9, "2024-01-15 09:00:00");
         Sql(s);
-        Clock::SetNowForTesting([] { return QDateTime(QDate(2024, 1, 16), QTime(12, 0), Qt::LocalTime); });
+        context.Change(
+            [&](AppContext& c) { c.now = [] { return QDateTime(QDate(2024, 1, 16), QTime(12, 0), Qt::LocalTime); }; });
         w = Open();
         Select(w, alpha);
         w->GetRidOfAnyTipsWindows();

@@ -2,7 +2,7 @@
 // A MegaListbox shown off-screen at a fixed size, with the list's own handling
 // of clicks, keys and paints reachable from the tests.
 
-#include "runtime/Date.h"
+#include "Context.h"
 #include "widgets/lists/MegaListbox.h"
 
 #include <QApplication>
@@ -58,8 +58,5 @@ inline void AddRows(MegaListbox& list, const QStringList& rows) {
 // The list's ticks, moved by the test.
 struct FakeTicks {
     qint64 now = 1000;
-    FakeTicks() {
-        Clock::SetTicksForTesting([this] { return now; });
-    }
-    ~FakeTicks() { Clock::SetTicksForTesting(nullptr); }
+    qvtest::Context clock{[this](AppContext& c) { c.ticks = [this] { return now; }; }};
 };
