@@ -178,7 +178,8 @@ Spent CliRun(const QString& file, const QStringList& statements, int times) {
     p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(-1);
-    return {t.nsecsElapsed() / 1e9, ChildrenCpuSeconds() - cpu};
+    const Spent spent{t.nsecsElapsed() / 1e9, ChildrenCpuSeconds() - cpu};
+    return bench::CliRefused(p) ? Spent{-1, -1} : spent;
 }
 
 // The CLI's wall and CPU time per run of the statements, in microseconds
@@ -194,6 +195,9 @@ Spent CliMicros(const QString& file, const QStringList& statements) {
     for (;;) {
         const Spent with = CliRun(file, statements, times);
         const Spent without = CliRun(file, trivial, times);
+        if (with.wall < 0 || without.wall < 0) {
+            return {-1, -1};
+        }
         spent = {with.wall - without.wall, with.cpu - without.cpu};
         if (spent.wall > 0.2 || times >= 1 << 12) {
             break;

@@ -292,9 +292,7 @@ Spent CliRun(const QString& file, const QString& script, int times, bool write) 
     p.closeWriteChannel();
     p.waitForFinished(-1);
     const Spent spent{t.nsecsElapsed() / 1e9, ChildrenCpuSeconds() - cpu};
-    // A statement the CLI refused is no anchor: its figure is left out.
-    if (const QByteArray refused = p.readAllStandardError(); !refused.isEmpty() || p.exitCode() != 0) {
-        std::fprintf(stderr, "sqlite3: %s\n", refused.left(400).constData());
+    if (bench::CliRefused(p)) {
         return {-1, -1};
     }
     return spent;

@@ -103,7 +103,8 @@ double CliMs(const QString& file, const QStringList& statements) {
         p.write(s.toUtf8());
         p.closeWriteChannel();
         p.waitForFinished(-1);
-        return double(t.nsecsElapsed()) / 1e6;
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        return bench::CliRefused(p) ? -1.0 : ms;
     };
     QString script;
     QString trivial;
@@ -111,7 +112,12 @@ double CliMs(const QString& file, const QStringList& statements) {
         script += bench::ForCli(statement) + QStringLiteral(";\n");
         trivial += QStringLiteral("SELECT 1;\n");
     }
-    return statements.isEmpty() ? -1 : once(script) - once(trivial);
+    if (statements.isEmpty()) {
+        return -1;
+    }
+    const double with = once(script);
+    const double without = once(trivial);
+    return with < 0 || without < 0 ? -1 : with - without;
 }
 
 // The statements SQLite runs on every connection the process opens (the

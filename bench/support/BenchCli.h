@@ -3,8 +3,10 @@
 // tool itself, and the clocks their figures read (wall, the thread's own
 // processor time, and the processor time of the children that ended).
 
+#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <cstdio>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -22,6 +24,17 @@ inline QString SqliteCli() {
 // comparisons cheaper than the program's.
 inline QString ForCli(QString statement) {
     return statement.replace(QStringLiteral(" COLLATE reading"), QStringLiteral(" COLLATE NOCASE"));
+}
+
+// True (and the CLI's words printed) when the finished CLI refused a
+// statement: such a run is no anchor, and its figure is left out.
+inline bool CliRefused(QProcess& cli) {
+    const QByteArray refused = cli.readAllStandardError();
+    if (refused.isEmpty() && cli.exitCode() == 0) {
+        return false;
+    }
+    std::fprintf(stderr, "sqlite3: %s\n", refused.left(400).constData());
+    return true;
 }
 
 // Wall and processor seconds (user and system) of a run or a measurement.

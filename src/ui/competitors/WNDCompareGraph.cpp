@@ -181,18 +181,41 @@ public:
         const QCollator& collator = ReadingOrder::Collator();
         std::vector<QCollatorSortKey> keys;
         keys.reserve(now_.ids.size() - from);
+        // Where each row's key was kept (rows of earlier_ after those of now_).
+        std::vector<size_t> keptAt;
+        keptAt.reserve(now_.ids.size() - from);
         for (size_t row = from; row < now_.ids.size(); ++row) {
             const std::string_view text = now_.Utf8(row);
-            const QCollatorSortKey* kept = now_.KeyOf(now_.ids[row], text);
-            if (!kept) {
-                kept = earlier_.KeyOf(now_.ids[row], text);
+            size_t at = now_.RowOf(now_.ids[row], text);
+            if (at != kNone) {
+                keys.push_back(now_.keys[at]);
+            } else if (at = earlier_.RowOf(now_.ids[row], text); at != kNone) {
+                keys.push_back(earlier_.keys[at]);
+                at += now_.ids.size();
+            } else {
+                keys.push_back(collator.sortKey(QString::fromUtf8(text.data(), qsizetype(text.size()))));
             }
-            keys.push_back(kept ? *kept : collator.sortKey(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+            keptAt.push_back(at);
         }
+        auto less = [&keys, from](size_t a, size_t b) { return keys[a - from].compare(keys[b - from]) < 0; };
         std::vector<size_t> order(now_.ids.size() - from);
         std::iota(order.begin(), order.end(), from);
-        std::stable_sort(order.begin(), order.end(),
-                         [&keys, from](size_t a, size_t b) { return keys[a - from].compare(keys[b - from]) < 0; });
+        // Every key kept (the website ticked again): the rows in the order
+        // their keys were kept in are most likely in order already. They are
+        // taken so when each follows the one before as the stable sort would
+        // put it (by key, equal keys in the order read); else they are sorted.
+        const bool allKept = std::find(keptAt.begin(), keptAt.end(), kNone) == keptAt.end();
+        if (allKept) {
+            std::sort(order.begin(), order.end(),
+                      [&keptAt, from](size_t a, size_t b) { return keptAt[a - from] < keptAt[b - from]; });
+        }
+        const bool inOrder = allKept && std::adjacent_find(order.begin(), order.end(), [&less](size_t a, size_t b) {
+                                            return less(b, a) || (!less(a, b) && b < a);
+                                        }) == order.end();
+        if (!inOrder) {
+            std::iota(order.begin(), order.end(), from);
+            std::stable_sort(order.begin(), order.end(), less);
+        }
         const size_t base = from == 0 ? 0 : now_.ends[from - 1];
         std::string texts;
         texts.reserve(now_.texts.size() - base);
@@ -233,6 +256,7 @@ public:
     }
 
 private:
+    static constexpr size_t kNone = std::numeric_limits<size_t>::max();
     struct Store {
         std::string texts;
         std::vector<size_t> ends;
@@ -246,10 +270,10 @@ private:
             const size_t start = row == 0 ? 0 : ends[row - 1];
             return std::string_view(texts.data() + start, ends[row] - start);
         }
-        // The key of the keyword's row when its text is `text`.
-        const QCollatorSortKey* KeyOf(qint64 id, std::string_view text) const {
+        // The keyword's sorted row when its text is `text`, else kNone.
+        size_t RowOf(qint64 id, std::string_view text) const {
             const auto found = rowOf.find(id);
-            return found != rowOf.end() && Utf8(found->second) == text ? &keys[found->second] : nullptr;
+            return found != rowOf.end() && Utf8(found->second) == text ? found->second : kNone;
         }
     };
     Store now_;
