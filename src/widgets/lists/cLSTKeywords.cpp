@@ -393,7 +393,7 @@ void cLSTKeywords::FillSlice(qint64 budgetMs) {
         NextFillSlice();
         return;
     }
-    // Every row in one go: the list's own sort then finds them in order.
+    // Every row in one go; the list's own sort orders them when the fill did not.
     const std::unique_ptr<Fill> done = std::move(fill_);
     rows_->own = done->rows.own;
     const bool inOrder = !(done->order.empty() || done->width < count || done->sign != sign);
