@@ -1,10 +1,10 @@
 #pragma once
 // What the program takes from the machine and the network around it, in one
 // value: the clock, the resources folder, the addresses of the maker's host
-// and of the traffic service, and the certificate authorities trusted beside
-// the system's. The application makes its context once at its start
+// and of the traffic service, the certificate authorities trusted beside the
+// system's, and the keyring. The application makes its context once at its start
 // (app/main.cpp) and uses it for its whole run; a test makes one with its own
-// values (a fixed clock, a local server, a throwaway authority) and uses it
+// values (a fixed clock, a local server, a throwaway authority, a keyring) and uses it
 // while it runs. An empty member stands for the program's own value, which
 // the code that reads the member knows; with no context in use, every member
 // is empty.
@@ -19,6 +19,10 @@
 #include <QString>
 #include <functional>
 #include <memory>
+
+namespace CredentialStore {
+class Backend;
+}
 
 struct AppContext {
     // The present moment; empty: the system clock.
@@ -37,6 +41,12 @@ struct AppContext {
     // as PEM text (one certificate after another); verification itself always
     // stays on.
     QByteArray trustedAuthorities;
+    // The keyring behind the credential store; empty: the desktop's Secret
+    // Service (through QtKeychain).
+    std::shared_ptr<CredentialStore::Backend> keyring;
+    // How long the credential store waits for the keyring's answer, in
+    // milliseconds; 0: its own 30 s.
+    int keyringWaitMs = 0;
 
     // The context in use, or an empty one.
     static const AppContext& Current();

@@ -1,5 +1,6 @@
 #include "runtime/CredentialStore.h"
 
+#include "runtime/AppContext.h"
 #include "runtime/AppRegistry.h"
 #include "runtime/Folders.h"
 #include "runtime/LateLibrary.h"
@@ -103,7 +104,9 @@ struct State {
     QHash<QString, std::optional<QByteArray>> cache;
     bool available = true;
     QString reason;
-    int waitLimitMs = kDefaultWaitLimitMs;
+    // The application context's keyring the store's thread was handed last
+    // (nullptr: the default one).
+    const Backend* following = nullptr;
 };
 
 State& S() {
@@ -131,15 +134,15 @@ Shared& W() {
 }
 
 // The backend; touched only on the store's thread.
-std::unique_ptr<Backend>& BackendSlot() {
-    static std::unique_ptr<Backend> backend;
+std::shared_ptr<Backend>& BackendSlot() {
+    static std::shared_ptr<Backend> backend;
     return backend;
 }
 
 Backend& TheBackend() {
-    std::unique_ptr<Backend>& backend = BackendSlot();
+    std::shared_ptr<Backend>& backend = BackendSlot();
     if (!backend) {
-        backend = std::make_unique<ModuleBackend>();
+        backend = std::make_shared<ModuleBackend>();
     }
     return *backend;
 }
@@ -296,11 +299,51 @@ void PumpOnWorker() {
     }
 }
 
+// How long a read or Flush() waits for the service before the store counts it
+// unavailable.
+int WaitLimitMs() {
+    const int ms = AppContext::Current().keyringWaitMs;
+    return ms > 0 ? ms : kDefaultWaitLimitMs;
+}
+
 QString NoAnswerText() {
-    return kNoAnswer().arg(QString::number(S().waitLimitMs / 1000.0, 'g', 3));
+    return kNoAnswer().arg(QString::number(WaitLimitMs() / 1000.0, 'g', 3));
+}
+
+// Forgets the cache, the pending jobs and the unavailable state.
+void Forget() {
+    State& s = S();
+    {
+        Shared& w = W();
+        std::lock_guard<std::mutex> lock(w.mutex);
+        ++w.generation;
+        w.queue.clear();
+        w.running = false;
+        w.failed = false;
+        w.failure.clear();
+    }
+    s.cache.clear();
+    s.available = true;
+    s.reason.clear();
+}
+
+// The store works with the application context's keyring. When the context
+// names another one (a test put its own), the store's thread takes it in
+// place of the old one, which ends there, where its jobs live, and nothing
+// known of the old one counts any more.
+void FollowContext() {
+    const std::shared_ptr<Backend>& wanted = AppContext::Current().keyring;
+    if (wanted.get() == S().following) {
+        return;
+    }
+    S().following = wanted.get();
+    auto handover = std::make_shared<std::shared_ptr<Backend>>(wanted);
+    Worker().RunAndWait([handover] { BackendSlot() = std::move(*handover); });
+    Forget();
 }
 
 void Enqueue(PendingJob job) {
+    FollowContext();
     ApplyFailure();
     State& s = S();
     if (!s.available) {
@@ -318,6 +361,7 @@ void Enqueue(PendingJob job) {
 } // namespace
 
 Status Read(const QString& key, QByteArray* value) {
+    FollowContext();
     State& s = S();
     auto it = s.cache.constFind(key);
     if (it != s.cache.constEnd()) {
@@ -356,7 +400,7 @@ Status Read(const QString& key, QByteArray* value) {
     {
         Shared& w = W();
         std::unique_lock<std::mutex> lock(w.mutex);
-        if (w.changed.wait_for(lock, std::chrono::milliseconds(s.waitLimitMs), [&] { return answer->done; })) {
+        if (w.changed.wait_for(lock, std::chrono::milliseconds(WaitLimitMs()), [&] { return answer->done; })) {
             result = answer->result;
         } else {
             result = {Result::Unavailable, {}, NoAnswerText()};
@@ -380,6 +424,7 @@ Status Read(const QString& key, QByteArray* value) {
 }
 
 void Write(const QString& key, const QByteArray& value) {
+    FollowContext();
     if (value.isEmpty()) {
         Remove(key);
         return;
@@ -395,6 +440,7 @@ void Write(const QString& key, const QByteArray& value) {
 }
 
 void Remove(const QString& key) {
+    FollowContext();
     const auto known = S().cache.constFind(key);
     if (known != S().cache.cend() && !known.value()) {
         return;
@@ -414,7 +460,8 @@ bool WaitForQueue(int limitMs) {
 } // namespace
 
 void Flush() {
-    const bool answered = WaitForQueue(S().waitLimitMs);
+    FollowContext();
+    const bool answered = WaitForQueue(WaitLimitMs());
     ApplyFailure();
     if (!answered) {
         // The jobs may not have reached the service: whoever relies on them
@@ -424,16 +471,19 @@ void Flush() {
 }
 
 bool Flush(int limitMs) {
-    const bool answered = WaitForQueue(std::min(limitMs, S().waitLimitMs));
+    FollowContext();
+    const bool answered = WaitForQueue(std::min(limitMs, WaitLimitMs()));
     ApplyFailure();
     return answered && S().available;
 }
 
 bool Available() {
+    FollowContext();
     return S().available;
 }
 
 QString UnavailableReason() {
+    FollowContext();
     return S().reason;
 }
 
@@ -445,31 +495,9 @@ void SetServiceName(const QString& name) {
     S().service = name;
 }
 
-void SetBackendForTesting(std::unique_ptr<Backend> backend) {
-    // The old backend ends on the store's thread, where its jobs live.
-    auto handover = std::make_shared<std::unique_ptr<Backend>>(std::move(backend));
-    Worker().RunAndWait([handover] { BackendSlot() = std::move(*handover); });
-    ResetForTesting();
-}
-
 void ResetForTesting() {
-    State& s = S();
-    {
-        Shared& w = W();
-        std::lock_guard<std::mutex> lock(w.mutex);
-        ++w.generation;
-        w.queue.clear();
-        w.running = false;
-        w.failed = false;
-        w.failure.clear();
-    }
-    s.cache.clear();
-    s.available = true;
-    s.reason.clear();
-}
-
-void SetWaitLimitForTesting(int ms) {
-    S().waitLimitMs = ms > 0 ? ms : kDefaultWaitLimitMs;
+    FollowContext();
+    Forget();
 }
 
 } // namespace CredentialStore

@@ -18,8 +18,9 @@
 // own event loop. A caller that waits (a first read, Flush) blocks on a
 // condition, in the main context and in a cooperative thread alike: it never
 // runs an event loop and never gives up its turn, so no other cooperative
-// thread, timer or event runs while it waits. The wait is bounded (30 s; the
-// start and the end of the program wait half a second at most, see Flush(int)).
+// thread, timer or event runs while it waits. The wait is bounded (30 s unless
+// the application context says otherwise; the start and the end of the
+// program wait half a second at most, see Flush(int)).
 // When the Secret Service cannot be reached (no D-Bus session, no keyring, a
 // locked keyring the user would not open, an error from the service, no answer
 // within the limit), the store keeps the secrets of this session in memory
@@ -74,8 +75,11 @@ struct Result {
     int serviceCode = 0; // for Unavailable: the service's error number
 };
 
-// The service behind the store. The default talks to QtKeychain; tests may put
-// one of their own in its place. Its calls are made on the store's own thread;
+// The service behind the store. The default talks to QtKeychain; a test puts
+// one of its own in the application context (runtime/AppContext.h), and the
+// store follows the context's keyring: when it changes, the old one ends on
+// the store's thread and the store forgets its cache, its pending jobs and
+// the unavailable state. Its calls are made on the store's own thread;
 // each answers exactly once through done, on that thread, at once or later
 // from its event loop.
 class Backend {
@@ -87,13 +91,7 @@ public:
     virtual void Remove(const QString& service, const QString& key, std::function<void(Result)> done) = 0;
 };
 
-// Replaces the backend (nullptr: QtKeychain again) and forgets the cache, the
-// pending jobs and the unavailable state.
-void SetBackendForTesting(std::unique_ptr<Backend> backend);
 // Forgets the cache and the unavailable state (the next read asks the service).
 void ResetForTesting();
-// How long a read or Flush() waits for the service before the store counts it
-// unavailable, in milliseconds (0: the default of 30 s).
-void SetWaitLimitForTesting(int ms);
 
 } // namespace CredentialStore

@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 
+#include "Context.h"
 #include "app/App.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
@@ -119,12 +120,15 @@ qint64 StartAndQuit() {
 
 class KeyringStartQuit : public ::testing::Test {
 protected:
-    void SetUp() override { CredentialStore::SetWaitLimitForTesting(kKeyringWaitMs); }
+    void SetUp() override {
+        context.Change([](AppContext& c) { c.keyringWaitMs = kKeyringWaitMs; });
+    }
     void TearDown() override {
-        CredentialStore::SetWaitLimitForTesting(0);
-        CredentialStore::SetBackendForTesting(nullptr);
+        context.Reset();
+        CredentialStore::ResetForTesting();
         Preferences::ResetForTesting();
     }
+    qvtest::Context context;
 };
 
 } // namespace
@@ -132,10 +136,10 @@ protected:
 TEST_F(KeyringStartQuit, ASilentKeyringHoldsNeitherStartNorQuitAndThePasswordMovesLater) {
     // A database made beforehand: the start measured is the keyring's.
     QHash<QString, QByteArray> stored;
-    CredentialStore::SetBackendForTesting(std::make_unique<AnsweringKeyring>(&stored));
+    context.Change([&](AppContext& c) { c.keyring = std::make_unique<AnsweringKeyring>(&stored); });
     StartAndQuit();
 
-    CredentialStore::SetBackendForTesting(std::make_unique<NeverAnsweringKeyring>());
+    context.Change([&](AppContext& c) { c.keyring = std::make_unique<NeverAnsweringKeyring>(); });
     WriteOldPreferences();
     Dialogs::ClearMessageLog();
     EXPECT_LT(StartAndQuit(), kKeyringWaitMs / 2);
@@ -144,7 +148,7 @@ TEST_F(KeyringStartQuit, ASilentKeyringHoldsNeitherStartNorQuitAndThePasswordMov
 
     // A later start with a keyring that answers moves it, and only then does
     // it leave the file.
-    CredentialStore::SetBackendForTesting(std::make_unique<AnsweringKeyring>(&stored));
+    context.Change([&](AppContext& c) { c.keyring = std::make_unique<AnsweringKeyring>(&stored); });
     StartAndQuit();
     EXPECT_EQ(stored.value(QStringLiteral("ga_idp")), kOldPassword);
     EXPECT_FALSE(PreferencesText().contains(kOldPassword.toBase64()));
@@ -156,7 +160,7 @@ TEST_F(KeyringStartQuit, ASilentKeyringHoldsNeitherStartNorQuitAndThePasswordMov
 // bus is connected already).
 TEST_F(KeyringStartQuit, ASilentSessionBusHoldsNeitherStartNorQuit) {
     if (qEnvironmentVariableIsSet("QV_CHILD_SILENT_BUS")) {
-        CredentialStore::SetBackendForTesting(nullptr);
+        CredentialStore::ResetForTesting();
         StartAndQuit();
         WriteOldPreferences();
         const qint64 longest = StartAndQuit();

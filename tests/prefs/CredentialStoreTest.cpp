@@ -157,7 +157,7 @@ TEST_F(PrefsTest, AFirstReadLetsNothingElseRunWhileItWaits) {
         auto backend = std::make_unique<FakeBackend>(&stored, true);
         backend->delayMs = 300;
         FakeBackend* fake = backend.get();
-        CredentialStore::SetBackendForTesting(std::move(backend));
+        context.Change([&](AppContext& own) { own.keyring = std::move(backend); });
 
         int ticks = 0;
         bool stop = false;
@@ -233,16 +233,16 @@ TEST_F(PrefsTest, AServiceThatDoesNotAnswerIsUnavailableAtTheLimit) {
         QHash<QString, QByteArray> stored{{QStringLiteral("k"), "secret"}};
         FakeBackend* late = nullptr;
         if (c.silent) {
-            CredentialStore::SetBackendForTesting(std::make_unique<SilentBackend>());
+            context.Change([&](AppContext& own) { own.keyring = std::make_unique<SilentBackend>(); });
         } else {
             // Its answer comes only once the store has given up, whatever the
             // machine's load.
             auto backend = std::make_unique<FakeBackend>(&stored, true);
             backend->delayMs = -1;
             late = backend.get();
-            CredentialStore::SetBackendForTesting(std::move(backend));
+            context.Change([&](AppContext& own) { own.keyring = std::move(backend); });
         }
-        CredentialStore::SetWaitLimitForTesting(400);
+        context.Change([&](AppContext& own) { own.keyringWaitMs = 400; });
         QStringList told;
         AppRegistry::Get().credentialsUnavailable = [&](const QString& d) { told << d; };
 
@@ -279,7 +279,7 @@ TEST_F(PrefsTest, AServiceThatDoesNotAnswerIsUnavailableAtTheLimit) {
             EXPECT_EQ(v, "new");
         }
         AppRegistry::Get().credentialsUnavailable = nullptr;
-        CredentialStore::SetWaitLimitForTesting(0);
+        context.Change([&](AppContext& own) { own.keyringWaitMs = 0; });
     }
 }
 
@@ -287,7 +287,7 @@ TEST_F(PrefsTest, WritesAreQueuedInOrderAndAnsweredFromMemory) {
     QHash<QString, QByteArray> stored;
     auto backend = std::make_unique<FakeBackend>(&stored, true);
     FakeBackend* fake = backend.get();
-    CredentialStore::SetBackendForTesting(std::move(backend));
+    context.Change([&](AppContext& own) { own.keyring = std::move(backend); });
     CredentialStore::Write(QStringLiteral("a"), "1");
     CredentialStore::Write(QStringLiteral("a"), "2");
     CredentialStore::Remove(QStringLiteral("b"));
@@ -310,7 +310,7 @@ TEST_F(PrefsTest, WritesAreQueuedInOrderAndAnsweredFromMemory) {
 
 TEST_F(PrefsTest, UnreachableServiceKeepsSecretsForSessionAndTellsOnce) {
     QHash<QString, QByteArray> stored;
-    CredentialStore::SetBackendForTesting(std::make_unique<FakeBackend>(&stored, false));
+    context.Change([&](AppContext& own) { own.keyring = std::make_unique<FakeBackend>(&stored, false); });
     int told = 0;
     QString detail;
     AppRegistry::Get().credentialsUnavailable = [&](const QString& d) {
@@ -343,7 +343,8 @@ TEST_F(PrefsTest, NoSecretServiceMeansUnavailableWithinTheLimit) {
     const QByteArray mode = qgetenv("QV_CHILD_NO_DBUS");
     if (!mode.isEmpty()) {
         if (qEnvironmentVariableIsSet("QV_CHILD_WAIT_LIMIT_MS")) {
-            CredentialStore::SetWaitLimitForTesting(qEnvironmentVariableIntValue("QV_CHILD_WAIT_LIMIT_MS"));
+            context.Change(
+                [&](AppContext& own) { own.keyringWaitMs = qEnvironmentVariableIntValue("QV_CHILD_WAIT_LIMIT_MS"); });
         }
         QElapsedTimer clock;
         clock.start();
@@ -434,7 +435,7 @@ TEST_F(PrefsTest, AnOldPasswordStaysInTheFileUntilTheStoreHoldsIt) {
     QHash<QString, QByteArray> stored;
     // No Secret Service: the session reads the password, the file keeps it,
     // also through a save.
-    CredentialStore::SetBackendForTesting(std::make_unique<FakeBackend>(&stored, false));
+    context.Change([&](AppContext& own) { own.keyring = std::make_unique<FakeBackend>(&stored, false); });
     AppRegistry::Get().credentialsUnavailable = [](const QString&) {};
     Preferences::Load();
     EXPECT_EQ(Preferences::BinaryValue(QStringLiteral("ga_idp"), {}), password);
@@ -446,7 +447,7 @@ TEST_F(PrefsTest, AnOldPasswordStaysInTheFileUntilTheStoreHoldsIt) {
 
     // The next start has one: the password moves, and only then leaves the file.
     Preferences::ResetForTesting();
-    CredentialStore::SetBackendForTesting(std::make_unique<FakeBackend>(&stored, true));
+    context.Change([&](AppContext& own) { own.keyring = std::make_unique<FakeBackend>(&stored, true); });
     Preferences::Load();
     EXPECT_EQ(stored.value(QStringLiteral("ga_idp")), password);
     EXPECT_FALSE(fileText().contains(password.toBase64()));

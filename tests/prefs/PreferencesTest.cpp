@@ -463,7 +463,7 @@ class NoService : public CredentialStore::Backend {
 } // namespace
 
 TEST_F(PrefsTest, WithoutSecretServicePasswordLastsForTheSessionAndUserIsTold) {
-    CredentialStore::SetBackendForTesting(std::make_unique<NoService>());
+    context.Change([&](AppContext& c) { c.keyring = std::make_unique<NoService>(); });
     prefstest::ShowIfFailed(Preferences::Load());
     Preferences::SetBinaryValue(QStringLiteral("ga_idp"), "session-only-pw");
     prefstest::ShowIfFailed(Preferences::Save());

@@ -3,6 +3,7 @@
 // under a service name of the test's own, so tests never see each other's
 // (or the user's) keyring entries.
 
+#include "Context.h"
 #include "prefs/Preferences.h"
 #include "runtime/CredentialStore.h"
 #include "runtime/Dialogs.h"
@@ -24,8 +25,7 @@ inline void ShowIfFailed(const Result<void>& answer) {
 
 inline void FreshStores() {
     Preferences::ResetForTesting();
-    CredentialStore::SetBackendForTesting(nullptr);
-    CredentialStore::SetWaitLimitForTesting(0);
+    CredentialStore::ResetForTesting();
     CredentialStore::SetServiceName(QStringLiteral("quorvane-test-") +
                                     QUuid::createUuid().toString(QUuid::WithoutBraces));
 }
@@ -43,8 +43,11 @@ protected:
     void SetUp() override { FreshStores(); }
     void TearDown() override {
         CredentialStore::Flush();
+        context.Reset();
         FreshStores();
     }
+    // A keyring of the test's own, and how long the store waits for it.
+    qvtest::Context context;
 };
 
 } // namespace prefstest

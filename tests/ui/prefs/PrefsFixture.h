@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         MainFixture::SetUp();
         // Secrets under a service name of this test's own, nothing cached.
-        CredentialStore::SetBackendForTesting(nullptr);
+        CredentialStore::ResetForTesting();
         CredentialStore::SetServiceName(QStringLiteral("quorvane-test-") +
                                         QUuid::createUuid().toString(QUuid::WithoutBraces));
         MGlobals::GraphColors.clear();
@@ -28,7 +28,7 @@ protected:
         Dialogs::SetModalResponder(nullptr);
         MainFixture::TearDown();
         CredentialStore::Flush();
-        CredentialStore::SetBackendForTesting(nullptr);
+        CredentialStore::ResetForTesting();
         MGlobals::GraphColors.clear();
     }
 

@@ -19,7 +19,7 @@ namespace publishtest {
 inline void FreshStores() {
     Preferences::ResetForTesting();
     Preferences::TestSetup();
-    CredentialStore::SetBackendForTesting(nullptr);
+    CredentialStore::ResetForTesting();
     CredentialStore::SetServiceName(QStringLiteral("quorvane-test-") +
                                     QUuid::createUuid().toString(QUuid::WithoutBraces));
 }

@@ -1,3 +1,4 @@
+#include "Context.h"
 #include "FtpTestSupport.h"
 #include "PublishTestSupport.h"
 #include "TestSupport.h"
@@ -481,7 +482,7 @@ private:
 // The real QtKeychain path runs in a child process on the private session.
 TEST_F(PublishTest, NoLoginKeyringIsToldOnceInPlainWords) {
     if (qEnvironmentVariableIsSet("QV_CHILD_KEYRING_WITHOUT_LOGIN")) {
-        CredentialStore::SetWaitLimitForTesting(8000);
+        const qvtest::Context keyring([](AppContext& c) { c.keyringWaitMs = 8000; });
         QStringList shown;
         Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
             shown << r.message + QStringLiteral(" | ") + r.explanation;
