@@ -130,10 +130,10 @@ public:
     static constexpr int kFirstScreenMs = 30;
     static constexpr int kSliceMs = 8;
     static constexpr int kSliceRows = 2048;
-    // Tests: the first screen's budget instead of kFirstScreenMs (0: the
-    // rebuild returns before it takes any row, as on a machine that holds
-    // the thread up that long).
-    void SetFirstScreenMsForTesting(int ms) { firstScreenMs_ = ms; }
+    // The first screen's budget, kFirstScreenMs unless set (0: the rebuild
+    // returns before it takes any row, as on a machine that holds the thread
+    // up that long).
+    void SetFirstScreenMs(int ms) { firstScreenMs_ = ms; }
 
 private:
     RankDB* Database() const;

@@ -115,7 +115,7 @@ TEST_F(ResultsFillTest, EveryRowComesHoweverLittleOfTheFirstScreenWasRead) {
     const qsizetype expected = 2 * qsizetype(kManyKeywords) + 6 + 3; // records and three group rows
     for (const int budget : {0, 1, ResultsPane::kFirstScreenMs}) {
         SCOPED_TRACE(budget);
-        pane->SetFirstScreenMsForTesting(budget);
+        pane->SetFirstScreenMs(budget);
         pane->ShowResults();
         ASSERT_TRUE(qvtest::WaitUntil([this] { return !pane->Filling(); })) << table->ListCount();
         EXPECT_EQ(table->ListCount(), expected);
@@ -127,7 +127,7 @@ TEST_F(ResultsFillTest, EveryRowComesHoweverLittleOfTheFirstScreenWasRead) {
 // the rest follows in slices.
 TEST_F(ResultsFillTest, TheRebuildReturnsOnceAScreenfulIsIn) {
     Press("Search");
-    pane->SetFirstScreenMsForTesting(qvtest::kHangMs);
+    pane->SetFirstScreenMs(qvtest::kHangMs);
     pane->ShowResults();
     EXPECT_TRUE(pane->Filling()) << "the rebuild read every row before it returned";
     EXPECT_GT(table->ListCount(), table->VisibleRowCount());
