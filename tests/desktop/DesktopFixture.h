@@ -11,6 +11,7 @@
 #include "TextFit.h"
 #include "X11Probe.h"
 
+#include "prefs/Preferences.h"
 #include "ui/publish/WNDFTPUpload.h"
 
 #include <QApplication>
@@ -79,6 +80,17 @@ protected:
                  QStringLiteral("2026-12-01 10:00:00")});
         }
         db()->CommitDB();
+    }
+
+    // A check that asks the engine on 127.0.0.1 without pauses, at most 20
+    // results on at most two pages.
+    static void QuickChecks() {
+        for (const char* key : {"Connection_Delay", "URL_Connection_Delay", "URL_Min_Connection_Delay",
+                                "Random_Seconds_Connection_Delay"}) {
+            Preferences::SetIntegerValue(QString::fromLatin1(key), 0);
+        }
+        Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 20);
+        Preferences::SetIntegerValue(QStringLiteral("Query_Times"), 2);
     }
 
     // Waits for the window manager to frame the window, then checks that the

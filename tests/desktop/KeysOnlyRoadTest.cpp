@@ -23,6 +23,7 @@
 
 #include "../check/FakeEngine.h"
 #include "DesktopFixture.h"
+#include "XKeys.h"
 
 #include "ui/check/WNDCheckRank.h"
 #include "ui/main/MainWidgets.h"
@@ -51,12 +52,7 @@ protected:
         // The screen reader's view of the windows, as the program installs it.
         Accessibility::Install();
         Desktop::SetUp();
-        for (const char* key : {"Connection_Delay", "URL_Connection_Delay", "URL_Min_Connection_Delay",
-                                "Random_Seconds_Connection_Delay"}) {
-            Preferences::SetIntegerValue(QString::fromLatin1(key), 0);
-        }
-        Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 20);
-        Preferences::SetIntegerValue(QStringLiteral("Query_Times"), 2);
+        QuickChecks();
         // Beside the fixture's engines (never ticked), the one that answers.
         ASSERT_TRUE(db()->SQLExecute(
             QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
@@ -67,35 +63,14 @@ protected:
                                                    {QStringLiteral("grey gloves"), 8}};
     }
 
-    // Keys as the user presses them (xdotool's names), or text as typed.
-    static void Key(const char* keys) {
-        ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xdotool")),
-                                     {QStringLiteral("key"), QString::fromLatin1(keys)}),
-                  0);
-    }
-    static void Type(const QString& text) {
-        ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xdotool")),
-                                     {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}),
-                  0);
-    }
+    static void Key(const char* keys) { xkeys::Press(keys); }
+    static void Type(const QString& text) { xkeys::Type(text); }
+    static bool TabTo(QWidget* control) { return xkeys::TabTo(control); }
 
     // The window has the keyboard, from the X server's view and Qt's.
     bool HasKeyboard(QWidget* w) {
         return X11Probe::WaitUntil(
             [&] { return probe.ActiveWindow() == X11Probe::Id(w) && QApplication::activeWindow() == w; });
-    }
-
-    // Tab until the control has the keyboard; each press waits for the
-    // focus to move.
-    static bool TabTo(QWidget* control, int limit = 60) {
-        for (int i = 0; i < limit && !control->hasFocus(); ++i) {
-            QWidget* before = QApplication::focusWidget();
-            Key("Tab");
-            if (!qvtest::WaitUntil([&] { return QApplication::focusWidget() != before; })) {
-                return false;
-            }
-        }
-        return control->hasFocus();
     }
 
     // A menu of the bar opened by its access key, then Down to the item and

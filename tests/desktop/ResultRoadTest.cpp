@@ -48,12 +48,7 @@ class ResultRoad : public Desktop {
 protected:
     void SetUp() override {
         Desktop::SetUp();
-        for (const char* key : {"Connection_Delay", "URL_Connection_Delay", "URL_Min_Connection_Delay",
-                                "Random_Seconds_Connection_Delay"}) {
-            Preferences::SetIntegerValue(QString::fromLatin1(key), 0);
-        }
-        Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 20);
-        Preferences::SetIntegerValue(QStringLiteral("Query_Times"), 2);
+        QuickChecks();
         ASSERT_TRUE(
             db()->SQLExecute(QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
                              {QStringLiteral("Fake Engine 01"), engine.Template(QStringLiteral("one")),

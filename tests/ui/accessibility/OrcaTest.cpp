@@ -6,6 +6,7 @@
 // on the private desktop and accessibility bus of ctest
 // ui_accessibility_orca.
 
+#include "../../desktop/XKeys.h"
 #include "AccessFixture.h"
 #include "TestSupport.h"
 
@@ -161,26 +162,8 @@ protected:
         ASSERT_TRUE(started.isEmpty()) << started.toStdString();
     }
 
-    // A key as the user presses it, through the X server into the window
-    // that has the keyboard (xdotool's key names).
-    static void Key(const char* keys) {
-        ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xdotool")),
-                                     {QStringLiteral("key"), QString::fromLatin1(keys)}),
-                  0);
-    }
-
-    // Tab until the control has the keyboard; each press waits for the
-    // focus to move.
-    static bool TabTo(QWidget* control, int limit = 60) {
-        for (int i = 0; i < limit && !control->hasFocus(); ++i) {
-            QWidget* before = QApplication::focusWidget();
-            Key("Tab");
-            if (!qvtest::WaitUntil([&] { return QApplication::focusWidget() != before; })) {
-                return false;
-            }
-        }
-        return control->hasFocus();
-    }
+    static void Key(const char* keys) { xkeys::Press(keys); }
+    static bool TabTo(QWidget* control) { return xkeys::TabTo(control); }
 
     // Start: the seeded main window shows and takes the keyboard, and Orca
     // names it.
