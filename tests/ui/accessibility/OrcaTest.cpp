@@ -23,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -70,7 +69,6 @@ public:
         }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("SPEECHD_ADDRESS"), QStringLiteral("unix_socket:") + socket);
-        // Orca's own preferences dialog and first-run questions stay closed.
         orca_.setProcessEnvironment(env);
         orca_.setProcessChannelMode(QProcess::MergedChannels);
         orca_.setStandardOutputFile(Path(QStringLiteral("orca.out")));
@@ -130,8 +128,6 @@ public:
                }) &&
                orca_.state() != QProcess::NotRunning;
     }
-
-    QString Log() { return Read(QStringLiteral("orca.out")); }
 
 private:
     QString Path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
