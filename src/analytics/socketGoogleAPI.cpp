@@ -136,7 +136,9 @@ void socketGoogleAPI::Failed(int code) {
         Q_EMIT ProgressEnded();
         QPointer<socketGoogleAPI> self(this);
         const quint64 generation = generation_;
-        Failures::HandUp(TransportErrorText(), detail, Failures::Severity::Caution);
+        if (OnFailure) {
+            OnFailure(Failures::Failure{TransportErrorText(), detail, Failures::Severity::Caution});
+        }
         // The owner may have closed the socket or begun anew meanwhile.
         if (self && generation_ == generation) {
             CustomError(TransportErrorText() + QStringLiteral("\n\n") + detail);

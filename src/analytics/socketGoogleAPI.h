@@ -15,8 +15,9 @@
 //                    CustomError(AnalyticsStrings::kBadAuthenticationToken);
 //                    anything else → CustomError
 // A 400 answer's error text comes from its Error line. A transport error, a
-// stall of TimeOutMs and an answer larger than kMaxAnswerBytes hand the
-// service's error message up (runtime/Failures.h) and raise CustomError.
+// stall of TimeOutMs and an answer larger than kMaxAnswerBytes show the
+// socket's own message box through OnFailure, which the owner sets, and then
+// raise CustomError with the same words.
 // Cancel (from the progress window), Close, or a new exchange ends the one in
 // flight without an event; the owner learns of a Cancel through OnCancelled.
 //
@@ -31,6 +32,7 @@
 
 #include "analytics/AnalyticsFeeds.h"
 #include "common/Messenger.h"
+#include "runtime/Failures.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -88,6 +90,9 @@ public:
     std::function<void(const QString& answer)> OnKeywordsFound;
     // The user cancelled the exchange in the progress window.
     std::function<void()> OnCancelled;
+    // Shows a transport failure in a message box and returns when it is
+    // closed (the owner may close the socket meanwhile); unset, nothing shows.
+    std::function<void(const Failures::Failure& failure)> OnFailure;
 
     // The first line of the message shown for a transport error.
     static QString TransportErrorText();

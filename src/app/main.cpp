@@ -5,6 +5,7 @@
 #include "db/cDB.h"
 #include "runtime/AppContext.h"
 #include "runtime/AppRegistry.h"
+#include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
 #include "runtime/Unhandled.h"
 #include "widgets/accessibility/Accessibility.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
         cDB::SetApplicationVersion(QCoreApplication::applicationVersion());
         // A missing resource ends the program the orderly way.
         AppRegistry::Get().quit = [&app](int exitCode) { app.Quit(exitCode); };
+        AppRegistry::Get().missingResource = [](const Failures::Failure& notice) { Dialogs::ShowFailure(notice); };
         app.SetMenuBar(MenuBar1::Instance());
         app.Register();
         App::AddMenuHandlers();
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
         EndSignals endSignals([&app](int) { app.End(0); });
         code = app.Run();
         AppRegistry::Get().quit = nullptr;
+        AppRegistry::Get().missingResource = nullptr;
     }
     fonts.Finish();
     MenuBar1::Release();

@@ -11,6 +11,10 @@ QStringList& Store() {
     static QStringList reports;
     return reports;
 }
+qsizetype& Total() {
+    static qsizetype total = 0;
+    return total;
+}
 QSet<QString>& Logged() {
     static QSet<QString> logged;
     return logged;
@@ -18,6 +22,7 @@ QSet<QString>& Logged() {
 } // namespace
 
 void Report(const QString& text) {
+    ++Total();
     Store().append(text);
     if (Store().size() > 1000) {
         Store().removeFirst();
@@ -34,6 +39,18 @@ QStringList Reports() {
 
 void Clear() {
     Store().clear();
+}
+
+qsizetype Count() {
+    return Total();
+}
+
+QStringList Since(qsizetype count) {
+    const qsizetype made = Total() - count;
+    if (made <= 0) {
+        return {};
+    }
+    return Store().mid(qMax<qsizetype>(0, Store().size() - made));
 }
 
 } // namespace ChartErrors

@@ -2,9 +2,12 @@
 // Where the chart library's failures go, and its one real-to-pixel conversion.
 //
 // Chart code runs inside paint, mouse and report-rendering paths, so it never
-// shows a message box: a failure is reported here with its fixed text, written
-// to the log the first time that text is seen, and kept for tests. The chart
-// goes on drawing its other objects.
+// shows a message box itself: a failure is reported here with its fixed text,
+// written to the log the first time that text is seen, and kept. The chart goes
+// on drawing its other objects. The box the chart library shows for it comes
+// from the chart's owner: the control on screen (PlotmarkCanvas) reads the
+// reports made while it handled a paint or the pointer (Count, Since) and
+// gives them to the sink its window installed, once that handling is over.
 //
 // toPixel is the only way a real value becomes a pixel coordinate or size:
 // the fraction is dropped toward zero, NaN gives 0 and values beyond ±2^24 are
@@ -33,6 +36,11 @@ void Report(const QString& text);
 // Every report since the last Clear (repeated texts included), oldest first.
 QStringList Reports();
 void Clear();
+// How many reports were made so far (Clear does not lower it).
+qsizetype Count();
+// The reports made after the count was `count`, oldest first (of the most
+// recent thousand).
+QStringList Since(qsizetype count);
 
 } // namespace ChartErrors
 

@@ -178,12 +178,17 @@ QString GetFileSystemError(int code) {
     }
 }
 
-void DisplayError(int code, const QString& context) {
+Result<void> DisplayError(int code, const QString& context, const Failures::Sink& show) {
     const QString error = GetFileSystemError(code);
     if (error.isEmpty()) {
-        return;
+        return {};
     }
-    MGlobals::HandUpNotice(context.isEmpty() ? error : context + QStringLiteral("\r\r") + error);
+    const Failures::Failure failure =
+        MGlobals::NoticeFailure(context.isEmpty() ? error : context + QStringLiteral("\r\r") + error);
+    if (show) {
+        show(failure);
+    }
+    return failure;
 }
 
 void RevealInFinder(const QString& path) {
@@ -250,7 +255,7 @@ bool MoveToTrash(const QString& path) {
     return false;
 }
 
-QString GetApplicationTemporaryFolder(const QString& name) {
+QString GetApplicationTemporaryFolder(const QString& name, const Failures::Sink& show) {
     const QString temporary = QDir::tempPath();
     if (!FileIsOK(temporary)) {
         return QString();
@@ -270,7 +275,9 @@ QString GetApplicationTemporaryFolder(const QString& name) {
     } else {
         code = FileErrorFromErrno(errno);
     }
-    MGlobals::HandUpNotice(kCouldNotCreateTemporaryFolder().arg(GetFileSystemError(code)));
+    if (show) {
+        show(MGlobals::NoticeFailure(kCouldNotCreateTemporaryFolder().arg(GetFileSystemError(code))));
+    }
     throw NilObjectException(QStringLiteral("The temporary folder %1 could not be made.").arg(child));
 }
 

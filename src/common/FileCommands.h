@@ -8,6 +8,7 @@
 // Files are paths; an empty path stands for "no item".
 
 #include "runtime/Localization.h"
+#include "runtime/Result.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -60,8 +61,9 @@ QString Trunc(double value, int digits);
 // The text for a file error code; "" for a code without one.
 QString GetFileSystemError(int code);
 // Shows the code's text (after the context and a blank line, when there is a
-// context) in a notice; shows nothing for a code without text.
-void DisplayError(int code, const QString& context = QString());
+// context) in a notice through the caller's sink, and answers it as the
+// failure; shows nothing and answers success for a code without text.
+Result<void> DisplayError(int code, const QString& context = QString(), const Failures::Sink& show = {});
 // Shows the item in the file manager (a missing item is ignored). Asks the
 // desktop's file manager to select it, else opens its folder.
 void RevealInFinder(const QString& path);
@@ -73,8 +75,9 @@ void RevealInFinder(const QString& path);
 bool MoveToTrash(const QString& path);
 // The folder of that name in the system's temporary folder, made (private to
 // the user) when missing. A child that is not the user's own real folder is not
-// used. When it cannot be made the user is told and NilObjectException raised.
-QString GetApplicationTemporaryFolder(const QString& name);
+// used. When it cannot be made the user is told through the caller's sink and
+// NilObjectException raised (its message says which folder).
+QString GetApplicationTemporaryFolder(const QString& name, const Failures::Sink& show = {});
 // The running application's executable file.
 QString getAppFile();
 // Moves the item into the destination folder under the new name; movedPath

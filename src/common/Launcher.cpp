@@ -1,7 +1,6 @@
 #include "common/Launcher.h"
 
 #include "common/LocalizedStrings.h"
-#include "runtime/Failures.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -55,14 +54,12 @@ bool OpenURL(const QString& address) {
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
-bool OpenURLOrSay(const QString& address, QWidget* parent) {
+Result<void> OpenURLForUser(const QString& address) {
     if (OpenURL(address)) {
-        return true;
+        return {};
     }
-    Failures::HandUp({kCommonStrings::kWebPageNotOpened(),
-                      kCommonStrings::kWebPageNotOpenedExpl().arg(address.trimmed()), Failures::Severity::Caution,
-                      parent});
-    return false;
+    return Failures::Caution(kCommonStrings::kWebPageNotOpened(),
+                             kCommonStrings::kWebPageNotOpenedExpl().arg(address.trimmed()));
 }
 
 } // namespace Launcher

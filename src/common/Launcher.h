@@ -2,10 +2,10 @@
 // Handing documents and web addresses to the desktop: a document opens in the
 // program the desktop chooses for it; a web address opens in the browser.
 
+#include "runtime/Result.h"
+
 #include <QString>
 #include <QUrl>
-
-class QWidget;
 
 namespace Launcher {
 
@@ -18,9 +18,9 @@ QUrl BrowserURL(const QString& address);
 // Opens the address in the web browser; false (and nothing opened) for an
 // address that BrowserURL refuses, or when the desktop refused.
 bool OpenURL(const QString& address);
-// Opens the address in the web browser as OpenURL does; when that fails, hands
-// up one failure (runtime/Failures.h) that shows the address for copying. Answers whether the
-// browser took the address.
-bool OpenURLOrSay(const QString& address, QWidget* parent = nullptr);
+// Opens the address in the web browser as OpenURL does; when that fails,
+// answers the failure for the window to show: one message that gives the
+// address for copying.
+[[nodiscard]] Result<void> OpenURLForUser(const QString& address);
 
 } // namespace Launcher

@@ -4,7 +4,6 @@
 
 #include "common/Resources.h"
 #include "runtime/Dialogs.h"
-#include "runtime/Failures.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -68,13 +67,6 @@ int MsgBox(const QString& text, int buttons, QWidget* parent) {
     }
 }
 
-void HandUpMessage(const QString& text) {
-    Failures::Failure failure;
-    SplitMessage(text, &failure.message, &failure.explanation);
-    failure.severity = Failures::Severity::Stop;
-    Failures::HandUp(failure);
-}
-
 namespace {
 // A notice's message is the text up to the first blank line, its explanation the rest.
 void SplitNotice(const QString& original, QString* message, QString* explanation) {
@@ -85,11 +77,11 @@ void SplitNotice(const QString& original, QString* message, QString* explanation
 }
 } // namespace
 
-void HandUpNotice(const QString& text) {
+Failures::Failure NoticeFailure(const QString& text) {
     Failures::Failure failure;
     SplitNotice(text, &failure.message, &failure.explanation);
     failure.severity = Failures::Severity::Note;
-    Failures::HandUp(failure);
+    return failure;
 }
 
 void ShowNotice(const QString& original, QWidget* parent) {

@@ -7,6 +7,7 @@
 // The graph colours are loaded from and saved to the preferences by
 // MGlobals::LoadGraphColors / SaveGraphColors, which live with the preferences.
 
+#include "runtime/Failures.h"
 #include "runtime/Picture.h"
 
 #include <QColor>
@@ -30,12 +31,9 @@ int MsgBox(const QString& text, int buttons = 0, QWidget* parent = nullptr);
 // The plain one-button notice: the text up to the first blank line as the
 // message, the rest as the explanation. Returns when the user has closed it.
 void ShowNotice(const QString& text, QWidget* parent = nullptr);
-// Widget-free code's form of MsgBox: hands the text up as a failure
-// (runtime/Failures.h), split as MsgBox splits it, with the stop severity.
-void HandUpMessage(const QString& text);
-// Widget-free code's form of ShowNotice: hands the text up as a note, split as
-// ShowNotice splits it.
-void HandUpNotice(const QString& text);
+// Widget-free code's form of ShowNotice: the text as a note (runtime/Failures.h),
+// split as ShowNotice splits it, for the caller to answer and its sink to show.
+Failures::Failure NoticeFailure(const QString& text);
 // The message and explanation MsgBox shows for a text.
 void SplitMessage(const QString& text, QString* message, QString* explanation);
 

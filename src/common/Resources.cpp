@@ -66,23 +66,41 @@ QString GetResourceFolder() {
     QV_CASCADE(QStringLiteral("Resources.GetResourceFolder"))
 }
 
+namespace {
+// The path the bundle gives for the name, whether or not the file exists.
+QString PathFor(const QString& name) {
+    const QStringList fields = name.split(QLatin1Char('.'));
+    const QString resource = fields.value(0);
+    const QString type = fields.value(1);
+    const QString folder = Folders::ResourcesFolder();
+    if (folder.isEmpty()) {
+        throw NilObjectException(QStringLiteral("The application has no Resources folder."));
+    }
+    const QString fileName = type.isEmpty() ? resource : resource + QLatin1Char('.') + type;
+    const QString path = BundlePictures::FileFor(fileName);
+    return path.isEmpty() ? QDir(folder).absoluteFilePath(fileName) : path;
+}
+} // namespace
+
+Result<QString> FindFile(const QString& name) {
+    const QString path = PathFor(name);
+    if (!QFileInfo::exists(path)) {
+        return MGlobals::NoticeFailure(MissingResourceMessage(name)).Through(QStringLiteral("Resources.FindFile"));
+    }
+    return path;
+}
+
 QString GetFile(const QString& name) {
     QString path;
     try {
-        const QStringList fields = name.split(QLatin1Char('.'));
-        const QString resource = fields.value(0);
-        const QString type = fields.value(1);
-        const QString folder = Folders::ResourcesFolder();
-        if (folder.isEmpty()) {
-            throw NilObjectException(QStringLiteral("The application has no Resources folder."));
-        }
-        const QString fileName = type.isEmpty() ? resource : resource + QLatin1Char('.') + type;
-        path = BundlePictures::FileFor(fileName);
-        if (path.isEmpty()) {
-            path = QDir(folder).absoluteFilePath(fileName);
-        }
+        path = PathFor(name);
         if (!QFileInfo::exists(path)) {
-            MGlobals::HandUpNotice(MissingResourceMessage(name));
+            const Failures::Failure notice = MGlobals::NoticeFailure(MissingResourceMessage(name));
+            if (const auto& show = AppRegistry::Get().missingResource) {
+                show(notice);
+            } else {
+                Failures::Log(notice);
+            }
             Quit();
         }
         return path;

@@ -9,16 +9,22 @@
 // for as "x.tiff" is found as "x.png".
 //
 // A resource that is not there is reported to the user (the installation is
-// damaged), then the application quits; until it does, the picture functions
-// hand out blank pictures so the caller can go on.
+// damaged) through the application's sink (AppRegistry's missingResource),
+// then the application quits; until it does, the picture functions hand out
+// blank pictures so the caller can go on.
 
 #include "runtime/Picture.h"
+#include "runtime/Result.h"
 
 #include <QString>
 #include <functional>
 
 namespace Resources {
 
+// The path of the named resource file, or, when it is missing, the notice that
+// says so (nothing shown, no quit). No Resources folder at all raises
+// NilObjectException.
+Result<QString> FindFile(const QString& name);
 // The path of the named resource file. When it is missing the user is told,
 // the application quits, and the (missing) path still comes back. No Resources
 // folder at all raises NilObjectException.

@@ -15,7 +15,11 @@ CompanionRead::CompanionRead(std::unique_ptr<CompanionDB> db, const QString& fil
     }
     db_->SetStopFlag(&stop_);
     thread_ = std::thread([this] {
-        outcome_.ok = read_(*db_, &outcome_.error);
+        const Result<void> answer = read_(*db_);
+        outcome_.ok = answer.ok();
+        if (!answer) {
+            outcome_.error = answer.failure().message;
+        }
         outcome_.stopped = !outcome_.ok && db_->Stopped();
         QMetaObject::invokeMethod(
             &context_, [this] { Finish(); }, Qt::QueuedConnection);

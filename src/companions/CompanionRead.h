@@ -14,6 +14,7 @@
 // within a few of SQLite's steps.
 
 #include "companions/CompanionDB.h"
+#include "runtime/Result.h"
 
 #include <QObject>
 #include <atomic>
@@ -28,9 +29,9 @@ public:
         bool stopped = false; // cancelled: nothing to tell
         QString error;        // why it failed, for the user
     };
-    // Reads through the connection; false, with the reason in *error, when it
-    // could not.
-    using Read = std::function<bool(CompanionDB& db, QString* error)>;
+    // Reads through the connection; the failure, with its plain reason, when
+    // it could not.
+    using Read = std::function<Result<void>(CompanionDB& db)>;
     using Done = std::function<void(const Outcome& outcome, CompanionDB& db)>;
 
     // Opens `db` (made by the caller, its messages inhibited) on `file` and

@@ -12,8 +12,8 @@ DomainListing::DomainListing(const QString& file, const DomainGroup* group, std:
     db->inHibitMsgBox = true;
     read_ = std::make_unique<CompanionRead>(
         std::move(db), file,
-        [domains = domains_, copy](CompanionDB& companion, QString* error) {
-            return static_cast<NamescoutDB&>(companion).ListDomains(copy ? &*copy : nullptr, *domains, error);
+        [domains = domains_, copy](CompanionDB& companion) {
+            return static_cast<NamescoutDB&>(companion).ListDomains(copy ? &*copy : nullptr, *domains);
         },
         [domains = domains_, done = std::move(done)](const CompanionRead::Outcome& outcome, CompanionDB&) {
             Answer answer;

@@ -57,13 +57,11 @@ bool HoldsMore(sqlite3* db, const char* tail) {
 
 } // namespace
 
-bool NamescoutDB::GetGroupNames(QList<DomainGroup>& groups, QString* error) {
+Result<void> NamescoutDB::GetGroupNames(QList<DomainGroup>& groups) {
     std::unique_ptr<RecordSet> rs = RunQuery(QStringLiteral("SELECT * FROM GROUPS ORDER BY sortOrder"), {});
     if (!rs) {
-        if (error) {
-            *error = OverBudget() ? ErrorMessage() : kTheGroupsCouldNotBeListed().arg(ErrorMessage());
-        }
-        return false;
+        return Failures::Caution(OverBudget() ? ErrorMessage() : kTheGroupsCouldNotBeListed().arg(ErrorMessage()))
+            .Through(QStringLiteral("NamescoutDB.GetGroupNames"));
     }
     for (; !rs->EndOfFile(); rs->MoveNext()) {
         DomainGroup group(rs->Field(QStringLiteral("groupName")).StringValue(), false,
@@ -71,7 +69,7 @@ bool NamescoutDB::GetGroupNames(QList<DomainGroup>& groups, QString* error) {
         group.ID = rs->Field(QStringLiteral("groupid")).IntegerValue();
         groups.append(group);
     }
-    return true;
+    return {};
 }
 
 std::unique_ptr<RecordSet> NamescoutDB::GetDetailsForDomain(const QString& domainOrURL) {
@@ -107,25 +105,22 @@ std::unique_ptr<RecordSet> NamescoutDB::GetDetailsForDomain(const QString& domai
     return rs;
 }
 
-bool NamescoutDB::ListDomains(const DomainGroup* group, QStringList& domains, QString* error) {
+Result<void> NamescoutDB::ListDomains(const DomainGroup* group, QStringList& domains) {
     if (group == nullptr) {
-        return RunDomainQuery(QStringLiteral("SELECT * FROM Domains"), {}, domains, error);
+        return RunDomainQuery(QStringLiteral("SELECT * FROM Domains"), {}, domains);
     }
     if (group->IsSmart()) {
-        return RunDomainQuery(group->SQL, {}, domains, error);
+        return RunDomainQuery(group->SQL, {}, domains);
     }
     return RunDomainQuery(QStringLiteral("SELECT * from domains LEFT JOIN groupRelations ON domains.domainId = "
                                          "groupRelations.domainId JOIN groups ON "
                                          "groupRelations.groupId=groups.groupID  WHERE groups.groupID = ?"),
-                          {group->ID}, domains, error);
+                          {group->ID}, domains);
 }
 
-bool NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList& params, QStringList& domains, QString* error) {
-    auto fail = [&](const QString& why) {
-        if (error) {
-            *error = why;
-        }
-        return false;
+Result<void> NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList& params, QStringList& domains) {
+    auto fail = [](const QString& why) -> Result<void> {
+        return Failures::Caution(why).Through(QStringLiteral("NamescoutDB.RunDomainQuery"));
     };
     if (!IsOpen()) {
         return fail(kTheNamescoutDatabaseIsNot());
@@ -182,5 +177,5 @@ bool NamescoutDB::RunDomainQuery(const QString& sql, const QVariantList& params,
         return fail(OverBudget() ? ErrorMessage() : kTheGroupsQueryFailed().arg(ErrorMessage()));
     }
     domains << found;
-    return true;
+    return {};
 }

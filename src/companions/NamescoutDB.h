@@ -10,6 +10,7 @@
 // under CompanionDB's bounds.
 
 #include "companions/CompanionDB.h"
+#include "runtime/Result.h"
 
 #include <QList>
 #include <QStringList>
@@ -35,9 +36,9 @@ public:
     // longer one reads as none.
     static constexpr int kMaxThumbnailBytes = 8 * 1024 * 1024;
 
-    // Appends the library's groups, in the library's order. False, with the
-    // reason in *error and the list left as it was, when they could not be read.
-    virtual bool GetGroupNames(QList<DomainGroup>& groups, QString* error = nullptr);
+    // Appends the library's groups, in the library's order. The failure, with
+    // its plain reason and the list left as it was, when they could not be read.
+    virtual Result<void> GetGroupNames(QList<DomainGroup>& groups);
     // The figures of the website's domain (its first sub-domain dropped), the
     // name compared without regard to case; no record set for an empty domain
     // or a failed query (reported as CompanionDB::Query does), an empty one for
@@ -45,12 +46,12 @@ public:
     virtual std::unique_ptr<RecordSet> GetDetailsForDomain(const QString& domainOrURL);
 
     // The domains of the whole library (group nullptr), of a folder group or
-    // of a smart group, in the order SQLite returns them. False, with the
-    // reason in *error and the list left as it was, when the query could not run
+    // of a smart group, in the order SQLite returns them. The failure, with its
+    // plain reason and the list left as it was, when the query could not run
     // or was refused.
-    bool ListDomains(const DomainGroup* group, QStringList& domains, QString* error = nullptr);
+    Result<void> ListDomains(const DomainGroup* group, QStringList& domains);
 
     // Runs a query from the companion's file under the read-only rules above,
     // appending the column domainName of each row.
-    bool RunDomainQuery(const QString& sql, const QVariantList& params, QStringList& domains, QString* error);
+    Result<void> RunDomainQuery(const QString& sql, const QVariantList& params, QStringList& domains);
 };

@@ -4,7 +4,6 @@
 #include "prefs/TransportManager.h"
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
-#include "runtime/AppRegistry.h"
 #include "runtime/CredentialStore.h"
 #include "runtime/Date.h"
 #include "runtime/Failures.h"
@@ -69,20 +68,6 @@ const QStringList& SecretKeys() {
     return keys;
 }
 
-void Tell(const QString& message, const QString& explanation,
-          Failures::Severity severity = Failures::Severity::Caution) {
-    Failures::HandUp(message, explanation, severity);
-}
-
-// The store tells once per session when the Secret Service cannot be reached.
-// The user reads plain words; the service's own error text goes to the log.
-void InstallSecretsNotice() {
-    AppRegistry::Get().credentialsUnavailable = [](const QString& detail) {
-        qWarning("Passwords are kept for this session only: %s", qUtf8Printable(detail));
-        Tell(kSessionOnly(), kSessionOnlyExpl());
-    };
-}
-
 // Moves every secret the dictionary holds into the credential store. Answers
 // whether one left the dictionary. A secret found in the file (an older
 // version kept them there) leaves it only once the store holds it: with the
@@ -136,7 +121,6 @@ Failures::Failure SetAside(const QString& path, const QString& why) {
 }
 
 std::optional<QByteArray> ReadSecret(const QString& name) {
-    InstallSecretsNotice();
     QByteArray value;
     if (CredentialStore::Read(name, &value) == CredentialStore::Status::Found) {
         return value;
@@ -205,9 +189,12 @@ QString GetPreferencesFile() {
     return QDir(data).filePath(FileName());
 }
 
+Failures::Failure SessionOnlyNotice() {
+    return Failures::Caution(kSessionOnly(), kSessionOnlyExpl());
+}
+
 Result<void> Load() {
     State& s = S();
-    InstallSecretsNotice();
     const QString path = GetPreferencesFile();
     if (!QFileInfo::exists(path)) {
         s.lastError = -1;
@@ -389,7 +376,6 @@ QByteArray SecretValue(const QString& name, const QByteArray& defaultValue) {
 }
 
 void SetSecretValue(const QString& name, const QByteArray& value) {
-    InstallSecretsNotice();
     if (S().dict) {
         S().dict->Remove(name);
     }

@@ -21,7 +21,9 @@
 // setters read and write the store; a file of an older version that still
 // holds one has it moved into the store and taken out of the file when it is
 // loaded. Without a reachable Secret Service a secret lasts for the session
-// only, and the user is told once.
+// only, and the user is told once: the credential store says so through
+// AppRegistry's credentialsUnavailable, which the application sets to show
+// SessionOnlyNotice().
 
 #include "prefs/TransportableItem.h"
 #include "runtime/Result.h"
@@ -36,6 +38,9 @@ namespace Preferences {
 // aside; the store then starts empty, and the answer says what happened, for
 // the start-up to show. No file at all is no failure.
 Result<void> Load();
+// The notice that passwords last for this session only, in plain words (the
+// credential store's own error text is for the log).
+Failures::Failure SessionOnlyNotice();
 // Writes the whole store to the file. A failure leaves the old file as it was
 // and is answered, for the caller to show (the quit, the FTP upload window).
 Result<void> Save();

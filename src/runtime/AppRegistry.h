@@ -12,6 +12,10 @@
 #include <exception>
 #include <functional>
 
+namespace Failures {
+struct Failure;
+}
+
 namespace CaptchaService {
 struct Request;
 }
@@ -46,6 +50,9 @@ struct Calls {
     // that ends the program (Resources); while empty the event loop is asked to
     // quit.
     std::function<void(int exitCode)> quit;
+    // Shows the notice of a missing resource (Resources) and returns when it
+    // is closed; the quit follows. While empty the notice is only logged.
+    std::function<void(const Failures::Failure& notice)> missingResource;
     // Told once, the first time the Secret Service proves unreachable
     // (CredentialStore), with the service's own error text; the preferences
     // tell the user that passwords last only this session.

@@ -63,6 +63,12 @@ inline void HandUp(const QString& message, const QString& explanation, Severity 
 
 // Installed by the windows' start-up (nullptr: failures are only logged).
 using Receiver = std::function<void(const Failure&)>;
+
+// What the owner of a library object, or the caller of a library function,
+// gives it where the library's own message box is part of its behaviour: it
+// shows the failure and returns when the box is closed. Empty: nothing shows
+// (the failure is still answered).
+using Sink = std::function<void(const Failure&)>;
 void SetReceiver(Receiver receiver);
 
 } // namespace Failures

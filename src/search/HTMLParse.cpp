@@ -1,7 +1,6 @@
 #include "search/HTMLParse.h"
 
 #include "common/StringFunctions.h"
-#include "runtime/Failures.h"
 #include "runtime/Localization.h"
 
 #include <QRegularExpression>
@@ -233,9 +232,12 @@ QString HTMLParse::RecreateTag(const TagAttributes& dict) const {
     return out;
 }
 
-QString HTMLParse::GetHTMLFileEncoding() const {
-    Failures::HandUp(QString::fromLatin1(kEncodingNotImplemented), QString(), Failures::Severity::Note);
-    return QString();
+Result<QString> HTMLParse::GetHTMLFileEncoding() const {
+    const Failures::Failure note{QString::fromLatin1(kEncodingNotImplemented), QString(), Failures::Severity::Note};
+    if (OnFailure) {
+        OnFailure(note);
+    }
+    return note;
 }
 
 bool HTMLParse::ParseHTML(const QString& text) const {

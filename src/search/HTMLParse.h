@@ -6,10 +6,13 @@
 //
 // One instance serves one tag: ParseTag only ever sets the flags.
 
+#include "runtime/Result.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Attribute name → value, in the order first seen; names compare without
 // regard to case, and a later attribute of the same name replaces the value.
@@ -35,6 +38,8 @@ public:
     bool IsXHTMLTag = false;
     bool IsComment = false;
     bool IsXMLDeclarationTag = false;
+    // Set by the owner: shows a note of the parser in a message box.
+    std::function<void(const Failures::Failure&)> OnFailure;
 
     // Parses one tag and answers its attributes (never null).
     TagAttributes ParseTag(const QString& tag);
@@ -42,8 +47,9 @@ public:
     static QString DictVal(const TagAttributes& dict, const QString& key, const QString& defaultValue);
     // A tag written from TagName, the attributes and the flags.
     QString RecreateTag(const TagAttributes& dict) const;
-    // Not provided: hands up a note that says so and answers "".
-    QString GetHTMLFileEncoding() const;
+    // Not provided: answers a note that says so (no encoding), shown first
+    // through OnFailure when the owner set it.
+    Result<QString> GetHTMLFileEncoding() const;
     // Does nothing and answers false.
     bool ParseHTML(const QString& text) const;
 

@@ -115,14 +115,23 @@ TEST(FileCommands, FileSystemErrorTextsAndTheirDisplay) {
     EXPECT_EQ(FileCommands::GetFileSystemError(104), QStringLiteral("The file is currently in use by another process"));
     EXPECT_TRUE(FileCommands::GetFileSystemError(-10).startsWith(QStringLiteral("Make sure the folder")));
 
-    FileCommands::DisplayError(0, QStringLiteral("context"));
+    // The window that asked gives the notice's sink.
+    const Failures::Sink show = [](const Failures::Failure& f) { Dialogs::ShowFailure(f); };
+    EXPECT_TRUE(FileCommands::DisplayError(0, QStringLiteral("context"), show).ok());
     EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
-    FileCommands::DisplayError(102);
+    const Result<void> denied = FileCommands::DisplayError(102, QString(), show);
+    ASSERT_FALSE(denied.ok());
+    EXPECT_EQ(denied.failure().message, FileCommands::kFileError_AccessDenied());
     ASSERT_EQ(Dialogs::MessageLog().size(), 1);
     EXPECT_EQ(Dialogs::MessageLog()[0].message, FileCommands::kFileError_AccessDenied());
     EXPECT_FALSE(Dialogs::MessageLog()[0].cancelVisible);
-    FileCommands::DisplayError(102, QStringLiteral("The export failed."));
+    const Result<void> failed = FileCommands::DisplayError(102, QStringLiteral("The export failed."), show);
     ASSERT_EQ(Dialogs::MessageLog().size(), 2);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.failure().explanation, Dialogs::MessageLog()[1].explanation);
+    // Without a sink nothing shows; the failure is answered all the same.
+    EXPECT_FALSE(FileCommands::DisplayError(104).ok());
+    EXPECT_EQ(Dialogs::MessageLog().size(), 2);
     EXPECT_EQ(Dialogs::MessageLog()[1].message, QStringLiteral("The export failed."));
     EXPECT_EQ(Dialogs::MessageLog()[1].explanation, FileCommands::kFileError_AccessDenied());
 }
@@ -201,14 +210,16 @@ TEST(FileCommands, ApplicationTemporaryFolder) {
     const QString elsewhere = qvtest::Home() + QStringLiteral("/elsewhere");
     QDir().mkpath(elsewhere);
     ASSERT_TRUE(QFile::link(elsewhere, tmp + QStringLiteral("/Planted")));
-    EXPECT_THROW(FileCommands::GetApplicationTemporaryFolder(QStringLiteral("Planted")), NilObjectException);
+    const Failures::Sink show = [](const Failures::Failure& f) { Dialogs::ShowFailure(f); };
+    EXPECT_THROW(FileCommands::GetApplicationTemporaryFolder(QStringLiteral("Planted"), show), NilObjectException);
     ASSERT_EQ(Dialogs::MessageLog().size(), 1);
     EXPECT_EQ(Dialogs::MessageLog()[0].message, QStringLiteral("Could not create Temporary folder."));
     EXPECT_EQ(Dialogs::MessageLog()[0].explanation,
               QStringLiteral("The system reported an error: ") + FileCommands::kFileError_AccessDenied());
 
     // A folder that cannot be made.
-    EXPECT_THROW(FileCommands::GetApplicationTemporaryFolder(QStringLiteral("no/such/parent")), NilObjectException);
+    EXPECT_THROW(FileCommands::GetApplicationTemporaryFolder(QStringLiteral("no/such/parent"), show),
+                 NilObjectException);
     EXPECT_EQ(Dialogs::MessageLog().size(), 2);
     EXPECT_EQ(Dialogs::MessageLog()[1].explanation,
               QStringLiteral("The system reported an error: ") + FileCommands::kFileError_FileNotFound());

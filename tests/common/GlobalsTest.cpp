@@ -116,8 +116,13 @@ protected:
         QDir().mkpath(folder_);
         context.Change([&](AppContext& c) { c.resourcesFolder = folder_; });
         AppRegistry::Get().quit = [this](int) { ++quits_; };
+        // The notice's sink, as the application installs it.
+        AppRegistry::Get().missingResource = [](const Failures::Failure& f) { Dialogs::ShowFailure(f); };
     }
-    void TearDown() override { AppRegistry::Get().quit = nullptr; }
+    void TearDown() override {
+        AppRegistry::Get().quit = nullptr;
+        AppRegistry::Get().missingResource = nullptr;
+    }
 
     QString Write(const QString& name, const QByteArray& content) {
         QFile f(folder_ + QLatin1Char('/') + name);
@@ -172,6 +177,23 @@ TEST_F(ResourcesTest, AMissingResourceIsReportedAndTheApplicationQuits) {
         EXPECT_EQ(p->Height(), 32);
     }
     EXPECT_EQ(quits_, 4);
+
+    // Asked for without the notice, the same words come back and nothing else happens.
+    Dialogs::ClearMessageLog();
+    const Result<QString> found = Resources::FindFile(QStringLiteral("missing.png"));
+    ASSERT_FALSE(found.ok());
+    EXPECT_EQ(found.failure().message, QStringLiteral("Quorvane could not locate some important resource files."));
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
+    EXPECT_EQ(quits_, 4);
+    WritePng(QStringLiteral("missing.png"), 2, 2, Qt::red);
+    EXPECT_EQ(Resources::FindFile(QStringLiteral("missing.png")).valueOr(QString()),
+              folder_ + QStringLiteral("/missing.png"));
+
+    // Without the application's sink the notice goes to the log alone; the quit still comes.
+    AppRegistry::Get().missingResource = nullptr;
+    Resources::GetFile(QStringLiteral("gone.png"));
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
+    EXPECT_EQ(quits_, 5);
 }
 
 TEST_F(ResourcesTest, PicturesAndTheirMasks) {

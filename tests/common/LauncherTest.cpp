@@ -81,8 +81,8 @@ TEST_F(LauncherTest, DocumentsOpenOnlyWhenTheyExist) {
     EXPECT_EQ(opened_.urls[0], QUrl::fromLocalFile(guide));
 }
 
-// Without a browser the address is offered for copying, in one message; with
-// one, nothing is said.
+// Without a browser the address is offered for copying, in one message the
+// window shows; with one, nothing is said.
 TEST_F(LauncherTest, AnAddressNoBrowserTookIsSaidOnceWithTheAddress) {
     QList<Dialogs::MessageRequest> said;
     Dialogs::SetMessageResponder([&said](const Dialogs::MessageRequest& r) {
@@ -91,7 +91,7 @@ TEST_F(LauncherTest, AnAddressNoBrowserTookIsSaidOnceWithTheAddress) {
     });
     const QString address = QStringLiteral("https://www.example.com/products/namescout.html?from=quorvane");
 
-    EXPECT_TRUE(Launcher::OpenURLOrSay(address));
+    EXPECT_TRUE(Launcher::OpenURLForUser(address).ok());
     EXPECT_TRUE(said.isEmpty());
     ASSERT_EQ(opened_.urls.size(), 1);
 
@@ -106,7 +106,10 @@ TEST_F(LauncherTest, AnAddressNoBrowserTookIsSaidOnceWithTheAddress) {
     qunsetenv("DEFAULT_BROWSER");
     for (const QString& a : {address, QStringLiteral("  ") + address + QStringLiteral(" ")}) {
         said.clear();
-        EXPECT_FALSE(Launcher::OpenURLOrSay(a));
+        const Result<void> opened = Launcher::OpenURLForUser(a);
+        EXPECT_FALSE(opened.ok());
+        EXPECT_TRUE(said.isEmpty()) << "the window that asked shows it";
+        Dialogs::ShowFailure(opened.failure());
         ASSERT_EQ(said.size(), 1);
         EXPECT_EQ(said[0].message, "The web page could not be opened.");
         EXPECT_TRUE(said[0].explanation.endsWith(QStringLiteral(": ") + address)) << said[0].explanation.toStdString();

@@ -65,7 +65,11 @@ Outcome List(NamescoutDB& db, const DomainGroup* group, QStringList* domains = n
     QElapsedTimer clock;
     clock.start();
     const qint64 cpu = qvtest::ThreadCpuMs();
-    o.ok = db.ListDomains(group, domains ? *domains : local, &o.error);
+    const Result<void> listed = db.ListDomains(group, domains ? *domains : local);
+    o.ok = listed.ok();
+    if (!listed) {
+        o.error = listed.failure().message;
+    }
     o.cpuMs = qvtest::ThreadCpuMs() - cpu;
     o.ms = clock.elapsed();
     o.peakMB = PeakMemoryMB();
@@ -96,8 +100,8 @@ TEST(HostileCompanion, SmartGroupsThatNeverEndOrEatMemoryStopWithOnePlainReason)
     const QByteArray before = Sha256(file);
     auto db = OpenHostile();
     QList<DomainGroup> read;
-    QString error;
-    ASSERT_TRUE(db->GetGroupNames(read, &error)) << error.toStdString();
+    const Result<void> named = db->GetGroupNames(read);
+    ASSERT_TRUE(named.ok()) << named.failure().message.toStdString();
     ASSERT_EQ(read.size(), groups.size());
     const struct {
         const char* group;
@@ -142,7 +146,8 @@ TEST(HostileCompanion, SmartGroupsThatNeverEndOrEatMemoryStopWithOnePlainReason)
         EXPECT_LT(o.peakMB, kPeakLimitMB);
         // The file still answers the next listing at once.
         QStringList plain;
-        EXPECT_TRUE(db->ListDomains(&read.last(), plain, &error)) << error.toStdString();
+        const Result<void> listed = db->ListDomains(&read.last(), plain);
+        EXPECT_TRUE(listed.ok()) << (listed ? std::string() : listed.failure().message.toStdString());
         EXPECT_EQ(plain, QStringList{QStringLiteral("plain.example")});
     }
     // Listing returns its reason; the window says it (one message there).

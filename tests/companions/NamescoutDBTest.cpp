@@ -17,8 +17,8 @@ std::unique_ptr<NamescoutDB> OpenNamescout() {
 
 QStringList Domains(NamescoutDB& db, const DomainGroup* group) {
     QStringList domains;
-    QString error;
-    EXPECT_TRUE(db.ListDomains(group, domains, &error)) << error.toStdString();
+    const Result<void> listed = db.ListDomains(group, domains);
+    EXPECT_TRUE(listed.ok()) << (listed ? std::string() : listed.failure().message.toStdString());
     return domains;
 }
 
@@ -89,21 +89,21 @@ TEST(NamescoutDB, RefusesSmartQueriesThatDoMoreThanRead) {
     };
     for (const char* sql : hostile) {
         QStringList domains{QStringLiteral("kept")};
-        QString error;
-        EXPECT_FALSE(db->RunDomainQuery(QString::fromUtf8(sql), {}, domains, &error)) << sql;
-        EXPECT_FALSE(error.isEmpty()) << sql;
+        const Result<void> refused = db->RunDomainQuery(QString::fromUtf8(sql), {}, domains);
+        EXPECT_FALSE(refused.ok()) << sql;
+        EXPECT_FALSE(refused.ok() || refused.failure().message.isEmpty()) << sql;
         EXPECT_EQ(domains, QStringList{QStringLiteral("kept")}) << sql;
     }
     QStringList domains;
-    QString error;
     const QString attach = QStringLiteral("ATTACH '%1' AS other").arg(attached);
-    EXPECT_FALSE(db->RunDomainQuery(attach, {}, domains, &error));
+    EXPECT_FALSE(db->RunDomainQuery(attach, {}, domains).ok());
     EXPECT_FALSE(QFile::exists(attached));
     // Reading queries of any shape run, comments and a final semicolon included.
-    EXPECT_TRUE(db->RunDomainQuery(QStringLiteral("WITH d AS (SELECT domainName FROM domains WHERE domainId > 2) "
-                                                  "SELECT upper(domainName) AS domainName FROM d; -- done"),
-                                   {}, domains, &error))
-        << error.toStdString();
+    const Result<void> read =
+        db->RunDomainQuery(QStringLiteral("WITH d AS (SELECT domainName FROM domains WHERE domainId > 2) "
+                                          "SELECT upper(domainName) AS domainName FROM d; -- done"),
+                           {}, domains);
+    EXPECT_TRUE(read.ok()) << (read ? std::string() : read.failure().message.toStdString());
     EXPECT_EQ(domains, QStringList({"O'BRIEN.NET", "A.IO"}));
     db.reset();
     EXPECT_EQ(Sha256(file), before);
@@ -177,6 +177,6 @@ TEST(NamescoutDB, DamagedFileFailsToOpenAndStaysAsItWas) {
     NamescoutDB db;
     EXPECT_FALSE(db.Open(file));
     QStringList domains;
-    EXPECT_FALSE(db.ListDomains(nullptr, domains));
+    EXPECT_FALSE(db.ListDomains(nullptr, domains).ok());
     EXPECT_EQ(Sha256(file), before);
 }

@@ -127,6 +127,22 @@ TEST(HTMLParse, MegabyteAttribute) {
     EXPECT_EQ(d2.Lookup(QStringLiteral("id")), QStringLiteral("1"));
 }
 
+// The encoding is not provided: the note shows through the owner's sink and is
+// answered too; without a sink it is only answered.
+TEST(HTMLParse, TheEncodingStubAnswersItsNote) {
+    HTMLParse p;
+    const Result<QString> quiet = p.GetHTMLFileEncoding();
+    ASSERT_FALSE(quiet.ok());
+    EXPECT_EQ(quiet.failure().message, QStringLiteral("HTMLParese.GetHTMLFileEncoding Not IMplemented"));
+    EXPECT_EQ(quiet.failure().severity, Failures::Severity::Note);
+
+    QStringList shown;
+    p.OnFailure = [&shown](const Failures::Failure& f) { shown << f.message; };
+    const Result<QString> told = p.GetHTMLFileEncoding();
+    ASSERT_FALSE(told.ok());
+    EXPECT_EQ(shown, QStringList{told.failure().message});
+}
+
 TEST(HTMLParse, TagsOfAPage) {
     const QStringList tags = HTMLParse::Tags(QStringLiteral("<p>text<img\nsrc=x>tail<b>"));
     EXPECT_EQ(tags, (QStringList{QStringLiteral("<p>"), QStringLiteral("<img\nsrc=x>"), QStringLiteral("<b>")}));

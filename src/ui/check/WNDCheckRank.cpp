@@ -9,6 +9,7 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
+#include "runtime/Dialogs.h"
 #include "ui/analytics/TrafficProgress.h"
 #include "ui/search/WNDUpdateSearchEngines.h"
 
@@ -91,6 +92,7 @@ WNDCheckRank::WNDCheckRank() {
     Checker->OnFinished = [this] { Checker_Finished(); };
     Visits = new VisitsImport(this);
     VisitsProgress = new TrafficProgress(Visits->Socket(), Visits->Socket());
+    Visits->Socket()->OnFailure = [](const Failures::Failure& failure) { Dialogs::ShowFailure(failure); };
     Visits->OnLog = [this](const QString& line) { Log(line); };
     frameTimer_.setSingleShot(true);
     frameTimer_.setInterval(kFrameMs);

@@ -37,7 +37,11 @@ bool ShowInWeb(const QString& url, const QString& message, QWidget* parent) {
     if (Dialogs::AskYesNo(kCommonStrings::kOpenInWeb(), explanation, parent) != 6) {
         return false;
     }
-    return Launcher::OpenURLOrSay(url, parent);
+    const Result<void> opened = Launcher::OpenURLForUser(url);
+    if (!opened) {
+        Dialogs::ShowFailureOver(opened.failure(), parent);
+    }
+    return opened.ok();
 }
 
 } // namespace CompanionPages

@@ -252,9 +252,7 @@ void WNDNamescout::Open() {
     StatListing->setText(kListingTheGroups());
     groups_ = std::make_unique<CompanionRead>(
         std::move(db), file,
-        [groups](CompanionDB& companion, QString* error) {
-            return static_cast<NamescoutDB&>(companion).GetGroupNames(*groups, error);
-        },
+        [groups](CompanionDB& companion) { return static_cast<NamescoutDB&>(companion).GetGroupNames(*groups); },
         [this, groups](const CompanionRead::Outcome& outcome, CompanionDB&) { GroupsDone(outcome, *groups); });
     QTimer::singleShot(kCancelAfterMs, this, [this, read = groups_.get()] {
         if (groups_.get() == read && read->Running()) {

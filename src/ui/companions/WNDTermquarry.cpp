@@ -269,7 +269,7 @@ void WNDTermquarry::Open() {
     db->OnFailure = [this](const Failures::Failure& failure) { Dialogs::ShowFailureOver(failure, this); };
     read_ = std::make_unique<CompanionRead>(
         std::move(db), file,
-        [found](CompanionDB& companion, QString* error) {
+        [found](CompanionDB& companion) -> Result<void> {
             auto& termquarry = static_cast<TermquarryDB&>(companion);
             termquarry.GetUrls(found->urls, found->ids);
             // Read once: the buttons are painted often, and a file that cannot
@@ -278,10 +278,10 @@ void WNDTermquarry::Open() {
             if (ok && !found->urls.isEmpty()) {
                 ok = termquarry.GetKeywordCounts(found->counts);
             }
-            if (!ok && error) {
-                *error = termquarry.ErrorMessage();
+            if (!ok) {
+                return Failures::Caution(termquarry.ErrorMessage());
             }
-            return ok;
+            return {};
         },
         [this, found](const CompanionRead::Outcome& outcome, CompanionDB& companion) {
             ShowReading(false);
@@ -322,7 +322,11 @@ void WNDTermquarry::CloseWindow() {
 
 void WNDTermquarry::ShowNotInstalledMessage() {
     if (MGlobals::MsgBox(NotInstalledText(), 20, nullptr) == 6) {
-        Launcher::OpenURLOrSay(Maker::Url(QStringLiteral("/products/termquarry.html")));
+        if (const Result<void> opened =
+                Launcher::OpenURLForUser(Maker::Url(QStringLiteral("/products/termquarry.html")));
+            !opened) {
+            Dialogs::ShowFailure(opened.failure());
+        }
     }
     CloseWindowNow();
 }

@@ -11,6 +11,7 @@
 #include "prefs/PreferenceFields.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableValues.h"
+#include "runtime/Dialogs.h"
 #include "runtime/Graphics.h"
 #include "runtime/mGraphics.h"
 #include "ui/analytics/TrafficProgress.h"
@@ -537,6 +538,7 @@ void WNDPreferences::BuildAnalytics(QWidget* page) {
     sockGaAPI->OnCustomError = [this](const QString& text) {
         SignInFailed(text, text.startsWith(socketGoogleAPI::TransportErrorText()));
     };
+    sockGaAPI->OnFailure = [](const Failures::Failure& failure) { Dialogs::ShowFailure(failure); };
     sockGaAPI->OnCancelled = [this] {
         SignInFailed(QString(), true);
         lblGoogleStatus->setText(kCancelled());

@@ -529,7 +529,9 @@ void ResultsPane::MouseUp(int x, int y) {
     if (hooks_.openURL) {
         hooks_.openURL(address);
     } else {
-        Launcher::OpenURLOrSay(address, c_.table);
+        if (const Result<void> opened = Launcher::OpenURLForUser(address); !opened) {
+            Dialogs::ShowFailureOver(opened.failure(), c_.table);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/charts/PlotmarkCanvas.h"
 
+#include "charts/ChartErrors.h"
 #include "runtime/Localization.h"
 #include "widgets/charts/NodeTip.h"
 
@@ -7,6 +8,8 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
 #include <QVariant>
 
 namespace {
@@ -58,13 +61,52 @@ PlotmarkCanvas::PlotmarkCanvas(QWidget* parent, std::shared_ptr<cPlotmark> chart
     });
 }
 
+// The chart's reports made while it lives go to the owner's sink when it ends.
+struct PlotmarkCanvas::FailureWatch {
+    explicit FailureWatch(PlotmarkCanvas& canvas) : canvas_(canvas) {}
+    ~FailureWatch() { canvas_.ShowFailuresSince(count_); }
+    FailureWatch(const FailureWatch&) = delete;
+    FailureWatch& operator=(const FailureWatch&) = delete;
+
+private:
+    PlotmarkCanvas& canvas_;
+    const qsizetype count_ = ChartErrors::Count();
+};
+
+void PlotmarkCanvas::ShowFailuresSince(qsizetype count) {
+    if (!OnFailure) {
+        return;
+    }
+    QStringList fresh;
+    for (const QString& text : ChartErrors::Since(count)) {
+        if (!shownFailures_.contains(text)) {
+            shownFailures_.insert(text);
+            fresh << text;
+        }
+    }
+    if (fresh.isEmpty()) {
+        return;
+    }
+    // Never from inside a paint or a mouse handler: the box waits for the loop.
+    QTimer::singleShot(0, this, [self = QPointer<PlotmarkCanvas>(this), fresh] {
+        for (const QString& text : fresh) {
+            if (!self || !self->OnFailure) {
+                return;
+            }
+            self->OnFailure(text);
+        }
+    });
+}
+
 void PlotmarkCanvas::Open() {
+    const FailureWatch watch(*this);
     chart_->ControlTop = y();
     chart_->Open(Width(), Height());
     Canvas::Open();
 }
 
 void PlotmarkCanvas::resizeEvent(QResizeEvent* e) {
+    const FailureWatch watch(*this);
     Canvas::resizeEvent(e);
     chart_->ControlTop = y();
     chart_->SetSize(Width(), Height());
@@ -74,6 +116,7 @@ void PlotmarkCanvas::resizeEvent(QResizeEvent* e) {
 }
 
 void PlotmarkCanvas::Paint(Graphics& g) {
+    const FailureWatch watch(*this);
     Canvas::Paint(g);
     if (isVisible() && chart_->IsOpen()) {
         chart_->DrawGraph(g);
@@ -81,23 +124,28 @@ void PlotmarkCanvas::Paint(Graphics& g) {
 }
 
 bool PlotmarkCanvas::MouseDown(int x, int y) {
+    const FailureWatch watch(*this);
     return chart_->MouseDown(x, y, Modifiers(), IsContextualClick());
 }
 
 void PlotmarkCanvas::MouseDrag(int x, int y) {
+    const FailureWatch watch(*this);
     chart_->MouseDrag(x, y);
 }
 
 void PlotmarkCanvas::MouseUp(int x, int y) {
+    const FailureWatch watch(*this);
     chart_->MouseUp(x, y, Modifiers());
 }
 
 void PlotmarkCanvas::MouseMove(int x, int y) {
+    const FailureWatch watch(*this);
     Canvas::MouseMove(x, y);
     chart_->MouseMove(x, y);
 }
 
 void PlotmarkCanvas::MouseExit() {
+    const FailureWatch watch(*this);
     Canvas::MouseExit();
     chart_->MouseExit();
 }
@@ -107,6 +155,7 @@ bool PlotmarkCanvas::KeyDown(const QString& key) {
 }
 
 void PlotmarkCanvas::keyPressEvent(QKeyEvent* e) {
+    const FailureWatch watch(*this);
     if (e->matches(QKeySequence::Undo)) {
         UndoZoom();
         e->accept();
@@ -121,10 +170,12 @@ void PlotmarkCanvas::keyPressEvent(QKeyEvent* e) {
 }
 
 void PlotmarkCanvas::UndoZoom() {
+    const FailureWatch watch(*this);
     chart_->UndoLastZoom();
 }
 
 bool PlotmarkCanvas::Copy() {
+    const FailureWatch watch(*this);
     chart_->Redraw();
     PicturePtr picture = chart_->RenderPicture();
     if (!picture) {

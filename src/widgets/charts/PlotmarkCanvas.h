@@ -11,6 +11,8 @@
 #include "charts/cPlotmark.h"
 #include "widgets/base/Canvas.h"
 
+#include <QSet>
+#include <functional>
 #include <memory>
 
 class NodeTip;
@@ -34,6 +36,12 @@ public:
     // shown over the chart for in-place editing (a press hides it).
     QMenu* MyContextualMenu = nullptr;
     QWidget* InLineEditField = nullptr;
+    // Set by the owner: shows a failure of the chart's own work (its fixed
+    // text) in a message box. Called from the event loop once the opening,
+    // paint, pointer or key handling in which the chart reported it is over,
+    // once per text for this control (a paint that fails would otherwise open
+    // a box on every repaint). Unset, the failure is only logged (ChartErrors).
+    std::function<void(const QString& text)> OnFailure;
 
 protected:
     void Open() override;
@@ -48,6 +56,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    struct FailureWatch;
+    void ShowFailuresSince(qsizetype count);
+
     std::shared_ptr<cPlotmark> chart_;
     NodeTip* tip_ = nullptr;
+    QSet<QString> shownFailures_;
 };

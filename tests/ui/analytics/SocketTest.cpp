@@ -37,6 +37,8 @@ protected:
         socket.userName = QStringLiteral("owner@example.test");
         socket.password = QStringLiteral("s3cret&pass word");
         socket.TimeOutMs = 1500;
+        // The socket's own box, as the windows that own one show it.
+        socket.OnFailure = [](const Failures::Failure& failure) { Dialogs::ShowFailure(failure); };
         Dialogs::ClearMessageLog();
     }
     void TearDown() override {

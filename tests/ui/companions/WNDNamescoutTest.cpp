@@ -7,6 +7,7 @@
 #include "UrlCatcher.h"
 
 #include "companions/CompanionDB.h"
+#include "ui/companions/CompanionPages.h"
 #include "ui/companions/WNDNamescout.h"
 #include "ui/companions/cNamescoutLibraryList.h"
 #include "widgets/controls/AquaButton.h"
@@ -133,6 +134,54 @@ TEST_F(NamescoutWindow, AHostileSmartGroupIsRefusedOnceAndChangesNothing) {
     Close(w);
     EXPECT_EQ(companiontest::Sha256(file), before);
     EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+}
+
+// A product page no browser took: after the question, the window that asked
+// shows why, over itself, with the address for copying.
+TEST(CompanionPagesTest, APageNoBrowserTookIsToldOverTheWindowThatAsked) {
+    QWidget window;
+    QList<Dialogs::MessageRequest> said;
+    Dialogs::SetMessageResponder([&said](const Dialogs::MessageRequest& r) {
+        said << r;
+        return Dialogs::Button::Action; // Yes, open it
+    });
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    qputenv("PATH", qvtest::Home().toLocal8Bit());
+    qunsetenv("BROWSER");
+    const QString page = QStringLiteral("https://www.example.com/products/namescout.html");
+    EXPECT_FALSE(CompanionPages::ShowInWeb(page, QString(), &window));
+    qputenv("PATH", path);
+    if (!browser.isEmpty()) {
+        qputenv("BROWSER", browser);
+    }
+    Dialogs::SetMessageResponder(nullptr);
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_EQ(said[1].message, QStringLiteral("The web page could not be opened."));
+    EXPECT_TRUE(said[1].explanation.endsWith(QStringLiteral(": ") + page)) << said[1].explanation.toStdString();
+    EXPECT_EQ(said[1].parent, &window);
+}
+
+// Groups that cannot be read: the window says so with the reason the library
+// answered, and still lists the whole library.
+TEST_F(NamescoutWindow, GroupsThatCannotBeReadAreToldWithTheirReason) {
+    QString script = QString::fromUtf8(companiontest::kNamescoutSchema);
+    script.replace(QStringLiteral("groupSql TEXT, sortOrder INTEGER"),
+                   QStringLiteral("groupSql TEXT, position INTEGER"));
+    companiontest::MakeFile(QStringLiteral("Namescout/Namescout Database"), script);
+    Open();
+    messages.clear();
+    Dialogs::ClearMessageLog();
+    WNDNamescout* w = Opened();
+    ASSERT_EQ(messages, QStringList{QStringLiteral("The groups of the Namescout library could not be read.")});
+    ASSERT_FALSE(Dialogs::MessageLog().isEmpty());
+    const QString why = Dialogs::MessageLog().last().explanation;
+    EXPECT_TRUE(why.startsWith(QStringLiteral("The groups could not be listed: ")) &&
+                why.contains(QStringLiteral("sortOrder")))
+        << why.toStdString();
+    EXPECT_EQ(Rows(w->LSTGroups), QStringList{"Library"});
+    EXPECT_EQ(Rows(w->LSTDomains).size(), 4);
+    Close(w);
 }
 
 TEST_F(NamescoutWindow, ALibraryThatNeverEndsIsReportedOnceAndTheWindowStaysUsable) {

@@ -4,6 +4,9 @@
 #include "TestSupport.h"
 
 #include "prefs/FTPAccounts.h"
+#include "prefs/Preferences.h"
+#include "runtime/AppRegistry.h"
+#include "runtime/Dialogs.h"
 #include "widgets/base/ListBox.h"
 #include "widgets/controls/AddRemoveButtons.h"
 #include "widgets/lists/MegaListbox.h"
@@ -488,6 +491,10 @@ TEST_F(PublishTest, NoLoginKeyringIsToldOnceInPlainWords) {
             shown << r.message + QStringLiteral(" | ") + r.explanation;
             return Dialogs::Button::Action;
         });
+        // The notice as the application shows it.
+        AppRegistry::Get().credentialsUnavailable = [](const QString&) {
+            Dialogs::ShowFailure(Preferences::SessionOnlyNotice());
+        };
         // An account saved earlier, its password never stored.
         Preferences::SetObjectValue(QStringLiteral("FTP_Accounts"),
                                     std::make_shared<FTPAccounts>(QList<FTPAccountItemPtr>{

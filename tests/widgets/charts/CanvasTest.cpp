@@ -3,6 +3,7 @@
 
 #include "ChartTestSupport.h"
 #include "TestSupport.h"
+#include "charts/ChartErrors.h"
 #include "widgets/charts/NodeTip.h"
 #include "widgets/charts/PlotmarkCanvas.h"
 
@@ -141,6 +142,26 @@ TEST_F(PlotmarkCanvasFixture, CopyPutsAFreshPictureOnTheClipboard) {
     canvas->Chart().title->Visible = true;
     ASSERT_TRUE(canvas->Copy());
     EXPECT_NE(QApplication::clipboard()->image(), first) << "every copy is drawn anew";
+}
+
+// A failure of the chart's own work reaches the box of the canvas's owner once
+// the press is handled, never from inside it, and a text only once.
+TEST_F(PlotmarkCanvasFixture, AChartFailureShowsThroughTheOwnersSinkOnce) {
+    const QString missingTitle = QStringLiteral("Error #6. nilObjectException in MouseDown");
+    QStringList shown;
+    canvas->OnFailure = [&shown](const QString& text) { shown << text; };
+    canvas->Chart().title.reset();
+    const qsizetype before = ChartErrors::Count();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(ChartErrors::Since(before).contains(missingTitle));
+    EXPECT_TRUE(shown.isEmpty()) << "shown from inside the press";
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return shown.contains(missingTitle); }));
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(12, 12));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(12, 12));
+    qvtest::Pump(20);
+    EXPECT_EQ(shown.count(missingTitle), 1);
+    EXPECT_EQ(ChartErrors::Since(before).count(missingTitle), 2) << "each failure is still reported";
 }
 
 TEST_F(PlotmarkCanvasFixture, ContextualMenuAndInLineEditField) {
