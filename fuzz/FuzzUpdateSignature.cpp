@@ -22,11 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const qsizetype line = input.indexOf('\n');
     const QByteArray signature = line < 0 ? input : input.left(line);
     const QByteArray archive = line < 0 ? QByteArray() : input.mid(line + 1);
-    QString why, whyFile;
-    const bool ok = UpdateSignature::Verify(archive, signature, kPublicKey, &why);
+    const Result<void> inMemory = UpdateSignature::Verify(archive, signature, kPublicKey);
+    const bool ok = inMemory.ok();
+    const QString why = ok ? QString() : inMemory.failure().message;
     const QString path = fuzzsupport::WriteInput(
         QStringLiteral("update.zip"), reinterpret_cast<const uint8_t*>(archive.constData()), size_t(archive.size()));
-    const bool okFile = UpdateSignature::VerifyFile(path, signature, kPublicKey, &whyFile);
+    const Result<void> inFile = UpdateSignature::VerifyFile(path, signature, kPublicKey);
+    const bool okFile = inFile.ok();
+    const QString whyFile = okFile ? QString() : inFile.failure().message;
     if (ok != okFile || why != whyFile) {
         std::abort(); // memory and file judged apart
     }

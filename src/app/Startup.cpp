@@ -219,17 +219,17 @@ bool ReadyDatabaseFile(const QString& file) {
             Dialogs::ShowMessage(r);
             return true;
         }
-        QString why;
-        const QString aside = DatabaseCheck::SetAside(file, QDateTime::currentDateTime(), &why);
+        const Result<QString> aside = DatabaseCheck::SetAside(file, QDateTime::currentDateTime());
         r.message = DatabaseCheckStrings::kUnusable();
-        if (aside.isEmpty()) {
+        if (!aside) {
             r.icon = Dialogs::Icon::Stop;
-            r.explanation = DatabaseCheckStrings::kNotSetAside().arg(why) + QStringLiteral("\n\n") + details;
+            r.explanation =
+                DatabaseCheckStrings::kNotSetAside().arg(aside.failure().message) + QStringLiteral("\n\n") + details;
             Dialogs::ShowMessage(r);
             return false;
         }
         r.explanation =
-            DatabaseCheckStrings::kUnusableMSG().arg(QFileInfo(aside).fileName()) + QStringLiteral("\n\n") + details;
+            DatabaseCheckStrings::kUnusableMSG().arg(QFileInfo(*aside).fileName()) + QStringLiteral("\n\n") + details;
         r.actionCaption = DatabaseCheckStrings::kStartEmpty();
         r.cancelCaption = DatabaseCheckStrings::kQuit();
         r.cancelVisible = true;

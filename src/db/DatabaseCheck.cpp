@@ -263,7 +263,7 @@ void ReportDamage(const QString& file, bool confirmed) {
     }
 }
 
-QString SetAside(const QString& file, const QDateTime& when, QString* why) {
+::Result<QString> SetAside(const QString& file, const QDateTime& when) {
     QString target = file + QStringLiteral(".damaged-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     // Never over an earlier copy.
     for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n) {
@@ -275,10 +275,8 @@ QString SetAside(const QString& file, const QDateTime& when, QString* why) {
     const QByteArray from = QFile::encodeName(file);
     const QByteArray to = QFile::encodeName(target);
     if (std::rename(from.constData(), to.constData()) != 0) {
-        if (why) {
-            *why = QString::fromLocal8Bit(std::strerror(errno));
-        }
-        return {};
+        return Failures::Caution(QString::fromLocal8Bit(std::strerror(errno)))
+            .Through(QStringLiteral("DatabaseCheck.SetAside"));
     }
     SQLiteDatabase::RestrictToOwner(target);
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {

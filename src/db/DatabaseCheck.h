@@ -22,6 +22,7 @@
 // changed or deleted.
 
 #include "runtime/Localization.h"
+#include "runtime/Result.h"
 
 #include <QDateTime>
 #include <QString>
@@ -125,8 +126,7 @@ using DamageHandler = std::function<void(const QString& file, bool confirmed)>;
 void SetDamageHandler(DamageHandler handler);
 void ReportDamage(const QString& file, bool confirmed);
 
-// Answers the new name, or an empty text (with why) when the file could not be
-// moved.
-QString SetAside(const QString& file, const QDateTime& when, QString* why = nullptr);
+// Answers the new name, or why the file could not be moved (the system's words).
+::Result<QString> SetAside(const QString& file, const QDateTime& when);
 
 } // namespace DatabaseCheck

@@ -447,12 +447,12 @@ ParseResult Parse(const QString& text) {
     return result;
 }
 
-bool IsValid(const QString& text, QString* why) {
+Result<void> IsValid(const QString& text) {
     const ParseResult r = Parse(text);
-    if (!r.ok && why) {
-        *why = r.error;
+    if (!r.ok) {
+        return Failures::Caution(r.error);
     }
-    return r.ok;
+    return {};
 }
 
 bool Agrees(const Criteria& criteria, const QString& text) {

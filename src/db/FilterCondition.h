@@ -21,6 +21,8 @@
 // Widget-free; called on the main thread by the filter editor and by whoever
 // runs a stored filter.
 
+#include "runtime/Result.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -77,8 +79,8 @@ struct ParseResult {
 // without a condition is never run.
 ParseResult Parse(const QString& text);
 
-// Parse(text).ok, with the reason when it is not.
-bool IsValid(const QString& text, QString* why = nullptr);
+// Success when Parse(text).ok, else the failure with Parse's reason.
+[[nodiscard]] Result<void> IsValid(const QString& text);
 
 // True when stored criteria rows stand for the condition text exactly: every
 // row names a result column and an operator of its kind, holds a number (or

@@ -72,10 +72,10 @@ Plan Make(const Choices& c) {
         }
     }
     if (c.hasFilter && !c.filterWhere.trimmed().isEmpty()) {
-        QString why;
-        if (FilterCondition::IsValid(c.filterWhere, &why)) {
+        if (const Result<void> valid = FilterCondition::IsValid(c.filterWhere)) {
             q.filterCondition = c.filterWhere;
         } else {
+            const QString why = valid.failure().message;
             plan.refusedFilter = why.isEmpty() ? kTheConditionIsNotValid() : why;
         }
     }

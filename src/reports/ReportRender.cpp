@@ -300,9 +300,8 @@ SectionQuery GetSQLForFilter(const ReportSection& section, const ReportInput& in
         q.error = why;
         return q;
     };
-    QString why;
-    if (!FilterCondition::IsValid(d->Where, &why)) {
-        return refuse(kConditionCannotBeUsed().arg(d->FIltername, why));
+    if (const Result<void> valid = FilterCondition::IsValid(d->Where); !valid) {
+        return refuse(kConditionCannotBeUsed().arg(d->FIltername, valid.failure().message));
     }
     for (const QString& c : q.columns) {
         if (ResultColumn(c).isEmpty()) {

@@ -128,12 +128,11 @@ void MacPADVersionCheckSocket::PageReceived(const QString& url, int status, cons
         return;
     }
     if (UpdateUrls::IsRedirect(status)) {
-        QString why;
-        const QString next = UpdateUrls::RedirectTarget(url, headers, &redirects_, &why);
-        if (next.isEmpty()) {
-            returnError(3, why);
+        const Result<QString> next = UpdateUrls::RedirectTarget(url, headers, &redirects_);
+        if (!next) {
+            returnError(3, next.failure().message);
         } else {
-            Get(next, QString(), TimeOutMs);
+            Get(*next, QString(), TimeOutMs);
         }
         return;
     }

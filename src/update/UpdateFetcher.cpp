@@ -105,13 +105,12 @@ void UpdateFetcher::Answered(const QString& url, int status, const InternetHeade
         return;
     }
     if (UpdateUrls::IsRedirect(status)) {
-        QString why;
-        const QString next = UpdateUrls::RedirectTarget(url, headers, &redirects_, &why);
-        if (next.isEmpty()) {
-            Fail(why);
+        const Result<QString> next = UpdateUrls::RedirectTarget(url, headers, &redirects_);
+        if (!next) {
+            Fail(next.failure().message);
         } else {
             QFile::remove(file_);
-            Request(next);
+            Request(*next);
         }
         return;
     }
@@ -134,9 +133,8 @@ void UpdateFetcher::Answered(const QString& url, int status, const InternetHeade
         Fail(kUpdateTooLarge().arg(kMaxArchiveBytes >> 20));
         return;
     }
-    QString why;
-    if (!UpdateSignature::VerifyFile(file_, signature_, PublicKey, &why)) {
-        Fail(why);
+    if (const Result<void> verified = UpdateSignature::VerifyFile(file_, signature_, PublicKey); !verified) {
+        Fail(verified.failure().message);
         return;
     }
     stage_ = Stage::Idle;

@@ -150,12 +150,12 @@ QString CheckPrefix(const QString& prefix) {
     return {};
 }
 
-QString StageFolder(const QString& prefix, QString* why) {
+Result<QString> StageFolder(const QString& prefix) {
     const QString p = QFileInfo(prefix).canonicalFilePath();
     QByteArray pattern = Native(Parent(p) + QStringLiteral("/.quorvane-update-XXXXXX"));
     if (p.isEmpty() || !::mkdtemp(pattern.data())) {
-        *why = kCouldNotMakeStage().arg(prefix, QString::fromLocal8Bit(strerror(errno)));
-        return {};
+        return Failures::Caution(kCouldNotMakeStage().arg(prefix, QString::fromLocal8Bit(strerror(errno))))
+            .Through(QStringLiteral("UpdateInstaller.StageFolder"));
     }
     return QFile::decodeName(pattern);
 }

@@ -16,6 +16,8 @@
 // beside it, renames the new tree to P, and puts everything back on any
 // failure. Only after success does the backup go to the Trash.
 
+#include "runtime/Result.h"
+
 #include <QString>
 #include <functional>
 
@@ -27,9 +29,8 @@ QString RunningPrefix();
 // Empty when P may be replaced, else why not.
 QString CheckPrefix(const QString& prefix);
 
-// A new private (0700) folder beside P to unpack into; empty on failure, with
-// the reason in `why`.
-QString StageFolder(const QString& prefix, QString* why);
+// A new private (0700) folder beside P to unpack into, or why none could be made.
+Result<QString> StageFolder(const QString& prefix);
 
 // The unpacked program inside a stage folder: the folder itself when it holds
 // bin/quorvane, else its one child folder that does; empty when neither.

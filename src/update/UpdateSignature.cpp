@@ -35,7 +35,8 @@ struct Crypto {
     decltype(&EVP_DigestVerify) verify = nullptr;
 };
 
-const Crypto* LoadCrypto(QString* why) {
+// The library's functions, or why it could not be loaded.
+Result<const Crypto*> LoadCrypto() {
     static Crypto api;
     static LateLibrary library(QStringLiteral(QV_CRYPTO_LIBRARY), kCheckingUpdates());
     if (!library.Load({{"EVP_PKEY_new_raw_public_key", api.newRawPublicKey},
@@ -44,69 +45,63 @@ const Crypto* LoadCrypto(QString* why) {
                        {"EVP_MD_CTX_free", api.freeContext},
                        {"EVP_DigestVerifyInit", api.verifyInit},
                        {"EVP_DigestVerify", api.verify}})) {
-        *why = library.Failure();
-        return nullptr;
+        return Failures::Caution(library.Failure());
     }
     return &api;
 }
 } // namespace
 
-static bool VerifyBytes(const unsigned char* data, size_t size, const QByteArray& signatureBase64,
-                        const QByteArray& publicKey, QString* why) {
+static Result<void> VerifyBytes(const unsigned char* data, size_t size, const QByteArray& signatureBase64,
+                                const QByteArray& publicKey) {
     const auto decodedKey = QByteArray::fromBase64Encoding(publicKey, QByteArray::AbortOnBase64DecodingErrors);
     if (!decodedKey || decodedKey.decoded.size() != 32) {
-        *why = kKeyDamaged();
-        return false;
+        return Failures::Caution(kKeyDamaged());
     }
     const auto signature =
         QByteArray::fromBase64Encoding(signatureBase64.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     if (!signature || signature.decoded.size() != 64) {
-        *why = kNotASignature();
-        return false;
+        return Failures::Caution(kNotASignature());
     }
-    const Crypto* api = LoadCrypto(why);
-    if (!api) {
-        return false;
+    const Result<const Crypto*> loaded = LoadCrypto();
+    if (!loaded) {
+        return loaded.failure();
     }
+    const Crypto* api = *loaded;
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
         api->newRawPublicKey(EVP_PKEY_ED25519, nullptr,
                              reinterpret_cast<const unsigned char*>(decodedKey.decoded.constData()), 32),
         api->freeKey);
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(api->newContext(), api->freeContext);
     if (!key || !ctx || api->verifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) {
-        *why = kCannotCheck();
-        return false;
+        return Failures::Caution(kCannotCheck());
     }
     const int ok = api->verify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.decoded.constData()),
                                size_t(signature.decoded.size()), data, size);
     if (ok != 1) {
-        *why = kSignatureMismatch();
-        return false;
+        return Failures::Caution(kSignatureMismatch());
     }
-    return true;
+    return {};
 }
 
-bool Verify(const QByteArray& data, const QByteArray& signatureBase64, const QByteArray& publicKey, QString* why) {
+Result<void> Verify(const QByteArray& data, const QByteArray& signatureBase64, const QByteArray& publicKey) {
     static const unsigned char empty = 0;
     return VerifyBytes(data.isEmpty() ? &empty : reinterpret_cast<const unsigned char*>(data.constData()),
-                       size_t(data.size()), signatureBase64, publicKey, why);
+                       size_t(data.size()), signatureBase64, publicKey);
 }
 
-bool VerifyFile(const QString& path, const QByteArray& signatureBase64, const QByteArray& publicKey, QString* why) {
+Result<void> VerifyFile(const QString& path, const QByteArray& signatureBase64, const QByteArray& publicKey) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *why = kCannotReadDownload().arg(file.errorString());
-        return false;
+        return Failures::Caution(kCannotReadDownload().arg(file.errorString()));
     }
     if (file.size() == 0) {
-        return Verify(QByteArray(), signatureBase64, publicKey, why);
+        return Verify(QByteArray(), signatureBase64, publicKey);
     }
     uchar* bytes = file.map(0, file.size());
     if (!bytes) {
-        *why = kCannotReadDownload().arg(file.errorString());
-        return false;
+        return Failures::Caution(kCannotReadDownload().arg(file.errorString()));
     }
-    const bool ok = VerifyBytes(bytes, size_t(file.size()), signatureBase64, publicKey, why);
+    const Result<void> ok = VerifyBytes(bytes, size_t(file.size()), signatureBase64, publicKey);
     file.unmap(bytes);
     return ok;
 }

@@ -4,6 +4,8 @@
 // private key. Nothing of an archive is unpacked before it verifies against
 // the public key built into the program.
 
+#include "runtime/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,11 +17,13 @@ extern const char* const kUpdatePublicKey;
 // The largest signature file read (a signature is 88 characters of Base64).
 constexpr qint64 kMaxSignatureBytes = 4096;
 
-// True when the Base64 signature (white space around it allowed) verifies the
-// bytes with the key (Base64 of its 32 raw bytes, kUpdatePublicKey for the
-// program's own updates); otherwise false and the reason in `why`.
-bool Verify(const QByteArray& data, const QByteArray& signatureBase64, const QByteArray& publicKey, QString* why);
+// Success when the Base64 signature (white space around it allowed) verifies
+// the bytes with the key (Base64 of its 32 raw bytes, kUpdatePublicKey for the
+// program's own updates); otherwise the reason.
+[[nodiscard]] Result<void> Verify(const QByteArray& data, const QByteArray& signatureBase64,
+                                  const QByteArray& publicKey);
 // The same for a file's bytes (mapped, not read into memory).
-bool VerifyFile(const QString& path, const QByteArray& signatureBase64, const QByteArray& publicKey, QString* why);
+[[nodiscard]] Result<void> VerifyFile(const QString& path, const QByteArray& signatureBase64,
+                                      const QByteArray& publicKey);
 
 } // namespace UpdateSignature

@@ -24,20 +24,17 @@ bool IsRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-QString RedirectTarget(const QString& from, const InternetHeaders& headers, int* followed, QString* why) {
+Result<QString> RedirectTarget(const QString& from, const InternetHeaders& headers, int* followed) {
     const QString location = headers.Value(QStringLiteral("Location")).trimmed();
     if (location.isEmpty()) {
-        *why = kRedirectWithoutAddress();
-        return {};
+        return Failures::Caution(kRedirectWithoutAddress());
     }
     if (*followed >= kMaxRedirects) {
-        *why = kTooManyRedirects().arg(kMaxRedirects);
-        return {};
+        return Failures::Caution(kTooManyRedirects().arg(kMaxRedirects));
     }
     const QString target = QUrl(from).resolved(QUrl(location)).toString();
     if (!IsHttps(target)) {
-        *why = kRedirectNotSecure().arg(target);
-        return {};
+        return Failures::Caution(kRedirectNotSecure().arg(target));
     }
     ++*followed;
     return target;

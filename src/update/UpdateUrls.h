@@ -3,6 +3,8 @@
 // followed by hand, at most kMaxRedirects of them, each to another HTTPS
 // address.
 
+#include "runtime/Result.h"
+
 #include <QString>
 
 class InternetHeaders;
@@ -16,9 +18,9 @@ bool IsHttps(const QString& url);
 // True for the statuses that send the client elsewhere (301, 302, 303, 307, 308).
 bool IsRedirect(int status);
 // The address a redirect answer leads to, resolved against the address asked
-// for; an empty text (and the reason in `why`) when it must not be followed:
-// no Location, not https, or the redirect is one too many (`followed` counts
-// the redirects followed so far and is increased when the answer is kept).
-QString RedirectTarget(const QString& from, const InternetHeaders& headers, int* followed, QString* why);
+// for, or why it must not be followed: no Location, not https, or the redirect
+// is one too many (`followed` counts the redirects followed so far and is
+// increased when the answer is kept).
+Result<QString> RedirectTarget(const QString& from, const InternetHeaders& headers, int* followed);
 
 } // namespace UpdateUrls

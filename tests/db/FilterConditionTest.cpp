@@ -222,9 +222,9 @@ TEST(FilterConditionRead, TextsOutsideTheGrammarAreRefused) {
         "rank\u00a0< 5",
     };
     for (const char* text : texts) {
-        QString why;
-        EXPECT_FALSE(IsValid(QString::fromUtf8(text), &why)) << text;
-        EXPECT_FALSE(why.isEmpty()) << text;
+        const Result<void> valid = IsValid(QString::fromUtf8(text));
+        EXPECT_FALSE(valid.ok()) << text;
+        EXPECT_FALSE(valid.ok() || valid.failure().message.isEmpty()) << text;
     }
     QString nul = QStringLiteral("keyword = 'a");
     nul += QChar(0);

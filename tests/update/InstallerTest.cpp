@@ -26,9 +26,9 @@ protected:
     }
     // A stage beside the prefix holding a program of that version.
     QString Stage(const QString& version, const QString& top = QString()) {
-        QString why;
-        const QString stage = UpdateInstaller::StageFolder(prefix, &why);
-        EXPECT_FALSE(stage.isEmpty()) << why.toStdString();
+        const Result<QString> made = UpdateInstaller::StageFolder(prefix);
+        EXPECT_TRUE(made.ok()) << (made ? std::string() : made.failure().message.toStdString());
+        const QString stage = made.valueOr(QString());
         MakePrefix(top.isEmpty() ? stage : stage + QLatin1Char('/') + top, version);
         return stage;
     }
@@ -255,9 +255,9 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
     const QByteArray before = Digest(prefix);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        QString why;
-        const QString stage = UpdateInstaller::StageFolder(prefix, &why);
-        ASSERT_FALSE(stage.isEmpty()) << why.toStdString();
+        const Result<QString> made = UpdateInstaller::StageFolder(prefix);
+        ASSERT_TRUE(made.ok()) << made.failure().message.toStdString();
+        const QString stage = *made;
         QByteArray err;
         ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("unzip")),
                                      {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("-K"), row.archive,
@@ -297,8 +297,7 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
 }
 
 TEST_F(Installer, TheTreeIsFoundAtTheTopOrInOneFolder) {
-    QString why;
-    const QString empty = UpdateInstaller::StageFolder(prefix, &why);
+    const QString empty = UpdateInstaller::StageFolder(prefix).valueOr(QString());
     EXPECT_EQ(QFileInfo(empty).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
     EXPECT_EQ(UpdateInstaller::FindTree(empty), QString());
     QDir().mkpath(empty + QStringLiteral("/a"));

@@ -8,12 +8,11 @@ namespace {
 QV_LOCALIZED(kPreview, "PdfPages", "The report preview")
 } // namespace
 
-std::unique_ptr<PdfPages> MakePdfPages(QString* why) {
+Result<std::unique_ptr<PdfPages>> MakePdfPages() {
     static LateLibrary module(LateLibrary::ModulePath(QStringLiteral("quorvane-pdf")), kPreview());
     static PdfPages* (*make)() = nullptr;
     if (!module.Load({{"QvPdfPages", make}})) {
-        *why = module.Failure();
-        return nullptr;
+        return Failures::Caution(module.Failure());
     }
     return std::unique_ptr<PdfPages>(make());
 }

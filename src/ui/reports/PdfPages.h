@@ -6,6 +6,8 @@
 // first preview opens: the program does not link it, so no start waits for it.
 // Main thread.
 
+#include "runtime/Result.h"
+
 #include <QImage>
 #include <QSize>
 #include <QSizeF>
@@ -27,6 +29,6 @@ public:
     virtual QString PageText(int index) = 0;
 };
 
-// A reader for one document, or nullptr when the module cannot be loaded
-// (`why` then says so in plain words, naming the module and the reason).
-std::unique_ptr<PdfPages> MakePdfPages(QString* why);
+// A reader for one document, or, when the module cannot be loaded, the failure
+// that says so in plain words, naming the module and the reason.
+Result<std::unique_ptr<PdfPages>> MakePdfPages();

@@ -87,15 +87,15 @@ void cPDFViewers::resizeEvent(QResizeEvent* e) {
 }
 
 void cPDFViewers::OpenPDF(const QString& path) {
-    QString why;
-    std::unique_ptr<PdfPages> doc = MakePdfPages(&why);
+    Result<std::unique_ptr<PdfPages>> made = MakePdfPages();
+    std::unique_ptr<PdfPages> doc = made ? std::move(*made) : nullptr;
     if (!doc || !doc->Load(path)) {
         pdf.reset();
         documentText_.clear();
         UpdateSpokenText();
         Dialogs::MessageRequest r;
         r.message = kFailedToOpenPDFFile();
-        r.explanation = why;
+        r.explanation = made ? QString() : made.failure().message;
         Dialogs::ShowMessage(r);
         return;
     }

@@ -211,12 +211,13 @@ void WNDDownloadUpdate::UnZip(const QString& file) {
         AskDownloadOnline(kTheUpdateCouldNotBe().arg(archive->ErrorMessage()));
         return;
     }
-    QString why;
-    stage_folder_ = UpdateInstaller::StageFolder(source_.prefix, &why);
-    if (stage_folder_.isEmpty()) {
-        AskDownloadOnline(why);
+    const Result<QString> stage = UpdateInstaller::StageFolder(source_.prefix);
+    if (!stage) {
+        stage_folder_.clear();
+        AskDownloadOnline(stage.failure().message);
         return;
     }
+    stage_folder_ = *stage;
     auto* worker = new ZipThread();
     worker_ = worker;
     gate_ = new Gate(worker, this, stage_folder_);

@@ -292,9 +292,8 @@ TEST_F(ReleasedUpdate, TheReleaseFilesAreWhatTheUpdaterReads) {
     // check and openssl agree.
     QFile sig(release + QStringLiteral(".sig"));
     ASSERT_TRUE(sig.open(QIODevice::ReadOnly));
-    QString why;
-    EXPECT_TRUE(UpdateSignature::VerifyFile(release, sig.readAll(), Peer::Get().PublicKey(), &why))
-        << why.toStdString();
+    const Result<void> verified = UpdateSignature::VerifyFile(release, sig.readAll(), Peer::Get().PublicKey());
+    EXPECT_TRUE(verified.ok()) << (verified ? std::string() : verified.failure().message.toStdString());
 
     // The description, read by python's plistlib.
     const QByteArray read = RunChecked(
