@@ -80,21 +80,24 @@ InstanceLock::Outcome InstanceLock::Take(const QString& folder, int* errorCode, 
     fd_ = fd;
     folder_ = folder;
     // A new lock file says at once that nothing is open, whether or not this
-    // start goes on to open the database.
+    // start goes on to open the database. An empty file, which a power cut
+    // may leave of it, says the same: nothing waits for the disk.
     if (n == 0) {
-        MarkClosed();
+        Write("closed\n", false);
     }
     return Outcome::Taken;
 }
 
-void InstanceLock::Write(const char* state) {
+void InstanceLock::Write(const char* state, bool sync) {
     if (fd_ < 0) {
         return;
     }
     const size_t length = std::strlen(state);
     if (::pwrite(fd_, state, length, 0) == ssize_t(length)) {
         (void)::ftruncate(fd_, off_t(length));
-        ::fdatasync(fd_);
+        if (sync) {
+            ::fdatasync(fd_);
+        }
     }
 }
 

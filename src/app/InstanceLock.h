@@ -44,7 +44,8 @@ public:
     static constexpr const char* kFileName = "Quorvane.lock";
 
 private:
-    void Write(const char* state);
+    // `sync`: waits until the state is on the disk.
+    void Write(const char* state, bool sync = true);
     int fd_ = -1;
     QString folder_;
     bool endedUncleanly_ = false;

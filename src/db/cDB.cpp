@@ -273,7 +273,7 @@ void cDB::OpenExisting() {
 }
 
 void cDB::CreateNew() {
-    if (OpenReadOnly || !LinksDb->CreateDatabaseFile()) {
+    if (OpenReadOnly || !LinksDb->BeginNewFile()) {
         const QString why = OpenReadOnly ? kFileDoesNotExist() : LinksDb->ErrorMessage();
         Report(cDBStrings::kCreateFailed(), why);
         Log(cDBStrings::kCreateFailed() + kLineEnds + why + kLineEnds + DataBaseFile);
@@ -318,7 +318,10 @@ void cDB::CreateNew() {
         op.Finish(ok);
     }
     if (ok) {
-        if (CommitPending()) {
+        // Made beside its name and given it once complete and on the disk
+        // (SQLiteDatabase::FinishNewFile): a start that ends on the way leaves
+        // no file, and the next start makes it again.
+        if (CommitPending() && LinksDb->FinishNewFile()) {
             SetFileType();
             LastErrorCode = LinksDb->ErrorCode();
             if (LastErrorCode == 0) {

@@ -10,10 +10,13 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -523,9 +526,35 @@ void SQLiteDatabase::TakeError() {
     }
 }
 
+namespace {
+QString WorkingCopy(const QString& file) {
+    return file + QStringLiteral("-new");
+}
+
+void RemoveWithCompanions(const QString& file) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        QFile::remove(file + QLatin1String(suffix));
+    }
+}
+
+// Waits until the file's (or the folder's) contents are on the disk.
+bool SyncToDisk(const QString& path, bool folder) {
+    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::fdatasync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+} // namespace
+
 bool SQLiteDatabase::Open(int flags) {
     Close();
-    const QByteArray file = path_.toUtf8();
+    const QString path = making_ ? WorkingCopy(path_) : path_;
+    const QByteArray file = path.toUtf8();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -546,7 +575,7 @@ bool SQLiteDatabase::Open(int flags) {
     if (!readOnly_) {
         // The check history is the user's own: the file is readable by its owner
         // only (SQLite gives the -wal and -shm files the same mode).
-        RestrictToOwner(path_);
+        RestrictToOwner(path);
     }
     // A page cache of 32 MB keeps the indexes of a large results table in
     // memory while a rank check inserts into them.
@@ -555,7 +584,12 @@ bool SQLiteDatabase::Open(int flags) {
         Close();
         return false;
     }
-    if (!readOnly_) {
+    if (making_) {
+        // Nothing of a file being made waits for the disk: FinishNewFile puts
+        // it there once, whole.
+        Simple("PRAGMA journal_mode=MEMORY");
+        Simple("PRAGMA synchronous=OFF");
+    } else if (!readOnly_) {
         // Write-ahead logging with normal syncing: a commit appends to the log
         // without waiting for the disk, so a rank check that commits every
         // page never stalls the event loop on a flush. A crash or power loss can
@@ -576,7 +610,7 @@ bool SQLiteDatabase::Open(int flags) {
         SetError(code, message);
         return false;
     }
-    if (!readOnly_) {
+    if (!readOnly_ && !making_) {
         SQLiteCheckpoints::Opened(*this);
     }
     ClearError();
@@ -584,22 +618,58 @@ bool SQLiteDatabase::Open(int flags) {
 }
 
 bool SQLiteDatabase::CreateDatabaseFile() {
+    return Create(false);
+}
+
+bool SQLiteDatabase::BeginNewFile() {
+    return Create(true);
+}
+
+bool SQLiteDatabase::Create(bool workingCopy) {
     if (QFileInfo::exists(path_)) {
         SetError(SQLITE_CANTOPEN, kFileExists());
         return false;
     }
+    Close();
     const bool savedReadOnly = readOnly_;
     readOnly_ = false;
+    making_ = workingCopy;
+    const QString made = making_ ? WorkingCopy(path_) : path_;
+    if (making_) {
+        RemoveWithCompanions(made);
+    }
     const bool ok = Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     readOnly_ = savedReadOnly;
     if (!ok) {
         // Nothing of a file that could not be made stays behind (SQLite makes
         // it at opening, before a page is written).
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-            QFile::remove(path_ + QLatin1String(suffix));
-        }
+        making_ = false;
+        RemoveWithCompanions(made);
     }
     return ok;
+}
+
+bool SQLiteDatabase::FinishNewFile() {
+    if (!making_ || !db_) {
+        return IsConnected();
+    }
+    const QString working = WorkingCopy(path_);
+    // The log mode is the file's own: set now, it is written with the last
+    // pages, and closing writes the log back into the file.
+    bool ok = Commit() && Simple("PRAGMA journal_mode=WAL");
+    making_ = false;
+    ok = Close() && ok;
+    if (ok && !(SyncToDisk(working, false) &&
+                ::rename(QFile::encodeName(working).constData(), QFile::encodeName(path_).constData()) == 0 &&
+                SyncToDisk(QFileInfo(path_).absolutePath(), true))) {
+        SetError(SQLITE_IOERR, QString::fromLocal8Bit(std::strerror(errno)));
+        ok = false;
+    }
+    if (!ok) {
+        RemoveWithCompanions(working);
+        return false;
+    }
+    return Connect();
 }
 
 bool SQLiteDatabase::Connect() {
@@ -654,6 +724,11 @@ bool SQLiteDatabase::Close() {
     OpenConnections().removeAll(db_);
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    if (making_) {
+        // A new file never finished.
+        making_ = false;
+        RemoveWithCompanions(WorkingCopy(path_));
+    }
     return committed;
 }
 

@@ -179,6 +179,16 @@ public:
 
     // Creates a new database file (failing when it exists) and connects to it.
     bool CreateDatabaseFile();
+    // The same, for a file that appears complete or not at all: until
+    // FinishNewFile the connection makes it as a working copy beside it
+    // ("<file>-new"), written without waiting for the disk. A copy that is
+    // never finished is removed when the connection closes, and one left by a
+    // process that ended on the way is replaced by the next BeginNewFile.
+    bool BeginNewFile();
+    // Puts the new file on the disk once, gives it its name and connects to
+    // it as to an existing file. False (Error says why) when that failed; no
+    // file is left then.
+    bool FinishNewFile();
     // Connects to the existing file (a connected database reconnects).
     bool Connect();
     bool IsConnected() const { return db_ != nullptr; }
@@ -251,6 +261,7 @@ private:
     void Finish(sqlite3_stmt* stmt, bool cached);
     bool BindAll(sqlite3_stmt* stmt, const QVariantList& params);
     bool Open(int flags);
+    bool Create(bool workingCopy);
     void TakeError();
     void ClearError() {
         errorCode_ = 0;
@@ -265,6 +276,8 @@ private:
     QString path_;
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;
+    // Between CreateDatabaseFile and FinishNewFile.
+    bool making_ = false;
     int errorCode_ = 0;
     QString errorMessage_;
     QHash<QString, sqlite3_stmt*> cache_;

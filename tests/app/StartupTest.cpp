@@ -111,6 +111,29 @@ TEST_F(StartupFixture, FirstStartMakesTheFolderDatabaseAndDefaultFilters) {
     EXPECT_EQ(QFileInfo(prefs).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
 }
 
+// A first start that ended while it made the database (a crash, a power
+// cut) left a working copy and no file: the next start makes the file whole,
+// says nothing of it, and no copy stays beside it.
+TEST_F(StartupFixture, AFirstStartEndedWhileMakingTheDatabaseIsMadeAgain) {
+    const QString folder = QDir(Support()).filePath(QStringLiteral("Quorvane"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString db = QDir(folder).filePath(QStringLiteral("Ostrelle"));
+    for (const char* suffix : {"-new", "-new-journal"}) {
+        QFile part(db + QLatin1String(suffix));
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(QByteArray("SQLite format 3") + QByteArray(3000, '\x11'));
+    }
+    Dialogs::ClearMessageLog();
+    app->Open();
+    EXPECT_EQ(app->ExitCode(), 0);
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
+    ASSERT_NE(WNDMain::Peek(), nullptr);
+    EXPECT_EQ(WNDMain::Peek()->LSTWebSites->ListCount(), 1);
+    EXPECT_EQ(Sql(db, QStringLiteral("SELECT COUNT(*) FROM searchengines")), QStringLiteral("31"));
+    EXPECT_EQ(Sql(db, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("Ostrelle-new*")}, QDir::Files), QStringList());
+}
+
 TEST_F(StartupFixture, TheMainWindowIsPaintedOnceAtStart) {
     // Every control of the main window is painted once as the window shows:
     // none relies on a second paint to be right (the tests' platform has no

@@ -376,6 +376,60 @@ TEST(SQLiteDatabase, NotADatabaseFailsAtConnect) {
     EXPECT_FALSE(again.CreateDatabaseFile()); // never replaces an existing file
 }
 
+// A file made to appear whole: nothing under its name until it is finished,
+// then the whole file in write-ahead mode and no working copy beside it; a
+// copy that is never finished, or that a process ending on the way left
+// (here a half-written one), is gone and never becomes the file.
+TEST(SQLiteDatabase, ANewFileAppearsWholeOrNotAtAll) {
+    const QString path = dbtest::PathOf(QStringLiteral("whole.sqlite"));
+    const QString working = path + QStringLiteral("-new");
+    auto leftovers = [&] {
+        QStringList found;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            if (QFileInfo::exists(working + QLatin1String(suffix))) {
+                found << working + QLatin1String(suffix);
+            }
+        }
+        return found;
+    };
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "finished" : "closed unfinished");
+        QFile stale(working);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray("SQLite format 3") + QByteArray(1000, '\x7f'));
+        stale.close();
+        SQLiteDatabase db(path);
+        ASSERT_TRUE(db.BeginNewFile()) << db.ErrorMessage().toStdString();
+        ASSERT_TRUE(db.Execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name varchar)")));
+        for (int i = 0; i < 200; ++i) {
+            ASSERT_TRUE(
+                db.Execute(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {QStringLiteral("row %1").arg(i)}));
+        }
+        EXPECT_FALSE(QFileInfo::exists(path)) << "nothing under the name while it is made";
+        if (!finished) {
+            EXPECT_TRUE(db.Close());
+            EXPECT_FALSE(QFileInfo::exists(path));
+            EXPECT_EQ(leftovers(), QStringList());
+            continue;
+        }
+        ASSERT_TRUE(db.FinishNewFile()) << db.ErrorMessage().toStdString();
+        EXPECT_TRUE(db.IsConnected());
+        EXPECT_EQ(leftovers(), QStringList());
+        // Another reader sees the whole file, in write-ahead mode, the
+        // owner's alone.
+        EXPECT_EQ(dbtest::Sqlite3(path, QStringLiteral("PRAGMA journal_mode")).trimmed(), QStringLiteral("wal"));
+        EXPECT_EQ(dbtest::PythonRows(path, QStringLiteral("SELECT count(*) FROM t")).at(0).toArray().at(0).toInt(),
+                  200);
+        EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+        // The connection goes on as on any existing file.
+        EXPECT_TRUE(db.Execute(QStringLiteral("INSERT INTO t (name) VALUES ('after')")));
+        EXPECT_TRUE(db.Commit());
+        EXPECT_EQ(dbtest::Sqlite3(path, QStringLiteral("SELECT count(*) FROM t")).trimmed(), QStringLiteral("201"));
+        SQLiteDatabase again(path);
+        EXPECT_FALSE(again.BeginNewFile()) << "never replaces an existing file";
+    }
+}
+
 // The file's data version, read again and again from one prepared statement:
 // it moves when another connection commits, not for the connection's own
 // writes, leaves the outcome of the statement before it as it was, and
