@@ -2,7 +2,8 @@
 // What the program takes from the machine and the network around it, in one
 // value: the clock, the resources folder, the addresses of the maker's host
 // and of the traffic service, the certificate authorities trusted beside the
-// system's, and the keyring. The application makes its context once at its start
+// system's, the keyring, and what the desktop offers: the system version the
+// platform layer answers, window animations and speech. The application makes its context once at its start
 // (app/main.cpp) and uses it for its whole run; a test makes one with its own
 // values (a fixed clock, a local server, a throwaway authority, a keyring) and uses it
 // while it runs. An empty member stands for the program's own value, which
@@ -17,8 +18,10 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace CredentialStore {
 class Backend;
@@ -47,6 +50,15 @@ struct AppContext {
     // How long the credential store waits for the keyring's answer, in
     // milliseconds; 0: its own 30 s.
     int keyringWaitMs = 0;
+    // The system version the platform layer answers (packed: 0x1050 is 10.5);
+    // empty: a current system's.
+    std::optional<quint32> systemVersion;
+    // Whether windows animate; empty: everywhere but on the offscreen platform.
+    std::optional<bool> animations;
+    // Whether text can be spoken, and what speaks it (given the argument list
+    // of one "spd-say" call); empty: the installed program.
+    std::function<bool()> speechAvailable;
+    std::function<void(const QStringList& args)> speechRunner;
 
     // The context in use, or an empty one.
     static const AppContext& Current();

@@ -1,28 +1,20 @@
 #include "widgets/controls/SpeechOutput.h"
 
+#include "runtime/AppContext.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
 namespace SpeechOutput {
 namespace {
 
-std::function<void(const QStringList&)>& Runner() {
-    static std::function<void(const QStringList&)> runner;
-    return runner;
-}
-
-std::function<bool()>& AvailableHook() {
-    static std::function<bool()> hook;
-    return hook;
-}
-
 QString Program() {
     return QStandardPaths::findExecutable(QStringLiteral("spd-say"));
 }
 
 void Run(const QStringList& args) {
-    if (Runner()) {
-        Runner()(args);
+    if (const auto& runner = AppContext::Current().speechRunner) {
+        runner(args);
         return;
     }
     const QString program = Program();
@@ -34,7 +26,8 @@ void Run(const QStringList& args) {
 } // namespace
 
 bool Available() {
-    return AvailableHook() ? AvailableHook()() : !Program().isEmpty();
+    const auto& available = AppContext::Current().speechAvailable;
+    return available ? available() : !Program().isEmpty();
 }
 
 void Speak(const QString& text, bool interrupt) {
@@ -50,13 +43,6 @@ void Speak(const QString& text, bool interrupt) {
     // "--" ends the options, so a text starting with "-" is spoken, not read
     // as an option.
     Run({QStringLiteral("--"), text});
-}
-
-void SetRunnerForTesting(std::function<void(const QStringList& args)> runner) {
-    Runner() = std::move(runner);
-}
-void SetAvailableForTesting(std::function<bool()> available) {
-    AvailableHook() = std::move(available);
 }
 
 } // namespace SpeechOutput

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace SpeechOutput {
 
@@ -15,9 +14,7 @@ bool Available();
 // text of blanks only stops speech in progress and speaks nothing.
 void Speak(const QString& text, bool interrupt);
 
-// Tests: replaces the program runner (given the argument lists of the spd-say
-// calls) and the availability answer; nullptr restores the real ones.
-void SetRunnerForTesting(std::function<void(const QStringList& args)> runner);
-void SetAvailableForTesting(std::function<bool()> available);
+// Both follow the application context's speech members where they are set
+// (runtime/AppContext.h).
 
 } // namespace SpeechOutput

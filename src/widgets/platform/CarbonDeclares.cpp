@@ -2,6 +2,8 @@
 
 #include "runtime/SystemColors.h"
 
+#include "runtime/AppContext.h"
+
 #include "runtime/RuntimeException.h"
 #include "widgets/base/Window.h"
 #include "widgets/platform/WindowSupport.h"
@@ -19,11 +21,6 @@ namespace {
 constexpr quint32 kCurrentSystemVersion = 0x1099;
 constexpr quint32 kTigerVersion = 0x1040;
 constexpr quint32 kLeopardVersion = 0x1050;
-
-std::optional<quint32>& VersionOverride() {
-    static std::optional<quint32> value;
-    return value;
-}
 
 } // namespace
 
@@ -56,7 +53,7 @@ QColor SelectedBkgColor() {
 }
 
 quint32 SystemVersion() {
-    return VersionOverride().value_or(kCurrentSystemVersion);
+    return AppContext::Current().systemVersion.value_or(kCurrentSystemVersion);
 }
 
 bool IsTiger() {
@@ -65,10 +62,6 @@ bool IsTiger() {
 
 bool IsLeopard() {
     return SystemVersion() >= kLeopardVersion;
-}
-
-void SetSystemVersionForTesting(std::optional<quint32> version) {
-    VersionOverride() = version;
 }
 
 } // namespace CarbonDeclares

@@ -28,13 +28,12 @@ void SmoothResize(Window* window, int newWidth, int newHeight, int anchor);
 QColor SelectedBkgColor();
 
 // The system version in the form 0xMMmb (0x1049 for 10.4.11). This system
-// answers as a current one does.
+// answers as a current one does, unless the application context names
+// another version (runtime/AppContext.h).
 quint32 SystemVersion();
 // True from 10.4 on.
 bool IsTiger();
 // True from 10.5 on.
 bool IsLeopard();
-// Tests fix the version SystemVersion answers; std::nullopt restores it.
-void SetSystemVersionForTesting(std::optional<quint32> version);
 
 } // namespace CarbonDeclares

@@ -1,5 +1,7 @@
 #include "widgets/platform/WindowSupport.h"
 
+#include "runtime/AppContext.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -9,11 +11,6 @@
 namespace WindowSupport {
 
 namespace {
-
-std::optional<bool>& AnimationOverride() {
-    static std::optional<bool> value;
-    return value;
-}
 
 // A borderless, see-through window that shows a picture and ignores the mouse.
 class FadeCopy : public QWidget {
@@ -42,14 +39,10 @@ private:
 } // namespace
 
 bool AnimationsEnabled() {
-    if (AnimationOverride()) {
-        return *AnimationOverride();
+    if (const std::optional<bool>& animations = AppContext::Current().animations) {
+        return *animations;
     }
     return QGuiApplication::platformName() != QLatin1String("offscreen");
-}
-
-void SetAnimationsForTesting(std::optional<bool> enabled) {
-    AnimationOverride() = enabled;
 }
 
 void ChangeWindowFlag(QWidget* window, Qt::WindowType flag, bool on) {

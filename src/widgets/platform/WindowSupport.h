@@ -14,10 +14,9 @@ class QWidget;
 namespace WindowSupport {
 
 // True where windows can be animated: on a real display, not under the
-// offscreen platform (tests), unless a test decides otherwise.
+// offscreen platform (tests), unless the application context says otherwise
+// (runtime/AppContext.h).
 bool AnimationsEnabled();
-// Tests switch animations on or off; std::nullopt restores the default.
-void SetAnimationsForTesting(std::optional<bool> enabled);
 
 // Sets or clears one window flag. A visible window is shown again at the same
 // place (changing flags hides a window).

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "Context.h"
 #include "widgets/base/Application.h"
 #include "widgets/base/Window.h"
 #include "widgets/controls/EditContextMenu.h"
@@ -25,16 +26,18 @@ namespace {
 // An application with the menu bar, speech captured instead of spoken.
 class UndoTextTest : public ::testing::Test {
 protected:
+    qvtest::Context context;
     void SetUp() override {
         app = new Application();
         app->SetMenuBar(MenuBar1::Instance());
         app->Register();
-        SpeechOutput::SetAvailableForTesting([this] { return speechAvailable; });
-        SpeechOutput::SetRunnerForTesting([this](const QStringList& args) { spoken.append(args.join(' ')); });
+        context.Change([this](AppContext& c) {
+            c.speechAvailable = [this] { return speechAvailable; };
+            c.speechRunner = [this](const QStringList& args) { spoken.append(args.join(' ')); };
+        });
     }
     void TearDown() override {
-        SpeechOutput::SetAvailableForTesting(nullptr);
-        SpeechOutput::SetRunnerForTesting(nullptr);
+        context.Reset();
         MacMenu::SetPopUpForTesting(nullptr);
         delete app;
         MenuBar1::Release();

@@ -2,6 +2,7 @@
 // redrawn) and the window group that moves and closes them.
 
 #include "widgets/controls/TipsWindow.h"
+#include "Context.h"
 #include "TestSupport.h"
 #include "widgets/controls/TipsManager.h"
 #include "widgets/controls/WindowGroup.h"
@@ -272,7 +273,7 @@ TEST_F(Balloons, GroupAttributesAndReferences) {
 }
 
 TEST_F(Balloons, FadeClosesEveryBalloonOnlyAfterTheWait) {
-    WindowSupport::SetAnimationsForTesting(true);
+    const qvtest::Context animated([](AppContext& c) { c.animations = true; });
     auto* main = new Window();
     main->ShowWindow();
     auto* inGroup = new WNDTips();
@@ -295,7 +296,6 @@ TEST_F(Balloons, FadeClosesEveryBalloonOnlyAfterTheWait) {
     TipsManager::CloseAllTipsWithFade();
     qvtest::Pump(TipsManager::kCloseAfterMs + 50);
     EXPECT_EQ(TipsManager::TipsGroup, nullptr);
-    WindowSupport::SetAnimationsForTesting(std::nullopt);
 }
 
 } // namespace

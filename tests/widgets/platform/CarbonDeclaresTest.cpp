@@ -2,6 +2,7 @@
 // colour and the system-version tests.
 
 #include "widgets/platform/CarbonDeclares.h"
+#include "Context.h"
 #include "runtime/RuntimeException.h"
 #include "widgets/base/Window.h"
 #include "widgets/shell/WindowMenu.h"
@@ -102,12 +103,13 @@ TEST(SystemVersion, TestsCompareThePackedVersion) {
         {0x1039, false, false}, {0x1040, true, false}, {0x1049, true, false},
         {0x1050, true, true},   {0x1099, true, true},
     };
+    qvtest::Context context;
     for (const Case& c : cases) {
-        CarbonDeclares::SetSystemVersionForTesting(c.version);
+        context.Change([&](AppContext& own) { own.systemVersion = c.version; });
         EXPECT_EQ(CarbonDeclares::IsTiger(), c.tiger) << std::hex << c.version;
         EXPECT_EQ(CarbonDeclares::IsLeopard(), c.leopard) << std::hex << c.version;
     }
-    CarbonDeclares::SetSystemVersionForTesting(std::nullopt);
+    context.Reset();
     // This system answers as a current one.
     EXPECT_TRUE(CarbonDeclares::IsTiger());
     EXPECT_TRUE(CarbonDeclares::IsLeopard());

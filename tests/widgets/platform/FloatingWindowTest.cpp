@@ -2,6 +2,7 @@
 // rounded corners, title, text frames), the recolouring of its controls,
 // dragging, and closing with a fade that never holds the caller.
 
+#include "Context.h"
 #include "TestSupport.h"
 #include "widgets/platform/WNDOSXFloatingWindow.h"
 #include "widgets/platform/WindowSupport.h"
@@ -38,6 +39,7 @@ protected:
 // A panel of 200 x 120 titled "History" with a text field at (20, 40, 100, 22),
 // a hidden one, and one on the page of a page panel that is not shown.
 struct PanelFixture : ::testing::Test {
+    qvtest::Context context;
     TestPanel* panel = new TestPanel;
     QLineEdit* field = new QLineEdit;
     QLineEdit* hidden = new QLineEdit;
@@ -65,7 +67,7 @@ struct PanelFixture : ::testing::Test {
     }
     void TearDown() override {
         WindowMenuManager::SetScreensForTesting(nullptr);
-        WindowSupport::SetAnimationsForTesting(std::nullopt);
+        context.Reset();
         if (panel) {
             delete panel;
         }
@@ -269,7 +271,7 @@ TEST_F(PanelFixture, AContextualClickNeitherDragsNorRaisesMouseDown) {
 }
 
 TEST_F(PanelFixture, FileCloseClosesAtOnceWhileACopyFadesOut) {
-    WindowSupport::SetAnimationsForTesting(true);
+    context.Change([](AppContext& c) { c.animations = true; });
     panel->ShowWindow();
     QPointer<TestPanel> watched = panel;
     EXPECT_TRUE(panel->HasMenuHandler(QStringLiteral("FileClose")));
@@ -292,7 +294,7 @@ TEST_F(PanelFixture, FileCloseClosesAtOnceWhileACopyFadesOut) {
 }
 
 TEST_F(PanelFixture, QuittingClosesWithoutAFade) {
-    WindowSupport::SetAnimationsForTesting(true);
+    context.Change([](AppContext& c) { c.animations = true; });
     panel->ShowWindow();
     EXPECT_TRUE(panel->CloseWindowNow(true));
     for (QWidget* w : QApplication::topLevelWidgets()) {
