@@ -23,6 +23,12 @@ QAccessible::State PartState(const DrawnPart& part, bool focusable, bool focused
     return s;
 }
 
+// A drawn button that stays on or off reads as a stock checkable button does
+// (Qt reports one as a check box): the reader says its state and its change.
+QAccessible::Role PartRole(const DrawnPart& part) {
+    return part.checkable && part.role == QAccessible::Button ? QAccessible::CheckBox : part.role;
+}
+
 QStringList PressActions(const DrawnPart& part) {
     if (!part.enabled || part.role == QAccessible::StaticText) {
         return {};
@@ -48,10 +54,6 @@ QWidget* GripOf(const QWidget* bar) {
     return actionBar ? actionBar->Grip() : nullptr;
 }
 
-QStringList PressKeys() {
-    return {QStringLiteral("Space"), QStringLiteral("Return")};
-}
-
 } // namespace
 
 DrawnControlAccessible::DrawnControlAccessible(QWidget* control) : QAccessibleWidget(control) {}
@@ -71,7 +73,7 @@ QAccessible::Role DrawnControlAccessible::role() const {
         return DrawnParts::IsPane(widget()) ? QAccessible::Pane : QAccessible::ToolBar;
     }
     const QList<DrawnPart> parts = DrawnParts::Of(widget());
-    return parts.isEmpty() ? QAccessible::Button : parts.first().role;
+    return parts.isEmpty() ? QAccessible::Button : PartRole(parts.first());
 }
 
 QAccessible::State DrawnControlAccessible::state() const {
@@ -153,8 +155,11 @@ void DrawnControlAccessible::doAction(const QString& actionName) {
     }
 }
 
-QStringList DrawnControlAccessible::keyBindingsForAction(const QString& actionName) const {
-    return actionNames().contains(actionName) ? PressKeys() : QStringList();
+// A drawn button has no access key of its own. Space and Return press it as
+// they press any focused button, which a reader does not announce as the
+// button's shortcut (it would say "return" after every name).
+QStringList DrawnControlAccessible::keyBindingsForAction(const QString&) const {
+    return {};
 }
 
 DrawnPartAccessible::DrawnPartAccessible(QWidget* bar, int index) : bar_(bar), index_(index) {}
@@ -188,7 +193,7 @@ QRect DrawnPartAccessible::rect() const {
 }
 
 QAccessible::Role DrawnPartAccessible::role() const {
-    return isValid() ? DrawnParts::Of(bar_).at(index_).role : QAccessible::NoRole;
+    return isValid() ? PartRole(DrawnParts::Of(bar_).at(index_)) : QAccessible::NoRole;
 }
 
 QAccessible::State DrawnPartAccessible::state() const {
@@ -216,6 +221,6 @@ void DrawnPartAccessible::doAction(const QString& actionName) {
     }
 }
 
-QStringList DrawnPartAccessible::keyBindingsForAction(const QString& actionName) const {
-    return actionNames().contains(actionName) ? PressKeys() : QStringList();
+QStringList DrawnPartAccessible::keyBindingsForAction(const QString&) const {
+    return {};
 }

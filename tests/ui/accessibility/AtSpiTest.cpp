@@ -109,13 +109,18 @@ TEST_F(DesktopAtSpi, MainWindowListsTableAndButtons) {
     EXPECT_TRUE(TableRows(Named(frame, "table", w->LSTKeyWORDS->accessibleName())).join('\n').contains("red shoes"));
     EXPECT_TRUE(TableRows(Named(frame, "table", w->LSTResults->accessibleName())).join('\n').contains("blue hats"));
 
-    // The tool bar's buttons by name, and the press worked.
+    // The tool bar's buttons by name, and the press worked; the view bar's
+    // buttons stay on or off, and read as a stock checkable button does.
     QStringList toolNames;
+    QStringList toggleNames;
     for (const QJsonObject& bar : Find(frame, [](const QJsonObject& n) { return n.value("role") == "tool bar"; })) {
         for (const QJsonValue& child : bar.value("children").toArray()) {
             const QJsonObject b = child.toObject();
-            if (b.value("role") == "push button" && Showing(b)) {
+            if ((b.value("role") == "push button" || b.value("role") == "check box") && Showing(b)) {
                 toolNames << b.value("name").toString();
+                if (b.value("role") == "check box") {
+                    toggleNames << b.value("name").toString();
+                }
                 EXPECT_FALSE(Strings(b.value("actions").toArray()).isEmpty())
                     << b.value("name").toString().toStdString();
             }
@@ -130,6 +135,8 @@ TEST_F(DesktopAtSpi, MainWindowListsTableAndButtons) {
     for (const char* name : {"Add Web Site", "Delete Web Site", "Table", "Graph"}) {
         EXPECT_TRUE(toolNames.contains(QString::fromLatin1(name))) << name;
     }
+    EXPECT_TRUE(toggleNames.contains(QStringLiteral("Graph"))) << toggleNames.join(',').toStdString();
+    EXPECT_FALSE(toggleNames.contains(QStringLiteral("Add Web Site")));
     ASSERT_EQ(r.pressed.size(), 1);
     EXPECT_TRUE(r.pressed[0].toObject().value("done").toBool());
     EXPECT_TRUE(qvtest::WaitUntil([] { return WNDCheckRank::Exists() && WNDCheckRank::Get()->isVisible(); }));

@@ -327,17 +327,23 @@ TEST_F(OrcaReads, TheMainRoadIsSpokenAsShown) {
 }
 
 // The view bar's buttons are toggles: Orca says whether one is on, and says
-// it when Space turns it on, as it does for a stock checkable button. Today
-// the buttons reach Orca as plain push buttons ("Graph push button"), so the
-// press goes unsaid; enable this case with the view bar's toggle role.
-TEST_F(OrcaReads, DISABLED_TheViewButtonsSayTheirState) {
+// it when Space turns it on, as it does for a stock checkable button; and it
+// names no shortcut after the name (a drawn button has no access key).
+TEST_F(OrcaReads, TheViewButtonsSayTheirState) {
     WNDMain* w = Start();
     GradientCanvas* views = w->GradientCanvas1;
     const int graph = ToGraphButton(views);
     ASSERT_GE(graph, 0);
-    EXPECT_TRUE(orca.WaitToHear(StartsWith(QStringLiteral("Graph toggle button not pressed")), 0)) << Said();
+    EXPECT_TRUE(orca.WaitToHear(StartsWith(QStringLiteral("Graph check box not checked")), 0)) << Said();
     const int mark = orca.Mark();
     Key("space");
     ASSERT_TRUE(qvtest::WaitUntil([&] { return DrawnParts::Of(views).value(graph).checked; }));
-    EXPECT_TRUE(orca.WaitToHear(Is(QStringLiteral("pressed")), mark)) << Said();
+    // "checked", or the whole button again when the press brings focus back.
+    EXPECT_TRUE(orca.WaitToHear(
+        [](const QString& line) {
+            return line.endsWith(QLatin1String("checked.")) && !line.contains(QLatin1String("not checked"));
+        },
+        mark))
+        << Said();
+    EXPECT_EQ(Said().find(" return"), std::string::npos) << Said();
 }

@@ -91,7 +91,8 @@ TEST_F(DrawnWindow, SingleButtonsSpeakAsButtonsWithNamesStatesAndPress) {
     } cases[] = {
         {plain, QAccessible::Button, "Edit", QAccessibleActionInterface::pressAction(), "edit"},
         {popup, QAccessible::ButtonMenu, "Google", QAccessibleActionInterface::showMenuAction(), "menu Google"},
-        {picture, QAccessible::Button, "Show Legend", QAccessibleActionInterface::toggleAction(), "legend 1"},
+        // A toggle reads as a stock checkable button does.
+        {picture, QAccessible::CheckBox, "Show Legend", QAccessibleActionInterface::toggleAction(), "legend 1"},
         {aqua, QAccessible::Button, "Compare", QAccessibleActionInterface::pressAction(), "compare"},
     };
     for (const Case& c : cases) {
@@ -102,6 +103,8 @@ TEST_F(DrawnWindow, SingleButtonsSpeakAsButtonsWithNamesStatesAndPress) {
         EXPECT_FALSE(iface->state().disabled) << c.name.toStdString();
         ASSERT_NE(iface->actionInterface(), nullptr) << c.name.toStdString();
         EXPECT_EQ(iface->actionInterface()->actionNames(), QStringList{c.action});
+        // No access key: Space and Return press any focused button.
+        EXPECT_TRUE(iface->actionInterface()->keyBindingsForAction(c.action).isEmpty()) << c.name.toStdString();
         log.clear();
         iface->actionInterface()->doAction(c.action);
         qvtest::WaitUntil([&] { return !log.isEmpty(); });
