@@ -104,8 +104,7 @@ void BM_PrinterFirstUse(benchmark::State& state) {
     static const double firstMs = [] {
         QElapsedTimer t;
         t.start();
-        QString why;
-        return MakeReportPrinter(&why) ? double(t.nsecsElapsed()) / 1e6 : -1.0;
+        return MakeReportPrinter() ? double(t.nsecsElapsed()) / 1e6 : -1.0;
     }();
     if (firstMs < 0) {
         state.SkipWithError("the printing module could not be loaded");
@@ -115,9 +114,8 @@ void BM_PrinterFirstUse(benchmark::State& state) {
     qint64 laterNs = 0;
     for (auto _ : state) {
         t.start();
-        QString why;
-        const std::unique_ptr<ReportPrinter> printer = MakeReportPrinter(&why);
-        benchmark::DoNotOptimize(printer.get());
+        const Result<std::unique_ptr<ReportPrinter>> printer = MakeReportPrinter();
+        benchmark::DoNotOptimize(&printer);
         laterNs += t.nsecsElapsed();
     }
     const double laterMs = double(laterNs) / 1e6 / double(state.iterations());

@@ -8,12 +8,11 @@ namespace {
 QV_LOCALIZED(kPrinting, "ReportPrinter", "Printing")
 } // namespace
 
-std::unique_ptr<ReportPrinter> MakeReportPrinter(QString* why) {
+Result<std::unique_ptr<ReportPrinter>> MakeReportPrinter() {
     static LateLibrary module(LateLibrary::ModulePath(QStringLiteral("quorvane-print")), kPrinting());
     static ReportPrinter* (*make)() = nullptr;
     if (!module.Load({{"QvReportPrinter", make}})) {
-        *why = module.Failure();
-        return nullptr;
+        return Failures::Caution(module.Failure());
     }
     return std::unique_ptr<ReportPrinter>(make());
 }

@@ -7,6 +7,8 @@
 // print starts: the program does not link it, so no start waits for it.
 // Main thread.
 
+#include "runtime/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -41,7 +43,7 @@ public:
     virtual PrintQueueOptions QueueOptions() const = 0;
 };
 
-// A printer set to the system's default, or nullptr when the module cannot
-// be loaded (`why` then says so in plain words, naming the module and the
-// reason).
-std::unique_ptr<ReportPrinter> MakeReportPrinter(QString* why);
+// A printer set to the system's default, or, when the module cannot be
+// loaded, the failure that says so in plain words, naming the module and the
+// reason.
+Result<std::unique_ptr<ReportPrinter>> MakeReportPrinter();

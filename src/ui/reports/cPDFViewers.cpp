@@ -318,12 +318,12 @@ void cPDFViewers::PrintPDF() {
         MGlobals::MsgBox(mLocalization::kCantCreateReport(), 0, window());
         return;
     }
-    QString why;
-    const std::unique_ptr<ReportPrinter> printer = MakeReportPrinter(&why);
-    if (!printer) {
-        MGlobals::MsgBox(why, 0, window());
+    Result<std::unique_ptr<ReportPrinter>> made = MakeReportPrinter();
+    if (!made) {
+        MGlobals::MsgBox(made.failure().message, 0, window());
         return;
     }
+    const std::unique_ptr<ReportPrinter> printer = std::move(*made);
     const bool setUp = Dialogs::RunModal(QStringLiteral("page-setup"), {}, [&] {
                            return QVariant(printer->AskPageSetup(window()));
                        }).toBool();

@@ -12,10 +12,9 @@
 namespace qvtest {
 
 inline std::unique_ptr<ReportPrinter> ModulePrinter() {
-    QString why;
-    std::unique_ptr<ReportPrinter> printer = MakeReportPrinter(&why);
-    EXPECT_TRUE(printer) << why.toStdString();
-    return printer;
+    Result<std::unique_ptr<ReportPrinter>> made = MakeReportPrinter();
+    EXPECT_TRUE(made) << (made ? std::string() : made.failure().message.toStdString());
+    return made ? std::move(*made) : nullptr;
 }
 
 inline QPrinter& QtPrinter(ReportPrinter& printer) {
