@@ -253,11 +253,16 @@ QMap<QString, QByteArray> Fingerprints(const QStringList& folders) {
         while (it.hasNext()) {
             const QString path = it.next();
             QFile f(path);
-            if (QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly)) {
+            if (path.endsWith(QLatin1String("-shm"))) {
+                // The log's index in shared memory: every connection's reads
+                // mark it, this process's own threads too, so its bytes say
+                // nothing of what was written. It is there or not.
+                prints.insert(path, QByteArrayLiteral("index"));
+            } else if (QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly)) {
                 struct stat info {};
                 ::lstat(QFile::encodeName(path).constData(), &info);
                 QByteArray print = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
-                if (!path.endsWith(QLatin1String("-wal")) && !path.endsWith(QLatin1String("-shm"))) {
+                if (!path.endsWith(QLatin1String("-wal"))) {
                     print += ' ' + QByteArray::number(qulonglong(info.st_ino)) + ' ' +
                              QByteArray::number(qlonglong(info.st_ctim.tv_sec)) + '.' +
                              QByteArray::number(qlonglong(info.st_ctim.tv_nsec));
@@ -313,7 +318,7 @@ TEST_F(SpecialFiles, ARefusedSecondCopyWritesNothing) {
     second.setProcessEnvironment(env);
     second.start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--gtest_filter=SpecialFiles.ARefusedSecondCopyWritesNothing")});
-    ASSERT_TRUE(second.waitForFinished(60000));
+    ASSERT_TRUE(second.waitForFinished(qvtest::kHangMs));
     const QByteArray out = second.readAllStandardOutput();
     EXPECT_TRUE(out.contains("exit=1 window=0 messages=Quorvane is running already.\n")) << out.toStdString();
 
