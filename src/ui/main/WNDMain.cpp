@@ -751,7 +751,9 @@ void WNDMain::CloseWindow() {
 
 void WNDMain::AppBroughtToFront() {
     RankDB* db = DBGlobals::MyDB();
-    if (!db) {
+    // A quit closes the file before its last windows go: an activation then
+    // has nothing to compare with, and must not empty the list.
+    if (!db || !db->LinksDb || !db->LinksDb->IsConnected()) {
         return;
     }
     QStringList urls;

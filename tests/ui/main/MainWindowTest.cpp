@@ -324,6 +324,21 @@ TEST_F(MainFixture, ComingToTheFrontReloadsChangedWebsitesKeepingTheSelection) {
     app->Activate();
     ASSERT_NE(WNDMain::Peek(), nullptr);
     EXPECT_EQ(WNDMain::Peek()->LSTWebSites->ListCount(), 3);
+
+    // Once the quit has closed the file, an activation leaves the list as it
+    // is and reports nothing.
+    {
+        int reported = 0;
+        auto sink = db()->OnFailure;
+        db()->OnFailure = [&reported](const Failures::Failure&) { ++reported; };
+        ASSERT_TRUE(db()->LinksDb->Close());
+        app->Activate();
+        EXPECT_EQ(WNDMain::Peek()->LSTWebSites->ListCount(), 3);
+        WNDMain::Peek()->AppBroughtToFront();
+        EXPECT_EQ(WNDMain::Peek()->LSTWebSites->ListCount(), 3);
+        EXPECT_EQ(reported, 0);
+        db()->OnFailure = sink;
+    }
 }
 
 TEST_F(MainFixture, OnlyRankCheckDoneIsActedOn) {
