@@ -46,11 +46,11 @@ class ModuleBackend : public Backend {
 public:
     ModuleBackend() {
         static LateLibrary module(LateLibrary::ModulePath(QStringLiteral("quorvane-keychain")), kKeyring());
-        static Backend* (*make)() = nullptr;
-        if (module.Load({{"QvKeychainBackend", make}})) {
-            backend_.reset(make());
+        auto made = module.Make<Backend>("QvKeychainBackend");
+        if (made) {
+            backend_ = std::move(made.value());
         } else {
-            failure_ = module.Failure();
+            failure_ = made.failure().message;
             qWarning("%s", qUtf8Printable(failure_));
         }
     }

@@ -18,10 +18,13 @@
 // Main thread (or one thread at a time): Load is not guarded for concurrent
 // first calls.
 
+#include "runtime/Result.h"
+
 #include <QLibrary>
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 class LateLibrary {
 public:
@@ -46,6 +49,15 @@ public:
     LateLibrary& operator=(const LateLibrary&) = delete;
 
     bool Load(std::initializer_list<Function> functions);
+    // The object a module of the program's own makes through its one function
+    // `maker` (a T* of no arguments), the caller's to own; or, when the module
+    // cannot be loaded, the failure in Failure()'s words.
+    template <typename T> Result<std::unique_ptr<T>> Make(const char* maker) {
+        if (!Load({{maker, maker_}})) {
+            return Failures::Caution(failure_);
+        }
+        return std::unique_ptr<T>(reinterpret_cast<T* (*)()>(maker_)());
+    }
     // Where the program's own module <name>.so is: lib/quorvane beside the
     // installed program's bin folder, else the build folder's modules.
     static QString ModulePath(const QString& name);
@@ -60,4 +72,5 @@ private:
     QString feature_;
     State state_ = State::NotTried;
     QString failure_;
+    void (*maker_)() = nullptr; // Make's function, bound by the first Load
 };

@@ -10,9 +10,5 @@ QV_LOCALIZED(kPreview, "PdfPages", "The report preview")
 
 Result<std::unique_ptr<PdfPages>> MakePdfPages() {
     static LateLibrary module(LateLibrary::ModulePath(QStringLiteral("quorvane-pdf")), kPreview());
-    static PdfPages* (*make)() = nullptr;
-    if (!module.Load({{"QvPdfPages", make}})) {
-        return Failures::Caution(module.Failure());
-    }
-    return std::unique_ptr<PdfPages>(make());
+    return module.Make<PdfPages>("QvPdfPages");
 }

@@ -10,9 +10,5 @@ QV_LOCALIZED(kPrinting, "ReportPrinter", "Printing")
 
 Result<std::unique_ptr<ReportPrinter>> MakeReportPrinter() {
     static LateLibrary module(LateLibrary::ModulePath(QStringLiteral("quorvane-print")), kPrinting());
-    static ReportPrinter* (*make)() = nullptr;
-    if (!module.Load({{"QvReportPrinter", make}})) {
-        return Failures::Caution(module.Failure());
-    }
-    return std::unique_ptr<ReportPrinter>(make());
+    return module.Make<ReportPrinter>("QvReportPrinter");
 }
