@@ -149,8 +149,11 @@ void ConfigureList(MegaListbox* list) {
     list->SetTextFont(QStringLiteral("smallSystem"));
 }
 
-QFrame* MakeBand(QWidget* parent) {
-    auto* band = new QFrame(parent);
+// A plain widget, not a frame: it only paints the grey behind the controls,
+// and a screen reader meets a frame as a window of its own ("Quorvane frame"
+// each time the view switch shows or hides one).
+QWidget* MakeBand(QWidget* parent) {
+    auto* band = new QWidget(parent);
     band->setAutoFillBackground(true);
     QPalette palette = band->palette();
     palette.setColor(QPalette::Window, QColor(0xE2, 0xE2, 0xE2));

@@ -37,7 +37,6 @@ class DragItem;
 class ImportProgress;
 class KeywordStore;
 class Graphics;
-class QFrame;
 
 // The heading row drawn above a list (its list's headings on a grey gradient).
 class cListHeaders;
@@ -90,12 +89,12 @@ public:
     MainPagePanel* PagePanel1 = nullptr;
     PlotmarkCanvas* cGraphWords = nullptr;
     MegaListbox* LSTResults = nullptr;
-    QFrame* RectBackground = nullptr;
+    QWidget* RectBackground = nullptr;
     HISearchField* HISearchField1 = nullptr;
     TBFilterList* popFilters = nullptr;
     TigerButton* btneditfilter = nullptr;
     TigerButton* btndeletefilter = nullptr;
-    QFrame* RectBackground1 = nullptr;
+    QWidget* RectBackground1 = nullptr;
     TigerButton* PopSearchEngines = nullptr;
     TigerButton* popMonths = nullptr;
     TigerButton* popRank = nullptr;

@@ -308,5 +308,18 @@ TEST_F(NamesFixture, DialogsAreToldAsDialogs) {
         ASSERT_NE(iface, nullptr);
         EXPECT_EQ(iface->role(), role) << window->windowTitle().toStdString();
     }
+    // Within the main window nothing reads as a window of its own (a reader
+    // says "frame" for one each time it shows, as the view switch shows and
+    // hides parts of the page), in either view.
+    for (const bool graph : {false, true}) {
+        graph ? main->_ViewShowGraph_Action() : main->_ViewShowTable_Action();
+        for (QWidget* part : main->findChildren<QWidget*>()) {
+            QAccessibleInterface* iface = part->isWindow() ? nullptr : QAccessible::queryAccessibleInterface(part);
+            if (iface) {
+                EXPECT_NE(iface->role(), QAccessible::Border) << part->metaObject()->className() << " " << graph;
+                EXPECT_NE(iface->role(), QAccessible::Window) << part->metaObject()->className() << " " << graph;
+            }
+        }
+    }
     CloseAll();
 }
