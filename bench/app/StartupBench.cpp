@@ -17,6 +17,7 @@
 // as rows[:keywords of the big website], comma-separated (default
 // "0,1000000,10000000,15000000:100000").
 
+#include "WmPing.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 
@@ -174,18 +175,7 @@ private:
             xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr), &std::free);
         return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
     }
-    void Ping(xcb_window_t w, quint32 stamp) {
-        xcb_client_message_event_t m{};
-        m.response_type = XCB_CLIENT_MESSAGE;
-        m.format = 32;
-        m.window = w;
-        m.type = protocols_;
-        m.data.data32[0] = ping_;
-        m.data.data32[1] = stamp;
-        m.data.data32[2] = w;
-        xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
-        xcb_flush(c_);
-    }
+    void Ping(xcb_window_t w, quint32 stamp) { SendWmPing(c_, w, protocols_, ping_, stamp); }
 
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;

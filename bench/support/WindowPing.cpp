@@ -7,6 +7,8 @@
 // its standard input ends, prints each ping as "sent answered" (CLOCK_MONOTONIC
 // nanoseconds, answered 0 when no answer came) and ends.
 
+#include "WmPing.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -76,18 +78,7 @@ int main(int argc, char** argv) {
     for (;;) {
         const int64_t now = Now();
         if (!waiting && (pings.empty() || now - pings.back().sent >= 1000000)) {
-            xcb_client_message_event_t e{};
-            e.response_type = XCB_CLIENT_MESSAGE;
-            e.format = 32;
-            e.window = window;
-            e.type = protocols;
-            e.data.data32[0] = ping;
-            e.data.data32[1] = XCB_CURRENT_TIME;
-            e.data.data32[2] = window;
-            e.data.data32[3] = uint32_t(pings.size());
-            e.data.data32[4] = kMark;
-            xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
-            xcb_flush(c);
+            SendWmPing(c, window, protocols, ping, XCB_CURRENT_TIME, uint32_t(pings.size()), kMark);
             pings.push_back({Now(), 0});
             waiting = true;
         }
