@@ -444,6 +444,7 @@ bool Window::event(QEvent* e) {
                 setAttribute(Qt::WA_Moved, moved);
             }
             ScreenPlacement::Place(this);
+            placed_ = true;
             ApplyTabOrders();
             if (windowModality() == Qt::NonModal) {
                 CarryMenuShortcuts();
@@ -455,7 +456,12 @@ bool Window::event(QEvent* e) {
         Moved();
         break;
     case QEvent::Resize:
-        ScreenPlacement::KeepOnScreen(this);
+        // Not before the first placing: until then the window stands where
+        // it was made, and moving it from there would count as a position
+        // of its own that placing then keeps.
+        if (placed_) {
+            ScreenPlacement::KeepOnScreen(this);
+        }
         break;
     default:
         break;

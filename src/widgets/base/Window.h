@@ -177,6 +177,7 @@ private:
     MenuHandlerTable menuHandlers_;
     bool opened_ = false;
     bool fitted_ = false; // FitTexts ran as the window first showed
+    bool placed_ = false; // placed on screen as it first showed
     bool closing_ = false;
     bool closed_ = false;
     QList<QList<QPointer<QWidget>>> tabOrders_;

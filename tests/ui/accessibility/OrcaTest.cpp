@@ -338,10 +338,15 @@ TEST_F(OrcaReads, TheViewButtonsSayTheirState) {
     const int mark = orca.Mark();
     Key("space");
     ASSERT_TRUE(qvtest::WaitUntil([&] { return DrawnParts::Of(views).value(graph).checked; }));
-    // "checked", or the whole button again when the press brings focus back.
+    // "checked" (Orca's word for the change, with or without a full stop),
+    // or the whole button again when the press brings focus back.
     EXPECT_TRUE(orca.WaitToHear(
-        [](const QString& line) {
-            return line.endsWith(QLatin1String("checked.")) && !line.contains(QLatin1String("not checked"));
+        [](QString line) {
+            if (line.endsWith(QLatin1Char('.'))) {
+                line.chop(1);
+            }
+            return (line == QLatin1String("checked") || line.endsWith(QLatin1String(" checked"))) &&
+                   !line.contains(QLatin1String("not checked"));
         },
         mark))
         << Said();
