@@ -3,7 +3,8 @@
 // value: the clock, the resources folder, the addresses of the maker's host
 // and of the traffic service, the certificate authorities trusted beside the
 // system's, the keyring, and what the desktop offers: the system version the
-// platform layer answers, window animations and speech. The application makes its context once at its start
+// platform layer answers, window animations and speech, the screens, and who
+// answers a pop-up menu. The application makes its context once at its start
 // (app/main.cpp) and uses it for its whole run; a test makes one with its own
 // values (a fixed clock, a local server, a throwaway authority, a keyring) and uses it
 // while it runs. An empty member stands for the program's own value, which
@@ -17,6 +18,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -59,6 +62,19 @@ struct AppContext {
     // of one "spd-say" call); empty: the installed program.
     std::function<bool()> speechAvailable;
     std::function<void(const QStringList& args)> speechRunner;
+    // One screen: its whole area and the area left free by panels and docks.
+    struct Screen {
+        QRect bounds;
+        QRect available;
+    };
+    // The screens, the main screen first; empty: the display's.
+    std::function<QList<Screen>()> screens;
+    // Who answers a pop-up menu: given the texts of its items as shown, in
+    // order (a separator's is empty), the index (from 0) of the item chosen,
+    // or -1 to dismiss the menu. Choosing an item that holds a submenu opens
+    // it, and it is answered the same way; a separator, a disabled item or an
+    // index out of range chooses nothing. Empty: the user, through the real menu.
+    std::function<int(const QStringList& items)> popUpChoice;
 
     // The context in use, or an empty one.
     static const AppContext& Current();

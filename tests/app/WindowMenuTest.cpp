@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "Context.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -27,10 +28,6 @@ public:
 
 class WindowMenuFixture : public AppFixture {
 protected:
-    void TearDown() override {
-        WindowMenuManager::SetScreensForTesting(nullptr);
-        AppFixture::TearDown();
-    }
     QList<WindowMenuItem*> Items() {
         QList<WindowMenuItem*> out;
         MenuItem* menu = WindowMenu();
@@ -138,7 +135,7 @@ TEST_F(WindowMenuFixture, MinimizeItemFollowsTheFrontWindowsButton) {
 TEST_F(WindowMenuFixture, FindBestScreenMeasuresHorizontalOverlapOnTheScreenOfTheTopEdge) {
     using WindowMenuManager::ScreenInfo;
     QList<ScreenInfo> screens;
-    WindowMenuManager::SetScreensForTesting([&] { return screens; });
+    const qvtest::Context given([&](AppContext& c) { c.screens = [&] { return screens; }; });
     auto* w = new TestWindow(QStringLiteral("S"));
     Front(w);
     struct Case {
@@ -168,8 +165,8 @@ TEST_F(WindowMenuFixture, FindBestScreenMeasuresHorizontalOverlapOnTheScreenOfTh
 
 TEST_F(WindowMenuFixture, GatherWindowsCentresInTheAvailableArea) {
     using WindowMenuManager::ScreenInfo;
-    WindowMenuManager::SetScreensForTesting([] {
-        return QList<ScreenInfo>{{QRect(0, 0, 1000, 800), QRect(0, 30, 1000, 700)}};
+    const qvtest::Context given([](AppContext& c) {
+        c.screens = [] { return QList<ScreenInfo>{{QRect(0, 0, 1000, 800), QRect(0, 30, 1000, 700)}}; };
     });
     auto* small = new TestWindow(QStringLiteral("small"));
     small->SetSize(400, 300);

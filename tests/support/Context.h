@@ -5,10 +5,18 @@
 
 #include "runtime/AppContext.h"
 
+#include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
 namespace qvtest {
+
+// A pop-up menu's answer (AppContext::popUpChoice) choosing the item of that
+// text; none (dismissed) when there is none or the text is empty.
+inline int ItemOf(const QStringList& items, const QString& text) {
+    return text.isEmpty() ? -1 : static_cast<int>(items.indexOf(text));
+}
 
 class Context {
 public:

@@ -77,8 +77,8 @@ inline QString GuessTag() {
 // The menu: a root item holding the entries (and the Speech submenu last).
 std::unique_ptr<MenuItem> Build(const State& state);
 // Pops the menu up at the mouse and answers the chosen entry's text, or an
-// empty text when it was dismissed. Tests choose through
-// MacMenu::SetPopUpForTesting.
+// empty text when it was dismissed. Tests choose through the application
+// context's popUpChoice.
 QString Choose(MenuItem& root);
 // The same, answering the chosen enabled entry itself (nullptr when none).
 MenuItem* ChooseItem(MenuItem& root);

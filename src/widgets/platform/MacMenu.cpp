@@ -1,5 +1,6 @@
 #include "widgets/platform/MacMenu.h"
 
+#include "runtime/AppContext.h"
 #include "runtime/FontTable.h"
 #include "widgets/base/Window.h"
 
@@ -22,9 +23,45 @@ constexpr int kItalic = 2;
 constexpr int kUnderline = 4;
 constexpr int kIndentSpaces = 4;
 
-MacMenu::PopUpFunction& PopUpOverride() {
-    static MacMenu::PopUpFunction f;
-    return f;
+// An item's text as the menu shows it: mnemonic marks taken out, a doubled
+// ampersand shown as one.
+QString ShownText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&')) {
+            ++i;
+            if (i == text.size()) {
+                break;
+            }
+        }
+        out.append(text.at(i));
+    }
+    return out;
+}
+
+// The item the application context's stand-in user chooses in menu, going
+// into the submenus it chooses; nullptr when it chooses nothing to act on.
+QAction* ChosenByContext(const std::function<int(const QStringList&)>& choose, QMenu* menu) {
+    QSet<const QMenu*> opened;
+    while (menu && !opened.contains(menu)) {
+        opened.insert(menu);
+        const QList<QAction*> items = menu->actions();
+        QStringList texts;
+        texts.reserve(items.size());
+        for (const QAction* a : items) {
+            texts.append(a->isSeparator() ? QString() : ShownText(a->text()));
+        }
+        QAction* chosen = items.value(choose(texts));
+        if (!chosen || chosen->isSeparator() || !chosen->isEnabled()) {
+            return nullptr;
+        }
+        if (!chosen->menu()) {
+            return chosen;
+        }
+        menu = chosen->menu();
+    }
+    return nullptr;
 }
 
 // What the item shows: its indent, then its text with ampersands shown as
@@ -437,16 +474,12 @@ int MacMenu::GetMenuIndexWithText(const QString& text) {
     return 0;
 }
 
-void MacMenu::SetPopUpForTesting(PopUpFunction popUp) {
-    PopUpOverride() = std::move(popUp);
-}
-
 QAction* MacMenu::PopUp(QMenu* menu, const QPoint& globalPos) {
     if (!menu) {
         return nullptr;
     }
-    if (PopUpOverride()) {
-        return PopUpOverride()(menu, globalPos);
+    if (const auto& choose = AppContext::Current().popUpChoice) {
+        return ChosenByContext(choose, menu);
     }
     return menu->exec(globalPos, menu->actions().value(0));
 }

@@ -128,10 +128,9 @@ public:
     std::function<void()> OnOpen;
     std::function<void(const QString& label, const QString& function, int code)> OnMacOSError;
 
-    // How menus pop up: the chosen action or nullptr (dismissed). Tests
-    // replace it so nothing waits for a user; nullptr restores QMenu::exec.
-    using PopUpFunction = std::function<QAction*(QMenu* menu, const QPoint& globalPos)>;
-    static void SetPopUpForTesting(PopUpFunction popUp);
+    // Pops a menu up and answers the chosen action, or nullptr (dismissed).
+    // The application context's popUpChoice, when it has one, answers in the
+    // user's place (runtime/AppContext.h).
     static QAction* PopUp(QMenu* menu, const QPoint& globalPos);
     // The menu of the tree under root whose items include action (depth
     // first), with the action's 1-based index; nullptr when none has it.

@@ -78,11 +78,6 @@ void WindowMenuItem::EnableMenu() {
 namespace WindowMenuManager {
 
 namespace {
-std::function<QList<ScreenInfo>()>& ScreenSource() {
-    static std::function<QList<ScreenInfo>()> s;
-    return s;
-}
-
 bool ToolbarVisible(Window* w) {
     for (QToolBar* bar : w->findChildren<QToolBar*>()) {
         if (bar->isVisible()) {
@@ -94,8 +89,8 @@ bool ToolbarVisible(Window* w) {
 } // namespace
 
 QList<ScreenInfo> Screens() {
-    if (ScreenSource()) {
-        return ScreenSource()();
+    if (const auto& given = AppContext::Current().screens) {
+        return given();
     }
     QList<ScreenInfo> out;
     QScreen* primary = QGuiApplication::primaryScreen();
@@ -108,10 +103,6 @@ QList<ScreenInfo> Screens() {
         }
     }
     return out;
-}
-
-void SetScreensForTesting(std::function<QList<ScreenInfo>()> source) {
-    ScreenSource() = std::move(source);
 }
 
 void Add(Window* window) {

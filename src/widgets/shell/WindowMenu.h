@@ -3,12 +3,12 @@
 // commands (zoom, minimise, bring all to front, gather, next window), and the
 // base window class that puts its windows into the menu.
 
+#include "runtime/AppContext.h"
 #include "widgets/base/MenuItem.h"
 #include "widgets/base/Window.h"
 
 #include <QPointer>
 #include <QRect>
-#include <functional>
 
 class QWidget;
 
@@ -30,13 +30,9 @@ private:
 
 namespace WindowMenuManager {
 
-struct ScreenInfo {
-    QRect bounds;    // Left, Top, Width, Height
-    QRect available; // the area left free by panels and docks
-};
-// The screens, main screen first (tests replace them).
+using ScreenInfo = AppContext::Screen;
+// The screens, main screen first: the application context's, else the display's.
 QList<ScreenInfo> Screens();
-void SetScreensForTesting(std::function<QList<ScreenInfo>()> source);
 
 void Add(Window* window);
 void Zoom(Window* window);

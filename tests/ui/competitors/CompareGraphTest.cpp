@@ -615,8 +615,8 @@ TEST_F(Fixture, ResizingTheWindowCarriesTheControlsAndTheGraph) {
 }
 
 TEST_F(Fixture, BoundsAreStoredAndRestoredInsideTheScreen) {
-    WindowMenuManager::SetScreensForTesting([] {
-        return QList<WindowMenuManager::ScreenInfo>{{QRect(0, 0, 1440, 900), QRect(0, 25, 1440, 875)}};
+    const qvtest::Context screens([](AppContext& c) {
+        c.screens = [] { return QList<AppContext::Screen>{{QRect(0, 0, 1440, 900), QRect(0, 25, 1440, 875)}}; };
     });
     struct Case {
         QRect stored;   // left -10000: nothing stored
@@ -651,7 +651,6 @@ TEST_F(Fixture, BoundsAreStoredAndRestoredInsideTheScreen) {
         EXPECT_EQ(Preferences::IntegerValue("Compare_Width", 0), 950);
         EXPECT_EQ(Preferences::IntegerValue("Compare_Height", 0), 450);
     }
-    WindowMenuManager::SetScreensForTesting(nullptr);
 }
 
 TEST_F(Fixture, TheLegendFollowsThisGraph) {

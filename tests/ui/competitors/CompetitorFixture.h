@@ -7,6 +7,7 @@
 
 #include "../../graphs/GraphRows.h"
 #include "../main/MainFixture.h"
+#include "Context.h"
 
 #include "charts/cCurve.h"
 #include "graphs/SEStatsGraph.h"
@@ -33,7 +34,7 @@ protected:
         Write(Seed());
     }
     void TearDown() override {
-        MacMenu::SetPopUpForTesting(nullptr);
+        context.Reset();
         Dialogs::SetModalResponder(nullptr);
         MainFixture::TearDown();
         mCompetitorAnalysis::ResetForTesting();
@@ -136,14 +137,9 @@ protected:
         ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->Updater->isActive(); }));
     }
     // Answers the selection menu with the item of that text ("" dismisses it).
-    static void ChooseInMenu(const QString& text) {
-        MacMenu::SetPopUpForTesting([text](QMenu* menu, const QPoint&) -> QAction* {
-            for (QAction* a : menu->actions()) {
-                if (!text.isEmpty() && a->text() == text) {
-                    return a;
-                }
-            }
-            return nullptr;
+    void ChooseInMenu(const QString& text) {
+        context.Change([text](AppContext& c) {
+            c.popUpChoice = [text](const QStringList& items) { return qvtest::ItemOf(items, text); };
         });
     }
     // Answers the save-name and title questions.
@@ -155,4 +151,6 @@ protected:
             return std::nullopt;
         });
     }
+
+    qvtest::Context context;
 };

@@ -5,6 +5,7 @@
 
 #include "CrashTestSupport.h"
 
+#include "Context.h"
 #include "TestSupport.h"
 #include "crash/CrashReport.h"
 #include "runtime/Dialogs.h"
@@ -68,16 +69,11 @@ TEST_F(CrashWindowTest, TextAreasUnderlineMisspeltWordsAndOfferGuesses) {
     ASSERT_TRUE(SpellChecker::Shared().IsAvailable()) << "the en_US hunspell dictionary is needed";
     QStringList offered;
     QString choice;
-    MacMenu::SetPopUpForTesting([&](QMenu* menu, const QPoint&) -> QAction* {
-        offered.clear();
-        QAction* chosen = nullptr;
-        for (QAction* a : menu->actions()) {
-            offered << a->text();
-            if (a->text() == choice && !chosen) {
-                chosen = a;
-            }
-        }
-        return chosen;
+    const qvtest::Context context([&](AppContext& c) {
+        c.popUpChoice = [&](const QStringList& items) {
+            offered = items;
+            return qvtest::ItemOf(items, choice);
+        };
     });
     auto underlined = [](TextAreaUndo* area) {
         QStringList words;
@@ -124,7 +120,6 @@ TEST_F(CrashWindowTest, TextAreasUnderlineMisspeltWordsAndOfferGuesses) {
     window->txtActivity->ShowPopup();
     EXPECT_TRUE(underlined(window->txtActivity).isEmpty());
     EXPECT_EQ(underlined(window->txtCrashReport), QStringList{"zorblat"});
-    MacMenu::SetPopUpForTesting(nullptr);
 }
 
 TEST_F(CrashWindowTest, EmptyEMailAsksFirstAndNoSendsNothing) {

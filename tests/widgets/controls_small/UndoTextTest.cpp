@@ -38,7 +38,6 @@ protected:
     }
     void TearDown() override {
         context.Reset();
-        MacMenu::SetPopUpForTesting(nullptr);
         delete app;
         MenuBar1::Release();
     }
@@ -484,13 +483,8 @@ TEST_F(UndoTextTest, ContextMenuEnableStates) {
 
 TEST_F(UndoTextTest, ContextMenuChoicesActOnTheControl) {
     QString choice;
-    MacMenu::SetPopUpForTesting([&](QMenu* menu, const QPoint&) -> QAction* {
-        for (QAction* a : menu->actions()) {
-            if (a->text() == choice) {
-                return a;
-            }
-        }
-        return nullptr;
+    context.Change([&](AppContext& c) {
+        c.popUpChoice = [&](const QStringList& items) { return qvtest::ItemOf(items, choice); };
     });
     QGuiApplication::clipboard()->setText("clip");
     TextFieldUndo field;

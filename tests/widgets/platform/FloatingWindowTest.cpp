@@ -66,7 +66,6 @@ struct PanelFixture : ::testing::Test {
         panel->Place(label, 20, 95, 100, 16);
     }
     void TearDown() override {
-        WindowMenuManager::SetScreensForTesting(nullptr);
         context.Reset();
         if (panel) {
             delete panel;
@@ -237,8 +236,8 @@ TEST_F(PanelFixture, ControlsAreRecolouredForTheDarkBackgroundWhenItOpens) {
 }
 
 TEST_F(PanelFixture, DraggingMovesThePanelButNeverAboveTheFreeAreasTop) {
-    WindowMenuManager::SetScreensForTesting([] {
-        return QList<WindowMenuManager::ScreenInfo>{{QRect(0, 0, 1600, 1000), QRect(0, 40, 1600, 960)}};
+    context.Change([](AppContext& c) {
+        c.screens = [] { return QList<AppContext::Screen>{{QRect(0, 0, 1600, 1000), QRect(0, 40, 1600, 960)}}; };
     });
     panel->ShowWindow();
     if (panel->Left() != 200 || panel->Top() != 300) {

@@ -4,6 +4,8 @@
 
 #include "widgets/platform/MacMenu.h"
 
+#include "Context.h"
+
 #include <QAction>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -42,17 +44,23 @@ QStringList Texts(MacMenu& menu) {
     return out;
 }
 
-// Chooses an action in the pop-up without showing anything.
+// Chooses in the pop-ups without showing anything: given the items' texts,
+// the index of the chosen one (-1: dismissed).
 class PopUpChoice {
 public:
-    explicit PopUpChoice(std::function<QAction*(QMenu*)> choose) {
-        MacMenu::SetPopUpForTesting([this, choose](QMenu* m, const QPoint&) {
-            ++shown;
-            return choose(m);
-        });
-    }
-    ~PopUpChoice() { MacMenu::SetPopUpForTesting(nullptr); }
+    explicit PopUpChoice(std::function<int(const QStringList& items)> choose)
+        : context_([this, choose](AppContext& c) {
+              c.popUpChoice = [this, choose](const QStringList& items) {
+                  ++shown;
+                  offered.append(items);
+                  return choose(items);
+              };
+          }) {}
     int shown = 0;
+    QList<QStringList> offered;
+
+private:
+    qvtest::Context context_;
 };
 
 } // namespace
@@ -325,17 +333,19 @@ TEST(MacMenu, ShowRaisesActionWithTheMenuTheItemWasChosenIn) {
 
     {
         // Dismissed: no Action.
-        PopUpChoice choice([](QMenu*) { return nullptr; });
+        PopUpChoice choice([](const QStringList&) { return -1; });
         root.Show(10, 10);
         EXPECT_EQ(choice.shown, 1);
         EXPECT_TRUE(raised.isEmpty());
     }
     {
-        PopUpChoice choice([&](QMenu*) { return engines.Ref()->Menu()->actions().at(2); });
+        // "Engines", then the third engine in its submenu.
+        PopUpChoice choice([](const QStringList& items) { return items.contains(QStringLiteral("Yandex")) ? 2 : 1; });
         root.Show(10, 10);
+        EXPECT_EQ(choice.offered, QList<QStringList>({{"Keyword", "Engines"}, {"Google", "Bing", "Yandex"}}));
     }
     {
-        PopUpChoice choice([](QMenu* m) { return m->actions().at(0); });
+        PopUpChoice choice([](const QStringList&) { return 0; });
         root.Show(10, 10);
     }
     ASSERT_EQ(raised.size(), 2);
@@ -345,4 +355,29 @@ TEST(MacMenu, ShowRaisesActionWithTheMenuTheItemWasChosenIn) {
     EXPECT_EQ(raised[1].menu, root.Ref());
     EXPECT_EQ(raised[1].item, 1);
     EXPECT_EQ(raised[1].id, 37);
+}
+
+// A stand-in user sees the items as shown and can choose only what a user
+// could: a separator, a disabled item or an index out of range chooses nothing.
+TEST(MacMenu, AStandInUserChoosesOnlyWhatAUserCould) {
+    MacMenu root;
+    Filled(root, {"Keyword", "R&D", "Rank"});
+    root.SetIndent(1, 1);
+    root.Ref()->Menu()->insertSeparator(root.Ref()->Menu()->actions().at(1));
+    root.SetEnabled(4, false);
+    QList<int> raised;
+    root.OnAction = [&](MacMenu&, int item, int) { raised.append(item); };
+    struct Case {
+        int chosen;
+        QList<int> raised;
+    } cases[] = {{-1, {}}, {1, {}}, {3, {}}, {4, {}}, {99, {}}, {2, {3}}, {0, {1}}};
+    for (const Case& c : cases) {
+        raised.clear();
+        PopUpChoice choice([&c](const QStringList&) { return c.chosen; });
+        root.Show(10, 10);
+        EXPECT_EQ(choice.shown, 1) << c.chosen;
+        EXPECT_EQ(raised, c.raised) << c.chosen;
+        ASSERT_EQ(choice.offered.size(), 1);
+        EXPECT_EQ(choice.offered[0], QStringList({"    Keyword", "", "R&D", "Rank"}));
+    }
 }

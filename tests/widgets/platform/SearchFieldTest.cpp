@@ -7,6 +7,7 @@
 #include "widgets/platform/HISearchField.h"
 #include "widgets/platform/OSXWindow.h"
 
+#include "Context.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@ struct FieldFixture : ::testing::Test {
     };
     QList<Selected> selected;
     std::function<void()> onOpen;
+    qvtest::Context context;
 
     void SetUp() override {
         window->SetBounds(100, 100, 300, 120);
@@ -56,8 +58,13 @@ struct FieldFixture : ::testing::Test {
         };
     }
     void TearDown() override {
-        MacMenu::SetPopUpForTesting(nullptr);
+        context.Reset();
         delete window;
+    }
+
+    // Answers the pop-up menus through the application context.
+    void AnswerMenus(std::function<int(const QStringList& items)> choose) {
+        context.Change([choose = std::move(choose)](AppContext& c) { c.popUpChoice = choose; });
     }
 
     void Open() {
@@ -195,13 +202,14 @@ TEST_F(FieldFixture, ChoosingInTheSearchMenuRaisesMenuItemSelectedWithTheOneBase
     QToolButton* search = ButtonOf(field->SearchAction());
     ASSERT_NE(search, nullptr);
 
-    std::function<QAction*(QMenu*)> choose;
-    MacMenu::SetPopUpForTesting([&](QMenu* m, const QPoint&) { return choose(m); });
-    choose = [](QMenu* m) { return m->actions().at(2); };
+    std::function<int(const QStringList&)> choose;
+    AnswerMenus([&](const QStringList& items) { return choose(items); });
+    choose = [](const QStringList&) { return 2; };
     QTest::mouseClick(search, Qt::LeftButton);
-    choose = [&](QMenu*) { return more.Ref()->Menu()->actions().at(1); };
+    // "More", then the second item of its submenu.
+    choose = [](const QStringList& items) { return items.contains(QStringLiteral("Visits")) ? 1 : 3; };
     QTest::mouseClick(search, Qt::LeftButton);
-    choose = [](QMenu*) { return nullptr; }; // dismissed
+    choose = [](const QStringList&) { return -1; }; // dismissed
     QTest::mouseClick(search, Qt::LeftButton);
 
     ASSERT_EQ(selected.size(), 2);
@@ -218,7 +226,7 @@ TEST_F(FieldFixture, ChoosingInTheSearchMenuRaisesMenuItemSelectedWithTheOneBase
         m.SetChecked(item, true);
         field->SetDescriptiveText(m.Text(item));
     };
-    choose = [](QMenu* m) { return m->actions().at(1); };
+    choose = [](const QStringList&) { return 1; };
     QTest::mouseClick(search, Qt::LeftButton);
     EXPECT_TRUE(menu.Checked(2));
     EXPECT_FALSE(menu.Checked(3));
@@ -236,9 +244,9 @@ TEST_F(FieldFixture, TheSearchMenuOpensFromTheKeyboardAndTheIconButtonsHaveNames
     };
     Open();
     int shown = 0;
-    MacMenu::SetPopUpForTesting([&](QMenu* m, const QPoint&) {
+    AnswerMenus([&](const QStringList&) {
         ++shown;
-        return m->actions().at(1);
+        return 1;
     });
     struct KeyCase {
         Qt::KeyboardModifiers modifiers;
