@@ -1,21 +1,26 @@
 // Start-up as the user sees it: the real program (build/src/app/quorvane, its
 // own main()) against a plain Qt Widgets program that links Qt Widgets only
 // (bench_plain_window), started alternately, each from a fresh home folder,
-// timed from outside the process on the X server: from the process's start
-// to its main window mapped, and to the first _NET_WM_PING it answers after
-// the map (Qt answers from its event loop, so the window's first frame has
-// been painted by then). Each start ends with SIGTERM, the program's clean
-// end. Each file is also started after an unclean end (the lock left "open").
+// timed from outside the process: from the process's start to the byte both
+// programs write to the descriptor named by QV_FIRST_FRAME_FD once their first
+// frame is painted and flushed (app/FirstFrameMark.h), on two platforms:
+// - X11, where the X server also tells when the main window is mapped and
+//   when it answers the first _NET_WM_PING sent after the map. Qt answers the
+//   ping from its event loop, which may do so before the window's first paint
+//   has begun: the ping is the window's first answer, the byte its frame;
+// - offscreen, where nothing of the window can be read from outside.
+// Each start ends with SIGTERM, the program's clean end. Each file is also
+// started after an unclean end (the lock left "open"), on X11.
 //
 // The program's files: none (a first start), 1M, 10M and 15M check rows
 // without statistics, the 15M file with a website of 100,000 keywords. They
 // are made once in the build folder (bench-data) and moved into each start's
 // home folder and back.
 //
-// Needs an X server with a window manager: run it under
-// scripts/desktop-session (Xvfb and openbox). QV_BENCH_STARTUP_ROWS: the files
-// as rows[:keywords of the big website], comma-separated (default
-// "0,1000000,10000000,15000000:100000").
+// The X11 cases need an X server with a window manager: run it under
+// scripts/desktop-session (Xvfb and openbox); without one only the offscreen
+// cases run. QV_BENCH_STARTUP_ROWS: the files as rows[:keywords of the big
+// website], comma-separated (default "0,1000000,10000000,15000000:100000").
 
 #include "WmPing.h"
 #include "db/RankDB.h"
@@ -31,10 +36,13 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <poll.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -60,6 +68,8 @@ public:
     struct Times {
         qint64 mappedNs = 0;
         qint64 answeredNs = 0;
+        // When the byte of the first frame came on `markFd` (0: none).
+        qint64 paintedNs = 0;
     };
 
     X11Watch() {
@@ -91,9 +101,10 @@ public:
     bool Connected() const { return c_ != nullptr; }
 
     // Follows the process until its window answered the ping (a window that
-    // goes again before it answers is given up for the next one); nullopt when
-    // it showed none within the hang guard.
-    std::optional<Times> Follow(qint64 pid) {
+    // goes again before it answers is given up for the next one) and the byte
+    // of its first frame came on `markFd` (or that closed without one);
+    // nullopt when it showed none within the hang guard.
+    std::optional<Times> Follow(qint64 pid, int markFd) {
         Times times;
         xcb_window_t client = 0;
         const quint32 stamp = ++pings_;
@@ -105,6 +116,19 @@ public:
             }
         };
         for (;;) {
+            if (markFd >= 0) {
+                pollfd mark{markFd, POLLIN, 0};
+                if (::poll(&mark, 1, 0) > 0) {
+                    char byte = 0;
+                    if (::read(markFd, &byte, 1) == 1) {
+                        times.paintedNs = NowNs();
+                    }
+                    markFd = -1;
+                }
+            }
+            if (times.answeredNs && markFd < 0) {
+                return times;
+            }
             if (!client) {
                 client = WindowOf(pid);
                 if (client) {
@@ -119,8 +143,8 @@ public:
                 if (xcb_connection_has_error(c_) || NowNs() > deadline) {
                     return std::nullopt;
                 }
-                pollfd fd{xcb_get_file_descriptor(c_), POLLIN, 0};
-                ::poll(&fd, 1, 100);
+                pollfd fds[2] = {{xcb_get_file_descriptor(c_), POLLIN, 0}, {markFd, POLLIN, 0}};
+                ::poll(fds, markFd >= 0 ? 2 : 1, 100);
                 continue;
             }
             const int type = e->response_type & 0x7f;
@@ -134,11 +158,9 @@ public:
                 times.mappedNs = 0;
             } else if (type == XCB_CLIENT_MESSAGE && times.mappedNs) {
                 const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
-                if (m->type == protocols_ && m->data.data32[0] == ping_ && m->data.data32[1] == stamp &&
-                    m->data.data32[2] == client) {
+                if (!times.answeredNs && m->type == protocols_ && m->data.data32[0] == ping_ &&
+                    m->data.data32[1] == stamp && m->data.data32[2] == client) {
                     times.answeredNs = NowNs();
-                    std::free(e);
-                    return times;
                 }
             }
             std::free(e);
@@ -303,12 +325,12 @@ public:
     }
     StartHome(const StartHome&) = delete;
     StartHome& operator=(const StartHome&) = delete;
-    QProcessEnvironment Environment() const {
+    QProcessEnvironment Environment(bool offscreen) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), dir_.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), offscreen ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
         return env;
     }
 
@@ -318,17 +340,79 @@ private:
     QString data_;
 };
 
+// Milliseconds from the process's start to its window mapped, to its first
+// ping answered (X11 only) and to its first frame painted.
 struct Start {
     double mappedMs = 0;
-    double frameMs = 0;
+    double pingMs = 0;
+    double paintedMs = 0;
+};
+
+// The read end of the pipe whose write end a child gets as QV_FIRST_FRAME_FD.
+class FrameMark {
+public:
+    FrameMark() {
+        if (::pipe2(fds_, O_CLOEXEC) != 0) {
+            fds_[0] = fds_[1] = -1;
+        }
+    }
+    ~FrameMark() {
+        Close(0);
+        Close(1);
+    }
+    FrameMark(const FrameMark&) = delete;
+    FrameMark& operator=(const FrameMark&) = delete;
+    bool Made() const { return fds_[0] >= 0; }
+    int ReadEnd() const { return fds_[0]; }
+    int WriteEnd() const { return fds_[1]; }
+    // The child has its copy of the write end.
+    void Started() { Close(1); }
+    // The time the byte came, or 0 when the pipe closed without one (or the
+    // hang guard passed).
+    qint64 Wait() {
+        const qint64 deadline = NowNs() + qint64(kHangMs) * 1000000;
+        while (NowNs() < deadline) {
+            pollfd fd{fds_[0], POLLIN, 0};
+            if (::poll(&fd, 1, 100) > 0) {
+                char byte = 0;
+                return ::read(fds_[0], &byte, 1) == 1 ? NowNs() : 0;
+            }
+        }
+        return 0;
+    }
+
+private:
+    void Close(int i) {
+        if (fds_[i] >= 0) {
+            ::close(fds_[i]);
+        }
+        fds_[i] = -1;
+    }
+    int fds_[2] = {-1, -1};
+};
+
+// The write end stays open across the program's exec (the pipe is made with
+// close-on-exec for the benchmark's own sake).
+class FrameMarkChild : public QProcess {
+public:
+    explicit FrameMarkChild(int fd) {
+        setChildProcessModifier([fd] { ::fcntl(fd, F_SETFD, 0); });
+    }
 };
 
 // Starts the program from a fresh home, follows it to its first frame and
 // ends it as the session would (SIGTERM); nullopt when it showed no window.
-std::optional<Start> StartOnce(X11Watch& x, const QString& program, const QString& data) {
+// Without `x` the program runs offscreen and only the byte is timed.
+std::optional<Start> StartOnce(X11Watch* x, const QString& program, const QString& data) {
     StartHome home(data);
-    QProcess child;
-    child.setProcessEnvironment(home.Environment());
+    FrameMark mark;
+    if (!mark.Made()) {
+        return std::nullopt;
+    }
+    FrameMarkChild child(mark.WriteEnd());
+    QProcessEnvironment env = home.Environment(x == nullptr);
+    env.insert(QStringLiteral("QV_FIRST_FRAME_FD"), QString::number(mark.WriteEnd()));
+    child.setProcessEnvironment(env);
     child.setStandardOutputFile(QProcess::nullDevice());
     child.setStandardErrorFile(QProcess::nullDevice());
     const qint64 started = NowNs();
@@ -336,16 +420,27 @@ std::optional<Start> StartOnce(X11Watch& x, const QString& program, const QStrin
     if (!child.waitForStarted(kHangMs)) {
         return std::nullopt;
     }
-    const std::optional<X11Watch::Times> times = x.Follow(child.processId());
+    mark.Started();
+    std::optional<X11Watch::Times> times;
+    if (x) {
+        times = x->Follow(child.processId(), mark.ReadEnd());
+    }
+    const qint64 painted = x ? (times ? times->paintedNs : 0) : mark.Wait();
     ::kill(pid_t(child.processId()), SIGTERM);
     if (!child.waitForFinished(kHangMs)) {
         child.kill();
         child.waitForFinished(kHangMs);
     }
-    if (!times) {
+    if ((x && !times) || painted == 0) {
         return std::nullopt;
     }
-    return Start{double(times->mappedNs - started) / 1e6, double(times->answeredNs - started) / 1e6};
+    Start s;
+    s.paintedMs = double(painted - started) / 1e6;
+    if (times) {
+        s.mappedMs = double(times->mappedNs - started) / 1e6;
+        s.pingMs = double(times->answeredNs - started) / 1e6;
+    }
+    return s;
 }
 
 X11Watch* g_x11 = nullptr;
@@ -360,39 +455,50 @@ void MarkUncleanEnd(const QString& data) {
 }
 
 // Arguments: check rows, keywords of the big website (0: none), 1 when each
-// start follows an unclean end.
+// start follows an unclean end, 1 offscreen (0 on X11).
 void BM_StartUp(benchmark::State& state) {
     const QString data = DataFolder(state.range(0), state.range(1));
     const bool unclean = state.range(2) != 0;
+    X11Watch* x = state.range(3) != 0 ? nullptr : g_x11;
     Start app{}, plain{};
-    double worstFrame = 0;
+    // Each start's first frame against the plain window's just before it.
+    std::vector<double> ratios;
     int n = 0;
     for (auto _ : state) {
         // Alternated: the plain window, then the program.
-        const std::optional<Start> p = StartOnce(*g_x11, QStringLiteral(QV_PLAIN_WINDOW), QString());
+        const std::optional<Start> p = StartOnce(x, QStringLiteral(QV_PLAIN_WINDOW), QString());
         if (unclean) {
             MarkUncleanEnd(data);
         }
-        const std::optional<Start> a = StartOnce(*g_x11, QStringLiteral(QV_PROGRAM), data);
+        const std::optional<Start> a = StartOnce(x, QStringLiteral(QV_PROGRAM), data);
         if (!p || !a) {
-            state.SkipWithError("a program showed no window (is a window manager running?)");
+            state.SkipWithError("a program showed no first frame (on X11: is a window manager running?)");
             return;
         }
-        state.SetIterationTime(a->frameMs / 1000.0);
+        state.SetIterationTime(a->paintedMs / 1000.0);
         app.mappedMs += a->mappedMs;
-        app.frameMs += a->frameMs;
+        app.pingMs += a->pingMs;
+        app.paintedMs += a->paintedMs;
         plain.mappedMs += p->mappedMs;
-        plain.frameMs += p->frameMs;
-        worstFrame = std::max(worstFrame, a->frameMs / p->frameMs);
+        plain.pingMs += p->pingMs;
+        plain.paintedMs += p->paintedMs;
+        ratios.push_back(a->paintedMs / p->paintedMs);
         ++n;
     }
-    state.counters["app_mapped_ms"] = app.mappedMs / n;
-    state.counters["app_frame_ms"] = app.frameMs / n;
-    state.counters["plain_mapped_ms"] = plain.mappedMs / n;
-    state.counters["plain_frame_ms"] = plain.frameMs / n;
-    state.counters["mapped_ratio"] = app.mappedMs / plain.mappedMs;
-    state.counters["frame_ratio"] = app.frameMs / plain.frameMs;
-    state.counters["worst_frame_ratio"] = worstFrame;
+    if (x) {
+        state.counters["app_mapped_ms"] = app.mappedMs / n;
+        state.counters["app_ping_ms"] = app.pingMs / n;
+        state.counters["plain_mapped_ms"] = plain.mappedMs / n;
+        state.counters["plain_ping_ms"] = plain.pingMs / n;
+        state.counters["mapped_ratio"] = app.mappedMs / plain.mappedMs;
+        state.counters["ping_ratio"] = app.pingMs / plain.pingMs;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["median_painted_ratio"] = ratios[ratios.size() / 2];
+    state.counters["worst_painted_ratio"] = ratios.back();
+    state.counters["app_painted_ms"] = app.paintedMs / n;
+    state.counters["plain_painted_ms"] = plain.paintedMs / n;
+    state.counters["painted_ratio"] = app.paintedMs / plain.paintedMs;
 }
 
 } // namespace
@@ -400,26 +506,32 @@ void BM_StartUp(benchmark::State& state) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     X11Watch x11;
-    if (!x11.Connected()) {
-        std::fprintf(stderr, "bench_app_startup: no X server; run it under scripts/desktop-session\n");
-        return 1;
+    if (x11.Connected()) {
+        g_x11 = &x11;
+    } else {
+        std::fprintf(stderr, "bench_app_startup: no X server, offscreen only (run it under scripts/desktop-session "
+                             "for X11)\n");
     }
-    g_x11 = &x11;
     const QByteArray files = qEnvironmentVariableIsEmpty("QV_BENCH_STARTUP_ROWS")
                                  ? QByteArray("0,1000000,10000000,15000000:100000")
                                  : qgetenv("QV_BENCH_STARTUP_ROWS");
-    for (const QByteArray& part : files.split(',')) {
-        const QList<QByteArray> fields = part.trimmed().split(':');
-        const qint64 rows = fields.value(0).toLongLong();
-        for (const int unclean : {0, 1}) {
-            if (rows == 0 && unclean) {
-                continue; // a first start has no file to check
+    for (const int offscreen : {0, 1}) {
+        if (!offscreen && !g_x11) {
+            continue;
+        }
+        for (const QByteArray& part : files.split(',')) {
+            const QList<QByteArray> fields = part.trimmed().split(':');
+            const qint64 rows = fields.value(0).toLongLong();
+            for (const int unclean : {0, 1}) {
+                if ((rows == 0 || offscreen) && unclean) {
+                    continue; // a first start has no file to check
+                }
+                benchmark::RegisterBenchmark(offscreen ? "BM_StartUp/offscreen" : "BM_StartUp/x11", BM_StartUp)
+                    ->Args({rows, fields.value(1).toLongLong(), unclean, offscreen})
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(6);
             }
-            benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp)
-                ->Args({rows, fields.value(1).toLongLong(), unclean})
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(6);
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/EndSignals.h"
+#include "app/FirstFrameMark.h"
 #include "app/Registration.h"
 #include "app/StartupWarmUp.h"
 #include "db/cDB.h"
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
     StartupWarmUp fonts;
     RuntimeApplication qapp(argc, argv);
     fonts.ApplicationReady();
+    // Tells the start-up benchmark when the first frame is painted (only when
+    // it asks, through the environment).
+    FirstFrameMark::Install();
     qapp.setApplicationName(QStringLiteral("Quorvane"));
     qapp.setApplicationDisplayName(QStringLiteral("Quorvane"));
     qapp.setApplicationVersion(QStringLiteral(QV_VERSION));
