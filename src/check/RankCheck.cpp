@@ -200,10 +200,9 @@ RankCheck::Engine& RankCheck::EngineFor(qint64 seId) {
         e.problem = kCouldNotGetParseCode();
     } else {
         e.expression = ResultPage::Expression(code);
-        QString error;
-        ResultPage::Parse(QString(), e.expression, &error);
-        if (!error.isEmpty()) {
-            e.problem = kTheParseCodeOfIs().arg(e.name, error);
+        const auto tried = ResultPage::Parse(QString(), e.expression);
+        if (!tried) {
+            e.problem = kTheParseCodeOfIs().arg(e.name, tried.failure().message);
         }
     }
     return *engineInfo_.insert(seId, e);
@@ -494,20 +493,21 @@ void RankCheck::ParseItem(SearchPage page) {
             return; // stopped while the page was decoded
         }
     }
-    bool overBudget = false;
     // Results past the depth are never stored: the page is read no further.
-    const QList<ResultPage::Result> results = ResultPage::Parse(page.text, engine.expression, nullptr, &overBudget,
-                                                                std::max(0, settings_.maxResults - item->Position));
+    const auto parsed =
+        ResultPage::Parse(page.text, engine.expression, std::max(0, settings_.maxResults - item->Position));
     page.text = QString();
     if (!running_ || storeFailed_) {
         return; // stopped while the page was read
     }
-    if (overBudget) {
+    if (!parsed && ResultPage::IsOverBudget(parsed.failure())) {
         // This page only: the engine's next page may read fine.
         Log(kPageTooSlow().arg(item->Keyword, engine.name));
         PairDone(item, true);
         return;
     }
+    // A page the expression could not read gives no results, as an empty one.
+    const QList<ResultPage::Result> results = parsed ? *parsed : QList<ResultPage::Result>();
 
     // The page gives the rows of every website of the check that has this
     // keyword text, each judged by its own site match, as a check of that

@@ -47,22 +47,22 @@ QRegularExpression Expression(const QString& text) {
     return QRegularExpression(text, QRegularExpression::DotMatchesEverythingOption);
 }
 
-QList<Result> Parse(const QString& page, const QString& expression, QString* error, bool* overBudget, qsizetype limit) {
-    return Parse(page, Expression(expression), error, overBudget, limit);
+::Result<QList<Result>> Parse(const QString& page, const QString& expression, qsizetype limit) {
+    return Parse(page, Expression(expression), limit);
 }
 
-QList<Result> Parse(const QString& page, const QRegularExpression& re, QString* error, bool* overBudget,
-                    qsizetype limit) {
+bool IsOverBudget(const Failures::Failure& failure) {
+    return failure.message == kReadingThePageWithThe();
+}
+
+::Result<QList<Result>> Parse(const QString& page, const QRegularExpression& re, qsizetype limit) {
+    if (!re.isValid()) {
+        return Failures::Stop(re.errorString());
+    }
+    if (re.captureCount() < 2) {
+        return Failures::Stop(kTheExpressionHasFewerThan());
+    }
     QList<Result> results;
-    if (overBudget) {
-        *overBudget = false;
-    }
-    if (!re.isValid() || re.captureCount() < 2) {
-        if (error) {
-            *error = re.isValid() ? kTheExpressionHasFewerThan() : re.errorString();
-        }
-        return results;
-    }
     // The expression is applied within a budget: it and the page come from
     // outside, and a careless one can backtrack for minutes.
     PageMatcher matcher(re.pattern());
@@ -90,20 +90,9 @@ QList<Result> Parse(const QString& page, const QRegularExpression& re, QString* 
     case PageMatcher::Outcome::Done:
         break;
     case PageMatcher::Outcome::OverBudget:
-        if (error) {
-            *error = kReadingThePageWithThe();
-        }
-        if (overBudget) {
-            *overBudget = true;
-        }
-        results.clear();
-        return results;
+        return Failures::Caution(kReadingThePageWithThe());
     case PageMatcher::Outcome::Failed:
-        if (error) {
-            *error = matcher.IsValid() ? kThePageCouldNotBe() : matcher.ErrorString();
-        }
-        results.clear();
-        return results;
+        return Failures::Stop(matcher.IsValid() ? kThePageCouldNotBe() : matcher.ErrorString());
     }
     return results;
 }

@@ -4,6 +4,8 @@
 // definitions capture the title first: a result whose first capture is not an
 // http(s) address while its second is, is read the other way round.
 
+#include "runtime/Result.h"
+
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -15,17 +17,18 @@ struct Result {
     QString title;
 };
 
-// The results of a page. An expression that does not compile, or has fewer than
-// two captures, gives no results and an error text; so does a page that takes
-// the expression longer than its budget (see PageMatcher; *overBudget then true).
+// The results of a page, or why it gave none: an expression that does not
+// compile or has fewer than two captures, or a page that takes the expression
+// longer than its budget (see PageMatcher; IsOverBudget tells that one apart).
 // With a limit (0 or more) the page is read only until that many results are
 // found. The reading yields between matches (see Thread::Yield), so a huge
 // page read on a cooperative thread keeps the event loop running.
-QList<Result> Parse(const QString& page, const QString& expression, QString* error = nullptr,
-                    bool* overBudget = nullptr, qsizetype limit = -1);
+::Result<QList<Result>> Parse(const QString& page, const QString& expression, qsizetype limit = -1);
 // The same with the expression made once (see Expression) for many pages.
-QList<Result> Parse(const QString& page, const QRegularExpression& expression, QString* error = nullptr,
-                    bool* overBudget = nullptr, qsizetype limit = -1);
+::Result<QList<Result>> Parse(const QString& page, const QRegularExpression& expression, qsizetype limit = -1);
+// Whether a failure of Parse is the page's time budget running out: that page
+// only, the engine's next page may read fine.
+bool IsOverBudget(const Failures::Failure& failure);
 // An engine's expression as the parser applies it ("." also matches line ends).
 QRegularExpression Expression(const QString& text);
 

@@ -119,24 +119,18 @@ TEST(PageMatcher, EdgeCasesOfExpressionsAndPages) {
 
 TEST(ResultPageBudget, APageThatMakesTheExpressionBacktrackIsGivenUp) {
     const QString page = AlmostMatchingPage();
-    QString error;
-    bool overBudget = false;
-    const QList<ResultPage::Result> results =
-        ResultPage::Parse(page, QString::fromLatin1(kBacktracking), &error, &overBudget);
-    EXPECT_TRUE(overBudget);
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(results.isEmpty());
+    const auto given = ResultPage::Parse(page, QString::fromLatin1(kBacktracking));
+    ASSERT_FALSE(given);
+    EXPECT_TRUE(ResultPage::IsOverBudget(given.failure()));
+    EXPECT_FALSE(given.failure().message.isEmpty());
 
     // The seeded expression of that engine reads the same page to its end, and
     // its own page as before.
-    error.clear();
-    ResultPage::Parse(page, SeedEngines::Expression('K'), &error, &overBudget);
-    EXPECT_FALSE(overBudget) << error.toStdString();
-    EXPECT_TRUE(error.isEmpty());
-    const QList<ResultPage::Result> own =
-        ResultPage::Parse(Fixture(QStringLiteral("K.html")), SeedEngines::Expression('K'), &error, &overBudget);
-    EXPECT_FALSE(overBudget);
-    EXPECT_EQ(own.size(), 2);
+    const auto read = ResultPage::Parse(page, SeedEngines::Expression('K'));
+    EXPECT_TRUE(read) << (read ? std::string() : read.failure().message.toStdString());
+    const auto own = ResultPage::Parse(Fixture(QStringLiteral("K.html")), SeedEngines::Expression('K'));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->size(), 2);
 }
 
 // A hostile engine's 30 MB page of cheap matches, read on a cooperative thread
@@ -160,8 +154,8 @@ TEST(ResultPageBudget, AHugePageOfCheapMatchesNeverHoldsUpTheEventLoop) {
         bool done = false;
         Thread parser;
         parser.OnRun = [&] {
-            results = ResultPage::Parse(page, QStringLiteral("<a class=\"r\" href=\"([^\"]+)\">(.*?)</a>"), nullptr,
-                                        nullptr, 50);
+            results =
+                ResultPage::Parse(page, QStringLiteral("<a class=\"r\" href=\"([^\"]+)\">(.*?)</a>"), 50).valueOr({});
             done = true;
         };
         qvtest::EventLoopGaps gaps;

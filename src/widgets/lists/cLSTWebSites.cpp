@@ -77,24 +77,18 @@ bool cLSTWebSites::eventFilter(QObject* watched, QEvent* e) {
     return MegaListbox::eventFilter(watched, e);
 }
 
-bool cLSTWebSites::NormalizeURL(QString& url, QString* why) {
-    url = url.trimmed();
+Result<QString> cLSTWebSites::NormalizeURL(const QString& text) {
+    const QString url = text.trimmed();
     if (url.isEmpty()) {
-        if (why) {
-            *why = kTheWebsiteAddressIsEmpty();
-        }
-        return false;
+        return Failures::FromText(kTheWebsiteAddressIsEmpty(), Failures::Severity::Caution);
     }
     const QUrl parsed(url, QUrl::StrictMode);
     const QString scheme = parsed.scheme().toLower();
     if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
         parsed.host().isEmpty()) {
-        if (why) {
-            *why = kIsNotAWebsiteAddress().arg(url);
-        }
-        return false;
+        return Failures::FromText(kIsNotAWebsiteAddress().arg(url), Failures::Severity::Caution);
     }
-    return true;
+    return url;
 }
 
 void cLSTWebSites::RestoreStoredURL(int row, qint64 id) {
@@ -108,17 +102,17 @@ void cLSTWebSites::CellLostFocus(int row, int column) {
     editCancelled_ = false;
     if (row == pendingRow_) {
         pendingRow_ = -1;
-        QString url = Cell(row, 0);
-        QString why;
         if (cancelled) {
             RemoveRow(row);
             return;
         }
-        if (!NormalizeURL(url, &why)) {
+        const Result<QString> normal = NormalizeURL(Cell(row, 0));
+        if (!normal) {
             RemoveRow(row);
-            MGlobals::ShowNotice(why, window());
+            MGlobals::ShowNotice(normal.failure().Text(), window());
             return;
         }
+        const QString& url = *normal;
         const qint64 id = Database().AddURL(url);
         if (id < 0) {
             RemoveRow(row);
@@ -136,14 +130,13 @@ void cLSTWebSites::CellLostFocus(int row, int column) {
     if (tag.canConvert<URLItem>() && !cancelled) {
         const URLItem item = tag.value<URLItem>();
         if (item.isURL && item.ID >= 0) {
-            QString url = Cell(row, column);
-            QString why;
             if (OnRefuseEdit && OnRefuseEdit(row)) {
                 RestoreStoredURL(row, item.ID);
-            } else if (!NormalizeURL(url, &why)) {
+            } else if (const Result<QString> normal = NormalizeURL(Cell(row, column)); !normal) {
                 RestoreStoredURL(row, item.ID);
-                MGlobals::ShowNotice(why, window());
+                MGlobals::ShowNotice(normal.failure().Text(), window());
             } else {
+                const QString& url = *normal;
                 RankDB& db = Database();
                 db.EditURL(item.ID, url);
                 // After a failed write the row shows what the database holds.

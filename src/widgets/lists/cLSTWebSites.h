@@ -11,6 +11,7 @@
 // the list until its editing is committed; then the website is stored (a
 // cancelled or refused new row is removed again, nothing stored).
 
+#include "runtime/Result.h"
 #include "widgets/lists/MegaListbox.h"
 
 #include <QMetaType>
@@ -51,9 +52,9 @@ public:
     int CountSelected() const;
     void CheckURLbyURLId(qint64 id);
 
-    // The text to store for an edited URL: trimmed; false (and the reason in
-    // `why`) for an empty text or one that is not an http or https address.
-    static bool NormalizeURL(QString& url, QString* why = nullptr);
+    // The text to store for an edited URL: trimmed; a failure for an empty
+    // text or one that is not an http or https address.
+    static Result<QString> NormalizeURL(const QString& url);
 
     // Answers true to refuse editing a stored website (a rank check is running).
     std::function<bool(int row)> OnRefuseEdit;

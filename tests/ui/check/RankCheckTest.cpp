@@ -611,10 +611,10 @@ TEST_F(RankCheckFixture, AFreshInstallChecksWithTheDefinitionsThatCameWithIt) {
         QFile page(qvtest::Fixture(QStringLiteral("db/engine-pages/") +
                                    manifest.value(key).toObject().value("page").toString()));
         ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << key.toStdString();
-        const QList<ResultPage::Result> results =
-            ResultPage::Parse(QString::fromUtf8(page.readAll()), db()->GetRegExForSeID(ids[i]));
-        ASSERT_FALSE(results.isEmpty()) << names[i].toStdString();
-        for (const ResultPage::Result& r : results) {
+        const auto results = ResultPage::Parse(QString::fromUtf8(page.readAll()), db()->GetRegExForSeID(ids[i]));
+        ASSERT_TRUE(results) << names[i].toStdString() << " " << results.failure().message.toStdString();
+        ASSERT_FALSE(results->isEmpty()) << names[i].toStdString();
+        for (const ResultPage::Result& r : *results) {
             EXPECT_TRUE(ResultPage::IsWebAddress(r.url)) << names[i].toStdString() << " " << r.url.toStdString();
         }
     }
@@ -808,16 +808,19 @@ TEST_F(RankCheckFixture, TheWindowPacesWithTheChosenSpeed) {
 TEST(ResultPage, ParsesLinksAndTitlesInOrderAndCleansThem) {
     const QString page = QStringLiteral("<a class=\"r\" href=\"http://a.example/?q=1&amp;ved=xyz\">A <b>one</b></a>"
                                         "<a class=\"r\" href=\" http://b.example/ \">B &quot;two&quot;</a>");
-    const QList<ResultPage::Result> r = ResultPage::Parse(page, FakeEngine::Expression());
+    const QList<ResultPage::Result> r = ResultPage::Parse(page, FakeEngine::Expression()).valueOr({});
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r[0].url, QStringLiteral("http://a.example/?q=1"));
     EXPECT_EQ(r[0].title, QStringLiteral("A one"));
     EXPECT_EQ(r[1].url, QStringLiteral("http://b.example/"));
     EXPECT_EQ(r[1].title, QStringLiteral("B \"two\""));
-    QString error;
-    EXPECT_TRUE(ResultPage::Parse(page, QStringLiteral("(unclosed"), &error).isEmpty());
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(ResultPage::Parse(page, QStringLiteral("href=\"([^\"]+)\""), &error).isEmpty());
+    // An expression that does not compile, or has one capture, reads nothing and says why.
+    for (const QString& expression : {QStringLiteral("(unclosed"), QStringLiteral("href=\"([^\"]+)\"")}) {
+        const auto refused = ResultPage::Parse(page, expression);
+        ASSERT_FALSE(refused) << expression.toStdString();
+        EXPECT_FALSE(refused.failure().message.isEmpty());
+        EXPECT_FALSE(ResultPage::IsOverBudget(refused.failure()));
+    }
 }
 
 TEST(SiteMatch, AResultIsTheWebsitesOnlyByItsHostAndPath) {
@@ -924,7 +927,7 @@ TEST(ResultPage, ReadsTitleFirstResultsTheOtherWayRound) {
     };
     for (const Case& c : cases) {
         const QList<ResultPage::Result> r =
-            ResultPage::Parse(QString::fromLatin1(c.page), QString::fromLatin1(c.expression));
+            ResultPage::Parse(QString::fromLatin1(c.page), QString::fromLatin1(c.expression)).valueOr({});
         ASSERT_EQ(r.size(), 1) << c.page;
         EXPECT_EQ(r[0].url, QString::fromLatin1(c.url));
         EXPECT_EQ(r[0].title, QString::fromLatin1(c.title));
@@ -933,13 +936,13 @@ TEST(ResultPage, ReadsTitleFirstResultsTheOtherWayRound) {
     const QString xml = QStringLiteral("<web:WebResult><web:Title>Red <b>shoes</b></web:Title><web:Description>d"
                                        "</web:Description><web:Url>http://shop.example/red</web:URL><x/>"
                                        "</web:WebResult>");
-    const QList<ResultPage::Result> r = ResultPage::Parse(xml, SeedEngines::Expression('E'));
+    const QList<ResultPage::Result> r = ResultPage::Parse(xml, SeedEngines::Expression('E')).valueOr({});
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].url, QStringLiteral("http://shop.example/red"));
     EXPECT_EQ(r[0].title, QStringLiteral("Red shoes"));
     const QString rss = QStringLiteral("<result>\n<title>Blue hats</title>\n<Summary x=\"1\">s</Summary>\n"
                                        "<url>http://hats.example/</url></result>");
-    const QList<ResultPage::Result> f = ResultPage::Parse(rss, SeedEngines::Expression('F'));
+    const QList<ResultPage::Result> f = ResultPage::Parse(rss, SeedEngines::Expression('F')).valueOr({});
     ASSERT_EQ(f.size(), 1);
     EXPECT_EQ(f[0].url, QStringLiteral("http://hats.example/"));
     EXPECT_EQ(f[0].title, QStringLiteral("Blue hats"));
