@@ -40,7 +40,7 @@ Info ReadInfo(const QString& plistPath) {
     if (!f.open(QIODevice::ReadOnly) || f.size() > CFBundle::kMaxStringsFileSize) {
         return info;
     }
-    CFRef root = PropertyList::ReadXML(f.readAll());
+    CFRef root = PropertyList::ReadXML(f.readAll()).valueOr(nullptr);
     if (CFCore::TypeOf(root) == CFCore::kDictionaryType) {
         info.identifier = TextFor(root, "CFBundleIdentifier");
         info.region = TextFor(root, "CFBundleDevelopmentRegion");
@@ -534,7 +534,7 @@ bool ReadStringsTable(const QString& path, QHash<QString, QString>* table) {
     }
     const QByteArray bytes = f.readAll();
     if (bytes.trimmed().startsWith("<?xml") || bytes.trimmed().startsWith("<plist")) {
-        CFRef root = PropertyList::ReadXML(bytes);
+        CFRef root = PropertyList::ReadXML(bytes).valueOr(nullptr);
         const bool ok = CFCore::TypeOf(root) == CFCore::kDictionaryType;
         if (ok) {
             std::vector<CFRef> keys;

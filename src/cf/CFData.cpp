@@ -76,12 +76,12 @@ std::shared_ptr<CFMutableData> CFData::GetMutableCopy() const {
 CFObjectPtr CFData::CreateObjectFromPropertyList(QString& error) const {
     AssertValidObject(QStringLiteral("CreateObjectFromPropertyList"), kCFData);
     error.clear();
-    QString why;
-    CFRef list = PropertyList::ReadXML(CFCore::DataBytes(pCFObjectRef), &why);
-    if (!list) {
-        error = why;
+    const Result<CFRef> read = PropertyList::ReadXML(CFCore::DataBytes(pCFObjectRef));
+    if (!read) {
+        error = read.failure().message;
         return nullptr;
     }
+    CFRef list = *read;
     try {
         return CoreFoundation::CreateObjectFromReference(list, false);
     } catch (...) {

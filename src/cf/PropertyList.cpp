@@ -40,7 +40,7 @@ class Reader {
 public:
     explicit Reader(const QByteArray& document) : xml_(document) { xml_.setEntityExpansionLimit(4096); }
 
-    CFRef Read(QString* error) {
+    Result<CFRef> Read() {
         Owned result;
         if (NextElement()) {
             if (xml_.name() == QLatin1String("plist")) {
@@ -66,13 +66,7 @@ public:
             Fail(xml_.errorString());
         }
         if (!ok_) {
-            if (error) {
-                *error = message_;
-            }
-            return nullptr;
-        }
-        if (error) {
-            error->clear();
+            return Failures::Stop(message_);
         }
         return result.Take();
     }
@@ -320,7 +314,7 @@ public:
         xml_.setAutoFormattingIndent(-1); // one tab per level
     }
 
-    bool Write(CFRef value, QString* error) {
+    Result<void> Write(CFRef value) {
         xml_.writeStartDocument();
         xml_.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                                      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
@@ -329,12 +323,10 @@ public:
         Value(value, 1);
         xml_.writeEndElement();
         xml_.writeEndDocument();
-        if (!ok_ && error) {
-            *error = message_;
-        } else if (error) {
-            error->clear();
+        if (!ok_) {
+            return Failures::Stop(message_);
         }
-        return ok_;
+        return {};
     }
 
 private:
@@ -448,27 +440,21 @@ private:
 
 } // namespace
 
-CFRef ReadXML(const QByteArray& document, QString* error) {
+Result<CFRef> ReadXML(const QByteArray& document) {
     if (document.startsWith("bplist")) {
-        if (error) {
-            *error = QStringLiteral("Property list not readable: binary property lists are not supported");
-        }
-        return nullptr;
+        return Failures::Stop(QStringLiteral("Property list not readable: binary property lists are not supported"));
     }
-    return Reader(document).Read(error);
+    return Reader(document).Read();
 }
 
-QByteArray WriteXML(CFRef value, QString* error) {
-    QByteArray out;
+Result<QByteArray> WriteXML(CFRef value) {
     if (!value) {
-        if (error) {
-            *error = QStringLiteral("Property list not writable: no value");
-        }
-        return {};
+        return Failures::Stop(QStringLiteral("Property list not writable: no value"));
     }
+    QByteArray out;
     Writer writer(&out);
-    if (!writer.Write(value, error)) {
-        return {};
+    if (Result<void> written = writer.Write(value); !written) {
+        return written.failure();
     }
     return out;
 }

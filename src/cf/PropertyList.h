@@ -7,11 +7,12 @@
 //
 // Outside input is bounded: nesting deeper than kMaxDepth, entity expansion,
 // binary property lists ("bplist00…") and anything that is not a well-formed
-// plist are refused with an error text; nothing is half-read. Writing refuses
+// plist are refused with the reason; nothing is half-read. Writing refuses
 // values a plist cannot hold (URLs, bundles, null, non-text dictionary keys,
 // characters XML 1.0 forbids) the same way.
 
 #include "cf/CFCore.h"
+#include "runtime/Result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,10 +21,10 @@ namespace PropertyList {
 
 inline constexpr int kMaxDepth = 512;
 
-// The value of the document, or null with *error set.
-CFCore::CFRef ReadXML(const QByteArray& document, QString* error = nullptr);
-// The XML document of a value (the plist 1.0 form), or an empty array with
-// *error set.
-QByteArray WriteXML(CFCore::CFRef value, QString* error = nullptr);
+// The value of the document (a new reference the caller releases), or why it
+// was refused.
+Result<CFCore::CFRef> ReadXML(const QByteArray& document);
+// The XML document of a value (the plist 1.0 form), or why it was refused.
+Result<QByteArray> WriteXML(CFCore::CFRef value);
 
 } // namespace PropertyList

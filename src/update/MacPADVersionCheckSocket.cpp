@@ -158,8 +158,7 @@ MacPADVersionCheckSocket::Description MacPADVersionCheckSocket::ReadDescription(
         out.message = QStringLiteral("File was not valid XML");
         return out;
     }
-    QString error;
-    CFCore::CFRef root = PropertyList::ReadXML(content.mid(start), &error);
+    CFCore::CFRef root = PropertyList::ReadXML(content.mid(start)).valueOr(nullptr);
     const std::unique_ptr<CFCore::Object, void (*)(CFCore::CFRef)> owned(root, CFCore::Release);
     if (!root || CFCore::TypeOf(root) != CFCore::kDictionaryType) {
         out.message = QStringLiteral("File was not valid XML");

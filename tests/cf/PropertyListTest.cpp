@@ -28,12 +28,14 @@ QByteArray RunPython(const QString& script, const QByteArray& input = {}) {
 }
 
 // A Python value written by plistlib (XML), then read by us.
-CFRef ReadFromPython(const QString& pythonValue, QString* error = nullptr) {
+CFRef ReadFromPython(const QString& pythonValue) {
     const QByteArray xml =
         RunPython(QStringLiteral("import plistlib, sys, datetime\n"
                                  "sys.stdout.buffer.write(plistlib.dumps(%1, fmt=plistlib.FMT_XML, sort_keys=False))")
                       .arg(pythonValue));
-    return PropertyList::ReadXML(xml, error);
+    const Result<CFRef> read = PropertyList::ReadXML(xml);
+    EXPECT_TRUE(read) << (read ? std::string() : read.failure().message.toStdString());
+    return read.valueOr(nullptr);
 }
 
 struct Guard {
@@ -46,15 +48,13 @@ struct Guard {
 TEST(PropertyListTest, ReadsWhatPlistlibWrites) {
     const long before = LiveObjects();
     {
-        QString error;
+        // (ReadFromPython fails the test with the reader's reason.)
         Guard root{ReadFromPython(
             QStringLiteral("{'name': 'Quorvane \\u00e9\\U0001F600 <&>', 'count': -42, 'big': 9007199254740993,"
                            " 'ratio': 0.1, 'on': True, 'off': False, 'blob': bytes(range(256)),"
                            " 'when': datetime.datetime(2012, 3, 1, 11, 15, 39),"
-                           " 'list': [1, 'two', [], {}], 'empty': ''}"),
-            &error)};
-        ASSERT_NE(root.ref, nullptr) << error.toStdString();
-        EXPECT_TRUE(error.isEmpty());
+                           " 'list': [1, 'two', [], {}], 'empty': ''}"))};
+        ASSERT_NE(root.ref, nullptr);
         ASSERT_EQ(TypeOf(root.ref), kDictionaryType);
         EXPECT_EQ(DictionaryCount(root.ref), 10u);
         EXPECT_EQ(StringText(DictionaryValueForKey(root.ref, "name")),
@@ -101,9 +101,10 @@ TEST(PropertyListTest, PlistlibReadsWhatWeWrite) {
     root.Value(&k6, &when);
     root.Value(&k7, &yes);
     root.Value(&k8, &huge);
-    QString error;
-    const QByteArray xml = PropertyList::WriteXML(root.GetReference(), &error);
-    ASSERT_FALSE(xml.isEmpty()) << error.toStdString();
+    const Result<QByteArray> written = PropertyList::WriteXML(root.GetReference());
+    ASSERT_TRUE(written) << written.failure().message.toStdString();
+    const QByteArray xml = *written;
+    ASSERT_FALSE(xml.isEmpty());
     const QByteArray seen = RunPython(
         QStringLiteral("import plistlib, sys\n"
                        "d = plistlib.loads(sys.stdin.buffer.read())\n"
@@ -128,10 +129,11 @@ TEST(PropertyListTest, RoundTripsThroughItsOwnReader) {
         QStringLiteral("{'a': [1, 2.25, -0.0, float('inf'), float('nan'), b'', 'x' * 1000], 'b': {'c': {'d': True}},"
                        " 'e': -9223372036854775808, 'line ends': 'a\\r\\nb\\rc\\n', ' spaced ': '  \\t  '}"))};
     ASSERT_NE(original.ref, nullptr);
-    QString error;
-    const QByteArray xml = PropertyList::WriteXML(original.ref, &error);
-    Guard again{PropertyList::ReadXML(xml, &error)};
-    ASSERT_NE(again.ref, nullptr) << error.toStdString();
+    const QByteArray xml = PropertyList::WriteXML(original.ref).valueOr({});
+    const Result<CFRef> read = PropertyList::ReadXML(xml);
+    ASSERT_TRUE(read) << read.failure().message.toStdString();
+    Guard again{*read};
+    ASSERT_NE(again.ref, nullptr);
     EXPECT_TRUE(Equal(original.ref, again.ref));
 }
 
@@ -140,10 +142,11 @@ TEST(PropertyListTest, WritesTextExactly) {
     // and plistlib reads the same characters.
     const QString text = QStringLiteral("  a\r\nb\rc\n\t]]> <&> \"'  ");
     Guard s{StringCreate(text)};
-    QString error;
-    const QByteArray xml = PropertyList::WriteXML(s.ref, &error);
-    Guard back{PropertyList::ReadXML(xml, &error)};
-    ASSERT_NE(back.ref, nullptr) << error.toStdString();
+    const QByteArray xml = PropertyList::WriteXML(s.ref).valueOr({});
+    const Result<CFRef> read = PropertyList::ReadXML(xml);
+    ASSERT_TRUE(read) << read.failure().message.toStdString();
+    Guard back{*read};
+    ASSERT_NE(back.ref, nullptr);
     EXPECT_EQ(StringText(back.ref), text);
     EXPECT_EQ(
         RunPython(QStringLiteral("import plistlib, sys\nprint(ascii(plistlib.loads(sys.stdin.buffer.read())))"), xml),
@@ -189,17 +192,18 @@ TEST(PropertyListTest, RefusesDamagedAndHostileDocuments) {
     };
     const long before = LiveObjects();
     for (const auto& c : cases) {
-        QString error = QStringLiteral("stale");
-        CFRef ref = PropertyList::ReadXML(c.document, &error);
-        EXPECT_EQ(ref, nullptr) << c.name;
-        Release(ref);
-        EXPECT_FALSE(error.isEmpty()) << c.name;
-        EXPECT_NE(error, QStringLiteral("stale")) << c.name;
+        const Result<CFRef> read = PropertyList::ReadXML(c.document);
+        EXPECT_FALSE(read) << c.name;
+        if (read) {
+            Release(*read);
+        } else {
+            EXPECT_FALSE(read.failure().message.isEmpty()) << c.name;
+        }
     }
     EXPECT_EQ(LiveObjects(), before);
-    QString error;
-    EXPECT_EQ(PropertyList::ReadXML(QByteArray("bplist00", 8), &error), nullptr);
-    EXPECT_TRUE(error.contains(QStringLiteral("binary"))) << error.toStdString();
+    const Result<CFRef> binary = PropertyList::ReadXML(QByteArray("bplist00", 8));
+    ASSERT_FALSE(binary);
+    EXPECT_TRUE(binary.failure().message.contains(QStringLiteral("binary"))) << binary.failure().message.toStdString();
 }
 
 TEST(PropertyListTest, ReadsNestingUpToTheLimit) {
@@ -211,9 +215,10 @@ TEST(PropertyListTest, ReadsNestingUpToTheLimit) {
         doc += "</array>";
     }
     doc += "</plist>";
-    QString error;
-    Guard root{PropertyList::ReadXML(doc, &error)};
-    EXPECT_NE(root.ref, nullptr) << error.toStdString();
+    const Result<CFRef> read = PropertyList::ReadXML(doc);
+    ASSERT_TRUE(read) << read.failure().message.toStdString();
+    Guard root{*read};
+    EXPECT_NE(root.ref, nullptr);
 }
 
 TEST(PropertyListTest, RefusesToWriteWhatAPlistCannotHold) {
@@ -238,9 +243,9 @@ TEST(PropertyListTest, RefusesToWriteWhatAPlistCannotHold) {
         {"no value", nullptr},
     };
     for (const auto& c : cases) {
-        QString error;
-        EXPECT_TRUE(PropertyList::WriteXML(c.value, &error).isEmpty()) << c.name;
-        EXPECT_FALSE(error.isEmpty()) << c.name;
+        const Result<QByteArray> written = PropertyList::WriteXML(c.value);
+        ASSERT_FALSE(written) << c.name;
+        EXPECT_FALSE(written.failure().message.isEmpty()) << c.name;
     }
 }
 
