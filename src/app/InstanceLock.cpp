@@ -95,14 +95,22 @@ void InstanceLock::Write(const char* state, bool sync) {
     const size_t length = std::strlen(state);
     if (::pwrite(fd_, state, length, 0) == ssize_t(length)) {
         (void)::ftruncate(fd_, off_t(length));
+        unsynced_ = !sync;
         if (sync) {
             ::fdatasync(fd_);
         }
     }
 }
 
-void InstanceLock::MarkOpen() {
-    Write("open\n");
+void InstanceLock::MarkOpen(bool waitForDisk) {
+    Write("open\n", waitForDisk);
+}
+
+void InstanceLock::WaitForDisk() {
+    if (fd_ >= 0 && unsynced_) {
+        unsynced_ = false;
+        ::fdatasync(fd_);
+    }
 }
 
 void InstanceLock::MarkClosed() {
@@ -114,6 +122,7 @@ void InstanceLock::Release() {
         ::close(fd_); // lets the lock go
     }
     fd_ = -1;
+    unsynced_ = false;
     folder_.clear();
     endedUncleanly_ = false;
 }

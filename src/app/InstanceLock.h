@@ -36,9 +36,15 @@ public:
     // was taken.
     bool EndedUncleanly() const { return endedUncleanly_; }
     // An end without MarkClosed after MarkOpen counts as unclean. MarkOpen also
-    // serves to ask for a full check at the next start.
-    void MarkOpen();
+    // serves to ask for a full check at the next start. Each waits until the
+    // state is on the disk, unless `waitForDisk` is false: then the state is
+    // written (an end by a kill or a crash finds it) and WaitForDisk puts it
+    // on the disk later.
+    void MarkOpen(bool waitForDisk = true);
     void MarkClosed();
+    // Waits until the state last written without waiting is on the disk (at
+    // once when there is none).
+    void WaitForDisk();
     void Release();
 
     static constexpr const char* kFileName = "Quorvane.lock";
@@ -47,6 +53,8 @@ private:
     // `sync`: waits until the state is on the disk.
     void Write(const char* state, bool sync = true);
     int fd_ = -1;
+    // A state written without waiting for the disk.
+    bool unsynced_ = false;
     QString folder_;
     bool endedUncleanly_ = false;
 };

@@ -1,6 +1,7 @@
 // The start-up: what the application does once, when its event loop starts.
 
 #include "app/App.h"
+#include "app/FirstFrameMark.h"
 #include "common/FileCommands.h"
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
@@ -35,6 +36,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSessionManager>
@@ -500,9 +502,24 @@ void App::Open() {
         Quit(1);
         return;
     }
-    // Until a clean close, the next start checks the whole file.
-    lock_.MarkOpen();
+    // Until a clean close, the next start checks the whole file. The mark is
+    // written now, so an end by a kill or a crash finds it; the first frame
+    // does not wait for the disk to have it, which it does just after that
+    // frame (or a second from now, should the window not paint). Only a power
+    // cut within that moment could lose it, and the database itself, whose
+    // log is not waited onto the disk at each commit either, then loses no
+    // more than its last commits: it stays whole, and damage that
+    // could still come to light is checked when it is met during use.
+    lock_.MarkOpen(false);
     markedOpen_ = true;
+    const QPointer<App> self(this);
+    const auto markOnDisk = [self] {
+        if (self) {
+            self->lock_.WaitForDisk();
+        }
+    };
+    FirstFrameMark::AfterFirstFrame(markOnDisk);
+    QTimer::singleShot(1000, this, markOnDisk);
     checkAtNextStart_ = false;
     damageChecked_ = false;
     DatabaseCheck::SetDamageHandler([this](const QString& file, bool confirmed) { DamageReported(file, confirmed); });
