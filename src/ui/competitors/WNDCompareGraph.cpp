@@ -545,7 +545,7 @@ void WNDCompareGraph::ResizeGraph() {
     // The bars lay out their controls while the window is built, before the
     // graph has opened; it lays itself out when it opens.
     if (graph->IsOpen()) {
-        graph->ChartResized();
+        cGraphCompare->Run([this] { graph->ChartResized(); });
     }
 }
 
@@ -742,7 +742,7 @@ void WNDCompareGraph::PushButton1_Action() {
     if (!answer.isValid()) {
         return;
     }
-    graph->TitleChange(answer.toString());
+    cGraphCompare->Run([this, &answer] { graph->TitleChange(answer.toString()); });
     cGraphCompare->update();
     ResetTemplatesPopup();
 }
@@ -901,7 +901,8 @@ int WNDCompareGraph::MaxRank() const {
 
 void WNDCompareGraph::renderGraph(qint64 engineId, const QString& keywordClause) {
     ++rebuilds_;
-    graph->renderCompetitorsGraph(engineId, keywordClause, MaxRank());
+    // What the chart reports while it draws anew is shown over this window.
+    cGraphCompare->Run([&] { graph->renderCompetitorsGraph(engineId, keywordClause, MaxRank()); });
     cGraphCompare->update();
     if (MGlobals::LegendWindowVisible && WNDLegend::Exists()) {
         RefreshLegend();
@@ -948,7 +949,7 @@ void WNDCompareGraph::popTemplates_UserChange() {
         return;
     }
     TBDeleteAnalysis->setEnabled(true);
-    graph->TitleChange(a->title);
+    cGraphCompare->Run([this, &a] { graph->TitleChange(a->title); });
     if (!a->searchEngineID) {
         MGlobals::ShowNotice(kEngineNotFound(), this);
         return;

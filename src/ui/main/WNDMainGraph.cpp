@@ -80,9 +80,6 @@ void WNDMain::renderGraph() {
     if (PopSearchEngines->ListCount() == 0) {
         ListSearchEnginesInGraphPopup();
     }
-    SEStatsGraph& graph = GraphWords();
-    graph.ClearAllNodes();
-    graph.TitleChange(LSTWebSites->Cell(row, 0));
     const qint64 websiteId = LSTWebSites->GetIDForSelectedURL();
     QList<qint64> keywords;
     for (int k = 0; k < LSTKeyWORDS->ListCount() && keywords.size() < SEStatsGraph::kMaxCurves; ++k) {
@@ -99,7 +96,14 @@ void WNDMain::renderGraph() {
     const int highestRank = popRank->ListIndex() < 1 ? -1 : popRank->List(popRank->ListIndex()).toInt();
     const int engineRow = PopSearchEngines->ListIndex();
     const qint64 engineId = engineRow < 0 ? 0 : PopSearchEngines->RowTag(engineRow).toLongLong();
-    graph.renderGraph(websiteId, SEStatsGraph::KeywordClause(keywords), startDate, endDate, engineId, highestRank);
+    // What the chart reports while it draws anew is shown over this window.
+    cGraphWords->Run([&] {
+        SEStatsGraph& graph = GraphWords();
+        graph.ClearAllNodes();
+        graph.TitleChange(LSTWebSites->Cell(row, 0));
+        graph.renderGraph(websiteId, SEStatsGraph::KeywordClause(keywords), startDate, endDate, engineId,
+                          highestRank);
+    });
     cGraphWords->Refresh(false);
     if (MGlobals::LegendWindowVisible) {
         RefreshLegend();

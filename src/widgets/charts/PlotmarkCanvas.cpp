@@ -73,29 +73,41 @@ private:
     const qsizetype count_ = ChartErrors::Count();
 };
 
-void PlotmarkCanvas::ShowFailuresSince(qsizetype count) {
-    if (!OnFailure) {
-        return;
-    }
+QStringList PlotmarkCanvas::ShowFailuresSince(qsizetype count) {
+    QStringList reported;
     QStringList fresh;
     for (const QString& text : ChartErrors::Since(count)) {
-        if (!shownFailures_.contains(text)) {
+        if (reported.contains(text)) {
+            continue;
+        }
+        reported << text;
+        if (OnFailure && !shownFailures_.contains(text)) {
             shownFailures_.insert(text);
             fresh << text;
         }
     }
-    if (fresh.isEmpty()) {
-        return;
-    }
-    // Never from inside a paint or a mouse handler: the box waits for the loop.
-    QTimer::singleShot(0, this, [self = QPointer<PlotmarkCanvas>(this), fresh] {
-        for (const QString& text : fresh) {
-            if (!self || !self->OnFailure) {
-                return;
+    if (!fresh.isEmpty()) {
+        // Never from inside a paint or a mouse handler: the box waits for the loop.
+        QTimer::singleShot(0, this, [self = QPointer<PlotmarkCanvas>(this), fresh] {
+            for (const QString& text : fresh) {
+                if (!self || !self->OnFailure) {
+                    return;
+                }
+                self->OnFailure(text);
             }
-            self->OnFailure(text);
-        }
-    });
+        });
+    }
+    return reported;
+}
+
+Result<void> PlotmarkCanvas::Run(const std::function<void()>& calls) {
+    const qsizetype count = ChartErrors::Count();
+    calls();
+    const QStringList reported = ShowFailuresSince(count);
+    if (reported.isEmpty()) {
+        return {};
+    }
+    return Failures::Caution(reported.join(QLatin1Char('\n')));
 }
 
 void PlotmarkCanvas::Open() {

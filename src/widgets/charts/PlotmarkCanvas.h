@@ -9,6 +9,7 @@
 // too.
 
 #include "charts/cPlotmark.h"
+#include "runtime/Result.h"
 #include "widgets/base/Canvas.h"
 
 #include <QSet>
@@ -43,6 +44,13 @@ public:
     // a box on every repaint). Unset, the failure is only logged (ChartErrors).
     std::function<void(const QString& text)> OnFailure;
 
+    // Runs the owner's own calls to the chart, made outside this control's
+    // handlers (a new drawing, a title, a resize of the window around it).
+    // What the chart reports meanwhile is answered, its distinct texts one to
+    // a line, and shown through OnFailure as the control's own failures are:
+    // from the event loop, once per text for this control.
+    Result<void> Run(const std::function<void()>& calls);
+
 protected:
     void Open() override;
     void Paint(Graphics& g) override;
@@ -57,7 +65,9 @@ protected:
 
 private:
     struct FailureWatch;
-    void ShowFailuresSince(qsizetype count);
+    // Hands the texts reported since `count` to OnFailure (those not shown
+    // yet) and answers every distinct one.
+    QStringList ShowFailuresSince(qsizetype count);
 
     std::shared_ptr<cPlotmark> chart_;
     NodeTip* tip_ = nullptr;

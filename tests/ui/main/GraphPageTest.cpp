@@ -6,6 +6,7 @@
 #include "MainFixture.h"
 
 #include "Context.h"
+#include "charts/ChartErrors.h"
 #include "graphs/SEStatsGraph.h"
 #include "ui/main/MainWidgets.h"
 #include "ui/windows/DRWHistory.h"
@@ -13,6 +14,8 @@
 #include "widgets/charts/PlotmarkCanvas.h"
 #include "widgets/controls/FWListbox.h"
 #include "widgets/controls/TigerButton.h"
+
+#include <utility>
 
 namespace {
 
@@ -165,6 +168,30 @@ TEST_F(GraphPage, ThirtySelectedKeywordsDrawTheFirstTwentyNine) {
     // The keywords list sorts alphabetically, so the 30th chosen is "kw 29".
     EXPECT_TRUE(curves.contains(QStringLiteral("kw 28")));
     EXPECT_FALSE(curves.contains(QStringLiteral("kw 29")));
+}
+
+// A failure of a drawing the window asked for itself (outside the graph's
+// own paint and pointer handling) is shown over the window after the drawing,
+// and once however often the drawing is asked for again.
+TEST_F(GraphPage, AFailingDrawingTheWindowAskedForIsShownOnce) {
+    const QString missingRegion = QStringLiteral("Error. nilObjectException");
+    ShowGraph();
+    // No check of that keyword in that engine: the drawing only lays out the frame.
+    w->PopSearchEngines->SetListIndex(w->PopSearchEngines->GetRowByRowTag(QVariant::fromValue(engineB)));
+    SelectKeywords({QStringLiteral("blue hats")});
+    SEStatsGraph& graph = w->GraphWords();
+    const cGraphObjectPtr region = std::exchange(graph.GraphRegion, nullptr);
+    messages.clear();
+    const qsizetype before = ChartErrors::Count();
+    w->renderGraph();
+    EXPECT_FALSE(messages.contains(missingRegion)) << "shown from inside the drawing";
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return messages.contains(missingRegion); }));
+    w->renderGraph();
+    qvtest::Pump(20);
+    graph.GraphRegion = region;
+    EXPECT_EQ(messages.count(missingRegion), 1) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ChartErrors::Since(before).count(missingRegion), 2);
+    EXPECT_EQ(graph.NumberOfCurves(), 0);
 }
 
 TEST_F(GraphPage, TheHistoryPanelsCheckEndsTheGraphAndTheLegendFollows) {

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace charttest;
 
 namespace {
@@ -162,6 +164,38 @@ TEST_F(PlotmarkCanvasFixture, AChartFailureShowsThroughTheOwnersSinkOnce) {
     qvtest::Pump(20);
     EXPECT_EQ(shown.count(missingTitle), 1);
     EXPECT_EQ(ChartErrors::Since(before).count(missingTitle), 2) << "each failure is still reported";
+}
+
+// The owner's own calls to the chart, outside the canvas's handlers, answer
+// what the chart reported during them and show it as the canvas's own
+// failures are shown: after the call, from the loop, a text once.
+TEST_F(PlotmarkCanvasFixture, AFailingDirectCallIsAnsweredAndShownOnce) {
+    const QString missingRegion = QStringLiteral("Error. nilObjectException");
+    QStringList shown;
+    canvas->OnFailure = [&shown](const QString& text) { shown << text; };
+    cPlotmark& chart = canvas->Chart();
+    const cGraphObjectPtr region = std::exchange(chart.GraphRegion, nullptr);
+    const qsizetype before = ChartErrors::Count();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const Result<void> answered = canvas->Run([&] {
+            chart.ChartResized();
+            chart.ChartResized();
+        });
+        ASSERT_FALSE(answered);
+        EXPECT_EQ(answered.failure().message, missingRegion) << "each text once";
+        EXPECT_EQ(shown.count(missingRegion), round - 1) << "shown from inside the call";
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return !shown.isEmpty(); }));
+        qvtest::Pump(20);
+    }
+    EXPECT_EQ(shown, QStringList{missingRegion});
+    EXPECT_EQ(ChartErrors::Since(before).count(missingRegion), 4) << "each failure is still reported";
+
+    // Calls that work answer nothing and show nothing.
+    chart.GraphRegion = region;
+    EXPECT_TRUE(canvas->Run([&] { chart.ChartResized(); }));
+    qvtest::Pump(20);
+    EXPECT_EQ(shown, QStringList{missingRegion});
 }
 
 TEST_F(PlotmarkCanvasFixture, ContextualMenuAndInLineEditField) {
