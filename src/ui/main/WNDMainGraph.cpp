@@ -101,8 +101,7 @@ void WNDMain::renderGraph() {
         SEStatsGraph& graph = GraphWords();
         graph.ClearAllNodes();
         graph.TitleChange(LSTWebSites->Cell(row, 0));
-        graph.renderGraph(websiteId, SEStatsGraph::KeywordClause(keywords), startDate, endDate, engineId,
-                          highestRank);
+        graph.renderGraph(websiteId, SEStatsGraph::KeywordClause(keywords), startDate, endDate, engineId, highestRank);
     });
     cGraphWords->Refresh(false);
     if (MGlobals::LegendWindowVisible) {
