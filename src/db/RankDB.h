@@ -17,6 +17,7 @@
 #include "db/cDB.h"
 
 #include "runtime/Date.h"
+#include "runtime/Result.h"
 
 #include <QHash>
 #include <QList>
@@ -300,9 +301,9 @@ public:
     // Whether the file (a rank database) lacks one of them; read-only.
     static bool LongIndexesMissing(const QString& file);
     // Makes those missing on a connection of its own (any thread; the file
-    // must not be open for writing elsewhere), all or none; false with the
-    // reason when they could not be made (a full disk), the file unchanged.
-    static bool AddLongIndexes(const QString& file, QString* why = nullptr);
+    // must not be open for writing elsewhere), all or none; the reason when
+    // they could not be made (a full disk), the file unchanged.
+    static Result<void> AddLongIndexes(const QString& file);
 
     // The upgrade steps and the version that introduced each, in order.
     struct UpgradeStep {

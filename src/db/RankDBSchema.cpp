@@ -223,16 +223,13 @@ bool RankDB::LongIndexesMissing(const QString& file) {
     return db.Connect() && HasChecksTable(db) && !MissingLongIndexes(db).isEmpty();
 }
 
-bool RankDB::AddLongIndexes(const QString& file, QString* why) {
+Result<void> RankDB::AddLongIndexes(const QString& file) {
     SQLiteDatabase db(file);
     if (!db.Connect()) {
-        if (why) {
-            *why = db.ErrorMessage();
-        }
-        return false;
+        return Failures::Stop(db.ErrorMessage());
     }
     if (!HasChecksTable(db)) {
-        return true;
+        return {};
     }
     const QStringList missing = MissingLongIndexes(db);
     // All or none (the first write opens the transaction): a failure, a full
@@ -244,12 +241,11 @@ bool RankDB::AddLongIndexes(const QString& file, QString* why) {
     ok = ok && db.Commit();
     if (!ok) {
         qCWarning(lcDatabase).noquote() << "The indexes of" << file << "could not be made:" << db.ErrorMessage();
-        if (why) {
-            *why = db.ErrorMessage();
-        }
+        Failures::Failure failure = Failures::Stop(db.ErrorMessage());
         db.Rollback();
+        return failure;
     }
-    return ok;
+    return {};
 }
 
 qint64 RankDB::RetiredExpressionCount() {

@@ -69,17 +69,12 @@ bool IsKind(const QString& path, mode_t kind) {
     return ::lstat(Native(path).constData(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
 }
 
-// Renames without ever replacing what is at the target; `error` gets errno.
-bool RenameNew(const QString& from, const QString& to, QString* why, int* error = nullptr) {
+// Renames without ever replacing what is at the target: 0, or errno.
+int RenameNew(const QString& from, const QString& to) {
     if (::renameat2(AT_FDCWD, Native(from).constData(), AT_FDCWD, Native(to).constData(), RENAME_NOREPLACE) == 0) {
-        return true;
+        return 0;
     }
-    const int code = errno;
-    if (error) {
-        *error = code;
-    }
-    *why = kCouldNotMove().arg(from, to, QString::fromLocal8Bit(strerror(code)));
-    return false;
+    return errno;
 }
 
 QString Parent(const QString& path) {
@@ -229,23 +224,20 @@ Outcome Install(const QString& prefix, const QString& stage, const QString& tree
     if (!allowed(Step::Swap)) {
         return finish(kCouldNotMoveIntoPlace());
     }
-    auto exchange = [&](QString* why) {
+    auto exchange = [&]() -> Result<void> {
         if (::renameat2(AT_FDCWD, Native(tree).constData(), AT_FDCWD, Native(p).constData(), RENAME_EXCHANGE) == 0) {
-            return true;
+            return {};
         }
-        *why = kCouldNotMove().arg(tree, p, QString::fromLocal8Bit(strerror(errno)));
-        return false;
+        return Failures::Stop(kCouldNotMove().arg(tree, p, QString::fromLocal8Bit(strerror(errno))));
     };
-    QString why;
-    if (!exchange(&why)) {
-        return finish(why);
+    if (const Result<void> swapped = exchange(); !swapped) {
+        return finish(swapped.failure().message);
     }
 
     // 2. What is in place now is the program; the old copy is at the tree's place.
     if (!allowed(Step::Verify) || !IsKind(p + QStringLiteral("/bin/quorvane"), S_IFREG)) {
-        QString back;
-        if (!exchange(&back)) {
-            return finish(kCouldNotTakeBack().arg(p, back));
+        if (const Result<void> back = exchange(); !back) {
+            return finish(kCouldNotTakeBack().arg(p, back.failure().message));
         }
         return finish(kDidNotArriveComplete());
     }
@@ -255,8 +247,8 @@ Outcome Install(const QString& prefix, const QString& stage, const QString& tree
     QString backup = tree;
     for (int n = 1; n < 100; ++n) {
         const QString candidate = Parent(p) + QStringLiteral("/.%1.old-%2-%3").arg(name).arg(::getpid()).arg(n);
-        int error = 0;
-        if (RenameNew(tree, candidate, &why, &error)) {
+        const int error = RenameNew(tree, candidate);
+        if (error == 0) {
             backup = candidate;
             break;
         }

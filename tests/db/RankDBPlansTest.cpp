@@ -523,9 +523,9 @@ TEST(RankDBPlans, LongIndexesOfAnEarlierFile) {
             const QByteArray unchanged = dbtest::Sha256(file);
             {
                 qvtest::FileSizeLimit full(1 << 20); // the file is larger: nothing may grow
-                QString why;
-                EXPECT_FALSE(RankDB::AddLongIndexes(file, &why));
-                EXPECT_FALSE(why.isEmpty());
+                const Result<void> made = RankDB::AddLongIndexes(file);
+                ASSERT_FALSE(made);
+                EXPECT_FALSE(made.failure().message.isEmpty());
             }
             EXPECT_EQ(dbtest::Sqlite3(file, countLong), QStringLiteral("0"));
             EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
