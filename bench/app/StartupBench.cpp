@@ -445,12 +445,16 @@ std::optional<Start> StartOnce(X11Watch* x, const QString& program, const QStrin
 
 X11Watch* g_x11 = nullptr;
 
-// The copy before ended without closing the file (a kill, a power cut): the
-// full check then runs beside the main window, which must come up as soon.
-void MarkUncleanEnd(const QString& data) {
+// How the copy before ended, as the lock says it: without closing the file (a
+// kill, a power cut), so the full check runs beside the main window, which
+// must come up as soon; or properly. Written before each start, since a start
+// the benchmark ends while that check runs leaves the mark "open" (the next
+// start checks again), which would turn every later start into one after an
+// unclean end.
+void MarkEnd(const QString& data, bool unclean) {
     QFile lock(data + QStringLiteral("/Quorvane.lock"));
     if (lock.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        lock.write("open\n");
+        lock.write(unclean ? "open\n" : "closed\n");
     }
 }
 
@@ -467,8 +471,8 @@ void BM_StartUp(benchmark::State& state) {
     for (auto _ : state) {
         // Alternated: the plain window, then the program.
         const std::optional<Start> p = StartOnce(x, QStringLiteral(QV_PLAIN_WINDOW), QString());
-        if (unclean) {
-            MarkUncleanEnd(data);
+        if (!data.isEmpty()) {
+            MarkEnd(data, unclean);
         }
         const std::optional<Start> a = StartOnce(x, QStringLiteral(QV_PROGRAM), data);
         if (!p || !a) {
