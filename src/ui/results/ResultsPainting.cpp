@@ -201,6 +201,9 @@ bool CellBackgroundPaint(ListBox& list, Graphics& g, int row, int column) {
 }
 
 bool CellTextPaint(ListBox& list, Graphics& g, int row, int column) {
+    if (ResultsTable::ReadLater(list, row)) {
+        return true; // painted with its texts once its record is read
+    }
     const QString heading = list.Heading(column);
     const QString tag = list.CellTag(row, column).toString();
     const bool selected = list.Selected(row);

@@ -4,10 +4,14 @@
 #include "runtime/Release.h"
 #include "runtime/SQLiteDatabase.h"
 #include "widgets/base/ListBox.h"
+#include "widgets/lists/MegaListbox.h"
+
+#include <QPointer>
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ResultsTable {
@@ -245,8 +249,8 @@ namespace {
 // by their ids a page at a time, and a few pages are kept.
 class StreamRows : public ListBoxModel, public EngineNames {
 public:
-    StreamRows(const ResultsPlan::Plan& plan, std::function<RankDB*()> database)
-        : columns_(plan.query.columns), database_(std::move(database)) {
+    StreamRows(const ResultsPlan::Plan& plan, std::function<RankDB*()> database, MegaListbox* list)
+        : columns_(plan.query.columns), database_(std::move(database)), list_(list) {
         QStringList names{QStringLiteral("id")};
         for (const QString& c : columns_.split(QLatin1Char(','))) {
             names << c.trimmed().section(QLatin1Char('.'), -1);
@@ -290,6 +294,17 @@ public:
         return rs ? rs->TextAt(record, at_.engineAt) : QString();
     }
 
+    // True when the row's record is to be read in the turn after this paint
+    // (see ReadLater).
+    bool ReadLater(qsizetype row) const {
+        const qsizetype first = row - row % kPageRows;
+        if (!Deferring() || Kept(first, row)) {
+            return false;
+        }
+        Defer(first);
+        return true;
+    }
+
 private:
     static constexpr qsizetype kPageRows = 128;
     static constexpr size_t kPagesKept = 8;
@@ -301,14 +316,52 @@ private:
         quint64 used = 0;
     };
 
+    Page* Kept(qsizetype first, qsizetype row) const {
+        for (Page& p : pages_) {
+            if (p.first == first && row < p.first + p.count) {
+                return &p;
+            }
+        }
+        return nullptr;
+    }
+
+    // The window's first paint of the rows draws the ones already read (none,
+    // after a rebuild): the pages it reaches are read in the next turn of the
+    // event loop, and the list is painted again then. Reading them in the
+    // paint would make one long turn of the paint and the read.
+    bool Deferring() const { return firstScreen_ && list_ && list_->InPaintEvent(); }
+
+    void Defer(qsizetype first) const {
+        if (std::find(due_.begin(), due_.end(), first) == due_.end()) {
+            due_.push_back(first);
+        }
+        if (!readQueued_) {
+            readQueued_ = true;
+            QMetaObject::invokeMethod(
+                &turn_, [this] { ReadDue(); }, Qt::QueuedConnection);
+        }
+    }
+
+    void ReadDue() const {
+        firstScreen_ = false;
+        readQueued_ = false;
+        for (const qsizetype first : std::exchange(due_, {})) {
+            if (!Kept(first, first)) {
+                Read(first);
+            }
+        }
+        if (list_) {
+            list_->viewport()->update();
+        }
+    }
+
     // The records of the row's page and the row's place in them.
     const RecordSet* Record(qsizetype row, qsizetype& record) const {
         const qsizetype first = row - row % kPageRows;
-        Page* page = nullptr;
-        for (Page& p : pages_) {
-            if (p.first == first && row < p.first + p.count) {
-                page = &p;
-            }
+        Page* page = Kept(first, row);
+        if (!page && Deferring()) {
+            Defer(first);
+            return nullptr;
         }
         if (!page) {
             page = Read(first);
@@ -352,6 +405,12 @@ private:
     Positions at_;
     mutable std::vector<Page> pages_;
     mutable quint64 clock_ = 0;
+    QPointer<MegaListbox> list_;
+    mutable bool firstScreen_ = true;
+    mutable bool readQueued_ = false;
+    mutable std::vector<qsizetype> due_;
+    // The deferred read's context: gone with the rows, so is a read not made yet.
+    mutable QObject turn_;
 };
 
 } // namespace
@@ -370,7 +429,7 @@ std::unique_ptr<RecordSet> Clear(ListBox& list) {
 }
 
 Filling::Filling(ListBox& list, const ResultsPlan::Plan& plan, std::function<RankDB*()> database)
-    : list_(list), rows_(std::make_shared<StreamRows>(plan, std::move(database))),
+    : list_(list), rows_(std::make_shared<StreamRows>(plan, std::move(database), qobject_cast<MegaListbox*>(&list))),
       breaks_(std::make_unique<GroupBreaks>()) {
     list_.SetModel(rows_);
 }
@@ -411,6 +470,12 @@ bool IsGroupRow(const ListBox& list, int row) {
 
 bool IsMemberRow(const ListBox& list, int row) {
     return row >= 0 && row < list.ListCount() && list.CellAlignmentOffset(row, 0) > 5;
+}
+
+bool ReadLater(const ListBox& list, int row) {
+    const auto* streamed = dynamic_cast<const StreamRows*>(list.Model());
+    const qsizetype modelRow = streamed && row >= 0 && row < list.ListCount() ? list.ModelRow(row) : -1;
+    return modelRow >= 0 && streamed->ReadLater(modelRow);
 }
 
 QString EngineOfRow(const ListBox& list, int row) {

@@ -85,6 +85,12 @@ bool IsGroupRow(const ListBox& list, int row);
 bool IsMemberRow(const ListBox& list, int row);
 // The nearest group row above the row; -1 when there is none (row 0 included).
 int GetHeaderForRow(const ListBox& list, int row);
+// True while the window's first paint of a streamed fill reaches a row whose
+// record is not read yet: the cell is painted empty, and the row's page is
+// read in the next turn of the event loop, the table painted again after it.
+// False outside the window's paint (exports, copies, RenderViewport read the
+// record at once).
+bool ReadLater(const ListBox& list, int row);
 // The engine of a result row where no group row or column names it; "" for
 // a group row, or when the table shows the engine otherwise.
 QString EngineOfRow(const ListBox& list, int row);

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <cmath>
@@ -281,6 +282,11 @@ int MegaListbox::getButtonWidthForRow(int row) {
 }
 
 // ---- Painting ------------------------------------------------------------------------------
+
+void MegaListbox::paintEvent(QPaintEvent* e) {
+    const QScopedValueRollback painting(inPaintEvent_, true);
+    ListBox::paintEvent(e);
+}
 
 void MegaListbox::PaintSelectionGradient(Graphics& g) {
     const bool live = IsActive() && isEnabled() && HasFocus;

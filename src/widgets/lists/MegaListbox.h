@@ -156,6 +156,9 @@ public:
     // ---- Painting helpers --------------------------------------------------------------------
     // The option arrows of a row whose top is at `top`.
     void DrawPopup(Graphics& g, int top);
+    // True while the window paints the list (not while RenderViewport draws
+    // it): a model whose rows are read later may then show what it has.
+    bool InPaintEvent() const { return inPaintEvent_; }
 
     // ---- Events ------------------------------------------------------------------------------
     virtual bool CellDoubleClick(int row, int column) { return Ask(OnCellDoubleClick, row, column); }
@@ -244,6 +247,7 @@ protected:
     void HandleGotFocus() override;
     void HandleLostFocus() override;
     void HandleEnableMenuItems() override;
+    void paintEvent(QPaintEvent* e) override;
 
     // The user's double-click interval in ticks.
     virtual int DoubleClickTime() const;
@@ -281,6 +285,7 @@ private:
     int OldSelCount_ = -1;
     int lastScrollX_ = 0;
     bool buttonPress_ = false;
+    bool inPaintEvent_ = false;
     mutable std::unique_ptr<QImage> scratchImage_;
     mutable std::unique_ptr<Graphics> scratch_;
 };

@@ -4,6 +4,7 @@
 
 #include "ui/results/ResultsPainting.h"
 
+#include <QBackingStore>
 #include <QImage>
 
 namespace {
@@ -196,4 +197,83 @@ TEST_F(ResultsFixture, EachRowOfAGroupNamesItsEngineWhereNothingElseDoes) {
     }
     // The column of a filter that shows the engine holds it.
     EXPECT_EQ(table->Cell(1, 1), QStringLiteral("Alpha Engine"));
+}
+
+// The window's first paint of a rebuild reads no rows: it draws the rows'
+// bands without their texts or pills, the rows' records are read in the next
+// turn of the event loop, and the window paints again by itself, with the
+// rows a synchronous drawing of the table shows, at the scroll position the
+// user gave meanwhile; the selection reads its row at once.
+TEST_F(ResultsFixture, TheFirstPaintOfARebuildShowsTheRowsOnceTheyAreRead) {
+    // 400 more keywords ranked in the newest check: three pages of rows.
+    QString more = QStringLiteral("BEGIN;");
+    for (int k = 100; k < 500; ++k) {
+        more += QStringLiteral("INSERT INTO keywords (id,urlId,keyword) VALUES (%1,7,'keyword %1');").arg(k);
+        more += Check(k, 1, 901, 1 + k % 90, QStringLiteral("http://www.example.com/%1").arg(k),
+                      QStringLiteral("Title %1").arg(k), k % 2 ? QStringLiteral("5") : QStringLiteral("-5"));
+    }
+    qvtest::SqliteQuery(dbFile(), more + QStringLiteral("COMMIT;"));
+    // What the window's last paint left of the table, from its backing store.
+    auto onScreen = [&] {
+        QPaintDevice* device = window->backingStore()->paintDevice();
+        if (!device || device->devType() != QInternal::Image) {
+            ADD_FAILURE() << "the window's backing store is not an image";
+            return QImage();
+        }
+        const QImage& whole = *static_cast<QImage*>(device);
+        const QPoint at = table->viewport()->mapTo(window, QPoint(0, 0));
+        return whole.copy(QRect(at, table->viewport()->size())).convertToFormat(QImage::Format_RGB32);
+    };
+    // The paint events that reach the table's viewport, each with what the
+    // paint before it left on screen.
+    struct Paints : QObject {
+        std::function<QImage()> look;
+        std::vector<QImage> before;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) {
+                before.push_back(look());
+            }
+            return false;
+        }
+    } paints;
+    paints.look = onScreen;
+    table->viewport()->installEventFilter(&paints);
+    auto painted = [&] { return table->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    auto drawn = [&] { return table->RenderViewport().convertToFormat(QImage::Format_RGB32); };
+    auto pills = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (const QRgb pill : {ResultsPainting::kPillGreen, ResultsPainting::kPillRed}) {
+                n += CountColour(image, y, 0, image.width(), pill);
+            }
+        }
+        return n;
+    };
+    for (const char* view : {"Ranking", "Search"}) {
+        SCOPED_TRACE(view);
+        Press(view);
+        // The window paints the table once the rows are in, as after a click.
+        table->setUpdatesEnabled(false);
+        pane->ShowResults();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return table->ListCount() > 300; }));
+        // Before the window paints the table, the user scrolls.
+        table->SetScrollPosition(200);
+        const size_t before = paints.before.size();
+        table->setUpdatesEnabled(true);
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return paints.before.size() > before + 1; }))
+            << "the rows were read but the table was not painted again";
+        EXPECT_EQ(pills(paints.before[before + 1]), 0) << "the first paint drew rows it had not read";
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return !pane->Filling(); }));
+        const QImage expected = drawn();
+        EXPECT_GT(pills(expected), 0);
+        EXPECT_EQ(onScreen(), expected) << "the rows painted after the read are not the table's";
+        EXPECT_EQ(painted(), expected);
+        EXPECT_EQ(table->ScrollPosition(), 200);
+        // Later paints read what they reach at once; a selection reads its row.
+        table->SetScrollPosition(0);
+        table->SetListIndex(3);
+        EXPECT_EQ(painted(), drawn());
+        EXPECT_EQ(table->ListIndex(), 3);
+    }
+    table->viewport()->removeEventFilter(&paints);
 }
