@@ -6,8 +6,9 @@
 // written to the log the first time that text is seen, and kept. The chart goes
 // on drawing its other objects. The box the chart library shows for it comes
 // from the chart's owner: the control on screen (PlotmarkCanvas) reads the
-// reports made while it handled a paint or the pointer (Count, Since) and
-// gives them to the sink its window installed, once that handling is over.
+// reports made while it handled a paint or the pointer, or while its window's
+// own calls to the chart ran (Count, Since), and gives them to the sink its
+// window installed, once that handling is over.
 //
 // toPixel is the only way a real value becomes a pixel coordinate or size:
 // the fraction is dropped toward zero, NaN gives 0 and values beyond ±2^24 are
