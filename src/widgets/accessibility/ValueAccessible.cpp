@@ -77,10 +77,6 @@ void ValueAccessible::Move(QWidget* control, int value) {
     if (!v || !control->isEnabled()) {
         return;
     }
-    const int before = v->DrawnValueNow();
+    // The control tells the reader its new value, as it does for a drag.
     v->SetDrawnValue(std::clamp(value, v->DrawnValueMinimum(), v->DrawnValueMaximum()));
-    if (v->DrawnValueNow() != before && QAccessible::isActive()) {
-        QAccessibleValueChangeEvent changed(control, v->DrawnValueNow());
-        QAccessible::updateAccessibility(&changed);
-    }
 }

@@ -23,7 +23,7 @@ public:
 
     // The control's value interface, nullptr for another control.
     static DrawnValue* Of(QObject* object);
-    // Moves the control to value (clamped) and tells a screen reader.
+    // Moves the control to value (clamped); the control tells a screen reader.
     static void Move(QWidget* control, int value);
 
 private:

@@ -247,6 +247,9 @@ int ActionBar::ResizeBy(int delta) {
     if (delta != 0) {
         ResizeControls(delta);
         ControlGeometry::SetBounds(this, geometry().x(), geometry().y(), w + delta, Height());
+        if (grip_) {
+            grip_->TellMoved(grip_, w);
+        }
     }
     return delta;
 }

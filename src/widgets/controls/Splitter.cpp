@@ -63,6 +63,7 @@ void Splitter::MouseDrag(int x, int y) {
 }
 
 void Splitter::MoveBy(int delta) {
+    const int before = DrawnValueNow();
     const QSize window = ControlGeometry::WindowSize(this);
     const QRect r = geometry();
     if (IsVertical()) {
@@ -73,6 +74,7 @@ void Splitter::MoveBy(int delta) {
         HorizontalSplit(delta);
     }
     Split(delta);
+    TellMoved(this, before);
 }
 
 int Splitter::DrawnValueNow() const {

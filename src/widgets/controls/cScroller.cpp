@@ -33,10 +33,12 @@ int cScroller::RowHeight() const {
 
 void cScroller::SetValue(int value) {
     const int old = mValue;
+    const int before = DrawnValueNow();
     mValue = value;
     ValueChanged(old, mValue);
     ScrollList();
     Refresh();
+    TellMoved(this, before);
 }
 
 double cScroller::PixelsPerValue() const {
@@ -218,11 +220,13 @@ void cScroller::MouseDrag(int, int y) {
             WidgetTop = n;
         }
     }
+    const int before = DrawnValueNow();
     mValue = ValueFromThumb();
     ValueChanged(0, mValue);
     ScrollList();
     LastY = y;
     Refresh();
+    TellMoved(this, before);
 }
 
 bool cScroller::MouseWheel(int, int, int, int deltaY) {

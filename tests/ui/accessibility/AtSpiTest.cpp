@@ -4,10 +4,12 @@
 // and names on every button of the main, check and preferences windows.
 // These run on the private desktop of tests/support/desktop-session.
 
+#include "../../desktop/XKeys.h"
 #include "AtSpiFixture.h"
 
 #include "ui/check/WNDCheckRank.h"
 #include "ui/prefs/WNDPreferences.h"
+#include "ui/search/WNDUpdateSearchEngines.h"
 #include "widgets/accessibility/DrawnKeys.h"
 #include "widgets/accessibility/ListKeys.h"
 #include "widgets/controls/ActionBar.h"
@@ -17,6 +19,7 @@
 #include "widgets/lists/cLSTWebSites.h"
 
 #include <QAccessible>
+#include <QCursor>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -367,4 +370,147 @@ TEST_F(DesktopAtSpi, OneFocusEventForEachMoveAndACheckedEventForEachToggle) {
     EXPECT_TRUE(checked.contains(QStringLiteral("Graph 1"))) << checked.join(" | ").toStdString();
     EXPECT_TRUE(checked.contains(QStringLiteral("Table 0"))) << checked.join(" | ").toStdString();
     EXPECT_EQ(checked.filter(QStringLiteral("Graph ")).size(), 1) << checked.join(" | ").toStdString();
+}
+
+namespace {
+
+// The values heard for the control named name, in order.
+QList<int> ValuesTold(const QJsonArray& events, const QString& name) {
+    QList<int> out;
+    for (const QJsonValue& v : events) {
+        const QJsonObject e = v.toObject();
+        const QString type = e.value("type").toString();
+        const bool value = type.startsWith(QLatin1String("object:property-change:accessible-value")) ||
+                           type.startsWith(QLatin1String("object:value-changed"));
+        if (value && e.value("name").toString() == name) {
+            out << qRound(e.value("value").toDouble(-1));
+        }
+    }
+    return out;
+}
+
+// Counts the mouse events a control receives, so that a test knows when the
+// program has had a move sent through the X server.
+class MouseCount : public QObject {
+public:
+    explicit MouseCount(QWidget* control) { control->installEventFilter(this); }
+    int presses = 0;
+    int moves = 0;
+    int releases = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        presses += e->type() == QEvent::MouseButtonPress;
+        moves += e->type() == QEvent::MouseMove;
+        releases += e->type() == QEvent::MouseButtonRelease;
+        return false;
+    }
+};
+
+// The windows showing, with their places on the screen.
+QString ShownWindows() {
+    QString out;
+    const QPoint at = QCursor::pos();
+    QWidget* under = QApplication::widgetAt(at);
+    out += QStringLiteral("\n  pointer at %1,%2 over %3; grabber %4, popup %5, modal %6")
+               .arg(at.x())
+               .arg(at.y())
+               .arg(under ? QString::fromLatin1(under->metaObject()->className()) : QStringLiteral("none"))
+               .arg(QWidget::mouseGrabber() ? QWidget::mouseGrabber()->metaObject()->className() : "none")
+               .arg(QApplication::activePopupWidget() ? "yes" : "no")
+               .arg(QApplication::activeModalWidget() ? "yes" : "no");
+    // The X server's own answer: the window under the pointer, whoever's.
+    QProcess where;
+    where.start(
+        QStringLiteral("bash"),
+        {QStringLiteral("-c"), QStringLiteral("eval $(xdotool getmouselocation --shell) && xwininfo -id $WINDOW "
+                                              "| grep -E 'Window id|Absolute|Width|Height'")});
+    where.waitForFinished(qvtest::kHangMs);
+    out += QStringLiteral("\n") + QString::fromUtf8(where.readAllStandardOutput());
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible()) {
+            const QRect r = top->frameGeometry();
+            out += QStringLiteral("\n  %1 \"%2\" at %3,%4 %5x%6")
+                       .arg(QString::fromLatin1(top->metaObject()->className()), top->windowTitle())
+                       .arg(r.x())
+                       .arg(r.y())
+                       .arg(r.width())
+                       .arg(r.height());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// A pane's grip tells a screen reader its new width over the bus whichever
+// road moves it: an arrow key, and a real drag of the mouse through the X
+// server, once for each change and never for a move that changes nothing.
+TEST_F(DesktopAtSpi, AGripsNewValueReachesTheBusByKeyAndByDrag) {
+    WNDMain* w = OpenSeeded();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, qvtest::kHangMs));
+    // The offer of new search engine definitions, which the seeded database
+    // calls for, would hold the mouse away from the main window.
+    qvtest::Pump(10);
+    if (WNDUpdateSearchEngines* offer = WNDUpdateSearchEngines::Peek()) {
+        offer->CloseWindowNow(true);
+    }
+    ActionBar* bar = w->ActionBar1;
+    QWidget* grip = bar->Grip();
+    ASSERT_NE(grip, nullptr);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(grip);
+    ASSERT_NE(face, nullptr);
+    const QString name = face->text(QAccessible::Name);
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_LE(bar->width() + 50, bar->Maximum) << "room for the key and the drag";
+    qvtest::Pump(10);
+
+    EventEar ear(w->Content());
+    const QString begun = ear.Begin();
+    ASSERT_TRUE(begun.isEmpty()) << begun.toStdString();
+    QList<int> moved;
+    ASSERT_TRUE(Focus(grip));
+    const int start = bar->width();
+    QTest::keyClick(grip, Qt::Key_Right);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return bar->width() != start; }));
+    moved << bar->width();
+    ASSERT_TRUE(ear.Sync());
+
+    MouseCount mouse(bar);
+    // Places in the window's own frame, where the X server puts them for
+    // certain (the program's idea of where its window lies can lag behind).
+    const QString window = QString::number(w->winId());
+    auto pointTo = [&window](QPoint at) {
+        return xkeys::Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+                               QString::number(at.y())});
+    };
+    const QPoint from = grip->mapTo(w, grip->rect().center());
+    // Onto the grip, pressed, and dragged right twice, then past the widest
+    // the bar goes, and on beyond it.
+    ASSERT_EQ(pointTo(from), 0);
+    qvtest::Pump(5);
+    ASSERT_EQ(xkeys::Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}), 0);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return mouse.presses > 0; }))
+        << "the press never reached the bar" << ShownWindows().toStdString();
+    const QList<QPoint> steps = {{20, 0}, {20, 2}, {40, 0}, {bar->Maximum, 0}, {bar->Maximum + 40, 0}};
+    for (const QPoint& step : steps) {
+        const int before = mouse.moves;
+        ASSERT_EQ(pointTo(from + step), 0);
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return mouse.moves > before; }))
+            << "the program never had the move by " << step.x() << ShownWindows().toStdString();
+        if (bar->width() != moved.last()) {
+            moved << bar->width();
+        }
+        ASSERT_TRUE(ear.Sync());
+    }
+    ASSERT_EQ(xkeys::Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}), 0);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return mouse.releases > 0; }));
+    QString error;
+    const QJsonArray events = ear.End(&error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    EXPECT_EQ(moved.last(), bar->Maximum) << "the drag reached the widest";
+    EXPECT_GE(moved.size(), 4) << "the key and three steps of the drag each moved the grip";
+    const QList<int> told = ValuesTold(events, name);
+    EXPECT_EQ(told, moved) << QJsonDocument(events).toJson(QJsonDocument::Compact).toStdString();
 }

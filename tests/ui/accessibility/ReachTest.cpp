@@ -207,6 +207,132 @@ TEST_F(Reach, TheGripsTheDividerAndTheDrawnScrollBarMoveByKeysAndTellTheirValue)
     legend->CloseWindowNow(true);
 }
 
+namespace {
+
+// The value changes a screen reader would be told of while one of these
+// lives (heard in place of the bus).
+class ValueEar {
+public:
+    ValueEar() {
+        heard_.clear();
+        previous_ = QAccessible::installUpdateHandler(&Hear);
+    }
+    ~ValueEar() { QAccessible::installUpdateHandler(previous_); }
+    // The values told for control, in order.
+    static QList<int> Told(const QObject* control) {
+        QList<int> out;
+        for (const auto& [object, value] : heard_) {
+            if (object == control) {
+                out << value;
+            }
+        }
+        return out;
+    }
+
+private:
+    static void Hear(QAccessibleEvent* e) {
+        if (e->type() == QAccessible::ValueChanged) {
+            heard_.append({e->object(), static_cast<QAccessibleValueChangeEvent*>(e)->value().toInt()});
+        }
+    }
+    static inline QList<std::pair<const QObject*, int>> heard_;
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
+
+// Where the program speaks to a screen reader at all: on the private desktop
+// with its accessibility bus (ctest ui_accessibility_desktop).
+class DesktopReach : public Reach {
+protected:
+    void SetUp() override {
+        if (qgetenv("QV_DESKTOP") != "1") {
+            GTEST_SKIP() << "runs on the private desktop (ctest ui_accessibility_desktop)";
+        }
+        Reach::SetUp();
+    }
+};
+
+} // namespace
+
+// A drag moves what the reader reads, so the reader is told each new value
+// as the keys tell it: once for each change, never for a move of the mouse
+// that changes nothing (a pause, a push past the end).
+TEST_F(DesktopReach, ADragTellsTheReaderEachNewValueOnce) {
+    WNDMain* main = OpenActive();
+    struct Drag {
+        const char* what;
+        QWidget* told = nullptr;  // the control the reader reads
+        QWidget* under = nullptr; // the control under the mouse
+        QPoint press;             // in under's parent
+        QPoint step;              // one step of the drag
+        std::function<void()> close = [] {};
+    };
+    cPlotmark chart;
+    for (int i = 0; i < 30; ++i) {
+        chart.AddCurve(std::make_shared<cCurve>(&chart, QStringLiteral("keyword %1").arg(i), 0x336699));
+    }
+    // Each control opened in its window as its turn comes (the legend, a
+    // floating panel, shows only beside an active document window).
+    const QList<std::function<Drag()>> drags = {
+        [main] {
+            ActionBar* bar = main->ActionBar1;
+            return Drag{"websites grip", bar->Grip(), bar, QPoint(bar->x() + bar->width() - 8, bar->y() + 10),
+                        QPoint(10, 0)};
+        },
+        [&chart] {
+            WNDLegend* legend = WNDLegend::Get();
+            legend->AddCurves(&chart);
+            qvtest::Pump(5);
+            cScroller* bar = legend->cScroller1;
+            return Drag{"legend scroll bar",
+                        bar,
+                        bar,
+                        QPoint(bar->x() + 3, bar->y() + bar->WidgetTop + 5),
+                        QPoint(0, 20),
+                        [legend] { legend->CloseWindowNow(true); }};
+        },
+        [] {
+            WNDAddressBook* book = WNDAddressBook::Get();
+            book->ShowWindow();
+            qvtest::Pump(5);
+            return Drag{"address book divider", book->Splitter1,
+                        book->Splitter1,        book->Splitter1->geometry().center(),
+                        QPoint(12, 0),          [book] { book->CloseWindowNow(true); }};
+        },
+    };
+    for (const auto& open : drags) {
+        const Drag d = open();
+        ASSERT_NE(d.told, nullptr) << d.what;
+        ASSERT_TRUE(d.told->isVisible()) << d.what;
+        QAccessibleValueInterface* value = ValueOf(d.told);
+        ASSERT_NE(value, nullptr) << d.what;
+        // Two steps, a pause, a sideways slip, far past the end and on beyond
+        // it, and back a little.
+        const QList<QPoint> moves = {d.press + d.step,       d.press + d.step * 2,
+                                     d.press + d.step * 2,   d.press + d.step * 2 + d.step.transposed() / 5,
+                                     d.press + d.step * 200, d.press + d.step * 220,
+                                     d.press + d.step * 3};
+        QList<int> read;
+        ValueEar ear;
+        ASSERT_TRUE(QAccessible::isActive());
+        auto at = [&d](QPoint p) { return d.under->mapFrom(d.under->parentWidget(), p); };
+        QTest::mousePress(d.under, Qt::LeftButton, {}, at(d.press));
+        int last = value->currentValue().toInt();
+        for (const QPoint& p : moves) {
+            QTest::mouseMove(d.under, at(p));
+            const int now = value->currentValue().toInt();
+            if (now != last) {
+                read << now;
+            }
+            last = now;
+        }
+        QTest::mouseRelease(d.under, Qt::LeftButton, {}, at(moves.last()));
+        EXPECT_GE(read.size(), 4) << d.what << ": the drag moved it only " << read.size() << " times";
+        EXPECT_EQ(read.value(read.size() - 2), value->maximumValue().toInt()) << d.what << " went to its end";
+        EXPECT_EQ(ValueEar::Told(d.told), read) << d.what;
+        d.close();
+    }
+}
+
 // The floating panels' buttons read as enabled while a click works them, and
 // a reader's press does what the click does.
 TEST_F(Reach, TheFloatingPanelsButtonsAreEnabledAndPressedThroughTheirActions) {

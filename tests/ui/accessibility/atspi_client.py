@@ -12,13 +12,15 @@ first action of the first object named NAME that has one. Exits 2 when the
 application does not appear on the bus within 20 seconds.
 
 With --listen it hears the application's events as a screen reader does
-(focus, checked and name changes): it writes "ready" on a line once it
+(focus, checked, name and value changes): it writes "ready" on a line once it
 listens and "started" once it first hears an object renamed "qv-..." (the
 application then knows of the listener), "seen NAME" for each such renaming
 (every event sent before it has been heard), and keeps each event heard until
-an object of the application is renamed MARK, and writes the events as JSON (type, detail, and the source's role, name,
-states and, for a cell, its row and column). Events arrive in the order the
-application sent them, so the mark comes after every event before it.
+an object of the application is renamed MARK, and writes the events as JSON
+(type, detail, and the source's role, name, states, its value as read when the
+event is heard and, for a cell, its row and column). Events arrive in the
+order the application sent them, so the mark comes after every event before
+it.
 """
 import json
 import sys
@@ -134,6 +136,11 @@ def cell_place(obj):
     return [table.get_row_at_index(index), table.get_column_at_index(index)]
 
 
+def value_of(obj):
+    value = obj.get_value_iface()
+    return value.get_current_value() if value is not None else None
+
+
 def listen(pid, mark):
     from gi.repository import GLib  # noqa: E402
 
@@ -167,6 +174,7 @@ def listen(pid, mark):
                 "name": name,
                 "states": states(source),
                 "cell": cell_place(source),
+                "value": value_of(source),
                 "parent": source.get_parent().get_name() if source.get_parent() is not None else None,
             })
         except gi.repository.GLib.Error as e:
@@ -177,6 +185,7 @@ def listen(pid, mark):
     # The name changes last: when the application sends the first of them, it
     # knows of the listeners registered before.
     for kind in ("object:state-changed:focused", "object:state-changed:checked", "focus:",
+                 "object:property-change:accessible-value", "object:value-changed",
                  "object:property-change:accessible-name"):
         listener.register(kind)
     print("ready", flush=True)
