@@ -4,9 +4,11 @@
 // them in the order the eye reads them and follow Tab through the window.
 
 #include "../main/MainFixture.h"
+#include "Context.h"
 #include "EveryWindow.h"
 
 #include "common/LocalizedStrings.h"
+#include "runtime/CredentialStore.h"
 #include "ui/check/WNDCheckRank.h"
 #include "widgets/accessibility/Accessibility.h"
 #include "widgets/accessibility/DrawnParts.h"
@@ -17,6 +19,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -25,9 +28,35 @@
 #include <functional>
 #include <limits>
 
+// Secrets kept in this process's memory: the desktop's keyring, reached
+// from the preferences, would put its unlock prompt on the screen, over the
+// windows a test reads and points at.
+class MemoryKeyring : public CredentialStore::Backend {
+public:
+    void Read(const QString&, const QString& key, std::function<void(CredentialStore::Result)> done) override {
+        CredentialStore::Result r;
+        r.code = stored_.contains(key) ? CredentialStore::Result::Ok : CredentialStore::Result::NotFound;
+        r.value = stored_.value(key);
+        done(r);
+    }
+    void Write(const QString&, const QString& key, const QByteArray& value,
+               std::function<void(CredentialStore::Result)> done) override {
+        stored_.insert(key, value);
+        done({});
+    }
+    void Remove(const QString&, const QString& key, std::function<void(CredentialStore::Result)> done) override {
+        stored_.remove(key);
+        done({});
+    }
+
+private:
+    QHash<QString, QByteArray> stored_;
+};
+
 class AccessFixture : public MainFixture {
 protected:
     void SetUp() override {
+        keyring_.Change([](AppContext& c) { c.keyring = std::make_shared<MemoryKeyring>(); });
         Accessibility::Install();
         MainFixture::SetUp();
         realMenu = TigerButton::PopUpMenu;
@@ -45,6 +74,7 @@ protected:
     void TearDown() override {
         TigerButton::PopUpMenu = realMenu;
         MainFixture::TearDown();
+        keyring_.Reset();
     }
 
     // Opens each window in turn over the main window, hands it to look, and
@@ -228,4 +258,7 @@ protected:
 
     std::function<int(TigerButton*, const QPoint&)> realMenu;
     QStringList menus;
+
+private:
+    qvtest::Context keyring_;
 };
