@@ -171,14 +171,20 @@ TEST_F(Reach, TheGripsTheDividerAndTheDrawnScrollBarMoveByKeysAndTellTheirValue)
         EXPECT_EQ(g.list->width() - before, g.bar->width() - g.bar->Maximum) << g.what;
     }
     // The divider of the main window lies above and left of its content at
-    // the opening size: Tab reaches it only once a taller window shows it.
-    EXPECT_EQ(main->Splitter1->focusPolicy(), Qt::NoFocus);
-    main->SetSize(main->Width(), 700);
-    qvtest::Pump(5);
-    EXPECT_TRUE(main->Splitter1->focusPolicy() & Qt::TabFocus);
+    // the opening size and anything smaller; anchored top and bottom, it
+    // grows with the window, and its lower end enters the content once the
+    // window is taller than 539 pixels. Tab reaches it exactly while it shows.
+    for (const int height : {main->MinHeight, 500, 539, 540, 700}) {
+        main->SetSize(main->Width(), height);
+        qvtest::Pump(5);
+        ASSERT_EQ(main->Height(), height);
+        const bool shows = main->Content()->rect().intersects(main->Splitter1->geometry());
+        EXPECT_EQ(shows, height > 539) << "at height " << height;
+        EXPECT_EQ(bool(main->Splitter1->focusPolicy() & Qt::TabFocus), shows) << "at height " << height;
+        EXPECT_EQ(TabCycle(main->LSTWebSites, 60).contains(main->Splitter1), shows) << "at height " << height;
+    }
     main->SetSize(main->Width(), 500);
     qvtest::Pump(5);
-    EXPECT_EQ(main->Splitter1->focusPolicy(), Qt::NoFocus);
     const QList<QWidget*> cycle = TabCycle(main->LSTWebSites, 60);
     EXPECT_TRUE(cycle.contains(main->ActionBar1->Grip()) && cycle.contains(main->ABAddKeyword->Grip()));
 
