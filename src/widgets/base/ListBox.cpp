@@ -1375,7 +1375,6 @@ void ListBox::PaintContent(Graphics& g, const QRect& clip) {
         widths << WidthActual(c);
         left += widths.back();
     }
-    const int contentRight = left - scrollX;
     for (int i = 0; i < rowsShown; ++i) {
         const int row = first + i;
         const int y = top + i * rh;
@@ -1387,9 +1386,8 @@ void ListBox::PaintContent(Graphics& g, const QRect& clip) {
             if (w <= 0 || x + w <= clip.left() || x > clip.right()) {
                 continue;
             }
+            // g is white here (see PaintContent): the cell needs no clearing.
             auto cg = g.Clip(x, y, w, rh);
-            cg->SetForeColor(0xFFFFFF);
-            cg->FillRect(0, 0, w, rh);
             if (!HandleCellBackgroundPaint(*cg, row, c)) {
                 PaintCellDefaultBackground(*cg, row, c);
             }
@@ -1407,10 +1405,6 @@ void ListBox::PaintContent(Graphics& g, const QRect& clip) {
             if (!HandleCellTextPaint(*cg, row, c, tx, ty)) {
                 PaintCellDefaultText(*cg, row, c, tx, ty);
             }
-        }
-        if (contentRight < g.Width()) {
-            g.SetForeColor(0xFFFFFF);
-            g.FillRect(contentRight, y, g.Width() - contentRight, rh);
         }
     }
     if (reorderGap_ >= 0) {

@@ -398,7 +398,8 @@ public:
 
     // Paints the viewport into an image (as it is shown); for tests and pictures.
     QImage RenderViewport();
-    // Paints the visible cells onto g, whose origin is the viewport's top-left.
+    // Paints the visible cells onto g, whose origin is the viewport's top-left
+    // and which is white where it paints (cells are not cleared first).
     void PaintContent(Graphics& g, const QRect& clip);
 
     // The key text for a key event (one character: Chr(8) delete, Chr(9) tab,
