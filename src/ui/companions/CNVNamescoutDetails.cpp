@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 QV_LOCALIZED(kNoDescription, "CNVNamescoutDetails", "No Description")
@@ -72,6 +73,14 @@ struct FigurePlace {
     int y;
     int wrapLess; // -1: no wrap
 };
+
+// Draws lines WrapLines gave, one under the other, as DrawString draws a text
+// it wraps itself.
+void DrawLines(::Graphics& g, const QStringList& lines, int x, int baseline) {
+    for (int i = 0; i < lines.size(); ++i) {
+        g.DrawString(lines.at(i), x, baseline + i * g.TextHeight());
+    }
+}
 
 } // namespace
 
@@ -386,22 +395,26 @@ void CNVNamescoutDetails::ShowNoInformation(::Graphics* gp) {
         button.Tag = QStringLiteral("Add");
     }
     const bool hasButton = !button.Tag.isEmpty();
-    const double h = g.StringHeight(title, W - 10);
+    // The title is laid out once, for its height, its boxes and its two draws.
+    const QStringList titleLines = g.WrapLines(title, W - 10);
+    const double h = double(titleLines.size()) * g.TextHeight();
     const int x = view == View::NotInstalled ? 5 : int((W - g.StringWidth(title)) / 2);
     const int y = int((H - h) / 2 + g.TextAscent() - (hasButton ? 15 : 0));
     QList<QRect> taken;
     // Lines of text as DrawString lays them out, each as wide as its words;
     // `shadow` adds the row of the copy drawn one pixel lower.
-    const auto lineBoxes = [&g](const QString& text, int left, int baseline, double wrap, int shadow) {
+    const auto lineBoxes = [&g](const QStringList& lines, int left, int baseline, int shadow) {
         QList<QRect> boxes;
-        const QStringList lines = g.WrapLines(text, wrap);
         for (int i = 0; i < lines.size(); ++i) {
             const int top = baseline - g.TextAscent() + i * g.TextHeight();
             boxes << QRect(left, top, int(std::ceil(g.StringWidth(lines.at(i)))), g.TextHeight() + shadow);
         }
         return boxes;
     };
-    taken << lineBoxes(title, x, y, W - 10, 1);
+    const auto overlaps = [&taken](const QRect& box) {
+        return std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(box); });
+    };
+    taken << lineBoxes(titleLines, x, y, 1);
     messageBox_ = QRect();
     for (const QRect& box : std::as_const(taken)) {
         messageBox_ = messageBox_.united(box);
@@ -415,38 +428,48 @@ void CNVNamescoutDetails::ShowNoInformation(::Graphics* gp) {
     }
     g.SetTextSize(defaultSize);
 
-    // The sample layout, in the default font and size.
+    // The sample layout, in the default font and size. Most of its lines are
+    // left out in the main window's pane: a line whose first letter already
+    // falls on the message or its button is left out without laying out its
+    // text (its box starts there, at least a pixel wide).
     g.SetForeColor(Rgb(106, 116, 134));
-    const QString description =
-        CutDescription(kSampleDescription(), [&](const QString& t) { return g.StringHeight(t, W - 350) <= H - 41; });
     struct SampleLine {
-        QString text;
+        std::function<QString()> text;
+        QString pattern; // what the text starts with
         int x;
         int y;
         double wrap;
     };
-    const SampleLine sample[6] = {{kCreated().arg(Clock::Now().AbbreviatedDate()), 160, 21, 0},
-                                  {kDescription().arg(description), 160, 41, double(W - 350)},
-                                  {kPageRank().arg(QStringLiteral("5")), W - 185, 21, double(W - 25)},
-                                  {kAlexaRank().arg(QStringLiteral("2,234")), W - 185, 41, double(W - 25)},
-                                  {kTotalLinks().arg(QStringLiteral("2,353")), W - 185, 61, double(W - 25)},
-                                  {kDeliciousTags().arg(QStringLiteral("433")), W - 185, 81, double(W - 25)}};
+    const auto description = [&] {
+        return kDescription().arg(CutDescription(
+            kSampleDescription(), [&](const QString& t) { return g.StringHeight(t, W - 350) <= H - 41; }));
+    };
+    const SampleLine sample[6] = {
+        {[] { return kCreated().arg(Clock::Now().AbbreviatedDate()); }, kCreated(), 160, 21, 0},
+        {description, kDescription(), 160, 41, double(W - 350)},
+        {[] { return kPageRank().arg(QStringLiteral("5")); }, kPageRank(), W - 185, 21, double(W - 25)},
+        {[] { return kAlexaRank().arg(QStringLiteral("2,234")); }, kAlexaRank(), W - 185, 41, double(W - 25)},
+        {[] { return kTotalLinks().arg(QStringLiteral("2,353")); }, kTotalLinks(), W - 185, 61, double(W - 25)},
+        {[] { return kDeliciousTags().arg(QStringLiteral("433")); }, kDeliciousTags(), W - 185, 81, double(W - 25)}};
     for (const SampleLine& line : sample) {
-        const QList<QRect> boxes = lineBoxes(line.text, line.x, line.y, line.wrap, 0);
-        const bool clear = std::none_of(boxes.begin(), boxes.end(), [&](const QRect& box) {
-            return std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(box); });
-        });
-        if (clear) {
-            g.DrawString(line.text, line.x, line.y, line.wrap);
+        if (!line.pattern.isEmpty() && line.pattern.at(0).isLetterOrNumber() &&
+            overlaps(QRect(line.x, line.y - g.TextAscent(), 1, g.TextHeight()))) {
+            continue;
+        }
+        const QString text = line.text();
+        const QStringList lines = g.WrapLines(text, line.wrap);
+        const QList<QRect> boxes = lineBoxes(lines, line.x, line.y, 0);
+        if (std::none_of(boxes.begin(), boxes.end(), overlaps)) {
+            DrawLines(g, lines, line.x, line.y);
             taken << boxes;
         }
     }
 
     g.SetForeColor(Rgb(75, 85, 100));
     g.SetTextSize(view == View::NotInstalled ? defaultSize : 36);
-    g.DrawString(title, x, y, W - 10);
+    DrawLines(g, titleLines, x, y);
     g.SetForeColor(Rgb(238, 238, 238));
-    g.DrawString(title, x, y + 1, W - 10);
+    DrawLines(g, titleLines, x, y + 1);
     g.SetTextSize(defaultSize);
     drawnTexts_ << title;
 
