@@ -25,6 +25,7 @@
 #include "WmPing.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
+#include "runtime/AppContext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -311,7 +312,6 @@ public:
         qputenv("HOME", dir_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
         qputenv("XDG_DATA_HOME", dataHome.toUtf8());
-        Preferences::ResetForTesting();
         Preferences::Load();
         Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
         Preferences::SetStringValue(QStringLiteral("Current_Version"), QStringLiteral(QV_VERSION));
@@ -336,6 +336,8 @@ public:
 
 private:
     QString Placed() const { return dir_.filePath(QStringLiteral("data/Quorvane")); }
+    // A run of the program of its own: the preferences store starts empty.
+    const AppContext::Use run_{AppContext()};
     QTemporaryDir dir_;
     QString data_;
 };

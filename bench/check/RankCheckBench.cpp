@@ -39,6 +39,7 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
+#include "runtime/AppContext.h"
 #include "ui/check/WNDCheckRank.h"
 
 #include <QComboBox>
@@ -214,12 +215,13 @@ public:
 // A fresh copy of the million-row file as the shared database, its local
 // engines pointed at the engine's port; the preferences without pauses.
 struct Setup {
+    // A run of the program of its own: the preferences store starts empty.
+    const AppContext::Use run{AppContext()};
     QTemporaryDir home;
     EngineThread engine;
     Setup() {
         qputenv("XDG_DATA_HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-        Preferences::ResetForTesting();
         for (const char* key : {"Connection_Delay", "URL_Connection_Delay", "URL_Min_Connection_Delay",
                                 "Random_Seconds_Connection_Delay"}) {
             Preferences::SetIntegerValue(QString::fromLatin1(key), 0);

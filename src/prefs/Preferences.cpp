@@ -4,6 +4,7 @@
 #include "prefs/TransportManager.h"
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
+#include "runtime/AppContext.h"
 #include "runtime/CredentialStore.h"
 #include "runtime/Date.h"
 #include "runtime/Failures.h"
@@ -58,9 +59,11 @@ struct State {
     QString unreadFile;
 };
 
+// The store of this run of the program (a new application context starts
+// another with nothing loaded).
 State& S() {
-    static State s;
-    return s;
+    static PerRun<State> s;
+    return s.Get();
 }
 
 const QStringList& SecretKeys() {
@@ -396,13 +399,6 @@ QString DefaultCompanyEmail() {
         host = host.mid(4);
     }
     return QStringLiteral("support@") + host;
-}
-
-void ResetForTesting() {
-    State& s = S();
-    s.dict.reset();
-    s.lastError = 0;
-    s.unreadFile.clear();
 }
 
 } // namespace Preferences

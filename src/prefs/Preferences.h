@@ -6,6 +6,8 @@
 // Typed getters take the default the caller wants when the key is missing,
 // holds nothing, or holds another kind of value; the setter of each kind is
 // the getter's name with "Set" in front. Nothing reaches the disk until Save.
+// The store is kept for one run of the program (runtime/AppContext.h): a new
+// application context starts with nothing loaded.
 //
 // The file: "com.tellmoorsoft.quorvane.xml" in the preferences folder when it
 // exists there, otherwise in the application data folder (created when
@@ -90,8 +92,5 @@ void SetSecretValue(const QString& name, const QByteArray& value);
 QString DefaultCompanyDetails();
 QString DefaultCompanyWebsite();
 QString DefaultCompanyEmail();
-
-// Forgets the store and every state kept between calls (tests).
-void ResetForTesting();
 
 } // namespace Preferences

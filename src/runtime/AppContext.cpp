@@ -11,12 +11,18 @@ QList<const AppContext*>& Uses() {
     return *uses;
 }
 std::atomic<const AppContext*> current{nullptr};
+// The last run a Use started.
+std::atomic<quint64> lastRun{0};
 } // namespace
 
 const AppContext& AppContext::Current() {
     static const AppContext empty;
     const AppContext* context = current.load(std::memory_order_acquire);
     return context ? *context : empty;
+}
+
+quint64 AppContext::Run() {
+    return Current().run_;
 }
 
 QString AppContext::BaseOr(const QString& address, const QString& own) {
@@ -30,7 +36,11 @@ QString AppContext::BaseOr(const QString& address, const QString& own) {
     return base;
 }
 
-AppContext::Use::Use(AppContext context) : context_(std::make_unique<const AppContext>(std::move(context))) {
+AppContext::Use::Use(AppContext context) {
+    if (context.run_ == 0) {
+        context.run_ = ++lastRun;
+    }
+    context_ = std::make_unique<const AppContext>(std::move(context));
     Uses().append(context_.get());
     current.store(context_.get(), std::memory_order_release);
 }

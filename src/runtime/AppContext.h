@@ -15,6 +15,13 @@
 // nothing of a test outlives it: the latest Use still alive holds. The context
 // is read from any thread; Uses start and end on the GUI thread, while no
 // other thread reads the context.
+//
+// A context belongs to one run of the program. A context made afresh starts a
+// new run when it is used; a copy of one continues its run unless told
+// NewRun. What the program keeps for one run (the preferences store, caches
+// of pictures and secrets: PerRun and RunMark below) starts over when the run
+// in use is another than the one it was filled in, so a test, which makes a
+// fresh context, starts from nothing kept.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -22,8 +29,10 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace CredentialStore {
@@ -78,6 +87,10 @@ struct AppContext {
 
     // The context in use, or an empty one.
     static const AppContext& Current();
+    // The run the context in use belongs to; 0 when none is in use.
+    static quint64 Run();
+    // Makes this context start a new run of its own when it is used.
+    void NewRun() { run_ = 0; }
     // A base address of the context without its trailing slashes, or `own`
     // (the program's) when the context leaves it empty.
     static QString BaseOr(const QString& address, const QString& own);
@@ -92,4 +105,44 @@ struct AppContext {
     private:
         std::unique_ptr<const AppContext> context_;
     };
+
+private:
+    quint64 run_ = 0;
+};
+
+// Marks what was kept for one run of the program: StartOver runs `startOver`
+// before anything else is done with what it keeps, once in each run other
+// than the one it last ran in. Safe from any thread: a caller of another
+// thread waits until the start over is done.
+class RunMark {
+public:
+    template <class F> void StartOver(F&& startOver) {
+        const quint64 run = AppContext::Run();
+        if (run_.load(std::memory_order_acquire) == run) {
+            return;
+        }
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (run_.load(std::memory_order_relaxed) != run) {
+            startOver();
+            run_.store(run, std::memory_order_release);
+        }
+    }
+
+private:
+    std::atomic<quint64> run_{0};
+    std::mutex mutex_;
+};
+
+// A value kept for one run of the program: Get answers it as a fresh T in
+// each new run.
+template <class T> class PerRun {
+public:
+    T& Get() {
+        mark_.StartOver([this] { value_ = T(); });
+        return value_;
+    }
+
+private:
+    RunMark mark_;
+    T value_{};
 };

@@ -1,5 +1,6 @@
 #include "runtime/BundlePictures.h"
 
+#include "runtime/AppContext.h"
 #include "runtime/Folders.h"
 
 #include <QDir>
@@ -10,9 +11,11 @@ namespace BundlePictures {
 
 namespace {
 
+// The pictures of this run of the program: a new application context may name
+// another Resources folder.
 QHash<QString, PicturePtr>& Cache() {
-    static QHash<QString, PicturePtr> cache;
-    return cache;
+    static PerRun<QHash<QString, PicturePtr>> cache;
+    return cache.Get();
 }
 
 } // namespace
@@ -53,10 +56,6 @@ PicturePtr Shared(const QString& name) {
         Cache().insert(name, pic);
     }
     return pic;
-}
-
-void ResetForTesting() {
-    Cache().clear();
 }
 
 } // namespace BundlePictures

@@ -7,7 +7,8 @@
 // there as it stands is looked up with the suffix ".png" instead.
 //
 // Each accessor below loads its picture the first time it succeeds and hands
-// the very same Picture to every later caller for the rest of the run. A
+// the very same Picture to every later caller for the rest of the run (of
+// the application context, runtime/AppContext.h). A
 // missing or unreadable file gives nullptr and is not remembered, so the next
 // call tries again; no message is shown.
 
@@ -27,8 +28,6 @@ PicturePtr Load(const QString& name);
 // The shared picture of the named file: loaded once, the same object after.
 // nullptr (and nothing remembered) when missing or unreadable.
 PicturePtr Shared(const QString& name);
-// Forgets every cached picture (tests).
-void ResetForTesting();
 
 } // namespace BundlePictures
 

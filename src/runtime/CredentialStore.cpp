@@ -330,15 +330,20 @@ void Forget() {
 // The store works with the application context's keyring. When the context
 // names another one (a test put its own), the store's thread takes it in
 // place of the old one, which ends there, where its jobs live, and nothing
-// known of the old one counts any more.
+// known of the old one counts any more. What is known is kept for one run of
+// the program: a new run asks the service again.
 void FollowContext() {
+    static RunMark run;
+    bool newRun = false;
+    run.StartOver([&newRun] { newRun = true; });
     const std::shared_ptr<Backend>& wanted = AppContext::Current().keyring;
-    if (wanted.get() == S().following) {
+    if (wanted.get() != S().following) {
+        S().following = wanted.get();
+        auto handover = std::make_shared<std::shared_ptr<Backend>>(wanted);
+        Worker().RunAndWait([handover] { BackendSlot() = std::move(*handover); });
+    } else if (!newRun) {
         return;
     }
-    S().following = wanted.get();
-    auto handover = std::make_shared<std::shared_ptr<Backend>>(wanted);
-    Worker().RunAndWait([handover] { BackendSlot() = std::move(*handover); });
     Forget();
 }
 
@@ -493,11 +498,6 @@ QString ServiceName() {
 
 void SetServiceName(const QString& name) {
     S().service = name;
-}
-
-void ResetForTesting() {
-    FollowContext();
-    Forget();
 }
 
 } // namespace CredentialStore

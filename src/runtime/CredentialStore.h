@@ -26,6 +26,8 @@
 // within the limit), the store keeps the secrets of this session in memory
 // only, stops asking the service, and tells its owner once through the
 // unavailable handler, which shows the user why the password will not be kept.
+// A session is one run of the program (runtime/AppContext.h): a new application
+// context, or one with another keyring, starts with nothing known.
 
 #include <QByteArray>
 #include <QString>
@@ -90,8 +92,5 @@ public:
                        std::function<void(Result)> done) = 0;
     virtual void Remove(const QString& service, const QString& key, std::function<void(Result)> done) = 0;
 };
-
-// Forgets the cache and the unavailable state (the next read asks the service).
-void ResetForTesting();
 
 } // namespace CredentialStore

@@ -225,7 +225,6 @@ TEST(VisitsFeed, CountsAddUpBySourceAndUnreadableVisitsAreSkipped) {
 class VisitsStoreFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
-        Preferences::ResetForTesting();
         CreateScratchDB();
         alpha = db()->AddURL(QStringLiteral("http://alpha.test"));
         beta = db()->AddURL(QStringLiteral("http://beta.test"));
@@ -236,10 +235,7 @@ protected:
         }
         db()->CommitDB();
     }
-    void TearDown() override {
-        DBGlobals::SetMyDB(nullptr);
-        Preferences::ResetForTesting();
-    }
+    void TearDown() override { DBGlobals::SetMyDB(nullptr); }
     // The file as it stands, without committing first: what a cancelled or
     // failed import left must show as it is.
     QString Sql(const QString& sql) { return qvtest::SqliteQuery(dbFile(), sql); }

@@ -7,6 +7,7 @@
 // check to run. A kill, which nothing can catch, leaves the mark as it was
 // written ("open"): the detection of an unclean end is real.
 
+#include "Context.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -89,7 +90,6 @@ private:
 class EndOfSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        Preferences::ResetForTesting();
         app = new App();
         app->SetMenuBar(MenuBar1::Instance());
         app->Register();
@@ -103,7 +103,6 @@ protected:
         DBGlobals::SetMyDB(nullptr);
         delete app;
         MenuBar1::Release();
-        Preferences::ResetForTesting();
     }
     App* app = nullptr;
 };
@@ -157,7 +156,7 @@ TEST_F(EndOfSession, EveryEndButAKillIsACleanEnd) {
     Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
     Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
     Preferences::Save();
-    Preferences::ResetForTesting();
+    const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
 
     struct Case {
         const char* name;

@@ -96,10 +96,11 @@ qint64 OnEventLoop(const std::function<void()>& call) {
     return ms;
 }
 
-// A start and a quit of the application as a process makes them; answers the
-// longest of the two waits of the event loop.
-qint64 StartAndQuit() {
-    Preferences::ResetForTesting();
+// A start and a quit of the application as a process makes them, in a new
+// run of the program under the test's context; answers the longest of the
+// two waits of the event loop.
+qint64 StartAndQuit(qvtest::Context& run) {
+    run.NewRun();
     DBGlobals::SetMyDB(nullptr);
     auto* app = new App();
     app->SetMenuBar(MenuBar1::Instance());
@@ -123,11 +124,7 @@ protected:
     void SetUp() override {
         context.Change([](AppContext& c) { c.keyringWaitMs = kKeyringWaitMs; });
     }
-    void TearDown() override {
-        context.Reset();
-        CredentialStore::ResetForTesting();
-        Preferences::ResetForTesting();
-    }
+    void TearDown() override { context.Reset(); }
     qvtest::Context context;
 };
 
@@ -137,19 +134,19 @@ TEST_F(KeyringStartQuit, ASilentKeyringHoldsNeitherStartNorQuitAndThePasswordMov
     // A database made beforehand: the start measured is the keyring's.
     QHash<QString, QByteArray> stored;
     context.Change([&](AppContext& c) { c.keyring = std::make_unique<AnsweringKeyring>(&stored); });
-    StartAndQuit();
+    StartAndQuit(context);
 
     context.Change([&](AppContext& c) { c.keyring = std::make_unique<NeverAnsweringKeyring>(); });
     WriteOldPreferences();
     Dialogs::ClearMessageLog();
-    EXPECT_LT(StartAndQuit(), kKeyringWaitMs / 2);
+    EXPECT_LT(StartAndQuit(context), kKeyringWaitMs / 2);
     // The password stayed where it was.
     EXPECT_TRUE(PreferencesText().contains(kOldPassword.toBase64()));
 
     // A later start with a keyring that answers moves it, and only then does
     // it leave the file.
     context.Change([&](AppContext& c) { c.keyring = std::make_unique<AnsweringKeyring>(&stored); });
-    StartAndQuit();
+    StartAndQuit(context);
     EXPECT_EQ(stored.value(QStringLiteral("ga_idp")), kOldPassword);
     EXPECT_FALSE(PreferencesText().contains(kOldPassword.toBase64()));
     EXPECT_FALSE(PreferencesText().contains("ga_idp"));
@@ -160,10 +157,9 @@ TEST_F(KeyringStartQuit, ASilentKeyringHoldsNeitherStartNorQuitAndThePasswordMov
 // bus is connected already).
 TEST_F(KeyringStartQuit, ASilentSessionBusHoldsNeitherStartNorQuit) {
     if (qEnvironmentVariableIsSet("QV_CHILD_SILENT_BUS")) {
-        CredentialStore::ResetForTesting();
-        StartAndQuit();
+        StartAndQuit(context);
         WriteOldPreferences();
-        const qint64 longest = StartAndQuit();
+        const qint64 longest = StartAndQuit(context);
         printf("longest=%lld kept=%d\n", static_cast<long long>(longest),
                int(PreferencesText().contains(kOldPassword.toBase64())));
         return;

@@ -170,7 +170,6 @@ protected:
         ASSERT_TRUE(
             Localization::InstallTranslationFile(QStringLiteral(QV_BINARY_DIR "/translations/quorvane_pseudo.qm")))
             << "the pseudo-translation is built with the tests (target qv_pseudo_translation)";
-        Preferences::ResetForTesting();
         Preferences::TestSetup();
         ReportTemplate::RegisterDecoder();
         CreateScratchDB();
@@ -199,7 +198,6 @@ protected:
         delete app;
         MenuBar1::Release();
         DBGlobals::SetMyDB(nullptr);
-        Preferences::ResetForTesting();
         Localization::RemoveTranslationFiles();
     }
     static void CloseAll() {

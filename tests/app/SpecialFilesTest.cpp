@@ -4,6 +4,7 @@
 // never waits on it, names the file and what it is in plain words, and leaves
 // it as it was. A copy refused because another one runs writes nothing at all.
 
+#include "Context.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -60,7 +61,6 @@ mode_t KindAt(const QString& path) {
 class SpecialFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        Preferences::ResetForTesting();
         // Nothing else at start: no version check, no definitions update.
         Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
         Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
@@ -69,13 +69,13 @@ protected:
         QDir().mkpath(Folders::PreferencesFolder());
         QFile(PreferencesPath()).open(QIODevice::WriteOnly);
         Preferences::Save();
-        Preferences::ResetForTesting();
+        // The application reads them afresh.
+        nextRun.NewRun();
         NewApp();
     }
     void TearDown() override {
         EndApp();
         Dialogs::SetMessageResponder(nullptr);
-        Preferences::ResetForTesting();
     }
     void NewApp() {
         app = new App();
@@ -93,6 +93,7 @@ protected:
         MenuBar1::Release();
     }
     App* app = nullptr;
+    qvtest::Context nextRun;
 };
 
 // Something that is not a regular file, made at `path`; `keep` holds what

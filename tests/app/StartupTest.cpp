@@ -42,7 +42,6 @@ namespace {
 class StartupFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Preferences::ResetForTesting();
         // As main() sets it: the definitions update is due when the version changed.
         savedVersion = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(QStringLiteral("2.2.0"));
@@ -62,20 +61,22 @@ protected:
         qvtest::Pump(1);
         delete app;
         MenuBar1::Release();
-        Preferences::ResetForTesting();
         QCoreApplication::setApplicationVersion(savedVersion);
     }
     QString Support() const { return Folders::ApplicationSupportFolder(); }
     QString Sql(const QString& db, const QString& sql) { return qvtest::SqliteQuery(db, sql); }
-    // A preferences file in the user's preferences folder holding one number.
+    // A preferences file in the user's preferences folder holding one number,
+    // for a new run of the program to read.
     void WritePreferencesWithLastCheck(double lastCheck) {
         Preferences::SetDoubleValue(QStringLiteral("Last_Update_Check"), lastCheck);
         Preferences::Save();
-        Preferences::ResetForTesting();
+        nextRun.NewRun();
     }
     App* app = nullptr;
     QStringList checks;
     QString savedVersion;
+    // The run of the program each start begins.
+    qvtest::Context nextRun;
 };
 
 TEST_F(StartupFixture, FirstStartMakesTheFolderDatabaseAndDefaultFilters) {
@@ -144,7 +145,7 @@ TEST_F(StartupFixture, TheMainWindowIsPaintedOnceAtStart) {
     Preferences::SetStringValue(QStringLiteral("Current_Version"), QStringLiteral("2.2.0"));
     Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
     Preferences::Save();
-    Preferences::ResetForTesting();
+    nextRun.NewRun();
     struct PaintCount : QObject {
         QHash<QObject*, int> paints;
         bool eventFilter(QObject* object, QEvent* event) override {
@@ -190,7 +191,7 @@ TEST_F(StartupFixture, VersionCheckIsDueAfterSixDaysExactly) {
     EXPECT_TRUE(checks.isEmpty());
     DBGlobals::SetMyDB(nullptr);
 
-    Preferences::ResetForTesting();
+    nextRun.NewRun();
     WritePreferencesWithLastCheck(now - 518401);
     app->Open();
     ASSERT_EQ(checks.size(), 1);
@@ -200,7 +201,7 @@ TEST_F(StartupFixture, VersionCheckIsDueAfterSixDaysExactly) {
 TEST_F(StartupFixture, CheckVersionOffMeansNoCheck) {
     Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
     Preferences::Save();
-    Preferences::ResetForTesting();
+    nextRun.NewRun();
     app->Open();
     EXPECT_TRUE(checks.isEmpty());
 }

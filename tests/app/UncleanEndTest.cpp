@@ -5,6 +5,7 @@
 // again; a check that ends clears the way for a clean end, and a page damaged
 // in the middle of the file is still found and told.
 
+#include "Context.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -120,20 +121,17 @@ QWidget* CheckWindow() {
 class UncleanEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        Preferences::ResetForTesting();
         QDir().mkpath(Folders::PreferencesFolder());
         QFile(QDir(Folders::PreferencesFolder()).filePath(Preferences::FileName())).open(QIODevice::WriteOnly);
         Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
         Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
         Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
         Preferences::Save();
-        Preferences::ResetForTesting();
+        // The application reads them afresh.
+        nextRun.NewRun();
         NewApp();
     }
-    void TearDown() override {
-        EndApp();
-        Preferences::ResetForTesting();
-    }
+    void TearDown() override { EndApp(); }
     void NewApp() {
         app = new App();
         app->SetMenuBar(MenuBar1::Instance());
@@ -150,6 +148,7 @@ protected:
         MenuBar1::Release();
     }
     App* app = nullptr;
+    qvtest::Context nextRun;
 };
 
 } // namespace

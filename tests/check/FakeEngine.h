@@ -140,9 +140,9 @@ private:
     QByteArray hugePage_;
 };
 
-// The preferences of the check tests: everything reset, no pauses.
+// The preferences of the check tests, in the test's own run of the program
+// (which starts with an empty store): no pauses.
 inline void ResetCheckPreferencesWithoutPauses() {
-    Preferences::ResetForTesting();
     for (const char* key :
          {"Connection_Delay", "URL_Connection_Delay", "URL_Min_Connection_Delay", "Random_Seconds_Connection_Delay"}) {
         Preferences::SetIntegerValue(QString::fromLatin1(key), 0);

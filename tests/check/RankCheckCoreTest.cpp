@@ -53,7 +53,6 @@ protected:
     void TearDown() override {
         AppRegistry::Get().solveCaptcha = nullptr;
         DBGlobals::SetMyDB(nullptr);
-        Preferences::ResetForTesting();
     }
 
     // Three pages of ten per pair, the top three stored; every query pause

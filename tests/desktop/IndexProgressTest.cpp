@@ -4,6 +4,7 @@
 // from the X server shows it drawn; it closes by itself once the indexes are
 // made, and the main window comes up on the file with them.
 
+#include "Context.h"
 #include "TestSupport.h"
 #include "TextFit.h"
 #include "X11Probe.h"
@@ -112,13 +113,13 @@ protected:
             << "the desktop tests run on X11 with a window manager: scripts/desktop-session";
         ASSERT_TRUE(probe.Connected()) << "no X server at DISPLAY";
         // Nothing else comes up at start: no version check, no definitions update.
-        Preferences::ResetForTesting();
         Preferences::Load();
         Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
         Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
         Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
         Preferences::Save();
-        Preferences::ResetForTesting();
+        // The start reads them afresh.
+        nextRun.NewRun();
         Dialogs::ClearMessageLog();
         Dialogs::SetMessageResponder([this](const Dialogs::MessageRequest& r) {
             messages << r.message;
@@ -136,10 +137,10 @@ protected:
         qvtest::Pump(1);
         delete app;
         MenuBar1::Release();
-        Preferences::ResetForTesting();
         Dialogs::SetMessageResponder(nullptr);
     }
     X11Probe probe;
+    qvtest::Context nextRun;
     App* app = nullptr;
     QStringList messages;
 };

@@ -4,6 +4,7 @@
 // Escape key pressed on the X server cancels the check and takes the window
 // away; the lock then still says "open", so the next start checks again.
 
+#include "Context.h"
 #include "TestSupport.h"
 #include "TextFit.h"
 #include "X11Probe.h"
@@ -81,13 +82,13 @@ TEST(UncleanEndDesktop, TheCheckRunsInFrontOfAWorkingMainWindowAndEscapeCancelsI
         << "the desktop tests run on X11 with a window manager: scripts/desktop-session";
     X11Probe probe;
     ASSERT_TRUE(probe.Connected()) << "no X server at DISPLAY";
-    Preferences::ResetForTesting();
     Preferences::Load();
     Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
     Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
     Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
     Preferences::Save();
-    Preferences::ResetForTesting();
+    // The start that follows reads them afresh.
+    const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
     QStringList messages;
     Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
         messages << r.message;
@@ -161,6 +162,5 @@ TEST(UncleanEndDesktop, TheCheckRunsInFrontOfAWorkingMainWindowAndEscapeCancelsI
     DBGlobals::SetMyDB(nullptr);
     delete app;
     MenuBar1::Release();
-    Preferences::ResetForTesting();
     Dialogs::SetMessageResponder(nullptr);
 }

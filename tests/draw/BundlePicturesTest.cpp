@@ -19,12 +19,8 @@ struct BundlePicturesFixture : ::testing::Test {
     qvtest::Context context;
     void SetUp() override {
         context.Change([&](AppContext& c) { c.resourcesFolder = QStringLiteral(QV_SOURCE_RESOURCES); });
-        BundlePictures::ResetForTesting();
     }
-    void TearDown() override {
-        context.Reset();
-        BundlePictures::ResetForTesting();
-    }
+    void TearDown() override { context.Reset(); }
 };
 
 struct Accessor {

@@ -22,7 +22,6 @@ constexpr qint64 kOtherEngine = 901;
 class GraphDatabase : public ::testing::Test {
 protected:
     void SetUp() override {
-        Preferences::ResetForTesting();
         Preferences::TestSetup();
         MGlobals::GraphColors = MGlobals::DefaultGraphColors();
         file_ = QDir(qvtest::Home()).filePath(QStringLiteral("Ostrelle"));

@@ -443,7 +443,6 @@ TEST(SEStatsGraphPeriod, StartDatesCountBackFromNow) {
 }
 
 TEST(SEStatsGraphDrawing, TitleIsARoundedBadgeAndCurvesAreDrawn) {
-    Preferences::ResetForTesting();
     Preferences::TestSetup();
     SEStatsGraph graph;
     graph.Open(500, 300);

@@ -119,7 +119,7 @@ TEST_F(PrefsTest, KeyringKeepsSecretsAcrossSessions) {
     ASSERT_TRUE(CredentialStore::Available()) << CredentialStore::UnavailableReason().toStdString();
 
     // A new session: nothing cached, the keyring answers.
-    CredentialStore::ResetForTesting();
+    context.NewRun();
     QByteArray v;
     EXPECT_EQ(CredentialStore::Read(QStringLiteral("ga_idp"), &v), CredentialStore::Status::Found);
     EXPECT_EQ(v, QByteArray("pa\0ss wörd", 11));
@@ -128,7 +128,7 @@ TEST_F(PrefsTest, KeyringKeepsSecretsAcrossSessions) {
 
     CredentialStore::Remove(QStringLiteral("ga_idp"));
     CredentialStore::Flush();
-    CredentialStore::ResetForTesting();
+    context.NewRun();
     EXPECT_EQ(CredentialStore::Read(QStringLiteral("ga_idp"), &v), CredentialStore::Status::NotFound);
     EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
 }
@@ -136,7 +136,7 @@ TEST_F(PrefsTest, KeyringKeepsSecretsAcrossSessions) {
 TEST_F(PrefsTest, ReadFromCooperativeThreadAsksTheKeyring) {
     CredentialStore::Write(QStringLiteral("k"), "secret");
     CredentialStore::Flush();
-    CredentialStore::ResetForTesting();
+    context.NewRun();
     QByteArray v;
     CredentialStore::Status status = CredentialStore::Status::Unavailable;
     Thread t;
@@ -446,7 +446,7 @@ TEST_F(PrefsTest, AnOldPasswordStaysInTheFileUntilTheStoreHoldsIt) {
     EXPECT_TRUE(stored.isEmpty());
 
     // The next start has one: the password moves, and only then leaves the file.
-    Preferences::ResetForTesting();
+    context.NewRun();
     context.Change([&](AppContext& own) { own.keyring = std::make_unique<FakeBackend>(&stored, true); });
     Preferences::Load();
     EXPECT_EQ(stored.value(QStringLiteral("ga_idp")), password);

@@ -97,7 +97,7 @@ TEST_F(FTPAccountsTest, StoredFormRoundTripsAndKeepsPasswordsInTheKeyring) {
     EXPECT_EQ(lines[2], "directory=www|login=ann|name=Second <&>|pass=|secure=0|server=127.0.0.1");
     EXPECT_TRUE(text.contains("\n")) << "the long directory is written in 76-character lines";
 
-    prefstest::FreshStoresKeepingService();
+    prefstest::FreshStoresKeepingService(context);
     FTPAccounts::RegisterDecoder();
     Preferences::Load();
     const auto back = std::dynamic_pointer_cast<FTPAccounts>(Preferences::ObjectValue(QStringLiteral("FTP_Accounts")));
@@ -153,7 +153,7 @@ TEST_F(FTPAccountsTest, OldFilePasswordMovesIntoTheKeyring) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(old);
     }
-    prefstest::FreshStoresKeepingService();
+    prefstest::FreshStoresKeepingService(context);
     FTPAccounts::RegisterDecoder();
     Preferences::Load();
     Preferences::Save();
@@ -163,7 +163,7 @@ TEST_F(FTPAccountsTest, OldFilePasswordMovesIntoTheKeyring) {
     EXPECT_FALSE(text.contains(B64("Old-Clear-77")));
     EXPECT_TRUE(text.contains(B64("old.example")));
 
-    prefstest::FreshStoresKeepingService();
+    prefstest::FreshStoresKeepingService(context);
     QByteArray stored;
     EXPECT_EQ(CredentialStore::Read(FTPAccountItem::PasswordKey("bob", "old.example"), &stored),
               CredentialStore::Status::Found);

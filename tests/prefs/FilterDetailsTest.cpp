@@ -313,7 +313,7 @@ TEST_F(PrefsTest, DefaultFiltersAreStoredOnceOnFirstStart) {
     }
     // Saved and read again at the next start: nothing is added.
     Preferences::Save();
-    prefstest::FreshStoresKeepingService();
+    prefstest::FreshStoresKeepingService(context);
     Preferences::Load();
     auto before = StoredFilters();
     DefaultFilters::CreateDefaultFilters();

@@ -77,7 +77,7 @@ TEST_F(GraphColorsTest, SavedColoursComeBackInOrderAfterRestart) {
     MGlobals::GraphColors = {QColor(9, 9, 9), QColor(255, 0, 0), QColor(9, 9, 9)};
     MGlobals::SaveGraphColors();
     Preferences::Save();
-    prefstest::FreshStoresKeepingService();
+    prefstest::FreshStoresKeepingService(context);
     MGlobals::GraphColors.clear();
     Preferences::Load();
     MGlobals::LoadGraphColors();

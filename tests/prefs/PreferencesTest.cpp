@@ -197,7 +197,7 @@ TEST_F(PrefsTest, EveryKeyHasItsDefaultAndSurvivesSaveAndLoad) {
     prefstest::ShowIfFailed(Preferences::Save());
     EXPECT_EQ(Preferences::LastError(), 0);
 
-    prefstest::FreshStoresKeepingService();
+    prefstest::FreshStoresKeepingService(context);
     prefstest::ShowIfFailed(Preferences::Load());
     for (const Key& k : keys) {
         EXPECT_EQ(Get(k), AsVariant(k.other)) << k.name;
@@ -286,7 +286,7 @@ TEST_F(PrefsTest, UnreadableFilesAreSetAsideAndReported) {
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
-        prefstest::FreshStores();
+        prefstest::FreshStores(context);
         Dialogs::ClearMessageLog();
         QDir(Folders::ApplicationDataFolder()).removeRecursively();
         WriteFile(DataFile(), text);
@@ -402,12 +402,12 @@ TEST_F(PrefsTest, SecretsLiveInTheKeyringNotInTheFile) {
     EXPECT_TRUE(file.contains("ga_idu"));
 
     // Next session: the keyring answers.
-    prefstest::FreshStoresKeepingService();
+    prefstest::FreshStoresKeepingService(context);
     prefstest::ShowIfFailed(Preferences::Load());
     EXPECT_EQ(Preferences::BinaryValue(QStringLiteral("ga_idp"), "none"), password);
     Preferences::SetBinaryValue(QStringLiteral("ga_idp"), {});
     prefstest::ShowIfFailed(Preferences::Save());
-    prefstest::FreshStoresKeepingService();
+    prefstest::FreshStoresKeepingService(context);
     EXPECT_EQ(Preferences::BinaryValue(QStringLiteral("ga_idp"), "none"), "none");
     EXPECT_TRUE(Dialogs::MessageLog().isEmpty()) << Messages().join(QLatin1Char('\n')).toStdString();
 }
@@ -435,7 +435,7 @@ TEST_F(PrefsTest, OldFileWithPasswordIsMigratedAtLoad) {
     EXPECT_FALSE(file.contains("ga_idp"));
     EXPECT_TRUE(file.contains("<integer>70</integer>"));
     EXPECT_EQ(Preferences::BinaryValue(QStringLiteral("ga_idp"), {}), password);
-    prefstest::FreshStoresKeepingService();
+    prefstest::FreshStoresKeepingService(context);
     QByteArray inKeyring;
     EXPECT_EQ(CredentialStore::Read(QStringLiteral("ga_idp"), &inKeyring), CredentialStore::Status::Found);
     EXPECT_EQ(inKeyring, password);

@@ -23,28 +23,27 @@ inline void ShowIfFailed(const Result<void>& answer) {
     }
 }
 
-inline void FreshStores() {
-    Preferences::ResetForTesting();
-    CredentialStore::ResetForTesting();
+// A new run of the program under the test's context, with a keyring service
+// name of its own.
+inline void FreshStores(qvtest::Context& run) {
+    run.NewRun();
     CredentialStore::SetServiceName(QStringLiteral("quorvane-test-") +
                                     QUuid::createUuid().toString(QUuid::WithoutBraces));
 }
 
 // A new session of the program: the store and the credential cache are
 // forgotten, the keyring entries stay.
-inline void FreshStoresKeepingService() {
-    Preferences::ResetForTesting();
+inline void FreshStoresKeepingService(qvtest::Context& run) {
     CredentialStore::Flush();
-    CredentialStore::ResetForTesting();
+    run.NewRun();
 }
 
 class PrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override { FreshStores(); }
+    void SetUp() override { FreshStores(context); }
     void TearDown() override {
         CredentialStore::Flush();
         context.Reset();
-        FreshStores();
     }
     // A keyring of the test's own, and how long the store waits for it.
     qvtest::Context context;

@@ -1,4 +1,5 @@
 #include "reports/ReportTemplate.h"
+#include "Context.h"
 #include "TestSupport.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportManager.h"
@@ -17,11 +18,9 @@ namespace RA = ReportAppearance;
 class ReportTemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Preferences::ResetForTesting();
         Preferences::TestSetup();
         ReportTemplate::RegisterDecoder();
     }
-    void TearDown() override { Preferences::ResetForTesting(); }
 };
 
 std::shared_ptr<StyledText> Styled(const QString& plain, const QString& bold) {
@@ -144,7 +143,7 @@ for t in templates:
     EXPECT_EQ(lines[4], QStringLiteral("-"));
 
     // A new session reads the same templates back.
-    Preferences::ResetForTesting();
+    const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
     ReportTemplate::RegisterDecoder();
     Preferences::Load();
     const TransportableItemPtr stored = Preferences::ObjectValue(QStringLiteral("ReportTemplates"));
@@ -297,7 +296,7 @@ TEST_F(ReportTemplateTest, OneDamagedTemplateNeverLosesTheOthers) {
     f.write(file.toUtf8());
     f.close();
 
-    Preferences::ResetForTesting();
+    const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
     ReportTemplate::RegisterDecoder();
     Preferences::Load();
     EXPECT_EQ(Preferences::IntegerValue(QStringLiteral("Max_Results"), 0), 42);

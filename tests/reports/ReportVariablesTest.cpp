@@ -1,4 +1,5 @@
 #include "reports/ReportVariables.h"
+#include "Context.h"
 #include "TestSupport.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportManager.h"
@@ -14,11 +15,7 @@ namespace {
 
 class ReportVariablesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Preferences::ResetForTesting();
-        Preferences::TestSetup();
-    }
-    void TearDown() override { Preferences::ResetForTesting(); }
+    void SetUp() override { Preferences::TestSetup(); }
 };
 
 } // namespace
@@ -94,7 +91,7 @@ TEST_F(ReportVariablesTest, VariablesAreSavedAsTextsAndLoadedOverTheDictionary) 
     // Through the file, read by a new session.
     Preferences::Save();
     ASSERT_EQ(Preferences::LastError(), 0);
-    Preferences::ResetForTesting();
+    const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
     Preferences::Load();
     const auto stored =
         std::dynamic_pointer_cast<TransportableDictionary>(Preferences::ObjectValue(VariableSaving::kPreferenceKey));

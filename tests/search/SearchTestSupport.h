@@ -25,9 +25,9 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 namespace searchtest {
 
-// An empty preferences store.
+// An empty preferences store: each test is a run of the program of its own,
+// which starts with nothing loaded.
 inline void ResetPreferences() {
-    Preferences::ResetForTesting();
     Preferences::TestSetup();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A test's own application context (runtime/AppContext.h): the one in use
 // with the test's changes made to it, installed for as long as this object
-// lives, or until Reset.
+// lives, or until Reset. It continues the run of the context it copies: every
+// test starts a run of its own (TestMain installs a fresh context around each
+// one), and NewRun starts another within a test.
 
 #include "runtime/AppContext.h"
 
@@ -32,6 +34,12 @@ public:
         use_.emplace(std::move(next));
     }
     void Reset() { use_.reset(); }
+    // Installs the context in use again as a new run of the program, as a
+    // restart would: what the program keeps for one run starts over (the
+    // preferences store, the credential store's cache, shared pictures).
+    void NewRun() {
+        Change([](AppContext& c) { c.NewRun(); });
+    }
 
 private:
     std::optional<AppContext::Use> use_;

@@ -1,6 +1,7 @@
 #include "QvPaths.h"
 #include "TestSupport.h"
 
+#include "runtime/AppContext.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Failures.h"
 #ifdef QV_TEST_WIDGETS
@@ -21,11 +22,15 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace qvtest {
 
 namespace {
 std::unique_ptr<QTemporaryDir> g_home;
+// A fresh application context around each test: a run of the program of its
+// own, so nothing the program keeps for one run passes from test to test.
+std::optional<AppContext::Use> g_run;
 QByteArray g_savedHome, g_savedConfig, g_savedData, g_savedCache;
 
 void SetEnv(const char* name, const QByteArray& value) {
@@ -51,6 +56,7 @@ class FreshHome : public ::testing::EmptyTestEventListener {
         qputenv("XDG_CONFIG_HOME", (h + QStringLiteral("/.config")).toUtf8());
         qputenv("XDG_DATA_HOME", (h + QStringLiteral("/.local/share")).toUtf8());
         qputenv("XDG_CACHE_HOME", (h + QStringLiteral("/.cache")).toUtf8());
+        g_run.emplace(AppContext());
         Dialogs::ClearMessageLog();
         // Unless a test says otherwise, dialogs are answered as a careful user
         // would: cancel where that is offered, OK otherwise.
@@ -66,6 +72,7 @@ class FreshHome : public ::testing::EmptyTestEventListener {
         SetEnv("XDG_DATA_HOME", g_savedData);
         SetEnv("XDG_CACHE_HOME", g_savedCache);
         g_home.reset();
+        g_run.reset();
     }
 };
 } // namespace

@@ -8,7 +8,7 @@
 
 namespace mCompetitorAnalysis {
 
-bool CompetitorWindowOpened = false;
+PerRun<bool> CompetitorWindowOpened;
 
 namespace {
 QV_LOCALIZED(kAnalysesUnreadable, "mCompetitorAnalysis",
@@ -16,7 +16,8 @@ QV_LOCALIZED(kAnalysesUnreadable, "mCompetitorAnalysis",
              "list; it is left as it is and no analysis can be saved or deleted.")
 QV_LOCALIZED(kDeleteMissingTemplate, "mCompetitorAnalysis", "Error: Tried to delete a non-existent template.")
 
-bool toldNotAList = false;
+// Whether this run of the program told that the stored value is no list.
+PerRun<bool> toldNotAList;
 
 // The stored item under the key: the list, a new empty one when nothing is
 // stored, or none (told once) when something else is stored.
@@ -29,8 +30,8 @@ TransportableArrayPtr StoredList(bool* stored) {
     if (auto list = std::dynamic_pointer_cast<TransportableArray>(item)) {
         return list;
     }
-    if (!toldNotAList) {
-        toldNotAList = true;
+    if (!toldNotAList.Get()) {
+        toldNotAList.Get() = true;
         MGlobals::ShowNotice(kAnalysesUnreadable());
     }
     return nullptr;
@@ -168,11 +169,6 @@ QList<qint64> ParseIds(const QString& text) {
         }
     }
     return ids;
-}
-
-void ResetForTesting() {
-    toldNotAList = false;
-    CompetitorWindowOpened = false;
 }
 
 } // namespace mCompetitorAnalysis

@@ -11,6 +11,7 @@
 
 #include "prefs/TransportableArray.h"
 #include "prefs/TransportableDictionary.h"
+#include "runtime/AppContext.h"
 
 #include <QList>
 #include <QString>
@@ -18,8 +19,9 @@
 
 namespace mCompetitorAnalysis {
 
-// True from the end of the competitor window's first showing until it closes.
-extern bool CompetitorWindowOpened;
+// True from the end of the competitor window's first showing until it closes,
+// in this run of the program (runtime/AppContext.h).
+extern PerRun<bool> CompetitorWindowOpened;
 
 QString TemplatesKey(); // "Competitor_Analysis_Templates"
 
@@ -60,8 +62,5 @@ TransportableDictionaryPtr Make(const QString& name, qint64 engineId, const QStr
 QList<qint64> ParseIds(const QString& text);
 // The leading number of a text (an optional sign and digits), 0 without one.
 qint64 LeadingNumber(const QString& text);
-
-// Forgets the once-per-run notice (tests).
-void ResetForTesting();
 
 } // namespace mCompetitorAnalysis

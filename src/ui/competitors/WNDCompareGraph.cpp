@@ -527,7 +527,7 @@ void WNDCompareGraph::CloseWindow() {
     Preferences::SetIntegerValue(PrefKey("Compare_Top"), Top());
     Preferences::SetIntegerValue(PrefKey("Compare_Width"), Width());
     Preferences::SetIntegerValue(PrefKey("Compare_Height"), Height());
-    mCompetitorAnalysis::CompetitorWindowOpened = false;
+    mCompetitorAnalysis::CompetitorWindowOpened.Get() = false;
     WindowMenuWindow::CloseWindow();
 }
 
@@ -583,7 +583,7 @@ void WNDCompareGraph::Showme(qint64 urlId) {
     ShowWindow();
     raise();
     activateWindow();
-    if (!mCompetitorAnalysis::CompetitorWindowOpened) {
+    if (!mCompetitorAnalysis::CompetitorWindowOpened.Get()) {
         CheckedKeywords.clear();
         LSTWebsites->SetColumnType(0, ListBox::TypeCheckBox);
         LSTWebsites->LoadURLSFromDB();
@@ -598,7 +598,7 @@ void WNDCompareGraph::Showme(qint64 urlId) {
         }
         LSTWebsites->update();
     }
-    mCompetitorAnalysis::CompetitorWindowOpened = true;
+    mCompetitorAnalysis::CompetitorWindowOpened.Get() = true;
 }
 
 // ---------------------------------------------------------------- selection

@@ -1,6 +1,7 @@
 #include "widgets/controls/GradientButton.h"
 
 #include "common/Resources.h"
+#include "runtime/AppContext.h"
 #include "runtime/BundlePictures.h"
 
 #include <cmath>
@@ -13,7 +14,18 @@ PicturePtr PicAquaNormLeft;
 PicturePtr PicAquaNormRight;
 PicturePtr PicAquaNormMid;
 
+void ForgetPicturesOfAnotherRun() {
+    static RunMark run;
+    run.StartOver([] {
+        for (PicturePtr* picture : {&PicAquaDownLeft, &PicAquaDownRight, &PicAquaDownMid, &PicAquaNormLeft,
+                                    &PicAquaNormRight, &PicAquaNormMid}) {
+            picture->reset();
+        }
+    });
+}
+
 void LoadPictures() {
+    ForgetPicturesOfAnotherRun();
     if (PicAquaDownLeft) {
         return;
     }
@@ -25,14 +37,6 @@ void LoadPictures() {
     PicAquaNormMid = Resources::GetPNGPicture(QStringLiteral("gray-norm-mid.png"));
 }
 
-void ResetForTesting() {
-    PicAquaDownLeft.reset();
-    PicAquaDownRight.reset();
-    PicAquaDownMid.reset();
-    PicAquaNormLeft.reset();
-    PicAquaNormRight.reset();
-    PicAquaNormMid.reset();
-}
 } // namespace GradientButtonModule
 
 namespace {
@@ -135,6 +139,7 @@ void GradientButton::Image(Graphics& g, int x) {
     }
 
     using namespace GradientButtonModule;
+    ForgetPicturesOfAnotherRun();
     const bool known = State == 0 || State == 1 || State == 2;
     if (IsAquaButton) {
         if (State == 2) {

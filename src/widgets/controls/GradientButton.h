@@ -15,17 +15,18 @@
 #include <QVariant>
 
 namespace GradientButtonModule {
-// The gray segment look, shared by every bar; loaded once.
+// The gray segment look, shared by every bar; loaded once in each run of the
+// program (runtime/AppContext.h).
 extern PicturePtr PicAquaDownLeft;
 extern PicturePtr PicAquaDownRight;
 extern PicturePtr PicAquaDownMid;
 extern PicturePtr PicAquaNormLeft;
 extern PicturePtr PicAquaNormRight;
 extern PicturePtr PicAquaNormMid;
-// Loads the six pictures unless they are loaded already.
+// Loads the six pictures unless they are loaded already in this run.
 void LoadPictures();
-// Forgets them (tests).
-void ResetForTesting();
+// Forgets the six pictures when they were loaded in another run than this one.
+void ForgetPicturesOfAnotherRun();
 } // namespace GradientButtonModule
 
 class GradientButton {

@@ -26,7 +26,6 @@ class VisitsImportFixture : public ::testing::Test, protected qvtest::ScratchRan
 protected:
     void SetUp() override {
         ASSERT_TRUE(peer.ok);
-        Preferences::ResetForTesting();
         Preferences::SetBinaryValue(QStringLiteral("ga_idu"), QByteArray("owner@example.test"));
         Preferences::SetBinaryValue(QStringLiteral("ga_idp"), QByteArray("s3cret"));
         Preferences::SetIntegerValue(QStringLiteral("Google_Analytics_Date"), 30);
@@ -51,7 +50,6 @@ void TearDown() override {
     import.Stop();
     qvtest::Pump(5);
     DBGlobals::SetMyDB(nullptr);
-    Preferences::ResetForTesting();
 }
 // The file as it stands, without committing first: what a cancelled or
 // failed import left must show as it is.

@@ -101,7 +101,6 @@ protected:
         }
         qvtest::Pump(5);
         DBGlobals::SetMyDB(nullptr);
-        Preferences::ResetForTesting();
     }
 
     QList<qint64> Engines(const QStringList& names) const {

@@ -95,7 +95,6 @@ protected:
         context.Reset();
         Dialogs::SetMessageResponder(nullptr);
         DBGlobals::SetMyDB(nullptr);
-        Preferences::ResetForTesting();
     }
     WNDCheckRank* Window() {
         WNDCheckRank* w = WNDCheckRank::Get();
@@ -899,7 +898,6 @@ TEST(SiteMatch, AResultIsTheWebsitesOnlyByItsHostAndPath) {
 }
 
 TEST(SiteMatch, TheAddressFormReadsTheSettings) {
-    Preferences::ResetForTesting();
     EXPECT_TRUE(RankDB::UrlIsOurs(QStringLiteral("http://example.com/about.html"), QStringLiteral("www.example.com")));
     Preferences::SetBooleanValue(QStringLiteral("Exact_URL_Match"), true);
     EXPECT_FALSE(RankDB::UrlIsOurs(QStringLiteral("http://example.com/about.html"), QStringLiteral("example.com")));
@@ -909,7 +907,6 @@ TEST(SiteMatch, TheAddressFormReadsTheSettings) {
     // Neither form ever asks the user anything.
     EXPECT_FALSE(RankDB::UrlIsOurs(QStringLiteral("http://example.com/"), QStringLiteral("(unclosed")));
     EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
-    Preferences::ResetForTesting();
 }
 
 TEST(ResultPage, ReadsTitleFirstResultsTheOtherWayRound) {

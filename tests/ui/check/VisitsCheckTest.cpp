@@ -63,7 +63,6 @@ protected:
         }
         qvtest::Pump(5);
         DBGlobals::SetMyDB(nullptr);
-        Preferences::ResetForTesting();
     }
     WNDCheckRank* Run() {
         WNDCheckRank* w = WNDCheckRank::Get();

@@ -26,7 +26,7 @@ using Fixture = CompetitorFixture;
 TEST_F(Fixture, ShowmeTicksTheWebsiteAndRebuildsOnceLater) {
     WNDCompareGraph* w = Show(1);
     EXPECT_EQ(w->windowTitle(), "Competitor Analysis");
-    EXPECT_TRUE(mCompetitorAnalysis::CompetitorWindowOpened);
+    EXPECT_TRUE(mCompetitorAnalysis::CompetitorWindowOpened.Get());
     ASSERT_EQ(w->LSTWebsites->ListCount(), 3);
     EXPECT_TRUE(w->LSTWebsites->CellCheck(WebsiteRow(w, 1), 0));
     EXPECT_FALSE(w->LSTWebsites->CellCheck(WebsiteRow(w, 2), 0));
@@ -122,7 +122,7 @@ TEST_F(Fixture, ShowmeWithoutAListedWebsiteTicksNothing) {
         EXPECT_EQ(w->graph->title->Text, SEStatsGraph::kDefaultTitle());
         ASSERT_TRUE(w->CloseWindowNow());
         qvtest::Pump(5);
-        EXPECT_FALSE(mCompetitorAnalysis::CompetitorWindowOpened);
+        EXPECT_FALSE(mCompetitorAnalysis::CompetitorWindowOpened.Get());
     }
 }
 

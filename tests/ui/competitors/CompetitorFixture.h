@@ -29,7 +29,6 @@ class CompetitorFixture : public MainFixture {
 protected:
     void SetUp() override {
         MainFixture::SetUp();
-        mCompetitorAnalysis::ResetForTesting();
         MGlobals::GraphColors = MGlobals::DefaultGraphColors();
         Write(Seed());
     }
@@ -37,7 +36,6 @@ protected:
         context.Reset();
         Dialogs::SetModalResponder(nullptr);
         MainFixture::TearDown();
-        mCompetitorAnalysis::ResetForTesting();
     }
 
     // Runs a script with the sqlite3 tool while the program's handle is closed.

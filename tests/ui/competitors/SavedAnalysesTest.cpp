@@ -90,7 +90,7 @@ TEST_F(Fixture, SaveApplyAndDeleteRoundTripThroughThePreferencesFile) {
     EXPECT_TRUE(lines[1].startsWith("MyName=string:Second;searchEngineID=int64:901;keywordIDs=string:12;"));
 
     // After a reload: a new window lists both; choosing one applies it.
-    Preferences::ResetForTesting();
+    context.NewRun();
     Preferences::Load();
     w = Show(-1);
     EXPECT_EQ(PopupRows(w), (QStringList{"Custom Analysis", "-", "Boots & <socks>", "Second"}));

@@ -28,7 +28,6 @@
 class MainFixture : public qvtest::WindowsFixture, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
-        Preferences::ResetForTesting();
         CreateScratchDB();
         app = new App();
         app->SetMenuBar(MenuBar1::Instance());
@@ -54,7 +53,6 @@ protected:
         delete app;
         MenuBar1::Release();
         DBGlobals::SetMyDB(nullptr);
-        Preferences::ResetForTesting();
     }
 
     // Opens the main window with its websites loaded.

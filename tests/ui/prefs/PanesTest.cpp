@@ -3,6 +3,7 @@
 // password that reaches the keyring (read back with secret-tool) but never
 // the preferences file.
 
+#include "Context.h"
 #include "PrefsFixture.h"
 
 #include "prefs/TransportableArray.h"
@@ -255,8 +256,7 @@ TEST_F(PrefsFixture, ThePasswordGoesToTheKeyringNeverToTheFile) {
         << out.toStdString();
 
     // The next session reads it back into the field.
-    Preferences::ResetForTesting();
-    CredentialStore::ResetForTesting();
+    const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
     Preferences::Load();
     WNDPreferences* again = WNDPreferences::Get();
     EXPECT_EQ(again->txtGooglePassword->Text(), password);

@@ -17,8 +17,8 @@ class PrefsFixture : public MainFixture {
 protected:
     void SetUp() override {
         MainFixture::SetUp();
-        // Secrets under a service name of this test's own, nothing cached.
-        CredentialStore::ResetForTesting();
+        // Secrets under a service name of this test's own (the test's run of
+        // the program starts with nothing cached).
         CredentialStore::SetServiceName(QStringLiteral("quorvane-test-") +
                                         QUuid::createUuid().toString(QUuid::WithoutBraces));
         MGlobals::GraphColors.clear();
@@ -28,7 +28,6 @@ protected:
         Dialogs::SetModalResponder(nullptr);
         MainFixture::TearDown();
         CredentialStore::Flush();
-        CredentialStore::ResetForTesting();
         MGlobals::GraphColors.clear();
     }
 

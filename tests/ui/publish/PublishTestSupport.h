@@ -3,6 +3,7 @@
 // under a keyring service name of the test's own (the private D-Bus session's
 // gnome-keyring), so that tests never see each other's entries.
 
+#include "Context.h"
 #include "WindowsFixture.h"
 
 #include "prefs/Preferences.h"
@@ -16,30 +17,31 @@
 
 namespace publishtest {
 
-inline void FreshStores() {
-    Preferences::ResetForTesting();
+// A new run of the program under the test's context, with an empty store and
+// a keyring service name of its own.
+inline void FreshStores(qvtest::Context& run) {
+    run.NewRun();
     Preferences::TestSetup();
-    CredentialStore::ResetForTesting();
     CredentialStore::SetServiceName(QStringLiteral("quorvane-test-") +
                                     QUuid::createUuid().toString(QUuid::WithoutBraces));
 }
 
 // A new session of the program: the store and the credential cache are
 // forgotten, the keyring entries stay.
-inline void NextSession() {
+inline void NextSession(qvtest::Context& run) {
     CredentialStore::Flush();
-    Preferences::ResetForTesting();
-    CredentialStore::ResetForTesting();
+    run.NewRun();
 }
 
 class PublishTest : public qvtest::WindowsFixture {
 protected:
-    void SetUp() override { FreshStores(); }
+    void SetUp() override { FreshStores(context); }
     void TearDown() override {
         WindowsFixture::TearDown();
         CredentialStore::Flush();
-        FreshStores();
     }
+
+    qvtest::Context context;
 };
 
 } // namespace publishtest

@@ -149,7 +149,7 @@ TEST_F(PublishTest, AccountsAreAddedRenamedSelectedAndRemoved) {
     EXPECT_EQ(Preferences::LastError(), 0);
 
     // A new session sees the accounts, the new password from the keyring.
-    publishtest::NextSession();
+    publishtest::NextSession(context);
     FTPAccounts::RegisterDecoder();
     Preferences::Load();
     WNDFTPUpload* again = WNDFTPUpload::Get();
@@ -204,7 +204,7 @@ TEST_F(PublishTest, AnAccountAddedThenTypedIsStoredWithItsFields) {
     EXPECT_EQ(field(2, "directory"), "public_html");
     EXPECT_EQ(field(2, "pass"), "") << "the password lives in the credential store";
 
-    publishtest::NextSession();
+    publishtest::NextSession(context);
     FTPAccounts::RegisterDecoder();
     Preferences::Load();
     WNDFTPUpload* again = WNDFTPUpload::Get();
@@ -500,7 +500,7 @@ TEST_F(PublishTest, NoLoginKeyringIsToldOnceInPlainWords) {
                                     std::make_shared<FTPAccounts>(QList<FTPAccountItemPtr>{
                                         Account("One", "one.example", "u1", QString(), "www")}));
         Preferences::Save();
-        publishtest::NextSession();
+        publishtest::NextSession(context);
         FTPAccounts::RegisterDecoder();
         Preferences::Load();
         for (int round = 1; round <= 2; ++round) {

@@ -35,17 +35,13 @@ namespace RA = ReportAppearance;
 class ReportDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Preferences::ResetForTesting();
         Preferences::TestSetup();
         DBGlobals::SetColumns();
         parent = new QWidget();
         parent->resize(800, 600);
         parent->show();
     }
-    void TearDown() override {
-        delete parent;
-        Preferences::ResetForTesting();
-    }
+    void TearDown() override { delete parent; }
     // Runs the steps once the sheet's modal wait has begun; a sheet still open
     // after a few seconds is closed and the test fails.
     static void WhileShown(QWidget* sheet, std::function<void()> steps) {

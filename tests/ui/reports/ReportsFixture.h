@@ -31,7 +31,6 @@
 class ReportsFixture : public qvtest::WindowsFixture, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
-        Preferences::ResetForTesting();
         Preferences::TestSetup();
         ReportTemplate::RegisterDecoder();
         CreateScratchDB();
@@ -61,7 +60,6 @@ protected:
         delete app;
         MenuBar1::Release();
         DBGlobals::SetMyDB(nullptr);
-        Preferences::ResetForTesting();
         MGlobals::ReportsWindowVisible = false;
     }
 

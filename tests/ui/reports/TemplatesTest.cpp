@@ -1,6 +1,7 @@
 // Report templates in the report window: the menu, loading, Save, Save As,
 // Rename, Delete and the stored list.
 
+#include "Context.h"
 #include "ReportsFixture.h"
 
 #include "graphs/SEStatsGraph.h"
@@ -290,7 +291,7 @@ TEST_F(Templates, TemplatesSurviveThePreferencesFileAndReadBackAfterAReload) {
                                  {QStringLiteral("--noout"), Preferences::GetPreferencesFile()}, &out, &err),
               0)
         << err.toStdString();
-    Preferences::ResetForTesting();
+    const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
     Preferences::Load();
     ASSERT_EQ(StoredNames(), QStringList({"Q & A <1>"}));
 

@@ -13,11 +13,7 @@ namespace {
 
 class VariablesListTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Preferences::ResetForTesting();
-        Preferences::TestSetup();
-    }
-    void TearDown() override { Preferences::ResetForTesting(); }
+    void SetUp() override { Preferences::TestSetup(); }
 };
 
 } // namespace

@@ -32,7 +32,6 @@ protected:
     static constexpr const char* kOlder = "2011-03-02 10:15:00";
 
     void SetUp() override {
-        Preferences::ResetForTesting();
         CreateScratchDB();
         db()->CommitDB();
         Seed();
@@ -85,7 +84,6 @@ protected:
         delete window;
         Dialogs::SetMessageResponder(nullptr);
         DBGlobals::SetMyDB(nullptr);
-        Preferences::ResetForTesting();
     }
 
     // One check row (the sqlite3 tool writes it).

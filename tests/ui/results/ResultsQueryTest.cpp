@@ -1,6 +1,7 @@
 // The rebuild of the results table: rows, groups, tags and columns for the
 // window's choices, on check rows the sqlite3 tool wrote.
 
+#include "Context.h"
 #include "ResultsFixture.h"
 
 #include "db/FilterCondition.h"
@@ -204,7 +205,7 @@ TEST_F(ResultsFixture, FilterButtonsDeleteAndStoredFiltersSurviveAReload) {
               QStringLiteral("name"));
     ResultsPane::SaveFilters(*filters);
     Preferences::Save();
-    Preferences::ResetForTesting();
+    const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
     Preferences::Load();
     TBFilterList reloaded(window);
     reloaded.FirstLineText = QStringLiteral("No Filter");

@@ -256,11 +256,11 @@ TEST(GradientButton, FacesDrawAtTheirPlaces) {
 }
 
 TEST(GradientButton, MissingPicturesDrawTheRest) {
-    GradientButtonModule::ResetForTesting();
     GradientButton gray(QStringLiteral("Table"));
     gray.IsAquaButton = true;
     PicturePtr p = Surface();
-    gray.Image(*p->Graphics(), 0); // pictures not loaded: caption only, no failure
+    // Pictures not loaded in this run: caption only, no failure.
+    gray.Image(*p->Graphics(), 0);
     bool any = false;
     for (int x = 0; x < 100; ++x) {
         for (int y = 0; y < 24; ++y) {
@@ -268,7 +268,6 @@ TEST(GradientButton, MissingPicturesDrawTheRest) {
         }
     }
     EXPECT_TRUE(any);
-    GradientButtonModule::LoadPictures();
 }
 
 // The bar

@@ -390,7 +390,6 @@ TEST_F(TigerFixture, CaptionPlacesAndShortening) {
 TEST(TigerButtonMissingPictures, PaintsWhatItHas) {
     // With no Resources folder the slices cannot be loaded: the caption still
     // draws and nothing fails.
-    BundlePictures::ResetForTesting();
     TigerButton b;
     b.resize(80, 18);
     b.text = QStringLiteral("Text");

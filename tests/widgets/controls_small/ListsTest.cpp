@@ -19,11 +19,7 @@ namespace {
 
 class FilterListTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Preferences::ResetForTesting();
-        Preferences::TestSetup();
-    }
-    void TearDown() override { Preferences::ResetForTesting(); }
+    void SetUp() override { Preferences::TestSetup(); }
 
     static FilterDetailsPtr Filter(const QString& name) {
         auto f = std::make_shared<FilterDetails>();
