@@ -256,8 +256,8 @@ WNDMain::WNDMain() {
     setAttribute(Qt::WA_DeleteOnClose, false);
     ClosedByCloseWindow = false; // the hub stays: Close Window is not its command
     SetTitle(kTitle());
-    MinWidth = 600;
-    MinHeight = 400;
+    MinWidth = 801;
+    MinHeight = 450;
     ShowMenuBar(true);
     TBMain1 = new TBMain(this);
     if (auto* box = qobject_cast<QVBoxLayout*>(layout())) {

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 QList<Window*>& Registry() {
     static QList<Window*> r;
@@ -274,6 +276,9 @@ QRect Window::ContentFrame() {
 }
 
 void Window::SetSize(int width, int height) {
+    // Within the window's own limits, as a resize by the user is.
+    width = std::clamp(width, MinWidth, std::max(MinWidth, MaxWidth));
+    height = std::clamp(height, MinHeight, std::max(MinHeight, MaxHeight));
     const QRect content = ContentFrame();
     // Everything around the content (menu bar, toolbars) keeps its size.
     resize(width + (this->width() - content.width()), height + (this->height() - content.height()));
@@ -440,6 +445,9 @@ bool Window::event(QEvent* e) {
                 // move of its own: it is still placed as one never moved (by
                 // its owner), unless it had been moved before.
                 const bool moved = testAttribute(Qt::WA_Moved);
+                // The window's own limits hold from its first showing, also
+                // where its texts need no more room.
+                ApplySizeLimits();
                 FitTexts();
                 setAttribute(Qt::WA_Moved, moved);
             }

@@ -27,9 +27,27 @@ void Drag(ActionBar* bar, int by) {
     bar->MouseUp(x + by, 10);
 }
 
+// The window's content is never smaller than 801 x 450, whether the program
+// or the user sizes it, and the window itself holds it.
+TEST_F(MainFixture, TheContentKeepsTheWindowsSmallestSize) {
+    WNDMain* w = Open();
+    qvtest::Pump(5);
+    w->SetContentSize(600, 400);
+    EXPECT_EQ(QSize(w->Width(), w->Height()), QSize(801, 450));
+    w->resize(300, 200);
+    qvtest::Pump(5);
+    EXPECT_EQ(QSize(w->Width(), w->Height()), QSize(801, 450));
+    w->SetContentSize(900, 520);
+    EXPECT_EQ(QSize(w->Width(), w->Height()), QSize(900, 520));
+}
+
 TEST_F(MainFixture, ControlsMovedByPanesAndColumnDragsFollowLaterResizes) {
     WNDMain* w = Open();
     qvtest::Pump(5);
+    // The layout's thresholds are walked below the window's own smallest size.
+    w->MinWidth = 600;
+    w->MinHeight = 400;
+    w->ApplySizeLimits();
     const QList<QWidget*> controls = {
         w->LSTWebSites,    w->ActionBar1,      w->cListHeaders1, w->LSTKeyWORDS,   w->SearchKeywords,  w->ABAddKeyword,
         w->cLHKeywords,    w->GradientCanvas1, w->PagePanel1,    w->LSTResults,    w->cDomainDetails,  w->cGraphWords,

@@ -300,14 +300,18 @@ TEST_F(ReportsFixture, KeywordTicksAreStoredInListOrderAndRenderOnceASecondAfter
     WNDReports* w = Open(alpha);
     w->LSTFilters->SetListIndex(0);
     QSignalSpy previews(w, &WNDReports::PreviewRequested);
+    // Each tick starts the second again, so the render waits for the last
+    // one (no wall-clock pause between the ticks, which a busy machine stretches).
     for (int row : {2, 0, 1}) {
+        w->TMRReDoScan->stop(); // so that the tick shows it starts the second itself
         w->LSTKeywords->SetCellCheck(row, 0, true);
         w->LSTKeywords_CellAction(row, 0);
-        qvtest::Pump(200);
+        EXPECT_TRUE(w->TMRReDoScan->isActive()) << row;
+        EXPECT_EQ(w->TMRReDoScan->interval(), 1000) << row;
+        EXPECT_EQ(previews.size(), 0) << row;
     }
     EXPECT_EQ(w->RowSection(0)->selectedGraphKeywords,
               QString::number(kw["alpha"]) + "," + QString::number(kw["beta"]) + "," + QString::number(kw["gamma"]));
-    EXPECT_EQ(previews.size(), 0);
     WaitFor(previews, qvtest::kHangMs);
     EXPECT_EQ(previews.size(), 1);
     qvtest::Pump(1200);
