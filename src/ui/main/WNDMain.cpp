@@ -233,11 +233,6 @@ void TBMain::Click(const QString& name) {
 
 // ---------------------------------------------------------------- construction
 
-std::function<QString(const QStringList&)>& WNDMain::ActionMenuChooser() {
-    static std::function<QString(const QStringList&)> chooser;
-    return chooser;
-}
-
 WNDMain* WNDMain::Get() {
     return SingleInstance<WNDMain>::Get([](WNDMain* window) {
         window->ShowWindow();
@@ -1358,21 +1353,17 @@ void WNDMain::ABAddKeyword_ButtonAction(ActionButton* button) {
         const QStringList items = {mLocalization::kSearchKeywords(), QStringLiteral("-"),
                                    mLocalization::kImportKeywords()};
         QString chosen;
-        if (ActionMenuChooser()) {
-            chosen = ActionMenuChooser()(items);
-        } else {
-            QMenu menu(this);
-            for (const QString& item : items) {
-                if (item == QLatin1String("-")) {
-                    menu.addSeparator();
-                } else {
-                    menu.addAction(item);
-                }
+        QMenu menu(this);
+        for (const QString& item : items) {
+            if (item == QLatin1String("-")) {
+                menu.addSeparator();
+            } else {
+                menu.addAction(item);
             }
-            const QPoint at = ABAddKeyword->mapToGlobal(QPoint(30, ABAddKeyword->height() + 5));
-            if (QAction* action = menu.exec(at)) {
-                chosen = action->text();
-            }
+        }
+        const QPoint at = ABAddKeyword->mapToGlobal(QPoint(30, ABAddKeyword->height() + 5));
+        if (QAction* action = MacMenu::PopUp(&menu, at)) {
+            chosen = action->text();
         }
         if (chosen == mLocalization::kSearchKeywords()) {
             ToggleKeywordSearch();

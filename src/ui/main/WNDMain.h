@@ -179,8 +179,6 @@ public:
     void ShowReportWindow();
     bool _ReportsCreateReport_Action();
     void TBMain1_Action(const QString& item);
-    // The Action menu of the keywords bar (tests answer it through the hook).
-    static std::function<QString(const QStringList& items)>& ActionMenuChooser();
 
     // ---- menu handlers ------------------------------------------------------------
     bool _FileNewKeyword_Action();

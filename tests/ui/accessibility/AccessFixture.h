@@ -56,7 +56,7 @@ private:
 class AccessFixture : public MainFixture {
 protected:
     void SetUp() override {
-        keyring_.Change([](AppContext& c) { c.keyring = std::make_shared<MemoryKeyring>(); });
+        context_.Change([](AppContext& c) { c.keyring = std::make_shared<MemoryKeyring>(); });
         Accessibility::Install();
         MainFixture::SetUp();
         realMenu = TigerButton::PopUpMenu;
@@ -65,16 +65,19 @@ protected:
             menus << b->text;
             return -1;
         };
-        // The action menu is dismissed at once too.
-        WNDMain::ActionMenuChooser() = [this](const QStringList&) {
-            menus << QStringLiteral("action");
-            return QString();
-        };
+        // Every other pop-up menu (the keywords bar's Action menu among them)
+        // is dismissed at once too.
+        context_.Change([this](AppContext& c) {
+            c.popUpChoice = [this](const QStringList& items) {
+                menus << items.join(QLatin1Char('|'));
+                return -1;
+            };
+        });
     }
     void TearDown() override {
         TigerButton::PopUpMenu = realMenu;
         MainFixture::TearDown();
-        keyring_.Reset();
+        context_.Reset();
     }
 
     // Opens each window in turn over the main window, hands it to look, and
@@ -260,5 +263,5 @@ protected:
     QStringList menus;
 
 private:
-    qvtest::Context keyring_;
+    qvtest::Context context_;
 };

@@ -1,3 +1,4 @@
+#include "Context.h"
 #include "FileSizeLimit.h"
 #include "MainFixture.h"
 #include "WidgetPixels.h"
@@ -445,10 +446,12 @@ TEST_F(MainFixture, TheKeywordBarActionMenuTogglesTheSearchFieldAndStartsTheImpo
     WNDMain* w = Open();
     QStringList offered;
     QString choice;
-    WNDMain::ActionMenuChooser() = [&](const QStringList& items) {
-        offered = items;
-        return choice;
-    };
+    const qvtest::Context menus([&](AppContext& c) {
+        c.popUpChoice = [&](const QStringList& items) {
+            offered = items;
+            return qvtest::ItemOf(items, choice);
+        };
+    });
     ActionButton* action = w->ABAddKeyword->GetButtonByIdentifier(QStringLiteral("Action"));
     ASSERT_NE(action, nullptr);
     w->ABAddKeyword->OnButtonAction(action);
@@ -459,7 +462,7 @@ TEST_F(MainFixture, TheKeywordBarActionMenuTogglesTheSearchFieldAndStartsTheImpo
     const int fullHeight = w->LSTKeyWORDS->height();
     choice = QStringLiteral("Search Keywords");
     w->ABAddKeyword->OnButtonAction(action);
-    EXPECT_EQ(offered, (QStringList{"Search Keywords", "-", "Import Keywords..."}));
+    EXPECT_EQ(offered, (QStringList{"Search Keywords", "", "Import Keywords..."}));
     EXPECT_TRUE(w->SearchKeywords->SetVisible());
     EXPECT_EQ(w->LSTKeyWORDS->height(), fullHeight - 30);
     w->SearchKeywords->SetText(QStringLiteral("red"));

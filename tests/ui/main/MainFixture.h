@@ -48,7 +48,6 @@ protected:
     void TearDown() override {
         WindowsFixture::TearDown();
         QCoreApplication::setApplicationVersion(savedVersion);
-        WNDMain::ActionMenuChooser() = nullptr;
         MGlobals::IsCheckingRanking = false;
         delete app;
         MenuBar1::Release();
