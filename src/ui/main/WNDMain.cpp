@@ -1362,7 +1362,7 @@ void WNDMain::ABAddKeyword_ButtonAction(ActionButton* button) {
             }
         }
         const QPoint at = ABAddKeyword->mapToGlobal(QPoint(30, ABAddKeyword->height() + 5));
-        if (QAction* action = MacMenu::PopUp(&menu, at)) {
+        if (QAction* action = MacMenu::PopUp(&menu, at, false)) {
             chosen = action->text();
         }
         if (chosen == mLocalization::kSearchKeywords()) {

@@ -4,21 +4,20 @@
 #include "runtime/BundlePictures.h"
 #include "runtime/RuntimeException.h"
 #include "widgets/controls/ControlGeometry.h"
+#include "widgets/platform/MacMenu.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
 
-std::function<int(TigerButton*, const QPoint&)> TigerButton::PopUpMenu = &TigerButton::DefaultPopUp;
-
 TigerButton::TigerButton(QWidget* parent) : Canvas(parent) {}
 
 TigerButton::~TigerButton() = default;
 
-int TigerButton::DefaultPopUp(TigerButton* button, const QPoint& globalPoint) {
-    QMenu menu(button);
+int TigerButton::PopUpRows(const QPoint& globalPoint) {
+    QMenu menu(this);
     QVector<QAction*> actions;
-    for (const Row& row : button->rows_) {
+    for (const Row& row : rows_) {
         QAction* a = nullptr;
         if (row.text == QLatin1String("-")) {
             a = menu.addSeparator();
@@ -30,7 +29,7 @@ int TigerButton::DefaultPopUp(TigerButton* button, const QPoint& globalPoint) {
         }
         actions.append(a);
     }
-    QAction* chosen = menu.exec(globalPoint);
+    QAction* chosen = MacMenu::PopUp(&menu, globalPoint, false);
     return chosen ? int(actions.indexOf(chosen)) : -1;
 }
 
@@ -255,7 +254,7 @@ void TigerButton::SetValue(bool pressed) {
 void TigerButton::PDisplayMenu() {
     const QPoint at = mapToGlobal(QPoint(1, 1));
     LastSelectedIndex = PListIndex;
-    const int chosen = PopUpMenu ? PopUpMenu(this, at) : -1;
+    const int chosen = PopUpRows(at);
     if (chosen < 0 || chosen >= rows_.size()) {
         return;
     }

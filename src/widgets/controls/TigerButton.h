@@ -27,11 +27,6 @@ public:
     explicit TigerButton(QWidget* parent = nullptr);
     ~TigerButton() override;
 
-    // Pops the rows up at the global point and answers the chosen row, or -1
-    // when the menu was dismissed. Replaceable so that tests never block; by
-    // default a QMenu at the point.
-    static std::function<int(TigerButton* button, const QPoint& globalPoint)> PopUpMenu;
-
     QString text;
     int lastIndex = 0;
     bool HasMenu = false;
@@ -126,7 +121,10 @@ private:
         bool checked = false;
     };
     void RequireRow(int index, const char* operation) const;
-    static int DefaultPopUp(TigerButton* button, const QPoint& globalPoint);
+    // Pops the rows up with the menu's corner at the global point and answers
+    // the chosen row, or -1 when the menu was dismissed (MacMenu::PopUp, which
+    // a test answers through the application context).
+    int PopUpRows(const QPoint& globalPoint);
 
     QVector<Row> rows_;
     bool closed_ = false;

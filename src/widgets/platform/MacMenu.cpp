@@ -474,14 +474,14 @@ int MacMenu::GetMenuIndexWithText(const QString& text) {
     return 0;
 }
 
-QAction* MacMenu::PopUp(QMenu* menu, const QPoint& globalPos) {
+QAction* MacMenu::PopUp(QMenu* menu, const QPoint& globalPos, bool firstItemAtPoint) {
     if (!menu) {
         return nullptr;
     }
     if (const auto& choose = AppContext::Current().popUpChoice) {
         return ChosenByContext(choose, menu);
     }
-    return menu->exec(globalPos, menu->actions().value(0));
+    return menu->exec(globalPos, firstItemAtPoint ? menu->actions().value(0) : nullptr);
 }
 
 MenuRef MacMenu::MenuOfAction(const MenuRef& root, QAction* action, int* index) {

@@ -128,10 +128,11 @@ public:
     std::function<void()> OnOpen;
     std::function<void(const QString& label, const QString& function, int code)> OnMacOSError;
 
-    // Pops a menu up and answers the chosen action, or nullptr (dismissed).
-    // The application context's popUpChoice, when it has one, answers in the
-    // user's place (runtime/AppContext.h).
-    static QAction* PopUp(QMenu* menu, const QPoint& globalPos);
+    // Pops a menu up and answers the chosen action, or nullptr (dismissed):
+    // its first item at the point, or (firstItemAtPoint false) its top left
+    // corner there. The application context's popUpChoice, when it has one,
+    // answers in the user's place (runtime/AppContext.h).
+    static QAction* PopUp(QMenu* menu, const QPoint& globalPos, bool firstItemAtPoint = true);
     // The menu of the tree under root whose items include action (depth
     // first), with the action's 1-based index; nullptr when none has it.
     static MenuRef MenuOfAction(const MenuRef& root, QAction* action, int* index);

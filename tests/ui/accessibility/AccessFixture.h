@@ -59,14 +59,8 @@ protected:
         context_.Change([](AppContext& c) { c.keyring = std::make_shared<MemoryKeyring>(); });
         Accessibility::Install();
         MainFixture::SetUp();
-        realMenu = TigerButton::PopUpMenu;
-        // A popup button's menu is dismissed at once.
-        TigerButton::PopUpMenu = [this](TigerButton* b, const QPoint&) {
-            menus << b->text;
-            return -1;
-        };
-        // Every other pop-up menu (the keywords bar's Action menu among them)
-        // is dismissed at once too.
+        // Every pop-up menu (the popup buttons', the keywords bar's Action
+        // menu) is dismissed at once.
         context_.Change([this](AppContext& c) {
             c.popUpChoice = [this](const QStringList& items) {
                 menus << items.join(QLatin1Char('|'));
@@ -75,7 +69,6 @@ protected:
         });
     }
     void TearDown() override {
-        TigerButton::PopUpMenu = realMenu;
         MainFixture::TearDown();
         context_.Reset();
     }
@@ -259,7 +252,6 @@ protected:
         return out;
     }
 
-    std::function<int(TigerButton*, const QPoint&)> realMenu;
     QStringList menus;
 
 private:

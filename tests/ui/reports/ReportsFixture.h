@@ -4,6 +4,7 @@
 // without checks, three saved filters, the application with its menu bar, and
 // answered dialogs.
 
+#include "Context.h"
 #include "ListDrag.h"
 #include "ScratchRankDB.h"
 #include "TestSupport.h"
@@ -47,7 +48,6 @@ protected:
         Seed();
     }
     void TearDown() override {
-        TigerButton::PopUpMenu = savedPopUp;
         WNDReports::PopUpChooser() = savedChooser;
         Dialogs::SetModalResponder(nullptr);
         answers.clear();
@@ -137,15 +137,15 @@ protected:
         });
     }
 
-    // The next pop-up menu of a TigerButton chooses the row.
+    // The next pop-up menus choose the row.
     void PopUpChooses(int row) {
-        TigerButton::PopUpMenu = [row](TigerButton*, const QPoint&) { return row; };
+        menus.Change([row](AppContext& c) { c.popUpChoice = [row](const QStringList&) { return row; }; });
     }
     // Picks the row of a menu button as the user does.
     void Pick(TigerButton* button, int row) {
         PopUpChooses(row);
         button->MouseDown(1, 1);
-        TigerButton::PopUpMenu = savedPopUp;
+        menus.Change([](AppContext& c) { c.popUpChoice = nullptr; });
     }
 
     QStringList SectionTitles(WNDReports* w) {
@@ -176,8 +176,8 @@ protected:
     qint64 alpha = -1, unchecked = -1;
     QMap<QString, qint64> kw;
     QStringList messages;
-    QList<QObject*> guards;         // the timers of WhenShown end with the test
-    QList<Dialogs::Button> answers; // the next answers to message boxes (else the action button)
-    decltype(TigerButton::PopUpMenu) savedPopUp = TigerButton::PopUpMenu;
+    QList<QObject*> guards;                    // the timers of WhenShown end with the test
+    QList<Dialogs::Button> answers;            // the next answers to message boxes (else the action button)
+    qvtest::Context menus{[](AppContext&) {}}; // who answers the pop-up menus
     std::function<QString(const QStringList&, const QPoint&)> savedChooser = WNDReports::PopUpChooser();
 };

@@ -2,6 +2,7 @@
 // does, and the keys that reach and press them.
 
 #include "AccessibleOf.h"
+#include "Context.h"
 #include "TestSupport.h"
 
 #include "widgets/accessibility/Accessibility.h"
@@ -39,17 +40,18 @@ QStringList Names(QAccessibleInterface* iface) {
 struct DrawnWindow : ::testing::Test {
     QWidget window;
     QStringList log;
-    std::function<int(TigerButton*, const QPoint&)> realMenu = TigerButton::PopUpMenu;
+    // A pop-up menu shown logs its rows and chooses the second.
+    qvtest::Context menus{[this](AppContext& c) {
+        c.popUpChoice = [this](const QStringList& items) {
+            log << QStringLiteral("menu %1").arg(items.join(QLatin1Char(',')));
+            return 1;
+        };
+    }};
 
     void SetUp() override {
         Accessibility::Install();
         window.resize(600, 200);
-        TigerButton::PopUpMenu = [this](TigerButton* b, const QPoint&) {
-            log << QStringLiteral("menu %1").arg(b->text);
-            return 1;
-        };
     }
-    void TearDown() override { TigerButton::PopUpMenu = realMenu; }
     void Show() {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, qvtest::kHangMs));
@@ -90,7 +92,7 @@ TEST_F(DrawnWindow, SingleButtonsSpeakAsButtonsWithNamesStatesAndPress) {
         QString logged;
     } cases[] = {
         {plain, QAccessible::Button, "Edit", QAccessibleActionInterface::pressAction(), "edit"},
-        {popup, QAccessible::ButtonMenu, "Google", QAccessibleActionInterface::showMenuAction(), "menu Google"},
+        {popup, QAccessible::ButtonMenu, "Google", QAccessibleActionInterface::showMenuAction(), "menu Google,Bing"},
         // A toggle reads as a stock checkable button does.
         {picture, QAccessible::CheckBox, "Show Legend", QAccessibleActionInterface::toggleAction(), "legend 1"},
         {aqua, QAccessible::Button, "Compare", QAccessibleActionInterface::pressAction(), "compare"},

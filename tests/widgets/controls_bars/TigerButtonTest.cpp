@@ -3,6 +3,7 @@
 
 #include "widgets/controls/TigerButton.h"
 #include "BarsFixture.h"
+#include "Context.h"
 #include "TestSupport.h"
 #include "common/StringFunctions.h"
 #include "runtime/BundlePictures.h"
@@ -22,9 +23,17 @@ struct TigerFixture : ::testing::Test {
     QWidget window;
     TigerButton* button = nullptr;
     QStringList log;
-    int pick = -1; // what the menu answers
-    QPoint poppedAt;
-    std::function<int(TigerButton*, const QPoint&)> realMenu = TigerButton::PopUpMenu;
+    int pick = -1;                  // what the menu answers
+    QStringList shown;              // the rows the last menu showed
+    TigerButton* pressed = nullptr; // the button whose menu shows, when not `button`
+    // The user at the menu: picks `pick`.
+    qvtest::Context user{[this](AppContext& c) {
+        c.popUpChoice = [this](const QStringList& items) {
+            shown = items;
+            log << QStringLiteral("Menu %1").arg((pressed ? pressed : button)->GetState());
+            return pick;
+        };
+    }};
 
     void SetUp() override {
         window.resize(300, 100);
@@ -33,13 +42,7 @@ struct TigerFixture : ::testing::Test {
         button->OnChange = [this] { log << QStringLiteral("Change %1").arg(button->ListIndex()); };
         button->OnUserChange = [this] { log << QStringLiteral("UserChange %1").arg(button->ListIndex()); };
         button->OnAction = [this] { log << "Action"; };
-        TigerButton::PopUpMenu = [this](TigerButton* b, const QPoint& at) {
-            poppedAt = at;
-            log << QStringLiteral("Menu %1").arg(b->GetState());
-            return pick;
-        };
     }
-    void TearDown() override { TigerButton::PopUpMenu = realMenu; }
     void ThreeRows() {
         button->HasMenu = true;
         button->AddRow("One");
@@ -91,7 +94,7 @@ TEST_F(TigerFixture, UserPickOrderAndDismissal) {
     EXPECT_FALSE(button->RowChecked(1));
     EXPECT_TRUE(button->RowChecked(2));
     EXPECT_EQ(button->text, QStringLiteral("Three"));
-    EXPECT_EQ(poppedAt, button->mapToGlobal(QPoint(1, 1)));
+    EXPECT_EQ(shown, QStringList({"One", "Two", "Three"}));
     EXPECT_EQ(button->GetState(), 0);
 
     // The chosen row again, or a dismissed menu: no event.
@@ -109,6 +112,7 @@ TEST_F(TigerFixture, UserPickOrderAndDismissal) {
     TigerButton empty(&window);
     empty.HasMenu = true;
     empty.OnAction = [this] { log << "Action"; };
+    pressed = &empty;
     log.clear();
     empty.MouseDown(2, 2);
     empty.MouseUp(2, 2);
@@ -224,7 +228,7 @@ TEST_F(TigerFixture, SetToRemoveRowAndDeleteAll) {
 }
 
 TEST_F(TigerFixture, RealMenuShowsRowsAndAnswersThePick) {
-    TigerButton::PopUpMenu = realMenu;
+    user.Change([](AppContext& c) { c.popUpChoice = nullptr; }); // the real menu
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, qvtest::kHangMs));
     ThreeRows();
@@ -234,6 +238,7 @@ TEST_F(TigerFixture, RealMenuShowsRowsAndAnswersThePick) {
     button->SetListIndex(0);
     log.clear();
     QStringList seen;
+    QPoint poppedAt;
     // Pick from the menu once it shows (a menu never found is closed, so the
     // test cannot hang).
     int tries = 0;
@@ -250,6 +255,7 @@ TEST_F(TigerFixture, RealMenuShowsRowsAndAnswersThePick) {
             }
             return;
         }
+        poppedAt = menu->pos();
         for (QAction* a : menu->actions()) {
             seen << (a->isSeparator() ? QStringLiteral("-")
                                       : a->text() + (a->isChecked() ? "*" : "") + (a->isEnabled() ? "" : "!"));
@@ -263,6 +269,7 @@ TEST_F(TigerFixture, RealMenuShowsRowsAndAnswersThePick) {
     QTimer::singleShot(20, pickThird);
     button->MouseDown(5, 5);
     EXPECT_EQ(seen, QStringList({"One*", "Two", "Three", "-", "Four!"}));
+    EXPECT_EQ(poppedAt, button->mapToGlobal(QPoint(1, 1))) << "the menu's corner at the button's";
     EXPECT_EQ(log, QStringList({"UserChange 2", "Change 2"}));
     EXPECT_EQ(button->text, QStringLiteral("Three"));
 }
