@@ -146,8 +146,8 @@ template <typename T, typename V> void Put(const QString& key, const V& value) {
 }
 
 // Writes the store to the file, atomically (a temporary file renamed over the
-// old one), readable by its owner only; false with why.
-bool WriteStore(const QString& path, QString* why) {
+// old one), readable by its owner only; else the failure, in the words shown.
+Result<void> WriteStore(const QString& path) {
     State& s = S();
     const QByteArray text = TransportManager::Save(s.dict);
     QSaveFile file(path);
@@ -165,15 +165,15 @@ bool WriteStore(const QString& path, QString* why) {
         ok = ok && file.commit();
     }
     if (!ok) {
-        *why = file.errorString();
+        const QString why = file.errorString();
         file.cancelWriting();
         s.lastError = -1;
-        return false;
+        return Failures::Caution(kNotSaved(), kNotSavedExpl().arg(why, path));
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     s.unreadFile.clear();
     s.lastError = 0;
-    return true;
+    return {};
 }
 
 } // namespace
@@ -261,11 +261,7 @@ Result<void> Save() {
         return Failures::Caution(kNotSaved(), kNotSavedExpl().arg(kNotReplaced(), path));
     }
     MoveSecretsToStore(*s.dict, true, flushed ? CredentialStore::kEventLoopWaitMs : 0);
-    QString why;
-    if (!WriteStore(path, &why)) {
-        return Failures::Caution(kNotSaved(), kNotSavedExpl().arg(why, path));
-    }
-    return {};
+    return WriteStore(path);
 }
 
 bool SaveAtExit() {
@@ -275,9 +271,9 @@ bool SaveAtExit() {
         (!s.unreadFile.isEmpty() && QFileInfo(s.unreadFile) == QFileInfo(path) && QFileInfo::exists(path))) {
         return false;
     }
-    QString why;
-    if (!WriteStore(path, &why)) {
-        qWarning("The preferences could not be saved at the end: %s", qUtf8Printable(why));
+    const Result<void> written = WriteStore(path);
+    if (!written) {
+        Failures::Log(written.failure());
         return false;
     }
     return true;
