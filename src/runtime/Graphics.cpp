@@ -559,6 +559,13 @@ void Graphics::DrawString(const QString& text, double x, double y, double wrapWi
     } else {
         lines = WrapLines(text, wrapWidth);
     }
+    DrawLines(lines, x, y);
+}
+
+void Graphics::DrawLines(const QStringList& lines, double x, double y) {
+    if (lines.isEmpty() || clip_.isEmpty()) {
+        return;
+    }
     if (GraphicsVectorTarget* v = Vector()) {
         for (int i = 0; i < lines.size(); ++i) {
             if (!lines[i].isEmpty()) {

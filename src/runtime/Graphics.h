@@ -148,6 +148,9 @@ public:
 
     // Text with its baseline at y (see above).
     void DrawString(const QString& text, double x, double y, double wrapWidth = 0, bool condense = false);
+    // Lines already laid out (WrapLines), the first's baseline at y, one
+    // under the other, as DrawString draws the lines it lays out.
+    void DrawLines(const QStringList& lines, double x, double y);
     // One line of text with its baseline starting at (x, y), turned clockwise
     // on the screen by degrees about that point (270 reads bottom to top).
     void DrawTurnedString(const QString& text, double x, double y, int degrees);

@@ -74,14 +74,6 @@ struct FigurePlace {
     int wrapLess; // -1: no wrap
 };
 
-// Draws lines WrapLines gave, one under the other, as DrawString draws a text
-// it wraps itself.
-void DrawLines(::Graphics& g, const QStringList& lines, int x, int baseline) {
-    for (int i = 0; i < lines.size(); ++i) {
-        g.DrawString(lines.at(i), x, baseline + i * g.TextHeight());
-    }
-}
-
 } // namespace
 
 // ----------------------------------------------------------------- CanvasItem
@@ -460,16 +452,16 @@ void CNVNamescoutDetails::ShowNoInformation(::Graphics* gp) {
         const QStringList lines = g.WrapLines(text, line.wrap);
         const QList<QRect> boxes = lineBoxes(lines, line.x, line.y, 0);
         if (std::none_of(boxes.begin(), boxes.end(), overlaps)) {
-            DrawLines(g, lines, line.x, line.y);
+            g.DrawLines(lines, line.x, line.y);
             taken << boxes;
         }
     }
 
     g.SetForeColor(Rgb(75, 85, 100));
     g.SetTextSize(view == View::NotInstalled ? defaultSize : 36);
-    DrawLines(g, titleLines, x, y);
+    g.DrawLines(titleLines, x, y);
     g.SetForeColor(Rgb(238, 238, 238));
-    DrawLines(g, titleLines, x, y + 1);
+    g.DrawLines(titleLines, x, y + 1);
     g.SetTextSize(defaultSize);
     drawnTexts_ << title;
 
