@@ -9,14 +9,21 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray document(reinterpret_cast<const char*>(data), qsizetype(size));
-    CFCore::CFRef value = PropertyList::ReadXML(document);
-    if (!value) {
+    const Result<CFCore::CFRef> read = PropertyList::ReadXML(document);
+    if (!read) {
         return 0;
     }
-    QString error;
-    const QByteArray written = PropertyList::WriteXML(value, &error);
-    CFCore::CFRef again = PropertyList::ReadXML(written);
-    if (written.isEmpty() || !again || !CFCore::Equal(value, again)) {
+    CFCore::CFRef value = *read;
+    const Result<QByteArray> written = PropertyList::WriteXML(value);
+    if (!written || written->isEmpty()) {
+        std::abort();
+    }
+    const Result<CFCore::CFRef> readAgain = PropertyList::ReadXML(*written);
+    if (!readAgain) {
+        std::abort();
+    }
+    CFCore::CFRef again = *readAgain;
+    if (!again || !CFCore::Equal(value, again)) {
         std::abort();
     }
     CFCore::Release(again);

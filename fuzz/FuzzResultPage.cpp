@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
@@ -23,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         expression = QString::fromUtf8(rest.left(nul < 0 ? rest.size() : nul));
         page = nul < 0 ? QString() : QString::fromUtf8(rest.mid(nul + 1));
     }
-    QString error;
-    bool overBudget = false;
-    ResultPage::Parse(page, expression, &error, &overBudget);
+    const auto results = ResultPage::Parse(page, expression);
+    if (results && results->size() > page.size()) {
+        std::abort();
+    }
     return 0;
 }
