@@ -116,12 +116,20 @@ TEST_F(Keys, AColourPickerKeepsPreferencesInFrontOfTheMainWindow) {
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
         auto* picker = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-        if (!picker || seen || !probe.SettledFrame(picker, 300)) {
+        if (!picker || seen) {
             return;
         }
+        // Looked at once: the waits below turn the loop, which must not run
+        // this again meanwhile.
         seen = true;
+        watch.stop();
+        if (!probe.SettledFrame(picker)) {
+            ADD_FAILURE() << "the window manager never framed the colour picker";
+            picker->reject();
+            return;
+        }
         // What the window manager stacks once the picker has settled.
-        X11Probe::WaitUntil([&] { return above(X11Probe::Id(picker), prefsId) && above(prefsId, mainId); }, 3000);
+        X11Probe::WaitUntil([&] { return above(X11Probe::Id(picker), prefsId) && above(prefsId, mainId); });
         pickerAbovePrefs = above(X11Probe::Id(picker), prefsId);
         prefsAboveMain = above(prefsId, mainId);
         X11Probe::Screenshot(QDir(X11Probe::ShotsFolder()).filePath(QStringLiteral("colour-picker.png")));
@@ -138,7 +146,7 @@ TEST_F(Keys, AColourPickerKeepsPreferencesInFrontOfTheMainWindow) {
     EXPECT_TRUE(pickerAbovePrefs) << "the picker stands behind Preferences";
     EXPECT_TRUE(prefsAboveMain) << "Preferences fell behind the main window while the picker was open";
     qvtest::Pump(300);
-    EXPECT_TRUE(X11Probe::WaitUntil([&] { return above(prefsId, mainId); }, 3000))
+    EXPECT_TRUE(X11Probe::WaitUntil([&] { return above(prefsId, mainId); }))
         << "Preferences fell behind the main window once the picker closed";
     X11Probe::Screenshot(QDir(X11Probe::ShotsFolder()).filePath(QStringLiteral("preferences-after-picker.png")));
 }

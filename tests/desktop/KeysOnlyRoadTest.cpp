@@ -41,6 +41,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -73,23 +74,72 @@ protected:
             [&] { return probe.ActiveWindow() == X11Probe::Id(w) && QApplication::activeWindow() == w; });
     }
 
-    // A menu of the bar opened by its access key, then Down to the item and
-    // Return. Answers whether the item was reached.
-    static bool MenuItem(const char* accessKey, const QString& item) {
+    // Who has the keyboard, for a failure's message: the active window by Qt
+    // and by the X server, and the focused control.
+    std::string KeyboardHolder() {
+        QWidget* active = QApplication::activeWindow();
+        QWidget* focus = QApplication::focusWidget();
+        return QStringLiteral("Qt's active window %1, the X server's \"%2\", the focus on %3")
+            .arg(active ? QStringLiteral("\"%1\"").arg(active->windowTitle()) : QStringLiteral("none"),
+                 probe.Name(probe.ActiveWindow()),
+                 focus ? QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(' ') +
+                             focus->accessibleName()
+                       : QStringLiteral("nothing"))
+            .toStdString();
+    }
+
+    // A menu of the window's bar opened by its access key, then Down to the
+    // item and Return. Each key waits for the state it needs: the window has
+    // the keyboard before the access key, the menu shows before Down, the
+    // item is current before Return. Answers whether the item was chosen.
+    bool MenuItem(Window* window, const char* accessKey, const QString& item) {
+        if (!HasKeyboard(window)) {
+            ADD_FAILURE() << qPrintable(window->windowTitle()) << " never took the keyboard for " << accessKey << ": "
+                          << KeyboardHolder();
+            return false;
+        }
+        // Which of the bar's menus showed and hid after the key, so that a
+        // failure tells a menu that never opened from one that closed again.
+        QStringList seen;
+        QObject watch;
+        if (QMenuBar* bar = window->MenuBarWidget()) {
+            for (QAction* top : bar->actions()) {
+                if (QMenu* m = top->menu()) {
+                    const QString title = m->title().remove(QLatin1Char('&'));
+                    QObject::connect(m, &QMenu::aboutToShow, &watch,
+                                     [&seen, title] { seen << title + QStringLiteral(" shown"); });
+                    QObject::connect(m, &QMenu::aboutToHide, &watch,
+                                     [&seen, title] { seen << title + QStringLiteral(" hidden"); });
+                }
+            }
+        }
         Key(accessKey);
         QMenu* menu = nullptr;
-        if (!qvtest::WaitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); })) {
-            ADD_FAILURE() << accessKey << " opened no menu";
+        const auto open = [&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->isVisible();
+        };
+        if (!qvtest::WaitUntil(open)) {
+            ADD_FAILURE() << accessKey << " opened no menu (menus: "
+                          << (seen.isEmpty() ? std::string("none shown")
+                                             : seen.join(QStringLiteral(", ")).toStdString())
+                          << "); " << KeyboardHolder();
             return false;
         }
         const auto at = [&] {
             QAction* a = menu->activeAction();
             return a && a->text().remove(QLatin1Char('&')) == item;
         };
-        for (int i = 0; i <= menu->actions().size() && !at(); ++i) {
+        for (int i = 0; i <= menu->actions().size() && open() && !at(); ++i) {
             QAction* before = menu->activeAction();
             Key("Down");
-            qvtest::WaitUntil([&] { return menu->activeAction() != before; });
+            qvtest::WaitUntil([&] { return !open() || menu->activeAction() != before; });
+        }
+        if (!open()) {
+            ADD_FAILURE() << "the menu closed before " << item.toStdString()
+                          << " was reached (menus: " << seen.join(QStringLiteral(", ")).toStdString() << "); "
+                          << KeyboardHolder();
+            return false;
         }
         if (!at()) {
             ADD_FAILURE() << "Down never reached " << item.toStdString();
@@ -169,7 +219,7 @@ TEST_F(KeysOnlyRoad, TheMainRoadWalkedByKeysAlone) {
 
     // 3. Check Rankings from the File menu; the engine ticked with Space; the
     // check started with Space on its button.
-    ASSERT_TRUE(MenuItem("alt+f", QStringLiteral("Check Rankings...")));
+    ASSERT_TRUE(MenuItem(main, "alt+f", QStringLiteral("Check Rankings...")));
     ASSERT_TRUE(qvtest::WaitUntil([] { return WNDCheckRank::Exists() && WNDCheckRank::Get()->isVisible(); }));
     WNDCheckRank* check = WNDCheckRank::Get();
     ASSERT_TRUE(HasKeyboard(check)) << "Check Rankings never took the keyboard";
@@ -262,7 +312,7 @@ TEST_F(KeysOnlyRoad, TheMainRoadWalkedByKeysAlone) {
     ASSERT_TRUE(qvtest::WaitUntil([&] { return main->PagePanel1->Value() == 0; })) << "Ctrl+1 did not show the table";
 
     // 6. A report, exported as PDF.
-    ASSERT_TRUE(MenuItem("alt+r", QStringLiteral("Create Report...")));
+    ASSERT_TRUE(MenuItem(main, "alt+r", QStringLiteral("Create Report...")));
     ASSERT_TRUE(qvtest::WaitUntil([] { return WNDReports::Peek() && WNDReports::Peek()->isVisible(); }));
     WNDReports* reports = WNDReports::Peek();
     ASSERT_TRUE(HasKeyboard(reports)) << "the report window never took the keyboard";
@@ -284,7 +334,7 @@ TEST_F(KeysOnlyRoad, TheMainRoadWalkedByKeysAlone) {
         Key("Return");
     });
     watch.start(50);
-    ASSERT_TRUE(MenuItem("alt+r", QStringLiteral("Export Report As PDF...")));
+    ASSERT_TRUE(MenuItem(reports, "alt+r", QStringLiteral("Export Report As PDF...")));
     ASSERT_TRUE(qvtest::WaitUntil([&] { return asked && QFile::exists(file) && !QApplication::activeModalWidget(); }))
         << "no file was asked for, or none written";
     QFile pdf(file);

@@ -210,7 +210,7 @@ protected:
         EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xdotool")),
                                      {QStringLiteral("key"), QString::fromLatin1(keys)}),
                   0);
-        return X11Probe::WaitUntil([&] { return !window || !window->isVisible(); }, 3000);
+        return X11Probe::WaitUntil([&] { return !window || !window->isVisible(); });
     }
 
     // A window that runs in a loop of its own (a sheet): looked at and closed

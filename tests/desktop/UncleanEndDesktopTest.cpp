@@ -120,8 +120,8 @@ TEST(UncleanEndDesktop, TheCheckRunsInFrontOfAWorkingMainWindowAndEscapeCancelsI
     app->SetMenuBar(MenuBar1::Instance());
     app->Register();
     QTimer::singleShot(0, app, [app] { app->Open(); });
-    ASSERT_TRUE(qvtest::WaitUntil([] { return ShownCheckWindow() != nullptr; }, 60000));
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return gate.Held(); }, 60000));
+    ASSERT_TRUE(qvtest::WaitUntil([] { return ShownCheckWindow() != nullptr; }));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return gate.Held(); }));
     WNDMain* main = WNDMain::Peek();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
@@ -132,7 +132,7 @@ TEST(UncleanEndDesktop, TheCheckRunsInFrontOfAWorkingMainWindowAndEscapeCancelsI
     const QList<X11Probe::WindowId> stacking = probe.Stacking();
     ASSERT_FALSE(stacking.isEmpty());
     EXPECT_EQ(stacking.last(), X11Probe::Id(window)) << "not in front";
-    ASSERT_TRUE(X11Probe::WaitUntil([&] { return probe.ActiveWindow() == X11Probe::Id(window); }, 5000))
+    ASSERT_TRUE(X11Probe::WaitUntil([&] { return probe.ActiveWindow() == X11Probe::Id(window); }))
         << "not the active window";
     EXPECT_EQ(probe.Name(X11Probe::Id(window)), window->windowTitle());
     const QList<TextFit::Overflow> clipped = TextFit::Sweep(window);
@@ -145,9 +145,9 @@ TEST(UncleanEndDesktop, TheCheckRunsInFrontOfAWorkingMainWindowAndEscapeCancelsI
     ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xdotool")),
                                  {QStringLiteral("key"), QStringLiteral("Escape")}),
               0);
-    EXPECT_TRUE(qvtest::WaitUntil([] { return ShownCheckWindow() == nullptr; }, 10000)) << "Escape left it up";
+    EXPECT_TRUE(qvtest::WaitUntil([] { return ShownCheckWindow() == nullptr; })) << "Escape left it up";
     gate.Release();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return app->RunningCheck() == nullptr; }, 60000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return app->RunningCheck() == nullptr; }));
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral(" / ")).toStdString();
     app->Quit(0);

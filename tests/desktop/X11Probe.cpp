@@ -38,6 +38,15 @@ X11Probe::X11Probe() {
         xcb_screen_next(&it);
     }
     root_ = it.data->root;
+    // The tests' keys come from xdotool, which a loaded machine may hold back
+    // between a key's press and its release; a key held past the server's
+    // repeat delay (660 ms) would be pressed again and again, typing a letter
+    // twice or walking a list one row too far. On this server no key repeats:
+    // one press is one key.
+    const uint32_t repeat = XCB_AUTO_REPEAT_MODE_OFF;
+    xcb_change_keyboard_control(connection_, XCB_KB_AUTO_REPEAT_MODE, &repeat);
+    Freed<xcb_get_input_focus_reply_t> synced(
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
 X11Probe::~X11Probe() {

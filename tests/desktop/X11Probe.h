@@ -5,6 +5,7 @@
 // window, the stacking order, the transient owner and the window type.
 // Waits poll the server while Qt's event loop runs, until the window manager
 // has framed a window and its frame holds still, never for a fixed time.
+// Made, it turns the server's key repeat off for the tests' keys.
 
 #include "TestSupport.h"
 
