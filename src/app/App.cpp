@@ -7,6 +7,7 @@
 #include "db/DatabaseCheck.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
+#include "runtime/AppContext.h"
 #include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Failures.h"
@@ -49,31 +50,34 @@ App* App::Instance() {
     return qobject_cast<App*>(Application::Instance());
 }
 
-std::function<bool(const QString&)>& App::Launcher() {
-    static std::function<bool(const QString&)> f = [](const QString& path) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    };
-    return f;
+namespace {
+// The desktop's roads, or the application context's (runtime/AppContext.h).
+bool OpenDocument(const QString& path) {
+    if (const auto& open = AppContext::Current().openDocument) {
+        return open(path);
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-std::function<bool(const QString&)>& App::Relauncher() {
-    static std::function<bool(const QString&)> f = [](const QString& executable) {
-        return QProcess::startDetached(executable, {});
-    };
-    return f;
+bool OpenWebAddress(const QString& url) {
+    if (const auto& open = AppContext::Current().openWebAddress) {
+        return open(url);
+    }
+    const QUrl u(url);
+    if (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https")) {
+        qWarning().noquote() << "Refused to open a non-web address:" << url;
+        return false;
+    }
+    return QDesktopServices::openUrl(u);
 }
 
-std::function<bool(const QString&)>& App::UrlOpener() {
-    static std::function<bool(const QString&)> f = [](const QString& url) {
-        QUrl u(url);
-        if (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https")) {
-            qWarning().noquote() << "Refused to open a non-web address:" << url;
-            return false;
-        }
-        return QDesktopServices::openUrl(u);
-    };
-    return f;
+bool StartProgram(const QString& executable) {
+    if (const auto& start = AppContext::Current().startProgram) {
+        return start(executable);
+    }
+    return QProcess::startDetached(executable, {});
 }
+} // namespace
 
 Date App::BuildDate() {
     return Date::FromTotalSeconds(3413445339.0);
@@ -167,7 +171,7 @@ void App::Close() {
     }
     DatabaseCheck::SetDamageHandler(nullptr);
     if (!ourUpdateFile.isEmpty() && QFileInfo::exists(ourUpdateFile)) {
-        Relauncher()(ourUpdateFile);
+        StartProgram(ourUpdateFile);
     }
 }
 
@@ -221,7 +225,7 @@ bool App::_WindowBringAllToFront_Action() {
 bool App::_HelpTellmoorQuorvaneHelp_Action() {
     const QString guide = QDir(Folders::ResourcesFolder()).filePath(QStringLiteral("Tellmoor Quorvane User Guide.pdf"));
     if (QFileInfo(guide).isFile()) {
-        if (!Launcher()(guide)) {
+        if (!OpenDocument(guide)) {
             Dialogs::MessageRequest r;
             r.message = kNoHelpViewer();
             r.explanation = kNoHelpViewerExpl().arg(QDir::toNativeSeparators(guide));
@@ -255,6 +259,6 @@ bool App::_WindowGatherWindows_Action() {
 void App::ShowInWeb(const QString& url, const QString& message) {
     const QString explanation = kCommonStrings::OpenInWebExplanation(message, url);
     if (Dialogs::AskYesNo(kCommonStrings::kOpenInWeb(), explanation) == 6) {
-        UrlOpener()(url);
+        OpenWebAddress(url);
     }
 }

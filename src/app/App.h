@@ -67,14 +67,6 @@ public:
     // The address of the application-description file.
     static QString VersionDescriptionUrl();
 
-    // Opens a document or program through the desktop (used for the user guide
-    // and the installed update); tests replace it.
-    static std::function<bool(const QString& path)>& Launcher();
-    static std::function<bool(const QString& url)>& UrlOpener();
-    // Starts the installed update's program on its own as this one quits;
-    // tests replace it.
-    static std::function<bool(const QString& executable)>& Relauncher();
-
     // The data folder's lock, held from the start-up to the end.
     const InstanceLock& Lock() const { return lock_; }
 

@@ -3,8 +3,9 @@
 // value: the clock, the resources folder, the addresses of the maker's host
 // and of the traffic service, the certificate authorities trusted beside the
 // system's, the keyring, and what the desktop offers: the system version the
-// platform layer answers, window animations and speech, the screens, and who
-// answers a pop-up menu. The application makes its context once at its start
+// platform layer answers, window animations and speech, the screens, who
+// answers a pop-up menu, and what opens documents and addresses and starts
+// programs. The application makes its context once at its start
 // (app/main.cpp) and uses it for its whole run; a test makes one with its own
 // values (a fixed clock, a local server, a throwaway authority, a keyring) and uses it
 // while it runs. An empty member stands for the program's own value, which
@@ -62,8 +63,8 @@ struct AppContext {
     // How long the credential store waits for the keyring's answer, in
     // milliseconds; 0: its own 30 s.
     int keyringWaitMs = 0;
-    // The system version the platform layer answers (packed: 0x1050 is 10.5);
-    // empty: a current system's.
+    // The system version the platform layer answers (packed: 0x1050 is 10.5;
+    // 0: the query failed); empty: a current system's.
     std::optional<quint32> systemVersion;
     // Whether windows animate; empty: everywhere but on the offscreen platform.
     std::optional<bool> animations;
@@ -71,6 +72,15 @@ struct AppContext {
     // of one "spd-say" call); empty: the installed program.
     std::function<bool()> speechAvailable;
     std::function<void(const QStringList& args)> speechRunner;
+    // What hands a document (the user guide) to the desktop's program for it,
+    // given its path, and answers whether it opened; empty: the desktop.
+    std::function<bool(const QString& path)> openDocument;
+    // What opens a web address the user agreed to open, and answers whether
+    // it opened; empty: the desktop's browser, for http and https only.
+    std::function<bool(const QString& url)> openWebAddress;
+    // What starts a program on its own (the installed update, as this copy
+    // quits), and answers whether it started; empty: a process of its own.
+    std::function<bool(const QString& executable)> startProgram;
     // One screen: its whole area and the area left free by panels and docks.
     struct Screen {
         QRect bounds;

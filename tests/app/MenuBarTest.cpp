@@ -249,11 +249,12 @@ TEST_F(AppFixture, UnhandledExceptionWithoutCrashReporterIsShownOnce) {
 
 TEST_F(AppFixture, ShowInWebAsksFirstAndOpensOnlyOnYes) {
     QStringList opened;
-    auto saved = App::UrlOpener();
-    App::UrlOpener() = [&](const QString& u) {
-        opened << u;
-        return true;
-    };
+    const qvtest::Context context([&](AppContext& c) {
+        c.openWebAddress = [&](const QString& u) {
+            opened << u;
+            return true;
+        };
+    });
     QString explanation;
     Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
         explanation = r.explanation;
@@ -269,7 +270,6 @@ TEST_F(AppFixture, ShowInWebAsksFirstAndOpensOnlyOnYes) {
     app->ShowInWeb(QStringLiteral("https://example.org/a"), QStringLiteral("Go ^0 and ^0"));
     EXPECT_EQ(explanation, QStringLiteral("Go https://example.org/a and ^0"));
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.org/a")});
-    App::UrlOpener() = saved;
 }
 
 TEST_F(AppFixture, MissingUserGuideIsReportedWithTheProgramName) {
@@ -288,14 +288,15 @@ TEST_F(AppFixture, ThePresentUserGuideOpensInTheViewerOrTheUserIsToldThereIsNone
     // user learns why nothing happened and where the guide is.
     for (const bool viewerOpens : {true, false}) {
         QStringList launched;
-        auto saved = App::Launcher();
-        App::Launcher() = [&](const QString& path) {
-            launched << path;
-            return viewerOpens;
-        };
+        qvtest::Context context([&](AppContext& c) {
+            c.openDocument = [&](const QString& path) {
+                launched << path;
+                return viewerOpens;
+            };
+        });
         Dialogs::ClearMessageLog();
         app->_HelpTellmoorQuorvaneHelp_Action();
-        App::Launcher() = saved;
+        context.Reset();
         ASSERT_EQ(launched.size(), 1);
         EXPECT_TRUE(launched[0].endsWith(QStringLiteral("/Tellmoor Quorvane User Guide.pdf")));
         EXPECT_TRUE(QFileInfo(launched[0]).isFile());

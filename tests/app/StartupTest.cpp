@@ -408,11 +408,12 @@ TEST_F(StartupFixture, AnInstalledUpdateIsStartedOnItsOwnAtQuit) {
     QDir().mkpath(QFileInfo(program).path());
     QFile(program).open(QIODevice::WriteOnly);
     QStringList started;
-    auto saved = App::Relauncher();
-    App::Relauncher() = [&](const QString& executable) {
-        started << executable;
-        return true;
-    };
+    const qvtest::Context context([&](AppContext& c) {
+        c.startProgram = [&](const QString& executable) {
+            started << executable;
+            return true;
+        };
+    });
     app->Close();
     EXPECT_TRUE(started.isEmpty()) << "nothing installed, nothing started";
     AppRegistry::Get().setUpdateFile = [this](const QString& f) { app->ourUpdateFile = f; };
@@ -423,7 +424,6 @@ TEST_F(StartupFixture, AnInstalledUpdateIsStartedOnItsOwnAtQuit) {
     app->Close();
     EXPECT_EQ(started, QStringList{program});
     AppRegistry::Get().setUpdateFile = nullptr;
-    App::Relauncher() = saved;
 }
 
 } // namespace

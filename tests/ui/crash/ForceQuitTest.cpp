@@ -5,6 +5,7 @@
 // is the one Force Quit gives, and the installed update is not opened. The same
 // child quitting the ordinary way does open it, so the detection is real.
 
+#include "Context.h"
 #include "TestSupport.h"
 #include "app/App.h"
 #include "app/Registration.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -85,12 +87,13 @@ TEST(CrashForceQuit, ChildEndsAtOnce) {
     app.Register();
     AppRegistration::RegisterAreas();
     // Opening the update still happens for real; the line only tells the parent.
-    const auto open = App::Relauncher();
-    App::Relauncher() = [open](const QString& executable) {
-        std::printf("UPDATE-OPENED=%s\n", qPrintable(executable));
-        std::fflush(stdout);
-        return open(executable);
-    };
+    const qvtest::Context context([](AppContext& c) {
+        c.startProgram = [](const QString& executable) {
+            std::printf("UPDATE-OPENED=%s\n", qPrintable(executable));
+            std::fflush(stdout);
+            return QProcess::startDetached(executable, {});
+        };
+    });
     ASSERT_TRUE(AppRegistry::Get().setUpdateFile);
     AppRegistry::Get().setUpdateFile(qEnvironmentVariable(kUpdateVariable));
 
