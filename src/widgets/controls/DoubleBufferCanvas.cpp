@@ -1,15 +1,14 @@
 #include "widgets/controls/DoubleBufferCanvas.h"
 
 #include "runtime/Unhandled.h"
+#include "widgets/platform/CarbonDeclares.h"
 
 #include <QPainter>
 #include <QPalette>
 
-std::function<bool(int& version)> DoubleBufferCanvas::SystemVersionQuery = [](int&) { return false; };
-
 DoubleBufferCanvas::DoubleBufferCanvas(QWidget* parent) : Canvas(parent) {
-    int version = 0;
-    if (SystemVersionQuery && SystemVersionQuery(version)) {
+    // The packed version (0x1049 for 10.4.9); 0 when the query failed.
+    if (const quint32 version = CarbonDeclares::SystemVersion(); version != 0) {
         mDoubleBuffer = version < 0x1000;
     }
     if (mDoubleBuffer) {

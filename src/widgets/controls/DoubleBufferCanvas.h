@@ -8,8 +8,9 @@
 // draws straight into the control's graphics) on every current system, and
 // buffered (Paint draws into an off-screen 32-bit picture kept between paints,
 // then copied to the control) only when the system reports a version number
-// below 0x1000. The version comes from SystemVersionQuery, which answers
-// false when the version cannot be had (as on this platform: unbuffered).
+// below 0x1000. The version is the platform layer's (CarbonDeclares::
+// SystemVersion); one that could not be had (0) leaves the canvas unbuffered,
+// as does this platform, which answers as a current system.
 
 #include "runtime/Picture.h"
 #include "widgets/base/Canvas.h"
@@ -21,9 +22,6 @@ class DoubleBufferCanvas : public Canvas {
 public:
     explicit DoubleBufferCanvas(QWidget* parent = nullptr);
     ~DoubleBufferCanvas() override;
-
-    // Answers true and fills the version (0x1049 for 10.4.9) when it is known.
-    static std::function<bool(int& version)> SystemVersionQuery;
 
     // When true a paint does nothing at all: no drawing, no event, no size check.
     bool CV_NoUpdate = false;

@@ -1,6 +1,7 @@
 // The double-buffered canvas, the gradient button bar and its segments.
 
 #include "BarsFixture.h"
+#include "Context.h"
 #include "runtime/BundlePictures.h"
 #include "runtime/mGraphics.h"
 #include "widgets/controls/GradientCanvas.h"
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -39,32 +41,14 @@ protected:
     }
 };
 
-struct VersionScope {
-    explicit VersionScope(std::function<bool(int&)> query) {
-        DoubleBufferCanvas::SystemVersionQuery = std::move(query);
-    }
-    ~VersionScope() {
-        DoubleBufferCanvas::SystemVersionQuery = [](int&) { return false; };
-    }
-};
-
-std::function<bool(int&)> Version(int v) {
-    return [v](int& out) {
-        out = v;
-        return true;
-    };
-}
-
 TEST(DoubleBufferCanvas, ModeFollowsTheSystemVersion) {
     struct Case {
-        std::function<bool(int&)> query;
+        std::optional<quint32> version; // empty: this system's own answer
         bool buffered;
-    } cases[] = {{Version(0x1049), false},
-                 {Version(0x1058), false},
-                 {Version(0x0922), true},
-                 {[](int&) { return false; }, false}};
+    } cases[] = {{0x1049, false}, {0x1058, false}, {0x0922, true}, {0, false}, {std::nullopt, false}};
+    qvtest::Context context;
     for (const Case& c : cases) {
-        VersionScope scope(c.query);
+        context.Change([&](AppContext& own) { own.systemVersion = c.version; });
         LoggingCanvas canvas;
         EXPECT_EQ(canvas.IsDoubleBuffered(), c.buffered);
         EXPECT_EQ(canvas.EraseBackground, !c.buffered);
@@ -101,7 +85,7 @@ TEST(DoubleBufferCanvas, SizeChangeReportedWithinThePaintBeforePaint) {
 }
 
 TEST(DoubleBufferCanvas, BufferedModeKeepsEarlierDrawingUnlessErased) {
-    VersionScope scope(Version(0x0922));
+    const qvtest::Context context([](AppContext& c) { c.systemVersion = 0x0922; });
     for (bool erase : {false, true}) {
         LoggingCanvas canvas;
         canvas.Erase() = erase;
