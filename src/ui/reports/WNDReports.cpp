@@ -24,6 +24,7 @@
 #include "widgets/controls/TBFilterList.h"
 #include "widgets/controls/TigerButton.h"
 #include "widgets/lists/MegaListbox.h"
+#include "widgets/platform/MacMenu.h"
 #include "widgets/shell/MenuAccessors.h"
 
 #include <QCursor>
@@ -457,26 +458,19 @@ void WNDReports::TbReport1_Action(const QString& item) {
     }
 }
 
-std::function<QString(const QStringList&, const QPoint&)>& WNDReports::PopUpChooser() {
-    static std::function<QString(const QStringList&, const QPoint&)> chooser = [](const QStringList& items,
-                                                                                  const QPoint& at) {
-        QMenu menu;
-        for (const QString& text : items) {
-            if (text == QLatin1String("-")) {
-                menu.addSeparator();
-            } else {
-                menu.addAction(text);
-            }
-        }
-        QAction* chosen = menu.exec(at);
-        return chosen ? chosen->text() : QString();
-    };
-    return chooser;
-}
-
 QString WNDReports::Choose(const QStringList& items, QWidget* under) {
+    QMenu menu;
+    for (const QString& text : items) {
+        if (text == QLatin1String("-")) {
+            menu.addSeparator();
+        } else {
+            menu.addAction(text);
+        }
+    }
+    // The menu's corner goes just below the control.
     const QPoint at = under->mapToGlobal(QPoint(0, under->height() + 5));
-    return PopUpChooser() ? PopUpChooser()(items, at) : QString();
+    QAction* chosen = MacMenu::PopUp(&menu, at, false);
+    return chosen ? chosen->text() : QString();
 }
 
 // ---------------------------------------------------------------- closing

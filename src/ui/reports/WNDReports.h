@@ -236,10 +236,6 @@ public:
 
     void TbReport1_Action(const QString& item);
 
-    // ---- replaceable for tests ----------------------------------------------------
-    // Pops a menu of texts ("-" a separator) at a global point and answers the
-    // chosen text ("" for none).
-    static std::function<QString(const QStringList& items, const QPoint& at)>& PopUpChooser();
     // Hands the preview file on to be published: the FTP upload window over
     // this one, set when the window is made (empty: publishing is not
     // available, and the command and its toolbar button are disabled).
@@ -268,6 +264,8 @@ private:
     QString DateText(int index) const;
     void FillTemplateFromWindow(ReportTemplate& t, const QString& name);
     void OpenEditor(const FilterDetailsPtr& item, const QString& mode);
+    // Pops a menu of texts ("-" a separator) below the control, through
+    // MacMenu::PopUp, and answers the text chosen ("" for none).
     QString Choose(const QStringList& items, QWidget* under);
     // Starts or restarts the preview rendering.
     void StartPreview();

@@ -48,7 +48,6 @@ protected:
         Seed();
     }
     void TearDown() override {
-        WNDReports::PopUpChooser() = savedChooser;
         Dialogs::SetModalResponder(nullptr);
         answers.clear();
         if (WNDReports* open = WNDReports::Peek()) {
@@ -179,5 +178,4 @@ protected:
     QList<QObject*> guards;                    // the timers of WhenShown end with the test
     QList<Dialogs::Button> answers;            // the next answers to message boxes (else the action button)
     qvtest::Context menus{[](AppContext&) {}}; // who answers the pop-up menus
-    std::function<QString(const QStringList&, const QPoint&)> savedChooser = WNDReports::PopUpChooser();
 };

@@ -46,12 +46,14 @@ TEST_F(ReportsFixture, TextSectionsAreAddedRetitledAndDescribed) {
     EXPECT_TRUE(w->AQEditDescription->GetIsEnabled());
     EXPECT_FALSE(w->AQEditFilter->GetIsEnabled());
     QStringList offered;
-    WNDReports::PopUpChooser() = [&](const QStringList& items, const QPoint&) {
-        offered = items;
-        return QString();
-    };
+    menus.Change([&](AppContext& c) {
+        c.popUpChoice = [&](const QStringList& items) {
+            offered = items;
+            return -1;
+        };
+    });
     w->ARActionmenu_Action();
-    EXPECT_EQ(offered, QStringList({"Duplicate", "-", "Edit Description..."}));
+    EXPECT_EQ(offered, QStringList({"Duplicate", "", "Edit Description..."})) << "a separator between";
 
     // Return opens the title with the whole text selected, at most 200 characters.
     w->LSTFilters_KeyDown(QString(QChar(13)));
