@@ -827,13 +827,6 @@ void WNDMain::ShowResults() {
 
 // ---------------------------------------------------------------- saved filters
 
-std::function<void(WNDFilterWindow*, QWidget*)>& WNDMain::FilterEditorRunner() {
-    static std::function<void(WNDFilterWindow*, QWidget*)> runner = [](WNDFilterWindow* editor, QWidget* parent) {
-        DialogSupport::RunSheet(editor, parent);
-    };
-    return runner;
-}
-
 namespace {
 void StoreFilters(TBFilterList* popup) {
     ResultsPane::SaveFilters(*popup);
@@ -855,7 +848,7 @@ void WNDMain::popFilters_UserChange() {
     }
     GetRidOfAnyTipsWindows();
     auto* editor = new WNDFilterWindow(); // it opens with its name selected
-    FilterEditorRunner()(editor, this);
+    DialogSupport::RunSheet(editor, this);
     if (editor->ButtonPressed == QLatin1String("OK")) {
         auto f = std::make_shared<FilterDetails>();
         editor->ResultInto(*f);
@@ -884,7 +877,7 @@ void WNDMain::btneditfilter_Action() {
     }
     auto* editor = new WNDFilterWindow();
     editor->EditFilter(*f);
-    FilterEditorRunner()(editor, this);
+    DialogSupport::RunSheet(editor, this);
     if (editor->ButtonPressed == QLatin1String("OK")) {
         editor->ResultInto(*f);
         if (editor->isEditing) {
@@ -1381,11 +1374,6 @@ void WNDMain::ABAddKeyword_ControlsResized(int delta) {
 
 // ---------------------------------------------------------------- import
 
-std::function<void(qint64 staged, qint64 total)>& WNDMain::ImportProgressObserver() {
-    static std::function<void(qint64, qint64)> observer;
-    return observer;
-}
-
 bool WNDMain::LoadKeywords(const QStringList& keywords, qint64 urlId) {
     auto store = std::make_shared<KeywordStore>(true);
     for (const QString& raw : keywords) {
@@ -1448,8 +1436,8 @@ bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, qsizetype 
             if (progress) {
                 progress->Show(kImportingKeywordsOf().arg(done).arg(all), done, all);
             }
-            if (ImportProgressObserver()) {
-                ImportProgressObserver()(done, all);
+            if (self) {
+                Q_EMIT self->KeywordsStaged(done, all);
             }
             return !(progress && progress->Cancelled());
         });

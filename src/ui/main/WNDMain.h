@@ -159,8 +159,6 @@ public:
     // how many it may answer at most.
     bool LoadKeywords(std::shared_ptr<const KeywordStore> keywords, qsizetype most,
                       const std::function<std::vector<quint32>()>& choose, qint64 urlId, qsizetype* added = nullptr);
-    // Told after each chunk of a large import is staged (tests watch and cancel).
-    static std::function<void(qint64 staged, qint64 total)>& ImportProgressObserver();
     void ImportKeywords();
     // Rebuilds the results table for the present choices (ResultsPane).
     void ShowResults();
@@ -171,8 +169,6 @@ public:
     // editor for a new filter; the edit button opens it on the chosen filter.
     void popFilters_UserChange();
     void btneditfilter_Action();
-    // Runs a filter editor as a sheet of this window (tests answer it).
-    static std::function<void(class WNDFilterWindow* editor, QWidget* parent)>& FilterEditorRunner();
     void CheckRankings();
     // Brings the open report window to the front, or opens one for the
     // selected website (a message when none is selected).
@@ -234,6 +230,11 @@ public:
 
     // The content size of the window (the toolbar and menu bar excluded).
     void SetContentSize(int width, int height);
+
+Q_SIGNALS:
+    // An import has staged another chunk of its keywords: `staged` of `total`
+    // (the progress window, when one shows, says the same).
+    void KeywordsStaged(qint64 staged, qint64 total);
 
 protected:
     void Open() override;

@@ -11,33 +11,67 @@
 #include "ui/filters/WNDFilterWindow.h"
 #include "ui/results/ResultsPane.h"
 #include "ui/results/ResultsTable.h"
-#include "widgets/base/DialogSupport.h"
 #include "widgets/controls/EnhancedPopup.h"
 #include "widgets/controls/FocusField.h"
 #include "widgets/controls/TBFilterList.h"
 #include "widgets/controls/TigerButton.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QPushButton>
 #include <QTimer>
 
 namespace {
+
+// Answers each filter editor as it shows, on its own modal road (a sheet of
+// the main window), in place of the user.
+class EditorAnswerer : public QObject {
+public:
+    std::function<void(WNDFilterWindow&)> user;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* editor = event->type() == QEvent::Show ? qobject_cast<WNDFilterWindow*>(watched) : nullptr;
+        if (editor && !editor->property("answered").toBool()) {
+            editor->setProperty("answered", true);
+            // Answered once the sheet waits for its user, within its modal loop.
+            QTimer::singleShot(0, editor, [this, editor] {
+                if (!user) {
+                    ADD_FAILURE() << "a filter editor showed that the test did not answer";
+                    editor->hide();
+                    return;
+                }
+                user(*editor);
+            });
+            QTimer::singleShot(qvtest::kHangMs, editor, [editor] {
+                if (editor->isVisible()) {
+                    ADD_FAILURE() << "the filter editor was not dismissed";
+                    editor->hide();
+                }
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 class FilterRoads : public MainFixture {
 protected:
     void SetUp() override {
         MainFixture::SetUp();
         DefaultFilters::CreateDefaultFilters();
+        qApp->installEventFilter(&editors);
     }
     void TearDown() override {
-        WNDMain::FilterEditorRunner() = [](WNDFilterWindow*, QWidget*) {};
+        qApp->removeEventFilter(&editors);
         MainFixture::TearDown();
     }
-    // The editor is answered by the function instead of the user.
+    // The editors shown from now on are answered by the function instead of
+    // the user.
     void Answer(std::function<void(WNDFilterWindow&)> user) {
-        WNDMain::FilterEditorRunner() = [this, user](WNDFilterWindow* e, QWidget*) {
+        editors.user = [this, user](WNDFilterWindow& e) {
             shown++;
-            user(*e);
+            user(e);
         };
     }
     QStringList StoredWheres() {
@@ -49,6 +83,7 @@ protected:
         return out;
     }
     int shown = 0;
+    EditorAnswerer editors;
 };
 
 } // namespace
@@ -178,22 +213,19 @@ TEST_F(FilterRoads, TheTableGroupsAsTheEditorSaysAfterASortedColumn) {
         return out;
     };
     // The editor on screen: the grouping chosen in its popup, then OK.
-    auto shownAndGroupedBy = [this](const QString& column, bool addColumn) {
-        WNDMain::FilterEditorRunner() = [this, column, addColumn](WNDFilterWindow* e, QWidget* parent) {
-            QTimer::singleShot(0, e, [this, e, column, addColumn] {
-                shown++;
-                if (addColumn) {
-                    e->BevelButton1_Action();
-                    e->Row(0)->popCriteria->SelectText(QStringLiteral("Rank"));
-                    e->Row(0)->txtContent->SetText(QStringLiteral("30"));
-                    e->Row(0)->popType->setCurrentIndex(2);
-                }
-                e->popGroupBY->SelectRowTag(column);
-                QTest::mouseClick(e->PushButton1, Qt::LeftButton);
-            });
-            QTimer::singleShot(qvtest::kHangMs, e, [e] { e->hide(); });
-            DialogSupport::RunSheet(e, parent);
-        };
+    auto shownAndGroupedBy = [this, w](const QString& column, bool addColumn) {
+        Answer([w, column, addColumn](WNDFilterWindow& e) {
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_EQ(e.parentWidget(), w) << "a sheet of the main window";
+            if (addColumn) {
+                e.BevelButton1_Action();
+                e.Row(0)->popCriteria->SelectText(QStringLiteral("Rank"));
+                e.Row(0)->txtContent->SetText(QStringLiteral("30"));
+                e.Row(0)->popType->setCurrentIndex(2);
+            }
+            e.popGroupBY->SelectRowTag(column);
+            QTest::mouseClick(e.PushButton1, Qt::LeftButton);
+        });
     };
     TBFilterList* pop = w->popFilters;
     pop->SetListIndex(1); // "My Top Ranking Keywords", grouped by engine

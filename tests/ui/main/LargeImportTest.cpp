@@ -56,35 +56,39 @@ TEST_F(MainFixture, ALargeImportShowsProgressAndIsStoredWholeOrNotAtAll) {
         bool cancelPressed = false;
         int toldAfterCancel = 0;
         std::optional<qvtest::FileSizeLimit> full;
-        WNDMain::ImportProgressObserver() = [&](qint64 staged, qint64 total) {
-            monotone = monotone && staged > last && total == c.count;
-            toldAfterCancel += cancelPressed ? 1 : 0;
-            last = staged;
-            auto* dialog = w->findChild<QDialog*>(QStringLiteral("ImportProgress"));
-            ASSERT_NE(dialog, nullptr);
-            EXPECT_TRUE(dialog->isVisible());
-            seen << dialog->findChild<QLabel*>()->text();
-            EXPECT_EQ(dialog->findChild<QProgressBar*>()->value(), staged);
-            // The worker may stage everything between two turns of a busy
-            // event loop; a Cancel before the move still stops it all.
-            if (c.then == Then::CancelHalfway && staged >= total / 2 && !cancelPressed) {
-                dialog->findChild<QPushButton*>()->click();
-                cancelPressed = true;
-            }
-            if (c.then == Then::FillTheDiskBeforeTheMove && staged == total) {
-                if (c.cachePages > 0) {
-                    ASSERT_TRUE(db()->SQLExecute(QStringLiteral("PRAGMA cache_size=%1").arg(c.cachePages)));
+        std::optional<QObject> watcher(std::in_place); // watches the staging until its reset
+        QObject::connect(
+            w, &WNDMain::KeywordsStaged, &*watcher,
+            [&](qint64 staged, qint64 total) {
+                monotone = monotone && staged > last && total == c.count;
+                toldAfterCancel += cancelPressed ? 1 : 0;
+                last = staged;
+                auto* dialog = w->findChild<QDialog*>(QStringLiteral("ImportProgress"));
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_TRUE(dialog->isVisible());
+                seen << dialog->findChild<QLabel*>()->text();
+                EXPECT_EQ(dialog->findChild<QProgressBar*>()->value(), staged);
+                // The worker may stage everything between two turns of a busy
+                // event loop; a Cancel before the move still stops it all.
+                if (c.then == Then::CancelHalfway && staged >= total / 2 && !cancelPressed) {
+                    dialog->findChild<QPushButton*>()->click();
+                    cancelPressed = true;
                 }
-                // No write may reach past the first page of any file now.
-                full.emplace(rlim_t(4096));
-            }
-        };
+                if (c.then == Then::FillTheDiskBeforeTheMove && staged == total) {
+                    if (c.cachePages > 0) {
+                        ASSERT_TRUE(db()->SQLExecute(QStringLiteral("PRAGMA cache_size=%1").arg(c.cachePages)));
+                    }
+                    // No write may reach past the first page of any file now.
+                    full.emplace(rlim_t(4096));
+                }
+            },
+            Qt::DirectConnection);
         const bool stored = w->LoadKeywords(ManyKeywords(c.count), -1);
         full.reset();
         if (c.cachePages > 0) {
             ASSERT_TRUE(db()->SQLExecute(QStringLiteral("PRAGMA cache_size=-32768")));
         }
-        WNDMain::ImportProgressObserver() = nullptr;
+        watcher.reset();
         EXPECT_TRUE(monotone);
         if (c.then == Then::Nothing) {
             EXPECT_TRUE(stored);
@@ -182,15 +186,19 @@ TEST_F(MainFixture, ALargeFileImportKeepsTheEventLoopTurningWhileItIsReadAndStor
     const qint64 reading = gaps->LongestUntilNow();
     ASSERT_TRUE(WNDImportKeywords::Exists());
     bool progressShown = false;
-    WNDMain::ImportProgressObserver() = [&](qint64, qint64) {
-        auto* dialog = w->findChild<QDialog*>(QStringLiteral("ImportProgress"));
-        progressShown = progressShown || (dialog && dialog->isVisible());
-    };
+    std::optional<QObject> watcher(std::in_place);
+    QObject::connect(
+        w, &WNDMain::KeywordsStaged, &*watcher,
+        [&](qint64, qint64) {
+            auto* dialog = w->findChild<QDialog*>(QStringLiteral("ImportProgress"));
+            progressShown = progressShown || (dialog && dialog->isVisible());
+        },
+        Qt::DirectConnection);
     gaps.emplace();
     panel->FWPushbutton1_Action(); // returns once the list shows the keywords
     const qint64 importing = gaps->LongestUntilNow();
     gaps.reset();
-    WNDMain::ImportProgressObserver() = nullptr;
+    watcher.reset();
     EXPECT_TRUE(progressShown) << "the keywords were stored with the progress window showing";
     EXPECT_LE(reading, qvtest::kTurningLoopMs)
         << "the longest gap while the panel read the file (ms of processor time)";
