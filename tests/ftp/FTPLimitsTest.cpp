@@ -63,7 +63,8 @@ bool AnyContains(const QStringList& lines, const QString& word) {
 
 TEST(FTPLimits, RepliesInFrontOfTheTlsHandOverAreNeverTaken) {
     const Certificates& certs = TestCertificates();
-    TrustCa(certs.ca());
+    qvtest::Context trust;
+    TrustCa(trust, certs.ca());
     const struct {
         const char* mode;
         bool loggedIn;

@@ -33,7 +33,8 @@ bool LoginTo(FTPSocket& socket, Recorder& rec, quint16 port, const QString& host
 
 TEST(FTPPyftpd, LoginsPlainAndSecure) {
     const Certificates& certs = TestCertificates();
-    TrustCa(certs.ca());
+    qvtest::Context trust;
+    TrustCa(trust, certs.ca());
     const struct {
         const char* what;
         bool tls;
@@ -57,7 +58,7 @@ TEST(FTPPyftpd, LoginsPlainAndSecure) {
     ASSERT_NE(tlsServer.port, 0);
     for (const auto& c : cases) {
         const PyFtpd& server = c.tls ? tlsServer : plainServer;
-        TrustCa(QString::fromUtf8(c.trusted) == QLatin1String("ca") ? certs.ca() : certs.otherCa());
+        TrustCa(trust, QString::fromUtf8(c.trusted) == QLatin1String("ca") ? certs.ca() : certs.otherCa());
         FTPSocket socket;
         socket.ConnectionType(c.tls ? FTPSocket::kTLS : FTPSocket::kPlain);
         Recorder rec(socket);
@@ -73,12 +74,13 @@ TEST(FTPPyftpd, LoginsPlainAndSecure) {
             EXPECT_EQ(socket.CurrentDirectory(), QStringLiteral("/")) << c.what;
         }
     }
-    TrustCa(certs.ca());
+    TrustCa(trust, certs.ca());
 }
 
 TEST(FTPPyftpd, BinaryUploadIsByteIdenticalPassiveActiveAndSecure) {
     const Certificates& certs = TestCertificates();
-    TrustCa(certs.ca());
+    qvtest::Context trust;
+    TrustCa(trust, certs.ca());
     QTemporaryDir local;
     const QString source = local.filePath(QStringLiteral("report.pdf"));
     WriteFile(source, BinaryBytes(250000));
@@ -186,7 +188,8 @@ TEST(FTPPyftpd, UploadIntoAMissingFolderFailsWithTheServersReply) {
 
 TEST(FTPVsftpd, ProtectedUploadWithSessionReuse) {
     const Certificates& certs = TestCertificates();
-    TrustCa(certs.ca());
+    qvtest::Context trust;
+    TrustCa(trust, certs.ca());
     Vsftpd server;
     ASSERT_TRUE(server.ok);
     QTemporaryDir local;

@@ -121,9 +121,7 @@ const Certificates& TestCertificates() {
     return certificates;
 }
 
-void TrustCa(const QString& caFile) {
-    // For the rest of the test program, as the certificates themselves.
-    static qvtest::Context trust;
+void TrustCa(qvtest::Context& trust, const QString& caFile) {
     QFile pem(caFile);
     EXPECT_TRUE(pem.open(QIODevice::ReadOnly)) << caFile.toStdString();
     const QByteArray authority = pem.readAll();

@@ -3,6 +3,7 @@
 // the real pyftpdlib and vsftpd servers started from tests/peers, a throwaway
 // certificate authority, and a recorder of the socket's events.
 
+#include "Context.h"
 #include "TestSupport.h"
 #include "ftp/FTPSocket.h"
 
@@ -74,8 +75,9 @@ struct Certificates {
     QString key() const { return folder + QStringLiteral("/server.key"); }
 };
 const Certificates& TestCertificates();
-// Trusts the given CA file in every FTPSocket of this process.
-void TrustCa(const QString& caFile);
+// Trusts the given CA file in every FTPSocket while `trust`, the test's own
+// context, is in use (it lives as long as the test, or until its Reset).
+void TrustCa(qvtest::Context& trust, const QString& caFile);
 
 // The port a started peer script announces on its first line ("PORT <n>"); 0
 // when the script ends (or hangs) without one.
