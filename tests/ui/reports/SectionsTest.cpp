@@ -13,11 +13,16 @@
 #include "widgets/controls/FocusField.h"
 #include "widgets/controls/TBFilterList.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -73,6 +78,55 @@ TEST_F(ReportsFixture, TextSectionsAreAddedRetitledAndDescribed) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->Item(), w->RowSection(2));
     EXPECT_EQ(editor->Mode(), "filter");
+}
+
+// With no one answering in the user's place, the add button's menu is a real
+// menu: its items as offered, its corner just below the button, and the item
+// the user takes with the keyboard is what the window does.
+TEST_F(ReportsFixture, TheAddMenuIsARealMenuBelowItsButton) {
+    WNDReports* w = Open(alpha);
+    ASSERT_EQ(w->LSTFilters->ListCount(), 2);
+    QStringList offered;
+    QPoint poppedAt;
+    bool found = false;
+    // Takes the menu's second item once it shows; a menu never found is
+    // looked for a bounded number of times, so the test cannot hang.
+    int tries = 0;
+    std::function<void()> takeSecond = [&] {
+        QMenu* menu = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* m = qobject_cast<QMenu*>(widget); m && m->isVisible()) {
+                menu = m;
+            }
+        }
+        if (!menu) {
+            if (++tries < 250) {
+                QTimer::singleShot(20, w, takeSecond);
+            }
+            return;
+        }
+        found = true;
+        poppedAt = menu->pos();
+        for (QAction* a : menu->actions()) {
+            offered << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        }
+        menu->setActiveAction(menu->actions().value(1));
+        QTest::keyClick(menu, Qt::Key_Return);
+        if (menu->isVisible()) {
+            menu->close();
+        }
+    };
+    QTimer::singleShot(0, w, takeSecond);
+    w->AddRemoveButtons1_MouseDown(0, 0, 1);
+    ASSERT_TRUE(found) << "no menu showed";
+    EXPECT_EQ(offered, QStringList({"Add Results Filter", "Add Text Section"}));
+    const QPoint below = w->AddRemoveButtons1->mapToGlobal(QPoint(0, w->AddRemoveButtons1->height() + 5));
+    EXPECT_EQ(poppedAt.x(), below.x()) << "the menu's corner below the button";
+    if (const QScreen* screen = w->screen(); screen && below.y() + 80 < screen->availableGeometry().bottom()) {
+        EXPECT_EQ(poppedAt.y(), below.y()) << "the menu's corner below the button";
+    }
+    ASSERT_EQ(w->LSTFilters->ListCount(), 3) << "Add Text Section was taken";
+    EXPECT_EQ(w->LSTFilters->Cell(2, 0), "Press Return To Edit Title");
 }
 
 TEST_F(ReportsFixture, DuplicateReDateRemoveAndReorder) {
