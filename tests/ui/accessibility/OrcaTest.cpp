@@ -6,7 +6,6 @@
 // on the private desktop and accessibility bus of ctest
 // ui_accessibility_orca.
 
-#include "../../desktop/XKeys.h"
 #include "AccessFixture.h"
 #include "TestSupport.h"
 
@@ -23,9 +22,13 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <iostream>
 
 namespace {
 
@@ -97,11 +100,15 @@ public:
         }
     }
 
-    // Everything spoken so far.
-    QStringList Spoken() {
-        const QStringList lines = Read(QStringLiteral("speech.log")).split(QLatin1Char('\n'));
+    // Every line of the speech file: what Orca said and its own steps
+    // (orca_speaking.py names them).
+    QStringList Lines() { return Read(QStringLiteral("speech.log")).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+
+    // What was said from mark on (everything, from 0).
+    QStringList Spoken(int mark = 0) {
         static const QRegularExpression said(QStringLiteral("^SPEECH OUTPUT: '(.*)'( voice=\\w+)?$"));
         QStringList out;
+        const QStringList lines = Lines().mid(mark);
         for (const QString& line : lines) {
             const QRegularExpressionMatch m = said.match(line);
             if (m.hasMatch()) {
@@ -111,23 +118,70 @@ public:
         return out;
     }
 
-    // A mark in what was spoken: the lines from here on are what comes next.
-    int Mark() { return static_cast<int>(Spoken().size()); }
+    // A mark in the speech file: the lines from here on are what comes next.
+    int Mark() { return static_cast<int>(Lines().size()); }
 
-    // Waits until a line spoken from mark on satisfies heard; the event loop
-    // runs meanwhile (the program answers Orca's questions from it).
-    bool WaitToHear(const std::function<bool(const QString&)>& heard, int mark) {
-        return qvtest::WaitUntil([&] {
-                   const QStringList lines = Spoken();
-                   for (int i = mark; i < lines.size(); ++i) {
-                       if (heard(lines[i])) {
-                           return true;
-                       }
-                   }
-                   return orca_.state() == QProcess::NotRunning;
-               }) &&
-               orca_.state() != QProcess::NotRunning;
+    // How many key releases Orca has handled from mark on.
+    int KeysHandled(int mark) {
+        const QStringList lines = Lines().mid(mark);
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("KEY released"); }));
     }
+
+    // Whether Orca's focus moved from mark on without its saying anything of
+    // where it went.
+    bool MovedSilently(int mark) {
+        const QStringList lines = Lines().mid(mark);
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const QString& l) { return l.startsWith("LOCUS ") && l.endsWith(" | silent"); });
+    }
+
+    // Where Orca's focus moved from mark on ("frame | Title", "push button |
+    // New Web Site"), in order.
+    QStringList Loci(int mark) {
+        QStringList out;
+        const QStringList lines = Lines().mid(mark);
+        for (const QString& l : lines) {
+            if (l.startsWith("LOCUS ")) {
+                out << l.mid(6).section(QStringLiteral(" | "), 0, 1);
+            }
+        }
+        return out;
+    }
+
+    // Whether Orca has heard the sync mark tag and handled everything heard
+    // before it.
+    bool Synced(const QString& tag) {
+        const QStringList lines = Lines();
+        const qsizetype at = lines.indexOf(QStringLiteral("SYNC ") + tag);
+        return at >= 0 && lines.indexOf(QStringLiteral("IDLE"), at + 1) > at;
+    }
+
+    // Orca's focus as last moved ("frame | Title"), or nothing.
+    QString Locus() {
+        const QStringList loci = Loci(0);
+        return loci.isEmpty() ? QString() : loci.last();
+    }
+
+    bool Heard(const std::function<bool(const QString&)>& heard, int mark) {
+        const QStringList lines = Spoken(mark);
+        return std::any_of(lines.begin(), lines.end(), heard);
+    }
+
+    // Runs the event loop (the program answers Orca's questions from it)
+    // until done() holds; false when Orca ended first or the hang guard ran
+    // out.
+    bool WaitFor(const std::function<bool()>& done) {
+        return qvtest::WaitUntil([&] { return done() || orca_.state() == QProcess::NotRunning; }) &&
+               orca_.state() != QProcess::NotRunning && done();
+    }
+
+    // Waits until a line spoken from mark on satisfies heard.
+    bool WaitToHear(const std::function<bool(const QString&)>& heard, int mark) {
+        return WaitFor([&] { return Heard(heard, mark); });
+    }
+
+    bool Running() const { return orca_.state() != QProcess::NotRunning; }
 
 private:
     QString Path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
@@ -149,6 +203,8 @@ private:
 
 class OrcaReads : public AccessFixture {
 protected:
+    using Heard = std::function<bool(const QString&)>;
+
     void SetUp() override {
         if (qgetenv("QV_ORCA") != "1") {
             GTEST_SKIP() << "runs on the private desktop with Orca (ctest ui_accessibility_orca)";
@@ -158,13 +214,149 @@ protected:
         ASSERT_TRUE(started.isEmpty()) << started.toStdString();
     }
 
-    static void Key(const char* keys) { xkeys::Press(keys); }
-    static bool TabTo(QWidget* control) { return xkeys::TabTo(control); }
+    // Presses keys through the X server (xdotool's names: "Tab",
+    // "shift+Tab") while the event loop answers Orca, and waits until Orca
+    // has handled each of them. The program gives each key to the readers
+    // first but delivers it without them when they are slow to answer, so a
+    // starved Orca can hear a key after its effect: waiting keeps it at most
+    // one key behind, never a burst of keys.
+    bool Key(const char* keys) {
+        const int mark = orca.Mark();
+        QProcess xdotool;
+        xdotool.start(qvtest::RequireTool(QStringLiteral("xdotool")),
+                      {QStringLiteral("key"), QString::fromLatin1(keys)});
+        if (!xdotool.waitForStarted(qvtest::kHangMs) ||
+            !qvtest::WaitUntil([&] { return xdotool.state() == QProcess::NotRunning; }) ||
+            xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0) {
+            ADD_FAILURE() << "xdotool key " << keys << " failed: " << xdotool.readAllStandardError().toStdString();
+            return false;
+        }
+        const int count = static_cast<int>(QByteArray(keys).count('+')) + 1;
+        if (!orca.WaitFor([&] { return orca.KeysHandled(mark) >= count; })) {
+            ADD_FAILURE() << "Orca never handled the key " << keys << "; " << Said();
+            return false;
+        }
+        return true;
+    }
+
+    // Waits until Orca has handled every event the program sent it so far: a
+    // mark sent after them (a description given to a hidden label), and Orca's
+    // queue run dry after it.
+    bool Sync(QWidget* window) {
+        if (!mark_) {
+            mark_ = new QLabel(window);
+            mark_->hide();
+        }
+        const QString tag = QStringLiteral("qv-orca-sync %1").arg(++syncs_);
+        mark_->setAccessibleDescription(tag);
+        if (!orca.WaitFor([&] { return orca.Synced(tag); })) {
+            ADD_FAILURE() << "Orca never caught up with the program; " << Said();
+            return false;
+        }
+        return true;
+    }
+
+    // Orca caught up, its focus on a control: a key Orca hears while its
+    // focus is on a window as a whole moves that focus to the window's
+    // focused control, at the time Orca handles the key (see Step). A key
+    // that moves nothing does that now, so that no key of the next step does.
+    bool Settle(QWidget* window) {
+        if (!Sync(window)) {
+            return false;
+        }
+        const QString locus = orca.Locus();
+        for (const char* whole : {"frame | ", "dialog | ", "window | "}) {
+            if (locus.startsWith(QLatin1String(whole))) {
+                return Key("shift") && Sync(window);
+            }
+        }
+        return true;
+    }
+
+    // Tab until the control has the keyboard, each press waiting for the
+    // focus to move.
+    bool TabTo(QWidget* control) {
+        for (int i = 0; i < 60 && !control->hasFocus(); ++i) {
+            QWidget* before = QApplication::focusWidget();
+            if (!Key("Tab")) {
+                return false;
+            }
+            if (!qvtest::WaitUntil([&] { return QApplication::focusWidget() != before; })) {
+                ADD_FAILURE() << "Tab moved the focus nowhere; " << Said();
+                return false;
+            }
+        }
+        if (!control->hasFocus()) {
+            ADD_FAILURE() << "Tab never reached " << control->accessibleName().toStdString() << "; " << Said();
+        }
+        return control->hasFocus();
+    }
+
+    // Walks a step (go) and waits until Orca says a line that heard takes.
+    // Orca checks where the focus is when it handles a key while its own
+    // focus is on a window as a whole: when it hears the key late, after the
+    // program moved the focus, it moves there without a word, and the focus
+    // event that follows tells it nothing new. The step is then walked again
+    // (back, then go), as a user does who heard nothing; any other silence
+    // fails at the hang guard.
+    bool Step(const std::function<bool()>& go, const std::function<bool()>& back, const Heard& heard,
+              const std::string& what) {
+        for (int walk = 0; walk < 3; ++walk) {
+            if (!Settle(window_)) {
+                return false;
+            }
+            const int mark = orca.Mark();
+            if ((walk > 0 && !back()) || !go()) {
+                return false;
+            }
+            if (!orca.WaitFor([&] { return orca.Heard(heard, mark) || orca.MovedSilently(mark); })) {
+                ADD_FAILURE() << "Orca said nothing of " << what << "; " << Said();
+                return false;
+            }
+            if (orca.Heard(heard, mark)) {
+                return true;
+            }
+        }
+        ADD_FAILURE() << "Orca moved to " << what << " without a word, three times; " << Said();
+        return false;
+    }
+
+    // Tabs to the control and waits for Orca's line of it.
+    bool TabToAndHear(QWidget* control, const Heard& heard) {
+        const std::string what = control->accessibleName().toStdString();
+        return Step([&] { return TabTo(control); },
+                    [&] {
+                        QWidget* before = QApplication::focusWidget();
+                        return Key("shift+Tab") &&
+                               qvtest::WaitUntil([&] { return QApplication::focusWidget() != before; });
+                    },
+                    heard, what);
+    }
+
+    // A key that moves the list or bar by one, and Orca's line of where it went.
+    bool KeyAndHear(const char* key, const std::function<bool()>& moved, const Heard& heard, const std::string& what) {
+        if (!Settle(window_)) {
+            return false;
+        }
+        const int mark = orca.Mark();
+        if (!Key(key)) {
+            return false;
+        }
+        if (!qvtest::WaitUntil(moved)) {
+            ADD_FAILURE() << key << " moved nothing (" << what << ")";
+            return false;
+        }
+        if (!orca.WaitToHear(heard, mark)) {
+            ADD_FAILURE() << "Orca said nothing of " << what << " after " << key << "; " << Said();
+            return false;
+        }
+        return true;
+    }
 
     // Start: the seeded main window shows and takes the keyboard, and Orca
     // names it.
     WNDMain* Start() {
-        const int mark = orca.Mark();
+        int mark = orca.Mark();
         WNDMain* w = OpenSeeded();
         AddEngines();
         // A first start offers the engine definitions update: declined.
@@ -175,57 +367,115 @@ protected:
             }
         }
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w, qvtest::kHangMs));
-        w->activateWindow();
-        EXPECT_TRUE(qvtest::WaitUntil([&] { return QApplication::activeWindow() == w; }));
-        EXPECT_TRUE(orca.WaitToHear(Is(w->windowTitle() + QStringLiteral(" frame.")), mark)) << Said();
-        return w;
+        const QString frame = w->windowTitle() + QStringLiteral(" frame.");
+        window_ = w;
+        for (int shown = 0;; ++shown) {
+            w->activateWindow();
+            if (!qvtest::WaitUntil([&] { return QApplication::activeWindow() == w; })) {
+                ADD_FAILURE() << "the main window never became active";
+                return nullptr;
+            }
+            // Orca names the window as it becomes active, once it has handled
+            // what came before (the windows of the start). When it takes the
+            // focus event of the window's control first, it moves straight
+            // there and says only the control: the window is then left for
+            // another and come back to, as a user does to hear where they are.
+            if (!Sync(w)) {
+                return nullptr;
+            }
+            if (orca.Heard(Is(frame), mark)) {
+                break;
+            }
+            if (shown == 2) {
+                ADD_FAILURE() << "Orca never named the main window, three times; " << Said();
+                return nullptr;
+            }
+            mark = orca.Mark();
+            QWidget elsewhere;
+            elsewhere.setWindowTitle(QStringLiteral("Elsewhere"));
+            elsewhere.resize(200, 100);
+            elsewhere.show();
+            elsewhere.activateWindow();
+            if (!qvtest::WaitUntil([&] { return QApplication::activeWindow() == &elsewhere; })) {
+                ADD_FAILURE() << "another window never became active";
+                return nullptr;
+            }
+        }
+        return Settle(w) ? w : nullptr;
     }
 
     // Tab to the view bar and Right to its Graph button, which Orca names.
-    // Answers the button's index among the bar's parts.
+    // Answers the button's index among the bar's parts, or -1.
     int ToGraphButton(GradientCanvas* views) {
-        const int mark = orca.Mark();
-        EXPECT_TRUE(TabTo(views)) << Said();
         int graph = -1;
         const QList<DrawnPart> parts = DrawnParts::Of(views);
         for (int i = 0; i < parts.size(); ++i) {
             graph = parts[i].name == QLatin1String("Graph") ? i : graph;
         }
-        EXPECT_GE(graph, 0);
-        while (graph >= 0 && DrawnKeys::CurrentPart(views) < graph) {
-            const int before = DrawnKeys::CurrentPart(views);
-            Key("Right");
-            if (!qvtest::WaitUntil([&] { return DrawnKeys::CurrentPart(views) != before; })) {
-                ADD_FAILURE() << "Right did not move along the view bar";
-                return -1;
-            }
+        if (graph < 0) {
+            ADD_FAILURE() << "the view bar has no Graph button";
+            return -1;
         }
-        EXPECT_TRUE(orca.WaitToHear(StartsWith(QStringLiteral("Graph ")), mark)) << Said();
-        return graph;
+        const auto right = [&] {
+            while (DrawnKeys::CurrentPart(views) < graph) {
+                const int before = DrawnKeys::CurrentPart(views);
+                if (!Key("Right")) {
+                    return false;
+                }
+                if (!qvtest::WaitUntil([&] { return DrawnKeys::CurrentPart(views) != before; })) {
+                    ADD_FAILURE() << "Right did not move along the view bar";
+                    return false;
+                }
+            }
+            return true;
+        };
+        const bool heard =
+            Step([&] { return TabTo(views) && right(); },
+                 [&] {
+                     const int before = DrawnKeys::CurrentPart(views);
+                     return Key("Left") && qvtest::WaitUntil([&] { return DrawnKeys::CurrentPart(views) != before; });
+                 },
+                 StartsWith(QStringLiteral("Graph ")), "the Graph button");
+        return heard ? graph : -1;
     }
 
-    static std::function<bool(const QString&)> Is(const QString& text) {
+    static Heard Is(const QString& text) {
         return [text](const QString& line) { return line == text; };
     }
-    static std::function<bool(const QString&)> StartsWith(const QString& text) {
+    static Heard StartsWith(const QString& text) {
         return [text](const QString& line) { return line.startsWith(text); };
     }
-    // What was spoken, for a failure's message.
-    std::string Said() { return orca.Spoken().join(QStringLiteral(" | ")).toStdString(); }
+    // What was spoken, for a failure's message (the last lines, latest last).
+    std::string Said() {
+        const QStringList all = orca.Spoken();
+        return "Orca said " + std::to_string(all.size()) + " lines, the last: " +
+               all.mid(std::max(0, static_cast<int>(all.size()) - 12)).join(QStringLiteral(" | ")).toStdString();
+    }
+
+    // A failed case shows the whole speech file: what Orca said and did, in
+    // order.
+    void TearDown() override {
+        if (HasFailure() || qEnvironmentVariableIsSet("QV_ORCA_SHOW")) {
+            std::cerr << "Orca's speech file:\n" << orca.Lines().join(QLatin1Char('\n')).toStdString() << std::endl;
+        }
+        AccessFixture::TearDown();
+    }
 
     Orca orca;
+    QWidget* window_ = nullptr;
+    QPointer<QLabel> mark_;
+    int syncs_ = 0;
 };
 
 } // namespace
 
 TEST_F(OrcaReads, TheMainRoadIsSpokenAsShown) {
     WNDMain* w = Start();
+    ASSERT_NE(w, nullptr);
 
     // Select a website: Tab to the websites list, Down to beta and Up back to
     // alpha, each spoken as its row shows it, the keyword count with it.
-    int mark = orca.Mark();
-    ASSERT_TRUE(TabTo(w->LSTWebSites)) << Said();
-    EXPECT_TRUE(orca.WaitToHear(Is(w->LSTWebSites->accessibleName() + QLatin1Char('.')), mark)) << Said();
+    ASSERT_TRUE(TabToAndHear(w->LSTWebSites, Is(w->LSTWebSites->accessibleName() + QLatin1Char('.'))));
     const auto siteLine = [&](qint64 id, int keywords) {
         for (int row = 0; row < w->LSTWebSites->ListCount(); ++row) {
             if (w->LSTWebSites->GetIDForRow(row) == id) {
@@ -240,9 +490,10 @@ TEST_F(OrcaReads, TheMainRoadIsSpokenAsShown) {
         int keywords; // the count the row shows beside the address
     };
     for (const Move& m : {Move{"Down", beta, 2}, Move{"Up", alpha, 3}}) {
-        mark = orca.Mark();
-        Key(m.key);
-        EXPECT_TRUE(orca.WaitToHear(Is(siteLine(m.site, m.keywords)), mark)) << m.key << ": " << Said();
+        const QString line = siteLine(m.site, m.keywords);
+        ASSERT_TRUE(KeyAndHear(
+            m.key, [&] { return w->LSTWebSites->GetIDForRow(w->LSTWebSites->ListIndex()) == m.site; }, Is(line),
+            line.toStdString()));
     }
 
     // Read a result row: Tab to the results and Down to the first row that
@@ -254,13 +505,12 @@ TEST_F(OrcaReads, TheMainRoadIsSpokenAsShown) {
         row = results->Cell(r, 1).isEmpty() ? row : r;
     }
     ASSERT_GE(row, 0) << "no result row shows a rank";
-    mark = orca.Mark();
-    ASSERT_TRUE(TabTo(results)) << Said();
-    EXPECT_TRUE(orca.WaitToHear(Is(results->accessibleName() + QLatin1Char('.')), mark)) << Said();
+    ASSERT_TRUE(TabToAndHear(results, Is(results->accessibleName() + QLatin1Char('.'))));
+    int mark = orca.Mark();
     while (results->ListIndex() < row) {
         const int before = results->ListIndex();
         mark = orca.Mark();
-        Key("Down");
+        ASSERT_TRUE(Key("Down"));
         ASSERT_TRUE(qvtest::WaitUntil([&] { return results->ListIndex() != before; }));
     }
     // Each shown cell of the row as the program gives it to any reader
@@ -283,28 +533,26 @@ TEST_F(OrcaReads, TheMainRoadIsSpokenAsShown) {
         }
     }
     ASSERT_GE(painted.size(), 2) << "the row reads " << painted.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(orca.WaitToHear(Is(painted.last()), mark)) << Said();
-    EXPECT_TRUE(orca.Spoken().mid(mark).join(QLatin1Char('\n')).contains(painted.join(QLatin1Char('\n'))))
-        << "the row reads " << painted.join(QStringLiteral(" | ")).toStdString() << "; spoken: " << Said();
+    ASSERT_TRUE(orca.WaitToHear(Is(painted.last()), mark)) << "the row's last cell; " << Said();
+    EXPECT_TRUE(orca.Spoken(mark).join(QLatin1Char('\n')).contains(painted.join(QLatin1Char('\n'))))
+        << "the row reads " << painted.join(QStringLiteral(" | ")).toStdString() << "; " << Said();
     for (int c : shown) {
         if (c <= ListKeys::CurrentColumn(results)) {
             continue;
         }
-        mark = orca.Mark();
-        Key("Right");
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return ListKeys::CurrentColumn(results) == c; })) << c;
         const QString heading = results->Heading(c).trimmed();
         QString line =
             heading.isEmpty() ? cellText[c] : QStringLiteral("%1 column header %2").arg(heading, cellText[c]);
         line = line.trimmed() + QLatin1Char('.');
-        EXPECT_TRUE(orca.WaitToHear(Is(line), mark)) << "column " << c << ": " << Said();
+        ASSERT_TRUE(KeyAndHear(
+            "Right", [&] { return ListKeys::CurrentColumn(results) == c; }, Is(line), "column " + std::to_string(c)));
     }
 
     // Switch to the graph: Tab to the view bar, Right to Graph, Space.
     GradientCanvas* views = w->GradientCanvas1;
     const int graph = ToGraphButton(views);
     ASSERT_GE(graph, 0);
-    Key("space");
+    ASSERT_TRUE(Key("space"));
     ASSERT_TRUE(qvtest::WaitUntil([&] { return DrawnParts::Of(views).value(graph).checked; }));
 
     // Open Check Rankings from the tool bar: the button is named, and the
@@ -316,11 +564,9 @@ TEST_F(OrcaReads, TheMainRoadIsSpokenAsShown) {
         }
     }
     ASSERT_NE(checkButton, nullptr);
+    ASSERT_TRUE(TabToAndHear(checkButton, Is(mLocalization::kCheckRankings() + QStringLiteral(" push button."))));
     mark = orca.Mark();
-    ASSERT_TRUE(TabTo(checkButton)) << Said();
-    EXPECT_TRUE(orca.WaitToHear(Is(mLocalization::kCheckRankings() + QStringLiteral(" push button.")), mark)) << Said();
-    mark = orca.Mark();
-    Key("space");
+    ASSERT_TRUE(Key("space"));
     ASSERT_TRUE(qvtest::WaitUntil([] { return WNDCheckRank::Exists() && WNDCheckRank::Get()->isVisible(); }));
     EXPECT_TRUE(orca.WaitToHear(StartsWith(WNDCheckRank::Get()->windowTitle() + QStringLiteral(" dialog")), mark))
         << Said();
@@ -331,12 +577,13 @@ TEST_F(OrcaReads, TheMainRoadIsSpokenAsShown) {
 // names no shortcut after the name (a drawn button has no access key).
 TEST_F(OrcaReads, TheViewButtonsSayTheirState) {
     WNDMain* w = Start();
+    ASSERT_NE(w, nullptr);
     GradientCanvas* views = w->GradientCanvas1;
     const int graph = ToGraphButton(views);
     ASSERT_GE(graph, 0);
-    EXPECT_TRUE(orca.WaitToHear(StartsWith(QStringLiteral("Graph check box not checked")), 0)) << Said();
+    EXPECT_TRUE(orca.Heard(StartsWith(QStringLiteral("Graph check box not checked")), 0)) << Said();
     const int mark = orca.Mark();
-    Key("space");
+    ASSERT_TRUE(Key("space"));
     ASSERT_TRUE(qvtest::WaitUntil([&] { return DrawnParts::Of(views).value(graph).checked; }));
     // "checked" (Orca's word for the change, with or without a full stop),
     // or the whole button again when the press brings focus back.
@@ -350,5 +597,5 @@ TEST_F(OrcaReads, TheViewButtonsSayTheirState) {
         },
         mark))
         << Said();
-    EXPECT_EQ(Said().find(" return"), std::string::npos) << Said();
+    EXPECT_FALSE(orca.Spoken().join(QStringLiteral(" | ")).contains(QLatin1String(" return"))) << Said();
 }

@@ -13,6 +13,22 @@ The launcher refuses to start while any other Orca of this user runs (it asks
 pgrep for a process named orca, on any display): that check is left out, so
 that a reader on this private desktop neither waits for nor stops a reader on
 another one. Ends on SIGTERM.
+
+Beside what Orca says, SPEECH_FILE gets a line for each step of Orca's own
+that a test waits for, in the order they happen:
+
+    KEY released Tab            Orca has handled the key's release
+    SYNC qv-orca-sync 3         Orca has heard that an object of the program
+                                was given the description "qv-orca-sync 3"
+    IDLE                        Orca has handled every event it had heard
+    LOCUS push button | Name | spoken   Orca's focus moved, and it presented
+                                the object (or "silent": it moved without
+                                saying anything)
+
+Orca asks the program for what it presents and gives a question up after
+800 ms by default, dropping the event it asked for. A program that is slow to
+answer on a loaded machine is still answering: Orca waits as long as a test
+waits for anything (two minutes).
 """
 import importlib.machinery
 import importlib.util
@@ -21,6 +37,76 @@ import os
 import sys
 
 LAUNCHER = "/usr/bin/orca"
+# How long Orca waits for the program's answer to any question, in ms.
+HANG_MS = 120000
+
+
+def describe(obj):
+    try:
+        return "%s | %s" % (obj.getRoleName(), obj.name)
+    except Exception:  # a dead object or a program that has ended
+        return "(gone)"
+
+
+def watch(steps):
+    """Notes Orca's own steps in the speech file (see the head)."""
+    import pyatspi
+    from orca import event_manager
+    from orca import orca
+
+    pyatspi.setTimeout(HANG_MS, HANG_MS)
+
+    process_key = event_manager.EventManager._processKeyboardEvent
+
+    def processed_key(self, event):
+        answer = process_key(self, event)
+        if event.type == pyatspi.KEY_RELEASED_EVENT:
+            steps.info("KEY released %r", event.event_string)
+        return answer
+
+    event_manager.EventManager._processKeyboardEvent = processed_key
+
+    # A program's events reach Orca in the order sent, and Orca handles them
+    # in the order heard: once the queue has run dry after a mark the program
+    # sent, Orca has handled all the program told it before the mark.
+    enqueue = event_manager.EventManager._enqueue
+
+    def enqueued(self, event):
+        if str(getattr(event, "type", "")).startswith("object:property-change:accessible-description"):
+            try:
+                description = event.source.description
+            except Exception:  # a dead object
+                description = ""
+            if description.startswith("qv-orca-sync"):
+                steps.info("SYNC %s", description)
+        return enqueue(self, event)
+
+    event_manager.EventManager._enqueue = enqueued
+
+    dequeue = event_manager.EventManager._dequeue
+    depth = [0]
+
+    def dequeued(self):
+        depth[0] += 1
+        try:
+            return dequeue(self)
+        finally:
+            depth[0] -= 1
+            if depth[0] == 0 and self._eventQueue.empty():
+                steps.info("IDLE")
+
+    event_manager.EventManager._dequeue = dequeued
+
+    set_locus = orca.setLocusOfFocus
+
+    def locus_set(event, obj, notifyScript=True, force=False):
+        before = orca.orca_state.locusOfFocus
+        set_locus(event, obj, notifyScript, force)
+        after = orca.orca_state.locusOfFocus
+        if after is not None and (force or after != before):
+            steps.info("LOCUS %s | %s", describe(after), "spoken" if notifyScript else "silent")
+
+    orca.setLocusOfFocus = locus_set
 
 
 def main():
@@ -40,10 +126,15 @@ def main():
     speech = logging.getLogger("speech")
     speech.addHandler(handler)
     speech.setLevel(logging.INFO)
+    steps = logging.getLogger("qv-orca-steps")
+    steps.addHandler(handler)
+    steps.setLevel(logging.INFO)
+    steps.propagate = False
+    watch(steps)
     sys.argv = ["orca", "--user-prefs", prefs]
     # Orca's full debug output, for a run that needs to be looked into.
     if os.environ.get("QV_ORCA_DEBUG_FILE"):
-        sys.argv += ["--debug-file", os.environ["QV_ORCA_DEBUG_FILE"]]
+        sys.argv += ["--debug-file", "%s.%d" % (os.environ["QV_ORCA_DEBUG_FILE"], os.getpid())]
     return launcher.main()
 
 
