@@ -272,14 +272,17 @@ struct Entry {
     std::shared_ptr<Checkpointer> worker;
 };
 
+// Neither is ever destroyed: a database that a global holds (the rank file)
+// is closed by that global's destructor after main has returned, in any order
+// with the other statics, and its closing commit still reaches its thread.
 std::mutex& RegistryMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 std::unordered_map<const SQLiteDatabase*, Entry>& Registry() {
-    static std::unordered_map<const SQLiteDatabase*, Entry> r;
-    return r;
+    static auto* r = new std::unordered_map<const SQLiteDatabase*, Entry>;
+    return *r;
 }
 
 std::shared_ptr<Checkpointer> WorkerOf(const SQLiteDatabase& db) {

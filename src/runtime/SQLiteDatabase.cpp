@@ -128,10 +128,11 @@ void FoldedContains(sqlite3_context* context, int, sqlite3_value** args) {
 // The open connections, for the check that no cooperative thread yields inside
 // a transaction or savepoint it opened: the connections in a transaction as a
 // thread is resumed are not its own; one in a transaction as it yields that was
-// not is.
+// not is. Never destroyed, like the checkpoints' list: a connection a global
+// holds closes after main has returned, whatever the order of the statics.
 QList<sqlite3*>& OpenConnections() {
-    static QList<sqlite3*> open;
-    return open;
+    static auto* open = new QList<sqlite3*>;
+    return *open;
 }
 
 void WatchConnection(sqlite3* db) {
@@ -139,21 +140,21 @@ void WatchConnection(sqlite3* db) {
         return;
     }
     static bool installed = false;
-    static QList<sqlite3*> busyAtResume;
+    static auto* busyAtResume = new QList<sqlite3*>;
     if (!installed) {
         installed = true;
         Thread::SwitchCheck check;
         check.resumed = [] {
-            busyAtResume.clear();
+            busyAtResume->clear();
             for (sqlite3* c : OpenConnections()) {
                 if (!sqlite3_get_autocommit(c)) {
-                    busyAtResume << c;
+                    *busyAtResume << c;
                 }
             }
         };
         check.yielding = []() -> QString {
             for (sqlite3* c : OpenConnections()) {
-                if (!sqlite3_get_autocommit(c) && !busyAtResume.contains(c)) {
+                if (!sqlite3_get_autocommit(c) && !busyAtResume->contains(c)) {
                     const char* file = sqlite3_db_filename(c, "main");
                     return QStringLiteral("a transaction or savepoint it opened on %1 is still open")
                         .arg(QString::fromUtf8(file && *file ? file : ":memory:"));

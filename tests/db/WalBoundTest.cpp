@@ -8,11 +8,14 @@
 
 #include "DbTestSupport.h"
 
+#include "db/DBGlobals.h"
 #include "runtime/SQLiteCheckpoints.h"
 #include "runtime/Thread.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
 #include <sqlite3.h>
 #include <sys/mount.h>
 
@@ -337,4 +340,24 @@ TEST_F(WalBound, OnANearlyFullDiskReadsGoOnAndARefusedWriteIsTakenOnceThereIsRoo
     EXPECT_EQ(dbtest::Sqlite3(file, count), QString::number(before.toLongLong() + 1));
     EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     EXPECT_EQ(Dialogs::MessageLog().size(), 1);
+}
+
+// The rank file is held by a global, so a program that ends without closing it
+// closes it in that global's destructor, after main, while the other statics
+// are being destroyed. Its closing commit (the optimisation) still goes
+// through its checkpoint thread then. The global is made before the
+// checkpoints are first used, so that it is destroyed after them if nothing
+// keeps them alive; the sanitizer build sees the freed thread if so.
+TEST(ProgramEnd, TheRankFileStillOpenAtTheEndClosesThroughItsCheckpointThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            DBGlobals::SetMyDB(std::make_unique<RankDB>());
+            DBGlobals::MyDB()->NewDB(QStringLiteral("Ostrelle"), dbtest::Folder());
+            DBGlobals::MyDB()->AddURL(QStringLiteral("http://www.example.test"));
+            DBGlobals::MyDB()->CommitDB();
+            std::fflush(nullptr);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
