@@ -128,14 +128,6 @@ public:
             std::count_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("KEY released"); }));
     }
 
-    // Whether Orca's focus moved from mark on without its saying anything of
-    // where it went.
-    bool MovedSilently(int mark) {
-        const QStringList lines = Lines().mid(mark);
-        return std::any_of(lines.begin(), lines.end(),
-                           [](const QString& l) { return l.startsWith("LOCUS ") && l.endsWith(" | silent"); });
-    }
-
     // Where Orca's focus moved from mark on ("frame | Title", "push button |
     // New Web Site"), in order.
     QStringList Loci(int mark) {
@@ -292,13 +284,14 @@ protected:
         return control->hasFocus();
     }
 
-    // Walks a step (go) and waits until Orca says a line that heard takes.
-    // Orca checks where the focus is when it handles a key while its own
-    // focus is on a window as a whole: when it hears the key late, after the
-    // program moved the focus, it moves there without a word, and the focus
-    // event that follows tells it nothing new. The step is then walked again
-    // (back, then go), as a user does who heard nothing; any other silence
-    // fails at the hang guard.
+    // Walks a step (go) and answers whether Orca said a line that heard
+    // takes. The program tells Orca of each move as it makes it, so once Orca
+    // has caught up (Sync) it has said all it will say of the step. Orca
+    // checks where the focus is when it handles a key while its own focus is
+    // on a window as a whole (Settle keeps it off that), and a focus event for
+    // where its focus already is tells it nothing new: a step it took in
+    // without a word is walked again (back, then go), as a user does who heard
+    // nothing.
     bool Step(const std::function<bool()>& go, const std::function<bool()>& back, const Heard& heard,
               const std::string& what) {
         for (int walk = 0; walk < 3; ++walk) {
@@ -306,29 +299,37 @@ protected:
                 return false;
             }
             const int mark = orca.Mark();
-            if ((walk > 0 && !back()) || !go()) {
-                return false;
-            }
-            if (!orca.WaitFor([&] { return orca.Heard(heard, mark) || orca.MovedSilently(mark); })) {
-                ADD_FAILURE() << "Orca said nothing of " << what << "; " << Said();
+            if ((walk > 0 && !back()) || !go() || !Sync(window_)) {
                 return false;
             }
             if (orca.Heard(heard, mark)) {
                 return true;
             }
         }
-        ADD_FAILURE() << "Orca moved to " << what << " without a word, three times; " << Said();
+        ADD_FAILURE() << "Orca said nothing of " << what << ", walked three times; " << Said();
         return false;
     }
 
-    // Tabs to the control and waits for Orca's line of it.
+    // Tabs to the control and waits for Orca's line of it; walked again, it
+    // goes back until Orca's focus has left the control.
     bool TabToAndHear(QWidget* control, const Heard& heard) {
         const std::string what = control->accessibleName().toStdString();
         return Step([&] { return TabTo(control); },
                     [&] {
-                        QWidget* before = QApplication::focusWidget();
-                        return Key("shift+Tab") &&
-                               qvtest::WaitUntil([&] { return QApplication::focusWidget() != before; });
+                        const QString there = orca.Locus();
+                        for (int i = 0; i < 10; ++i) {
+                            QWidget* before = QApplication::focusWidget();
+                            if (!Key("shift+Tab") ||
+                                !qvtest::WaitUntil([&] { return QApplication::focusWidget() != before; }) ||
+                                !Sync(window_)) {
+                                return false;
+                            }
+                            if (orca.Locus() != there) {
+                                return true;
+                            }
+                        }
+                        ADD_FAILURE() << "Orca's focus never left " << what << "; " << Said();
+                        return false;
                     },
                     heard, what);
     }
@@ -346,7 +347,10 @@ protected:
             ADD_FAILURE() << key << " moved nothing (" << what << ")";
             return false;
         }
-        if (!orca.WaitToHear(heard, mark)) {
+        if (!Sync(window_)) {
+            return false;
+        }
+        if (!orca.Heard(heard, mark)) {
             ADD_FAILURE() << "Orca said nothing of " << what << " after " << key << "; " << Said();
             return false;
         }
