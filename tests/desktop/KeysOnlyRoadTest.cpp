@@ -223,7 +223,7 @@ TEST_F(KeysOnlyRoad, TheMainRoadWalkedByKeysAlone) {
     ASSERT_TRUE(qvtest::WaitUntil([] { return WNDCheckRank::Exists() && WNDCheckRank::Get()->isVisible(); }));
     WNDCheckRank* check = WNDCheckRank::Get();
     ASSERT_TRUE(HasKeyboard(check)) << "Check Rankings never took the keyboard";
-    check->Checker->SocketTimeoutMs = 1500;
+    check->Checker->SocketTimeoutMs = qvtest::kHangMs; // the engine answers; a stalled answer is a hang
     QTreeWidget* engines = check->LSTSearchEngines;
     ASSERT_TRUE(TabTo(engines)) << "Tab never reached the search engines";
     const auto onEngine = [&] { return engines->currentItem() && engines->currentItem()->text(0) == kEngine; };

@@ -250,7 +250,7 @@ TEST_F(ResultRoad, EveryWindowOfTheRoadFitsSitsByItsOwnerAndClosesByTheKeyboard)
     ASSERT_TRUE(WNDCheckRank::Exists());
     WNDCheckRank* check = WNDCheckRank::Get();
     Look(QStringLiteral("check rankings"), check, main);
-    check->Checker->SocketTimeoutMs = 1500;
+    check->Checker->SocketTimeoutMs = qvtest::kHangMs; // the engine answers; a stalled answer is a hang
     check->SetWebsiteTicked(alpha, true);
     check->SetWebsiteTicked(beta, true);
     check->SelectAllEngines(false);

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <cstdlib>
@@ -200,6 +201,13 @@ std::optional<QRect> X11Probe::SettledFrame(const QWidget* w, int timeoutMs) {
 }
 
 QImage X11Probe::Screenshot(const QString& png) {
+    // What Qt has sent is on the screen: a round trip on Qt's own connection
+    // ends once the server has taken every request before it (a paint's
+    // image among them), so the shot cannot be served first.
+    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        xcb_connection_t* qt = x11->connection();
+        Freed<xcb_get_input_focus_reply_t> synced(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+    }
     const QString xwdFile = png + QStringLiteral(".xwd");
     if (qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xwd")),
                            {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-out"), xwdFile}) !=
