@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -379,11 +380,13 @@ protected:
                 ADD_FAILURE() << "the main window never became active";
                 return nullptr;
             }
-            // Orca names the window as it becomes active, once it has handled
-            // what came before (the windows of the start). When it takes the
-            // focus event of the window's control first, it moves straight
-            // there and says only the control: the window is then left for
-            // another and come back to, as a user does to hear where they are.
+            // Orca names the window as it handles its activation, if the
+            // window is still the active one then and not already Orca's
+            // (the start's windows come and go faster than a starved Orca
+            // handles them, and a focus event of the window's control taken
+            // first makes it Orca's without a word). Once Orca has caught up,
+            // a window it did not name is left for another and come back to,
+            // as a user does to hear where they are.
             if (!Sync(w)) {
                 return nullptr;
             }
@@ -394,14 +397,19 @@ protected:
                 ADD_FAILURE() << "Orca never named the main window, three times; " << Said();
                 return nullptr;
             }
+            // Another frame, held until Orca has handled its activation
+            // (Orca reads a window's state as it handles the event).
             mark = orca.Mark();
-            QWidget elsewhere;
+            QMainWindow elsewhere;
             elsewhere.setWindowTitle(QStringLiteral("Elsewhere"));
             elsewhere.resize(200, 100);
             elsewhere.show();
             elsewhere.activateWindow();
             if (!qvtest::WaitUntil([&] { return QApplication::activeWindow() == &elsewhere; })) {
                 ADD_FAILURE() << "another window never became active";
+                return nullptr;
+            }
+            if (!Sync(w)) {
                 return nullptr;
             }
         }
