@@ -150,6 +150,13 @@ protected:
         return true;
     }
 
+    // A cell of the list is edited and its field has the keyboard: what is
+    // typed now goes into it.
+    static bool Editing(ListBox* list) {
+        ListBoxEditField* field = list->ActiveCell();
+        return field && field->Widget() && field->Widget()->hasFocus();
+    }
+
     // The row of the list whose first cell reads text (-1: none).
     static int RowOf(ListBox* list, const QString& text) {
         for (int row = 0; row < list->ListCount(); ++row) {
@@ -181,8 +188,7 @@ TEST_F(KeysOnlyRoad, TheMainRoadWalkedByKeysAlone) {
         }
     });
     Key("ctrl+n");
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return main->LSTWebSites->ActiveCell() != nullptr; }))
-        << "Ctrl+N opened no address to edit";
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return Editing(main->LSTWebSites); })) << "Ctrl+N opened no address to edit";
     Type(QStringLiteral("keys.test"));
     Key("Return");
     ASSERT_TRUE(qvtest::WaitUntil([&] { return RowOf(main->LSTWebSites, site) >= 0; }))
@@ -201,7 +207,7 @@ TEST_F(KeysOnlyRoad, TheMainRoadWalkedByKeysAlone) {
     // 2. Two keywords, each Ctrl+Shift+N, typed, Return.
     for (const QString& keyword : {QStringLiteral("purple boots"), QStringLiteral("grey gloves")}) {
         Key("ctrl+shift+n");
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return main->LSTKeyWORDS->ActiveCell() != nullptr; }))
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return Editing(main->LSTKeyWORDS); }))
             << "Ctrl+Shift+N opened no keyword to edit";
         Type(keyword);
         Key("Return");
