@@ -17,7 +17,7 @@ another one. Ends on SIGTERM.
 Beside what Orca says, SPEECH_FILE gets a line for each step of Orca's own
 that a test waits for, in the order they happen:
 
-    KEY released Tab            Orca has handled the key's release
+    KEY released 'Tab'          Orca has handled the key's release
     SYNC qv-orca-sync 3         Orca has heard that an object of the program
                                 was given the description "qv-orca-sync 3"
     IDLE                        Orca has handled every event it had heard
@@ -132,7 +132,8 @@ def main():
     steps.propagate = False
     watch(steps)
     sys.argv = ["orca", "--user-prefs", prefs]
-    # Orca's full debug output, for a run that needs to be looked into.
+    # Orca's full debug output, for a run that needs to be looked into: one
+    # file for each Orca (a run of two cases starts two), named by its pid.
     if os.environ.get("QV_ORCA_DEBUG_FILE"):
         sys.argv += ["--debug-file", "%s.%d" % (os.environ["QV_ORCA_DEBUG_FILE"], os.getpid())]
     return launcher.main()
