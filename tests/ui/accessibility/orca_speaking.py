@@ -25,10 +25,11 @@ that a test waits for, in the order they happen:
                                 the object (or "silent": it moved without
                                 saying anything)
 
-Orca asks the program for what it presents and gives a question up after
-800 ms by default, dropping the event it asked for. A program that is slow to
-answer on a loaded machine is still answering: Orca waits as long as a test
-waits for anything (two minutes).
+To know an event for the SYNC line, the helper asks the program for the
+object's description, waiting as long as a test waits for anything (two
+minutes): a starved program still answers. Orca's own questions keep its
+time-out (800 ms), after which it drops the event it asked for; a test sees
+that as a step Orca said nothing of, and walks it again.
 """
 import importlib.machinery
 import importlib.util
@@ -37,8 +38,12 @@ import os
 import sys
 
 LAUNCHER = "/usr/bin/orca"
-# How long Orca waits for the program's answer to any question, in ms.
+# How long the helper waits for the program's answer, in ms, and the
+# time-outs of AT-SPI's clients otherwise (a question, and one to a program
+# still starting).
 HANG_MS = 120000
+ATSPI_MS = 800
+ATSPI_STARTING_MS = 15000
 
 
 def describe(obj):
@@ -53,8 +58,6 @@ def watch(steps):
     import pyatspi
     from orca import event_manager
     from orca import orca
-
-    pyatspi.setTimeout(HANG_MS, HANG_MS)
 
     process_key = event_manager.EventManager._processKeyboardEvent
 
@@ -73,10 +76,13 @@ def watch(steps):
 
     def enqueued(self, event):
         if str(getattr(event, "type", "")).startswith("object:property-change:accessible-description"):
+            pyatspi.setTimeout(HANG_MS, HANG_MS)
             try:
                 description = event.source.description
             except Exception:  # a dead object
                 description = ""
+            finally:
+                pyatspi.setTimeout(ATSPI_MS, ATSPI_STARTING_MS)
             if description.startswith("qv-orca-sync"):
                 steps.info("SYNC %s", description)
         return enqueue(self, event)
