@@ -85,7 +85,8 @@ TEST_F(DesktopAtSpi, MainWindowListsTableAndButtons) {
     WNDMain* w = OpenSeeded();
     AddEngines(); // the press below opens the check window
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w, qvtest::kHangMs));
-    ASSERT_GT(w->LSTResults->ListCount(), 0);
+    // The results come in over the loop's next turns.
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->LSTResults->ListCount() > 0; }));
     const Reading r = Read({mLocalization::kCheckRankings()});
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
     const QJsonObject frame = Frame(r, w);
@@ -308,7 +309,7 @@ TEST_F(DesktopAtSpi, OneFocusEventForEachMoveAndACheckedEventForEachToggle) {
     w->activateWindow();
     ASSERT_TRUE(qvtest::WaitUntil([&] { return QApplication::activeWindow() == w; }));
     MegaListbox* results = w->LSTResults;
-    ASSERT_GT(results->ListCount(), 1);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return results->ListCount() > 1; })) << "the results never came in";
     QList<int> shown;
     for (int c = 0; c < results->ColumnCount(); ++c) {
         if (results->WidthActual(c) > 0) {
