@@ -64,7 +64,7 @@ public:
                 output_ += server_.readAllStandardOutput();
                 return output_.contains('\n') || server_.state() == QProcess::NotRunning;
             },
-            30000);
+            qvtest::kHangMs);
         if (output_.contains('\n')) {
             display_ = QStringLiteral(":") + QString::fromLatin1(output_.left(output_.indexOf('\n')).trimmed());
         }
@@ -195,7 +195,7 @@ TEST_F(EndOfSession, EveryEndButAKillIsACleanEnd) {
                 out += child.readAllStandardOutput();
                 return out.contains("ready\n") || child.state() == QProcess::NotRunning;
             },
-            60000));
+            qvtest::kHangMs));
         ASSERT_TRUE(out.contains("ready\n")) << out.toStdString() << child.readAllStandardError().toStdString();
         if (c.end) {
             // While it runs, the mark says the file is open.

@@ -391,7 +391,7 @@ TEST_F(StartupFixture, ADamagedDatabaseThatCanStillBeReadIsReportedAndUsed) {
     app->Open();
     // The check runs once the main window is up, and tells when it ends.
     EXPECT_NE(WNDMain::Peek(), nullptr);
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return app->RunningCheck() == nullptr; }, 60000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return app->RunningCheck() == nullptr; }, qvtest::kHangMs));
     ASSERT_EQ(Dialogs::MessageLog().size(), 1);
     EXPECT_EQ(Dialogs::MessageLog().first().message, DatabaseCheckStrings::kDamaged());
     EXPECT_FALSE(Dialogs::MessageLog().first().cancelVisible);
@@ -600,7 +600,7 @@ TEST_F(StartupFixture, EachStartUpOutcomeIsToldAndOnlyDamageSetsTheFileAside) {
             app->Open();
         }
         // The full check after an unclean end runs while the program works.
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return app->RunningCheck() == nullptr; }, 60000));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return app->RunningCheck() == nullptr; }, qvtest::kHangMs));
         const QStringList aside = SetAside();
         // The user's message, once, in plain words.
         if (c.message.isEmpty()) {

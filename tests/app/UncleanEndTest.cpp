@@ -200,7 +200,7 @@ TEST_F(UncleanEnd, TheWindowAnswersWhileTheCheckRunsAndCancelKeepsItDue) {
         ASSERT_NE(main, nullptr);
         EXPECT_TRUE(main->isVisible());
         ASSERT_NE(app->RunningCheck(), nullptr);
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return gate.Held(); }, 60000));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return gate.Held(); }, qvtest::kHangMs));
         const int sites = main->LSTWebSites->ListCount();
         ASSERT_GT(DBGlobals::MyDB()->AddURL(QStringLiteral("http://while-checking.test")), 0);
         EXPECT_TRUE(DBGlobals::MyDB()->CommitDB());
@@ -220,7 +220,7 @@ TEST_F(UncleanEnd, TheWindowAnswersWhileTheCheckRunsAndCancelKeepsItDue) {
             c.end(window);
         }
         gate.Release();
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return app->RunningCheck() == nullptr; }, 60000));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return app->RunningCheck() == nullptr; }, qvtest::kHangMs));
         EXPECT_TRUE(qvtest::WaitUntil([] { return CheckWindow() == nullptr; }));
         if (c.damaged) {
             ASSERT_EQ(Dialogs::MessageLog().size(), 1);
@@ -242,7 +242,7 @@ TEST_F(UncleanEnd, TheWindowAnswersWhileTheCheckRunsAndCancelKeepsItDue) {
         NewApp();
         app->Open();
         EXPECT_EQ(app->RunningCheck() != nullptr, c.cancelled);
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return app->RunningCheck() == nullptr; }, 60000));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return app->RunningCheck() == nullptr; }, qvtest::kHangMs));
         app->Close();
         EXPECT_EQ(LockText(), QByteArray("closed\n"));
     }

@@ -243,12 +243,12 @@ TEST_F(WalBound, TheCheckpointThreadWritesTheLogBackAndATruncateEmptiesIt) {
     // The thread writes the log back within a period or two: the file alone
     // (read without the log) holds the keywords.
     const int passes = SQLiteCheckpoints::Done(*db->LinksDb);
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return SQLiteCheckpoints::Done(*db->LinksDb) > passes + 1; }, 5000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return SQLiteCheckpoints::Done(*db->LinksDb) > passes + 1; }));
     const QString copy = dbtest::PathOf(QStringLiteral("copy"));
     ASSERT_TRUE(QFile::copy(db->DataBaseFile, copy));
     EXPECT_EQ(dbtest::Sqlite3(copy, QStringLiteral("SELECT count(*) FROM keywords")), QStringLiteral("20000"));
     SQLiteCheckpoints::RequestTruncate(*db->LinksDb);
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return SizeOf(wal) == 0; }, 5000));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return SizeOf(wal) == 0; }));
 }
 
 TEST_F(WalBound, OnASmallDiskTheWritesStopAsOnAFullDiskWhileTheFileCanTakeTheLog) {

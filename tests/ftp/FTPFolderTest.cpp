@@ -320,10 +320,9 @@ TEST(FTPFolders, EndlessFolderTreeStopsAtTheDepthLimit) {
     Recorder rec(socket);
     socket.Login(QStringLiteral("127.0.0.1"), server.peer.Port(), QStringLiteral("u"), QStringLiteral("p"));
     ASSERT_TRUE(rec.WaitFor(QStringLiteral("LoggedIn")));
-    ASSERT_TRUE(RunOp(
-        rec,
-        [&] { socket.DownloadDirectory(QStringLiteral("/top"), local.filePath(QStringLiteral("t")), true, false); },
-        60000));
+    ASSERT_TRUE(RunOp(rec, [&] {
+        socket.DownloadDirectory(QStringLiteral("/top"), local.filePath(QStringLiteral("t")), true, false);
+    }));
     ASSERT_TRUE(rec.lastError) << rec.events.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(rec.lastError->Message().contains(QStringLiteral("too deeply")));
     int depth = 0;

@@ -325,7 +325,7 @@ TEST_F(NamescoutWindow, GroupsThatNeverEndAreReadBesideTheWindowWithinTheBounds)
         WNDNamescout* w = WNDNamescout::Get();
         EXPECT_TRUE(w->Listing()) << "the groups are read on a worker";
         if (c.cancel) {
-            ASSERT_TRUE(qvtest::WaitUntil([&] { return w->ABCancelListing->isVisible(); }, 10000));
+            ASSERT_TRUE(qvtest::WaitUntil([&] { return w->ABCancelListing->isVisible(); }, qvtest::kHangMs));
             EXPECT_EQ(w->StatListing->text(), QStringLiteral("Listing the groups…"));
             w->ABCancelListing->OnAction();
         }

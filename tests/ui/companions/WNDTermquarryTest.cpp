@@ -42,7 +42,7 @@ protected:
     // Termquarry's websites are read (on a worker).
     WNDTermquarry* OpenWindow() {
         WNDTermquarry* w = StartWindow();
-        EXPECT_TRUE(!w || qvtest::WaitUntil([w] { return !w->Reading(); }, 30000));
+        EXPECT_TRUE(!w || qvtest::WaitUntil([w] { return !w->Reading(); }, qvtest::kHangMs));
         return w;
     }
     // The same, while the websites may still be being read.
@@ -146,7 +146,7 @@ TEST_F(TermquarryWindow, AssignedRowsAreImportedOnceAndTheMainWindowShowsThem) {
     EXPECT_TRUE(main->HandleMenuCommand(QStringLiteral("FileImportFromTellmoorTermquarry")));
     w = WNDTermquarry::Peek();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->Reading(); }, 30000));
+    ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->Reading(); }, qvtest::kHangMs));
     Choose(w, 0, 1);
     w->PushButton1->click();
     qvtest::Pump(5);
@@ -346,18 +346,18 @@ TEST_F(TermquarryWindow, AFileThatNeverEndsIsReadBesideTheWindowWithinItsBounds)
         EXPECT_TRUE(w->Reading()) << "the file is read on a worker";
         if (c.cancel) {
             // Said once the read runs on (it runs until the time limit).
-            ASSERT_TRUE(qvtest::WaitUntil([&] { return w->StatProgress->isVisible(); }, 10000));
+            ASSERT_TRUE(qvtest::WaitUntil([&] { return w->StatProgress->isVisible(); }, qvtest::kHangMs));
             EXPECT_EQ(w->StatProgress->text(), QStringLiteral("Listing the websites…"));
             EXPECT_TRUE(w->Progress->isVisible());
             w->PushButton2->click();
-            ASSERT_TRUE(qvtest::WaitUntil([&] { return !w; }, 10000)) << "Cancel closes the window";
+            ASSERT_TRUE(qvtest::WaitUntil([&] { return !w; }, qvtest::kHangMs)) << "Cancel closes the window";
             qvtest::Pump(5);
             EXPECT_LE(gaps->LongestUntilNow(), qvtest::kTurningLoopMs);
             EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
             EXPECT_EQ(Sha256(file), before);
             continue;
         }
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return !w->Reading(); }, 30000));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return !w->Reading(); }, qvtest::kHangMs));
         EXPECT_LE(gaps->LongestUntilNow(), qvtest::kTurningLoopMs)
             << "the longest gap while the file was read (ms of processor time)";
         gaps.reset();
