@@ -90,10 +90,18 @@ TEST_F(Looks, TheCompetitorsButtonIsPaintedAsBeforeOnceItsWindowCloses) {
             MoveTo(away);
         }
         X11Probe::WaitUntil([&] { return probe.ActiveWindow() == X11Probe::Id(main) && !button->underMouse(); });
-        qvtest::Pump(100);
-        const QImage after =
-            Shot(QStringLiteral("competitors-button-after-%1.png").arg(QString::fromLatin1(c.how).replace(' ', '-')))
-                .copy(onScreen);
+        // The window manager's activation reaches Qt in its own time, and the
+        // button repaints when it does: the screen is read again until it
+        // shows the button as before, and a button left otherwise fails at
+        // the hang guard.
+        const QString name =
+            QStringLiteral("competitors-button-after-%1.png").arg(QString::fromLatin1(c.how).replace(' ', '-'));
+        QImage after;
+        X11Probe::WaitUntil([&] {
+            qvtest::Pump(20);
+            after = Shot(name).copy(onScreen);
+            return Differing(before, after) == 0;
+        });
         EXPECT_EQ(Differing(before, after), 0) << "the button is painted otherwise than before its window opened";
         EXPECT_FALSE(button->underMouse());
     }

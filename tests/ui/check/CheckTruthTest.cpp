@@ -113,7 +113,7 @@ protected:
     // Runs a check without the window until it ends.
     void RunCheck(const QList<qint64>& sites, const QStringList& engineNames, RankCheck::Tally* tally = nullptr) {
         RankCheck run;
-        run.SocketTimeoutMs = 1500;
+        run.SocketTimeoutMs = qvtest::kHangMs;
         bool finished = false;
         run.OnFinished = [&] { finished = true; };
         ASSERT_TRUE(run.Start(sites, Engines(engineNames), RankCheckPacing::Read(1)));
@@ -249,7 +249,7 @@ TEST_F(CheckTruthFixture, ACheckCutShortShowsAsIncompleteWithHowFarItGot) {
     Preferences::SetIntegerValue(QStringLiteral("Connection_Delay"), 1);
     Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 10);
     WNDCheckRank* w = WNDCheckRank::Get();
-    w->Checker->SocketTimeoutMs = 1500;
+    w->Checker->SocketTimeoutMs = qvtest::kHangMs;
     w->ShowMe(&receiver, alpha);
     w->SelectAllEngines(false);
     w->SetEngineTicked(engines.value(QStringLiteral("engineA")), true);
@@ -386,7 +386,7 @@ TEST_F(CheckTruthFixture, TheEstimateFollowsThePacingOfTheCheck) {
     Preferences::SetIntegerValue(QStringLiteral("Random_Keywords_Connection_Delay"), 2);
     CheckDoneReceiver receiver;
     WNDCheckRank* w = WNDCheckRank::Get();
-    w->Checker->SocketTimeoutMs = 1500;
+    w->Checker->SocketTimeoutMs = qvtest::kHangMs;
     w->Checker->SetRandom([] { return 0.5; });
     w->ShowMe(&receiver, alpha);
     w->SetWebsiteTicked(beta, true);

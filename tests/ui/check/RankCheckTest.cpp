@@ -98,9 +98,13 @@ protected:
     }
     WNDCheckRank* Window() {
         WNDCheckRank* w = WNDCheckRank::Get();
-        w->Checker->SocketTimeoutMs = 1500;
+        w->Checker->SocketTimeoutMs = socketTimeoutMs;
         return w;
     }
+    // The engines are served by this test's own event loop, so an answer is
+    // awaited as long as anything else; only a case whose engine never
+    // answers sets a short one.
+    int socketTimeoutMs = qvtest::kHangMs;
     WNDCheckRank* Run(const QList<qint64>& sites, const QStringList& engines) {
         WNDCheckRank* w = Window();
         w->ShowMe(&receiver, sites.value(0, -1));
@@ -213,7 +217,7 @@ TEST_F(RankCheckFixture, AnEngineThatGivesTheTitleFirstStoresAddresses) {
 
 TEST_F(RankCheckFixture, TheRunWorksWithoutTheWindow) {
     RankCheck run;
-    run.SocketTimeoutMs = 1500;
+    run.SocketTimeoutMs = qvtest::kHangMs;
     QStringList log;
     int finished = 0;
     run.OnLog = [&](const QString& line) { log << line; };
@@ -319,6 +323,8 @@ TEST_F(RankCheckFixture, ASecondCheckRecordsLastRankAndChange) {
 }
 
 TEST_F(RankCheckFixture, FailuresAreCountedLoggedAndNeverStored) {
+    socketTimeoutMs = 1500; // the silent engine fails at its time-out
+    socketTimeoutMs = 1500; // the silent engine fails at its time-out
     bool captchaShown = false;
     Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
         if (kind.startsWith(QLatin1String("captcha"))) {
@@ -761,7 +767,7 @@ TEST_F(RankCheckFixture, TheEstimateCountsThePausesTheDispatcherTakes) {
         const double estimate = RankCheckPacing::EstimateSeconds(s, work);
 
         RankCheck run;
-        run.SocketTimeoutMs = 5000;
+        run.SocketTimeoutMs = qvtest::kHangMs;
         std::function<void()> pass;
         run.SetPacer([&pass](int, std::function<void()> next) { pass = std::move(next); });
         int finished = 0;

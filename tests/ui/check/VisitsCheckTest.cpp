@@ -66,7 +66,7 @@ protected:
     }
     WNDCheckRank* Run() {
         WNDCheckRank* w = WNDCheckRank::Get();
-        w->Checker->SocketTimeoutMs = 1500;
+        w->Checker->SocketTimeoutMs = qvtest::kHangMs;
         w->Visits->Socket()->TimeOutMs = 20000;
         w->ShowMe(&receiver, alpha);
         w->SetWebsiteTicked(alpha, true);

@@ -48,7 +48,7 @@ TEST_F(MainFixture, ACheckStartedFromTheMainWindowFinishesClosesItsWindowAndStor
     ASSERT_TRUE(WNDCheckRank::Exists());
     WNDCheckRank* check = WNDCheckRank::Get();
     EXPECT_EQ(check->TickedWebsites(), QList<qint64>{alpha});
-    check->Checker->SocketTimeoutMs = 1500;
+    check->Checker->SocketTimeoutMs = qvtest::kHangMs;
     check->SelectAllEngines(false);
     check->SetEngineTicked(engineA, true);
     check->CheckRankings();
