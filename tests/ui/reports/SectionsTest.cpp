@@ -1,6 +1,7 @@
 // The section list and the options of the selected section.
 
 #include "ReportsFixture.h"
+#include "VisibleMenu.h"
 
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
@@ -93,12 +94,7 @@ TEST_F(ReportsFixture, TheAddMenuIsARealMenuBelowItsButton) {
     // looked for a bounded number of times, so the test cannot hang.
     int tries = 0;
     std::function<void()> takeSecond = [&] {
-        QMenu* menu = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* m = qobject_cast<QMenu*>(widget); m && m->isVisible()) {
-                menu = m;
-            }
-        }
+        QMenu* menu = qvtest::VisibleMenu();
         if (!menu) {
             if (++tries < 250) {
                 QTimer::singleShot(20, w, takeSecond);

@@ -5,6 +5,7 @@
 #include "BarsFixture.h"
 #include "Context.h"
 #include "TestSupport.h"
+#include "VisibleMenu.h"
 #include "common/StringFunctions.h"
 #include "runtime/BundlePictures.h"
 #include "runtime/RuntimeException.h"
@@ -243,12 +244,7 @@ TEST_F(TigerFixture, RealMenuShowsRowsAndAnswersThePick) {
     // test cannot hang).
     int tries = 0;
     std::function<void()> pickThird = [&] {
-        QMenu* menu = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) {
-                menu = m;
-            }
-        }
+        QMenu* menu = qvtest::VisibleMenu();
         if (!menu) {
             if (++tries < 100) {
                 QTimer::singleShot(20, pickThird);
