@@ -55,7 +55,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -1345,19 +1344,8 @@ void WNDMain::ABAddKeyword_ButtonAction(ActionButton* button) {
         }
         const QStringList items = {mLocalization::kSearchKeywords(), QStringLiteral("-"),
                                    mLocalization::kImportKeywords()};
-        QString chosen;
-        QMenu menu(this);
-        for (const QString& item : items) {
-            if (item == QLatin1String("-")) {
-                menu.addSeparator();
-            } else {
-                menu.addAction(item);
-            }
-        }
         const QPoint at = ABAddKeyword->mapToGlobal(QPoint(30, ABAddKeyword->height() + 5));
-        if (QAction* action = MacMenu::PopUp(&menu, at, false)) {
-            chosen = action->text();
-        }
+        const QString chosen = MacMenu::PopUpTexts(items, at, this);
         if (chosen == mLocalization::kSearchKeywords()) {
             ToggleKeywordSearch();
         } else if (chosen == mLocalization::kImportKeywords()) {

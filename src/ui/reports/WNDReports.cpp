@@ -30,7 +30,6 @@
 #include <QCursor>
 #include <QFrame>
 #include <QLabel>
-#include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -459,18 +458,8 @@ void WNDReports::TbReport1_Action(const QString& item) {
 }
 
 QString WNDReports::Choose(const QStringList& items, QWidget* under) {
-    QMenu menu;
-    for (const QString& text : items) {
-        if (text == QLatin1String("-")) {
-            menu.addSeparator();
-        } else {
-            menu.addAction(text);
-        }
-    }
     // The menu's corner goes just below the control.
-    const QPoint at = under->mapToGlobal(QPoint(0, under->height() + 5));
-    QAction* chosen = MacMenu::PopUp(&menu, at, false);
-    return chosen ? chosen->text() : QString();
+    return MacMenu::PopUpTexts(items, under->mapToGlobal(QPoint(0, under->height() + 5)));
 }
 
 // ---------------------------------------------------------------- closing

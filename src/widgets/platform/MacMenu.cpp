@@ -484,6 +484,19 @@ QAction* MacMenu::PopUp(QMenu* menu, const QPoint& globalPos, bool firstItemAtPo
     return menu->exec(globalPos, firstItemAtPoint ? menu->actions().value(0) : nullptr);
 }
 
+QString MacMenu::PopUpTexts(const QStringList& items, const QPoint& globalPos, QWidget* parent) {
+    QMenu menu(parent);
+    for (const QString& text : items) {
+        if (text == QLatin1String("-")) {
+            menu.addSeparator();
+        } else {
+            menu.addAction(text);
+        }
+    }
+    QAction* chosen = PopUp(&menu, globalPos, false);
+    return chosen ? chosen->text() : QString();
+}
+
 MenuRef MacMenu::MenuOfAction(const MenuRef& root, QAction* action, int* index) {
     QSet<const MacMenuData*> seen;
     return action ? FindMenuOfAction(root, action, index, seen) : nullptr;

@@ -20,11 +20,13 @@
 #include <QHash>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 class QAction;
 class QMenu;
+class QWidget;
 
 // One menu as MacMenu objects hold it.
 class MacMenuData {
@@ -133,6 +135,9 @@ public:
     // corner there. The application context's popUpChoice, when it has one,
     // answers in the user's place (runtime/AppContext.h).
     static QAction* PopUp(QMenu* menu, const QPoint& globalPos, bool firstItemAtPoint = true);
+    // Pops up a menu of these texts ("-" is a separator), its top left corner
+    // at the point, and answers the text chosen, or an empty text.
+    static QString PopUpTexts(const QStringList& items, const QPoint& globalPos, QWidget* parent = nullptr);
     // The menu of the tree under root whose items include action (depth
     // first), with the action's 1-based index; nullptr when none has it.
     static MenuRef MenuOfAction(const MenuRef& root, QAction* action, int* index);
