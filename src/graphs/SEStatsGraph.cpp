@@ -243,7 +243,7 @@ void SEStatsGraph::DoGraphUpdateFromRecordSet(RecordSet* rs, int highestRank, bo
     qint64 currentKeyword = 0;
     QString currentKeywordText;
     QString currentURL;
-    bool mixedURLs = false;
+    QString newestURL; // the address of the curve's newest point
     QString lastDateOfKeyword;
     int curvesMade = 0;
     qint64 worstRank = 0;
@@ -252,9 +252,13 @@ void SEStatsGraph::DoGraphUpdateFromRecordSet(RecordSet* rs, int highestRank, bo
         if (current) {
             current->ChangeSizeAllNodes(14, 14);
             current->ChangeColourAllNodes(current->goForeColor);
-            // The legend names the address only when every point of the
-            // curve is that address's, whatever period is drawn.
-            current->Text = mixedURLs ? currentKeywordText : currentKeywordText + QStringLiteral(" - ") + currentURL;
+            // Every curve is named by its keyword and an address, so a reader
+            // of the legend tells one website's curve from another's. A curve
+            // of the best position at each check may have met several of the
+            // website's addresses: it names the one its newest check found,
+            // the page that ranks at the end of the period drawn (each
+            // point's tip names its own).
+            current->Text = currentKeywordText + QStringLiteral(" - ") + newestURL;
         }
     };
     for (; !rs->EndOfFile(); rs->MoveNext(), Thread::Yield()) {
@@ -292,11 +296,9 @@ void SEStatsGraph::DoGraphUpdateFromRecordSet(RecordSet* rs, int highestRank, bo
             currentKeyword = keywordId;
             currentKeywordText = keyword;
             currentURL = url;
-            mixedURLs = false;
             ++curvesMade;
-        } else if (url.compare(currentURL, Qt::CaseInsensitive) != 0) {
-            mixedURLs = true;
         }
+        newestURL = url;
         lastDateOfKeyword = dateText;
         const int rank = rs->IdxField(kColumnRank).IntegerValue();
         worstRank = std::max<qint64>(worstRank, rank);

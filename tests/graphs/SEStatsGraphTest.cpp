@@ -93,8 +93,8 @@ TEST_F(SEStatsGraphTest, OneResultDrawsTheBestPositionOfEveryCheck) {
     ASSERT_EQ(curves.size(), 2);
     // No check of the keyword is lost: the best of /a (3) and /b (8) on the
     // first day, /a alone on the second, /b alone on the third. The curve
-    // holds two addresses, so its name is the keyword's alone.
-    EXPECT_EQ(curves[0].name, "alpha");
+    // holds two addresses and names the one of its newest check.
+    EXPECT_EQ(curves[0].name, "alpha - http://www.example.com/b");
     EXPECT_EQ(curves[0].ys, (QList<double>{-3, -5, -2}));
     EXPECT_EQ(curves[1].name, "beta - http://www.example.com/");
     EXPECT_EQ(curves[1].ys, (QList<double>{-11, -9}));
@@ -113,7 +113,7 @@ TEST_F(SEStatsGraphTest, EachPointsTipNamesTheAddressOfItsOwnCheck) {
     const QList<Case> cases = {
         {true,
          {},
-         {"alpha", "beta - http://www.example.com/"},
+         {"alpha - " + b, "beta - http://www.example.com/"},
          {{a, a, b}, {"http://www.example.com/", "http://www.example.com/"}}},
         // The last week holds /b's check alone: the legend names it.
         {true, QStringLiteral("2012-03-09 00:00:00"), {"alpha - http://www.example.com/b"}, {{b}}},

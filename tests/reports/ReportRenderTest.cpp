@@ -896,6 +896,104 @@ TEST_F(ReportRender, GraphSectionIsVectorWithItsLabelsAsTextAndItsLegend) {
     EXPECT_GT(colours.size(), 200) << "anti-aliased edges give many in-between colours";
 }
 
+// Two websites tracking the same keywords, as a consultant and a client's
+// rival have them. Our website's "blue widgets" was found at two of its pages
+// (the shop page at the newest check); the rival's at its home page.
+struct SharedKeywords {
+    FixtureDB ours;
+    qint64 rivalId = 0;
+    qint64 ourBlue = 0;
+    qint64 rivalBlue = 0;
+};
+
+SharedKeywords TwoWebsitesSharingAKeyword() {
+    SharedKeywords w;
+    w.ours = MakeDB(0);
+    RankDB* db = DBGlobals::MyDB();
+    w.rivalId = db->AddURL(QStringLiteral("http://www.rival-widgets.example/"));
+    w.ourBlue = db->AddKeywordForURL(QStringLiteral("blue widgets"), w.ours.urlId);
+    const qint64 ourCheap = db->AddKeywordForURL(QStringLiteral("cheap widgets"), w.ours.urlId);
+    w.rivalBlue = db->AddKeywordForURL(QStringLiteral("blue widgets"), w.rivalId);
+    w.ours.keywordIds = {w.ourBlue, ourCheap};
+    const qint64 se = w.ours.engineIds[0];
+    struct Found {
+        qint64 keyword, url;
+        int rank;
+        QString address;
+        Date day;
+    };
+    const QList<Found> checks = {
+        {w.ourBlue, w.ours.urlId, 4, QStringLiteral("http://www.acme-widgets.example/blue.html"), At(2)},
+        {w.ourBlue, w.ours.urlId, 2, QStringLiteral("http://www.acme-widgets.example/shop/"), At(9)},
+        {ourCheap, w.ours.urlId, 7, QStringLiteral("http://www.acme-widgets.example/cheap.html"), At(2)},
+        {ourCheap, w.ours.urlId, 6, QStringLiteral("http://www.acme-widgets.example/cheap.html"), At(9)},
+        {w.rivalBlue, w.rivalId, 1, QStringLiteral("http://www.rival-widgets.example/"), At(2)},
+        {w.rivalBlue, w.rivalId, 3, QStringLiteral("http://www.rival-widgets.example/"), At(9)},
+    };
+    for (const Found& c : checks) {
+        EXPECT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO checks (keywordId, found, urlId, seId, rank, title, "
+                                                  "foundurl, dateChecked) VALUES (?,1,?,?,?,'',?,?)"),
+                                   {c.keyword, c.url, se, c.rank, c.address, c.day.SQLDateTime()}));
+    }
+    EXPECT_TRUE(db->CommitDB());
+    return w;
+}
+
+// The legend entries pdftotext reads on a page, each "keyword -> address":
+// a keyword's line, then the address on the lines under it up to the blank
+// line that ends the entry (a long address wraps after its '/' or '-').
+QStringList LegendEntries(const QString& page, const QStringList& keywords) {
+    QStringList entries;
+    const QStringList lines = page.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!keywords.contains(lines[i].trimmed())) {
+            continue;
+        }
+        QString address;
+        for (qsizetype k = i + 1; k < lines.size() && !lines[k].trimmed().isEmpty(); ++k) {
+            address += lines[k].trimmed();
+        }
+        entries << lines[i].trimmed() + QStringLiteral(" -> ") + address;
+    }
+    return entries;
+}
+
+TEST_F(ReportRender, EveryLegendEntryNamesItsKeywordAndTheAddressFound) {
+    Preferences::SetBooleanValue(QStringLiteral("One_Result"), true);
+    const SharedKeywords w = TwoWebsitesSharingAKeyword();
+    ReportInput in = Input(w.ours);
+    auto ours = Section(QStringLiteral("Our ranks"), QString(), QString());
+    ours->ShowAsGraph = true;
+    ours->GraphFirstDate = QStringLiteral("Max Results");
+    auto rivals = Section(QStringLiteral("Against the rival"), QString(), QString());
+    rivals->ShowAsGraph = true;
+    rivals->GraphWebsiteIds = QStringLiteral("%1,%2").arg(w.ours.urlId).arg(w.rivalId);
+    rivals->selectedGraphKeywords = QStringLiteral("%1,%2").arg(w.ourBlue).arg(w.rivalBlue);
+    in.sections << Row(ours) << Row(rivals);
+    const QString pdf = OutPath(QStringLiteral("shared-keywords.pdf"));
+    const RenderResult r = ReportRenderer(in).RenderTo(pdf);
+    ASSERT_EQ(r.outcome, RenderResult::Written) << r.message.toStdString();
+    ASSERT_EQ(PageCount(pdf), 3);
+
+    // Read as "keyword -> address | ..." so a failure shows the page's words.
+    auto legend = [](const QString& page) {
+        return LegendEntries(page, {QStringLiteral("blue widgets"), QStringLiteral("cheap widgets")})
+            .join(QStringLiteral(" | "))
+            .toStdString();
+    };
+    // Our own graph: each keyword over the address of its newest check,
+    // also for the curve that met two of our pages.
+    const QString own = PageText(pdf, 2);
+    EXPECT_EQ(legend(own), "blue widgets -> http://www.acme-widgets.example/shop/ | "
+                           "cheap widgets -> http://www.acme-widgets.example/cheap.html")
+        << own.toStdString();
+    // The competitor graph: the shared keyword twice, told apart by address.
+    const QString against = PageText(pdf, 3);
+    EXPECT_EQ(legend(against), "blue widgets -> http://www.acme-widgets.example/shop/ | "
+                               "blue widgets -> http://www.rival-widgets.example/")
+        << against.toStdString();
+}
+
 TEST(ReportLegend, EntriesStandOnTheColumnGrid) {
     // Column one from 0 in steps of 30; a later column starts at 5 and goes
     // on at 30, 60; columns are 175 apart.
