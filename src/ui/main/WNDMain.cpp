@@ -1389,9 +1389,7 @@ bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, qsizetype 
     if (importing) {
         return false; // one import at a time
     }
-    const int selected = LSTWebSites->ListIndex();
-    if (selected < 0 || !LSTWebSites->isURL(selected)) {
-        MGlobals::ShowNotice(mLocalization::kNoWebSiteSelected(), this);
+    if (RefuseWithoutWebsite()) {
         return false;
     }
     const qint64 target = urlId == -1 ? LSTWebSites->GetIDForSelectedURL() : urlId;
@@ -1511,26 +1509,34 @@ void WNDMain::ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<c
     }
 }
 
-void WNDMain::ImportKeywords() {
+bool WNDMain::RefuseWithoutWebsite() {
+    const int selected = LSTWebSites->ListIndex();
+    if (selected >= 0 && LSTWebSites->isURL(selected)) {
+        return false;
+    }
+    MGlobals::ShowNotice(mLocalization::kNoWebSiteSelected(), this);
+    return true;
+}
+
+bool WNDMain::ImportKeywords() {
+    // Said before the file is asked for: the keywords could go nowhere.
+    if (RefuseWithoutWebsite()) {
+        return false;
+    }
     Dialogs::FileRequest request;
     request.kind = QStringLiteral("open");
     request.prompt = mLocalization::kImportKeywordsFilterMsg();
     request.filters = {kTextFiles(), kAllFiles()};
     request.parent = this;
     const std::optional<QString> path = Dialogs::ChooseFile(request);
-    if (!path || path->isEmpty()) {
-        return;
+    if (path && !path->isEmpty()) {
+        WNDImportKeywords::Get()->LoadFile(*path, this);
     }
-    WNDImportKeywords::Get()->LoadFile(*path, this);
+    return true;
 }
 
 bool WNDMain::_FileImportKeywords_Action() {
-    if (LSTWebSites->ListIndex() == -1) {
-        MGlobals::ShowNotice(mLocalization::kNoWebSiteSelected(), this);
-        return true;
-    }
-    ImportKeywords();
-    return false;
+    return !ImportKeywords();
 }
 
 bool WNDMain::_EditPaste_Action() {

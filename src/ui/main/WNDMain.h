@@ -159,7 +159,11 @@ public:
     // how many it may answer at most.
     bool LoadKeywords(std::shared_ptr<const KeywordStore> keywords, qsizetype most,
                       const std::function<std::vector<quint32>()>& choose, qint64 urlId, qsizetype* added = nullptr);
-    void ImportKeywords();
+    // Asks for a keyword list file and opens the import panel for it; false,
+    // with nothing asked, when no website is selected (the user is told).
+    bool ImportKeywords();
+    // Tells the user and answers true when no website row is selected.
+    bool RefuseWithoutWebsite();
     // Rebuilds the results table for the present choices (ResultsPane).
     void ShowResults();
     // The main window shows no tip windows; the results pane calls this before

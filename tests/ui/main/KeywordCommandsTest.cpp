@@ -393,6 +393,84 @@ TEST(KeywordImportFile, FixturesGiveExactlyTheExpectedKeywords) {
     EXPECT_EQ(KeywordImport::CleanKeyword(QStringLiteral(" \tred\t\x01shoes\t ")), QStringLiteral("red shoes"));
 }
 
+TEST_F(MainFixture, ImportSaysAWebsiteIsWantedBeforeAnyFileIsAsked) {
+    Seed();
+    WNDMain* w = Open();
+    const QString file = QDir(qvtest::Home()).filePath(QStringLiteral("new-site.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("garden tools\ngarden chairs\n");
+    }
+    QStringList asked;
+    Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+        asked << kind;
+        return kind == QLatin1String("file-open") ? QVariant(file) : QVariant();
+    });
+    const qvtest::Context menus([&](AppContext& c) {
+        c.popUpChoice = [](const QStringList& items) {
+            return qvtest::ItemOf(items, QStringLiteral("Import Keywords..."));
+        };
+    });
+    w->show();
+    w->Content()->setFocus();
+    // Every road to the import: the tool bar's button, the File menu, the
+    // keyword bar's menu.
+    const std::function<void()> roads[] = {
+        [&] {
+            QWidget* button = w->TBMain1->widgetForAction(w->TBMain1->Item(QStringLiteral("TBImportKeywords")));
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(button, Qt::LeftButton);
+        },
+        [&] { app->DoMenuCommand(QStringLiteral("FileImportKeywords")); },
+        [&] { w->ABAddKeyword->OnButtonAction(w->ABAddKeyword->GetButtonByIdentifier(QStringLiteral("Action"))); },
+    };
+    auto refusedEverywhere = [&](const char* when) {
+        for (size_t road = 0; road < std::size(roads); ++road) {
+            messages.clear();
+            asked.clear();
+            roads[road]();
+            EXPECT_EQ(messages, QStringList{QStringLiteral("Please select a website to add keywords")})
+                << when << ", road " << road;
+            EXPECT_TRUE(asked.isEmpty()) << when << ", road " << road << ": no file is asked for";
+            EXPECT_FALSE(WNDImportKeywords::Exists()) << when << ", road " << road;
+        }
+    };
+    refusedEverywhere("nothing selected");
+
+    // A website just added through New Web Site: the selection stays where
+    // it was (none), so the import still says so first.
+    QTest::mouseClick(w->TBMain1->widgetForAction(w->TBMain1->Item(QStringLiteral("TBNewWebsite"))), Qt::LeftButton);
+    ASSERT_TRUE(w->LSTWebSites->HasPendingRow());
+    TypeAndCommit(w->LSTWebSites, QStringLiteral("http://www.garden.test"));
+    const int added = w->LSTWebSites->LastIndex();
+    ASSERT_EQ(w->LSTWebSites->Cell(added, 0), QStringLiteral("http://www.garden.test"));
+    EXPECT_EQ(w->LSTWebSites->ListIndex(), -1);
+    refusedEverywhere("after New Web Site");
+
+    // Selected, each road asks for the file, and the keywords go to it.
+    w->LSTWebSites->SetListIndex(added);
+    for (size_t road = 0; road < std::size(roads); ++road) {
+        messages.clear();
+        asked.clear();
+        roads[road]();
+        EXPECT_EQ(asked, QStringList{QStringLiteral("file-open")}) << "road " << road;
+        EXPECT_TRUE(messages.isEmpty()) << "road " << road;
+        ASSERT_TRUE(WNDImportKeywords::Exists()) << "road " << road;
+        EXPECT_EQ(WNDImportKeywords::Get()->TickedKeywords().join(QLatin1Char('|')).toStdString(),
+                  "garden tools|garden chairs")
+            << "road " << road;
+        if (road + 1 < std::size(roads)) {
+            WNDImportKeywords::Get()->CloseWindowNow();
+            ASSERT_TRUE(qvtest::WaitUntil([] { return !WNDImportKeywords::Exists(); }));
+        }
+    }
+    WNDImportKeywords::Get()->FWPushbutton1_Action();
+    qvtest::Pump(400);
+    EXPECT_EQ(KeywordsOf(this, w->LSTWebSites->GetIDForRow(added)), QStringLiteral("garden tools|garden chairs"));
+    Dialogs::SetModalResponder(nullptr);
+}
+
 TEST_F(MainFixture, TheImportPanelStoresTheTickedKeywordsForTheWebsiteSelectedAtImport) {
     Seed();
     WNDMain* w = Open();
