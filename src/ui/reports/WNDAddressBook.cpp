@@ -10,11 +10,14 @@
 #include "widgets/lists/MegaListbox.h"
 #include "widgets/platform/HISearchField.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <algorithm>
 
 namespace WNDAddressBookStrings {
@@ -25,6 +28,14 @@ QV_LOCALIZED(kcards, "WNDAddressBook", "cards")
 } // namespace WNDAddressBookStrings
 
 namespace {
+// The count label's text: "0 cards", "1 card", "2 cards"; never the word alone.
+QString CardCount(int n) {
+    return QString::number(n) + QLatin1Char(' ') +
+           (n == 1 ? WNDAddressBookStrings::kcard() : WNDAddressBookStrings::kcards());
+}
+//: Shown in place of the cards while the address book holds none; %1: the folder it reads.
+QV_LOCALIZED(kNoCardsFolder, "WNDAddressBook",
+             "No cards yet. Addresses lists the people and groups of the vCard files (.vcf) in this folder:\n\n%1")
 //: Title of the address book window.
 QV_LOCALIZED(kAddresses, "WNDAddressBook", "Addresses")
 QV_LOCALIZED(kSelectAContactFromThe, "WNDAddressBook", "Select a contact from the list below")
@@ -99,7 +110,7 @@ WNDAddressBook::WNDAddressBook() : WindowMenuWindow(nullptr, Qt::Tool) {
     LSTnames->UseAlternateRows = true;
     HISearchField1 = new HISearchField(Content());
     Place(HISearchField1, 405, 44, 111, 24, LockRight | LockTop);
-    lblCount = new QLabel(WNDAddressBookStrings::kcards(), Content());
+    lblCount = new QLabel(CardCount(0), Content());
     lblCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont small = lblCount->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -111,6 +122,26 @@ WNDAddressBook::WNDAddressBook() : WindowMenuWindow(nullptr, Qt::Tool) {
     Splitter1->Maximum = 100;
     Splitter1->DrawTransparent = true;
     Splitter1->drawAsSingleLine = false;
+    // While the book is empty the card list says where cards come from: plain
+    // text the user may select and copy, a long path wrapped inside the list
+    // (at its separators, else anywhere) rather than cut off.
+    txtNoCards = new QTextEdit(Content());
+    txtNoCards->setObjectName(QStringLiteral("NoCards"));
+    txtNoCards->setReadOnly(true);
+    txtNoCards->setAcceptRichText(false);
+    txtNoCards->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    txtNoCards->setFocusPolicy(Qt::ClickFocus);
+    txtNoCards->setFrameShape(QFrame::NoFrame);
+    txtNoCards->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette clear = txtNoCards->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    txtNoCards->setPalette(clear);
+    QTextOption centred(Qt::AlignHCenter);
+    centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    txtNoCards->document()->setDefaultTextOption(centred);
+    txtNoCards->hide();
+    PlaceNoCards();
+    LSTnames->installEventFilter(this); // the text follows the list's moves
     setTabOrder(LSTGroups, LSTnames);
     setTabOrder(LSTnames, HISearchField1);
 
@@ -167,9 +198,15 @@ void WNDAddressBook::Open() {
     // (the grow box of this platform's windows draws nothing of its own)
 }
 
+QString WNDAddressBook::CardsFolder() {
+    return Folder().isEmpty() ? AddressBook::DefaultFolder() : Folder();
+}
+
 std::unique_ptr<AddressBook> WNDAddressBook::ReadBook() {
+    const QString folder = CardsFolder();
+    std::unique_ptr<AddressBook> book;
     try {
-        return std::make_unique<AddressBook>(Folder());
+        book = std::make_unique<AddressBook>(folder);
     } catch (const RuntimeException& e) {
         Dialogs::MessageRequest r;
         r.message = kTheAddressBookCouldNot();
@@ -177,8 +214,14 @@ std::unique_ptr<AddressBook> WNDAddressBook::ReadBook() {
         r.icon = Dialogs::Icon::Caution;
         r.parent = this;
         Dialogs::ShowMessage(r);
-        return std::make_unique<AddressBook>(AddressBook::Empty());
+        book = std::make_unique<AddressBook>(AddressBook::Empty());
     }
+    const bool empty = book->Contacts().isEmpty() && book->Groups().isEmpty();
+    if (empty) {
+        txtNoCards->setPlainText(kNoCardsFolder().arg(QDir::toNativeSeparators(folder)));
+    }
+    txtNoCards->setVisible(empty);
+    return book;
 }
 
 void WNDAddressBook::LSTGroups_Open() {
@@ -235,9 +278,7 @@ void WNDAddressBook::ListItems(const QString& search) {
             LSTnames->SetCell(LSTnames->LastIndex(), 1, c.CompanyName);
         }
     }
-    const int n = LSTnames->ListCount();
-    lblCount->setText(QString::number(n) + QLatin1Char(' ') +
-                      (n == 1 ? WNDAddressBookStrings::kcard() : WNDAddressBookStrings::kcards()));
+    lblCount->setText(CardCount(LSTnames->ListCount()));
 }
 
 void WNDAddressBook::PaintRowPicture(MegaListbox* list, Graphics& g, int row, int column) {
@@ -265,7 +306,16 @@ void WNDAddressBook::Deactivate() {
     }
 }
 
+void WNDAddressBook::PlaceNoCards() {
+    // Inside the card list, below its heading, clear of its border.
+    const int heading = LSTnames->HeaderHeight();
+    txtNoCards->setGeometry(LSTnames->geometry().adjusted(12, heading + 12, -12, -6));
+}
+
 bool WNDAddressBook::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LSTnames && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        PlaceNoCards();
+    }
     if (watched == Content() && event->type() == QEvent::MouseButtonPress) {
         QWidget* target = HadFocus ? HadFocus.data() : static_cast<QWidget*>(LSTGroups);
         target->setFocus();

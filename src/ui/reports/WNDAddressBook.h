@@ -3,8 +3,10 @@
 // groups on the left ("All" first, then the groups sorted by name), the cards
 // of the chosen group on the right ("First Last", company), a search field
 // that narrows the cards by first or last name as the user types, and a label
-// that counts the cards shown. Nothing is taken out of it. A book that cannot
-// be read shows an empty list and tells the user why. Main thread.
+// that counts the cards shown ("0 cards" before a group is chosen). Nothing is
+// taken out of it. A book that cannot be read shows an empty list and tells the
+// user why; an empty one says, over the card list, which folder the cards are
+// read from. Main thread.
 
 #include "reports/AddressBook.h"
 #include "runtime/Picture.h"
@@ -15,6 +17,7 @@
 class HISearchField;
 class MegaListbox;
 class QLabel;
+class QTextEdit;
 class Splitter;
 
 class WNDAddressBook : public WindowMenuWindow {
@@ -24,6 +27,8 @@ public:
     static WNDAddressBook* Get();
     // The folder the window reads ("" for the default); tests point it elsewhere.
     static QString& Folder();
+    // The folder the cards are read from: Folder(), else the default one.
+    static QString CardsFolder();
 
     MegaListbox* LSTGroups = nullptr;
     QLabel* txtTitle = nullptr;
@@ -31,6 +36,9 @@ public:
     HISearchField* HISearchField1 = nullptr;
     QLabel* lblCount = nullptr;
     Splitter* Splitter1 = nullptr;
+    // Over the card list while the book holds no card and no group: where
+    // the cards are read from.
+    QTextEdit* txtNoCards = nullptr;
 
     // Shows the window: a new one centred on the screen that holds owner's
     // window; one already open comes to the front unchanged.
@@ -56,6 +64,7 @@ private:
     void LSTGroups_Change();
     // Reads the book; an unreadable one is reported and reads as empty.
     std::unique_ptr<AddressBook> ReadBook();
+    void PlaceNoCards();
     void PaintRowPicture(MegaListbox* list, Graphics& g, int row, int column);
     QPointer<QWidget> HadFocus;
     QList<int> groupOrder_; // book positions of the listed groups, in list order

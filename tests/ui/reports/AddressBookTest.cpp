@@ -8,11 +8,14 @@
 #include "widgets/lists/MegaListbox.h"
 #include "widgets/platform/HISearchField.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,7 +111,8 @@ TEST(AddressBook, WindowListsGroupsCardsAndSearches) {
     EXPECT_EQ(Column(w->LSTGroups, 0), (QStringList{"All", "art", "Bank", "Bank", "clients"}));
     EXPECT_EQ(w->LSTGroups->ListIndex(), -1);
     EXPECT_EQ(w->LSTnames->ListCount(), 0);
-    EXPECT_EQ(w->lblCount->text(), QStringLiteral("cards"));
+    EXPECT_EQ(w->lblCount->text(), QStringLiteral("0 cards")) << "never a word without its number";
+    EXPECT_FALSE(w->txtNoCards->isVisible()) << "the book has cards";
 
     w->LSTGroups->SetListIndex(0); // All
     EXPECT_EQ(Column(w->LSTnames, 0), (QStringList{"Ann Lee", "Joe Bryant", "Zoe M;ller", "Ann ", " Lee"}));
@@ -160,6 +164,53 @@ TEST(AddressBook, AnUnreadableBookShowsAnEmptyListAndSaysWhy) {
     ASSERT_FALSE(Dialogs::MessageLog().isEmpty());
     EXPECT_EQ(Dialogs::MessageLog().at(0).message, QStringLiteral("The address book could not be read."));
     EXPECT_TRUE(Dialogs::MessageLog().at(0).explanation.contains(QStringLiteral("big.vcf")));
+    WNDAddressBook::Folder().clear();
+    w->CloseWindowNow();
+    qvtest::Pump(10);
+}
+
+TEST(AddressBook, AnEmptyBookSaysWhichFolderTheCardsAreReadFrom) {
+    // No folder yet, then an empty one: the card list says where cards come
+    // from, as a reader hears it too, and stays inside the list as it moves.
+    const QString folder = QDir(qvtest::Home()).filePath(QStringLiteral("empty book/Contacts"));
+    WNDAddressBook::Folder() = folder;
+    for (bool made : {false, true}) {
+        if (made) {
+            QDir().mkpath(folder);
+            Write(folder, QStringLiteral("notes.txt"), "not a card");
+        }
+        WNDAddressBook* w = WNDAddressBook::Get();
+        w->ShowWindow();
+        EXPECT_EQ(WNDAddressBook::CardsFolder(), folder);
+        ASSERT_TRUE(w->txtNoCards->isVisible()) << made;
+        const QString said = w->txtNoCards->toPlainText();
+        EXPECT_TRUE(said.contains(QStringLiteral("vCard files (.vcf)"))) << said.toStdString();
+        EXPECT_TRUE(said.endsWith(QDir::toNativeSeparators(folder))) << said.toStdString();
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(w->txtNoCards);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->text(QAccessible::Value), said);
+        // The whole path is drawn: wrapped inside the list, never past its edge.
+        EXPECT_LE(w->txtNoCards->document()->idealWidth(), w->txtNoCards->viewport()->width());
+        EXPECT_EQ(w->lblCount->text(), QStringLiteral("0 cards"));
+        w->LSTGroups->SetListIndex(0); // All
+        EXPECT_EQ(w->lblCount->text(), QStringLiteral("0 cards"));
+        EXPECT_TRUE(w->LSTnames->geometry().contains(w->txtNoCards->geometry())) << made;
+        ASSERT_TRUE(w->Splitter1->MouseDown(5, 5));
+        w->Splitter1->MouseDrag(5 + 80, 5);
+        EXPECT_TRUE(w->LSTnames->geometry().contains(w->txtNoCards->geometry())) << "after the divider moved";
+        w->CloseWindowNow();
+        qvtest::Pump(10);
+    }
+    // A card arrives while the window is open: the next listing shows it and
+    // the folder's words go.
+    WNDAddressBook* w = WNDAddressBook::Get();
+    w->ShowWindow();
+    ASSERT_TRUE(w->txtNoCards->isVisible());
+    Write(folder, QStringLiteral("ann.vcf"), Card(QStringLiteral("9"), QStringLiteral("Lee;Ann;;;")).toUtf8());
+    w->LSTGroups->SetListIndex(0);
+    EXPECT_EQ(Column(w->LSTnames, 0), QStringList{"Ann Lee"});
+    EXPECT_EQ(w->lblCount->text(), QStringLiteral("1 card"));
+    EXPECT_FALSE(w->txtNoCards->isVisible());
     WNDAddressBook::Folder().clear();
     w->CloseWindowNow();
     qvtest::Pump(10);
