@@ -384,6 +384,40 @@ TEST_F(FontTest, AFontFileChangedOnDiskIsReadAgain) {
     }
 }
 
+// A font file is known by the end of its name, as the desktop's own tools
+// know it: a versioned or dotted name ("My.Font.ttf") is a TrueType file like
+// any other, so a report set in that font is written rather than failing.
+TEST_F(FontTest, AFontFileIsKnownByTheEndOfItsName) {
+    QFile source(kDejaVu);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    FontFace original;
+    original.file = kDejaVu;
+    PDFFont reference(original, QStringLiteral("Named"), false, false);
+    reference.LoadFontData();
+    struct Case {
+        const char* name;
+        int code; // 0: read
+    } cases[] = {
+        {"My.Font.ttf", 0},     {"Font 1.5.ttf", 0}, {"DEJAVU.TTF", 0},
+        {"DejaVu.ttf.bak", 10}, {"DejaVu.otf", 10},  {"DejaVu", 10},
+    };
+    for (const Case& c : cases) {
+        const QString path = pdftest::WriteTemp(QString::fromUtf8(c.name), bytes);
+        FontFace face;
+        face.file = path;
+        PDFFont font(face, QStringLiteral("Named"), false, false);
+        try {
+            font.LoadFontData();
+            EXPECT_EQ(c.code, 0) << c.name;
+            EXPECT_EQ(font.GetCharacterWidth(U'W'), reference.GetCharacterWidth(U'W')) << c.name;
+        } catch (const PDFDocumentException& e) {
+            EXPECT_EQ(e.ErrorNumber(), c.code) << c.name;
+            EXPECT_EQ(e.Message(), "Unknown font file format. File: " + path) << c.name;
+        }
+    }
+}
+
 TEST_F(FontTest, SystemFontCandidateOrderAndReportedStyle) {
     struct Case {
         QString family;
