@@ -324,6 +324,8 @@ protected:
     void DBOpened() override;
 
 private:
+    // CopyAnswersOfCheck's steps, each one lookup of the copy (RankDBReuse.cpp).
+    class AnswerCopy;
     qint64 RetiredExpressionCount();
     void ReplaceRetiredExpressions();
     void AddAllTablesForNewVersions();

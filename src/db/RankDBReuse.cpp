@@ -58,208 +58,249 @@ struct SourceRow {
 
 } // namespace
 
-std::optional<RankDB::AnsweredPairs> RankDB::CopyAnswersOfCheck(qint64 urlId, const QStringList& keywords,
-                                                                const QList<qint64>& seIds,
-                                                                const QList<qint64>& sourceUrlIds,
-                                                                const SiteMatch& site, const Date& checked) {
-    AnsweredPairs answered;
-    QStringList texts = keywords;
-    texts.removeDuplicates();
-    if (seIds.isEmpty() || texts.isEmpty()) {
-        return answered;
-    }
-    const QString moment = checked.SQLDateTime();
-    const QVariantList engines = Values(seIds);
-    const QString enginePlaces = Placeholders(seIds.size());
-    auto failed = [this](const std::unique_ptr<RecordSet>& rs) { return !rs || LastErrorCode != 0; };
+// One copy of a check's answers to a website: what each step finds is kept for
+// the steps after it. Each step answers false when one of its queries failed.
+class RankDB::AnswerCopy {
+public:
+    AnswerCopy(RankDB& db, qint64 urlId, const QList<qint64>& seIds, const Date& checked)
+        : db_(db), urlId_(urlId), moment_(checked.SQLDateTime()), engines_(Values(seIds)),
+          enginePlaces_(Placeholders(seIds.size())) {}
 
     // The website's keywords of these texts: the first row of each text
     // receives the copies.
-    QHash<QString, qint64> ownKeyword;
-    QHash<qint64, QString> ownText;
-    QList<qint64> ownIds;
-    bool ok = ForSlices(texts, [&](const QVariantList& values, const QString& places) {
-        std::unique_ptr<RecordSet> rs = SQLSelect(
-            QStringLiteral("SELECT id,keyword FROM keywords WHERE urlid=? AND keyword IN (%1) ORDER BY id").arg(places),
-            QVariantList{urlId} + values);
-        if (failed(rs)) {
-            return false;
-        }
-        for (; !rs->EndOfFile(); rs->MoveNext()) {
-            const QString text = rs->IdxField(2).StringValue();
-            if (!ownKeyword.contains(text)) {
-                const qint64 id = rs->IdxField(1).Int64Value();
-                ownKeyword.insert(text, id);
-                ownText.insert(id, text);
-                ownIds << id;
+    bool FindOwnKeywords(const QStringList& texts) {
+        return ForSlices(texts, [&](const QVariantList& values, const QString& places) {
+            std::unique_ptr<RecordSet> rs =
+                db_.SQLSelect(QStringLiteral("SELECT id,keyword FROM keywords WHERE urlid=? AND keyword IN (%1) "
+                                             "ORDER BY id")
+                                  .arg(places),
+                              QVariantList{urlId_} + values);
+            if (Failed(rs)) {
+                return false;
             }
-        }
-        return true;
-    });
-    if (!ok) {
-        return std::nullopt;
+            for (; !rs->EndOfFile(); rs->MoveNext()) {
+                const QString text = rs->IdxField(2).StringValue();
+                if (!ownKeyword_.contains(text)) {
+                    const qint64 id = rs->IdxField(1).Int64Value();
+                    ownKeyword_.insert(text, id);
+                    ownText_.insert(id, text);
+                    ownIds_ << id;
+                }
+            }
+            return true;
+        });
     }
-    if (ownIds.isEmpty()) {
-        return answered;
-    }
+    bool HasOwnKeywords() const { return !ownIds_.isEmpty(); }
 
     // Pairs the website has at this moment already: never copied twice.
-    ok = ForSlices(ownIds, [&](const QVariantList& values, const QString& places) {
-        // (The website is tested here, not in the SQL: on the website and date
-        // index the lookup would read all its rows of this moment each time.)
-        std::unique_ptr<RecordSet> rs =
-            SQLSelect(QStringLiteral("SELECT keywordId,seId,urlId FROM checks WHERE keywordId IN (%1) AND seId IN (%2) "
-                                     "AND dateChecked=?")
-                          .arg(places, enginePlaces),
-                      values + engines + QVariantList{moment});
-        if (failed(rs)) {
-            return false;
-        }
-        for (; !rs->EndOfFile(); rs->MoveNext()) {
-            if (rs->IdxField(3).Int64Value() == urlId) {
-                answered.insert({ownText.value(rs->IdxField(1).Int64Value()), rs->IdxField(2).Int64Value()});
+    bool FindPairsThere() {
+        return ForSlices(ownIds_, [&](const QVariantList& values, const QString& places) {
+            // (The website is tested here, not in the SQL: on the website and
+            // date index the lookup would read all its rows of this moment each
+            // time.)
+            std::unique_ptr<RecordSet> rs = db_.SQLSelect(
+                QStringLiteral("SELECT keywordId,seId,urlId FROM checks WHERE keywordId IN (%1) AND seId IN (%2) "
+                               "AND dateChecked=?")
+                    .arg(places, enginePlaces_),
+                values + engines_ + QVariantList{moment_});
+            if (Failed(rs)) {
+                return false;
             }
-        }
-        return true;
-    });
-    if (!ok) {
-        return std::nullopt;
+            for (; !rs->EndOfFile(); rs->MoveNext()) {
+                if (rs->IdxField(3).Int64Value() == urlId_) {
+                    there_.insert({ownText_.value(rs->IdxField(1).Int64Value()), rs->IdxField(2).Int64Value()});
+                }
+            }
+            return true;
+        });
     }
 
-    // The sources' keyword rows of the same texts, and their answers at this
-    // moment on these engines.
-    QList<qint64> sources;
-    for (qint64 source : sourceUrlIds) {
-        if (source != urlId && !sources.contains(source)) {
-            sources << source;
+    // The sources' keyword rows of the same texts (the website itself and
+    // repeats left out).
+    bool FindSourceKeywords(const QList<qint64>& sourceUrlIds) {
+        for (qint64 source : sourceUrlIds) {
+            if (source != urlId_ && !sources_.contains(source)) {
+                sources_ << source;
+            }
         }
-    }
-    QList<qint64> sharedIds;
-    if (!sources.isEmpty()) {
-        ok = ForSlices(ownKeyword.keys(), [&](const QVariantList& values, const QString& places) {
-            return ForSlices(sources, [&](const QVariantList& sourceValues, const QString& sourcePlaces) {
+        if (sources_.isEmpty()) {
+            return true;
+        }
+        return ForSlices(ownKeyword_.keys(), [&](const QVariantList& values, const QString& places) {
+            return ForSlices(sources_, [&](const QVariantList& sourceValues, const QString& sourcePlaces) {
                 std::unique_ptr<RecordSet> rs =
-                    SQLSelect(QStringLiteral("SELECT id FROM keywords WHERE urlid IN (%1) AND keyword IN (%2)")
-                                  .arg(sourcePlaces, places),
-                              sourceValues + values);
-                if (failed(rs)) {
+                    db_.SQLSelect(QStringLiteral("SELECT id FROM keywords WHERE urlid IN (%1) AND keyword IN (%2)")
+                                      .arg(sourcePlaces, places),
+                                  sourceValues + values);
+                if (Failed(rs)) {
                     return false;
                 }
                 for (; !rs->EndOfFile(); rs->MoveNext()) {
-                    sharedIds << rs->IdxField(1).Int64Value();
+                    sharedIds_ << rs->IdxField(1).Int64Value();
                 }
                 return true;
             });
         });
-        if (!ok) {
-            return std::nullopt;
-        }
     }
-    QList<SourceRow> rows;
-    ok = ForSlices(sharedIds, [&](const QVariantList& values, const QString& places) {
-        std::unique_ptr<RecordSet> rs = SQLSelect(
-            QStringLiteral("SELECT checks.id,checks.urlId,checks.seId,keywords.keyword,checks.rank,checks.title,"
-                           "checks.foundurl FROM checks JOIN keywords ON keywords.id=checks.keywordId WHERE "
-                           "checks.keywordId IN (%1) AND checks.seId IN (%2) AND checks.dateChecked=?")
-                .arg(places, enginePlaces),
-            values + engines + QVariantList{moment});
-        if (failed(rs)) {
-            return false;
-        }
-        for (; !rs->EndOfFile(); rs->MoveNext()) {
-            SourceRow r;
-            r.id = rs->IdxField(1).Int64Value();
-            r.urlId = rs->IdxField(2).Int64Value();
-            if (!sources.contains(r.urlId)) {
-                continue;
-            }
-            r.seId = rs->IdxField(3).Int64Value();
-            r.keyword = rs->IdxField(4).StringValue();
-            r.rank = rs->IdxField(5).IntegerValue();
-            r.title = rs->IdxField(6).StringValue();
-            r.foundUrl = rs->IdxField(7).StringValue();
-            rows << r;
-        }
-        return true;
-    });
-    if (!ok) {
-        return std::nullopt;
-    }
-    // Of several websites with the answer, the lowest id gives it, row by row in
-    // the order they were stored.
-    std::sort(rows.begin(), rows.end(), [](const SourceRow& a, const SourceRow& b) {
-        return std::tie(a.keyword, a.seId, a.urlId, a.id) < std::tie(b.keyword, b.seId, b.urlId, b.id);
-    });
 
-    // The website's previous check, for last rank and change.
-    const QString previous = FirstText(QStringLiteral("SELECT dateChecked FROM checks WHERE urlId=? AND dateChecked<? "
-                                                      "ORDER BY dateChecked DESC LIMIT 1"),
-                                       {urlId, moment});
-    QHash<QString, int> previousRank; // keyword id, engine id, found URL → rank
-    auto previousKey = [](qint64 keywordId, qint64 seId, const QString& url) {
-        return QString::number(keywordId) + QLatin1Char(' ') + QString::number(seId) + QLatin1Char(' ') + url;
-    };
-    if (!previous.isEmpty()) {
-        ok = ForSlices(ownIds, [&](const QVariantList& values, const QString& places) {
-            std::unique_ptr<RecordSet> rs =
-                SQLSelect(QStringLiteral("SELECT keywordId,seId,foundurl,rank FROM checks WHERE keywordId IN (%1) AND "
-                                         "seId IN (%2) AND dateChecked=? ORDER BY id")
-                              .arg(places, enginePlaces),
-                          values + engines + QVariantList{previous});
-            if (failed(rs)) {
+    // The sources' answers at this moment on these engines, in the order they
+    // are copied: of several websites with the answer, the lowest id gives
+    // it, row by row in the order they were stored.
+    bool ReadSourceAnswers() {
+        const bool ok = ForSlices(sharedIds_, [&](const QVariantList& values, const QString& places) {
+            std::unique_ptr<RecordSet> rs = db_.SQLSelect(
+                QStringLiteral("SELECT checks.id,checks.urlId,checks.seId,keywords.keyword,checks.rank,checks.title,"
+                               "checks.foundurl FROM checks JOIN keywords ON keywords.id=checks.keywordId WHERE "
+                               "checks.keywordId IN (%1) AND checks.seId IN (%2) AND checks.dateChecked=?")
+                    .arg(places, enginePlaces_),
+                values + engines_ + QVariantList{moment_});
+            if (Failed(rs)) {
                 return false;
             }
             for (; !rs->EndOfFile(); rs->MoveNext()) {
-                const QString key = previousKey(rs->IdxField(1).Int64Value(), rs->IdxField(2).Int64Value(),
+                SourceRow r;
+                r.id = rs->IdxField(1).Int64Value();
+                r.urlId = rs->IdxField(2).Int64Value();
+                if (!sources_.contains(r.urlId)) {
+                    continue;
+                }
+                r.seId = rs->IdxField(3).Int64Value();
+                r.keyword = rs->IdxField(4).StringValue();
+                r.rank = rs->IdxField(5).IntegerValue();
+                r.title = rs->IdxField(6).StringValue();
+                r.foundUrl = rs->IdxField(7).StringValue();
+                rows_ << r;
+            }
+            return true;
+        });
+        std::sort(rows_.begin(), rows_.end(), [](const SourceRow& a, const SourceRow& b) {
+            return std::tie(a.keyword, a.seId, a.urlId, a.id) < std::tie(b.keyword, b.seId, b.urlId, b.id);
+        });
+        return ok;
+    }
+
+    // The ranks of the website's previous check, for last rank and change (none
+    // before its first check).
+    bool ReadPreviousRanks() {
+        const QString previous =
+            db_.FirstText(QStringLiteral("SELECT dateChecked FROM checks WHERE urlId=? AND dateChecked<? "
+                                         "ORDER BY dateChecked DESC LIMIT 1"),
+                          {urlId_, moment_});
+        if (previous.isEmpty()) {
+            return true;
+        }
+        return ForSlices(ownIds_, [&](const QVariantList& values, const QString& places) {
+            std::unique_ptr<RecordSet> rs = db_.SQLSelect(
+                QStringLiteral("SELECT keywordId,seId,foundurl,rank FROM checks WHERE keywordId IN (%1) AND "
+                               "seId IN (%2) AND dateChecked=? ORDER BY id")
+                    .arg(places, enginePlaces_),
+                values + engines_ + QVariantList{previous});
+            if (Failed(rs)) {
+                return false;
+            }
+            for (; !rs->EndOfFile(); rs->MoveNext()) {
+                const QString key = PreviousKey(rs->IdxField(1).Int64Value(), rs->IdxField(2).Int64Value(),
                                                 rs->IdxField(3).StringValue());
-                if (!previousRank.contains(key)) {
-                    previousRank.insert(key, rs->IdxField(4).IntegerValue());
+                if (!previousRank_.contains(key)) {
+                    previousRank_.insert(key, rs->IdxField(4).IntegerValue());
                 }
             }
             return true;
         });
+    }
+
+    // The copies, in one savepoint, one prepared statement for all rows: of
+    // each pair not there already, the rows of its first source. Answers the
+    // pairs copied; nullopt when an insert failed, and then none was.
+    std::optional<AnsweredPairs> InsertCopies(const SiteMatch& site) {
+        AnsweredPairs copied;
+        const QString insert = QStringLiteral(
+            "INSERT INTO checks (urlId,keywordId,seId,rank,title,foundurl,found,lastRank,change,dateChecked) "
+            "VALUES (?,?,?,?,?,?,?,?,?,?)");
+        const bool ok = db_.RunWrite(
+            [&] {
+                qint64 sourceOfPair = -1;
+                QPair<QString, qint64> pair;
+                for (const SourceRow& r : rows_) {
+                    const QPair<QString, qint64> rowPair(r.keyword, r.seId);
+                    if (rowPair != pair || sourceOfPair == -1) {
+                        pair = rowPair;
+                        sourceOfPair = there_.contains(pair) ? -2 : r.urlId;
+                    }
+                    if (r.urlId != sourceOfPair) {
+                        continue; // there already, or a further source of the same pair
+                    }
+                    const qint64 keywordId = ownKeyword_.value(r.keyword);
+                    const int last = previousRank_.value(PreviousKey(keywordId, r.seId, r.foundUrl), 0);
+                    const QVariant lastRank = last > 0 ? QVariant(last) : QVariant();
+                    const QVariant change = last > 0 ? QVariant(last - r.rank) : QVariant();
+                    if (!db_.SQLExecute(insert, {urlId_, keywordId, r.seId, r.rank, r.title, r.foundUrl,
+                                                 site.Matches(r.foundUrl) ? 1 : 0, lastRank, change, moment_})) {
+                        return false;
+                    }
+                    copied.insert(pair);
+                }
+                return true;
+            },
+            false);
         if (!ok) {
             return std::nullopt;
         }
+        return copied;
     }
 
-    // The copies, in one savepoint; one prepared statement for all rows.
-    AnsweredPairs copied;
-    const QString insert = QStringLiteral(
-        "INSERT INTO checks (urlId,keywordId,seId,rank,title,foundurl,found,lastRank,change,dateChecked) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?)");
-    ok = RunWrite(
-        [&] {
-            qint64 sourceOfPair = -1;
-            QPair<QString, qint64> pair;
-            for (const SourceRow& r : rows) {
-                const QPair<QString, qint64> rowPair(r.keyword, r.seId);
-                if (rowPair != pair || sourceOfPair == -1) {
-                    pair = rowPair;
-                    sourceOfPair = answered.contains(pair) ? -2 : r.urlId;
-                }
-                if (r.urlId != sourceOfPair) {
-                    continue; // there already, or a further source of the same pair
-                }
-                const qint64 keywordId = ownKeyword.value(r.keyword);
-                const int last = previousRank.value(previousKey(keywordId, r.seId, r.foundUrl), 0);
-                const QVariant lastRank = last > 0 ? QVariant(last) : QVariant();
-                const QVariant change = last > 0 ? QVariant(last - r.rank) : QVariant();
-                if (!SQLExecute(insert, {urlId, keywordId, r.seId, r.rank, r.title, r.foundUrl,
-                                         site.Matches(r.foundUrl) ? 1 : 0, lastRank, change, moment})) {
-                    return false;
-                }
-                copied.insert(pair);
-            }
-            return true;
-        },
-        false);
-    if (!ok) {
+    // The pairs the website had at this moment before the copy.
+    const AnsweredPairs& There() const { return there_; }
+
+private:
+    bool Failed(const std::unique_ptr<RecordSet>& rs) const { return !rs || db_.LastErrorCode != 0; }
+    // Keyword id, engine id, found URL.
+    static QString PreviousKey(qint64 keywordId, qint64 seId, const QString& url) {
+        return QString::number(keywordId) + QLatin1Char(' ') + QString::number(seId) + QLatin1Char(' ') + url;
+    }
+
+    RankDB& db_;
+    const qint64 urlId_;
+    const QString moment_;
+    const QVariantList engines_;
+    const QString enginePlaces_;
+    QHash<QString, qint64> ownKeyword_;
+    QHash<qint64, QString> ownText_;
+    QList<qint64> ownIds_;
+    AnsweredPairs there_;
+    QList<qint64> sources_;
+    QList<qint64> sharedIds_;
+    QList<SourceRow> rows_;
+    QHash<QString, int> previousRank_;
+};
+
+std::optional<RankDB::AnsweredPairs> RankDB::CopyAnswersOfCheck(qint64 urlId, const QStringList& keywords,
+                                                                const QList<qint64>& seIds,
+                                                                const QList<qint64>& sourceUrlIds,
+                                                                const SiteMatch& site, const Date& checked) {
+    QStringList texts = keywords;
+    texts.removeDuplicates();
+    if (seIds.isEmpty() || texts.isEmpty()) {
+        return AnsweredPairs();
+    }
+    AnswerCopy copy(*this, urlId, seIds, checked);
+    if (!copy.FindOwnKeywords(texts)) {
+        return std::nullopt;
+    }
+    if (!copy.HasOwnKeywords()) {
+        return AnsweredPairs();
+    }
+    if (!copy.FindPairsThere() || !copy.FindSourceKeywords(sourceUrlIds) || !copy.ReadSourceAnswers() ||
+        !copy.ReadPreviousRanks()) {
+        return std::nullopt;
+    }
+    std::optional<AnsweredPairs> copied = copy.InsertCopies(site);
+    if (!copied) {
         qCWarning(lcDatabase) << "The answers of this check could not be copied to website" << urlId;
         return std::nullopt;
     }
-    answered.unite(copied);
-    return answered;
+    copied->unite(copy.There());
+    return copied;
 }
 
 // --- the keywords a check shares between websites -------------------------------
