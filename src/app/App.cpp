@@ -5,6 +5,7 @@
 #include "db/BackgroundCheck.h"
 #include "db/DBGlobals.h"
 #include "db/DatabaseCheck.h"
+#include "db/DatabaseWorker.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/AppContext.h"
@@ -152,15 +153,13 @@ void App::Close() {
     // A check not ended leaves the mark as it is: the next start checks again.
     StopFullCheck();
     if (lock_.Held()) {
-        if (const Result<void> saved = Preferences::Save(); !saved) {
-            Dialogs::ShowFailure(saved.failure());
-        }
         // The database closes here, with every window gone; only a clean close
         // spares the next start the full check.
-        bool closed = true;
-        if (RankDB* db = DBGlobals::MyDB()) {
-            db->WriteOptionsToDB();
-            closed = db->CloseDB();
+        const bool closed = CloseDatabase();
+        // After the database: on a full disk the log it gave back is the room
+        // the preferences need.
+        if (const Result<void> saved = Preferences::Save(); !saved) {
+            Dialogs::ShowFailure(saved.failure());
         }
         // Only a session that opened the file may say it was closed: a start
         // that stopped before (the user chose Quit) keeps what the copy
@@ -182,16 +181,28 @@ void App::EndAtExit() {
     // Nothing may be shown now: failures go to the log.
     Failures::SetReceiver(nullptr);
     StopFullCheck(true);
-    Preferences::SaveAtExit();
-    bool closed = true;
     if (RankDB* db = DBGlobals::MyDB()) {
         db->inHibitMsgBox = true;
-        db->WriteOptionsToDB();
-        closed = db->CloseDB();
     }
+    const bool closed = CloseDatabase();
+    Preferences::SaveAtExit();
     if (closed && markedOpen_ && !checkAtNextStart_) {
         lock_.MarkClosed();
     }
+}
+
+bool App::CloseDatabase() {
+    // Every worker's connection first (a long delete is stopped and undone),
+    // so that the database's own connection is the last one: it writes the
+    // log back into the file and removes it. A worker that would not stop
+    // leaves the file open for the next start to check.
+    const bool workersClosed = DatabaseWorker::StopAll();
+    bool closed = true;
+    if (RankDB* db = DBGlobals::MyDB()) {
+        db->WriteOptionsToDB();
+        closed = db->CloseDB();
+    }
+    return closed && workersClosed;
 }
 
 bool App::UnhandledException(std::exception_ptr e) {

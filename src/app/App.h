@@ -73,8 +73,9 @@ public:
     // The end of a process that leaves from exit() without ending its event
     // loop (Qt's X11 connection broke, and the display plugin ends the
     // process): what Close does that needs no display, done quietly. The
-    // preferences are written (atomically), the database closed (its log
-    // checkpointed and removed) and the lock marked closed. Called by an
+    // database is closed (its workers stopped first, then its log
+    // checkpointed and removed), the preferences written (atomically) and
+    // the lock marked closed. Called by an
     // atexit hook that Open installs once the database is open; does nothing
     // after Close or without the lock.
     void EndAtExit();
@@ -102,6 +103,9 @@ private:
     // Cancels a running check and waits for its thread; its window goes too,
     // unless the display is gone (at exit).
     void StopFullCheck(bool keepWindow = false);
+    // Stops the database's workers, then closes the database: true when all
+    // of it closed cleanly (the lock may then say "closed").
+    bool CloseDatabase();
 
     bool reportingException_ = false;
     InstanceLock lock_;

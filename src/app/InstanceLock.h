@@ -35,7 +35,10 @@ public:
     // Whether the copy before left the database open, as found when the lock
     // was taken.
     bool EndedUncleanly() const { return endedUncleanly_; }
-    // An end without MarkClosed after MarkOpen counts as unclean. MarkOpen also
+    // An end without MarkClosed after MarkOpen counts as unclean; MarkClosed
+    // says so only once every connection to the database has closed (the
+    // workers' first, then the program's own, which removes the log), so
+    // "closed" never stands beside a log still in use. MarkOpen also
     // serves to ask for a full check at the next start. Each waits until the
     // state is on the disk, unless `waitForDisk` is false: then the state is
     // written (an end by a kill or a crash finds it) and WaitForDisk puts it

@@ -8,10 +8,16 @@
 // hears after each part how far the delete is, on the thread that runs it.
 // Run works on any connection opened for writing with no transaction open, on
 // any thread: RankDB::DeleteURL and RemoveAllForDate run it on a worker thread
-// with a connection of its own (while the rank database's own writers wait),
-// the database optimisation on its worker's connection. Nothing else may write
-// the file meanwhile; readers on other connections go on seeing the file as it
-// was until the commit.
+// with a connection of its own (DatabaseWorker, while the rank database's own
+// writers wait), the database optimisation on its worker's connection. Nothing
+// else may write the file meanwhile; readers on other connections go on seeing
+// the file as it was until the commit.
+//
+// Committed or rolled back, the delete leaves the log written back into the
+// file and cut to nothing before Run returns (GiveLogBack): the log of a large
+// website's delete is as large as the file, the pages a refused one wrote stay
+// in it, and SQLite would otherwise keep that space on the disk until the last
+// connection closes, a full disk full until then.
 
 #include <QString>
 #include <QStringList>
@@ -58,6 +64,12 @@ inline constexpr qint64 kPart = 20000;
 // set, ends the delete between two parts with nothing deleted.
 Outcome Run(sqlite3* db, const Request& request, const Progress& progress = {},
             const std::atomic<bool>* stop = nullptr);
+
+// A TRUNCATE checkpoint on the connection: the log written back into the file
+// and its file cut to nothing. A checkpoint running on another connection and
+// readers of older snapshots are waited for (up to about ten seconds, or
+// until `stop` is set); whatever is left then stays for later checkpoints.
+void GiveLogBack(sqlite3* db, const std::atomic<bool>* stop = nullptr);
 
 // The statements that read or delete rows for the kind, as Run prepares them
 // (for the tests that pin their plans).

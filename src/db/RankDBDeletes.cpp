@@ -2,13 +2,14 @@
 // website and of a check date, which run them on a worker thread.
 
 #include "db/LongDeletes.h"
-#include "db/RankDB.h"
-#include "runtime/Thread.h"
 
-#include <QFile>
+#include "db/DatabaseWorker.h"
+#include "db/RankDB.h"
+#include "runtime/SQLiteCheckpoints.h"
+#include "runtime/SQLiteDatabase.h"
+
+#include <QElapsedTimer>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <sqlite3.h>
 #include <thread>
 #include <variant>
@@ -88,26 +89,17 @@ public:
         sqlite3_finalize(s);
         return true;
     }
-    bool Fail(const char* sql) {
-        if (outcome.code == 0) {
-            outcome.code = sqlite3_errcode(db_) & 0xff;
-            if (outcome.code == SQLITE_OK || outcome.code == SQLITE_ROW || outcome.code == SQLITE_DONE) {
-                outcome.code = SQLITE_ERROR;
-            }
-            outcome.message = QString::fromUtf8(sqlite3_errmsg(db_));
-            outcome.sql = QString::fromUtf8(sql);
-        }
-        return false;
-    }
+    bool Fail(const char* sql) { return failure.Keep(db_, sql); }
     bool Stopped(const std::atomic<bool>* stop) {
         if (!stop || !stop->load()) {
             return false;
         }
-        outcome.code = SQLITE_INTERRUPT;
-        outcome.message = QString::fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT));
+        failure.code = SQLITE_INTERRUPT;
+        failure.message = QString::fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT));
         return true;
     }
 
+    FirstFailure failure;
     LongDeletes::Outcome outcome;
 
 private:
@@ -115,9 +107,25 @@ private:
     std::vector<sqlite3_stmt*> statements_;
 };
 
+// How long the log's write-back waits for another connection's checkpoint
+// (the checkpoint thread's pass over the same log) or a reader's snapshot.
+constexpr int kGiveBackMs = 10000;
+
 } // namespace
 
 namespace LongDeletes {
+
+void GiveLogBack(sqlite3* db, const std::atomic<bool>* stop) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!(stop && stop->load())) {
+        const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (rc != SQLITE_BUSY || clock.elapsed() > kGiveBackMs) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 QStringList Statements(Request::Kind kind, bool oneWebsite) {
     QStringList out;
@@ -233,7 +241,12 @@ Outcome Run(sqlite3* db, const Request& request, const Progress& progress, const
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         }
         run.outcome.rows = 0;
-    } else if (done < total) {
+        run.outcome.code = run.failure.code;
+        run.outcome.message = run.failure.message;
+        run.outcome.sql = run.failure.sql;
+    }
+    GiveLogBack(db, stop);
+    if (ok && done < total) {
         done = total;
         tell();
     }
@@ -245,82 +258,48 @@ Outcome Run(sqlite3* db, const Request& request, const Progress& progress, const
 
 namespace {
 
-// What the worker and the waiting caller share. The counts are read without
-// the lock, the end and the outcome under it.
-struct LongDeleteShared {
-    std::mutex lock;
-    std::condition_variable changed;
+// What the delete's worker tells its caller: the counts, read without the
+// lock; the end and the outcome, under it.
+struct DeleteProgress {
     std::atomic<qint64> done{0};
     std::atomic<qint64> total{0};
-    std::atomic<bool> stop{false};
     std::atomic<bool> counted{false};
     bool finished = false;
     LongDeletes::Outcome outcome;
 };
 
-void RunDeleteWorker(LongDeleteShared& shared, const QString& file, const LongDeletes::Request& request) {
+void RunDeleteWorker(DatabaseWorker& worker, DeleteProgress& shared, const QString& file,
+                     const LongDeletes::Request& request) {
     LongDeletes::Outcome outcome;
-    sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(file);
-    const int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        outcome.code = rc & 0xff;
-        outcome.message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    } else {
-        sqlite3_busy_timeout(db, 3000);
+    {
         // The indexes of a large website's checks in memory while they shrink.
-        sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
-        outcome = LongDeletes::Run(
-            db, request,
-            [&shared](qint64 done, qint64 total) {
-                shared.total.store(total);
-                shared.done.store(done);
-                shared.counted.store(true);
-                shared.changed.notify_all();
-            },
-            &shared.stop);
-    }
-    sqlite3_close_v2(db);
-    std::lock_guard<std::mutex> hold(shared.lock);
-    shared.outcome = std::move(outcome);
-    shared.finished = true;
-    shared.changed.notify_all();
-}
-
-// The worker thread, stopped and joined however the caller leaves (a
-// cooperative thread may be killed while it waits: the delete is then undone),
-// and the hold on the rank database's writers, let go then.
-class DeleteWorker {
-public:
-    DeleteWorker(RankDB& db, LongDeleteShared& shared) : db_(db), shared_(shared) { db_.HoldWriters(true); }
-    ~DeleteWorker() {
-        if (thread_.joinable()) {
-            shared_.stop.store(true);
-            thread_.join();
-        }
-        db_.HoldWriters(false);
-    }
-    DeleteWorker(const DeleteWorker&) = delete;
-    DeleteWorker& operator=(const DeleteWorker&) = delete;
-
-    template <class F> void Start(F&& work) { thread_ = std::thread(std::forward<F>(work)); }
-    // One turn of waiting: the event loop runs meanwhile when the caller is a
-    // cooperative thread.
-    void Wait() {
-        if (Thread::InMainContext()) {
-            std::unique_lock<std::mutex> hold(shared_.lock);
-            shared_.changed.wait_for(hold, std::chrono::milliseconds(20));
+        WorkerConnection db(worker, file, 65536);
+        if (!db.Ok()) {
+            outcome.code = db.Failure().code;
+            outcome.message = db.Failure().message;
         } else {
-            Thread::Sleep(15);
+            // Should this connection start the log again, it cuts it back too.
+            const QByteArray limit =
+                "PRAGMA journal_size_limit=" + QByteArray::number(SQLiteCheckpoints::kWalSizeLimit);
+            db.Exec(limit.constData());
+            outcome = LongDeletes::Run(
+                db.Handle(), request,
+                [&worker, &shared](qint64 done, qint64 total) {
+                    shared.total.store(total);
+                    shared.done.store(done);
+                    shared.counted.store(true);
+                    worker.Tell();
+                },
+                &worker.stop);
         }
     }
-    void Join() { thread_.join(); }
-
-private:
-    RankDB& db_;
-    LongDeleteShared& shared_;
-    std::thread thread_;
-};
+    {
+        std::lock_guard<std::mutex> hold(worker.lock);
+        shared.outcome = std::move(outcome);
+        shared.finished = true;
+    }
+    worker.Tell();
+}
 
 } // namespace
 
@@ -342,17 +321,19 @@ bool RankDB::RunLongDelete(const LongDeletes::Request& request, const LongDelete
         ReportFailure(SQLITE_BUSY, QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)), QString(), true);
         return false;
     }
-    LongDeleteShared shared;
+    DeleteProgress shared;
     {
-        DeleteWorker worker(*this, shared);
-        worker.Start([&shared, file = DataBaseFile, request] { RunDeleteWorker(shared, file, request); });
+        DatabaseWorker worker(*this);
+        worker.HoldWriters();
+        worker.Start(
+            [&worker, &shared, file = DataBaseFile, request] { RunDeleteWorker(worker, shared, file, request); });
         // Told from the worker's first word on (the total counted), then as
         // the parts go.
         qint64 toldDone = -1, toldTotal = -1;
         for (;;) {
             bool finished = false;
             {
-                std::lock_guard<std::mutex> hold(shared.lock);
+                std::lock_guard<std::mutex> hold(worker.lock);
                 finished = shared.finished;
             }
             const qint64 total = shared.total.load();
@@ -369,6 +350,9 @@ bool RankDB::RunLongDelete(const LongDeletes::Request& request, const LongDelete
         }
         worker.Join();
     }
+    // Had the worker found the log busy to the end, the checkpoint thread cuts
+    // it back at its next quiet moment.
+    SQLiteCheckpoints::RequestTruncate(*LinksDb);
     const LongDeletes::Outcome& outcome = shared.outcome;
     if (!outcome.ok) {
         ReportFailure(outcome.code != 0 ? outcome.code : SQLITE_ERROR, outcome.message, outcome.sql, true);

@@ -8,6 +8,7 @@
 // written ("open"): the detection of an unclean end is real.
 
 #include "Context.h"
+#include "SmallDisk.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -17,6 +18,8 @@
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/Folders.h"
+#include "runtime/SQLiteCheckpoints.h"
+#include "runtime/Thread.h"
 #include "ui/main/WNDMain.h"
 #include "widgets/base/Window.h"
 #include "widgets/shell/MenuBar1.h"
@@ -38,6 +41,7 @@ namespace {
 
 constexpr char kChildMode[] = "QV_CHILD_END_MODE";
 constexpr char kChildHome[] = "QV_CHILD_END_HOME";
+constexpr char kChildSite[] = "QV_CHILD_END_SITE";
 
 QString EndDataFolder() {
     return QDir(Folders::ApplicationSupportFolder()).filePath(QStringLiteral("Quorvane"));
@@ -118,6 +122,35 @@ void RunChild(App* app) {
     qputenv("XDG_CONFIG_HOME", home + "/.config");
     const QByteArray mode = qgetenv(kChildMode);
     EndSignals endSignals([app](int) { app->End(0); });
+    // The delete modes: once the parent says "go" (a file beside HOME's
+    // folders), the website is deleted as its window deletes it, while the
+    // event loop runs; after the outcome ("deleted=0/1") the child waits for
+    // "quit" and quits.
+    QTimer deleteWhenTold;
+    Thread deleting;
+    deleting.OnRun = [app] {
+        bool told = false;
+        const bool deleted =
+            DBGlobals::MyDB()->DeleteURL(qEnvironmentVariableIntValue(kChildSite), [&](qint64, qint64) {
+                if (!told) {
+                    told = true;
+                    std::printf("deleting\n");
+                    std::fflush(stdout);
+                }
+            });
+        std::printf("deleted=%d\n", deleted ? 1 : 0);
+        std::fflush(stdout);
+        while (!QFileInfo::exists(QString::fromUtf8(qgetenv(kChildHome)) + QStringLiteral("/quit"))) {
+            Thread::Sleep(5);
+        }
+        app->Quit(0);
+    };
+    QObject::connect(&deleteWhenTold, &QTimer::timeout, app, [&] {
+        if (QFileInfo::exists(QString::fromUtf8(home) + QStringLiteral("/go"))) {
+            deleteWhenTold.stop();
+            deleting.Start();
+        }
+    });
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, app, [&] {
         WNDMain* main = WNDMain::Peek();
@@ -133,12 +166,53 @@ void RunChild(App* app) {
             QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
         } else if (mode == "quit") {
             app->Quit(0);
+        } else if (mode.startsWith("delete")) {
+            deleteWhenTold.start(5);
         }
     });
     poll.start(5);
     const int code = app->Run();
     std::printf("ended=%d\n", code);
     std::fflush(stdout);
+}
+
+// A preferences file that starts the program with nothing else to do (no
+// version check, no definitions update); answers its path.
+QString QuietStartPreferences() {
+    QDir().mkpath(Folders::PreferencesFolder());
+    const QString prefsFile = QDir(Folders::PreferencesFolder()).filePath(Preferences::FileName());
+    QFile(prefsFile).open(QIODevice::WriteOnly);
+    Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
+    Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
+    Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
+    EXPECT_TRUE(Preferences::Save());
+    return prefsFile;
+}
+
+// Starts this test program as the child of the test, in the mode, with its
+// HOME, on the X server; `more` adds to its environment.
+void StartChild(QProcess& child, const char* test, const char* mode, const QString& home, const PrivateXServer& x,
+                const QProcessEnvironment& more = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(more);
+    env.insert(QString::fromLatin1(kChildMode), QString::fromLatin1(mode));
+    env.insert(QString::fromLatin1(kChildHome), home);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), x.Display());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=EndOfSession.") + QString::fromLatin1(test)});
+}
+
+// Reads the child's output into `out` until it holds the line (or the child
+// has ended); answers whether it does.
+bool WaitForLine(QProcess& child, QByteArray& out, const QByteArray& line) {
+    qvtest::WaitUntil([&] {
+        child.waitForReadyRead(20);
+        out += child.readAllStandardOutput();
+        return out.contains(line) || child.state() == QProcess::NotRunning;
+    });
+    return out.contains(line);
 }
 
 } // namespace
@@ -148,14 +222,7 @@ TEST_F(EndOfSession, EveryEndButAKillIsACleanEnd) {
         RunChild(app);
         return;
     }
-    // Nothing else at start: no version check, no definitions update.
-    QDir().mkpath(Folders::PreferencesFolder());
-    const QString prefsFile = QDir(Folders::PreferencesFolder()).filePath(Preferences::FileName());
-    QFile(prefsFile).open(QIODevice::WriteOnly);
-    Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
-    Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
-    Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
-    Preferences::Save();
+    const QString prefsFile = QuietStartPreferences();
     const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
 
     struct Case {
@@ -180,23 +247,10 @@ TEST_F(EndOfSession, EveryEndButAKillIsACleanEnd) {
         PrivateXServer x;
         ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kChildMode), QString::fromLatin1(c.mode));
-        env.insert(QString::fromLatin1(kChildHome), qvtest::Home());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), x.Display());
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=EndOfSession.EveryEndButAKillIsACleanEnd")});
+        StartChild(child, "EveryEndButAKillIsACleanEnd", c.mode, qvtest::Home(), x);
         QByteArray out;
-        ASSERT_TRUE(qvtest::WaitUntil(
-            [&] {
-                child.waitForReadyRead(20);
-                out += child.readAllStandardOutput();
-                return out.contains("ready\n") || child.state() == QProcess::NotRunning;
-            },
-            qvtest::kHangMs));
-        ASSERT_TRUE(out.contains("ready\n")) << out.toStdString() << child.readAllStandardError().toStdString();
+        ASSERT_TRUE(WaitForLine(child, out, "ready\n"))
+            << out.toStdString() << child.readAllStandardError().toStdString();
         if (c.end) {
             // While it runs, the mark says the file is open.
             EXPECT_EQ(ReadAll(lock), QByteArray("open\n"));
@@ -221,4 +275,116 @@ TEST_F(EndOfSession, EveryEndButAKillIsACleanEnd) {
         }
         EXPECT_EQ(qvtest::SqliteQuery(database, QStringLiteral("PRAGMA quick_check")), QStringLiteral("ok"));
     }
+}
+
+// A long delete at the end of the session, in a child as main() runs it:
+//  - the display lost while the delete runs (held in its first part by a
+//    trigger that makes each row's delete slow): the worker's connection
+//    closes before the file is marked closed, so nothing is deleted, no log
+//    is left beside the file and the lock truthfully says "closed";
+//  - the delete refused by a full disk (a small disk of its own), then Quit:
+//    the refused delete's log gave the disk its space back before the delete
+//    returned, so the session's settings are written at the end.
+TEST_F(EndOfSession, ALongDeleteGivesBackItsConnectionAndItsLogBeforeTheEnd) {
+    if (qEnvironmentVariableIsSet(kChildMode)) {
+        RunChild(app);
+        return;
+    }
+    const QString counts = QStringLiteral("SELECT (SELECT count(*) FROM urls)||'/'||(SELECT count(*) FROM keywords)||"
+                                          "'/'||(SELECT count(*) FROM checks)");
+    struct Case {
+        const char* name;
+        const char* mode;
+        bool smallDisk;
+    };
+    const Case cases[] = {
+        {"the display lost during the delete", "delete-display", false},
+        {"the delete refused by a full disk, then Quit", "delete-full", true},
+    };
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The child's HOME, on a small disk of its own where the case wants it.
+        const QString home = QDir(qvtest::Home()).filePath(QString::fromLatin1(c.mode));
+        std::unique_ptr<qvtest::SmallDisk> disk;
+        if (c.smallDisk) {
+            disk = std::make_unique<qvtest::SmallDisk>(home, qint64(160) << 20);
+            ASSERT_TRUE(disk->Mounted());
+        }
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
+        const QString prefsFile = QuietStartPreferences();
+        // A website with 100,000 results, the database closed cleanly.
+        QDir().mkpath(EndDataFolder());
+        const QString database = QDir(EndDataFolder()).filePath(QStringLiteral("Ostrelle"));
+        qint64 siteId = 0;
+        {
+            RankDB db;
+            db.NewDB(QStringLiteral("Ostrelle"), EndDataFolder());
+            siteId = db.AddURL(QStringLiteral("http://going.example/"));
+            ASSERT_GT(siteId, 0);
+            ASSERT_TRUE(db.CloseDB());
+        }
+        {
+            InstanceLock lock;
+            ASSERT_EQ(lock.Take(EndDataFolder()), InstanceLock::Outcome::Taken);
+            lock.MarkClosed();
+        }
+        qvtest::SqliteQuery(
+            database,
+            QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<19999) "
+                           "INSERT INTO keywords (urlId, keyword) SELECT %1, 'keyword '||i FROM k;"
+                           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<99999) "
+                           "INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, dateChecked) "
+                           "SELECT 1+i/5, 0, %1, 1, 1+i%50, 'Title '||i, 'http://r'||(i%50)||'.example/', "
+                           "'2024-02-01 09:00:00' FROM n;")
+                .arg(siteId));
+        if (!c.smallDisk) {
+            qvtest::SqliteQuery(database, QStringLiteral("CREATE TRIGGER slow BEFORE DELETE ON checks BEGIN SELECT "
+                                                         "count(*) FROM (WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
+                                                         "SELECT i+1 FROM c WHERE i<100000) SELECT i FROM c); END"));
+        }
+        const QString before = qvtest::SqliteQuery(database, counts);
+
+        PrivateXServer x;
+        ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";
+        QProcess child;
+        QProcessEnvironment site;
+        site.insert(QString::fromLatin1(kChildSite), QString::number(siteId));
+        StartChild(child, "ALongDeleteGivesBackItsConnectionAndItsLogBeforeTheEnd", c.mode, home, x, site);
+        QByteArray out;
+        auto waitFor = [&](const QByteArray& line) { return WaitForLine(child, out, line); };
+        ASSERT_TRUE(waitFor("ready\n")) << out.toStdString() << child.readAllStandardError().toStdString();
+        const QString wal = database + QStringLiteral("-wal");
+        qint64 freeBefore = 0;
+        if (disk) {
+            ASSERT_TRUE(disk->FillLeaving(qvtest::SmallDisk::kLeftWhenFull));
+            freeBefore = disk->FreeBytes();
+        }
+        QFile(home + QStringLiteral("/go")).open(QIODevice::WriteOnly);
+        if (disk) {
+            ASSERT_TRUE(waitFor("deleted=")) << out.toStdString() << child.readAllStandardError().toStdString();
+            EXPECT_TRUE(out.contains("deleted=0\n"));
+            // As the delete returns (its window closes): the log's space is back.
+            EXPECT_LE(QFileInfo(wal).size(), SQLiteCheckpoints::kWalSizeLimit);
+            EXPECT_GE(disk->FreeBytes(), freeBefore - qvtest::SmallDisk::kLogIndexGrowth);
+            QFile(home + QStringLiteral("/quit")).open(QIODevice::WriteOnly);
+        } else {
+            ASSERT_TRUE(waitFor("deleting\n")) << out.toStdString() << child.readAllStandardError().toStdString();
+            x.Kill();
+        }
+        ASSERT_TRUE(child.waitForFinished(qvtest::kHangMs));
+        out += child.readAllStandardOutput();
+        const QByteArray err = child.readAllStandardError();
+
+        EXPECT_EQ(ReadAll(InstanceLock::FilePath(EndDataFolder())), QByteArray("closed\n")) << err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(wal)) << "the log went with the last connection";
+        EXPECT_TRUE(ReadAll(prefsFile).contains(QByteArray("<string>") + c.mode + "</string>"))
+            << "the session's settings were written";
+        EXPECT_EQ(qvtest::SqliteQuery(database, counts), before) << "nothing deleted";
+        EXPECT_EQ(qvtest::SqliteQuery(database, QStringLiteral("PRAGMA quick_check")), QStringLiteral("ok"));
+    }
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    qputenv("XDG_DATA_HOME", savedData);
 }

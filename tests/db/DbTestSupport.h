@@ -26,12 +26,14 @@ inline QString PathOf(const QString& name) {
     return QDir(Folder()).filePath(name);
 }
 
-// Opens (or creates) a rank database in the test's folder under the version.
+// Opens (or creates) a rank database in the folder (the test's own unless
+// given) under the version.
 inline std::unique_ptr<RankDB> OpenRankDB(const QString& name = QStringLiteral("Ostrelle"),
-                                          const QString& version = QStringLiteral("2.2")) {
+                                          const QString& version = QStringLiteral("2.2"),
+                                          const QString& folder = Folder()) {
     cDB::SetApplicationVersion(version);
     auto db = std::make_unique<RankDB>();
-    db->NewDB(name, Folder());
+    db->NewDB(name, folder);
     return db;
 }
 

@@ -1,14 +1,17 @@
 // The rank database's long deletes: each kind deletes exactly its rows, in
 // parts, all in one transaction; a full disk or a stop leaves the file as it
-// was; the deletes of a website and a check date run on a worker while a
-// cooperative thread waits, the event loop and other writers keep their turn,
-// and the kept keyword counts follow. Fixtures are written and counted by the
-// sqlite3 tool.
+// was; committed or refused, the log gives the disk its space back; the end of
+// the session stops a delete and waits for its connection; the deletes of a website and a check date run on a worker
+// while a cooperative thread waits, the event loop and other writers keep their turn, and the kept keyword counts
+// follow. Fixtures are written and counted by the sqlite3 tool.
 
 #include "DbTestSupport.h"
 #include "FileSizeLimit.h"
+#include "SmallDisk.h"
 
+#include "db/DatabaseWorker.h"
 #include "db/LongDeletes.h"
+#include "runtime/SQLiteCheckpoints.h"
 #include "runtime/Thread.h"
 
 #include <QFileInfo>
@@ -20,6 +23,9 @@ using Kind = LongDeletes::Request::Kind;
 
 constexpr const char* kFirstDate = "2024-02-01 09:00:00";
 constexpr const char* kSecondDate = "2024-03-01 09:00:00";
+// The rows of each table, as "urls/keywords/checks".
+constexpr const char* kRowCounts = "SELECT (SELECT count(*) FROM urls)||'/'||(SELECT count(*) FROM keywords)||'/'||"
+                                   "(SELECT count(*) FROM checks)";
 
 // Two websites: A with 30,000 keywords and 60,000 results over two check
 // dates (ranks 1 to 50, its own address at rank 7), B with 10 keywords and
@@ -33,9 +39,9 @@ struct Sites {
     }
 };
 
-Sites MakeDeleteSites(const QString& name) {
+Sites MakeDeleteSites(const QString& name, const QString& folder = dbtest::Folder()) {
     Sites s;
-    s.db = dbtest::OpenRankDB(name);
+    s.db = dbtest::OpenRankDB(name, QStringLiteral("2.2"), folder);
     EXPECT_TRUE(s.db->SQLExecute(QStringLiteral("DELETE FROM keywords")));
     EXPECT_TRUE(s.db->SQLExecute(QStringLiteral("DELETE FROM urls")));
     s.a = s.db->AddURL(QStringLiteral("http://a.example/"));
@@ -178,8 +184,7 @@ TEST(LongDeletes, AFullDiskARefusalOrAStopLeavesTheFileAsItWas) {
         s.db->SQLExecute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         return QFileInfo(s.file + QStringLiteral("-wal")).size() == 0;
     }));
-    const QString all = QStringLiteral("SELECT (SELECT count(*) FROM urls)||'/'||(SELECT count(*) FROM keywords)||'/'||"
-                                       "(SELECT count(*) FROM checks)");
+    const QString all = QString::fromLatin1(kRowCounts);
     const QString before = qvtest::SqliteQuery(s.file, all);
     const QString d1 = QString::fromLatin1(kFirstDate);
 
@@ -296,6 +301,91 @@ TEST(LongDeletes, OtherCooperativeThreadsWriteOnlyAfterTheDelete) {
     EXPECT_EQ(s.Count(QStringLiteral("checks WHERE urlId=%1").arg(s.a)), QStringLiteral("0"));
     EXPECT_EQ(s.Count(QStringLiteral("urls WHERE url='http://late.example/'")), QStringLiteral("1"));
     EXPECT_EQ(dbtest::Messages(), 0);
+}
+
+// The log of a long delete gives the disk its space back before the delete
+// returns (and so before its progress window closes), whether the delete was
+// committed or a full disk refused it: on a disk of its own, which tells its
+// free space to every program as a full disk does. Later writes leave the log
+// under its bound as well.
+TEST(LongDeletes, TheLogGivesTheDiskItsSpaceBackAfterACommitOrARefusal) {
+    const QString all = QString::fromLatin1(kRowCounts);
+    struct Case {
+        const char* name;
+        bool full;
+    };
+    for (const Case& c : {Case{"committed", false}, Case{"refused by a full disk", true}}) {
+        SCOPED_TRACE(c.name);
+        qvtest::SmallDisk disk(dbtest::PathOf(QLatin1String(c.full ? "full" : "room")), qint64(160) << 20);
+        ASSERT_TRUE(disk.Mounted());
+        Sites s = MakeDeleteSites(QStringLiteral("Ostrelle"), disk.Folder());
+        const QString wal = s.file + QStringLiteral("-wal");
+        ASSERT_TRUE(qvtest::WaitUntil([&] {
+            s.db->SQLExecute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            return QFileInfo(wal).size() == 0;
+        }));
+        const QString before = qvtest::SqliteQuery(s.file, all);
+        if (c.full) {
+            ASSERT_TRUE(disk.FillLeaving(qvtest::SmallDisk::kLeftWhenFull));
+        }
+        const qint64 freeBefore = disk.FreeBytes();
+        Dialogs::ClearMessageLog();
+
+        EXPECT_EQ(s.db->DeleteURL(s.a), !c.full);
+        if (c.full) {
+            ASSERT_EQ(dbtest::Messages(), 1);
+            EXPECT_EQ(Dialogs::MessageLog().first().message, cDBStrings::kWriteFailed());
+            EXPECT_EQ(qvtest::SqliteQuery(s.file, all), before) << "nothing deleted";
+        } else {
+            EXPECT_EQ(dbtest::Messages(), 0);
+            EXPECT_EQ(s.Count(QStringLiteral("checks WHERE urlId=%1").arg(s.a)), QStringLiteral("0"));
+        }
+        EXPECT_LE(QFileInfo(wal).size(), SQLiteCheckpoints::kWalSizeLimit);
+        EXPECT_GE(disk.FreeBytes(), freeBefore - qvtest::SmallDisk::kLogIndexGrowth)
+            << "the disk has the log's space back";
+
+        // A later write, on the full disk too, and the log stays under its bound.
+        EXPECT_GT(s.db->AddURL(QStringLiteral("http://later.example/")), 0);
+        EXPECT_TRUE(s.db->CommitDB());
+        EXPECT_LE(QFileInfo(wal).size(), SQLiteCheckpoints::kWalSizeLimit);
+        EXPECT_EQ(qvtest::SqliteQuery(s.file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    }
+}
+
+// The end of the session stops a delete that is still running and waits until
+// its worker's connection has closed: the delete is undone and the rank
+// database's own connection is the last one left. The worker is held inside
+// its first part by a trigger that makes each row's delete slow, so the stop
+// comes while the statement runs, whatever the machine's speed.
+TEST(LongDeletes, TheEndOfTheSessionStopsADeleteAndWaitsForItsConnection) {
+    Sites s = MakeDeleteSites(QStringLiteral("Ending"));
+    qvtest::SqliteQuery(s.file, QStringLiteral("CREATE TRIGGER slow BEFORE DELETE ON checks BEGIN SELECT count(*) FROM "
+                                               "(WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c WHERE "
+                                               "i<100000) SELECT i FROM c); END"));
+    const QString all = QString::fromLatin1(kRowCounts);
+    const QString before = qvtest::SqliteQuery(s.file, all);
+    EXPECT_EQ(DatabaseWorker::OpenConnections(), 0);
+    std::optional<bool> deleted;
+    bool counted = false;
+    Thread deleting;
+    deleting.OnRun = [&] { deleted = s.db->DeleteURL(s.a, [&](qint64, qint64) { counted = true; }); };
+    deleting.Start();
+    // Counted: the worker's connection is open and its first part has begun.
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return counted; }));
+    EXPECT_EQ(DatabaseWorker::OpenConnections(), 1);
+    EXPECT_FALSE(deleted.has_value());
+
+    EXPECT_TRUE(DatabaseWorker::StopAll());
+    EXPECT_EQ(DatabaseWorker::OpenConnections(), 0);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return deleted.has_value(); }));
+    EXPECT_FALSE(*deleted);
+    EXPECT_EQ(s.db->LastErrorCode & 0xff, SQLITE_INTERRUPT);
+    EXPECT_EQ(qvtest::SqliteQuery(s.file, all), before) << "nothing deleted";
+    // The rank database's own connection is the last: closing it removes the log.
+    Dialogs::ClearMessageLog();
+    EXPECT_TRUE(s.db->CloseDB());
+    EXPECT_FALSE(QFileInfo::exists(s.file + QStringLiteral("-wal")));
+    EXPECT_EQ(qvtest::SqliteQuery(s.file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
 } // namespace

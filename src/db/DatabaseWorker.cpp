@@ -1,0 +1,164 @@
+#include "db/DatabaseWorker.h"
+
+#include "db/RankDB.h"
+#include "runtime/Thread.h"
+
+#include <QFile>
+#include <algorithm>
+#include <chrono>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+// The open worker connections and their workers. Never destroyed, like the
+// list of open connections: a connection may close after main has returned.
+// Lock order: this list's lock before a worker's own lock (StopAll); a worker
+// never takes this lock while it holds its own.
+struct Listed {
+    DatabaseWorker* worker;
+    sqlite3* db;
+};
+
+struct OpenList {
+    std::mutex lock;
+    std::condition_variable closed;
+    std::vector<Listed> open;
+};
+
+OpenList& Open() {
+    static auto* list = new OpenList;
+    return *list;
+}
+
+} // namespace
+
+// --- DatabaseWorker -------------------------------------------------------------
+
+DatabaseWorker::DatabaseWorker(RankDB& db) : db_(db) {}
+
+DatabaseWorker::~DatabaseWorker() {
+    if (thread_.joinable()) {
+        if (!finishOnLeave_) {
+            Stop();
+        }
+        thread_.join();
+    }
+    Release();
+}
+
+void DatabaseWorker::HoldWriters() {
+    if (!holding_) {
+        db_.HoldWriters(true);
+        holding_ = true;
+    }
+}
+
+void DatabaseWorker::Release() {
+    if (holding_) {
+        db_.HoldWriters(false);
+        holding_ = false;
+    }
+}
+
+void DatabaseWorker::Stop() {
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        stop.store(true);
+    }
+    changed.notify_all();
+}
+
+void DatabaseWorker::Wait() {
+    if (Thread::InMainContext()) {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait_for(hold, std::chrono::milliseconds(20));
+    } else {
+        Thread::Sleep(15);
+    }
+}
+
+void DatabaseWorker::Join() {
+    thread_.join();
+    Release();
+}
+
+bool DatabaseWorker::StopAll(int maxMs) {
+    OpenList& list = Open();
+    std::unique_lock<std::mutex> hold(list.lock);
+    for (const Listed& l : list.open) {
+        l.worker->Stop();
+        // Safe from any thread while the connection is open: it closes only
+        // once it has left the list, under this lock.
+        sqlite3_interrupt(l.db);
+    }
+    return list.closed.wait_for(hold, std::chrono::milliseconds(maxMs), [&list] { return list.open.empty(); });
+}
+
+int DatabaseWorker::OpenConnections() {
+    OpenList& list = Open();
+    std::lock_guard<std::mutex> hold(list.lock);
+    return int(list.open.size());
+}
+
+// --- FirstFailure, WorkerConnection -----------------------------------------------------------
+
+bool FirstFailure::Keep(sqlite3* db, const char* statement) {
+    if (code == 0) {
+        code = db ? sqlite3_errcode(db) & 0xff : SQLITE_CANTOPEN;
+        if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) {
+            code = SQLITE_ERROR;
+        }
+        message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+        sql = QString::fromUtf8(statement);
+    }
+    return false;
+}
+
+WorkerConnection::WorkerConnection(DatabaseWorker& worker, const QString& file, int cacheKiB) : worker_(worker) {
+    const QByteArray name = QFile::encodeName(file);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        failure_.code = rc & 0xff;
+        failure_.message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        return;
+    }
+    {
+        OpenList& list = Open();
+        std::lock_guard<std::mutex> hold(list.lock);
+        list.open.push_back({&worker_, db});
+    }
+    db_ = db;
+    sqlite3_busy_timeout(db_, 3000);
+    const QByteArray cache = "PRAGMA cache_size=-" + QByteArray::number(cacheKiB);
+    Exec(cache.constData());
+}
+
+WorkerConnection::~WorkerConnection() {
+    if (!db_) {
+        return;
+    }
+    OpenList& list = Open();
+    {
+        std::lock_guard<std::mutex> hold(list.lock);
+        list.open.erase(
+            std::find_if(list.open.begin(), list.open.end(), [this](const Listed& l) { return l.db == db_; }));
+        // Closed under the lock: StopAll, once the list is empty, finds every
+        // connection closed, not closing.
+        sqlite3_close_v2(db_);
+    }
+    db_ = nullptr;
+    list.closed.notify_all();
+}
+
+bool WorkerConnection::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail(sql);
+}
+
+void WorkerConnection::RollBack() {
+    if (db_ && !sqlite3_get_autocommit(db_)) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}

@@ -1,0 +1,116 @@
+#pragma once
+// DatabaseWorker: work on the rank database's file that a thread of its own
+// does on a connection of its own (a long delete, a keyword import), while the
+// caller on the GUI thread waits for it in short turns: a cooperative thread
+// sleeps between them, so the event loop runs on; the main context simply
+// waits, which suits only small work.
+//
+// The caller makes the worker, starts the work, waits in turns until the work
+// says it has ended, and joins it. However the caller leaves (a cooperative
+// thread may be killed while it waits), the destructor tells the work to stop
+// (`stop`; unless the caller chose FinishOnLeave) and joins the thread, and
+// the rank database's writers held meanwhile (cDB::HoldWriters) are let go.
+//
+// The work opens its WorkerConnection on its own thread. While one is open it
+// is listed: StopAll, at the end of the session, tells each listed worker to
+// stop (its flag set, its statement interrupted) and waits until every such
+// connection has closed, so that the rank database's own connection closes
+// last (the last one writes the log back into the file and removes it) and
+// the file can truthfully be marked closed.
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+class RankDB;
+struct sqlite3;
+
+class DatabaseWorker {
+public:
+    explicit DatabaseWorker(RankDB& db);
+    ~DatabaseWorker();
+    DatabaseWorker(const DatabaseWorker&) = delete;
+    DatabaseWorker& operator=(const DatabaseWorker&) = delete;
+
+    // What the work and the waiting caller share: a change is told on
+    // `changed` (by Tell), under `lock` where the state it guards changes.
+    std::mutex lock;
+    std::condition_variable changed;
+    // Set when the work is to stop: by the caller leaving, or by StopAll.
+    std::atomic<bool> stop{false};
+
+    template <class F> void Start(F&& work) { thread_ = std::thread(std::forward<F>(work)); }
+    // The rank database's writers on other cooperative threads wait from now
+    // until the work has ended.
+    void HoldWriters();
+    // A caller that leaves from now on lets the work end by itself (work that
+    // may no longer stop half-way) instead of telling it to stop.
+    void FinishOnLeave() { finishOnLeave_ = true; }
+    // The work says that something changed (its state under `lock` first).
+    void Tell() { changed.notify_all(); }
+    // Sets `stop` under the lock and tells the work, so that a wait on
+    // `changed` for it never misses it.
+    void Stop();
+    // One turn of waiting (see above).
+    void Wait();
+    void Join();
+
+    // Tells every worker with an open connection to stop and waits, up to
+    // maxMs, until each connection has closed. True when none is open.
+    static bool StopAll(int maxMs = kStopAllMs);
+    // The worker connections open now.
+    static int OpenConnections();
+
+    // Long enough for a delete to stop between two statements and roll back.
+    static constexpr int kStopAllMs = 30000;
+
+private:
+    void Release();
+
+    RankDB& db_;
+    std::thread thread_;
+    bool holding_ = false;
+    bool finishOnLeave_ = false;
+};
+
+// The first failure of a connection's statements, for the caller's report.
+struct FirstFailure {
+    int code = 0; // SQLite's primary result code; 0 while none failed
+    QString message;
+    QString sql;
+    // Keeps the connection's failure of the statement (SQLITE_CANTOPEN without
+    // a connection) unless one is kept already; always false.
+    bool Keep(sqlite3* db, const char* statement);
+};
+
+// The worker's own connection to the database file, opened for writing on the
+// worker's thread and closed there, listed meanwhile (see StopAll). The busy
+// timeout is 3 s, as on the rank database's own connection.
+class WorkerConnection {
+public:
+    WorkerConnection(DatabaseWorker& worker, const QString& file, int cacheKiB);
+    ~WorkerConnection();
+    WorkerConnection(const WorkerConnection&) = delete;
+    WorkerConnection& operator=(const WorkerConnection&) = delete;
+
+    // False when the file could not be opened (the failure kept).
+    bool Ok() const { return db_ != nullptr; }
+    sqlite3* Handle() const { return db_; }
+
+    // Runs statements without rows; false (the failure kept) when one fails.
+    bool Exec(const char* sql);
+    // Keeps the failure of the statement (FirstFailure::Keep); always false.
+    bool Fail(const char* sql) { return failure_.Keep(db_, sql); }
+    // Rolls back a transaction left open by a failure.
+    void RollBack();
+
+    const FirstFailure& Failure() const { return failure_; }
+
+private:
+    DatabaseWorker& worker_;
+    sqlite3* db_ = nullptr;
+    FirstFailure failure_;
+};
