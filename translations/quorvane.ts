@@ -4157,8 +4157,7 @@ Add your websites to your Google Analytics account so Quorvane can get visitor d
         <extra-Declared>src/ui/reports/WNDAddressBook.cpp</extra-Declared>
     </message>
     <message id="WNDAddressBook.kNoCardsFolder">
-        <source>No cards yet. Addresses lists the people and groups of the vCard files (.vcf) in this folder:
-
+        <source>No cards yet. Addresses lists the vCard files (.vcf) of this folder:
 %1</source>
         <extracomment>Shown in place of the cards while the address book holds none; %1: the folder it reads.</extracomment>
         <translation type="unfinished"></translation>

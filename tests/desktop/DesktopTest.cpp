@@ -43,6 +43,9 @@
 #include "widgets/shell/WindowMenu.h"
 
 #include <QDir>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
 
 namespace {
 
@@ -98,6 +101,15 @@ TEST_P(EveryWindow, OpensWholeOnScreen) {
         [] { return WNDAskReportName::Get(); });
     WNDAddressBook::Get()->ShowWindow();
     Check(QStringLiteral("address book"), WNDAddressBook::Get());
+    if (sweepTexts) {
+        // This home has no cards: the list says where they come from, all of
+        // it inside the list at every font size.
+        QTextEdit* where = WNDAddressBook::Get()->txtNoCards;
+        EXPECT_TRUE(where->isVisible());
+        EXPECT_TRUE(where->toPlainText().endsWith(QDir::toNativeSeparators(WNDAddressBook::CardsFolder())));
+        EXPECT_LE(where->document()->idealWidth(), where->viewport()->width());
+        EXPECT_EQ(where->verticalScrollBar()->maximum(), 0) << QApplication::font().pointSizeF() << " pt";
+    }
 
     CheckFTPUploads(reports);
     CloseAllBut(main);

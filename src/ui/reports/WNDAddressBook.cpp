@@ -35,7 +35,7 @@ QString CardCount(int n) {
 }
 //: Shown in place of the cards while the address book holds none; %1: the folder it reads.
 QV_LOCALIZED(kNoCardsFolder, "WNDAddressBook",
-             "No cards yet. Addresses lists the people and groups of the vCard files (.vcf) in this folder:\n\n%1")
+             "No cards yet. Addresses lists the vCard files (.vcf) of this folder:\n%1")
 //: Title of the address book window.
 QV_LOCALIZED(kAddresses, "WNDAddressBook", "Addresses")
 QV_LOCALIZED(kSelectAContactFromThe, "WNDAddressBook", "Select a contact from the list below")

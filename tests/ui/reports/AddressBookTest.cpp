@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -189,8 +190,9 @@ TEST(AddressBook, AnEmptyBookSaysWhichFolderTheCardsAreReadFrom) {
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(w->txtNoCards);
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->text(QAccessible::Value), said);
-        // The whole path is drawn: wrapped inside the list, never past its edge.
+        // All of it is drawn: wrapped inside the list, never past its edges.
         EXPECT_LE(w->txtNoCards->document()->idealWidth(), w->txtNoCards->viewport()->width());
+        EXPECT_EQ(w->txtNoCards->verticalScrollBar()->maximum(), 0) << "no line below the list's end";
         EXPECT_EQ(w->lblCount->text(), QStringLiteral("0 cards"));
         w->LSTGroups->SetListIndex(0); // All
         EXPECT_EQ(w->lblCount->text(), QStringLiteral("0 cards"));
