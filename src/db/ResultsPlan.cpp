@@ -37,6 +37,7 @@ Plan Make(const Choices& c) {
     QString group = c.hasFilter ? ResultColumn(c.filterGroupBy) : QString();
     if (!c.sortedHeading.isEmpty()) {
         group = DBGlobals::GetDBColumnForHeader(c.sortedHeading);
+        plan.sorted = true;
     }
     if (group.isEmpty()) {
         group = QStringLiteral("name");

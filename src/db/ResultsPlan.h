@@ -56,6 +56,9 @@ struct Plan {
     // no column shows it: the query selects "name" as well, so that each
     // result row can show its engine.
     bool engineOnRows = false;
+    // True when a heading's column orders the rows: the whole check is sorted
+    // before its first row comes.
+    bool sorted = false;
     ResultsQuery query;
     // Why the saved filter's condition was refused ("" when it was not); the
     // query is then not run.

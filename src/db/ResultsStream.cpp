@@ -3,11 +3,17 @@
 #include "runtime/Localization.h"
 #include "runtime/SQLiteDatabase.h"
 
+#include <QElapsedTimer>
+#include <QThreadPool>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace {
 // Enough for the pages of a large check's rows read engine after engine
-// (each engine's rows lie among the others'), and for the chunks of a sort.
+// (each engine's rows lie among the others').
 constexpr int kCacheKiB = 65536;
 // Rows handed over together; the first few sooner, for the first screen.
 constexpr size_t kBatch = 256;
@@ -15,6 +21,8 @@ constexpr size_t kFirstBatch = 32;
 // A check that hands over more rows than this is counted (a bound): the
 // table of a smaller one grows at little cost.
 constexpr size_t kBoundAfter = 65536;
+// SQLite's virtual machine instructions between two calls of the progress handler.
+constexpr int kProgressSteps = 1000;
 //: Why the results list stopped; %1: a number of seconds.
 QV_LOCALIZED(kResultsTookTooLong, "ResultsStream", "The results took longer than %1 seconds to read and were stopped.")
 
@@ -28,56 +36,117 @@ int Bind(sqlite3_stmt* stmt, int at, const QVariant& v) {
 }
 } // namespace
 
-ResultsStream::ResultsStream(const QString& file, const BoundSQL& query) : query_(query) {
+struct ResultsStream::Reader {
+    ~Reader() {
+        for (sqlite3_stmt* stmt : {single, engines, one, several}) {
+            sqlite3_finalize(stmt);
+        }
+    }
+
+    bool Prepare(const QString& file, int cacheKiB);
+    sqlite3_stmt* PrepareOne(const BoundSQL& query);
+    void Read();
+    // Steps the statement to its end, handing the rows over; false when it
+    // failed or was stopped.
+    bool ReadAll(sqlite3_stmt* stmt);
+    void Hand(std::vector<Row>& batch);
+    // Runs the bound's statement (once, after the first rows).
+    void CountBound();
+    void Finish(bool ok, const QString& why);
+    // Makes the `ready` call, unless the stream is gone.
+    void CallReady();
+    // Asks the reader to stop and forgets the `ready` call.
+    void Stop();
+    static int Progress(void* self);
+
+    std::unique_ptr<SQLiteDatabase> connection;
+    sqlite3_stmt* single = nullptr;
+    sqlite3_stmt* engines = nullptr;
+    sqlite3_stmt* one = nullptr;
+    sqlite3_stmt* several = nullptr;
+    BoundSQL query;
+    bool byEngine = false;
+    bool valid = false;
+    int limitMs = 0;
+    qint64 ranNs = 0; // in finished steps
+    QElapsedTimer stepClock;
+    std::function<void()> progressHook;
+    BoundSQL boundQuery;
+    std::atomic<qint64> bound{-1};
+    bool boundAsked = false;
+
+    // The `ready` call, under its own lock: the stream's destructor takes it
+    // away, and no call is under way once it did.
+    std::mutex readyLock;
+    std::function<void()> ready;
+
+    mutable std::mutex lock;
+    std::condition_variable changed;
+    std::deque<Row> rows;
+    std::atomic<bool> stop{false};
+    bool finished = false;
+    bool failed = false;
+    bool overTime = false;
+    bool wanted = false; // a Take found no row: call ready when some come
+    QString error;
+};
+
+ResultsStream::ResultsStream(const QString& file, const BoundSQL& query) : reader_(std::make_shared<Reader>()) {
+    Reader& r = *reader_;
+    r.query = query;
     if (!query.IsValid()) {
-        error_ = query.error;
+        r.error = query.error;
         return;
     }
-    Prepare(file);
-    single_ = valid_ ? PrepareOne(query) : nullptr;
-    valid_ = single_ != nullptr;
+    // A single statement reads the check in stored order (or a few keywords'
+    // rows): a small cache serves it, and its sort is made in chunks as small.
+    r.single = r.Prepare(file, kSortChunkKiB) ? r.PrepareOne(query) : nullptr;
+    r.valid = r.single != nullptr;
 }
 
 ResultsStream::ResultsStream(const QString& file, const RankDB::ResultsByEngine& parts)
-    : query_(parts.one), byEngine_(true) {
+    : reader_(std::make_shared<Reader>()) {
+    Reader& r = *reader_;
+    r.query = parts.one;
+    r.byEngine = true;
     if (!parts.one.IsValid() || !parts.several.IsValid()) {
-        error_ = parts.one.IsValid() ? parts.several.error : parts.one.error;
+        r.error = parts.one.IsValid() ? parts.several.error : parts.one.error;
         return;
     }
-    Prepare(file);
-    if (!valid_) {
+    if (!r.Prepare(file, kCacheKiB)) {
         return;
     }
-    one_ = PrepareOne(parts.one);
-    several_ = one_ ? PrepareOne(parts.several) : nullptr;
-    engines_ = several_ ? PrepareOne(BoundSQL{parts.engines, {}, {}, 0}) : nullptr;
-    valid_ = engines_ != nullptr;
+    r.one = r.PrepareOne(parts.one);
+    r.several = r.one ? r.PrepareOne(parts.several) : nullptr;
+    r.engines = r.several ? r.PrepareOne(BoundSQL{parts.engines, {}, {}, 0}) : nullptr;
+    r.valid = r.engines != nullptr;
 }
 
-void ResultsStream::Prepare(const QString& file) {
-    connection_ = std::make_unique<SQLiteDatabase>(file);
-    connection_->SetReadOnly(true);
-    if (!connection_->Connect()) {
-        error_ = connection_->ErrorMessage();
-        return;
+bool ResultsStream::Reader::Prepare(const QString& file, int cacheKiB) {
+    connection = std::make_unique<SQLiteDatabase>(file);
+    connection->SetReadOnly(true);
+    if (!connection->Connect()) {
+        error = connection->ErrorMessage();
+        return false;
     }
-    connection_->Execute(QStringLiteral("PRAGMA cache_size=-%1").arg(kCacheKiB));
-    limitMs_ = query_.timeLimitMs;
-    valid_ = true;
+    // The cache bounds the chunks SQLite's sorter sorts at once, too.
+    connection->Execute(QStringLiteral("PRAGMA cache_size=-%1").arg(cacheKiB));
+    limitMs = query.timeLimitMs;
+    return true;
 }
 
-sqlite3_stmt* ResultsStream::PrepareOne(const BoundSQL& query) {
-    sqlite3* db = connection_->Handle();
+sqlite3_stmt* ResultsStream::Reader::PrepareOne(const BoundSQL& q) {
+    sqlite3* db = connection->Handle();
     sqlite3_stmt* stmt = nullptr;
-    const QByteArray sql = query.sql.toUtf8();
+    const QByteArray sql = q.sql.toUtf8();
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
-        error_ = QString::fromUtf8(sqlite3_errmsg(db));
+        error = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(stmt);
         return nullptr;
     }
-    for (int i = 0; i < query.params.size(); ++i) {
-        if (Bind(stmt, i + 1, query.params[i]) != SQLITE_OK) {
-            error_ = QString::fromUtf8(sqlite3_errmsg(db));
+    for (int i = 0; i < q.params.size(); ++i) {
+        if (Bind(stmt, i + 1, q.params[i]) != SQLITE_OK) {
+            error = QString::fromUtf8(sqlite3_errmsg(db));
             sqlite3_finalize(stmt);
             return nullptr;
         }
@@ -86,54 +155,88 @@ sqlite3_stmt* ResultsStream::PrepareOne(const BoundSQL& query) {
 }
 
 ResultsStream::~ResultsStream() {
-    if (thread_.joinable()) {
-        stop_ = true;
-        {
-            // Under the lock: the connection is not closed before the reader ends.
-            std::lock_guard<std::mutex> hold(lock_);
-            sqlite3_interrupt(connection_->Handle());
-        }
-        changed_.notify_all();
-        thread_.join();
+    reader_->Stop();
+    if (!thread_.joinable()) {
+        return;
     }
-    for (sqlite3_stmt* stmt : {single_, engines_, one_, several_}) {
-        sqlite3_finalize(stmt);
+    // The reader may be inside SQLite's sorter, which looks for the stop only
+    // between its chunks: its thread is joined, and the reader (its statements
+    // and connection) let go, on a worker.
+    auto thread = std::make_shared<std::thread>(std::move(thread_));
+    QThreadPool::globalInstance()->start([thread, reader = std::move(reader_)]() mutable {
+        thread->join();
+        reader.reset();
+    });
+}
+
+void ResultsStream::Reader::Stop() {
+    {
+        const std::lock_guard<std::mutex> hold(readyLock);
+        ready = nullptr;
     }
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        stop = true;
+    }
+    if (connection && connection->Handle()) {
+        sqlite3_interrupt(connection->Handle());
+    }
+    changed.notify_all();
+}
+
+bool ResultsStream::IsValid() const {
+    return reader_->valid;
 }
 
 QString ResultsStream::Error() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return error_;
+    const std::lock_guard<std::mutex> hold(reader_->lock);
+    return reader_->error;
+}
+
+void ResultsStream::SetBound(const BoundSQL& bound) {
+    reader_->boundQuery = bound;
+}
+
+qint64 ResultsStream::Bound() const {
+    return reader_->bound;
+}
+
+void ResultsStream::SetProgressHook(std::function<void()> hook) {
+    reader_->progressHook = std::move(hook);
 }
 
 void ResultsStream::Start(std::function<void()> ready) {
-    if (!valid_ || thread_.joinable()) {
+    Reader& r = *reader_;
+    if (!r.valid || thread_.joinable()) {
         return;
     }
-    ready_ = std::move(ready);
-    sqlite3_progress_handler(connection_->Handle(), 1000, &ResultsStream::Progress, this);
-    thread_ = std::thread([this] { Read(); });
+    r.ready = std::move(ready);
+    sqlite3_progress_handler(r.connection->Handle(), kProgressSteps, &Reader::Progress, &r);
+    thread_ = std::thread([reader = reader_] { reader->Read(); });
 }
 
-int ResultsStream::Progress(void* self) {
-    auto* s = static_cast<ResultsStream*>(self);
-    if (s->stop_) {
+int ResultsStream::Reader::Progress(void* self) {
+    auto* r = static_cast<Reader*>(self);
+    if (r->progressHook) {
+        r->progressHook();
+    }
+    if (r->stop) {
         return 1;
     }
-    if (s->limitMs_ > 0 && s->ranNs_ + s->stepClock_.nsecsElapsed() > qint64(s->limitMs_) * 1000000) {
-        s->overTime_ = true;
+    if (r->limitMs > 0 && r->ranNs + r->stepClock.nsecsElapsed() > qint64(r->limitMs) * 1000000) {
+        r->overTime = true;
         return 1;
     }
     return 0;
 }
 
-bool ResultsStream::ReadAll(sqlite3_stmt* stmt) {
+bool ResultsStream::Reader::ReadAll(sqlite3_stmt* stmt) {
     std::vector<Row> batch;
     size_t handed = 0;
     for (;;) {
-        stepClock_.start();
-        const int rc = sqlite3_step(stmt);
-        ranNs_ += stepClock_.nsecsElapsed();
+        stepClock.start();
+        const int rc = stop ? SQLITE_INTERRUPT : sqlite3_step(stmt);
+        ranNs += stepClock.nsecsElapsed();
         if (rc != SQLITE_ROW) {
             Hand(batch);
             sqlite3_reset(stmt);
@@ -145,7 +248,7 @@ bool ResultsStream::ReadAll(sqlite3_stmt* stmt) {
         if (batch.size() >= (handed == 0 ? kFirstBatch : kBatch)) {
             handed += batch.size();
             Hand(batch);
-            if (stop_) {
+            if (stop) {
                 return false;
             }
             if (handed >= kBoundAfter) {
@@ -155,64 +258,73 @@ bool ResultsStream::ReadAll(sqlite3_stmt* stmt) {
     }
 }
 
-void ResultsStream::CountBound() {
-    if (boundAsked_ || !boundQuery_.IsValid()) {
+void ResultsStream::Reader::CountBound() {
+    if (boundAsked || !boundQuery.IsValid()) {
         return;
     }
-    boundAsked_ = true;
+    boundAsked = true;
     // A second statement of the same connection, stepped once; without an
     // answer the table grows as the rows come.
     sqlite3_stmt* count = nullptr;
-    const QByteArray sql = boundQuery_.sql.toUtf8();
-    bool ok = sqlite3_prepare_v2(connection_->Handle(), sql.constData(), int(sql.size()), &count, nullptr) == SQLITE_OK;
-    for (int i = 0; ok && i < boundQuery_.params.size(); ++i) {
-        ok = Bind(count, i + 1, boundQuery_.params[i]) == SQLITE_OK;
+    const QByteArray sql = boundQuery.sql.toUtf8();
+    bool ok = sqlite3_prepare_v2(connection->Handle(), sql.constData(), int(sql.size()), &count, nullptr) == SQLITE_OK;
+    for (int i = 0; ok && i < boundQuery.params.size(); ++i) {
+        ok = Bind(count, i + 1, boundQuery.params[i]) == SQLITE_OK;
     }
     if (ok && sqlite3_step(count) == SQLITE_ROW) {
-        bound_ = sqlite3_column_int64(count, 0);
+        bound = sqlite3_column_int64(count, 0);
     }
     sqlite3_finalize(count);
 }
 
-void ResultsStream::Hand(std::vector<Row>& batch) {
+void ResultsStream::Reader::Hand(std::vector<Row>& batch) {
     if (batch.empty()) {
         return;
     }
     bool call = false;
     {
-        std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait(hold, [this] { return stop_ || rows_.size() < kAhead; });
-        for (Row& r : batch) {
-            rows_.push_back(std::move(r));
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [this] { return stop || rows.size() < kAhead; });
+        if (!stop) {
+            for (Row& row : batch) {
+                rows.push_back(std::move(row));
+            }
         }
-        call = std::exchange(wanted_, false);
+        call = std::exchange(wanted, false);
     }
     batch.clear();
-    changed_.notify_all();
-    if (call && ready_) {
-        ready_();
+    changed.notify_all();
+    if (call) {
+        CallReady();
     }
 }
 
-void ResultsStream::Finish(bool ok, const QString& error) {
+void ResultsStream::Reader::CallReady() {
+    const std::lock_guard<std::mutex> hold(readyLock);
+    if (ready) {
+        ready();
+    }
+}
+
+void ResultsStream::Reader::Finish(bool ok, const QString& why) {
     bool call = false;
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        finished_ = true;
-        failed_ = !ok;
-        error_ = error;
-        call = std::exchange(wanted_, false);
+        const std::lock_guard<std::mutex> hold(lock);
+        finished = true;
+        failed = !ok;
+        error = why;
+        call = std::exchange(wanted, false);
     }
-    changed_.notify_all();
-    if (call && ready_) {
-        ready_();
+    changed.notify_all();
+    if (call) {
+        CallReady();
     }
 }
 
-void ResultsStream::Read() {
-    sqlite3* db = connection_->Handle();
+void ResultsStream::Reader::Read() {
+    sqlite3* db = connection->Handle();
     bool ok = true;
-    if (byEngine_) {
+    if (byEngine) {
         // One snapshot for the engines and every part.
         ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
         struct Name {
@@ -221,17 +333,17 @@ void ResultsStream::Read() {
             QByteArray ids;
         };
         std::vector<Name> names;
-        while (ok && sqlite3_step(engines_) == SQLITE_ROW) {
-            const auto* ids = reinterpret_cast<const char*>(sqlite3_column_text(engines_, 2));
-            names.push_back(Name{sqlite3_column_int64(engines_, 0), sqlite3_column_int64(engines_, 1),
-                                 QByteArray(ids ? ids : "[]")});
+        while (ok && sqlite3_step(engines) == SQLITE_ROW) {
+            const auto* ids = reinterpret_cast<const char*>(sqlite3_column_text(engines, 2));
+            names.push_back(
+                Name{sqlite3_column_int64(engines, 0), sqlite3_column_int64(engines, 1), QByteArray(ids ? ids : "[]")});
         }
-        ok = ok && sqlite3_reset(engines_) == SQLITE_OK;
+        ok = ok && sqlite3_reset(engines) == SQLITE_OK;
         for (const Name& name : names) {
-            if (!ok || stop_) {
+            if (!ok || stop) {
                 break;
             }
-            sqlite3_stmt* part = name.engines == 1 ? one_ : several_;
+            sqlite3_stmt* part = name.engines == 1 ? one : several;
             const int at = RankDB::kEngineParam + 1;
             ok = (name.engines == 1
                       ? sqlite3_bind_int64(part, at, name.firstId)
@@ -240,34 +352,35 @@ void ResultsStream::Read() {
                  ReadAll(part);
         }
     } else {
-        ok = ReadAll(single_);
+        ok = ReadAll(single);
     }
-    QString error;
-    if (!ok && !stop_) {
-        error = overTime_ ? kResultsTookTooLong().arg(limitMs_ / 1000) : QString::fromUtf8(sqlite3_errmsg(db));
+    QString why;
+    if (!ok && !stop) {
+        why = overTime ? kResultsTookTooLong().arg(limitMs / 1000) : QString::fromUtf8(sqlite3_errmsg(db));
     }
-    if (byEngine_) {
+    if (byEngine) {
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    Finish(ok, error);
+    Finish(ok, why);
 }
 
-ResultsStream::State ResultsStream::Take(std::vector<Row>& rows, size_t max, int waitMs) {
-    std::unique_lock<std::mutex> hold(lock_);
-    if (rows_.empty() && !finished_ && waitMs > 0) {
-        changed_.wait_for(hold, std::chrono::milliseconds(waitMs), [this] { return !rows_.empty() || finished_; });
+ResultsStream::State ResultsStream::Take(std::vector<Row>& out, size_t max, int waitMs) {
+    Reader& r = *reader_;
+    std::unique_lock<std::mutex> hold(r.lock);
+    if (r.rows.empty() && !r.finished && waitMs > 0) {
+        r.changed.wait_for(hold, std::chrono::milliseconds(waitMs), [&r] { return !r.rows.empty() || r.finished; });
     }
-    const size_t n = std::min(max, rows_.size());
+    const size_t n = std::min(max, r.rows.size());
     for (size_t i = 0; i < n; ++i) {
-        rows.push_back(std::move(rows_.front()));
-        rows_.pop_front();
+        out.push_back(std::move(r.rows.front()));
+        r.rows.pop_front();
     }
     if (n > 0) {
-        changed_.notify_all();
+        r.changed.notify_all();
     }
-    if (!rows_.empty() || !finished_) {
-        wanted_ = rows_.empty();
+    if (!r.rows.empty() || !r.finished) {
+        r.wanted = r.rows.empty();
         return State::More;
     }
-    return failed_ ? State::Failed : State::Done;
+    return r.failed ? State::Failed : State::Done;
 }

@@ -10,28 +10,27 @@
 // engine name after the other. Every part is read in one read transaction, so
 // the rows are those committed when the reading began. The reader keeps at
 // most kAhead rows waiting: memory follows what the caller has taken, not the
-// size of the check.
+// size of the check. A sort is made in chunks of at most kSortChunkKiB, each
+// sorted at once: SQLite looks for a stop only between them.
 //
 // A query with a time limit (BoundSQL::timeLimitMs) fails once its statements
 // have run that long; the time spent waiting for the caller does not count.
-// Destroying the stream stops the reader at once and waits for its thread.
+//
+// Destroying the stream never waits for the reader: it tells the reader to
+// stop (sqlite3_interrupt, and the progress handler's answer) and lets it go;
+// the reader ends by itself as soon as SQLite returns, closes its connection
+// on its own thread, and that thread is joined on a worker of the global
+// thread pool (so the application's end waits for it). After the destructor
+// the `ready` call is never made again.
 
 #include "db/RankDB.h"
 
-#include <QElapsedTimer>
 #include <QString>
-#include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
-
-struct sqlite3_stmt;
-class SQLiteDatabase;
 
 class ResultsStream {
 public:
@@ -40,6 +39,7 @@ public:
         std::string group;
     };
     static constexpr size_t kAhead = 100000;
+    static constexpr int kSortChunkKiB = 4096;
 
     // Opens the file and prepares the query; Error() tells what failed.
     ResultsStream(const QString& file, const BoundSQL& query);
@@ -48,15 +48,20 @@ public:
     ResultsStream(const ResultsStream&) = delete;
     ResultsStream& operator=(const ResultsStream&) = delete;
 
-    bool IsValid() const { return valid_; }
+    bool IsValid() const;
     // Why the stream could not start, or why the reading failed.
     QString Error() const;
 
     // A statement answering how many rows the query gives at most, run once
     // the first rows are handed over; set before Start.
-    void SetBound(const BoundSQL& bound) { boundQuery_ = bound; }
+    void SetBound(const BoundSQL& bound);
     // Its answer; -1 until it is known (or when it failed).
-    qint64 Bound() const { return bound_; }
+    qint64 Bound() const;
+
+    // Called on the reader's thread from SQLite's progress handler, while a
+    // step of its statements runs (tests hold the reader inside its statement
+    // there); set before Start.
+    void SetProgressHook(std::function<void()> hook);
 
     // Starts the reader. `ready` is called on the reader's thread when rows
     // come (or the reading ends) after a Take found none waiting.
@@ -68,42 +73,9 @@ public:
     State Take(std::vector<Row>& rows, size_t max, int waitMs = 0);
 
 private:
-    void Prepare(const QString& file);
-    sqlite3_stmt* PrepareOne(const BoundSQL& query);
-    void Read();
-    // Steps the statement to its end, handing the rows over; false when it
-    // failed or was stopped.
-    bool ReadAll(sqlite3_stmt* stmt);
-    void Hand(std::vector<Row>& batch);
-    // Runs the bound's statement (once, after the first rows).
-    void CountBound();
-    void Finish(bool ok, const QString& error);
-    static int Progress(void* self);
-
-    std::unique_ptr<SQLiteDatabase> connection_;
-    sqlite3_stmt* single_ = nullptr;
-    sqlite3_stmt* engines_ = nullptr;
-    sqlite3_stmt* one_ = nullptr;
-    sqlite3_stmt* several_ = nullptr;
-    BoundSQL query_;
-    bool byEngine_ = false;
-    bool valid_ = false;
-    int limitMs_ = 0;
-    qint64 ranNs_ = 0; // in finished steps
-    QElapsedTimer stepClock_;
-    std::function<void()> ready_;
-    BoundSQL boundQuery_;
-    std::atomic<qint64> bound_{-1};
-    bool boundAsked_ = false;
+    // Everything the reader's thread uses: shared by the stream and that
+    // thread, so it outlives whichever of them ends first.
+    struct Reader;
+    std::shared_ptr<Reader> reader_;
     std::thread thread_;
-
-    mutable std::mutex lock_;
-    std::condition_variable changed_;
-    std::deque<Row> rows_;
-    std::atomic<bool> stop_{false};
-    bool finished_ = false;
-    bool failed_ = false;
-    bool overTime_ = false;
-    bool wanted_ = false; // a Take found no row: call ready_ when some come
-    QString error_;
 };

@@ -11,6 +11,7 @@
 // unrelated to keyword or rank.
 
 #include "DbTestSupport.h"
+#include "ReaderHold.h"
 #include "db/DBGlobals.h"
 #include "db/ResultsStream.h"
 #include "runtime/ReadingOrder.h"
@@ -18,7 +19,9 @@
 #include <QFile>
 #include <QHash>
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -291,4 +294,39 @@ TEST(ResultsOrder, StoppedFailedAndOverTimeReadings) {
     }
     EXPECT_EQ(state, ResultsStream::State::Failed);
     EXPECT_TRUE(overTime.Error().contains(QStringLiteral("0 seconds"))) << overTime.Error().toStdString();
+}
+
+// Stopping a reader never waits for it: destroyed while its statement sorts
+// (held there by its hook), the stream is gone before the reader moves again;
+// once let go the reader ends by itself, its statements and connection freed
+// (the last copy of its hook with them), and the taker is never called after
+// the stream was destroyed.
+TEST(ResultsOrder, AStoppedReaderIsLetGoWithoutBeingWaitedFor) {
+    OrderFixture f = MakeOrderFixture();
+    // A sort that would run for hours: the check joined with itself.
+    BoundSQL endless;
+    endless.sql = QStringLiteral("SELECT a.id, a.title FROM checks a, checks b ORDER BY a.title||b.title");
+    const std::shared_ptr<qvtest::ReaderHold> hold = qvtest::ReaderHold::Make();
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> hookAlive = token;
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    {
+        ResultsStream stream(f.db->DataBaseFile, endless);
+        ASSERT_TRUE(stream.IsValid());
+        stream.SetProgressHook([hold, token] { hold->Progress(); });
+        token.reset();
+        hold->Arm();
+        stream.Start([calls] { ++*calls; });
+        ASSERT_TRUE(hold->WaitHeld());
+        std::vector<ResultsStream::Row> batch;
+        EXPECT_EQ(stream.Take(batch, 10), ResultsStream::State::More); // asks to be called
+        EXPECT_TRUE(batch.empty());
+    }
+    hold->Note(QStringLiteral("stream destroyed"));
+    EXPECT_FALSE(hookAlive.expired()) << "the reader was waited for";
+    hold->Release();
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return hookAlive.expired(); })) << "the reader did not end";
+    EXPECT_EQ(hold->Events().join(QStringLiteral(", ")).toStdString(),
+              "reader held, stream destroyed, reader released");
+    EXPECT_EQ(*calls, 0);
 }

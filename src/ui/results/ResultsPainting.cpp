@@ -1,6 +1,5 @@
 #include "ui/results/ResultsPainting.h"
 
-#include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
 #include "runtime/Graphics.h"
 #include "runtime/Picture.h"
@@ -183,10 +182,11 @@ bool CellBackgroundPaint(ListBox& list, Graphics& g, int row, int column) {
             g.FillRect(1, 0, ResultsTable::kMemberIndent, g.Height());
         }
     }
-    if (list.ListCount() == 0 && row == 0 && column == 0) {
+    if (const QString message =
+            list.ListCount() == 0 && row == 0 && column == 0 ? ResultsTable::EmptyText(list) : QString();
+        !message.isEmpty()) {
         g.SetTextSize(0);
         g.SetTextFont(QStringLiteral("System"));
-        const QString message = mLocalization::kNoRankData();
         g.SetForeColor(0xFFFFFF);
         g.DrawString(message, 5, g.TextAscent() + 6);
         g.SetForeColor(0x000000);

@@ -4,7 +4,8 @@
 // result rows, pill badges for the number columns (green for a gain, red for
 // a loss, grey otherwise), a go-to arrow at the right end of found-URL and
 // keyword cells, thin column lines, an own highlight for a multiple selection
-// and "No Rank Data Found" in an empty table. Where the group rows name no
+// and what an empty table says (ResultsTable::EmptyText: "No Rank Data Found",
+// "Sorting…" while a sorted column's rows are read). Where the group rows name no
 // engine and no column shows it, each result row starts with a tag naming its
 // engine: its whole name where the cell leaves room for its text, else the
 // part of the name that tells it from the other engines.

@@ -61,8 +61,8 @@ struct ResultsPane::Fill {
     std::vector<ResultsStream::Row> batch;
     bool sliceQueued = false;
     bool reserved = false;
-    // Declared last, so gone first: the reader's thread ends before the
-    // receiver of its calls does.
+    // Declared last, so gone first: the reader calls the receiver no more
+    // once the stream is gone (its thread may still be ending, on its own).
     std::unique_ptr<ResultsStream> stream;
 };
 
@@ -258,6 +258,9 @@ void ResultsPane::FillTable(RankDB& db, const ResultsPlan::Plan& plan, std::uniq
     fill->filling = std::make_unique<ResultsTable::Filling>(table, plan, [this] { return Database(); });
     fill->stream = std::move(stream);
     fill->stream->SetBound(db.GetSQLToBoundResults(streamed));
+    if (hooks_.readerProgress) {
+        fill->stream->SetProgressHook(hooks_.readerProgress);
+    }
     // The reader's call comes on its own thread; the slice runs on this one.
     QObject* receiver = &fill->receiver;
     fill->stream->Start([this, receiver] {

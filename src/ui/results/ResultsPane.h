@@ -13,9 +13,11 @@
 // pauses (kSearchPauseMs), not at every keystroke. A rebuild shows its first
 // rows at once; its query runs on a thread of its own, on a connection of its
 // own, and the rest of the rows are added in short slices as they come (the
-// window never waits for a large check, nor for its sort); the rows hold
-// check ids and their texts are read as they are shown. Exports wait until
-// every row is read.
+// window never waits for a large check, nor for its sort, and a rebuild never
+// waits for the reader of the one before: it is told to stop and let go); the
+// rows hold check ids and their texts are read as they are shown. While a
+// sorted column's rows are sorted the table says so. Exports wait until every
+// row is read.
 
 #include "db/ResultsStream.h"
 
@@ -70,6 +72,9 @@ public:
         std::function<RankDB*()> database;
         // Opens an address in the browser (Launcher::OpenURL when not set).
         std::function<bool(const QString& address)> openURL;
+        // Called on each results reader's thread from inside its statement
+        // (ResultsStream::SetProgressHook; tests hold a reader there).
+        std::function<void()> readerProgress;
     };
 
     static constexpr int kSearchPauseMs = 200;

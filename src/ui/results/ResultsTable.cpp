@@ -1,6 +1,8 @@
 #include "ui/results/ResultsTable.h"
 
+#include "common/LocalizedStrings.h"
 #include "db/RankDB.h"
+#include "runtime/Localization.h"
 #include "runtime/Release.h"
 #include "runtime/SQLiteDatabase.h"
 #include "widgets/base/ListBox.h"
@@ -15,6 +17,11 @@
 #include <vector>
 
 namespace ResultsTable {
+
+namespace {
+//: Drawn in the results table while the rows of a sorted column are sorted, before the first comes.
+QV_LOCALIZED(kSorting, "ResultsTable", "Sorting…")
+} // namespace
 
 void RememberWidths(const ListBox& list, QHash<QString, int>& widths) {
     // The last column takes what the pane leaves: its width is the pane's, not
@@ -259,6 +266,19 @@ public:
     }
 
     std::vector<qint64> entries;
+    // While the reader runs; sorting: the rows come sorted by a heading's column.
+    bool reading = true;
+    bool sorting = false;
+    // Whether the rows are grouped by the engine (a few group rows) rather
+    // than by a column's values (up to one group row per record).
+    bool byEngine = false;
+
+    void EndReading() {
+        reading = false;
+        if (list_ && entries.empty()) {
+            list_->viewport()->update(); // the empty table's text changes
+        }
+    }
 
     QString CellText(qsizetype row, int column) const override {
         const bool group = entries[size_t(row)] < 0;
@@ -415,6 +435,13 @@ private:
 
 } // namespace
 
+QString EmptyText(const ListBox& list) {
+    if (const auto* streamed = dynamic_cast<const StreamRows*>(list.Model()); streamed && streamed->reading) {
+        return streamed->sorting ? kSorting() : QString();
+    }
+    return mLocalization::kNoRankData();
+}
+
 std::unique_ptr<RecordSet> Clear(ListBox& list) {
     list.DeleteAllRows();
     std::unique_ptr<RecordSet> records;
@@ -431,10 +458,16 @@ std::unique_ptr<RecordSet> Clear(ListBox& list) {
 Filling::Filling(ListBox& list, const ResultsPlan::Plan& plan, std::function<RankDB*()> database)
     : list_(list), rows_(std::make_shared<StreamRows>(plan, std::move(database), qobject_cast<MegaListbox*>(&list))),
       breaks_(std::make_unique<GroupBreaks>()) {
+    auto& rows = static_cast<StreamRows&>(*rows_);
+    rows.sorting = plan.sorted;
+    rows.byEngine = plan.groupColumn.compare(QLatin1String("name"), Qt::CaseInsensitive) == 0;
     list_.SetModel(rows_);
 }
 
-Filling::~Filling() = default;
+// The list may be gone already (the window ends): only the model is told.
+Filling::~Filling() {
+    static_cast<StreamRows&>(*rows_).EndReading();
+}
 
 void Filling::Add(qint64 checkId, std::string_view group) {
     auto& entries = static_cast<StreamRows&>(*rows_).entries;
@@ -445,9 +478,13 @@ void Filling::Add(qint64 checkId, std::string_view group) {
 }
 
 void Filling::Reserve(qsizetype records) {
-    auto& entries = static_cast<StreamRows&>(*rows_).entries;
-    const size_t room = size_t(std::max<qsizetype>(records, 0)) + 64;
-    entries.reserve(entries.size() + room);
+    auto& rows = static_cast<StreamRows&>(*rows_);
+    // Grouped by a column, each record may open a group. Room not filled is
+    // never touched, so costs no memory; a list of millions that outgrew its
+    // room would be copied whole, in one turn of the event loop.
+    const size_t more = size_t(std::max<qsizetype>(records, 0));
+    const size_t room = more + (rows.byEngine ? 64 : more);
+    rows.entries.reserve(rows.entries.size() + room);
     list_.ReserveRows(qsizetype(room));
 }
 

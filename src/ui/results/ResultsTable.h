@@ -46,6 +46,9 @@ void LayOut(ListBox& list, const QStringList& headings, const QHash<QString, int
 // check of hundreds of thousands of results costs a place per row; a cell
 // set on a row later is kept by that row.
 void Fill(ListBox& list, std::unique_ptr<RecordSet> records, const ResultsPlan::Plan& plan);
+// The text an empty table shows: "Sorting…" while the rows of a sorted column
+// are read, nothing while other rows are, else "No Rank Data Found".
+QString EmptyText(const ListBox& list);
 // Removes every row; answers the records of the last fill (or none), for the
 // next query to reuse their memory.
 std::unique_ptr<RecordSet> Clear(ListBox& list);
@@ -58,7 +61,8 @@ class GroupBreaks;
 // kept. Memory follows what is shown, not the size of the check.
 class Filling {
 public:
-    // Gives the list an empty model of its own.
+    // Gives the list an empty model of its own. The table reads as being
+    // filled until the Filling is gone (see EmptyText).
     Filling(ListBox& list, const ResultsPlan::Plan& plan, std::function<RankDB*()> database);
     ~Filling();
     Filling(const Filling&) = delete;

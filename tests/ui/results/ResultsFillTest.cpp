@@ -172,3 +172,80 @@ TEST_F(ResultsFillTest, EverySelectedKeywordOfAHugeSelectionIsShown) {
     ASSERT_EQ(table->ListCount(), 2);
     EXPECT_EQ(table->Cell(1, 4), QStringLiteral("keyword number %1").arg(many[4321]));
 }
+
+// Leaving a view whose rows are being sorted never waits for its reader: with
+// the reader held inside its statement, the click on Ranking returns, the
+// window answers and shows the ranking, all before the reader moves again.
+TEST_F(ResultsFillTest, LeavingASortUnderWayNeverWaitsForItsReader) {
+    Press("Search");
+    readerHold->Arm();
+    ASSERT_TRUE(pane->SortColumn(0)); // Found URL: the whole check is sorted before its first row
+    ASSERT_TRUE(readerHold->WaitHeld());
+    ASSERT_TRUE(pane->Filling());
+    EXPECT_EQ(PaintedRow(0), QStringList{QStringLiteral("Sorting…")});
+
+    Press("Ranking");
+    QTimer::singleShot(0, table, [this] { readerHold->Note(QStringLiteral("the window answered")); });
+    pane->ShowResults();
+    readerHold->Note(QStringLiteral("Ranking started"));
+    ASSERT_TRUE(qvtest::WaitUntil([this] { return !pane->Filling(); }));
+    // The website's own rows, still by Found URL: a group row for each address.
+    const QString own =
+        QStringLiteral("FROM checks WHERE urlId=7 AND found=1 AND dateChecked='%1'").arg(QString::fromLatin1(kNewest));
+    const QStringList counts =
+        qvtest::SqliteQuery(dbFile(), QStringLiteral("SELECT count(*), count(DISTINCT foundurl) ") + own)
+            .split(QLatin1Char('|'));
+    ASSERT_EQ(counts.size(), 2);
+    EXPECT_EQ(table->ListCount(), counts[0].toInt() + counts[1].toInt());
+    ASSERT_TRUE(ResultsTable::IsGroupRow(*table, 0));
+    EXPECT_EQ(PaintedRow(0).value(0), table->Cell(0, 0));
+    EXPECT_TRUE(table->Cell(0, 0).startsWith(QLatin1String("http://r1.example/"))) << table->Cell(0, 0).toStdString();
+    readerHold->Note(QStringLiteral("Ranking shown"));
+
+    readerHold->Release();
+    EXPECT_EQ(readerHold->Events().join(QStringLiteral(", ")).toStdString(),
+              "reader held, Ranking started, the window answered, Ranking shown, reader released");
+}
+
+// While a sorted column's rows are sorted the table says so, not that there
+// are none; an unsorted reading that has found no row yet says nothing; once
+// the reading ends the rows show, or "No Rank Data Found" when there are none.
+TEST_F(ResultsFillTest, WhatTheTableSaysWhileItsRowsAreRead) {
+    Press("Search");
+    // More keywords than a few, none of them in the check.
+    QList<qint64> absent;
+    for (qint64 id = 5000000; id < 5000000 + RankDB::kFewKeywords + 1; ++id) {
+        absent << id;
+    }
+    const QString first =
+        qvtest::SqliteQuery(dbFile(), QStringLiteral("SELECT min(foundurl) FROM checks WHERE urlId=7 AND "
+                                                     "dateChecked='%1'")
+                                          .arg(QString::fromLatin1(kNewest)));
+    ASSERT_EQ(first, QStringLiteral("http://other.example/"));
+    struct Case {
+        const char* name;
+        bool sorted;
+        QList<qint64> keywords;
+        QStringList whileRead;
+        QString after;
+    };
+    const Case cases[] = {
+        {"a sort of the whole check", true, {}, {QStringLiteral("Sorting…")}, first},
+        {"a sort that keeps no row", true, absent, {QStringLiteral("Sorting…")}, QStringLiteral("No Rank Data Found")},
+        {"a reading that keeps no row", false, absent, {}, QStringLiteral("No Rank Data Found")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keywords = c.keywords;
+        table->SetSortedColumn(c.sorted ? 0 : -1);
+        table->SetColumnSortDirection(0, ListBox::SortAscending);
+        readerHold->Arm();
+        pane->ShowResults();
+        ASSERT_TRUE(readerHold->WaitHeld());
+        EXPECT_EQ(table->ListCount(), 0);
+        EXPECT_EQ(PaintedRow(0), c.whileRead);
+        readerHold->Release();
+        ASSERT_TRUE(qvtest::WaitUntil([this] { return !pane->Filling(); }));
+        EXPECT_EQ(PaintedRow(0).value(0), c.after);
+    }
+}

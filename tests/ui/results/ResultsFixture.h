@@ -3,6 +3,8 @@
 // the sqlite3 tool wrote: website 7 (www.example.com) checked twice, website 8
 // never; three engines (a plain template, one of each API kind).
 
+#include "PaintedTexts.h"
+#include "ReaderHold.h"
 #include "ScratchRankDB.h"
 #include "TestSupport.h"
 
@@ -73,6 +75,7 @@ protected:
         hooks.renderGraph = [this] { ++graphDrawn; };
         hooks.showDomainDetails = [this](const QString& url) { details = url; };
         hooks.clearDomainDetails = [this] { details = QStringLiteral("<cleared>"); };
+        hooks.readerProgress = [hold = readerHold] { hold->Progress(); };
         pane = new ResultsPane(controls, hooks, date, window);
         pane->BuildViewBar();
         window->show();
@@ -145,6 +148,21 @@ protected:
         return rows;
     }
 
+    // The texts the table paints on the row (on screen), left to right, each
+    // once (an engraved text is drawn twice, a group's title in every cell).
+    QStringList PaintedRow(int row) {
+        QWidget* view = table->viewport();
+        const int top = table->HeaderHeight() + (row - table->ScrollPosition()) * table->RowHeight();
+        qvtest::PaintedTexts painted;
+        {
+            Graphics g(&painted, view->width(), view->height());
+            table->PaintContent(g, view->rect());
+        }
+        QStringList texts = painted.Between(top, top + table->RowHeight() - 1);
+        texts.removeDuplicates();
+        return texts;
+    }
+
     QStringList Headings() {
         QStringList h;
         for (int c = 0; c < table->ColumnCount(); ++c) {
@@ -197,6 +215,8 @@ protected:
     GradientCanvas* bar = nullptr;
     QLineEdit* other = nullptr;
     ResultsPane* pane = nullptr;
+    // Every results reader's progress hook (unarmed, it holds none).
+    std::shared_ptr<qvtest::ReaderHold> readerHold = qvtest::ReaderHold::Make();
     qint64 site = 7;
     QList<qint64> keywords;
     QString history;
