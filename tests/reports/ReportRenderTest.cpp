@@ -201,6 +201,8 @@ TEST_F(ReportRender, TitlePageSectionsFurnitureAndVariables) {
     for (int page = 2; page <= 4; ++page) {
         const QString t = PageText(pdf, page);
         EXPECT_TRUE(t.contains(QStringLiteral("Header of http://www.example.com/"))) << page << t.toStdString();
+        // The footer takes the variables as the header does: the variables
+        // window promises them replaced in every text of a report.
         EXPECT_TRUE(t.contains(QStringLiteral("Footer for Ostrander Ltd"))) << page;
         EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|\\s)%1\\s*$").arg(page - 1)).match(t.trimmed()).hasMatch() ||
                     t.contains(QRegularExpression(QStringLiteral("\\s%1\\s").arg(page - 1))))
