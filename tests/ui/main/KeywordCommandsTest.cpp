@@ -396,12 +396,7 @@ TEST(KeywordImportFile, FixturesGiveExactlyTheExpectedKeywords) {
 TEST_F(MainFixture, ImportSaysAWebsiteIsWantedBeforeAnyFileIsAsked) {
     Seed();
     WNDMain* w = Open();
-    const QString file = QDir(qvtest::Home()).filePath(QStringLiteral("new-site.txt"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("garden tools\ngarden chairs\n");
-    }
+    const QString file = qvtest::WriteHomeFile(QStringLiteral("new-site.txt"), "garden tools\ngarden chairs\n");
     QStringList asked;
     Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
         asked << kind;
