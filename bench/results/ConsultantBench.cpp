@@ -14,6 +14,17 @@
 //  - BM_AllResults: the all-results view: first screen, complete table,
 //    longest gap, and the peak memory while it is shown.
 //  - BM_BackToRanking: from there back to the ranking view.
+//  - BM_LeaveWhileFilling/{Ranking,Website,Graph}: All Results clicked and
+//    left, once its first screen is in and the rest is still read, for the
+//    ranking view, the second website or the graph page.
+//  - BM_SortAllResults/<column>: All Results sorted by a click on each of its
+//    headings in turn: the time until the sorted rows show, until the last
+//    is in, and the peak memory.
+//  - BM_LeaveWhileSorting/{Ranking,Website,Graph}: the heading of Found URL
+//    clicked, and All Results left half a second into its sort.
+// These make their actions as the user's mouse does (press and release on
+// the heading, the view bar's segment or the website's row); the file holds
+// a second, smaller website (a fiftieth of the keywords) to switch to.
 //
 // On X11 (run under scripts/desktop-session) each also reports how long the
 // event loop stood still as the desktop sees it, from outside the process:
@@ -21,14 +32,17 @@
 // one after another by qv_window_ping, from the click until every row is in
 // and the keywords list shows ("x11_hold_ms"), until the first screen
 // ("x11_hold_to_first_screen_ms"), and, its anchor, over an idle event loop
-// of as long just after ("x11_idle_ms"). The event loop turns for 50 ms
-// before each action (the benchmark's own work is not the action's) and after
-// it (the action's last paint is). The window paints there; offscreen
+// of as long just after ("x11_idle_ms"; "x11_hold_x_idle" the ratio of the
+// two). The event loop turns for 50 ms before each action (the benchmark's
+// own work is not the action's) and after it (the action's last paint is);
+// every case but the keyword clicks reports the peak memory meanwhile
+// ("peak_mb"). The window paints there; offscreen
 // the figures are left out. The action itself is made in the process, as the
 // list's mouse handler makes it.
 //
-// Each reports the sqlite3 CLI running the application's own statements of
-// the action on the same file in the same run ("cli_ms"): those the results
+// The first four and the sorts report the sqlite3 CLI running the
+// application's own statements of the action on the same file in the same
+// run ("cli_ms"): those the results
 // reader ran (one per engine name, or the one statement of a few chosen
 // keywords, and the count of the rows to make room for), each with its values
 // in place, as SQLite traced them on the reader's connection, so the CLI
@@ -42,10 +56,13 @@
 #include "WindowPinger.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
+#include "db/ResultsPlan.h"
+#include "ui/main/MainWidgets.h"
 #include "ui/main/WNDMain.h"
 #include "ui/results/ResultsPane.h"
 #include "widgets/base/ListBox.h"
 #include "widgets/controls/GradientCanvas.h"
+#include "widgets/lists/MegaListbox.h"
 #include "widgets/lists/cLSTKeywords.h"
 #include "widgets/lists/cLSTWebSites.h"
 
@@ -57,6 +74,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -69,11 +87,17 @@ namespace {
 constexpr int kWeeks = 52;
 constexpr int kEngines = 5;
 constexpr qint64 kSite = 1;
+constexpr qint64 kOtherSite = 2;
 constexpr const char* kFirstCheck = "2025-12-01 09:00:00";
 
 int Keywords() {
     const int n = qEnvironmentVariableIntValue("QV_BENCH_CONSULTANT_KEYWORDS");
     return n > 0 ? n : 100000;
+}
+
+// The second website's keywords: a fiftieth of the first's.
+int OtherKeywords() {
+    return std::max(10, Keywords() / 50);
 }
 
 QString Sqlite3() {
@@ -239,6 +263,29 @@ QString TheFile() {
         RunCli(file + QStringLiteral(".part"), make);
         QFile::rename(file + QStringLiteral(".part"), file);
     }
+    // A second, smaller client beside the first (the website a user switches
+    // to): added once, to a file made before it had one too.
+    if (RunCli(file, QStringLiteral("SELECT count(*) FROM urls WHERE id=%1").arg(kOtherSite)) == QLatin1String("0")) {
+        QString other = QStringLiteral(
+            "BEGIN;"
+            "INSERT INTO urls (id,url) VALUES ({SITE},'http://www.second-client.example/');"
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<{N}) "
+            "INSERT INTO keywords (id,urlId,keyword,traffic) "
+            "SELECT {K}+i,{SITE},'second client keyword '||i,i%97 FROM k;"
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<{N}*5*{WEEKS}-1) "
+            "INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,dateChecked,lastRank,change,"
+            "localSETraffic) SELECT {K}+k, 1, {SITE}, 9001+e, r, 'Second client page '||k, "
+            "'http://www.second-client.example/page/'||k, datetime('{FIRST}', '+'||(7*d)||' days'), r+1, 1, k%13 "
+            "FROM (SELECT i/({N}*5) AS d, (i/5)%{N}+1 AS k, i%5 AS e, 3+(i*5+i/({N}*5))%60 AS r FROM n) "
+            "WHERE (k+e)%2=0;"
+            "COMMIT; PRAGMA wal_checkpoint(TRUNCATE);");
+        other.replace(QStringLiteral("{SITE}"), QString::number(kOtherSite))
+            .replace(QStringLiteral("{K}"), QString::number(keywords))
+            .replace(QStringLiteral("{N}"), QString::number(OtherKeywords()))
+            .replace(QStringLiteral("{WEEKS}"), QString::number(kWeeks))
+            .replace(QStringLiteral("{FIRST}"), QString::fromLatin1(kFirstCheck));
+        RunCli(file, other);
+    }
     // As the application leaves a user's file when it first opens it: with the
     // indexes that read every check row to be made.
     RankDB::AddLongIndexes(file);
@@ -362,6 +409,8 @@ struct Window {
     WNDMain* w = nullptr;
 
     Window() : file(TheFile()) {
+        // The result columns' headings, as the program's start sets them.
+        DBGlobals::SetColumns();
         auto db = std::make_unique<RankDB>();
         db->inHibitMsgBox = true;
         db->NewDB(file);
@@ -393,14 +442,19 @@ public:
     void Began() { begun_ = bench::WindowPinger::Now(); }
     void FirstScreen(double ms) { spans_.push_back({begun_, begun_ + qint64(ms * 1e6), true}); }
     void Ended() { spans_.push_back({begun_, bench::WindowPinger::Now(), false}); }
-    // Reports the figures (when pinging was possible), after `idleMs` of idle loop.
-    void Report(benchmark::State& state, double idleMs) {
+    // Reports the figures (when pinging was possible), after an idle loop as
+    // long as the longest action with its turns before and after (at most 3 s).
+    void Report(benchmark::State& state) {
         if (!on_) {
             pinger_.Stop();
             return;
         }
+        qint64 longest = 0;
+        for (const Span& s : spans_) {
+            longest = std::max(longest, s.to - s.from);
+        }
         const qint64 idleFrom = bench::WindowPinger::Now();
-        IdleGapMs(idleMs);
+        IdleGapMs(std::min(double(longest) / 1e6, 3000.0));
         const qint64 idleTo = bench::WindowPinger::Now();
         const std::vector<bench::WindowPinger::Ping> pings = pinger_.Stop();
         double hold = 0;
@@ -413,7 +467,10 @@ public:
         if (toFirst > 0) {
             state.counters["x11_hold_to_first_screen_ms"] = toFirst;
         }
-        state.counters["x11_idle_ms"] = bench::WindowPinger::LongestMs(pings, idleFrom, idleTo);
+        const double idle = bench::WindowPinger::LongestMs(pings, idleFrom, idleTo);
+        state.counters["x11_idle_ms"] = idle;
+        // The window's longest silence as a multiple of an idle loop's.
+        state.counters["x11_hold_x_idle"] = idle > 0 ? hold / idle : 0;
         state.counters["x11_pings"] = double(pings.size());
     }
 
@@ -439,27 +496,48 @@ void ReportFill(benchmark::State& state, const Filled& f) {
     state.counters["idle_gap_ms"] = IdleGapMs(std::min(f.completeMs, 5000.0));
 }
 
+// What one action of the user's led to: its fill, and the statements the
+// results reader ran for it (the CLI's anchor).
+struct Acted {
+    Filled filled;
+    QStringList statements;
+};
+
+// Times one action (`act`, the click) from its start until the table is read
+// to its last row and the keywords list shows its keywords: the click's
+// return, the fill, the peak memory meanwhile; the event loop's answers go to
+// `pinged`, reported by the case.
+Acted TimeAction(benchmark::State& state, Window& b, Pinged& pinged, const std::function<void()>& act) {
+    StartTracing();
+    Settle();
+    ResetPeak();
+    QElapsedTimer t;
+    pinged.Began();
+    t.start();
+    act();
+    state.counters["returned_ms"] = double(t.nsecsElapsed()) / 1e6;
+    Acted a;
+    a.filled = WaitFilled(*b.w->Results(), *b.w->LSTResults, t, [&b] { return b.w->LSTKeyWORDS->Filling(); });
+    Settle();
+    pinged.Ended();
+    pinged.FirstScreen(a.filled.firstScreenMs);
+    state.counters["peak_mb"] = double(StatusKB("VmHWM:")) / 1024;
+    a.statements = ReaderStatements(Window::Own());
+    ReportFill(state, a.filled);
+    return a;
+}
+
 void BM_SelectWebsite(benchmark::State& state) {
     Window& b = TheWindow();
     Pinged pinged(*b.w);
     QStringList statements;
     for (auto _ : state) {
-        StartTracing();
-        Settle();
-        QElapsedTimer t;
-        pinged.Began();
-        t.start();
-        b.w->LSTWebSites->SetListIndex(b.w->LSTWebSites->GetWebsiteRowByID(kSite));
-        state.counters["returned_ms"] = double(t.nsecsElapsed()) / 1e6;
-        const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t, [&b] { return b.w->LSTKeyWORDS->Filling(); });
-        Settle();
-        pinged.Ended();
-        pinged.FirstScreen(f.firstScreenMs);
-        statements = ReaderStatements(Window::Own());
-        ReportFill(state, f);
-        state.counters["gap_to_first_screen_ms"] = f.longestGapToFirstScreenMs;
-        state.counters["keywords_shown_ms"] = f.alsoDoneMs;
-        pinged.Report(state, std::min(f.completeMs, 3000.0));
+        const Acted a = TimeAction(
+            state, b, pinged, [&b] { b.w->LSTWebSites->SetListIndex(b.w->LSTWebSites->GetWebsiteRowByID(kSite)); });
+        statements = a.statements;
+        state.counters["gap_to_first_screen_ms"] = a.filled.longestGapToFirstScreenMs;
+        state.counters["keywords_shown_ms"] = a.filled.alsoDoneMs;
+        pinged.Report(state);
     }
     state.counters["keywords"] = b.w->LSTKeyWORDS->ListCount();
     state.counters["rows"] = b.w->LSTResults->ListCount();
@@ -494,7 +572,7 @@ void BM_KeywordClick(benchmark::State& state) {
     }
     state.counters["click_ms"] = sum / double(state.iterations());
     state.counters["longest_click_ms"] = longest;
-    pinged.Report(state, 1000);
+    pinged.Report(state);
     state.counters["rows"] = b.w->LSTResults->ListCount();
     state.counters["cli_statements"] = double(statements.size());
     state.counters["cli_ms"] = CliMs(b.file, statements);
@@ -514,21 +592,9 @@ void ShowView(Window& b, bool allResults) {
 // reports the click's return, the fill and the event loop's answers; answers
 // the reader's statements for the CLI anchor.
 QStringList SwitchView(benchmark::State& state, Window& b, Pinged& pinged, bool allResults) {
-    StartTracing();
-    Settle();
-    QElapsedTimer t;
-    pinged.Began();
-    t.start();
-    ShowView(b, allResults);
-    state.counters["returned_ms"] = double(t.nsecsElapsed()) / 1e6;
-    const Filled f = WaitFilled(*b.w->Results(), *b.w->LSTResults, t);
-    Settle();
-    pinged.Ended();
-    pinged.FirstScreen(f.firstScreenMs);
-    QStringList statements = ReaderStatements(Window::Own());
-    ReportFill(state, f);
-    pinged.Report(state, std::min(f.completeMs, 3000.0));
-    return statements;
+    const Acted a = TimeAction(state, b, pinged, [&] { ShowView(b, allResults); });
+    pinged.Report(state);
+    return a.statements;
 }
 
 void ReportRowsAndAnchor(benchmark::State& state, Window& b, const QStringList& statements) {
@@ -544,7 +610,6 @@ void BM_AllResults(benchmark::State& state) {
     QStringList statements;
     for (auto _ : state) {
         const qint64 before = StatusKB("VmRSS:");
-        ResetPeak();
         statements = SwitchView(state, b, pinged, true);
         // Scrolled through once, as a user paging down would.
         for (int r = 0; r < b.w->LSTResults->ListCount(); r += b.w->LSTResults->ListCount() / 50 + 1) {
@@ -568,5 +633,211 @@ void BM_BackToRanking(benchmark::State& state) {
     ReportRowsAndAnchor(state, b, statements);
 }
 BENCHMARK(BM_BackToRanking)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// ---------------------------------------------------------------- the user's clicks
+//
+// The cases below make their actions as the user's mouse does: a press and a
+// release on the widget, through its own mouse handlers (a heading of the
+// table, a segment of the view bar, a row of the websites list).
+
+void Click(QWidget& widget, QPoint at) {
+    QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// The middle of the view bar's segment carrying `tag`: of the points of the
+// bar's middle line, those the bar places on that segment.
+QPoint SegmentAt(const GradientCanvas& bar, const char* tag) {
+    const int index = bar.GetButtonIndexByTag(QString::fromLatin1(tag));
+    const int y = bar.height() / 2;
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < bar.width(); ++x) {
+        if (bar.IsOnButton(x, y) == index) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    return {(first + last) / 2, y};
+}
+
+void ClickSegment(Window& b, const char* tag) {
+    Click(*b.w->GradientCanvas1, SegmentAt(*b.w->GradientCanvas1, tag));
+}
+
+// The middle of the heading of the column headed `heading`, the table
+// scrolled to it first (-1, -1 when the table has no such column).
+QPoint HeadingAt(MegaListbox& table, const QString& heading) {
+    const int column = heading.isEmpty() ? -1 : table.GetColumnFromHeader(heading);
+    if (column < 0) {
+        return {-1, -1};
+    }
+    table.SetScrollPositionX(table.ColumnLeft(column));
+    return {table.ColumnLeft(column) + table.WidthActual(column) / 2 - table.ScrollPositionX(),
+            table.HeaderHeight() / 2};
+}
+
+// A point on the website's name in the websites list, scrolled into view.
+QPoint WebsiteAt(cLSTWebSites& list, qint64 id) {
+    const int row = list.GetWebsiteRowByID(id);
+    list.ScrollToRow(row);
+    const QRect cell = list.CellRect(row, 0);
+    return {cell.x() + cell.width() / 4, cell.center().y()};
+}
+
+void ClickWebsite(Window& b, qint64 id) {
+    Click(*b.w->LSTWebSites->viewport(), WebsiteAt(*b.w->LSTWebSites, id));
+}
+
+bool Busy(Window& b) {
+    return b.w->Results()->Filling() || b.w->LSTKeyWORDS->Filling();
+}
+
+// The event loop turning until `done` holds (the benchmark's own waits).
+void WaitUntil(const std::function<bool()>& done) {
+    while (!done()) {
+        Settle(10);
+    }
+}
+
+// Brings the window, by clicks, to where a case starts: the first website's
+// table page in the ranking or the all-results view, read to its last row.
+// False (and the case skipped) when a click did not lead there.
+bool Reach(benchmark::State& state, Window& b, bool allResults) {
+    if (b.w->PagePanel1->Value() != 0) {
+        ClickSegment(b, "Table");
+    }
+    if (b.w->LSTWebSites->GetIDForSelectedURL() != kSite) {
+        ClickWebsite(b, kSite);
+    }
+    if (b.w->Results()->AllResults() != allResults) {
+        ClickSegment(b, allResults ? "Search" : "Ranking");
+    }
+    if (b.w->PagePanel1->Value() != 0 || b.w->LSTWebSites->GetIDForSelectedURL() != kSite ||
+        b.w->Results()->AllResults() != allResults) {
+        state.SkipWithError("the clicks did not lead to the view the case starts from");
+        return false;
+    }
+    WaitUntil([&b] { return !Busy(b); });
+    return true;
+}
+
+// The sort of All Results by one heading, clicked: the time until the sorted
+// rows show (first_screen_ms) and until the last is in, the window's answers
+// meanwhile and the peak memory; the CLI runs the reader's statements of the
+// sort on the same file.
+void BM_SortAllResults(benchmark::State& state, const QString& column) {
+    Window& b = TheWindow();
+    if (!Reach(state, b, true)) {
+        return;
+    }
+    MegaListbox& table = *b.w->LSTResults;
+    const QString heading = DBGlobals::GetHeaderForDBColumn(column);
+    const QPoint at = HeadingAt(table, heading);
+    if (at.x() < 0) {
+        state.SkipWithError("All Results has no such heading");
+        return;
+    }
+    Pinged pinged(*b.w);
+    Acted a;
+    for (auto _ : state) {
+        a = TimeAction(state, b, pinged, [&] { Click(*table.viewport(), at); });
+    }
+    if (table.SortedColumn() != table.GetColumnFromHeader(heading)) {
+        state.SkipWithError("the heading's click did not sort by it");
+        return;
+    }
+    pinged.Report(state);
+    ReportRowsAndAnchor(state, b, a.statements);
+}
+
+// Where the user goes from All Results: the ranking view, the second website
+// (its own all-results view), or the graph page.
+enum class Away { Ranking, Website, Graph };
+
+// The click that leaves All Results, its point found beforehand.
+std::function<void()> ClickAway(Window& b, Away to) {
+    switch (to) {
+    case Away::Ranking: {
+        const QPoint at = SegmentAt(*b.w->GradientCanvas1, "Ranking");
+        return [&b, at] { Click(*b.w->GradientCanvas1, at); };
+    }
+    case Away::Website: {
+        const QPoint at = WebsiteAt(*b.w->LSTWebSites, kOtherSite);
+        return [&b, at] { Click(*b.w->LSTWebSites->viewport(), at); };
+    }
+    case Away::Graph:
+        break;
+    }
+    const QPoint at = SegmentAt(*b.w->GradientCanvas1, "Graph");
+    return [&b, at] { Click(*b.w->GradientCanvas1, at); };
+}
+
+// All Results left while its reader is still busy (`begin` clicks what makes
+// it busy, `busy` tells whether it still is): the time of the leaving click
+// and until the new view is in, and the window's answers from the click on.
+// left_busy is 1 when the reader was still busy at the click (a small
+// website's can be done before).
+void Leave(benchmark::State& state, Away to, bool fromAllResults, const std::function<void(Window&)>& begin) {
+    Window& b = TheWindow();
+    if (!Reach(state, b, fromAllResults)) {
+        return;
+    }
+    Pinged pinged(*b.w);
+    Acted a;
+    for (auto _ : state) {
+        const std::function<void()> away = ClickAway(b, to);
+        begin(b);
+        state.counters["left_busy"] = b.w->Results()->Filling() ? 1 : 0;
+        a = TimeAction(state, b, pinged, away);
+    }
+    pinged.Report(state);
+    state.counters["rows"] = b.w->LSTResults->ListCount();
+}
+
+// All Results clicked from the ranking view and left once its first screen
+// is in, while the rest of its 2.25M rows are still read.
+void BM_LeaveWhileFilling(benchmark::State& state, Away to) {
+    Leave(state, to, false, [](Window& b) {
+        ClickSegment(b, "Search");
+        WaitUntil([&b] { return b.w->LSTResults->ListCount() >= 20 || !b.w->Results()->Filling(); });
+    });
+}
+
+// The time a sort is left to run before the user leaves it: well inside the
+// sort by Found URL of 2.25M rows, which takes seconds.
+constexpr double kIntoTheSortMs = 500;
+
+// The heading of Found URL clicked in a complete All Results table, and All
+// Results left while the reader sorts.
+void BM_LeaveWhileSorting(benchmark::State& state, Away to) {
+    Leave(state, to, true, [](Window& b) {
+        Click(*b.w->LSTResults->viewport(),
+              HeadingAt(*b.w->LSTResults, DBGlobals::GetHeaderForDBColumn(QStringLiteral("foundurl"))));
+        Settle(kIntoTheSortMs);
+    });
+}
+
+// In this order: each leaving while filling starts from an unsorted table; the
+// sorts by each heading come next, the leavings while sorting last.
+const bool kUserCases = [] {
+    auto once = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    };
+    const std::pair<const char*, Away> aways[] = {
+        {"Ranking", Away::Ranking}, {"Website", Away::Website}, {"Graph", Away::Graph}};
+    for (const auto& [name, to] : aways) {
+        once(benchmark::RegisterBenchmark((std::string("BM_LeaveWhileFilling/") + name).c_str(), BM_LeaveWhileFilling,
+                                          to));
+    }
+    for (const QString& column : QString::fromLatin1(ResultsPlan::kDefaultColumns).split(QLatin1Char(','))) {
+        once(benchmark::RegisterBenchmark(("BM_SortAllResults/" + column.toStdString()).c_str(), BM_SortAllResults,
+                                          column));
+    }
+    for (const auto& [name, to] : aways) {
+        once(benchmark::RegisterBenchmark((std::string("BM_LeaveWhileSorting/") + name).c_str(), BM_LeaveWhileSorting,
+                                          to));
+    }
+    return true;
+}();
 
 } // namespace
