@@ -100,40 +100,31 @@ int DrawEngineTag(Graphics& g, const QString& whole, const QString& distinct, in
     return used;
 }
 
-void DrawPill(ListBox& list, Graphics& g, int row, int column, QString text, bool isSigned, int left) {
+// The pill badge of a number cell, its caption as ShownText gives it: drawn
+// straight into the cell, so the text a reader is given is the one painted.
+void DrawPill(ListBox& list, Graphics& g, int row, int column, const QString& text, bool isSigned, int left) {
     const bool selected = list.Selected(row);
     g.SetBold(true);
-    if (isSigned) {
-        if (text == QLatin1String("0")) {
-            text = QStringLiteral("-");
-        } else if (NumberOf(text) > 0) {
-            text.prepend(QLatin1Char('+'));
-        }
-    }
     const int width = int(g.StringWidth(text)) + 16;
-    PicturePtr pill = Picture::Create(width, kPillHeight, 32);
-    Graphics& pg = *pill->Graphics();
-    pg.SetTextFont(QStringLiteral("SmallSystem"));
-    pg.SetTextSize(0);
-    pg.SetBold(true);
     quint32 body = kPillGrey;
     if (selected) {
         body = 0xFFFFFF;
     } else if (isSigned) {
-        const double value = NumberOf(text);
+        const double value = NumberOf(list.Cell(row, column));
         body = value > 0 ? kPillGreen : value < 0 ? kPillRed : kPillGrey;
     }
-    pg.SetForeColor(body);
-    pg.FillRect(0, 0, width, kPillHeight);
-    Graphics& mask = *pill->Mask()->Graphics();
-    mask.SetForeColor(0xFFFFFF);
-    mask.FillRect(0, 0, width, kPillHeight);
-    mask.SetForeColor(0x000000);
-    mask.FillRoundRect(0, 0, width, kPillHeight, kPillHeight, kPillHeight);
-    pg.SetForeColor(selected ? kPillGrey : 0xFFFFFF);
-    pg.DrawString(text, 8, (kPillHeight - pg.TextHeight()) / 2 + pg.TextAscent());
-    const int rowHeight = list.DefaultRowHeight();
-    g.DrawPicture(pill, left + (list.WidthActual(column) - left - width) / 2 - 4, (rowHeight - kPillHeight) / 2);
+    const int x = left + (list.WidthActual(column) - left - width) / 2 - 4;
+    const int y = (list.DefaultRowHeight() - kPillHeight) / 2;
+    g.SetForeColor(body);
+    g.FillRoundRect(x, y, width, kPillHeight, kPillHeight, kPillHeight);
+    const QString font = g.TextFont();
+    const double size = g.TextSize();
+    g.SetTextFont(QStringLiteral("SmallSystem"));
+    g.SetTextSize(0);
+    g.SetForeColor(selected ? kPillGrey : 0xFFFFFF);
+    g.DrawString(text, x + 8, y + (kPillHeight - g.TextHeight()) / 2 + g.TextAscent());
+    g.SetTextFont(font);
+    g.SetTextSize(size);
     g.SetBold(false);
 }
 } // namespace
@@ -269,12 +260,12 @@ bool CellTextPaint(ListBox& list, Graphics& g, int row, int column) {
     case Rule::Number:
     case Rule::SignedNumber:
         if (text.isEmpty()) {
-            const QString na = kNotAvailable();
+            const QString na = ShownText(list, row, column);
             g.DrawString(na, tagRoom + (columnWidth - tagRoom - int(g.StringWidth(na))) / 2, Baseline(g, rowHeight),
                          std::max(1, columnWidth - 4), true);
             return true;
         }
-        DrawPill(list, g, row, column, text, rule == Rule::SignedNumber, tagRoom);
+        DrawPill(list, g, row, column, ShownText(list, row, column), rule == Rule::SignedNumber, tagRoom);
         return true;
     case Rule::Plain:
         if (tagRoom > 0) {
@@ -311,13 +302,32 @@ void KeepReadable(ListBox& list, const QStringList& tags) {
     }
 }
 
-QString CellSpokenText(const ListBox& list, int row, int column) {
+QString ShownText(const ListBox& list, int row, int column) {
+    const bool group = ResultsTable::IsGroupRow(list, row);
+    if (group) {
+        return column == 0 ? list.Cell(row, 0) : QString();
+    }
+    const QString text = list.Cell(row, column);
     const Rule rule = RuleFor(list.Heading(column));
-    if ((rule == Rule::Number || rule == Rule::SignedNumber) && !ResultsTable::IsGroupRow(list, row) &&
-        list.Cell(row, column).isEmpty()) {
+    if (rule != Rule::Number && rule != Rule::SignedNumber) {
+        return text;
+    }
+    if (text.isEmpty()) {
         return kNotAvailable();
     }
-    return QString();
+    if (rule == Rule::SignedNumber) {
+        if (text.trimmed() == QLatin1String("0")) {
+            return QStringLiteral("-");
+        }
+        if (NumberOf(text) > 0) {
+            return QLatin1Char('+') + text;
+        }
+    }
+    return text;
+}
+
+QString CellSpokenText(const ListBox& list, int row, int column) {
+    return ShownText(list, row, column);
 }
 
 QString CellSpokenDescription(const ListBox& list, int row, int column) {

@@ -42,8 +42,12 @@ Rule RuleFor(const QString& heading);
 bool CellBackgroundPaint(ListBox& list, Graphics& g, int row, int column);
 // The list's CellTextPaint: true when the cell's text was drawn here.
 bool CellTextPaint(ListBox& list, Graphics& g, int row, int column);
-// The list's OnCellSpokenText: what CellTextPaint draws in place of the
-// cell's text ("N/A" for a number not found), else empty.
+// The text a cell shows, which CellTextPaint draws and a screen reader reads
+// alike: a group's title in its first cell and nothing in its others, "N/A"
+// for a number not found, a change with its sign ("+1"; "-" for none), else
+// the cell's own text.
+QString ShownText(const ListBox& list, int row, int column);
+// The list's OnCellSpokenText: ShownText.
 QString CellSpokenText(const ListBox& list, int row, int column);
 // The list's OnCellSpokenDescription: what the bold of the website's own rows
 // tells a sighted user, else empty.

@@ -327,14 +327,25 @@ void MegaListbox::DrawButton(Graphics& g, const MegaListboxGeometry::ButtonSlot&
     mg->FillRect(0, 0, width, kButtonHeight);
     mg->SetForeColor(0x000000);
     mg->FillRoundRect(0, 0, width, kButtonHeight, 16, 16);
-    pg->SetForeColor(button.Beveled ? 0x222222 : (selected ? 0x88A0C6 : 0xFFFFFF));
-    pg->SetTextFont(QStringLiteral("SmallSystem"));
-    pg->SetTextSize(0);
-    pg->SetBold(true);
-    const int textX = (width - static_cast<int>(pg->StringWidth(slot.caption))) / 2 + 1;
-    const int textY = (kButtonHeight - pg->TextHeight()) / 2 + pg->TextAscent();
-    pg->DrawString(slot.caption, textX, textY);
-    g.DrawPicture(pic, slot.left, (GetRowHeight() - kButtonHeight) / 2);
+    const int top = (GetRowHeight() - kButtonHeight) / 2;
+    g.DrawPicture(pic, slot.left, top);
+    // The caption goes straight into the cell, over its badge: what is drawn
+    // there is the text a reader is given for it.
+    const QColor colour = g.ForeColor();
+    const QString font = g.TextFont();
+    const double size = g.TextSize();
+    const bool bold = g.Bold();
+    g.SetForeColor(button.Beveled ? 0x222222 : (selected ? 0x88A0C6 : 0xFFFFFF));
+    g.SetTextFont(QStringLiteral("SmallSystem"));
+    g.SetTextSize(0);
+    g.SetBold(true);
+    const int textX = (width - static_cast<int>(g.StringWidth(slot.caption))) / 2 + 1;
+    const int textY = (kButtonHeight - g.TextHeight()) / 2 + g.TextAscent();
+    g.DrawString(slot.caption, slot.left + textX, top + textY);
+    g.SetForeColor(colour);
+    g.SetTextFont(font);
+    g.SetTextSize(size);
+    g.SetBold(bold);
 }
 
 void MegaListbox::DrawPopup(Graphics& g, int top) {

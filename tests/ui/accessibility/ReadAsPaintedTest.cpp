@@ -12,11 +12,13 @@
 #include "ui/main/MainWidgets.h"
 #include "ui/reports/WNDReports.h"
 #include "ui/reports/cPDFViewers.h"
+#include "ui/results/ResultsPainting.h"
 #include "widgets/charts/PlotmarkCanvas.h"
 #include "widgets/controls/cListHeaders.h"
 #include "widgets/lists/MegaListbox.h"
 
 #include <QAccessible>
+#include <QMap>
 
 namespace {
 
@@ -141,6 +143,85 @@ TEST_F(ReadAsPainted, ListsReadWhatTheirCellsAndHeadingsShow) {
     EXPECT_GT(checked, 0) << "no cell without a number in the seeded results";
 }
 
+// Every cell of the main window's lists, painted into a recording context, is
+// read as it paints: the texts drawn inside it (its pill's, its badge's, a
+// group's title) in the order they are drawn left to right, an elided text
+// read whole.
+TEST_F(ReadAsPainted, EveryCellIsReadAsItPaints) {
+    Seed();
+    // A gain, a loss, no change and a keyword found only now: the Change
+    // column paints "+1", "-2", "-" and "N/A".
+    const qint64 engine = FirstEngine();
+    const struct {
+        const char* keyword;
+        int rank;
+        QVariant lastRank;
+    } checks[] = {{"red shoes", 4, 5}, {"blue hats", 5, 3}, {"green socks", 2, 2}, {"yellow boots", 7, QVariant()}};
+    for (const auto& [keyword, rank, lastRank] : checks) {
+        if (!kw.contains(QString::fromLatin1(keyword))) {
+            kw[QString::fromLatin1(keyword)] = db()->AddKeywordForURL(QString::fromLatin1(keyword), alpha);
+        }
+        const QVariant change = lastRank.isValid() ? QVariant(lastRank.toInt() - rank) : QVariant();
+        ASSERT_TRUE(db()->SQLExecute(
+            QStringLiteral("INSERT INTO checks (urlId,keywordId,seId,found,rank,lastRank,change,foundurl,title,"
+                           "dateChecked) VALUES(?,?,?,1,?,?,?,"
+                           "'http://www.alpha.test/a-rather-long-address-of-the-page','T','2012-01-02 03:04:05')"),
+            {alpha, kw[QString::fromLatin1(keyword)], engine, rank, lastRank, change}));
+    }
+    db()->CommitDB();
+    WNDMain* w = Open();
+    Select(w, alpha);
+    w->_ViewShowAllResults_Action();
+    qvtest::Pump(5);
+
+    QStringList changes;
+    for (ListBox* list : QList<ListBox*>{w->LSTWebSites, w->LSTKeyWORDS, w->LSTResults}) {
+        ASSERT_GT(list->ListCount(), 0);
+        QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(list)->tableInterface();
+        ASSERT_NE(table, nullptr);
+        // What each cell paints: its texts left to right, each once (an
+        // engraved title is drawn twice).
+        QMap<QPair<int, int>, QList<PaintedTexts::Drawn>> cells;
+        const QPoint origin = list->viewport()->pos();
+        for (const PaintedTexts::Drawn& d : PaintedTexts::Of(list).drawn) {
+            const QPoint at = d.baseline.toPoint() + origin + QPoint(1, -1);
+            const int row = list->RowFromXY(at.x(), at.y());
+            const int column = list->ColumnFromXY(at.x(), at.y());
+            if (row >= 0 && column >= 0 && !d.text.trimmed().isEmpty()) {
+                cells[{row, column}].append(d);
+            }
+        }
+        ASSERT_FALSE(cells.isEmpty()) << list->objectName().toStdString();
+        for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
+            std::stable_sort(cell->begin(), cell->end(),
+                             [](const auto& a, const auto& b) { return a.baseline.x() < b.baseline.x(); });
+            QStringList texts;
+            for (const PaintedTexts::Drawn& d : *cell) {
+                if (!texts.contains(d.text.trimmed())) {
+                    texts << d.text.trimmed();
+                }
+            }
+            const auto [row, column] = cell.key();
+            const QString read = table->cellAt(row, column)->text(QAccessible::Name);
+            const QString painted = texts.join(QStringLiteral(", "));
+            const QString where = QStringLiteral("%1 row %2 column %3").arg(list->objectName()).arg(row).arg(column);
+            // An elided text ends in an ellipsis and is read whole.
+            QStringList readParts = read.split(QStringLiteral(", "));
+            for (qsizetype i = 0; i < texts.size() && i < readParts.size(); ++i) {
+                if (texts[i].endsWith(QChar(0x2026)) && readParts[i].startsWith(texts[i].chopped(1))) {
+                    readParts[i] = texts[i];
+                }
+            }
+            EXPECT_EQ(readParts.join(QStringLiteral(", ")).toStdString(), painted.toStdString()) << where.toStdString();
+            if (list == w->LSTResults && list->Heading(column) == QLatin1String("Change")) {
+                changes << read;
+            }
+        }
+    }
+    changes.sort();
+    EXPECT_EQ(changes.join(QLatin1Char(' ')).toStdString(), "+1 - -2 N/A") << "the Change column as read";
+}
+
 // The website's own rows are drawn bold in the results; a screen reader hears
 // them described as the user's own, and no other row.
 TEST_F(ReadAsPainted, TheWebsitesOwnRowsAreToldAsTheirBoldShowsThem) {
@@ -181,7 +262,11 @@ TEST_F(ReadAsPainted, TheWebsitesOwnRowsAreToldAsTheirBoldShowsThem) {
         bool bold = false, seen = false;
         for (const PaintedTexts::Drawn& d : painted.drawn) {
             const QPoint at = d.baseline.toPoint() + origin + QPoint(1, -1);
-            if (results->RowFromXY(at.x(), at.y()) == r && !d.text.trimmed().isEmpty()) {
+            // The number pills are bold in every row.
+            const ResultsPainting::Rule rule =
+                ResultsPainting::RuleFor(results->Heading(results->ColumnFromXY(at.x(), at.y())));
+            const bool pill = rule == ResultsPainting::Rule::Number || rule == ResultsPainting::Rule::SignedNumber;
+            if (results->RowFromXY(at.x(), at.y()) == r && !d.text.trimmed().isEmpty() && !pill) {
                 seen = true;
                 bold = bold || d.bold;
             }
