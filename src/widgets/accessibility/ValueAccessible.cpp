@@ -60,12 +60,27 @@ void ValueAccessible::setCurrentValue(const QVariant& value) {
     Move(widget(), value.toInt());
 }
 
+// A control placed beyond its limits (a divider laid out off its window) is
+// where it is: its range reaches its value, so what is read stays within it.
 QVariant ValueAccessible::maximumValue() const {
-    return Value() ? Value()->DrawnValueMaximum() : 0;
+    return Value() ? std::max(Value()->DrawnValueMaximum(), Value()->DrawnValueNow()) : 0;
 }
 
 QVariant ValueAccessible::minimumValue() const {
-    return Value() ? Value()->DrawnValueMinimum() : 0;
+    return Value() ? std::min(Value()->DrawnValueMinimum(), Value()->DrawnValueNow()) : 0;
+}
+
+QAccessible::State ValueAccessible::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    // Laid out outside its window, the control is not shown: a reader does not
+    // list it, as no one sees it.
+    const QWidget* parent = widget()->parentWidget();
+    if (parent && !parent->rect().intersects(widget()->geometry())) {
+        s.invisible = true;
+        s.offscreen = true;
+        s.focusable = false;
+    }
+    return s;
 }
 
 QVariant ValueAccessible::minimumStepSize() const {

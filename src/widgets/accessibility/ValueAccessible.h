@@ -2,7 +2,8 @@
 // The screen reader's view of a drawn control that stands for a number
 // (DrawnValue): a divider or a pane's grip as a splitter, a drawn scroll bar
 // as a scroll bar, each with its value, its limits and its step, and moved
-// through the value as the keyboard moves it.
+// through the value as the keyboard moves it. The value always lies within
+// the limits read with it; a control laid out off its window is not shown.
 
 #include <QAccessibleWidget>
 
@@ -13,6 +14,7 @@ public:
     explicit ValueAccessible(QWidget* control);
 
     QString text(QAccessible::Text t) const override;
+    QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
     QVariant currentValue() const override;

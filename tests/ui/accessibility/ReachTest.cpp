@@ -182,6 +182,14 @@ TEST_F(Reach, TheGripsTheDividerAndTheDrawnScrollBarMoveByKeysAndTellTheirValue)
         EXPECT_EQ(shows, height > 539) << "at height " << height;
         EXPECT_EQ(bool(main->Splitter1->focusPolicy() & Qt::TabFocus), shows) << "at height " << height;
         EXPECT_EQ(TabCycle(main->LSTWebSites, 60).contains(main->Splitter1), shows) << "at height " << height;
+        // A reader reads its value within its range, and lists it only while it shows.
+        QAccessibleInterface* divider = QAccessible::queryAccessibleInterface(main->Splitter1);
+        ASSERT_NE(divider, nullptr);
+        QAccessibleValueInterface* value = divider->valueInterface();
+        ASSERT_NE(value, nullptr);
+        EXPECT_LE(value->minimumValue().toInt(), value->currentValue().toInt()) << "at height " << height;
+        EXPECT_LE(value->currentValue().toInt(), value->maximumValue().toInt()) << "at height " << height;
+        EXPECT_EQ(bool(divider->state().invisible), !shows) << "at height " << height;
     }
     main->SetSize(main->Width(), 500);
     qvtest::Pump(5);
