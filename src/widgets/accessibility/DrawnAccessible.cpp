@@ -142,6 +142,14 @@ QAccessibleInterface* DrawnControlAccessible::childAt(int x, int y) const {
     return nullptr;
 }
 
+QAccessibleInterface* DrawnControlAccessible::focusChild() const {
+    if (!IsBar() || !widget()->hasFocus()) {
+        return QAccessibleWidget::focusChild();
+    }
+    const int current = DrawnKeys::CurrentPart(widget());
+    return current < int(DrawnParts::Of(widget()).size()) ? child(current) : nullptr;
+}
+
 QStringList DrawnControlAccessible::actionNames() const {
     const QList<DrawnPart> parts = DrawnParts::Of(widget());
     return parts.isEmpty() || IsBar() ? QStringList() : PressActions(parts.first());

@@ -18,6 +18,8 @@ public:
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
+    // A bar with the keyboard: the part Space presses.
+    QAccessibleInterface* focusChild() const override;
 
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -215,6 +216,20 @@ bool DrawnKeys::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::FocusIn:
+        if (DrawnParts::Known(widget)) {
+            ShowMark(widget);
+        }
+        if (DrawnParts::IsBar(widget)) {
+            // Qt tells a reader of the bar once this event is handled; the
+            // part the keyboard is on is told after it, as a table tells its
+            // cell, so the reader ends on what Space will press.
+            QTimer::singleShot(0, widget, [widget] {
+                if (widget->hasFocus()) {
+                    AnnounceCurrent(widget);
+                }
+            });
+        }
+        break;
     case QEvent::FocusOut:
     case QEvent::Resize:
         if (DrawnParts::Known(widget)) {

@@ -25,6 +25,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -514,4 +515,63 @@ TEST_F(DesktopAtSpi, AGripsNewValueReachesTheBusByKeyAndByDrag) {
     EXPECT_GE(moved.size(), 4) << "the key and three steps of the drag each moved the grip";
     const QList<int> told = ValuesTold(events, name);
     EXPECT_EQ(told, moved) << QJsonDocument(events).toJson(QJsonDocument::Compact).toStdString();
+}
+
+// Tab onto a drawn bar, as onto a table: the reader is told the bar, then
+// the part the keyboard is on (what Space presses), which ends as the one
+// with the focus.
+TEST_F(DesktopAtSpi, TabOntoADrawnBarTellsThePartThatHasTheKeyboard) {
+    WNDMain* w = OpenSeeded();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, qvtest::kHangMs));
+    w->activateWindow();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return QApplication::activeWindow() == w; }));
+    qvtest::Pump(10);
+    QList<QWidget*> bars{w->ActionBar1, w->ABAddKeyword, w->GradientCanvas1};
+    if (w->cDomainDetails->isVisible() && w->cDomainDetails->focusPolicy() != Qt::NoFocus) {
+        bars << w->cDomainDetails;
+    }
+    EventEar ear(w->Content());
+    const QString begun = ear.Begin();
+    ASSERT_TRUE(begun.isEmpty()) << begun.toStdString();
+    // Each time from the results table (told as the table or one of its cells).
+    QWidget* start = w->LSTResults;
+    const QString startName = QAccessible::queryAccessibleInterface(start)->text(QAccessible::Name);
+    ASSERT_FALSE(startName.isEmpty());
+    const QRegularExpression fromStart(
+        QStringLiteral("^(%1 \\d+,\\d+|table %1)$").arg(QRegularExpression::escape(startName)));
+    QStringList expected;
+    for (QWidget* bar : bars) {
+        ASSERT_TRUE(Focus(start));
+        ASSERT_TRUE(ear.Sync());
+        ASSERT_TRUE(Focus(bar));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(bar);
+        ASSERT_NE(face, nullptr);
+        QAccessibleInterface* part = face->focusChild();
+        ASSERT_NE(part, nullptr) << face->text(QAccessible::Name).toStdString();
+        EXPECT_TRUE(part->state().focused);
+        EXPECT_EQ(part, face->child(DrawnKeys::CurrentPart(bar)));
+        expected << part->text(QAccessible::Name);
+        // Qt's own focus event for the bar, then ours for its part, a turn later.
+        qvtest::Pump(5);
+        ASSERT_TRUE(ear.Sync());
+    }
+    QString error;
+    const QJsonArray events = ear.End(&error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    // What the reader heard last each time the keyboard left the table.
+    const QStringList focused = Focused(events);
+    QStringList last;
+    for (const QString& f : focused) {
+        if (fromStart.match(f).hasMatch()) {
+            last << QString();
+        } else if (!last.isEmpty()) {
+            last.last() = f;
+        }
+    }
+    ASSERT_EQ(last.size(), expected.size()) << focused.join(" | ").toStdString();
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_TRUE(last[i].endsWith(' ' + expected[i]))
+            << last[i].toStdString() << " for " << expected[i].toStdString()
+            << "; all: " << focused.join(" | ").toStdString();
+    }
 }
