@@ -35,7 +35,7 @@ inline WindowOpeners EveryWindow(std::function<void()> check, qint64 site) {
         {QStringLiteral("competitors"), [site] { WNDCompareGraph::Get()->Showme(site); }},
         {QStringLiteral("history"), [] { DRWHistory::Get(); }},
         {QStringLiteral("legend"), [] { WNDLegend::Get(); }},
-        {QStringLiteral("about"), [] { AboutWindow::Get(); }},
+        {QStringLiteral("about"), [] { AboutWindow::Get()->Show(false); }},
         {QStringLiteral("optimise"), [] { WNDOptimizeDatabase::Get(); }},
         {QStringLiteral("namescout"), [] { WNDNamescout::Get(); }},
         {QStringLiteral("termquarry"), [] { WNDTermquarry::Show(); }},

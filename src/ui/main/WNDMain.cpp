@@ -410,6 +410,9 @@ void WNDMain::CreateViewBar() {
     GradientCanvas1->StartColor = GradientCanvas1->EndColor = GradientCanvas1->TopColor = 0x000000;
     GradientCanvas1->TextFont = QStringLiteral("SmallSystem");
     Put(GradientCanvas1, 400, 0, 492, 20, LockLeft | LockTop | LockRight);
+    // It switches the results between their table and their graph: named by
+    // them in either view.
+    GradientCanvas1->setAccessibleName(kResultsListName());
 }
 
 void WNDMain::CreateKeywordsPane() {

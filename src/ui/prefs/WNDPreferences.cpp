@@ -50,6 +50,8 @@ namespace PF = PreferenceFields;
 namespace {
 QV_LOCALIZED(kDefaultColor, "WNDPreferences", "Default Color")
 QV_LOCALIZED(kSelectColor, "WNDPreferences", "Select Color...")
+//: What a screen reader says for a colour swatch of the list; %1: its place, %2: the colour as #RRGGBB.
+QV_LOCALIZED(kColorSwatch, "WNDPreferences", "Color %1, %2")
 //: Column heading of the preferences' list of websites: their addresses.
 QV_LOCALIZED(kURL, "WNDPreferences", "URL")
 //: Column heading of the preferences' list of websites: their Google Analytics account.
@@ -451,6 +453,14 @@ void WNDPreferences::BuildColors(QWidget* page) {
         LSTColors->AddRow(QString());
         LSTColors->SetCellTag(LSTColors->LastIndex(), 1, colour);
     }
+    // A swatch is read by its place and its colour, as the eye tells them apart.
+    LSTColors->OnCellSpokenText = [this](int row, int column) {
+        if (column != 1 || row < 0 || row >= LSTColors->ListCount()) {
+            return QString();
+        }
+        const QColor colour = LSTColors->CellTag(row, 1).value<QColor>();
+        return kColorSwatch().arg(row + 1).arg(colour.name(QColor::HexRgb).toUpper());
+    };
     LSTColors->OnChange = [this] { LSTColors_Change(); };
     LSTColors->OnCellBackgroundPaint = [this](Graphics& g, int row, int column) {
         return LSTColors_CellBackgroundPaint(g, row, column);

@@ -18,6 +18,8 @@
 namespace {
 //: Line of the About window; %1: the version number.
 QV_LOCALIZED(kVersion, "AboutWindow", "Version %1")
+//: What a screen reader calls the About box, whose title bar is empty; %1: the application's name.
+QV_LOCALIZED(kAboutName, "AboutWindow", "About %1")
 //: Two lines of the About window; %1: the current year.
 QV_LOCALIZED(kRightsNotice, "AboutWindow", "Copyright \u00A9 %1 Tellmoor.\nAll rights reserved.")
 
@@ -57,6 +59,8 @@ QString AboutWindow::RightsNotice(int year) {
 
 AboutWindow::AboutWindow() : Window(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint) {
     SetTitle(QString());
+    // Its title bar is empty; the box shows the application's name.
+    setAccessibleName(kAboutName().arg(QCoreApplication::applicationName()));
     MinimizeButton = false;
     ZoomIcon = false;
     SetFixedHeight(379);

@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QToolBar>
 
 namespace {
 
@@ -44,6 +45,12 @@ QAccessibleInterface* MakeInterface(const QString& className, QObject* object) {
         return new WindowAccessible(window);
     }
     auto* widget = qobject_cast<QWidget*>(object);
+    if (auto* bar = qobject_cast<QToolBar*>(object); bar && bar->accessibleName().isEmpty()) {
+        // A stock tool bar is named by its title; a window's own bar, which
+        // shows none, by the title of its window.
+        const QString title = bar->windowTitle().isEmpty() ? bar->window()->windowTitle() : bar->windowTitle();
+        return new QAccessibleWidget(bar, QAccessible::ToolBar, title);
+    }
     if (widget && ValueAccessible::Of(widget)) {
         return new ValueAccessible(widget);
     }

@@ -41,7 +41,8 @@ QString FirstOf(std::initializer_list<QString> texts) {
 
 // A list as a screen reader names it.
 QString ListName(const ListBox& list) {
-    return FirstOf({list.accessibleName(), list.toolTip(), list.Heading(0)});
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(const_cast<ListBox*>(&list));
+    return FirstOf({iface ? iface->text(QAccessible::Name) : QString(), list.Heading(0)});
 }
 
 // The list a bar serves: a heading row's own list, else the list of the

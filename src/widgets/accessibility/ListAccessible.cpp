@@ -95,6 +95,15 @@ QString ListAccessible::CellText(int row, int column) const {
     if (text.isEmpty()) {
         text = list->Cell(row, column);
     }
+    // A box drawn without a caption of its own is read by the text beside it
+    // in its row (the keyword a report's box includes).
+    if (text.trimmed().isEmpty() && list->EffectiveCellType(row, column) == ListBox::TypeCheckBox) {
+        for (int c = 0; c < list->ColumnCount() && text.trimmed().isEmpty(); ++c) {
+            if (c != column && list->EffectiveCellType(row, c) != ListBox::TypeCheckBox) {
+                text = CellText(row, c);
+            }
+        }
+    }
     // The badges drawn in a cell (a website's keyword count) are part of what it shows.
     if (auto* mega = dynamic_cast<MegaListbox*>(list); mega && column == mega->ButtonColumn) {
         for (const MegaListboxGeometry::ButtonSlot& slot : mega->ButtonSlots(row, mega->WidthActual(column))) {

@@ -1146,6 +1146,13 @@ void ListBox::EditCell(int row, int column) {
     edit->setFrame(true);
     edit->setFont(FontTable::MakeFont(textFont_, textSize_, bold_));
     edit->setText(Cell(row, column));
+    // Named as a reader names the cell's column (the heading painted over it),
+    // else as the list is named.
+    QString name = SpokenHeadings.value(column, Heading(column)).trimmed();
+    if (name.isEmpty()) {
+        name = !accessibleName().isEmpty() ? accessibleName() : toolTip();
+    }
+    edit->setAccessibleName(name);
     const QRect r = CellRect(row, column);
     const int x = r.x() + DefaultTextX(row, column) - 2;
     edit->setGeometry(x, r.y(), std::max(20, r.right() + 1 - x), r.height());

@@ -36,6 +36,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace {
@@ -54,6 +55,11 @@ bool IsFieldRole(QAccessible::Role role) {
     default:
         return false;
     }
+}
+
+// The groups a screen reader names as it enters them.
+bool IsGroupRole(QAccessible::Role role) {
+    return role == QAccessible::ToolBar || role == QAccessible::Window || role == QAccessible::Dialog;
 }
 
 bool IsButtonRole(QAccessible::Role role) {
@@ -89,7 +95,8 @@ void Walk(QAccessibleInterface* node, const QString& path, QStringList& unnamed,
     const QString here = path + QLatin1Char('/') +
                          (widget ? QString::fromLatin1(widget->metaObject()->className()) : QStringLiteral("part")) +
                          (widget && !widget->objectName().isEmpty() ? QLatin1Char(':') + widget->objectName() : "");
-    if ((IsButtonRole(node->role()) || (fields && IsFieldRole(node->role()))) && name.isEmpty()) {
+    if ((IsButtonRole(node->role()) || IsGroupRole(node->role()) || (fields && IsFieldRole(node->role()))) &&
+        name.isEmpty()) {
         unnamed << here;
     }
     if (IsButtonRole(node->role()) && !name.isEmpty()) {
@@ -101,8 +108,28 @@ void Walk(QAccessibleInterface* node, const QString& path, QStringList& unnamed,
         }
         buttons.append({name, caption, here});
     }
-    // A list's rows and cells are its data, read by the list tests.
-    if (node->tableInterface()) {
+    // A list's rows and cells are its data, read by the list tests; but a
+    // box in a cell is named by what it shows, and a row read as nothing
+    // (a colour swatch) is unnamed.
+    if (QAccessibleTableInterface* table = node->tableInterface()) {
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QString row;
+            for (int c = 0; c < table->columnCount(); ++c) {
+                QAccessibleInterface* cell = table->cellAt(r, c);
+                const QString text = cell ? cell->text(QAccessible::Name).trimmed() : QString();
+                if (cell && cell->role() == QAccessible::CheckBox && text.isEmpty()) {
+                    unnamed << QStringLiteral("%1/box of row %2").arg(here).arg(r);
+                }
+                row += text;
+            }
+            if (row.isEmpty()) {
+                unnamed << QStringLiteral("%1/row %2").arg(here).arg(r);
+            }
+        }
+        // The cell being edited, drawn over its cell.
+        for (QObject* child : widget ? widget->findChildren<QLineEdit*>() : QList<QLineEdit*>()) {
+            Walk(QAccessible::queryAccessibleInterface(child), here, unnamed, buttons, fields, depth + 1);
+        }
         return;
     }
     for (int i = 0; i < node->childCount(); ++i) {
@@ -172,6 +199,15 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
     WNDMain* main = OpenSeeded();
     AddEngines();
     LookAtOpenWindows(QStringLiteral("main, table"));
+    // The fields a new website and a new keyword are typed in.
+    main->AddNewWebsite();
+    ASSERT_NE(main->LSTWebSites->ActiveCell(), nullptr);
+    LookAtOpenWindows(QStringLiteral("main, new website"));
+    main->LSTWebSites->EndEditing(false);
+    main->_FileNewKeyword_Action();
+    ASSERT_NE(main->LSTKeyWORDS->ActiveCell(), nullptr);
+    LookAtOpenWindows(QStringLiteral("main, new keyword"));
+    main->LSTKeyWORDS->EndEditing(false);
     main->_ViewShowGraph_Action();
     LookAtOpenWindows(QStringLiteral("main, graph"));
 
