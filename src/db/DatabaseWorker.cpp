@@ -115,6 +115,13 @@ bool FirstFailure::Keep(sqlite3* db, const char* statement) {
     return false;
 }
 
+void FirstFailure::KeepStop() {
+    if (code == 0) {
+        code = SQLITE_INTERRUPT;
+        message = QString::fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT));
+    }
+}
+
 WorkerConnection::WorkerConnection(DatabaseWorker& worker, const QString& file, int cacheKiB) : worker_(worker) {
     const QByteArray name = QFile::encodeName(file);
     sqlite3* db = nullptr;
@@ -155,6 +162,14 @@ WorkerConnection::~WorkerConnection() {
 
 bool WorkerConnection::Exec(const char* sql) {
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail(sql);
+}
+
+bool WorkerConnection::Stopped() {
+    if (!worker_.stop.load()) {
+        return false;
+    }
+    failure_.KeepStop();
+    return true;
 }
 
 void WorkerConnection::RollBack() {

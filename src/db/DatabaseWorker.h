@@ -84,6 +84,8 @@ struct FirstFailure {
     // Keeps the connection's failure of the statement (SQLITE_CANTOPEN without
     // a connection) unless one is kept already; always false.
     bool Keep(sqlite3* db, const char* statement);
+    // Keeps a stop (SQLITE_INTERRUPT) the same way.
+    void KeepStop();
 };
 
 // The worker's own connection to the database file, opened for writing on the
@@ -104,6 +106,8 @@ public:
     bool Exec(const char* sql);
     // Keeps the failure of the statement (FirstFailure::Keep); always false.
     bool Fail(const char* sql) { return failure_.Keep(db_, sql); }
+    // True when the worker was told to stop (the stop kept as the failure).
+    bool Stopped();
     // Rolls back a transaction left open by a failure.
     void RollBack();
 

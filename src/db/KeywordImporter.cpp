@@ -51,6 +51,7 @@ public:
     const FirstFailure& Failure() const { return db_.Failure(); }
 
     bool Run(const char* sql) { return db_.Exec(sql); }
+    bool Stopped() { return db_.Stopped(); }
     // The first column of the statement's one row.
     bool Number(const char* sql, qint64& out) {
         sqlite3_stmt* s = nullptr;
@@ -142,15 +143,15 @@ void RunImportWorker(ImportShared& shared, const QString& file, const KeywordSto
         // All of the import, or nothing of it; once begun only the end of the
         // session stops it.
         ok = ok && db.Run("BEGIN IMMEDIATE") && db.Number("SELECT coalesce(max(id),0)+1 FROM keywords", first);
-        for (qint64 from = 0; ok && from < total && !worker.stop.load(); from += KeywordImporter::kMovePart) {
+        for (qint64 from = 0; ok && from < total; from += KeywordImporter::kMovePart) {
             const qint64 to = std::min<qint64>(total, from + KeywordImporter::kMovePart);
-            ok = db.Move(urlId, from, to);
+            ok = !db.Stopped() && db.Move(urlId, from, to);
             if (ok) {
                 shared.moved.store(to);
                 worker.Tell();
             }
         }
-        ok = ok && !worker.stop.load() && db.Run("COMMIT");
+        ok = ok && !db.Stopped() && db.Run("COMMIT");
         if (!ok) {
             db.RollBack();
         }

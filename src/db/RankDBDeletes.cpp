@@ -94,8 +94,7 @@ public:
         if (!stop || !stop->load()) {
             return false;
         }
-        failure.code = SQLITE_INTERRUPT;
-        failure.message = QString::fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT));
+        failure.KeepStop();
         return true;
     }
 

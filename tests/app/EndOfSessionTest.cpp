@@ -278,10 +278,11 @@ TEST_F(EndOfSession, EveryEndButAKillIsACleanEnd) {
 }
 
 // A long delete at the end of the session, in a child as main() runs it:
-//  - the display lost while the delete runs (held in its first part by a
-//    trigger that makes each row's delete slow): the worker's connection
-//    closes before the file is marked closed, so nothing is deleted, no log
-//    is left beside the file and the lock truthfully says "closed";
+//  - the display lost while the delete runs (held in its first statement,
+//    until it is stopped, by a trigger whose work has no end): the worker's
+//    connection closes before the file is marked closed, so nothing is
+//    deleted, no log is left beside the file and the lock truthfully says
+//    "closed";
 //  - the delete refused by a full disk (a small disk of its own), then Quit:
 //    the refused delete's log gave the disk its space back before the delete
 //    returned, so the session's settings are written at the end.
@@ -341,9 +342,10 @@ TEST_F(EndOfSession, ALongDeleteGivesBackItsConnectionAndItsLogBeforeTheEnd) {
                            "'2024-02-01 09:00:00' FROM n;")
                 .arg(siteId));
         if (!c.smallDisk) {
-            qvtest::SqliteQuery(database, QStringLiteral("CREATE TRIGGER slow BEFORE DELETE ON checks BEGIN SELECT "
-                                                         "count(*) FROM (WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
-                                                         "SELECT i+1 FROM c WHERE i<100000) SELECT i FROM c); END"));
+            qvtest::SqliteQuery(
+                database,
+                QStringLiteral("CREATE TRIGGER hold BEFORE DELETE ON checks BEGIN SELECT count(*) FROM (WITH RECURSIVE "
+                               "c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c) SELECT i FROM c); END"));
         }
         const QString before = qvtest::SqliteQuery(database, counts);
 

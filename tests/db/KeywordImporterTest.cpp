@@ -4,6 +4,7 @@
 
 #include "db/KeywordImporter.h"
 #include "DbTestSupport.h"
+#include "db/DatabaseWorker.h"
 #include "runtime/Thread.h"
 
 #include <numeric>
@@ -30,7 +31,7 @@ QString StoredKeywords(RankDB& db, qint64 site) {
 }
 
 TEST(KeywordImporter, AnImportIsStoredWholeOrNotAtAll) {
-    enum class Then { Nothing, CancelWhileStaging, RefuseALateKeyword, ReadOnlyFile, NothingFresh };
+    enum class Then { Nothing, CancelWhileStaging, RefuseALateKeyword, EndWhileStoring, ReadOnlyFile, NothingFresh };
     struct Case {
         const char* name;
         Then then;
@@ -43,6 +44,8 @@ TEST(KeywordImporter, AnImportIsStoredWholeOrNotAtAll) {
         {"Cancel while staging", Then::CancelWhileStaging, 120001, KeywordImporter::Outcome::Cancelled, 0},
         // Past the first part of the move: the parts before it are undone.
         {"a keyword the file refuses", Then::RefuseALateKeyword, 120001, KeywordImporter::Outcome::Failed, 1},
+        // Held past the first part of the move until it is stopped.
+        {"the end of the session while storing", Then::EndWhileStoring, 120001, KeywordImporter::Outcome::Failed, 1},
         {"a file opened read-only", Then::ReadOnlyFile, 10, KeywordImporter::Outcome::Failed, 1},
         {"no keyword", Then::NothingFresh, 0, KeywordImporter::Outcome::Stored, 0},
     };
@@ -57,6 +60,13 @@ TEST(KeywordImporter, AnImportIsStoredWholeOrNotAtAll) {
                                                       "SELECT RAISE(ABORT,'refused'); END")));
             ASSERT_TRUE(db->CommitDB());
         }
+        if (c.then == Then::EndWhileStoring) {
+            ASSERT_TRUE(db->SQLExecute(QStringLiteral(
+                "CREATE TRIGGER hold BEFORE INSERT ON keywords WHEN new.keyword='imported keyword 70000' BEGIN "
+                "SELECT count(*) FROM (WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c) SELECT i FROM c); "
+                "END")));
+            ASSERT_TRUE(db->CommitDB());
+        }
         if (c.then == Then::ReadOnlyFile) {
             const QString file = db->DataBaseFile;
             db.reset();
@@ -68,10 +78,18 @@ TEST(KeywordImporter, AnImportIsStoredWholeOrNotAtAll) {
         const QString before = StoredKeywords(*db, site);
         Dialogs::ClearMessageLog();
         qint64 lastStaged = 0;
+        bool ended = false;
         const KeywordImporter::Outcome outcome = KeywordImporter(*db).Store(
             NumberedKeywords(c.count), site, [&](KeywordImporter::Step step, qint64 done, qint64) {
                 if (step == KeywordImporter::Step::Staging) {
                     lastStaged = done;
+                }
+                if (c.then == Then::EndWhileStoring && step == KeywordImporter::Step::Storing &&
+                    done >= KeywordImporter::kMovePart && !ended) {
+                    ended = true;
+                    EXPECT_EQ(DatabaseWorker::OpenConnections(), 1);
+                    EXPECT_TRUE(DatabaseWorker::StopAll());
+                    EXPECT_EQ(DatabaseWorker::OpenConnections(), 0);
                 }
                 return !(c.then == Then::CancelWhileStaging && done >= KeywordImporter::kStagePart);
             });
@@ -93,7 +111,14 @@ TEST(KeywordImporter, AnImportIsStoredWholeOrNotAtAll) {
             EXPECT_LT(lastStaged, c.count) << "staging stopped at the Cancel";
             continue;
         }
-        EXPECT_EQ(db->LastErrorCode, c.then == Then::ReadOnlyFile ? SQLITE_READONLY : SQLITE_CONSTRAINT);
+        EXPECT_EQ(db->LastErrorCode, c.then == Then::ReadOnlyFile      ? SQLITE_READONLY
+                                     : c.then == Then::EndWhileStoring ? SQLITE_INTERRUPT
+                                                                       : SQLITE_CONSTRAINT);
+        if (c.then == Then::EndWhileStoring) {
+            EXPECT_TRUE(ended);
+            ASSERT_TRUE(db->SQLExecute(QStringLiteral("DROP TRIGGER hold")));
+            ASSERT_TRUE(db->CommitDB());
+        }
         if (c.then == Then::RefuseALateKeyword) {
             EXPECT_TRUE(Dialogs::MessageLog().first().explanation.contains(QStringLiteral("refused")));
             // The rank database's own connection writes on as before.

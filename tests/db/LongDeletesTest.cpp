@@ -355,13 +355,13 @@ TEST(LongDeletes, TheLogGivesTheDiskItsSpaceBackAfterACommitOrARefusal) {
 // The end of the session stops a delete that is still running and waits until
 // its worker's connection has closed: the delete is undone and the rank
 // database's own connection is the last one left. The worker is held inside
-// its first part by a trigger that makes each row's delete slow, so the stop
-// comes while the statement runs, whatever the machine's speed.
+// its first statement, until it is stopped, by a trigger whose work has no
+// end, so the stop comes while the statement runs on any machine.
 TEST(LongDeletes, TheEndOfTheSessionStopsADeleteAndWaitsForItsConnection) {
     Sites s = MakeDeleteSites(QStringLiteral("Ending"));
-    qvtest::SqliteQuery(s.file, QStringLiteral("CREATE TRIGGER slow BEFORE DELETE ON checks BEGIN SELECT count(*) FROM "
-                                               "(WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c WHERE "
-                                               "i<100000) SELECT i FROM c); END"));
+    qvtest::SqliteQuery(
+        s.file, QStringLiteral("CREATE TRIGGER hold BEFORE DELETE ON checks BEGIN SELECT count(*) FROM (WITH RECURSIVE "
+                               "c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c) SELECT i FROM c); END"));
     const QString all = QString::fromLatin1(kRowCounts);
     const QString before = qvtest::SqliteQuery(s.file, all);
     EXPECT_EQ(DatabaseWorker::OpenConnections(), 0);
