@@ -3,7 +3,8 @@
 // turns while the worker deletes (the gap in the main thread's processor
 // time), the window says how far it is, and the result is all or nothing:
 // with the disk full (the file size limit standing in for it) nothing of it is
-// deleted and the user is told. Rows are written and counted by the sqlite3
+// deleted and the user is told; either way the log is back under its bound once
+// the window has closed. Rows are written and counted by the sqlite3
 // tool.
 
 #include "../main/MainFixture.h"
@@ -11,6 +12,7 @@
 
 #include "db/LongDeletes.h"
 #include "runtime/AppRegistry.h"
+#include "runtime/SQLiteCheckpoints.h"
 #include "ui/windows/DRWHistory.h"
 #include "ui/windows/WNDOptimizeDatabase.h"
 #include "widgets/controls/FWListbox.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -188,6 +191,9 @@ TEST_F(LongDeleteWindows, AMillionResultsGoWithTheLoopTurningAndAllOrNothing) {
                 return t.startsWith(c.progressPrefix);
             })) << seen.texts.join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(qvtest::SqliteQuery(dbFile(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+            // Once the window has closed, committed or not, the log has given
+            // the disk its space back.
+            EXPECT_LE(QFileInfo(dbFile() + QStringLiteral("-wal")).size(), SQLiteCheckpoints::kWalSizeLimit);
             if (full) {
                 EXPECT_EQ(Everything(), before) << "nothing deleted";
                 ASSERT_FALSE(messages.isEmpty());
