@@ -92,23 +92,9 @@ function(qv_pieces_cover folder)
     endforeach()
 endfunction()
 
-# qv_gui_tests(<sources var> <gui var> <files...>): moves the named files of
-# the test folder (the tests of its area's gui/ part) from the first list to
-# the second, so an area's widget-free tests build into a binary of their own.
-function(qv_gui_tests sources gui)
-    set(moved)
-    foreach(name IN LISTS ARGN)
-        list(APPEND moved ${CMAKE_CURRENT_SOURCE_DIR}/${name})
-    endforeach()
-    set(rest ${${sources}})
-    list(REMOVE_ITEM rest ${moved})
-    set(${sources} ${rest} PARENT_SCOPE)
-    set(${gui} ${moved} PARENT_SCOPE)
-endfunction()
-
 # qv_test(<area> [WIDGET_FREE] SOURCES <files...> DEPS <targets...>)
-# Makes a gtest binary of a test folder and registers its cases with CTest. An
-# area with a gui/ part has two: test_<area> (WIDGET_FREE) and test_<area>_gui.
+# Makes a test folder's gtest binary, test_<area> (tests/ui/check is
+# qv_test(ui_check ...): test_ui_check), and registers its cases with CTest.
 # WIDGET_FREE: the binary tests widget-free libraries only and runs in a
 # QGuiApplication, so it links no Qt Widgets (scripts/check-links checks it).
 function(qv_test area)

@@ -1,7 +1,8 @@
 #pragma once
-// A growable buffer of bytes that carries a text encoding. Long texts (PDF
-// content streams, cross-reference tables, ToUnicode maps, report HTML) are
-// assembled in it piece by piece without building a new text for every change.
+// A growable buffer of bytes that carries a text encoding, in which a long text
+// is assembled piece by piece without building a new text for every change.
+// No code of the program uses it at present (the PDF writer builds its streams
+// in QByteArray); its tests and its benchmark keep it in working order.
 //
 // Lengths, positions and counts are bytes. Positions given to Insert, Remove,
 // Find, FindOne, Instr and Replace, and positions answered by the searches,
