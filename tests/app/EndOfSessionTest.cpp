@@ -282,7 +282,7 @@ TEST_F(EndOfSession, EveryEndButAKillIsACleanEnd) {
 //    until it is stopped, by a trigger whose work has no end): the worker's
 //    connection closes before the file is marked closed, so nothing is
 //    deleted, no log is left beside the file and the lock truthfully says
-//    "closed";
+//    "closed"; the same for SIGTERM during the delete;
 //  - the delete refused by a full disk (a small disk of its own), then Quit:
 //    the refused delete's log gave the disk its space back before the delete
 //    returned, so the session's settings are written at the end.
@@ -296,11 +296,15 @@ TEST_F(EndOfSession, ALongDeleteGivesBackItsConnectionAndItsLogBeforeTheEnd) {
     struct Case {
         const char* name;
         const char* mode;
-        bool smallDisk;
+        // Ends the child while its delete runs; nullptr: the delete is
+        // refused by a full disk and the child then quits.
+        std::function<void(qint64 pid, PrivateXServer& x)> end;
     };
     const Case cases[] = {
-        {"the display lost during the delete", "delete-display", false},
-        {"the delete refused by a full disk, then Quit", "delete-full", true},
+        {"the display lost during the delete", "delete-display", [](qint64, PrivateXServer& x) { x.Kill(); }},
+        {"SIGTERM during the delete", "delete-signal",
+         [](qint64 pid, PrivateXServer&) { ::kill(pid_t(pid), SIGTERM); }},
+        {"the delete refused by a full disk, then Quit", "delete-full", nullptr},
     };
     const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
     const QByteArray savedData = qgetenv("XDG_DATA_HOME");
@@ -309,7 +313,7 @@ TEST_F(EndOfSession, ALongDeleteGivesBackItsConnectionAndItsLogBeforeTheEnd) {
         // The child's HOME, on a small disk of its own where the case wants it.
         const QString home = QDir(qvtest::Home()).filePath(QString::fromLatin1(c.mode));
         std::unique_ptr<qvtest::SmallDisk> disk;
-        if (c.smallDisk) {
+        if (!c.end) {
             disk = std::make_unique<qvtest::SmallDisk>(home, qint64(160) << 20);
             ASSERT_TRUE(disk->Mounted());
         }
@@ -341,7 +345,7 @@ TEST_F(EndOfSession, ALongDeleteGivesBackItsConnectionAndItsLogBeforeTheEnd) {
                            "SELECT 1+i/5, 0, %1, 1, 1+i%50, 'Title '||i, 'http://r'||(i%50)||'.example/', "
                            "'2024-02-01 09:00:00' FROM n;")
                 .arg(siteId));
-        if (!c.smallDisk) {
+        if (c.end) {
             qvtest::SqliteQuery(
                 database,
                 QStringLiteral("CREATE TRIGGER hold BEFORE DELETE ON checks BEGIN SELECT count(*) FROM (WITH RECURSIVE "
@@ -374,7 +378,7 @@ TEST_F(EndOfSession, ALongDeleteGivesBackItsConnectionAndItsLogBeforeTheEnd) {
             QFile(home + QStringLiteral("/quit")).open(QIODevice::WriteOnly);
         } else {
             ASSERT_TRUE(waitFor("deleting\n")) << out.toStdString() << child.readAllStandardError().toStdString();
-            x.Kill();
+            c.end(child.processId(), x);
         }
         ASSERT_TRUE(child.waitForFinished(qvtest::kHangMs));
         out += child.readAllStandardOutput();
