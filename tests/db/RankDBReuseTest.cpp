@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -128,4 +129,31 @@ TEST(RankDBReuse, OnlyTheGivenSourcesAndEnginesCount) {
     ASSERT_TRUE(answered.has_value());
     EXPECT_EQ(*answered, (RankDB::AnsweredPairs{{QStringLiteral("x words"), 2}}));
     EXPECT_EQ(f.db->CopyAnswersOfCheck(f.w, f.wordsOfW, {}, {f.a}, site, dbtest::Moment(2))->size(), 0);
+}
+
+TEST(RankDBReuse, TheWebsiteIsNeverItsOwnSourceAndARefusedCopyLeavesNothing) {
+    ReuseFixture f("Edges");
+    const SiteMatch site(QStringLiteral("http://www.web.example/"), true, false);
+    const QString before = f.RowsOfW();
+    const RankDB::AnsweredPairs there{{QStringLiteral("o'brien"), 3}};
+    // Named among the sources, the website gives itself nothing.
+    auto answered = f.db->CopyAnswersOfCheck(f.w, f.wordsOfW, f.engines, {f.w}, site, dbtest::Moment(2));
+    ASSERT_TRUE(answered.has_value());
+    EXPECT_EQ(*answered, there);
+    EXPECT_EQ(f.RowsOfW(), before);
+    // Texts the website does not track: nothing to receive the copies.
+    answered = f.db->CopyAnswersOfCheck(f.w, {QStringLiteral("untracked words")}, f.engines, {f.a, f.b}, site,
+                                        dbtest::Moment(2));
+    ASSERT_TRUE(answered.has_value());
+    EXPECT_TRUE(answered->isEmpty());
+    // The last copy refused by the file, after the others were inserted: no
+    // answer, and none of the copies stays.
+    ASSERT_TRUE(f.db->SQLExecute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON checks WHEN new.urlId=%1 AND "
+                                                "new.seId=3 BEGIN SELECT RAISE(ABORT,'refused'); END")
+                                     .arg(f.w)));
+    ASSERT_TRUE(f.db->CommitDB());
+    Dialogs::ClearMessageLog();
+    EXPECT_FALSE(f.db->CopyAnswersOfCheck(f.w, f.wordsOfW, f.engines, {f.a, f.b, f.c}, site, dbtest::Moment(2)));
+    EXPECT_EQ(f.db->LastErrorCode & 0xff, SQLITE_CONSTRAINT);
+    EXPECT_EQ(f.RowsOfW(), before);
 }
