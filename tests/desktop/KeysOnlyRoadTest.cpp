@@ -1,7 +1,7 @@
 // The main road by keys alone, on a real desktop: every step is a key
 // pressed through the X server (xdotool) into the window that has the
 // keyboard, and what the user gets is read from the windows afterwards.
-// The steps (listed in the README's accessibility paragraph):
+// The steps (listed in docs/TESTING.md, The keys-only walk):
 //  1. Ctrl+N adds a website: its address typed, Return stores it; Tab to
 //     the websites list and Down select it.
 //  2. Ctrl+Shift+N adds a keyword, typed and stored with Return; twice.
