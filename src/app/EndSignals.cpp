@@ -1,6 +1,7 @@
 #include "app/EndSignals.h"
 
 #include <QSocketNotifier>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -13,9 +14,28 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 // The pipe the handler writes to; -1 when none.
 int gPipe[2] = {-1, -1};
 
-// Only async-signal-safe calls here: write, and errno kept as it was.
+// Whether a request to end has arrived since the handlers were put in place.
+// Lock-free, so the handler may test and set it on whichever thread it runs.
+std::atomic<bool> gAsked{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// Only async-signal-safe calls here: write, sigaction and raise, and errno
+// kept as it was. The first request goes to the event loop; the second ends
+// the process from here, so a GUI thread that never returns to its loop (or
+// sits in a call that SA_RESTART restarts) cannot hold it.
 void OnSignal(int signal) {
     const int saved = errno;
+    if (gAsked.exchange(true)) {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+        // Blocked while this handler runs; delivered, with the system's own
+        // action, the moment it returns.
+        ::raise(signal);
+        errno = saved;
+        return;
+    }
     const unsigned char number = static_cast<unsigned char>(signal);
     if (gPipe[1] >= 0) {
         [[maybe_unused]] const ssize_t n = ::write(gPipe[1], &number, 1);
@@ -41,6 +61,7 @@ EndSignals::EndSignals(std::function<void(int)> onEnd, QObject* parent) : QObjec
     }
     notifier_ = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::Arrived);
+    gAsked = false;
     SetAction(OnSignal);
 }
 
@@ -65,8 +86,6 @@ void EndSignals::Arrived() {
         return;
     }
     ending_ = true;
-    // A second request ends the process at once.
-    SetAction(SIG_DFL);
     if (onEnd_) {
         onEnd_(signal);
     }

@@ -4,8 +4,9 @@
 // program the way Quit does, from the event loop: the handler only writes the
 // signal's number to a pipe, and a socket notifier on the GUI thread reads it
 // and calls the handler given here. Once one has arrived, the next one of
-// them ends the process at once (the system's default), so an end that hangs
-// can still be cut short.
+// them ends the process at once, from the signal handler itself (the system's
+// default action, restored and raised there), so an end that hangs, or a GUI
+// thread that never comes back to its event loop, can still be cut short.
 //
 // One object at a time; made on the GUI thread after the QApplication.
 // Destroying it gives the signals back their default action.

@@ -2,6 +2,7 @@
 
 #include "runtime/Folders.h"
 #include "runtime/SQLiteDatabase.h"
+#include "runtime/SQLiteOpen.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace DatabaseCheck {
 
@@ -21,6 +23,8 @@ QV_LOCALIZED(kTableMissing, "DatabaseCheck", "The table \"%1\" is missing.")
 class Connection {
 public:
     Connection(const QString& file, int flags, const ExamineHooks* hooks = nullptr) : hooks_(hooks) {
+        SQLiteOpen::Install();
+        SQLiteOpen::TakeRefusal();
         rc_ = sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, flags | SQLITE_OPEN_NOMUTEX,
                               hooks ? hooks->vfs : nullptr);
         announced_ = rc_ == SQLITE_OK && hooks_ && hooks_->opened;
@@ -58,13 +62,20 @@ public:
         return rc_ == SQLITE_OK;
     }
 
-    // The failure as a result: damage or not.
+    // The failure as a result: damage or not. A file SQLite's open refused
+    // for what it is (something put in place of the file or a companion since
+    // the look before the open) is named.
     Result Failure() const {
         Result r;
         r.code = rc_ & 0xff;
         r.systemError = db_ ? sqlite3_system_errno(db_) : 0;
         r.detail = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc_));
         r.state = MeansDamage(r.code) ? State::Unusable : State::Unavailable;
+        if (const SQLiteOpen::Refusal refused = SQLiteOpen::TakeRefusal(); !refused.kind.isEmpty()) {
+            r.state = State::Unavailable;
+            r.notAFile = refused.path;
+            r.kind = refused.kind;
+        }
         return r;
     }
 
@@ -102,11 +113,15 @@ private:
 };
 
 // Unavailable when the file or a companion SQLite would open is not a regular
-// file (opening a named pipe would wait for ever).
+// file (opening a named pipe would wait for ever). A link the user made to the
+// file is followed; its companions SQLite opens only as files of their own.
 bool NotAFile(const QString& file, Result* r) {
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const QString path = file + QLatin1String(suffix);
-        const QString kind = Folders::NotAFileKind(path);
+        struct stat info {};
+        const QString kind = *suffix && ::lstat(QFile::encodeName(path).constData(), &info) == 0
+                                 ? Folders::KindOf(info.st_mode)
+                                 : Folders::NotAFileKind(path);
         if (!kind.isEmpty()) {
             r->state = State::Unavailable;
             r->code = SQLITE_CANTOPEN;
@@ -242,6 +257,16 @@ QString PlainReason(const Result& result) {
     default:
         return DatabaseCheckStrings::kCannotBeRead();
     }
+}
+
+QString DetailsParagraph(const QString& detail, QString* list) {
+    const QStringList lines = detail.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() <= 1) {
+        list->clear();
+        return DatabaseCheckStrings::kDetails().arg(detail);
+    }
+    *list = lines.join(QLatin1Char('\n'));
+    return DatabaseCheckStrings::kFaults().arg(lines.size()).arg(lines.first());
 }
 
 namespace {

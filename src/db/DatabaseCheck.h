@@ -14,9 +14,11 @@
 // missing, a failed full check that leaves it unreadable). A file that is busy,
 // locked, read-only, on a full disk, unreadable for an I/O error or a
 // permission is Unavailable: it is told in plain words and left alone. So is
-// anything but a regular file (symbolic links followed) in place of the file,
-// its -wal log or its -shm index: a named pipe, a socket, a folder, a device
-// is found with stat and never opened, so nothing waits on it.
+// anything but a regular file in place of the file, its -wal log or its -shm
+// index: a named pipe, a socket, a folder, a device, or a symbolic link in
+// place of a companion (a link to the file itself is followed). It is looked
+// for before the open, and refused by the open itself should it be put there
+// in between (runtime/SQLiteOpen.h), so nothing ever waits on it.
 // SetAside renames the file (with its -wal, -shm and -journal companions) to
 // "<name>.damaged-<time>", readable by its owner only; nothing of it is
 // changed or deleted.
@@ -51,6 +53,8 @@ QV_LOCALIZED(kDamagedMSG, "DatabaseCheck",
              "\"%1\" before you change anything.")
 //: Last paragraph of a message at start-up; %1: what the check found.
 QV_LOCALIZED(kDetails, "DatabaseCheck", "Details: %1")
+//: Last paragraph of a message; %1: how many faults the check found (more than one), %2: the first of them.
+QV_LOCALIZED(kFaults, "DatabaseCheck", "The check found %1 faults; the first: %2. The whole list is in the details.")
 QV_LOCALIZED(kUnavailable, "DatabaseCheck", "The database cannot be opened now.")
 QV_LOCALIZED(kInUse, "DatabaseCheck",
              "The database is in use by another program. Quit the other program, or wait until it has finished, and "
@@ -118,6 +122,13 @@ Result ProbeWrite(const QString& file, int waitMs = 500);
 
 // The plain words for an Unavailable result.
 QString PlainReason(const Result& result);
+
+// The last paragraph of a message about the file: what SQLite or the check
+// said, a line as it stands; a list of faults (quick_check's, a hundred lines
+// and more) as their count and the first of them, the whole list going to
+// `list` for the message's details, so the message fits the screen however
+// long the list. `list` is cleared for a single line.
+QString DetailsParagraph(const QString& detail, QString* list);
 
 // Damage found while the program works with a file (SQLite answered
 // SQLITE_CORRUPT or SQLITE_NOTADB to a statement, or a full check found

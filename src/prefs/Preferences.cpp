@@ -14,10 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
 #include <algorithm>
 #include <optional>
+#include <unistd.h>
 
 namespace PreferencesStrings {
 QV_LOCALIZED(kCouldNotRead, "Preferences", "Error: Could not read preferences file.")
@@ -176,6 +178,27 @@ Result<void> WriteStore(const QString& path) {
     return {};
 }
 
+// A write cut short (the process killed, or ended by a second signal, between
+// the temporary file's creation and its rename) leaves that file beside the
+// preferences: the atomic write's own name, the file's name and six letters
+// or digits (QSaveFile's "<name>.XXXXXX"). Only regular files of ours by that
+// name are removed; the run that made them has ended, as the instance lock
+// held by now says. The write goes beside the end of a link the user made
+// to the file, so that is where they are looked for.
+void RemoveUnfinishedWrites(const QString& path) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QFileInfo file(target.isEmpty() ? path : target);
+    const QRegularExpression own(QRegularExpression::anchoredPattern(QRegularExpression::escape(file.fileName()) +
+                                                                     QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QFileInfoList found = file.dir().entryInfoList({file.fileName() + QStringLiteral(".??????")},
+                                                         QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& entry : found) {
+        if (own.match(entry.fileName()).hasMatch() && entry.ownerId() == ::getuid()) {
+            QFile::remove(entry.filePath());
+        }
+    }
+}
+
 } // namespace
 
 QString FileName() {
@@ -203,26 +226,21 @@ Result<void> Load() {
         s.lastError = -1;
         return {};
     }
-    // A named pipe, a socket, a folder or a device in its place is never
-    // opened (reading a pipe would wait for ever), nor written over.
-    const QString kind = Folders::NotAFileKind(path);
-    if (!kind.isEmpty()) {
-        s.lastError = -1;
-        s.unreadFile = path;
-        return Failures::Stop(kCouldNotRead(), kCouldNotReadExpl().arg(Folders::kNotAFile().arg(path, kind), path));
-    }
-    QFile file(path);
+    RemoveUnfinishedWrites(path);
+    // A named pipe, a socket, a folder or a device in its place is told as
+    // such, never waited on (reading a pipe would wait for ever), nor written
+    // over; the kind is looked at on the open file, so nothing put in the
+    // file's place a moment before the read is read instead.
     QByteArray text;
-    bool read = file.open(QIODevice::ReadOnly);
-    if (read) {
-        text = file.readAll();
-        read = file.error() == QFileDevice::NoError;
-        file.close();
-    }
-    if (!read) {
+    QString why;
+    QString kind;
+    if (!Folders::ReadOwnFile(path, &text, &why, &kind)) {
         s.lastError = -1;
         s.unreadFile = path;
-        return Failures::Stop(kCouldNotRead(), kCouldNotReadExpl().arg(file.errorString(), path));
+        if (!kind.isEmpty()) {
+            why = Folders::kNotAFile().arg(path, kind);
+        }
+        return Failures::Stop(kCouldNotRead(), kCouldNotReadExpl().arg(why, path));
     }
     try {
         TransportableItemPtr item = TransportManager::DecodeTransportableItem(TransportManager::Parse(text));

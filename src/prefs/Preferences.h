@@ -16,7 +16,10 @@
 // aside as "<name>.corrupt-<time>" and the user is told; the program goes on
 // with defaults and never writes over a file it could not read. Anything but a
 // regular file in its place (a named pipe, a socket, a folder, a device) is
-// not opened at all: it is told as unreadable, by name and kind.
+// never read nor waited on: the file is opened without waiting and looked at
+// on the open descriptor (Folders::ReadOwnFile), and it is told as
+// unreadable, by name and kind. A temporary file of a write cut short (the
+// process killed while saving) is removed by the next Load.
 //
 // Secrets never reach the file: the values of secret keys ("ga_idp", the
 // Analytics password) are kept by the credential store. Their getters and

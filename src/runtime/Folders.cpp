@@ -8,8 +8,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Folders {
 
@@ -27,19 +33,93 @@ QString ApplicationDataFolder() {
 
 QString NotAFileKind(const QString& path) {
     struct stat info {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode)) {
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0) {
         return {};
     }
-    if (S_ISFIFO(info.st_mode)) {
+    return KindOf(info.st_mode);
+}
+
+QString KindOf(unsigned mode) {
+    if (S_ISREG(mode)) {
+        return {};
+    }
+    if (S_ISFIFO(mode)) {
         return kNamedPipe();
     }
-    if (S_ISSOCK(info.st_mode)) {
+    if (S_ISSOCK(mode)) {
         return kSocket();
     }
-    if (S_ISDIR(info.st_mode)) {
+    if (S_ISDIR(mode)) {
         return kFolder();
     }
+    if (S_ISLNK(mode)) {
+        return kSymbolicLink();
+    }
     return kDevice();
+}
+
+int OpenOwnFile(const char* path, int flags, int mode, QString* kind, bool folderToo) {
+    kind->clear();
+    const int fd = ::open(path, flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+        const int error = errno;
+        // A link at the end of the path (ELOOP), or a socket or a pipe without
+        // a reader that cannot be opened at all (ENXIO): named by what it is.
+        struct stat info {};
+        if ((error == ELOOP || error == ENXIO) && ::lstat(path, &info) == 0) {
+            *kind = KindOf(info.st_mode);
+        }
+        errno = error;
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode) && !(folderToo && S_ISDIR(info.st_mode))) {
+        *kind = KindOf(info.st_mode);
+        ::close(fd);
+        errno = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+        return -1;
+    }
+    if (!(flags & O_NONBLOCK)) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
+bool ReadOwnFile(const QString& path, QByteArray* contents, QString* error, QString* kind) {
+    contents->clear();
+    error->clear();
+    QByteArray name = QFile::encodeName(path);
+    // A link the user made is followed by name, to its end.
+    char resolved[PATH_MAX];
+    if (::realpath(name.constData(), resolved)) {
+        name = resolved;
+    }
+    const int fd = OpenOwnFile(name.constData(), O_RDONLY, 0, kind);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    for (;;) {
+        char buffer[65536];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            contents->append(buffer, n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+            ::close(fd);
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
 }
 
 QString TemporaryFolder() {

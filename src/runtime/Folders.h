@@ -9,6 +9,7 @@
 
 #include "runtime/Localization.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace Folders {
@@ -39,6 +40,28 @@ QString ResourcesFolder();
 // kFolder, kDevice); "" for a regular file and for nothing there. Looks with
 // stat only, so a named pipe never holds the caller as opening it would.
 QString NotAFileKind(const QString& path);
+// The plain words for a kind of file (a stat st_mode) other than a regular
+// file; "" for a regular file.
+QString KindOf(unsigned mode);
+
+// Opens one of the program's own files so that nothing in its place can hold
+// the caller or lead it elsewhere: the open never waits (O_NONBLOCK, so a
+// named pipe opens at once instead of waiting for a writer), never follows a
+// symbolic link at the last step of the path (O_NOFOLLOW), and what was
+// opened is looked at on the descriptor itself (fstat) before anything is
+// read. Answers the descriptor (close-on-exec, O_NONBLOCK cleared unless
+// asked for), or -1 with errno set; when what stands there is no regular file
+// (a named pipe, a socket, a device, a symbolic link; a folder too unless
+// `folderToo`), `kind` says what it is in plain words, else it is cleared.
+// `flags` and `mode` are open(2)'s. Safe from any thread.
+int OpenOwnFile(const char* path, int flags, int mode, QString* kind, bool folderToo = false);
+
+// The preferences file (or any other file of the program's that is read
+// whole), read with OpenOwnFile. A link the user made to the file is followed
+// by name first (its target resolved), so only what stands at the end of it
+// is opened. False with `error` (the system's words) or `kind` (what is there
+// instead) set when it could not be read.
+bool ReadOwnFile(const QString& path, QByteArray* contents, QString* error, QString* kind);
 
 inline constexpr const char* kApplicationFolderName = "Quorvane";
 inline constexpr const char* kApplicationIdentifier = "com.tellmoorsoft.quorvane";

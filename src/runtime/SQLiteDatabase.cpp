@@ -1,8 +1,10 @@
 #include "runtime/SQLiteDatabase.h"
 
+#include "runtime/Folders.h"
 #include "runtime/Localization.h"
 #include "runtime/ReadingOrder.h"
 #include "runtime/SQLiteCheckpoints.h"
+#include "runtime/SQLiteOpen.h"
 #include "runtime/Thread.h"
 
 #include <QElapsedTimer>
@@ -557,9 +559,15 @@ bool SQLiteDatabase::Open(int flags) {
     const QString path = making_ ? WorkingCopy(path_) : path_;
     const QByteArray file = path.toUtf8();
     sqlite3* db = nullptr;
+    SQLiteOpen::Install();
+    SQLiteOpen::TakeRefusal();
     const int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        SetError(rc & 0xff, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        // Something other than a file where one is kept is named, by what it is.
+        const SQLiteOpen::Refusal refused = SQLiteOpen::TakeRefusal();
+        SetError(rc & 0xff, !refused.kind.isEmpty() ? Folders::kNotAFile().arg(refused.path, refused.kind)
+                            : db                    ? QString::fromUtf8(sqlite3_errmsg(db))
+                                                    : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close_v2(db);
         return false;
     }

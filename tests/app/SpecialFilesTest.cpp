@@ -30,6 +30,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -152,6 +153,19 @@ const std::vector<Obstacle>& Obstacles() {
     return all;
 }
 
+// A data folder of its own, holding a database written by this program.
+bool FreshDatabase() {
+    QDir(QuorvaneFolder()).removeRecursively();
+    if (!QDir().mkpath(QuorvaneFolder())) {
+        return false;
+    }
+    RankDB made;
+    made.inHibitMsgBox = true;
+    made.NewDB(QStringLiteral("Ostrelle"), QuorvaneFolder());
+    made.CloseDB();
+    return QFileInfo(DatabasePath()).isFile();
+}
+
 } // namespace
 
 TEST_F(SpecialFiles, WhatIsNotAFileIsRefusedAtOnceByNameAndLeftAsItWas) {
@@ -160,12 +174,13 @@ TEST_F(SpecialFiles, WhatIsNotAFileIsRefusedAtOnceByNameAndLeftAsItWas) {
         std::function<QString()> path;
         QString message;    // the message the user reads
         bool starts;        // the program goes on (with default settings)
-        bool linkIsRefused; // a symbolic link is refused as such, whatever it points to
+        bool linkIsRefused; // a symbolic link is refused as such, whatever it points to (SQLite opens the
+                            // database's companions as files of their own)
     };
     const Target targets[] = {
         {"the database", DatabasePath, DatabaseCheckStrings::kUnavailable(), false, false},
         {"its log", [] { return DatabasePath() + QStringLiteral("-wal"); }, DatabaseCheckStrings::kUnavailable(), false,
-         false},
+         true},
         {"the preferences", PreferencesPath, QStringLiteral("Error: Could not read preferences file."), true, false},
         {"the lock", [] { return InstanceLock::FilePath(QuorvaneFolder()); }, DatabaseCheckStrings::kUnavailable(),
          false, true},
@@ -238,6 +253,106 @@ TEST_F(SpecialFiles, ALockFileLinkedToARealFileIsRefusedAsALink) {
     QFile f(real);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("closed\n"));
+}
+
+// A link in place of the database's log or index, even to a real file, is
+// refused by SQLite's open; the start names it as the link it is, as it names
+// every other thing that is not a file there (not as a disk that failed).
+TEST_F(SpecialFiles, ALinkInPlaceOfTheLogOrTheIndexIsNamedAsALink) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        EndApp();
+        ASSERT_TRUE(FreshDatabase());
+        const QString path = DatabasePath() + QLatin1String(suffix);
+        const QString real = qvtest::WriteHomeFile(QStringLiteral("real%1").arg(QLatin1String(suffix)), QByteArray());
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(real, path));
+        NewApp();
+        QList<Dialogs::MessageRequest> asked;
+        Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
+            asked << r;
+            return Dialogs::Button::Cancel; // Quit
+        });
+        app->Open();
+        Dialogs::SetMessageResponder(nullptr);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.first().message, DatabaseCheckStrings::kUnavailable());
+        const QString words = Folders::kNotAFile().arg(path, Folders::kSymbolicLink());
+        EXPECT_TRUE(asked.first().explanation.contains(words)) << asked.first().explanation.toStdString();
+        EXPECT_EQ(app->ExitCode(), 1);
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+    }
+}
+
+// A file turned into a named pipe after every look the start takes at it and
+// just before it is opened (a shim preloaded into a child copy of this test
+// program makes it so at the open itself): the start refuses it in plain
+// words at once instead of waiting for a writer that never comes.
+TEST_F(SpecialFiles, AFileTurnedIntoANamedPipeJustBeforeItsOpenIsRefusedAtOnce) {
+    if (qEnvironmentVariableIsSet("QV_CHILD_SWAPPED")) {
+        const QByteArray home = qgetenv("QV_CHILD_SWAPPED");
+        qputenv("HOME", home);
+        qputenv("XDG_DATA_HOME", home + "/.local/share");
+        qputenv("XDG_CONFIG_HOME", home + "/.config");
+        Dialogs::SetMessageResponder([](const Dialogs::MessageRequest& r) {
+            std::printf("message=%s\nexplanation=%s\n", r.message.toUtf8().constData(),
+                        r.explanation.toUtf8().constData());
+            return r.cancelVisible ? Dialogs::Button::Cancel : Dialogs::Button::Action; // Quit
+        });
+        app->Open();
+        std::printf("exit=%d window=%d\n", app->ExitCode(), int(WNDMain::Peek() != nullptr));
+        std::fflush(stdout);
+        app->Quit(app->ExitCode());
+        return;
+    }
+    struct Target {
+        const char* name;
+        std::function<QString()> path;
+        QString message;
+        bool starts; // the program goes on (with default settings)
+    };
+    const Target targets[] = {
+        {"the database", DatabasePath, DatabaseCheckStrings::kUnavailable(), false},
+        {"the preferences", PreferencesPath, QStringLiteral("Error: Could not read preferences file."), true},
+    };
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.name);
+        EndApp();
+        ASSERT_TRUE(FreshDatabase());
+        nextRun.NewRun();
+        Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
+        Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
+        Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
+        ASSERT_TRUE(Preferences::Save());
+        NewApp();
+        const QString path = t.path();
+        ASSERT_EQ(KindAt(path), mode_t(S_IFREG));
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QV_CHILD_SWAPPED"), qvtest::Home());
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QV_FILE_SWAP_SHIM));
+        env.insert(QStringLiteral("QV_SHIM_FIFO_AT"), path);
+        child.setProcessEnvironment(env);
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=SpecialFiles.AFileTurnedIntoANamedPipeJustBeforeItsOpenIsRefusedAtOnce")});
+        const bool ended = child.waitForFinished(qvtest::kHangMs);
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        ASSERT_TRUE(ended) << "the start waits on the named pipe";
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QStringLiteral("message=") + t.message + QLatin1Char('\n'))) << out.toStdString();
+        const QString words = Folders::kNotAFile().arg(path, Folders::kNamedPipe());
+        EXPECT_TRUE(out.contains(words)) << out.toStdString() << "\nwanted: " << words.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("exit=%1 window=%2\n").arg(t.starts ? 0 : 1).arg(int(t.starts))))
+            << out.toStdString();
+        // The pipe stays where it was put, untouched.
+        EXPECT_EQ(KindAt(path), mode_t(S_IFIFO));
+        QFile::remove(path);
+    }
 }
 
 namespace {

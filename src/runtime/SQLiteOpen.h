@@ -1,0 +1,32 @@
+#pragma once
+// Every file SQLite opens (a database, its -wal log and -shm index, a journal)
+// is opened the way the program opens its own files (Folders::OpenOwnFile):
+// without waiting, without following a symbolic link at the last step, and
+// refused unless it is a regular file, as seen on the open descriptor. So a
+// named pipe, a socket or a device put where the database was a moment
+// before its open cannot hold the program: the open fails at once
+// (SQLITE_CANTOPEN) and what stood there is kept for the words the user
+// reads. SQLite itself follows a link the user made to the database by name
+// first (its companions have to be files of their own).
+//
+// Done in the system VFS's own open call (its xSetSystemCall), so every VFS
+// built on it, and every connection of the process, is covered.
+
+#include <QString>
+
+namespace SQLiteOpen {
+
+// Puts the open in place, once for the process; any thread, any number of
+// times. Done before the first connection of the program opens.
+void Install();
+
+// What the last open that was refused for its kind on this thread found:
+// the path SQLite opened and what stands there in plain words (Folders'
+// kinds); both empty when none. Taking it clears it.
+struct Refusal {
+    QString path;
+    QString kind;
+};
+Refusal TakeRefusal();
+
+} // namespace SQLiteOpen

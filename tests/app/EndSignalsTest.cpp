@@ -1,0 +1,212 @@
+// The second request to end ends the process whatever its GUI thread is
+// doing: a child copy of this test program whose GUI thread never comes back
+// to its event loop (it sits in a read that SA_RESTART restarts after each
+// signal, or in the rename that finishes a save of the preferences) still
+// ends at the second signal, by that signal. A save cut short so leaves its
+// temporary file beside the preferences, and the next start removes it, the
+// preferences as they were before it.
+
+#include "Context.h"
+#include "TestSupport.h"
+
+#include "app/EndSignals.h"
+#include "prefs/Preferences.h"
+#include "runtime/Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kChildMode[] = "QV_CHILD_SIGNALS_MODE";
+constexpr char kChildHome[] = "QV_CHILD_SIGNALS_HOME";
+
+// The child: signals handled as main() handles them, then the GUI thread held
+// where the mode says; "released" would say it came back.
+void RunChild() {
+    const QByteArray home = qgetenv(kChildHome);
+    qputenv("HOME", home);
+    qputenv("XDG_DATA_HOME", home + "/.local/share");
+    qputenv("XDG_CONFIG_HOME", home + "/.config");
+    const QByteArray mode = qgetenv(kChildMode);
+    EndSignals endSignals([](int signal) {
+        std::printf("asked=%d\n", signal);
+        std::fflush(stdout);
+    });
+    ASSERT_TRUE(endSignals.Installed());
+    QTimer::singleShot(0, [&] {
+        if (mode == "saving") {
+            // The preloaded shim holds the save at its rename, and says "held".
+            Preferences::Load();
+            Preferences::SetStringValue(QStringLiteral("End_Marker"), QStringLiteral("during the write"));
+            [[maybe_unused]] const Result<void> saved = Preferences::Save();
+        } else {
+            std::printf("held\n");
+            std::fflush(stdout);
+            int never[2];
+            ASSERT_EQ(::pipe(never), 0);
+            char byte = 0;
+            [[maybe_unused]] const ssize_t n = ::read(never[0], &byte, 1);
+        }
+        std::printf("released\n");
+        std::fflush(stdout);
+    });
+    QCoreApplication::exec();
+}
+
+// Whether the signal waits to be delivered to the process or one of its threads.
+bool Pending(qint64 pid, int signal) {
+    const auto has = [signal](const QString& status, const QByteArray& field) {
+        QFile f(status);
+        if (!f.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            if (line.startsWith(field)) {
+                return ((line.mid(field.size()).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1) != 0;
+            }
+        }
+        return false;
+    };
+    const QString proc = QStringLiteral("/proc/%1").arg(pid);
+    if (has(proc + QStringLiteral("/status"), "ShdPnd:")) {
+        return true;
+    }
+    const QStringList tasks = QDir(proc + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        if (has(proc + QStringLiteral("/task/") + task + QStringLiteral("/status"), "SigPnd:")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The temporary files of saves of the preferences beside the file.
+QStringList UnfinishedWrites() {
+    return QDir(Folders::PreferencesFolder())
+        .entryList({Preferences::FileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+TEST(EndSignals, TheSecondSignalEndsAHeldProcessAndTheNextStartClearsAHalfDoneSave) {
+    if (qEnvironmentVariableIsSet(kChildMode)) {
+        RunChild();
+        return;
+    }
+    // The user's preferences, in their preferences folder.
+    QDir().mkpath(Folders::PreferencesFolder());
+    const QString prefsFile = QDir(Folders::PreferencesFolder()).filePath(Preferences::FileName());
+    QFile(prefsFile).open(QIODevice::WriteOnly);
+    Preferences::SetStringValue(QStringLiteral("End_Marker"), QStringLiteral("before"));
+    ASSERT_TRUE(Preferences::Save());
+
+    struct Case {
+        const char* name;
+        const char* mode;
+        int first;
+        int second;
+    };
+    const Case cases[] = {
+        {"TERM, TERM with the GUI thread held", "held", SIGTERM, SIGTERM},
+        {"INT, INT with the GUI thread held", "held", SIGINT, SIGINT},
+        {"HUP, then TERM with the GUI thread held", "held", SIGHUP, SIGTERM},
+        {"TERM, TERM during the save of the preferences", "saving", SIGTERM, SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool saving = QByteArray(c.mode) == "saving";
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildMode), QString::fromLatin1(c.mode));
+        env.insert(QString::fromLatin1(kChildHome), qvtest::Home());
+        if (saving) {
+            env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QV_FILE_SWAP_SHIM));
+            env.insert(QStringLiteral("QV_SHIM_HOLD_RENAME"), QLatin1Char('/') + Preferences::FileName());
+        }
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=EndSignals.TheSecondSignalEndsAHeldProcessAndTheNextStartClearsA"
+                                    "HalfDoneSave")});
+        QByteArray out;
+        ASSERT_TRUE(qvtest::WaitUntil(
+            [&] {
+                child.waitForReadyRead(20);
+                out += child.readAllStandardOutput();
+                return out.contains("held\n") || child.state() == QProcess::NotRunning;
+            },
+            qvtest::kHangMs));
+        ASSERT_TRUE(out.contains("held\n")) << out.toStdString() << child.readAllStandardError().toStdString();
+        if (saving) {
+            // Caught half done: the temporary file is there, the file as it was.
+            ASSERT_EQ(UnfinishedWrites().size(), 1);
+        }
+
+        ::kill(pid_t(child.processId()), c.first);
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return !Pending(child.processId(), c.first); }));
+        // The first only asks the event loop, which does not turn.
+        EXPECT_EQ(child.state(), QProcess::Running);
+        ::kill(pid_t(child.processId()), c.second);
+        ASSERT_TRUE(child.waitForFinished(qvtest::kHangMs)) << "the second signal did not end it";
+        out += child.readAllStandardOutput();
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(child.exitCode(), c.second) << "ended by the second signal";
+        EXPECT_FALSE(out.contains("released")) << "ended while the thread was still held";
+    }
+
+    // The next start: the half-done save is gone, the settings are those of before it.
+    ASSERT_EQ(UnfinishedWrites().size(), 1);
+    const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
+    ASSERT_TRUE(Preferences::Load());
+    EXPECT_TRUE(UnfinishedWrites().isEmpty());
+    EXPECT_EQ(Preferences::StringValue(QStringLiteral("End_Marker"), QString()), QStringLiteral("before"));
+    EXPECT_TRUE(QFileInfo::exists(prefsFile));
+}
+
+// Only the save's own temporary files go: what merely looks like one stays.
+TEST(EndSignals, TheNextStartRemovesOnlyTheSavesOwnTemporaryFiles) {
+    QDir().mkpath(Folders::PreferencesFolder());
+    const QDir folder(Folders::PreferencesFolder());
+    const QString prefsFile = folder.filePath(Preferences::FileName());
+    QFile(prefsFile).open(QIODevice::WriteOnly);
+    Preferences::SetStringValue(QStringLiteral("End_Marker"), QStringLiteral("kept"));
+    ASSERT_TRUE(Preferences::Save());
+    const QString name = Preferences::FileName();
+    struct Entry {
+        QString name;
+        bool removed;
+    };
+    const Entry entries[] = {
+        {name + QStringLiteral(".aBcD09"), true},
+        {name + QStringLiteral(".QxWzRt"), true},
+        {name + QStringLiteral(".abc"), false},            // too short
+        {name + QStringLiteral(".abcdefg"), false},        // too long
+        {name + QStringLiteral(".ab-def"), false},         // not the save's letters
+        {name + QStringLiteral(".corrupt-2024"), false},   // a damaged file set aside
+        {QStringLiteral("other.xml.aBcD09"), false},       // another program's
+    };
+    for (const Entry& e : entries) {
+        qvtest::WriteHomeFile(QDir(qvtest::Home()).relativeFilePath(folder.filePath(e.name)), "<plist/>");
+    }
+    // A link by that name stays, and so does what it points to.
+    const QString target = qvtest::WriteHomeFile(QStringLiteral("linked-target"), "mine");
+    const QString link = folder.filePath(name + QStringLiteral(".LnKaaa"));
+    ASSERT_TRUE(QFile::link(target, link));
+
+    const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
+    ASSERT_TRUE(Preferences::Load());
+    for (const Entry& e : entries) {
+        EXPECT_EQ(QFileInfo::exists(folder.filePath(e.name)), !e.removed) << e.name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(Preferences::StringValue(QStringLiteral("End_Marker"), QString()), QStringLiteral("kept"));
+}
