@@ -4,6 +4,7 @@
 
 #include "app/InstanceLock.h"
 #include "runtime/Date.h"
+#include "runtime/Dialogs.h"
 #include "widgets/base/Application.h"
 
 #include <QPointer>
@@ -60,6 +61,10 @@ public:
     // The launch version check is due when none was made (0) or the last one is
     // more than six days (518,400 s) old.
     static bool VersionCheckDue(double lastCheck, double now);
+    // The message of a file that can be read but whose full check found
+    // faults: their count and the first in its text, the whole list in its
+    // details.
+    static Dialogs::MessageRequest DamagedMessage(const QString& file, const QString& detail);
     // Finds or makes the data folder under Application Support ("Quorvane", taking
     // over an older "Ostrelle"). Answers the folder, or an empty text with the
     // notice to show in `failure`.

@@ -71,6 +71,11 @@ QV_LOCALIZED(kAlreadyRunningMSG, "App",
 QV_LOCALIZED(kDamagedInUse, "App",
              "Quorvane found damage in the database \"%1\" while working with it. Quit now: when Quorvane next "
              "starts, it checks the file again and offers to set it aside.")
+QV_LOCALIZED(kSetAsideEarlier, "App", "Your earlier database was set aside.")
+//: Explanation of a message at start-up; %1: the name the damaged file was given, %2: the folder it is in.
+QV_LOCALIZED(kSetAsideEarlierMSG, "App",
+             "It was damaged or was not a Quorvane database, and was kept, unchanged, as \"%1\" in the folder "
+             "\"%2\". Quorvane works with a new database in its place.")
 //: Button of the damaged-database message: keeps working instead of quitting.
 QV_LOCALIZED(kKeepWorking, "App", "Continue")
 //: Explanation in the window of the full check started when damage was found during use.
@@ -147,7 +152,9 @@ void RunWithProgress(const QString& name, const QString& title, const QString& m
 // does, how far it is, and Cancel. Escape and the close button cancel too.
 class CheckWindow : public QDialog {
 public:
-    CheckWindow(BackgroundCheck* check, const QString& message) {
+    // Kept above `owner` (the main window) while it runs, so a click there
+    // never hides its progress and its Cancel.
+    CheckWindow(BackgroundCheck* check, const QString& message, QWidget* owner) : QDialog(owner) {
         setObjectName(QStringLiteral("DatabaseCheckProgress"));
         setWindowTitle(DatabaseCheckStrings::kChecking());
         auto* layout = new QVBoxLayout(this);
@@ -191,6 +198,50 @@ void AddLongIndexes(const QString& file) {
                     [file] { RankDB::AddLongIndexes(file); });
 }
 
+// Ends the message's explanation with what SQLite or the check said; a long
+// list of faults goes to its details.
+void AddDetails(Dialogs::MessageRequest* request, const QString& detail) {
+    request->explanation += QStringLiteral("\n\n") + DatabaseCheck::DetailsParagraph(detail, &request->details);
+}
+
+// The latest file set aside beside the database ("<name>.damaged-<time>"),
+// by name; "" for none.
+QString LatestSetAside(const QString& database) {
+    const QFileInfo file(database);
+    QStringList aside = file.dir().entryList({file.fileName() + QStringLiteral(".damaged-*")},
+                                             QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    aside.removeIf([](const QString& name) {
+        return name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm")) ||
+               name.endsWith(QLatin1String("-journal"));
+    });
+    return aside.isEmpty() ? QString() : aside.last();
+}
+
+constexpr char kSetAsideToldKey[] = "Database_Set_Aside_Told";
+
+// The user has read where the latest set-aside file is (the message that set
+// it aside was answered, or the one below was shown).
+void RememberSetAsideTold(const QString& database) {
+    const QString latest = LatestSetAside(database);
+    if (!latest.isEmpty()) {
+        Preferences::SetStringValue(QString::fromLatin1(kSetAsideToldKey), latest);
+    }
+}
+
+// A file set aside by an earlier start whose message the user never answered
+// (the session ended while it was open): where it is, told once.
+void TellOfSetAsideFile(const QString& database) {
+    const QString latest = LatestSetAside(database);
+    if (latest.isEmpty() || latest == Preferences::StringValue(QString::fromLatin1(kSetAsideToldKey), QString())) {
+        return;
+    }
+    Dialogs::MessageRequest r;
+    r.icon = Dialogs::Icon::Note;
+    r.message = kSetAsideEarlier();
+    r.explanation = kSetAsideEarlierMSG().arg(latest, QDir::toNativeSeparators(QFileInfo(database).absolutePath()));
+    Dialogs::ShowMessage(r);
+}
+
 // Looks at the database file before it is used (the full check, after an
 // unclean end, runs once the main window is up). A damaged file is reported once and set aside, and the user
 // chooses between a new database and quitting; one that can still be read is
@@ -212,26 +263,23 @@ bool ReadyDatabaseFile(const QString& file) {
             }
             return false;
         }
-        Dialogs::MessageRequest r;
-        r.icon = Dialogs::Icon::Caution;
-        const QString details = DatabaseCheckStrings::kDetails().arg(check.detail);
         if (check.state == DatabaseCheck::State::Damaged) {
-            r.message = DatabaseCheckStrings::kDamaged();
-            r.explanation = DatabaseCheckStrings::kDamagedMSG().arg(file) + QStringLiteral("\n\n") + details;
-            Dialogs::ShowMessage(r);
+            Dialogs::ShowMessage(App::DamagedMessage(file, check.detail));
             return true;
         }
+        Dialogs::MessageRequest r;
+        r.icon = Dialogs::Icon::Caution;
         const Result<QString> aside = DatabaseCheck::SetAside(file, QDateTime::currentDateTime());
         r.message = DatabaseCheckStrings::kUnusable();
         if (!aside) {
             r.icon = Dialogs::Icon::Stop;
-            r.explanation =
-                DatabaseCheckStrings::kNotSetAside().arg(aside.failure().message) + QStringLiteral("\n\n") + details;
+            r.explanation = DatabaseCheckStrings::kNotSetAside().arg(aside.failure().message);
+            AddDetails(&r, check.detail);
             Dialogs::ShowMessage(r);
             return false;
         }
-        r.explanation =
-            DatabaseCheckStrings::kUnusableMSG().arg(QFileInfo(*aside).fileName()) + QStringLiteral("\n\n") + details;
+        r.explanation = DatabaseCheckStrings::kUnusableMSG().arg(QFileInfo(*aside).fileName());
+        AddDetails(&r, check.detail);
         r.actionCaption = DatabaseCheckStrings::kStartEmpty();
         r.cancelCaption = DatabaseCheckStrings::kQuit();
         r.cancelVisible = true;
@@ -319,8 +367,8 @@ void App::StartFullCheck(const QString& file, bool duringUse) {
             [this, duringUse](const DatabaseCheck::Result& result, bool cancelled) {
                 FullCheckEnded(result, cancelled, duringUse);
             });
-    auto* window =
-        new CheckWindow(check_.get(), duringUse ? kCheckingInUseMSG() : DatabaseCheckStrings::kCheckingMSG());
+    auto* window = new CheckWindow(check_.get(), duringUse ? kCheckingInUseMSG() : DatabaseCheckStrings::kCheckingMSG(),
+                                   WNDMain::Peek());
     window->onCancel = [this] {
         if (check_) {
             check_->Cancel();
@@ -375,13 +423,17 @@ void App::FullCheckEnded(const DatabaseCheck::Result& result, bool cancelled, bo
     }
     checkAtNextStart_ = false;
     if (damaged) {
-        Dialogs::MessageRequest r;
-        r.icon = Dialogs::Icon::Caution;
-        r.message = DatabaseCheckStrings::kDamaged();
-        r.explanation = DatabaseCheckStrings::kDamagedMSG().arg(file) + QStringLiteral("\n\n") +
-                        DatabaseCheckStrings::kDetails().arg(result.detail);
-        Dialogs::ShowMessage(r);
+        Dialogs::ShowMessage(DamagedMessage(file, result.detail));
     }
+}
+
+Dialogs::MessageRequest App::DamagedMessage(const QString& file, const QString& detail) {
+    Dialogs::MessageRequest r;
+    r.icon = Dialogs::Icon::Caution;
+    r.message = DatabaseCheckStrings::kDamaged();
+    r.explanation = DatabaseCheckStrings::kDamagedMSG().arg(file);
+    AddDetails(&r, detail);
+    return r;
 }
 
 bool App::VersionCheckDue(double lastCheck, double now) {
@@ -485,7 +537,17 @@ void App::Open() {
         }
     }
     const bool fullCheck = lock_.EndedUncleanly() || checkAtNextStart_;
-    if (!ReadyDatabaseFile(QDir(folder).filePath(QString::fromLatin1(kDatabaseName)))) {
+    const QString database = QDir(folder).filePath(QString::fromLatin1(kDatabaseName));
+    TellOfSetAsideFile(database);
+    if (EndRequested()) {
+        return;
+    }
+    const bool ready = ReadyDatabaseFile(database);
+    // Told, unless the end came while its message was open.
+    if (!EndRequested()) {
+        RememberSetAsideTold(database);
+    }
+    if (!ready) {
         Quit(1);
         return;
     }

@@ -19,8 +19,9 @@ thread_local BackgroundCheck::Counts* tCounts = nullptr;
 // A file of the counting VFS: the system VFS's own file follows it in memory.
 struct CountingFile {
     sqlite3_file base;
-    BackgroundCheck::Counts* counts = nullptr; // only for the main database file; outlives it
-    std::vector<bool> seen;                    // the pages read at least once
+    BackgroundCheck::Counts* counts = nullptr; // only for the main file and its log; outlives it
+    bool log = false;                          // the -wal log: its frames hold pages
+    std::vector<bool> seen;                    // the pages (of the log: the frames) read at least once
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -28,23 +29,41 @@ CountingFile* Of(sqlite3_file* f) {
     return reinterpret_cast<CountingFile*>(f);
 }
 
-// Counts a page of the main file as it is read: once each, and whether it
-// belongs to a table's tree (its type byte: 0x05 interior, 0x0d leaf), the
-// pages quick_check reads a second time.
+// The log's header, and each frame's header before the page it holds.
+constexpr qint64 kLogHeader = 32;
+constexpr qint64 kFrameHeader = 24;
+
+// Counts a page as it is read, from the main file or from a frame of the log
+// (a page written since the last checkpoint is read there, not in the file):
+// once each, and whether it belongs to a table's tree (its type byte: 0x05
+// interior, 0x0d leaf), the pages quick_check reads a second time.
 void Count(CountingFile* f, const void* buffer, int amount, sqlite3_int64 offset) {
     BackgroundCheck::Counts* c = f->counts;
     if (!c) {
         return;
     }
     const qint64 pageSize = c->pageSize.load();
-    if (pageSize <= 0 || amount != pageSize || offset % pageSize != 0) {
+    if (pageSize <= 0 || amount != pageSize) {
         return;
+    }
+    qint64 slot = 0;
+    if (f->log) {
+        const qint64 at = offset - kLogHeader - kFrameHeader;
+        if (at < 0 || at % (pageSize + kFrameHeader) != 0) {
+            return;
+        }
+        slot = at / (pageSize + kFrameHeader);
+    } else {
+        if (offset % pageSize != 0) {
+            return;
+        }
+        slot = offset / pageSize;
     }
     const qint64 reads = c->pageReads.fetch_add(1) + 1;
     if (c->pageRead) {
         c->pageRead(reads);
     }
-    const size_t page = size_t(offset / pageSize);
+    const size_t page = size_t(slot);
     if (f->seen.size() <= page) {
         f->seen.resize(std::max(page + 1, f->seen.size() * 2), false);
     }
@@ -53,7 +72,7 @@ void Count(CountingFile* f, const void* buffer, int amount, sqlite3_int64 offset
     }
     f->seen[page] = true;
     c->distinctPages.fetch_add(1);
-    const unsigned char type = static_cast<const unsigned char*>(buffer)[page == 0 ? 100 : 0];
+    const unsigned char type = static_cast<const unsigned char*>(buffer)[!f->log && page == 0 ? 100 : 0];
     if (type == 0x05 || type == 0x0d) {
         c->tablePages.fetch_add(1);
     }
@@ -153,8 +172,9 @@ int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* ou
     sqlite3_vfs* system = static_cast<sqlite3_vfs*>(vfs->pAppData);
     auto* file = new (f) CountingFile();
     file->base.pMethods = nullptr;
-    if (flags & SQLITE_OPEN_MAIN_DB) {
+    if (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL)) {
         file->counts = tCounts;
+        file->log = (flags & SQLITE_OPEN_WAL) != 0;
     }
     std::memset(file->Real(), 0, size_t(system->szOsFile));
     const int rc = system->xOpen(system, name, file->Real(), flags, outFlags);
@@ -227,6 +247,18 @@ const char* CountingVfs() {
     return name;
 }
 
+// The single number a pragma answers; -1 when it fails.
+qint64 PragmaValue(void* connection, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    qint64 value = -1;
+    if (sqlite3_prepare_v2(static_cast<sqlite3*>(connection), sql, -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        value = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    return value;
+}
+
 // The page size the file's header gives (bytes 16-17; 1 stands for 65536).
 qint64 PageSizeOf(const QString& file) {
     QFile f(file);
@@ -281,11 +313,15 @@ double BackgroundCheck::Progress() const {
     if (pageCount_ <= 0) {
         return 0;
     }
-    // Every page once, and the tables' pages again: their share of the pages
-    // read so far stands for their share of the file.
+    // Every page in use once, and the tables' pages again: their share of the
+    // pages read so far stands for their share of the file. Free pages are
+    // never read; until the check's connection has counted them, the whole
+    // file stands for the pages to read.
+    const qint64 inUse = counts_->pagesInUse.load();
+    const double toRead = double(inUse > 0 ? inUse : pageCount_);
     const double distinct = double(counts_->distinctPages.load());
-    const double tables = distinct > 0 ? double(counts_->tablePages.load()) * double(pageCount_) / distinct : 0;
-    const double expected = double(pageCount_) + tables;
+    const double tables = distinct > 0 ? double(counts_->tablePages.load()) * toRead / distinct : 0;
+    const double expected = toRead + tables;
     return std::clamp(double(counts_->pageReads.load()) / expected, 0.0, 0.99);
 }
 
@@ -296,8 +332,18 @@ void BackgroundCheck::Run() {
     hooks.opened = [this](void* connection) {
         const std::lock_guard<std::mutex> hold(connectionLock_);
         connection_ = connection;
-        // No memory map: the pages are read, and counted.
-        sqlite3_exec(static_cast<sqlite3*>(connection), "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+        // No memory map: the pages are read, and counted. A small cache, so
+        // the second reading of the tables reads them again, small ones too,
+        // as it does a file of any size (the system keeps them in memory).
+        sqlite3_exec(static_cast<sqlite3*>(connection), "PRAGMA mmap_size=0; PRAGMA cache_size=16", nullptr, nullptr,
+                     nullptr);
+        // The pages the check will read: the database's as this connection
+        // sees it (pages still in the log included), less the free ones.
+        const qint64 pages = PragmaValue(connection, "PRAGMA page_count");
+        const qint64 free = PragmaValue(connection, "PRAGMA freelist_count");
+        if (pages > 0 && free >= 0 && free < pages) {
+            counts_->pagesInUse = pages - free;
+        }
         if (cancelled_) {
             sqlite3_interrupt(static_cast<sqlite3*>(connection));
         }

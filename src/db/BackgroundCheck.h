@@ -5,12 +5,14 @@
 // on the GUI thread, which polls Progress and hears of the end through
 // Finished, delivered there.
 //
-// Progress is the share of the file's pages read so far, counted by a VFS
-// that passes every call on to the system's own and counts the pages the
-// check's connection reads of the main file. quick_check reads each page
-// once, then the pages of the tables once more; how many those are is
-// estimated from the pages read so far, so the figure grows evenly, and it
-// stays below 1 until the check has ended.
+// Progress is the share of the database's pages read so far, counted by a
+// VFS that passes every call on to the system's own and counts the pages the
+// check's connection reads, of the main file and of its -wal log (where the
+// pages written since the last checkpoint are read). quick_check reads each
+// page in use once (never the free ones), then the pages of the tables once
+// more; how many those are is estimated from the pages read so far, so the
+// figure grows evenly, reaches the end as the reading does, and stays below 1
+// until the check has ended.
 //
 // Cancel (or destroying the object) interrupts the check within a page or
 // two (sqlite3_interrupt) and waits for its thread; a cancelled check reports
@@ -54,7 +56,8 @@ public:
         std::atomic<qint64> distinctPages{0}; // pages read at least once
         std::atomic<qint64> tablePages{0};    // of those, pages of a table's tree
         std::atomic<qint64> pageSize{0};
-        PageRead pageRead; // set before the check's thread starts
+        std::atomic<qint64> pagesInUse{0}; // the database's pages less its free ones; 0 until known
+        PageRead pageRead;                 // set before the check's thread starts
     };
 
     // The distinct pages of the file read so far, and how many it has.

@@ -22,6 +22,7 @@ enum class Button { None = 0, Action, Cancel, Alternate };
 struct MessageRequest {
     QString message;     // the bold first line
     QString explanation; // the smaller text below
+    QString details;     // a long text (a list) behind the box's details button, scrolled; empty: none
     Icon icon = Icon::Note;
     QString actionCaption;    // empty: "OK"
     QString cancelCaption;    // empty: "Cancel"

@@ -378,6 +378,71 @@ TEST_F(StartupFixture, ADatabaseThatCannotBeUsedIsSetAsideOnceAndTheUserChoosesA
     }
 }
 
+// The session ended while the message that set the file aside was open: the
+// next start, on a new database, says once where the old data is.
+TEST_F(StartupFixture, AStartAfterAnUntoldSetAsideSaysOnceWhereTheOldDataIs) {
+    QDir(DataFolder()).removeRecursively();
+    Overwrite(MakeDatabase(), QByteArray("not a database"));
+    QDir().mkpath(Folders::PreferencesFolder());
+    QFile(QDir(Folders::PreferencesFolder()).filePath(Preferences::FileName())).open(QIODevice::WriteOnly);
+    Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
+    ASSERT_TRUE(Preferences::Save());
+    const auto start = [this](const Dialogs::MessageResponder& responder) {
+        for (Window* w : Window::AllWindows()) {
+            w->CloseWindowNow();
+        }
+        qvtest::Pump(1);
+        DBGlobals::SetMyDB(nullptr);
+        delete app;
+        MenuBar1::Release();
+        nextRun.NewRun();
+        app = new App();
+        app->SetMenuBar(MenuBar1::Instance());
+        app->Register();
+        Dialogs::ClearMessageLog();
+        Dialogs::SetMessageResponder(responder);
+        app->Open();
+        Dialogs::SetMessageResponder(nullptr);
+        QStringList told;
+        for (const Dialogs::MessageRequest& r : Dialogs::MessageLog()) {
+            told << r.message + QLatin1Char('|') + r.explanation;
+        }
+        return told;
+    };
+    // The logout comes while the message is open: nobody answered it.
+    const QStringList first = start([this](const Dialogs::MessageRequest&) {
+        app->End(0);
+        return Dialogs::Button::Cancel;
+    });
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(first.first().startsWith(DatabaseCheckStrings::kUnusable()));
+    const QStringList aside = SetAside();
+    ASSERT_EQ(aside.size(), 1);
+
+    struct Start {
+        const char* name;
+        int messages;
+    };
+    for (const Start next : {Start{"the next start", 1}, Start{"the one after", 0}}) {
+        SCOPED_TRACE(next.name);
+        const QStringList told = start([](const Dialogs::MessageRequest&) { return Dialogs::Button::Action; });
+        ASSERT_EQ(told.size(), next.messages) << told.join(QLatin1Char('\n')).toStdString();
+        if (next.messages) {
+            EXPECT_TRUE(told.first().startsWith(QStringLiteral("Your earlier database was set aside.|")));
+            EXPECT_TRUE(told.first().contains(QStringLiteral("\"%1\"").arg(aside.first())));
+            EXPECT_TRUE(told.first().contains(QDir::toNativeSeparators(DataFolder())));
+        }
+        ASSERT_NE(WNDMain::Peek(), nullptr) << "it works on a new database";
+        app->Close();
+    }
+    // A set-aside the user answered is not told again.
+    Overwrite(QDir(DataFolder()).filePath(QStringLiteral("Ostrelle")), QByteArray("not a database either"));
+    EXPECT_EQ(start([](const Dialogs::MessageRequest&) { return Dialogs::Button::Action; }).size(), 1);
+    app->Close();
+    EXPECT_EQ(SetAside().size(), 2);
+    EXPECT_TRUE(start([](const Dialogs::MessageRequest&) { return Dialogs::Button::Action; }).isEmpty());
+}
+
 TEST_F(StartupFixture, ADamagedDatabaseThatCanStillBeReadIsReportedAndUsed) {
     const QString file = MakeDatabase();
     // Only the full check finds it, which runs after an unclean end.

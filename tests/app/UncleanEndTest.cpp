@@ -22,13 +22,18 @@
 #include "widgets/lists/cLSTWebSites.h"
 #include "widgets/shell/MenuBar1.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -211,6 +216,11 @@ TEST_F(UncleanEnd, TheWindowAnswersWhileTheCheckRunsAndCancelKeepsItDue) {
         // check may have read its pages before that turn came.
         ASSERT_TRUE(qvtest::WaitUntil([] { return CheckWindow() != nullptr; }));
         QWidget* window = CheckWindow();
+        // It stays above the main window while it runs: the main window owns it.
+        EXPECT_EQ(window->parentWidget(), main);
+        EXPECT_TRUE(window->isWindow());
+        ASSERT_NE(window->windowHandle(), nullptr);
+        EXPECT_EQ(window->windowHandle()->transientParent(), main->windowHandle());
         auto* bar = window->findChild<QProgressBar*>(QStringLiteral("DatabaseCheckBar"));
         ASSERT_NE(bar, nullptr);
         EXPECT_TRUE(qvtest::WaitUntil([&] { return bar->value() > 0; }));
@@ -246,4 +256,72 @@ TEST_F(UncleanEnd, TheWindowAnswersWhileTheCheckRunsAndCancelKeepsItDue) {
         app->Close();
         EXPECT_EQ(LockText(), QByteArray("closed\n"));
     }
+}
+
+// quick_check's list of faults may run to a hundred lines and more ("Page N
+// is never used"): the message keeps their count and the first in its text,
+// the whole list behind its details, scrolled, and fits a 1280x800 screen
+// with its buttons on it, details shown or not.
+TEST_F(UncleanEnd, TheDamageMessageFitsTheScreenWithTheWholeListInItsDetails) {
+    QStringList faults;
+    for (int i = 0; i < 200; ++i) {
+        faults << QStringLiteral("Page %1 is never used").arg(1000 + i);
+    }
+    const QString file = QDir(UncleanDataFolder()).filePath(QStringLiteral("Ostrelle"));
+    const Dialogs::MessageRequest request = App::DamagedMessage(file, faults.join(QLatin1Char('\n')));
+    EXPECT_EQ(request.details, faults.join(QLatin1Char('\n')));
+    EXPECT_TRUE(request.explanation.contains(file));
+    EXPECT_TRUE(request.explanation.contains(QStringLiteral("200")));
+    EXPECT_TRUE(request.explanation.contains(faults.first()));
+    EXPECT_FALSE(request.explanation.contains(faults.last()));
+
+    // The real box, as the user gets it.
+    const QRect screen(0, 0, 1280, 800);
+    QStringList seen;
+    QString detailed;
+    bool answered = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &look, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || answered) {
+            return;
+        }
+        const auto fits = [&](const char* when) {
+            QCoreApplication::processEvents();
+            const QSize size = box->frameGeometry().size();
+            EXPECT_LE(size.width(), screen.width()) << when;
+            EXPECT_LE(size.height(), screen.height()) << when;
+            for (QAbstractButton* b : box->buttons()) {
+                const QRect at(b->mapTo(box, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(box->rect().contains(at)) << when << ": " << b->text().toStdString();
+            }
+            seen << QString::fromLatin1(when);
+        };
+        fits("details hidden");
+        QAbstractButton* details = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            if (box->buttonRole(b) == QMessageBox::ActionRole) {
+                details = b;
+            }
+        }
+        ASSERT_NE(details, nullptr) << "no details button";
+        details->click();
+        fits("details shown");
+        if (auto* text = box->findChild<QTextEdit*>()) {
+            detailed = text->toPlainText();
+            EXPECT_LT(text->height(), screen.height() / 2) << "the list scrolls";
+        }
+        answered = true;
+        for (QAbstractButton* b : box->buttons()) {
+            if (box->buttonRole(b) == QMessageBox::AcceptRole) {
+                b->click();
+            }
+        }
+    });
+    look.start(10);
+    Dialogs::SetMessageResponder(nullptr);
+    Dialogs::ShowMessage(request);
+    look.stop();
+    EXPECT_EQ(seen, QStringList({QStringLiteral("details hidden"), QStringLiteral("details shown")}));
+    EXPECT_EQ(detailed, faults.join(QLatin1Char('\n')));
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <vector>
@@ -110,6 +111,78 @@ TEST_F(BackgroundCheckFixture, TheFigureFollowsThePagesReadAndASoundFileIsSound)
     EXPECT_GT(atHalf, 0.2);
     EXPECT_LT(atHalf, 0.6);
     EXPECT_GT(seen.back().second, 0.8);
+}
+
+// The figure reaches its end as the reading does, whatever the file holds:
+// the free pages a large delete leaves are never read, and the pages written
+// since the last checkpoint are read from the log, not the file.
+TEST_F(BackgroundCheckFixture, TheFigureReachesTheEndAsTheReadingDoes) {
+    struct Case {
+        const char* name;
+        std::function<QString()> make;
+        const char* fixture; // what the file must show for the case to mean anything
+    };
+    const Case cases[] = {
+        {"every page in use", MakeCheckedFile, "SELECT 1"},
+        {"most pages free after a large delete",
+         [] {
+             const QString file = MakeCheckedFile();
+             qvtest::SqliteQuery(file, QStringLiteral("DELETE FROM checks WHERE id > 15000; "
+                                                      "PRAGMA wal_checkpoint(TRUNCATE);"));
+             return file;
+         },
+         "SELECT (SELECT freelist_count FROM pragma_freelist_count) * 2 > "
+         "(SELECT page_count FROM pragma_page_count)"},
+        {"the last writes still in the log",
+         [] {
+             const QString file = MakeCheckedFile();
+             // Copied while a connection that never checkpoints holds it, as
+             // an unclean end leaves it.
+             const QString copy = QDir(qvtest::Home()).filePath(QStringLiteral("in-log.db"));
+             const char* script = "import sqlite3, shutil, sys\n"
+                                  "src, dst = sys.argv[1], sys.argv[2]\n"
+                                  "c = sqlite3.connect(src)\n"
+                                  "c.execute('PRAGMA wal_autocheckpoint=0')\n"
+                                  "c.execute(\"UPDATE checks SET title = title || ' again' WHERE id % 2 = 0\")\n"
+                                  "c.commit()\n"
+                                  "shutil.copy(src, dst)\n"
+                                  "shutil.copy(src + '-wal', dst + '-wal')\n";
+             EXPECT_EQ(
+                 qvtest::RunProgram(qvtest::Python(), {QStringLiteral("-c"), QString::fromLatin1(script), file, copy}),
+                 0);
+             EXPECT_GT(QFileInfo(copy + QStringLiteral("-wal")).size(), QFileInfo(copy).size() / 2);
+             return copy;
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDir home(qvtest::Home());
+        for (const QString& made : home.entryList({QStringLiteral("checked.db*"), QStringLiteral("in-log.db*")})) {
+            QFile::remove(home.filePath(made));
+        }
+        const QString file = c.make();
+        if (c.fixture) {
+            ASSERT_EQ(qvtest::SqliteQuery(file, QString::fromLatin1(c.fixture)), QStringLiteral("1"));
+        }
+        std::mutex lock;
+        double last = -1;
+        BackgroundCheck check(file, nullptr, [&](qint64) {
+            const std::lock_guard<std::mutex> hold(lock);
+            last = check.Progress();
+        });
+        Ending ending;
+        Watch(check, &ending);
+        check.Start();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return ending.finished; }, qvtest::kHangMs));
+        EXPECT_EQ(ending.result.state, DatabaseCheck::State::Sound) << ending.result.detail.toStdString();
+        // The last page read is the end of the work (the window's bar stops
+        // just short of it until the verdict); then the figure says 1.
+        const std::lock_guard<std::mutex> hold(lock);
+        EXPECT_GT(last, 0.9);
+        EXPECT_LT(last, 1);
+        EXPECT_EQ(check.Progress(), 1);
+    }
 }
 
 TEST_F(BackgroundCheckFixture, APageDamagedInTheMiddleIsFound) {

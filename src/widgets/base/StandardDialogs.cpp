@@ -25,6 +25,11 @@ Button ShowWithMessageBox(const MessageRequest& req) {
     if (!req.explanation.isEmpty()) {
         box.setInformativeText(req.explanation);
     }
+    if (!req.details.isEmpty()) {
+        // Plain text in a scrolled field of its own, shown on request: the
+        // box stays the size of its message however long the list.
+        box.setDetailedText(req.details);
+    }
     // Both texts may carry what a server or a file said: shown as they stand,
     // never read as markup (the box's own setTextFormat covers the main text
     // only; the label of the smaller text guesses).
