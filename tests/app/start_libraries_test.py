@@ -28,7 +28,7 @@ FIRST_WINDOW = {
     "libQt6Widgets": "the windows",
     "libQt6Xml": "the preferences file, read before the main window, is parsed as a document",
     "libQt6DBus": "Qt Gui links it on this desktop anyway; the desktop commands and the domain program use it",
-    "libQt6Network": "the search sockets and the HTTP client (may stay linked: see the README's start-up row)",
+    "libQt6Network": "the search sockets and the HTTP client (may stay linked: see the start-up rows of docs/PERFORMANCE.md)",
     "libsqlite3": "the database, opened before the main window",
     "libz": "compressed answers and archives",
     "libpcre2-16": "Qt Core links it for its regular expressions; the rank check matches pages with it",
