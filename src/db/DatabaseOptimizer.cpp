@@ -1,11 +1,13 @@
 #include "db/DatabaseOptimizer.h"
 
 #include "db/DatabaseCheck.h"
+#include "db/DatabaseWorker.h"
 #include "db/LongDeletes.h"
 #include "runtime/Localization.h"
 #include "runtime/SQLiteDatabase.h"
 
 #include <QRegularExpression>
+#include <atomic>
 #include <sqlite3.h>
 
 namespace {
@@ -92,6 +94,10 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId,
         out.error = kNothingWasRemoved().arg(PlainReason(db.ErrorCode(), db.ErrorMessage()));
         return out;
     }
+    // The end of the session stops the work (the removal undone, the
+    // compaction left out) and waits for this connection.
+    std::atomic<bool> stop{false};
+    ListedConnection listed(db, stop);
     report(Stage::Removing, 0, 0);
     // In parts, all in one transaction, the parts told as they go.
     LongDeletes::Request removal;
@@ -99,7 +105,7 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId,
     removal.urlId = urlId;
     removal.keep = keep;
     const LongDeletes::Outcome removed = LongDeletes::Run(
-        db.Handle(), removal, [&](qint64 done, qint64 total) { report(Stage::Removing, done, total); });
+        db.Handle(), removal, [&](qint64 done, qint64 total) { report(Stage::Removing, done, total); }, &stop);
     if (!removed.ok) {
         out.error = kNothingWasRemoved().arg(PlainReason(removed.code, removed.message));
         return out;
@@ -111,7 +117,10 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId,
     db.Execute(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
 
     report(Stage::Compacting, 0, 0);
-    if (!db.Execute(QStringLiteral("VACUUM"))) {
+    if (stop.load()) {
+        db.SetError(SQLITE_INTERRUPT, QString::fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT)));
+    }
+    if (stop.load() || !db.Execute(QStringLiteral("VACUUM"))) {
         out.error = kTheOldResultsWereRemoved().arg(PlainReason(db.ErrorCode(), db.ErrorMessage()));
         return out;
     }

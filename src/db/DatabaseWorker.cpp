@@ -1,6 +1,7 @@
 #include "db/DatabaseWorker.h"
 
 #include "db/RankDB.h"
+#include "runtime/SQLiteDatabase.h"
 #include "runtime/Thread.h"
 
 #include <QFile>
@@ -16,7 +17,8 @@ namespace {
 // Lock order: this list's lock before a worker's own lock (StopAll); a worker
 // never takes this lock while it holds its own.
 struct Listed {
-    DatabaseWorker* worker;
+    DatabaseWorker* worker; // or only its stop flag
+    std::atomic<bool>* stop;
     sqlite3* db;
 };
 
@@ -29,6 +31,24 @@ struct OpenList {
 OpenList& Open() {
     static auto* list = new OpenList;
     return *list;
+}
+
+void List(const Listed& listed) {
+    OpenList& list = Open();
+    std::lock_guard<std::mutex> hold(list.lock);
+    list.open.push_back(listed);
+}
+
+// Takes the connection off the list and closes it, under the list's lock:
+// StopAll, once the list is empty, finds every connection closed, not closing.
+template <class F> void CloseListed(sqlite3* db, F close) {
+    OpenList& list = Open();
+    {
+        std::lock_guard<std::mutex> hold(list.lock);
+        list.open.erase(std::find_if(list.open.begin(), list.open.end(), [db](const Listed& l) { return l.db == db; }));
+        close();
+    }
+    list.closed.notify_all();
 }
 
 } // namespace
@@ -87,7 +107,11 @@ bool DatabaseWorker::StopAll(int maxMs) {
     OpenList& list = Open();
     std::unique_lock<std::mutex> hold(list.lock);
     for (const Listed& l : list.open) {
-        l.worker->Stop();
+        if (l.worker) {
+            l.worker->Stop();
+        } else {
+            l.stop->store(true);
+        }
         // Safe from any thread while the connection is open: it closes only
         // once it has left the list, under this lock.
         sqlite3_interrupt(l.db);
@@ -99,6 +123,23 @@ int DatabaseWorker::OpenConnections() {
     OpenList& list = Open();
     std::lock_guard<std::mutex> hold(list.lock);
     return int(list.open.size());
+}
+
+// --- ListedConnection -----------------------------------------------------------
+
+ListedConnection::ListedConnection(SQLiteDatabase& db, std::atomic<bool>& stop) : db_(db), listed_(db.Handle()) {
+    if (listed_) {
+        List({nullptr, &stop, listed_});
+    }
+}
+
+bool ListedConnection::Close() {
+    bool closed = true;
+    if (listed_) {
+        CloseListed(listed_, [&] { closed = db_.Close(); });
+        listed_ = nullptr;
+    }
+    return closed;
 }
 
 // --- FirstFailure, WorkerConnection -----------------------------------------------------------
@@ -132,11 +173,7 @@ WorkerConnection::WorkerConnection(DatabaseWorker& worker, const QString& file, 
         sqlite3_close_v2(db);
         return;
     }
-    {
-        OpenList& list = Open();
-        std::lock_guard<std::mutex> hold(list.lock);
-        list.open.push_back({&worker_, db});
-    }
+    List({&worker_, nullptr, db});
     db_ = db;
     sqlite3_busy_timeout(db_, 3000);
     const QByteArray cache = "PRAGMA cache_size=-" + QByteArray::number(cacheKiB);
@@ -144,20 +181,10 @@ WorkerConnection::WorkerConnection(DatabaseWorker& worker, const QString& file, 
 }
 
 WorkerConnection::~WorkerConnection() {
-    if (!db_) {
-        return;
+    if (db_) {
+        CloseListed(db_, [this] { sqlite3_close_v2(db_); });
+        db_ = nullptr;
     }
-    OpenList& list = Open();
-    {
-        std::lock_guard<std::mutex> hold(list.lock);
-        list.open.erase(
-            std::find_if(list.open.begin(), list.open.end(), [this](const Listed& l) { return l.db == db_; }));
-        // Closed under the lock: StopAll, once the list is empty, finds every
-        // connection closed, not closing.
-        sqlite3_close_v2(db_);
-    }
-    db_ = nullptr;
-    list.closed.notify_all();
 }
 
 bool WorkerConnection::Exec(const char* sql) {

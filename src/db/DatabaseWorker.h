@@ -12,7 +12,7 @@
 // the rank database's writers held meanwhile (cDB::HoldWriters) are let go.
 //
 // The work opens its WorkerConnection on its own thread. While one is open it
-// is listed: StopAll, at the end of the session, tells each listed worker to
+// is listed (as is a ListedConnection): StopAll, at the end of the session, tells each listed worker to
 // stop (its flag set, its statement interrupted) and waits until every such
 // connection has closed, so that the rank database's own connection closes
 // last (the last one writes the log back into the file and removes it) and
@@ -26,6 +26,7 @@
 #include <utility>
 
 class RankDB;
+class SQLiteDatabase;
 struct sqlite3;
 
 class DatabaseWorker {
@@ -74,6 +75,26 @@ private:
     std::thread thread_;
     bool holding_ = false;
     bool finishOnLeave_ = false;
+};
+
+// A worker's connection that the worker opened as an SQLiteDatabase (the
+// database optimisation's), listed from now until Close, which closes it: the
+// end of the session (StopAll) then sets `stop` and interrupts the statement,
+// and waits for the connection as for a WorkerConnection. Made and closed on
+// the worker's thread.
+class ListedConnection {
+public:
+    ListedConnection(SQLiteDatabase& db, std::atomic<bool>& stop);
+    ~ListedConnection() { Close(); }
+    ListedConnection(const ListedConnection&) = delete;
+    ListedConnection& operator=(const ListedConnection&) = delete;
+
+    // Closes the connection (pending writes committed, as SQLiteDatabase::Close).
+    bool Close();
+
+private:
+    SQLiteDatabase& db_;
+    sqlite3* listed_ = nullptr;
 };
 
 // The first failure of a connection's statements, for the caller's report.

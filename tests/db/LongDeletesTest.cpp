@@ -9,6 +9,7 @@
 #include "FileSizeLimit.h"
 #include "SmallDisk.h"
 
+#include "db/DatabaseOptimizer.h"
 #include "db/DatabaseWorker.h"
 #include "db/LongDeletes.h"
 #include "runtime/SQLiteCheckpoints.h"
@@ -16,6 +17,7 @@
 
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -352,40 +354,68 @@ TEST(LongDeletes, TheLogGivesTheDiskItsSpaceBackAfterACommitOrARefusal) {
     }
 }
 
-// The end of the session stops a delete that is still running and waits until
-// its worker's connection has closed: the delete is undone and the rank
-// database's own connection is the last one left. The worker is held inside
-// its first statement, until it is stopped, by a trigger whose work has no
-// end, so the stop comes while the statement runs on any machine.
+// The end of the session stops a long delete that is still running and waits
+// until its worker's connection has closed: the delete is undone and the rank
+// database's own connection is the last one left. Both workers that delete in
+// parts: a website's delete (a cooperative thread waits for it) and the
+// database optimisation (on a thread of its own, as its window runs it). The
+// worker is held inside its first statement, until it is stopped, by a
+// trigger whose work has no end, so the stop comes while the statement runs
+// on any machine.
 TEST(LongDeletes, TheEndOfTheSessionStopsADeleteAndWaitsForItsConnection) {
-    Sites s = MakeDeleteSites(QStringLiteral("Ending"));
-    qvtest::SqliteQuery(
-        s.file, QStringLiteral("CREATE TRIGGER hold BEFORE DELETE ON checks BEGIN SELECT count(*) FROM (WITH RECURSIVE "
-                               "c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c) SELECT i FROM c); END"));
-    const QString all = QString::fromLatin1(kRowCounts);
-    const QString before = qvtest::SqliteQuery(s.file, all);
-    EXPECT_EQ(DatabaseWorker::OpenConnections(), 0);
-    std::optional<bool> deleted;
-    bool counted = false;
-    Thread deleting;
-    deleting.OnRun = [&] { deleted = s.db->DeleteURL(s.a, [&](qint64, qint64) { counted = true; }); };
-    deleting.Start();
-    // Counted: the worker's connection is open and its first part has begun.
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return counted; }));
-    EXPECT_EQ(DatabaseWorker::OpenConnections(), 1);
-    EXPECT_FALSE(deleted.has_value());
+    struct Case {
+        const char* name;
+        bool optimisation;
+    };
+    for (const Case& c : {Case{"a website's delete", false}, Case{"the database optimisation", true}}) {
+        SCOPED_TRACE(c.name);
+        Sites s = MakeDeleteSites(QString::fromLatin1(c.optimisation ? "Optimising" : "Deleting"));
+        qvtest::SqliteQuery(
+            s.file, QStringLiteral("CREATE TRIGGER hold BEFORE DELETE ON checks BEGIN SELECT count(*) FROM (WITH "
+                                   "RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c) SELECT i FROM c); "
+                                   "END"));
+        const QString all = QString::fromLatin1(kRowCounts);
+        const QString before = qvtest::SqliteQuery(s.file, all);
+        EXPECT_EQ(DatabaseWorker::OpenConnections(), 0);
+        std::atomic<bool> ended{false};
+        bool done = false;
+        Thread deleting;
+        std::thread optimising;
+        if (c.optimisation) {
+            optimising = std::thread([&] {
+                const DatabaseOptimizer::Outcome out = DatabaseOptimizer::Run(s.file, 10, s.a);
+                EXPECT_FALSE(out.removed);
+                EXPECT_FALSE(out.compacted);
+                EXPECT_FALSE(out.error.isEmpty());
+                ended = true;
+            });
+        } else {
+            deleting.OnRun = [&] {
+                done = s.db->DeleteURL(s.a);
+                ended = true;
+            };
+            deleting.Start();
+        }
+        ASSERT_TRUE(qvtest::WaitUntil([] { return DatabaseWorker::OpenConnections() == 1; }));
+        EXPECT_FALSE(ended.load());
 
-    EXPECT_TRUE(DatabaseWorker::StopAll());
-    EXPECT_EQ(DatabaseWorker::OpenConnections(), 0);
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return deleted.has_value(); }));
-    EXPECT_FALSE(*deleted);
-    EXPECT_EQ(s.db->LastErrorCode & 0xff, SQLITE_INTERRUPT);
-    EXPECT_EQ(qvtest::SqliteQuery(s.file, all), before) << "nothing deleted";
-    // The rank database's own connection is the last: closing it removes the log.
-    Dialogs::ClearMessageLog();
-    EXPECT_TRUE(s.db->CloseDB());
-    EXPECT_FALSE(QFileInfo::exists(s.file + QStringLiteral("-wal")));
-    EXPECT_EQ(qvtest::SqliteQuery(s.file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        EXPECT_TRUE(DatabaseWorker::StopAll());
+        EXPECT_EQ(DatabaseWorker::OpenConnections(), 0);
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return ended.load(); }));
+        if (optimising.joinable()) {
+            optimising.join();
+        }
+        EXPECT_FALSE(done);
+        if (!c.optimisation) {
+            EXPECT_EQ(s.db->LastErrorCode & 0xff, SQLITE_INTERRUPT);
+        }
+        EXPECT_EQ(qvtest::SqliteQuery(s.file, all), before) << "nothing deleted";
+        // The rank database's own connection is the last: closing it removes the log.
+        Dialogs::ClearMessageLog();
+        EXPECT_TRUE(s.db->CloseDB());
+        EXPECT_FALSE(QFileInfo::exists(s.file + QStringLiteral("-wal")));
+        EXPECT_EQ(qvtest::SqliteQuery(s.file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    }
 }
 
 } // namespace
