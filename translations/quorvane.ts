@@ -160,6 +160,17 @@
         <translation type="unfinished"></translation>
         <extra-Declared>src/app/Startup.cpp</extra-Declared>
     </message>
+    <message id="App.kSetAsideEarlier">
+        <source>Your earlier database was set aside.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/Startup.cpp</extra-Declared>
+    </message>
+    <message id="App.kSetAsideEarlierMSG">
+        <source>It was damaged or was not a Quorvane database, and was kept, unchanged, as &quot;%1&quot; in the folder &quot;%2&quot;. Quorvane works with a new database in its place.</source>
+        <extracomment>Explanation of a message at start-up; %1: the name the damaged file was given, %2: the folder it is in.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/app/Startup.cpp</extra-Declared>
+    </message>
     <message id="App.kKeepWorking">
         <source>Continue</source>
         <extracomment>Button of the damaged-database message: keeps working instead of quitting.</extracomment>
@@ -1015,6 +1026,12 @@ The report server&apos;s address does not begin with https://, so the report was
     <message id="DatabaseCheck.kDetails">
         <source>Details: %1</source>
         <extracomment>Last paragraph of a message at start-up; %1: what the check found.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
+    </message>
+    <message id="DatabaseCheck.kFaults">
+        <source>The check found %1 faults; the first: %2. The whole list is in the details.</source>
+        <extracomment>Last paragraph of a message; %1: how many faults the check found (more than one), %2: the first of them.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseCheck.h</extra-Declared>
     </message>
@@ -3558,6 +3575,12 @@ You will lose all past ranking data for these keywords. This action can not be u
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
+    <message id="WNDPreferences.kColorSwatch">
+        <source>Color %1, %2</source>
+        <extracomment>What a screen reader says for a colour swatch of the list; %1: its place, %2: the colour as #RRGGBB.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
     <message id="WNDPreferences.kURL">
         <source>URL</source>
         <extracomment>Column heading of the preferences&apos; list of websites: their addresses.</extracomment>
@@ -4670,6 +4693,12 @@ The selected file could not be opened. It may not be in the right format. Please
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
     </message>
+    <message id="ResultsTable.kSorting">
+        <source>Sorting…</source>
+        <extracomment>Drawn in the results table while the rows of a sorted column are sorted, before the first comes.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsTable.cpp</extra-Declared>
+    </message>
     <message id="CaptchaStrings.kCaptchaTitle">
         <source>Search Engine Verification</source>
         <translation type="unfinished"></translation>
@@ -4772,6 +4801,12 @@ Please update it through your package manager, or download the new version from 
     <message id="AboutWindow.kVersion">
         <source>Version %1</source>
         <extracomment>Line of the About window; %1: the version number.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/AboutWindow.cpp</extra-Declared>
+    </message>
+    <message id="AboutWindow.kAboutName">
+        <source>About %1</source>
+        <extracomment>What a screen reader calls the About box, whose title bar is empty; %1: the application&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/AboutWindow.cpp</extra-Declared>
     </message>

@@ -1,6 +1,7 @@
 // A start after an unclean end on a real desktop: the main window comes up at
 // once, and the check's window in front of it, framed by the window manager,
-// active, its texts whole, its bar moving while the check reads the file. The
+// active, its texts whole, its bar moving while the check reads the file; a
+// click on the main window leaves it in front, owned by that window. The
 // Escape key pressed on the X server cancels the check and takes the window
 // away; the lock then still says "open", so the next start checks again.
 
@@ -29,6 +30,7 @@
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -140,6 +142,37 @@ TEST(UncleanEndDesktop, TheCheckRunsInFrontOfAWorkingMainWindowAndEscapeCancelsI
     auto* bar = window->findChild<QProgressBar*>(QStringLiteral("DatabaseCheckBar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(qvtest::WaitUntil([&] { return bar->value() > 0; })) << "the bar does not move";
+
+    // The user clicks the main window's title bar, beside the check's window:
+    // the main window is active, and the check's window, which it owns, stays
+    // in front of it, its progress and its Cancel in sight.
+    const X11Probe::WindowId mainId = X11Probe::Id(main);
+    const X11Probe::WindowId checkId = X11Probe::Id(window);
+    EXPECT_EQ(probe.TransientFor(checkId), mainId) << "the main window does not own the check's window";
+    const std::optional<QRect> mainFrame = probe.SettledFrame(main);
+    const std::optional<QRect> checkFrame = probe.SettledFrame(window);
+    ASSERT_TRUE(mainFrame && checkFrame);
+    const auto clickTitle = [&](const QRect& frame, X11Probe::WindowId id, const QRect& avoid) {
+        const int y = frame.top() + probe.FrameExtents(id).top() / 2;
+        for (int x = frame.left() + 40; x < frame.right() - 40; x += 40) {
+            if (!avoid.contains(QPoint(x, y))) {
+                return qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xdotool")),
+                                          {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                                           QStringLiteral("click"), QStringLiteral("1")}) == 0;
+            }
+        }
+        return false;
+    };
+    ASSERT_GE(probe.FrameExtents(mainId).top(), 10) << "the main window has no title bar to click";
+    ASSERT_TRUE(clickTitle(*mainFrame, mainId, *checkFrame)) << "no free spot on the main window's title bar";
+    ASSERT_TRUE(X11Probe::WaitUntil([&] { return probe.ActiveWindow() == mainId; }))
+        << "the click did not reach the main window";
+    qvtest::Pump(50);
+    const QList<X11Probe::WindowId> afterClick = probe.Stacking();
+    EXPECT_GT(afterClick.indexOf(checkId), afterClick.indexOf(mainId)) << "the check's window fell behind";
+    // The keyboard goes back to the check's window by a click on its title.
+    ASSERT_TRUE(clickTitle(*checkFrame, checkId, QRect()));
+    ASSERT_TRUE(X11Probe::WaitUntil([&] { return probe.ActiveWindow() == checkId; }));
 
     // Escape, as the keyboard gives it to the active window.
     ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xdotool")),
