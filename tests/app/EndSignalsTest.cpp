@@ -185,13 +185,12 @@ TEST(EndSignals, TheNextStartRemovesOnlyTheSavesOwnTemporaryFiles) {
         bool removed;
     };
     const Entry entries[] = {
-        {name + QStringLiteral(".aBcD09"), true},
-        {name + QStringLiteral(".QxWzRt"), true},
-        {name + QStringLiteral(".abc"), false},            // too short
-        {name + QStringLiteral(".abcdefg"), false},        // too long
-        {name + QStringLiteral(".ab-def"), false},         // not the save's letters
-        {name + QStringLiteral(".corrupt-2024"), false},   // a damaged file set aside
-        {QStringLiteral("other.xml.aBcD09"), false},       // another program's
+        {name + QStringLiteral(".aBcD09"), true},        {name + QStringLiteral(".QxWzRt"), true},
+        {name + QStringLiteral(".abc"), false},          // too short
+        {name + QStringLiteral(".abcdefg"), false},      // too long
+        {name + QStringLiteral(".ab-def"), false},       // not the save's letters
+        {name + QStringLiteral(".corrupt-2024"), false}, // a damaged file set aside
+        {QStringLiteral("other.xml.aBcD09"), false},     // another program's
     };
     for (const Entry& e : entries) {
         qvtest::WriteHomeFile(QDir(qvtest::Home()).relativeFilePath(folder.filePath(e.name)), "<plist/>");
