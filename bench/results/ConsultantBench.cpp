@@ -773,8 +773,8 @@ std::function<void()> ClickAway(Window& b, Away to) {
 }
 
 // All Results left while its reader is still busy (`begin` clicks what makes
-// it busy, `busy` tells whether it still is): the time of the leaving click
-// and until the new view is in, and the window's answers from the click on.
+// it busy, from the case's starting view): the time of the leaving click and
+// until the new view is in, and the window's answers from the click on.
 // left_busy is 1 when the reader was still busy at the click (a small
 // website's can be done before).
 void Leave(benchmark::State& state, Away to, bool fromAllResults, const std::function<void(Window&)>& begin) {
