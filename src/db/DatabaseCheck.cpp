@@ -1,5 +1,6 @@
 #include "db/DatabaseCheck.h"
 
+#include "runtime/AppRegistry.h"
 #include "runtime/Folders.h"
 #include "runtime/SQLiteDatabase.h"
 #include "runtime/SQLiteOpen.h"
@@ -271,8 +272,7 @@ QString DetailsParagraph(const QString& detail, QString* list) {
 
 namespace {
 DamageHandler& TheDamageHandler() {
-    static DamageHandler handler;
-    return handler;
+    return AppRegistry::Get().damageFound;
 }
 } // namespace
 

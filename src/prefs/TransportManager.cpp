@@ -5,6 +5,7 @@
 #include "prefs/TransportableArray.h"
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
 
@@ -33,8 +34,7 @@ QDomDocument& SharedDocument() {
 }
 
 QList<QPair<QString, Decoder>>& Registered() {
-    static QList<QPair<QString, Decoder>> decoders;
-    return decoders;
+    return AppRegistry::Get().storedObjectDecoders;
 }
 
 template <typename T> TransportableItemPtr Make(const QDomNode& node) {

@@ -7,14 +7,27 @@
 // silent. Main thread. It sits in the run-time layer so that every area,
 // widget-free ones included, can reach it.
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <optional>
+
+class QDomNode;
+class TransportableItem;
 
 namespace Failures {
 struct Failure;
 }
+
+namespace Dialogs {
+struct MessageRequest;
+enum class Button;
+} // namespace Dialogs
 
 namespace CaptchaService {
 struct Request;
@@ -62,6 +75,22 @@ struct Calls {
     // Keywords were added to tracked websites from outside the main window (the
     // Termquarry import): the main window reads their counts and keywords again.
     std::function<void()> keywordsImported;
+
+    // What the services below hand up, each set through its own setter by the
+    // area above that takes it (empty: the service's own default).
+    // The answers a test gives instead of the dialog service's windows
+    // (Dialogs::SetMessageResponder, SetModalResponder).
+    std::function<Dialogs::Button(const Dialogs::MessageRequest&)> messageResponder;
+    std::function<std::optional<QVariant>(const QString& kind, const QVariantMap& args)> modalResponder;
+    // Who shows a failure handed up (Failures::SetReceiver; empty: logged).
+    std::function<void(const Failures::Failure&)> failureReceiver;
+    // Who takes an exception no handler caught (Runtime::SetUnhandledExceptionHandler).
+    std::function<bool(std::exception_ptr)> unhandledExceptionHandler;
+    // Who hears of damage found in a database file (DatabaseCheck::SetDamageHandler).
+    std::function<void(const QString& file, bool confirmed)> damageFound;
+    // The decoders of the stored objects of areas above the preferences, by
+    // element name (TransportManager::RegisterDecoder).
+    QList<QPair<QString, std::function<std::shared_ptr<TransportableItem>(const QDomNode&)>>> storedObjectDecoders;
 };
 
 Calls& Get();

@@ -1,5 +1,6 @@
 #include "runtime/Dialogs.h"
 
+#include "runtime/AppRegistry.h"
 #include "runtime/Localization.h"
 #include "runtime/Thread.h"
 
@@ -14,12 +15,10 @@ QV_LOCALIZED(kYes, "Dialogs", "Yes")
 QV_LOCALIZED(kNo, "Dialogs", "No")
 
 MessageResponder& Responder() {
-    static MessageResponder r;
-    return r;
+    return AppRegistry::Get().messageResponder;
 }
 ModalResponder& Modal() {
-    static ModalResponder r;
-    return r;
+    return AppRegistry::Get().modalResponder;
 }
 QList<MessageRequest>& Log() {
     static QList<MessageRequest> log;

@@ -1,13 +1,14 @@
 #include "runtime/Failures.h"
 
+#include "runtime/AppRegistry.h"
+
 #include <QDebug>
 
 namespace Failures {
 
 namespace {
 Receiver& TheReceiver() {
-    static Receiver r;
-    return r;
+    return AppRegistry::Get().failureReceiver;
 }
 } // namespace
 

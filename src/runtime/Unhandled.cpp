@@ -1,5 +1,6 @@
 #include "runtime/Unhandled.h"
 
+#include "runtime/AppRegistry.h"
 #include "runtime/RuntimeException.h"
 #include "runtime/Thread.h"
 
@@ -15,8 +16,7 @@ namespace Runtime {
 
 namespace {
 UnhandledHandler& Handler() {
-    static UnhandledHandler h;
-    return h;
+    return AppRegistry::Get().unhandledExceptionHandler;
 }
 bool g_inTerminate = false;
 
