@@ -318,7 +318,8 @@ double FetchOnlyPagesPerSecond(quint16 port, int pages) {
 qint64 IdleStallMs(int ms) {
     Watchdog dog;
     bool done = false;
-    QTimer::singleShot(ms, [&] { done = true; });
+    QObject timerContext;
+    QTimer::singleShot(ms, &timerContext, [&] { done = true; });
     dog.RunUntil([] {}, [&] { return done; });
     return dog.StallMs();
 }

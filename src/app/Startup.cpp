@@ -623,5 +623,5 @@ void App::Open() {
     }
     // The results' arrows and selection colour: first wanted once the user
     // works in the window (the results load them themselves if sooner).
-    QTimer::singleShot(0, [] { MGlobals::LoadResources(); });
+    QTimer::singleShot(0, this, [] { MGlobals::LoadResources(); });
 }

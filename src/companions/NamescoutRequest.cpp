@@ -1,5 +1,6 @@
 #include "companions/NamescoutRequest.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -30,7 +31,8 @@ bool Found(const QDBusConnection& bus) {
 void AddDomain(const QString& domain, std::function<void(Outcome, const QString& error)> done, const Route& route) {
     const QDBusConnection bus = route.bus ? route.bus() : QDBusConnection::sessionBus();
     if (!bus.isConnected() || !Found(bus)) {
-        QTimer::singleShot(0, [done = std::move(done)] { done(Outcome::NotFound, QString()); });
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [done = std::move(done)] { done(Outcome::NotFound, QString()); });
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),

@@ -86,7 +86,8 @@ void WriteOldPreferences() {
 // Runs one call from the event loop; answers how long the loop waited for it.
 qint64 OnEventLoop(const std::function<void()>& call) {
     qint64 ms = -1;
-    QTimer::singleShot(0, [&] {
+    QObject timerContext;
+    QTimer::singleShot(0, &timerContext, [&] {
         QElapsedTimer clock;
         clock.start();
         call();

@@ -83,7 +83,8 @@ TEST(NamescoutRequest, AnErrorAnswerAndASilentProgramAreFailures) {
         PrivateBus bus;
         bus.RunPeer(QStringLiteral("stall"));
         bool uiRan = false;
-        QTimer::singleShot(100, [&] { uiRan = true; });
+        QObject timerContext;
+        QTimer::singleShot(100, &timerContext, [&] { uiRan = true; });
         const auto answer = Send(QStringLiteral("example.com"), bus.Route(400));
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->outcome, NamescoutRequest::Outcome::Failed);

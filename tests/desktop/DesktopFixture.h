@@ -118,7 +118,8 @@ protected:
     // checked and closed from inside that loop. open() returns once it closed.
     void CheckModal(const QString& what, const std::function<void()>& open, const std::function<Window*()>& find) {
         bool seen = false;
-        QTimer::singleShot(0, [&] {
+        QObject timerContext;
+        QTimer::singleShot(0, &timerContext, [&] {
             Window* w = nullptr;
             seen = qvtest::WaitUntil([&] { return (w = find()) && w->isVisible(); });
             if (!seen) {

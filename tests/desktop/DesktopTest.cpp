@@ -147,7 +147,8 @@ TEST_P(EveryWindow, OpensWholeOnScreen) {
         WorkProgress progress(main, QStringLiteral("Delete Website"),
                               QStringLiteral("Deleting the website and its results…"));
         bool checked = false;
-        QTimer::singleShot(0, [&] {
+        QObject timerContext;
+        QTimer::singleShot(0, &timerContext, [&] {
             QDialog* d = progress.Window();
             if (qvtest::WaitUntil([d] { return d->isVisible(); })) {
                 Check(QStringLiteral("progress of a long delete"), d);

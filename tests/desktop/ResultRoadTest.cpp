@@ -218,7 +218,8 @@ protected:
     void LookModal(const QString& what, const std::function<void()>& open, QWidget* owner, const char* keys) {
         bool seen = false;
         bool closed = false;
-        QTimer::singleShot(0, [&] {
+        QObject timerContext;
+        QTimer::singleShot(0, &timerContext, [&] {
             QWidget* w = nullptr;
             seen = X11Probe::WaitUntil([&] {
                 w = QApplication::activeModalWidget();

@@ -270,7 +270,7 @@ struct ListingServer {
         };
     }
     void SendData(const QByteArray& bytes) {
-        QTimer::singleShot(0, [this, bytes] {
+        QTimer::singleShot(0, &data, [this, bytes] {
             if (!qvtest::WaitUntil([&] { return !pending.isEmpty(); })) {
                 return;
             }

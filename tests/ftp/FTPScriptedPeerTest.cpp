@@ -218,7 +218,7 @@ TEST(FTPData, PassiveGoesToTheControlPeerWhateverTheReplyNames) {
             peer.Send("200 Type set\r\n");
         } else if (line == "LIST") {
             peer.Send("150 Here it comes\r\n");
-            QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, &peer, [&] {
                 if (!data.WaitConnected()) {
                     return;
                 }
@@ -306,7 +306,7 @@ TEST(FTPData, FinalReplyBeforeOrAfterTheDataEnds) {
             }
             if (line.startsWith("RETR")) {
                 peer.Send("150 Opening\r\n");
-                QTimer::singleShot(0, [&] {
+                QTimer::singleShot(0, &peer, [&] {
                     if (!data.WaitConnected()) {
                         return;
                     }
@@ -318,7 +318,7 @@ TEST(FTPData, FinalReplyBeforeOrAfterTheDataEnds) {
                         QTimer::singleShot(150, c, [c] { c->disconnectFromHost(); });
                     } else {
                         c->disconnectFromHost();
-                        QTimer::singleShot(150, [&] { peer.Send("226 Done\r\n"); });
+                        QTimer::singleShot(150, &peer, [&] { peer.Send("226 Done\r\n"); });
                     }
                 });
             } else {
@@ -396,7 +396,7 @@ TEST(FTPData, FullDiskDuringDownloadFailsTheDownload) {
         }
         if (line.startsWith("RETR")) {
             peer.Send("150 Opening\r\n");
-            QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, &peer, [&] {
                 if (!data.WaitConnected()) {
                     return;
                 }
@@ -427,7 +427,7 @@ TEST(FTPDispatch, AbortWhileWaitingAndDuringATransfer) {
         ScriptedPeer peer;
         peer.onCommand = [&](QTcpSocket*, const QByteArray& line) {
             if (line.startsWith("CWD")) {
-                QTimer::singleShot(200, [&] { peer.Send("250 Changed\r\n"); });
+                QTimer::singleShot(200, &peer, [&] { peer.Send("250 Changed\r\n"); });
             } else {
                 AnswerLogin(peer, line);
             }
@@ -455,7 +455,7 @@ TEST(FTPDispatch, AbortWhileWaitingAndDuringATransfer) {
             }
             if (line.startsWith("RETR")) {
                 peer.Send("150 Opening\r\n");
-                QTimer::singleShot(0, [&] {
+                QTimer::singleShot(0, &peer, [&] {
                     if (data.WaitConnected()) {
                         data.connections.first()->write(QByteArray(1000, 'x'));
                     }
@@ -491,7 +491,7 @@ TEST(FTPDispatch, OneOperationAtATimeAndOutcomeOrder) {
     ScriptedPeer peer;
     peer.onCommand = [&](QTcpSocket*, const QByteArray& line) {
         if (line.startsWith("MKD")) {
-            QTimer::singleShot(100, [&] { peer.Send("257 \"new\" created\r\n"); });
+            QTimer::singleShot(100, &peer, [&] { peer.Send("257 \"new\" created\r\n"); });
         } else {
             AnswerLogin(peer, line);
         }

@@ -181,8 +181,9 @@ TEST_F(PrefsTest, AFirstReadLetsNothingElseRunWhileItWaits) {
         } seen;
         bool timerRan = false;
         bool eventRan = false;
+        QObject timerContext;
         auto read = [&] {
-            QTimer::singleShot(0, [&] { timerRan = true; });
+            QTimer::singleShot(0, &timerContext, [&] { timerRan = true; });
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [&] { eventRan = true; }, Qt::QueuedConnection);
             QElapsedTimer clock;

@@ -444,7 +444,7 @@ TEST_F(PrefsTest, OldFileWithPasswordIsMigratedAtLoad) {
 namespace {
 class NoService : public CredentialStore::Backend {
     void Fail(std::function<void(CredentialStore::Result)> done) {
-        QTimer::singleShot(0, [done] {
+        QTimer::singleShot(0, QCoreApplication::instance(), [done] {
             done({CredentialStore::Result::Unavailable,
                   {},
                   QStringLiteral("The name org.freedesktop.secrets was not provided")});

@@ -220,8 +220,9 @@ struct SheetKeys {
     QString typed;
     bool seen = false;
     bool fieldHadFocus = false;
+    QObject timerContext; // the armed look ends with the test that armed it
     void Arm() {
-        QTimer::singleShot(0, [this] {
+        QTimer::singleShot(0, &timerContext, [this] {
             WNDAskWindow* ask = nullptr;
             seen = qvtest::WaitUntil([&] {
                 ask = nullptr;

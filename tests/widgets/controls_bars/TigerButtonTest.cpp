@@ -247,7 +247,7 @@ TEST_F(TigerFixture, RealMenuShowsRowsAndAnswersThePick) {
         QMenu* menu = qvtest::VisibleMenu();
         if (!menu) {
             if (++tries < 100) {
-                QTimer::singleShot(20, pickThird);
+                QTimer::singleShot(20, button, pickThird);
             }
             return;
         }
@@ -262,7 +262,7 @@ TEST_F(TigerFixture, RealMenuShowsRowsAndAnswersThePick) {
             menu->close();
         }
     };
-    QTimer::singleShot(20, pickThird);
+    QTimer::singleShot(20, button, pickThird);
     button->MouseDown(5, 5);
     EXPECT_EQ(seen, QStringList({"One*", "Two", "Three", "-", "Four!"}));
     EXPECT_EQ(poppedAt, button->mapToGlobal(QPoint(1, 1))) << "the menu's corner at the button's";
