@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""The checks of scripts/check-layers, run over tests/fixtures/check-layers.
+
+Each line of the fixture tree that a rule must refuse ends with a
+"refused: <rule> [<rule>...]" comment; every other line is clean code the
+checker must pass. The run refuses exactly the marked lines, each with its own
+rule's words, and every rule of the table has at least one plant, so a change
+that stops a rule refusing fails here.
+"""
+import collections
+import pathlib
+import re
+import subprocess
+import sys
+import unittest
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
+CHECKER = ROOT / "scripts" / "check-layers"
+FIXTURE = ROOT / "tests" / "fixtures" / "check-layers"
+
+# How each rule's refusal reads: what is wrong, then the road to take instead.
+RULES = {
+    "include-up": r"includes \S+, but \S+ sits above \S+: move what both need down, or raise a Qt signal",
+    "not-an-area": r"its folder is not an area listed in QV_AREAS",
+    "link-up": r"qv_\w+ links qv_\w+, which sits above it",
+    "widget-free-link": r"qv_\w+ is widget-free but links \S+; its windows belong in src/ui/<area>/",
+    "runtime-link": r"qv_runtime links \S+; it links Qt Core only, so what needs \S+ belongs in a runtime piece",
+    "runtime-include": r"qv_\w+ includes runtime/\S+ of qv_\w+, which qv_\w+ does not link: link it, or move",
+    "dialog-call": r"widget-free code calls the dialog service; answer the failure to the caller "
+                   r"\(a Result, runtime/Result\.h\).*Failures::Sink",
+    "hand-up": r"widget-free code hands a failure to the process-wide receiver; answer the failure to the caller "
+               r"\(a Result, runtime/Result\.h\)",
+    "run-modal": r"widget-free code opens a window through Dialogs::RunModal; answer the caller .*registry slot",
+    "connect": r"connect to a function without a receiver; .*connect\(sender, signal, receiver, function\)",
+    "single-shot": r"QTimer::singleShot without a context object; .*QTimer::singleShot\(ms, context, function\)",
+    "widget-include": r"includes <\S+> of Qt Widgets: widgets live in src/widgets/<kind>/, windows in src/ui/",
+    "static-hook": r"(?P<name>[\w:]+) is a .*, a static hook; own the state instead: .*runtime/AppContext\.h.*"
+                   r"Qt signal connected with the receiver as context",
+    "shared-handler": r"sets the handler On\w+ of an object reached through a static accessor.*raise a Qt signal",
+    "test-setter": r"\w+ForTesting is a test setter; hand what the test replaces to the constructor",
+    "context-use": r"installs an application context; only src/app makes the program's",
+}
+# The roads the checker once named and no rule may send a developer down.
+WRONG_ROADS = ["hand the failure up"]
+# Refusals of a whole file name no line.
+FILE_RULES = {"not-an-area"}
+MARK = re.compile(r"refused:((?:\s+[a-z-]+)+)\s*$")
+
+
+def planted():
+    """(path, line or None, rule) of each marked refusal of the fixture tree."""
+    marks = []
+    for file in sorted(FIXTURE.rglob("*")):
+        if not file.is_file() or file.name == "README.md":
+            continue
+        rel = file.relative_to(FIXTURE).as_posix()
+        for number, line in enumerate(file.read_text().splitlines(), 1):
+            m = MARK.search(line)
+            if m:
+                for rule in m.group(1).split():
+                    marks.append((rel, None if rule in FILE_RULES else number, rule))
+    return marks
+
+
+def refused():
+    """(exit status, [(path, line or None, rule, message)]) of a run of the checker over the fixture tree."""
+    run = subprocess.run([sys.executable, str(CHECKER), str(FIXTURE)], capture_output=True, text=True)
+    lines = run.stdout.splitlines()
+    summary = lines.pop() if lines else ""
+    found = []
+    for text in lines:
+        m = re.match(r"(\S+?):(?:(\d+):)? (.*)$", text)
+        if not m:
+            raise AssertionError(f"not a refusal: {text!r}\n{run.stderr}")
+        rules = [rule for rule, pattern in RULES.items() if re.search(pattern, m.group(3))]
+        if len(rules) != 1:
+            raise AssertionError(f"{text!r} reads as {rules or 'no rule'}")
+        found.append((m.group(1), int(m.group(2)) if m.group(2) else None, rules[0], m.group(3)))
+    return run.returncode, found, summary, run.stderr
+
+
+class CheckLayers(unittest.TestCase):
+    def test_refuses_exactly_the_planted_offences(self):
+        status, found, summary, stderr = refused()
+        self.assertEqual(stderr, "")
+        self.assertEqual(status, 1)
+        self.assertRegex(summary, rf"^check-layers: {len(found)} offence\(s\)")
+        expected = collections.Counter(planted())
+        actual = collections.Counter((path, line, rule) for path, line, rule, _ in found)
+        self.assertEqual(sorted(actual - expected, key=str), [], "refused, but not planted")
+        self.assertEqual(sorted(expected - actual, key=str), [], "planted, but passed")
+
+    def test_every_rule_has_a_plant_and_names_its_road(self):
+        self.assertEqual(sorted({rule for _, _, rule in planted()}), sorted(RULES))
+        _, found, _, _ = refused()
+        for path, line, rule, message in found:
+            for road in WRONG_ROADS:
+                self.assertNotIn(road, message, f"{path}:{line} ({rule})")
+
+    def test_a_hook_is_named_on_the_line_that_declares_it(self):
+        _, found, _, _ = refused()
+        hooks = [(path, line, message) for path, line, rule, message in found if rule == "static-hook"]
+        self.assertTrue(hooks)
+        for path, line, message in hooks:
+            name = re.search(RULES["static-hook"], message).group("name").split("::")[-1]
+            source = (FIXTURE / path).read_text().splitlines()[line - 1]
+            self.assertRegex(source, rf"\b{re.escape(name)}\b", f"{path}:{line}: {message}")
+
+
+if __name__ == "__main__":
+    unittest.main()
