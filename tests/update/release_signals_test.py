@@ -3,7 +3,8 @@
 
 The signing key, given as PEM text in QV_RELEASE_KEY, reaches openssl through a
 pipe only: no file that holds it is ever written, whether the run ends, is
-stopped by a signal, or is killed outright. A signal to the script stops the
+stopped by a signal, or is killed outright, and no command the script starts
+finds it in its environment (openssl, zip, cp, base64 and python3 note theirs). A signal to the script stops the
 commands it started (a zip that stalls, and what that started) and removes its
 private folder; kill -9 of its process group leaves nothing running.
 
@@ -100,8 +101,15 @@ real_openssl = subprocess.run(["sh", "-c", "command -v openssl"], capture_output
 if not real_zip or not real_openssl:
     print("release_signals_test needs zip and openssl", file=sys.stderr)
     sys.exit(1)
+# Each stand-in notes whether the key is in its environment, then does its work.
+NOTE_ENVIRONMENT = """if [ -n "${QV_RELEASE_KEY+set}" ]; then echo "$(basename "$0") has the key" >>"$ENV_LOG";
+else echo "$(basename "$0") clear" >>"$ENV_LOG"; fi
+"""
+for tool in ("cp", "base64", "python3"):
+    real = subprocess.run(["sh", "-c", f"command -v {tool}"], capture_output=True, text=True).stdout.strip()
+    write(os.path.join(stubs, tool), f'#!/bin/sh\n{NOTE_ENVIRONMENT}exec {real} "$@"\n', 0o755)
 write(os.path.join(stubs, "zip"), f"""#!/bin/sh
-if [ -n "$STALL_MARK" ]; then
+{NOTE_ENVIRONMENT}if [ -n "$STALL_MARK" ]; then
     # The sleep runs before the mark is written: whoever sees the mark sees
     # both of them.
     sleep 1000 &
@@ -112,7 +120,7 @@ fi
 exec {real_zip} "$@"
 """, 0o755)
 write(os.path.join(stubs, "openssl"), f"""#!/bin/sh
-sign=""
+{NOTE_ENVIRONMENT}sign=""
 for a in "$@"; do [ "$a" = "-sign" ] && sign=" sign"; done
 previous=""
 for a in "$@"; do
@@ -125,6 +133,7 @@ exec {real_openssl} "$@"
 """, 0o755)
 
 key_log = os.path.join(base, "key-args.log")
+env_log = os.path.join(base, "environments.log")
 
 
 def start(out, stall_mark=""):
@@ -136,6 +145,7 @@ def start(out, stall_mark=""):
         "TMPDIR": tmp,
         "QV_RELEASE_KEY": key.decode(),
         "KEY_LOG": key_log,
+        "ENV_LOG": env_log,
         "STALL_MARK": stall_mark,
     })
     env.pop("QV_RELEASE_KEY_FILE", None)
@@ -176,6 +186,12 @@ check(any(u.startswith("pkeyutl sign -inkey") for u in key_uses), f"the archive 
 check(len(key_uses) >= 3 and all(u.endswith(" fifo") for u in key_uses),
       f"openssl read the key from a pipe every time ({key_uses})")
 check(files_holding(base, secret) == [], "no file holds the key after a whole run")
+with open(env_log, encoding="utf-8") as f:
+    environments = f.read().splitlines()
+check({e.split()[0] for e in environments} >= {"openssl", "zip", "cp", "base64", "python3"},
+      f"every stand-in ran ({environments})")
+check(all(e.endswith(" clear") for e in environments),
+      f"no command the script started had the key in its environment ({environments})")
 check(os.listdir(tmp) == [], f"the private folder is gone ({os.listdir(tmp)})")
 
 # 2. Signals while the archive is being made.
