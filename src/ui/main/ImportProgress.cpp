@@ -1,12 +1,10 @@
 #include "ui/main/ImportProgress.h"
 
 #include "runtime/Localization.h"
-#include "runtime/Thread.h"
 #include "ui/main/MainStrings.h"
 #include "widgets/controls/WorkProgress.h"
 
 #include <QDialog>
-#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -66,22 +64,5 @@ void ImportProgress::SetCancellable(bool on) {
 }
 
 void ImportProgress::Run(const std::function<void()>& work) {
-    if (!Thread::InMainContext()) {
-        work();
-        return;
-    }
-    QEventLoop loop;
-    bool done = false;
-    Thread worker;
-    worker.OnRun = work;
-    QObject::connect(&worker, &Thread::Finished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    dialog_->show();
-    worker.Start();
-    if (!done) {
-        loop.exec();
-    }
-    dialog_->hide();
+    WorkProgress::RunShowing(dialog_, work);
 }

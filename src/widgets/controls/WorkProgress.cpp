@@ -56,7 +56,14 @@ void WorkProgress::SetBar(QProgressBar* bar, qint64 value, qint64 maximum) {
 }
 
 void WorkProgress::Run(const std::function<void()>& work) {
-    if (!Thread::InMainContext() || !dialog_) {
+    running_ = true;
+    RunShowing(dialog_, work);
+    running_ = false;
+}
+
+void WorkProgress::RunShowing(QDialog* window, const std::function<void()>& work) {
+    const QPointer<QDialog> shown = window;
+    if (!Thread::InMainContext() || !shown) {
         work();
         return;
     }
@@ -68,12 +75,12 @@ void WorkProgress::Run(const std::function<void()>& work) {
         done = true;
         loop.quit();
     });
-    running_ = true;
-    dialog_->show();
+    shown->show();
     worker.Start();
     if (!done) {
         loop.exec();
     }
-    running_ = false;
-    dialog_->hide();
+    if (shown) {
+        shown->hide();
+    }
 }

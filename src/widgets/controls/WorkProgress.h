@@ -28,6 +28,11 @@ public:
     // returns when it has ended. Outside the main context the work simply runs.
     void Run(const std::function<void()>& work);
     QDialog* Window() const { return dialog_; }
+    // Runs the work on a cooperative thread while `window` shows, and returns
+    // when it has ended, the window hidden again: the road of every progress
+    // window (this one, the keyword import's). Outside the main context, or
+    // without a window, the work simply runs.
+    static void RunShowing(QDialog* window, const std::function<void()>& work);
     // Sets a bar to value of maximum; a bar counts in int, so a larger count
     // is scaled down (a maximum of 0 makes it a busy bar).
     static void SetBar(QProgressBar* bar, qint64 value, qint64 maximum);
