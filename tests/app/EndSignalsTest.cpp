@@ -42,7 +42,8 @@ void RunChild() {
         std::fflush(stdout);
     });
     ASSERT_TRUE(endSignals.Installed());
-    QTimer::singleShot(0, [&] {
+    QObject timerContext;
+    QTimer::singleShot(0, &timerContext, [&] {
         if (mode == "saving") {
             // The preloaded shim holds the save at its rename, and says "held".
             Preferences::Load();
