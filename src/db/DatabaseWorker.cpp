@@ -4,7 +4,9 @@
 #include "runtime/SQLiteDatabase.h"
 #include "runtime/Thread.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThreadPool>
 #include <algorithm>
 #include <chrono>
 #include <sqlite3.h>
@@ -116,7 +118,13 @@ bool DatabaseWorker::StopAll(int maxMs) {
         // once it has left the list, under this lock.
         sqlite3_interrupt(l.db);
     }
-    return list.closed.wait_for(hold, std::chrono::milliseconds(maxMs), [&list] { return list.open.empty(); });
+    QElapsedTimer clock;
+    clock.start();
+    const bool closed =
+        list.closed.wait_for(hold, std::chrono::milliseconds(maxMs), [&list] { return list.open.empty(); });
+    hold.unlock();
+    const int left = int(std::max<qint64>(0, maxMs - clock.elapsed()));
+    return QThreadPool::globalInstance()->waitForDone(left) && closed;
 }
 
 int DatabaseWorker::OpenConnections() {

@@ -12,11 +12,13 @@
 // the rank database's writers held meanwhile (cDB::HoldWriters) are let go.
 //
 // The work opens its WorkerConnection on its own thread. While one is open it
-// is listed (as is a ListedConnection): StopAll, at the end of the session, tells each listed worker to
-// stop (its flag set, its statement interrupted) and waits until every such
-// connection has closed, so that the rank database's own connection closes
-// last (the last one writes the log back into the file and removes it) and
-// the file can truthfully be marked closed.
+// is listed (as is a ListedConnection): StopAll, at the end of the session,
+// tells each listed worker to stop (its flag set, its statement interrupted)
+// and waits until every such connection has closed, and until the results
+// readers let go by their streams (ResultsStream) have closed theirs on the
+// global thread pool, so that the rank database's own connection closes last
+// (the last one writes the log back into the file and removes it) and the
+// file can truthfully be marked closed.
 
 #include <QString>
 #include <atomic>
@@ -60,7 +62,8 @@ public:
     void Join();
 
     // Tells every worker with an open connection to stop and waits, up to
-    // maxMs, until each connection has closed. True when none is open.
+    // maxMs, until each connection has closed and the global thread pool has
+    // done its work (the readers let go end there). True when all of it has.
     static bool StopAll(int maxMs = kStopAllMs);
     // The worker connections open now.
     static int OpenConnections();
