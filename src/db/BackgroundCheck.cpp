@@ -1,11 +1,15 @@
 #include "db/BackgroundCheck.h"
 
+#include "runtime/Folders.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -260,16 +264,21 @@ qint64 PragmaValue(void* connection, const char* sql) {
 }
 
 // The page size the file's header gives (bytes 16-17; 1 stands for 65536).
+// Read as the program reads its own files: nothing in the file's place holds
+// the GUI thread.
 qint64 PageSizeOf(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QString kind;
+    const int fd = Folders::OpenOwnFile(QFile::encodeName(file).constData(), O_RDONLY, 0, &kind);
+    if (fd < 0) {
         return 0;
     }
-    const QByteArray header = f.read(100);
-    if (header.size() < 18) {
+    unsigned char header[18];
+    const ssize_t n = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+    if (n != ssize_t(sizeof header)) {
         return 0;
     }
-    const int size = (static_cast<unsigned char>(header[16]) << 8) | static_cast<unsigned char>(header[17]);
+    const int size = (header[16] << 8) | header[17];
     return size == 1 ? 65536 : size;
 }
 

@@ -542,7 +542,9 @@ void RemoveWithCompanions(const QString& file) {
 
 // Waits until the file's (or the folder's) contents are on the disk.
 bool SyncToDisk(const QString& path, bool folder) {
-    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    QString kind;
+    const int fd = Folders::OpenOwnFile(QFile::encodeName(path).constData(), folder ? O_RDONLY | O_DIRECTORY : O_RDWR,
+                                        0, &kind, folder);
     if (fd < 0) {
         return false;
     }
