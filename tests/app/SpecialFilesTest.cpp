@@ -284,6 +284,52 @@ TEST_F(SpecialFiles, ALinkInPlaceOfTheLogOrTheIndexIsNamedAsALink) {
     }
 }
 
+// A link the user made to the database or the preferences, to a real file
+// elsewhere, is followed: the start reads through it and says nothing, and
+// the quit writes through it, leaving the link a link.
+TEST_F(SpecialFiles, ALinkTheUserMadeToTheDatabaseOrThePreferencesIsFollowed) {
+    struct Target {
+        const char* name;
+        std::function<QString()> path;
+    };
+    const Target targets[] = {{"the database", DatabasePath}, {"the preferences", PreferencesPath}};
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.name);
+        EndApp();
+        ASSERT_TRUE(FreshDatabase());
+        nextRun.NewRun();
+        Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
+        Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
+        Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
+        Preferences::SetStringValue(QStringLiteral("Owner_Setting"), QStringLiteral("through the link"));
+        ASSERT_TRUE(Preferences::Save());
+        const QString path = t.path();
+        const QString real = QDir(qvtest::Home()).filePath(QStringLiteral("kept-elsewhere"));
+        QFile::remove(real);
+        ASSERT_TRUE(QFile::rename(path, real));
+        ASSERT_TRUE(QFile::link(real, path));
+        nextRun.NewRun();
+        NewApp();
+        QList<Dialogs::MessageRequest> asked;
+        Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
+            asked << r;
+            return Dialogs::Button::Cancel;
+        });
+        app->Open();
+        Dialogs::SetMessageResponder(nullptr);
+        EXPECT_TRUE(asked.isEmpty()) << asked.first().message.toStdString() << "\n"
+                                     << asked.first().explanation.toStdString();
+        ASSERT_NE(WNDMain::Peek(), nullptr);
+        EXPECT_EQ(Preferences::StringValue(QStringLiteral("Owner_Setting"), QString()),
+                  QStringLiteral("through the link"));
+        app->Close();
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(KindAt(real), mode_t(S_IFREG));
+        QFile::remove(path);
+        QFile::remove(real);
+    }
+}
+
 // A file turned into a named pipe after every look the start takes at it and
 // just before it is opened (a shim preloaded into a child copy of this test
 // program makes it so at the open itself): the start refuses it in plain
