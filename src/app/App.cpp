@@ -7,6 +7,7 @@
 #include "db/DatabaseCheck.h"
 #include "db/DatabaseWorker.h"
 #include "db/RankDB.h"
+#include "db/ResultsStream.h"
 #include "prefs/Preferences.h"
 #include "runtime/AppContext.h"
 #include "runtime/AppRegistry.h"
@@ -192,11 +193,13 @@ void App::EndAtExit() {
 }
 
 bool App::CloseDatabase() {
-    // Every worker's connection first (a long delete is stopped and undone),
-    // so that the database's own connection is the last one: it writes the
-    // log back into the file and removes it. A worker that would not stop
-    // leaves the file open for the next start to check.
-    const bool workersClosed = DatabaseWorker::StopAll();
+    // Every worker's connection first (a long delete is stopped and undone;
+    // a results reader, one let go by a view left while it sorted included,
+    // stops), so that the database's own connection is the last one: it
+    // writes the log back into the file and removes it. A worker that would
+    // not stop leaves the file open for the next start to check.
+    const bool readersClosed = ResultsStream::StopAll();
+    const bool workersClosed = DatabaseWorker::StopAll() && readersClosed;
     bool closed = true;
     if (RankDB* db = DBGlobals::MyDB()) {
         db->WriteOptionsToDB();

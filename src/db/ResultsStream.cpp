@@ -41,6 +41,7 @@ struct ResultsStream::Reader {
         for (sqlite3_stmt* stmt : {single, engines, one, several}) {
             sqlite3_finalize(stmt);
         }
+        Unlist();
     }
 
     bool Prepare(const QString& file, int cacheKiB);
@@ -58,6 +59,8 @@ struct ResultsStream::Reader {
     // Asks the reader to stop and forgets the `ready` call.
     void Stop();
     static int Progress(void* self);
+    // Closes the connection and takes the reader off the list of open ones.
+    void Unlist();
 
     std::unique_ptr<SQLiteDatabase> connection;
     sqlite3_stmt* single = nullptr;
@@ -91,6 +94,22 @@ struct ResultsStream::Reader {
     QString error;
 };
 
+namespace {
+// The readers whose connection is open. Never destroyed: a reader let go may
+// close its connection after main has returned. Its lock is taken before a
+// reader's own.
+struct OpenReaders {
+    std::mutex lock;
+    std::condition_variable closed;
+    std::vector<ResultsStream::Reader*> open;
+};
+
+OpenReaders& Open() {
+    static auto* list = new OpenReaders;
+    return *list;
+}
+} // namespace
+
 ResultsStream::ResultsStream(const QString& file, const BoundSQL& query) : reader_(std::make_shared<Reader>()) {
     Reader& r = *reader_;
     r.query = query;
@@ -123,7 +142,11 @@ ResultsStream::ResultsStream(const QString& file, const RankDB::ResultsByEngine&
 }
 
 bool ResultsStream::Reader::Prepare(const QString& file, int cacheKiB) {
-    connection = std::make_unique<SQLiteDatabase>(file);
+    {
+        const std::lock_guard<std::mutex> hold(Open().lock);
+        connection = std::make_unique<SQLiteDatabase>(file);
+        Open().open.push_back(this);
+    }
     connection->SetReadOnly(true);
     if (!connection->Connect()) {
         error = connection->ErrorMessage();
@@ -182,6 +205,25 @@ void ResultsStream::Reader::Stop() {
         sqlite3_interrupt(connection->Handle());
     }
     changed.notify_all();
+}
+
+void ResultsStream::Reader::Unlist() {
+    OpenReaders& list = Open();
+    {
+        const std::lock_guard<std::mutex> hold(list.lock);
+        connection.reset();
+        std::erase(list.open, this);
+    }
+    list.closed.notify_all();
+}
+
+bool ResultsStream::StopAll(int maxMs) {
+    OpenReaders& list = Open();
+    std::unique_lock<std::mutex> hold(list.lock);
+    for (Reader* r : list.open) {
+        r->Stop();
+    }
+    return list.closed.wait_for(hold, std::chrono::milliseconds(maxMs), [&list] { return list.open.empty(); });
 }
 
 bool ResultsStream::IsValid() const {

@@ -20,8 +20,11 @@
 // stop (sqlite3_interrupt, and the progress handler's answer) and lets it go;
 // the reader ends by itself as soon as SQLite returns, closes its connection
 // on its own thread, and that thread is joined on a worker of the global
-// thread pool (so the application's end waits for it). After the destructor
-// the `ready` call is never made again.
+// thread pool. After the destructor the `ready` call is never made again.
+// While a reader's connection is open it is listed: StopAll, at the end of
+// the session, tells every listed reader to stop and waits until each
+// connection has closed, so that the rank database's own connection closes
+// last.
 
 #include "db/RankDB.h"
 
@@ -67,15 +70,22 @@ public:
     // come (or the reading ends) after a Take found none waiting.
     void Start(std::function<void()> ready);
 
+    // Tells every reader with an open connection to stop and waits, up to
+    // maxMs, until each connection has closed. True when none is open.
+    static bool StopAll(int maxMs = kStopAllMs);
+    // Far longer than SQLite takes to sort one chunk.
+    static constexpr int kStopAllMs = 10000;
+
     enum class State { More, Done, Failed };
     // Appends up to `max` of the rows waiting, in the query's order; when none
     // waits, waits up to `waitMs` for some. Done once every row was taken.
     State Take(std::vector<Row>& rows, size_t max, int waitMs = 0);
 
-private:
     // Everything the reader's thread uses: shared by the stream and that
-    // thread, so it outlives whichever of them ends first.
+    // thread, so it outlives whichever of them ends first (ResultsStream.cpp).
     struct Reader;
+
+private:
     std::shared_ptr<Reader> reader_;
     std::thread thread_;
 };

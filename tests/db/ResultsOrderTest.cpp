@@ -300,7 +300,7 @@ TEST(ResultsOrder, StoppedFailedAndOverTimeReadings) {
 // (held there by its hook), the stream is gone before the reader moves again;
 // once let go the reader ends by itself, its statements and connection freed
 // (the last copy of its hook with them), and the taker is never called after
-// the stream was destroyed.
+// the stream was destroyed. The end of the session waits for its connection.
 TEST(ResultsOrder, AStoppedReaderIsLetGoWithoutBeingWaitedFor) {
     OrderFixture f = MakeOrderFixture();
     // A sort that would run for hours: the check joined with itself.
@@ -324,7 +324,11 @@ TEST(ResultsOrder, AStoppedReaderIsLetGoWithoutBeingWaitedFor) {
     }
     hold->Note(QStringLiteral("stream destroyed"));
     EXPECT_FALSE(hookAlive.expired()) << "the reader was waited for";
+    // The end of the session finds its connection open while it is held...
+    EXPECT_FALSE(ResultsStream::StopAll(20));
     hold->Release();
+    // ...and closed once it moves again.
+    EXPECT_TRUE(ResultsStream::StopAll(qvtest::kHangMs));
     EXPECT_TRUE(qvtest::WaitUntil([&] { return hookAlive.expired(); })) << "the reader did not end";
     EXPECT_EQ(hold->Events().join(QStringLiteral(", ")).toStdString(),
               "reader held, stream destroyed, reader released");
