@@ -59,13 +59,17 @@ mode_t KindAt(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
 }
 
+// Nothing else at start: no version check, no definitions update.
+void QuietStart() {
+    Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
+    Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
+    Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
+}
+
 class SpecialFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Nothing else at start: no version check, no definitions update.
-        Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
-        Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
-        Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
+        QuietStart();
         // In the user's preferences folder.
         QDir().mkpath(Folders::PreferencesFolder());
         QFile(PreferencesPath()).open(QIODevice::WriteOnly);
@@ -298,9 +302,7 @@ TEST_F(SpecialFiles, ALinkTheUserMadeToTheDatabaseOrThePreferencesIsFollowed) {
         EndApp();
         ASSERT_TRUE(FreshDatabase());
         nextRun.NewRun();
-        Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
-        Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
-        Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
+        QuietStart();
         Preferences::SetStringValue(QStringLiteral("Owner_Setting"), QStringLiteral("through the link"));
         ASSERT_TRUE(Preferences::Save());
         const QString path = t.path();
@@ -366,9 +368,7 @@ TEST_F(SpecialFiles, AFileTurnedIntoANamedPipeJustBeforeItsOpenIsRefusedAtOnce) 
         EndApp();
         ASSERT_TRUE(FreshDatabase());
         nextRun.NewRun();
-        Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
-        Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
-        Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
+        QuietStart();
         ASSERT_TRUE(Preferences::Save());
         NewApp();
         const QString path = t.path();
