@@ -124,7 +124,9 @@ bool DatabaseWorker::StopAll(int maxMs) {
         list.closed.wait_for(hold, std::chrono::milliseconds(maxMs), [&list] { return list.open.empty(); });
     hold.unlock();
     const int left = int(std::max<qint64>(0, maxMs - clock.elapsed()));
-    return QThreadPool::globalInstance()->waitForDone(left) && closed;
+    // At exit the pool may have gone already (with whatever it ran).
+    QThreadPool* pool = QThreadPool::globalInstance();
+    return (!pool || pool->waitForDone(left)) && closed;
 }
 
 int DatabaseWorker::OpenConnections() {
