@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -17,6 +19,11 @@ thread_local Refusal tRefusal;
 // three arguments). Folders may be opened: SQLite opens the database's folder
 // to make a new log's name durable, and refuses a folder as a database itself.
 int Open(const char* path, int flags, int mode) {
+    // The system's own devices SQLite reads (its randomness, /dev/urandom)
+    // are none of the program's files.
+    if (std::strncmp(path, "/dev/", 5) == 0) {
+        return ::open(path, flags | O_CLOEXEC, mode);
+    }
     QString kind;
     const int fd = Folders::OpenOwnFile(path, flags, mode, &kind, true);
     if (fd < 0 && !kind.isEmpty()) {
