@@ -108,7 +108,8 @@ void App::AddMenuHandlers() {
 }
 
 bool App::_WindowNamescout_Action() {
-    WNDNamescout::Get()->ShowWindow();
+    // Chosen while the window shows, it takes the keyboard.
+    SingleInstance<WNDNamescout>::Reach([](WNDNamescout* w) { w->ShowWindow(); });
     return true;
 }
 

@@ -162,6 +162,8 @@ void WNDMain::ToggleHistoryWindow() {
 }
 
 bool WNDMain::_WindowHistory_Action() {
-    ShowHistoryWindow();
+    // The panel shows beside this window; chosen while it shows, it takes
+    // the keyboard.
+    SingleInstance<DRWHistory>::Reach([this](DRWHistory*) { ShowHistoryWindow(); });
     return true;
 }

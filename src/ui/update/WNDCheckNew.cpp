@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStandardPaths>
 #include <unistd.h>
 
@@ -131,12 +130,13 @@ WNDCheckNew::WNDCheckNew() {
 }
 
 void WNDCheckNew::Open() {
-    // Centred on the screen of the window in front.
+    // Over the window in front, on its screen; with none, the placement
+    // centres it on the screen.
     Window* front = Window::FrontWindow();
-    QScreen* screen = front && front != this ? front->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        SetPosition(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2);
+    if (front && front != this) {
+        QRect frame(QPoint(0, 0), size());
+        frame.moveCenter(front->frameGeometry().center());
+        move(frame.topLeft());
     }
     StaticText1->setText(ReplaceFirst(StaticText1->text(), QStringLiteral("%1"), ApplicationName()));
     TxtINfo->setText(ReplaceFirst(TxtINfo->text(), QStringLiteral("%2"), QCoreApplication::applicationVersion()));

@@ -4,12 +4,18 @@
 #include "widgets/base/ScreenPlacement.h"
 #include "widgets/base/TextRoom.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -18,6 +24,10 @@ namespace {
 QList<Window*>& Registry() {
     static QList<Window*> r;
     return r;
+}
+quint64& LastSerial() {
+    static quint64 serial = 0;
+    return serial;
 }
 } // namespace
 
@@ -30,7 +40,31 @@ Window::Window(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) 
     content_->setObjectName(QStringLiteral("content"));
     layout_->addWidget(content_, 1);
     content_->installEventFilter(this);
+    serial_ = ++LastSerial();
     Registry().append(this);
+    AddKeyboardSteps();
+}
+
+void Window::AddKeyboardSteps() {
+    // Window shortcuts: they work wherever the keyboard is in this window,
+    // whether or not it carries the menu bar's.
+    const auto step = [this](const QList<QKeySequence>& keys, bool forward) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, forward] {
+            // Nothing runs beside a modal window.
+            if (QApplication::activeModalWidget()) {
+                return;
+            }
+            if (Window* next = NextForKeyboard(this, forward); next && next != this) {
+                next->TakeKeyboard();
+            }
+        });
+    };
+    step({QKeySequence(Qt::CTRL | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_QuoteLeft)}, true);
+    step({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6)}, false);
 }
 
 Window::~Window() {
@@ -229,11 +263,32 @@ bool IsCloseWindowKey(const QKeyEvent* e) {
 }
 } // namespace
 
+bool Window::EscapeCloses() const {
+    return ClosedByCloseWindow && windowModality() == Qt::NonModal &&
+           !windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
 void Window::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && EscapeCloses()) {
-        CloseWindowNow();
+        // The road of Close Window: a window's own handler of it, else closing.
+        if (!HandleMenuCommand(QStringLiteral("FileClose"))) {
+            CloseWindowNow();
+        }
         e->accept();
         return;
+    }
+    const bool enter = (e->key() == Qt::Key_Return && e->modifiers() == Qt::NoModifier) ||
+                       (e->key() == Qt::Key_Enter && e->modifiers() == Qt::KeypadModifier);
+    if (enter) {
+        // The focused push button, as a dialog's buttons take Return, else
+        // the default one.
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        QWidget* button = focused && focused->isEnabled() && focused->window() == this ? focused : DefaultButton();
+        if (auto* press = qobject_cast<QAbstractButton*>(button)) {
+            press->click();
+            e->accept();
+            return;
+        }
     }
     // A modal window carries no menu shortcuts (no other command may run
     // beside it), but Close Window still closes it.
@@ -244,6 +299,75 @@ void Window::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+QWidget* Window::DefaultButton() const {
+    const QList<QPushButton*> buttons = content_->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) {
+        if (button->isDefault() && button->isVisibleTo(this) && button->isEnabled() && button->window() == this) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+// Text the user only reads: not where the keyboard starts.
+bool ReadOnlyText(const QWidget* w) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
+        return line->isReadOnly();
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
+        return plain->isReadOnly();
+    }
+    if (const auto* text = qobject_cast<const QTextEdit*>(w)) {
+        return text->isReadOnly();
+    }
+    return false;
+}
+} // namespace
+
+QWidget* Window::OpeningFocus() const {
+    const auto starts = [this](const QWidget* w) {
+        return w && w->window() == this && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) &&
+               w->isEnabled() && !ReadOnlyText(w);
+    };
+    // The window's Tab chain, from the window itself round to it again.
+    QWidget* first = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this && !first; w = w->nextInFocusChain()) {
+        first = starts(w) ? w : nullptr;
+    }
+    // The chain is a ring: an order given here may start past the place the
+    // ring is read from (its first control made after the others), and then
+    // starts where it says.
+    for (const QList<QPointer<QWidget>>& order : tabOrders_) {
+        if (first && order.contains(first)) {
+            const auto at = std::find_if(order.cbegin(), order.cend(),
+                                         [&](const QPointer<QWidget>& c) { return starts(c.data()); });
+            first = at != order.cend() ? at->data() : first;
+            break;
+        }
+    }
+    if (!first || qobject_cast<QPushButton*>(first)) {
+        if (QWidget* button = DefaultButton()) {
+            return button;
+        }
+    }
+    return first;
+}
+
+void Window::GiveOpeningFocus() {
+    if (focusGiven_) {
+        return;
+    }
+    focusGiven_ = true;
+    QWidget* chosen = focusWidget();
+    if (chosen && chosen != this && isAncestorOf(chosen)) {
+        return; // Open chose
+    }
+    if (QWidget* opening = OpeningFocus()) {
+        opening->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 int Window::Left() const {
@@ -377,6 +501,20 @@ void Window::ShowWindow() {
     }
 }
 
+void Window::TakeKeyboard() {
+    if (closing_) {
+        return;
+    }
+    if (!isVisible()) {
+        ShowWindow();
+    }
+    if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+}
+
 bool Window::CloseWindowNow(bool appQuitting) {
     if (closing_) {
         return true;
@@ -454,6 +592,7 @@ bool Window::event(QEvent* e) {
             ScreenPlacement::Place(this);
             placed_ = true;
             ApplyTabOrders();
+            GiveOpeningFocus();
             if (windowModality() == Qt::NonModal) {
                 CarryMenuShortcuts();
             }
@@ -500,6 +639,31 @@ Window* Window::FrontWindow() {
         }
     }
     return nullptr;
+}
+
+QList<Window*> Window::KeyboardWindows() {
+    QList<Window*> out;
+    for (Window* w : Registry()) {
+        if (w->isVisible() && !w->closing_ && w->isWindow() && w->windowModality() == Qt::NonModal &&
+            !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) && !w->isMinimized()) {
+            out << w;
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const Window* a, const Window* b) { return a->serial_ < b->serial_; });
+    return out;
+}
+
+Window* Window::NextForKeyboard(const Window* from, bool forward) {
+    const QList<Window*> windows = KeyboardWindows();
+    if (windows.isEmpty()) {
+        return nullptr;
+    }
+    const auto it = std::find(windows.cbegin(), windows.cend(), from);
+    if (it == windows.cend()) {
+        return windows.first();
+    }
+    const qsizetype n = windows.size();
+    return windows.at((std::distance(windows.cbegin(), it) + (forward ? 1 : n - 1)) % n);
 }
 
 void Window::Maximize() {

@@ -14,6 +14,13 @@
 //
 // Single-instance windows are reached through a static accessor (see
 // SingleInstance below) that creates the window on first use.
+//
+// Keys every window answers the same way, unless a control takes them first:
+// Escape closes a window that is not modal as Close Window does (never the
+// main window); Return presses the focused push button, else the default
+// button; Ctrl+F6 (Ctrl+` too) gives the keyboard to the next window the user
+// works in, palettes included, and Ctrl+Shift+F6 to the one before. A window
+// first shows with the keyboard on its opening control (OpeningFocus).
 
 #include "widgets/base/Application.h"
 
@@ -102,6 +109,10 @@ public:
 
     // Opens the window (raising Open the first time) and shows it.
     void ShowWindow();
+    // Gives the window the keyboard: shows it when hidden, raises it and makes
+    // it the active window. A palette, which never takes the keyboard as it
+    // shows, takes it so too.
+    void TakeKeyboard();
     // Closes: CancelClose may refuse (answers false then).
     bool CloseWindowNow(bool appQuitting = false);
     // Closes as CloseWindowNow(true) does, without asking CancelClose: the
@@ -128,6 +139,13 @@ public:
     // Every open window, front to back.
     static QList<Window*> AllWindows();
     static Window* FrontWindow();
+    // The windows the keyboard moves between (shown, not modal, not closing,
+    // taking focus), in the order they were made: the main window first.
+    static QList<Window*> KeyboardWindows();
+    // The window after (before) the given one in KeyboardWindows, wrapping
+    // around; the first when the given one is not among them; nullptr when
+    // there is none.
+    static Window* NextForKeyboard(const Window* from, bool forward);
 
 protected:
     // Raised once, before the window first shows. Base classes that do work of
@@ -139,9 +157,20 @@ protected:
         return false;
     }
     virtual void CloseWindow() {}
-    // Whether Escape closes the window now (a window with a Cancel or close
-    // role answers true); Escape that no control took then closes it.
-    virtual bool EscapeCloses() const { return false; }
+    // Whether Escape closes the window now; Escape that no control took then
+    // closes it as Close Window does. By default every window that Close
+    // Window closes and that is not modal (a modal window's Escape is its own
+    // Cancel, where it has one); a window whose work must not end by a stray
+    // key answers false while it runs.
+    virtual bool EscapeCloses() const;
+    // The control that has the keyboard as the window first shows, unless
+    // Open gave it to one: the first control of the Tab order the user works
+    // with (read-only text is for reading, not a stop to start at); where that
+    // is a push button and the window has a default button, the default
+    // button. nullptr leaves the keyboard on the window itself.
+    virtual QWidget* OpeningFocus() const;
+    // The window's default push button, shown and enabled; nullptr if none.
+    QWidget* DefaultButton() const;
     void keyPressEvent(QKeyEvent* e) override;
     virtual void Activate() {}
     virtual void Deactivate() {}
@@ -180,6 +209,10 @@ private:
     bool placed_ = false; // placed on screen as it first showed
     bool closing_ = false;
     bool closed_ = false;
+    bool focusGiven_ = false; // the opening focus was given as it first showed
+    quint64 serial_ = 0;      // the order windows were made in
+    void GiveOpeningFocus();
+    void AddKeyboardSteps();
     QList<QList<QPointer<QWidget>>> tabOrders_;
     void ApplyTabOrders();
     int deletionHolds_ = 0;
@@ -216,6 +249,18 @@ public:
     }
     static bool Exists() { return IsOpen(Ptr()); }
     static W* Peek() { return Exists() ? Ptr().data() : nullptr; }
+    // The road of a menu item into the window: one already shown takes the
+    // keyboard; otherwise open(W*) opens it as it always opens (a palette
+    // leaves the keyboard where it is then).
+    template <class OpenIt> static W* Reach(OpenIt&& open) {
+        if (W* shown = Peek(); shown && shown->isVisible()) {
+            shown->TakeKeyboard();
+            return shown;
+        }
+        W* w = Get([](W*) {});
+        open(w);
+        return w;
+    }
 
 private:
     static bool IsOpen(const QPointer<W>& p) {

@@ -9,8 +9,10 @@
 //
 // Subclasses do their opening work in Open, which runs after the panel's own
 // set-up; the menu item "FileClose" closes the panel. Closing is never
-// refused: CancelClose belongs to the panel. While the panel has the keyboard,
-// the menu bar's shortcuts work in it (Ctrl+W closes it, Ctrl+Q quits).
+// refused: CancelClose belongs to the panel. The panel shows without taking
+// the keyboard; Ctrl+F6 from its owner gives it the keyboard. While it has
+// the keyboard, the menu bar's shortcuts work in it (Ctrl+W closes it, Ctrl+Q
+// quits) and Escape closes it.
 //
 // The look is one cached picture the size of the window with a grey mask (the
 // body is opaque to 217/255). It is rebuilt when the size changed or a rebuild

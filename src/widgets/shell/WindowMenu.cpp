@@ -39,7 +39,7 @@ void WindowMenuItem::ShowWindow() {
     if (!mWindow) {
         throw NilObjectException(QStringLiteral("The Window menu item has no window."));
     }
-    mWindow->ShowWindow();
+    mWindow->TakeKeyboard();
 }
 
 bool WindowMenuItem::ActionEvent() {
