@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -247,6 +248,31 @@ bool Window::HasMenuHandler(const QString& name) const {
 }
 
 namespace {
+// Text the user only reads: not where the keyboard starts.
+bool ReadOnlyText(const QWidget* w) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
+        return line->isReadOnly();
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
+        return plain->isReadOnly();
+    }
+    if (const auto* text = qobject_cast<const QTextEdit*>(w)) {
+        return text->isReadOnly();
+    }
+    return false;
+}
+
+// A field the user types into: its Return is its own, or its window's own
+// handler's (a field that sends on Return), never the default button's.
+bool TypedText(const QWidget* w) {
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+        return combo->isEditable();
+    }
+    const bool text = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+                      qobject_cast<const QTextEdit*>(w);
+    return text && !ReadOnlyText(w);
+}
+
 // Whether the key is Close Window's shortcut.
 bool IsCloseWindowKey(const QKeyEvent* e) {
     Application* app = Application::Instance();
@@ -279,7 +305,7 @@ void Window::keyPressEvent(QKeyEvent* e) {
     }
     const bool enter = (e->key() == Qt::Key_Return && e->modifiers() == Qt::NoModifier) ||
                        (e->key() == Qt::Key_Enter && e->modifiers() == Qt::KeypadModifier);
-    if (enter) {
+    if (enter && !TypedText(focusWidget())) {
         // The focused push button, as a dialog's buttons take Return, else
         // the default one.
         auto* focused = qobject_cast<QPushButton*>(focusWidget());
@@ -310,22 +336,6 @@ QWidget* Window::DefaultButton() const {
     }
     return nullptr;
 }
-
-namespace {
-// Text the user only reads: not where the keyboard starts.
-bool ReadOnlyText(const QWidget* w) {
-    if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
-        return line->isReadOnly();
-    }
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
-        return plain->isReadOnly();
-    }
-    if (const auto* text = qobject_cast<const QTextEdit*>(w)) {
-        return text->isReadOnly();
-    }
-    return false;
-}
-} // namespace
 
 QWidget* Window::OpeningFocus() const {
     const auto starts = [this](const QWidget* w) {

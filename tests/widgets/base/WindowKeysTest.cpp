@@ -1,6 +1,7 @@
 // The keys every window answers alike, offscreen: Escape closes a window
 // that Close Window closes and that is not modal, and nothing else; Return
-// presses the focused push button, else the default one; a window first
+// presses the focused push button, else the default one, unless a field
+// being typed in has the keyboard; a window first
 // shows with the keyboard on its opening control; Ctrl+F6 and Ctrl+Shift+F6
 // step through the windows the user works in, in the order they were made.
 
@@ -101,6 +102,7 @@ TEST(WindowKeys, ReturnPressesTheFocusedButtonElseTheDefaultOne) {
     auto w = std::make_unique<Form>();
     auto* notes = w->Add<QPlainTextEdit>();
     notes->setReadOnly(true);
+    auto* typed = w->Add<QLineEdit>();
     auto* other = w->Add<QPushButton>(QStringLiteral("Later"));
     auto* install = w->Add<QPushButton>(QStringLiteral("Install"));
     install->setDefault(true);
@@ -118,6 +120,7 @@ TEST(WindowKeys, ReturnPressesTheFocusedButtonElseTheDefaultOne) {
         {notes, Qt::Key_Return, Qt::NoModifier, 0, 1},    // read-only text leaves Return to the window
         {notes, Qt::Key_Enter, Qt::KeypadModifier, 0, 1}, // so does the keypad's Enter
         {other, Qt::Key_Return, Qt::NoModifier, 1, 0},    // a focused button takes it
+        {typed, Qt::Key_Return, Qt::NoModifier, 0, 0},    // a typed field's Return is its own
         {notes, Qt::Key_Return, Qt::ShiftModifier, 0, 0}, // another key
     };
     for (const Case& c : cases) {
