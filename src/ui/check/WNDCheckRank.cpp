@@ -12,6 +12,7 @@
 #include "runtime/Dialogs.h"
 #include "ui/analytics/TrafficProgress.h"
 #include "ui/search/WNDUpdateSearchEngines.h"
+#include "widgets/accessibility/ReaderNotice.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -57,6 +58,8 @@ QV_LOCALIZED(kFinished, "WNDCheckRank", "Finished")
 QV_LOCALIZED(kGettingVisitorDataFromGoogle, "WNDCheckRank", "Getting visitor data from Google Analytics")
 //: Status line of the rank check window when the user stopped the check.
 QV_LOCALIZED(kStopped, "WNDCheckRank", "Stopped")
+//: What a screen reader says when a rank check starts.
+QV_LOCALIZED(kCheckStarted, "WNDCheckRank", "Checking rankings")
 
 constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kMinimumEngines = 50; // more than 49 definitions are needed
@@ -510,6 +513,9 @@ void WNDCheckRank::CheckRankings() {
         SetChoicesEnabled(true);
         return;
     }
+    if (isChecking) {
+        ReaderNotice::Tell(this, kCheckStarted());
+    }
     leftTimer_.start();
 }
 
@@ -521,6 +527,10 @@ void WNDCheckRank::Checker_Finished() {
     ShowPending();
     leftTimer_.stop();
     SetChoicesEnabled(true);
+    // Told where it stays: the owner closes this window once it hears of the
+    // end, and a reader reads the news from the window after it has gone.
+    auto* owner = ownerIsObject_ ? qobject_cast<QWidget*>(ownerObject_.data()) : nullptr;
+    ReaderNotice::Tell(owner ? owner->window() : this, LBLStatus->text());
     // Told from the event loop, never from inside a socket, timer or parser call:
     // the receiver may close this window.
     TellOwner(QStringLiteral("rank-check-done"));
@@ -577,6 +587,7 @@ void WNDCheckRank::StopCheck() {
     ShowPending();
     leftTimer_.stop();
     SetChoicesEnabled(true);
+    ReaderNotice::Tell(this, kStopped());
     // What the check stored before the stop is offered at once; the window stays.
     TellOwner(QStringLiteral("rank-check-stopped"));
 }

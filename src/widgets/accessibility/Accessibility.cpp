@@ -5,6 +5,7 @@
 #include "widgets/accessibility/DrawnKeys.h"
 #include "widgets/accessibility/DrawnParts.h"
 #include "widgets/accessibility/ListAccessible.h"
+#include "widgets/accessibility/ReaderNotice.h"
 #include "widgets/accessibility/ValueAccessible.h"
 #include "widgets/base/ListBox.h"
 #include "widgets/base/Window.h"
@@ -45,6 +46,9 @@ QAccessibleInterface* MakeInterface(const QString& className, QObject* object) {
         return new WindowAccessible(window);
     }
     auto* widget = qobject_cast<QWidget*>(object);
+    if (ReaderNotice::Is(object)) {
+        return new QAccessibleWidget(widget, QAccessible::Notification);
+    }
     if (auto* bar = qobject_cast<QToolBar*>(object); bar && bar->accessibleName().isEmpty()) {
         // A stock tool bar is named by its title; a window's own bar, which
         // shows none, by the title of its window.

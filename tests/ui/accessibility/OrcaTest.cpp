@@ -611,3 +611,37 @@ TEST_F(OrcaReads, TheViewButtonsSayTheirState) {
         << Said();
     EXPECT_FALSE(orca.Spoken().join(QStringLiteral(" | ")).contains(QLatin1String(" return"))) << Said();
 }
+
+// A check started by Space on its button, and its end, are spoken: Orca says
+// nothing of the button's new caption (Qt 6.4 sends a reader the object, not
+// the new name), but speaks a notification as it shows.
+TEST_F(OrcaReads, ACheckSaysItStartedAndEnded) {
+    WNDMain* w = Start();
+    ASSERT_NE(w, nullptr);
+    // Each query fails at once: no server listens on the discard port.
+    Preferences::SetIntegerValue(QStringLiteral("Connection_Delay"), 1);
+    WNDCheckRank* check = WNDCheckRank::Get();
+    check->ShowMe(w, alpha);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(check, qvtest::kHangMs));
+    check->SetWebsiteTicked(alpha, true);
+    check->SelectAllEngines(false);
+    check->SetEngineTicked(db()->GetSearchEngineIDForName(QStringLiteral("Engine 0")), true);
+    ASSERT_TRUE(check->BTNCheck->isEnabled());
+    check->activateWindow();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return QApplication::activeWindow() == check; }));
+    window_ = check;
+    ASSERT_TRUE(
+        TabToAndHear(check->BTNCheck, StartsWith(mLocalization::kCheckRankings() + QStringLiteral(" push button"))));
+    const int mark = orca.Mark();
+    ASSERT_TRUE(Key("space"));
+    // The main window closes the check window once the check is done.
+    QPointer<WNDCheckRank> open(check);
+    ASSERT_TRUE(
+        qvtest::WaitUntil([&] { return !open || open->LBLStatus->text().startsWith(QLatin1String("Finished")); }));
+    // Orca says a notification's role first: "notification Checking rankings."
+    const auto says = [](const char* news) {
+        return [news](const QString& line) { return line.contains(QLatin1String(news)); };
+    };
+    EXPECT_TRUE(orca.WaitToHear(says("Checking rankings"), mark)) << Said();
+    EXPECT_TRUE(orca.WaitToHear(says("Finished"), mark)) << Said();
+}
