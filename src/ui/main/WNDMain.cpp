@@ -1108,7 +1108,7 @@ void WNDMain::ListKeywordsForSelectedURLInTurns() {
 bool WNDMain::LSTKeyWORDS_CellTextPaint(Graphics& g, int row, int column) {
     const QString text = LSTKeyWORDS->List(row);
     const int offset = LSTKeyWORDS->ColumnAlignmentOffset(0);
-    const int width = LSTKeyWORDS->WidthActual(column) - LSTKeyWORDS->getButtonWidthForRow(row) - 2 - offset - 10;
+    const int width = LSTKeyWORDS->TextRoom(row, column, offset);
     const int base = (LSTKeyWORDS->GetRowHeight() - g.TextHeight()) / 2 + g.TextAscent();
     if (LSTKeyWORDS->Selected(row)) {
         g.SetForeColor(0x000000);

@@ -273,6 +273,17 @@ cListButtonPtr MegaListbox::InButton(int x, int y) {
     return slot ? buts_[slot->index] : nullptr;
 }
 
+int MegaListbox::TextRoom(int row, int column, int left) {
+    const int width = WidthActual(column);
+    int end = width - 4;
+    if (column == ButtonColumn) {
+        for (const MegaListboxGeometry::ButtonSlot& slot : ButtonSlots(row, width)) {
+            end = std::min(end, slot.left - MegaListboxGeometry::kButtonGap);
+        }
+    }
+    return std::max(1, end - left);
+}
+
 QString MegaListbox::getButtonCaptionForRow(int row) {
     return GetButtonCaption(row);
 }

@@ -110,6 +110,10 @@ public:
     // Where the buttons of a row lie in a cell of the given width (shared by the
     // painter and the hit test).
     QList<MegaListboxGeometry::ButtonSlot> ButtonSlots(int row, int cellWidth);
+    // The room a cell's text from left has before the buttons drawn in it
+    // (with a gap) or the cell's end: the text is elided within it, so no
+    // badge covers it.
+    int TextRoom(int row, int column, int left);
 
     // ---- Mouse -----------------------------------------------------------------------
     bool CursorOverText(int x, int y);

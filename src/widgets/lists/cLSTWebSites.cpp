@@ -263,7 +263,7 @@ bool cLSTWebSites::CellTextPaint(Graphics& g, int row, int column, int x, int y)
     const QString text = List(row);
     const int left = ColumnAlignmentOffset(0);
     const int base = (GetRowHeight() - g.TextHeight()) / 2 + g.TextAscent();
-    const int width = WidthActual(column) - left - 42;
+    const int width = TextRoom(row, column, left);
     if (Selected(row)) {
         g.SetBold(true);
         g.SetForeColor(0x000000);
