@@ -83,7 +83,7 @@ double SendOnce(const CrashReportFields& fields) {
     bool done = false;
     bool ok = false;
     sender.OnAccepted = [&] { done = ok = true; };
-    sender.OnFailed = [&](const QString&) { done = true; };
+    sender.OnFailure = [&](const Failures::Failure&) { done = true; };
     QElapsedTimer t;
     t.start();
     CrashReportFields f = fields;

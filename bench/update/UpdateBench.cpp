@@ -136,7 +136,9 @@ void BM_DownloadVerifyUnpack(benchmark::State& state) {
         fetcher.PublicKey = publicKey;
         QString file, failure;
         fetcher.OnVerified = [&](const QString& f) { file = f; };
-        fetcher.OnFailed = [&](const QString& why, bool) { failure = why.isEmpty() ? QStringLiteral("?") : why; };
+        fetcher.OnFailure = [&](const Failures::Failure& f) {
+            failure = f.message.isEmpty() ? QStringLiteral("?") : f.message;
+        };
         fetcher.Start(url, work + QStringLiteral("/update.zip"));
         while (file.isEmpty() && failure.isEmpty()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);

@@ -92,7 +92,7 @@ public:
     std::function<void()> OnCancelled;
     // Shows a transport failure in a message box and returns when it is
     // closed (the owner may close the socket meanwhile); unset, nothing shows.
-    std::function<void(const Failures::Failure& failure)> OnFailure;
+    Failures::Sink OnFailure;
 
     // The first line of the message shown for a transport error.
     static QString TransportErrorText();

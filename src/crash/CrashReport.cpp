@@ -2,6 +2,7 @@
 
 #include "common/Maker.h"
 #include "runtime/Localization.h"
+#include "runtime/Result.h"
 #include "search/HTTPSocketPlix.h"
 
 #include <QCoreApplication>
@@ -141,14 +142,14 @@ CrashReportSender::CrashReportSender(QObject* parent) : QObject(parent), socket_
             if (OnAccepted) {
                 OnAccepted();
             }
-        } else if (OnFailed) {
-            OnFailed(CrashReport::RejectedText(status, content));
+        } else if (OnFailure) {
+            OnFailure(Failures::Caution(CrashReport::RejectedText(status, content)));
         }
     };
     socket_->OnError = [this](int code) {
         sending_ = false;
-        if (OnFailed) {
-            OnFailed(CrashReport::SocketErrorText(code));
+        if (OnFailure) {
+            OnFailure(Failures::Caution(CrashReport::SocketErrorText(code)));
         }
     };
 }
@@ -174,8 +175,8 @@ void CrashReportSender::Send(const CrashReportFields& fields) {
                 return;
             }
             sending_ = false;
-            if (OnFailed) {
-                OnFailed(CrashReport::InsecureAddressText());
+            if (OnFailure) {
+                OnFailure(Failures::Caution(CrashReport::InsecureAddressText()));
             }
         });
         return;

@@ -12,6 +12,8 @@
 
 #include "runtime/Date.h"
 
+#include "runtime/Failures.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -61,7 +63,7 @@ QString NoEmailExplanation();
 } // namespace CrashReport
 
 // Sends one report at a time. Its outcome arrives later through OnAccepted, or
-// OnFailed with the text to show; after Close nothing arrives any more.
+// OnFailure with the text to show; after Close nothing arrives any more.
 class CrashReportSender : public QObject {
     Q_OBJECT
 public:
@@ -78,7 +80,8 @@ public:
     void Close();
 
     std::function<void()> OnAccepted;
-    std::function<void(const QString& text)> OnFailed;
+    // Why the report was not sent: its text, whole, as the failure's message.
+    Failures::Sink OnFailure;
 
 private:
     HTTPSocketPlix* socket_ = nullptr;

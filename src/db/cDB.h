@@ -88,7 +88,7 @@ public:
     // companion's window for the file it opens). Without
     // one, the failure goes to the process-wide receiver (runtime/Failures.h),
     // which logs it when no window installed one.
-    std::function<void(const Failures::Failure&)> OnFailure;
+    Failures::Sink OnFailure;
     QString currentSQL;
     // Set before NewDB: the file is opened read-only (SQLite's read-only mode and
     // PRAGMA query_only) and never written, the options table included.

@@ -145,8 +145,8 @@ void ReportPreview::RunPreview(ReportUpdater& self) {
     }
     if (self.StopAndReCreate) {
         redoScan_.start(RestartDelayMs);
-    } else if (result.outcome != RenderResult::Written && OnFailed && !closed_) {
-        OnFailed(result.message);
+    } else if (result.outcome != RenderResult::Written && OnFailure && !closed_) {
+        OnFailure(Failures::Caution(result.message));
     }
 }
 

@@ -62,8 +62,9 @@ public:
     std::function<void(bool busy)> OnBusy;
     // A preview rendering ended without a file (not stopped for a newer
     // request): nothing new will show until the next request. The message
-    // says why (a message, a blank line, the explanation); the window shows it.
-    std::function<void(const QString& message)> OnFailed;
+    // says why (a message, a blank line, the explanation: the failure's
+    // message, whole); the window shows it.
+    Failures::Sink OnFailure;
     // Progress of the file writes (the window's progress bar); may be null.
     PDFWriteEventListener* WriteListener = nullptr;
 

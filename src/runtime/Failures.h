@@ -61,14 +61,16 @@ inline void HandUp(const QString& message, const QString& explanation, Severity 
     HandUp(Failure{message, explanation, severity});
 }
 
-// Installed by the windows' start-up (nullptr: failures are only logged).
-using Receiver = std::function<void(const Failure&)>;
-
 // What the owner of a library object, or the caller of a library function,
 // gives it where the library's own message box is part of its behaviour: it
 // shows the failure and returns when the box is closed. Empty: nothing shows
-// (the failure is still answered).
+// (the failure is still answered). The one spelling of a failure event: an
+// object's `Failures::Sink OnFailure` member that its owner sets, or a sink
+// the caller passes.
 using Sink = std::function<void(const Failure&)>;
+
+// Installed by the windows' start-up (nullptr: failures are only logged).
+using Receiver = Sink;
 void SetReceiver(Receiver receiver);
 
 } // namespace Failures

@@ -39,7 +39,7 @@ public:
     bool IsComment = false;
     bool IsXMLDeclarationTag = false;
     // Set by the owner: shows a note of the parser in a message box.
-    std::function<void(const Failures::Failure&)> OnFailure;
+    Failures::Sink OnFailure;
 
     // Parses one tag and answers its attributes (never null).
     TagAttributes ParseTag(const QString& tag);

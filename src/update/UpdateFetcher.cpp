@@ -1,6 +1,7 @@
 #include "update/UpdateFetcher.h"
 
 #include "runtime/Localization.h"
+#include "runtime/Result.h"
 #include "runtime/RuntimeException.h"
 #include "search/TimeOutSocket.h"
 #include "update/UpdateSignature.h"
@@ -94,8 +95,9 @@ void UpdateFetcher::Fail(const QString& why, bool timedOut) {
         return;
     }
     Cancel();
-    if (OnFailed) {
-        OnFailed(why, timedOut);
+    timedOut_ = timedOut;
+    if (OnFailure) {
+        OnFailure(Failures::Caution(why));
     }
 }
 

@@ -6,8 +6,9 @@
 // only when its signature verifies; on any failure nothing is left behind.
 //
 // One fetch per object; each outcome is reported once, from the event loop:
-// OnVerified with the file, or OnFailed with the reason.
+// OnVerified with the file, or OnFailure with the reason.
 
+#include "runtime/Failures.h"
 #include "update/UpdateSignature.h"
 
 #include <QByteArray>
@@ -38,7 +39,10 @@ public:
     bool IsBusy() const { return stage_ != Stage::Idle; }
 
     std::function<void(qint64 received, qint64 total)> OnProgress;
-    std::function<void(const QString& why, bool timedOut)> OnFailed;
+    // Why the fetch failed (its words as the failure's message); TimedOut()
+    // tells whether it was for want of progress.
+    Failures::Sink OnFailure;
+    bool TimedOut() const { return timedOut_; }
     std::function<void(const QString& file)> OnVerified;
 
 private:
@@ -48,6 +52,7 @@ private:
     void Fail(const QString& why, bool timedOut = false);
     TimeOutSocket* socket_ = nullptr;
     Stage stage_ = Stage::Idle;
+    bool timedOut_ = false;
     QString archiveUrl_;
     QString file_;
     QByteArray signature_;

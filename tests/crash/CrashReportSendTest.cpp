@@ -25,14 +25,14 @@ struct Outcome {
 Outcome SendAndWait(CrashReportSender& sender, const CrashReportFields& fields, int timeoutMs = qvtest::kHangMs) {
     Outcome o;
     sender.OnAccepted = [&] { o.done = o.accepted = true; };
-    sender.OnFailed = [&](const QString& text) {
+    sender.OnFailure = [&](const Failures::Failure& failure) {
         o.done = true;
-        o.text = text;
+        o.text = failure.Text();
     };
     sender.Send(fields);
     qvtest::WaitUntil([&] { return o.done; }, timeoutMs);
     sender.OnAccepted = nullptr;
-    sender.OnFailed = nullptr;
+    sender.OnFailure = nullptr;
     return o;
 }
 
@@ -166,7 +166,7 @@ TEST(CrashReportSend, APlainAddressIsRefusedBeforeAnyConnection) {
     context.Change([&](AppContext& c) { c.makerBase = QStringLiteral("http://127.0.0.1:%1").arg(port); });
     CrashReportSender muted;
     bool told = false;
-    muted.OnFailed = [&](const QString&) { told = true; };
+    muted.OnFailure = [&](const Failures::Failure&) { told = true; };
     muted.Send(fields);
     muted.Close();
     qvtest::Pump(100);

@@ -295,7 +295,9 @@ void WNDCompareGraph::CreateControls() {
     graph->TitleKeepCentred = false;
     cGraphCompare = new PlotmarkCanvas(nullptr, graph);
     cGraphCompare->setObjectName(QStringLiteral("cGraphCompare"));
-    cGraphCompare->OnFailure = [this](const QString& text) { MGlobals::ShowNotice(text, this); };
+    cGraphCompare->OnFailure = [this](const Failures::Failure& failure) {
+        MGlobals::ShowNotice(failure.message, this);
+    };
     Place(cGraphCompare, 379, 71, 521, 276, L | T | R | B);
 
     LSTWebsites = new cLSTWebSites();

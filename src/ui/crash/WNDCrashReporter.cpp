@@ -117,7 +117,9 @@ WNDCrashReporter::WNDCrashReporter(const std::function<void(WNDCrashReporter&)>&
     sktReport = new CrashReportSender(this);
     // The outcome is shown from the event loop, not from inside the socket's event.
     sktReport->OnAccepted = [this] { QTimer::singleShot(0, this, [this] { Accepted(); }); };
-    sktReport->OnFailed = [this](const QString& text) { QTimer::singleShot(0, this, [this, text] { Failed(text); }); };
+    sktReport->OnFailure = [this](const Failures::Failure& failure) {
+        QTimer::singleShot(0, this, [this, text = failure.Text()] { Failed(text); });
+    };
     connect(btnSubmitReport, &QPushButton::clicked, this, [this] { btnSubmitReport_Action(); });
     connect(btnQuit, &QPushButton::clicked, this, [this] { btnQuit_Action(); });
     if (built) {

@@ -323,7 +323,7 @@ void WNDMain::CreateResultsPages() {
     graphWords_ = std::make_shared<SEStatsGraph>();
     cGraphWords = new PlotmarkCanvas(c, graphWords_);
     cGraphWords->setObjectName(QStringLiteral("cGraphWords"));
-    cGraphWords->OnFailure = [this](const QString& text) { MGlobals::ShowNotice(text, this); };
+    cGraphWords->OnFailure = [this](const Failures::Failure& failure) { MGlobals::ShowNotice(failure.message, this); };
     cGraphWords->setAccessibleName(kRankingGraphName());
     Put(cGraphWords, 400, 47, 492, 453, L | T | R | B);
     PagePanel1->AddToPage(1, cGraphWords);

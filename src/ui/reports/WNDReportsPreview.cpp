@@ -11,12 +11,12 @@ WNDReports::Preview::Preview(WNDReports* w) : window(w) {
         w->LastTempFile = w->preview_->LastTempFile();
         w->TMRUpdateReport_Action();
     };
-    preview.OnFailed = [w](const QString& message) {
+    preview.OnFailure = [w](const Failures::Failure& failure) {
         if (w->PDFViewer1) {
             w->PDFViewer1->SetRendering(false);
         }
-        if (!message.isEmpty()) {
-            MGlobals::MsgBox(message, 0, w);
+        if (!failure.Text().isEmpty()) {
+            MGlobals::MsgBox(failure.Text(), 0, w);
         }
     };
     preview.OnBusy = [w](bool busy) {

@@ -110,9 +110,9 @@ WNDDownloadUpdate::WNDDownloadUpdate()
         txtTransfer->setText(CheckVersionStrings::kOf().arg(FileCommands::FormatFileSize(double(received)),
                                                             FileCommands::FormatFileSize(double(total))));
     };
-    HTTPGetFile->OnFailed = [this](const QString& why, bool timedOut) {
+    HTTPGetFile->OnFailure = [this](const Failures::Failure& failure) {
         stage_ = Stage::Idle;
-        if (timedOut) {
+        if (HTTPGetFile->TimedOut()) {
             const QString text = CheckVersionStrings::kTimoutWhileDownloading();
             const qsizetype cut = text.indexOf(QStringLiteral("\n\n"));
             Dialogs::MessageRequest r;
@@ -123,7 +123,7 @@ WNDDownloadUpdate::WNDDownloadUpdate()
             CloseWindowNow();
             return;
         }
-        AskDownloadOnline(why);
+        AskDownloadOnline(failure.message);
     };
     HTTPGetFile->OnVerified = [this](const QString& file) { Downloaded(file); };
 

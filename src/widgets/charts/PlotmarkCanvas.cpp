@@ -93,7 +93,7 @@ QStringList PlotmarkCanvas::ShowFailuresSince(qsizetype count) {
                 if (!self || !self->OnFailure) {
                     return;
                 }
-                self->OnFailure(text);
+                self->OnFailure(Failures::Caution(text));
             }
         });
     }

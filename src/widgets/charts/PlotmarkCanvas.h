@@ -42,7 +42,8 @@ public:
     // paint, pointer or key handling in which the chart reported it is over,
     // once per text for this control (a paint that fails would otherwise open
     // a box on every repaint). Unset, the failure is only logged (ChartErrors).
-    std::function<void(const QString& text)> OnFailure;
+    // The text is the failure's message.
+    Failures::Sink OnFailure;
 
     // Runs the owner's own calls to the chart, made outside this control's
     // handlers (a new drawing, a title, a resize of the window around it).

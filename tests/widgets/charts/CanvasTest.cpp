@@ -151,7 +151,7 @@ TEST_F(PlotmarkCanvasFixture, CopyPutsAFreshPictureOnTheClipboard) {
 TEST_F(PlotmarkCanvasFixture, AChartFailureShowsThroughTheOwnersSinkOnce) {
     const QString missingTitle = QStringLiteral("Error #6. nilObjectException in MouseDown");
     QStringList shown;
-    canvas->OnFailure = [&shown](const QString& text) { shown << text; };
+    canvas->OnFailure = [&shown](const Failures::Failure& failure) { shown << failure.message; };
     canvas->Chart().title.reset();
     const qsizetype before = ChartErrors::Count();
     QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
@@ -172,7 +172,7 @@ TEST_F(PlotmarkCanvasFixture, AChartFailureShowsThroughTheOwnersSinkOnce) {
 TEST_F(PlotmarkCanvasFixture, AFailingDirectCallIsAnsweredAndShownOnce) {
     const QString missingRegion = QStringLiteral("Error. nilObjectException");
     QStringList shown;
-    canvas->OnFailure = [&shown](const QString& text) { shown << text; };
+    canvas->OnFailure = [&shown](const Failures::Failure& failure) { shown << failure.message; };
     cPlotmark& chart = canvas->Chart();
     const cGraphObjectPtr region = std::exchange(chart.GraphRegion, nullptr);
     const qsizetype before = ChartErrors::Count();
