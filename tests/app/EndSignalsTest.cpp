@@ -26,17 +26,17 @@
 
 namespace {
 
-constexpr char kChildMode[] = "QV_CHILD_SIGNALS_MODE";
-constexpr char kChildHome[] = "QV_CHILD_SIGNALS_HOME";
+constexpr char kSignalsChildMode[] = "QV_CHILD_SIGNALS_MODE";
+constexpr char kSignalsChildHome[] = "QV_CHILD_SIGNALS_HOME";
 
 // The child: signals handled as main() handles them, then the GUI thread held
 // where the mode says; "released" would say it came back.
 void RunChild() {
-    const QByteArray home = qgetenv(kChildHome);
+    const QByteArray home = qgetenv(kSignalsChildHome);
     qputenv("HOME", home);
     qputenv("XDG_DATA_HOME", home + "/.local/share");
     qputenv("XDG_CONFIG_HOME", home + "/.config");
-    const QByteArray mode = qgetenv(kChildMode);
+    const QByteArray mode = qgetenv(kSignalsChildMode);
     EndSignals endSignals([](int signal) {
         std::printf("asked=%d\n", signal);
         std::fflush(stdout);
@@ -99,7 +99,7 @@ QStringList UnfinishedWrites() {
 } // namespace
 
 TEST(EndSignals, TheSecondSignalEndsAHeldProcessAndTheNextStartClearsAHalfDoneSave) {
-    if (qEnvironmentVariableIsSet(kChildMode)) {
+    if (qEnvironmentVariableIsSet(kSignalsChildMode)) {
         RunChild();
         return;
     }
@@ -127,8 +127,8 @@ TEST(EndSignals, TheSecondSignalEndsAHeldProcessAndTheNextStartClearsAHalfDoneSa
         const bool saving = QByteArray(c.mode) == "saving";
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kChildMode), QString::fromLatin1(c.mode));
-        env.insert(QString::fromLatin1(kChildHome), qvtest::Home());
+        env.insert(QString::fromLatin1(kSignalsChildMode), QString::fromLatin1(c.mode));
+        env.insert(QString::fromLatin1(kSignalsChildHome), qvtest::Home());
         if (saving) {
             env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QV_FILE_SWAP_SHIM));
             env.insert(QStringLiteral("QV_SHIM_HOLD_RENAME"), QLatin1Char('/') + Preferences::FileName());

@@ -218,7 +218,10 @@ std::unique_ptr<AddressBook> WNDAddressBook::ReadBook() {
     }
     const bool empty = book->Contacts().isEmpty() && book->Groups().isEmpty();
     if (empty) {
-        txtNoCards->setPlainText(kNoCardsFolder().arg(QDir::toNativeSeparators(folder)));
+        // A reader hears the words the list shows in its place.
+        const QString words = kNoCardsFolder().arg(QDir::toNativeSeparators(folder));
+        txtNoCards->setPlainText(words);
+        txtNoCards->setAccessibleName(words);
     }
     txtNoCards->setVisible(empty);
     return book;
