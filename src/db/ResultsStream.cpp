@@ -37,12 +37,7 @@ int Bind(sqlite3_stmt* stmt, int at, const QVariant& v) {
 } // namespace
 
 struct ResultsStream::Reader {
-    ~Reader() {
-        for (sqlite3_stmt* stmt : {single, engines, one, several}) {
-            sqlite3_finalize(stmt);
-        }
-        Unlist();
-    }
+    ~Reader() { Close(); }
 
     bool Prepare(const QString& file, int cacheKiB);
     sqlite3_stmt* PrepareOne(const BoundSQL& query);
@@ -58,9 +53,14 @@ struct ResultsStream::Reader {
     void CallReady();
     // Asks the reader to stop and forgets the `ready` call.
     void Stop();
+    // Interrupts the statement running (the list of open readers locked, so
+    // that the connection does not close meanwhile).
+    void Interrupt();
     static int Progress(void* self);
-    // Closes the connection and takes the reader off the list of open ones.
-    void Unlist();
+    // Finalizes the statements, closes the connection and takes the reader
+    // off the list of open ones: on the reader's thread once the reading
+    // ends, or with the reader.
+    void Close();
 
     std::unique_ptr<SQLiteDatabase> connection;
     sqlite3_stmt* single = nullptr;
@@ -179,6 +179,10 @@ sqlite3_stmt* ResultsStream::Reader::PrepareOne(const BoundSQL& q) {
 
 ResultsStream::~ResultsStream() {
     reader_->Stop();
+    {
+        const std::lock_guard<std::mutex> hold(Open().lock);
+        reader_->Interrupt();
+    }
     if (!thread_.joinable()) {
         return;
     }
@@ -201,13 +205,20 @@ void ResultsStream::Reader::Stop() {
         const std::lock_guard<std::mutex> hold(lock);
         stop = true;
     }
-    if (connection && connection->Handle()) {
-        sqlite3_interrupt(connection->Handle());
-    }
     changed.notify_all();
 }
 
-void ResultsStream::Reader::Unlist() {
+void ResultsStream::Reader::Interrupt() {
+    if (connection && connection->Handle()) {
+        sqlite3_interrupt(connection->Handle());
+    }
+}
+
+void ResultsStream::Reader::Close() {
+    for (sqlite3_stmt** stmt : {&single, &engines, &one, &several}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
     OpenReaders& list = Open();
     {
         const std::lock_guard<std::mutex> hold(list.lock);
@@ -222,6 +233,7 @@ bool ResultsStream::StopAll(int maxMs) {
     std::unique_lock<std::mutex> hold(list.lock);
     for (Reader* r : list.open) {
         r->Stop();
+        r->Interrupt();
     }
     return list.closed.wait_for(hold, std::chrono::milliseconds(maxMs), [&list] { return list.open.empty(); });
 }
@@ -403,6 +415,8 @@ void ResultsStream::Reader::Read() {
     if (byEngine) {
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
+    // The rows wait in memory: the connection is not needed any more.
+    Close();
     Finish(ok, why);
 }
 

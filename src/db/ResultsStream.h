@@ -18,9 +18,10 @@
 //
 // Destroying the stream never waits for the reader: it tells the reader to
 // stop (sqlite3_interrupt, and the progress handler's answer) and lets it go;
-// the reader ends by itself as soon as SQLite returns, closes its connection
-// on its own thread, and that thread is joined on a worker of the global
-// thread pool. After the destructor the `ready` call is never made again.
+// the reader ends by itself as soon as SQLite returns, and that thread is
+// joined on a worker of the global thread pool. A reader closes its
+// connection on its own thread as soon as its reading ends (its rows wait in
+// memory). After the destructor the `ready` call is never made again.
 // While a reader's connection is open it is listed: StopAll, at the end of
 // the session, tells every listed reader to stop and waits until each
 // connection has closed, so that the rank database's own connection closes
@@ -71,7 +72,8 @@ public:
     void Start(std::function<void()> ready);
 
     // Tells every reader with an open connection to stop and waits, up to
-    // maxMs, until each connection has closed. True when none is open.
+    // maxMs, until each connection has closed. True when none is open. A
+    // stream still held then ends Failed, with no Error(), and calls no more.
     static bool StopAll(int maxMs = kStopAllMs);
     // Far longer than SQLite takes to sort one chunk.
     static constexpr int kStopAllMs = 10000;

@@ -333,4 +333,17 @@ TEST(ResultsOrder, AStoppedReaderIsLetGoWithoutBeingWaitedFor) {
     EXPECT_EQ(hold->Events().join(QStringLiteral(", ")).toStdString(),
               "reader held, stream destroyed, reader released");
     EXPECT_EQ(*calls, 0);
+
+    // A stream still held at the end is stopped too: its reading ends, as a
+    // failure without a reason (nothing to tell the user).
+    ResultsStream live(f.db->DataBaseFile, endless);
+    live.SetProgressHook([hold] { hold->Progress(); });
+    hold->Arm();
+    live.Start([] {});
+    ASSERT_TRUE(hold->WaitHeld());
+    hold->Release();
+    EXPECT_TRUE(ResultsStream::StopAll(qvtest::kHangMs));
+    std::vector<ResultsStream::Row> batch;
+    EXPECT_EQ(live.Take(batch, 10, qvtest::kHangMs), ResultsStream::State::Failed);
+    EXPECT_TRUE(live.Error().isEmpty()) << live.Error().toStdString();
 }

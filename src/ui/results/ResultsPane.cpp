@@ -349,7 +349,9 @@ void ResultsPane::EndFill(ResultsStream::State state) {
     // The table keeps its rows (the list holds their model); the reader and
     // its connection go.
     fill_.reset();
-    if (state == ResultsStream::State::Failed) {
+    // A reading stopped by the end of the session fails without a reason:
+    // nothing is shown for it.
+    if (state == ResultsStream::State::Failed && !why.isEmpty()) {
         ReportReadFailure(why);
     }
 }
