@@ -164,30 +164,55 @@ void SEStatsGraph::renderGraph(qint64 websiteId, const QString& keywordClause, c
     if (toDate.isEmpty()) {
         return;
     }
-    const std::optional<QList<qint64>> ids = ClauseIds(keywordClause);
+    const std::optional<QList<qint64>> clauseIds = ClauseIds(keywordClause);
     RankDB* db = DBGlobals::MyDB();
-    if (!ids || !db) {
+    if (!clauseIds || !db) {
         return;
     }
     OpenIfNeeded();
     Xaxis->ShowTicks = true;
     Yaxis->ShowTicks = true;
-    const bool oneResult = Preferences::BooleanValue(QStringLiteral("One_Result"), true);
-    QVariantList params{engineId, websiteId};
+    // The checks drawn: the website's found ones in the engine and period.
     // Chosen keywords are read by the keyword index, whatever the file's
     // statistics: the unary plus keeps the website's term out of the choice.
-    QString sql = QString::fromLatin1(kSelect) +
-                  (ids->isEmpty() ? QStringLiteral(" AND checks.urlId=?") : QStringLiteral(" AND +checks.urlId=?"));
-    sql += RankCondition(highestRank, params);
-    sql += QStringLiteral(" AND found=1");
-    sql += KeywordCondition(*ids, params);
-    sql += QStringLiteral(" AND checks.dateChecked<=?");
-    params << toDate;
+    QVariantList checkParams{websiteId};
+    QString checks = QStringLiteral(" AND +checks.urlId=?");
+    checks += RankCondition(highestRank, checkParams);
+    checks += QStringLiteral(" AND found=1 AND checks.dateChecked<=?");
+    checkParams << toDate;
     if (!fromDate.isEmpty()) {
-        sql += QStringLiteral(" AND checks.dateChecked>=?");
-        params << fromDate;
+        checks += QStringLiteral(" AND checks.dateChecked>=?");
+        checkParams << fromDate;
     }
-    sql += OrderBy(oneResult);
+    QList<qint64> ids = *clauseIds;
+    if (ids.isEmpty()) {
+        // No keyword chosen: the curves are those of the website's first
+        // keywords, in the order of the rows below, that have a check to draw.
+        // They are found one keyword at a time and only their rows are read,
+        // never every row of a website of many keywords.
+        QVariantList params{websiteId, engineId};
+        params << checkParams << kMaxCurves;
+        std::unique_ptr<RecordSet> first =
+            db->SQLSelect(QStringLiteral("SELECT keywords.id FROM keywords WHERE keywords.urlId=? AND EXISTS (SELECT 1 "
+                                         "FROM checks WHERE checks.keywordId=keywords.id AND checks.seId=?") +
+                              checks + QStringLiteral(") ORDER BY keywords.id LIMIT ?"),
+                          params);
+        if (!first) {
+            return;
+        }
+        for (; !first->EndOfFile(); first->MoveNext()) {
+            ids << first->Int64At(1);
+        }
+        if (ids.isEmpty()) {
+            RecordSet none{QStringList()};
+            DoGraphUpdateFromRecordSet(&none, highestRank, false);
+            return;
+        }
+    }
+    const bool oneResult = Preferences::BooleanValue(QStringLiteral("One_Result"), true);
+    QVariantList params{engineId};
+    params << checkParams;
+    QString sql = QString::fromLatin1(kSelect) + checks + KeywordCondition(ids, params) + OrderBy(oneResult);
     std::unique_ptr<RecordSet> rs = db->SQLSelect(sql, params);
     DoGraphUpdateFromRecordSet(rs.get(), highestRank, oneResult);
 }

@@ -45,7 +45,10 @@ public:
     // Adds the curves of one website's found checks in one engine from
     // fromDate ("" for no lower bound) up to and including toDate ("" draws
     // nothing), for the keywords of the clause, ranks up to highestRank (0 or
-    // less: no limit). Neither clears the chart nor changes the title.
+    // less: no limit). An empty clause stands for the website's keywords: the
+    // first kMaxCurves of them by id that have such a check, found first, so
+    // that only their rows are read. Neither clears the chart nor changes the
+    // title.
     void renderGraph(qint64 websiteId, const QString& keywordClause, const QString& fromDate, const QString& toDate,
                      qint64 engineId, int highestRank);
     // Replaces the curves by those of the found checks of the clause's

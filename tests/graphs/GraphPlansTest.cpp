@@ -1,6 +1,7 @@
 // The rank graph's statements keep their plans on a file without statistics
-// (a user's file until it is closed cleanly): the chosen keywords are read by
-// the keyword index, never the website's rows of a whole year of checks.
+// (a user's file until it is closed cleanly): the chosen keywords, and with
+// none chosen the website's keywords the graph draws, are read by the keyword
+// index, never the website's rows of a whole year of checks.
 
 #include "GraphFixture.h"
 #include "QueryPlans.h"
@@ -47,7 +48,7 @@ TEST_F(GraphPlansTest, ChosenKeywordsAreReadByTheKeywordIndexWithoutStatistics) 
          [&] {
              graph.renderGraph(1, QString(), QString(), QStringLiteral("2012-03-15 10:00:00"), graphtest::kEngine, -1);
          },
-         QStringLiteral("SEARCH checks USING INDEX checks_urlId_")},
+         byKeyword},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,18 +15,29 @@ namespace qvtest {
 // The texts of the statements run on the connection while it is traced.
 class StatementTrace {
 public:
-    explicit StatementTrace(sqlite3* db) : db_(db) { sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &Callback, this); }
+    explicit StatementTrace(sqlite3* db) : db_(db) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, &Callback, this);
+    }
     ~StatementTrace() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
     StatementTrace(const StatementTrace&) = delete;
     StatementTrace& operator=(const StatementTrace&) = delete;
     const QStringList& Statements() const { return statements_; }
     // How many times the statement of that text ran.
     int Runs(const QString& sql) const { return runs_.value(sql); }
+    // How many rows the runs of the statement of that text gave.
+    int Rows(const QString& sql) const { return rows_.value(sql); }
+    // Each run of that statement with its values in place, in the order run.
+    QStringList WithValues(const QString& sql) const { return withValues_.value(sql); }
 
 private:
-    static int Callback(unsigned, void* self, void* stmt, void*) {
-        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))).trimmed();
+    static int Callback(unsigned type, void* self, void* stmt, void*) {
+        auto* statement = static_cast<sqlite3_stmt*>(stmt);
+        const QString sql = QString::fromUtf8(sqlite3_sql(statement)).trimmed();
         auto* trace = static_cast<StatementTrace*>(self);
+        if (type == SQLITE_TRACE_ROW) {
+            ++trace->rows_[sql];
+            return 0;
+        }
         // Transaction control and the lookups of the schema are not queries.
         static const QStringList skipped = {"BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE", "PRAGMA"};
         for (const QString& s : skipped) {
@@ -38,11 +49,17 @@ private:
             trace->statements_ << sql;
         }
         ++trace->runs_[sql];
+        if (char* expanded = sqlite3_expanded_sql(statement)) {
+            trace->withValues_[sql] << QString::fromUtf8(expanded).trimmed();
+            sqlite3_free(expanded);
+        }
         return 0;
     }
     sqlite3* db_;
     QStringList statements_;
     QHash<QString, int> runs_;
+    QHash<QString, int> rows_;
+    QHash<QString, QStringList> withValues_;
 };
 
 // The sqlite3 tool's plan of the statement, one step per line, tree marks removed.
