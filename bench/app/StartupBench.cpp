@@ -312,11 +312,11 @@ public:
         qputenv("HOME", dir_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
         qputenv("XDG_DATA_HOME", dataHome.toUtf8());
-        Preferences::Load();
+        Failures::LogIfFailed(Preferences::Load());
         Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
         Preferences::SetStringValue(QStringLiteral("Current_Version"), QStringLiteral(QV_VERSION));
         Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
-        Preferences::Save();
+        Failures::LogIfFailed(Preferences::Save());
     }
     ~StartHome() {
         if (!data_.isEmpty()) {

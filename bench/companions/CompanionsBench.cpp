@@ -143,10 +143,12 @@ void ListDomains(benchmark::State& state) {
     for (auto _ : state) {
         timer.start();
         QStringList domains;
-        db.ListDomains(nullptr, domains);
+        const Result<void> listed = db.ListDomains(nullptr, domains);
         total += timer.nsecsElapsed() / 1000.0;
         ++runs;
-        if (domains.size() != kDomains) {
+        if (!listed) {
+            state.SkipWithError("the domains could not be listed");
+        } else if (domains.size() != kDomains) {
             state.SkipWithError("wrong domain count");
         }
     }

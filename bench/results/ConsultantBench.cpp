@@ -288,7 +288,7 @@ QString TheFile() {
     }
     // As the application leaves a user's file when it first opens it: with the
     // indexes that read every check row to be made.
-    RankDB::AddLongIndexes(file);
+    Failures::LogIfFailed(RankDB::AddLongIndexes(file));
     // As a user's file before its first clean close: no statistics.
     RunCli(file, QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1; PRAGMA wal_checkpoint(TRUNCATE);"));
     return file;

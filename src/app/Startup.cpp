@@ -195,7 +195,7 @@ void AddLongIndexes(const QString& file) {
         return;
     }
     RunWithProgress(QStringLiteral("DatabaseIndexProgress"), kPreparingDatabase(), kPreparingDatabaseMSG().arg(file),
-                    [file] { RankDB::AddLongIndexes(file); });
+                    [file] { Failures::LogIfFailed(RankDB::AddLongIndexes(file)); });
 }
 
 // Ends the message's explanation with what SQLite or the check said; a long

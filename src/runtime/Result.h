@@ -9,9 +9,9 @@
 //   if (!r) { Dialogs::ShowFailure(r.failure()); return; }
 //   Use(*r);
 //
-// Result<void> answers only whether it worked. A Result<T> with a value must
-// be read; a Result<void> may be dropped where nothing is left to do with a
-// failure (functions whose failure must be read are [[nodiscard]] themselves).
+// Result<void> answers only whether it worked. Every result must be looked
+// at: a caller with nothing to show logs the failure (Failures::Log), and one
+// that drops it on purpose writes (void) with a comment that says why.
 
 #include "runtime/Failures.h"
 
@@ -51,7 +51,7 @@ private:
     std::variant<T, Failures::Failure> state_;
 };
 
-template <> class Result<void> {
+template <> class [[nodiscard]] Result<void> {
 public:
     Result() = default;
     Result(Failures::Failure failure) : failure_(std::move(failure)) {}
@@ -78,5 +78,12 @@ inline Failure Caution(QString message, QString explanation = {}) {
 // A failure with the stop severity.
 inline Failure Stop(QString message, QString explanation = {}) {
     return Failure{std::move(message), std::move(explanation), Severity::Stop, nullptr, {}};
+}
+// Writes the failure a result holds to the log (nothing when it worked): for a
+// caller with nothing to show.
+template <typename T> void LogIfFailed(const Result<T>& result) {
+    if (!result.ok()) {
+        Log(result.failure());
+    }
 }
 } // namespace Failures

@@ -46,7 +46,7 @@ void RunChild() {
     QTimer::singleShot(0, &timerContext, [&] {
         if (mode == "saving") {
             // The preloaded shim holds the save at its rename, and says "held".
-            Preferences::Load();
+            Failures::LogIfFailed(Preferences::Load());
             Preferences::SetStringValue(QStringLiteral("End_Marker"), QStringLiteral("during the write"));
             [[maybe_unused]] const Result<void> saved = Preferences::Save();
         } else {

@@ -73,7 +73,7 @@ protected:
         // In the user's preferences folder.
         QDir().mkpath(Folders::PreferencesFolder());
         QFile(PreferencesPath()).open(QIODevice::WriteOnly);
-        Preferences::Save();
+        EXPECT_TRUE(Preferences::Save().ok());
         // The application reads them afresh.
         nextRun.NewRun();
         NewApp();

@@ -69,7 +69,7 @@ protected:
     // for a new run of the program to read.
     void WritePreferencesWithLastCheck(double lastCheck) {
         Preferences::SetDoubleValue(QStringLiteral("Last_Update_Check"), lastCheck);
-        Preferences::Save();
+        EXPECT_TRUE(Preferences::Save().ok());
         nextRun.NewRun();
     }
     App* app = nullptr;
@@ -140,11 +140,11 @@ TEST_F(StartupFixture, TheMainWindowIsPaintedOnceAtStart) {
     // none relies on a second paint to be right (the tests' platform has no
     // window manager to move or resize the window meanwhile). A start with
     // nothing in front of the main window.
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
     Preferences::SetStringValue(QStringLiteral("Current_Version"), QStringLiteral("2.2.0"));
     Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
-    Preferences::Save();
+    EXPECT_TRUE(Preferences::Save().ok());
     nextRun.NewRun();
     struct PaintCount : QObject {
         QHash<QObject*, int> paints;
@@ -200,7 +200,7 @@ TEST_F(StartupFixture, VersionCheckIsDueAfterSixDaysExactly) {
 
 TEST_F(StartupFixture, CheckVersionOffMeansNoCheck) {
     Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
-    Preferences::Save();
+    EXPECT_TRUE(Preferences::Save().ok());
     nextRun.NewRun();
     app->Open();
     EXPECT_TRUE(checks.isEmpty());

@@ -131,7 +131,7 @@ protected:
         Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
         Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
         Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
-        Preferences::Save();
+        EXPECT_TRUE(Preferences::Save().ok());
         // The application reads them afresh.
         nextRun.NewRun();
         NewApp();

@@ -37,7 +37,7 @@ TEST(NamescoutDB, ListsGroupsInLibraryOrderAndAppends) {
     MakeNamescout();
     auto db = OpenNamescout();
     QList<DomainGroup> groups;
-    db->GetGroupNames(groups);
+    EXPECT_TRUE(db->GetGroupNames(groups).ok());
     ASSERT_EQ(groups.size(), 3);
     EXPECT_EQ(groups[0].Name, "Short ones");
     EXPECT_EQ(groups[0].ID, 3);
@@ -47,7 +47,7 @@ TEST(NamescoutDB, ListsGroupsInLibraryOrderAndAppends) {
     EXPECT_FALSE(groups[1].IsSmart());
     EXPECT_EQ(groups[2].Name, "Empty folder");
     EXPECT_FALSE(groups[2].IsSmart()); // NULL query: a folder
-    db->GetGroupNames(groups);
+    EXPECT_TRUE(db->GetGroupNames(groups).ok());
     EXPECT_EQ(groups.size(), 6);
     EXPECT_EQ(DomainGroup("x", true, "").Type, 1);
 }
@@ -56,7 +56,7 @@ TEST(NamescoutDB, ListsLibraryFolderAndSmartGroups) {
     MakeNamescout();
     auto db = OpenNamescout();
     QList<DomainGroup> groups;
-    db->GetGroupNames(groups);
+    EXPECT_TRUE(db->GetGroupNames(groups).ok());
     EXPECT_EQ(Domains(*db, nullptr), QStringList({"myexample.com", "Example.com", "o'brien.net", "a.io"}));
     // A domain the folder holds twice is listed twice.
     EXPECT_EQ(Domains(*db, &groups[1]), QStringList({"myexample.com", "a.io", "a.io"}));
@@ -153,7 +153,7 @@ TEST(NamescoutDB, LeavesTheFileAsTheCompanionLeftIt) {
             auto db = OpenNamescout();
             EXPECT_EQ(db->GetOption(QStringLiteral("version")), "0.9");
             QList<DomainGroup> groups;
-            db->GetGroupNames(groups);
+            EXPECT_TRUE(db->GetGroupNames(groups).ok());
             for (const DomainGroup& group : groups) {
                 Domains(*db, &group);
             }

@@ -113,11 +113,11 @@ protected:
             << "the desktop tests run on X11 with a window manager: scripts/desktop-session";
         ASSERT_TRUE(probe.Connected()) << "no X server at DISPLAY";
         // Nothing else comes up at start: no version check, no definitions update.
-        Preferences::Load();
+        EXPECT_TRUE(Preferences::Load().ok());
         Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
         Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
         Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
-        Preferences::Save();
+        EXPECT_TRUE(Preferences::Save().ok());
         // The start reads them afresh.
         nextRun.NewRun();
         Dialogs::ClearMessageLog();

@@ -84,11 +84,11 @@ TEST(UncleanEndDesktop, TheCheckRunsInFrontOfAWorkingMainWindowAndEscapeCancelsI
         << "the desktop tests run on X11 with a window manager: scripts/desktop-session";
     X11Probe probe;
     ASSERT_TRUE(probe.Connected()) << "no X server at DISPLAY";
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
     Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
     Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
-    Preferences::Save();
+    EXPECT_TRUE(Preferences::Save().ok());
     // The start that follows reads them afresh.
     const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
     QStringList messages;

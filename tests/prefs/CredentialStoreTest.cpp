@@ -438,10 +438,10 @@ TEST_F(PrefsTest, AnOldPasswordStaysInTheFileUntilTheStoreHoldsIt) {
     // also through a save.
     context.Change([&](AppContext& own) { own.keyring = std::make_unique<FakeBackend>(&stored, false); });
     AppRegistry::Get().credentialsUnavailable = [](const QString&) {};
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     EXPECT_EQ(Preferences::BinaryValue(QStringLiteral("ga_idp"), {}), password);
     Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 80);
-    Preferences::Save();
+    EXPECT_TRUE(Preferences::Save().ok());
     EXPECT_TRUE(fileText().contains(password.toBase64()));
     EXPECT_TRUE(fileText().contains("<integer>80</integer>"));
     EXPECT_TRUE(stored.isEmpty());
@@ -449,7 +449,7 @@ TEST_F(PrefsTest, AnOldPasswordStaysInTheFileUntilTheStoreHoldsIt) {
     // The next start has one: the password moves, and only then leaves the file.
     context.NewRun();
     context.Change([&](AppContext& own) { own.keyring = std::make_unique<FakeBackend>(&stored, true); });
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     EXPECT_EQ(stored.value(QStringLiteral("ga_idp")), password);
     EXPECT_FALSE(fileText().contains(password.toBase64()));
     EXPECT_FALSE(fileText().contains("ga_idp"));

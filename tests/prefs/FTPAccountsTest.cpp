@@ -70,7 +70,7 @@ TEST_F(FTPAccountsTest, StoredFormRoundTripsAndKeepsPasswordsInTheKeyring) {
         }
     }
     Preferences::SetObjectValue(QStringLiteral("FTP_Accounts"), accounts);
-    Preferences::Save();
+    EXPECT_TRUE(Preferences::Save().ok());
     ASSERT_EQ(Preferences::LastError(), 0);
     const QString file = Preferences::GetPreferencesFile();
     QFile f(file);
@@ -99,7 +99,7 @@ TEST_F(FTPAccountsTest, StoredFormRoundTripsAndKeepsPasswordsInTheKeyring) {
 
     prefstest::FreshStoresKeepingService(context);
     FTPAccounts::RegisterDecoder();
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     const auto back = std::dynamic_pointer_cast<FTPAccounts>(Preferences::ObjectValue(QStringLiteral("FTP_Accounts")));
     ASSERT_TRUE(back);
     ASSERT_EQ(back->Count(), 3);
@@ -155,8 +155,8 @@ TEST_F(FTPAccountsTest, OldFilePasswordMovesIntoTheKeyring) {
     }
     prefstest::FreshStoresKeepingService(context);
     FTPAccounts::RegisterDecoder();
-    Preferences::Load();
-    Preferences::Save();
+    EXPECT_TRUE(Preferences::Load().ok());
+    EXPECT_TRUE(Preferences::Save().ok());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
@@ -168,7 +168,7 @@ TEST_F(FTPAccountsTest, OldFilePasswordMovesIntoTheKeyring) {
     EXPECT_EQ(CredentialStore::Read(FTPAccountItem::PasswordKey("bob", "old.example"), &stored),
               CredentialStore::Status::Found);
     EXPECT_EQ(stored, "Old-Clear-77");
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     const auto back = std::dynamic_pointer_cast<FTPAccounts>(Preferences::ObjectValue(QStringLiteral("FTP_Accounts")));
     ASSERT_TRUE(back && back->Count() == 1);
     EXPECT_EQ(back->Item(0)->password, "Old-Clear-77");

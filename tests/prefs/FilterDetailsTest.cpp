@@ -283,7 +283,7 @@ std::shared_ptr<TransportableArray> StoredFilters() {
 } // namespace
 
 TEST_F(PrefsTest, DefaultFiltersAreStoredOnceOnFirstStart) {
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     DefaultFilters::CreateDefaultFilters();
     auto filters = StoredFilters();
     ASSERT_TRUE(filters);
@@ -312,9 +312,9 @@ TEST_F(PrefsTest, DefaultFiltersAreStoredOnceOnFirstStart) {
         ExpectSame(*f, expected);
     }
     // Saved and read again at the next start: nothing is added.
-    Preferences::Save();
+    EXPECT_TRUE(Preferences::Save().ok());
     prefstest::FreshStoresKeepingService(context);
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     auto before = StoredFilters();
     DefaultFilters::CreateDefaultFilters();
     EXPECT_EQ(StoredFilters(), before);

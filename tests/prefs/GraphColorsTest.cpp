@@ -76,10 +76,10 @@ TEST_F(GraphColorsTest, OnlyColourItemsCount) {
 TEST_F(GraphColorsTest, SavedColoursComeBackInOrderAfterRestart) {
     MGlobals::GraphColors = {QColor(9, 9, 9), QColor(255, 0, 0), QColor(9, 9, 9)};
     MGlobals::SaveGraphColors();
-    Preferences::Save();
+    EXPECT_TRUE(Preferences::Save().ok());
     prefstest::FreshStoresKeepingService(context);
     MGlobals::GraphColors.clear();
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     MGlobals::LoadGraphColors();
     EXPECT_EQ(MGlobals::GraphColors, (QList<QColor>{QColor(9, 9, 9), QColor(255, 0, 0), QColor(9, 9, 9)}));
 }

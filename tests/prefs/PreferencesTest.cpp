@@ -428,7 +428,7 @@ TEST_F(PrefsTest, OldFileWithPasswordIsMigratedAtLoad) {
     QByteArray file = ReadFile(DataFile());
     if (file.contains(password.toBase64())) {
         CredentialStore::Flush();
-        Preferences::Save();
+        EXPECT_TRUE(Preferences::Save().ok());
         file = ReadFile(DataFile());
     }
     EXPECT_FALSE(file.contains(password.toBase64()));

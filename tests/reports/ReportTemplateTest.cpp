@@ -103,7 +103,7 @@ TEST_F(ReportTemplateTest, RoundTripsThroughThePreferencesFileAndOutsideReadersA
     list->Append(full);
     list->Append(bare);
     Preferences::SetObjectValue(QStringLiteral("ReportTemplates"), list);
-    Preferences::Save();
+    EXPECT_TRUE(Preferences::Save().ok());
     ASSERT_EQ(Preferences::LastError(), 0);
     const QString file = Preferences::GetPreferencesFile();
 
@@ -145,7 +145,7 @@ for t in templates:
     // A new session reads the same templates back.
     const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
     ReportTemplate::RegisterDecoder();
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     const TransportableItemPtr stored = Preferences::ObjectValue(QStringLiteral("ReportTemplates"));
     ASSERT_TRUE(stored);
     ASSERT_EQ(stored->Type(), TransportableType::Array);
@@ -298,7 +298,7 @@ TEST_F(ReportTemplateTest, OneDamagedTemplateNeverLosesTheOthers) {
 
     const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
     ReportTemplate::RegisterDecoder();
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     EXPECT_EQ(Preferences::IntegerValue(QStringLiteral("Max_Results"), 0), 42);
     const auto array =
         std::dynamic_pointer_cast<TransportableArray>(Preferences::ObjectValue(QStringLiteral("ReportTemplates")));

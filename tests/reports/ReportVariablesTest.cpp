@@ -89,10 +89,10 @@ TEST_F(ReportVariablesTest, VariablesAreSavedAsTextsAndLoadedOverTheDictionary) 
     VariableSaving::Save(nullptr);
 
     // Through the file, read by a new session.
-    Preferences::Save();
+    EXPECT_TRUE(Preferences::Save().ok());
     ASSERT_EQ(Preferences::LastError(), 0);
     const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     const auto stored =
         std::dynamic_pointer_cast<TransportableDictionary>(Preferences::ObjectValue(VariableSaving::kPreferenceKey));
     ASSERT_TRUE(stored);

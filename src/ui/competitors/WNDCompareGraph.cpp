@@ -547,7 +547,8 @@ void WNDCompareGraph::ResizeGraph() {
     // The bars lay out their controls while the window is built, before the
     // graph has opened; it lays itself out when it opens.
     if (graph->IsOpen()) {
-        cGraphCompare->Run([this] { graph->ChartResized(); });
+        // What the chart reports is shown through OnFailure; nothing more to do.
+        (void)cGraphCompare->Run([this] { graph->ChartResized(); });
     }
 }
 
@@ -744,7 +745,8 @@ void WNDCompareGraph::PushButton1_Action() {
     if (!answer.isValid()) {
         return;
     }
-    cGraphCompare->Run([this, &answer] { graph->TitleChange(answer.toString()); });
+    // What the chart reports is shown through OnFailure; nothing more to do.
+    (void)cGraphCompare->Run([this, &answer] { graph->TitleChange(answer.toString()); });
     cGraphCompare->update();
     ResetTemplatesPopup();
 }
@@ -903,8 +905,9 @@ int WNDCompareGraph::MaxRank() const {
 
 void WNDCompareGraph::renderGraph(qint64 engineId, const QString& keywordClause) {
     ++rebuilds_;
-    // What the chart reports while it draws anew is shown over this window.
-    cGraphCompare->Run([&] { graph->renderCompetitorsGraph(engineId, keywordClause, MaxRank()); });
+    // What the chart reports while it draws anew is shown over this window
+    // (through OnFailure); nothing more to do with it here.
+    (void)cGraphCompare->Run([&] { graph->renderCompetitorsGraph(engineId, keywordClause, MaxRank()); });
     cGraphCompare->update();
     if (MGlobals::LegendWindowVisible && WNDLegend::Exists()) {
         RefreshLegend();
@@ -951,7 +954,8 @@ void WNDCompareGraph::popTemplates_UserChange() {
         return;
     }
     TBDeleteAnalysis->setEnabled(true);
-    cGraphCompare->Run([this, &a] { graph->TitleChange(a->title); });
+    // What the chart reports is shown through OnFailure; nothing more to do.
+    (void)cGraphCompare->Run([this, &a] { graph->TitleChange(a->title); });
     if (!a->searchEngineID) {
         MGlobals::ShowNotice(kEngineNotFound(), this);
         return;

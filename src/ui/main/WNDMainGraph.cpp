@@ -96,8 +96,9 @@ void WNDMain::renderGraph() {
     const int highestRank = popRank->ListIndex() < 1 ? -1 : popRank->List(popRank->ListIndex()).toInt();
     const int engineRow = PopSearchEngines->ListIndex();
     const qint64 engineId = engineRow < 0 ? 0 : PopSearchEngines->RowTag(engineRow).toLongLong();
-    // What the chart reports while it draws anew is shown over this window.
-    cGraphWords->Run([&] {
+    // What the chart reports while it draws anew is shown over this window
+    // (through OnFailure); nothing more to do with it here.
+    (void)cGraphWords->Run([&] {
         SEStatsGraph& graph = GraphWords();
         graph.ClearAllNodes();
         graph.TitleChange(LSTWebSites->Cell(row, 0));

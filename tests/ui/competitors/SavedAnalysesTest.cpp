@@ -68,7 +68,7 @@ TEST_F(Fixture, SaveApplyAndDeleteRoundTripThroughThePreferencesFile) {
     ASSERT_TRUE(w->CloseWindowNow());
     qvtest::Pump(5);
 
-    Preferences::Save();
+    EXPECT_TRUE(Preferences::Save().ok());
     ASSERT_EQ(Preferences::LastError(), 0);
     const QString file = Preferences::GetPreferencesFile();
     QByteArray out, err;
@@ -91,7 +91,7 @@ TEST_F(Fixture, SaveApplyAndDeleteRoundTripThroughThePreferencesFile) {
 
     // After a reload: a new window lists both; choosing one applies it.
     context.NewRun();
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     w = Show(-1);
     EXPECT_EQ(PopupRows(w), (QStringList{"Custom Analysis", "-", "Boots & <socks>", "Second"}));
     Choose(w, "Boots & <socks>");

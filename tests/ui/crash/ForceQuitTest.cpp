@@ -97,7 +97,7 @@ TEST(CrashForceQuit, ChildEndsAtOnce) {
     ASSERT_TRUE(AppRegistry::Get().setUpdateFile);
     AppRegistry::Get().setUpdateFile(qEnvironmentVariable(kUpdateVariable));
 
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     Preferences::SetStringValue(QStringLiteral("Crash_Test_Value"), QStringLiteral("kept at force quit"));
     std::printf("HOME=%s\nPREFS=%s\n", qPrintable(qvtest::Home()), qPrintable(Preferences::GetPreferencesFile()));
     std::fflush(stdout);

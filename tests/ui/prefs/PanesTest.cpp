@@ -257,7 +257,7 @@ TEST_F(PrefsFixture, ThePasswordGoesToTheKeyringNeverToTheFile) {
 
     // The next session reads it back into the field.
     const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     WNDPreferences* again = WNDPreferences::Get();
     EXPECT_EQ(again->txtGooglePassword->Text(), password);
     EXPECT_EQ(again->txtGoogleUsername->Text(), QStringLiteral("owner@example.test"));

@@ -53,7 +53,7 @@ protected:
     static void CloseAndSave(WNDPreferences* w) {
         ASSERT_TRUE(w->CloseWindowNow());
         qvtest::Pump(5);
-        Preferences::Save();
+        EXPECT_TRUE(Preferences::Save().ok());
         ASSERT_EQ(Preferences::LastError(), 0);
     }
 };

@@ -151,7 +151,7 @@ TEST_F(PublishTest, AccountsAreAddedRenamedSelectedAndRemoved) {
     // A new session sees the accounts, the new password from the keyring.
     publishtest::NextSession(context);
     FTPAccounts::RegisterDecoder();
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     WNDFTPUpload* again = WNDFTPUpload::Get();
     ASSERT_EQ(again->LSTAccounts->ListCount(), 2);
     again->LSTAccounts->SetListIndex(0);
@@ -206,7 +206,7 @@ TEST_F(PublishTest, AnAccountAddedThenTypedIsStoredWithItsFields) {
 
     publishtest::NextSession(context);
     FTPAccounts::RegisterDecoder();
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     WNDFTPUpload* again = WNDFTPUpload::Get();
     ASSERT_EQ(again->LSTAccounts->ListCount(), 2);
     again->LSTAccounts->SetListIndex(1);
@@ -499,10 +499,10 @@ TEST_F(PublishTest, NoLoginKeyringIsToldOnceInPlainWords) {
         Preferences::SetObjectValue(QStringLiteral("FTP_Accounts"),
                                     std::make_shared<FTPAccounts>(QList<FTPAccountItemPtr>{
                                         Account("One", "one.example", "u1", QString(), "www")}));
-        Preferences::Save();
+        EXPECT_TRUE(Preferences::Save().ok());
         publishtest::NextSession(context);
         FTPAccounts::RegisterDecoder();
-        Preferences::Load();
+        EXPECT_TRUE(Preferences::Load().ok());
         for (int round = 1; round <= 2; ++round) {
             WNDFTPUpload* w = WNDFTPUpload::Get();
             w->ShowWindow();

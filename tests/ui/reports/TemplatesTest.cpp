@@ -284,7 +284,7 @@ TEST_F(Templates, TemplatesSurviveThePreferencesFileAndReadBackAfterAReload) {
     w->CloseWindowNow();
     qvtest::Pump(5);
 
-    Preferences::Save();
+    EXPECT_TRUE(Preferences::Save().ok());
     ASSERT_EQ(Preferences::LastError(), 0);
     QByteArray out, err;
     ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xmllint")),
@@ -292,7 +292,7 @@ TEST_F(Templates, TemplatesSurviveThePreferencesFileAndReadBackAfterAReload) {
               0)
         << err.toStdString();
     const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     ASSERT_EQ(StoredNames(), QStringList({"Q & A <1>"}));
 
     w = Open(alpha);

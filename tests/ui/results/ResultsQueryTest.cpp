@@ -204,9 +204,9 @@ TEST_F(ResultsFixture, FilterButtonsDeleteAndStoredFiltersSurviveAReload) {
     AddFilter(QStringLiteral("Second"), QStringLiteral("keyword LIKE '%shoe%' ESCAPE '\\'"), QStringLiteral("keyword"),
               QStringLiteral("name"));
     ResultsPane::SaveFilters(*filters);
-    Preferences::Save();
+    EXPECT_TRUE(Preferences::Save().ok());
     const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
-    Preferences::Load();
+    EXPECT_TRUE(Preferences::Load().ok());
     TBFilterList reloaded(window);
     reloaded.FirstLineText = QStringLiteral("No Filter");
     reloaded.show();
