@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QAbstractEventDispatcher>
 #include <QTimer>
 #include <QVariant>
 #include <csignal>
@@ -444,7 +445,9 @@ TEST_F(PrefsTest, OldFileWithPasswordIsMigratedAtLoad) {
 namespace {
 class NoService : public CredentialStore::Backend {
     void Fail(std::function<void(CredentialStore::Result)> done) {
-        QTimer::singleShot(0, QCoreApplication::instance(), [done] {
+        // Answered on the store's own thread, as the keyring's answers are:
+        // that thread's event dispatcher lives there, the application does not.
+        QTimer::singleShot(0, QAbstractEventDispatcher::instance(), [done] {
             done({CredentialStore::Result::Unavailable,
                   {},
                   QStringLiteral("The name org.freedesktop.secrets was not provided")});
