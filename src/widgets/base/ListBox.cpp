@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 #include <string_view>
@@ -32,6 +33,8 @@ const QChar kEndOfLine(0x0D);
 constexpr int kHeaderHeight = 21;
 constexpr int kMaxColumns = 256;
 constexpr int kTextPad = 4;
+// The room the sort arrow takes at a heading's right end.
+constexpr int kSortArrowRoom = 12;
 constexpr int kIndent = 16;
 constexpr int kCheckBoxSize = 12;
 constexpr int kCheckBoxRoom = 20;
@@ -653,6 +656,9 @@ int ListBox::WidthActual(int column) const {
         actualWidths_ = ListBoxColumns::ActualWidths(widthSpec_, columnCount_, viewport()->width());
         ApplyWidthLimits(actualWidths_);
         widthsDirty_ = false;
+        if (shareRoom_) {
+            actualWidths_ = ListBoxColumns::Shared(actualWidths_, ContentNeeds());
+        }
     }
     if (column < 0 || column >= actualWidths_.size()) {
         throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list").arg(column));
@@ -726,6 +732,8 @@ void ListBox::ColumnsChanged() {
 
 void ListBox::LayoutChanged() {
     ++rowsChanged_;
+    // New texts may need other widths.
+    widthsDirty_ = widthsDirty_ || shareRoom_;
     if (layoutHolds_ > 0) {
         layoutPending_ = true;
         return;
@@ -1334,6 +1342,46 @@ void ListBox::PaintCellDefaultText(Graphics& g, int row, int column, int x, int 
     g.DrawString(text, tx, y, std::max(room, 1), true);
 }
 
+void ListBox::SetSharesRoom(bool on) {
+    shareRoom_ = on;
+    ColumnsChanged();
+}
+
+void ListBox::SetColumnExtraRoom(int column, int pixels) {
+    SetColumnSetting(column, &Column::extraRoom, std::max(pixels, 0));
+    ColumnsChanged();
+}
+
+QList<int> ListBox::ContentNeeds() const {
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    Graphics g(&scratch);
+    QList<int> needs;
+    const int rows = std::min(ListCount(), kShareRoomRows);
+    for (int c = 0; c < columnCount_; ++c) {
+        int need = ColumnSetting(c, &Column::minWidth, 0);
+        if (hasHeading_) {
+            // The heading with the room PaintHeading keeps for the sort arrow.
+            g.SetTextFont(QStringLiteral("SmallSystem"));
+            g.SetTextSize(0);
+            g.SetBold(false);
+            need = std::max(need, int(std::ceil(g.StringWidth(Heading(c)))) + 2 * kTextPad + kSortArrowRoom);
+        }
+        g.SetTextFont(textFont_);
+        g.SetTextSize(textSize_);
+        g.SetBold(bold_);
+        const int extra = ColumnSetting(c, &Column::extraRoom, 0);
+        for (int r = 0; r < rows; ++r) {
+            const QString shown = OnCellSpokenText ? OnCellSpokenText(r, c) : QString();
+            const QString text = shown.isEmpty() ? Cell(r, c) : shown;
+            if (!text.isEmpty()) {
+                need = std::max(need, DefaultTextX(r, c) + int(std::ceil(g.StringWidth(text))) + kTextPad + extra);
+            }
+        }
+        needs << need;
+    }
+    return needs;
+}
+
 void ListBox::PaintHeading(Graphics& g) {
     const int h = HeaderHeight();
     g.SetForeColor(kHeadingFill);
@@ -1353,7 +1401,7 @@ void ListBox::PaintHeading(Graphics& g) {
             cg->DrawLine(w - 1, 3, w - 1, h - 5);
             int room = w - 2 * kTextPad;
             if (c == sortedColumn_ && ColumnSortDirection(c) != SortNone) {
-                room -= 12;
+                room -= kSortArrowRoom;
                 const int ax = w - kTextPad - 8, cy = h / 2;
                 cg->SetForeColor(0x505050);
                 if (ColumnSortDirection(c) == SortAscending) {

@@ -292,6 +292,18 @@ public:
     void SetColumnMinWidthActual(int column, int width);
     int ColumnMaxWidthActual(int column) const;
     void SetColumnMaxWidthActual(int column, int width);
+    // With room sharing on, the widths the widths text gives are shared out
+    // (ListBoxColumns::Shared) so that no heading or text is cut while another
+    // column has room beyond its own: each column needs its heading with the
+    // sort arrow's room, and the widest text of its first kShareRoomRows rows
+    // with the room its cells draw besides their text (SetColumnExtraRoom: a
+    // go-to arrow, an engine's tag). Off by default.
+    // A cell's text is measured as a screen reader is given it (OnCellSpokenText,
+    // the text the cell shows).
+    static constexpr int kShareRoomRows = 500;
+    bool SharesRoom() const { return shareRoom_; }
+    void SetSharesRoom(bool on);
+    void SetColumnExtraRoom(int column, int pixels);
     // The column whose boundary is being dragged, or -1.
     int ColumnBeingResized() const { return resizeColumn_; }
 
@@ -590,6 +602,7 @@ private:
         int minWidth = 0;
         int maxWidth = 0;
         int userResizable = 1;
+        int extraRoom = 0;
     };
 
     template <class F, class... A> static void Raise(const F& f, A... a) {
@@ -654,6 +667,9 @@ private:
     QString widthSpec_;
     mutable QList<int> actualWidths_;
     mutable bool widthsDirty_ = true;
+    bool shareRoom_ = false;
+    // What each column needs to show its heading and texts whole (SharesRoom).
+    QList<int> ContentNeeds() const;
     int lastIndex_ = -1;
     int selCount_ = 0;
     int layoutHolds_ = 0;

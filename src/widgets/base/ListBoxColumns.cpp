@@ -1,6 +1,7 @@
 #include "widgets/base/ListBoxColumns.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace ListBoxColumns {
@@ -90,6 +91,48 @@ QList<int> ActualWidths(const QString& text, int columnCount, int available) {
         }
     }
     return widths;
+}
+
+QList<int> Shared(const QList<int>& widths, const QList<int>& needs) {
+    QList<int> out = widths;
+    qint64 lack = 0, room = 0;
+    for (int c = 0; c < out.size() && c < needs.size(); ++c) {
+        if (out[c] <= 0) {
+            continue;
+        }
+        (out[c] < needs[c] ? lack : room) += std::abs(needs[c] - out[c]);
+    }
+    const qint64 moved = std::min(lack, room);
+    if (moved <= 0) {
+        return out;
+    }
+    // Each cut column gets its part of what moves, each roomy one gives its
+    // part; the last of each takes what rounding leaves, so the total holds.
+    qint64 given = 0, taken = 0;
+    int lastCut = -1, lastRoomy = -1;
+    for (int c = 0; c < out.size() && c < needs.size(); ++c) {
+        if (widths[c] <= 0 || widths[c] == needs[c]) {
+            continue;
+        }
+        if (widths[c] < needs[c]) {
+            const qint64 part = moved * (needs[c] - widths[c]) / lack;
+            out[c] += int(part);
+            given += part;
+            lastCut = c;
+        } else {
+            const qint64 part = moved * (widths[c] - needs[c]) / room;
+            out[c] -= int(part);
+            taken += part;
+            lastRoomy = c;
+        }
+    }
+    if (lastCut >= 0) {
+        out[lastCut] += int(moved - given);
+    }
+    if (lastRoomy >= 0) {
+        out[lastRoomy] -= int(moved - taken);
+    }
+    return out;
 }
 
 int Clamped(int width, int minimum, int maximum) {

@@ -26,6 +26,13 @@ QList<Entry> Parse(const QString& text);
 // shared by weight (0 when nothing is left); the last star column takes the
 // pixels that rounding would lose.
 QList<int> ActualWidths(const QString& text, int columnCount, int available);
+// The widths shared out so that a column narrower than its content needs
+// takes room from columns wider than theirs, as far as their room goes: the
+// total stays the same, a column gives only what it has beyond its own need
+// (in proportion to that room), and a column that is cut gets what it lacks
+// (in proportion, where the room is short). A hidden (zero-wide) column stays
+// hidden. needs has one entry per width.
+QList<int> Shared(const QList<int>& widths, const QList<int>& needs);
 // A width kept to a minimum and, when maximum is 1 or more, a maximum (the
 // minimum wins where the two disagree).
 int Clamped(int width, int minimum, int maximum);

@@ -168,11 +168,7 @@ TEST_F(ReadAsPainted, EveryCellIsReadAsItPaints) {
                            "'http://www.alpha.test/a-rather-long-address-of-the-page','T','2012-01-02 03:04:05')"),
             {alpha, kw[QString::fromLatin1(keyword)], engine, rank, lastRank, change}));
     }
-    db()->CommitDB();
-    WNDMain* w = Open();
-    Select(w, alpha);
-    w->_ViewShowAllResults_Action();
-    qvtest::Pump(5);
+    WNDMain* w = OpenOnAllResults();
 
     QStringList changes;
     for (ListBox* list : QList<ListBox*>{w->LSTWebSites, w->LSTKeyWORDS, w->LSTResults}) {
@@ -242,11 +238,7 @@ TEST_F(ReadAsPainted, TheWebsitesOwnRowsAreToldAsTheirBoldShowsThem) {
                            "VALUES(?,?,?,?,?,?,'T','2012-01-02 03:04:05')"),
             {alpha, kw[QString::fromLatin1(keyword)], engine, found, rank, QString::fromLatin1(url)}));
     }
-    db()->CommitDB();
-    WNDMain* w = Open();
-    Select(w, alpha);
-    w->_ViewShowAllResults_Action();
-    qvtest::Pump(5);
+    WNDMain* w = OpenOnAllResults();
     MegaListbox* results = w->LSTResults;
     ASSERT_GT(results->ListCount(), 0);
     QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(results)->tableInterface();

@@ -78,6 +78,16 @@ protected:
     // Seeds the websites, gives alpha one check in which "red shoes" and
     // "blue hats" are found at firstRank and the rank after, and opens the
     // main window on alpha.
+    // Commits what the test stored and opens the main window on alpha with
+    // every result shown.
+    WNDMain* OpenOnAllResults() {
+        db()->CommitDB();
+        WNDMain* w = Open();
+        Select(w, alpha);
+        w->_ViewShowAllResults_Action();
+        qvtest::Pump(5);
+        return w;
+    }
     WNDMain* OpenWithOneCheck(int firstRank) {
         Seed();
         int rank = firstRank;

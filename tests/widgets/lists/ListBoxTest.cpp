@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace {
 
@@ -54,6 +55,33 @@ TEST(ListBoxColumns, WidthsTextGivesActualWidths) {
     }
     EXPECT_EQ(ListBoxColumns::WithPixelWidth(QStringLiteral("50%,*"), 1, 80), QStringLiteral("50%,80"));
     EXPECT_EQ(ListBoxColumns::WithPixelWidth(QString(), 2, 10), QStringLiteral("*,*,10"));
+}
+
+// Room shared by what the columns' texts need: a cut column takes from those
+// with room beyond their own need, the total holds, a hidden column stays hidden.
+TEST(ListBoxColumns, RoomIsSharedByWhatTheTextsNeed) {
+    struct Case {
+        const char* what;
+        QList<int> widths;
+        QList<int> needs;
+        QList<int> shared;
+    };
+    const Case cases[] = {
+        {"the found address takes the title's room", {170, 44, 500}, {300, 50, 100}, {300, 50, 364}},
+        {"room short: each cut column gets its part", {100, 100, 120}, {200, 150, 100}, {113, 107, 100}},
+        {"room short: a roomy column keeps its need", {100, 300}, {400, 250}, {150, 250}},
+        {"every text fits: nothing moves", {100, 200}, {80, 150}, {100, 200}},
+        {"nothing to give: nothing moves", {100, 200}, {150, 250}, {100, 200}},
+        {"a hidden column stays hidden", {0, 100, 300}, {90, 150, 100}, {0, 150, 250}},
+        {"two roomy columns give by their room", {50, 200, 100}, {110, 100, 80}, {110, 150, 90}},
+    };
+    for (const Case& c : cases) {
+        const QList<int> shared = ListBoxColumns::Shared(c.widths, c.needs);
+        EXPECT_EQ(shared, c.shared) << c.what;
+        EXPECT_EQ(std::accumulate(shared.begin(), shared.end(), 0),
+                  std::accumulate(c.widths.begin(), c.widths.end(), 0))
+            << c.what;
+    }
 }
 
 TEST(ListBox, CellsRowsAndWholeTexts) {
