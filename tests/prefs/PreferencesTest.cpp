@@ -12,11 +12,11 @@
 #include "runtime/Folders.h"
 #include "runtime/Localization.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QAbstractEventDispatcher>
 #include <QTimer>
 #include <QVariant>
 #include <csignal>
