@@ -225,7 +225,7 @@ TEST(VisitsFeed, CountsAddUpBySourceAndUnreadableVisitsAreSkipped) {
 class VisitsStoreFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
-        CreateScratchDB();
+        CreateScratchDB(session);
         alpha = db()->AddURL(QStringLiteral("http://alpha.test"));
         beta = db()->AddURL(QStringLiteral("http://beta.test"));
         for (const QString& k : {QStringLiteral("red shoes"), QStringLiteral("Red shoes"),
@@ -235,10 +235,11 @@ protected:
         }
         db()->CommitDB();
     }
-    void TearDown() override { DBGlobals::SetMyDB(nullptr); }
+    void TearDown() override { session.End(); }
     // The file as it stands, without committing first: what a cancelled or
     // failed import left must show as it is.
     QString Sql(const QString& sql) { return qvtest::SqliteQuery(dbFile(), sql); }
+    qvtest::Session session;
     qint64 alpha = 0, beta = 0;
 };
 

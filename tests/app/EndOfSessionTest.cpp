@@ -7,6 +7,7 @@
 // check to run. A kill, which nothing can catch, leaves the mark as it was
 // written ("open"): the detection of an unclean end is real.
 
+#include "AppFixture.h"
 #include "Context.h"
 #include "SmallDisk.h"
 #include "TestSupport.h"
@@ -22,7 +23,6 @@
 #include "runtime/Thread.h"
 #include "ui/main/WNDMain.h"
 #include "widgets/base/Window.h"
-#include "widgets/shell/MenuBar1.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,25 +91,7 @@ private:
     QString display_;
 };
 
-class EndOfSession : public ::testing::Test {
-protected:
-    void SetUp() override {
-        app = new App();
-        app->SetMenuBar(MenuBar1::Instance());
-        app->Register();
-        App::AddMenuHandlers();
-    }
-    void TearDown() override {
-        for (Window* w : Window::AllWindows()) {
-            w->CloseWindowNow();
-        }
-        qvtest::Pump(1);
-        DBGlobals::SetMyDB(nullptr);
-        delete app;
-        MenuBar1::Release();
-    }
-    App* app = nullptr;
-};
+class EndOfSession : public qvtest::AppFixture {};
 
 // The child: the application as main() runs it. Once the main window is up it
 // records a setting of the session, says "ready", and (for the session

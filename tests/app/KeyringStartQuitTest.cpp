@@ -5,14 +5,12 @@
 #include "TestSupport.h"
 
 #include "Context.h"
+#include "Session.h"
 #include "app/App.h"
-#include "db/DBGlobals.h"
-#include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/CredentialStore.h"
 #include "runtime/Dialogs.h"
 #include "widgets/base/Window.h"
-#include "widgets/shell/MenuBar1.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,12 +98,13 @@ qint64 OnEventLoop(const std::function<void()>& call) {
 // A start and a quit of the application as a process makes them, in a new
 // run of the program under the test's context; answers the longest of the
 // two waits of the event loop.
-qint64 StartAndQuit(qvtest::Context& run) {
+qint64 StartAndQuit(qvtest::Context& run, qvtest::Session& session) {
     run.NewRun();
-    DBGlobals::SetMyDB(nullptr);
     auto* app = new App();
-    app->SetMenuBar(MenuBar1::Instance());
+    app->SetMenuBar(session.MenuBar());
     app->Register();
+    session.AtEnd([app] { delete app; });
+    session.EndsRankDB();
     const qint64 start = OnEventLoop([app] { app->Open(); });
     const qint64 quit = OnEventLoop([app] {
         for (Window* w : Window::AllWindows()) {
@@ -113,10 +112,7 @@ qint64 StartAndQuit(qvtest::Context& run) {
         }
         app->Close();
     });
-    qvtest::Pump(1);
-    DBGlobals::SetMyDB(nullptr);
-    delete app;
-    MenuBar1::Release();
+    session.EndRun();
     return std::max(start, quit);
 }
 
@@ -125,8 +121,12 @@ protected:
     void SetUp() override {
         context.Change([](AppContext& c) { c.keyringWaitMs = kKeyringWaitMs; });
     }
-    void TearDown() override { context.Reset(); }
+    void TearDown() override {
+        session.End();
+        context.Reset();
+    }
     qvtest::Context context;
+    qvtest::Session session;
 };
 
 } // namespace
@@ -135,19 +135,19 @@ TEST_F(KeyringStartQuit, ASilentKeyringHoldsNeitherStartNorQuitAndThePasswordMov
     // A database made beforehand: the start measured is the keyring's.
     QHash<QString, QByteArray> stored;
     context.Change([&](AppContext& c) { c.keyring = std::make_unique<AnsweringKeyring>(&stored); });
-    StartAndQuit(context);
+    StartAndQuit(context, session);
 
     context.Change([&](AppContext& c) { c.keyring = std::make_unique<NeverAnsweringKeyring>(); });
     WriteOldPreferences();
     Dialogs::ClearMessageLog();
-    EXPECT_LT(StartAndQuit(context), kKeyringWaitMs / 2);
+    EXPECT_LT(StartAndQuit(context, session), kKeyringWaitMs / 2);
     // The password stayed where it was.
     EXPECT_TRUE(PreferencesText().contains(kOldPassword.toBase64()));
 
     // A later start with a keyring that answers moves it, and only then does
     // it leave the file.
     context.Change([&](AppContext& c) { c.keyring = std::make_unique<AnsweringKeyring>(&stored); });
-    StartAndQuit(context);
+    StartAndQuit(context, session);
     EXPECT_EQ(stored.value(QStringLiteral("ga_idp")), kOldPassword);
     EXPECT_FALSE(PreferencesText().contains(kOldPassword.toBase64()));
     EXPECT_FALSE(PreferencesText().contains("ga_idp"));
@@ -158,9 +158,9 @@ TEST_F(KeyringStartQuit, ASilentKeyringHoldsNeitherStartNorQuitAndThePasswordMov
 // bus is connected already).
 TEST_F(KeyringStartQuit, ASilentSessionBusHoldsNeitherStartNorQuit) {
     if (qEnvironmentVariableIsSet("QV_CHILD_SILENT_BUS")) {
-        StartAndQuit(context);
+        StartAndQuit(context, session);
         WriteOldPreferences();
-        const qint64 longest = StartAndQuit(context);
+        const qint64 longest = StartAndQuit(context, session);
         printf("longest=%lld kept=%d\n", static_cast<long long>(longest),
                int(PreferencesText().contains(kOldPassword.toBase64())));
         return;

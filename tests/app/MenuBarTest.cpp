@@ -5,7 +5,6 @@
 #include "app/App.h"
 #include "common/LocalizedStrings.h"
 #include "common/RuntimeExceptionPlus.h"
-#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Unhandled.h"
 #include "widgets/base/Window.h"
@@ -18,6 +17,8 @@
 #include <QMenu>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+using qvtest::AppFixture;
 
 namespace {
 
@@ -215,7 +216,7 @@ TEST_F(AppFixture, ItemsAreEnabledExactlyWhenSomethingHandlesThem) {
 
 TEST_F(AppFixture, AnExceptionInAMenuHandlerReachesTheHandlerWithItsTrail) {
     std::vector<Runtime::ExceptionInfo> seen;
-    AppRegistry::Get().handleException = [&](std::exception_ptr e) {
+    session.Slots().handleException = [&](std::exception_ptr e) {
         seen.push_back(Runtime::Describe(e));
         return true;
     };
@@ -233,7 +234,6 @@ TEST_F(AppFixture, AnExceptionInAMenuHandlerReachesTheHandlerWithItsTrail) {
     QAction* action = MenuBar1::Instance()->FindItem(QStringLiteral("FilePageSetup"))->Action();
     QTimer::singleShot(0, action, &QAction::trigger);
     ASSERT_TRUE(qvtest::WaitUntil([&] { return !seen.empty(); }));
-    AppRegistry::Get().handleException = nullptr;
     EXPECT_EQ(seen[0].className, QStringLiteral("IOException"));
     EXPECT_EQ(seen[0].message, QStringLiteral("disk gone"));
     EXPECT_EQ(seen[0].errorNumber, 5);
@@ -256,14 +256,14 @@ TEST_F(AppFixture, ShowInWebAsksFirstAndOpensOnlyOnYes) {
         };
     });
     QString explanation;
-    Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
+    session.AnswerMessages([&](const Dialogs::MessageRequest& r) {
         explanation = r.explanation;
         return Dialogs::Button::Cancel; // No
     });
     app->ShowInWeb(QStringLiteral("https://example.org/"), QString());
     EXPECT_EQ(explanation, QStringLiteral("Would you like to open, https://example.org/ in your web browser?"));
     EXPECT_TRUE(opened.isEmpty());
-    Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
+    session.AnswerMessages([&](const Dialogs::MessageRequest& r) {
         explanation = r.explanation;
         return Dialogs::Button::Action; // Yes
     });

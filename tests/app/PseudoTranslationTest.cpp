@@ -3,6 +3,7 @@
 // shows that did not come through the translation is English left behind, and
 // a caption wider than its control is cut off in a longer language.
 
+#include "AppFixture.h"
 #include "EveryWindow.h"
 #include "QvPaths.h"
 #include "ScratchRankDB.h"
@@ -164,7 +165,7 @@ private:
     QString window_;
 };
 
-class PseudoTranslationTest : public ::testing::Test, protected qvtest::ScratchRankDB {
+class PseudoTranslationTest : public qvtest::AppFixture, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
         ASSERT_TRUE(
@@ -172,7 +173,7 @@ protected:
             << "the pseudo-translation is built with the tests (target qv_pseudo_translation)";
         Preferences::TestSetup();
         ReportTemplate::RegisterDecoder();
-        CreateScratchDB();
+        CreateScratchDB(session);
         // One website with one keyword checked once, so that every window has something to show.
         db()->SQLExecute(QStringLiteral("DELETE FROM urls"));
         db()->SQLExecute(QStringLiteral("DELETE FROM keywords"));
@@ -185,19 +186,13 @@ protected:
                                         "'2026-12-01 09:30:00')"),
                          {keyword, site});
         db()->CommitDB();
-        app = new App();
-        app->SetMenuBar(MenuBar1::Instance());
-        app->Register();
-        App::AddMenuHandlers();
-        Dialogs::SetMessageResponder([](const Dialogs::MessageRequest&) { return Dialogs::Button::Cancel; });
+        StartApp();
+        session.AnswerMessages([](const Dialogs::MessageRequest&) { return Dialogs::Button::Cancel; });
         MGlobals::IsCheckingRanking = false;
     }
     void TearDown() override {
         CloseAll();
-        Dialogs::SetMessageResponder(nullptr);
-        delete app;
-        MenuBar1::Release();
-        DBGlobals::SetMyDB(nullptr);
+        AppFixture::TearDown();
         Localization::RemoveTranslationFiles();
     }
     static void CloseAll() {
@@ -227,7 +222,6 @@ protected:
         show();
     }
 
-    App* app = nullptr;
     qint64 site = 0;
     QStringList findings;
 };
@@ -269,9 +263,9 @@ TEST_F(PseudoTranslationTest, EveryWindowShowsOnlyTranslatedTextsAndNoneIsCut) {
         }
     });
     // Shown for real: no test answer stands in for it.
-    Dialogs::SetModalResponder(nullptr);
+    session.AnswerModals(nullptr);
     competitors->PushButton1->click();
-    Dialogs::SetModalResponder([](const QString&, const QVariantMap&) { return std::optional<QVariant>(QVariant()); });
+    session.AnswerModals([](const QString&, const QVariantMap&) { return std::optional<QVariant>(QVariant()); });
     EXPECT_TRUE(advancedSeen) << "the competitors' Advanced sheet did not show";
     CloseAll();
 

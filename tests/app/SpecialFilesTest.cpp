@@ -4,6 +4,7 @@
 // never waits on it, names the file and what it is in plain words, and leaves
 // it as it was. A copy refused because another one runs writes nothing at all.
 
+#include "AppFixture.h"
 #include "Context.h"
 #include "TestSupport.h"
 
@@ -18,7 +19,6 @@
 #include "runtime/SQLiteCheckpoints.h"
 #include "ui/main/WNDMain.h"
 #include "widgets/base/Window.h"
-#include "widgets/shell/MenuBar1.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -66,7 +66,7 @@ void QuietStart() {
     Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
 }
 
-class SpecialFiles : public ::testing::Test {
+class SpecialFiles : public qvtest::AppFixture {
 protected:
     void SetUp() override {
         QuietStart();
@@ -78,26 +78,7 @@ protected:
         nextRun.NewRun();
         NewApp();
     }
-    void TearDown() override {
-        EndApp();
-        Dialogs::SetMessageResponder(nullptr);
-    }
-    void NewApp() {
-        app = new App();
-        app->SetMenuBar(MenuBar1::Instance());
-        app->Register();
-    }
-    void EndApp() {
-        for (Window* w : Window::AllWindows()) {
-            w->CloseWindowNow();
-        }
-        qvtest::Pump(1);
-        DBGlobals::SetMyDB(nullptr);
-        delete app;
-        app = nullptr;
-        MenuBar1::Release();
-    }
-    App* app = nullptr;
+    void NewApp() { StartApp(false); }
     qvtest::Context nextRun;
 };
 
@@ -213,7 +194,7 @@ TEST_F(SpecialFiles, WhatIsNotAFileIsRefusedAtOnceByNameAndLeftAsItWas) {
             const mode_t placed = KindAt(path);
             NewApp();
             QList<Dialogs::MessageRequest> asked;
-            Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
+            session.AnswerMessages([&](const Dialogs::MessageRequest& r) {
                 asked << r;
                 return r.cancelVisible ? Dialogs::Button::Cancel : Dialogs::Button::Action; // Quit
             });
@@ -236,7 +217,7 @@ TEST_F(SpecialFiles, WhatIsNotAFileIsRefusedAtOnceByNameAndLeftAsItWas) {
             if (t.starts) {
                 app->Close();
             }
-            Dialogs::SetMessageResponder(nullptr);
+            session.AnswerMessages(nullptr);
             EXPECT_EQ(KindAt(path), placed);
             EXPECT_TRUE(QDir(QuorvaneFolder()).entryList({QStringLiteral("*.damaged-*")}, QDir::AllEntries).isEmpty());
         }
@@ -273,12 +254,12 @@ TEST_F(SpecialFiles, ALinkInPlaceOfTheLogOrTheIndexIsNamedAsALink) {
         ASSERT_TRUE(QFile::link(real, path));
         NewApp();
         QList<Dialogs::MessageRequest> asked;
-        Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
+        session.AnswerMessages([&](const Dialogs::MessageRequest& r) {
             asked << r;
             return Dialogs::Button::Cancel; // Quit
         });
         app->Open();
-        Dialogs::SetMessageResponder(nullptr);
+        session.AnswerMessages(nullptr);
         ASSERT_EQ(asked.size(), 1);
         EXPECT_EQ(asked.first().message, DatabaseCheckStrings::kUnavailable());
         const QString words = Folders::kNotAFile().arg(path, Folders::kSymbolicLink());
@@ -313,12 +294,12 @@ TEST_F(SpecialFiles, ALinkTheUserMadeToTheDatabaseOrThePreferencesIsFollowed) {
         nextRun.NewRun();
         NewApp();
         QList<Dialogs::MessageRequest> asked;
-        Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
+        session.AnswerMessages([&](const Dialogs::MessageRequest& r) {
             asked << r;
             return Dialogs::Button::Cancel;
         });
         app->Open();
-        Dialogs::SetMessageResponder(nullptr);
+        session.AnswerMessages(nullptr);
         EXPECT_TRUE(asked.isEmpty()) << asked.first().message.toStdString() << "\n"
                                      << asked.first().explanation.toStdString();
         ASSERT_NE(WNDMain::Peek(), nullptr);
@@ -342,7 +323,7 @@ TEST_F(SpecialFiles, AFileTurnedIntoANamedPipeJustBeforeItsOpenIsRefusedAtOnce) 
         qputenv("HOME", home);
         qputenv("XDG_DATA_HOME", home + "/.local/share");
         qputenv("XDG_CONFIG_HOME", home + "/.config");
-        Dialogs::SetMessageResponder([](const Dialogs::MessageRequest& r) {
+        session.AnswerMessages([](const Dialogs::MessageRequest& r) {
             std::printf("message=%s\nexplanation=%s\n", r.message.toUtf8().constData(),
                         r.explanation.toUtf8().constData());
             return r.cancelVisible ? Dialogs::Button::Cancel : Dialogs::Button::Action; // Quit

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "AppFixture.h"
 #include "Context.h"
 #include "app/App.h"
 #include "app/InstanceLock.h"
@@ -9,7 +10,6 @@
 #include "db/DatabaseCheck.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
-#include "runtime/AppRegistry.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
@@ -17,7 +17,6 @@
 #include "ui/main/WNDMain.h"
 #include "ui/search/WNDUpdateSearchEngines.h"
 #include "widgets/lists/cLSTWebSites.h"
-#include "widgets/shell/MenuBar1.h"
 
 #include "FileSizeLimit.h"
 
@@ -39,28 +38,19 @@
 
 namespace {
 
-class StartupFixture : public ::testing::Test {
+class StartupFixture : public qvtest::AppFixture {
 protected:
     void SetUp() override {
         // As main() sets it: the definitions update is due when the version changed.
         savedVersion = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(QStringLiteral("2.2.0"));
-        app = new App();
-        app->SetMenuBar(MenuBar1::Instance());
-        app->Register();
-        AppRegistry::Get().checkVersion = [this](bool fromMenu) {
+        StartApp(false);
+        session.Slots().checkVersion = [this](bool fromMenu) {
             checks << (fromMenu ? QStringLiteral("menu") : ::Maker::VersionDescriptionUrl());
         };
     }
     void TearDown() override {
-        AppRegistry::Get().checkVersion = nullptr;
-        DBGlobals::SetMyDB(nullptr);
-        for (Window* w : Window::AllWindows()) {
-            w->CloseWindowNow();
-        }
-        qvtest::Pump(1);
-        delete app;
-        MenuBar1::Release();
+        AppFixture::TearDown();
         QCoreApplication::setApplicationVersion(savedVersion);
     }
     QString Support() const { return Folders::ApplicationSupportFolder(); }
@@ -72,7 +62,6 @@ protected:
         EXPECT_TRUE(Preferences::Save().ok());
         nextRun.NewRun();
     }
-    App* app = nullptr;
     QStringList checks;
     QString savedVersion;
     // The run of the program each start begins.
@@ -189,7 +178,7 @@ TEST_F(StartupFixture, VersionCheckIsDueAfterSixDaysExactly) {
     WritePreferencesWithLastCheck(now - 518400);
     app->Open();
     EXPECT_TRUE(checks.isEmpty());
-    DBGlobals::SetMyDB(nullptr);
+    session.ReleaseRankDB();
 
     nextRun.NewRun();
     WritePreferencesWithLastCheck(now - 518401);
@@ -342,17 +331,14 @@ TEST_F(StartupFixture, ADatabaseThatCannotBeUsedIsSetAsideOnceAndTheUserChoosesA
             const QString file = MakeDatabase();
             c.spoil(file);
             const QByteArray spoilt = Bytes(file);
-            for (Window* w : Window::AllWindows()) {
-                w->CloseWindowNow();
-            }
-            qvtest::Pump(1);
-            DBGlobals::SetMyDB(nullptr);
+            qvtest::CloseWindows();
+            session.ReleaseRankDB();
             Dialogs::ClearMessageLog();
-            Dialogs::SetMessageResponder([startNew](const Dialogs::MessageRequest& r) {
+            session.AnswerMessages([startNew](const Dialogs::MessageRequest& r) {
                 return r.cancelVisible && !startNew ? Dialogs::Button::Cancel : Dialogs::Button::Action;
             });
             app->Open();
-            Dialogs::SetMessageResponder(nullptr);
+            session.AnswerMessages(nullptr);
             // One report, offering the choice; the file kept as it was.
             ASSERT_EQ(Dialogs::MessageLog().size(), 1);
             const Dialogs::MessageRequest& r = Dialogs::MessageLog().first();
@@ -388,21 +374,13 @@ TEST_F(StartupFixture, AStartAfterAnUntoldSetAsideSaysOnceWhereTheOldDataIs) {
     Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
     ASSERT_TRUE(Preferences::Save());
     const auto start = [this](const Dialogs::MessageResponder& responder) {
-        for (Window* w : Window::AllWindows()) {
-            w->CloseWindowNow();
-        }
-        qvtest::Pump(1);
-        DBGlobals::SetMyDB(nullptr);
-        delete app;
-        MenuBar1::Release();
+        EndApp();
         nextRun.NewRun();
-        app = new App();
-        app->SetMenuBar(MenuBar1::Instance());
-        app->Register();
+        StartApp(false);
         Dialogs::ClearMessageLog();
-        Dialogs::SetMessageResponder(responder);
+        session.AnswerMessages(responder);
         app->Open();
-        Dialogs::SetMessageResponder(nullptr);
+        session.AnswerMessages(nullptr);
         QStringList told;
         for (const Dialogs::MessageRequest& r : Dialogs::MessageLog()) {
             told << r.message + QLatin1Char('|') + r.explanation;
@@ -481,14 +459,13 @@ TEST_F(StartupFixture, AnInstalledUpdateIsStartedOnItsOwnAtQuit) {
     });
     app->Close();
     EXPECT_TRUE(started.isEmpty()) << "nothing installed, nothing started";
-    AppRegistry::Get().setUpdateFile = [this](const QString& f) { app->ourUpdateFile = f; };
-    AppRegistry::Get().setUpdateFile(qvtest::Home() + QStringLiteral("/gone/bin/quorvane"));
+    session.Slots().setUpdateFile = [this](const QString& f) { app->ourUpdateFile = f; };
+    session.Slots().setUpdateFile(qvtest::Home() + QStringLiteral("/gone/bin/quorvane"));
     app->Close();
     EXPECT_TRUE(started.isEmpty()) << "a program that is gone is not started";
-    AppRegistry::Get().setUpdateFile(program);
+    session.Slots().setUpdateFile(program);
     app->Close();
     EXPECT_EQ(started, QStringList{program});
-    AppRegistry::Get().setUpdateFile = nullptr;
 }
 
 } // namespace
@@ -635,15 +612,8 @@ TEST_F(StartupFixture, EachStartUpOutcomeIsToldAndOnlyDamageSetsTheFileAside) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A fresh application for each start, as a new process would be.
-        for (Window* w : Window::AllWindows()) {
-            w->CloseWindowNow();
-        }
-        qvtest::Pump(1);
-        DBGlobals::SetMyDB(nullptr);
-        delete app;
-        app = new App();
-        app->SetMenuBar(MenuBar1::Instance());
-        app->Register();
+        EndApp();
+        StartApp(false);
         QDir(DataFolder()).removeRecursively();
         const QString file = MakeDatabaseWithChecks();
         c.prepare(file);
@@ -697,7 +667,7 @@ TEST_F(StartupFixture, EachStartUpOutcomeIsToldAndOnlyDamageSetsTheFileAside) {
         QFile::setPermissions(DataFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
         // Nothing new and empty stays behind once the file is closed.
-        DBGlobals::SetMyDB(nullptr);
+        session.ReleaseRankDB();
         for (const QString& empty : EmptyFiles()) {
             EXPECT_TRUE(filesBefore.contains(empty)) << empty.toStdString();
         }
@@ -709,7 +679,7 @@ TEST_F(StartupFixture, RetryStartsOnceTheOtherProgramHasLetGo) {
     LockHolder holder(file);
     ASSERT_TRUE(holder.Held());
     int asked = 0;
-    Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
+    session.AnswerMessages([&](const Dialogs::MessageRequest& r) {
         ++asked;
         EXPECT_EQ(r.message, DatabaseCheckStrings::kUnavailable());
         if (asked == 2) {
@@ -718,7 +688,7 @@ TEST_F(StartupFixture, RetryStartsOnceTheOtherProgramHasLetGo) {
         return Dialogs::Button::Action; // Retry
     });
     app->Open();
-    Dialogs::SetMessageResponder(nullptr);
+    session.AnswerMessages(nullptr);
     EXPECT_EQ(asked, 2);
     EXPECT_NE(WNDMain::Peek(), nullptr);
     EXPECT_EQ(app->ExitCode(), 0);
@@ -734,11 +704,8 @@ TEST_F(StartupFixture, ACleanQuitSparesTheNextStartTheFullCheckAndACrashDoesNot)
     app->Close();
     EXPECT_EQ(Bytes(lock), QByteArray("closed\n"));
     // Damage found during use keeps the mark: the next start checks again.
-    delete app;
-    DBGlobals::SetMyDB(nullptr);
-    app = new App();
-    app->SetMenuBar(MenuBar1::Instance());
-    app->Register();
+    EndApp();
+    StartApp(false);
     app->Open();
     ASSERT_NE(DBGlobals::MyDB(), nullptr);
     DatabaseCheck::ReportDamage(DBGlobals::MyDB()->DataBaseFile, true);
@@ -780,11 +747,8 @@ TEST_F(StartupFixture, ASecondCopyOnTheSameDataFolderIsRefused) {
     EXPECT_EQ(Sha256(file), before);
     // Once this copy has quit, another may start.
     app->Close();
-    DBGlobals::SetMyDB(nullptr);
-    delete app;
-    app = new App();
-    app->SetMenuBar(MenuBar1::Instance());
-    app->Register();
+    EndApp();
+    StartApp(false);
     QProcess third;
     third.setProcessEnvironment(env);
     third.start(QCoreApplication::applicationFilePath(),

@@ -5,6 +5,7 @@
 // again; a check that ends clears the way for a clean end, and a page damaged
 // in the middle of the file is still found and told.
 
+#include "AppFixture.h"
 #include "Context.h"
 #include "TestSupport.h"
 
@@ -20,7 +21,6 @@
 #include "ui/main/WNDMain.h"
 #include "widgets/base/Window.h"
 #include "widgets/lists/cLSTWebSites.h"
-#include "widgets/shell/MenuBar1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -123,7 +123,7 @@ QWidget* CheckWindow() {
     return nullptr;
 }
 
-class UncleanEnd : public ::testing::Test {
+class UncleanEnd : public qvtest::AppFixture {
 protected:
     void SetUp() override {
         QDir().mkpath(Folders::PreferencesFolder());
@@ -136,23 +136,7 @@ protected:
         nextRun.NewRun();
         NewApp();
     }
-    void TearDown() override { EndApp(); }
-    void NewApp() {
-        app = new App();
-        app->SetMenuBar(MenuBar1::Instance());
-        app->Register();
-    }
-    void EndApp() {
-        for (Window* w : Window::AllWindows()) {
-            w->CloseWindowNow();
-        }
-        qvtest::Pump(1);
-        DBGlobals::SetMyDB(nullptr);
-        delete app;
-        app = nullptr;
-        MenuBar1::Release();
-    }
-    App* app = nullptr;
+    void NewApp() { StartApp(false); }
     qvtest::Context nextRun;
 };
 
@@ -319,7 +303,8 @@ TEST_F(UncleanEnd, TheDamageMessageFitsTheScreenWithTheWholeListInItsDetails) {
         }
     });
     look.start(10);
-    Dialogs::SetMessageResponder(nullptr);
+    // Shown for real: no test answer stands in for it.
+    session.AnswerMessages(nullptr);
     Dialogs::ShowMessage(request);
     look.stop();
     EXPECT_EQ(seen, QStringList({QStringLiteral("details hidden"), QStringLiteral("details shown")}));

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using qvtest::AppFixture;
+
 namespace {
 
 class TestWindow : public WindowMenuWindow {

@@ -6,9 +6,9 @@
 
 #include "CFTestSupport.h"
 #include "Context.h"
+#include "Session.h"
 #include "TestSupport.h"
 
-#include "runtime/AppRegistry.h"
 #include "runtime/Folders.h"
 
 #include <QDir>
@@ -109,14 +109,14 @@ TEST(CFURLTest, PathsFileReferencesAndFolderItems) {
 }
 
 TEST(CFURLTest, MissingItemSoundsTheAlertOnce) {
+    qvtest::Session session;
     int sounds = 0;
-    AppRegistry::Get().alertSound = [&] { ++sounds; };
+    session.Slots().alertSound = [&] { ++sounds; };
     CFURL nowhere(QStringLiteral("/no/such/place"), CFURL::kPOSIXPathStyle, false);
     EXPECT_EQ(nowhere.GetFSRef(), nullptr);
     EXPECT_EQ(sounds, 0);
     EXPECT_FALSE(nowhere.GetFolderItem());
     EXPECT_EQ(sounds, 1);
-    AppRegistry::Get().alertSound = nullptr;
 }
 
 TEST(CFBundleTest, ResourcesByNameAndType) {

@@ -13,7 +13,6 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
-#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "search/CaptchaService.h"
 #include "search/mOstrelle.h"
@@ -27,8 +26,9 @@ class RankCheckCoreFixture : public ::testing::Test, protected qvtest::ScratchRa
 protected:
     void SetUp() override {
         ResetCheckPreferencesWithoutPauses();
-        Dialogs::SetModalResponder(nullptr);
-        CreateScratchDB();
+        // No test answer stands in for what the check shows.
+        session.AnswerModals(nullptr);
+        CreateScratchDB(session);
         for (const QString& name :
              {QStringLiteral("engineA"), QStringLiteral("engineB"), QStringLiteral("silent"), QStringLiteral("fail"),
               QStringLiteral("nocode"), QStringLiteral("badcode"), QStringLiteral("captcha")}) {
@@ -50,10 +50,8 @@ protected:
         db()->AddKeywordForURL(QStringLiteral("red shoes"), beta);
         db()->CommitDB();
     }
-    void TearDown() override {
-        AppRegistry::Get().solveCaptcha = nullptr;
-        DBGlobals::SetMyDB(nullptr);
-    }
+    void TearDown() override { session.End(); }
+    qvtest::Session session;
 
     // Three pages of ten per pair, the top three stored; every query pause
     // 5 ms, every website pause 6 ms (with the random source at one half), no
@@ -215,7 +213,7 @@ TEST_F(RankCheckCoreFixture, ACaptchaAnswerIsAskedOfTheUserAndTheSameQuerySentAg
         db()->CommitDB();
         engine.siteUrl = QStringLiteral("http://www.alpha.test/%1").arg(QLatin1String(c.name));
         QList<CaptchaService::Request> asked;
-        AppRegistry::Get().solveCaptcha = [&](const CaptchaService::Request& r) {
+        session.Slots().solveCaptcha = [&](const CaptchaService::Request& r) {
             asked << r;
             if (c.solved) {
                 mOstrelle::SetGoogleCookie(QStringLiteral("clearance=1"));

@@ -1,10 +1,10 @@
 #include "Context.h"
 #include "QtPrinters.h"
+#include "Session.h"
 #include "TestSupport.h"
 
 #include "common/MGlobals.h"
 #include "common/Resources.h"
-#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/RGBSurface.h"
 
@@ -16,8 +16,8 @@
 namespace {
 Dialogs::MessageRequest g_last;
 
-void Answer(Dialogs::Button button) {
-    Dialogs::SetMessageResponder([button](const Dialogs::MessageRequest& r) {
+void Answer(qvtest::Session& session, Dialogs::Button button) {
+    session.AnswerMessages([button](const Dialogs::MessageRequest& r) {
         g_last = r;
         return button;
     });
@@ -25,6 +25,7 @@ void Answer(Dialogs::Button button) {
 } // namespace
 
 TEST(MGlobals, MsgBoxShowsMessageAndExplanation) {
+    qvtest::Session session;
     struct Case {
         QString text, message, explanation;
     } cases[] = {
@@ -41,7 +42,7 @@ TEST(MGlobals, MsgBoxShowsMessageAndExplanation) {
         {QStringLiteral("Joined with CR LF\r\n\r\nExplained."), QStringLiteral("Joined with CR LF"),
          QStringLiteral("Explained.")},
     };
-    Answer(Dialogs::Button::Action);
+    Answer(session, Dialogs::Button::Action);
     for (const Case& c : cases) {
         EXPECT_EQ(MGlobals::MsgBox(c.text, 0, nullptr), 6);
         EXPECT_EQ(g_last.message, c.message) << c.text.toStdString();
@@ -51,19 +52,20 @@ TEST(MGlobals, MsgBoxShowsMessageAndExplanation) {
 }
 
 TEST(MGlobals, MsgBoxButtonsAndAnswers) {
+    qvtest::Session session;
     const std::pair<int, bool> buttons[] = {{0, false}, {-1, false}, {1, true}, {20, true}, {36, true}};
     for (auto [code, cancel] : buttons) {
-        Answer(Dialogs::Button::Action);
+        Answer(session, Dialogs::Button::Action);
         EXPECT_EQ(MGlobals::MsgBox(QStringLiteral("Q?\r\rE."), code), 6);
         EXPECT_EQ(g_last.cancelVisible, cancel) << code;
         EXPECT_TRUE(g_last.actionCaption.isEmpty());
         EXPECT_TRUE(g_last.alternateCaption.isEmpty());
     }
-    Answer(Dialogs::Button::Cancel);
+    Answer(session, Dialogs::Button::Cancel);
     EXPECT_EQ(MGlobals::MsgBox(QStringLiteral("Q?\r\rE."), 1), 7);
-    Answer(Dialogs::Button::None);
+    Answer(session, Dialogs::Button::None);
     EXPECT_EQ(MGlobals::MsgBox(QStringLiteral("Q?\r\rE."), 1), 0);
-    Answer(Dialogs::Button::Alternate);
+    Answer(session, Dialogs::Button::Alternate);
     EXPECT_EQ(MGlobals::MsgBox(QStringLiteral("Q?\r\rE."), 1), 0);
 }
 
@@ -111,17 +113,14 @@ namespace {
 class ResourcesTest : public ::testing::Test {
 protected:
     qvtest::Context context;
+    qvtest::Session session;
     void SetUp() override {
         folder_ = qvtest::Home() + QStringLiteral("/Resources");
         QDir().mkpath(folder_);
         context.Change([&](AppContext& c) { c.resourcesFolder = folder_; });
-        AppRegistry::Get().quit = [this](int) { ++quits_; };
+        session.Slots().quit = [this](int) { ++quits_; };
         // The notice's sink, as the application installs it.
-        AppRegistry::Get().missingResource = [](const Failures::Failure& f) { Dialogs::ShowFailure(f); };
-    }
-    void TearDown() override {
-        AppRegistry::Get().quit = nullptr;
-        AppRegistry::Get().missingResource = nullptr;
+        session.Slots().missingResource = [](const Failures::Failure& f) { Dialogs::ShowFailure(f); };
     }
 
     QString Write(const QString& name, const QByteArray& content) {
@@ -190,7 +189,7 @@ TEST_F(ResourcesTest, AMissingResourceIsReportedAndTheApplicationQuits) {
               folder_ + QStringLiteral("/missing.png"));
 
     // Without the application's sink the notice goes to the log alone; the quit still comes.
-    AppRegistry::Get().missingResource = nullptr;
+    session.Slots().missingResource = nullptr;
     Resources::GetFile(QStringLiteral("gone.png"));
     EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
     EXPECT_EQ(quits_, 5);

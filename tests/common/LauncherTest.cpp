@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "Session.h"
 #include "TestSupport.h"
 
 #include "common/Launcher.h"
@@ -31,6 +32,7 @@ protected:
         }
     }
     Opened opened_;
+    qvtest::Session session;
 };
 } // namespace
 
@@ -85,7 +87,7 @@ TEST_F(LauncherTest, DocumentsOpenOnlyWhenTheyExist) {
 // window shows; with one, nothing is said.
 TEST_F(LauncherTest, AnAddressNoBrowserTookIsSaidOnceWithTheAddress) {
     QList<Dialogs::MessageRequest> said;
-    Dialogs::SetMessageResponder([&said](const Dialogs::MessageRequest& r) {
+    session.AnswerMessages([&said](const Dialogs::MessageRequest& r) {
         said << r;
         return Dialogs::Button::Action;
     });
@@ -121,7 +123,7 @@ TEST_F(LauncherTest, AnAddressNoBrowserTookIsSaidOnceWithTheAddress) {
     if (!defaultBrowser.isEmpty()) {
         qputenv("DEFAULT_BROWSER", defaultBrowser);
     }
-    Dialogs::SetMessageResponder(nullptr);
+    session.AnswerMessages(nullptr);
     SetUp();
 }
 

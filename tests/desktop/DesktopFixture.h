@@ -44,7 +44,7 @@ protected:
         // Nothing a window starts may leave this machine.
         context.Change([&](AppContext& c) { c.makerBase = QStringLiteral("https://127.0.0.1:9"); });
         // The windows show for real: no test answers them.
-        Dialogs::SetModalResponder(nullptr);
+        session.AnswerModals(nullptr);
         SeedDesktop();
         main = Open();
         Select(main, alpha);

@@ -4,6 +4,7 @@
 // from the X server shows it drawn; it closes by itself once the indexes are
 // made, and the main window comes up on the file with them.
 
+#include "AppFixture.h"
 #include "Context.h"
 #include "TestSupport.h"
 #include "TextFit.h"
@@ -106,7 +107,7 @@ private:
     std::function<void(QWidget*)> look_;
 };
 
-class IndexProgressDesktop : public ::testing::Test {
+class IndexProgressDesktop : public qvtest::AppFixture {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
@@ -121,27 +122,14 @@ protected:
         // The start reads them afresh.
         nextRun.NewRun();
         Dialogs::ClearMessageLog();
-        Dialogs::SetMessageResponder([this](const Dialogs::MessageRequest& r) {
+        session.AnswerMessages([this](const Dialogs::MessageRequest& r) {
             messages << r.message;
             return Dialogs::Button::Cancel;
         });
-        app = new App();
-        app->SetMenuBar(MenuBar1::Instance());
-        app->Register();
-    }
-    void TearDown() override {
-        DBGlobals::SetMyDB(nullptr);
-        for (Window* w : Window::AllWindows()) {
-            w->CloseWindowNow();
-        }
-        qvtest::Pump(1);
-        delete app;
-        MenuBar1::Release();
-        Dialogs::SetMessageResponder(nullptr);
+        StartApp(false);
     }
     X11Probe probe;
     qvtest::Context nextRun;
-    App* app = nullptr;
     QStringList messages;
 };
 

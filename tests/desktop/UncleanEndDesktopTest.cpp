@@ -6,6 +6,7 @@
 // away; the lock then still says "open", so the next start checks again.
 
 #include "Context.h"
+#include "Session.h"
 #include "TestSupport.h"
 #include "TextFit.h"
 #include "X11Probe.h"
@@ -80,6 +81,7 @@ QWidget* ShownCheckWindow() {
 } // namespace
 
 TEST(UncleanEndDesktop, TheCheckRunsInFrontOfAWorkingMainWindowAndEscapeCancelsIt) {
+    qvtest::Session session;
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
         << "the desktop tests run on X11 with a window manager: scripts/desktop-session";
     X11Probe probe;
@@ -92,7 +94,7 @@ TEST(UncleanEndDesktop, TheCheckRunsInFrontOfAWorkingMainWindowAndEscapeCancelsI
     // The start that follows reads them afresh.
     const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
     QStringList messages;
-    Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
+    session.AnswerMessages([&](const Dialogs::MessageRequest& r) {
         messages << r.message;
         return Dialogs::Button::Cancel;
     });
@@ -119,8 +121,10 @@ TEST(UncleanEndDesktop, TheCheckRunsInFrontOfAWorkingMainWindowAndEscapeCancelsI
     auto* app = new App();
     ReadingGate gate;
     app->SetCheckPageRead([&gate](qint64 reads) { gate.Hold(reads); });
-    app->SetMenuBar(MenuBar1::Instance());
+    app->SetMenuBar(session.MenuBar());
     app->Register();
+    session.AtEnd([app] { delete app; });
+    session.EndsRankDB();
     QTimer::singleShot(0, app, [app] { app->Open(); });
     ASSERT_TRUE(qvtest::WaitUntil([] { return ShownCheckWindow() != nullptr; }));
     ASSERT_TRUE(qvtest::WaitUntil([&] { return gate.Held(); }));
@@ -188,12 +192,5 @@ TEST(UncleanEndDesktop, TheCheckRunsInFrontOfAWorkingMainWindowAndEscapeCancelsI
     ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
     EXPECT_EQ(lock.readAll(), QByteArray("open\n")) << "a cancelled check is due again";
 
-    for (Window* w : Window::AllWindows()) {
-        w->CloseWindowNow();
-    }
-    qvtest::Pump(1);
-    DBGlobals::SetMyDB(nullptr);
-    delete app;
-    MenuBar1::Release();
-    Dialogs::SetMessageResponder(nullptr);
+    session.End();
 }

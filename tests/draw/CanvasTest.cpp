@@ -2,6 +2,7 @@
 // release, wheel, keys and painting through the owner's handlers.
 
 #include "widgets/base/Canvas.h"
+#include "Session.h"
 #include "TestSupport.h"
 
 #include "runtime/RuntimeException.h"
@@ -169,6 +170,7 @@ TEST_F(CanvasFixture, PaintDrawsBackdropThenOwnerDrawing) {
 }
 
 TEST_F(CanvasFixture, AnExceptionInAnEventIsReportedNotThrown) {
+    qvtest::Session session;
     std::vector<QString> reported;
     Runtime::SetUnhandledExceptionHandler([&](std::exception_ptr e) {
         reported.push_back(Runtime::Describe(e).className);
@@ -179,7 +181,6 @@ TEST_F(CanvasFixture, AnExceptionInAnEventIsReportedNotThrown) {
     canvas->UpdateNow();
     QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(1, 1));
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(1, 1));
-    Runtime::SetUnhandledExceptionHandler(nullptr);
     EXPECT_EQ(reported,
               (std::vector<QString>{QStringLiteral("NilObjectException"), QStringLiteral("RuntimeException")}));
     EXPECT_FALSE(canvas->IsDragging());

@@ -4,7 +4,9 @@
 // and checks, and the program opens it again as the shared handle.
 
 #include "GraphRows.h"
+#include "Session.h"
 #include "TestSupport.h"
+
 #include "common/MGlobals.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
@@ -37,11 +39,11 @@ protected:
                            "(901, 'Engine Two', 'http://two.invalid/?q=%s', 'UK', '');"));
         Reopen();
     }
-    void TearDown() override { DBGlobals::SetMyDB(nullptr); }
+    void TearDown() override { session.End(); }
 
     // Runs SQL with the sqlite3 tool while the program's handle is released.
     void Sql(const QString& script) {
-        DBGlobals::SetMyDB(nullptr);
+        session.ReleaseRankDB();
         QByteArray out, err;
         const int rc = qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")), {file_}, &out, &err, 60000,
                                           script.toUtf8());
@@ -51,7 +53,7 @@ protected:
     void Reopen() {
         auto db = std::make_unique<RankDB>();
         db->NewDB(file_);
-        DBGlobals::SetMyDB(std::move(db));
+        session.UseRankDB(std::move(db));
     }
     QString Count(const QString& sql) { return qvtest::SqliteQuery(file_, sql); }
 
@@ -61,6 +63,7 @@ protected:
         return CheckRow(url, keyword, engine, rank, foundUrl, date, found);
     }
 
+    qvtest::Session session;
     QString file_;
 };
 

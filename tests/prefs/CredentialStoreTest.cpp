@@ -1,7 +1,7 @@
 #include "PrefsTestSupport.h"
+#include "Session.h"
 #include "TestSupport.h"
 
-#include "runtime/AppRegistry.h"
 #include "runtime/CredentialStore.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
@@ -244,8 +244,10 @@ TEST_F(PrefsTest, AServiceThatDoesNotAnswerIsUnavailableAtTheLimit) {
             context.Change([&](AppContext& own) { own.keyring = std::move(backend); });
         }
         context.Change([&](AppContext& own) { own.keyringWaitMs = 400; });
+        // What this case is told, and by it only.
+        qvtest::Session thisCase;
         QStringList told;
-        AppRegistry::Get().credentialsUnavailable = [&](const QString& d) { told << d; };
+        thisCase.Slots().credentialsUnavailable = [&](const QString& d) { told << d; };
 
         QElapsedTimer clock;
         clock.start();
@@ -279,7 +281,6 @@ TEST_F(PrefsTest, AServiceThatDoesNotAnswerIsUnavailableAtTheLimit) {
             EXPECT_EQ(CredentialStore::Read(QStringLiteral("w"), &v), CredentialStore::Status::Found);
             EXPECT_EQ(v, "new");
         }
-        AppRegistry::Get().credentialsUnavailable = nullptr;
         context.Change([&](AppContext& own) { own.keyringWaitMs = 0; });
     }
 }
@@ -314,7 +315,7 @@ TEST_F(PrefsTest, UnreachableServiceKeepsSecretsForSessionAndTellsOnce) {
     context.Change([&](AppContext& own) { own.keyring = std::make_unique<FakeBackend>(&stored, false); });
     int told = 0;
     QString detail;
-    AppRegistry::Get().credentialsUnavailable = [&](const QString& d) {
+    session.Slots().credentialsUnavailable = [&](const QString& d) {
         ++told;
         detail = d;
     };
@@ -332,7 +333,6 @@ TEST_F(PrefsTest, UnreachableServiceKeepsSecretsForSessionAndTellsOnce) {
     CredentialStore::Flush();
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(stored.isEmpty());
-    AppRegistry::Get().credentialsUnavailable = nullptr;
 }
 
 // The real QtKeychain path without a Secret Service, in a child process (the
@@ -437,7 +437,7 @@ TEST_F(PrefsTest, AnOldPasswordStaysInTheFileUntilTheStoreHoldsIt) {
     // No Secret Service: the session reads the password, the file keeps it,
     // also through a save.
     context.Change([&](AppContext& own) { own.keyring = std::make_unique<FakeBackend>(&stored, false); });
-    AppRegistry::Get().credentialsUnavailable = [](const QString&) {};
+    session.Slots().credentialsUnavailable = [](const QString&) {};
     EXPECT_TRUE(Preferences::Load().ok());
     EXPECT_EQ(Preferences::BinaryValue(QStringLiteral("ga_idp"), {}), password);
     Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 80);
@@ -454,5 +454,4 @@ TEST_F(PrefsTest, AnOldPasswordStaysInTheFileUntilTheStoreHoldsIt) {
     EXPECT_FALSE(fileText().contains(password.toBase64()));
     EXPECT_FALSE(fileText().contains("ga_idp"));
     EXPECT_EQ(Preferences::BinaryValue(QStringLiteral("ga_idp"), {}), password);
-    AppRegistry::Get().credentialsUnavailable = nullptr;
 }

@@ -7,7 +7,6 @@
 #include "prefs/TransportableArray.h"
 #include "prefs/TransportableDictionary.h"
 #include "prefs/TransportableValues.h"
-#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/Localization.h"
@@ -469,10 +468,9 @@ class NoService : public CredentialStore::Backend {
 TEST_F(PrefsTest, WithoutSecretServicePasswordLastsForTheSessionAndUserIsTold) {
     context.Change([&](AppContext& c) { c.keyring = std::make_unique<NoService>(); });
     // The notice as the application shows it.
-    AppRegistry::Get().credentialsUnavailable = [](const QString&) {
+    session.Slots().credentialsUnavailable = [](const QString&) {
         Dialogs::ShowFailure(Preferences::SessionOnlyNotice());
     };
-    const auto unset = qScopeGuard([] { AppRegistry::Get().credentialsUnavailable = nullptr; });
     prefstest::ShowIfFailed(Preferences::Load());
     Preferences::SetBinaryValue(QStringLiteral("ga_idp"), "session-only-pw");
     prefstest::ShowIfFailed(Preferences::Save());

@@ -4,6 +4,7 @@
 // (or the user's) keyring entries.
 
 #include "Context.h"
+#include "Session.h"
 #include "prefs/Preferences.h"
 #include "runtime/CredentialStore.h"
 #include "runtime/Dialogs.h"
@@ -42,11 +43,13 @@ class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override { FreshStores(context); }
     void TearDown() override {
+        session.End();
         CredentialStore::Flush();
         context.Reset();
     }
     // A keyring of the test's own, and how long the store waits for it.
     qvtest::Context context;
+    qvtest::Session session;
 };
 
 } // namespace prefstest

@@ -1,5 +1,6 @@
 #include "reports/ReportRender.h"
 #include "FileSizeLimit.h"
+#include "Session.h"
 #include "TestSupport.h"
 #include "charts/cPlotmark.h"
 #include "db/DBGlobals.h"
@@ -159,7 +160,10 @@ QString OutPath(const QString& name) {
 
 class ReportRender : public ::testing::Test {
 protected:
-    void TearDown() override { DBGlobals::SetMyDB(nullptr); }
+    // The rank database each test installs (MakeDB) is closed at its end.
+    void SetUp() override { session.EndsRankDB(); }
+    void TearDown() override { session.End(); }
+    qvtest::Session session;
 };
 
 // --- the whole document -------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "QvPaths.h"
+#include "Session.h"
 #include "TestSupport.h"
 
 #include "runtime/Dialogs.h"
@@ -144,8 +145,9 @@ TEST(Localization, EnglishFileGivesEnglishPlurals) {
 // The run-time's own dialog captions go through the program's lookup, so an
 // installed translation reaches them as it reaches every other window.
 TEST(Localization, DialogCaptionsFollowTheInstalledTranslation) {
+    qvtest::Session session;
     QStringList captions;
-    Dialogs::SetMessageResponder([&captions](const Dialogs::MessageRequest& request) {
+    session.AnswerMessages([&captions](const Dialogs::MessageRequest& request) {
         captions << request.actionCaption + QLatin1Char('/') + request.cancelCaption;
         return Dialogs::Button::Action;
     });
@@ -154,7 +156,6 @@ TEST(Localization, DialogCaptionsFollowTheInstalledTranslation) {
     EXPECT_EQ(Dialogs::AskYesNo(QStringLiteral("Delete?"), QString()), 6);
     Localization::ClearTranslations();
     EXPECT_EQ(Dialogs::AskYesNo(QStringLiteral("Delete?"), QString()), 6);
-    Dialogs::SetMessageResponder(nullptr);
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Ja/Nein"), QStringLiteral("Yes/No")}));
 }
 

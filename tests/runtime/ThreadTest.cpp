@@ -1,3 +1,4 @@
+#include "Session.h"
 #include "TestSupport.h"
 
 #include "runtime/Dialogs.h"
@@ -124,6 +125,7 @@ TEST(Thread, SleepSuspendResume) {
 }
 
 TEST(Thread, ExceptionEscapingRunReachesTheHandlerWithItsTrail) {
+    qvtest::Session session;
     std::vector<Runtime::ExceptionInfo> seen;
     Runtime::SetUnhandledExceptionHandler([&](std::exception_ptr e) {
         seen.push_back(Runtime::Describe(e));
@@ -145,15 +147,16 @@ TEST(Thread, ExceptionEscapingRunReachesTheHandlerWithItsTrail) {
     };
     t.Start();
     ASSERT_TRUE(qvtest::WaitUntil([&] { return !seen.empty(); }));
-    Runtime::SetUnhandledExceptionHandler(nullptr);
     EXPECT_EQ(seen[0].className, QStringLiteral("NilObjectException"));
     EXPECT_EQ(seen[0].message, QStringLiteral("nothing there"));
     EXPECT_EQ(seen[0].trail, QStringLiteral("\nInner.Method\nOuter.Method"));
 }
 
 TEST(Thread, MessageBoxAskedInsideAThreadIsAnsweredAndTheThreadGoesOn) {
+    qvtest::Session session;
     bool answeredInMainContext = false;
-    Dialogs::SetMessageResponder(nullptr);
+    // The presenter below answers, as the windows do; no test answer.
+    session.AnswerMessages(nullptr);
     Dialogs::Presenter p;
     p.message = [&](const Dialogs::MessageRequest& r) {
         answeredInMainContext = Thread::InMainContext();

@@ -3,7 +3,6 @@
 #include "SearchTestSupport.h"
 
 #include "prefs/Preferences.h"
-#include "runtime/AppRegistry.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
@@ -198,7 +197,7 @@ TEST_F(SESocketTest, CaptchaSolvedSendsTheSameQueryAgain) {
     const QString tpl = server.Url(QStringLiteral("/search?q=[^0]&start=[^4]"));
     const qint64 id = AddEngine(QStringLiteral("Google CA"), tpl);
     QList<CaptchaService::Request> asked;
-    AppRegistry::Get().solveCaptcha = [&](const CaptchaService::Request& r) {
+    session.Slots().solveCaptcha = [&](const CaptchaService::Request& r) {
         asked << r;
         mOstrelle::SetGoogleCookie(QStringLiteral("GDSESS=fresh"));
         return true;
@@ -242,7 +241,7 @@ TEST_F(SESocketTest, UnsolvedBlocksFailTheQuery) {
         const qint64 id =
             AddEngine(QString::fromLatin1(c.name), tpl, c.yandex ? QStringLiteral("yandex showcaptcha?") : QString());
         QList<CaptchaService::Request> asked;
-        AppRegistry::Get().solveCaptcha = [&](const CaptchaService::Request& r) {
+        session.Slots().solveCaptcha = [&](const CaptchaService::Request& r) {
             asked << r;
             return false;
         };
@@ -291,7 +290,7 @@ TEST_F(SESocketTest, TheCaptchaPageIsTheOneTheEnginesDefinitionNames) {
         const QString tpl = server.Url(QStringLiteral("/search?text=[^0]"));
         const qint64 id = AddEngine(QStringLiteral("Engine ") + QString::fromLatin1(c.name), tpl, c.marks);
         QList<CaptchaService::Request> asked;
-        AppRegistry::Get().solveCaptcha = [&](const CaptchaService::Request& r) {
+        session.Slots().solveCaptcha = [&](const CaptchaService::Request& r) {
             asked << r;
             return false;
         };

@@ -56,8 +56,9 @@ QByteArray Dump() {
 
 class SEXMLParserTest : public ::testing::Test {
 protected:
-    void SetUp() override { OpenDatabase(); }
-    void TearDown() override { CloseDatabase(); }
+    void SetUp() override { OpenDatabase(session); }
+    void TearDown() override { session.End(); }
+    qvtest::Session session;
     bool Run(const QString& text) {
         parser.OnGetSEType = [] { return QStringLiteral("keyword"); };
         return parser.ParseXML(text);

@@ -2,10 +2,11 @@
 // Shared pieces of the search tests: a temporary rank database with test
 // engines, and a recorder of a search socket's events in the order raised.
 
+#include "Session.h"
+
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
-#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "search/CaptchaService.h"
 #include "search/SESocket.h"
@@ -31,21 +32,16 @@ inline void ResetPreferences() {
     Preferences::TestSetup();
 }
 
-// A fresh rank database in the test's HOME, installed as DBGlobals::MyDB.
-inline RankDB* OpenDatabase() {
+// A fresh rank database in the test's HOME, installed as DBGlobals::MyDB for
+// the session, which closes it at its end.
+inline RankDB* OpenDatabase(qvtest::Session& session) {
     ResetPreferences();
-    auto db = std::make_unique<RankDB>();
-    RankDB* raw = db.get();
-    DBGlobals::SetMyDB(std::move(db));
+    RankDB* raw = session.UseRankDB(std::make_unique<RankDB>());
     const QString folder = qvtest::Home() + QStringLiteral("/db");
     QDir().mkpath(folder);
     raw->NewDB(QStringLiteral("Ostrelle"), folder);
     raw->CommitDB();
     return raw;
-}
-
-inline void CloseDatabase() {
-    DBGlobals::SetMyDB(nullptr);
 }
 
 // An engine definition; `captcha` the marks of its CAPTCHA page address ("" for none).
@@ -112,18 +108,16 @@ protected:
     void SetUp() override {
         qunsetenv("http_proxy");
         qunsetenv("HTTP_PROXY");
-        OpenDatabase();
-        Dialogs::SetModalResponder([](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+        OpenDatabase(session);
+        session.AnswerModals([](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
             if (kind.startsWith(QLatin1String("captcha"))) {
                 return std::nullopt;
             }
             return QVariant();
         });
     }
-    void TearDown() override {
-        AppRegistry::Get().solveCaptcha = nullptr;
-        CloseDatabase();
-    }
+    void TearDown() override { session.End(); }
+    qvtest::Session session;
 };
 
 } // namespace searchtest

@@ -2,9 +2,10 @@
 // A new, empty rank database in the test's home ("data/Ostrelle"), installed
 // as the program's own. Sql() commits and reads the file back with the sqlite3
 // tool, so a test compares what is stored, not what the program holds.
-// Fixtures derive from it beside ::testing::Test and call CreateScratchDB()
-// in SetUp(); their TearDown() uninstalls it with DBGlobals::SetMyDB(nullptr).
+// Fixtures derive from it beside ::testing::Test and call
+// CreateScratchDB(session) in SetUp(); the session's end writes and closes it.
 
+#include "Session.h"
 #include "TestSupport.h"
 
 #include "db/DBGlobals.h"
@@ -18,9 +19,9 @@ namespace qvtest {
 
 class ScratchRankDB {
 protected:
-    void CreateScratchDB() {
+    void CreateScratchDB(Session& session) {
         DBGlobals::SetColumns();
-        DBGlobals::SetMyDB(std::make_unique<RankDB>());
+        session.UseRankDB(std::make_unique<RankDB>());
         folder = QDir(Home()).filePath(QStringLiteral("data"));
         QDir().mkpath(folder);
         db()->NewDB(QStringLiteral("Ostrelle"), folder);

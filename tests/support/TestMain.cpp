@@ -1,4 +1,5 @@
 #include "QvPaths.h"
+#include "Session.h"
 #include "TestSupport.h"
 
 #include "runtime/AppContext.h"
@@ -31,6 +32,9 @@ std::unique_ptr<QTemporaryDir> g_home;
 // A fresh application context around each test: a run of the program of its
 // own, so nothing the program keeps for one run passes from test to test.
 std::optional<AppContext::Use> g_run;
+// What the test sets process-wide (the registry's slots, the responders among
+// them), put back as it ends.
+std::optional<Session> g_session;
 QByteArray g_savedHome, g_savedConfig, g_savedData, g_savedCache;
 
 void SetEnv(const char* name, const QByteArray& value) {
@@ -60,17 +64,18 @@ class FreshHome : public ::testing::EmptyTestEventListener {
         Dialogs::ClearMessageLog();
         // Unless a test says otherwise, dialogs are answered as a careful user
         // would: cancel where that is offered, OK otherwise.
-        Dialogs::SetMessageResponder([](const Dialogs::MessageRequest& r) {
+        g_session.emplace();
+        g_session->AnswerMessages([](const Dialogs::MessageRequest& r) {
             return r.cancelVisible ? Dialogs::Button::Cancel : Dialogs::Button::Action;
         });
-        Dialogs::SetModalResponder(
-            [](const QString&, const QVariantMap&) { return std::optional<QVariant>(QVariant()); });
+        g_session->AnswerModals([](const QString&, const QVariantMap&) { return std::optional<QVariant>(QVariant()); });
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         SetEnv("HOME", g_savedHome);
         SetEnv("XDG_CONFIG_HOME", g_savedConfig);
         SetEnv("XDG_DATA_HOME", g_savedData);
         SetEnv("XDG_CACHE_HOME", g_savedCache);
+        g_session.reset();
         g_home.reset();
         g_run.reset();
     }

@@ -1,13 +1,11 @@
 #pragma once
 // The fixture of the tests that open windows: after each test every window it
 // left open is closed at once and the event loop runs long enough to delete
-// them, so the next test starts with none. A fixture that tears down more
-// calls WindowsFixture::TearDown() before the rest (the application object,
-// the menu bar and the stores outlive the windows that use them).
+// them, so the next test starts with none; then its session ends (Session.h),
+// putting back what the test set process-wide. A fixture that tears down more
+// calls WindowsFixture::TearDown() first.
 
-#include "TestSupport.h"
-
-#include "widgets/base/Window.h"
+#include "Session.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +14,10 @@ namespace qvtest {
 class WindowsFixture : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (Window* w : Window::AllWindows()) {
-            w->CloseWindowNow();
-        }
-        Pump(5);
+        CloseWindows();
+        session.End();
     }
+    Session session;
 };
 
 } // namespace qvtest

@@ -125,6 +125,7 @@ void UpdateTest::SetUp() {
 }
 
 void UpdateTest::TearDown() {
+    session.End();
     context.Reset();
 }
 

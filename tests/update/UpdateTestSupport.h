@@ -10,6 +10,7 @@
 
 #include "Context.h"
 #include "HttpsPeer.h"
+#include "Session.h"
 #include "update/UpdateSource.h"
 
 #include <QByteArray>
@@ -69,6 +70,7 @@ protected:
     void TearDown() override;
     // Trusts the server and points the maker's address at it.
     qvtest::Context context;
+    qvtest::Session session;
 };
 
 } // namespace updatetest

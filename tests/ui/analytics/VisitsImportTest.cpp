@@ -1,4 +1,5 @@
 #include "ScratchRankDB.h"
+#include "Session.h"
 #include "TestSupport.h"
 #include "TrafficPeer.h"
 
@@ -7,7 +8,6 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
-#include "runtime/AppRegistry.h"
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
@@ -29,7 +29,7 @@ protected:
         Preferences::SetBinaryValue(QStringLiteral("ga_idu"), QByteArray("owner@example.test"));
         Preferences::SetBinaryValue(QStringLiteral("ga_idp"), QByteArray("s3cret"));
         Preferences::SetIntegerValue(QStringLiteral("Google_Analytics_Date"), 30);
-        CreateScratchDB();
+        CreateScratchDB(session);
         for (const char* url : {"http://alpha.test", "http://beta.test", "http://gamma.test"}) {
             const qint64 id = db()->AddURL(QString::fromLatin1(url));
             sites << id;
@@ -49,7 +49,7 @@ protected:
 void TearDown() override {
     import.Stop();
     qvtest::Pump(5);
-    DBGlobals::SetMyDB(nullptr);
+    session.End();
 }
 // The file as it stands, without committing first: what a cancelled or
 // failed import left must show as it is.
@@ -69,6 +69,7 @@ bool WaitFinished() {
     return ok && finished == 1;
 }
 
+qvtest::Session session;
 TrafficPeer peer;
 QList<qint64> sites;
 VisitsImport import;
@@ -122,8 +123,7 @@ TEST_F(VisitsImportFixture, FailuresAreLogLinesAndTheImportStillFinishesOnce) {
          1, 3},
     };
     QList<int> panes;
-    AppRegistry::Get().showPreferences = [&panes](int pane) { panes << pane; };
-    auto restore = qScopeGuard([] { AppRegistry::Get().showPreferences = nullptr; });
+    session.Slots().showPreferences = [&panes](int pane) { panes << pane; };
     int before = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

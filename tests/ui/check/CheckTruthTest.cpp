@@ -6,6 +6,7 @@
 // a failure, the process killed) shows as incomplete with how many pairs it
 // checked, in the history panel and the results table; a complete one does not.
 
+#include "CheckFixture.h"
 #include "FakeEngine.h"
 #include "ScratchRankDB.h"
 #include "TestSupport.h"
@@ -16,7 +17,6 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
-#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Thread.h"
 #include "search/SESocket.h"
@@ -38,13 +38,13 @@
 
 namespace {
 
-class CheckTruthFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
+class CheckTruthFixture : public CheckFixture {
 protected:
     void SetUp() override {
         ResetCheckPreferencesWithoutPauses();
         Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 50);
         Preferences::SetIntegerValue(QStringLiteral("Store_Results"), 5);
-        CreateScratchDB();
+        CreateScratchDB(session);
         for (const QString& name : {QStringLiteral("engineA"), QStringLiteral("engineB"), QStringLiteral("fail")}) {
             ASSERT_TRUE(db()->SQLExecute(
                 QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
@@ -91,16 +91,11 @@ protected:
         b[QStringLiteral("shared two")] = {{31, QStringLiteral("http://gamma.test/shop/two")}};
     }
     void TearDown() override {
+        // The history drawer before the window it belongs to.
         if (DRWHistory* h = DRWHistory::Peek()) {
             h->CloseWindowNow();
         }
-        AppRegistry::Get().selectedWebsite = nullptr;
-        if (WNDCheckRank::Exists()) {
-            WNDCheckRank::Get()->isChecking = false;
-            WNDCheckRank::Get()->CloseWindowNow();
-        }
-        qvtest::Pump(5);
-        DBGlobals::SetMyDB(nullptr);
+        CheckFixture::TearDown();
     }
 
     QList<qint64> Engines(const QStringList& names) const {
@@ -220,7 +215,7 @@ TEST_F(CheckTruthFixture, EveryWebsiteOfARunStoresTheRowsOfALoneCheck) {
 TEST_F(CheckTruthFixture, ACheckCutShortShowsAsIncompleteWithHowFarItGot) {
     CheckDoneReceiver receiver;
     auto history = [&](qint64 site) {
-        AppRegistry::Get().selectedWebsite = [site] { return site; };
+        session.Slots().selectedWebsite = [site] { return site; };
         DRWHistory* h = DRWHistory::Get();
         h->ShowHistory();
         h->LSTHistory->SetListIndex(0);
@@ -367,7 +362,7 @@ TEST_F(CheckTruthFixture, ACheckWhoseProcessIsKilledShowsAsIncomplete) {
     EXPECT_EQ(run.planned, 6);
     EXPECT_GE(run.done, printed);
     EXPECT_LT(run.done, 6);
-    AppRegistry::Get().selectedWebsite = [this] { return alpha; };
+    session.Slots().selectedWebsite = [this] { return alpha; };
     DRWHistory* h = DRWHistory::Get();
     ASSERT_EQ(h->LSTHistory->ListCount(), 1);
     EXPECT_TRUE(h->LSTHistory->Cell(0, 1).endsWith(QStringLiteral("(%1 of 6)").arg(run.done)))

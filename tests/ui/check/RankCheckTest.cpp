@@ -1,3 +1,4 @@
+#include "CheckFixture.h"
 #include "Context.h"
 #include "FakeEngine.h"
 #include "FileSizeLimit.h"
@@ -13,7 +14,6 @@
 #include "db/SeedEngines.h"
 #include "db/SiteMatch.h"
 #include "prefs/Preferences.h"
-#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/Localization.h"
@@ -40,7 +40,7 @@
 
 namespace {
 
-class RankCheckFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
+class RankCheckFixture : public CheckFixture {
 protected:
     qvtest::Context context;
     void SetUp() override {
@@ -51,7 +51,7 @@ protected:
         Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 50);
         Preferences::SetIntegerValue(QStringLiteral("Store_Results"), 5);
         Preferences::SetIntegerValue(QStringLiteral("Query_Times"), 2);
-        CreateScratchDB();
+        CreateScratchDB(session);
         // Enough definitions for a check: the seeds plus engines on the fake server.
         for (const QString& name :
              {QStringLiteral("engineA"), QStringLiteral("engineB"), QStringLiteral("fail"), QStringLiteral("silent"),
@@ -83,18 +83,8 @@ protected:
                                                        {QStringLiteral("green socks"), 1}};
     }
     void TearDown() override {
-        if (WNDCheckRank::Exists()) {
-            WNDCheckRank::Get()->isChecking = false;
-            WNDCheckRank::Get()->CloseWindowNow();
-        }
-        qvtest::Pump(5);
-        AppRegistry::Get().solveCaptcha = nullptr;
-        if (WNDUpdateSearchEngines* update = WNDUpdateSearchEngines::Peek()) {
-            update->CloseWindowNow();
-        }
+        CheckFixture::TearDown();
         context.Reset();
-        Dialogs::SetMessageResponder(nullptr);
-        DBGlobals::SetMyDB(nullptr);
     }
     WNDCheckRank* Window() {
         WNDCheckRank* w = WNDCheckRank::Get();
@@ -326,7 +316,7 @@ TEST_F(RankCheckFixture, FailuresAreCountedLoggedAndNeverStored) {
     socketTimeoutMs = 1500; // the silent engine fails at its time-out
     socketTimeoutMs = 1500; // the silent engine fails at its time-out
     bool captchaShown = false;
-    Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+    session.AnswerModals([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
         if (kind.startsWith(QLatin1String("captcha"))) {
             captchaShown = true;
             return QVariant(false); // the user cancels
@@ -365,7 +355,7 @@ TEST_F(RankCheckFixture, ASearchAnswerThatStallsFailsAfterTheStoredTimeOut) {
 }
 
 TEST_F(RankCheckFixture, ASolvedCaptchaSendsTheSameQueryAgain) {
-    Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+    session.AnswerModals([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
         if (kind.startsWith(QLatin1String("captcha"))) {
             mOstrelle::SetGoogleCookie(QStringLiteral("clearance=1"));
             return QVariant(true); // solved
@@ -535,7 +525,7 @@ TEST_F(RankCheckFixture, ClosingDuringACheckAsksFirst) {
     ASSERT_TRUE(w->isChecking);
     EXPECT_TRUE(MGlobals::IsCheckingRanking);
     int asked = 0;
-    Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
+    session.AnswerMessages([&](const Dialogs::MessageRequest& r) {
         ++asked;
         EXPECT_EQ(r.message, QStringLiteral("Quorvane is currently checking your website's search engine ranking."));
         EXPECT_EQ(r.explanation, QStringLiteral("Are you sure you want to cancel the process?"));
@@ -580,7 +570,7 @@ TEST_F(RankCheckFixture, AFreshInstallChecksWithTheDefinitionsThatCameWithIt) {
         closedPort = probe.serverPort();
     }
     context.Change([&](AppContext& c) { c.makerBase = QStringLiteral("https://127.0.0.1:%1").arg(closedPort); });
-    Dialogs::SetMessageResponder([](const Dialogs::MessageRequest&) { return Dialogs::Button::Action; });
+    session.AnswerMessages([](const Dialogs::MessageRequest&) { return Dialogs::Button::Action; });
 
     Window()->ShowMe(&receiver, alpha);
     EXPECT_FALSE(WNDCheckRank::Exists());

@@ -1,5 +1,6 @@
 // A check with the traffic import on, against the fake engine and the traffic
 // service's stand-in.
+#include "CheckFixture.h"
 #include "FakeEngine.h"
 #include "ScratchRankDB.h"
 #include "TestSupport.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-class VisitsCheckFixture : public ::testing::Test, protected qvtest::ScratchRankDB {
+class VisitsCheckFixture : public CheckFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(peer.ok);
@@ -32,7 +33,7 @@ protected:
         Preferences::SetBooleanValue(QStringLiteral("CheckRank_GetGoogle_Analytics"), true);
         Preferences::SetBinaryValue(QStringLiteral("ga_idu"), QByteArray("owner@example.test"));
         Preferences::SetBinaryValue(QStringLiteral("ga_idp"), QByteArray("s3cret"));
-        CreateScratchDB();
+        CreateScratchDB(session);
         for (const QString& name : {QStringLiteral("engineA"), QStringLiteral("engineB")}) {
             ASSERT_TRUE(db()->SQLExecute(
                 QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
@@ -55,14 +56,6 @@ protected:
                                                        {QStringLiteral("green socks"), 2}};
         engine.positions[QStringLiteral("engineB")] = {{QStringLiteral("red shoes"), 4},
                                                        {QStringLiteral("green socks"), 1}};
-    }
-    void TearDown() override {
-        if (WNDCheckRank::Exists()) {
-            WNDCheckRank::Get()->isChecking = false;
-            WNDCheckRank::Get()->CloseWindowNow();
-        }
-        qvtest::Pump(5);
-        DBGlobals::SetMyDB(nullptr);
     }
     WNDCheckRank* Run() {
         WNDCheckRank* w = WNDCheckRank::Get();

@@ -4,6 +4,7 @@
 #include "CompanionFixtures.h"
 #include "Context.h"
 #include "MainFixture.h"
+#include "Session.h"
 #include "UrlCatcher.h"
 
 #include "companions/CompanionDB.h"
@@ -139,9 +140,10 @@ TEST_F(NamescoutWindow, AHostileSmartGroupIsRefusedOnceAndChangesNothing) {
 // A product page no browser took: after the question, the window that asked
 // shows why, over itself, with the address for copying.
 TEST(CompanionPagesTest, APageNoBrowserTookIsToldOverTheWindowThatAsked) {
+    qvtest::Session session;
     QWidget window;
     QList<Dialogs::MessageRequest> said;
-    Dialogs::SetMessageResponder([&said](const Dialogs::MessageRequest& r) {
+    session.AnswerMessages([&said](const Dialogs::MessageRequest& r) {
         said << r;
         return Dialogs::Button::Action; // Yes, open it
     });
@@ -155,7 +157,7 @@ TEST(CompanionPagesTest, APageNoBrowserTookIsToldOverTheWindowThatAsked) {
     if (!browser.isEmpty()) {
         qputenv("BROWSER", browser);
     }
-    Dialogs::SetMessageResponder(nullptr);
+    session.AnswerMessages(nullptr);
     ASSERT_EQ(said.size(), 2);
     EXPECT_EQ(said[1].message, QStringLiteral("The web page could not be opened."));
     EXPECT_TRUE(said[1].explanation.endsWith(QStringLiteral(": ") + page)) << said[1].explanation.toStdString();

@@ -6,6 +6,7 @@
 #include "CompanionFixtures.h"
 #include "Context.h"
 #include "MainFixture.h"
+#include "Session.h"
 #include "UrlCatcher.h"
 
 #include "common/LocalizedStrings.h"
@@ -56,14 +57,14 @@ protected:
     // from the menu that opens.
     void Choose(WNDTermquarry* w, int row, const QVariant& answer) {
         QStringList offered;
-        Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap& args) -> std::optional<QVariant> {
+        session.AnswerModals([&](const QString& kind, const QVariantMap& args) -> std::optional<QVariant> {
             EXPECT_EQ(kind, QStringLiteral("MegaListPopup"));
             offered = args.value(QStringLiteral("options")).toStringList();
             return answer;
         });
         MegaListbox* list = w->LSTTermquarrys;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->CellRect(row, 2).center());
-        Dialogs::SetModalResponder([](const QString&, const QVariantMap&) { return std::optional<QVariant>(); });
+        session.AnswerModals([](const QString&, const QVariantMap&) { return std::optional<QVariant>(); });
         menu = offered;
     }
     static QStringList Column(WNDTermquarry* w, int column) {

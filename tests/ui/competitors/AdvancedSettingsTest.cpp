@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         CompetitorFixture::SetUp();
         // The sheet itself answers: no stand-in for it.
-        Dialogs::SetModalResponder([](const QString&, const QVariantMap&) { return std::optional<QVariant>(); });
+        session.AnswerModals([](const QString&, const QVariantMap&) { return std::optional<QVariant>(); });
     }
     void TearDown() override {
         qDeleteAll(guards);

@@ -291,7 +291,7 @@ TEST_F(Fixture, TitleRules) {
         // A saved analysis chosen, so the dialog's effect on the popup shows.
         w->popTemplates->SetListIndex(-1);
         QVariantMap asked;
-        Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap& args) -> std::optional<QVariant> {
+        session.AnswerModals([&](const QString& kind, const QVariantMap& args) -> std::optional<QVariant> {
             EXPECT_EQ(kind, "competitor-graph-title");
             asked = args;
             return c.answer;

@@ -34,20 +34,21 @@ protected:
     }
     void TearDown() override {
         context.Reset();
-        Dialogs::SetModalResponder(nullptr);
+        // A case's own answers may hold what went with it.
+        session.AnswerModals(nullptr);
         MainFixture::TearDown();
     }
 
     // Runs a script with the sqlite3 tool while the program's handle is closed.
     void Write(const QString& script) {
-        DBGlobals::SetMyDB(nullptr);
+        session.ReleaseRankDB();
         QByteArray out, err;
         const int rc = qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("sqlite3")), {dbFile()}, &out, &err, 60000,
                                           script.toUtf8());
         ASSERT_EQ(rc, 0) << err.constData();
         auto db = std::make_unique<RankDB>();
         db->NewDB(dbFile());
-        DBGlobals::SetMyDB(std::move(db));
+        session.UseRankDB(std::move(db));
     }
 
     static QString Check(qint64 url, qint64 keyword, qint64 engine, int rank, const QString& found, const QString& date,
@@ -142,7 +143,7 @@ protected:
     }
     // Answers the save-name and title questions.
     void Answer(const QString& kind, const QVariant& value) {
-        Dialogs::SetModalResponder([kind, value](const QString& k, const QVariantMap&) -> std::optional<QVariant> {
+        session.AnswerModals([kind, value](const QString& k, const QVariantMap&) -> std::optional<QVariant> {
             if (k == kind) {
                 return value;
             }

@@ -19,13 +19,13 @@ namespace {
 using Fixture = CompetitorFixture;
 
 // Saves the choices under a name as the user does.
-void Save(WNDCompareGraph* w, const QString& name) {
-    Dialogs::SetModalResponder([name](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+void Save(qvtest::Session& session, WNDCompareGraph* w, const QString& name) {
+    session.AnswerModals([name](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
         EXPECT_EQ(kind, "competitor-analysis-name");
         return name.isNull() ? QVariant() : QVariant(name);
     });
     w->TBSaveAnalysis_Action();
-    Dialogs::SetModalResponder(nullptr);
+    session.AnswerModals(nullptr);
 }
 
 // Chooses a popup row as the user does.
@@ -54,17 +54,17 @@ TEST_F(Fixture, SaveApplyAndDeleteRoundTripThroughThePreferencesFile) {
     w->popRank->SetTo(QStringLiteral("50"));
     w->popRank_UserChange();
     // Cancel and an empty name save nothing.
-    Save(w, QString());
-    Save(w, QStringLiteral(""));
+    Save(session, w, QString());
+    Save(session, w, QStringLiteral(""));
     EXPECT_EQ(Preferences::ObjectValue(mCompetitorAnalysis::TemplatesKey()), nullptr);
-    Save(w, QStringLiteral("Boots & <socks>"));
+    Save(session, w, QStringLiteral("Boots & <socks>"));
     EXPECT_EQ(PopupRows(w), (QStringList{"Custom Analysis", "-", "Boots & <socks>"}));
     EXPECT_EQ(w->popTemplates->ListIndex(), 2);
     EXPECT_TRUE(w->TBDeleteAnalysis->isEnabled());
     TickKeyword(w, 305, false);
     EXPECT_EQ(w->popTemplates->ListIndex(), 0);
     EXPECT_FALSE(w->TBDeleteAnalysis->isEnabled());
-    Save(w, QStringLiteral("Second"));
+    Save(session, w, QStringLiteral("Second"));
     ASSERT_TRUE(w->CloseWindowNow());
     qvtest::Pump(5);
 
@@ -186,8 +186,8 @@ TEST_F(Fixture, AStoredValueThatIsNotAListIsLeftAloneAndToldOnce) {
     messages.clear();
     WNDCompareGraph* w = Show(1);
     EXPECT_EQ(PopupRows(w), (QStringList{"Custom Analysis", "-"}));
-    Save(w, "Mine");
-    Save(w, "Mine again");
+    Save(session, w, "Mine");
+    Save(session, w, "Mine again");
     EXPECT_EQ(Preferences::StringValue(mCompetitorAnalysis::TemplatesKey(), ""), "damaged");
     EXPECT_EQ(PopupRows(w), (QStringList{"Custom Analysis", "-"}));
     // The stored value is told of once; each save it refuses says so.
@@ -268,7 +268,7 @@ TEST_F(Fixture, SaveAnalysisTakesTheTitleTypedAtOnce) {
     TickWebsite(w, 3, true);
     const QPoint centre = w->TBSaveAnalysis->rect().center();
     // The sheet shows for real: no test answers it.
-    Dialogs::SetModalResponder(nullptr);
+    session.AnswerModals(nullptr);
     for (const char* title : {"Q3 report", "Q4 report", "Q3 report"}) {
         SCOPED_TRACE(title);
         SheetKeys keys;

@@ -2,8 +2,8 @@
 // one report with its crash text, Keep Open lets the program go on and arms the
 // next report, one report runs at a time, and the guard is never left set.
 
+#include "Session.h"
 #include "TestSupport.h"
-#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/RuntimeException.h"
 #include "runtime/Thread.h"
@@ -30,11 +30,11 @@ protected:
         GlobalMethods::Install(kBuildDate);
         // What the application object does with an unhandled exception.
         Runtime::SetUnhandledExceptionHandler([this](std::exception_ptr e) {
-            const bool handled = AppRegistry::Get().handleException(e);
+            const bool handled = session.Slots().handleException(e);
             answers.append(handled);
             return handled;
         });
-        Dialogs::SetModalResponder([this](const QString& kind, const QVariantMap& args) -> std::optional<QVariant> {
+        session.AnswerModals([this](const QString& kind, const QVariantMap& args) -> std::optional<QVariant> {
             if (kind == QLatin1String("crash-reporter")) {
                 reports.append(args.value(QStringLiteral("text")).toString());
                 if (duringReport) {
@@ -49,11 +49,8 @@ protected:
             return std::nullopt;
         });
     }
-    void TearDown() override {
-        Runtime::SetUnhandledExceptionHandler(nullptr);
-        Dialogs::SetModalResponder(nullptr);
-        AppRegistry::Get().handleException = nullptr;
-    }
+    void TearDown() override { session.End(); }
+    qvtest::Session session;
 
     QStringList reports;
     QList<bool> answers;
@@ -167,7 +164,7 @@ TEST_F(CrashHandlerTest, ExceptionWhileTheReportWindowIsBuiltLeavesTheGuardClear
 
 TEST_F(CrashHandlerTest, RealWindowsDismissThenKeepOpen) {
     // Only the windows themselves answer here.
-    Dialogs::SetModalResponder(nullptr);
+    session.AnswerModals(nullptr);
     QStringList seen;
     std::function<void()> drive = [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {

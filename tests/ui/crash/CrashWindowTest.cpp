@@ -6,6 +6,7 @@
 #include "CrashTestSupport.h"
 
 #include "Context.h"
+#include "Session.h"
 #include "TestSupport.h"
 #include "crash/CrashReport.h"
 #include "runtime/Dialogs.h"
@@ -38,7 +39,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.ok);
         Dialogs::ClearMessageLog();
-        Dialogs::SetMessageResponder([this](const Dialogs::MessageRequest& r) {
+        session.AnswerMessages([this](const Dialogs::MessageRequest& r) {
             messages << r.message;
             return answerYes ? Dialogs::Button::Action : Dialogs::Button::Cancel;
         });
@@ -48,13 +49,14 @@ protected:
         window->ShowWindow();
     }
     void TearDown() override {
-        Dialogs::SetMessageResponder(nullptr);
+        session.AnswerMessages(nullptr);
         if (window) {
             window->CloseWindowNow(true);
         }
         qvtest::Pump(20);
     }
 
+    qvtest::Session session;
     CrashReportServer server;
     QPointer<WNDCrashReporter> window;
     QStringList messages;

@@ -3,6 +3,7 @@
 // refused, and Tab in screen order.
 
 #include "ListDrag.h"
+#include "Session.h"
 #include "TestSupport.h"
 
 #include "prefs/FilterDetails.h"
@@ -33,13 +34,13 @@ namespace {
 struct Editor {
     std::unique_ptr<WNDFilterWindow> w = std::make_unique<WNDFilterWindow>();
     QStringList messages;
+    qvtest::Session session;
     Editor() {
-        Dialogs::SetMessageResponder([this](const Dialogs::MessageRequest& r) {
+        session.AnswerMessages([this](const Dialogs::MessageRequest& r) {
             messages << r.message;
             return Dialogs::Button::Action;
         });
     }
-    ~Editor() { Dialogs::SetMessageResponder(nullptr); }
     WNDFilterWindow::CriteriaRow* row(int i) { return w->Row(i); }
     void set(int i, const char* heading, int op, const QString& value) {
         row(i)->popCriteria->SelectText(QString::fromUtf8(heading));

@@ -277,7 +277,7 @@ TEST_F(MainFixture, ToolbarCommandsDispatchByItemName) {
         EXPECT_TRUE(w->TBMain1->Item(QString::fromLatin1(name))->isEnabled()) << name;
     }
     QStringList asked;
-    Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+    session.AnswerModals([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
         asked << kind;
         return QVariant();
     });
@@ -307,7 +307,6 @@ TEST_F(MainFixture, ToolbarCommandsDispatchByItemName) {
     EXPECT_TRUE(w->LSTWebSites->HasPendingRow());
     w->LSTWebSites->EndEditing(true);
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM urls")), QStringLiteral("4"));
-    Dialogs::SetModalResponder(nullptr);
 }
 
 // ---- import ----------------------------------------------------------------------------------
@@ -398,7 +397,7 @@ TEST_F(MainFixture, ImportSaysAWebsiteIsWantedBeforeAnyFileIsAsked) {
     WNDMain* w = Open();
     const QString file = qvtest::WriteHomeFile(QStringLiteral("new-site.txt"), "garden tools\ngarden chairs\n");
     QStringList asked;
-    Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+    session.AnswerModals([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
         asked << kind;
         return kind == QLatin1String("file-open") ? QVariant(file) : QVariant();
     });
@@ -463,7 +462,6 @@ TEST_F(MainFixture, ImportSaysAWebsiteIsWantedBeforeAnyFileIsAsked) {
     WNDImportKeywords::Get()->FWPushbutton1_Action();
     qvtest::Pump(400);
     EXPECT_EQ(KeywordsOf(this, w->LSTWebSites->GetIDForRow(added)), QStringLiteral("garden tools|garden chairs"));
-    Dialogs::SetModalResponder(nullptr);
 }
 
 TEST_F(MainFixture, TheImportPanelStoresTheTickedKeywordsForTheWebsiteSelectedAtImport) {
@@ -475,7 +473,7 @@ TEST_F(MainFixture, TheImportPanelStoresTheTickedKeywordsForTheWebsiteSelectedAt
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("RED SHOES\r\nwinter coats\r\nsummer hats\r\nsummer hats\r\n");
     }
-    Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+    session.AnswerModals([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
         return kind == QLatin1String("file-open") ? QVariant(file) : QVariant();
     });
     EXPECT_TRUE(w->_FileImportKeywords_Action()) << "refused: no website selected";
@@ -507,7 +505,6 @@ TEST_F(MainFixture, TheImportPanelStoresTheTickedKeywordsForTheWebsiteSelectedAt
     EXPECT_EQ(KeywordsOf(this, gamma), QString());
     EXPECT_TRUE(KeywordRows(w).contains(QStringLiteral("winter coats")));
     EXPECT_NE(Preferences::IntegerValue(QStringLiteral("Keywords_left"), -10000), -10000);
-    Dialogs::SetModalResponder(nullptr);
 }
 
 } // namespace
@@ -546,14 +543,13 @@ TEST_F(MainFixture, TheKeywordBarActionMenuTogglesTheSearchFieldAndStartsTheImpo
     EXPECT_EQ(w->LSTKeyWORDS->y() + w->LSTKeyWORDS->height(), w->ABAddKeyword->y() + 1);
 
     QStringList asked;
-    Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+    session.AnswerModals([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
         asked << kind;
         return QVariant();
     });
     choice = QStringLiteral("Import Keywords...");
     w->ABAddKeyword->OnButtonAction(action);
     EXPECT_EQ(asked, QStringList{QStringLiteral("file-open")});
-    Dialogs::SetModalResponder(nullptr);
 }
 
 TEST_F(MainFixture, GripDragsWidenTheWindowWhileTheTableIsAt500OrLess) {
@@ -622,7 +618,7 @@ TEST_F(MainFixture, TheImportPanelSaysWhichLinesItLeftOutOrChanged) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("caf\xC3\xA9 cr\xC3\xA8me\nbad\xFF line\nwinter\tcoats\nsummer \x01hats\n");
     }
-    Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+    session.AnswerModals([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
         return kind == QLatin1String("file-open") ? QVariant(file) : QVariant();
     });
     messages.clear();
@@ -652,7 +648,6 @@ TEST_F(MainFixture, TheImportPanelSaysWhichLinesItLeftOutOrChanged) {
     EXPECT_TRUE(light(1, h / 2) || light(0, h / 2)) << "left edge";
     EXPECT_FALSE(light(wd / 2 - 30, h / 2)) << "the body between the caption and the border is dark";
     panel->CloseWindowNow();
-    Dialogs::SetModalResponder(nullptr);
 }
 
 } // namespace

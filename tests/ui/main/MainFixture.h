@@ -2,9 +2,9 @@
 // A main window on a fresh rank database, with the application object and its
 // menu bar, answered dialogs and a recorded definitions-update offer.
 
+#include "AppFixture.h"
 #include "ScratchRankDB.h"
 #include "TestSupport.h"
-#include "WindowsFixture.h"
 
 #include "app/App.h"
 #include "common/MGlobals.h"
@@ -25,18 +25,15 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-class MainFixture : public qvtest::WindowsFixture, protected qvtest::ScratchRankDB {
+class MainFixture : public qvtest::AppFixture, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
-        CreateScratchDB();
-        app = new App();
-        app->SetMenuBar(MenuBar1::Instance());
-        app->Register();
-        App::AddMenuHandlers();
+        CreateScratchDB(session);
+        StartApp();
         savedVersion = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(QStringLiteral("2.5"));
         Dialogs::ClearMessageLog();
-        Dialogs::SetMessageResponder([this](const Dialogs::MessageRequest& r) {
+        session.AnswerMessages([this](const Dialogs::MessageRequest& r) {
             messages << r.message;
             if (r.cancelVisible) {
                 return answerOK ? Dialogs::Button::Action : Dialogs::Button::Cancel;
@@ -46,12 +43,9 @@ protected:
         MGlobals::IsCheckingRanking = false;
     }
     void TearDown() override {
-        WindowsFixture::TearDown();
+        AppFixture::TearDown();
         QCoreApplication::setApplicationVersion(savedVersion);
         MGlobals::IsCheckingRanking = false;
-        delete app;
-        MenuBar1::Release();
-        DBGlobals::SetMyDB(nullptr);
     }
 
     // Opens the main window with its websites loaded.
@@ -145,7 +139,6 @@ protected:
             .arg(QString::fromLatin1(date));
     }
 
-    App* app = nullptr;
     // Whether the main window offered the engine definitions update.
     static bool DefinitionsOffered() { return WNDUpdateSearchEngines::Peek() != nullptr; }
     QString savedVersion;

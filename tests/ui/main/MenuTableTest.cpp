@@ -3,7 +3,6 @@
 
 #include "MainFixture.h"
 
-#include "runtime/AppRegistry.h"
 #include "ui/update/UpdateRegistration.h"
 #include "widgets/base/MenuItem.h"
 
@@ -124,9 +123,6 @@ const QHash<QString, Kind>& Table() {
 TEST_F(MainFixture, EveryMenuItemDoesItsJobOrIsDisabled) {
     // As start-up registers it.
     UpdateRegistration::Install();
-    struct Unregister {
-        ~Unregister() { AppRegistry::Get().checkVersion = nullptr; }
-    } unregister;
     Seed();
     WNDMain* w = Open();
     Select(w, alpha);
@@ -171,11 +167,10 @@ TEST_F(MainFixture, TheVersionCheckItemFollowsTheRegistry) {
     app->UpdateMenus();
     EXPECT_FALSE(item->Enabled());
     QList<bool> asked;
-    AppRegistry::Get().checkVersion = [&](bool fromMenu) { asked << fromMenu; };
+    session.Slots().checkVersion = [&](bool fromMenu) { asked << fromMenu; };
     app->UpdateMenus();
     EXPECT_TRUE(item->Enabled());
     EXPECT_TRUE(app->DoMenuCommand(QStringLiteral("HelpCheckForUpdate")));
-    AppRegistry::Get().checkVersion = nullptr;
     EXPECT_EQ(asked, QList<bool>{true});
 }
 

@@ -139,7 +139,7 @@ protected:
     }
     // Runs the command with the save dialog answered by path (nothing: cancel).
     void Export(const std::optional<QString>& path) {
-        Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap& request) -> std::optional<QVariant> {
+        session.AnswerModals([&](const QString& kind, const QVariantMap& request) -> std::optional<QVariant> {
             if (kind == QLatin1String("file-save")) {
                 suggested = request.value(QStringLiteral("suggestedName")).toString();
                 return path ? QVariant(*path) : QVariant(); // an empty answer cancels
@@ -147,7 +147,7 @@ protected:
             return std::nullopt;
         });
         EXPECT_TRUE(app->DoMenuCommand(QStringLiteral("FileExportAsXML")));
-        Dialogs::SetModalResponder(nullptr);
+        session.AnswerModals(nullptr);
     }
     WNDMain* w = nullptr;
     QString suggested;

@@ -57,7 +57,7 @@ TEST_F(PrefsFixture, ColourEditsReachTheSharedListAndTheStore) {
 
     QStringList asked;
     QColor answer = QColor(0x12, 0x34, 0x56);
-    Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap& args) -> std::optional<QVariant> {
+    session.AnswerModals([&](const QString& kind, const QVariantMap& args) -> std::optional<QVariant> {
         if (kind == QLatin1String("color")) {
             asked << args.value("prompt").toString() + QLatin1Char(' ') + args.value("initial").value<QColor>().name();
             return answer.isValid() ? QVariant(answer) : QVariant();
@@ -188,7 +188,7 @@ TEST_F(PrefsFixture, ChoosingALogoKeepsTheOldOneUnlessTheFileIsAPicture) {
     EXPECT_EQ(w->LogoFile, gone);
 
     QStringList answers = {QString(), fake, good};
-    Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap& args) -> std::optional<QVariant> {
+    session.AnswerModals([&](const QString& kind, const QVariantMap& args) -> std::optional<QVariant> {
         if (kind == QLatin1String("file-open")) {
             EXPECT_EQ(args.value("prompt").toString(), QStringLiteral("Select a logo to add to your reports"));
             const QString next = answers.takeFirst();

@@ -7,7 +7,6 @@
 
 #include "app/Registration.h"
 #include "check/RankCheckPacing.h"
-#include "runtime/AppRegistry.h"
 #include "ui/check/WNDCheckRank.h"
 #include "ui/reports/WNDReportOptions.h"
 #include "widgets/controls/EnhancedCheckbox.h"
@@ -181,10 +180,10 @@ TEST_F(PrefsFixture, ThePreferencesCommandAndTheCompanyDetailsButtonOpenTheWindo
     EXPECT_TRUE(WNDPreferences::Get()->isVisible());
     EXPECT_EQ(WNDPreferences::Get()->CurrentPanel(), 0);
 
-    const auto savedHandler = AppRegistry::Get().handleException;
+    const auto savedHandler = session.Slots().handleException;
     AppRegistration::RegisterAreas();
-    AppRegistry::Get().handleException = savedHandler;
-    ASSERT_TRUE(AppRegistry::Get().showPreferences);
+    session.Slots().handleException = savedHandler;
+    ASSERT_TRUE(session.Slots().showPreferences);
     WNDReportOptions* options = WNDReportOptions::Get();
     options->PBCompanyDetails->click();
     qvtest::Pump(5);

@@ -25,7 +25,8 @@ protected:
         MGlobals::LoadGraphColors();
     }
     void TearDown() override {
-        Dialogs::SetModalResponder(nullptr);
+        // A case's own answers may hold what went with it.
+        session.AnswerModals(nullptr);
         MainFixture::TearDown();
         CredentialStore::Flush();
         MGlobals::GraphColors.clear();

@@ -1,11 +1,11 @@
 #include "Context.h"
 #include "FtpTestSupport.h"
 #include "PublishTestSupport.h"
+#include "Session.h"
 #include "TestSupport.h"
 
 #include "prefs/FTPAccounts.h"
 #include "prefs/Preferences.h"
-#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "widgets/base/ListBox.h"
 #include "widgets/controls/AddRemoveButtons.h"
@@ -487,12 +487,12 @@ TEST_F(PublishTest, NoLoginKeyringIsToldOnceInPlainWords) {
     if (qEnvironmentVariableIsSet("QV_CHILD_KEYRING_WITHOUT_LOGIN")) {
         const qvtest::Context keyring([](AppContext& c) { c.keyringWaitMs = 8000; });
         QStringList shown;
-        Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
+        session.AnswerMessages([&](const Dialogs::MessageRequest& r) {
             shown << r.message + QStringLiteral(" | ") + r.explanation;
             return Dialogs::Button::Action;
         });
         // The notice as the application shows it.
-        AppRegistry::Get().credentialsUnavailable = [](const QString&) {
+        session.Slots().credentialsUnavailable = [](const QString&) {
             Dialogs::ShowFailure(Preferences::SessionOnlyNotice());
         };
         // An account saved earlier, its password never stored.
@@ -521,7 +521,7 @@ TEST_F(PublishTest, NoLoginKeyringIsToldOnceInPlainWords) {
         for (const QString& s : shown) {
             printf("shown: %s\n", qPrintable(s));
         }
-        Dialogs::SetMessageResponder(nullptr);
+        session.AnswerMessages(nullptr);
         return;
     }
     KeyringWithoutLogin keyring;

@@ -38,7 +38,7 @@ TEST_F(ReportsFixture, AnEditedHeaderComesBackAsStyledTextThatUnrtfReads) {
     QTextCharFormat format;
     format.setFontWeight(QFont::Bold);
     e->txtEditor->textCursor().mergeCharFormat(format);
-    Dialogs::SetModalResponder([](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+    session.AnswerModals([](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
         if (kind == QLatin1String("color")) {
             return QVariant(QColor(0xCC, 0x00, 0x00));
         }
@@ -158,7 +158,7 @@ TEST_F(ReportsFixture, FontSizeAndColourSetTheWholeTextWhateverIsSelected) {
     WNDReportEditor* e = WNDReportEditor::Peek();
     ASSERT_NE(e, nullptr);
     e->txtEditor->setPlainText(QStringLiteral("Ranks rose\nin spring"));
-    Dialogs::SetModalResponder([](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+    session.AnswerModals([](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
         if (kind == QLatin1String("color")) {
             return QVariant(QColor(0x00, 0x33, 0xCC));
         }

@@ -32,7 +32,7 @@ protected:
     }
     // The export dialog answers with the path ("" cancels).
     void SaveAnswer(const QString& path) {
-        Dialogs::SetModalResponder([path](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+        session.AnswerModals([path](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
             if (kind == QLatin1String("file-save")) {
                 return path.isEmpty() ? QVariant() : QVariant(path);
             }

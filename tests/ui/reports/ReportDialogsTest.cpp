@@ -1,3 +1,4 @@
+#include "Session.h"
 #include "TestSupport.h"
 #include "db/DBGlobals.h"
 #include "pdf/PDFDocument.h"
@@ -41,7 +42,10 @@ protected:
         parent->resize(800, 600);
         parent->show();
     }
-    void TearDown() override { delete parent; }
+    void TearDown() override {
+        delete parent;
+        session.End();
+    }
     // Runs the steps once the sheet's modal wait has begun; a sheet still open
     // after a few seconds is closed and the test fails.
     static void WhileShown(QWidget* sheet, std::function<void()> steps) {
@@ -54,6 +58,7 @@ protected:
         });
     }
     QWidget* parent = nullptr;
+    qvtest::Session session;
 };
 
 QString WriteImage(const QString& name, int w, int h, QColor colour) {
@@ -347,7 +352,7 @@ TEST_F(ReportDialogsTest, LogoChoicesAndFallbacks) {
     // Choosing: no file, a file that is no picture, a picture too large to
     // decode, then a good one.
     QStringList answers = {QString(), fake, huge, own};
-    Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap& args) -> std::optional<QVariant> {
+    session.AnswerModals([&](const QString& kind, const QVariantMap& args) -> std::optional<QVariant> {
         if (kind == QLatin1String("file-open")) {
             EXPECT_EQ(args.value("prompt").toString(), QStringLiteral("Select a logo to add to your reports"));
             const QString next = answers.takeFirst();

@@ -4,11 +4,11 @@
 // without checks, three saved filters, the application with its menu bar, and
 // answered dialogs.
 
+#include "AppFixture.h"
 #include "Context.h"
 #include "ListDrag.h"
 #include "ScratchRankDB.h"
 #include "TestSupport.h"
-#include "WindowsFixture.h"
 
 #include "app/App.h"
 #include "common/MGlobals.h"
@@ -29,18 +29,15 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-class ReportsFixture : public qvtest::WindowsFixture, protected qvtest::ScratchRankDB {
+class ReportsFixture : public qvtest::AppFixture, protected qvtest::ScratchRankDB {
 protected:
     void SetUp() override {
         Preferences::TestSetup();
         ReportTemplate::RegisterDecoder();
-        CreateScratchDB();
-        app = new App();
-        app->SetMenuBar(MenuBar1::Instance());
-        app->Register();
-        App::AddMenuHandlers();
+        CreateScratchDB(session);
+        StartApp();
         Dialogs::ClearMessageLog();
-        Dialogs::SetMessageResponder([this](const Dialogs::MessageRequest& r) {
+        session.AnswerMessages([this](const Dialogs::MessageRequest& r) {
             messages << r.message;
             return answers.isEmpty() ? Dialogs::Button::Action : answers.takeFirst();
         });
@@ -48,17 +45,15 @@ protected:
         Seed();
     }
     void TearDown() override {
-        Dialogs::SetModalResponder(nullptr);
+        // A case's own answers may hold what went with it.
+        session.AnswerModals(nullptr);
         answers.clear();
         if (WNDReports* open = WNDReports::Peek()) {
             open->SetSaved(); // closing asks nothing
         }
         qDeleteAll(guards);
         guards.clear();
-        WindowsFixture::TearDown();
-        delete app;
-        MenuBar1::Release();
-        DBGlobals::SetMyDB(nullptr);
+        AppFixture::TearDown();
         MGlobals::ReportsWindowVisible = false;
     }
 
@@ -171,7 +166,6 @@ protected:
         return rows;
     }
 
-    App* app = nullptr;
     qint64 alpha = -1, unchecked = -1;
     QMap<QString, qint64> kw;
     QStringList messages;

@@ -12,15 +12,15 @@
 #include <QTemporaryDir>
 
 namespace {
-QString Exported(ResultsPane& pane, bool csv, const QString& path) {
-    Dialogs::SetModalResponder([path](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+QString Exported(qvtest::Session& session, ResultsPane& pane, bool csv, const QString& path) {
+    session.AnswerModals([path](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
         if (kind == QLatin1String("file-save")) {
             return QVariant(path);
         }
         return std::nullopt;
     });
     pane.ExportTable(csv);
-    Dialogs::SetModalResponder(nullptr);
+    session.AnswerModals(nullptr);
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
@@ -97,7 +97,7 @@ TEST_F(ResultsFixture, TextExportsHoldDataRowsOnly) {
         ASSERT_LT(expected.size(), table->ListCount()) << "the fixture has group rows";
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.csv"));
-        ASSERT_FALSE(Exported(*pane, true, path).isEmpty());
+        ASSERT_FALSE(Exported(session, *pane, true, path).isEmpty());
         QByteArray out, err;
         ASSERT_EQ(qvtest::RunProgram(qvtest::Python(),
                                      {QStringLiteral("-c"),
@@ -120,7 +120,7 @@ TEST_F(ResultsFixture, TextExportsHoldDataRowsOnly) {
         }
 
         const QString tabPath = dir.filePath(QStringLiteral("out.txt"));
-        const QString text = Exported(*pane, false, tabPath);
+        const QString text = Exported(session, *pane, false, tabPath);
         QByteArray counts;
         ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("awk")),
                                      {QStringLiteral("-F\t"), QStringLiteral("{ print NF }"), tabPath}, &counts),
@@ -136,7 +136,7 @@ TEST_F(ResultsFixture, TextExportsHoldDataRowsOnly) {
     table->SetSortedColumn(-1);
     ShowResults();
     QTemporaryDir dir;
-    const QString csv = Exported(*pane, true, dir.filePath(QStringLiteral("engine.csv")));
+    const QString csv = Exported(session, *pane, true, dir.filePath(QStringLiteral("engine.csv")));
     EXPECT_TRUE(csv.contains(QStringLiteral("\"Alpha Engine\",\"http://other.example/\"")));
     EXPECT_FALSE(csv.contains(QStringLiteral("\"Alpha Engine\",\"\"")));
 }
@@ -145,7 +145,7 @@ TEST_F(ResultsFixture, TabExportHasOneFieldPerColumnOnEveryLine) {
     ShowResults();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.txt"));
-    const QString text = Exported(*pane, false, path);
+    const QString text = Exported(session, *pane, false, path);
     ASSERT_FALSE(text.isEmpty());
     QByteArray out, err;
     ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("awk")),
@@ -188,16 +188,15 @@ TEST_F(ResultsFixture, AnExportThatCannotBeWrittenIsReported) {
     ShowResults();
     QTemporaryDir dir;
     Dialogs::ClearMessageLog();
-    Exported(*pane, true, dir.filePath(QStringLiteral("missing/folder/out.csv")));
+    Exported(session, *pane, true, dir.filePath(QStringLiteral("missing/folder/out.csv")));
     ASSERT_EQ(Dialogs::MessageLog().size(), 1);
     EXPECT_TRUE(Dialogs::MessageLog().front().message.contains(QStringLiteral("out.csv")));
 
     // Cancelling the dialog writes nothing and says nothing.
     Dialogs::ClearMessageLog();
-    Dialogs::SetModalResponder(
-        [](const QString&, const QVariantMap&) -> std::optional<QVariant> { return QVariant(); });
+    session.AnswerModals([](const QString&, const QVariantMap&) -> std::optional<QVariant> { return QVariant(); });
     pane->ExportTable(true);
-    Dialogs::SetModalResponder(nullptr);
+    session.AnswerModals(nullptr);
     EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }

@@ -34,11 +34,11 @@ protected:
     static constexpr const char* kOlder = "2011-03-02 10:15:00";
 
     void SetUp() override {
-        CreateScratchDB();
+        CreateScratchDB(session);
         db()->CommitDB();
         Seed();
         Dialogs::ClearMessageLog();
-        Dialogs::SetMessageResponder([](const Dialogs::MessageRequest&) { return Dialogs::Button::Action; });
+        session.AnswerMessages([](const Dialogs::MessageRequest&) { return Dialogs::Button::Action; });
         MGlobals::LoadResources();
 
         window = new QWidget();
@@ -85,9 +85,9 @@ protected:
 
     void TearDown() override {
         delete window;
-        Dialogs::SetMessageResponder(nullptr);
-        DBGlobals::SetMyDB(nullptr);
+        session.End();
     }
+    qvtest::Session session;
 
     // One check row (the sqlite3 tool writes it).
     static QString Check(int keyword, int found, int engine, int rank, const QString& url, const QString& title,

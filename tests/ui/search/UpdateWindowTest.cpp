@@ -36,7 +36,7 @@ QByteArray DefinitionsDocument(int count, const QString& prefix) {
 class UpdateWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpenDatabase();
+        OpenDatabase(session);
         certs = TestCertificates::Make(dir.path());
         ASSERT_TRUE(certs.ok);
         server = std::make_unique<FakeHttpServer>(certs.server, certs.key);
@@ -50,10 +50,11 @@ protected:
             w->CloseWindowNow();
             qvtest::WaitUntil([] { return WNDUpdateSearchEngines::Peek() == nullptr; });
         }
+        session.End();
         context.Reset();
         server.reset();
-        CloseDatabase();
     }
+    qvtest::Session session;
     QString Status() const { return window->LBLStatus->text(); }
     bool WaitForStatus(const QString& text, int ms = qvtest::kHangMs) {
         return qvtest::WaitUntil([&] { return window && Status() == text; }, ms);
@@ -210,7 +211,7 @@ TEST_F(UpdateWindowTest, AnUnreachableServerOffersTheDefinitionsThatCameWithTheP
     for (const bool accept : {false, true}) {
         SCOPED_TRACE(accept ? "accepted" : "declined");
         Dialogs::ClearMessageLog();
-        Dialogs::SetMessageResponder([&](const Dialogs::MessageRequest& r) {
+        session.AnswerMessages([&](const Dialogs::MessageRequest& r) {
             return r.message.contains(QLatin1String("could not be reached")) && !accept ? Dialogs::Button::Cancel
                                                                                         : Dialogs::Button::Action;
         });
@@ -243,7 +244,6 @@ TEST_F(UpdateWindowTest, AnUnreachableServerOffersTheDefinitionsThatCameWithTheP
         EXPECT_EQ(shown.count(QLatin1String("updated")), 1) << shown.toStdString();
         EXPECT_TRUE(done.explanation.contains(XMLUpdaterStrings::kXMLAsWellSearchEngines())) << shown.toStdString();
     }
-    Dialogs::SetMessageResponder(nullptr);
 }
 
 TEST(UpdateWindowText, SuccessMessageListsSixNames) {

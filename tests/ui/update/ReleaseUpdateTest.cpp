@@ -9,9 +9,9 @@
 #include "UpdateWindowsSupport.h"
 
 #include "QvPaths.h"
+#include "Session.h"
 #include "TestSupport.h"
 #include "prefs/Preferences.h"
-#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "ui/update/OnOpenVersionCheck.h"
 #include "ui/update/WNDCheckNew.h"
@@ -113,14 +113,14 @@ protected:
         released = Digest(next);
 
         QCoreApplication::setApplicationVersion(QStringLiteral(QV_RUNNING_VERSION));
-        AppRegistry::Get().setUpdateFile = [this](const QString& f) { updateFile = f; };
-        Dialogs::SetMessageResponder([this](const Dialogs::MessageRequest& r) {
+        session.Slots().setUpdateFile = [this](const QString& f) { updateFile = f; };
+        session.AnswerMessages([this](const Dialogs::MessageRequest& r) {
             messages << r;
             return Dialogs::Button::Cancel;
         });
     }
     void TearDown() override {
-        Dialogs::SetMessageResponder(nullptr);
+        session.AnswerMessages(nullptr);
         CloseUpdateWindows();
         UpdateTest::TearDown();
     }

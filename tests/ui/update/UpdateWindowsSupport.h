@@ -5,14 +5,12 @@
 #include "UpdateTestSupport.h"
 
 #include "TestSupport.h"
-#include "runtime/AppRegistry.h"
 #include "ui/update/WNDCheckNew.h"
 #include "ui/update/WNDDownloadUpdate.h"
 
 namespace updatetest {
 
-// Closes the update windows a test left open and clears the application's
-// update-file hook the tests set.
+// Closes the update windows a test left open.
 inline void CloseUpdateWindows() {
     if (WNDCheckNew* w = WNDCheckNew::Peek()) {
         w->CloseWindowNow();
@@ -20,7 +18,6 @@ inline void CloseUpdateWindows() {
     if (WNDDownloadUpdate* w = WNDDownloadUpdate::Peek()) {
         w->CloseWindowNow();
     }
-    AppRegistry::Get().setUpdateFile = nullptr;
     qvtest::Pump(20);
 }
 

@@ -6,10 +6,10 @@
 #include "UpdateWindowsSupport.h"
 
 #include "FileSizeLimit.h"
+#include "Session.h"
 #include "TestSupport.h"
 #include "UrlCatcher.h"
 #include "prefs/Preferences.h"
-#include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
 #include "ui/update/OnOpenVersionCheck.h"
@@ -32,13 +32,13 @@ protected:
     void SetUp() override {
         UpdateTest::SetUp();
         QCoreApplication::setApplicationVersion(QStringLiteral("2.2.0"));
-        Dialogs::SetMessageResponder([this](const Dialogs::MessageRequest& r) {
+        session.AnswerMessages([this](const Dialogs::MessageRequest& r) {
             messages << r;
             return answer;
         });
     }
     void TearDown() override {
-        Dialogs::SetMessageResponder(nullptr);
+        session.AnswerMessages(nullptr);
         CloseUpdateWindows();
         UpdateTest::TearDown();
     }
@@ -121,7 +121,7 @@ protected:
         MakePrefix(prefix, QStringLiteral("2.2.0"));
         before = Digest(prefix);
         installTo = prefix;
-        AppRegistry::Get().setUpdateFile = [this](const QString& f) { updateFile = f; };
+        session.Slots().setUpdateFile = [this](const QString& f) { updateFile = f; };
     }
     // Runs the download window on an address until it is ready or gone.
     QString Run(const QString& path, int timeOutMs = 5000) {

@@ -7,8 +7,8 @@
 
 #include "../main/MainFixture.h"
 #include "QuitRefuser.h"
+#include "Session.h"
 
-#include "runtime/AppRegistry.h"
 #include "ui/windows/DRWHistory.h"
 #include "ui/windows/WNDLegend.h"
 #include "widgets/controls/FWListbox.h"
@@ -91,7 +91,7 @@ protected:
 TEST_F(History, OpensOnTheNewestCheckWithItsDetails) {
     // The main window sets the hook again whenever it is made.
     int chosen = 0;
-    AppRegistry::Get().historyDateChosen = [&chosen] { ++chosen; };
+    session.Slots().historyDateChosen = [&chosen] { ++chosen; };
     DRWHistory* h = DRWHistory::Get();
     EXPECT_TRUE(MGlobals::HistoryWindowOpened);
     EXPECT_EQ(Tags(h), (QStringList{"2023-07-01 08:30:15", "2023-06-01 08:00:00", "2023-05-01 08:00:00"}));

@@ -1,6 +1,7 @@
 // The real message box behind the dialog service: texts that came from a
 // server or a file are shown as they stand, never read as markup.
 
+#include "Session.h"
 #include "TestSupport.h"
 
 #include "runtime/Dialogs.h"
@@ -14,11 +15,12 @@
 #include <gtest/gtest.h>
 
 TEST(StandardDialogs, MessageBoxShowsBothTextsAsPlainText) {
+    qvtest::Session session;
     const QString message = QStringLiteral("<b>Server said</b> <a href=\"http://127.0.0.1:9/\">click</a>");
     const QString explanation =
         QStringLiteral("<html><img src=\"/etc/hostname\"><h1>Login failed</h1><a href=\"file:///\">here</a></html>");
     Dialogs::InstallWidgetPresenter(); // as the application has it
-    Dialogs::SetMessageResponder(nullptr);
+    session.AnswerMessages(nullptr);
     QStringList shown;
     QList<Qt::TextFormat> formats;
     bool sawBox = false;

@@ -1,3 +1,4 @@
+#include "Session.h"
 #include "SmallFixture.h"
 #include "TestSupport.h"
 
@@ -147,7 +148,7 @@ TEST(DoubleBufferedCanvasTest, NoGraphicsOutsidePaint) {
 
 class SwatchTest : public ::testing::Test {
 protected:
-    void TearDown() override { Dialogs::SetModalResponder(nullptr); }
+    qvtest::Session session;
 };
 
 TEST_F(SwatchTest, RingColours) {
@@ -226,7 +227,7 @@ TEST_F(SwatchTest, PickerConfirmCancelAndSameColour) {
     b.OnAction = [&] { events << "Action"; };
     b.OnColorChanged = [&] { events << "ColorChanged"; };
     std::optional<QVariant> answer;
-    Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+    session.AnswerModals([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
         EXPECT_EQ(kind, "color");
         events << (b.isDown() ? "picker(down)" : "picker(up)");
         return answer;

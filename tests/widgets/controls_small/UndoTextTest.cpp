@@ -1,3 +1,4 @@
+#include "Session.h"
 #include "TestSupport.h"
 
 #include "Context.h"
@@ -27,10 +28,12 @@ namespace {
 class UndoTextTest : public ::testing::Test {
 protected:
     qvtest::Context context;
+    qvtest::Session session;
     void SetUp() override {
         app = new Application();
-        app->SetMenuBar(MenuBar1::Instance());
+        app->SetMenuBar(session.MenuBar());
         app->Register();
+        session.AtEnd([this] { delete app; });
         context.Change([this](AppContext& c) {
             c.speechAvailable = [this] { return speechAvailable; };
             c.speechRunner = [this](const QStringList& args) { spoken.append(args.join(' ')); };
@@ -38,8 +41,7 @@ protected:
     }
     void TearDown() override {
         context.Reset();
-        delete app;
-        MenuBar1::Release();
+        session.End();
     }
 
     // Types a text, then lets the snapshot timer fire.

@@ -3,6 +3,7 @@
 
 #include "ListFixture.h"
 
+#include "Session.h"
 #include "TestSupport.h"
 
 #include "runtime/Dialogs.h"
@@ -70,6 +71,7 @@ TEST(MegaListboxMouse, DoubleClickRuleWithTheTickClock) {
 }
 
 TEST(MegaListboxMouse, OptionCellsRouteClicksToThePopup) {
+    qvtest::Session session;
     auto l = MakeList(2, 200); // columns 100 wide
     AddRows(*l, {"x|Daily", "y|Daily"});
     l->ActivePopupMenu = std::make_shared<MegaListPopup>();
@@ -77,7 +79,7 @@ TEST(MegaListboxMouse, OptionCellsRouteClicksToThePopup) {
     ASSERT_EQ(l->WidthActual(1), 100);
     QString chosen = QStringLiteral("Weekly");
     int shown = 0;
-    Dialogs::SetModalResponder([&](const QString& kind, const QVariantMap& args) -> std::optional<QVariant> {
+    session.AnswerModals([&](const QString& kind, const QVariantMap& args) -> std::optional<QVariant> {
         EXPECT_EQ(kind, QStringLiteral("MegaListPopup"));
         EXPECT_FALSE(args.value(QStringLiteral("options")).toStringList().isEmpty());
         ++shown;
@@ -129,7 +131,7 @@ TEST(MegaListboxMouse, OptionCellsRouteClicksToThePopup) {
     // The menu itself answers the row it showed, so alike texts stay apart;
     // a row it never had chooses nothing.
     for (const int row : {0, 1, 2, -1}) {
-        Dialogs::SetModalResponder(
+        session.AnswerModals(
             [row](const QString&, const QVariantMap&) -> std::optional<QVariant> { return QVariant(row); });
         log.events.clear();
         l->HandleCellClick(1, 1, 5, 5);

@@ -8,6 +8,7 @@
 #include "widgets/platform/OSXWindow.h"
 
 #include "Context.h"
+#include "Session.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -367,6 +368,7 @@ TEST_F(FieldFixture, ClosingTheWindowRaisesCloseAndNothingAfterIt) {
 }
 
 TEST_F(FieldFixture, AFailingHandlerIsReportedAndTheFieldGoesOn) {
+    qvtest::Session session;
     QStringList reported;
     Runtime::SetUnhandledExceptionHandler([&](std::exception_ptr e) {
         reported << Runtime::Describe(e).message;
@@ -377,7 +379,6 @@ TEST_F(FieldFixture, AFailingHandlerIsReportedAndTheFieldGoesOn) {
     field->View()->setFocus();
     QTest::keyClick(field->View(), Qt::Key_Return);
     QTest::keyClicks(field->View(), QStringLiteral("ok"));
-    Runtime::SetUnhandledExceptionHandler(nullptr);
     EXPECT_EQ(reported, QStringList({"no such column"}));
     EXPECT_EQ(field->Text(), QStringLiteral("ok"));
 }

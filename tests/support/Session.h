@@ -1,0 +1,122 @@
+#pragma once
+// What a test sets process-wide, owned for as long as this object lives: the
+// application registry's slots (the dialog service's responders and the
+// failures receiver among them), the rank database and, in the binaries with
+// windows, the menu bar. A test or fixture sets them through it, never by
+// hand, and its end puts everything back.
+//
+// EndRun() ends what the session runs as the program's end does: the windows
+// still open close (they use the rest), then the steps added with AtEnd (the
+// application object), last added first, then the menu bar and the rank
+// database (written and closed). The session can run again after it. End()
+// does the same and then gives every registry slot back the value it held
+// when the session began; the destructor calls End().
+//
+// TestMain holds one around every test, so a slot a test set, however, never
+// reaches the next test. A fixture holds its own, which it ends in TearDown
+// (before its members that the responders use go); a test that sets something
+// for its own case holds one as its first local.
+
+#include "TestSupport.h"
+
+#include "db/DBGlobals.h"
+#include "db/RankDB.h"
+#include "runtime/AppRegistry.h"
+#include "runtime/Dialogs.h"
+#ifdef QV_TEST_WIDGETS
+#include "widgets/base/Window.h"
+#include "widgets/shell/MenuBar1.h"
+#endif
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace qvtest {
+
+#ifdef QV_TEST_WIDGETS
+// Closes every window still open at once, without asking, and lets the event
+// loop delete them.
+inline void CloseWindows() {
+    for (Window* w : Window::AllWindows()) {
+        w->CloseWindowNow();
+    }
+    Pump(5);
+}
+#endif
+
+class Session {
+public:
+    Session() : saved_(AppRegistry::Get()) {}
+    ~Session() { End(); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The registry's slots, to set one for the session (restored by End).
+    AppRegistry::Calls& Slots() { return AppRegistry::Get(); }
+    // The answers given in place of the dialog service's windows.
+    void AnswerMessages(Dialogs::MessageResponder responder) { Dialogs::SetMessageResponder(std::move(responder)); }
+    void AnswerModals(Dialogs::ModalResponder responder) { Dialogs::SetModalResponder(std::move(responder)); }
+
+    // Installs `db` as the program's rank database, released at the end.
+    RankDB* UseRankDB(std::unique_ptr<RankDB> db) {
+        DBGlobals::SetMyDB(std::move(db));
+        EndsRankDB();
+        return DBGlobals::MyDB();
+    }
+    // The rank database the code under test installs (the start-up's) is
+    // released at the end too.
+    void EndsRankDB() {
+        endRankDB_ = [] { DBGlobals::SetMyDB(nullptr); };
+    }
+    // Releases the rank database now, as the end does; one the program opens
+    // after it is released at the end again.
+    void ReleaseRankDB() {
+        if (endRankDB_) {
+            endRankDB_();
+        }
+    }
+
+#ifdef QV_TEST_WIDGETS
+    // The program's menu bar, made on first use and released at the end.
+    MenuBar1* MenuBar() {
+        endMenuBar_ = [] { MenuBar1::Release(); };
+        return MenuBar1::Instance();
+    }
+#endif
+
+    // A step of the end of what the session runs (the application object).
+    void AtEnd(std::function<void()> step) {
+        ends_.push_back(std::move(step));
+    }
+
+    void EndRun() {
+#ifdef QV_TEST_WIDGETS
+        if (!ends_.empty() || endMenuBar_ || endRankDB_) {
+            CloseWindows();
+        }
+#endif
+        while (!ends_.empty()) {
+            const std::function<void()> step = std::move(ends_.back());
+            ends_.pop_back();
+            step();
+        }
+        for (std::function<void()>* end : {&endMenuBar_, &endRankDB_}) {
+            if (const std::function<void()> step = std::exchange(*end, nullptr)) {
+                step();
+            }
+        }
+    }
+    void End() {
+        EndRun();
+        AppRegistry::Get() = saved_;
+    }
+
+private:
+    const AppRegistry::Calls saved_;
+    std::vector<std::function<void()>> ends_;
+    std::function<void()> endMenuBar_, endRankDB_;
+};
+
+} // namespace qvtest
