@@ -152,9 +152,22 @@ TEST_F(WindowKeys, SoftwareUpdateOpensOverTheMainWindow) {
     WNDCheckNew* update = WNDCheckNew::Get();
     update->NewVersion(QStringLiteral("99.0"), QStringLiteral("What is new."), QStringLiteral("https://127.0.0.1:9/"),
                        QString());
+    // Centred on the main window to within the frame the window manager adds.
+    // The window manager frames it and applies its place in steps of its own:
+    // the frame is read once it is centred and has stopped moving (or the
+    // wait gives up, and the place it took fails below).
+    const auto centred = [&](const QRect& at) {
+        const QMargins e = probe.FrameExtents(X11Probe::Id(update));
+        const QPoint o = at.center() - owner->center();
+        return std::abs(o.x()) <= e.left() + e.right() + 1 && std::abs(o.y()) <= e.top() + e.bottom() + 1;
+    };
+    X11Probe::WaitUntil([&] {
+        const X11Probe::WindowId id = X11Probe::Id(update);
+        const std::optional<QRect> now = probe.Framed(id) ? probe.Frame(id) : std::nullopt;
+        return now && centred(*now);
+    });
     const std::optional<QRect> frame = probe.SettledFrame(update);
     ASSERT_TRUE(frame);
-    // Centred on the main window to within the frame the window manager adds.
     const QMargins extents = probe.FrameExtents(X11Probe::Id(update));
     const QPoint off = frame->center() - owner->center();
     EXPECT_LE(std::abs(off.x()), extents.left() + extents.right() + 1)

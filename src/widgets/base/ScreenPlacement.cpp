@@ -17,6 +17,8 @@ namespace {
 
 // Marks a window shown and not yet framed by the window manager.
 constexpr const char* kFramePending = "qvFramePending";
+// Where the window was placed as it showed (client coordinates).
+constexpr const char* kPlacedAt = "qvPlacedAt";
 
 // The window manager's frame as last seen on any window: the best guess for
 // a window not yet framed.
@@ -185,14 +187,23 @@ void Place(QWidget* window) {
     if (fitted != window->geometry() || !stored) {
         window->setGeometry(fitted);
     }
+    window->setProperty(kPlacedAt, fitted.topLeft());
 }
 
 void Moved(QWidget* window) {
     if (!window->isWindow() || !window->property(kFramePending).toBool()) {
         return;
     }
+    // While the window manager frames a window, the position the window
+    // system reports may be a passing one (under load, the corner of the
+    // screen before the frame stands where it was asked to): fitted from
+    // there, the window would be moved to that corner for good. The framing
+    // is fitted once the window is reported where it was placed (its client
+    // area there, or its frame, as the window manager keeps the corner).
     const QWindow* handle = window->windowHandle();
-    if (handle && !handle->frameMargins().isNull()) {
+    const QPoint placedAt = window->property(kPlacedAt).toPoint();
+    if (handle && !handle->frameMargins().isNull() &&
+        (window->geometry().topLeft() == placedAt || window->frameGeometry().topLeft() == placedAt)) {
         window->setProperty(kFramePending, false);
         KeepOnScreen(window);
     }
