@@ -126,8 +126,9 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId,
     }
     out.compacted = true;
     // Hands the freed space back to the disk now rather than at the next
-    // checkpoint; a failure here loses nothing.
-    db.Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    // checkpoint (waiting out the checkpoint thread's pass over the copy);
+    // a failure here loses nothing.
+    LongDeletes::GiveLogBack(db.Handle(), &stop);
     return out;
 }
 

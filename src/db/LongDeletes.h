@@ -14,9 +14,10 @@
 // the file as it was until the commit.
 //
 // Committed or rolled back, the delete leaves the log written back into the
-// file and cut to nothing before Run returns (GiveLogBack): the log of a large
-// website's delete is as large as the file, the pages a refused one wrote stay
-// in it, and SQLite would otherwise keep that space on the disk until the last
+// file and cut to nothing before Run returns (GiveLogBack), unless another
+// connection reads or writes the file then: the log of a large website's
+// delete is as large as the file, the pages a refused one wrote stay in it,
+// and SQLite would otherwise keep that space on the disk until the last
 // connection closes, a full disk full until then.
 
 #include <QString>
@@ -66,10 +67,14 @@ Outcome Run(sqlite3* db, const Request& request, const Progress& progress = {},
             const std::atomic<bool>* stop = nullptr);
 
 // A TRUNCATE checkpoint on the connection: the log written back into the file
-// and its file cut to nothing. A checkpoint running on another connection and
-// readers of older snapshots are waited for (up to about ten seconds, or
-// until `stop` is set); whatever is left then stays for later checkpoints.
-void GiveLogBack(sqlite3* db, const std::atomic<bool>* stop = nullptr);
+// and its file cut to nothing; true when it was. A checkpoint running on
+// another connection (the checkpoint thread's pass over the same log) is
+// waited for however long it takes, until `stop` is set: it ends by itself.
+// A reader or a writer on another connection may hold the log for as long as
+// it likes: it is waited for only as the connection's busy handler waits, and
+// the log is then left to the checkpoint thread, which cuts it once it is let
+// go (SQLiteCheckpoints::RequestTruncate; RankDB asks it after each delete).
+bool GiveLogBack(sqlite3* db, const std::atomic<bool>* stop = nullptr);
 
 // The statements that read or delete rows for the kind, as Run prepares them
 // (for the tests that pin their plans).

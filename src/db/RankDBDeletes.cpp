@@ -8,7 +8,6 @@
 #include "runtime/SQLiteCheckpoints.h"
 #include "runtime/SQLiteDatabase.h"
 
-#include <QElapsedTimer>
 #include <chrono>
 #include <sqlite3.h>
 #include <thread>
@@ -106,24 +105,27 @@ private:
     std::vector<sqlite3_stmt*> statements_;
 };
 
-// How long the log's write-back waits for another connection's checkpoint
-// (the checkpoint thread's pass over the same log) or a reader's snapshot.
-constexpr int kGiveBackMs = 10000;
-
 } // namespace
 
 namespace LongDeletes {
 
-void GiveLogBack(sqlite3* db, const std::atomic<bool>* stop) {
-    QElapsedTimer clock;
-    clock.start();
+bool GiveLogBack(sqlite3* db, const std::atomic<bool>* stop) {
     while (!(stop && stop->load())) {
-        const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-        if (rc != SQLITE_BUSY || clock.elapsed() > kGiveBackMs) {
-            return;
+        int log = -1;
+        int written = -1;
+        const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &written);
+        if (rc == SQLITE_OK) {
+            return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Busy before the log was read: another connection holds the
+        // checkpoint lock for its own pass, which ends by itself. Busy after
+        // it: a reader or a writer holds the log, for as long as it likes.
+        if (rc != SQLITE_BUSY || log >= 0) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    return false;
 }
 
 QStringList Statements(Request::Kind kind, bool oneWebsite) {
@@ -349,8 +351,8 @@ bool RankDB::RunLongDelete(const LongDeletes::Request& request, const LongDelete
         }
         worker.Join();
     }
-    // Had the worker found the log busy to the end, the checkpoint thread cuts
-    // it back at its next quiet moment.
+    // Had a reader or a writer held the log as the worker gave it back, the
+    // checkpoint thread cuts it once it is let go.
     SQLiteCheckpoints::RequestTruncate(*LinksDb);
     const LongDeletes::Outcome& outcome = shared.outcome;
     if (!outcome.ok) {

@@ -73,7 +73,9 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             woken_ = true;
-            truncate_ = truncate_ || truncate;
+            if (truncate) {
+                ++truncateAsked_;
+            }
         }
         wake_.notify_all();
     }
@@ -209,18 +211,24 @@ private:
             if (stop_) {
                 break;
             }
-            const bool truncate = truncate_;
+            const unsigned asked = truncateAsked_;
+            const bool truncate = asked != truncateDone_;
             woken_ = false;
-            truncate_ = false;
             inPass_ = true;
             lock.unlock();
             int log = -1;
             int written = -1;
-            const int rc = sqlite3_wal_checkpoint_v2(
-                db, "main", truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE, &log, &written);
+            int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &written);
             if (rc == SQLITE_OK && log < 0) {
                 // The log was not open yet: a read opens it, for the next pass.
                 sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+            }
+            // Asked to cut the log back: once all of it is in the file, so
+            // that the writer's lock is taken only for the cut itself.
+            bool truncated = false;
+            if (truncate && rc == SQLITE_OK && log >= 0 && written == log) {
+                rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &written);
+                truncated = rc == SQLITE_OK;
             }
             if (log >= 0) {
                 lastLog.store(log);
@@ -228,6 +236,11 @@ private:
             }
             ++passes;
             lock.lock();
+            // Until the cut is done, each pass tries again: another
+            // connection's reader or writer holds the log only until it ends.
+            if (truncated) {
+                truncateDone_ = asked;
+            }
             inPass_ = false;
             passEnded_.notify_all();
         }
@@ -256,7 +269,9 @@ private:
     std::condition_variable passEnded_;
     bool stop_ = false;
     bool woken_ = false;
-    bool truncate_ = false;
+    // Cuts asked for (RequestTruncate) and, of them, those a done cut answers.
+    unsigned truncateAsked_ = 0;
+    unsigned truncateDone_ = 0;
     bool inPass_ = false;
     bool openDone_ = false;
     bool opened_ = false;

@@ -59,9 +59,10 @@ int DoneByWriter(const SQLiteDatabase& db);
 // From a cooperative thread between two writes (see above); does nothing in
 // the main context or inside a transaction.
 void LetCatchUp(SQLiteDatabase& db, int maxMs = 500);
-// Asks the thread for a TRUNCATE checkpoint (the log file back to nothing) at
-// a quiet moment, such as the end of a long write; it gives up at once when
-// another connection reads or writes.
+// Asks the thread for a TRUNCATE checkpoint (the log file back to nothing), as
+// at the end of a long write: made at the first pass that finds all of the
+// log written back and no other connection reading or writing it. A pass that
+// finds it held tries again at the next, until the cut is done.
 void RequestTruncate(const SQLiteDatabase& db);
 // False when the disk that holds the file has too little room left for the
 // transaction about to be committed and for writing the log back (true

@@ -354,9 +354,14 @@ TEST_F(EndOfSession, ALongDeleteGivesBackItsConnectionAndItsLogBeforeTheEnd) {
         if (disk) {
             ASSERT_TRUE(waitFor("deleted=")) << out.toStdString() << child.readAllStandardError().toStdString();
             EXPECT_TRUE(out.contains("deleted=0\n"));
-            // As the delete returns (its window closes): the log's space is back.
-            EXPECT_LE(QFileInfo(wal).size(), SQLiteCheckpoints::kWalSizeLimit);
-            EXPECT_GE(disk->FreeBytes(), freeBefore - qvtest::SmallDisk::kLogIndexGrowth);
+            // As the delete returns (its window closes), or once a read of the
+            // child's own connection that held the log then lets go: the
+            // log's space is back.
+            EXPECT_TRUE(qvtest::WaitUntil([&] {
+                return QFileInfo(wal).size() <= SQLiteCheckpoints::kWalSizeLimit &&
+                       disk->FreeBytes() >= freeBefore - qvtest::SmallDisk::kLogIndexGrowth;
+            })) << QFileInfo(wal).size()
+                << " " << disk->FreeBytes() << " " << freeBefore;
             QFile(home + QStringLiteral("/quit")).open(QIODevice::WriteOnly);
         } else {
             ASSERT_TRUE(waitFor("deleting\n")) << out.toStdString() << child.readAllStandardError().toStdString();

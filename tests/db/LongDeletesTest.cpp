@@ -15,6 +15,7 @@
 #include "runtime/SQLiteCheckpoints.h"
 #include "runtime/Thread.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 #include <thread>
@@ -352,6 +353,35 @@ TEST(LongDeletes, TheLogGivesTheDiskItsSpaceBackAfterACommitOrARefusal) {
         EXPECT_LE(QFileInfo(wal).size(), SQLiteCheckpoints::kWalSizeLimit);
         EXPECT_EQ(qvtest::SqliteQuery(s.file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     }
+}
+
+// A reader on another connection that holds an older snapshot as the delete
+// ends keeps the log from being cut: the delete still returns (having waited
+// only as its connection's busy handler waits), and the checkpoint thread
+// cuts the log to nothing once the reader lets go, however long it held it.
+TEST(LongDeletes, AReaderHoldingTheLogLetsItBeCutOnceItLetsGo) {
+    Sites s = MakeDeleteSites(QStringLiteral("Held"));
+    const QString wal = s.file + QStringLiteral("-wal");
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(s.file).constData(), &reader, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    // As the program's own connections do, it waits for a cut in progress.
+    sqlite3_busy_timeout(reader, qvtest::kHangMs);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM checks", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_TRUE(s.db->DeleteURL(s.a));
+    EXPECT_EQ(dbtest::Messages(), 0);
+    EXPECT_GT(QFileInfo(wal).size(), 0) << "the reader's snapshot holds the delete's pages in the log";
+    // The checkpoint thread has passed over the held log (and found it held)
+    // more than once.
+    const int passes = SQLiteCheckpoints::Done(*s.db->LinksDb);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return SQLiteCheckpoints::Done(*s.db->LinksDb) >= passes + 2; }));
+    EXPECT_GT(QFileInfo(wal).size(), 0);
+
+    ASSERT_EQ(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return QFileInfo(wal).size() == 0; })) << QFileInfo(wal).size();
+    sqlite3_close_v2(reader);
+    EXPECT_EQ(s.Count(QStringLiteral("checks WHERE urlId=%1").arg(s.a)), QStringLiteral("0"));
 }
 
 // The end of the session stops a long delete that is still running and waits

@@ -4,7 +4,7 @@
 // time), the window says how far it is, and the result is all or nothing:
 // with the disk full (the file size limit standing in for it) nothing of it is
 // deleted and the user is told; either way the log is back under its bound once
-// the window has closed. Rows are written and counted by the sqlite3
+// the window has closed and nothing holds it. Rows are written and counted by the sqlite3
 // tool.
 
 #include "../main/MainFixture.h"
@@ -191,9 +191,13 @@ TEST_F(LongDeleteWindows, AMillionResultsGoWithTheLoopTurningAndAllOrNothing) {
                 return t.startsWith(c.progressPrefix);
             })) << seen.texts.join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(qvtest::SqliteQuery(dbFile(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
-            // Once the window has closed, committed or not, the log has given
-            // the disk its space back.
-            EXPECT_LE(QFileInfo(dbFile() + QStringLiteral("-wal")).size(), SQLiteCheckpoints::kWalSizeLimit);
+            // Once the window has closed, committed or not, the log gives the
+            // disk its space back: at once, or, should a read of the program's
+            // own connection have held the log as the delete ended, as soon as
+            // it lets go.
+            const QString wal = dbFile() + QStringLiteral("-wal");
+            EXPECT_TRUE(qvtest::WaitUntil([&] { return QFileInfo(wal).size() <= SQLiteCheckpoints::kWalSizeLimit; }))
+                << QFileInfo(wal).size();
             if (full) {
                 EXPECT_EQ(Everything(), before) << "nothing deleted";
                 ASSERT_FALSE(messages.isEmpty());
