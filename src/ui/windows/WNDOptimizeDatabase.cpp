@@ -9,6 +9,7 @@
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
+#include "runtime/SQLiteCheckpoints.h"
 #include "widgets/base/DialogSupport.h"
 #include "widgets/controls/cAppIcon.h"
 
@@ -287,6 +288,11 @@ void WNDOptimizeDatabase::PushButton1_Action() {
     wait.exec();
     worker->wait();
     delete worker;
+    // Had a reader held the log as the worker gave it back, the checkpoint
+    // thread cuts it once that reader lets go.
+    if (db && db->LinksDb) {
+        SQLiteCheckpoints::RequestTruncate(*db->LinksDb);
+    }
     if (!self) {
         return;
     }
