@@ -66,6 +66,8 @@ void QuietStart() {
     Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
 }
 
+bool FreshDatabase();
+
 class SpecialFiles : public qvtest::AppFixture {
 protected:
     void SetUp() override {
@@ -79,6 +81,14 @@ protected:
         NewApp();
     }
     void NewApp() { StartApp(false); }
+    // A case of its own: the application ended over a fresh database, and the
+    // next run's start kept quiet.
+    void StartCaseAfresh() {
+        EndApp();
+        ASSERT_TRUE(FreshDatabase());
+        nextRun.NewRun();
+        QuietStart();
+    }
     qvtest::Context nextRun;
 };
 
@@ -280,10 +290,7 @@ TEST_F(SpecialFiles, ALinkTheUserMadeToTheDatabaseOrThePreferencesIsFollowed) {
     const Target targets[] = {{"the database", DatabasePath}, {"the preferences", PreferencesPath}};
     for (const Target& t : targets) {
         SCOPED_TRACE(t.name);
-        EndApp();
-        ASSERT_TRUE(FreshDatabase());
-        nextRun.NewRun();
-        QuietStart();
+        ASSERT_NO_FATAL_FAILURE(StartCaseAfresh());
         Preferences::SetStringValue(QStringLiteral("Owner_Setting"), QStringLiteral("through the link"));
         ASSERT_TRUE(Preferences::Save());
         const QString path = t.path();
@@ -346,10 +353,7 @@ TEST_F(SpecialFiles, AFileTurnedIntoANamedPipeJustBeforeItsOpenIsRefusedAtOnce) 
     };
     for (const Target& t : targets) {
         SCOPED_TRACE(t.name);
-        EndApp();
-        ASSERT_TRUE(FreshDatabase());
-        nextRun.NewRun();
-        QuietStart();
+        ASSERT_NO_FATAL_FAILURE(StartCaseAfresh());
         ASSERT_TRUE(Preferences::Save());
         NewApp();
         const QString path = t.path();
