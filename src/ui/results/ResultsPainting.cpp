@@ -327,7 +327,15 @@ QString ShownText(const ListBox& list, int row, int column) {
 }
 
 QString CellSpokenText(const ListBox& list, int row, int column) {
-    return ShownText(list, row, column);
+    const QString shown = ShownText(list, row, column);
+    if (column == 0) {
+        // The tag painted before the text, read whole however little of it
+        // the column's width shows.
+        if (const QString engine = ResultsTable::EngineOfRow(list, row); !engine.isEmpty()) {
+            return shown.isEmpty() ? engine : engine + QStringLiteral(", ") + shown;
+        }
+    }
+    return shown;
 }
 
 QString CellSpokenDescription(const ListBox& list, int row, int column) {

@@ -47,7 +47,8 @@ bool CellTextPaint(ListBox& list, Graphics& g, int row, int column);
 // for a number not found, a change with its sign ("+1"; "-" for none), else
 // the cell's own text.
 QString ShownText(const ListBox& list, int row, int column);
-// The list's OnCellSpokenText: ShownText.
+// The list's OnCellSpokenText: ShownText, after the engine's whole name where
+// the cell paints its tag ("Bing UK, red shoes").
 QString CellSpokenText(const ListBox& list, int row, int column);
 // The list's OnCellSpokenDescription: what the bold of the website's own rows
 // tells a sighted user, else empty.

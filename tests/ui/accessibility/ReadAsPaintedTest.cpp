@@ -13,6 +13,8 @@
 #include "ui/reports/WNDReports.h"
 #include "ui/reports/cPDFViewers.h"
 #include "ui/results/ResultsPainting.h"
+#include "ui/results/ResultsPane.h"
+#include "ui/results/ResultsTable.h"
 #include "widgets/charts/PlotmarkCanvas.h"
 #include "widgets/controls/cListHeaders.h"
 #include "widgets/lists/MegaListbox.h"
@@ -168,54 +170,94 @@ TEST_F(ReadAsPainted, EveryCellIsReadAsItPaints) {
                            "'http://www.alpha.test/a-rather-long-address-of-the-page','T','2012-01-02 03:04:05')"),
             {alpha, kw[QString::fromLatin1(keyword)], engine, rank, lastRank, change}));
     }
+    // The same keyword found by a second engine: grouped by keyword, each row
+    // paints its engine's tag before its text.
+    const qint64 second = db()->GetSearchEngineIDForName(db()->GetSearchEngineNameForId(2));
+    ASSERT_NE(second, engine);
+    ASSERT_TRUE(db()->SQLExecute(
+        QStringLiteral("INSERT INTO checks (urlId,keywordId,seId,found,rank,lastRank,change,foundurl,title,"
+                       "dateChecked) VALUES(?,?,?,1,9,9,0,'http://www.alpha.test/other','T','2012-01-02 03:04:05')"),
+        {alpha, kw[QStringLiteral("red shoes")], second}));
     WNDMain* w = OpenOnAllResults();
 
     QStringList changes;
-    for (ListBox* list : QList<ListBox*>{w->LSTWebSites, w->LSTKeyWORDS, w->LSTResults}) {
-        ASSERT_GT(list->ListCount(), 0);
-        QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(list)->tableInterface();
-        ASSERT_NE(table, nullptr);
-        // What each cell paints: its texts left to right, each once (an
-        // engraved title is drawn twice).
-        QMap<QPair<int, int>, QList<PaintedTexts::Drawn>> cells;
-        const QPoint origin = list->viewport()->pos();
-        for (const PaintedTexts::Drawn& d : PaintedTexts::Of(list).drawn) {
-            const QPoint at = d.baseline.toPoint() + origin + QPoint(1, -1);
-            const int row = list->RowFromXY(at.x(), at.y());
-            const int column = list->ColumnFromXY(at.x(), at.y());
-            if (row >= 0 && column >= 0 && !d.text.trimmed().isEmpty()) {
-                cells[{row, column}].append(d);
-            }
-        }
-        ASSERT_FALSE(cells.isEmpty()) << list->objectName().toStdString();
-        for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
-            std::stable_sort(cell->begin(), cell->end(),
-                             [](const auto& a, const auto& b) { return a.baseline.x() < b.baseline.x(); });
-            QStringList texts;
-            for (const PaintedTexts::Drawn& d : *cell) {
-                if (!texts.contains(d.text.trimmed())) {
-                    texts << d.text.trimmed();
+    int tagged = 0;
+    // What each cell of the three lists paints, against what is read of it.
+    const auto compare = [&](bool countChanges) {
+        for (ListBox* list : QList<ListBox*>{w->LSTWebSites, w->LSTKeyWORDS, w->LSTResults}) {
+            ASSERT_GT(list->ListCount(), 0);
+            QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(list)->tableInterface();
+            ASSERT_NE(table, nullptr);
+            // What each cell paints: its texts left to right, each once (an
+            // engraved title is drawn twice).
+            QMap<QPair<int, int>, QList<PaintedTexts::Drawn>> cells;
+            const QPoint origin = list->viewport()->pos();
+            for (const PaintedTexts::Drawn& d : PaintedTexts::Of(list).drawn) {
+                const QPoint at = d.baseline.toPoint() + origin + QPoint(1, -1);
+                const int row = list->RowFromXY(at.x(), at.y());
+                const int column = list->ColumnFromXY(at.x(), at.y());
+                if (row >= 0 && column >= 0 && !d.text.trimmed().isEmpty()) {
+                    cells[{row, column}].append(d);
                 }
             }
-            const auto [row, column] = cell.key();
-            const QString read = table->cellAt(row, column)->text(QAccessible::Name);
-            const QString painted = texts.join(QStringLiteral(", "));
-            const QString where = QStringLiteral("%1 row %2 column %3").arg(list->objectName()).arg(row).arg(column);
-            // An elided text ends in an ellipsis and is read whole.
-            QStringList readParts = read.split(QStringLiteral(", "));
-            for (qsizetype i = 0; i < texts.size() && i < readParts.size(); ++i) {
-                if (texts[i].endsWith(QChar(0x2026)) && readParts[i].startsWith(texts[i].chopped(1))) {
-                    readParts[i] = texts[i];
+            ASSERT_FALSE(cells.isEmpty()) << list->objectName().toStdString();
+            for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
+                std::stable_sort(cell->begin(), cell->end(),
+                                 [](const auto& a, const auto& b) { return a.baseline.x() < b.baseline.x(); });
+                QStringList texts;
+                for (const PaintedTexts::Drawn& d : *cell) {
+                    if (!texts.contains(d.text.trimmed())) {
+                        texts << d.text.trimmed();
+                    }
+                }
+                const auto [row, column] = cell.key();
+                const QString read = table->cellAt(row, column)->text(QAccessible::Name);
+                const QString painted = texts.join(QStringLiteral(", "));
+                const QString where =
+                    QStringLiteral("%1 row %2 column %3").arg(list->objectName()).arg(row).arg(column);
+                // An elided text ends in an ellipsis and is read whole; an
+                // engine's tag cut to the part that tells it apart starts
+                // with one.
+                QStringList readParts = read.split(QStringLiteral(", "));
+                for (qsizetype i = 0; i < texts.size() && i < readParts.size(); ++i) {
+                    if (texts[i].endsWith(QChar(0x2026)) && readParts[i].startsWith(texts[i].chopped(1))) {
+                        readParts[i] = texts[i];
+                    } else if (texts[i].startsWith(QChar(0x2026)) && readParts[i].endsWith(texts[i].mid(1))) {
+                        readParts[i] = texts[i];
+                    }
+                }
+                EXPECT_EQ(readParts.join(QStringLiteral(", ")).toStdString(), painted.toStdString())
+                    << where.toStdString();
+                if (list == w->LSTResults && column == 0 && !ResultsTable::EngineOfRow(*list, row).isEmpty()) {
+                    ++tagged;
+                    EXPECT_TRUE(read.startsWith(ResultsTable::EngineOfRow(*list, row) + QStringLiteral(", ")))
+                        << where.toStdString() << ": " << read.toStdString();
+                }
+                if (countChanges && list == w->LSTResults && list->Heading(column) == QLatin1String("Change")) {
+                    changes << read;
                 }
             }
-            EXPECT_EQ(readParts.join(QStringLiteral(", ")).toStdString(), painted.toStdString()) << where.toStdString();
-            if (list == w->LSTResults && list->Heading(column) == QLatin1String("Change")) {
-                changes << read;
-            }
         }
+    };
+    {
+        SCOPED_TRACE("as opened");
+        compare(true);
+    }
+    {
+        SCOPED_TRACE("grouped by keyword");
+        int keyword = -1;
+        for (int c = 0; c < w->LSTResults->ColumnCount(); ++c) {
+            keyword = w->LSTResults->Heading(c) == QLatin1String("Keyword") ? c : keyword;
+        }
+        ASSERT_GE(keyword, 0);
+        ASSERT_TRUE(w->Results()->SortColumn(keyword));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return !w->Results()->Filling(); }));
+        qvtest::Pump(5);
+        compare(false);
+        EXPECT_GE(tagged, 2) << "the rows of two engines paint their tags";
     }
     changes.sort();
-    EXPECT_EQ(changes.join(QLatin1Char(' ')).toStdString(), "+1 - -2 N/A") << "the Change column as read";
+    EXPECT_EQ(changes.join(QLatin1Char(' ')).toStdString(), "+1 - - -2 N/A") << "the Change column as read";
 }
 
 // The website's own rows are drawn bold in the results; a screen reader hears
