@@ -78,6 +78,9 @@ struct Calls {
 
     // What the services below hand up, each set through its own setter by the
     // area above that takes it (empty: the service's own default).
+    // Who shows the dialog service's messages (Dialogs::SetPresenter; empty:
+    // logged and answered as cancelled).
+    std::function<Dialogs::Button(const Dialogs::MessageRequest&)> messagePresenter;
     // The answers a test gives instead of the dialog service's windows
     // (Dialogs::SetMessageResponder, SetModalResponder).
     std::function<Dialogs::Button(const Dialogs::MessageRequest&)> messageResponder;

@@ -25,9 +25,8 @@ QList<MessageRequest>& Log() {
     return log;
 }
 
-Presenter& ThePresenter() {
-    static Presenter p;
-    return p;
+std::function<Button(const MessageRequest&)>& ThePresenter() {
+    return AppRegistry::Get().messagePresenter;
 }
 } // namespace
 
@@ -36,12 +35,12 @@ Button ShowMessage(const MessageRequest& request) {
     if (Responder()) {
         return Responder()(request);
     }
-    if (!ThePresenter().message) {
+    if (!ThePresenter()) {
         qWarning().noquote() << "Message (no dialog available):" << request.message << request.explanation;
         return request.cancelVisible ? Button::Cancel : Button::Action;
     }
     Button answer = Button::None;
-    Thread::CallOnMain([&] { answer = ThePresenter().message(request); });
+    Thread::CallOnMain([&] { answer = ThePresenter()(request); });
     return answer;
 }
 
@@ -96,7 +95,7 @@ QVariant RunModal(const QString& kind, const QVariantMap& args, const std::funct
 }
 
 void SetPresenter(Presenter presenter) {
-    ThePresenter() = std::move(presenter);
+    ThePresenter() = std::move(presenter.message);
 }
 
 void SetMessageResponder(MessageResponder responder) {

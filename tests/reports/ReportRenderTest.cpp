@@ -51,11 +51,11 @@ Date At(int day) {
 
 // A website with `keywords` keywords, each checked in two engines on two
 // dates; rank i+1, change alternating +3, -2, 0 and empty.
-FixtureDB MakeDB(int keywords, const QString& keywordPrefix = QStringLiteral("keyword")) {
+FixtureDB MakeDB(qvtest::Session& session, int keywords, const QString& keywordPrefix = QStringLiteral("keyword")) {
     cDB::SetApplicationVersion(QStringLiteral("2.2"));
     auto owned = std::make_unique<RankDB>();
     owned->NewDB(QStringLiteral("Ostrelle"), qvtest::Home());
-    DBGlobals::SetMyDB(std::move(owned));
+    session.UseRankDB(std::move(owned));
     RankDB* db = DBGlobals::MyDB();
     FixtureDB f;
     f.urlId = db->AddURL(QStringLiteral("http://www.example.com/"));
@@ -161,7 +161,6 @@ QString OutPath(const QString& name) {
 class ReportRender : public ::testing::Test {
 protected:
     // The rank database each test installs (MakeDB) is closed at its end.
-    void SetUp() override { session.EndsRankDB(); }
     void TearDown() override { session.End(); }
     qvtest::Session session;
 };
@@ -169,7 +168,7 @@ protected:
 // --- the whole document -------------------------------------------------------
 
 TEST_F(ReportRender, TitlePageSectionsFurnitureAndVariables) {
-    const FixtureDB f = MakeDB(6);
+    const FixtureDB f = MakeDB(session, 6);
     ReportInput in = Input(f);
     in.variables.SetValue(QStringLiteral("(%-CLIENT%)"), QStringLiteral("Ostrander Ltd"));
     in.reportTemplate->Properties->SetValue(
@@ -232,7 +231,7 @@ TEST_F(ReportRender, TitlePageSectionsFurnitureAndVariables) {
 }
 
 TEST_F(ReportRender, EmptyReportIsTheTitlePageAndSectionsNeverSharePages) {
-    const FixtureDB f = MakeDB(2);
+    const FixtureDB f = MakeDB(session, 2);
     {
         const QString pdf = OutPath(QStringLiteral("empty.pdf"));
         ReportRenderer renderer(Input(f));
@@ -255,7 +254,7 @@ TEST_F(ReportRender, EmptyReportIsTheTitlePageAndSectionsNeverSharePages) {
 }
 
 TEST_F(ReportRender, LongDescriptionIsCutToTheRoomOfEachPage) {
-    const FixtureDB f = MakeDB(1);
+    const FixtureDB f = MakeDB(session, 1);
     ReportInput in = Input(f);
     in.header = Styled(QStringLiteral("A header\nof two lines"));
     in.useHeader = true;
@@ -295,7 +294,7 @@ TEST_F(ReportRender, LongDescriptionIsCutToTheRoomOfEachPage) {
 }
 
 TEST_F(ReportRender, HostileInputStillGivesACleanFile) {
-    const FixtureDB f = MakeDB(3, QStringLiteral("x"));
+    const FixtureDB f = MakeDB(session, 3, QStringLiteral("x"));
     RankDB* db = DBGlobals::MyDB();
     // A 100,000-character address without a blank, and text in several scripts.
     ASSERT_TRUE(
@@ -323,7 +322,7 @@ TEST_F(ReportRender, HostileInputStillGivesACleanFile) {
 }
 
 TEST_F(ReportRender, FailuresAreReportedNeverSilent) {
-    const FixtureDB f = MakeDB(1);
+    const FixtureDB f = MakeDB(session, 1);
     // A failed write comes back to the caller with its words; the renderer
     // itself shows nothing (the window that asked does).
     Dialogs::ClearMessageLog();
@@ -381,7 +380,7 @@ TEST_F(ReportRender, FailuresAreReportedNeverSilent) {
 }
 
 TEST_F(ReportRender, TitlePageLogoPlacementAndScaling) {
-    const FixtureDB f = MakeDB(1);
+    const FixtureDB f = MakeDB(session, 1);
     struct Case {
         int width, height;
         double left, top, shownWidth, titleTop;
@@ -408,7 +407,7 @@ TEST_F(ReportRender, TitlePageLogoPlacementAndScaling) {
 }
 
 TEST_F(ReportRender, AStopAfterASectionWritesNothingAndMissingFontsAreReplaced) {
-    const FixtureDB f = MakeDB(3);
+    const FixtureDB f = MakeDB(session, 3);
     ReportInput in = Input(f);
     for (int i = 0; i < 5; ++i) {
         in.sections << Row(Section(QStringLiteral("S%1").arg(i), QString(), QString()));
@@ -441,7 +440,7 @@ TEST_F(ReportRender, AStopAfterASectionWritesNothingAndMissingFontsAreReplaced) 
 // --- the section query ----------------------------------------------------------
 
 TEST_F(ReportRender, SectionQueryChecksItsPiecesAndBindsValues) {
-    const FixtureDB f = MakeDB(1);
+    const FixtureDB f = MakeDB(session, 1);
     const ReportInput in = Input(f);
     struct Case {
         const char* name;
@@ -538,7 +537,7 @@ TEST(ReportTables, PreWrapInsertsBlanksLinearly) {
 }
 
 TEST_F(ReportRender, LongTableIsCutIntoPagesWithGroupsKeptTogether) {
-    const FixtureDB f = MakeDB(120);
+    const FixtureDB f = MakeDB(session, 120);
     ReportInput in = Input(f);
     ReportSection s = Row(
         Section(QStringLiteral("All"), RankBelow(1000), QStringLiteral("keyword,rank,change"), QStringLiteral("name")));
@@ -594,7 +593,7 @@ TEST_F(ReportRender, LongTableIsCutIntoPagesWithGroupsKeptTogether) {
 }
 
 TEST_F(ReportRender, TableColoursComeFromTheTemplate) {
-    const FixtureDB f = MakeDB(40);
+    const FixtureDB f = MakeDB(session, 40);
     ReportInput in = Input(f);
     const QList<std::pair<QString, uint32_t>> colours = {
         {ReportAppearance::kTableHeader, 0x112233}, {ReportAppearance::kTableHeaderText, 0x223344},
@@ -721,7 +720,7 @@ class ReportPreviewTest : public ReportRender {
 protected:
     void SetUp() override {
         Thread::SetTimeSliceMs(0); // every yield switches, so edits land mid-rendering
-        f = MakeDB(60);
+        f = MakeDB(session, 60);
         input = Input(f);
         for (int i = 0; i < 3; ++i) {
             input.sections << Row(Section(QStringLiteral("Section %1").arg(i), RankBelow(1000),
@@ -838,7 +837,7 @@ TEST_F(ReportPreviewTest, ClosingCancelsARunningRenderingAndRemovesItsFiles) {
 // --- graph sections -------------------------------------------------------------------
 
 TEST_F(ReportRender, GraphSectionIsVectorWithItsLabelsAsTextAndItsLegend) {
-    const FixtureDB f = MakeDB(4);
+    const FixtureDB f = MakeDB(session, 4);
     ReportInput in = Input(f);
     auto graph = Section(QStringLiteral("Graph of ranks"), RankBelow(100), QStringLiteral("keyword"));
     graph->ShowAsGraph = true;
@@ -912,9 +911,9 @@ struct SharedKeywords {
     qint64 rivalBlue = 0;
 };
 
-SharedKeywords TwoWebsitesSharingAKeyword() {
+SharedKeywords TwoWebsitesSharingAKeyword(qvtest::Session& session) {
     SharedKeywords w;
-    w.ours = MakeDB(0);
+    w.ours = MakeDB(session, 0);
     RankDB* db = DBGlobals::MyDB();
     w.rivalId = db->AddURL(QStringLiteral("http://www.rival-widgets.example/"));
     w.ourBlue = db->AddKeywordForURL(QStringLiteral("blue widgets"), w.ours.urlId);
@@ -966,7 +965,7 @@ QStringList LegendEntries(const QString& page, const QStringList& keywords) {
 
 TEST_F(ReportRender, EveryLegendEntryNamesItsKeywordAndTheAddressFound) {
     Preferences::SetBooleanValue(QStringLiteral("One_Result"), true);
-    const SharedKeywords w = TwoWebsitesSharingAKeyword();
+    const SharedKeywords w = TwoWebsitesSharingAKeyword(session);
     ReportInput in = Input(w.ours);
     auto ours = Section(QStringLiteral("Our ranks"), QString(), QString());
     ours->ShowAsGraph = true;
@@ -1127,7 +1126,7 @@ TEST_F(ReportRender, ALongWebsiteAddressWrapsAtItsSlashesOnTheTitlePage) {
     cDB::SetApplicationVersion(QStringLiteral("2.2"));
     auto owned = std::make_unique<RankDB>();
     owned->NewDB(QStringLiteral("Ostrelle"), qvtest::Home());
-    DBGlobals::SetMyDB(std::move(owned));
+    session.UseRankDB(std::move(owned));
     const QString url = QStringLiteral("http://www.example-of-a-long-domain.com/with/a/folder/path/that/goes/on/"
                                        "and/on/index.html");
     ReportInput in;

@@ -162,7 +162,7 @@ TEST(Thread, MessageBoxAskedInsideAThreadIsAnsweredAndTheThreadGoesOn) {
         answeredInMainContext = Thread::InMainContext();
         return r.message == QStringLiteral("Go on?") ? Dialogs::Button::Action : Dialogs::Button::Cancel;
     };
-    Dialogs::SetPresenter(p);
+    session.PresentMessages(p);
     Dialogs::Button answer = Dialogs::Button::None;
     bool after = false;
     Thread t;
@@ -175,7 +175,6 @@ TEST(Thread, MessageBoxAskedInsideAThreadIsAnsweredAndTheThreadGoesOn) {
     };
     t.Start();
     ASSERT_TRUE(qvtest::WaitUntil([&] { return !t.IsRunning(); }));
-    Dialogs::SetPresenter({});
     EXPECT_TRUE(answeredInMainContext);
     EXPECT_EQ(answer, Dialogs::Button::Action);
     EXPECT_TRUE(after);

@@ -58,6 +58,8 @@ public:
     // The answers given in place of the dialog service's windows.
     void AnswerMessages(Dialogs::MessageResponder responder) { Dialogs::SetMessageResponder(std::move(responder)); }
     void AnswerModals(Dialogs::ModalResponder responder) { Dialogs::SetModalResponder(std::move(responder)); }
+    // Who shows the dialog service's messages, as the windows' presenter does.
+    void PresentMessages(Dialogs::Presenter presenter) { Dialogs::SetPresenter(std::move(presenter)); }
 
     // Installs `db` as the program's rank database, released at the end.
     RankDB* UseRankDB(std::unique_ptr<RankDB> db) {
