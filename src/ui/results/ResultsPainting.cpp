@@ -46,9 +46,10 @@ constexpr int kTagPadding = 5;
 constexpr int kTagGap = 4;
 
 // The room a cell's text keeps at least: enough to read the start of an
-// address ("http://www.ex"), in the cell's font.
+// address ("http://www.ex") and the ellipsis that ends it cut, in the cell's
+// font.
 int ReadableText(Graphics& g) {
-    return int(std::ceil(g.StringWidth(QStringLiteral("http://www.ex")))) + 4;
+    return int(std::ceil(g.StringWidth(QStringLiteral("http://www.ex\u2026")))) + 4;
 }
 
 // The room the text of a cell of this rule needs besides its text.
@@ -191,6 +192,17 @@ bool CellBackgroundPaint(ListBox& list, Graphics& g, int row, int column) {
     return false;
 }
 
+namespace {
+// The website's own rows are bold, rows of other kinds italic.
+void SetRowStyle(Graphics& g, const QString& tag) {
+    if (Is(tag, "<b>")) {
+        g.SetBold(true);
+    } else if (Is(tag, "<i>")) {
+        g.SetItalic(true);
+    }
+}
+} // namespace
+
 bool CellTextPaint(ListBox& list, Graphics& g, int row, int column) {
     if (ResultsTable::ReadLater(list, row)) {
         return true; // painted with its texts once its record is read
@@ -224,11 +236,7 @@ bool CellTextPaint(ListBox& list, Graphics& g, int row, int column) {
         g.DrawString(title, x, Baseline(g, rowHeight) - 1, room, true);
         return true;
     }
-    if (Is(tag, "<b>")) {
-        g.SetBold(true);
-    } else if (Is(tag, "<i>")) {
-        g.SetItalic(true);
-    }
+    SetRowStyle(g, tag);
     const QString text = list.Cell(row, column);
     const Rule rule = RuleFor(heading);
     if (rule != Rule::Plain && ResultsTable::IsGroupRow(list, row)) {
@@ -278,6 +286,42 @@ bool CellTextPaint(ListBox& list, Graphics& g, int row, int column) {
     return false;
 }
 
+int CellWidthNeeded(ListBox& list, Graphics& g, int row, int column) {
+    if (ResultsTable::IsGroupRow(list, row)) {
+        return 0; // the group's title runs across the whole row
+    }
+    SetRowStyle(g, list.CellTag(row, column).toString());
+    const Rule rule = RuleFor(list.Heading(column));
+    // The engine's whole name, as CellTextPaint draws it where the text keeps
+    // its room beside it.
+    int tagRoom = 0;
+    if (column == 0) {
+        if (const QString engine = ResultsTable::EngineOfRow(list, row); !engine.isEmpty()) {
+            tagRoom = InTagFont(g, [&] { return TagWidth(g, engine) + kTagGap; });
+        }
+    }
+    const int offset = list.CellAlignmentOffset(row, column) + tagRoom;
+    const QString text = list.Cell(row, column);
+    switch (rule) {
+    case Rule::GoTo:
+        return text.isEmpty() ? offset + Furniture(rule)
+                              : offset + int(std::ceil(g.StringWidth(text))) + 4 + Furniture(rule);
+    case Rule::Number:
+    case Rule::SignedNumber: {
+        const QString shown = ShownText(list, row, column);
+        if (text.isEmpty()) {
+            return tagRoom + int(std::ceil(g.StringWidth(shown))) + 4;
+        }
+        // DrawPill's badge, with its margin on either side.
+        g.SetBold(true);
+        return tagRoom + int(g.StringWidth(shown)) + 16 + 8;
+    }
+    case Rule::Plain:
+        break;
+    }
+    return tagRoom > 0 ? offset + int(std::ceil(g.StringWidth(text))) + 4 : -1;
+}
+
 void KeepReadable(ListBox& list, const QStringList& tags) {
     const PicturePtr scratch = Picture::Create(1, 1, 32);
     Graphics& g = *scratch->Graphics();
@@ -291,6 +335,8 @@ void KeepReadable(ListBox& list, const QStringList& tags) {
         }
         return widest;
     });
+    // Columns with room to spare lend it to columns that would cut their text.
+    list.SetSharesRoom(true);
     for (int c = 0; c < list.ColumnCount(); ++c) {
         const Rule rule = RuleFor(list.Heading(c));
         int need = rule == Rule::Number || rule == Rule::SignedNumber ? ResultsTable::kMinimumColumnWidth
@@ -298,6 +344,8 @@ void KeepReadable(ListBox& list, const QStringList& tags) {
         if (c == 0) {
             need += ResultsTable::kMemberIndent + tagRoom;
         }
+        // The sort arrow never cuts a heading.
+        need = std::max(need, list.HeadingWidthNeeded(c));
         list.SetColumnMinWidthActual(c, std::max(list.ColumnMinWidthActual(c), need));
     }
 }

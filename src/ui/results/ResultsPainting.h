@@ -47,6 +47,10 @@ bool CellTextPaint(ListBox& list, Graphics& g, int row, int column);
 // for a number not found, a change with its sign ("+1"; "-" for none), else
 // the cell's own text.
 QString ShownText(const ListBox& list, int row, int column);
+// The list's OnCellWidthNeeded: the width the cell needs for CellTextPaint
+// to paint it whole (its engine's whole name, its text, its go-to arrow or
+// its pill); -1 where the list paints the text itself, 0 for a group row.
+int CellWidthNeeded(ListBox& list, Graphics& g, int row, int column);
 // The list's OnCellSpokenText: ShownText, after the engine's whole name where
 // the cell paints its tag ("Bing UK, red shoes").
 QString CellSpokenText(const ListBox& list, int row, int column);
@@ -59,7 +63,8 @@ int ArrowWidth();
 
 // Gives each column of the list a minimum width that keeps its text readable
 // (the start of an address beside a go-to arrow, a number's pill), the first
-// column room for the widest of these engine tags too.
+// column room for the widest of these engine tags too; and has the columns
+// share the list's room, each needing its cells whole (CellWidthNeeded).
 void KeepReadable(ListBox& list, const QStringList& tags);
 
 } // namespace ResultsPainting

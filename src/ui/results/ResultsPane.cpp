@@ -84,6 +84,9 @@ ResultsPane::ResultsPane(const Controls& controls, Hooks hooks, QString& dateToS
             return ResultsPainting::CellTextPaint(*t, g, row, column);
         };
         t->OnCellSpokenText = [t](int row, int column) { return ResultsPainting::CellSpokenText(*t, row, column); };
+        t->OnCellWidthNeeded = [t](Graphics& g, int row, int column) {
+            return ResultsPainting::CellWidthNeeded(*t, g, row, column);
+        };
         t->OnCellSpokenDescription = [t](int row, int column) {
             return ResultsPainting::CellSpokenDescription(*t, row, column);
         };
@@ -194,8 +197,8 @@ void ResultsPane::ShowResults() {
         groupHeading = plan.groupColumn;
     }
     exportGroupHeading_ = plan.headings.contains(groupHeading, Qt::CaseInsensitive) ? QString() : groupHeading;
-    ResultsTable::RememberWidths(table, colWidths_);
-    ResultsTable::LayOut(table, plan.headings, colWidths_);
+    ResultsTable::RememberWidths(table, colWidths_, userSized_);
+    ResultsTable::LayOut(table, plan.headings, colWidths_, userSized_);
     // Rows that name their engine tell it apart from every other engine.
     QStringList engines;
     if (plan.engineOnRows) {

@@ -23,6 +23,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -160,6 +161,7 @@ private:
     Hooks hooks_;
     QString& dateToSearch_;
     QHash<QString, int> colWidths_;
+    QSet<QString> userSized_; // headings whose width the user gave by a drag
     bool preventFilterChange_ = false;
     bool inSelectionChange_ = false;
     QTimer searchTimer_;

@@ -23,15 +23,21 @@ namespace {
 QV_LOCALIZED(kSorting, "ResultsTable", "Sorting…")
 } // namespace
 
-void RememberWidths(const ListBox& list, QHash<QString, int>& widths) {
+void RememberWidths(const ListBox& list, QHash<QString, int>& widths, QSet<QString>& userSized) {
     // The last column takes what the pane leaves: its width is the pane's, not
     // one the user gave it.
     for (int c = 0; c + 1 < list.ColumnCount(); ++c) {
-        widths.insert(list.Heading(c), list.WidthActual(c));
+        widths.insert(list.Heading(c), list.WidthGiven(c));
+        if (list.ColumnUserSized(c)) {
+            userSized.insert(list.Heading(c));
+        } else {
+            userSized.remove(list.Heading(c));
+        }
     }
 }
 
-void LayOut(ListBox& list, const QStringList& headings, const QHash<QString, int>& widths) {
+void LayOut(ListBox& list, const QStringList& headings, const QHash<QString, int>& widths,
+            const QSet<QString>& userSized) {
     list.SetColumnCount(std::max<int>(1, int(headings.size())));
     QStringList columnWidths;
     for (int c = 0; c < headings.size(); ++c) {
@@ -46,6 +52,9 @@ void LayOut(ListBox& list, const QStringList& headings, const QHash<QString, int
         }
     }
     list.SetColumnWidths(columnWidths.join(QLatin1Char(',')));
+    for (int c = 0; c + 1 < headings.size(); ++c) {
+        list.SetColumnUserSized(c, userSized.contains(headings[c]));
+    }
 }
 
 namespace {
@@ -280,6 +289,11 @@ public:
         }
     }
 
+    bool CellTextsAtHand(qsizetype row) const override {
+        const qsizetype first = row - row % kPageRows;
+        return Kept(first, row) != nullptr;
+    }
+
     QString CellText(qsizetype row, int column) const override {
         const bool group = entries[size_t(row)] < 0;
         const int at = group ? (column == 0 ? at_.groupAt : 0)
@@ -417,6 +431,9 @@ private:
                                           [](const Page& a, const Page& b) { return a.used < b.used; }));
         }
         pages_.push_back(std::move(page));
+        if (list_) {
+            list_->ContentTextsChanged(); // their texts may need other widths
+        }
         return &pages_.back();
     }
 

@@ -16,6 +16,7 @@
 #include "db/ResultsPlan.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -35,12 +36,16 @@ constexpr int kMemberIndent = 20;
 constexpr int kMinimumColumnWidth = 40;
 constexpr int kNewColumnWidth = 150;
 
-// Keeps the present width of every column but the last under its heading.
-void RememberWidths(const ListBox& list, QHash<QString, int>& widths);
+// Keeps the width given to every column but the last under its heading (the
+// width before columns share their room), and in userSized the headings of
+// those the user sized.
+void RememberWidths(const ListBox& list, QHash<QString, int>& widths, QSet<QString>& userSized);
 // Gives the list one column per heading, each as wide as it was last shown
 // (150 pixels for a heading never shown, never under 40), but the last, which
-// takes the rest of the pane's width (at least 150 pixels, or what it had).
-void LayOut(ListBox& list, const QStringList& headings, const QHash<QString, int>& widths);
+// takes the rest of the pane's width (at least 150 pixels, or what it had);
+// the columns of userSized are user-sized again.
+void LayOut(ListBox& list, const QStringList& headings, const QHash<QString, int>& widths,
+            const QSet<QString>& userSized = {});
 // Appends the group and result rows of the records, in their order. The
 // list keeps the records and shows them through a model of its own, so a
 // check of hundreds of thousands of results costs a place per row; a cell

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
@@ -634,6 +635,7 @@ void ListBox::SetHeading(int column, const QString& text) {
         columns_.resize(column + 1);
     }
     columns_[column].heading = text;
+    needsDirty_ = true;
     viewport()->update();
 }
 
@@ -648,22 +650,89 @@ int ListBox::HeaderHeight() const {
 
 void ListBox::SetColumnWidths(const QString& widths) {
     widthSpec_ = widths;
+    for (Column& column : columns_) {
+        column.userSized = 0;
+    }
     ColumnsChanged();
 }
 
-int ListBox::WidthActual(int column) const {
+void ListBox::SettleWidths() const {
+    // A paint shares with the needs measured before it (PaintContent settles
+    // first): measuring inside one could read texts, change widths halfway
+    // and ask for another paint.
+    const bool measure = shareRoom_ && needsDirty_ && !painting_;
+    if (!widthsDirty_ && !measure) {
+        return;
+    }
     if (widthsDirty_) {
-        actualWidths_ = ListBoxColumns::ActualWidths(widthSpec_, columnCount_, viewport()->width());
-        ApplyWidthLimits(actualWidths_);
+        givenWidths_ = ListBoxColumns::ActualWidths(widthSpec_, columnCount_, viewport()->width());
+        ApplyWidthLimits(givenWidths_);
         widthsDirty_ = false;
-        if (shareRoom_) {
-            actualWidths_ = ListBoxColumns::Shared(actualWidths_, ContentNeeds());
+    }
+    if (measure) {
+        // Texts the measure itself reads are measured by it.
+        const QScopedValueRollback measuring(measuring_, true);
+        needs_ = ContentNeeds();
+        needsDirty_ = false;
+    }
+    if (!shareRoom_ || needs_.size() != givenWidths_.size()) {
+        actualWidths_ = givenWidths_;
+        return;
+    }
+    // A user-sized column needs just what it was given: it neither gives nor takes.
+    QList<int> needs = needs_;
+    for (int c = 0; c < needs.size(); ++c) {
+        if (ColumnUserSized(c)) {
+            needs[c] = givenWidths_[c];
         }
     }
+    actualWidths_ = ListBoxColumns::Shared(givenWidths_, needs);
+}
+
+int ListBox::WidthActual(int column) const {
+    SettleWidths();
     if (column < 0 || column >= actualWidths_.size()) {
         throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list").arg(column));
     }
     return actualWidths_[column];
+}
+
+int ListBox::WidthGiven(int column) const {
+    SettleWidths();
+    if (column < 0 || column >= givenWidths_.size()) {
+        throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list").arg(column));
+    }
+    return givenWidths_[column];
+}
+
+bool ListBox::ColumnUserSized(int column) const {
+    return ColumnSetting(column, &Column::userSized, 0) != 0;
+}
+
+void ListBox::SetColumnUserSized(int column, bool on) {
+    if (ColumnUserSized(column) != on) {
+        SetColumnSetting(column, &Column::userSized, on ? 1 : 0);
+        ColumnsChanged();
+    }
+}
+
+void ListBox::ContentTextsChanged() {
+    if (!shareRoom_ || measuring_) {
+        return;
+    }
+    needsDirty_ = true;
+    if (!repaintQueued_) {
+        // After the paint that read them, if one does: one more paint, with
+        // the columns shared by the new needs.
+        repaintQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                repaintQueued_ = false;
+                viewport()->update();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void ListBox::SetWidthActual(int column, int width) {
@@ -671,6 +740,7 @@ void ListBox::SetWidthActual(int column, int width) {
         throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list").arg(column));
     }
     widthSpec_ = ListBoxColumns::WithPixelWidth(widthSpec_, column, width);
+    SetColumnSetting(column, &Column::userSized, 1);
     ColumnsChanged();
 }
 
@@ -733,7 +803,7 @@ void ListBox::ColumnsChanged() {
 void ListBox::LayoutChanged() {
     ++rowsChanged_;
     // New texts may need other widths.
-    widthsDirty_ = widthsDirty_ || shareRoom_;
+    needsDirty_ = true;
     if (layoutHolds_ > 0) {
         layoutPending_ = true;
         return;
@@ -1222,6 +1292,7 @@ void ListBox::SetTextSize(int size) {
 
 void ListBox::SetBold(bool b) {
     bold_ = b;
+    needsDirty_ = true;
     viewport()->update();
 }
 
@@ -1352,28 +1423,39 @@ void ListBox::SetColumnExtraRoom(int column, int pixels) {
     ColumnsChanged();
 }
 
+int ListBox::HeadingWidthNeeded(int column) const {
+    if (!hasHeading_ || Heading(column).isEmpty()) {
+        return 0;
+    }
+    // The heading with the room PaintHeading keeps for the sort arrow, in its font.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    Graphics g(&scratch);
+    g.SetTextFont(QStringLiteral("SmallSystem"));
+    g.SetTextSize(0);
+    g.SetBold(false);
+    return int(std::ceil(g.StringWidth(Heading(column)))) + 2 * kTextPad + kSortArrowRoom;
+}
+
 QList<int> ListBox::ContentNeeds() const {
     QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
     Graphics g(&scratch);
     QList<int> needs;
     const int rows = std::min(ListCount(), kShareRoomRows);
     for (int c = 0; c < columnCount_; ++c) {
-        int need = ColumnSetting(c, &Column::minWidth, 0);
-        if (hasHeading_) {
-            // The heading with the room PaintHeading keeps for the sort arrow.
-            g.SetTextFont(QStringLiteral("SmallSystem"));
-            g.SetTextSize(0);
-            g.SetBold(false);
-            need = std::max(need, int(std::ceil(g.StringWidth(Heading(c)))) + 2 * kTextPad + kSortArrowRoom);
-        }
-        g.SetTextFont(textFont_);
-        g.SetTextSize(textSize_);
-        g.SetBold(bold_);
+        int need = std::max(ColumnSetting(c, &Column::minWidth, 0), HeadingWidthNeeded(c));
         const int extra = ColumnSetting(c, &Column::extraRoom, 0);
         for (int r = 0; r < rows; ++r) {
-            const QString shown = OnCellSpokenText ? OnCellSpokenText(r, c) : QString();
-            const QString text = shown.isEmpty() ? Cell(r, c) : shown;
-            if (!text.isEmpty()) {
+            if (FromModel(r) && !model_->CellTextsAtHand(rows_[size_t(r)].source)) {
+                continue;
+            }
+            // As PaintContent sets a cell's font before its text is painted.
+            g.SetTextFont(textFont_);
+            g.SetTextSize(textSize_);
+            g.SetBold(bold_);
+            g.SetItalic(false);
+            if (const int width = OnCellWidthNeeded ? OnCellWidthNeeded(g, r, c) : -1; width >= 0) {
+                need = std::max(need, width);
+            } else if (const QString text = Cell(r, c); !text.isEmpty()) {
                 need = std::max(need, DefaultTextX(r, c) + int(std::ceil(g.StringWidth(text))) + kTextPad + extra);
             }
         }
@@ -1418,6 +1500,8 @@ void ListBox::PaintHeading(Graphics& g) {
 }
 
 void ListBox::PaintContent(Graphics& g, const QRect& clip) {
+    SettleWidths();
+    const QScopedValueRollback painting(painting_, true);
     const int rh = RowHeight();
     const int top = HeaderHeight();
     const int first = ScrollPosition();
@@ -1475,8 +1559,10 @@ void ListBox::PaintContent(Graphics& g, const QRect& clip) {
 
 QImage ListBox::RenderViewport() {
     QImage image(viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
+    // A paint that read texts the columns' room was not shared by is painted
+    // again, as the window paints it again: the second reads none.
+    for (int pass = 0; pass < 2 && (pass == 0 || (shareRoom_ && needsDirty_)); ++pass) {
+        image.fill(Qt::white);
         Graphics g(&image);
         PaintContent(g, image.rect());
         g.Flush();

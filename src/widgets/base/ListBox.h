@@ -122,6 +122,13 @@ public:
     }
     // Each answers true when the model took the value, false to leave it to
     // the list's row.
+    // Whether the row's texts are at hand without reading them (a model that
+    // reads its rows later answers false until then): room sharing measures
+    // only such rows, and is told by ContentTextsChanged when more come.
+    virtual bool CellTextsAtHand(qsizetype row) const {
+        Q_UNUSED(row);
+        return true;
+    }
     virtual bool SetCellText(qsizetype row, int column, const QString& text) {
         Q_UNUSED(row);
         Q_UNUSED(column);
@@ -257,9 +264,11 @@ public:
     // The heading's height in pixels (0 without heading).
     int HeaderHeight() const;
     QString ColumnWidths() const { return widthSpec_; }
+    // Sets every column's width anew: no column is user-sized after it.
     void SetColumnWidths(const QString& widths);
     int WidthActual(int column) const;
-    // Fixes the column at a pixel width (its entry in ColumnWidths becomes it).
+    // Fixes the column at a pixel width (its entry in ColumnWidths becomes it),
+    // as a drag of its boundary does: the column is user-sized.
     void SetWidthActual(int column, int width);
     int ColumnAlignment(int column) const;
     void SetColumnAlignment(int column, int alignment);
@@ -298,12 +307,29 @@ public:
     // sort arrow's room, and the widest text of its first kShareRoomRows rows
     // with the room its cells draw besides their text (SetColumnExtraRoom: a
     // go-to arrow, an engine's tag). Off by default.
-    // A cell's text is measured as a screen reader is given it (OnCellSpokenText,
-    // the text the cell shows).
+    // A cell's text is measured as the cell paints it (OnCellWidthNeeded), and
+    // only in rows whose texts are at hand (ListBoxModel::CellTextsAtHand):
+    // the needs are measured before a paint, never inside one. A user-sized
+    // column (SetWidthActual, a drag of its boundary) keeps its width: it
+    // neither gives room nor takes it.
     static constexpr int kShareRoomRows = 500;
     bool SharesRoom() const { return shareRoom_; }
+    // The width that shows the column's heading whole beside the sort arrow
+    // (0 without heading).
+    int HeadingWidthNeeded(int column) const;
     void SetSharesRoom(bool on);
     void SetColumnExtraRoom(int column, int pixels);
+    // The width the widths text gives the column (within its limits), before
+    // any sharing: what the user set, to be remembered.
+    int WidthGiven(int column) const;
+    // Whether the column's width was given by SetWidthActual (a drag) since the
+    // widths were last set as a whole; SetColumnUserSized marks it so or not,
+    // keeping its width.
+    bool ColumnUserSized(int column) const;
+    void SetColumnUserSized(int column, bool on);
+    // The model has texts at hand that it had not: the columns' needs are
+    // measured again before the next paint (never inside one).
+    void ContentTextsChanged();
     // The column whose boundary is being dragged, or -1.
     int ColumnBeingResized() const { return resizeColumn_; }
 
@@ -408,7 +434,9 @@ public:
     // as a reorder drop does, without raising DragReorderRows.
     void MoveRow(int from, int to);
 
-    // Paints the viewport into an image (as it is shown); for tests and pictures.
+    // Paints the viewport into an image (as it is shown once the texts it
+    // reads are at hand: columns that share room are shared by them); for
+    // tests and pictures.
     QImage RenderViewport();
     // Paints the visible cells onto g, whose origin is the viewport's top-left
     // and which is white where it paints (cells are not cleared first).
@@ -493,6 +521,12 @@ public:
     // What a screen reader reads for a cell whose OnCellTextPaint draws other
     // text than the cell holds (row, column); unset or empty: the cell's text.
     std::function<QString(int, int)> OnCellSpokenText;
+    // The width a cell needs to paint whole, for room sharing, where
+    // OnCellTextPaint paints it otherwise than the list would (g, row, column):
+    // g is set as for the cell's paint and may be set on as that paint sets
+    // it; below 0 (or unset): the cell's text measured in g's font as the list
+    // paints it, with the column's extra room.
+    std::function<int(Graphics&, int, int)> OnCellWidthNeeded;
     // What a screen reader adds to a cell for what its look alone tells (row,
     // column): a row drawn bold for what it stands for; unset or empty: nothing.
     std::function<QString(int, int)> OnCellSpokenDescription;
@@ -603,6 +637,7 @@ private:
         int maxWidth = 0;
         int userResizable = 1;
         int extraRoom = 0;
+        int userSized = 0;
     };
 
     template <class F, class... A> static void Raise(const F& f, A... a) {
@@ -668,6 +703,14 @@ private:
     mutable QList<int> actualWidths_;
     mutable bool widthsDirty_ = true;
     bool shareRoom_ = false;
+    // What each column needs (room sharing), measured outside paints only.
+    mutable QList<int> givenWidths_;
+    mutable QList<int> needs_;
+    mutable bool needsDirty_ = true;
+    bool painting_ = false;
+    mutable bool measuring_ = false;
+    bool repaintQueued_ = false;
+    void SettleWidths() const;
     // What each column needs to show its heading and texts whole (SharesRoom).
     QList<int> ContentNeeds() const;
     int lastIndex_ = -1;

@@ -804,9 +804,13 @@ void MegaListbox::SwapColumn(int first, int second) {
         return;
     }
     const int count = ListCount();
-    const int w1 = WidthActual(first), w2 = WidthActual(second);
+    // The widths given (not as shared) move with their columns, user-sized or not.
+    const int w1 = WidthGiven(first), w2 = WidthGiven(second);
+    const bool sized1 = ColumnUserSized(first), sized2 = ColumnUserSized(second);
     SetWidthActual(first, w2);
     SetWidthActual(second, w1);
+    SetColumnUserSized(first, sized2);
+    SetColumnUserSized(second, sized1);
     const QString h1 = Heading(first);
     SetHeading(first, Heading(second));
     SetHeading(second, h1);

@@ -5,6 +5,8 @@
 #include "MainFixture.h"
 #include "PaintedTexts.h"
 
+#include "prefs/DefaultFilters.h"
+#include "widgets/controls/TBFilterList.h"
 #include "widgets/lists/MegaListbox.h"
 #include "widgets/lists/cLSTWebSites.h"
 
@@ -68,5 +70,69 @@ TEST_F(MainFixture, AKeywordCountNeverCoversTheWebsitesName) {
             }
         }
         EXPECT_TRUE(named && counted) << at;
+    }
+}
+
+// The results table's columns share the window's room: long found URLs and
+// keywords are painted whole beside a short title, in the table's own columns
+// and in a filter's (keyword first), the Rank heading whole beside its sort
+// arrow; the columns together keep the table's width.
+TEST_F(MainFixture, TheResultsTableSharesItsRoomSoNoTextIsCut) {
+    Seed();
+    DefaultFilters::CreateDefaultFilters();
+    const QStringList keywords = {QStringLiteral("blue widgets"), QStringLiteral("blue widgets for offices")};
+    const QString url = QStringLiteral("http://www.acme-widgets.example/blue-widgets");
+    for (const QString& keyword : keywords) {
+        const qint64 id = db()->AddKeywordForURL(keyword, alpha);
+        ASSERT_TRUE(db()->SQLExecute(
+            QStringLiteral("INSERT INTO checks (urlId,keywordId,seId,found,rank,foundurl,title,dateChecked) "
+                           "VALUES(?,?,?,1,3,?,'Widgets','2012-01-02 03:04:05')"),
+            {alpha, id, FirstEngine(), url}));
+    }
+    WNDMain* w = OpenOnAllResults();
+    MegaListbox* table = w->LSTResults;
+    struct View {
+        const char* name;
+        int filter; // the filters menu's row, -1 for the table's own columns
+        QString first;
+    };
+    const View views[] = {{"the table's own columns", -1, QStringLiteral("Found URL")},
+                          {"a filter's columns", 1, QStringLiteral("Keyword")}};
+    for (const View& view : views) {
+        SCOPED_TRACE(view.name);
+        if (view.filter >= 0) {
+            w->popFilters->SetListIndex(view.filter); // "My Top Ranking Keywords": rank < 5
+            w->popFilters_UserChange();
+        }
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return table->Heading(0) == view.first && table->ListCount() > 0; }));
+        int rank = -1;
+        for (int c = 0; c < table->ColumnCount(); ++c) {
+            rank = table->Heading(c) == QLatin1String("Rank") ? c : rank;
+        }
+        ASSERT_GE(rank, 0);
+        table->SetSortedColumn(rank);
+        table->SetColumnSortDirection(rank, ListBox::SortAscending);
+        for (const QSize& size : kSizes) {
+            w->SetSize(size.width(), size.height());
+            qvtest::Pump(5);
+            const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+            const qvtest::PaintedTexts painted = PaintedIn(table);
+            QStringList texts;
+            for (const qvtest::PaintedTexts::Line& line : painted.lines) {
+                texts << line.text;
+                EXPECT_FALSE(Elided(line.text)) << at << ": \"" << line.text.toStdString() << "\" is cut";
+            }
+            EXPECT_TRUE(texts.contains(QStringLiteral("Rank"))) << at;
+            for (const QString& keyword : keywords) {
+                EXPECT_TRUE(texts.contains(keyword)) << at << ": " << keyword.toStdString();
+            }
+            EXPECT_TRUE(texts.contains(url)) << at << ": " << texts.join(QLatin1Char('|')).toStdString();
+            int shared = 0, given = 0;
+            for (int c = 0; c < table->ColumnCount(); ++c) {
+                shared += table->WidthActual(c);
+                given += table->WidthGiven(c);
+            }
+            EXPECT_EQ(shared, given) << at;
+        }
     }
 }

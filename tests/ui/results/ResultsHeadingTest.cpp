@@ -73,6 +73,27 @@ protected:
 // a readable start beside it.
 TEST_F(ResultsHeading, RowsOfTwoEnginesShowTagsThatTellThemApart) {
     ShowByKeyword();
+    // The tags at a width of the first column, its address kept readable.
+    auto tagsAt = [&](int width) {
+        table->SetWidthActual(0, width);
+        QStringList tags;
+        for (int row : {1, 2}) {
+            const QStringList texts = FirstCellTexts(row);
+            EXPECT_EQ(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
+            if (texts.size() != 2) {
+                return tags;
+            }
+            tags << texts[0];
+            // The address is cut, if at all, after a readable start.
+            QString address = texts[1];
+            if (address.endsWith(QChar(0x2026))) {
+                address.chop(1);
+            }
+            EXPECT_TRUE(table->Cell(row, 0).startsWith(address)) << texts[1].toStdString();
+            EXPECT_GE(address.size(), QStringLiteral("http://www.ex").size()) << texts[1].toStdString();
+        }
+        return tags;
+    };
     struct Case {
         const char* name;
         int width; // asked of the first column
@@ -84,21 +105,15 @@ TEST_F(ResultsHeading, RowsOfTwoEnginesShowTagsThatTellThemApart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        table->SetWidthActual(0, c.width);
-        QStringList tags;
-        for (int row : {1, 2}) {
-            const QStringList texts = FirstCellTexts(row);
-            ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
-            tags << texts[0];
-            // The address is cut, if at all, after a readable start.
-            QString address = texts[1];
-            if (address.endsWith(QChar(0x2026))) {
-                address.chop(1);
-            }
-            EXPECT_TRUE(table->Cell(row, 0).startsWith(address)) << texts[1].toStdString();
-            EXPECT_GE(address.size(), QStringLiteral("http://www.ex").size()) << texts[1].toStdString();
-        }
-        EXPECT_EQ(tags, c.tags);
+        EXPECT_EQ(tagsAt(c.width), c.tags);
+    }
+    // Every width between (as columns sharing their room give it): the whole
+    // names or the parts, never an address cut before its readable start.
+    const QStringList whole = cases[0].tags, parts = cases[1].tags;
+    for (int width = table->ColumnMinWidthActual(0); width <= 420; ++width) {
+        SCOPED_TRACE(width);
+        const QStringList tags = tagsAt(width);
+        EXPECT_TRUE(tags == whole || tags == parts) << tags.join(QLatin1Char('|')).toStdString();
     }
 }
 

@@ -27,6 +27,16 @@ public:
 public Q_SLOTS:
     void Open(const QUrl& url) { urls << url; }
 };
+
+// The viewport x of the go-to arrow of the keyword column (4), scrolled into
+// view as the user would, on the table as painted (the columns share their
+// room by the texts the paint read).
+int KeywordArrowInView(MegaListbox& table) {
+    table.RenderViewport();
+    const int right = table.ColumnLeft(4) + table.WidthActual(4);
+    table.SetScrollPositionX(std::max(0, right - table.viewport()->width()));
+    return right - ResultsPainting::kArrowMargin - 2 - table.ScrollPositionX();
+}
 } // namespace
 
 TEST_F(ResultsFixture, GoToArrowsOpenOnlyWebAddresses) {
@@ -60,7 +70,7 @@ TEST_F(ResultsFixture, AKeywordLinkWithoutAnEngineBehindItsGroupOpensNothing) {
     ShowResults();
     ASSERT_TRUE(pane->SortColumn(4)); // grouped by keyword: group rows name no engine
     Opened opened;
-    const int x = table->ColumnLeft(4) + table->WidthActual(4) - ResultsPainting::kArrowMargin - 2;
+    const int x = KeywordArrowInView(*table);
     const int y = table->HeaderHeight() + 30;
     ASSERT_EQ(table->Cell(1, 4), QStringLiteral("o'b%ar"));
     ASSERT_TRUE(pane->MouseDown(x, y));
@@ -107,7 +117,7 @@ TEST_F(ResultsFixture, AKeywordLinkAboveTheFirstGroupRowOpensNothing) {
     ASSERT_EQ(table->Cell(0, 0), QStringLiteral("Alpha Engine"));
     ASSERT_EQ(table->Cell(0, 4), QStringLiteral("ob-bar"));
     Opened opened;
-    const int x = table->ColumnLeft(4) + table->WidthActual(4) - ResultsPainting::kArrowMargin - 2;
+    const int x = KeywordArrowInView(*table);
     const int y = table->HeaderHeight() + 10;
     ASSERT_TRUE(pane->MouseDown(x, y));
     pane->MouseUp(x, y);

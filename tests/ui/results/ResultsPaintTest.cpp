@@ -22,7 +22,11 @@ TEST_F(ResultsFixture, PillsBandsAndLinesHaveTheirColours) {
     const QImage image = table->RenderViewport();
     const int top = table->HeaderHeight();
     auto middle = [&](int row) { return top + row * 20 + 10; };
+    // Column -1: the whole row, whatever room its columns share.
     auto columnSpan = [&](int column) {
+        if (column < 0) {
+            return std::pair{0, table->ContentWidth()};
+        }
         const int left = table->ColumnLeft(column);
         return std::pair{left, left + table->WidthActual(column)};
     };
@@ -43,7 +47,7 @@ TEST_F(ResultsFixture, PillsBandsAndLinesHaveTheirColours) {
         {"an empty change has no pill", 6, 2, ResultsPainting::kPillGrey, false},
         {"a rank is a grey pill", 1, 1, ResultsPainting::kPillGrey, true},
         {"a group row is a band", 0, 3, ResultsPainting::kGroupBand, true},
-        {"a result row has its background", 1, 5, ResultsPainting::kRowBackground, true},
+        {"a result row has its background", 1, -1, ResultsPainting::kRowBackground, true},
         {"a group row shows no pill", 0, 2, ResultsPainting::kPillGrey, false},
     };
     for (const Probe& p : probes) {

@@ -250,15 +250,20 @@ TEST(ResultsTableLayOut, TheLastColumnTakesTheRestAndTheUsersWidthsAreKept) {
     EXPECT_EQ(list.WidthActual(2), ResultsTable::kNewColumnWidth);
     EXPECT_EQ(list.WidthActual(3), pane - 230 - 44 - ResultsTable::kNewColumnWidth) << "the title fills the pane";
 
-    // The user widens the keyword column; the next layout keeps that width and
-    // the title still fills what is left, not its width of before.
-    list.SetColumnWidths(QStringLiteral("230,44,260,*"));
-    ResultsTable::RememberWidths(list, widths);
+    // The user widens the keyword column; the next layout keeps that width,
+    // and that the user sized it, and the title still fills what is left, not
+    // its width of before.
+    list.SetWidthActual(2, 260);
+    QSet<QString> userSized{"Found URL"};
+    ResultsTable::RememberWidths(list, widths, userSized);
     EXPECT_EQ(widths.value("Keyword"), 260);
     EXPECT_EQ(widths.value("Title"), 90) << "the stretched width is the pane's, not the user's";
-    ResultsTable::LayOut(list, headings, widths);
+    EXPECT_EQ(userSized, QSet<QString>{"Keyword"}) << "the found URL's width was not the user's";
+    ResultsTable::LayOut(list, headings, widths, userSized);
     EXPECT_EQ(list.WidthActual(2), 260);
     EXPECT_EQ(list.WidthActual(3), pane - 230 - 44 - 260);
+    EXPECT_TRUE(list.ColumnUserSized(2));
+    EXPECT_FALSE(list.ColumnUserSized(0));
 
     // A pane too narrow for the others leaves the last column its floor.
     list.resize(400, 300);

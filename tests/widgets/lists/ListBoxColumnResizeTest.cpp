@@ -181,6 +181,39 @@ TEST_F(ColumnResize, LimitsHoldHoweverTheWidthIsGiven) {
     EXPECT_EQ(Widths(), (QList<int>{60, 500, 0}));
 }
 
+// Columns that share their room give way to the user: a text too long for
+// its column takes room from a column with room to spare, the total held; a
+// drag of its boundary then gives it exactly the width dragged to, which it
+// keeps (neither giving nor taking) and which is the width remembered, until
+// the widths are set anew.
+TEST_F(ColumnResize, SharedRoomGivesWayToTheUsersDrag) {
+    list->SetCell(0, 0, QStringLiteral("a text too long for sixty pixels"));
+    list->SetScrollBarHorizontal(true); // a drag may push columns past the edge
+    list->SetSharesRoom(true);
+    const int shared = list->WidthActual(0);
+    EXPECT_GT(shared, 100) << "the long text takes room";
+    EXPECT_EQ(list->WidthGiven(0), 60);
+    EXPECT_LT(list->WidthActual(2), 140) << "the last column's short texts give it";
+    EXPECT_EQ(Widths()[0] + Widths()[1] + Widths()[2], 300);
+    EXPECT_FALSE(list->ColumnUserSized(0));
+
+    struct Case {
+        const char* name;
+        int by; // the drag, from the boundary as shown
+    };
+    for (const Case& c : {Case{"narrower than its text", -40}, Case{"wider than its text", 50}}) {
+        SCOPED_TRACE(c.name);
+        const int before = list->WidthActual(0);
+        DragHeading(before, {before + c.by / 2, before + c.by});
+        EXPECT_EQ(list->WidthActual(0), before + c.by);
+        EXPECT_EQ(list->WidthGiven(0), before + c.by);
+        EXPECT_TRUE(list->ColumnUserSized(0));
+    }
+    list->SetColumnWidths(QStringLiteral("60,100,*"));
+    EXPECT_FALSE(list->ColumnUserSized(0));
+    EXPECT_EQ(list->WidthActual(0), shared) << "shared again";
+}
+
 // The program's list class, with its in-cell buttons and its own mouse handling
 // in front of the base list's.
 TEST(MegaListboxColumnResize, TheProgramsListResizesThroughItsHeadingToo) {
