@@ -660,7 +660,7 @@ void ListBox::SettleWidths() const {
     // A paint shares with the needs measured before it (PaintContent settles
     // first): measuring inside one could read texts, change widths halfway
     // and ask for another paint.
-    const bool measure = shareRoom_ && needsDirty_ && !painting_;
+    const bool measure = NeedsMeasure() && !painting_;
     if (!widthsDirty_ && !measure) {
         return;
     }
@@ -672,8 +672,16 @@ void ListBox::SettleWidths() const {
     if (measure) {
         // Texts the measure itself reads are measured by it.
         const QScopedValueRollback measuring(measuring_, true);
-        needs_ = ContentNeeds();
-        needsDirty_ = false;
+        QList<int> needs = ContentNeeds();
+        if (!needsDirty_ && needs.size() == needs_.size()) {
+            // Texts that came only add to what was measured: rows whose texts
+            // were put away since (far down a long list) keep their columns.
+            for (int c = 0; c < needs.size(); ++c) {
+                needs[c] = std::max(needs[c], needs_[c]);
+            }
+        }
+        needs_ = needs;
+        needsDirty_ = needsGrown_ = false;
     }
     if (!shareRoom_ || needs_.size() != givenWidths_.size()) {
         actualWidths_ = givenWidths_;
@@ -720,7 +728,7 @@ void ListBox::ContentTextsChanged() {
     if (!shareRoom_ || measuring_) {
         return;
     }
-    needsDirty_ = true;
+    needsGrown_ = true;
     if (!repaintQueued_) {
         // After the paint that read them, if one does: one more paint, with
         // the columns shared by the new needs.
@@ -1561,7 +1569,7 @@ QImage ListBox::RenderViewport() {
     QImage image(viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     // A paint that read texts the columns' room was not shared by is painted
     // again, as the window paints it again: the second reads none.
-    for (int pass = 0; pass < 2 && (pass == 0 || (shareRoom_ && needsDirty_)); ++pass) {
+    for (int pass = 0; pass < 2 && (pass == 0 || NeedsMeasure()); ++pass) {
         image.fill(Qt::white);
         Graphics g(&image);
         PaintContent(g, image.rect());

@@ -706,7 +706,9 @@ private:
     // What each column needs (room sharing), measured outside paints only.
     mutable QList<int> givenWidths_;
     mutable QList<int> needs_;
-    mutable bool needsDirty_ = true;
+    mutable bool needsDirty_ = true;  // to be measured anew
+    mutable bool needsGrown_ = false; // texts came: measured again, only to grow
+    bool NeedsMeasure() const { return shareRoom_ && (needsDirty_ || needsGrown_); }
     bool painting_ = false;
     mutable bool measuring_ = false;
     bool repaintQueued_ = false;

@@ -8,6 +8,7 @@
 #include "widgets/base/ListBox.h"
 
 #include <QApplication>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -291,4 +292,49 @@ TEST(ListBoxModel, AListOfManyRowsEmptiesAndFillsAgain) {
             EXPECT_FALSE(l.Selected(7));
         }
     }
+}
+
+namespace {
+
+// Rows whose texts are read later: the list may read a row's texts only once
+// they are at hand, and a read of any other counts.
+class ReadLater : public ListBoxModel {
+public:
+    QStringList texts;
+    QSet<qsizetype> atHand;
+    mutable int early = 0;
+
+    QString CellText(qsizetype row, int column) const override {
+        early += atHand.contains(row) ? 0 : 1;
+        return column == 0 ? texts[row] : QStringLiteral("x");
+    }
+    bool CellTextsAtHand(qsizetype row) const override { return atHand.contains(row); }
+};
+
+} // namespace
+
+// Columns sharing their room measure only the rows whose texts are at hand,
+// again when more come; texts put away later (far down a long list) leave
+// the columns as they were.
+TEST(ListBoxModel, RoomIsSharedByTheTextsAtHandOnly) {
+    ListBox l;
+    l.SetColumnCount(2);
+    l.SetColumnWidths(QStringLiteral("60,*"));
+    l.resize(400, 200);
+    l.SetSharesRoom(true);
+    auto m = std::make_shared<ReadLater>();
+    m->texts = {QStringLiteral("a text far too long for sixty pixels"), QStringLiteral("b")};
+    l.SetModel(m);
+    l.AddModelRows(0, 2);
+    EXPECT_EQ(l.WidthActual(0), 60) << "nothing is at hand";
+
+    m->atHand = {0, 1};
+    l.ContentTextsChanged();
+    const int shared = l.WidthActual(0);
+    EXPECT_GT(shared, 100) << "the long text came";
+
+    m->atHand.clear();
+    l.ContentTextsChanged();
+    EXPECT_EQ(l.WidthActual(0), shared) << "its column stays as it was";
+    EXPECT_EQ(m->early, 0) << "a row's texts were read before they were at hand";
 }
