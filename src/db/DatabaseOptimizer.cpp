@@ -120,7 +120,11 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId,
     if (stop.load()) {
         db.SetError(SQLITE_INTERRUPT, QString::fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT)));
     }
-    if (stop.load() || !db.Execute(QStringLiteral("VACUUM"))) {
+    const bool vacuumed = [&] {
+        const StopAnswered answered(db.Handle(), &stop);
+        return !stop.load() && db.Execute(QStringLiteral("VACUUM"));
+    }();
+    if (!vacuumed) {
         out.error = kTheOldResultsWereRemoved().arg(PlainReason(db.ErrorCode(), db.ErrorMessage()));
         return out;
     }

@@ -152,6 +152,22 @@ bool ListedConnection::Close() {
     return closed;
 }
 
+// --- StopAnswered -----------------------------------------------------------------
+
+StopAnswered::StopAnswered(sqlite3* db, const std::atomic<bool>* stop) : db_(stop ? db : nullptr) {
+    if (db_) {
+        sqlite3_progress_handler(
+            db_, 1000, [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+            const_cast<std::atomic<bool>*>(stop));
+    }
+}
+
+StopAnswered::~StopAnswered() {
+    if (db_) {
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    }
+}
+
 // --- FirstFailure, WorkerConnection -----------------------------------------------------------
 
 bool FirstFailure::Keep(sqlite3* db, const char* statement) {

@@ -100,6 +100,22 @@ private:
     sqlite3* listed_ = nullptr;
 };
 
+// While it lives, the statements of the connection end (SQLITE_INTERRUPT) as
+// soon as the stop flag is set: SQLite asks the flag itself every thousand
+// steps. sqlite3_interrupt (StopAll) reaches only a statement already running:
+// one asked between the work's own look at the flag and its next statement
+// would be lost, and that statement run to its end, however long.
+class StopAnswered {
+public:
+    StopAnswered(sqlite3* db, const std::atomic<bool>* stop);
+    ~StopAnswered();
+    StopAnswered(const StopAnswered&) = delete;
+    StopAnswered& operator=(const StopAnswered&) = delete;
+
+private:
+    sqlite3* db_;
+};
+
 // The first failure of a connection's statements, for the caller's report.
 struct FirstFailure {
     int code = 0; // SQLite's primary result code; 0 while none failed

@@ -9,6 +9,7 @@
 #include "runtime/SQLiteDatabase.h"
 
 #include <chrono>
+#include <optional>
 #include <sqlite3.h>
 #include <thread>
 #include <variant>
@@ -180,6 +181,7 @@ Outcome Run(sqlite3* db, const Request& request, const Progress& progress, const
             }
         }
     };
+    std::optional<StopAnswered> answered(std::in_place, db, stop);
     bool ok = run.Exec("BEGIN IMMEDIATE");
     switch (request.kind) {
     case Request::Kind::Website: {
@@ -237,6 +239,7 @@ Outcome Run(sqlite3* db, const Request& request, const Progress& progress, const
     }
     }
     ok = ok && run.Exec("COMMIT");
+    answered.reset(); // the rollback and the log's return run whatever the flag says
     if (!ok) {
         if (!sqlite3_get_autocommit(db)) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

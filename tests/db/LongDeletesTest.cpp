@@ -275,6 +275,64 @@ TEST(LongDeletes, AFullDiskARefusalOrAStopLeavesTheFileAsItWas) {
     EXPECT_EQ(s.Count(QStringLiteral("checks WHERE urlId=%1").arg(s.a)), QStringLiteral("0"));
 }
 
+// The end of the session may set a delete's stop flag just after the delete
+// last looked at it, as its next statement starts: no interrupt reaches that
+// statement then. The flag alone ends it, held however long by a trigger.
+TEST(LongDeletes, AStopSetWhileAStatementRunsEndsItWithoutAnInterrupt) {
+    Sites s = MakeDeleteSites(QStringLiteral("Held"));
+    ASSERT_TRUE(s.db->CloseDB());
+    const QString all = QString::fromLatin1(kRowCounts);
+    const QString before = qvtest::SqliteQuery(s.file, all);
+    for (const Kind kind : {Kind::Website, Kind::CheckDate, Kind::ResultsBelow}) {
+        SCOPED_TRACE(int(kind));
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(s.file.toUtf8().constData(), &raw), SQLITE_OK);
+        // held() tells the test that the delete's statement runs; the trigger
+        // then never ends by itself.
+        std::atomic<bool> running{false};
+        sqlite3_create_function(
+            raw, "held", 0, SQLITE_UTF8, &running,
+            [](sqlite3_context* context, int, sqlite3_value**) {
+                static_cast<std::atomic<bool>*>(sqlite3_user_data(context))->store(true);
+                sqlite3_result_int(context, 1);
+            },
+            nullptr, nullptr);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "CREATE TEMP TRIGGER hold BEFORE DELETE ON checks BEGIN SELECT held(); "
+                               "SELECT count(*) FROM (WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c) "
+                               "SELECT i FROM c); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(raw);
+        LongDeletes::Request r;
+        r.kind = kind;
+        r.urlId = s.a;
+        r.date = QString::fromLatin1(kFirstDate);
+        r.keep = 10;
+        std::atomic<bool> stop{false};
+        std::atomic<bool> ended{false};
+        LongDeletes::Outcome out;
+        std::thread deleting([&] {
+            out = LongDeletes::Run(raw, r, nullptr, &stop);
+            ended = true;
+        });
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return running.load(); }));
+        stop = true;
+        const bool stopped = qvtest::WaitUntil([&] { return ended.load(); });
+        if (!stopped) {
+            sqlite3_interrupt(raw); // lets the test end
+        }
+        deleting.join();
+        EXPECT_TRUE(stopped) << "the statement ran on past the stop";
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.code, SQLITE_INTERRUPT);
+        EXPECT_EQ(out.rows, 0);
+        EXPECT_TRUE(sqlite3_get_autocommit(raw)) << "the transaction was ended";
+        sqlite3_close(raw);
+        EXPECT_EQ(qvtest::SqliteQuery(s.file, all), before) << "nothing deleted";
+    }
+}
+
 TEST(LongDeletes, OtherCooperativeThreadsWriteOnlyAfterTheDelete) {
     Sites s = MakeDeleteSites(QStringLiteral("Turns"));
     QStringList order;
