@@ -1426,11 +1426,6 @@ void ListBox::SetSharesRoom(bool on) {
     ColumnsChanged();
 }
 
-void ListBox::SetColumnExtraRoom(int column, int pixels) {
-    SetColumnSetting(column, &Column::extraRoom, std::max(pixels, 0));
-    ColumnsChanged();
-}
-
 int ListBox::HeadingWidthNeeded(int column) const {
     if (!hasHeading_ || Heading(column).isEmpty()) {
         return 0;
@@ -1451,7 +1446,6 @@ QList<int> ListBox::ContentNeeds() const {
     const int rows = std::min(ListCount(), kShareRoomRows);
     for (int c = 0; c < columnCount_; ++c) {
         int need = std::max(ColumnSetting(c, &Column::minWidth, 0), HeadingWidthNeeded(c));
-        const int extra = ColumnSetting(c, &Column::extraRoom, 0);
         for (int r = 0; r < rows; ++r) {
             if (FromModel(r) && !model_->CellTextsAtHand(rows_[size_t(r)].source)) {
                 continue;
@@ -1464,7 +1458,7 @@ QList<int> ListBox::ContentNeeds() const {
             if (const int width = OnCellWidthNeeded ? OnCellWidthNeeded(g, r, c) : -1; width >= 0) {
                 need = std::max(need, width);
             } else if (const QString text = Cell(r, c); !text.isEmpty()) {
-                need = std::max(need, DefaultTextX(r, c) + int(std::ceil(g.StringWidth(text))) + kTextPad + extra);
+                need = std::max(need, DefaultTextX(r, c) + int(std::ceil(g.StringWidth(text))) + kTextPad);
             }
         }
         needs << need;

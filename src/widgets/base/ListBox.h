@@ -303,22 +303,20 @@ public:
     void SetColumnMaxWidthActual(int column, int width);
     // With room sharing on, the widths the widths text gives are shared out
     // (ListBoxColumns::Shared) so that no heading or text is cut while another
-    // column has room beyond its own: each column needs its heading with the
-    // sort arrow's room, and the widest text of its first kShareRoomRows rows
-    // with the room its cells draw besides their text (SetColumnExtraRoom: a
-    // go-to arrow, an engine's tag). Off by default.
-    // A cell's text is measured as the cell paints it (OnCellWidthNeeded), and
-    // only in rows whose texts are at hand (ListBoxModel::CellTextsAtHand):
-    // the needs are measured before a paint, never inside one. A user-sized
-    // column (SetWidthActual, a drag of its boundary) keeps its width: it
-    // neither gives room nor takes it.
+    // column has room beyond its own: each column needs its minimum, its
+    // heading with the sort arrow's room, and the widest cell of its first
+    // kShareRoomRows rows. Off by default.
+    // A cell is measured as it is painted (OnCellWidthNeeded), and only in
+    // rows whose texts are at hand (ListBoxModel::CellTextsAtHand): the needs
+    // are measured before a paint, never inside one. A user-sized column
+    // (SetWidthActual, a drag of its boundary) keeps its width: it neither
+    // gives room nor takes it.
     static constexpr int kShareRoomRows = 500;
     bool SharesRoom() const { return shareRoom_; }
+    void SetSharesRoom(bool on);
     // The width that shows the column's heading whole beside the sort arrow
     // (0 without heading).
     int HeadingWidthNeeded(int column) const;
-    void SetSharesRoom(bool on);
-    void SetColumnExtraRoom(int column, int pixels);
     // The width the widths text gives the column (within its limits), before
     // any sharing: what the user set, to be remembered.
     int WidthGiven(int column) const;
@@ -525,7 +523,7 @@ public:
     // OnCellTextPaint paints it otherwise than the list would (g, row, column):
     // g is set as for the cell's paint and may be set on as that paint sets
     // it; below 0 (or unset): the cell's text measured in g's font as the list
-    // paints it, with the column's extra room.
+    // paints it.
     std::function<int(Graphics&, int, int)> OnCellWidthNeeded;
     // What a screen reader adds to a cell for what its look alone tells (row,
     // column): a row drawn bold for what it stands for; unset or empty: nothing.
@@ -636,7 +634,6 @@ private:
         int minWidth = 0;
         int maxWidth = 0;
         int userResizable = 1;
-        int extraRoom = 0;
         int userSized = 0;
     };
 
