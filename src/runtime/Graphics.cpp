@@ -322,25 +322,37 @@ void Graphics::SetForeColor(quint32 rgb) {
     foreColor_ = QColor::fromRgb(rgb | 0xFF000000u);
 }
 
+// A font is resolved again (FontTable::MakeFont, its metrics) only when the
+// style really changes: a painter sets the whole style before each cell.
 void Graphics::SetTextFont(const QString& name) {
-    textFont_ = name;
-    InvalidateFont();
+    if (textFont_ != name) {
+        textFont_ = name;
+        InvalidateFont();
+    }
 }
 void Graphics::SetTextSize(double size) {
-    textSize_ = size;
-    InvalidateFont();
+    if (textSize_ != size) {
+        textSize_ = size;
+        InvalidateFont();
+    }
 }
 void Graphics::SetBold(bool on) {
-    bold_ = on;
-    InvalidateFont();
+    if (bold_ != on) {
+        bold_ = on;
+        InvalidateFont();
+    }
 }
 void Graphics::SetItalic(bool on) {
-    italic_ = on;
-    InvalidateFont();
+    if (italic_ != on) {
+        italic_ = on;
+        InvalidateFont();
+    }
 }
 void Graphics::SetUnderline(bool on) {
-    underline_ = on;
-    InvalidateFont();
+    if (underline_ != on) {
+        underline_ = on;
+        InvalidateFont();
+    }
 }
 
 void Graphics::InvalidateFont() {

@@ -244,13 +244,14 @@ void ListBox::AddModelRows(qsizetype from, qsizetype to) {
     if (needed > rows_.capacity()) {
         rows_.reserve(std::max(needed, rows_.capacity() * 2));
     }
+    const int before = ListCount();
     for (qsizetype i = from; i < to; ++i) {
         Row r;
         r.source = qint32(i);
         rows_.push_back(std::move(r));
     }
     lastIndex_ = ListCount() - 1;
-    LayoutChanged();
+    RowsAppended(before);
 }
 
 void ListBox::InsertModelRows(int at, qsizetype from, qsizetype to) {
@@ -809,9 +810,20 @@ void ListBox::ColumnsChanged() {
 }
 
 void ListBox::LayoutChanged() {
-    ++rowsChanged_;
     // New texts may need other widths.
     needsDirty_ = true;
+    RowsChanged();
+}
+
+void ListBox::RowsAppended(int before) {
+    if (before < kShareRoomRows) {
+        needsGrown_ = true;
+    }
+    RowsChanged();
+}
+
+void ListBox::RowsChanged() {
+    ++rowsChanged_;
     if (layoutHolds_ > 0) {
         layoutPending_ = true;
         return;
@@ -832,7 +844,7 @@ ListBox::LayoutHold::LayoutHold(ListBox& list) : list_(&list) {
 ListBox::LayoutHold::~LayoutHold() {
     if (list_ && --list_->layoutHolds_ == 0 && list_->layoutPending_) {
         list_->layoutPending_ = false;
-        list_->LayoutChanged();
+        list_->RowsChanged(); // the held changes marked what to measure
     }
 }
 

@@ -658,6 +658,13 @@ private:
     void RemoveRange(int row, int end);
     void ColumnsChanged();
     void LayoutChanged();
+    // LayoutChanged for rows added after the others (AddModelRows): the rows
+    // measured for room sharing stay as they were, and rows among the first
+    // kShareRoomRows are only texts that came, so a fill's every part does not
+    // measure the list anew.
+    void RowsAppended(int before);
+    // What LayoutChanged does but mark the texts to be measured again.
+    void RowsChanged();
     static Qt::KeyboardModifiers KeyModifiers(const QKeyEvent* event);
     // Makes the modifiers of the event being handled those CurrentModifiers answers.
     struct ModifierScope {

@@ -338,3 +338,44 @@ TEST(ListBoxModel, RoomIsSharedByTheTextsAtHandOnly) {
     EXPECT_EQ(l.WidthActual(0), shared) << "its column stays as it was";
     EXPECT_EQ(m->early, 0) << "a row's texts were read before they were at hand";
 }
+
+// A long list filled a part at a time, its widths asked after every part (as
+// its scroll bars do): the rows measured for sharing are the first ones, and
+// only a part that adds to them has any measured; a long text among them
+// still widens its column.
+TEST(ListBoxModel, AFillInPartsMeasuresOnlyThePartsAmongTheFirstRows) {
+    ListBox l;
+    l.SetColumnCount(2);
+    l.SetColumnWidths(QStringLiteral("60,*"));
+    l.resize(400, 200);
+    l.SetSharesRoom(true);
+    auto m = std::make_shared<ReadLater>();
+    constexpr int kRows = 20 * ListBox::kShareRoomRows;
+    constexpr int kPart = 100;
+    const QString longText = QStringLiteral("a text far too long for sixty pixels");
+    for (int r = 0; r < kRows; ++r) {
+        m->texts << (r == kPart + 3 || r == ListBox::kShareRoomRows + 7 ? longText : QStringLiteral("t"));
+        m->atHand.insert(r);
+    }
+    int measured = 0;
+    l.OnCellWidthNeeded = [&](Graphics&, int, int) {
+        ++measured;
+        return -1; // the list's own measure of the text
+    };
+    l.SetModel(m);
+    int widthAfterFirstPart = 0;
+    for (int from = 0; from < kRows; from += kPart) {
+        l.AddModelRows(from, from + kPart);
+        l.WidthActual(0);
+        if (from == 0) {
+            widthAfterFirstPart = l.WidthActual(0);
+        }
+    }
+    EXPECT_EQ(widthAfterFirstPart, 60) << "the first part is short";
+    EXPECT_GT(l.WidthActual(0), 100) << "the long text of the second part widened its column";
+    // Each part among the first rows has them all measured again (to grow
+    // only), every later part none: without the bound every one of the 200
+    // parts measures 500 rows of two columns.
+    const int partsAmongFirst = ListBox::kShareRoomRows / kPart;
+    EXPECT_LE(measured, 2 * partsAmongFirst * ListBox::kShareRoomRows) << measured;
+}
