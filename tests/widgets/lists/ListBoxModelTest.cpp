@@ -311,6 +311,14 @@ public:
     bool CellTextsAtHand(qsizetype row) const override { return atHand.contains(row); }
 };
 
+// Two columns sharing a list's 400 pixels, the first given 60.
+void ShareRoom(ListBox& l) {
+    l.SetColumnCount(2);
+    l.SetColumnWidths(QStringLiteral("60,*"));
+    l.resize(400, 200);
+    l.SetSharesRoom(true);
+}
+
 } // namespace
 
 // Columns sharing their room measure only the rows whose texts are at hand,
@@ -318,10 +326,7 @@ public:
 // the columns as they were.
 TEST(ListBoxModel, RoomIsSharedByTheTextsAtHandOnly) {
     ListBox l;
-    l.SetColumnCount(2);
-    l.SetColumnWidths(QStringLiteral("60,*"));
-    l.resize(400, 200);
-    l.SetSharesRoom(true);
+    ShareRoom(l);
     auto m = std::make_shared<ReadLater>();
     m->texts = {QStringLiteral("a text far too long for sixty pixels"), QStringLiteral("b")};
     l.SetModel(m);
@@ -345,10 +350,7 @@ TEST(ListBoxModel, RoomIsSharedByTheTextsAtHandOnly) {
 // still widens its column.
 TEST(ListBoxModel, AFillInPartsMeasuresOnlyThePartsAmongTheFirstRows) {
     ListBox l;
-    l.SetColumnCount(2);
-    l.SetColumnWidths(QStringLiteral("60,*"));
-    l.resize(400, 200);
-    l.SetSharesRoom(true);
+    ShareRoom(l);
     auto m = std::make_shared<ReadLater>();
     constexpr int kRows = 20 * ListBox::kShareRoomRows;
     constexpr int kPart = 100;
