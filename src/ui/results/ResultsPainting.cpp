@@ -101,12 +101,18 @@ int DrawEngineTag(Graphics& g, const QString& whole, const QString& distinct, in
     return used;
 }
 
+// The width of a pill badge with its caption, measured in the cell's font
+// made bold (which the caller then has).
+int PillWidth(Graphics& g, const QString& text) {
+    g.SetBold(true);
+    return int(g.StringWidth(text)) + 16;
+}
+
 // The pill badge of a number cell, its caption as ShownText gives it: drawn
 // straight into the cell, so the text a reader is given is the one painted.
 void DrawPill(ListBox& list, Graphics& g, int row, int column, const QString& text, bool isSigned, int left) {
     const bool selected = list.Selected(row);
-    g.SetBold(true);
-    const int width = int(g.StringWidth(text)) + 16;
+    const int width = PillWidth(g, text);
     quint32 body = kPillGrey;
     if (selected) {
         body = 0xFFFFFF;
@@ -313,8 +319,7 @@ int CellWidthNeeded(ListBox& list, Graphics& g, int row, int column) {
             return tagRoom + int(std::ceil(g.StringWidth(shown))) + 4;
         }
         // DrawPill's badge, with its margin on either side.
-        g.SetBold(true);
-        return tagRoom + int(g.StringWidth(shown)) + 16 + 8;
+        return tagRoom + PillWidth(g, shown) + 8;
     }
     case Rule::Plain:
         break;
