@@ -15,10 +15,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
-#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace PreferencesStrings {
@@ -147,53 +149,103 @@ template <typename T, typename V> void Put(const QString& key, const V& value) {
     S().dict->SetValue(key, std::make_shared<T>(value));
 }
 
-// Writes the store to the file, atomically (a temporary file renamed over the
-// old one), readable by its owner only; else the failure, in the words shown.
-Result<void> WriteStore(const QString& path) {
-    State& s = S();
-    const QByteArray text = TransportManager::Save(s.dict);
-    QSaveFile file(path);
-    // Unbuffered, so a short write (a full disk) shows at the write itself;
-    // a buffered file reports a partly written file as committed.
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (ok) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        qint64 written = 0;
-        while (ok && written < text.size()) {
-            const qint64 n = file.write(text.constData() + written, text.size() - written);
-            ok = n > 0;
-            written += std::max<qint64>(n, 0);
+// The name a save gives its temporary file beside the file named so, before
+// six letters or digits: hidden, and of the program's own making, so that no
+// copy a user keeps beside the file ("<name>.backup", "<name>.2025v1") is ever
+// taken for one.
+QString SavingPrefix(const QString& fileName) {
+    return QLatin1Char('.') + fileName + QStringLiteral(".saving-");
+}
+
+// Where a save of the file at `path` writes: through the links the user made
+// to it, to their end, so a link stays a link; the path itself when it is no
+// link (or a loop of them).
+QString SaveTarget(const QString& path) {
+    QFileInfo file(path);
+    for (int depth = 0; file.isSymLink(); ++depth) {
+        if (depth == 128) {
+            return path;
         }
-        ok = ok && file.commit();
+        file.setFile(file.symLinkTarget());
+    }
+    return file.filePath();
+}
+
+// Writes the bytes to `target` atomically: to a new temporary file beside it
+// (mode 0600), flushed to the disk, then renamed over it. A file there that
+// its owner may not write, or a folder, is left as it was. False with `why`
+// (the system's words) when it was not written; no temporary file stays.
+bool WriteAtomically(const QString& target, const QByteArray& text, QString* why) {
+    const QFileInfo info(target);
+    const QByteArray name = QFile::encodeName(target);
+    int error = 0;
+    if (info.isDir()) {
+        error = EISDIR;
+    } else if (info.exists() && ::access(name.constData(), W_OK) != 0) {
+        error = errno;
+    }
+    QByteArray temporary = QFile::encodeName(info.dir().filePath(SavingPrefix(info.fileName()))) + "XXXXXX";
+    const int fd = error ? -1 : ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *why = QString::fromLocal8Bit(std::strerror(error ? error : errno));
+        return false;
+    }
+    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    for (qsizetype written = 0; ok && written < text.size();) {
+        const ssize_t n = ::write(fd, text.constData() + written, size_t(text.size() - written));
+        if (n > 0) {
+            written += n;
+        } else if (n == 0 || errno != EINTR) {
+            // A write that takes nothing is a full disk.
+            ok = false;
+            errno = n == 0 ? ENOSPC : errno;
+        }
+    }
+    // A file system that cannot sync (EINVAL) still holds the file once renamed.
+    ok = ok && (::fsync(fd) == 0 || errno == EINVAL);
+    error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temporary.constData(), name.constData()) != 0) {
+        ok = false;
+        error = errno;
     }
     if (!ok) {
-        const QString why = file.errorString();
-        file.cancelWriting();
+        ::unlink(temporary.constData());
+        *why = QString::fromLocal8Bit(std::strerror(error));
+    }
+    return ok;
+}
+
+// Writes the store to the file, atomically, readable by its owner only; else
+// the failure, in the words shown.
+Result<void> WriteStore(const QString& path) {
+    State& s = S();
+    QString why;
+    if (!WriteAtomically(SaveTarget(path), TransportManager::Save(s.dict), &why)) {
         s.lastError = -1;
         return Failures::Caution(kNotSaved(), kNotSavedExpl().arg(why, path));
     }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     s.unreadFile.clear();
     s.lastError = 0;
     return {};
 }
 
-// A write cut short (the process killed, or ended by a second signal, between
-// the temporary file's creation and its rename) leaves that file beside the
-// preferences: the atomic write's own name, the file's name and six letters
-// or digits (QSaveFile's "<name>.XXXXXX"). Only regular files of ours by that
-// name are removed; the run that made them has ended, as the instance lock
-// held by now says. The write goes beside the end of a link the user made
-// to the file, so that is where they are looked for.
+// A save cut short (the process killed, or ended by a second signal, between
+// the temporary file's creation and its rename) leaves that file where the
+// save wrote: its own hidden name and six letters or digits. Only regular
+// files of ours by that name are removed, nothing else beside the file; the
+// run that made them has ended, as the instance lock held by now says.
 void RemoveUnfinishedWrites(const QString& path) {
-    const QString target = QFileInfo(path).canonicalFilePath();
-    const QFileInfo file(target.isEmpty() ? path : target);
-    const QRegularExpression own(QRegularExpression::anchoredPattern(QRegularExpression::escape(file.fileName()) +
-                                                                     QStringLiteral("\\.[A-Za-z0-9]{6}")));
-    const QFileInfoList found = file.dir().entryInfoList({file.fileName() + QStringLiteral(".??????")},
-                                                         QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const QFileInfo file(SaveTarget(path));
+    const QRegularExpression own(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(SavingPrefix(file.fileName())) + QStringLiteral("[A-Za-z0-9]{6}")));
+    const QFileInfoList found = file.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& entry : found) {
-        if (own.match(entry.fileName()).hasMatch() && entry.ownerId() == ::getuid()) {
+        if (own.match(entry.fileName()).hasMatch() && entry.isFile() && !entry.isSymLink() &&
+            entry.ownerId() == ::getuid()) {
             QFile::remove(entry.filePath());
         }
     }

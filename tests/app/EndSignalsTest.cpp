@@ -6,21 +6,26 @@
 // temporary file beside the preferences, and the next start removes it, the
 // preferences as they were before it.
 
+#include "AppFixture.h"
 #include "Context.h"
 #include "TestSupport.h"
 
 #include "app/EndSignals.h"
 #include "prefs/Preferences.h"
+#include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
+#include "ui/main/WNDMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -90,10 +95,39 @@ bool Pending(qint64 pid, int signal) {
     return false;
 }
 
-// The temporary files of saves of the preferences beside the file.
-QStringList UnfinishedWrites() {
-    return QDir(Folders::PreferencesFolder())
-        .entryList({Preferences::FileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+// What stands in the folder but the preferences file: a save's temporary
+// file, and whatever the user keeps there.
+QStringList BesideThePreferences(const QString& folder = Folders::PreferencesFolder()) {
+    QStringList found = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    found.removeAll(Preferences::FileName());
+    return found;
+}
+
+// Starts this test program again as the child of the test, in the mode, on
+// this test's HOME; a save is held at its rename by the preloaded shim.
+void StartChild(QProcess& child, const char* mode) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kSignalsChildMode), QString::fromLatin1(mode));
+    env.insert(QString::fromLatin1(kSignalsChildHome), qvtest::Home());
+    if (QByteArray(mode) == "saving") {
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QV_FILE_SWAP_SHIM));
+        env.insert(QStringLiteral("QV_SHIM_HOLD_RENAME"), QLatin1Char('/') + Preferences::FileName());
+    }
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=EndSignals.TheSecondSignalEndsAHeldProcessAndTheNextStartClearsA"
+                                "HalfDoneSave")});
+}
+
+// Reads the child's output into `out` until it says "held" (or has ended);
+// answers whether it did.
+bool WaitUntilHeld(QProcess& child, QByteArray& out) {
+    qvtest::WaitUntil([&] {
+        child.waitForReadyRead(20);
+        out += child.readAllStandardOutput();
+        return out.contains("held\n") || child.state() == QProcess::NotRunning;
+    });
+    return out.contains("held\n");
 }
 
 } // namespace
@@ -126,29 +160,12 @@ TEST(EndSignals, TheSecondSignalEndsAHeldProcessAndTheNextStartClearsAHalfDoneSa
         SCOPED_TRACE(c.name);
         const bool saving = QByteArray(c.mode) == "saving";
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kSignalsChildMode), QString::fromLatin1(c.mode));
-        env.insert(QString::fromLatin1(kSignalsChildHome), qvtest::Home());
-        if (saving) {
-            env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QV_FILE_SWAP_SHIM));
-            env.insert(QStringLiteral("QV_SHIM_HOLD_RENAME"), QLatin1Char('/') + Preferences::FileName());
-        }
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=EndSignals.TheSecondSignalEndsAHeldProcessAndTheNextStartClearsA"
-                                    "HalfDoneSave")});
+        StartChild(child, c.mode);
         QByteArray out;
-        ASSERT_TRUE(qvtest::WaitUntil(
-            [&] {
-                child.waitForReadyRead(20);
-                out += child.readAllStandardOutput();
-                return out.contains("held\n") || child.state() == QProcess::NotRunning;
-            },
-            qvtest::kHangMs));
-        ASSERT_TRUE(out.contains("held\n")) << out.toStdString() << child.readAllStandardError().toStdString();
+        ASSERT_TRUE(WaitUntilHeld(child, out)) << out.toStdString() << child.readAllStandardError().toStdString();
         if (saving) {
             // Caught half done: the temporary file is there, the file as it was.
-            ASSERT_EQ(UnfinishedWrites().size(), 1);
+            ASSERT_EQ(BesideThePreferences().size(), 1);
         }
 
         ::kill(pid_t(child.processId()), c.first);
@@ -164,15 +181,16 @@ TEST(EndSignals, TheSecondSignalEndsAHeldProcessAndTheNextStartClearsAHalfDoneSa
     }
 
     // The next start: the half-done save is gone, the settings are those of before it.
-    ASSERT_EQ(UnfinishedWrites().size(), 1);
+    ASSERT_EQ(BesideThePreferences().size(), 1);
     const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
     ASSERT_TRUE(Preferences::Load());
-    EXPECT_TRUE(UnfinishedWrites().isEmpty());
+    EXPECT_TRUE(BesideThePreferences().isEmpty());
     EXPECT_EQ(Preferences::StringValue(QStringLiteral("End_Marker"), QString()), QStringLiteral("before"));
     EXPECT_TRUE(QFileInfo::exists(prefsFile));
 }
 
-// Only the save's own temporary files go: what merely looks like one stays.
+// Only the save's own temporary files go: what merely looks like one stays,
+// and so does every copy the user keeps beside the file, whatever its name.
 TEST(EndSignals, TheNextStartRemovesOnlyTheSavesOwnTemporaryFiles) {
     QDir().mkpath(Folders::PreferencesFolder());
     const QDir folder(Folders::PreferencesFolder());
@@ -181,24 +199,32 @@ TEST(EndSignals, TheNextStartRemovesOnlyTheSavesOwnTemporaryFiles) {
     Preferences::SetStringValue(QStringLiteral("End_Marker"), QStringLiteral("kept"));
     ASSERT_TRUE(Preferences::Save());
     const QString name = Preferences::FileName();
+    const QString own = QLatin1Char('.') + name + QStringLiteral(".saving-");
     struct Entry {
         QString name;
         bool removed;
     };
     const Entry entries[] = {
-        {name + QStringLiteral(".aBcD09"), true},        {name + QStringLiteral(".QxWzRt"), true},
-        {name + QStringLiteral(".abc"), false},          // too short
-        {name + QStringLiteral(".abcdefg"), false},      // too long
-        {name + QStringLiteral(".ab-def"), false},       // not the save's letters
-        {name + QStringLiteral(".corrupt-2024"), false}, // a damaged file set aside
-        {QStringLiteral("other.xml.aBcD09"), false},     // another program's
+        {own + QStringLiteral("aBcD09"), true},
+        {own + QStringLiteral("QxWzRt"), true},
+        {own + QStringLiteral("abc"), false},      // too short
+        {own + QStringLiteral("abcdefg"), false},  // too long
+        {own + QStringLiteral("ab-def"), false},   // not the save's letters
+        {name + QStringLiteral(".backup"), false}, // the user's copies
+        {name + QStringLiteral(".Before"), false},
+        {name + QStringLiteral(".abc123"), false},
+        {name + QStringLiteral(".aBcD09"), false},
+        {name + QStringLiteral(".corrupt-2024"), false},     // a damaged file set aside
+        {QStringLiteral(".other.xml.saving-aBcD09"), false}, // another program's
+        {QStringLiteral("saving-aBcD09"), false},
+        {QLatin1Char('.') + name + QStringLiteral(".saving"), false}, // no letters at all
     };
     for (const Entry& e : entries) {
         qvtest::WriteHomeFile(QDir(qvtest::Home()).relativeFilePath(folder.filePath(e.name)), "<plist/>");
     }
     // A link by that name stays, and so does what it points to.
     const QString target = qvtest::WriteHomeFile(QStringLiteral("linked-target"), "mine");
-    const QString link = folder.filePath(name + QStringLiteral(".LnKaaa"));
+    const QString link = folder.filePath(own + QStringLiteral("LnKaaa"));
     ASSERT_TRUE(QFile::link(target, link));
 
     const qvtest::Context nextRun([](AppContext& c) { c.NewRun(); });
@@ -209,4 +235,98 @@ TEST(EndSignals, TheNextStartRemovesOnlyTheSavesOwnTemporaryFiles) {
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(target));
     EXPECT_EQ(Preferences::StringValue(QStringLiteral("End_Marker"), QString()), QStringLiteral("kept"));
+}
+
+namespace {
+
+class CutShortSave : public qvtest::AppFixture {
+protected:
+    void SetUp() override {}
+    qvtest::Context nextRun;
+};
+
+// Every file in the folder but the preferences file, by name, with its bytes:
+// one line each.
+std::string FilesIn(const QString& folder) {
+    QByteArray files;
+    for (const QString& name : BesideThePreferences(folder)) {
+        QFile f(QDir(folder).filePath(name));
+        files += name.toUtf8() + ": " + (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unread)")) + '\n';
+    }
+    return files.toStdString();
+}
+
+} // namespace
+
+// A save cut short, then the program's start: its own leftover goes, and every
+// copy the user keeps beside the preferences stays byte for byte, beside the
+// file and beside the end of a link the user made to it (a dotfiles folder).
+TEST_F(CutShortSave, TheStartRemovesItsOwnLeftoverAndKeepsEveryCopyOfTheUsersAsItWas) {
+    struct Case {
+        const char* name;
+        bool linked;
+    };
+    const Case cases[] = {{"in the preferences folder", false}, {"linked into a dotfiles folder", true}};
+    const QString name = Preferences::FileName();
+    const QString prefsFile = QDir(Folders::PreferencesFolder()).filePath(name);
+    const QString dotfiles = QDir(qvtest::Home()).filePath(QStringLiteral("dotfiles"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndApp();
+        QDir(Folders::PreferencesFolder()).removeRecursively();
+        QDir(dotfiles).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Folders::PreferencesFolder()));
+        ASSERT_TRUE(QDir().mkpath(dotfiles));
+        // Preferences that start the program with nothing else to do.
+        nextRun.NewRun();
+        QFile(prefsFile).open(QIODevice::WriteOnly);
+        Preferences::SetBooleanValue(QStringLiteral("Check_Version"), false);
+        Preferences::SetStringValue(QStringLiteral("Current_Version"), QCoreApplication::applicationVersion());
+        Preferences::SetDoubleValue(QStringLiteral("ses_updated"), 4e9);
+        Preferences::SetStringValue(QStringLiteral("End_Marker"), QStringLiteral("before"));
+        ASSERT_TRUE(Preferences::Save());
+        const QString written = c.linked ? dotfiles : Folders::PreferencesFolder();
+        if (c.linked) {
+            ASSERT_TRUE(QFile::rename(prefsFile, QDir(dotfiles).filePath(name)));
+            ASSERT_TRUE(QFile::link(QDir(dotfiles).filePath(name), prefsFile));
+        }
+        // The user's own copies, beside the file and, linked, beside its end too.
+        for (const QString& folder : QSet<QString>{Folders::PreferencesFolder(), written}) {
+            for (const char* end : {".backup", ".Before", ".abc123", ".2025v1", ".aBcD09"}) {
+                qvtest::WriteHomeFile(QDir(qvtest::Home()).relativeFilePath(QDir(folder).filePath(name + end)),
+                                      QByteArray("the user's own ") + end + ' ' + folder.toUtf8());
+            }
+        }
+        const std::string usersBeside = FilesIn(Folders::PreferencesFolder());
+        const std::string usersAtTheEnd = FilesIn(written);
+        const QStringList usersNames = BesideThePreferences(written);
+
+        // A save held at its rename, and the process killed there.
+        QProcess child;
+        StartChild(child, "saving");
+        QByteArray out;
+        ASSERT_TRUE(WaitUntilHeld(child, out)) << out.toStdString() << child.readAllStandardError().toStdString();
+        QStringList leftover = BesideThePreferences(written);
+        for (const QString& kept : usersNames) {
+            leftover.removeAll(kept);
+        }
+        ASSERT_EQ(leftover.size(), 1) << leftover.join(QLatin1Char(' ')).toStdString();
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(qvtest::kHangMs));
+
+        // The program's start, and its quit.
+        nextRun.NewRun();
+        StartApp(false);
+        Dialogs::ClearMessageLog();
+        app->Open();
+        EXPECT_TRUE(Dialogs::MessageLog().isEmpty()) << Dialogs::MessageLog().first().message.toStdString();
+        ASSERT_NE(WNDMain::Peek(), nullptr);
+        EXPECT_EQ(Preferences::StringValue(QStringLiteral("End_Marker"), QString()), QStringLiteral("before"));
+        app->Close();
+
+        EXPECT_FALSE(QFileInfo::exists(QDir(written).filePath(leftover.first())));
+        EXPECT_EQ(FilesIn(Folders::PreferencesFolder()), usersBeside);
+        EXPECT_EQ(FilesIn(written), usersAtTheEnd);
+        EXPECT_EQ(QFileInfo(prefsFile).isSymLink(), c.linked);
+    }
 }
