@@ -19,9 +19,11 @@ thread_local Refusal tRefusal;
 // three arguments). Folders may be opened: SQLite opens the database's folder
 // to make a new log's name durable, and refuses a folder as a database itself.
 int Open(const char* path, int flags, int mode) {
-    // The system's own devices SQLite reads (its randomness, /dev/urandom)
-    // are none of the program's files.
-    if (std::strncmp(path, "/dev/", 5) == 0) {
+    // The only devices SQLite's unix VFS opens itself: its randomness, and
+    // the null device it puts on a standard descriptor's number. They are
+    // none of the program's files; every other path, under /dev/ too (a data
+    // folder in /dev/shm), is one.
+    if (std::strcmp(path, "/dev/urandom") == 0 || std::strcmp(path, "/dev/null") == 0) {
         return ::open(path, flags | O_CLOEXEC, mode);
     }
     QString kind;

@@ -29,6 +29,8 @@
 #include <QLocalServer>
 #include <QMap>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -323,12 +325,15 @@ TEST_F(SpecialFiles, ALinkTheUserMadeToTheDatabaseOrThePreferencesIsFollowed) {
 // A file turned into a named pipe after every look the start takes at it and
 // just before it is opened (a shim preloaded into a child copy of this test
 // program makes it so at the open itself): the start refuses it in plain
-// words at once instead of waiting for a writer that never comes.
+// words at once instead of waiting for a writer that never comes. So too in
+// a data folder under /dev/ (a memory file system in /dev/shm): only the
+// system's own devices there are none of the program's files.
 TEST_F(SpecialFiles, AFileTurnedIntoANamedPipeJustBeforeItsOpenIsRefusedAtOnce) {
     if (qEnvironmentVariableIsSet("QV_CHILD_SWAPPED")) {
         const QByteArray home = qgetenv("QV_CHILD_SWAPPED");
+        const QByteArray dataHome = qgetenv("QV_CHILD_DATA_HOME");
         qputenv("HOME", home);
-        qputenv("XDG_DATA_HOME", home + "/.local/share");
+        qputenv("XDG_DATA_HOME", dataHome.isEmpty() ? home + "/.local/share" : dataHome);
         qputenv("XDG_CONFIG_HOME", home + "/.config");
         session.AnswerMessages([](const Dialogs::MessageRequest& r) {
             std::printf("message=%s\nexplanation=%s\n", r.message.toUtf8().constData(),
@@ -345,14 +350,24 @@ TEST_F(SpecialFiles, AFileTurnedIntoANamedPipeJustBeforeItsOpenIsRefusedAtOnce) 
         const char* name;
         std::function<QString()> path;
         QString message;
-        bool starts; // the program goes on (with default settings)
+        bool starts;   // the program goes on (with default settings)
+        bool inDevShm; // the data folder under /dev/shm
     };
-    const Target targets[] = {
-        {"the database", DatabasePath, DatabaseCheckStrings::kUnavailable(), false},
-        {"the preferences", PreferencesPath, QStringLiteral("Error: Could not read preferences file."), true},
+    std::vector<Target> targets = {
+        {"the database", DatabasePath, DatabaseCheckStrings::kUnavailable(), false, false},
+        {"the preferences", PreferencesPath, QStringLiteral("Error: Could not read preferences file."), true, false},
     };
+    // A folder of this test's own in the system's memory file system, where there is one.
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    const auto restoreDataHome = qScopeGuard([&] { qputenv("XDG_DATA_HOME", savedDataHome); });
+    QTemporaryDir devShm(QStringLiteral("/dev/shm/qvtest-XXXXXX"));
+    if (devShm.isValid()) {
+        targets.push_back(
+            {"the database under /dev/shm", DatabasePath, DatabaseCheckStrings::kUnavailable(), false, true});
+    }
     for (const Target& t : targets) {
         SCOPED_TRACE(t.name);
+        qputenv("XDG_DATA_HOME", t.inDevShm ? QFile::encodeName(devShm.path()) : savedDataHome);
         ASSERT_NO_FATAL_FAILURE(StartCaseAfresh());
         ASSERT_TRUE(Preferences::Save());
         NewApp();
@@ -362,6 +377,7 @@ TEST_F(SpecialFiles, AFileTurnedIntoANamedPipeJustBeforeItsOpenIsRefusedAtOnce) 
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QV_CHILD_SWAPPED"), qvtest::Home());
+        env.insert(QStringLiteral("QV_CHILD_DATA_HOME"), t.inDevShm ? devShm.path() : QString());
         env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QV_FILE_SWAP_SHIM));
         env.insert(QStringLiteral("QV_SHIM_FIFO_AT"), path);
         child.setProcessEnvironment(env);
