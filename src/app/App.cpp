@@ -27,12 +27,14 @@
 #include "widgets/shell/MenuBar1.h"
 #include "widgets/shell/WindowMenu.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -127,12 +129,41 @@ bool App::_HelpAbout_Action() {
 // ------------------------------------------------------------------ events
 
 void App::Activate() {
+    BringMainWindow();
+}
+
+void App::BringMainWindow() {
     // Before start-up has opened the database there is nothing to show (a
     // window of the start-up's own, its progress, activates the application
     // before that).
     if (DBGlobals::MyDB() && DBGlobals::MyDB()->LinksDb) {
         WNDMain::Get()->AppBroughtToFront();
     }
+}
+
+void App::WindowClosed(Window* window) {
+    if (IsQuitting() || IsClosed()) {
+        return;
+    }
+    if (qobject_cast<WNDMain*>(window)) {
+        mainWindowClosed_ = true;
+    }
+    if (mainWindowClosed_) {
+        // Looked at once the close is over: a window may close to open another.
+        QTimer::singleShot(0, this, [this] { QuitWhenNoWindowLeft(); });
+    }
+}
+
+void App::QuitWhenNoWindowLeft() {
+    if (IsQuitting() || IsClosed() || WNDMain::Peek() || QApplication::activeModalWidget()) {
+        return;
+    }
+    for (Window* w : Window::AllWindows()) {
+        if (!w->IsClosing() && w->isVisible()) {
+            return;
+        }
+    }
+    Quit(0);
 }
 
 void App::EnableMenuItemsEvent() {
@@ -233,6 +264,8 @@ bool App::UnhandledException(std::exception_ptr e) {
 // ------------------------------------------------------------- menu handlers
 
 bool App::_WindowBringAllToFront_Action() {
+    // A closed main window comes back with the others.
+    BringMainWindow();
     WindowMenuManager::BringAllToFront();
     return true;
 }

@@ -39,6 +39,9 @@ public:
     void EnableMenuItemsEvent() override;
     bool CancelClose() override;
     void Close() override;
+    // Once the main window has been closed, the last window in sight to
+    // close quits the program: nothing could bring it back after that.
+    void WindowClosed(Window* window) override;
     bool UnhandledException(std::exception_ptr e) override;
 
     // Menu handlers.
@@ -96,6 +99,10 @@ public:
     void SetCheckPageRead(std::function<void(qint64 pagesRead)> pageRead) { checkPageRead_ = std::move(pageRead); }
 
 private:
+    // The main window, opened again when it was closed, with its websites
+    // list brought up to date (activating the program, Bring All To Front).
+    void BringMainWindow();
+    void QuitWhenNoWindowLeft();
     void AskToQuitOverDamage(const QString& file);
     // SQLite reported damage of the database during use: the whole file is
     // checked (on its own connection, with progress), and checked again at
@@ -118,6 +125,7 @@ private:
     // The lock says "open" for this session's own use of the database.
     bool markedOpen_ = false;
     bool damageChecked_ = false;
+    bool mainWindowClosed_ = false;
     std::unique_ptr<BackgroundCheck> check_;
     std::function<void(qint64)> checkPageRead_;
     QPointer<QWidget> checkWindow_;

@@ -384,14 +384,12 @@ void WNDFTPUpload::AddRemoveButtons1_Remove() {
     AddRemoveButtons1->SetRemoveEnabled(LSTAccounts->SelCount() == 1);
 }
 
-bool WNDFTPUpload::CancelClose(bool) {
+void WNDFTPUpload::CloseWindow() {
+    // Here rather than in CancelClose: a quit another window refuses leaves
+    // the upload going.
     if (FTPupload->IsConnected()) {
         FTPupload->DisconnectFromServer();
     }
-    return false;
-}
-
-void WNDFTPUpload::CloseWindow() {
     LSTAccounts->EndEditing(true);
     QList<FTPAccountItemPtr> items;
     QStringList keys;

@@ -89,7 +89,6 @@ public:
 protected:
     // Escape is the Cancel button's.
     bool EscapeCloses() const override { return true; }
-    bool CancelClose(bool appQuitting) override;
     void CloseWindow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void EnableControls(bool enabled);

@@ -252,7 +252,8 @@ bool WNDReportEditor::CancelClose(bool) {
     }
     switch (MGlobals::MsgBox(kDiscardChanges(), 1, this)) {
     case 6:
-        setWindowModified(false);
+        // The changes stay marked: a quit another window refuses keeps the
+        // window, and its next close asks again.
         return false;
     case 7:
         return true;

@@ -189,8 +189,13 @@ bool WNDUpdateSearchEngines::CancelClose(bool appQuitting) {
         PushButton2->setEnabled(false);
         return true;
     }
-    HTTPSocket1->Disconnect();
     return false;
+}
+
+void WNDUpdateSearchEngines::CloseWindow() {
+    // Only once the window really closes: a quit another window refuses
+    // leaves the download going.
+    HTTPSocket1->Disconnect();
 }
 
 void WNDUpdateSearchEngines::ServerUnreachable(const QString& status) {

@@ -63,6 +63,7 @@ public:
 
 protected:
     bool CancelClose(bool appQuitting) override;
+    void CloseWindow() override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

@@ -170,10 +170,27 @@ void Application::Quit(int exitCode) {
         quitting_ = false;
         return;
     }
-    for (Window* w : Window::AllWindows()) {
-        if (!w->CloseWindowNow(true)) {
-            quitting_ = false;
-            return;
+    // A window may change the list while it asks (a save opens a dialog of
+    // its own): the list is read again after each answer.
+    QList<QPointer<Window>> asked;
+    for (bool askedAll = false; !askedAll;) {
+        askedAll = true;
+        for (Window* w : Window::AllWindows()) {
+            if (w->IsClosing() || asked.contains(w)) {
+                continue;
+            }
+            asked << w;
+            if (!w->MayClose(true)) {
+                quitting_ = false;
+                return;
+            }
+            askedAll = false;
+            break;
+        }
+    }
+    for (const QPointer<Window>& w : asked) {
+        if (w) {
+            w->CloseWindowWithoutAsking();
         }
     }
     if (!closed_) {
@@ -212,6 +229,8 @@ void Application::CloseEverything() {
     if (closed_) {
         return;
     }
+    // However the loop ended, the program is ending now.
+    quitting_ = true;
     for (Window* w : Window::AllWindows()) {
         w->CloseWindowWithoutAsking();
     }

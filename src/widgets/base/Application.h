@@ -19,6 +19,7 @@
 class MenuBar;
 class MenuItem;
 class QWidget;
+class Window;
 
 // Anything that takes menu commands: windows, and controls that bind handlers.
 class MenuCommandTarget {
@@ -92,9 +93,13 @@ public:
     virtual void Close() {}
     virtual bool UnhandledException(std::exception_ptr) { return false; }
 
-    // Quits: CancelClose of the windows and the application may refuse. The
-    // event loop ends with the exit code.
+    // Quits: CancelClose of the application, then of every window, front to
+    // back, may refuse. Every window is asked before any closes, so a refusal
+    // anywhere leaves them all as they were. The event loop ends with the
+    // exit code.
     void Quit(int exitCode = 0);
+    // Raised by a window once it has closed (its CloseWindow has run).
+    virtual void WindowClosed(Window* window) { Q_UNUSED(window); }
     // Ends the way Quit does, but nobody may refuse or ask (the system ends
     // the session, the terminal hung up): every event loop ends, then every
     // window closes and Close runs (in Run, once the loops have unwound).

@@ -525,11 +525,15 @@ void Window::TakeKeyboard() {
     activateWindow();
 }
 
+bool Window::MayClose(bool appQuitting) {
+    return closing_ || !CancelClose(appQuitting);
+}
+
 bool Window::CloseWindowNow(bool appQuitting) {
     if (closing_) {
         return true;
     }
-    if (CancelClose(appQuitting)) {
+    if (!MayClose(appQuitting)) {
         return false;
     }
     CloseWindowWithoutAsking();
@@ -554,6 +558,7 @@ void Window::CloseWindowWithoutAsking() {
     }
     if (Application* app = Application::Instance()) {
         app->InvalidateMenus();
+        app->WindowClosed(this);
     }
 }
 

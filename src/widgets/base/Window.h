@@ -115,6 +115,9 @@ public:
     void TakeKeyboard();
     // Closes: CancelClose may refuse (answers false then).
     bool CloseWindowNow(bool appQuitting = false);
+    // Asks CancelClose without closing: true when the window may close (or
+    // is closing already). A quit asks every window so before any closes.
+    bool MayClose(bool appQuitting);
     // Closes as CloseWindowNow(true) does, without asking CancelClose: the
     // program ends and nobody may keep the window (the session ends).
     void CloseWindowWithoutAsking();

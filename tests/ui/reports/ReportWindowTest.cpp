@@ -327,7 +327,9 @@ TEST_F(ReportsFixture, ClosingAsksOnlyAfterAnEditAndFollowsTheAnswer) {
 } // namespace
 
 #include "ui/main/WNDMain.h"
+#include "ui/search/WNDUpdateSearchEngines.h"
 #include "widgets/lists/cLSTWebSites.h"
+#include "widgets/shell/MenuAccessors.h"
 
 namespace {
 
@@ -356,6 +358,92 @@ TEST_F(ReportsFixture, TheMainWindowOpensTheReportWindowForTheSelectedWebsite) {
     EXPECT_EQ(WNDReports::Peek(), w);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(w->LSTFilters->ListCount(), 2) << "opened once";
+}
+
+// The main window in front of a report with unsaved changes: Quit asks the
+// report, and its Cancel leaves both windows as they were, the main window
+// shown and taking its commands. Quitting again without Cancel ends it all.
+TEST_F(ReportsFixture, ACancelledQuitKeepsEveryWindowAndTheNextQuitEnds) {
+    WNDMain* main = WNDMain::Get();
+    main->LSTWebSites->LoadURLSFromDB();
+    if (WNDUpdateSearchEngines* offer = WNDUpdateSearchEngines::Peek()) {
+        offer->CloseWindowNow();
+    }
+    WNDReports* report = Open(alpha);
+    ASSERT_NE(report, nullptr);
+    report->AddNewReportText();
+    ASSERT_TRUE(report->templateModified);
+    main->TakeKeyboard();
+    ASSERT_TRUE(qvtest::WaitUntil([main] { return QApplication::activeWindow() == main; }));
+    ASSERT_EQ(Window::FrontWindow(), main);
+    // The menus follow the focus on a turn of the event loop.
+    qvtest::Pump(5);
+
+    messages.clear();
+    answers = {Dialogs::Button::Cancel};
+    QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+    qvtest::Pump(5);
+    ASSERT_EQ(messages.size(), 1) << "the report was not asked";
+    EXPECT_EQ(messages[0], "Do you want to save changes to this report template before closing?");
+    EXPECT_FALSE(app->IsQuitting());
+    EXPECT_FALSE(app->IsClosed());
+    ASSERT_EQ(WNDMain::Peek(), main) << "the cancelled quit closed the main window";
+    EXPECT_TRUE(main->isVisible());
+    ASSERT_EQ(WNDReports::Peek(), report);
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_TRUE(report->templateModified);
+    // The main window still works and stands in the Window menu.
+    QStringList listed;
+    MenuItem* windowMenu = MenuAccess::Find(QStringLiteral("WindowMenu"));
+    ASSERT_NE(windowMenu, nullptr);
+    app->UpdateMenus();
+    for (int i = 0; i < windowMenu->Count(); ++i) {
+        listed << windowMenu->Item(i)->Text();
+    }
+    EXPECT_TRUE(listed.contains(main->Title())) << qPrintable(listed.join(QStringLiteral(" | ")));
+    main->LSTWebSites->SetListIndex(-1);
+    for (int row = 0; row < main->LSTWebSites->ListCount(); ++row) {
+        if (main->LSTWebSites->GetIDForRow(row) == unchecked) {
+            main->LSTWebSites->SetListIndex(row);
+        }
+    }
+    EXPECT_EQ(main->LSTWebSites->GetIDForSelectedURL(), unchecked);
+
+    messages.clear();
+    answers = {Dialogs::Button::Alternate};
+    QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+    qvtest::Pump(5);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(app->IsClosed()) << "the second quit did not end the program";
+    EXPECT_EQ(WNDMain::Peek(), nullptr);
+    EXPECT_EQ(WNDReports::Peek(), nullptr);
+    EXPECT_TRUE(Window::AllWindows().isEmpty());
+}
+
+// With the main window closed, Bring All To Front opens it again with its
+// websites, as activating the program does; and the main window closed as
+// the last window in sight ends the program rather than leave it running
+// with no window.
+TEST_F(ReportsFixture, BringAllToFrontOpensTheMainWindowAndClosingTheLastWindowEnds) {
+    WNDReports* report = Open(alpha);
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(WNDMain::Peek(), nullptr);
+    ASSERT_TRUE(app->DoMenuCommand(QStringLiteral("WindowBringAllToFront")));
+    WNDMain* main = WNDMain::Peek();
+    ASSERT_NE(main, nullptr) << "Bring All To Front left the main window closed";
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->LSTWebSites->ListCount(), 2);
+    if (WNDUpdateSearchEngines* offer = WNDUpdateSearchEngines::Peek()) {
+        offer->CloseWindowNow();
+    }
+
+    ASSERT_TRUE(report->CloseWindowNow());
+    qvtest::Pump(5);
+    EXPECT_FALSE(app->IsClosed()) << "the report's close ended the program";
+    // The window manager's close button.
+    main->close();
+    EXPECT_TRUE(qvtest::WaitUntil([this] { return app->IsClosed(); })) << "the program runs on with no window";
+    EXPECT_TRUE(Window::AllWindows().isEmpty());
 }
 
 } // namespace
