@@ -1,5 +1,6 @@
 #include "widgets/accessibility/ListAccessible.h"
 
+#include "runtime/Localization.h"
 #include "widgets/accessibility/ListKeys.h"
 #include "widgets/base/ListBox.h"
 #include "widgets/controls/cListHeaders.h"
@@ -9,6 +10,10 @@
 #include <algorithm>
 
 namespace {
+
+//: What a screen reader adds to a list row that stands under a group heading
+//: (%1, the heading's text).
+QV_LOCALIZED(kInGroup, "ListAccessible", "Group: %1")
 
 // Tells the screen reader of the new selection and, while the list has the
 // keyboard, of the cell that has it (once for each move, however often the
@@ -134,8 +139,12 @@ bool ListAccessible::RowSelected(int row) const {
     return List()->Selected(row);
 }
 
+bool ListAccessible::RowSelectable(int row) const {
+    return !List()->IsGroupHeading(row);
+}
+
 bool ListAccessible::SetRowSelected(int row, bool on) {
-    if (row < 0 || row >= Rows()) {
+    if (row < 0 || row >= Rows() || (on && !RowSelectable(row))) {
         return false;
     }
     List()->SetSelected(row, on);
@@ -151,7 +160,13 @@ int ListAccessible::CurrentColumn() const {
 }
 
 QString ListAccessible::CellDescription(int row, int column) const {
-    return List()->OnCellSpokenDescription ? List()->OnCellSpokenDescription(row, column) : QString();
+    const QString own = List()->OnCellSpokenDescription ? List()->OnCellSpokenDescription(row, column) : QString();
+    const int heading = List()->GroupHeadingOf(row);
+    if (heading < 0) {
+        return own;
+    }
+    const QString group = kInGroup().arg(CellText(heading, 0).trimmed());
+    return own.isEmpty() ? group : group + QStringLiteral(", ") + own;
 }
 
 int ListAccessible::CellCheck(int row, int column) const {

@@ -2,7 +2,8 @@
 // The screen reader's view of a ListBox and every list built on it (the
 // websites, keywords and results lists among them): a list of one column, a
 // table of several or with headings, a tree when hierarchical. It tells the
-// screen reader of a new selection and of the row that has the keyboard.
+// screen reader of a new selection and of the row that has the keyboard. A
+// row under a group heading is described as in that group.
 
 #include "widgets/accessibility/TableAccessible.h"
 
@@ -24,6 +25,7 @@ public:
     QRect CellRect(int row, int column) const override;
     bool CellAtPoint(const QPoint& at, int* row, int* column) const override;
     bool RowSelected(int row) const override;
+    bool RowSelectable(int row) const override;
     bool SetRowSelected(int row, bool on) override;
     int CurrentRow() const override;
     int CurrentColumn() const override;

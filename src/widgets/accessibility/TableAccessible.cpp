@@ -80,10 +80,10 @@ public:
             return s;
         }
         const TableAccessible* t = Table();
-        s.selectable = true;
+        s.selectable = t->RowSelectable(row_);
         s.selected = t->RowSelected(row_);
         s.multiSelectable = t->state().multiSelectable;
-        s.focusable = true;
+        s.focusable = s.selectable;
         s.focused = control_->hasFocus() && t->CurrentRow() == row_ && t->CurrentColumn() == column_;
         s.invisible = t->CellRect(row_, column_).isEmpty();
         s.offscreen = s.invisible;

@@ -34,6 +34,12 @@ public:
         Q_UNUSED(row);
         return false;
     }
+    // False for a row that is never selected nor a stop for the keyboard
+    // (a group heading).
+    virtual bool RowSelectable(int row) const {
+        Q_UNUSED(row);
+        return true;
+    }
     virtual bool SetRowSelected(int row, bool on) {
         Q_UNUSED(row);
         Q_UNUSED(on);

@@ -2023,31 +2023,63 @@ void ListBox::keyPressEvent(QKeyEvent* e) {
     e->ignore();
 }
 
+int ListBox::GroupHeadingOf(int row) const {
+    if (row < 0 || row >= ListCount() || IsGroupHeading(row)) {
+        return -1;
+    }
+    while (--row >= 0) {
+        if (IsGroupHeading(row)) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+int ListBox::SelectableRowFrom(int from, int step) const {
+    for (int row = from; row >= 0 && row < ListCount(); row += step) {
+        if (!IsGroupHeading(row)) {
+            return row;
+        }
+    }
+    return -1;
+}
+
 bool ListBox::DefaultKeyHandling(const QString& key) {
     const QChar k = key.isEmpty() ? QChar() : key[0];
     const int count = ListCount();
     const int current = ListIndex();
     const int page = std::max(1, (viewport()->height() - HeaderHeight()) / RowHeight() - 1);
+    // Where a page key lands: a heading there gives way to the row after it
+    // (before it, at the list's end).
+    const auto landing = [this](int row, int step) {
+        const int found = SelectableRowFrom(row, step);
+        return found >= 0 ? found : SelectableRowFrom(row, -step);
+    };
     int target = -2;
     switch (k.unicode()) {
     case 30: // up
-        target = count == 0 ? -2 : (current < 0 ? count - 1 : std::max(0, current - 1));
+        target = count == 0 ? -2 : SelectableRowFrom(current < 0 ? count - 1 : current - 1, -1);
         break;
     case 31: // down
-        target = count == 0 ? -2 : (current < 0 ? 0 : std::min(count - 1, current + 1));
+        target = count == 0 ? -2 : SelectableRowFrom(current < 0 ? 0 : current + 1, 1);
         break;
     case 1: // home
+        if (count == 0) {
+            return true;
+        }
+        target = SelectableRowFrom(0, 1);
+        // The first group's heading shows above its first row.
         SetScrollPosition(0);
-        return true;
+        break;
     case 4: // end
-        SetScrollPosition(count);
-        return true;
-    case 11:
-        SetScrollPosition(ScrollPosition() - page);
-        return true;
-    case 12:
-        SetScrollPosition(ScrollPosition() + page);
-        return true;
+        target = count == 0 ? -2 : SelectableRowFrom(count - 1, -1);
+        break;
+    case 11: // page up
+        target = count == 0 ? -2 : landing(std::max(0, current < 0 ? 0 : current - page), -1);
+        break;
+    case 12: // page down
+        target = count == 0 ? -2 : landing(std::min(count - 1, current < 0 ? 0 : current + page), 1);
+        break;
     case 28:
     case 29:
         if (hierarchical_ && current >= 0) {

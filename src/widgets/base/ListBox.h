@@ -243,6 +243,17 @@ public:
     void SetRowTag(int row, const QVariant& tag);
     // The type a cell behaves as: its own type, else its column's.
     int EffectiveCellType(int row, int column) const;
+    // A group heading is a row that names the rows below it, up to the next
+    // heading, and is never selected: the keys that move the selection step
+    // over it, and a screen reader hears it as the group of each row below.
+    // No row is one unless a subclass says so.
+    virtual bool IsGroupHeading(int row) const {
+        Q_UNUSED(row);
+        return false;
+    }
+    // The heading of the group the row is in; -1 for a heading or a row
+    // above every heading.
+    int GroupHeadingOf(int row) const;
 
     // ---- Hierarchical rows ---------------------------------------------------
     bool Hierarchical() const { return hierarchical_; }
@@ -600,6 +611,9 @@ protected:
     // The base list's own reaction to a key nobody took (arrows, Home/End,
     // page keys, Return on an editable cell, space on a check box).
     bool DefaultKeyHandling(const QString& key);
+    // The first row from `from` on, going by `step` (1 or -1), that is no
+    // group heading; -1 when there is none that way.
+    int SelectableRowFrom(int from, int step) const;
 
 private:
     struct CellData {

@@ -1,8 +1,9 @@
 #pragma once
 // A source list: rows are group headers (column 0's cell tag "header") or
-// items. A header shows its title in capitals, bold and engraved; it cannot be
-// selected: a click on it does nothing, and a selection that lands on it by
-// keyboard goes back to the item last reported. Items sit below their header,
+// items. A header shows its title in capitals, bold and engraved; it is the
+// list's group heading (ListBox::IsGroupHeading) and cannot be selected: a
+// click on it does nothing, the keys that move the selection step over it,
+// and a selection set on it otherwise goes back to the item last reported. Items sit below their header,
 // indented, on a light blue-grey background, and are reported one by one
 // (ItemClicked, ItemDoubleClicked).
 
@@ -33,6 +34,7 @@ public:
     // Removes the row (header or item); other row numbers are ignored.
     void removeItem(int row);
     bool IsHeader(int row) const;
+    bool IsGroupHeading(int row) const override { return IsHeader(row); }
     // The text offset of a row: headers 10, items 20.
     int RowOffset(int row) const;
     int LastSelectedIndex() const { return lastSelectedIndex_; }

@@ -7,6 +7,7 @@
 
 #include "charts/ChartErrors.h"
 #include "ui/windows/WNDLegend.h"
+#include "widgets/accessibility/Accessibility.h"
 #include "widgets/base/MenuItem.h"
 #include "widgets/charts/PlotmarkCanvas.h"
 #include "widgets/controls/ActionBar.h"
@@ -15,7 +16,9 @@
 #include "widgets/shell/MenuAccessors.h"
 #include "widgets/shell/WindowMenu.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QSet>
 
@@ -687,6 +690,89 @@ TEST_F(Fixture, TheLegendFollowsThisGraph) {
     qvtest::Pump(5);
     EXPECT_FALSE(MGlobals::LegendWindowVisible);
     (void)main;
+}
+
+// By keys alone, the keyword list of two ticked websites is walked as a
+// stock list walks its rows: every key that moves the selection steps over
+// the websites' headings, Space ticks the keyword that has the keyboard, and
+// a screen reader hears that keyword with its website as its group.
+TEST_F(Fixture, KeysStepOverTheHeadingsAndSpaceTicksTheFirstKeywordOfEachWebsite) {
+    Accessibility::Install();
+    WNDCompareGraph* w = Show(1);
+    TickWebsite(w, 2, true);
+    cLSTLibraryList* list = w->LSTKeywords;
+    // Two headings, each above its website's keywords as people read them.
+    ASSERT_EQ(KeywordListing(w), QStringList({"H HTTP://OWN.EXAMPLE/", "12 boots", "11 shoes",
+                                              "H HTTP://RIVAL.EXAMPLE/", "21 shoes", "22 socks"}));
+    w->TakeKeyboard();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(qvtest::WaitUntil([w] { return QApplication::activeWindow() == w; }));
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list->hasFocus());
+    ASSERT_EQ(list->ListIndex(), -1);
+
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(reader, nullptr);
+    QAccessibleTableInterface* table = reader->tableInterface();
+    ASSERT_NE(table, nullptr);
+    // The cell a screen reader finds focused, read as it reads it.
+    const auto focused = [&]() -> QString {
+        QStringList cells;
+        for (int r = 0; r < list->ListCount(); ++r) {
+            QAccessibleInterface* cell = table->cellAt(r, 0);
+            if (cell->state().focused) {
+                cells << QStringLiteral("%1 (%2)%3")
+                             .arg(cell->text(QAccessible::Name), cell->text(QAccessible::Description),
+                                  cell->state().checked ? QStringLiteral(" checked") : QString());
+            }
+        }
+        return cells.join(QStringLiteral(" | "));
+    };
+    const QString own = QStringLiteral("(Group: HTTP://OWN.EXAMPLE/)");
+    const QString rival = QStringLiteral("(Group: HTTP://RIVAL.EXAMPLE/)");
+
+    struct Step {
+        Qt::Key key;
+        qint64 keyword; // the keyword selected after the key
+        QString heard;  // the focused cell, as read
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, 12, "boots " + own},
+        {Qt::Key_Space, 12, "boots " + own + " checked"},
+        {Qt::Key_End, 22, "socks " + rival},
+        {Qt::Key_Up, 21, "shoes " + rival},
+        {Qt::Key_Up, 11, "shoes " + own},
+        {Qt::Key_Up, 12, "boots " + own + " checked"},
+        {Qt::Key_Up, 12, "boots " + own + " checked"}, // nothing above but the heading
+        {Qt::Key_PageDown, 22, "socks " + rival},
+        {Qt::Key_PageUp, 12, "boots " + own + " checked"},
+        {Qt::Key_End, 22, "socks " + rival},
+        {Qt::Key_Home, 12, "boots " + own + " checked"},
+        {Qt::Key_Down, 11, "shoes " + own},
+        {Qt::Key_Down, 21, "shoes " + rival},
+        {Qt::Key_Space, 21, "shoes " + rival + " checked"},
+        {Qt::Key_Down, 22, "socks " + rival},
+        {Qt::Key_Down, 22, "socks " + rival}, // the last row
+    };
+    int n = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(++n).arg(QKeySequence(step.key).toString()).toStdString());
+        QTest::keyClick(list, step.key);
+        ASSERT_EQ(list->SelCount(), 1);
+        EXPECT_FALSE(list->IsHeader(list->ListIndex())) << "a heading was selected";
+        EXPECT_EQ(list->CellTag(list->ListIndex(), 0).toLongLong(), step.keyword);
+        EXPECT_EQ(focused(), step.heard);
+    }
+    // The ticks are the window's: listed, kept for the next fill, charted.
+    EXPECT_EQ(TickedKeywords(w), (QList<qint64>{12, 21}));
+    EXPECT_TRUE(w->CheckedKeywords.value(12));
+    EXPECT_TRUE(w->CheckedKeywords.value(21));
+    EXPECT_EQ(KeywordListing(w), QStringList({"H HTTP://OWN.EXAMPLE/", "12 boots+", "11 shoes",
+                                              "H HTTP://RIVAL.EXAMPLE/", "21 shoes+", "22 socks"}));
+    // A heading is no stop for the reader either.
+    EXPECT_FALSE(table->cellAt(0, 0)->state().selectable);
+    EXPECT_FALSE(table->cellAt(0, 0)->state().focusable);
+    EXPECT_TRUE(table->cellAt(1, 0)->state().selectable);
 }
 
 } // namespace
