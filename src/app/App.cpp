@@ -145,8 +145,10 @@ void App::WindowClosed(Window* window) {
     if (IsQuitting() || IsClosed()) {
         return;
     }
+    // The user's one road to close the main window is its frame's close
+    // button (Close Window and Escape leave it open).
     if (qobject_cast<WNDMain*>(window)) {
-        mainWindowClosed_ = true;
+        mainWindowClosed_ = window->ClosedByWindowManager();
     }
     if (mainWindowClosed_) {
         // Looked at once the close is over: a window may close to open another.

@@ -39,7 +39,7 @@ public:
     void EnableMenuItemsEvent() override;
     bool CancelClose() override;
     void Close() override;
-    // Once the main window has been closed, the last window in sight to
+    // Once the user has closed the main window, the last window in sight to
     // close quits the program: nothing could bring it back after that.
     void WindowClosed(Window* window) override;
     bool UnhandledException(std::exception_ptr e) override;

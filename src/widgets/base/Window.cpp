@@ -573,7 +573,10 @@ void Window::HoldDeletion(bool hold) {
 void Window::closeEvent(QCloseEvent* e) {
     // The window manager's close button goes through the same road.
     e->ignore();
-    CloseWindowNow(false);
+    closedByWindowManager_ = true;
+    if (!CloseWindowNow(false)) {
+        closedByWindowManager_ = false;
+    }
 }
 
 bool Window::event(QEvent* e) {

@@ -122,6 +122,8 @@ public:
     // program ends and nobody may keep the window (the session ends).
     void CloseWindowWithoutAsking();
     bool IsClosing() const { return closing_; }
+    // Closed (or asked to close) by the window manager's close button.
+    bool ClosedByWindowManager() const { return closedByWindowManager_; }
     // While a caller runs the window modally (DialogSupport::RunSheet), a close
     // hides it but leaves it readable: its deletion waits until the hold ends,
     // and then until the caller is back in the event loop.
@@ -212,6 +214,7 @@ private:
     bool placed_ = false; // placed on screen as it first showed
     bool closing_ = false;
     bool closed_ = false;
+    bool closedByWindowManager_ = false;
     bool focusGiven_ = false; // the opening focus was given as it first showed
     quint64 serial_ = 0;      // the order windows were made in
     void GiveOpeningFocus();
