@@ -17,7 +17,7 @@ QV_LOCALIZED(kInGroup, "ListAccessible", "Group: %1")
 
 // Tells the screen reader of the new selection and, while the list has the
 // keyboard, of the cell that has it (once for each move, however often the
-// selection changes within it). Connected when a client first asks about the
+// selection changes within it), and of a box the user ticks or clears. Connected when a client first asks about the
 // list; it holds the list only, never the interface.
 void ConnectSelectionEvents(ListBox* list) {
     QObject::connect(list, &ListBox::SelectionChangedSignal, list, [list] {
@@ -28,6 +28,21 @@ void ConnectSelectionEvents(ListBox* list) {
         QAccessibleEvent within(list, QAccessible::SelectionWithin);
         QAccessible::updateAccessibility(&within);
         ListKeys::AnnounceCurrent(list);
+    });
+    // A box the user ticks is told, as a stock check box's is.
+    QObject::connect(list, &ListBox::CellToggledSignal, list, [list](int row, int column) {
+        if (!QAccessible::isActive()) {
+            return;
+        }
+        auto* table = dynamic_cast<ListAccessible*>(QAccessible::queryAccessibleInterface(list));
+        QAccessibleInterface* cell = table ? table->child(table->ChildIndex(row, column)) : nullptr;
+        if (!cell) {
+            return;
+        }
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(cell, changed);
+        QAccessible::updateAccessibility(&event);
     });
 }
 

@@ -1700,6 +1700,7 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
 void ListBox::ToggleCheck(int row, int column) {
     SetCellState(row, column,
                  CellState(row, column) == CheckedStateChecked ? CheckedStateUnchecked : CheckedStateChecked);
+    Q_EMIT CellToggledSignal(row, column);
     HandleCellAction(row, column);
 }
 

@@ -551,6 +551,8 @@ public:
 Q_SIGNALS:
     // The selection changed (for any number of listeners; owners use Change).
     void SelectionChangedSignal();
+    // The user ticked or cleared a check box cell (a click, Space).
+    void CellToggledSignal(int row, int column);
 
 protected:
     // The list's own handling of what happens; each default raises the event.

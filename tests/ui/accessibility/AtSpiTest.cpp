@@ -8,12 +8,14 @@
 #include "AtSpiFixture.h"
 
 #include "ui/check/WNDCheckRank.h"
+#include "ui/competitors/WNDCompareGraph.h"
 #include "ui/prefs/WNDPreferences.h"
 #include "ui/search/WNDUpdateSearchEngines.h"
 #include "widgets/accessibility/DrawnKeys.h"
 #include "widgets/accessibility/ListKeys.h"
 #include "widgets/controls/ActionBar.h"
 #include "widgets/controls/GradientCanvas.h"
+#include "widgets/controls/cLSTLibraryList.h"
 #include "widgets/lists/MegaListbox.h"
 #include "widgets/lists/cLSTKeywords.h"
 #include "widgets/lists/cLSTWebSites.h"
@@ -574,4 +576,64 @@ TEST_F(DesktopAtSpi, TabOntoADrawnBarTellsThePartThatHasTheKeyboard) {
             << last[i].toStdString() << " for " << expected[i].toStdString()
             << "; all: " << focused.join(" | ").toStdString();
     }
+}
+
+// A list with group headings through the bus: in the competitor window's
+// keyword list of two websites, the keys step over the headings, and each
+// keyword the keyboard reaches is told with its website as its group; Space
+// ticks it, and the tick is told too.
+TEST_F(DesktopAtSpi, AKeywordUnderAHeadingIsToldWithItsGroup) {
+    WNDMain* main = OpenSeeded();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main, qvtest::kHangMs));
+    WNDCompareGraph* w = WNDCompareGraph::Get();
+    w->Showme(alpha);
+    for (int row = 0; row < w->LSTWebsites->ListCount(); ++row) {
+        if (w->LSTWebsites->GetIDForRow(row) == beta) {
+            w->LSTWebsites->SetCellCheck(row, 0, true);
+            w->LSTWebsites_CellAction(row, 0);
+        }
+    }
+    cLSTLibraryList* list = w->LSTKeywords;
+    ASSERT_EQ(list->ListCount(), 2 + 3 + 2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, qvtest::kHangMs));
+    ASSERT_TRUE(Focus(list));
+    qvtest::Pump(10);
+
+    EventEar ear(w->Content());
+    const QString begun = ear.Begin();
+    ASSERT_TRUE(begun.isEmpty()) << begun.toStdString();
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Space, Qt::Key_End, Qt::Key_Up, Qt::Key_Space}) {
+        const int before = list->ListIndex();
+        const bool ticked = list->ListIndex() >= 0 && list->CellCheck(list->ListIndex(), 0);
+        ASSERT_TRUE(Focus(list));
+        QTest::keyClick(list, key);
+        ASSERT_TRUE(qvtest::WaitUntil([&] {
+            return key == Qt::Key_Space ? list->CellCheck(list->ListIndex(), 0) != ticked : list->ListIndex() != before;
+        }));
+        ASSERT_TRUE(ear.Sync());
+    }
+    QString error;
+    const QJsonArray events = ear.End(&error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    QStringList told;
+    QStringList checked;
+    for (const QJsonValue& v : events) {
+        const QJsonObject e = v.toObject();
+        const QString type = e.value("type").toString();
+        const QString what = e.value("name").toString() + " (" + e.value("description").toString() + ")";
+        if (type == QLatin1String("object:state-changed:focused") && e.value("detail1").toInt() &&
+            !e.value("cell").toArray().isEmpty()) {
+            told << what;
+        } else if (type == QLatin1String("object:state-changed:checked") && e.value("detail1").toInt()) {
+            checked << what;
+        }
+    }
+    told.removeDuplicates();
+    const QString alphaGroup = QStringLiteral("(Group: HTTP://WWW.ALPHA.TEST)");
+    const QString betaGroup = QStringLiteral("(Group: HTTP://WWW.BETA.TEST)");
+    EXPECT_EQ(told, QStringList({"blue hats " + alphaGroup, "o'brien shoes " + betaGroup, "100% cotton " + betaGroup}))
+        << QJsonDocument(events).toJson(QJsonDocument::Compact).toStdString();
+    EXPECT_EQ(checked, QStringList({"blue hats " + alphaGroup, "100% cotton " + betaGroup}))
+        << QJsonDocument(events).toJson(QJsonDocument::Compact).toStdString();
 }

@@ -172,6 +172,7 @@ def listen(pid, mark):
                 "detail1": detail1,
                 "role": source.get_role_name(),
                 "name": name,
+                "description": source.get_description(),
                 "states": states(source),
                 "cell": cell_place(source),
                 "value": value_of(source),
