@@ -126,13 +126,12 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId,
     }();
     if (!vacuumed) {
         out.error = kTheOldResultsWereRemoved().arg(PlainReason(db.ErrorCode(), db.ErrorMessage()));
-        return out;
     }
-    out.compacted = true;
-    // Hands the freed space back to the disk now rather than at the next
-    // checkpoint (waiting out the checkpoint thread's pass over the copy);
-    // a failure here loses nothing.
-    LongDeletes::GiveLogBack(db.Handle(), &stop);
+    out.compacted = vacuumed;
+    // Compacted or refused (a full disk), the copy's pages go back to the disk
+    // now rather than at the next checkpoint (waiting out the checkpoint
+    // thread's pass over the copy); a failure here loses nothing.
+    GiveLogBack(db.Handle(), &stop);
     return out;
 }
 

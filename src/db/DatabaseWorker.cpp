@@ -1,6 +1,7 @@
 #include "db/DatabaseWorker.h"
 
 #include "db/RankDB.h"
+#include "runtime/SQLiteCheckpoints.h"
 #include "runtime/SQLiteDatabase.h"
 #include "runtime/Thread.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <sqlite3.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -61,9 +63,7 @@ DatabaseWorker::DatabaseWorker(RankDB& db) : db_(db) {}
 
 DatabaseWorker::~DatabaseWorker() {
     if (thread_.joinable()) {
-        if (!finishOnLeave_) {
-            Stop();
-        }
+        Stop();
         thread_.join();
     }
     Release();
@@ -80,6 +80,12 @@ void DatabaseWorker::Release() {
     if (holding_) {
         db_.HoldWriters(false);
         holding_ = false;
+    }
+    if (started_) {
+        started_ = false;
+        if (db_.LinksDb) {
+            SQLiteCheckpoints::RequestTruncate(*db_.LinksDb);
+        }
     }
 }
 
@@ -168,6 +174,27 @@ StopAnswered::~StopAnswered() {
     }
 }
 
+// --- GiveLogBack -------------------------------------------------------------------
+
+bool GiveLogBack(sqlite3* db, const std::atomic<bool>* stop) {
+    while (!(stop && stop->load())) {
+        int log = -1;
+        int written = -1;
+        const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &written);
+        if (rc == SQLITE_OK) {
+            return true;
+        }
+        // Busy before the log was read: another connection holds the
+        // checkpoint lock for its own pass, which ends by itself. Busy after
+        // it: a reader or a writer holds the log, for as long as it likes.
+        if (rc != SQLITE_BUSY || log >= 0) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
 // --- FirstFailure, WorkerConnection -----------------------------------------------------------
 
 bool FirstFailure::Keep(sqlite3* db, const char* statement) {
@@ -204,6 +231,8 @@ WorkerConnection::WorkerConnection(DatabaseWorker& worker, const QString& file, 
     sqlite3_busy_timeout(db_, 3000);
     const QByteArray cache = "PRAGMA cache_size=-" + QByteArray::number(cacheKiB);
     Exec(cache.constData());
+    const QByteArray limit = "PRAGMA journal_size_limit=" + QByteArray::number(SQLiteCheckpoints::kWalSizeLimit);
+    Exec(limit.constData());
 }
 
 WorkerConnection::~WorkerConnection() {

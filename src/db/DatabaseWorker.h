@@ -7,9 +7,12 @@
 //
 // The caller makes the worker, starts the work, waits in turns until the work
 // says it has ended, and joins it. However the caller leaves (a cooperative
-// thread may be killed while it waits), the destructor tells the work to stop
-// (`stop`; unless the caller chose FinishOnLeave) and joins the thread, and
-// the rank database's writers held meanwhile (cDB::HoldWriters) are let go.
+// thread may be killed while it waits, as the end of the session ends the
+// loop of the progress window it runs in), the destructor tells the work to
+// stop (`stop`) and joins the thread. Once the work has ended, the rank
+// database's writers held meanwhile (cDB::HoldWriters) are let go, and its
+// checkpoint thread is asked to cut the log back, should a reader have held
+// it as the work gave it back (GiveLogBack).
 //
 // The work opens its WorkerConnection on its own thread. While one is open it
 // is listed (as is a ListedConnection): StopAll, at the end of the session,
@@ -45,13 +48,13 @@ public:
     // Set when the work is to stop: by the caller leaving, or by StopAll.
     std::atomic<bool> stop{false};
 
-    template <class F> void Start(F&& work) { thread_ = std::thread(std::forward<F>(work)); }
+    template <class F> void Start(F&& work) {
+        thread_ = std::thread(std::forward<F>(work));
+        started_ = true;
+    }
     // The rank database's writers on other cooperative threads wait from now
     // until the work has ended.
     void HoldWriters();
-    // A caller that leaves from now on lets the work end by itself (work that
-    // may no longer stop half-way) instead of telling it to stop.
-    void FinishOnLeave() { finishOnLeave_ = true; }
     // The work says that something changed (its state under `lock` first).
     void Tell() { changed.notify_all(); }
     // Sets `stop` under the lock and tells the work, so that a wait on
@@ -68,7 +71,8 @@ public:
     // The worker connections open now.
     static int OpenConnections();
 
-    // Long enough for a delete to stop between two statements and roll back.
+    // Long enough for a delete or an import to stop between two statements
+    // and roll back.
     static constexpr int kStopAllMs = 30000;
 
 private:
@@ -77,7 +81,7 @@ private:
     RankDB& db_;
     std::thread thread_;
     bool holding_ = false;
-    bool finishOnLeave_ = false;
+    bool started_ = false;
 };
 
 // A worker's connection that the worker opened as an SQLiteDatabase (the
@@ -116,6 +120,22 @@ private:
     sqlite3* db_;
 };
 
+// How every write on a worker's connection ends, committed or rolled back (a
+// long delete, a keyword import, the database optimisation's removal and
+// compaction): a TRUNCATE checkpoint, the log written back into the file and
+// its file cut to nothing; true when it was. The log of a large write is as
+// large as what it wrote, the pages a refused one wrote stay in it, and SQLite
+// would otherwise keep that space on the disk until the last connection
+// closes: a disk a refused write filled would stay full until then.
+// A checkpoint running on another connection (the checkpoint thread's pass
+// over the same log) is waited for however long it takes, until `stop` is
+// set: it ends by itself. A reader or a writer on another connection may hold
+// the log for as long as it likes: it is waited for only as the connection's
+// busy handler waits, and the log is then left to the checkpoint thread, which
+// cuts it once it is let go (SQLiteCheckpoints::RequestTruncate, which the
+// worker asks once its work has ended).
+bool GiveLogBack(sqlite3* db, const std::atomic<bool>* stop = nullptr);
+
 // The first failure of a connection's statements, for the caller's report.
 struct FirstFailure {
     int code = 0; // SQLite's primary result code; 0 while none failed
@@ -130,7 +150,9 @@ struct FirstFailure {
 
 // The worker's own connection to the database file, opened for writing on the
 // worker's thread and closed there, listed meanwhile (see StopAll). The busy
-// timeout is 3 s, as on the rank database's own connection.
+// timeout is 3 s, as on the rank database's own connection; should the
+// connection start the log again, it cuts it back to
+// SQLiteCheckpoints::kWalSizeLimit, as every connection of the program does.
 class WorkerConnection {
 public:
     WorkerConnection(DatabaseWorker& worker, const QString& file, int cacheKiB);

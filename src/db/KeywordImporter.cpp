@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <numeric>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 
@@ -15,12 +16,10 @@ namespace {
 
 // What the worker and the waiting caller share: the counts, read without the
 // lock; the phase, the go and the outcome, under the worker's lock. The
-// caller's Cancel, and its leaving before the go, is the worker's stop.
+// caller's Cancel, and its leaving, is the worker's stop.
 struct ImportShared {
     enum class Phase { Staging, Staged, Storing, Done };
 
-    explicit ImportShared(DatabaseWorker& w) : worker(w) {}
-    DatabaseWorker& worker;
     Phase phase = Phase::Staging;
     bool go = false; // the caller says: move the staged keywords
     std::atomic<qint64> staged{0};
@@ -48,6 +47,7 @@ public:
     ImportConnection& operator=(const ImportConnection&) = delete;
 
     bool Ok() const { return ok_; }
+    sqlite3* Handle() const { return db_.Handle(); }
     const FirstFailure& Failure() const { return db_.Failure(); }
 
     bool Run(const char* sql) { return db_.Exec(sql); }
@@ -105,9 +105,8 @@ private:
 
 // The worker: stages every keyword, waits for the caller's go, moves them in
 // one transaction.
-void RunImportWorker(ImportShared& shared, const QString& file, const KeywordStore& keywords,
+void RunImportWorker(DatabaseWorker& worker, ImportShared& shared, const QString& file, const KeywordStore& keywords,
                      const std::vector<quint32>& fresh, qint64 urlId) {
-    DatabaseWorker& worker = shared.worker;
     const qsizetype total = qsizetype(fresh.size());
     bool ok = false;
     qint64 first = -1;
@@ -140,8 +139,9 @@ void RunImportWorker(ImportShared& shared, const QString& file, const KeywordSto
                 shared.phase = ImportShared::Phase::Storing;
             }
         }
-        // All of the import, or nothing of it; once begun only the end of the
-        // session stops it.
+        // All of the import, or nothing of it; once begun only the caller's
+        // leaving (the end of the session) stops it, even inside a statement.
+        std::optional<StopAnswered> answered(std::in_place, db.Handle(), &worker.stop);
         ok = ok && db.Run("BEGIN IMMEDIATE") && db.Number("SELECT coalesce(max(id),0)+1 FROM keywords", first);
         for (qint64 from = 0; ok && from < total; from += KeywordImporter::kMovePart) {
             const qint64 to = std::min<qint64>(total, from + KeywordImporter::kMovePart);
@@ -152,9 +152,11 @@ void RunImportWorker(ImportShared& shared, const QString& file, const KeywordSto
             }
         }
         ok = ok && !db.Stopped() && db.Run("COMMIT");
+        answered.reset(); // the rollback and the log's return run whatever the flag says
         if (!ok) {
             db.RollBack();
         }
+        GiveLogBack(db.Handle(), &worker.stop);
         failure = db.Failure();
         // Closing lets go of the staged keywords, which takes a while for many:
         // the caller is told the outcome only then, so it never waits for it.
@@ -236,10 +238,11 @@ KeywordImporter::Outcome KeywordImporter::Store(const KeywordStore& keywords, co
         return outcome;
     }
     const qint64 total = qint64(fresh.size());
+    // Outlives the worker, which the caller's leaving stops and joins.
+    ImportShared shared;
     DatabaseWorker worker(db_);
-    ImportShared shared(worker);
-    worker.Start([&shared, file = db_.DataBaseFile, &keywords, &fresh, urlId] {
-        RunImportWorker(shared, file, keywords, fresh, urlId);
+    worker.Start([&worker, &shared, file = db_.DataBaseFile, &keywords, &fresh, urlId] {
+        RunImportWorker(worker, shared, file, keywords, fresh, urlId);
     });
     qint64 toldStaged = 0, toldMoved = -1;
     bool answered = false, cancelled = false;
@@ -266,9 +269,8 @@ KeywordImporter::Outcome KeywordImporter::Store(const KeywordStore& keywords, co
                 progress(Step::Storing, 0, total);
                 toldMoved = 0;
             }
-            // From now on all of it is stored, however the caller leaves.
+            // From now on all of it is stored, or (the caller leaving) none.
             worker.HoldWriters();
-            worker.FinishOnLeave();
             {
                 std::lock_guard<std::mutex> hold(worker.lock);
                 shared.go = true;

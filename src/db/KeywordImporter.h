@@ -10,7 +10,10 @@
 // turns (a cooperative thread sleeps between them, so the event loop runs; the
 // main context waits, which suits only small imports) and is told how far the
 // worker is after each turn. The move is one transaction: after a failure or a
-// Cancel `keywords` is as it was.
+// Cancel `keywords` is as it was, and so after the caller's leaving while it
+// moves (the end of the session ends the cooperative thread that waits), which
+// stops the move and undoes it, as a long delete is stopped. Stored or not, the
+// log is written back and cut to nothing before Store returns.
 //
 // While the worker writes, nothing else may write the file: the caller keeps
 // the user out (a modal window), and statements of the rank database that write

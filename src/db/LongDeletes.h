@@ -14,11 +14,9 @@
 // the file as it was until the commit.
 //
 // Committed or rolled back, the delete leaves the log written back into the
-// file and cut to nothing before Run returns (GiveLogBack), unless another
-// connection reads or writes the file then: the log of a large website's
-// delete is as large as the file, the pages a refused one wrote stay in it,
-// and SQLite would otherwise keep that space on the disk until the last
-// connection closes, a full disk full until then.
+// file and cut to nothing before Run returns (GiveLogBack, as every write on a
+// worker's connection ends), unless another connection reads or writes the
+// file then.
 
 #include <QString>
 #include <QStringList>
@@ -65,16 +63,6 @@ inline constexpr qint64 kPart = 20000;
 // set, ends the delete between two parts with nothing deleted.
 Outcome Run(sqlite3* db, const Request& request, const Progress& progress = {},
             const std::atomic<bool>* stop = nullptr);
-
-// A TRUNCATE checkpoint on the connection: the log written back into the file
-// and its file cut to nothing; true when it was. A checkpoint running on
-// another connection (the checkpoint thread's pass over the same log) is
-// waited for however long it takes, until `stop` is set: it ends by itself.
-// A reader or a writer on another connection may hold the log for as long as
-// it likes: it is waited for only as the connection's busy handler waits, and
-// the log is then left to the checkpoint thread, which cuts it once it is let
-// go (SQLiteCheckpoints::RequestTruncate; RankDB asks it after each delete).
-bool GiveLogBack(sqlite3* db, const std::atomic<bool>* stop = nullptr);
 
 // The statements that read or delete rows for the kind, as Run prepares them
 // (for the tests that pin their plans).

@@ -5,13 +5,10 @@
 
 #include "db/DatabaseWorker.h"
 #include "db/RankDB.h"
-#include "runtime/SQLiteCheckpoints.h"
 #include "runtime/SQLiteDatabase.h"
 
-#include <chrono>
 #include <optional>
 #include <sqlite3.h>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -109,25 +106,6 @@ private:
 } // namespace
 
 namespace LongDeletes {
-
-bool GiveLogBack(sqlite3* db, const std::atomic<bool>* stop) {
-    while (!(stop && stop->load())) {
-        int log = -1;
-        int written = -1;
-        const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &written);
-        if (rc == SQLITE_OK) {
-            return true;
-        }
-        // Busy before the log was read: another connection holds the
-        // checkpoint lock for its own pass, which ends by itself. Busy after
-        // it: a reader or a writer holds the log, for as long as it likes.
-        if (rc != SQLITE_BUSY || log >= 0) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-}
 
 QStringList Statements(Request::Kind kind, bool oneWebsite) {
     QStringList out;
@@ -282,10 +260,6 @@ void RunDeleteWorker(DatabaseWorker& worker, DeleteProgress& shared, const QStri
             outcome.code = db.Failure().code;
             outcome.message = db.Failure().message;
         } else {
-            // Should this connection start the log again, it cuts it back too.
-            const QByteArray limit =
-                "PRAGMA journal_size_limit=" + QByteArray::number(SQLiteCheckpoints::kWalSizeLimit);
-            db.Exec(limit.constData());
             outcome = LongDeletes::Run(
                 db.Handle(), request,
                 [&worker, &shared](qint64 done, qint64 total) {
@@ -354,9 +328,6 @@ bool RankDB::RunLongDelete(const LongDeletes::Request& request, const LongDelete
         }
         worker.Join();
     }
-    // Had a reader or a writer held the log as the worker gave it back, the
-    // checkpoint thread cuts it once it is let go.
-    SQLiteCheckpoints::RequestTruncate(*LinksDb);
     const LongDeletes::Outcome& outcome = shared.outcome;
     if (!outcome.ok) {
         ReportFailure(outcome.code != 0 ? outcome.code : SQLITE_ERROR, outcome.message, outcome.sql, true);

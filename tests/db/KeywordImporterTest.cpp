@@ -1,12 +1,16 @@
 // The keyword importer stores an import whole or not at all, from a worker
 // thread on its own connection, and keeps the rank database's other writers
-// waiting (not failing, not freezing the event loop) while it moves.
+// waiting (not failing, not freezing the event loop) while it moves; refused
+// by a full disk, it gives the disk the log's space back before it returns.
 
 #include "db/KeywordImporter.h"
 #include "DbTestSupport.h"
+#include "SmallDisk.h"
 #include "db/DatabaseWorker.h"
+#include "runtime/SQLiteCheckpoints.h"
 #include "runtime/Thread.h"
 
+#include <QFileInfo>
 #include <numeric>
 #include <optional>
 #include <sqlite3.h>
@@ -195,6 +199,54 @@ EXPECT_LE(gaps.Longest(), qvtest::kTurningLoopMs) << "the event loop ran through
 EXPECT_EQ(dbtest::Sqlite3(db->DataBaseFile, QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(site)),
           QString::number(count));
 EXPECT_EQ(dbtest::Sqlite3(db->DataBaseFile, QStringLiteral("SELECT count(*) FROM urls")), QStringLiteral("2"));
+}
+
+// An import refused by a full disk is undone, and its log gives the disk its
+// space back before Store returns (and so before its progress window
+// closes): on a disk of its own, which tells its free space to every program
+// as a full disk does. The next small change of the session is then stored,
+// and the log stays under its bound.
+TEST(KeywordImporter, AnImportRefusedByAFullDiskGivesTheDiskItsSpaceBack) {
+    qvtest::SmallDisk disk(dbtest::PathOf(QStringLiteral("small")), qint64(160) << 20);
+    ASSERT_TRUE(disk.Mounted());
+    auto db = dbtest::OpenRankDB(QStringLiteral("Ostrelle"), QStringLiteral("2.2"), disk.Folder());
+    ASSERT_TRUE(db->SQLExecute(QStringLiteral("DELETE FROM keywords")));
+    ASSERT_TRUE(db->SQLExecute(QStringLiteral("DELETE FROM urls")));
+    const qint64 site = db->AddURL(QStringLiteral("http://www.example.test"));
+    ASSERT_GT(db->AddKeywordForURL(QStringLiteral("already there"), site), 0);
+    ASSERT_TRUE(db->CommitDB());
+    const QString wal = db->DataBaseFile + QStringLiteral("-wal");
+    ASSERT_TRUE(qvtest::WaitUntil([&] {
+        db->SQLExecute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        return QFileInfo(wal).size() == 0;
+    }));
+    const QString before = StoredKeywords(*db, site);
+    // Far more than the room left: the keywords' rows and their index.
+    const QStringList keywords =
+        NumberedKeywords(300000, QStringLiteral("a keyword of an import too large, number %1"));
+    ASSERT_TRUE(disk.FillLeaving(qvtest::SmallDisk::kLeftWhenFull));
+    const qint64 freeBefore = disk.FreeBytes();
+    Dialogs::ClearMessageLog();
+
+    const KeywordImporter::Outcome outcome = KeywordImporter(*db).Store(keywords, site);
+    EXPECT_EQ(outcome.kind, KeywordImporter::Outcome::Failed);
+    ASSERT_EQ(dbtest::Messages(), 1);
+    EXPECT_EQ(Dialogs::MessageLog().first().message, cDBStrings::kWriteFailed());
+    EXPECT_EQ(db->LastErrorCode & 0xff, SQLITE_FULL);
+    EXPECT_EQ(StoredKeywords(*db, site), before) << "nothing stored";
+    EXPECT_LE(QFileInfo(wal).size(), SQLiteCheckpoints::kWalSizeLimit);
+    EXPECT_GE(disk.FreeBytes(), freeBefore - qvtest::SmallDisk::kLogIndexGrowth) << "the disk has the log's space back";
+
+    // The next small change, on the still nearly full disk.
+    Dialogs::ClearMessageLog();
+    EXPECT_GT(db->AddKeywordForURL(QStringLiteral("after the refusal"), site), 0);
+    EXPECT_TRUE(db->CommitDB());
+    EXPECT_EQ(dbtest::Messages(), 0);
+    EXPECT_LE(QFileInfo(wal).size(), SQLiteCheckpoints::kWalSizeLimit);
+    EXPECT_EQ(dbtest::Sqlite3(db->DataBaseFile, QStringLiteral("SELECT count(*) FROM keywords WHERE keyword='after the "
+                                                               "refusal'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(dbtest::Sqlite3(db->DataBaseFile, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
 } // namespace
