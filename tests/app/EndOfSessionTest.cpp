@@ -23,12 +23,15 @@
 #include "runtime/Thread.h"
 #include "ui/main/WNDMain.h"
 #include "widgets/base/Window.h"
+#include "widgets/lists/cLSTWebSites.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QTimer>
 #include <QWindow>
@@ -133,6 +136,44 @@ void RunChild(App* app) {
             deleting.Start();
         }
     });
+    // The import mode: once told "go", 20,000 keywords are imported into the
+    // website as the main window imports them, in its progress window;
+    // "storing" is said once the window says they are being stored.
+    QTimer importWhenTold;
+    QTimer lookForStoring;
+    QObject::connect(&lookForStoring, &QTimer::timeout, app, [&] {
+        auto* window =
+            WNDMain::Peek() ? WNDMain::Peek()->findChild<QDialog*>(QStringLiteral("ImportProgress")) : nullptr;
+        for (QLabel* label : window ? window->findChildren<QLabel*>() : QList<QLabel*>()) {
+            if (label->text().startsWith(QStringLiteral("Storing keywords:"))) {
+                lookForStoring.stop();
+                std::printf("storing\n");
+                std::fflush(stdout);
+            }
+        }
+    });
+    QObject::connect(&importWhenTold, &QTimer::timeout, app, [&] {
+        if (!QFileInfo::exists(QString::fromUtf8(home) + QStringLiteral("/go"))) {
+            return;
+        }
+        importWhenTold.stop();
+        lookForStoring.start(5);
+        QStringList keywords;
+        for (int i = 0; i < 20000; ++i) {
+            keywords << QStringLiteral("imported keyword %1").arg(i);
+        }
+        // The import goes to the website chosen in the list, its only one.
+        WNDMain* main = WNDMain::Get();
+        for (int row = 0; row < main->LSTWebSites->ListCount(); ++row) {
+            if (main->LSTWebSites->isURL(row)) {
+                main->LSTWebSites->SetListIndex(row);
+                break;
+            }
+        }
+        const bool imported = main->LoadKeywords(keywords, qEnvironmentVariableIntValue(kChildSite));
+        std::printf("imported=%d\n", imported ? 1 : 0);
+        std::fflush(stdout);
+    });
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, app, [&] {
         WNDMain* main = WNDMain::Peek();
@@ -150,6 +191,8 @@ void RunChild(App* app) {
             app->Quit(0);
         } else if (mode.startsWith("delete")) {
             deleteWhenTold.start(5);
+        } else if (mode.startsWith("import")) {
+            importWhenTold.start(5);
         }
     });
     poll.start(5);
@@ -259,16 +302,18 @@ TEST_F(EndOfSession, EveryEndButAKillIsACleanEnd) {
     }
 }
 
-// A long delete at the end of the session, in a child as main() runs it:
+// A long delete or import at the end of the session, in a child as main() runs it:
 //  - the display lost while the delete runs (held in its first statement,
 //    until it is stopped, by a trigger whose work has no end): the worker's
 //    connection closes before the file is marked closed, so nothing is
 //    deleted, no log is left beside the file and the lock truthfully says
-//    "closed"; the same for SIGTERM during the delete;
+//    "closed"; the same for SIGTERM during the delete, and for SIGTERM while
+//    a keyword import stores its keywords (held the same way in its first
+//    statement): the import is stopped and undone as the delete is;
 //  - the delete refused by a full disk (a small disk of its own), then Quit:
 //    the refused delete's log gave the disk its space back before the delete
 //    returned, so the session's settings are written at the end.
-TEST_F(EndOfSession, ALongDeleteGivesBackItsConnectionAndItsLogBeforeTheEnd) {
+TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeTheEnd) {
     if (qEnvironmentVariableIsSet(kChildMode)) {
         RunChild(app);
         return;
@@ -282,10 +327,11 @@ TEST_F(EndOfSession, ALongDeleteGivesBackItsConnectionAndItsLogBeforeTheEnd) {
         // refused by a full disk and the child then quits.
         std::function<void(qint64 pid, PrivateXServer& x)> end;
     };
+    const auto term = [](qint64 pid, PrivateXServer&) { ::kill(pid_t(pid), SIGTERM); };
     const Case cases[] = {
         {"the display lost during the delete", "delete-display", [](qint64, PrivateXServer& x) { x.Kill(); }},
-        {"SIGTERM during the delete", "delete-signal",
-         [](qint64 pid, PrivateXServer&) { ::kill(pid_t(pid), SIGTERM); }},
+        {"SIGTERM during the delete", "delete-signal", term},
+        {"SIGTERM while an import stores its keywords", "import-signal", term},
         {"the delete refused by a full disk, then Quit", "delete-full", nullptr},
     };
     const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
@@ -327,11 +373,14 @@ TEST_F(EndOfSession, ALongDeleteGivesBackItsConnectionAndItsLogBeforeTheEnd) {
                            "SELECT 1+i/5, 0, %1, 1, 1+i%50, 'Title '||i, 'http://r'||(i%50)||'.example/', "
                            "'2024-02-01 09:00:00' FROM n;")
                 .arg(siteId));
+        const bool importing = QByteArray(c.mode).startsWith("import");
         if (c.end) {
-            qvtest::SqliteQuery(
-                database,
-                QStringLiteral("CREATE TRIGGER hold BEFORE DELETE ON checks BEGIN SELECT count(*) FROM (WITH RECURSIVE "
-                               "c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c) SELECT i FROM c); END"));
+            qvtest::SqliteQuery(database,
+                                QStringLiteral("CREATE TRIGGER hold BEFORE %1 ON %2 BEGIN SELECT count(*) FROM (WITH "
+                                               "RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c) SELECT i "
+                                               "FROM c); END")
+                                    .arg(importing ? QStringLiteral("INSERT") : QStringLiteral("DELETE"),
+                                         importing ? QStringLiteral("keywords") : QStringLiteral("checks")));
         }
         const QString before = qvtest::SqliteQuery(database, counts);
 
@@ -340,7 +389,7 @@ TEST_F(EndOfSession, ALongDeleteGivesBackItsConnectionAndItsLogBeforeTheEnd) {
         QProcess child;
         QProcessEnvironment site;
         site.insert(QString::fromLatin1(kChildSite), QString::number(siteId));
-        StartChild(child, "ALongDeleteGivesBackItsConnectionAndItsLogBeforeTheEnd", c.mode, home, x, site);
+        StartChild(child, "ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeTheEnd", c.mode, home, x, site);
         QByteArray out;
         auto waitFor = [&](const QByteArray& line) { return WaitForLine(child, out, line); };
         ASSERT_TRUE(waitFor("ready\n")) << out.toStdString() << child.readAllStandardError().toStdString();
@@ -364,7 +413,8 @@ TEST_F(EndOfSession, ALongDeleteGivesBackItsConnectionAndItsLogBeforeTheEnd) {
                 << " " << disk->FreeBytes() << " " << freeBefore;
             QFile(home + QStringLiteral("/quit")).open(QIODevice::WriteOnly);
         } else {
-            ASSERT_TRUE(waitFor("deleting\n")) << out.toStdString() << child.readAllStandardError().toStdString();
+            ASSERT_TRUE(waitFor(importing ? "storing\n" : "deleting\n"))
+                << out.toStdString() << child.readAllStandardError().toStdString();
             c.end(child.processId(), x);
         }
         ASSERT_TRUE(child.waitForFinished(qvtest::kHangMs));
@@ -375,7 +425,7 @@ TEST_F(EndOfSession, ALongDeleteGivesBackItsConnectionAndItsLogBeforeTheEnd) {
         EXPECT_FALSE(QFileInfo::exists(wal)) << "the log went with the last connection";
         EXPECT_TRUE(ReadAll(prefsFile).contains(QByteArray("<string>") + c.mode + "</string>"))
             << "the session's settings were written";
-        EXPECT_EQ(qvtest::SqliteQuery(database, counts), before) << "nothing deleted";
+        EXPECT_EQ(qvtest::SqliteQuery(database, counts), before) << "nothing deleted, nothing imported";
         EXPECT_EQ(qvtest::SqliteQuery(database, QStringLiteral("PRAGMA quick_check")), QStringLiteral("ok"));
     }
     qputenv("XDG_CONFIG_HOME", savedConfig);
