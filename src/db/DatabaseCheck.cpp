@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -261,10 +262,14 @@ QString PlainReason(const Result& result) {
 }
 
 QString DetailsParagraph(const QString& detail, QString* list) {
-    const QStringList lines = detail.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines = detail.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // quick_check heads its faults with the database they were found in
+    // ("*** in database main ***"): a heading, not a fault.
+    static const QRegularExpression heading(QStringLiteral("^\\*\\*\\* in database \\S+ \\*\\*\\*$"));
+    lines.removeIf([](const QString& line) { return heading.match(line).hasMatch(); });
     if (lines.size() <= 1) {
         list->clear();
-        return DatabaseCheckStrings::kDetails().arg(detail);
+        return DatabaseCheckStrings::kDetails().arg(lines.isEmpty() ? detail : lines.first());
     }
     *list = lines.join(QLatin1Char('\n'));
     return DatabaseCheckStrings::kFaults().arg(lines.size()).arg(lines.first());

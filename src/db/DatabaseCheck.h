@@ -127,7 +127,8 @@ QString PlainReason(const Result& result);
 // said, a line as it stands; a list of faults (quick_check's, a hundred lines
 // and more) as their count and the first of them, the whole list going to
 // `list` for the message's details, so the message fits the screen however
-// long the list. `list` is cleared for a single line.
+// long the list. `list` is cleared for a single line. quick_check's heading
+// ("*** in database main ***") is no fault: it is left out of both.
 QString DetailsParagraph(const QString& detail, QString* list);
 
 // Damage found while the program works with a file (SQLite answered
