@@ -172,10 +172,14 @@ Result Examine(const QString& file, bool fullCheck, const ExamineHooks& hooks) {
             r.detail = kTableMissing().arg(table);
             return r;
         }
-        // One row of each: its root page and the way down to a leaf are sound.
-        const QByteArray sql = "SELECT 1 FROM " + table.toLatin1() + " LIMIT 1";
-        if (!db.Run(sql.constData())) {
-            return db.Failure();
+        // The table's own tree at both ends (an index that covers a read
+        // would be read instead of it): its root page and the ways down to
+        // its first and its last leaf are sound, as the start reads them.
+        for (const char* read : {"SELECT 1 FROM %1 NOT INDEXED LIMIT 1", "SELECT max(rowid) FROM %1"}) {
+            const QByteArray sql = QString::fromLatin1(read).arg(table).toLatin1();
+            if (!db.Run(sql.constData())) {
+                return db.Failure();
+            }
         }
     }
     r.state = State::Sound;

@@ -3,8 +3,8 @@
 // setting aside of a damaged file.
 //
 // Examine never changes the file: it opens it read-only, makes sure the tables
-// every rank database has are there, and reads a row of each; its cost does
-// not grow with the file. The full check (SQLite's quick_check, which reads
+// every rank database has are there, and reads the first and the last row of
+// each in its own tree; its cost does not grow with the file. The full check (SQLite's quick_check, which reads
 // every page) runs only when asked: after an unclean end, from Optimize
 // Database, and when SQLite reported damage during use. ProbeWrite takes the
 // write lock a moment and lets it go, writing nothing, so a file that another

@@ -553,6 +553,21 @@ void DamageMidPage(const QString& file) {
     f.write(QByteArray(12, '\xee'));
 }
 
+// Overwrites the root page of the checks table, which an index covers for a
+// read of any one row: the table's own tree cannot be read at all.
+void DamageChecksRoot(const QString& file) {
+    const int page =
+        qvtest::SqliteQuery(file, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name='checks'")).toInt();
+    const int size = qvtest::SqliteQuery(file, QStringLiteral("PRAGMA page_size")).toInt();
+    ASSERT_GT(page, 1);
+    ASSERT_NE(qvtest::SqliteQuery(file, QStringLiteral("EXPLAIN QUERY PLAN SELECT 1 FROM checks LIMIT 1")),
+              QStringLiteral("SCAN checks"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(page - 1) * size));
+    f.write(QByteArray(size, '\xee'));
+}
+
 // Files of the data folder of 0 bytes.
 QStringList EmptyFiles() {
     QStringList empty;
@@ -604,6 +619,8 @@ TEST_F(StartupFixture, EachStartUpOutcomeIsToldAndOnlyDamageSetsTheFileAside) {
          false, false, 0, DatabaseCheckStrings::kUnusable(), QString(), true, false},
         {"a truncated file", [](const QString& file) { Overwrite(file, Bytes(file).left(8192)); }, false, false, 0,
          DatabaseCheckStrings::kUnusable(), QString(), true, false},
+        {"the results table's root damaged", DamageChecksRoot, false, false, 0, DatabaseCheckStrings::kUnusable(),
+         QString(), true, false},
         {"damaged mid-page, clean end", DamageMidPage, false, false, 0, QString(), QString(), false, true},
         {"damaged mid-page, unclean end", DamageMidPage, true, false, 0, DatabaseCheckStrings::kDamaged(), QString(),
          false, true},
@@ -650,6 +667,9 @@ TEST_F(StartupFixture, EachStartUpOutcomeIsToldAndOnlyDamageSetsTheFileAside) {
                 EXPECT_EQ(r.actionCaption, DatabaseCheckStrings::kRetry());
                 EXPECT_EQ(r.cancelCaption, DatabaseCheckStrings::kQuit());
             }
+        }
+        for (const Dialogs::MessageRequest& shown : Dialogs::MessageLog()) {
+            EXPECT_FALSE(shown.explanation.contains(QStringLiteral("SELECT"))) << "no statement is shown";
         }
         // Only damage sets the file aside; whatever happened, its bytes are as
         // they were.
