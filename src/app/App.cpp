@@ -187,6 +187,12 @@ void App::Close() {
     // wrote would land over what the running copy saves.
     // A check not ended leaves the mark as it is: the next start checks again.
     StopFullCheck();
+    // The system ends the session (logout, shutdown, a closed terminal):
+    // nobody may be there to answer, and a message would hold the end.
+    const bool quiet = EndsWithoutAsking();
+    if (quiet) {
+        ShowNothingMore();
+    }
     if (lock_.Held()) {
         // The database closes here, with every window gone; only a clean close
         // spares the next start the full check.
@@ -194,7 +200,11 @@ void App::Close() {
         // After the database: on a full disk the log it gave back is the room
         // the preferences need.
         if (const Result<void> saved = Preferences::Save(); !saved) {
-            Dialogs::ShowFailure(saved.failure());
+            if (quiet) {
+                Failures::Log(saved.failure());
+            } else {
+                Dialogs::ShowFailure(saved.failure());
+            }
         }
         // Only a session that opened the file may say it was closed: a start
         // that stopped before (the user chose Quit) keeps what the copy
@@ -213,16 +223,20 @@ void App::EndAtExit() {
     if (IsClosed() || !lock_.Held()) {
         return;
     }
-    // Nothing may be shown now: failures go to the log.
-    Failures::SetReceiver(nullptr);
+    ShowNothingMore();
     StopFullCheck(true);
-    if (RankDB* db = DBGlobals::MyDB()) {
-        db->inHibitMsgBox = true;
-    }
     const bool closed = CloseDatabase();
     Preferences::SaveAtExit();
     if (closed && markedOpen_ && !checkAtNextStart_) {
         lock_.MarkClosed();
+    }
+}
+
+void App::ShowNothingMore() {
+    // Failures handed up, and the database's own reports, go to the log.
+    Failures::SetReceiver(nullptr);
+    if (RankDB* db = DBGlobals::MyDB()) {
+        db->inHibitMsgBox = true;
     }
 }
 

@@ -115,6 +115,9 @@ private:
     // Cancels a running check and waits for its thread; its window goes too,
     // unless the display is gone (at exit).
     void StopFullCheck(bool keepWindow = false);
+    // From now on nothing is shown: at the end of a session, failures go to
+    // the log.
+    void ShowNothingMore();
     // Stops the database's workers, then closes the database: true when all
     // of it closed cleanly (the lock may then say "closed").
     bool CloseDatabase();

@@ -18,6 +18,7 @@
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
+#include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/SQLiteCheckpoints.h"
 #include "runtime/Thread.h"
@@ -25,6 +26,7 @@
 #include "widgets/base/Window.h"
 #include "widgets/lists/cLSTWebSites.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -32,6 +34,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 #include <QWindow>
@@ -174,6 +178,22 @@ void RunChild(App* app) {
         std::printf("imported=%d\n", imported ? 1 : 0);
         std::fflush(stdout);
     });
+    // The message mode: messages are shown for real, and each one shown is
+    // said ("box: " and its text), once.
+    QTimer lookForMessages;
+    QPointer<QMessageBox> lastSeen;
+    QObject::connect(&lookForMessages, &QTimer::timeout, app, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box != lastSeen && box->isVisible()) {
+            lastSeen = box;
+            std::printf("box: %s\n", box->text().toUtf8().constData());
+            std::fflush(stdout);
+        }
+    });
+    if (mode == "message") {
+        Dialogs::SetMessageResponder(nullptr);
+        lookForMessages.start(5);
+    }
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, app, [&] {
         WNDMain* main = WNDMain::Peek();
@@ -430,4 +450,39 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
     }
     qputenv("XDG_CONFIG_HOME", savedConfig);
     qputenv("XDG_DATA_HOME", savedData);
+}
+
+// The end of the session while a message of the start is open (the
+// preferences file could not be read, a folder in its place): the program
+// ends at once, in a child as main() runs it, and shows nothing more. What
+// failed at the end (the preferences could not be saved over the file it
+// could not read) goes to the log; the file, and the folder's lock, are as
+// a clean end leaves them.
+TEST_F(EndOfSession, AnEndWhileAStartMessageIsOpenShowsNothingMore) {
+    if (qEnvironmentVariableIsSet(kChildMode)) {
+        RunChild(app);
+        return;
+    }
+    const QString prefsFile = QDir(Folders::PreferencesFolder()).filePath(Preferences::FileName());
+    ASSERT_TRUE(QDir().mkpath(prefsFile));
+    const QString lock = InstanceLock::FilePath(EndDataFolder());
+
+    PrivateXServer x;
+    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";
+    QProcess child;
+    StartChild(child, "AnEndWhileAStartMessageIsOpenShowsNothingMore", "message", qvtest::Home(), x);
+    QByteArray out;
+    ASSERT_TRUE(WaitForLine(child, out, "box: Error: Could not read preferences file.\n"))
+        << out.toStdString() << child.readAllStandardError().toStdString();
+    ::kill(pid_t(child.processId()), SIGTERM);
+    // Ended by the one TERM, without a click.
+    EXPECT_TRUE(WaitForLine(child, out, "ended=")) << out.toStdString();
+    ASSERT_TRUE(child.waitForFinished(qvtest::kHangMs));
+    out += child.readAllStandardOutput();
+    const QByteArray err = child.readAllStandardError();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(out.count("box: "), 1) << out.toStdString();
+    EXPECT_TRUE(err.contains("Your preferences could not be saved.")) << "logged: " << err.toStdString();
+    EXPECT_TRUE(QFileInfo(prefsFile).isDir()) << "left as it was";
+    EXPECT_NE(ReadAll(lock), QByteArray("open\n"));
 }

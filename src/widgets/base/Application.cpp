@@ -231,6 +231,7 @@ void Application::CloseEverything() {
     }
     // However the loop ended, the program is ending now.
     quitting_ = true;
+    endsWithoutAsking_ = true;
     for (Window* w : Window::AllWindows()) {
         w->CloseWindowWithoutAsking();
     }

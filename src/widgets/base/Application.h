@@ -115,6 +115,10 @@ public:
     bool IsQuitting() const { return quitting_; }
     // Whether Close has run.
     bool IsClosed() const { return closed_; }
+    // Whether the end came without Quit (End, or a quit() from anywhere: the
+    // session manager's), so that the windows closed without asking: nobody
+    // may be there to answer a message now, and Close shows none.
+    bool EndsWithoutAsking() const { return endsWithoutAsking_; }
 
 private:
     void ConnectItem(MenuItem* item);
@@ -128,6 +132,7 @@ private:
     bool quitting_ = false;
     bool closed_ = false;
     bool endRequested_ = false;
+    bool endsWithoutAsking_ = false;
     int exitCode_ = 0;
 };
 
