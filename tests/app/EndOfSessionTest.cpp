@@ -140,10 +140,26 @@ void RunChild(App* app) {
             deleting.Start();
         }
     });
-    // The import mode: once told "go", 20,000 keywords are imported into the
-    // website as the main window imports them, in its progress window;
-    // "storing" is said once the window says they are being stored.
+    // The import modes: once told "go", 20,000 keywords (200,000 on a full
+    // disk) are imported into the website as the main window imports them,
+    // in its progress window; "storing" is said once the window says they
+    // are being stored, then the outcome ("imported=0/1"). On a full disk the
+    // child then waits for "quit", adds one keyword ("added=0/1") and quits.
     QTimer importWhenTold;
+    QTimer quitWhenTold;
+    QObject::connect(&quitWhenTold, &QTimer::timeout, app, [&] {
+        if (!QFileInfo::exists(QString::fromUtf8(home) + QStringLiteral("/quit"))) {
+            return;
+        }
+        quitWhenTold.stop();
+        RankDB* db = DBGlobals::MyDB();
+        const bool added =
+            db->AddKeywordForURL(QStringLiteral("after the refusal"), qEnvironmentVariableIntValue(kChildSite)) > 0 &&
+            db->CommitDB();
+        std::printf("added=%d\n", added ? 1 : 0);
+        std::fflush(stdout);
+        app->Quit(0);
+    });
     QTimer lookForStoring;
     QObject::connect(&lookForStoring, &QTimer::timeout, app, [&] {
         auto* window =
@@ -163,7 +179,7 @@ void RunChild(App* app) {
         importWhenTold.stop();
         lookForStoring.start(5);
         QStringList keywords;
-        for (int i = 0; i < 20000; ++i) {
+        for (int i = 0, n = mode == "import-full" ? 200000 : 20000; i < n; ++i) {
             keywords << QStringLiteral("imported keyword %1").arg(i);
         }
         // The import goes to the website chosen in the list, its only one.
@@ -177,6 +193,9 @@ void RunChild(App* app) {
         const bool imported = main->LoadKeywords(keywords, qEnvironmentVariableIntValue(kChildSite));
         std::printf("imported=%d\n", imported ? 1 : 0);
         std::fflush(stdout);
+        if (mode == "import-full") {
+            quitWhenTold.start(5);
+        }
     });
     // The message mode: messages are shown for real, and each one shown is
     // said ("box: " and its text), once.
@@ -332,7 +351,9 @@ TEST_F(EndOfSession, EveryEndButAKillIsACleanEnd) {
 //    statement): the import is stopped and undone as the delete is;
 //  - the delete refused by a full disk (a small disk of its own), then Quit:
 //    the refused delete's log gave the disk its space back before the delete
-//    returned, so the session's settings are written at the end.
+//    returned, so the session's settings are written at the end; the same
+//    for an import refused by a full disk, after which the next small change
+//    (one keyword) is stored too.
 TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeTheEnd) {
     if (qEnvironmentVariableIsSet(kChildMode)) {
         RunChild(app);
@@ -353,6 +374,7 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
         {"SIGTERM during the delete", "delete-signal", term},
         {"SIGTERM while an import stores its keywords", "import-signal", term},
         {"the delete refused by a full disk, then Quit", "delete-full", nullptr},
+        {"an import refused by a full disk, a keyword added, then Quit", "import-full", nullptr},
     };
     const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
     const QByteArray savedData = qgetenv("XDG_DATA_HOME");
@@ -421,9 +443,10 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
         }
         QFile(home + QStringLiteral("/go")).open(QIODevice::WriteOnly);
         if (disk) {
-            ASSERT_TRUE(waitFor("deleted=")) << out.toStdString() << child.readAllStandardError().toStdString();
-            EXPECT_TRUE(out.contains("deleted=0\n"));
-            // As the delete returns (its window closes), or once a read of the
+            ASSERT_TRUE(waitFor(importing ? "imported=" : "deleted="))
+                << out.toStdString() << child.readAllStandardError().toStdString();
+            EXPECT_TRUE(out.contains(importing ? "imported=0\n" : "deleted=0\n")) << out.toStdString();
+            // As the write returns (its window closes), or once a read of the
             // child's own connection that held the log then lets go: the
             // log's space is back.
             EXPECT_TRUE(qvtest::WaitUntil([&] {
@@ -445,7 +468,16 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
         EXPECT_FALSE(QFileInfo::exists(wal)) << "the log went with the last connection";
         EXPECT_TRUE(ReadAll(prefsFile).contains(QByteArray("<string>") + c.mode + "</string>"))
             << "the session's settings were written";
-        EXPECT_EQ(qvtest::SqliteQuery(database, counts), before) << "nothing deleted, nothing imported";
+        QString expected = before;
+        if (importing && disk) {
+            // The keyword added after the refusal.
+            QStringList each = before.split(QLatin1Char('/'));
+            ASSERT_EQ(each.size(), 3);
+            each[1] = QString::number(each[1].toInt() + 1);
+            expected = each.join(QLatin1Char('/'));
+            EXPECT_TRUE(out.contains("added=1\n")) << out.toStdString();
+        }
+        EXPECT_EQ(qvtest::SqliteQuery(database, counts), expected) << "nothing deleted, nothing imported";
         EXPECT_EQ(qvtest::SqliteQuery(database, QStringLiteral("PRAGMA quick_check")), QStringLiteral("ok"));
     }
     qputenv("XDG_CONFIG_HOME", savedConfig);
