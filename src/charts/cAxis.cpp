@@ -107,7 +107,7 @@ int cAxis::IntervalCount() const {
         return NumberMajorTicks;
     }
     // A date axis labels each tick with its day: fewer ticks rather than one
-    // day written twice.
+    // day written twice, or labels that run into each other.
     for (int n = NumberMajorTicks; n > 1; --n) {
         QStringList labels;
         bool apart = true;
@@ -116,11 +116,56 @@ int cAxis::IntervalCount() const {
             apart = !labels.contains(label);
             labels << label;
         }
-        if (apart) {
+        if (apart && DateLabelsKeepApart(n)) {
             return n;
         }
     }
     return 1;
+}
+
+bool cAxis::LabelsAlongTheAxis() const {
+    const QString p = AXISTextPlacement.toLower();
+    return p == QLatin1String("below") || p == QLatin1String("above");
+}
+
+int cAxis::ValueLabelLeft(int i, int n, double textWidth) const {
+    const double s = double(Width) / n;
+    return toPixel(Left + Width - s * i - toPixel(textWidth) / 2);
+}
+
+bool cAxis::DateLabelsKeepApart(int n) const {
+    if (!LabelsAlongTheAxis() || !AXISLabelText || !BaseGP || n < 1) {
+        return true;
+    }
+    Graphics* g = BaseGP->MeasureGraphics();
+    if (!g) {
+        return true;
+    }
+    // Measured as Draw writes them: in the label's font and size, plain.
+    const QString font = g->TextFont();
+    const double size = g->TextSize();
+    const bool bold = g->Bold();
+    const bool italic = g->Italic();
+    g->SetTextFont(AXISLabelText->TextFont);
+    g->SetTextSize(AXISLabelText->TextSize);
+    g->SetBold(false);
+    g->SetItalic(false);
+    // An em between two labels, so that they read as two.
+    const double gap = g->StringWidth(QStringLiteral("M"));
+    bool apart = true;
+    // Label i stands right of label i + 1 (values run from the right end).
+    int rightLabelLeft = 0;
+    for (int i = 0; i <= n && apart; ++i) {
+        const double w = g->StringWidth(ValueLabel(TickValueOf(i, n)));
+        const int left = ValueLabelLeft(i, n, w);
+        apart = i == 0 || rightLabelLeft - (left + w) >= gap;
+        rightLabelLeft = left;
+    }
+    g->SetTextFont(font);
+    g->SetTextSize(size);
+    g->SetBold(bold);
+    g->SetItalic(italic);
+    return apart;
 }
 
 double cAxis::TickValueOf(int i, int n) const {
@@ -183,7 +228,7 @@ void cAxis::Draw(Graphics& g) {
                 const double s = double(Height) / n;
                 for (int i = 0; i <= n; ++i) {
                     const int y = toPixel(Top + Height - s * i);
-                    const QString text = ValueLabel(TickValue(i));
+                    const QString text = ValueLabel(TickValueOf(i, n));
                     if (p == QLatin1String("left")) {
                         if (ShowTicks) {
                             g.SetForeColor(label.TextColour);
@@ -210,6 +255,9 @@ void cAxis::Draw(Graphics& g) {
             } else if (p == QLatin1String("below") || p == QLatin1String("above")) {
                 const bool below = p == QLatin1String("below");
                 const double s = double(Width) / n;
+                // Two dates that touch even at the axis's two ends: the newest
+                // alone is written.
+                const bool onlyNewest = !strings && !MajorTickDateFormatSpec.isEmpty() && !DateLabelsKeepApart(n);
                 for (int i = 0; i <= n; ++i) {
                     if (ShowTicks) {
                         const int x = below ? toPixel(Left + s * i) : toPixel(Left - 1 + s * i);
@@ -224,9 +272,9 @@ void cAxis::Draw(Graphics& g) {
                         if (strings) {
                             const QString& text = MajorTickStrings.at(i);
                             g.DrawString(text, toPixel(Left + s * i - half(text)), baseline);
-                        } else {
-                            const QString text = ValueLabel(TickValue(i));
-                            g.DrawString(text, toPixel(Left + Width - s * i - half(text)), baseline);
+                        } else if (i == 0 || !onlyNewest) {
+                            const QString text = ValueLabel(TickValueOf(i, n));
+                            g.DrawString(text, ValueLabelLeft(i, n, g.StringWidth(text)), baseline);
                         }
                     }
                     if (below && verticalGrid) {

@@ -12,7 +12,9 @@
 //
 // Ticks: n intervals (the highest index of MajorTickStrings when that is 1 or
 // more, else NumberMajorTicks, or fewer on a date axis where as many would
-// label two ticks with one day), spaced evenly over the axis's own rectangle,
+// label two ticks with one day or, placed below or above, set two labels less
+// than an em apart; where even one interval's two would, only the newest date
+// is written), spaced evenly over the axis's own rectangle,
 // labelled from MaxValue down in steps of (MaxValue - MinValue) / n. The
 // caller's strings label the ticks only when they cover every tick (one per
 // tick, left to right); otherwise the values are written.
@@ -48,7 +50,7 @@ public:
     QString ValueLabel(double v) const;
     // The number of intervals the ticks divide the axis into. A date axis
     // takes fewer than NumberMajorTicks when as many would write one day
-    // twice (down to one interval).
+    // twice or run two labels together (down to one interval).
     int IntervalCount() const;
 
     int NumberMajorTicks = 2;
@@ -82,6 +84,14 @@ protected:
 private:
     // Tick i of n intervals.
     double TickValueOf(int i, int n) const;
+    // Placed "below" or "above": tick labels stand side by side.
+    bool LabelsAlongTheAxis() const;
+    // The left edge of value label i of n intervals, centred on its tick.
+    int ValueLabelLeft(int i, int n, double textWidth) const;
+    // Whether the date labels of n intervals keep an em apart along a
+    // horizontal placement, measured in the chart's measuring context (true
+    // for the vertical placements, which stack their labels).
+    bool DateLabelsKeepApart(int n) const;
     void Construct(cPlotmark* owner, bool vertical, const QString& name, const QString& placement, int left, int top,
                    int width, int height, int majorTicks, int minorTicks, Charts::Color axisColour,
                    Charts::Color labelColour, const PicturePtr& picture, bool measureLabel = true);

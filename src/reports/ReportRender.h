@@ -142,7 +142,9 @@ ResultTables GetPDFDataForFilter(const ReportSection& section, const ReportInput
 void RenderGraph(SEStatsGraph& graph, const ReportSection& section, const ReportInput& input);
 
 // Writes the legend of the chart's visible curves below a graph: columns of
-// entries 30 points apart (more for a name that wraps beyond two lines), 175 points between columns, continuing on new
+// entries 30 points apart (more for a name that wraps beyond two lines), each
+// column 175 points wide or as wide as its widest entry needs up to the page
+// width (an address wraps only where it is wider than that), continuing on new
 // pages (made by newPage) when the page width is used up. Entries stay within
 // [top, bottom). Answers the page the legend ended on.
 std::shared_ptr<PDFPage> GetLegendPic(cPlotmark& graph, std::shared_ptr<PDFPage> page, int top, int width, int bottom,

@@ -388,6 +388,10 @@ double Graphics::StringWidth(const QString& text) const {
     return widest;
 }
 
+QString Graphics::Elided(const QString& text, double width, Qt::TextElideMode mode) const {
+    return Metrics().elidedText(SplitLines(text).join(QLatin1Char(' ')), mode, width);
+}
+
 namespace {
 
 // Widths of the parts of one paragraph, shaped once. A part's width is read
@@ -566,8 +570,7 @@ void Graphics::DrawString(const QString& text, double x, double y, double wrapWi
     }
     QStringList lines;
     if (condense && wrapWidth > 0) {
-        const QString one = SplitLines(text).join(QLatin1Char(' '));
-        lines.append(Metrics().elidedText(one, Qt::ElideRight, wrapWidth));
+        lines.append(Elided(text, wrapWidth, Qt::ElideRight));
     } else {
         lines = WrapLines(text, wrapWidth);
     }

@@ -134,6 +134,9 @@ public:
 
     // Text measures in the current font.
     double StringWidth(const QString& text) const;
+    // The text on one line (line ends made blanks) cut to the width, an
+    // ellipsis where the cut text was: at the end, the start or the middle.
+    QString Elided(const QString& text, double width, Qt::TextElideMode mode) const;
     // Height of the text as DrawString lays it out (wrapWidth 0: one line per
     // line end).
     double StringHeight(const QString& text, double wrapWidth = 0) const;

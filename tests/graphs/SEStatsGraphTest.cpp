@@ -6,9 +6,13 @@
 
 #include "graphs/SEStatsGraph.h"
 #include "GraphFixture.h"
+#include "PaintedTexts.h"
 #include "charts/ChartErrors.h"
 
 #include <QColor>
+#include <QLocale>
+#include <QScopeGuard>
+#include <algorithm>
 #include <cmath>
 
 using graphtest::Curve;
@@ -319,6 +323,52 @@ TEST_F(SEStatsGraphTest, DateTicksFollowTheDistinctDays) {
     EXPECT_EQ(graph.Yaxis->NumberMajorTicks, 10);
     // A chart without points still draws.
     EXPECT_TRUE(graph.RenderPicture());
+}
+
+TEST_F(SEStatsGraphTest, DateLabelsKeepApartAtEveryWidth) {
+    // Checks over nine months, as the day-month-year form writes them
+    // ("26 Oct 2025"): six labels where there is room, fewer where six would
+    // run together, never two touching.
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    QString s = QStringLiteral("INSERT INTO keywords (id, urlId, keyword) VALUES (60, 1, 'months');\n");
+    const QStringList days = {"2025-10-26", "2025-11-30", "2026-01-20", "2026-03-08", "2026-04-16", "2026-07-10"};
+    for (const QString& day : days) {
+        s += Check(1, 60, kEngine, 4, QStringLiteral("http://www.example.com/"), day + QStringLiteral(" 09:00:00"));
+    }
+    Sql(s);
+    graph.renderGraph(1, SEStatsGraph::KeywordClause({60}), QString(), QStringLiteral("2026-07-10 09:00:00"), kEngine,
+                      -1);
+    ASSERT_EQ(graph.Xaxis->NumberMajorTicks, 5);
+    for (int width : {380, 520, 900}) {
+        SCOPED_TRACE(width);
+        graph.SetSize(width, 400);
+        graph.ChartResized();
+        qvtest::PaintedTexts painted;
+        {
+            Graphics vector(&painted, graph.Width(), graph.Height());
+            graph.DrawGraph(vector);
+        }
+        const int baseline = graph.Xaxis->Top + graph.Xaxis->AXISLabelText->TextSize + 6;
+        QList<QRectF> boxes;
+        QStringList texts;
+        for (const qvtest::PaintedTexts::Line& line : painted.lines) {
+            if (std::abs(line.baseline.y() - baseline) <= 1) {
+                boxes << line.box;
+                texts << line.text;
+            }
+        }
+        std::sort(boxes.begin(), boxes.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+        const std::string read = texts.join(QStringLiteral(" | ")).toStdString();
+        ASSERT_GE(boxes.size(), 2) << read;
+        if (width == 900) {
+            EXPECT_EQ(boxes.size(), 6) << "room for every label: " << read;
+        }
+        for (qsizetype i = 1; i < boxes.size(); ++i) {
+            EXPECT_GE(boxes[i].left() - boxes[i - 1].right(), 8) << "labels " << i << " and " << i + 1 << ": " << read;
+        }
+    }
 }
 
 TEST_F(SEStatsGraphTest, CompetitorGraphCrossesWebsitesAndRetitlesOnlyTheDefault) {

@@ -27,9 +27,12 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QXmlStreamReader>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace ReportRendering;
@@ -874,9 +877,9 @@ TEST_F(ReportRender, GraphSectionIsVectorWithItsLabelsAsTextAndItsLegend) {
     EXPECT_TRUE(page.contains(QStringLiteral("keyword0")));
     EXPECT_TRUE(page.contains(QStringLiteral("keyword1")));
     EXPECT_FALSE(page.contains(QStringLiteral("keyword2")));
-    // The legend's address wraps after its slash instead of being cut off.
-    EXPECT_TRUE(
-        page.contains(QRegularExpression(QStringLiteral("http://www\\.example\\.com/\\s*\\n(.*\\n)?\\s*page0\\.html"))))
+    // The legend's address is read whole, on the line under its keyword.
+    EXPECT_TRUE(page.contains(
+        QRegularExpression(QStringLiteral("keyword0\\s*\\n\\s*http://www\\.example\\.com/page0\\.html\\s"))))
         << page.toStdString();
     // The section took the window's engine and keeps it.
     EXPECT_EQ(graph->GraphSearchEngineId, f.engineIds[0]);
@@ -946,7 +949,8 @@ SharedKeywords TwoWebsitesSharingAKeyword(qvtest::Session& session) {
 
 // The legend entries pdftotext reads on a page, each "keyword -> address":
 // a keyword's line, then the address on the lines under it up to the blank
-// line that ends the entry (a long address wraps after its '/' or '-').
+// line or the next keyword that ends the entry (a long address wraps after
+// its '/' or '-').
 QStringList LegendEntries(const QString& page, const QStringList& keywords) {
     QStringList entries;
     const QStringList lines = page.split(QLatin1Char('\n'));
@@ -955,7 +959,8 @@ QStringList LegendEntries(const QString& page, const QStringList& keywords) {
             continue;
         }
         QString address;
-        for (qsizetype k = i + 1; k < lines.size() && !lines[k].trimmed().isEmpty(); ++k) {
+        for (qsizetype k = i + 1;
+             k < lines.size() && !lines[k].trimmed().isEmpty() && !keywords.contains(lines[k].trimmed()); ++k) {
             address += lines[k].trimmed();
         }
         entries << lines[i].trimmed() + QStringLiteral(" -> ") + address;
@@ -997,6 +1002,112 @@ TEST_F(ReportRender, EveryLegendEntryNamesItsKeywordAndTheAddressFound) {
     EXPECT_EQ(legend(against), "blue widgets -> http://www.acme-widgets.example/shop/ | "
                                "blue widgets -> http://www.rival-widgets.example/")
         << against.toStdString();
+}
+
+// The lines pdftotext -bbox-layout reads on one page (1-based), each with its
+// words joined by blanks and its box in points from the page's top-left.
+struct ReadLine {
+    QString text;
+    QRectF box;
+};
+
+QList<ReadLine> BoxedLines(const QString& pdf, int page) {
+    QByteArray out;
+    EXPECT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdftotext")),
+                                 {QStringLiteral("-bbox-layout"), QStringLiteral("-f"), QString::number(page),
+                                  QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")},
+                                 &out),
+              0);
+    QList<ReadLine> lines;
+    QXmlStreamReader xml(out);
+    QStringList words;
+    QRectF box;
+    auto boxOf = [](const QXmlStreamAttributes& a) {
+        return QRectF(QPointF(a.value(QLatin1String("xMin")).toDouble(), a.value(QLatin1String("yMin")).toDouble()),
+                      QPointF(a.value(QLatin1String("xMax")).toDouble(), a.value(QLatin1String("yMax")).toDouble()));
+    };
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("line")) {
+            words.clear();
+            box = boxOf(xml.attributes());
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("word")) {
+            words << xml.readElementText();
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("line")) {
+            lines << ReadLine{words.join(QLatin1Char(' ')), box};
+        }
+    }
+    return lines;
+}
+
+TEST_F(ReportRender, ALegendAddressBreaksOnlyWhereTheLineIsFull) {
+    FixtureDB f = MakeDB(session, 0);
+    RankDB* db = DBGlobals::MyDB();
+    // An address the page has room for, and one far wider than the page with
+    // a hyphen early on.
+    const QString fits = QStringLiteral("http://www.acme-widgets.test/page-10.html");
+    const QString wide = QStringLiteral("http://www.acme-widgets.test/catalogue/stainless-steel-fittings/"
+                                        "industrial-grade-flanges/pipe-fittings-for-heavy-duty-use/"
+                                        "threaded-and-welded-connectors/page-10.html");
+    const qint64 shortOne = db->AddKeywordForURL(QStringLiteral("widgets"), f.urlId);
+    const qint64 longOne = db->AddKeywordForURL(QStringLiteral("steel fittings"), f.urlId);
+    for (const auto& [keyword, address] : {std::pair{shortOne, fits}, std::pair{longOne, wide}}) {
+        for (const Date& d : f.dates) {
+            EXPECT_TRUE(db->SQLExecute(QStringLiteral("INSERT INTO checks (keywordId, found, urlId, seId, rank, "
+                                                      "title, foundurl, dateChecked) VALUES (?,1,?,?,3,'',?,?)"),
+                                       {keyword, f.urlId, f.engineIds[0], address, d.SQLDateTime()}));
+        }
+    }
+    ASSERT_TRUE(db->CommitDB());
+    ReportInput in = Input(f);
+    auto graph = Section(QStringLiteral("Our ranks"), QString(), QString());
+    graph->ShowAsGraph = true;
+    graph->GraphFirstDate = QStringLiteral("Max Results");
+    in.sections << Row(graph);
+    const QString pdf = OutPath(QStringLiteral("legend-addresses.pdf"));
+    const RenderResult r = ReportRenderer(in).RenderTo(pdf);
+    ASSERT_EQ(r.outcome, RenderResult::Written) << r.message.toStdString();
+
+    const QList<ReadLine> lines = BoxedLines(pdf, 2);
+    QStringList read;
+    for (const ReadLine& l : lines) {
+        read << l.text;
+    }
+    const std::string page = read.join(QStringLiteral("\n")).toStdString();
+    // The lines of an entry under its keyword: on down at the keyword's left,
+    // up to the next keyword.
+    auto under = [&](const QString& keyword) {
+        QList<ReadLine> found;
+        const qsizetype at = read.indexOf(keyword);
+        for (qsizetype i = at + 1; at >= 0 && i < lines.size(); ++i) {
+            const ReadLine& l = lines[i];
+            if (l.text == QLatin1String("widgets") || l.text == QLatin1String("steel fittings") ||
+                std::abs(l.box.left() - lines[at].box.left()) > 1 || l.box.top() < lines[i - 1].box.top()) {
+                break;
+            }
+            found << l;
+        }
+        return found;
+    };
+    const QList<ReadLine> first = under(QStringLiteral("widgets"));
+    ASSERT_EQ(first.size(), 1) << "one line for an address that fits:\n" << page;
+    EXPECT_EQ(first[0].text, fits);
+
+    const QList<ReadLine> second = under(QStringLiteral("steel fittings"));
+    ASSERT_FALSE(second.isEmpty()) << page;
+    QString whole;
+    for (qsizetype i = 0; i < second.size(); ++i) {
+        whole += second[i].text;
+        EXPECT_LE(second[i].box.right(), 612) << second[i].text.toStdString();
+        if (i + 1 < second.size()) {
+            EXPECT_TRUE(QStringLiteral("/?&-").contains(second[i].text.back())) << second[i].text.toStdString();
+        }
+    }
+    EXPECT_EQ(whole, wide) << page;
+    EXPECT_NE(second[0].text, QStringLiteral("http://www.acme-")) << "broken at its first hyphen:\n" << page;
+    // Each line as full as the page lets it be: the address is a little under
+    // twice the room, so it takes two lines.
+    EXPECT_EQ(second.size(), 2) << page;
 }
 
 TEST(ReportLegend, EntriesStandOnTheColumnGrid) {
@@ -1051,9 +1162,10 @@ TEST(ReportLegend, ColumnsThenPagesAndNeverPastTheBottom) {
         return pages.back();
     });
     EXPECT_EQ(last, pages.back());
-    // A second line wider than the column ("http://example.com/42 - more")
-    // wraps instead of being cut off, and its entry takes two rows.
-    ASSERT_EQ(pages.size(), 4u);
+    // A second line wider than 150 points ("http://example.com/42 - more")
+    // widens its column instead of wrapping, so every entry takes one row:
+    // 21 entries on the first page, 69 on the second, the rest on a third.
+    ASSERT_EQ(pages.size(), 3u);
     int entries = 0;
     for (size_t p = 0; p < pages.size(); ++p) {
         const int pageTop = p == 0 ? top : 10;
@@ -1076,7 +1188,9 @@ TEST(ReportLegend, ColumnsThenPagesAndNeverPastTheBottom) {
 TEST(ReportLegend, LongAddressesWrapAtTheirSlashesAndTheEntryGrows) {
     cPlotmark chart;
     chart.Open(kGraphWidth, kGraphHeight);
-    const QString url = QStringLiteral("http://www.example.com/a-rather-long-folder/and-another/page.html?id=1&x=2");
+    // Wider than the page: it cannot stand on one line.
+    const QString url = QStringLiteral("http://www.example.com/a-rather-long-folder/and-another/yet-another-folder/"
+                                       "of-the-shop/one-more-level/page.html?id=1&x=2&sort=price-ascending&view=grid");
     chart.AddCurve(QStringLiteral("short keyword - ") + url);
     chart.AddCurve(QStringLiteral("next - http://example.com/"));
     auto page = NewPage();
@@ -1116,10 +1230,11 @@ TEST(ReportLegend, LongAddressesWrapAtTheirSlashesAndTheEntryGrows) {
     const QString pdf = OutPath(QStringLiteral("legend.pdf"));
     ASSERT_TRUE(writer.WriteToFile(pdf));
     const QString text = PageText(pdf);
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("http://www\\.example\\.com/a-\\s*\\n"))))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("page\\.html\\?id=1&\\s*\\n\\s*x=2"))))
-        << text.toStdString();
+    for (size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_TRUE(text.contains(QRegularExpression(QRegularExpression::escape(lines[i]) + QStringLiteral("\\s*\\n"))))
+            << lines[i].toStdString() << " is not a line of\n"
+            << text.toStdString();
+    }
 }
 
 TEST_F(ReportRender, ALongWebsiteAddressWrapsAtItsSlashesOnTheTitlePage) {

@@ -1,5 +1,6 @@
 #include "ui/windows/WNDLegend.h"
 
+#include "charts/LegendEntry.h"
 #include "charts/cPlotmark.h"
 #include "common/MGlobals.h"
 #include "common/Resources.h"
@@ -130,15 +131,6 @@ bool WNDLegend::eventFilter(QObject* watched, QEvent* event) {
     return WNDOSXFloatingWindow::eventFilter(watched, event);
 }
 
-QString WNDLegend::RowText(const QString& curveName) {
-    QString text = curveName;
-    const int at = text.indexOf(QStringLiteral(" - "));
-    if (at >= 0) {
-        text.replace(at, 3, QLatin1Char('\r'));
-    }
-    return text;
-}
-
 void WNDLegend::AddCurves(const cPlotmark* chart) {
     LSTCurves->DeleteAllRows();
     if (chart) {
@@ -149,7 +141,7 @@ void WNDLegend::AddCurves(const cPlotmark* chart) {
             if (!curve || !curve->Visible) {
                 continue;
             }
-            LSTCurves->AddRow(RowText(curve->Text));
+            LSTCurves->AddRow(LegendEntry::Joined(curve->Text));
             LSTCurves->SetCellTag(LSTCurves->ListCount() - 1, 0, QVariant::fromValue(curve->goForeColor));
         }
     }
@@ -197,9 +189,9 @@ bool WNDLegend::LSTCurves_CellTextPaint(Graphics& g, int row, int column, int x,
     g.SetTextFont(QStringLiteral("System"));
     g.SetBold(true);
     g.SetForeColor(quint32(0xFFFFFF));
-    g.DrawString(first, 25, g.TextAscent() + 1, width, true);
+    g.DrawString(g.Elided(first, width, LegendEntry::KeywordElision), 25, g.TextAscent() + 1);
     g.SetTextFont(QStringLiteral("SmallSystem"));
     g.SetBold(false);
-    g.DrawString(second, 25, g.TextAscent() + g.TextHeight() + 3, width, true);
+    g.DrawString(g.Elided(second, width, LegendEntry::AddressElision), 25, g.TextAscent() + g.TextHeight() + 3);
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The floating graph legend: a small dark panel with one row per visible
 // curve of a chart, a round swatch in the curve's colour and the curve's name
-// on two lines (the text before its first " - " in bold, the rest below). The
+// on two lines (the text before its first " - " in bold, the rest below, each
+// cut to the row as LegendEntry says: an address keeps its end). The
 // chart windows push their chart into it with AddCurves whenever they redraw
 // or come to the front, or push nothing to empty it; it keeps no reference to
 // the chart. One at a time; its bounds are kept between openings and
@@ -25,9 +26,6 @@ public:
     // Refills the list from the chart's visible curves and brings the legend
     // forward; with nullptr it only empties the list.
     void AddCurves(const cPlotmark* chart);
-
-    // The row text of a curve name: its first " - " becomes a line break.
-    static QString RowText(const QString& curveName);
 
     FWListbox* LSTCurves = nullptr;
     cScroller* cScroller1 = nullptr;

@@ -3,6 +3,7 @@
 // and the main window's Show Legend command toggles it.
 
 #include "../main/MainFixture.h"
+#include "PaintedTexts.h"
 
 #include "charts/cPlotmark.h"
 #include "runtime/Graphics.h"
@@ -128,6 +129,41 @@ TEST_F(LegendFixture, PaintsSwatchesNamesAndTheEmptyText) {
     EXPECT_GT(rightmost, 25);
     EXPECT_LE(rightmost, limit) << "cut short, never past the width";
     EXPECT_GT(lowest, 16) << "a second line";
+}
+
+TEST_F(LegendFixture, AnAddressCutForRoomKeepsItsEnd) {
+    // Two pages of one keyword, told apart only by the ends of their long
+    // addresses: whatever the panel's width, each row shows its own end.
+    const QString start = QStringLiteral("http://www.industrial-supplies-example.test/catalogue/flanges/");
+    cPlotmark chart;
+    AddCurve(chart, QStringLiteral("flanges - ") + start + QStringLiteral("page-10.html"), 0xFF0000, true);
+    AddCurve(chart, QStringLiteral("flanges - ") + start + QStringLiteral("page-11.html"), 0x00FF00, true);
+    WNDLegend* legend = WNDLegend::Get();
+    for (int width : {300, 220}) {
+        SCOPED_TRACE(width);
+        legend->SetBounds(legend->Left(), legend->Top(), width, 342);
+        qvtest::Pump(20);
+        legend->AddCurves(&chart);
+        ASSERT_EQ(legend->LSTCurves->ListCount(), 2);
+        const int room = legend->LSTCurves->WidthActual(0) - 40;
+        QStringList addresses;
+        for (int row = 0; row < 2; ++row) {
+            qvtest::PaintedTexts painted;
+            {
+                Graphics g(&painted, 282, 32);
+                ASSERT_TRUE(legend->LSTCurves_CellTextPaint(g, row, 0, 0, 0));
+            }
+            ASSERT_EQ(painted.lines.size(), 2);
+            EXPECT_EQ(painted.lines[0].text, QStringLiteral("flanges"));
+            const qvtest::PaintedTexts::Line& address = painted.lines[1];
+            EXPECT_LE(address.box.right(), 25 + room + 1) << address.text.toStdString();
+            EXPECT_TRUE(address.text.contains(QChar(0x2026))) << "cut for room: " << address.text.toStdString();
+            EXPECT_TRUE(address.text.startsWith(QStringLiteral("http://"))) << address.text.toStdString();
+            EXPECT_TRUE(address.text.endsWith(QStringLiteral("page-1%1.html").arg(row))) << address.text.toStdString();
+            addresses << address.text;
+        }
+        EXPECT_NE(addresses[0], addresses[1]);
+    }
 }
 
 TEST_F(LegendFixture, BoundsPersistAndReopeningStartsEmpty) {

@@ -1,0 +1,28 @@
+#include "charts/LegendEntry.h"
+
+namespace LegendEntry {
+
+namespace {
+
+constexpr QLatin1String kSeparator(" - ");
+
+} // namespace
+
+Lines Split(const QString& curveName) {
+    const qsizetype at = curveName.indexOf(kSeparator);
+    if (at < 0) {
+        return {curveName, QString()};
+    }
+    return {curveName.left(at), curveName.mid(at + kSeparator.size())};
+}
+
+QString Joined(const QString& curveName) {
+    QString text = curveName;
+    const qsizetype at = text.indexOf(kSeparator);
+    if (at >= 0) {
+        text.replace(at, kSeparator.size(), QLatin1Char('\r'));
+    }
+    return text;
+}
+
+} // namespace LegendEntry
