@@ -8,14 +8,6 @@ constexpr QLatin1String kSeparator(" - ");
 
 } // namespace
 
-Lines Split(const QString& curveName) {
-    const qsizetype at = curveName.indexOf(kSeparator);
-    if (at < 0) {
-        return {curveName, QString()};
-    }
-    return {curveName.left(at), curveName.mid(at + kSeparator.size())};
-}
-
 QString Joined(const QString& curveName) {
     QString text = curveName;
     const qsizetype at = text.indexOf(kSeparator);

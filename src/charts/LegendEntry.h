@@ -8,17 +8,12 @@
 // takes out its middle (AddressElision), never the page at its end.
 
 #include <QString>
-#include <Qt>
+#include <QtCore/qnamespace.h>
 
 namespace LegendEntry {
 
-struct Lines {
-    QString keyword;
-    QString address; // empty when the name has no " - "
-};
-
-Lines Split(const QString& curveName);
-// The two lines as one text, the first " - " made a carriage return.
+// The two lines as one text, the first " - " made a carriage return (a name
+// without one is one line).
 QString Joined(const QString& curveName);
 
 // Where a line cut for room loses its text.

@@ -1,18 +1,23 @@
 // How the main window looks on a real desktop once the user has been through
 // another window: the toolbar's Competitors Analysis button, pressed by a
 // click through the X server, is painted as before once its window has closed
-// and the pointer has left it; and the Namescout strip below the results
-// shows its message with nothing showing through it. Screenshots go to
+// and the pointer has left it; the Namescout strip below the results shows
+// its message with nothing showing through it; and the rank graph's date
+// labels stand apart at every window width. Screenshots go to
 // QV_DESKTOP_SHOTS when set.
 
 #include "DesktopFixture.h"
 #include "PaintedTexts.h"
 
+#include "graphs/SEStatsGraph.h"
 #include "ui/companions/CNVNamescoutDetails.h"
 #include "ui/competitors/WNDCompareGraph.h"
+#include "widgets/charts/PlotmarkCanvas.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -141,6 +146,86 @@ TEST_F(Looks, TheNamescoutStripShowsNothingThroughItsMessage) {
         }
     }
     EXPECT_FALSE(Shot(QStringLiteral("namescout-strip.png")).isNull());
+}
+
+// The rank graph as the main window paints it on this desktop, at its
+// default size, a narrower one and maximised: under the date axis, every
+// label the axis writes stands apart as an ink run of its own, with more than
+// a word's space between it and the next.
+TEST_F(Looks, TheGraphsDateLabelsStandApartAtEveryWindowWidth) {
+    const QLocale before;
+    QLocale::setDefault(QLocale::c()); // "26 Oct 2025": long dates
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    const qint64 engine = db()->GetSearchEngineIDForName(QStringLiteral("Engine 0"));
+    for (const char* day : {"2025-10-26", "2025-12-14", "2026-02-02", "2026-04-16", "2026-07-10", "2026-09-30"}) {
+        db()->SQLExecute(QStringLiteral("INSERT INTO checks (urlId,keywordId,seId,found,rank,foundurl,title,"
+                                        "dateChecked) VALUES(?,?,?,1,3,'http://www.alpha.test/','',?)"),
+                         {alpha, kw[QStringLiteral("red shoes")], engine, QString::fromLatin1(day) + " 10:00:00"});
+    }
+    db()->CommitDB();
+    Select(main, alpha);
+    main->_ViewShowGraph_Action();
+    PlotmarkCanvas* canvas = main->cGraphWords;
+    ASSERT_NE(canvas, nullptr);
+    const QSize normal = main->size();
+    struct Size {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Size sizes[] = {
+        {"default", [&] { main->resize(normal); }},
+        {"narrow", [&] { main->resize(std::max(main->minimumWidth(), 760), normal.height()); }},
+        {"maximised", [&] { main->showMaximized(); }},
+    };
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(size.what);
+        size.apply();
+        ASSERT_TRUE(probe.SettledFrame(main));
+        qvtest::Pump(100);
+        SEStatsGraph& graph = main->GraphWords();
+        ASSERT_GE(graph.NumberOfCurves(), 1);
+        const cAxis& x = *graph.Xaxis;
+        ASSERT_GE(x.NumberMajorTicks, 2);
+        // The band of the labels, below the tick marks and above the axis's title.
+        const QPoint origin = canvas->mapToGlobal(QPoint(0, 0));
+        const QRect band(origin.x(), origin.y() + x.Top + 5, canvas->width(), x.AXISLabelText->TextSize + 6);
+        QImage shot;
+        QList<QPair<int, int>> runs; // ink columns, words of one label joined
+        X11Probe::WaitUntil([&] {
+            qvtest::Pump(20);
+            shot = Shot(QStringLiteral("graph-dates-%1.png").arg(QLatin1String(size.what))).copy(band);
+            runs.clear();
+            int blank = 1000;
+            for (int col = 0; col < shot.width(); ++col) {
+                bool ink = false;
+                for (int row = 0; row < shot.height() && !ink; ++row) {
+                    ink = qGray(shot.pixel(col, row)) < 128;
+                }
+                if (!ink) {
+                    ++blank;
+                    continue;
+                }
+                if (blank > 8 || runs.isEmpty()) {
+                    runs << qMakePair(col, col);
+                } else {
+                    runs.back().second = col;
+                }
+                blank = 0;
+            }
+            return runs.size() >= 2;
+        });
+        QStringList seen;
+        for (const auto& r : runs) {
+            seen << QStringLiteral("%1-%2").arg(r.first).arg(r.second);
+        }
+        // Each label a run of its own: two that touched would read as one.
+        EXPECT_EQ(runs.size(), x.IntervalCount() + 1) << "ink runs " << seen.join(QStringLiteral(", ")).toStdString()
+                                                      << " on a canvas " << canvas->width() << " wide";
+        if (std::string(size.what) == "maximised") {
+            EXPECT_EQ(x.IntervalCount(), x.NumberMajorTicks) << "room for every label";
+        }
+    }
+    main->showNormal();
 }
 
 } // namespace

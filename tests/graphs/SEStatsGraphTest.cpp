@@ -341,8 +341,9 @@ TEST_F(SEStatsGraphTest, DateLabelsKeepApartAtEveryWidth) {
     graph.renderGraph(1, SEStatsGraph::KeywordClause({60}), QString(), QStringLiteral("2026-07-10 09:00:00"), kEngine,
                       -1);
     ASSERT_EQ(graph.Xaxis->NumberMajorTicks, 5);
-    for (int width : {380, 520, 900}) {
-        SCOPED_TRACE(width);
+    // The labels painted under the axis at a width: their boxes left to
+    // right, and what they read.
+    auto paintedAt = [&](int width, QStringList& texts) {
         graph.SetSize(width, 400);
         graph.ChartResized();
         qvtest::PaintedTexts painted;
@@ -352,7 +353,6 @@ TEST_F(SEStatsGraphTest, DateLabelsKeepApartAtEveryWidth) {
         }
         const int baseline = graph.Xaxis->Top + graph.Xaxis->AXISLabelText->TextSize + 6;
         QList<QRectF> boxes;
-        QStringList texts;
         for (const qvtest::PaintedTexts::Line& line : painted.lines) {
             if (std::abs(line.baseline.y() - baseline) <= 1) {
                 boxes << line.box;
@@ -360,6 +360,12 @@ TEST_F(SEStatsGraphTest, DateLabelsKeepApartAtEveryWidth) {
             }
         }
         std::sort(boxes.begin(), boxes.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+        return boxes;
+    };
+    for (int width : {380, 520, 900}) {
+        SCOPED_TRACE(width);
+        QStringList texts;
+        const QList<QRectF> boxes = paintedAt(width, texts);
         const std::string read = texts.join(QStringLiteral(" | ")).toStdString();
         ASSERT_GE(boxes.size(), 2) << read;
         if (width == 900) {
@@ -369,6 +375,10 @@ TEST_F(SEStatsGraphTest, DateLabelsKeepApartAtEveryWidth) {
             EXPECT_GE(boxes[i].left() - boxes[i - 1].right(), 8) << "labels " << i << " and " << i + 1 << ": " << read;
         }
     }
+    // Too narrow for even the two ends: the newest date alone.
+    QStringList texts;
+    EXPECT_EQ(paintedAt(170, texts).size(), 1) << texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(texts.value(0), graph.Xaxis->ValueLabel(graph.Xaxis->MaxValue));
 }
 
 TEST_F(SEStatsGraphTest, CompetitorGraphCrossesWebsitesAndRetitlesOnlyTheDefault) {
