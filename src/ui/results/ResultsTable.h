@@ -42,8 +42,9 @@ constexpr int kNewColumnWidth = 150;
 void RememberWidths(const ListBox& list, QHash<QString, int>& widths, QSet<QString>& userSized);
 // Gives the list one column per heading, each as wide as it was last shown
 // (150 pixels for a heading never shown, never under 40), but the last, which
-// takes the rest of the pane's width (at least 150 pixels, or what it had);
-// the columns of userSized are user-sized again.
+// takes the rest of the pane's width (at least 150 pixels, or what it had,
+// where its texts need that much); the columns of userSized are user-sized
+// again.
 void LayOut(ListBox& list, const QStringList& headings, const QHash<QString, int>& widths,
             const QSet<QString>& userSized = {});
 // Appends the group and result rows of the records, in their order. The

@@ -667,7 +667,10 @@ void ListBox::SettleWidths() const {
     }
     if (widthsDirty_) {
         givenWidths_ = ListBoxColumns::ActualWidths(widthSpec_, columnCount_, viewport()->width());
-        ApplyWidthLimits(givenWidths_);
+        // Columns that share keep their minimums as floors of the sharing
+        // (where their texts need them), so the widths given stay the user's
+        // and the total the list's.
+        ApplyWidthLimits(givenWidths_, !shareRoom_);
         widthsDirty_ = false;
     }
     if (measure) {
@@ -686,16 +689,41 @@ void ListBox::SettleWidths() const {
     }
     if (!shareRoom_ || needs_.size() != givenWidths_.size()) {
         actualWidths_ = givenWidths_;
+        ApplyWidthLimits(actualWidths_);
         return;
     }
-    // A user-sized column needs just what it was given: it neither gives nor takes.
+    // Each shown column keeps its heading whole and, where its texts need
+    // that much, its minimum; a user-sized column needs just what it was
+    // given: it neither gives nor takes.
+    const QList<ListBoxColumns::Entry> entries = ListBoxColumns::Parse(widthSpec_);
     QList<int> needs = needs_;
+    QList<int> floors(needs.size(), 0);
     for (int c = 0; c < needs.size(); ++c) {
-        if (ColumnUserSized(c)) {
-            needs[c] = givenWidths_[c];
+        const bool star =
+            c >= entries.size() || (entries[c].kind == ListBoxColumns::Entry::Star && entries[c].value > 0);
+        if (givenWidths_[c] <= 0 && !star) {
+            needs[c] = 0; // hidden
+        } else if (ColumnUserSized(c)) {
+            needs[c] = floors[c] = givenWidths_[c];
+        } else {
+            floors[c] = std::max(HeadingWidthNeeded(c), std::min(ColumnMinWidthActual(c), needs[c]));
         }
     }
-    actualWidths_ = ListBoxColumns::Shared(givenWidths_, needs);
+    const int before = std::accumulate(actualWidths_.begin(), actualWidths_.end(), 0);
+    actualWidths_ = ListBoxColumns::Shared(givenWidths_, needs, floors);
+    if (std::accumulate(actualWidths_.begin(), actualWidths_.end(), 0) != before && !scrollBarsQueued_) {
+        // Floors the room could not hold widened the table (or it narrows
+        // again): its scroll bar comes up to date after this turn, never
+        // inside a paint.
+        scrollBarsQueued_ = true;
+        QMetaObject::invokeMethod(
+            const_cast<ListBox*>(this),
+            [this] {
+                scrollBarsQueued_ = false;
+                const_cast<ListBox*>(this)->UpdateScrollBars();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 int ListBox::WidthActual(int column) const {
@@ -1457,7 +1485,7 @@ QList<int> ListBox::ContentNeeds() const {
     QList<int> needs;
     const int rows = std::min(ListCount(), kShareRoomRows);
     for (int c = 0; c < columnCount_; ++c) {
-        int need = std::max(ColumnSetting(c, &Column::minWidth, 0), HeadingWidthNeeded(c));
+        int need = HeadingWidthNeeded(c);
         for (int r = 0; r < rows; ++r) {
             if (FromModel(r) && !model_->CellTextsAtHand(rows_[size_t(r)].source)) {
                 continue;

@@ -314,9 +314,10 @@ public:
     void SetColumnMaxWidthActual(int column, int width);
     // With room sharing on, the widths the widths text gives are shared out
     // (ListBoxColumns::Shared) so that no heading or text is cut while another
-    // column has room beyond its own: each column needs its minimum, its
-    // heading with the sort arrow's room, and the widest cell of its first
-    // kShareRoomRows rows. Off by default.
+    // column has room beyond its own: each column needs its heading with the
+    // sort arrow's room and the widest cell of its first kShareRoomRows rows;
+    // its heading, and its minimum as far as its texts need it, are floors
+    // kept first (the last column's included). Off by default.
     // A cell is measured as it is painted (OnCellWidthNeeded), and only in
     // rows whose texts are at hand (ListBoxModel::CellTextsAtHand): the needs
     // are measured before a paint, never inside one. A user-sized column
@@ -328,8 +329,9 @@ public:
     // The width that shows the column's heading whole beside the sort arrow
     // (0 without heading).
     int HeadingWidthNeeded(int column) const;
-    // The width the widths text gives the column (within its limits), before
-    // any sharing: what the user set, to be remembered.
+    // The width the widths text gives the column (within its limits; with
+    // room sharing, its maximum only), before any sharing: what the user set,
+    // to be remembered.
     int WidthGiven(int column) const;
     // Whether the column's width was given by SetWidthActual (a drag) since the
     // widths were last set as a whole; SetColumnUserSized marks it so or not,
@@ -708,7 +710,9 @@ private:
     void PaintCellWidgets(Graphics& g, int row, int column);
     std::unique_ptr<DragItem> DragFrom(const QMimeData* data, QObject* source) const;
     // Column resizing (ListBoxColumnResize.cpp).
-    void ApplyWidthLimits(QList<int>& widths) const;
+    // Keeps the widths to the columns' maximums and minimums; without
+    // `minimums`, only the user-sized columns to their minimums.
+    void ApplyWidthLimits(QList<int>& widths, bool minimums = true) const;
     int ResizeBoundaryAt(int x, int y) const;
     int ResizeRoom(int column) const;
     bool BeginColumnResize(int x, int y);
@@ -732,6 +736,7 @@ private:
     bool painting_ = false;
     mutable bool measuring_ = false;
     bool repaintQueued_ = false;
+    mutable bool scrollBarsQueued_ = false;
     void SettleWidths() const;
     // What each column needs to show its heading and texts whole (SharesRoom).
     QList<int> ContentNeeds() const;

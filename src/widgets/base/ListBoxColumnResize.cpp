@@ -51,9 +51,10 @@ void ListBox::SetColumnMaxWidthActual(int column, int width) {
     ColumnsChanged();
 }
 
-void ListBox::ApplyWidthLimits(QList<int>& widths) const {
+void ListBox::ApplyWidthLimits(QList<int>& widths, bool minimums) const {
     for (int c = 0; c < widths.size() && c < columns_.size(); ++c) {
-        widths[c] = ListBoxColumns::Clamped(widths[c], columns_[c].minWidth, columns_[c].maxWidth);
+        const bool floor = minimums || columns_[c].userSized != 0;
+        widths[c] = ListBoxColumns::Clamped(widths[c], floor ? columns_[c].minWidth : 0, columns_[c].maxWidth);
     }
 }
 

@@ -93,34 +93,39 @@ QList<int> ActualWidths(const QString& text, int columnCount, int available) {
     return widths;
 }
 
-QList<int> Shared(const QList<int>& widths, const QList<int>& needs) {
-    QList<int> out = widths;
+namespace {
+
+// Moves room between the shown columns, the total held: each column under
+// its want gets its part of what moves (in proportion to what it lacks), each
+// over its keep gives its part (in proportion to what it has beyond it); the
+// last of each takes what rounding leaves. A want is never over its keep.
+void Move(QList<int>& out, const QList<int>& wants, const QList<int>& keeps, const QList<bool>& shown) {
     qint64 lack = 0, room = 0;
-    for (int c = 0; c < out.size() && c < needs.size(); ++c) {
-        if (out[c] <= 0) {
+    for (int c = 0; c < out.size(); ++c) {
+        if (!shown[c]) {
             continue;
         }
-        (out[c] < needs[c] ? lack : room) += std::abs(needs[c] - out[c]);
+        lack += std::max(0, wants[c] - out[c]);
+        room += std::max(0, out[c] - keeps[c]);
     }
     const qint64 moved = std::min(lack, room);
     if (moved <= 0) {
-        return out;
+        return;
     }
-    // Each cut column gets its part of what moves, each roomy one gives its
-    // part; the last of each takes what rounding leaves, so the total holds.
+    const QList<int> before = out;
     qint64 given = 0, taken = 0;
     int lastCut = -1, lastRoomy = -1;
-    for (int c = 0; c < out.size() && c < needs.size(); ++c) {
-        if (widths[c] <= 0 || widths[c] == needs[c]) {
+    for (int c = 0; c < out.size(); ++c) {
+        if (!shown[c]) {
             continue;
         }
-        if (widths[c] < needs[c]) {
-            const qint64 part = moved * (needs[c] - widths[c]) / lack;
+        if (before[c] < wants[c]) {
+            const qint64 part = moved * (wants[c] - before[c]) / lack;
             out[c] += int(part);
             given += part;
             lastCut = c;
-        } else {
-            const qint64 part = moved * (widths[c] - needs[c]) / room;
+        } else if (before[c] > keeps[c]) {
+            const qint64 part = moved * (before[c] - keeps[c]) / room;
             out[c] -= int(part);
             taken += part;
             lastRoomy = c;
@@ -132,6 +137,32 @@ QList<int> Shared(const QList<int>& widths, const QList<int>& needs) {
     if (lastRoomy >= 0) {
         out[lastRoomy] -= int(moved - taken);
     }
+}
+
+} // namespace
+
+QList<int> Shared(const QList<int>& widths, const QList<int>& needs) {
+    return Shared(widths, needs, QList<int>(widths.size(), 0));
+}
+
+QList<int> Shared(const QList<int>& widths, const QList<int>& needs, const QList<int>& floors) {
+    QList<int> out = widths;
+    QList<int> keeps(out.size(), 0), lows(out.size(), 0);
+    QList<bool> shown(out.size(), false);
+    for (int c = 0; c < out.size(); ++c) {
+        const int need = c < needs.size() ? needs[c] : 0;
+        lows[c] = std::min(c < floors.size() ? std::max(floors[c], 0) : 0, need);
+        shown[c] = c < needs.size() && (out[c] > 0 || lows[c] > 0);
+        keeps[c] = need;
+    }
+    // The floors first, from the room beyond the needs, then from the room
+    // beyond the floors; what is still missing widens the table.
+    Move(out, lows, keeps, shown);
+    Move(out, lows, lows, shown);
+    for (int c = 0; c < out.size(); ++c) {
+        out[c] = shown[c] ? std::max(out[c], lows[c]) : out[c];
+    }
+    Move(out, keeps, keeps, shown);
     return out;
 }
 

@@ -33,6 +33,13 @@ QList<int> ActualWidths(const QString& text, int columnCount, int available);
 // (in proportion, where the room is short). A hidden (zero-wide) column stays
 // hidden. needs has one entry per width.
 QList<int> Shared(const QList<int>& widths, const QList<int>& needs);
+// The same with a floor per column, no more than its need, that it keeps
+// before any other column keeps more than its own floor: a column under its
+// floor takes first what others have beyond their needs, then what they have
+// beyond their floors, and where that is not enough it is widened to its
+// floor all the same (the total then grows). A zero-wide column of floor 0
+// stays hidden; one with a floor is shown.
+QList<int> Shared(const QList<int>& widths, const QList<int>& needs, const QList<int>& floors);
 // A width kept to a minimum and, when maximum is 1 or more, a maximum (the
 // minimum wins where the two disagree).
 int Clamped(int width, int minimum, int maximum);

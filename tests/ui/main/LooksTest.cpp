@@ -75,64 +75,136 @@ TEST_F(MainFixture, AKeywordCountNeverCoversTheWebsitesName) {
 
 // The results table's columns share the window's room: long found URLs and
 // keywords are painted whole beside a short title, in the table's own columns
-// and in a filter's (keyword first), the Rank heading whole beside its sort
-// arrow; the columns together keep the table's width.
+// and in a filter's (keyword first), the headings whole beside the sort
+// arrow; the website's own rows, painted bold, are measured bold; the
+// columns together keep the table's width.
 TEST_F(MainFixture, TheResultsTableSharesItsRoomSoNoTextIsCut) {
+    struct Row {
+        QString keyword;
+        QString url;
+        QString title;
+        bool own; // the website's own row, painted bold
+    };
+    struct Case {
+        const char* name;
+        QList<Row> rows;
+        QList<QSize> sizes;
+    };
+    // The default window: too narrow for the long texts, never for a heading.
+    const QSize narrow(892, 500);
+    const QString acme = QStringLiteral("http://www.acme-widgets.example/blue-widgets");
+    const Case cases[] = {
+        {"own rows of a short address",
+         {{QStringLiteral("blue widgets"), acme, QStringLiteral("Widgets"), true},
+          {QStringLiteral("blue widgets for offices"), acme, QStringLiteral("Widgets"), true}},
+         kSizes + QList<QSize>{narrow}},
+        {"a short title beside a competitor's long address",
+         {{QStringLiteral("industrial stainless steel"),
+           QStringLiteral("http://www.some-very-long-competitor-domain-name.example/"), QStringLiteral("Home"), false},
+          {QStringLiteral("industrial stainless steel"), QStringLiteral("http://www.alpha.test/pipes"),
+           QStringLiteral("Home"), true}},
+         {QSize(1280, 800), QSize(1440, 900), narrow}},
+        {"a bold own row of a long address",
+         {{QStringLiteral("green widget supplies for workshops"), QStringLiteral("http://www.other.example/"),
+           QStringLiteral("Home"), false},
+          {QStringLiteral("green widget supplies for workshops"),
+           QStringLiteral("http://www.green-widget-supply.example/catalogue/green-widgets.html"),
+           QStringLiteral("Home"), true}},
+         {QSize(1438, 900)}},
+    };
     Seed();
     DefaultFilters::CreateDefaultFilters();
-    const QStringList keywords = {QStringLiteral("blue widgets"), QStringLiteral("blue widgets for offices")};
-    const QString url = QStringLiteral("http://www.acme-widgets.example/blue-widgets");
-    for (const QString& keyword : keywords) {
-        const qint64 id = db()->AddKeywordForURL(keyword, alpha);
-        ASSERT_TRUE(db()->SQLExecute(
-            QStringLiteral("INSERT INTO checks (urlId,keywordId,seId,found,rank,foundurl,title,dateChecked) "
-                           "VALUES(?,?,?,1,3,?,'Widgets','2012-01-02 03:04:05')"),
-            {alpha, id, FirstEngine(), url}));
-    }
-    WNDMain* w = OpenOnAllResults();
-    MegaListbox* table = w->LSTResults;
-    struct View {
-        const char* name;
-        int filter; // the filters menu's row, -1 for the table's own columns
-        QString first;
-    };
-    const View views[] = {{"the table's own columns", -1, QStringLiteral("Found URL")},
-                          {"a filter's columns", 1, QStringLiteral("Keyword")}};
-    for (const View& view : views) {
-        SCOPED_TRACE(view.name);
-        if (view.filter >= 0) {
-            w->popFilters->SetListIndex(view.filter); // "My Top Ranking Keywords": rank < 5
+    WNDMain* w = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db()->SQLExecute(QStringLiteral("DELETE FROM checks")));
+        int position = 1;
+        QHash<QString, qint64> ids;
+        for (const Row& row : c.rows) {
+            if (!ids.contains(row.keyword)) {
+                ids.insert(row.keyword, db()->AddKeywordForURL(row.keyword, alpha));
+            }
+            const qint64 id = ids.value(row.keyword);
+            ASSERT_TRUE(db()->SQLExecute(
+                QStringLiteral("INSERT INTO checks (urlId,keywordId,seId,found,rank,foundurl,title,dateChecked) "
+                               "VALUES(?,?,?,?,?,?,?,'2012-01-02 03:04:05')"),
+                {alpha, id, FirstEngine(), row.own ? 1 : 0, position++, row.url, row.title}));
+        }
+        if (!w) {
+            w = OpenOnAllResults();
+        } else {
+            db()->CommitDB();
+            w->popFilters->SetListIndex(0);
             w->popFilters_UserChange();
         }
-        ASSERT_TRUE(qvtest::WaitUntil([&] { return table->Heading(0) == view.first && table->ListCount() > 0; }));
-        int rank = -1;
-        for (int c = 0; c < table->ColumnCount(); ++c) {
-            rank = table->Heading(c) == QLatin1String("Rank") ? c : rank;
-        }
-        ASSERT_GE(rank, 0);
-        table->SetSortedColumn(rank);
-        table->SetColumnSortDirection(rank, ListBox::SortAscending);
-        for (const QSize& size : kSizes) {
-            w->SetSize(size.width(), size.height());
-            qvtest::Pump(5);
-            const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
-            const qvtest::PaintedTexts painted = PaintedIn(table);
-            QStringList texts;
-            for (const qvtest::PaintedTexts::Line& line : painted.lines) {
-                texts << line.text;
-                EXPECT_FALSE(Elided(line.text)) << at << ": \"" << line.text.toStdString() << "\" is cut";
+        MegaListbox* table = w->LSTResults;
+        struct View {
+            const char* name;
+            int filter; // the filters menu's row, -1 for the table's own columns
+            QString first;
+        };
+        const View views[] = {{"the table's own columns", -1, QStringLiteral("Found URL")},
+                              {"a filter's columns", 1, QStringLiteral("Keyword")}};
+        for (const View& view : views) {
+            SCOPED_TRACE(view.name);
+            if (view.filter >= 0) {
+                w->popFilters->SetListIndex(view.filter); // "My Top Ranking Keywords": rank < 5
+                w->popFilters_UserChange();
             }
-            EXPECT_TRUE(texts.contains(QStringLiteral("Rank"))) << at;
-            for (const QString& keyword : keywords) {
-                EXPECT_TRUE(texts.contains(keyword)) << at << ": " << keyword.toStdString();
+            const auto shows = [&](const QString& text) {
+                for (int r = 0; r < table->ListCount(); ++r) {
+                    for (int col = 0; col < table->ColumnCount(); ++col) {
+                        if (table->Cell(r, col) == text) {
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            };
+            ASSERT_TRUE(qvtest::WaitUntil([&] {
+                return table->Heading(0) == view.first && shows(c.rows.first().keyword) && shows(c.rows.last().keyword);
+            }));
+            int rank = -1;
+            for (int col = 0; col < table->ColumnCount(); ++col) {
+                rank = table->Heading(col) == QLatin1String("Rank") ? col : rank;
             }
-            EXPECT_TRUE(texts.contains(url)) << at << ": " << texts.join(QLatin1Char('|')).toStdString();
-            int shared = 0, given = 0;
-            for (int c = 0; c < table->ColumnCount(); ++c) {
-                shared += table->WidthActual(c);
-                given += table->WidthGiven(c);
+            ASSERT_GE(rank, 0);
+            table->SetSortedColumn(rank);
+            table->SetColumnSortDirection(rank, ListBox::SortAscending);
+            for (const QSize& size : c.sizes) {
+                w->SetSize(size.width(), size.height());
+                qvtest::Pump(5);
+                const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+                const qvtest::PaintedTexts painted = PaintedIn(table);
+                const int right = table->viewport()->width();
+                QStringList texts;
+                for (const qvtest::PaintedTexts::Line& line : painted.lines) {
+                    // Past the right edge, a text is cut as surely as by an ellipsis.
+                    if (line.box.right() <= right + 0.5) {
+                        texts << line.text;
+                    }
+                    EXPECT_TRUE(size == narrow || !Elided(line.text))
+                        << at << ": \"" << line.text.toStdString() << "\" is cut";
+                }
+                for (int col = 0; col < table->ColumnCount(); ++col) {
+                    EXPECT_TRUE(table->Heading(col).isEmpty() || texts.contains(table->Heading(col)))
+                        << at << ": the heading " << table->Heading(col).toStdString()
+                        << " is not whole in view: " << texts.join(QLatin1Char('|')).toStdString();
+                }
+                if (size == narrow) {
+                    continue;
+                }
+                for (const Row& row : c.rows) {
+                    EXPECT_TRUE(texts.contains(row.keyword)) << at << ": " << row.keyword.toStdString();
+                    EXPECT_TRUE(texts.contains(row.url)) << at << ": " << texts.join(QLatin1Char('|')).toStdString();
+                }
+                int shared = 0, given = 0;
+                for (int col = 0; col < table->ColumnCount(); ++col) {
+                    shared += table->WidthActual(col);
+                    given += table->WidthGiven(col);
+                }
+                EXPECT_EQ(shared, given) << at;
             }
-            EXPECT_EQ(shared, given) << at;
         }
     }
 }

@@ -33,6 +33,7 @@ public Q_SLOTS:
 // room by the texts the paint read).
 int KeywordArrowInView(MegaListbox& table) {
     table.RenderViewport();
+    qvtest::Pump(5); // the scroll bar reaches what the texts widened
     const int right = table.ColumnLeft(4) + table.WidthActual(4);
     table.SetScrollPositionX(std::max(0, right - table.viewport()->width()));
     return right - ResultsPainting::kArrowMargin - 2 - table.ScrollPositionX();

@@ -134,16 +134,18 @@ TEST_F(ResultsFixture, FiltersChooseColumnsGroupingAndCondition) {
     ASSERT_EQ(menu->Count(), 3);
     EXPECT_TRUE(menu->Checked(1));
 
-    // Widths are kept per heading; a new heading gets 150, none under its
-    // readable minimum (40 for a number). The columns then share their room:
-    // the widths kept are the ones given, not the shared ones.
+    // Widths are kept per heading; a new heading gets 150, none under 40.
+    // The columns then share their room, each keeping its readable minimum
+    // where its texts need it: the widths kept are the ones given, not the
+    // shared ones.
     table->SetColumnWidths(QStringLiteral("30,77,60"));
     filters->SetListIndex(0);
     ShowResults();
     EXPECT_GT(table->ColumnMinWidthActual(4), 40);
-    EXPECT_GE(table->WidthActual(4), table->ColumnMinWidthActual(4)); // Keyword: its 30 raised to the minimum
-    EXPECT_EQ(table->WidthGiven(1), 77);                              // Rank
-    EXPECT_EQ(table->WidthGiven(0), 173);                             // Found URL, as given before
+    EXPECT_EQ(table->WidthGiven(4), 40);                    // Keyword: its 30 raised to 40
+    EXPECT_GT(table->WidthActual(4), table->WidthGiven(4)); // and shared up to its short texts
+    EXPECT_EQ(table->WidthGiven(1), 77);                    // Rank
+    EXPECT_EQ(table->WidthGiven(0), 173);                   // Found URL, as given before
 }
 
 TEST_F(ResultsFixture, AConditionOutsideTheFilterGrammarIsRefused) {

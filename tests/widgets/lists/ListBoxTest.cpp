@@ -84,6 +84,47 @@ TEST(ListBoxColumns, RoomIsSharedByWhatTheTextsNeed) {
     }
 }
 
+// Floors (a heading whole, a readable start) are kept before any text: a
+// column under its floor takes first what others have beyond their needs,
+// then what they have beyond their floors; floors the room cannot hold widen
+// the table. A floor counts only as far as the column's texts need it.
+TEST(ListBoxColumns, FloorsAreKeptBeforeAnyText) {
+    struct Case {
+        const char* what;
+        QList<int> widths;
+        QList<int> needs;
+        QList<int> floors;
+        QList<int> shared;
+    };
+    const Case cases[] = {
+        {"a floor from room beyond a need, then the texts share",
+         {100, 200, 10},
+         {300, 100, 60},
+         {80, 50, 40},
+         {163, 100, 47}},
+        {"room short: a floor from room beyond another's floor", {200, 100}, {300, 250}, {100, 150}, {150, 150}},
+        {"floors the room cannot hold widen the table", {60, 40}, {100, 80}, {70, 60}, {70, 60}},
+        {"a zero-wide column with a floor is shown, one without stays hidden",
+         {0, 300, 0},
+         {90, 100, 50},
+         {0, 50, 40},
+         {0, 250, 50}},
+        {"a floor past the column's need holds only to its need", {300, 10}, {100, 30}, {50, 80}, {280, 30}},
+        {"no floors: shared as by the needs alone", {170, 44, 500}, {300, 50, 100}, {0, 0, 0}, {300, 50, 364}},
+    };
+    for (const Case& c : cases) {
+        const QList<int> shared = ListBoxColumns::Shared(c.widths, c.needs, c.floors);
+        EXPECT_EQ(shared, c.shared) << c.what;
+        int floors = 0;
+        for (int i = 0; i < c.widths.size(); ++i) {
+            floors += std::max(c.widths[i], std::min(c.floors[i], c.needs[i]));
+        }
+        const int total = std::accumulate(shared.begin(), shared.end(), 0);
+        EXPECT_GE(total, std::accumulate(c.widths.begin(), c.widths.end(), 0)) << c.what;
+        EXPECT_LE(total, floors) << c.what;
+    }
+}
+
 TEST(ListBox, CellsRowsAndWholeTexts) {
     auto l = Shown(3);
     l->AddRow(QStringList{"a", "b", "c"});
