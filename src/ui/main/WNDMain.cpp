@@ -709,6 +709,16 @@ void WNDMain::Open() {
     }
     LSTResults->SetColumnWidths(
         Preferences::StringValue(QStringLiteral("Main_Results_Column_Widths"), LSTResults->ColumnWidths()));
+    // The columns the user sized keep their widths; the others share the room.
+    const QStringList sized = Preferences::StringValue(QStringLiteral("Main_Results_Columns_User_Sized"), QString())
+                                  .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& column : sized) {
+        bool ok = false;
+        const int c = column.trimmed().toInt(&ok);
+        if (ok && c >= 0 && c + 1 < LSTResults->ColumnCount()) { // the last takes the rest
+            LSTResults->SetColumnUserSized(c, true);
+        }
+    }
     LSTWebSites->EnableDragFeedback = true;
     LSTWebSites->SetAcceptDrops(true);
     SearchKeywords->SetVisible(false);
@@ -747,6 +757,13 @@ void WNDMain::CloseWindow() {
     Preferences::SetIntegerValue(QStringLiteral("Main_Width"), Width());
     Preferences::SetIntegerValue(QStringLiteral("Main_Height"), Height());
     Preferences::SetStringValue(QStringLiteral("Main_Results_Column_Widths"), LSTResults->ColumnWidths());
+    QStringList sized;
+    for (int c = 0; c < LSTResults->ColumnCount(); ++c) {
+        if (LSTResults->ColumnUserSized(c)) {
+            sized << QString::number(c);
+        }
+    }
+    Preferences::SetStringValue(QStringLiteral("Main_Results_Columns_User_Sized"), sized.join(QLatin1Char(',')));
 }
 
 void WNDMain::AppBroughtToFront() {
