@@ -13,6 +13,8 @@
 #include "ui/companions/CNVNamescoutDetails.h"
 #include "ui/competitors/WNDCompareGraph.h"
 #include "widgets/charts/PlotmarkCanvas.h"
+#include "ui/results/ResultsPane.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QDir>
 #include <QLocale>
@@ -229,3 +231,74 @@ TEST_F(Looks, TheGraphsDateLabelsStandApartAtEveryWindowWidth) {
 }
 
 } // namespace
+
+// The results table in the maximised main window: the user drags the Found
+// URL column's boundary with the pointer to 300 pixels, narrower than its
+// long address needs; the program ends and starts again, and the column is
+// 300 pixels wide once more, every heading whole in view.
+TEST_F(Looks, AColumnDraggedWithThePointerKeepsItsWidthAfterARestart) {
+    ASSERT_TRUE(db()->SQLExecute(
+        QStringLiteral("UPDATE checks SET foundurl=? WHERE urlId=?"),
+        {QStringLiteral("http://www.alpha.test/a/rather/long/address/of/a/page/about/red-shoes-and-blue-hats.html"),
+         alpha}));
+    db()->CommitDB();
+    std::optional<qvtest::Context> nextRun;
+    const auto start = [&] {
+        if (main) {
+            main->CloseWindowNow();
+            qvtest::Pump(20);
+            ASSERT_TRUE(Preferences::Save().ok());
+            nextRun.emplace([](AppContext& c) { c.NewRun(); });
+            ASSERT_TRUE(Preferences::Load().ok());
+        }
+        main = Open();
+        Select(main, alpha);
+        main->showMaximized();
+        ASSERT_TRUE(probe.SettledFrame(main));
+        ASSERT_TRUE(X11Probe::WaitUntil([&] {
+            qvtest::Pump(20);
+            return main->LSTResults->ListCount() > 0 && !main->Results()->Filling() && main->LSTResults->width() > 700;
+        }));
+        main->LSTResults->RenderViewport(); // as the window paints it: its rows' texts read
+    };
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    MegaListbox* table = main->LSTResults;
+    const int shared = table->WidthActual(0);
+    ASSERT_GT(shared, 340) << "the long address takes room";
+
+    const int y = table->HeaderHeight() / 2;
+    const QPoint boundary = table->viewport()->mapToGlobal(QPoint(shared - table->ScrollPositionX(), y));
+    const QPoint to = boundary - QPoint(shared - 300, 0);
+    const auto number = [](int v) { return QString::number(v); };
+    ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xdotool")),
+                                 {QStringLiteral("mousemove"), number(boundary.x()), number(boundary.y()),
+                                  QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                                  number((boundary.x() + to.x()) / 2), number(to.y()), QStringLiteral("mousemove"),
+                                  number(to.x()), number(to.y()), QStringLiteral("mouseup"), QStringLiteral("1")}),
+              0);
+    ASSERT_TRUE(X11Probe::WaitUntil([&] {
+        qvtest::Pump(20);
+        return table->ColumnBeingResized() < 0 && table->WidthActual(0) == 300;
+    })) << "dragged to "
+        << table->WidthActual(0);
+
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    table = main->LSTResults;
+    EXPECT_EQ(table->WidthActual(0), 300) << "after a restart";
+    qvtest::PaintedTexts painted;
+    {
+        Graphics g(&painted, table->viewport()->width(), table->viewport()->height());
+        table->PaintContent(g, table->viewport()->rect());
+    }
+    QStringList inView;
+    for (const qvtest::PaintedTexts::Line& line : painted.lines) {
+        if (line.box.right() <= table->viewport()->width() + 0.5) {
+            inView << line.text;
+        }
+    }
+    for (int c = 0; c < table->ColumnCount(); ++c) {
+        EXPECT_TRUE(inView.contains(table->Heading(c))) << table->Heading(c).toStdString() << " is cut";
+    }
+}
