@@ -31,6 +31,15 @@ QV_LOCALIZED(kColor, "WNDReportEditor", "Color")
 QV_LOCALIZED(kSelectATextColor, "WNDReportEditor", "Select a text color")
 
 QV_LOCALIZED(kSectionText, "WNDReportEditor", "Section Text[*]")
+//: What a screen reader calls the report text editor's text area before it has a text to edit.
+QV_LOCALIZED(kTextArea, "WNDReportEditor", "Section text")
+//: What a screen reader calls the report text editor's text area while it edits the report's header.
+QV_LOCALIZED(kHeaderArea, "WNDReportEditor", "Header text")
+//: What a screen reader calls the report text editor's text area while it edits the report's footer.
+QV_LOCALIZED(kFooterArea, "WNDReportEditor", "Footer text")
+//: What a screen reader calls the report text editor's text area while it edits a section's
+//: description; %1: the section's name.
+QV_LOCALIZED(kDescriptionArea, "WNDReportEditor", "Description of \"%1\"")
 
 bool IsMode(const QString& mode, const char* word) {
     return mode.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
@@ -118,6 +127,8 @@ WNDReportEditor::WNDReportEditor() {
     txtEditor->setTabChangesFocus(true);
     txtEditor->setLineWrapMode(QTextEdit::WidgetWidth);
     txtEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No caption shows over the area: it is named by the text it edits.
+    txtEditor->setAccessibleName(kTextArea());
     Place(txtEditor, 0, 30, 527, 257, LockLeft | LockTop | LockRight | LockBottom);
     SetTextFont(textFont_);
     SetTextSize(textSize_);
@@ -160,6 +171,9 @@ void WNDReportEditor::ShowMe(const FilterDetailsPtr& item, const QString& mode, 
     }
     const QString name = item ? item->FIltername : QString();
     SetTitle(kEditTextForTitle().arg(name) + QStringLiteral("[*]"));
+    txtEditor->setAccessibleName(IsMode(mode, "header")   ? kHeaderArea()
+                                 : IsMode(mode, "footer") ? kFooterArea()
+                                                          : kDescriptionArea().arg(name));
     Action = mode;
     MyFilterItem = item;
     owner_ = owner;

@@ -34,6 +34,21 @@ public:
     }
 };
 
+// A stock tool bar is named by its title; a window's own bar, which shows
+// none, by the title of its window, read as it is now (a report window's
+// title changes with the website it shows).
+class ToolBarAccessible : public QAccessibleWidget {
+public:
+    explicit ToolBarAccessible(QToolBar* bar) : QAccessibleWidget(bar, QAccessible::ToolBar) {}
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) {
+            return QAccessibleWidget::text(t);
+        }
+        const QWidget* bar = widget();
+        return Window::ShownTitle(bar->windowTitle().isEmpty() ? bar->window() : bar);
+    }
+};
+
 QAccessibleInterface* MakeInterface(const QString& className, QObject* object) {
     Q_UNUSED(className);
     if (auto* list = qobject_cast<ListBox*>(object)) {
@@ -50,10 +65,7 @@ QAccessibleInterface* MakeInterface(const QString& className, QObject* object) {
         return new QAccessibleWidget(widget, QAccessible::Notification);
     }
     if (auto* bar = qobject_cast<QToolBar*>(object); bar && bar->accessibleName().isEmpty()) {
-        // A stock tool bar is named by its title; a window's own bar, which
-        // shows none, by the title of its window.
-        const QString title = bar->windowTitle().isEmpty() ? bar->window()->windowTitle() : bar->windowTitle();
-        return new QAccessibleWidget(bar, QAccessible::ToolBar, title);
+        return new ToolBarAccessible(bar);
     }
     if (widget && ValueAccessible::Of(widget)) {
         return new ValueAccessible(widget);

@@ -32,6 +32,35 @@ quint64& LastSerial() {
 }
 } // namespace
 
+QString Window::ShownTitle(const QWidget* window) {
+    if (!window) {
+        return QString();
+    }
+    // Qt's rule: in a run of markers, an odd count ends with the marker
+    // itself; each pair stands for one "[*]" shown as it is.
+    static const QString marker = QStringLiteral("[*]");
+    const QString title = window->windowTitle();
+    QString out;
+    out.reserve(title.size());
+    qsizetype at = 0;
+    while (at < title.size()) {
+        const qsizetype found = title.indexOf(marker, at);
+        if (found < 0) {
+            out += QStringView(title).mid(at);
+            break;
+        }
+        out += QStringView(title).mid(at, found - at);
+        qsizetype run = 0;
+        for (at = found; title.mid(at, marker.size()) == marker; at += marker.size()) {
+            ++run;
+        }
+        for (qsizetype pair = 0; pair < run / 2; ++pair) {
+            out += marker;
+        }
+    }
+    return out;
+}
+
 Window::Window(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     layout_ = new QVBoxLayout(this);

@@ -104,8 +104,16 @@ public:
     void Maximize();
     void Minimize();
 
+    // The title as set, with the "[*]" that marks where the frame shows
+    // unsaved changes (Qt's modified marker); the frame applies the marker.
     QString Title() const { return windowTitle(); }
     void SetTitle(const QString& t) { setWindowTitle(t); }
+    // A window's title as it is shown or read anywhere but in its frame (the
+    // Window menu, a screen reader's name for a part of it, a painted header):
+    // without the modified marker. "[*][*]" stands for a "[*]" of the title's
+    // own, as it does in the frame.
+    static QString ShownTitle(const QWidget* window);
+    QString ShownTitle() const { return ShownTitle(this); }
 
     // Opens the window (raising Open the first time) and shows it.
     void ShowWindow();

@@ -156,7 +156,7 @@ void WNDOSXFloatingWindow::redrawBackground(bool force) {
         g.SetTextSize(0);
         g.SetTextFont(QStringLiteral("SmallSystem"));
         g.SetBold(true);
-        const QString title = Title();
+        const QString title = ShownTitle();
         const int x = static_cast<int>(w - g.StringWidth(title)) / 2;
         const int y = (headerHeight - g.TextHeight()) / 2 + g.TextAscent();
         g.SetForeColor(QColor(0, 0, 0));

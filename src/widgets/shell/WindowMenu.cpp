@@ -27,7 +27,7 @@ WindowMenuItem::WindowMenuItem(Window* window) {
     mWindow = window;
     hadWindow_ = true;
     SetName(QStringLiteral("WindowMenuItem"));
-    SetText(window->Title());
+    SetText(window->ShownTitle());
     MenuItem* menu = WindowMenu();
     if (!menu) {
         throw NilObjectException(QStringLiteral("There is no Window menu."));
@@ -56,7 +56,7 @@ void WindowMenuItem::EnableMenu() {
         deleteLater();
         return;
     }
-    SetText(mWindow->Title());
+    SetText(mWindow->ShownTitle());
     SetEnabled(true);
     SetChecked(false);
     for (Window* w : Window::AllWindows()) {

@@ -10,10 +10,13 @@
 #include "common/LocalizedStrings.h"
 #include "runtime/CredentialStore.h"
 #include "ui/check/WNDCheckRank.h"
+#include "ui/reports/WNDReportEditor.h"
+#include "ui/reports/WNDReports.h"
 #include "widgets/accessibility/Accessibility.h"
 #include "widgets/accessibility/DrawnParts.h"
 #include "widgets/base/ListBox.h"
 #include "widgets/charts/PlotmarkCanvas.h"
+#include "widgets/controls/SpellCheckEditField.h"
 #include "widgets/controls/TigerButton.h"
 
 #include <QAbstractSpinBox>
@@ -22,6 +25,7 @@
 #include <QHash>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -105,6 +109,28 @@ protected:
     }
 
     // The check window on the seeded database.
+    // A report window with unsaved changes, and the text editor of its
+    // header with a word typed: both titles carry Qt's modified marker.
+    std::pair<WNDReports*, WNDReportEditor*> OpenEditedReport() {
+        OpenSeeded();
+        WNDReports::Get()->ShowMe(alpha);
+        WNDReports* reports = WNDReports::Peek();
+        if (!reports) {
+            return {nullptr, nullptr};
+        }
+        reports->TMRReDoScan->stop();
+        auto header = std::make_shared<FilterDetails>();
+        header->FIltername = mLocalization::kEditHeader();
+        WNDReportEditor* editor = WNDReportEditor::Get();
+        editor->ShowMe(header, QStringLiteral("header"), reports);
+        QTest::keyClicks(editor->txtEditor, QStringLiteral("Quarterly"));
+        reports->SetUnsaved();
+        EXPECT_TRUE(reports->Title().endsWith(QStringLiteral("[*]")) && reports->isWindowModified() &&
+                    editor->isWindowModified())
+            << "no marker in the titles: nothing to look for";
+        return {reports, editor};
+    }
+
     WNDCheckRank* OpenCheckWindow() {
         OpenSeeded();
         AddEngines();

@@ -7,6 +7,7 @@
 #include "AccessFixture.h"
 #include "TestSupport.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -103,9 +104,12 @@ protected:
         return reading;
     }
 
-    // The window as a screen reader finds it: a frame, or a dialog.
+    // The window as a screen reader finds it: a frame, or a dialog, by the
+    // name the program gives it (its title as its frame shows it).
     QJsonObject Frame(const Reading& r, QWidget* window) {
-        const QJsonObject frame = atspi::Named(r.app, QStringLiteral("frame"), window->windowTitle());
-        return frame.isEmpty() ? atspi::Named(r.app, QStringLiteral("dialog"), window->windowTitle()) : frame;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window);
+        const QString name = face ? face->text(QAccessible::Name) : window->windowTitle();
+        const QJsonObject frame = atspi::Named(r.app, QStringLiteral("frame"), name);
+        return frame.isEmpty() ? atspi::Named(r.app, QStringLiteral("dialog"), name) : frame;
     }
 };

@@ -10,11 +10,14 @@
 #include "ui/check/WNDCheckRank.h"
 #include "ui/competitors/WNDCompareGraph.h"
 #include "ui/prefs/WNDPreferences.h"
+#include "ui/reports/WNDReportEditor.h"
+#include "ui/reports/WNDReports.h"
 #include "ui/search/WNDUpdateSearchEngines.h"
 #include "widgets/accessibility/DrawnKeys.h"
 #include "widgets/accessibility/ListKeys.h"
 #include "widgets/controls/ActionBar.h"
 #include "widgets/controls/GradientCanvas.h"
+#include "widgets/controls/SpellCheckEditField.h"
 #include "widgets/controls/cLSTLibraryList.h"
 #include "widgets/lists/MegaListbox.h"
 #include "widgets/lists/cLSTKeywords.h"
@@ -148,6 +151,39 @@ TEST_F(DesktopAtSpi, MainWindowListsTableAndButtons) {
     EXPECT_TRUE(r.pressed[0].toObject().value("done").toBool());
     EXPECT_TRUE(qvtest::WaitUntil([] { return WNDCheckRank::Exists() && WNDCheckRank::Get()->isVisible(); }));
     EXPECT_EQ(UnnamedButtons(frame), QStringList());
+}
+
+// An edited report and the editor of its header, read over the bus: every
+// name the client reads is free of the title's "[*]" marker (the report's
+// tool bar is named by its window), and the editor's text area is named by
+// what it edits, not read as a bare "text".
+TEST_F(DesktopAtSpi, AnEditedReportAndItsTextEditorAreReadWithoutMarkersAndNamed) {
+    const auto [reports, editor] = OpenEditedReport();
+    ASSERT_NE(reports, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, qvtest::kHangMs));
+    const Reading r = Read();
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+
+    const QList<QJsonObject> marked =
+        Find(r.app, [](const QJsonObject& n) { return n.value("name").toString().contains(QStringLiteral("[*]")); });
+    QStringList heard;
+    for (const QJsonObject& n : marked) {
+        heard << n.value("role").toString() + QLatin1Char(' ') + n.value("name").toString();
+    }
+    EXPECT_EQ(heard.join(QStringLiteral(" | ")).toStdString(), std::string());
+    const QJsonObject reportFrame = Frame(r, reports);
+    ASSERT_FALSE(reportFrame.isEmpty());
+    EXPECT_FALSE(Named(reportFrame, QStringLiteral("tool bar"), QStringLiteral("Create Report: http://www.alpha.test"))
+                     .isEmpty());
+    const QJsonObject editorFrame = Frame(r, editor);
+    ASSERT_FALSE(editorFrame.isEmpty());
+    QStringList areas;
+    for (const QJsonObject& n : Find(editorFrame, [](const QJsonObject& n) { return n.value("role") == "text"; })) {
+        areas << n.value("name").toString();
+    }
+    EXPECT_EQ(areas.join(QStringLiteral(" | ")).toStdString(), "Header text");
+    editor->setWindowModified(false);
+    reports->SetSaved(); // closing asks nothing
 }
 
 TEST_F(DesktopAtSpi, CheckAndPreferencesWindowsAreNamedThroughout) {

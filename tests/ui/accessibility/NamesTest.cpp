@@ -17,6 +17,7 @@
 #include "ui/reports/WNDAddressBook.h"
 #include "ui/reports/WNDAskReportName.h"
 #include "ui/reports/WNDColumnWidths.h"
+#include "ui/reports/WNDReportEditor.h"
 #include "ui/reports/WNDReportOptions.h"
 #include "ui/reports/WNDReports.h"
 #include "ui/reports/WNDVariables.h"
@@ -28,15 +29,19 @@
 #include "ui/windows/WNDOptimizeDatabase.h"
 #include "widgets/controls/ActionBar.h"
 #include "widgets/controls/GradientCanvas.h"
+#include "widgets/controls/SpellCheckEditField.h"
 #include "widgets/controls/cLSTLibraryList.h"
 #include "widgets/controls/cListHeaders.h"
 #include "widgets/lists/MegaListbox.h"
 #include "widgets/lists/cLSTKeywords.h"
 #include "widgets/lists/cLSTWebSites.h"
+#include "widgets/shell/MenuAccessors.h"
+#include "widgets/shell/WindowMenu.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -238,6 +243,82 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
                 [reports] { WNDVariables::Get()->ShowMe(nullptr, reports); });
     WNDAddressBook::Get();
     LookAtOpenWindows(QStringLiteral("address book"));
+    // The text editor of the header, a footer and a section's description.
+    for (const char* mode : {"header", "Footer", "filter"}) {
+        auto item = std::make_shared<FilterDetails>();
+        item->FIltername = QStringLiteral("Top Ten");
+        WNDReportEditor::Get()->ShowMe(item, QString::fromLatin1(mode), reports);
+        LookAtOpenWindows(QStringLiteral("report text editor, ") + QLatin1String(mode));
+    }
+    WNDReportEditor::Get()->setWindowModified(false);
+    reports->SetSaved(); // closing asks nothing
+    CloseAll();
+}
+
+namespace {
+// Every name a screen reader reads in the window, the window's own first.
+void Names(QAccessibleInterface* node, QStringList& out, int depth = 0) {
+    if (!node || !node->isValid() || depth > 40) {
+        return;
+    }
+    out << node->text(QAccessible::Name);
+    if (QAccessibleTableInterface* table = node->tableInterface()) {
+        for (int r = 0; r < std::min(table->rowCount(), 20); ++r) {
+            for (int c = 0; c < table->columnCount(); ++c) {
+                QAccessibleInterface* cell = table->cellAt(r, c);
+                out << (cell ? cell->text(QAccessible::Name) : QString());
+            }
+        }
+        return;
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        Names(node->child(i), out, depth + 1);
+    }
+}
+} // namespace
+
+// An edited report and its edited header: the frame marks the unsaved changes
+// as the desktop does, but nothing else taken from the titles shows or says
+// Qt's marker "[*]": not the Window menu's items as they paint, not the
+// windows' names, not the tool bars named by their windows.
+TEST_F(NamesFixture, AnEditedWindowsTitleIsShownAndReadWithoutItsMarker) {
+    const auto [reports, editor] = OpenEditedReport();
+    ASSERT_NE(reports, nullptr);
+    app->UpdateMenus();
+
+    const struct {
+        Window* window;
+        QString shown;
+    } windows[] = {
+        {reports, QStringLiteral("Create Report: http://www.alpha.test")},
+        {editor, QStringLiteral("Edit Description For: \"Edit Header\"")},
+    };
+    QStringList items;
+    for (int i = 0; i < WindowMenu()->Count(); ++i) {
+        if (auto* item = qobject_cast<WindowMenuItem*>(WindowMenu()->Item(i)); item && item->GetWindow()) {
+            items << item->Action()->text();
+        }
+    }
+    for (const auto& [window, shown] : windows) {
+        SCOPED_TRACE(shown.toStdString());
+        EXPECT_TRUE(items.contains(shown))
+            << "the Window menu paints: " << items.join(QStringLiteral(" | ")).toStdString();
+        QStringList names;
+        Names(QAccessible::queryAccessibleInterface(window), names);
+        ASSERT_FALSE(names.isEmpty());
+        EXPECT_TRUE(names.first().startsWith(shown)) << names.first().toStdString();
+        const QStringList marked = names.filter(QStringLiteral("[*]"));
+        EXPECT_TRUE(marked.isEmpty()) << "read with the marker: " << marked.join(QStringLiteral(" | ")).toStdString();
+        // A tool bar without a title of its own is read by its window's.
+        for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+            if (bar->windowTitle().isEmpty() && bar->accessibleName().isEmpty()) {
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name).toStdString(),
+                          shown.toStdString());
+            }
+        }
+    }
+    EXPECT_TRUE(items.filter(QStringLiteral("[*]")).isEmpty()) << items.join(QStringLiteral(" | ")).toStdString();
+    editor->setWindowModified(false);
     reports->SetSaved(); // closing asks nothing
     CloseAll();
 }
