@@ -63,6 +63,9 @@ WNDAskReportName::WNDAskReportName() : WindowMenuWindow(nullptr, Qt::Dialog) {
 }
 
 void WNDAskReportName::ShowMe(QWidget* parent) {
+    // Left any way but OK (Cancel, Escape, Close Window), it answers no: an
+    // OK of an earlier showing is not read again.
+    OK = false;
     txtName->setFocus();
     DialogSupport::RunSheet(this, parent);
 }

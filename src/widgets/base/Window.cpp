@@ -319,8 +319,10 @@ bool IsCloseWindowKey(const QKeyEvent* e) {
 } // namespace
 
 bool Window::EscapeCloses() const {
-    return ClosedByCloseWindow && windowModality() == Qt::NonModal &&
-           !windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+    // Whatever Close Window closes: a modal window carries no menu shortcuts,
+    // and Close Window closes it unless it binds the command itself.
+    return ClosedByCloseWindow && !windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+           (windowModality() == Qt::NonModal || !menuHandlers_.Has(QStringLiteral("FileClose")));
 }
 
 void Window::keyPressEvent(QKeyEvent* e) {

@@ -16,11 +16,11 @@
 // SingleInstance below) that creates the window on first use.
 //
 // Keys every window answers the same way, unless a control takes them first:
-// Escape closes a window that is not modal as Close Window does (never the
-// main window); Return presses the focused push button, else the default
-// button; Ctrl+F6 (Ctrl+` too) gives the keyboard to the next window the user
-// works in, palettes included, and Ctrl+Shift+F6 to the one before. A window
-// first shows with the keyboard on its opening control (OpeningFocus).
+// Escape closes a window as Close Window does (never the main window);
+// Return presses the focused push button, else the default button; Ctrl+F6
+// (Ctrl+` too) gives the keyboard to the next window the user works in,
+// palettes included, and Ctrl+Shift+F6 to the one before. A window first
+// shows with the keyboard on its opening control (OpeningFocus).
 
 #include "widgets/base/Application.h"
 
@@ -172,9 +172,9 @@ protected:
     virtual void CloseWindow() {}
     // Whether Escape closes the window now; Escape that no control took then
     // closes it as Close Window does. By default every window that Close
-    // Window closes and that is not modal (a modal window's Escape is its own
-    // Cancel, where it has one); a window whose work must not end by a stray
-    // key answers false while it runs.
+    // Window closes, modal ones included (closing a sheet is its Cancel); a
+    // window whose work must not end by a stray key answers false while it
+    // runs.
     virtual bool EscapeCloses() const;
     // The control that has the keyboard as the window first shows, unless
     // Open gave it to one: the first control of the Tab order the user works

@@ -79,8 +79,6 @@ TEST_F(ReportDialogsTest, ReportNameIsConfirmedOnlyWhenNotEmptyAndKeptAsTyped) {
     WhileShown(dialog, [dialog] {
         QTest::keyClick(dialog->txtName, Qt::Key_Return); // empty: nothing
         EXPECT_TRUE(dialog->isVisible());
-        QTest::keyClick(dialog->txtName, Qt::Key_Escape); // no cancel key
-        EXPECT_TRUE(dialog->isVisible());
         QTest::keyClicks(dialog->txtName, QStringLiteral("x"));
         EXPECT_TRUE(dialog->PBOK->isEnabled());
         QTest::keyClick(dialog->txtName, Qt::Key_Backspace);
@@ -110,6 +108,23 @@ TEST_F(ReportDialogsTest, ReportNameIsConfirmedOnlyWhenNotEmptyAndKeptAsTyped) {
     fresh->ShowMe(parent);
     EXPECT_FALSE(fresh->OK);
     EXPECT_EQ(fresh->ReportName, QString());
+
+    // Escape closes it as Close Window does, and that is Cancel, also right
+    // after an OK: the name given then is kept, and no OK is read.
+    WhileShown(fresh, [fresh] {
+        QTest::keyClicks(fresh->txtName, QStringLiteral("q4"));
+        QTest::keyClick(fresh->txtName, Qt::Key_Return);
+    });
+    fresh->ShowMe(parent);
+    ASSERT_TRUE(fresh->OK);
+    WhileShown(fresh, [fresh] {
+        QTest::keyClicks(fresh->txtName, QStringLiteral(" draft"));
+        QTest::keyClick(fresh->txtName, Qt::Key_Escape);
+        EXPECT_FALSE(fresh->isVisible());
+    });
+    fresh->ShowMe(parent);
+    EXPECT_FALSE(fresh->OK);
+    EXPECT_EQ(fresh->ReportName, QStringLiteral("q4"));
     fresh->CloseWindowNow();
 }
 

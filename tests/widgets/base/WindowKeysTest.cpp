@@ -1,5 +1,5 @@
 // The keys every window answers alike, offscreen: Escape closes a window
-// that Close Window closes and that is not modal, and nothing else; Return
+// that Close Window closes, modal or not, and nothing else; Return
 // presses the focused push button, else the default one, unless a field
 // being typed in has the keyboard; a window first
 // shows with the keyboard on its opening control; Ctrl+F6 and Ctrl+Shift+F6
@@ -46,19 +46,26 @@ void Shown(Window* w) {
     ASSERT_TRUE(qvtest::WaitUntil([w] { return w->isVisible(); }));
 }
 
-TEST(WindowKeys, EscapeClosesWhatCloseWindowClosesUnlessModal) {
+TEST(WindowKeys, EscapeClosesWhatCloseWindowCloses) {
     struct Case {
         const char* what;
         bool closedByCloseWindow;
         Qt::WindowModality modality;
         Qt::WindowFlags flags;
         bool closes;
+        // Binds Close Window itself (and leaves itself open).
+        bool ownCloseWindow = false;
     };
     const Case cases[] = {
         {"a window", true, Qt::NonModal, Qt::Window, true},
         {"a palette", true, Qt::NonModal, Qt::Tool, true},
         {"the main window", false, Qt::NonModal, Qt::Window, false},
-        {"a modal dialog", true, Qt::ApplicationModal, Qt::Dialog, false},
+        // A sheet: Close Window closes it, and closing is its Cancel.
+        {"a modal dialog", true, Qt::ApplicationModal, Qt::Dialog, true},
+        {"a sheet of its window", true, Qt::WindowModal, Qt::Dialog, true},
+        // A modal window carries no menu shortcuts: Close Window never reaches
+        // a handler of its own, nor does Escape.
+        {"a modal dialog with its own Close Window", true, Qt::ApplicationModal, Qt::Dialog, false, true},
         {"a tip that takes no focus", true, Qt::NonModal, Qt::Tool | Qt::WindowDoesNotAcceptFocus, false},
     };
     for (const Case& c : cases) {
@@ -67,6 +74,9 @@ TEST(WindowKeys, EscapeClosesWhatCloseWindowClosesUnlessModal) {
         QPointer<Form> alive(w);
         w->ClosedByCloseWindow = c.closedByCloseWindow;
         w->setWindowModality(c.modality);
+        if (c.ownCloseWindow) {
+            w->AddMenuHandler(QStringLiteral("FileClose"), [] { return true; });
+        }
         QLineEdit* field = w->Add<QLineEdit>();
         Shown(w);
         // Escape that the field leaves alone reaches the window.
