@@ -43,6 +43,13 @@ SECTIONS = [
      "Reports > Create Report opens the report window for the selected website: each section is a saved filter "
      "shown as a table or a graph, or a competitor analysis. The preview follows every change. Export "
      "writes the PDF; Publish uploads it to one of your FTP accounts."),
+    ("Windows and keys",
+     "The menus open from the keyboard with Alt and the menu's underlined letter. Ctrl+F6 (or Ctrl+`) moves the keyboard to the next of Quorvane's windows, the floating panels "
+     "(History, Legend, Namescout, Import Keywords) included, and Ctrl+Shift+F6 back to the one before. "
+     "The Window menu lists the open windows: choosing one gives it the keyboard. A panel opened from a "
+     "menu or a button by the keyboard takes the keyboard; opened by a click, it leaves the keyboard "
+     "where it was. Escape or Ctrl+W closes the window that has the keyboard, any but the main window; "
+     "closing a sheet so cancels it."),
     ("Preferences",
      "Edit > Preferences holds the check depth, pauses and connections, the graph colours, the company "
      "details and logo printed on reports, and the sign-in for visitor numbers."),
@@ -56,7 +63,10 @@ SECTIONS = [
 
 
 def ps_string(text):
-    return "(" + text.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)") + ")"
+    # The standard encoding puts the left quote where ASCII has the grave
+    # accent (a key's name, Ctrl+`): the accent is asked for by its own code.
+    escaped = text.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)")
+    return "(" + escaped.replace("`", "\\301") + ")"
 
 
 def main():

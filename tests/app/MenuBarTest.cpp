@@ -6,12 +6,14 @@
 #include "common/LocalizedStrings.h"
 #include "common/RuntimeExceptionPlus.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Folders.h"
 #include "runtime/Unhandled.h"
 #include "widgets/base/Window.h"
 #include "widgets/shell/MenuAccessors.h"
 #include "widgets/shell/MenuBar1.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
@@ -307,6 +309,29 @@ TEST_F(AppFixture, ThePresentUserGuideOpensInTheViewerOrTheUserIsToldThereIsNone
             EXPECT_EQ(Dialogs::MessageLog()[0].message, QStringLiteral("The user guide could not be opened."));
             EXPECT_TRUE(Dialogs::MessageLog()[0].explanation.endsWith(launched[0]));
         }
+    }
+}
+
+// The keys that move the keyboard between windows are found only by keys:
+// the user guide names every one a window answers.
+TEST_F(AppFixture, TheUserGuideNamesTheKeysThatMoveBetweenWindows) {
+    const QString guide = QDir(Folders::ResourcesFolder()).filePath(QStringLiteral("Tellmoor Quorvane User Guide.pdf"));
+    ASSERT_TRUE(QFileInfo(guide).isFile()) << guide.toStdString();
+    QByteArray out;
+    ASSERT_EQ(qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("pdftotext")), {guide, QStringLiteral("-")}, &out),
+              0);
+    // The words as read, whatever line a key's name was set on.
+    const QString text = QString::fromUtf8(out).simplified();
+    Window window;
+    QStringList keys;
+    for (const QAction* a : window.actions()) {
+        for (const QKeySequence& k : a->shortcuts()) {
+            keys << k.toString(QKeySequence::NativeText);
+        }
+    }
+    ASSERT_TRUE(keys.contains(QStringLiteral("Ctrl+F6"))) << keys.join(' ').toStdString();
+    for (const QString& key : keys) {
+        EXPECT_TRUE(text.contains(key)) << key.toStdString() << " is not in the guide";
     }
 }
 

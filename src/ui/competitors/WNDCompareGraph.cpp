@@ -568,7 +568,7 @@ bool WNDCompareGraph::_ViewShowLegend_Action() {
     if (MGlobals::LegendWindowVisible && WNDLegend::Exists()) {
         WNDLegend::Get()->CloseWindowNow();
     } else {
-        RefreshLegend();
+        SingleInstance<WNDLegend>::Reach([this](WNDLegend*) { RefreshLegend(); });
     }
     if (Application* app = Application::Instance()) {
         app->InvalidateMenus();

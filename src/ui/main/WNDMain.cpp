@@ -1550,7 +1550,11 @@ bool WNDMain::ImportKeywords() {
     request.parent = this;
     const std::optional<QString> path = Dialogs::ChooseFile(request);
     if (path && !path->isEmpty()) {
-        WNDImportKeywords::Get()->LoadFile(*path, this);
+        QPointer<WNDImportKeywords> panel = WNDImportKeywords::Get();
+        panel->LoadFile(*path, this);
+        if (panel && panel->isVisible()) {
+            panel->TakeKeyboardIfKeysChose();
+        }
     }
     return true;
 }
@@ -1651,7 +1655,7 @@ bool WNDMain::_ViewShowLegend_Action() {
     if (WNDLegend::Exists()) {
         WNDLegend::Get()->CloseWindowNow();
     } else {
-        RefreshLegend();
+        SingleInstance<WNDLegend>::Reach([this](WNDLegend*) { RefreshLegend(); });
     }
     return true;
 }

@@ -160,11 +160,14 @@ void WNDMain::ToggleHistoryWindow() {
         return;
     }
     ShowHistoryWindow();
+    if (DRWHistory* history = DRWHistory::Peek()) {
+        history->TakeKeyboardIfKeysChose();
+    }
 }
 
 bool WNDMain::_WindowHistory_Action() {
-    // The panel shows beside this window; chosen while it shows, it takes
-    // the keyboard.
+    // The panel shows beside this window; chosen by the keyboard, or while
+    // it shows, it takes the keyboard.
     SingleInstance<DRWHistory>::Reach([this](DRWHistory*) { ShowHistoryWindow(); });
     return true;
 }

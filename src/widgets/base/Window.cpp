@@ -30,6 +30,42 @@ quint64& LastSerial() {
     static quint64 serial = 0;
     return serial;
 }
+// Which of the keyboard and the pointer the user last used, as each input
+// event reaches the program.
+class LastInput : public QObject {
+public:
+    using QObject::QObject;
+    bool keys = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::Shortcut:
+            keys = true;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            keys = false;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+// Watches from the first window on, for as long as the application lives.
+LastInput* WatchedInput() {
+    static QPointer<LastInput> input;
+    if (!input && qApp) {
+        input = new LastInput(qApp);
+        qApp->installEventFilter(input);
+    }
+    return input;
+}
 } // namespace
 
 QString Window::ShownTitle(const QWidget* window) {
@@ -75,7 +111,19 @@ Window::Window(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) 
     AddKeyboardSteps();
 }
 
+bool Window::KeyboardChose() {
+    const LastInput* input = WatchedInput();
+    return input && input->keys;
+}
+
+void Window::TakeKeyboardIfKeysChose() {
+    if (KeyboardChose()) {
+        TakeKeyboard();
+    }
+}
+
 void Window::AddKeyboardSteps() {
+    WatchedInput();
     // Window shortcuts: they work wherever the keyboard is in this window,
     // whether or not it carries the menu bar's.
     const auto step = [this](const QList<QKeySequence>& keys, bool forward) {

@@ -121,6 +121,13 @@ public:
     // it the active window. A palette, which never takes the keyboard as it
     // shows, takes it so too.
     void TakeKeyboard();
+    // Whether the user's latest input was a key rather than a click: a
+    // command runs while the key or the click that chose it is handled.
+    static bool KeyboardChose();
+    // A window the user opened by a command (a menu item, a button): where
+    // the keyboard chose the command, the window takes the keyboard, a
+    // palette too (which otherwise shows leaving the keyboard where it is).
+    void TakeKeyboardIfKeysChose();
     // Closes: CancelClose may refuse (answers false then).
     bool CloseWindowNow(bool appQuitting = false);
     // Asks CancelClose without closing: true when the window may close (or
@@ -263,9 +270,10 @@ public:
     }
     static bool Exists() { return IsOpen(Ptr()); }
     static W* Peek() { return Exists() ? Ptr().data() : nullptr; }
-    // The road of a menu item into the window: one already shown takes the
-    // keyboard; otherwise open(W*) opens it as it always opens (a palette
-    // leaves the keyboard where it is then).
+    // The road of a menu item or a button into the window: one already shown
+    // takes the keyboard; otherwise open(W*) opens it as it always opens, and
+    // it takes the keyboard where the keyboard chose the command (a palette
+    // opened by a click leaves the keyboard where it is).
     template <class OpenIt> static W* Reach(OpenIt&& open) {
         if (W* shown = Peek(); shown && shown->isVisible()) {
             shown->TakeKeyboard();
@@ -273,6 +281,9 @@ public:
         }
         W* w = Get([](W*) {});
         open(w);
+        if (QPointer<W> opened(w); opened && opened->isVisible()) {
+            opened->TakeKeyboardIfKeysChose();
+        }
         return w;
     }
 

@@ -10,7 +10,9 @@
 // Subclasses do their opening work in Open, which runs after the panel's own
 // set-up; the menu item "FileClose" closes the panel. Closing is never
 // refused: CancelClose belongs to the panel. The panel shows without taking
-// the keyboard; Ctrl+F6 from its owner gives it the keyboard. While it has
+// the keyboard, unless the keyboard chose the command that opened it
+// (Window::TakeKeyboardIfKeysChose); Ctrl+F6 from its owner gives it the
+// keyboard. While it has
 // the keyboard, the menu bar's shortcuts work in it (Ctrl+W closes it, Ctrl+Q
 // quits) and Escape closes it.
 //
