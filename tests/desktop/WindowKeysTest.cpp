@@ -2,30 +2,51 @@
 // desktop: each key goes through the X server (xdotool), and who has the
 // keyboard is read from the X server and from Qt. For each window, and for
 // each of the two closing keys (Escape, Ctrl+W):
-//  - it opens (a palette leaves the keyboard in the main window; any other
-//    window takes it, and Ctrl+Shift+F6 gives it back to the main window);
+//  - it opens (a palette opened by the program leaves the keyboard in the
+//    main window, one the keys chose from a menu takes it; any other window
+//    takes it, and Ctrl+Shift+F6 gives it back to the main window);
 //  - its road gives it the keyboard: its Window menu item chosen again while
-//    it shows (History, Namescout), else Ctrl+F6;
+//    it shows (History, Namescout), else Ctrl+F6 (a sheet keeps it);
 //  - its opening control has the keyboard (History: its dates; Software
 //    Update: Install Update; Check Rankings: its first control);
-//  - the key closes it, and the keyboard is back in the main window.
-// Software Update opens over the main window.
+//  - the key closes it, and the keyboard is back in the window it came from.
+// A palette opened by a click leaves the keyboard where it was. Software
+// Update and Check Rankings open over the main window.
 
 #include "KeyRoad.h"
 
 #include "app/App.h"
 #include "ui/check/WNDCheckRank.h"
 #include "ui/companions/WNDNamescout.h"
+#include "ui/competitors/WNDCompareGraph.h"
+#include "ui/main/WNDImportKeywords.h"
 #include "ui/main/WNDMain.h"
+#include "ui/prefs/WNDPreferences.h"
+#include "ui/publish/WNDFTPUpload.h"
 #include "ui/reports/WNDAddressBook.h"
+#include "ui/reports/WNDAskReportName.h"
+#include "ui/reports/WNDColumnWidths.h"
+#include "ui/reports/WNDReportEditor.h"
+#include "ui/reports/WNDReportOptions.h"
+#include "ui/reports/WNDReports.h"
+#include "ui/reports/WNDVariables.h"
+#include "ui/reports/cLSTVariables.h"
+#include "ui/search/WNDUpdateSearchEngines.h"
 #include "ui/update/WNDCheckNew.h"
+#include "ui/update/WNDDownloadUpdate.h"
 #include "ui/windows/AboutWindow.h"
 #include "ui/windows/DRWHistory.h"
 #include "ui/windows/WNDLegend.h"
+#include "ui/windows/WNDOptimizeDatabase.h"
 #include "widgets/controls/FWListbox.h"
+#include "widgets/controls/SpellCheckEditField.h"
 #include "widgets/lists/MegaListbox.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -35,6 +56,74 @@ namespace {
 
 class WindowKeys : public KeyRoad {
 protected:
+    // The report window the report's sheets and editor open over.
+    Window* Reports() {
+        WNDReports::Get()->ShowMe(alpha);
+        return WNDReports::Peek();
+    }
+
+    // The program's window classes (those declared on the window base, the
+    // bases of other windows aside) that are neither walked nor left out.
+    static QStringList MissingWindowClasses(const QStringList& walked) {
+        // Left out of the walk, each with why.
+        static const char* const leftOut[][2] = {
+            {"WNDMain", "the main window: the walk starts and ends in it, and neither key closes it"},
+            {"WNDTips", "a tip balloon: it takes no focus, so no key reaches it"},
+            {"WNDCaptcha", "shown only while a check waits on an engine's blocking page"},
+            {"WNDYandexCaptcha", "shown only while a check waits on an engine's blocking page"},
+            {"WNDCrashReporter", "shown only after a crash, with Escape its own (send nothing)"},
+            {"WNDCrashQuit", "shown only after a crash, with Escape its own"},
+            {"SessionWin", "the FTP folder browser: it needs a logged-in FTP session"},
+            {"ProgressWin", "a sheet of the FTP folder browser"},
+            {"ErrorWin", "a sheet of the FTP folder browser"},
+            {"WNDAskWindow", "made anew for each question its caller asks, and answered by it"},
+            {"WNDAdvancedCompare", "a sheet of the competitor graph, opened from its options"},
+            {"WNDFilterWindow", "the filter editor, a sheet whose Escape is its own Cancel"},
+            {"WNDTermquarry", "opens only where the companion program is installed (else its web page)"},
+        };
+        QStringList known = walked;
+        for (const auto& [cls, why] : leftOut) {
+            known << QString::fromLatin1(cls);
+        }
+        // class X : public Y, read from every header of the program.
+        QHash<QString, QString> parentOf;
+        const QRegularExpression declared(QStringLiteral(R"(\bclass\s+(\w+)\s*(?:final\s*)?:\s*public\s+(\w+))"));
+        QDirIterator it(QStringLiteral(QV_SOURCE_DIR), {QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile header(it.next());
+            if (!header.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            const QString text = QString::fromUtf8(header.readAll());
+            for (auto m = declared.globalMatch(text); m.hasNext();) {
+                const QRegularExpressionMatch d = m.next();
+                parentOf.insert(d.captured(1), d.captured(2));
+            }
+        }
+        const auto isWindow = [&](QString cls) {
+            for (int depth = 0; depth < 20 && parentOf.contains(cls); ++depth) {
+                cls = parentOf.value(cls);
+                if (cls == QLatin1String("Window")) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QStringList bases;
+        for (auto p = parentOf.cbegin(); p != parentOf.cend(); ++p) {
+            bases << p.value();
+        }
+        QStringList missing;
+        for (auto p = parentOf.cbegin(); p != parentOf.cend(); ++p) {
+            if (isWindow(p.key()) && !bases.contains(p.key()) && !known.contains(p.key())) {
+                missing << p.key();
+            }
+        }
+        missing.sort();
+        return missing;
+    }
+
     // The keyboard is in the window, on one of its controls or on itself.
     bool KeyboardIn(QWidget* w) {
         return HasKeyboard(w) && X11Probe::WaitUntil([&] {
@@ -46,6 +135,10 @@ protected:
 
 struct WindowCase {
     const char* name;
+    // Its class: every window class of the program is in the table, or
+    // among those left out with the reason.
+    const char* cls;
+    // Opens it; a sheet's opening returns once the sheet has closed.
     std::function<void(WNDMain* main, App* app)> open;
     std::function<Window*()> find;
     // The Window menu item that reaches the window; none: Ctrl+F6.
@@ -54,6 +147,13 @@ struct WindowCase {
     bool takesKeyboard;
     // The control the keyboard starts on; nullptr: any of the window's.
     std::function<QWidget*(Window*)> opening;
+    // The window it opens over, opened first and given the keyboard back
+    // when it closes; nullptr: the main window.
+    std::function<Window*()> over = nullptr;
+    // A sheet, which runs in a loop of its own and holds the keyboard.
+    bool sheet = false;
+    // A modal window that returns at once: it holds the keyboard too.
+    bool modal = false;
 };
 
 template <class W> Window* Shown() {
@@ -64,16 +164,20 @@ template <class W> Window* Shown() {
 TEST_F(WindowKeys, EveryWindowIsReachedByKeysAndClosedByEscapeAndCtrlW) {
     QuickChecks();
     const WindowCase windows[] = {
-        {"History", [](WNDMain*, App* a) { a->DoMenuCommand(QStringLiteral("WindowHistory")); },
-         [] { return Shown<DRWHistory>(); }, "History Window...", false,
+        // Chosen from the menu by keys, a palette takes the keyboard.
+        {"History", "DRWHistory",
+         [this](WNDMain* m, App*) { MenuItem(m, "alt+w", QStringLiteral("History Window...")); },
+         [] { return Shown<DRWHistory>(); }, "History Window...", true,
          [](Window* w) -> QWidget* { return static_cast<DRWHistory*>(w)->LSTHistory; }},
-        {"Legend", [](WNDMain* m, App*) { m->RefreshLegend(); }, [] { return Shown<WNDLegend>(); }, nullptr, false,
-         nullptr},
-        {"Namescout", [](WNDMain*, App* a) { a->DoMenuCommand(QStringLiteral("WindowNamescout")); },
-         [] { return Shown<WNDNamescout>(); }, "Namescout...", false, nullptr},
-        {"About", [](WNDMain*, App* a) { a->DoMenuCommand(QStringLiteral("HelpAbout")); },
+        // Shown by the program as the graph shows, it leaves the keyboard.
+        {"Legend", "WNDLegend", [](WNDMain* m, App*) { m->RefreshLegend(); }, [] { return Shown<WNDLegend>(); },
+         nullptr, false, nullptr},
+        {"Namescout", "WNDNamescout",
+         [this](WNDMain* m, App*) { MenuItem(m, "alt+w", QStringLiteral("Namescout...")); },
+         [] { return Shown<WNDNamescout>(); }, "Namescout...", true, nullptr},
+        {"About", "AboutWindow", [](WNDMain*, App* a) { a->DoMenuCommand(QStringLiteral("HelpAbout")); },
          [] { return Shown<AboutWindow>(); }, nullptr, true, nullptr},
-        {"Addresses", [](WNDMain* m, App*) { WNDAddressBook::Get()->ShowOver(m); },
+        {"Addresses", "WNDAddressBook", [](WNDMain* m, App*) { WNDAddressBook::Get()->ShowOver(m); },
          []() -> Window* {
              for (Window* w : Window::AllWindows()) {
                  if (qobject_cast<WNDAddressBook*>(w) && w->isVisible() && !w->IsClosing()) {
@@ -83,56 +187,147 @@ TEST_F(WindowKeys, EveryWindowIsReachedByKeysAndClosedByEscapeAndCtrlW) {
              return nullptr;
          },
          nullptr, true, nullptr},
-        {"Software Update",
+        {"Software Update", "WNDCheckNew",
          [](WNDMain*, App*) {
              WNDCheckNew::Get()->NewVersion(QStringLiteral("99.0"), QStringLiteral("What is new."),
                                             QStringLiteral("https://127.0.0.1:9/"), QString());
          },
          [] { return Shown<WNDCheckNew>(); }, nullptr, true,
          [](Window* w) -> QWidget* { return static_cast<WNDCheckNew*>(w)->PBGetUpdate; }},
-        {"Check Rankings", [](WNDMain* m, App*) { m->CheckRankings(); },
+        {"Check Rankings", "WNDCheckRank", [](WNDMain* m, App*) { m->CheckRankings(); },
          []() -> Window* {
              return WNDCheckRank::Exists() && WNDCheckRank::Get()->isVisible() ? WNDCheckRank::Get() : nullptr;
          },
          nullptr, true, [](Window* w) -> QWidget* { return static_cast<WNDCheckRank*>(w)->BTNSelectEngines; }},
+        {"Report Variables", "WNDVariables",
+         [](WNDMain*, App*) {
+             WNDReports* reports = WNDReports::Peek();
+             WNDVariables::Get()->ShowMe(reports->Variables, reports);
+         },
+         [] { return Shown<WNDVariables>(); }, nullptr, true,
+         [](Window* w) -> QWidget* { return static_cast<WNDVariables*>(w)->LSTVariables; },
+         [this] { return Reports(); }, true},
+        {"Report Options", "WNDReportOptions",
+         [](WNDMain*, App*) { WNDReportOptions::Get()->ShowMe(WNDReports::Peek(), nullptr); },
+         [] { return Shown<WNDReportOptions>(); }, nullptr, true, nullptr, [this] { return Reports(); }, true},
+        {"Report Name", "WNDAskReportName", [](WNDMain*, App*) { WNDAskReportName::Get()->ShowMe(WNDReports::Peek()); },
+         [] { return Shown<WNDAskReportName>(); }, nullptr, true, nullptr, [this] { return Reports(); }, true},
+        {"Column Widths", "WNDColumnWidths",
+         [](WNDMain*, App*) { WNDColumnWidths::Get()->ShowMe(FilterDetails(), WNDReports::Peek()); },
+         [] { return Shown<WNDColumnWidths>(); }, nullptr, true, nullptr, [this] { return Reports(); }, true},
+        {"Create Report", "WNDReports", [this](WNDMain*, App*) { WNDReports::Get()->ShowMe(alpha); },
+         [] { return Shown<WNDReports>(); }, nullptr, true, nullptr},
+        {"Report Text Editor", "WNDReportEditor",
+         [](WNDMain*, App*) {
+             auto header = std::make_shared<FilterDetails>();
+             header->FIltername = QStringLiteral("Edit Header");
+             WNDReportEditor::Get()->ShowMe(header, QStringLiteral("header"), WNDReports::Peek());
+         },
+         [] { return Shown<WNDReportEditor>(); }, nullptr, true,
+         [](Window* w) -> QWidget* { return static_cast<WNDReportEditor*>(w)->txtEditor; },
+         [this] { return Reports(); }},
+        {"Preferences", "WNDPreferences", [](WNDMain*, App*) { WNDPreferences::Get()->Show(0); },
+         [] { return Shown<WNDPreferences>(); }, nullptr, true, nullptr},
+        {"Competitors Analysis", "WNDCompareGraph", [this](WNDMain*, App*) { WNDCompareGraph::Get()->Showme(alpha); },
+         [] { return Shown<WNDCompareGraph>(); }, nullptr, true, nullptr},
+        {"Import Keywords", "WNDImportKeywords",
+         [](WNDMain* m, App*) {
+             WNDImportKeywords::Get()->LoadFile(qvtest::WriteHomeFile(QStringLiteral("keywords.txt"),
+                                                                      QByteArrayLiteral("green socks\nwhite gloves\n")),
+                                                m);
+         },
+         [] { return Shown<WNDImportKeywords>(); }, nullptr, false, nullptr},
+        {"FTP Accounts", "WNDFTPUpload",
+         [](WNDMain* m, App*) {
+             WNDFTPUpload::Get()->ShowMe(
+                 qvtest::WriteHomeFile(QStringLiteral("report.pdf"), QByteArrayLiteral("%PDF-1.4\n")), m);
+         },
+         [] { return Shown<WNDFTPUpload>(); }, nullptr, true, nullptr, nullptr, false, true},
+        {"Optimize Database", "WNDOptimizeDatabase", [](WNDMain*, App*) { WNDOptimizeDatabase::Get()->ShowWindow(); },
+         [] { return Shown<WNDOptimizeDatabase>(); }, nullptr, true, nullptr},
+        {"Update Search Engines", "WNDUpdateSearchEngines", [](WNDMain*, App*) { WNDUpdateSearchEngines::Show(); },
+         [] { return Shown<WNDUpdateSearchEngines>(); }, nullptr, true, nullptr},
+        {"Download Update", "WNDDownloadUpdate", [](WNDMain*, App*) { WNDDownloadUpdate::Get()->ShowWindow(); },
+         [] { return Shown<WNDDownloadUpdate>(); }, nullptr, true, nullptr},
     };
+    // A window class that is neither here nor left out below fails, so that
+    // a window added later is walked too.
+    QStringList tabled;
+    for (const WindowCase& c : windows) {
+        tabled << QString::fromLatin1(c.cls);
+    }
+    const QStringList missing = MissingWindowClasses(tabled);
+    EXPECT_TRUE(missing.isEmpty()) << "window classes neither walked nor left out: "
+                                   << missing.join(QStringLiteral(", ")).toStdString();
     main->raise();
     main->activateWindow();
     ASSERT_TRUE(HasKeyboard(main)) << "the main window never took the keyboard";
-    for (const WindowCase& c : windows) {
-        for (const char* key : {"Escape", "ctrl+w"}) {
-            SCOPED_TRACE(std::string(c.name) + ", " + key);
-            ASSERT_TRUE(HasKeyboard(main)) << KeyboardHolder();
-            c.open(main, app);
-            Window* w = nullptr;
-            ASSERT_TRUE(X11Probe::WaitUntil([&] { return (w = c.find()) != nullptr; })) << "it never opened";
-            ASSERT_TRUE(probe.SettledFrame(w)) << "the window manager never framed it";
+    // The steps once the window is open; a sheet's run inside its loop.
+    const auto walk = [&](const WindowCase& c, Window* owner, const char* key) {
+        Window* w = nullptr;
+        ASSERT_TRUE(X11Probe::WaitUntil([&] { return (w = c.find()) != nullptr; })) << "it never opened";
+        ASSERT_TRUE(probe.SettledFrame(w)) << "the window manager never framed it";
+        if (c.takesKeyboard) {
+            ASSERT_TRUE(KeyboardIn(w)) << "it opened without the keyboard: " << KeyboardHolder();
+        } else {
+            EXPECT_EQ(probe.ActiveWindow(), X11Probe::Id(owner))
+                << "the palette took the keyboard as it opened: " << KeyboardHolder();
+        }
+        if (!c.sheet && !c.modal) {
             if (c.takesKeyboard) {
-                ASSERT_TRUE(KeyboardIn(w)) << "it opened without the keyboard: " << KeyboardHolder();
                 Key("ctrl+shift+F6");
-                ASSERT_TRUE(HasKeyboard(main))
-                    << "Ctrl+Shift+F6 left the keyboard away from the main window: " << KeyboardHolder();
-            } else {
-                EXPECT_EQ(probe.ActiveWindow(), X11Probe::Id(main))
-                    << "the palette took the keyboard as it opened: " << KeyboardHolder();
+                ASSERT_TRUE(HasKeyboard(owner))
+                    << "Ctrl+Shift+F6 left the keyboard away from the window before it: " << KeyboardHolder();
             }
             if (c.menuItem) {
-                ASSERT_TRUE(MenuItem(main, "alt+w", QString::fromLatin1(c.menuItem)));
+                ASSERT_TRUE(MenuItem(owner, "alt+w", QString::fromLatin1(c.menuItem)));
             } else {
                 Key("ctrl+F6");
             }
             ASSERT_TRUE(KeyboardIn(w)) << (c.menuItem ? c.menuItem : "Ctrl+F6")
                                        << " did not give it the keyboard: " << KeyboardHolder();
-            if (c.opening) {
-                QWidget* expected = c.opening(w);
-                EXPECT_TRUE(X11Probe::WaitUntil([&] { return QApplication::focusWidget() == expected; }))
-                    << "the keyboard is not on " << qPrintable(expected->metaObject()->className()) << ": "
-                    << KeyboardHolder();
+        }
+        if (c.opening) {
+            QWidget* expected = c.opening(w);
+            EXPECT_TRUE(X11Probe::WaitUntil([&] { return QApplication::focusWidget() == expected; }))
+                << "the keyboard is not on " << qPrintable(expected->metaObject()->className()) << ": "
+                << KeyboardHolder();
+        }
+        Key(key);
+        EXPECT_TRUE(X11Probe::WaitUntil([&] { return c.find() == nullptr; })) << "the key left it open";
+        EXPECT_TRUE(owner->isVisible() && !owner->IsClosing()) << "the key closed the window it opened over";
+        EXPECT_TRUE(HasKeyboard(owner)) << "the keyboard did not come back: " << KeyboardHolder();
+    };
+    for (const WindowCase& c : windows) {
+        for (const char* key : {"Escape", "ctrl+w"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + key);
+            ASSERT_TRUE(HasKeyboard(main)) << KeyboardHolder();
+            Window* owner = main;
+            if (c.over) {
+                owner = c.over();
+                ASSERT_NE(owner, nullptr);
+                ASSERT_TRUE(probe.SettledFrame(owner));
+                ASSERT_TRUE(HasKeyboard(owner)) << KeyboardHolder();
             }
-            Key(key);
-            EXPECT_TRUE(X11Probe::WaitUntil([&] { return c.find() == nullptr; })) << "the key left it open";
-            EXPECT_TRUE(main->isVisible() && !main->IsClosing()) << "the key closed the main window";
-            EXPECT_TRUE(HasKeyboard(main)) << "the keyboard did not come back: " << KeyboardHolder();
+            if (c.sheet) {
+                QObject inside;
+                bool walked = false;
+                QTimer::singleShot(0, &inside, [&] {
+                    walk(c, owner, key);
+                    walked = true;
+                    if (Window* left = c.find()) {
+                        left->hide(); // its loop ends, whatever failed
+                    }
+                });
+                c.open(main, app);
+                EXPECT_TRUE(walked);
+            } else {
+                c.open(main, app);
+                walk(c, owner, key);
+            }
+            if (auto* reports = WNDReports::Peek()) {
+                reports->SetSaved(); // closing asks nothing
+            }
             CloseAllBut(main);
             if (!HasKeyboard(main)) {
                 main->activateWindow(); // the next case starts from the main window all the same
@@ -141,40 +336,110 @@ TEST_F(WindowKeys, EveryWindowIsReachedByKeysAndClosedByEscapeAndCtrlW) {
     }
 }
 
-// Software Update opens over the window the user works in, not where the
-// screen begins.
-TEST_F(WindowKeys, SoftwareUpdateOpensOverTheMainWindow) {
+// Software Update and Check Rankings open over the window the user works
+// in, not where the screen begins (over the main window's menu and tool bar).
+TEST_F(WindowKeys, SoftwareUpdateAndCheckRankingsOpenOverTheMainWindow) {
+    const struct {
+        const char* name;
+        std::function<Window*()> open;
+    } windows[] = {
+        {"Software Update",
+         [] {
+             WNDCheckNew* update = WNDCheckNew::Get();
+             update->NewVersion(QStringLiteral("99.0"), QStringLiteral("What is new."),
+                                QStringLiteral("https://127.0.0.1:9/"), QString());
+             return update;
+         }},
+        {"Check Rankings",
+         [this]() -> Window* {
+             main->CheckRankings();
+             return WNDCheckRank::Exists() ? WNDCheckRank::Get() : nullptr;
+         }},
+        // Asked for before the engines were there, it offered their update
+        // instead and never showed: that left no place of its own behind.
+        {"Check Rankings once the engines came",
+         [this]() -> Window* {
+             db()->SQLExecute(QStringLiteral("CREATE TEMP TABLE kept AS SELECT * FROM searchengines"));
+             db()->SQLExecute(QStringLiteral("DELETE FROM searchengines"));
+             // The note that the engines must be updated first is answered.
+             session.AnswerMessages([](const Dialogs::MessageRequest&) { return Dialogs::Button::Action; });
+             main->CheckRankings();
+             if (WNDUpdateSearchEngines* offer = WNDUpdateSearchEngines::Peek()) {
+                 offer->CloseWindowNow();
+             }
+             qvtest::Pump(1);
+             db()->SQLExecute(QStringLiteral("INSERT INTO searchengines SELECT * FROM kept"));
+             db()->SQLExecute(QStringLiteral("DROP TABLE kept"));
+             main->raise();
+             main->activateWindow();
+             EXPECT_TRUE(HasKeyboard(main));
+             main->CheckRankings();
+             return WNDCheckRank::Exists() ? WNDCheckRank::Get() : nullptr;
+         }},
+    };
     const std::optional<QRect> owner = probe.SettledFrame(main);
     ASSERT_TRUE(owner);
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.name);
+        main->raise();
+        main->activateWindow();
+        ASSERT_TRUE(HasKeyboard(main));
+        Window* w = c.open();
+        ASSERT_NE(w, nullptr);
+        // Centred on the main window to within the frame the window manager
+        // adds. The window manager frames it and applies its place in steps
+        // of its own: the frame is read once it is centred and has stopped
+        // moving (or the wait gives up, and the place it took fails below).
+        const auto centred = [&](const QRect& at) {
+            const QMargins e = probe.FrameExtents(X11Probe::Id(w));
+            const QPoint o = at.center() - owner->center();
+            return std::abs(o.x()) <= e.left() + e.right() + 1 && std::abs(o.y()) <= e.top() + e.bottom() + 1;
+        };
+        X11Probe::WaitUntil([&] {
+            const X11Probe::WindowId id = X11Probe::Id(w);
+            const std::optional<QRect> now = probe.Framed(id) ? probe.Frame(id) : std::nullopt;
+            return now && centred(*now);
+        });
+        const std::optional<QRect> frame = probe.SettledFrame(w);
+        ASSERT_TRUE(frame);
+        const QMargins extents = probe.FrameExtents(X11Probe::Id(w));
+        const QPoint off = frame->center() - owner->center();
+        EXPECT_LE(std::abs(off.x()), extents.left() + extents.right() + 1)
+            << Describe(frame).toStdString() << " over " << Describe(owner).toStdString();
+        EXPECT_LE(std::abs(off.y()), extents.top() + extents.bottom() + 1)
+            << Describe(frame).toStdString() << " over " << Describe(owner).toStdString();
+        w->CloseWindowNow();
+        qvtest::Pump(1);
+    }
+}
+
+// A palette opened by a click on its button leaves the keyboard in the
+// window the user clicked in; chosen by the keyboard (its menu item), it
+// takes the keyboard, and the window manager makes it the active window.
+TEST_F(WindowKeys, APaletteOpenedByAClickLeavesTheKeyboardAndByAKeyTakesIt) {
     main->raise();
     main->activateWindow();
     ASSERT_TRUE(HasKeyboard(main));
-    WNDCheckNew* update = WNDCheckNew::Get();
-    update->NewVersion(QStringLiteral("99.0"), QStringLiteral("What is new."), QStringLiteral("https://127.0.0.1:9/"),
-                       QString());
-    // Centred on the main window to within the frame the window manager adds.
-    // The window manager frames it and applies its place in steps of its own:
-    // the frame is read once it is centred and has stopped moving (or the
-    // wait gives up, and the place it took fails below).
-    const auto centred = [&](const QRect& at) {
-        const QMargins e = probe.FrameExtents(X11Probe::Id(update));
-        const QPoint o = at.center() - owner->center();
-        return std::abs(o.x()) <= e.left() + e.right() + 1 && std::abs(o.y()) <= e.top() + e.bottom() + 1;
-    };
-    X11Probe::WaitUntil([&] {
-        const X11Probe::WindowId id = X11Probe::Id(update);
-        const std::optional<QRect> now = probe.Framed(id) ? probe.Frame(id) : std::nullopt;
-        return now && centred(*now);
-    });
-    const std::optional<QRect> frame = probe.SettledFrame(update);
-    ASSERT_TRUE(frame);
-    const QMargins extents = probe.FrameExtents(X11Probe::Id(update));
-    const QPoint off = frame->center() - owner->center();
-    EXPECT_LE(std::abs(off.x()), extents.left() + extents.right() + 1)
-        << Describe(frame).toStdString() << " over " << Describe(owner).toStdString();
-    EXPECT_LE(std::abs(off.y()), extents.top() + extents.bottom() + 1)
-        << Describe(frame).toStdString() << " over " << Describe(owner).toStdString();
-    update->CloseWindowNow();
+    QAction* history = nullptr;
+    for (QAction* a : main->TBMain1->actions()) {
+        history = a->objectName() == QLatin1String("TBHistory") ? a : history;
+    }
+    ASSERT_NE(history, nullptr);
+    QWidget* button = main->TBMain1->widgetForAction(history);
+    ASSERT_NE(button, nullptr);
+    ClickAt(button->mapToGlobal(button->rect().center()));
+    ASSERT_TRUE(X11Probe::WaitUntil([] { return Shown<DRWHistory>() != nullptr; })) << "the click opened nothing";
+    Window* panel = Shown<DRWHistory>();
+    ASSERT_TRUE(probe.SettledFrame(panel));
+    EXPECT_TRUE(HasKeyboard(main)) << "the clicked palette took the keyboard: " << KeyboardHolder();
+    // The same button again closes it; then the keys open it.
+    ClickAt(button->mapToGlobal(button->rect().center()));
+    ASSERT_TRUE(X11Probe::WaitUntil([] { return Shown<DRWHistory>() == nullptr; }));
+    ASSERT_TRUE(HasKeyboard(main));
+    ASSERT_TRUE(MenuItem(main, "alt+w", QStringLiteral("History Window...")));
+    ASSERT_TRUE(X11Probe::WaitUntil([] { return Shown<DRWHistory>() != nullptr; })) << "the item opened nothing";
+    EXPECT_TRUE(KeyboardIn(Shown<DRWHistory>())) << "it opened without the keyboard: " << KeyboardHolder();
+    CloseAllBut(main);
 }
 
 } // namespace

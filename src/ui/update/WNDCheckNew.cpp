@@ -130,14 +130,7 @@ WNDCheckNew::WNDCheckNew() {
 }
 
 void WNDCheckNew::Open() {
-    // Over the window in front, on its screen; with none, the placement
-    // centres it on the screen.
-    Window* front = Window::FrontWindow();
-    if (front && front != this) {
-        QRect frame(QPoint(0, 0), size());
-        frame.moveCenter(front->frameGeometry().center());
-        move(frame.topLeft());
-    }
+    // The placement puts it over the window in front, as every window.
     StaticText1->setText(ReplaceFirst(StaticText1->text(), QStringLiteral("%1"), ApplicationName()));
     TxtINfo->setText(ReplaceFirst(TxtINfo->text(), QStringLiteral("%2"), QCoreApplication::applicationVersion()));
 }

@@ -171,6 +171,16 @@ void Place(QWidget* window) {
             owner = active;
         }
     }
+    if (!owner) {
+        // Another program has the keyboard (a version check answered while
+        // the user works elsewhere): over the program's window in front.
+        for (Window* w : Window::AllWindows()) {
+            if (w != window && w->isVisible() && !w->IsClosing() && !IsPalette(w)) {
+                owner = w;
+                break;
+            }
+        }
+    }
     const bool stored = window->testAttribute(Qt::WA_Moved);
     if (!stored && owner) {
         client.moveCenter(owner->frameGeometry().center());

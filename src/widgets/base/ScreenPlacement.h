@@ -6,7 +6,8 @@
 //    place: the widget was moved) keeps that place, moved inside the available
 //    area of the screen that holds it, or else of its owner's screen. One never
 //    placed is centred on its owner (its parent window or transient parent,
-//    else the active window), or on the screen under the pointer.
+//    else the active window, else the program's window in front), or on the
+//    screen under the pointer.
 //  - A shown window that grows (a pane switch, a status line) is moved, and at
 //    most shrunk to the area, so its frame stays on screen. A move by the user
 //    is left alone: only the window manager's first framing after a show is

@@ -144,6 +144,9 @@ public:
     // and then until the caller is back in the event loop.
     void HoldDeletion(bool hold);
     bool IsOpened() const { return opened_; }
+    // Whether the window was ever shown (placed on screen): its place and
+    // size are the user's then.
+    bool HasShown() const { return placed_; }
 
     // Menu handlers bound by item name. "FileClose" (Close Window) closes every
     // window that binds no handler of its own to it, unless it is one that the
