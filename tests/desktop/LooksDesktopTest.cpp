@@ -12,8 +12,8 @@
 #include "graphs/SEStatsGraph.h"
 #include "ui/companions/CNVNamescoutDetails.h"
 #include "ui/competitors/WNDCompareGraph.h"
-#include "widgets/charts/PlotmarkCanvas.h"
 #include "ui/results/ResultsPane.h"
+#include "widgets/charts/PlotmarkCanvas.h"
 #include "widgets/lists/MegaListbox.h"
 
 #include <QDir>
