@@ -7,9 +7,6 @@
 #include "DesktopFixture.h"
 #include "XKeys.h"
 
-#include <QMenu>
-#include <QMenuBar>
-
 #include <string>
 
 class KeyRoad : public Desktop {
@@ -48,55 +45,6 @@ protected:
                           << KeyboardHolder();
             return false;
         }
-        // Which of the bar's menus showed and hid after the key, so that a
-        // failure tells a menu that never opened from one that closed again.
-        QStringList seen;
-        QObject watch;
-        if (QMenuBar* bar = window->MenuBarWidget()) {
-            for (QAction* top : bar->actions()) {
-                if (QMenu* m = top->menu()) {
-                    const QString title = m->title().remove(QLatin1Char('&'));
-                    QObject::connect(m, &QMenu::aboutToShow, &watch,
-                                     [&seen, title] { seen << title + QStringLiteral(" shown"); });
-                    QObject::connect(m, &QMenu::aboutToHide, &watch,
-                                     [&seen, title] { seen << title + QStringLiteral(" hidden"); });
-                }
-            }
-        }
-        Key(accessKey);
-        QMenu* menu = nullptr;
-        const auto open = [&] {
-            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu && menu->isVisible();
-        };
-        if (!qvtest::WaitUntil(open)) {
-            ADD_FAILURE() << accessKey << " opened no menu (menus: "
-                          << (seen.isEmpty() ? std::string("none shown")
-                                             : seen.join(QStringLiteral(", ")).toStdString())
-                          << "); " << KeyboardHolder();
-            return false;
-        }
-        const auto at = [&] {
-            QAction* a = menu->activeAction();
-            return a && a->text().remove(QLatin1Char('&')) == item;
-        };
-        for (int i = 0; i <= menu->actions().size() && open() && !at(); ++i) {
-            QAction* before = menu->activeAction();
-            Key("Down");
-            qvtest::WaitUntil([&] { return !open() || menu->activeAction() != before; });
-        }
-        if (!open()) {
-            ADD_FAILURE() << "the menu closed before " << item.toStdString()
-                          << " was reached (menus: " << seen.join(QStringLiteral(", ")).toStdString() << "); "
-                          << KeyboardHolder();
-            return false;
-        }
-        if (!at()) {
-            ADD_FAILURE() << "Down never reached " << item.toStdString();
-            Key("Escape");
-            return false;
-        }
-        Key("Return");
-        return true;
+        return xkeys::ChooseMenuItem(window, accessKey, item, [this] { return KeyboardHolder(); });
     }
 };

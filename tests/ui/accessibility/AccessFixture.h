@@ -12,6 +12,7 @@
 #include "ui/check/WNDCheckRank.h"
 #include "ui/reports/WNDReportEditor.h"
 #include "ui/reports/WNDReports.h"
+#include "ui/search/WNDUpdateSearchEngines.h"
 #include "widgets/accessibility/Accessibility.h"
 #include "widgets/accessibility/DrawnParts.h"
 #include "widgets/base/ListBox.h"
@@ -95,6 +96,18 @@ protected:
 
     // The main window on alpha, with one check of two keywords in the results.
     WNDMain* OpenSeeded() { return OpenWithOneCheck(4); }
+
+    // The seeded main window without the offer of new search engine
+    // definitions that the seeded database calls for: it would hold the
+    // keyboard and the mouse away from the main window.
+    WNDMain* OpenSeededAlone() {
+        WNDMain* main = OpenSeeded();
+        qvtest::Pump(10);
+        if (WNDUpdateSearchEngines* offer = WNDUpdateSearchEngines::Peek()) {
+            offer->CloseWindowNow(true);
+        }
+        return main;
+    }
 
     // The search engines' definitions the check window opens with (nothing
     // is asked of them).

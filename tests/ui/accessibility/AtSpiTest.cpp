@@ -12,7 +12,6 @@
 #include "ui/prefs/WNDPreferences.h"
 #include "ui/reports/WNDReportEditor.h"
 #include "ui/reports/WNDReports.h"
-#include "ui/search/WNDUpdateSearchEngines.h"
 #include "widgets/accessibility/DrawnKeys.h"
 #include "widgets/accessibility/ListKeys.h"
 #include "widgets/controls/ActionBar.h"
@@ -223,95 +222,6 @@ TEST_F(DesktopAtSpi, CheckAndPreferencesWindowsAreNamedThroughout) {
 
 namespace {
 
-// A screen reader's ear on this process: the client listening for events
-// while the test works the windows. Events between Begin and End are kept;
-// a renamed mark tells the client where they begin and end, and the bus keeps
-// the order the program sent them in.
-class EventEar {
-public:
-    explicit EventEar(QWidget* window) : mark_(new QLabel(window)) {
-        mark_->setGeometry(0, 0, 1, 1);
-        mark_->show();
-    }
-    ~EventEar() {
-        if (client_.state() != QProcess::NotRunning) {
-            client_.kill();
-            client_.waitForFinished();
-        }
-        delete mark_;
-    }
-
-    // Starts the client and waits until the program sends it events.
-    QString Begin() {
-        const QString python = qvtest::RequireTool(QStringLiteral("/usr/bin/python3"));
-        client_.start(python, {QStringLiteral(QV_ATSPI_CLIENT), QString::number(QCoreApplication::applicationPid()),
-                               QStringLiteral("--listen"), QString::fromLatin1(kEnd)});
-        if (!client_.waitForStarted(qvtest::kHangMs)) {
-            return client_.errorString();
-        }
-        if (!qvtest::WaitUntil([&] { return Said("ready"); })) {
-            return QStringLiteral("the client never listened: ") + QString::fromUtf8(client_.readAllStandardError());
-        }
-        int n = 0;
-        const bool started = qvtest::WaitUntil([&] {
-            mark_->setAccessibleName(QStringLiteral("qv-start-%1").arg(++n));
-            qvtest::Pump(2);
-            return Said("started");
-        });
-        return started ? QString() : QStringLiteral("the client heard no event");
-    }
-
-    // Returns once the client has heard (and asked about) every event sent so far.
-    bool Sync() {
-        const QString name = QStringLiteral("qv-sync-%1").arg(++syncs_);
-        mark_->setAccessibleName(name);
-        return qvtest::WaitUntil([&] { return Said(("seen " + name.toStdString()).c_str()); });
-    }
-
-    // The events heard since Begin.
-    QJsonArray End(QString* error) {
-        mark_->setAccessibleName(QString::fromLatin1(kEnd));
-        if (!qvtest::WaitUntil([&] { return client_.state() == QProcess::NotRunning; })) {
-            *error = QStringLiteral("the client did not finish");
-            return {};
-        }
-        out_ += client_.readAllStandardOutput();
-        const QList<QByteArray> lines = out_.trimmed().split('\n');
-        const QJsonDocument doc = QJsonDocument::fromJson(lines.value(lines.size() - 1));
-        if (!doc.isObject()) {
-            *error = QString::fromUtf8(out_ + client_.readAllStandardError());
-        }
-        return doc.object().value("events").toArray();
-    }
-
-private:
-    static constexpr const char* kEnd = "qv-end-of-events";
-    bool Said(const char* line) {
-        out_ += client_.readAllStandardOutput();
-        return out_.split('\n').contains(QByteArray(line));
-    }
-    QProcess client_;
-    QByteArray out_;
-    QLabel* mark_;
-    int syncs_ = 0;
-};
-
-QStringList Focused(const QJsonArray& events) {
-    QStringList out;
-    for (const QJsonValue& v : events) {
-        const QJsonObject e = v.toObject();
-        if (e.value("type").toString() == QLatin1String("object:state-changed:focused") && e.value("detail1").toInt()) {
-            const QJsonArray cell = e.value("cell").toArray();
-            out << (cell.isEmpty() ? e.value("role").toString() + ' ' + e.value("name").toString()
-                                   : QStringLiteral("%1 %2,%3")
-                                         .arg(e.value("parent").toString())
-                                         .arg(cell[0].toInt())
-                                         .arg(cell[1].toInt()));
-        }
-    }
-    return out;
-}
-
 QStringList Checked(const QJsonArray& events) {
     QStringList out;
     for (const QJsonValue& v : events) {
@@ -487,14 +397,8 @@ QString ShownWindows() {
 // road moves it: an arrow key, and a real drag of the mouse through the X
 // server, once for each change and never for a move that changes nothing.
 TEST_F(DesktopAtSpi, AGripsNewValueReachesTheBusByKeyAndByDrag) {
-    WNDMain* w = OpenSeeded();
+    WNDMain* w = OpenSeededAlone();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w, qvtest::kHangMs));
-    // The offer of new search engine definitions, which the seeded database
-    // calls for, would hold the mouse away from the main window.
-    qvtest::Pump(10);
-    if (WNDUpdateSearchEngines* offer = WNDUpdateSearchEngines::Peek()) {
-        offer->CloseWindowNow(true);
-    }
     ActionBar* bar = w->ActionBar1;
     QWidget* grip = bar->Grip();
     ASSERT_NE(grip, nullptr);

@@ -1,13 +1,19 @@
 // The floating history panel read and pressed through AT-SPI by a real
 // client: its Close, Remove Search and Details buttons are enabled and each
 // has an action, and a press through the bus does what a click does (the
-// removal is pressed, and asks, in the offscreen test of the same buttons).
+// removal is pressed, and asks, in the offscreen test of the same buttons);
+// and History and Namescout, opened from the Window menu by keys, told as a
+// new window with the keyboard in it.
 
+#include "../../desktop/XKeys.h"
 #include "AtSpiFixture.h"
 
+#include "ui/companions/WNDNamescout.h"
 #include "ui/windows/DRWHistory.h"
 #include "widgets/controls/FWListbox.h"
 #include "widgets/controls/FWPushbutton.h"
+
+#include <functional>
 
 using namespace atspi;
 
@@ -36,4 +42,107 @@ TEST_F(DesktopAtSpi, TheFloatingPanelsButtonsAreEnabledAndPressedOverTheBus) {
     EXPECT_TRUE(qvtest::WaitUntil([&] { return history->FWPDetails->Caption() != details; }))
         << "the details page shows";
     history->CloseWindowNow(true);
+}
+
+namespace {
+
+template <class W> Window* Shown() {
+    W* w = SingleInstance<W>::Peek();
+    return w && w->isVisible() && !w->IsClosing() ? w : nullptr;
+}
+
+QString Told(const QJsonObject& e) {
+    return QStringLiteral("%1 %2 %3 \"%4\" in \"%5\"")
+        .arg(e.value("type").toString())
+        .arg(e.value("detail1").toInt())
+        .arg(e.value("role").toString(), e.value("name").toString(), e.value("window").toString());
+}
+
+} // namespace
+
+// A panel the keyboard opens from the Window menu is told as any window the
+// user opens: the bus hears its frame activated, by the name its title bar
+// shows, and then the focus on a control inside it, so that a screen reader
+// speaks the new window and where the keyboard is in it.
+TEST_F(DesktopAtSpi, APanelOpenedByKeysIsToldAsANewWindowWithTheFocusInIt) {
+    WNDMain* w = OpenSeededAlone();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, qvtest::kHangMs));
+    struct Panel {
+        const char* item;
+        std::function<Window*()> shown;
+    };
+    const Panel panels[] = {
+        {"History Window...", [] { return Shown<DRWHistory>(); }},
+        {"Namescout...", [] { return Shown<WNDNamescout>(); }},
+    };
+    const auto holder = [] {
+        QWidget* active = QApplication::activeWindow();
+        QWidget* focus = QApplication::focusWidget();
+        return QStringLiteral("active window %1, focus on %2")
+            .arg(active ? active->windowTitle() : QStringLiteral("none"),
+                 focus ? QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(' ') +
+                             QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name)
+                       : QStringLiteral("nothing"))
+            .toStdString();
+    };
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.item);
+        if (Window* open = p.shown()) {
+            open->CloseWindowNow(true);
+        }
+        ASSERT_TRUE(qvtest::WaitUntil([&] {
+            if (QApplication::activeWindow() != w) {
+                w->raise();
+                w->activateWindow();
+                qvtest::Pump(2);
+            }
+            return QApplication::activeWindow() == w;
+        })) << holder();
+        EventEar ear(w->Content());
+        const QString begun = ear.Begin();
+        ASSERT_TRUE(begun.isEmpty()) << begun.toStdString();
+        ASSERT_TRUE(xkeys::ChooseMenuItem(w, "alt+w", QString::fromLatin1(p.item), holder));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return p.shown() != nullptr; })) << "the item opened nothing";
+        Window* panel = p.shown();
+        ASSERT_TRUE(qvtest::WaitUntil([&] {
+            QWidget* focus = QApplication::focusWidget();
+            return QApplication::activeWindow() == panel && focus && focus != panel && focus->window() == panel;
+        })) << "the panel never took the keyboard: "
+            << holder();
+        ASSERT_TRUE(ear.Sync());
+        QString error;
+        const QJsonArray events = ear.End(&error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(panel);
+        ASSERT_NE(face, nullptr);
+        const QString name = face->text(QAccessible::Name);
+        ASSERT_FALSE(name.isEmpty());
+        QStringList told;
+        int activated = -1;
+        int focusedAfter = -1;
+        for (int i = 0; i < events.size(); ++i) {
+            const QJsonObject e = events[i].toObject();
+            const QString type = e.value("type").toString();
+            told << Told(e);
+            const bool on = e.value("detail1").toInt() != 0;
+            const bool frame = e.value("role").toString() == QLatin1String("frame") &&
+                               e.value("name").toString() == name && e.value("window").toString() == name;
+            if (activated < 0 && frame &&
+                (type == QLatin1String("window:activate") ||
+                 (type == QLatin1String("object:state-changed:active") && on))) {
+                activated = i;
+            }
+            if (activated >= 0 && focusedAfter < 0 && type == QLatin1String("object:state-changed:focused") && on &&
+                e.value("window").toString() == name && e.value("role").toString() != QLatin1String("frame")) {
+                focusedAfter = i;
+            }
+        }
+        EXPECT_GE(activated, 0) << "no activation of \"" << name.toStdString() << "\" among\n  "
+                                << told.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_GT(focusedAfter, activated) << "no focus inside \"" << name.toStdString() << "\" after it (" << holder()
+                                           << ") among\n  " << told.join(QStringLiteral("\n  ")).toStdString();
+        panel->CloseWindowNow(true);
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return p.shown() == nullptr; }));
+    }
 }

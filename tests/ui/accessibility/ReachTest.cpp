@@ -48,15 +48,9 @@ protected:
         ASSERT_TRUE(qvtest::WaitUntil([&] { return QApplication::activeWindow() == window; }));
     }
 
-    // The seeded main window holding the keyboard alone: the offer of new
-    // search engine definitions, which the seeded database calls for, is not
-    // what these are about.
+    // The seeded main window holding the keyboard alone.
     WNDMain* OpenActive() {
-        WNDMain* main = OpenSeeded();
-        qvtest::Pump(10);
-        if (WNDUpdateSearchEngines* offer = WNDUpdateSearchEngines::Peek()) {
-            offer->CloseWindowNow(true);
-        }
+        WNDMain* main = OpenSeededAlone();
         Activate(main);
         return main;
     }

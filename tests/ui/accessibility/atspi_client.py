@@ -12,15 +12,15 @@ first action of the first object named NAME that has one. Exits 2 when the
 application does not appear on the bus within 20 seconds.
 
 With --listen it hears the application's events as a screen reader does
-(focus, checked, name and value changes): it writes "ready" on a line once it
-listens and "started" once it first hears an object renamed "qv-..." (the
-application then knows of the listener), "seen NAME" for each such renaming
-(every event sent before it has been heard), and keeps each event heard until
-an object of the application is renamed MARK, and writes the events as JSON
-(type, detail, and the source's role, name, states, its value as read when the
-event is heard and, for a cell, its row and column). Events arrive in the
-order the application sent them, so the mark comes after every event before
-it.
+(a window activated, focus, checked, name and value changes): it writes
+"ready" on a line once it listens and "started" once it first hears an
+object renamed "qv-..." (the application then knows of the listener),
+"seen NAME" for each such renaming (every event sent before it has been
+heard), and keeps each event heard until an object of the application is
+renamed MARK, and writes the events as JSON (type, detail, and the source's
+role, name, states, its value as read when the event is heard, the window it
+stands in and, for a cell, its row and column). Events arrive in the order
+the application sent them, so the mark comes after every event before it.
 """
 import json
 import sys
@@ -53,7 +53,7 @@ def find_app(pid):
 def states(obj):
     s = obj.get_state_set()
     names = []
-    for st in ("focusable", "focused", "selected", "checked", "pressed", "enabled", "sensitive", "showing",
+    for st in ("active", "focusable", "focused", "selected", "checked", "pressed", "enabled", "sensitive", "showing",
                "visible", "expandable", "expanded", "multiselectable", "indeterminate"):
         if s.contains(getattr(Atspi.StateType, st.upper())):
             names.append(st)
@@ -136,6 +136,16 @@ def cell_place(obj):
     return [table.get_row_at_index(index), table.get_column_at_index(index)]
 
 
+def window_of(obj):
+    """The name of the window an object stands in: its ancestor just below the application."""
+    while obj is not None:
+        parent = obj.get_parent()
+        if parent is None or parent.get_role() == Atspi.Role.APPLICATION:
+            return obj.get_name()
+        obj = parent
+    return None
+
+
 def value_of(obj):
     value = obj.get_value_iface()
     return value.get_current_value() if value is not None else None
@@ -177,6 +187,7 @@ def listen(pid, mark):
                 "cell": cell_place(source),
                 "value": value_of(source),
                 "parent": source.get_parent().get_name() if source.get_parent() is not None else None,
+                "window": window_of(source),
             })
         except gi.repository.GLib.Error as e:
             if started:
@@ -185,7 +196,8 @@ def listen(pid, mark):
     listener = Atspi.EventListener.new(on_event)
     # The name changes last: when the application sends the first of them, it
     # knows of the listeners registered before.
-    for kind in ("object:state-changed:focused", "object:state-changed:checked", "focus:",
+    for kind in ("window:activate", "object:state-changed:active", "object:state-changed:focused",
+                 "object:state-changed:checked", "focus:",
                  "object:property-change:accessible-value", "object:value-changed",
                  "object:property-change:accessible-name"):
         listener.register(kind)
