@@ -70,8 +70,8 @@ int StringHeight(const QString& text, int width, const QString& fontName, int si
     return Measure(fontName, size).Height(text, width);
 }
 
-QString TruncString(const QString& text, int maxWidth, bool middle, const QString& fontName, int size) {
-    const Measure m(fontName, size);
+QString TruncString(const QString& text, int maxWidth, bool middle, const QString& fontName, int size, bool bold) {
+    const Measure m(fontName, size, bold);
     if (m.Width(text) <= maxWidth) {
         return text;
     }

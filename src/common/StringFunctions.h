@@ -27,8 +27,9 @@ double GetStringWidth(const QString& text, const QString& fontName, int size);
 int StringHeight(const QString& text, int width, const QString& fontName, int size);
 // The text when it is not wider than maxWidth, else the first shortened form
 // ("abc...xyz" in the middle, "abcdef..." at the end) narrower than maxWidth;
-// "" when not even "..." is.
-QString TruncString(const QString& text, int maxWidth, bool middle, const QString& fontName, int size);
+// "" when not even "..." is. Measured bold with bold.
+QString TruncString(const QString& text, int maxWidth, bool middle, const QString& fontName, int size,
+                    bool bold = false);
 // The text with blanks inserted so that no run without an inserted blank
 // reaches the width (long words and addresses can then break there).
 QString WrapTextToWidth(const QString& text, int width, const QString& fontName, int size, bool bold);

@@ -3,8 +3,8 @@
 // click through the X server, is painted as before once its window has closed
 // and the pointer has left it; the Namescout strip below the results shows
 // its message with nothing showing through it; and the rank graph's date
-// labels stand apart at every window width. Screenshots go to
-// QV_DESKTOP_SHOTS when set.
+// labels and the keywords list's two headings stand apart at every window
+// width. Screenshots go to QV_DESKTOP_SHOTS when set.
 
 #include "DesktopFixture.h"
 #include "PaintedTexts.h"
@@ -14,7 +14,9 @@
 #include "ui/competitors/WNDCompareGraph.h"
 #include "ui/results/ResultsPane.h"
 #include "widgets/charts/PlotmarkCanvas.h"
+#include "widgets/controls/cListHeaders.h"
 #include "widgets/lists/MegaListbox.h"
+#include "widgets/lists/cLSTKeywords.h"
 
 #include <QDir>
 #include <QLocale>
@@ -228,6 +230,71 @@ TEST_F(Looks, TheGraphsDateLabelsStandApartAtEveryWindowWidth) {
         }
     }
     main->showNormal();
+}
+
+// The keywords list's heading as the main window paints it on this desktop,
+// at its default size, narrower and at its narrowest: "Keywords" and, at its
+// end, the "Visitors" of the counts below, each whole or shortened, within
+// the column and the bar, and apart from the other.
+TEST_F(Looks, TheKeywordsHeadingsStandApartAndWholeAtEveryWindowWidth) {
+    cListHeaders* bar = main->cLHKeywords;
+    ListBox* list = main->LSTKeyWORDS;
+    const QSize normal = main->size();
+    struct Size {
+        const char* what;
+        int width;
+    };
+    const Size sizes[] = {
+        {"default", normal.width()},
+        {"narrow", std::max(main->minimumWidth(), 760)},
+        {"narrowest", main->minimumWidth()},
+    };
+    // Whole, or its start with the dots that say it was shortened.
+    const auto wholeOrShortened = [](const QString& painted, const QString& text) {
+        return painted == text ||
+               (painted.endsWith(QStringLiteral("...")) && painted.size() > 3 && text.startsWith(painted.chopped(3)));
+    };
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(size.what);
+        main->resize(size.width, normal.height());
+        ASSERT_TRUE(probe.SettledFrame(main));
+        qvtest::Pump(100);
+        Shot(QStringLiteral("keywords-heading-%1.png").arg(QLatin1String(size.what)));
+        qvtest::PaintedTexts painted;
+        {
+            Graphics g(&painted, bar->width(), bar->height());
+            bar->DrawHeaders(g);
+            if (bar->OnPaint) {
+                bar->OnPaint(g);
+            }
+            g.Flush();
+        }
+        // The ink of each heading (its light shadow under it left out).
+        QList<qvtest::PaintedTexts::Line> headings;
+        QStringList seen;
+        for (const qvtest::PaintedTexts::Line& line : painted.lines) {
+            if (qGray(line.colour.rgb()) < 128 && !line.text.trimmed().isEmpty()) {
+                headings << line;
+                seen << QStringLiteral("\"%1\" %2-%3").arg(line.text).arg(line.box.left()).arg(line.box.right());
+            }
+        }
+        std::sort(headings.begin(), headings.end(),
+                  [](const auto& a, const auto& b) { return a.box.left() < b.box.left(); });
+        ASSERT_EQ(headings.size(), 2) << seen.join(QStringLiteral(", ")).toStdString();
+        const std::string all = seen.join(QStringLiteral(", ")).toStdString() + " in a column " +
+                                std::to_string(list->WidthActual(0)) + " wide";
+        EXPECT_TRUE(wholeOrShortened(headings[0].text, QStringLiteral("Keywords"))) << all;
+        EXPECT_TRUE(wholeOrShortened(headings[1].text, QStringLiteral("Visitors"))) << all;
+        const double columnRight = list->WidthActual(0) - list->ScrollPositionX();
+        for (const qvtest::PaintedTexts::Line& h : headings) {
+            EXPECT_GE(h.box.left(), 0) << all;
+            EXPECT_LE(h.box.right(), std::min<double>(columnRight, bar->width())) << all;
+            EXPECT_GE(h.box.top(), 0) << all;
+            EXPECT_LE(h.box.bottom(), bar->height()) << all;
+        }
+        EXPECT_LT(headings[0].box.right(), headings[1].box.left()) << "the headings touch: " << all;
+    }
+    main->resize(normal);
 }
 
 } // namespace

@@ -465,18 +465,10 @@ void WNDMain::CreateKeywordsPane() {
     cLHKeywords->SetList(LSTKeyWORDS);
     LSTKeyWORDS->SetHeading(0, kKeywords());
     LSTKeyWORDS->SetHeading(1, QStringLiteral(" "));
-    LSTKeyWORDS->SpokenHeadings.insert(1, kVisitors()); // cLHKeywords paints it over the blank heading
-    cLHKeywords->OnPaint = [this](Graphics& g) {
-        g.SetTextFont(QStringLiteral("SmallSystem"));
-        g.SetBold(true);
-        const QString label = kVisitors();
-        const int x = int(LSTKeyWORDS->WidthActual(0) - g.StringWidth(label) - 5);
-        const int base = (g.Height() - g.TextHeight()) / 2 + g.TextAscent() + 1;
-        g.SetForeColor(QColor(230, 230, 230));
-        g.DrawString(label, x, base);
-        g.SetForeColor(QColor(32, 32, 32));
-        g.DrawString(label, x, base - 1);
-    };
+    // The visitor counts stand at the right end of the keywords' column:
+    // their name ends its heading, and is read as the blank heading's.
+    cLHKeywords->SetEndCaption(0, kVisitors());
+    LSTKeyWORDS->SpokenHeadings.insert(1, kVisitors());
     LSTKeyWORDS->AddMenuHandler(QStringLiteral("EditSelectAll"), [this] { return LSTKeyWORDS->EditSelectAllAction(); });
     LSTKeyWORDS->OnChange = [this] { ShowResults(); };
     LSTKeyWORDS->OnGetButtonCaption = [this](int row) -> QString {

@@ -5,9 +5,17 @@
 #include "widgets/base/ListBox.h"
 #include "widgets/base/ListBoxColumns.h"
 
+#include <algorithm>
+#include <cmath>
+
 cListHeaders::cListHeaders(QWidget* parent) : DoubleBufferCanvas(parent) {}
 
 cListHeaders::~cListHeaders() = default;
+
+void cListHeaders::SetEndCaption(int column, const QString& caption) {
+    endCaptions_.insert(column, caption);
+    update();
+}
 
 ListBox* cListHeaders::List() const {
     return list_.data();
@@ -82,13 +90,23 @@ void cListHeaders::DrawHeaders(Graphics& g) {
             x = 5;
             fit = right - s - a - 10;
         }
-        const QString text =
-            StringFunctions::TruncString(list_->Heading(i), fit, false, g.TextFont(), int(g.TextSize()));
         const int base = (gh - g.TextHeight()) / 2 + g.TextAscent();
-        g.SetForeColor(QColor(230, 230, 230));
-        g.DrawString(text, x, base + 1);
-        g.SetForeColor(QColor(32, 32, 32));
-        g.DrawString(text, x, base);
+        const auto draw = [&](const QString& text, int at) {
+            g.SetForeColor(QColor(230, 230, 230));
+            g.DrawString(text, at, base + 1);
+            g.SetForeColor(QColor(32, 32, 32));
+            g.DrawString(text, at, base);
+        };
+        // The end caption first: the heading keeps a gap before it.
+        if (const QString end = endCaptions_.value(i); !end.isEmpty()) {
+            const QString shown =
+                StringFunctions::TruncString(end, w - 10, false, g.TextFont(), int(g.TextSize()), true);
+            const int endX = right - s - int(std::ceil(g.StringWidth(shown))) - 5;
+            draw(shown, endX);
+            constexpr int kGap = 8;
+            fit = std::min(fit, endX - kGap - x);
+        }
+        draw(StringFunctions::TruncString(list_->Heading(i), fit, false, g.TextFont(), int(g.TextSize()), true), x);
         left = right;
     }
     g.SetForeColor(QColor(154, 154, 154));

@@ -5,11 +5,15 @@
 // list; with resizable columns a drag at a column's right boundary (within 3
 // pixels) resizes it; with AllowColumnReorder a heading dragged sideways is
 // reported through ColumnStartDrag, ColumnDragging and ColumnEndDrag for the
-// owner to act on. Paint is raised after the bar drew itself.
+// owner to act on. A column's end caption stands at the right end of its
+// heading, and the heading is shortened to leave it room. Paint is raised
+// after the bar drew itself.
 
 #include "widgets/controls/DoubleBufferCanvas.h"
 
+#include <QMap>
 #include <QPointer>
+#include <QString>
 #include <functional>
 
 class ListBox;
@@ -25,6 +29,11 @@ public:
     void SetList(ListBox* list, bool columnsResizable = false);
     ListBox* List() const;
     bool ColumnsResizable() const { return columnsResizable_; }
+
+    // A caption drawn at the right end of the column's heading, in the
+    // heading's font ("" for none), such as the name of what the column
+    // shows at its right edge.
+    void SetEndCaption(int column, const QString& caption);
 
     // Draws the whole bar into g (nothing without a bound list).
     void DrawHeaders(Graphics& g);
@@ -63,6 +72,7 @@ private:
     void Gradient(Graphics& g, int left, int right, const QColor& top, const QColor& bottom);
 
     QPointer<ListBox> list_;
+    QMap<int, QString> endCaptions_;
     bool columnsResizable_ = false;
     int dragColumnOriginalWidth_ = 0;
     int clickX_ = 0;
