@@ -4,10 +4,14 @@
 Each line of the fixture tree that a rule must refuse ends with a
 "refused: <rule> [<rule>...]" comment; every other line is clean code the
 checker must pass. The run refuses exactly the marked lines, each with its own
-rule's words, and every rule of the table has at least one plant, so a change
-that stops a rule refusing fails here.
+rule's words, and every rule of the table has plants, in a header and in a
+source where it reads both, so a change that stops a rule refusing, or
+narrows the files it reads, fails here. With --each-rule-off (the ctest case
+check_layers_each_rule_off) the cases run once with each rule switched off,
+and each run must fail.
 """
 import collections
+import os
 import pathlib
 import re
 import subprocess
@@ -20,7 +24,8 @@ FIXTURE = ROOT / "tests" / "fixtures" / "check-layers"
 
 # How each rule's refusal reads: what is wrong, then the road to take instead.
 RULES = {
-    "include-up": r"includes \S+, but \S+ sits above \S+: move what both need down, or raise a Qt signal",
+    "include-up": r"includes \S+,(?: which is src/\S+,)? but \S+ sits above \S+: move what both need down, or raise "
+                  r"a Qt signal",
     "not-an-area": r"its folder is not an area listed in QV_AREAS",
     "link-up": r"qv_\w+ links qv_\w+, which sits above it",
     "widget-free-link": r"qv_\w+ is widget-free but links \S+; its windows belong in src/ui/<area>/",
@@ -44,6 +49,11 @@ RULES = {
 WRONG_ROADS = ["hand the failure up"]
 # Refusals of a whole file name no line.
 FILE_RULES = {"not-an-area"}
+# The rules that read the build's CMakeLists.txt files, and the one that reads
+# headers alone (a setter is declared in a header); every other rule reads
+# headers and sources alike, so its plants stand in both.
+CMAKE_RULES = {"link-up", "widget-free-link", "runtime-link"}
+HEADER_RULES = {"test-setter"}
 MARK = re.compile(r"refused:((?:\s+[a-z-]+)+)\s*$")
 
 
@@ -97,6 +107,18 @@ class CheckLayers(unittest.TestCase):
             for road in WRONG_ROADS:
                 self.assertNotIn(road, message, f"{path}:{line} ({rule})")
 
+    def test_every_rule_is_planted_in_a_header_and_in_a_source(self):
+        # A rule that stopped reading one kind of file would still refuse the
+        # plants of the other: each kind holds its own.
+        kinds = collections.defaultdict(set)
+        for path, _, rule in planted():
+            kinds[rule].add(pathlib.PurePosixPath(path).suffix)
+        for rule in sorted(set(RULES) - CMAKE_RULES):
+            wanted = {".h"} if rule in HEADER_RULES else {".h", ".cpp"}
+            self.assertEqual(kinds[rule] & {".h", ".cpp"}, wanted, rule)
+        for rule in CMAKE_RULES:
+            self.assertEqual(kinds[rule], {".txt"}, rule)
+
     def test_a_hook_is_named_on_the_line_that_declares_it(self):
         _, found, _, _ = refused()
         hooks = [(path, line, message) for path, line, rule, message in found if rule == "static-hook"]
@@ -107,5 +129,21 @@ class CheckLayers(unittest.TestCase):
             self.assertRegex(source, rf"\b{re.escape(name)}\b", f"{path}:{line}: {message}")
 
 
+def each_rule_off():
+    """Runs these cases once with each rule switched off (QV_CHECK_LAYERS_OFF); each run must fail,
+    or a rule's plants pass without it. Answers the exit status."""
+    passed = []
+    for rule in RULES:
+        env = dict(os.environ, QV_CHECK_LAYERS_OFF=rule)
+        run = subprocess.run([sys.executable, __file__], env=env, capture_output=True, text=True)
+        if run.returncode == 0:
+            passed.append(rule)
+    for rule in passed:
+        print(f"check_layers_test: the fixtures pass with the rule {rule} switched off: plant what it refuses")
+    return 1 if passed else 0
+
+
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--each-rule-off"]:
+        sys.exit(each_rule_off())
     unittest.main()
