@@ -2,6 +2,7 @@
 
 #include "common/LocalizedStrings.h"
 #include "db/DatabaseCheck.h"
+#include "runtime/AppRegistry.h"
 #include "runtime/Failures.h"
 #include "runtime/Folders.h"
 #include "runtime/SQLiteCheckpoints.h"
@@ -18,11 +19,6 @@
 Q_LOGGING_CATEGORY(lcDatabase, "quorvane.db")
 
 namespace {
-
-QString& AppVersion() {
-    static QString v = QString::fromLatin1(cDB::kDefaultApplicationVersion);
-    return v;
-}
 
 const QString kLineEnds = QStringLiteral("\n\n");
 
@@ -60,11 +56,12 @@ bool IsColumnType(const QString& type) {
 // --- version --------------------------------------------------------------------
 
 void cDB::SetApplicationVersion(const QString& version) {
-    AppVersion() = version.isEmpty() ? QString::fromLatin1(kDefaultApplicationVersion) : version;
+    AppRegistry::Get().applicationVersion = version;
 }
 
 QString cDB::ApplicationVersion() {
-    return AppVersion();
+    const QString& version = AppRegistry::Get().applicationVersion;
+    return version.isEmpty() ? QString::fromLatin1(kDefaultApplicationVersion) : version;
 }
 
 int cDB::CompareVersions(const QString& a, const QString& b) {

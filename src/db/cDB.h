@@ -68,8 +68,8 @@ public:
     cDB& operator=(const cDB&) = delete;
 
     // The running application's version, stored as the "version" option of the
-    // files it writes. The start-up sets it from the application; until then it
-    // is kDefaultApplicationVersion.
+    // files it writes. The start-up sets it from the application (it is kept in
+    // the application registry); until then it is kDefaultApplicationVersion.
     static void SetApplicationVersion(const QString& version);
     static QString ApplicationVersion();
     static constexpr const char* kDefaultApplicationVersion = "2.2";

@@ -94,6 +94,10 @@ struct Calls {
     // The decoders of the stored objects of areas above the preferences, by
     // element name (TransportManager::RegisterDecoder).
     QList<QPair<QString, std::function<std::shared_ptr<TransportableItem>(const QDomNode&)>>> storedObjectDecoders;
+
+    // What the start-up sets for the layers below that read it: the running
+    // application's version (cDB::SetApplicationVersion; empty: cDB's default).
+    QString applicationVersion;
 };
 
 Calls& Get();

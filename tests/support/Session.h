@@ -1,7 +1,8 @@
 #pragma once
 // What a test sets process-wide, owned for as long as this object lives: the
-// application registry's slots (the dialog service's responders and the
-// failures receiver among them), the rank database and, in the binaries with
+// application registry (the dialog service's responders, the failures
+// receiver and the application version among it), the default locale, the
+// installed translations, the rank database and, in the binaries with
 // windows, the menu bar. A test or fixture sets them through it, never by
 // hand, and its end puts everything back.
 //
@@ -9,8 +10,10 @@
 // still open close (they use the rest), then the steps added with AtEnd (the
 // application object), last added first, then the menu bar and the rank
 // database (written and closed). The session can run again after it. End()
-// does the same and then gives every registry slot back the value it held
-// when the session began; the destructor calls End().
+// does the same, then gives every registry slot back the value it held when
+// the session began, sets back the default locale it began with and removes
+// every translation installed (Localization: texts and .qm files alike); the
+// destructor calls End().
 //
 // TestMain holds one around every test, so a slot a test set, however, never
 // reaches the next test. A fixture holds its own, which it ends in TearDown
@@ -23,11 +26,13 @@
 #include "db/RankDB.h"
 #include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Localization.h"
 #ifdef QV_TEST_WIDGETS
 #include "widgets/base/Window.h"
 #include "widgets/shell/MenuBar1.h"
 #endif
 
+#include <QLocale>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -48,7 +53,7 @@ inline void CloseWindows() {
 
 class Session {
 public:
-    Session() : saved_(AppRegistry::Get()) {}
+    Session() : saved_(AppRegistry::Get()), savedLocale_(QLocale()) {}
     ~Session() { End(); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -113,10 +118,14 @@ public:
     void End() {
         EndRun();
         AppRegistry::Get() = saved_;
+        QLocale::setDefault(savedLocale_);
+        Localization::ClearTranslations();
+        Localization::RemoveTranslationFiles();
     }
 
 private:
     const AppRegistry::Calls saved_;
+    const QLocale savedLocale_;
     std::vector<std::function<void()>> ends_;
     std::function<void()> endMenuBar_, endRankDB_;
 };

@@ -73,11 +73,6 @@ void SetUpList(MegaListbox* list) {
 }
 } // namespace
 
-QString& WNDAddressBook::Folder() {
-    static QString folder;
-    return folder;
-}
-
 WNDAddressBook* WNDAddressBook::Get() {
     return SingleInstance<WNDAddressBook>::Instance();
 }
@@ -199,7 +194,7 @@ void WNDAddressBook::Open() {
 }
 
 QString WNDAddressBook::CardsFolder() {
-    return Folder().isEmpty() ? AddressBook::DefaultFolder() : Folder();
+    return AddressBook::DefaultFolder();
 }
 
 std::unique_ptr<AddressBook> WNDAddressBook::ReadBook() {

@@ -25,9 +25,7 @@ class WNDAddressBook : public WindowMenuWindow {
 public:
     // The one window, created (not shown) on first use.
     static WNDAddressBook* Get();
-    // The folder the window reads ("" for the default); tests point it elsewhere.
-    static QString& Folder();
-    // The folder the cards are read from: Folder(), else the default one.
+    // The folder the cards are read from (AddressBook::DefaultFolder()).
     static QString CardsFolder();
 
     MegaListbox* LSTGroups = nullptr;

@@ -105,7 +105,6 @@ TEST(AddressBook, ReadsCardsAndGroupsFromVCardFiles) {
 
 TEST(AddressBook, WindowListsGroupsCardsAndSearches) {
     MakeBook();
-    WNDAddressBook::Folder().clear();
     WNDAddressBook* w = WNDAddressBook::Get();
     w->ShowWindow();
     // "All", then the groups by name ignoring case; two of one name both.
@@ -152,10 +151,9 @@ TEST(AddressBook, WindowListsGroupsCardsAndSearches) {
 }
 
 TEST(AddressBook, AnUnreadableBookShowsAnEmptyListAndSaysWhy) {
-    const QString folder = QDir(qvtest::Home()).filePath(QStringLiteral("locked"));
+    const QString folder = AddressBook::DefaultFolder();
     Write(folder, QStringLiteral("big.vcf"), QByteArray());
     QFile(QDir(folder).filePath(QStringLiteral("big.vcf"))).resize(AddressBook::kMaxFileBytes + 10);
-    WNDAddressBook::Folder() = folder;
     Dialogs::ClearMessageLog();
     WNDAddressBook* w = WNDAddressBook::Get();
     w->ShowWindow();
@@ -165,7 +163,6 @@ TEST(AddressBook, AnUnreadableBookShowsAnEmptyListAndSaysWhy) {
     ASSERT_FALSE(Dialogs::MessageLog().isEmpty());
     EXPECT_EQ(Dialogs::MessageLog().at(0).message, QStringLiteral("The address book could not be read."));
     EXPECT_TRUE(Dialogs::MessageLog().at(0).explanation.contains(QStringLiteral("big.vcf")));
-    WNDAddressBook::Folder().clear();
     w->CloseWindowNow();
     qvtest::Pump(10);
 }
@@ -173,8 +170,7 @@ TEST(AddressBook, AnUnreadableBookShowsAnEmptyListAndSaysWhy) {
 TEST(AddressBook, AnEmptyBookSaysWhichFolderTheCardsAreReadFrom) {
     // No folder yet, then an empty one: the card list says where cards come
     // from, as a reader hears it too, and stays inside the list as it moves.
-    const QString folder = QDir(qvtest::Home()).filePath(QStringLiteral("empty book/Contacts"));
-    WNDAddressBook::Folder() = folder;
+    const QString folder = AddressBook::DefaultFolder();
     for (bool made : {false, true}) {
         if (made) {
             QDir().mkpath(folder);
@@ -213,14 +209,12 @@ TEST(AddressBook, AnEmptyBookSaysWhichFolderTheCardsAreReadFrom) {
     EXPECT_EQ(Column(w->LSTnames, 0), QStringList{"Ann Lee"});
     EXPECT_EQ(w->lblCount->text(), QStringLiteral("1 card"));
     EXPECT_FALSE(w->txtNoCards->isVisible());
-    WNDAddressBook::Folder().clear();
     w->CloseWindowNow();
     qvtest::Pump(10);
 }
 
 TEST(AddressBook, ClickOnTheBackgroundGivesTheFocusBackToTheLastList) {
     MakeBook();
-    WNDAddressBook::Folder().clear();
     WNDAddressBook* w = WNDAddressBook::Get();
     w->ShowWindow();
     w->activateWindow();

@@ -207,7 +207,6 @@ TEST_F(ReportsFixture, TheAppearanceSheetOpensTheAddressBookBesideTheRecipient) 
     cards.write("BEGIN:VCARD\nVERSION:4.0\nN:Lee;Ann;;;\nORG:Andes Ltd\nEND:VCARD\n"
                 "BEGIN:VCARD\nVERSION:4.0\nN:Bryant;Joe;;;\nEND:VCARD\n");
     cards.close();
-    WNDAddressBook::Folder().clear();
 
     WNDReports* w = Open(alpha);
     bool shown = false;
