@@ -106,9 +106,7 @@ class EndOfSession : public qvtest::AppFixture {};
 // rest.
 void RunChild(App* app) {
     const QByteArray home = qgetenv(kChildHome);
-    qputenv("HOME", home);
-    qputenv("XDG_DATA_HOME", home + "/.local/share");
-    qputenv("XDG_CONFIG_HOME", home + "/.config");
+    qvtest::UseChildHome(home);
     const QByteArray mode = qgetenv(kChildMode);
     EndSignals endSignals([app](int) { app->End(0); });
     // The delete modes: once the parent says "go" (a file beside HOME's

@@ -37,10 +37,7 @@ constexpr char kSignalsChildHome[] = "QV_CHILD_SIGNALS_HOME";
 // The child: signals handled as main() handles them, then the GUI thread held
 // where the mode says; "released" would say it came back.
 void RunChild() {
-    const QByteArray home = qgetenv(kSignalsChildHome);
-    qputenv("HOME", home);
-    qputenv("XDG_DATA_HOME", home + "/.local/share");
-    qputenv("XDG_CONFIG_HOME", home + "/.config");
+    qvtest::UseChildHome(qgetenv(kSignalsChildHome));
     const QByteArray mode = qgetenv(kSignalsChildMode);
     EndSignals endSignals([](int signal) {
         std::printf("asked=%d\n", signal);

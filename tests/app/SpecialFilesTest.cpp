@@ -330,11 +330,10 @@ TEST_F(SpecialFiles, ALinkTheUserMadeToTheDatabaseOrThePreferencesIsFollowed) {
 // system's own devices there are none of the program's files.
 TEST_F(SpecialFiles, AFileTurnedIntoANamedPipeJustBeforeItsOpenIsRefusedAtOnce) {
     if (qEnvironmentVariableIsSet("QV_CHILD_SWAPPED")) {
-        const QByteArray home = qgetenv("QV_CHILD_SWAPPED");
-        const QByteArray dataHome = qgetenv("QV_CHILD_DATA_HOME");
-        qputenv("HOME", home);
-        qputenv("XDG_DATA_HOME", dataHome.isEmpty() ? home + "/.local/share" : dataHome);
-        qputenv("XDG_CONFIG_HOME", home + "/.config");
+        qvtest::UseChildHome(qgetenv("QV_CHILD_SWAPPED"));
+        if (qEnvironmentVariableIsSet("QV_CHILD_DATA_HOME")) {
+            qputenv("XDG_DATA_HOME", qgetenv("QV_CHILD_DATA_HOME"));
+        }
         session.AnswerMessages([](const Dialogs::MessageRequest& r) {
             std::printf("message=%s\nexplanation=%s\n", r.message.toUtf8().constData(),
                         r.explanation.toUtf8().constData());
@@ -447,10 +446,7 @@ QMap<QString, QByteArray> Fingerprints(const QStringList& folders) {
 // log, not the lock.
 TEST_F(SpecialFiles, ARefusedSecondCopyWritesNothing) {
     if (qEnvironmentVariableIsSet("QV_CHILD_REFUSED_COPY")) {
-        const QByteArray home = qgetenv("QV_CHILD_REFUSED_COPY");
-        qputenv("HOME", home);
-        qputenv("XDG_DATA_HOME", home + "/.local/share");
-        qputenv("XDG_CONFIG_HOME", home + "/.config");
+        qvtest::UseChildHome(qgetenv("QV_CHILD_REFUSED_COPY"));
         Dialogs::ClearMessageLog();
         app->Open();
         // As the event loop would end it: the application's own quit road.

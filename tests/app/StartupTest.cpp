@@ -739,9 +739,7 @@ TEST_F(StartupFixture, ACleanQuitSparesTheNextStartTheFullCheckAndACrashDoesNot)
 // program again, on the same folders) is refused with a clear message.
 TEST_F(StartupFixture, ASecondCopyOnTheSameDataFolderIsRefused) {
     if (qEnvironmentVariableIsSet("QV_CHILD_SECOND_COPY")) {
-        qputenv("HOME", qgetenv("QV_CHILD_SECOND_COPY"));
-        qputenv("XDG_DATA_HOME", qgetenv("QV_CHILD_SECOND_COPY") + "/.local/share");
-        qputenv("XDG_CONFIG_HOME", qgetenv("QV_CHILD_SECOND_COPY") + "/.config");
+        qvtest::UseChildHome(qgetenv("QV_CHILD_SECOND_COPY"));
         app->Open();
         const QString message = Dialogs::MessageLog().isEmpty() ? QString() : Dialogs::MessageLog().first().message;
         printf("exit=%d window=%d message=%s\n", app->ExitCode(), int(WNDMain::Peek() != nullptr),

@@ -86,6 +86,12 @@ QString Home() {
     return g_home ? g_home->path() : QString();
 }
 
+void UseChildHome(const QByteArray& home) {
+    qputenv("HOME", home);
+    qputenv("XDG_DATA_HOME", home + "/.local/share");
+    qputenv("XDG_CONFIG_HOME", home + "/.config");
+}
+
 QString WriteHomeFile(const QString& name, const QByteArray& bytes) {
     const QString path = QDir(Home()).filePath(name);
     QFile f(path);

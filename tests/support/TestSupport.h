@@ -16,6 +16,10 @@ namespace qvtest {
 
 // The temporary HOME of the running test.
 QString Home();
+// Makes `home` this process's HOME, with its data and preferences folders
+// inside it (.local/share, .config), as a child copy of a test program that
+// was given its parent's folder for it starts.
+void UseChildHome(const QByteArray& home);
 // Writes the bytes to a file of that name in Home(), replacing one there; answers its path.
 QString WriteHomeFile(const QString& name, const QByteArray& bytes);
 // How long a test waits at most for what comes by construction (a state, an
