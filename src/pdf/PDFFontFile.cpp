@@ -195,6 +195,9 @@ void PDFFontFile::ParseFontFile() {
         throw PDFDocumentException(PDFStrings::kFontFileNotFound().arg(FontName()), 1);
     }
     const QString suffix = info.suffix().toLower();
+    // The file-name rule lists only .ttf; a collection (.ttc) is accepted as
+    // well, its face read by fontconfig's index, because fontconfig hands a
+    // collection for some system fonts and refusing it would fail the export.
     if (suffix != QLatin1String("ttf") && suffix != QLatin1String("ttc")) {
         throw PDFDocumentException(PDFStrings::kUnknownFontFileFormat().arg(info.absoluteFilePath()), 10);
     }
