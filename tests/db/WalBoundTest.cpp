@@ -13,6 +13,7 @@
 #include "runtime/Thread.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
@@ -352,8 +353,10 @@ TEST(ProgramEnd, TheRankFileStillOpenAtTheEndClosesThroughItsCheckpointThread) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            // The child runs without the per-test listeners, so with no home
+            // of its own: it takes the one its parent made, from HOME.
             DBGlobals::SetMyDB(std::make_unique<RankDB>());
-            DBGlobals::MyDB()->NewDB(QStringLiteral("Ostrelle"), dbtest::Folder());
+            DBGlobals::MyDB()->NewDB(QStringLiteral("Ostrelle"), QFile::decodeName(qgetenv("HOME")));
             DBGlobals::MyDB()->AddURL(QStringLiteral("http://www.example.test"));
             DBGlobals::MyDB()->CommitDB();
             std::fflush(nullptr);
