@@ -242,10 +242,10 @@ void RemoveUnfinishedWrites(const QString& path) {
     const QFileInfo file(SaveTarget(path));
     const QRegularExpression own(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(SavingPrefix(file.fileName())) + QStringLiteral("[A-Za-z0-9]{6}")));
+    // Files without System: regular files only, and no link among them.
     const QFileInfoList found = file.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& entry : found) {
-        if (own.match(entry.fileName()).hasMatch() && entry.isFile() && !entry.isSymLink() &&
-            entry.ownerId() == ::getuid()) {
+        if (own.match(entry.fileName()).hasMatch() && entry.ownerId() == ::getuid()) {
             QFile::remove(entry.filePath());
         }
     }
