@@ -5,11 +5,19 @@ Each line of the fixture tree that a rule must refuse ends with a
 "refused: <rule> [<rule>...]" comment; every other line is clean code the
 checker must pass. The run refuses exactly the marked lines, each with its own
 rule's words, and every rule of the table has plants, in a header and in a
-source where it reads both, so a change that stops a rule refusing, or
-narrows the files it reads, fails here. With --each-rule-off (the ctest case
-check_layers_each_rule_off) the cases run once with each rule switched off,
-and each run must fail.
+source where it reads both (and in each kind of C++ file the checker reads),
+so a change that stops a rule refusing, or narrows the files it reads, fails
+here. With --each-rule-off (the ctest case check_layers_each_rule_off) the cases
+run once with each rule switched off, and each run must fail; with
+--each-spelling-dropped (check_layers_each_spelling_dropped) they run once with
+each entry of each of the checker's spelling lists left out (its extensions,
+link commands, statics, null contexts, hook types ...), as the checker itself
+lists them, and each run must fail too: every spelling it knows has a plant
+that needs it.
 """
+import concurrent.futures
+import functools
+import json
 import collections
 import os
 import pathlib
@@ -27,8 +35,10 @@ RULES = {
     "include-up": r"includes \S+,(?: which is src/\S+,)? but \S+ sits above \S+: move what both need down, or raise "
                   r"a Qt signal",
     "not-an-area": r"its folder is not an area listed in QV_AREAS",
-    "link-up": r"qv_\w+ links qv_\w+, which sits above it",
-    "widget-free-link": r"qv_\w+ is widget-free but links \S+; its windows belong in src/ui/<area>/",
+    "link-up": r"\S+ links \S+, which sits above it: link only libraries of its own area and of those below it",
+    "computed-include": r"includes .+, a name a macro makes, which no layer rule can judge: include the header by "
+                        r"its name, or allow the file in COMPUTED_INCLUDES",
+    "widget-free-link": r"\S+ is widget-free but links \S+; its windows belong in src/ui/<area>/",
     "runtime-link": r"qv_runtime links \S+; it links Qt Core only, so what needs \S+ belongs in a runtime piece",
     "runtime-include": r"qv_\w+ includes runtime/\S+ of qv_\w+, which qv_\w+ does not link: link it, or move",
     "dialog-call": r"widget-free code calls the dialog service; answer the failure to the caller "
@@ -37,6 +47,7 @@ RULES = {
                r"\(a Result, runtime/Result\.h\)",
     "run-modal": r"widget-free code opens a window through Dialogs::RunModal; answer the caller .*registry slot",
     "connect": r"connect to a function without a receiver; .*connect\(sender, signal, receiver, function\)",
+    # (callOnTimeout(function) is the same three-argument connect, and reads so)
     "single-shot": r"QTimer::singleShot without a context object; .*QTimer::singleShot\(ms, context, function\)",
     "widget-include": r"includes <\S+> of Qt Widgets: widgets live in src/widgets/<kind>/, windows in src/ui/",
     "static-hook": r"(?P<name>[\w:]+) is a .*, a static hook; own the state instead: .*runtime/AppContext\.h.*"
@@ -57,6 +68,13 @@ HEADER_RULES = {"test-setter"}
 MARK = re.compile(r"refused:((?:\s+[a-z-]+)+)\s*$")
 
 
+@functools.cache
+def spelling_lists():
+    """The checker's spelling lists, as it names them: {list: [entry, ...]}."""
+    run = subprocess.run([sys.executable, str(CHECKER), "--spellings"], capture_output=True, text=True, check=True)
+    return json.loads(run.stdout)
+
+
 def planted():
     """(path, line or None, rule) of each marked refusal of the fixture tree."""
     marks = []
@@ -72,8 +90,10 @@ def planted():
     return marks
 
 
+@functools.cache
 def refused():
-    """(exit status, [(path, line or None, rule, message)]) of a run of the checker over the fixture tree."""
+    """(exit status, [(path, line or None, rule, message)]) of a run of the checker over the fixture tree
+    (one run serves every case: the tree does not change while they run)."""
     run = subprocess.run([sys.executable, str(CHECKER), str(FIXTURE)], capture_output=True, text=True)
     lines = run.stdout.splitlines()
     summary = lines.pop() if lines else ""
@@ -109,15 +129,29 @@ class CheckLayers(unittest.TestCase):
 
     def test_every_rule_is_planted_in_a_header_and_in_a_source(self):
         # A rule that stopped reading one kind of file would still refuse the
-        # plants of the other: each kind holds its own.
+        # plants of the other: each kind holds its own, and so do the headers
+        # written .hpp and .inl, which a rule reading only .h and .cpp misses.
+        lists = spelling_lists()
+        headers, sources = set(lists["header-extensions"]), set(lists["source-extensions"])
         kinds = collections.defaultdict(set)
         for path, _, rule in planted():
             kinds[rule].add(pathlib.PurePosixPath(path).suffix)
         for rule in sorted(set(RULES) - CMAKE_RULES):
-            wanted = {".h"} if rule in HEADER_RULES else {".h", ".cpp"}
-            self.assertEqual(kinds[rule] & {".h", ".cpp"}, wanted, rule)
+            self.assertTrue(kinds[rule] & headers, f"{rule}: no plant in a header")
+            self.assertEqual(bool(kinds[rule] & sources), rule not in HEADER_RULES, f"{rule}: plants in a source")
+            self.assertLessEqual({".h", ".hpp", ".inl"}, kinds[rule], rule)
+            if rule not in HEADER_RULES:
+                self.assertIn(".cpp", kinds[rule], rule)
         for rule in CMAKE_RULES:
             self.assertEqual(kinds[rule], {".txt"}, rule)
+
+    def test_every_kind_of_cpp_file_holds_a_plant(self):
+        # Each extension the checker reads has a refused line, so a walker
+        # that skips one fails here by name (and its dropped run fails below).
+        lists = spelling_lists()
+        suffixes = {pathlib.PurePosixPath(path).suffix for path, _, _ in planted()}
+        for extension in lists["header-extensions"] + lists["source-extensions"]:
+            self.assertIn(extension, suffixes, f"no plant in a {extension} file")
 
     def test_a_hook_is_named_on_the_line_that_declares_it(self):
         _, found, _, _ = refused()
@@ -129,9 +163,17 @@ class CheckLayers(unittest.TestCase):
             self.assertRegex(source, rf"\b{re.escape(name)}\b", f"{path}:{line}: {message}")
 
 
+def cases_pass(env=None):
+    """Whether these cases pass, run apart with the environment given."""
+    return subprocess.run([sys.executable, __file__], env=env, capture_output=True, text=True).returncode == 0
+
+
 def each_rule_off():
     """Runs these cases once with each rule switched off (QV_CHECK_LAYERS_OFF); each run must fail,
     or a rule's plants pass without it. Answers the exit status."""
+    if not cases_pass():
+        print("check_layers_test: the cases fail with every rule on; mend them first")
+        return 1
     passed = []
     for rule in RULES:
         env = dict(os.environ, QV_CHECK_LAYERS_OFF=rule)
@@ -143,7 +185,35 @@ def each_rule_off():
     return 1 if passed else 0
 
 
+def each_spelling_dropped():
+    """Runs these cases once with each entry of each of the checker's spelling lists left out
+    (QV_CHECK_LAYERS_DROP=<list>:<entry>); each run must fail, or the fixtures need nothing that
+    entry reads. Answers the exit status."""
+    if not cases_pass():
+        print("check_layers_test: the cases fail with every spelling in; mend them first")
+        return 1
+    drops = [f"{name}:{entry}" for name, entries in spelling_lists().items() for entry in entries]
+
+    def run(drop):
+        env = dict(os.environ, QV_CHECK_LAYERS_DROP=drop)
+        done = subprocess.run([sys.executable, __file__], env=env, capture_output=True, text=True)
+        if "names no spelling" in done.stderr:
+            raise AssertionError(f"the checker does not know {drop}: {done.stderr}")
+        return drop, done.returncode
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        passed = [drop for drop, status in pool.map(run, drops) if status == 0]
+    for drop in passed:
+        name, entry = drop.split(":", 1)
+        print(f"check_layers_test: the fixtures pass with {entry!r} dropped from the checker's list {name}: "
+              "plant what only that spelling refuses (or clean code only it lets pass)")
+    print(f"check_layers_test: {len(drops) - len(passed)} of {len(drops)} dropped spellings fail the fixtures")
+    return 1 if passed or not drops else 0
+
+
 if __name__ == "__main__":
     if sys.argv[1:] == ["--each-rule-off"]:
         sys.exit(each_rule_off())
+    if sys.argv[1:] == ["--each-spelling-dropped"]:
+        sys.exit(each_spelling_dropped())
     unittest.main()
