@@ -22,8 +22,10 @@ import collections
 import os
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
@@ -152,6 +154,28 @@ class CheckLayers(unittest.TestCase):
         suffixes = {pathlib.PurePosixPath(path).suffix for path, _, _ in planted()}
         for extension in lists["header-extensions"] + lists["source-extensions"]:
             self.assertIn(extension, suffixes, f"no plant in a {extension} file")
+
+    def test_the_switches_count_only_for_these_cases(self):
+        # A tree of code outside tests/fixtures is judged whole, whatever the
+        # environment says; here an unknown spelling to drop is an error, not
+        # a run that quietly drops nothing.
+        every_rule = " ".join(RULES)
+        every_spelling = " ".join(f"{name}:{entry}" for name, entries in spelling_lists().items() for entry in entries)
+        with tempfile.TemporaryDirectory() as folder:
+            tree = pathlib.Path(folder) / "tree"
+            shutil.copytree(FIXTURE, tree)
+            env = dict(os.environ, QV_CHECK_LAYERS_OFF=every_rule, QV_CHECK_LAYERS_DROP=every_spelling)
+            run = subprocess.run([sys.executable, str(CHECKER), str(tree)], env=env, capture_output=True, text=True)
+        _, found, summary, _ = refused()
+        self.assertEqual(run.returncode, 1)
+        self.assertEqual(run.stdout.splitlines()[-1], summary)
+        printed = [f"{path}:{line}: {message}" if line else f"{path}: {message}" for path, line, _, message in found]
+        self.assertEqual(run.stdout.splitlines()[:-1], printed)
+        env = dict(os.environ, QV_CHECK_LAYERS_DROP="statics:static statics:register")
+        run = subprocess.run([sys.executable, str(CHECKER), str(FIXTURE)], env=env, capture_output=True, text=True)
+        self.assertEqual(run.returncode, 2)
+        self.assertEqual(run.stdout, "")
+        self.assertIn("QV_CHECK_LAYERS_DROP names no spelling of a list: statics:register", run.stderr)
 
     def test_a_hook_is_named_on_the_line_that_declares_it(self):
         _, found, _, _ = refused()
