@@ -15,10 +15,10 @@ link commands, statics, null contexts, hook types ...), as the checker itself
 lists them, and each run must fail too: every spelling it knows has a plant
 that needs it.
 """
+import collections
 import concurrent.futures
 import functools
 import json
-import collections
 import os
 import pathlib
 import re
