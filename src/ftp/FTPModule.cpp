@@ -97,6 +97,26 @@ QString DirectoryFromResponse(const QString& message) {
     return blank < 0 ? message : message.left(blank);
 }
 
+quint16 PassivePort(int code, const QString& message) {
+    quint16 port = 0;
+    if (code == 229) {
+        // (|||port|): the delimiter is the first character inside the brackets.
+        const QString inner = GetBefore(GetAfter(message, QStringLiteral("(")), QStringLiteral(")"));
+        if (!inner.isEmpty()) {
+            port = quint16(inner.split(inner[0]).value(3).toUInt());
+        }
+    } else {
+        QString inner = GetAfter(message, QStringLiteral("("));
+        if (inner.contains(QLatin1Char('('))) {
+            inner = GetBefore(inner, QStringLiteral("("));
+        }
+        inner = GetBefore(inner, QStringLiteral(")"));
+        const QStringList fields = inner.split(QLatin1Char(','));
+        port = quint16(fields.value(4).trimmed().toUInt() * 256 + fields.value(5).trimmed().toUInt());
+    }
+    return port;
+}
+
 QStringList& TextExtensions() {
     static QStringList extensions;
     if (extensions.isEmpty()) {

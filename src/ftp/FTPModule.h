@@ -30,6 +30,9 @@ QString NameFromPath(const QString& path);
 QString RelativeToAbsolute(const QString& base, const QString& path);
 // The folder named in the message of a 257 reply.
 QString DirectoryFromResponse(const QString& message);
+// The port of a passive reply: "229 ... (|||port|)" or "227 ... (h1,h2,h3,h4,p1,p2)";
+// 0 when the reply names none. The host fields are never read.
+quint16 PassivePort(int code, const QString& message);
 // The shared list of extensions that travel in text mode (callers may add to it).
 QStringList& TextExtensions();
 // The file travels in text mode, judged by its name's extension.

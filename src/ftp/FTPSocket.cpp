@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr qsizetype kMaxLine = 8192;
-constexpr qsizetype kMaxReply = 256 * 1024;
 const char* const kAnonymousPassword = "quorvane@example.com";
 
 FTPCommandPtr Internal(const QString& word, const QString& parameter = QString()) {
@@ -94,15 +92,13 @@ void FTPSocket::ClearProperties() {
     myMovedBytes = 0;
     myPreliminaryReplies = 0;
     IgnoreNext = myLoggedIn = myBusy = myAborted = myCompleted = myWaiting = triedSize = false;
-    myLoggingIn = myProtected = myNoEpsv = myInReply = myRestSent = false;
-    myReplyCode = 0;
+    myLoggingIn = myProtected = myNoEpsv = myRestSent = false;
     mySize = myOffset = 0;
-    myMessage.clear();
     myType.clear();
     myData.clear();
     myUser.clear();
     myPass.clear();
-    myInbox.clear();
+    myReplies.Clear();
     mySslErrors.clear();
 }
 
@@ -132,7 +128,7 @@ void FTPSocket::NewControlConnection() {
     myControl->setSslConfiguration(config);
     connect(myControl, &QSslSocket::connected, this, [this] { ResetTimer(); });
     connect(myControl, &QSslSocket::readyRead, this, [this] {
-        myInbox += myControl->readAll();
+        myReplies.Append(myControl->readAll());
         ReadReplies();
     });
     connect(myControl, &QSslSocket::encrypted, this, [this] {
@@ -263,53 +259,26 @@ void FTPSocket::ReadReplies() {
     QPointer<FTPSocket> guard(this);
     const quint64 generation = myGeneration;
     while (guard && generation == myGeneration) {
-        const qsizetype end = myInbox.indexOf("\r\n");
-        if (end < 0) {
-            if (myInbox.size() > kMaxLine) {
+        FTPReplyReader::Fault fault = FTPReplyReader::Fault::None;
+        const std::optional<QByteArray> line = myReplies.TakeLine(fault);
+        if (!line) {
+            if (fault != FTPReplyReader::Fault::None) {
                 FailConnection(FTPStrings::kLineTooLong());
             }
             return;
         }
-        if (end > kMaxLine) {
-            FailConnection(FTPStrings::kLineTooLong());
-            return;
-        }
-        const QByteArray bytes = myInbox.left(end);
-        myInbox.remove(0, end + 2);
         if (IgnoreNext) {
             IgnoreNext = false;
             continue;
         }
-        auto reply = std::make_shared<FTPResponse>(Encodings::Decode(bytes, myEncoding));
-        bool final = !reply->Partial();
-        QString piece = reply->Message();
-        if (final && myInReply && myReplyCode != 0 && reply->Code() != myReplyCode) {
-            // Only the code that opened a multi-line reply, followed by a blank,
-            // ends it; other coded lines are part of its text.
-            final = false;
-            piece = reply->Text();
+        const FTPResponsePtr reply = myReplies.Add(*line, myEncoding, fault);
+        if (fault != FTPReplyReader::Fault::None) {
+            FailConnection(FTPStrings::kReplyTooLong());
+            return;
         }
-        if (!final) {
-            if (!myInReply) {
-                myInReply = true;
-                myReplyCode = reply->Code();
-            }
-            if (!myMessage.isEmpty()) {
-                myMessage += QLatin1Char('\r');
-            }
-            myMessage += piece;
-            if (myMessage.size() > kMaxReply) {
-                FailConnection(FTPStrings::kReplyTooLong());
-                return;
-            }
+        if (!reply) {
             continue;
         }
-        if (!myMessage.isEmpty()) {
-            reply->Message(myMessage + QLatin1Char('\r') + reply->Message());
-            myMessage.clear();
-        }
-        myInReply = false;
-        myReplyCode = 0;
         if (!myData.isEmpty()) {
             reply->Data(myData, myDataEncoding);
             myData.clear();
@@ -329,7 +298,7 @@ void FTPSocket::ReadReplies() {
                 AbortCompleted();
                 // Lines still buffered are read after this event; Qt will not
                 // announce them again.
-                if (guard && myInbox.contains("\r\n")) {
+                if (guard && myReplies.HasLine()) {
                     ScheduleRead();
                 }
                 return;
@@ -615,7 +584,7 @@ void FTPSocket::HandOverToTls(const FTPResponsePtr& reply) {
     // A server sends nothing after "234" until the handshake: whatever is
     // already here came in the clear and may have been put there by anyone on
     // the way, to be read later as if it had come over TLS.
-    if (!myInbox.isEmpty() || myControl->bytesAvailable() > 0) {
+    if (myReplies.HasBytes() || myControl->bytesAvailable() > 0) {
         FailConnection(FTPStrings::kClearTextAfterAuth());
         return;
     }
@@ -852,26 +821,9 @@ void FTPSocket::SendTransferCommand() {
 }
 
 void FTPSocket::PassiveConnect(const FTPResponsePtr& reply) {
-    const QString message = reply->Message();
-    quint16 port = 0;
-    if (reply->Code() == 229) {
-        // (|||port|): the delimiter is the first character inside the brackets.
-        const QString inner =
-            FTPModule::GetBefore(FTPModule::GetAfter(message, QStringLiteral("(")), QStringLiteral(")"));
-        if (!inner.isEmpty()) {
-            port = quint16(inner.split(inner[0]).value(3).toUInt());
-        }
-    } else {
-        QString inner = FTPModule::GetAfter(message, QStringLiteral("("));
-        if (inner.contains(QLatin1Char('('))) {
-            inner = FTPModule::GetBefore(inner, QStringLiteral("("));
-        }
-        inner = FTPModule::GetBefore(inner, QStringLiteral(")"));
-        const QStringList fields = inner.split(QLatin1Char(','));
-        port = quint16(fields.value(4).trimmed().toUInt() * 256 + fields.value(5).trimmed().toUInt());
-        // The host fields are not used: the data connection goes to the server
-        // this client is talking to, never to an address the reply names.
-    }
+    // The host a 227 reply names is not used: the data connection goes to the
+    // server this client is talking to, never to an address the reply names.
+    const quint16 port = FTPModule::PassivePort(reply->Code(), reply->Message());
     if (mySocket) {
         mySocket->Kill();
         mySocket->deleteLater();

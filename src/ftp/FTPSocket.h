@@ -36,6 +36,7 @@
 #include "ftp/FTPCommand.h"
 #include "ftp/FTPListing.h"
 #include "ftp/FTPOperations.h"
+#include "ftp/FTPReplyReader.h"
 #include "runtime/TextEncoding.h"
 
 #include <QElapsedTimer>
@@ -215,7 +216,6 @@ private:
 
     FTPActionPtr myAction;
     FTPSequencePtr mySequence;
-    QString myMessage;
     FTPStatusPtr myStatus;
     bool IgnoreNext = false;
     QString myUser;
@@ -254,9 +254,7 @@ private:
     QSslSocket* myControl = nullptr;
     int myConnectionType = kPlain;
     QString myHost;
-    QByteArray myInbox;     // received bytes not yet read as lines
-    int myReplyCode = 0;    // the code that opened the multi-line reply being read
-    bool myInReply = false; // a multi-line reply is being read
+    FTPReplyReader myReplies; // the control connection's bytes, read as replies
     bool myLoggingIn = false;
     bool myProtected = false; // the server agreed to "PROT P"
     bool myNoEpsv = false;    // the server refused "EPSV": use "PASV"

@@ -4,6 +4,7 @@
 #include "ftp/FTPAction.h"
 #include "ftp/FTPCommand.h"
 #include "ftp/FTPModule.h"
+#include "ftp/FTPReplyReader.h"
 #include "runtime/Localization.h"
 
 #include <QDate>
@@ -252,4 +253,39 @@ TEST(FTPAction, HookDefaultsAndBookkeeping) {
     EXPECT_EQ(status.TransferOffset(), 1.5);
     EXPECT_EQ(status.CurrentDirectory(), QString());
     EXPECT_TRUE(status.HasSetting(QStringLiteral("CurrentDirectory")));
+}
+
+TEST(FTPReplyReader, TheLongestLineIsTakenWhereverItsBytesAreSplit) {
+    // 8192 characters of reply line, its CR LF, and then one character more.
+    const QByteArray longest = "220 " + QByteArray(FTPReplyReader::kMaxLine - 4, 'a');
+    const QByteArray stream = longest + "\r\n";
+    for (const qsizetype split : {qsizetype(1), longest.size(), longest.size() + 1, stream.size()}) {
+        for (const bool tooLong : {false, true}) {
+            const QByteArray bytes = tooLong ? "220 x" + stream.mid(4) : stream;
+            const qsizetype at = split + (tooLong && split > 1 ? 1 : 0);
+            FTPReplyReader reader;
+            FTPReplyReader::Fault fault = FTPReplyReader::Fault::None;
+            std::optional<QByteArray> line;
+            for (const QByteArray& piece : {bytes.left(at), bytes.mid(at)}) {
+                reader.Append(piece);
+                line = reader.TakeLine(fault);
+                if (line || fault != FTPReplyReader::Fault::None) {
+                    break;
+                }
+            }
+            const QString where =
+                QStringLiteral("split at %1, %2").arg(at).arg(QLatin1String(tooLong ? "one too long" : "longest"));
+            if (tooLong) {
+                EXPECT_FALSE(line) << qPrintable(where);
+                EXPECT_EQ(fault, FTPReplyReader::Fault::LineTooLong) << qPrintable(where);
+            } else {
+                ASSERT_TRUE(line) << qPrintable(where);
+                EXPECT_EQ(*line, longest) << qPrintable(where);
+                const FTPResponsePtr reply = reader.Add(*line, TextEncoding::Latin1, fault);
+                ASSERT_TRUE(reply) << qPrintable(where);
+                EXPECT_EQ(reply->Code(), 220);
+                EXPECT_EQ(reply->Message().size(), FTPReplyReader::kMaxLine - 4);
+            }
+        }
+    }
 }
