@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <algorithm>
 #include <cstring>
 
 using PDFUtil::FStr;
@@ -221,18 +222,20 @@ void PDFFontFile::ParseFontFile() {
     if (data.size() != file.size()) {
         throw PDFDocumentException(PDFStrings::kFontFileNotRead().arg(FontName(), info.absoluteFilePath()), 3);
     }
-    qint64 directory = 0;
-    if (data.startsWith("ttcf")) {
-        const int index = mFont->Face().index;
-        const uint32_t count = PDFBytes::U32(data, 8);
-        if (index < 0 || static_cast<uint32_t>(index) >= count) {
-            throw PDFDocumentException(PDFStrings::kFontFileNotParsed().arg(FontName()), 10);
-        }
-        directory = PDFBytes::U32(data, 12 + 4 * qint64(index));
-    }
-    ParseFontFileData(data, directory);
+    ParseFontFileData(data, FaceDirectory(data, mFont->Face().index));
     const QMutexLocker locker(&ParsedFacesLock());
     ParsedFaces()[key] = ParsedFace{mFontTables, CMap};
+}
+
+qint64 PDFFontFile::FaceDirectory(const QByteArray& data, int index) const {
+    if (!data.startsWith("ttcf")) {
+        return 0;
+    }
+    const uint32_t count = PDFBytes::U32(data, 8);
+    if (index < 0 || static_cast<uint32_t>(index) >= count) {
+        throw PDFDocumentException(PDFStrings::kFontFileNotParsed().arg(FontName()), 10);
+    }
+    return PDFBytes::U32(data, 12 + 4 * qint64(index));
 }
 
 void PDFFontFile::ParseFontFileData(const QByteArray& data, qint64 directoryOffset) {
@@ -247,7 +250,9 @@ void PDFFontFile::ParseFontFileData(const QByteArray& data, qint64 directoryOffs
         throw PDFDocumentException(
             PDFStrings::kInvalidScalerType().arg(QString::fromLatin1(PDFUtil::HexString(scaler))), 2);
     }
-    const int numTables = reader.ReadShort();
+    // A face has a few dozen tables; entries past kMaxTables are not read, so a
+    // damaged directory cannot copy the file over and over.
+    const int numTables = std::min(reader.ReadShort(), kMaxTables);
     reader.ReadShort();
     reader.ReadShort();
     reader.ReadShort();

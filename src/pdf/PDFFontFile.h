@@ -86,9 +86,16 @@ public:
     QByteArray _GetPDFCode(qint64 byteOffset) override;
     void _ClearReferences() override;
 
+    // Table directory entries past this many are not read.
+    static constexpr int kMaxTables = 64;
+
     // The sfnt image of one face: a .ttf whole, or a face of a .ttc (its table
     // offsets stay relative to the file).
     void ParseFontFileData(const QByteArray& data, qint64 directoryOffset = 0);
+    // Where the table directory of face `index` begins: 0 for a single-face
+    // file; in a collection ("ttcf"), the offset its header gives. Raises 10
+    // when the collection has no such face.
+    qint64 FaceDirectory(const QByteArray& data, int index) const;
 
     static int LargestSmallerOrEqualPowerOf2(int n);
 

@@ -166,7 +166,9 @@ int PDFTrueTypeCMapSubtableType12::GetGlyphIndex(int64_t code) const {
 }
 
 void PDFTrueTypeCMap::ParseData(const QByteArray& table) {
-    const int count = static_cast<int>(U16(table, 2));
+    // Fonts hold a handful of subtables; a damaged table may list thousands,
+    // each parsed into arrays as large as the table, which would exhaust memory.
+    const int count = std::min(static_cast<int>(U16(table, 2)), kMaxEncodingTables);
     for (int k = 0; k < count; ++k) {
         mEncodingTables.push_back(PDFUtil::ParseEncodingSubtable(table, 4 + 8 * k));
     }

@@ -2,7 +2,8 @@
 // The character-to-glyph table ("cmap") of a TrueType font. Formats 0, 4, 6 and
 // 12 translate codes; every other format (2, 8, 10, 14 and formats this code
 // does not know) is kept inert: it is listed but maps every code to glyph 0.
-// Reads never leave the table's bytes; what lies outside reads as 0.
+// Reads never leave the table's bytes; what lies outside reads as 0. Only the
+// first kMaxEncodingTables encoding records are read.
 
 #include <QByteArray>
 #include <cstdint>
@@ -91,6 +92,9 @@ protected:
 
 class PDFTrueTypeCMap {
 public:
+    // Encoding records past this many are not read.
+    static constexpr int kMaxEncodingTables = 64;
+
     void ParseData(const QByteArray& table);
     // The first subtable for the platform and encoding, or none.
     std::shared_ptr<PDFTrueTypeCMapSubtable> GetEncodingTable(int platformID, int encodingID) const;

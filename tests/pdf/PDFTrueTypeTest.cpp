@@ -205,3 +205,39 @@ TEST(PDFFontFile, ChecksumsAndPowers) {
         EXPECT_EQ(PDFFontFile::LargestSmallerOrEqualPowerOf2(n), p) << n;
     }
 }
+
+// A damaged font may list tens of thousands of directory entries or encoding
+// records, each naming a table as large as the file: read whole, every one is
+// copied or parsed into arrays of its own, gigabytes for a file of a megabyte.
+// Only the first ones are read, and what they hold still reads.
+TEST(PDFFontFile, EntriesADamagedFileListsPastTheFirstOnesAreNotRead) {
+    // 65,535 records of one 64 KB format 4 subtable whose glyph array fills it.
+    const QByteArray subtable = Format4({{0x41, 0x5A, 0, 4}, {0xFFFF, 0xFFFF, 1, 0}}, std::vector<int>(32700, 7));
+    Bytes records;
+    records.u16(0).u16(0xFFFF);
+    const uint32_t bodyAt = 4 + 8 * 0xFFFF;
+    for (int k = 0; k < 0xFFFF; ++k) {
+        records.u16(3).u16(k == 0 ? 1 : 10).u32(bodyAt);
+    }
+    PDFTrueTypeCMap cmap;
+    cmap.ParseData(records.data + subtable);
+    ASSERT_EQ(cmap.EncodingTables().size(), size_t(PDFTrueTypeCMap::kMaxEncodingTables));
+    EXPECT_EQ(cmap.GetEncodingTable(3, 1)->GetGlyphIndex(0x42), 7);
+
+    // A face whose directory lists 32,767 tables, each the whole 1 MB file.
+    constexpr int kListed = 0x7FFF;
+    const int size = 1 << 20;
+    Bytes face;
+    face.u32(0x00010000).u16(kListed).u16(0).u16(0).u16(0);
+    for (int k = 0; k < kListed; ++k) {
+        face.u32(0x41410000u + uint32_t(k)).u32(0).u32(0).u32(size);
+    }
+    face.data.resize(size);
+    face.data.replace(12, 4, "cmap"); // the first entry
+    PDFFontFile font(nullptr, false);
+    font.ParseFontFileData(face.data);
+    ASSERT_NE(font.GetTable("cmap"), nullptr);
+    EXPECT_EQ(font.GetTable("cmap")->Data.size(), size);
+    EXPECT_NE(font.GetTable(QByteArray("AA") + char(0) + char(PDFFontFile::kMaxTables - 1)), nullptr);
+    EXPECT_EQ(font.GetTable(QByteArray("AA") + char(0) + char(PDFFontFile::kMaxTables)), nullptr);
+}
