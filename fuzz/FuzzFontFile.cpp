@@ -15,9 +15,10 @@
 
 namespace {
 
-// Codes every subtable is asked for (the writer asks for code points): the
-// first page, the ends of the ranges, and the edges of the subtable's own
-// segments and groups (a bounded number of them, so that one input stays quick).
+// Codes every subtable is asked for (the writer asks for code points): a
+// stride through the first page, the ends of the ranges, and the edges of the
+// subtable's own segments and groups. A format 4 lookup walks up to 32,767
+// segments, so the count of codes is what keeps one input quick.
 void LookUp(const PDFTrueTypeCMapSubtable& subtable) {
     const auto check = [&](int64_t code) {
         const int glyph = subtable.GetGlyphIndex(code);
@@ -25,14 +26,14 @@ void LookUp(const PDFTrueTypeCMapSubtable& subtable) {
             std::abort(); // a glyph index is 16 bits
         }
     };
-    for (int64_t code = -1; code <= 0x100; ++code) {
+    for (int64_t code = -1; code <= 0x100; code += 7) {
         check(code);
     }
-    for (const int64_t code : {int64_t(0xFFFE), int64_t(0xFFFF), int64_t(0x10000), int64_t(0x10FFFF), int64_t(0x110000),
-                               int64_t(INT32_MAX)}) {
+    for (const int64_t code : {int64_t(0x41), int64_t(0xFF), int64_t(0xFFFE), int64_t(0xFFFF), int64_t(0x10000),
+                               int64_t(0x10FFFF), int64_t(0x110000), int64_t(INT32_MAX)}) {
         check(code);
     }
-    constexpr size_t kEdges = 16;
+    constexpr size_t kEdges = 8;
     if (const auto* type4 = dynamic_cast<const PDFTrueTypeCMapSubtableType4*>(&subtable)) {
         (void)type4->GetGlyphCount();
         for (size_t i = 0; i < std::min(type4->EndCode.size(), kEdges); ++i) {

@@ -77,7 +77,10 @@ void PDFTrueTypeCMapSubtableType4::ParseData() {
     SearchRange = static_cast<int>(U16(RawData, 8));
     EntrySelector = static_cast<int>(U16(RawData, 10));
     RangeShift = static_cast<int>(U16(RawData, 12));
-    const int n = SegCountX2 / 2;
+    // The four arrays of segments must lie inside the subtable; a count that
+    // overruns it belongs to a damaged table, which then maps nothing (read
+    // as zeros, its segments would only make every lookup walk them).
+    const int n = 16 + 4 * qint64(SegCountX2) <= RawData.size() ? SegCountX2 / 2 : 0;
     qint64 pos = 14;
     auto readList = [&](std::vector<int>& list) {
         list.resize(static_cast<size_t>(n));

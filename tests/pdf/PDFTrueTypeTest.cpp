@@ -224,6 +224,14 @@ TEST(PDFFontFile, EntriesADamagedFileListsPastTheFirstOnesAreNotRead) {
     ASSERT_EQ(cmap.EncodingTables().size(), size_t(PDFTrueTypeCMap::kMaxEncodingTables));
     EXPECT_EQ(cmap.GetEncodingTable(3, 1)->GetGlyphIndex(0x42), 7);
 
+    // A format 4 subtable of 10 bytes that claims 32,669 segments maps nothing.
+    PDFTrueTypeCMap overrun;
+    overrun.ParseData(Bytes().u16(0).u16(1).u16(3).u16(1).u32(12).u16(4).u16(10).u16(0).u16(0xFF3A).u16(0).data);
+    const auto* segments = dynamic_cast<PDFTrueTypeCMapSubtableType4*>(overrun.GetEncodingTable(3, 1).get());
+    ASSERT_NE(segments, nullptr);
+    EXPECT_TRUE(segments->EndCode.empty());
+    EXPECT_EQ(segments->GetGlyphIndex(0), 0);
+
     // A face whose directory lists 32,767 tables, each the whole 1 MB file.
     constexpr int kListed = 0x7FFF;
     const int size = 1 << 20;
