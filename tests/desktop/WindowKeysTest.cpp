@@ -13,6 +13,7 @@
 // A palette opened by a click leaves the keyboard where it was. Software
 // Update and Check Rankings open over the main window.
 
+#include "EveryWindow.h"
 #include "KeyRoad.h"
 
 #include "app/App.h"
@@ -42,10 +43,7 @@
 #include "widgets/controls/SpellCheckEditField.h"
 #include "widgets/lists/MegaListbox.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -85,39 +83,10 @@ protected:
         for (const auto& [cls, why] : leftOut) {
             known << QString::fromLatin1(cls);
         }
-        // class X : public Y, read from every header of the program.
-        QHash<QString, QString> parentOf;
-        const QRegularExpression declared(QStringLiteral(R"(\bclass\s+(\w+)\s*(?:final\s*)?:\s*public\s+(\w+))"));
-        QDirIterator it(QStringLiteral(QV_SOURCE_DIR), {QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile header(it.next());
-            if (!header.open(QIODevice::ReadOnly)) {
-                continue;
-            }
-            const QString text = QString::fromUtf8(header.readAll());
-            for (auto m = declared.globalMatch(text); m.hasNext();) {
-                const QRegularExpressionMatch d = m.next();
-                parentOf.insert(d.captured(1), d.captured(2));
-            }
-        }
-        const auto isWindow = [&](QString cls) {
-            for (int depth = 0; depth < 20 && parentOf.contains(cls); ++depth) {
-                cls = parentOf.value(cls);
-                if (cls == QLatin1String("Window")) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        QStringList bases;
-        for (auto p = parentOf.cbegin(); p != parentOf.cend(); ++p) {
-            bases << p.value();
-        }
         QStringList missing;
-        for (auto p = parentOf.cbegin(); p != parentOf.cend(); ++p) {
-            if (isWindow(p.key()) && !bases.contains(p.key()) && !known.contains(p.key())) {
-                missing << p.key();
+        for (const QString& cls : qvtest::WindowClasses(QStringLiteral(QV_SOURCE_DIR))) {
+            if (!known.contains(cls)) {
+                missing << cls;
             }
         }
         missing.sort();

@@ -40,6 +40,7 @@ WNDAdvancedCompare::WNDAdvancedCompare(QWidget* parent) : WindowMenuWindow(paren
     txtGraphTitle = new SpellCheckEditField();
     txtGraphTitle->setObjectName(QStringLiteral("txtGraphTitle"));
     Place(txtGraphTitle, 105, 46, 291, 22, 0);
+    DialogSupport::NameByCaption(StaticText1, txtGraphTitle);
     DialogSupport::LimitText(txtGraphTitle, -1, false, false);
     PushButton2 = new QPushButton(kCancel());
     Place(PushButton2, 224, 87, 80, 20, 0);

@@ -6,6 +6,7 @@
 #include "db/DBGlobals.h"
 #include "prefs/FilterDetails.h"
 #include "runtime/Picture.h"
+#include "widgets/base/DialogSupport.h"
 #include "widgets/controls/EnhancedPopup.h"
 #include "widgets/controls/FocusField.h"
 #include "widgets/lists/MegaListbox.h"
@@ -61,6 +62,8 @@ QV_LOCALIZED(kColumnsToShow, "WNDFilterWindow", "Columns To Show")
 
 QV_LOCALIZED(kFilterWindow, "WNDFilterWindow", "Filter Window")
 QV_LOCALIZED(kFilterName, "WNDFilterWindow", "Filter Name:")
+//: Name a screen reader reads for the field of a filter's condition that the value is typed in.
+QV_LOCALIZED(kConditionValueName, "WNDFilterWindow", "Value")
 QV_LOCALIZED(kGroupBy, "WNDFilterWindow", "Group By:")
 QV_LOCALIZED(kNoColumns, "WNDFilterWindow",
              "Please add the columns to show using this filter.\n\nMove columns from the 'Available "
@@ -232,6 +235,8 @@ WNDFilterWindow::WNDFilterWindow() : WindowMenuWindow(nullptr, Qt::Dialog) {
     Place(StaticText5, 20, 306, 100, 20);
     popGroupBY = new EnhancedPopup(c);
     Place(popGroupBY, 93, 306, 172, 20);
+    DialogSupport::NameByCaption(StaticText4, txtFilterName);
+    DialogSupport::NameByCaption(StaticText5, popGroupBY);
 
     // The controls' Open: the column lists, the grouping popup, row 0.
     const QStringList& db = DBGlobals::DBColumns();
@@ -304,6 +309,7 @@ WNDFilterWindow::CriteriaRow* WNDFilterWindow::NewRow(int index, int top) {
     r->txtContent->setProperty("numberMask", false);
     connect(r->txtContent, &QTextEdit::textChanged, this, [this, f = r->txtContent] { ApplyNumberMask(f); });
     put(r->txtContent, 376, 137, 20);
+    r->txtContent->setAccessibleName(kConditionValueName());
     r->lblDaysOld = MakeLabel(c, kCommonStrings::kDays(), true);
     r->lblDaysOld->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     r->lblDaysOld->hide();

@@ -41,6 +41,8 @@ cPDFViewers::cPDFViewers(QWidget* parent) : QWidget(parent) {
         bar->setPageStep(20);
         bar->setTracking(true);
         bar->setFocusPolicy(Qt::StrongFocus);
+        // Read as "Report Preview, vertical scroll bar".
+        bar->setAccessibleName(kReportPreviewName());
     }
     scrolltimer = new QTimer(this);
     scrolltimer->setInterval(500);

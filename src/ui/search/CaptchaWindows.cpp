@@ -21,6 +21,8 @@ QV_LOCALIZED(kCaptchaMsg, "CaptchaStrings",
              "picture and press Send; the rank check then goes on.")
 //: Button of the window that asks for the letters of a search engine's picture (CAPTCHA): sends them.
 QV_LOCALIZED(kSend, "CaptchaStrings", "Send")
+//: Name a screen reader reads for the field the characters of the search engine's picture are typed in.
+QV_LOCALIZED(kCodeName, "CaptchaStrings", "Characters in the picture")
 QV_LOCALIZED(kLoading, "CaptchaStrings", "Loading the picture...")
 QV_LOCALIZED(kSending, "CaptchaStrings", "Sending the code...")
 QV_LOCALIZED(kWrongCode, "CaptchaStrings", "The code was not accepted. Please type the characters of the new picture.")
@@ -39,6 +41,7 @@ CaptchaWindow::CaptchaWindow(CaptchaService::Kind kind) : Window(nullptr, Qt::Di
     CNVPicture->setAlignment(Qt::AlignCenter);
     CNVPicture->setFrameShape(QFrame::StyledPanel);
     TFCode = new QLineEdit(Content());
+    TFCode->setAccessibleName(CaptchaStrings::kCodeName());
     PBCancel = new QPushButton(kCommonStrings::kCancel(), Content());
     PBSend = new QPushButton(CaptchaStrings::kSend(), Content());
     PBSend->setDefault(true);

@@ -145,6 +145,7 @@ void WNDAskWindow::ShowMe(const QList<cAskOptionPtr>& options, const QString& ti
             label->setText(option->Label);
             Place(label, kFieldLeft - kLabelWidth - kGap, top, kLabelWidth, kRowHeight);
             label->show();
+            DialogSupport::NameByCaption(label, field);
             // The tool-tip names the option and tells the commit which one.
             field->setToolTip(option->Name);
             cursorTop = top;

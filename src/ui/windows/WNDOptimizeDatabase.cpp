@@ -124,6 +124,7 @@ WNDOptimizeDatabase::WNDOptimizeDatabase()
     Place(StaticText6, 115, 215, 100, 20);
     PopupMenu1 = new QComboBox(Content());
     Place(PopupMenu1, 216, 214, 237, 20);
+    DialogSupport::NameByCaption(StaticText6, PopupMenu1);
 
     // The progress of the work, where the buttons' row has room for it.
     StatProgress = MakeLabel(QString(), Content());

@@ -56,17 +56,18 @@ public:
         if (IsHeading()) {
             return QAccessible::ColumnHeader;
         }
+        // A row of a list or tree stays its item whatever it shows, a box
+        // included, as a stock list's checkable row does: a screen reader
+        // counts the list's items and tells a box by the item's checked state.
+        // A box in a table's cell is a check box of its own.
         const TableAccessible* t = Table();
-        if (t && t->CellCheck(row_, column_) >= 0) {
-            return QAccessible::CheckBox;
-        }
         switch (t ? t->role() : QAccessible::Table) {
         case QAccessible::List:
             return QAccessible::ListItem;
         case QAccessible::Tree:
             return QAccessible::TreeItem;
         default:
-            return QAccessible::Cell;
+            return t && t->CellCheck(row_, column_) >= 0 ? QAccessible::CheckBox : QAccessible::Cell;
         }
     }
 

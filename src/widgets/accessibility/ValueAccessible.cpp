@@ -39,8 +39,9 @@ QString ValueAccessible::text(QAccessible::Text t) const {
         return pane.isEmpty() ? QString() : kPaneWidth().arg(pane);
     }
     if (auto* scroller = qobject_cast<cScroller*>(widget()); scroller && scroller->BoundList()) {
-        const ListBox* list = scroller->BoundList();
-        return !list->accessibleName().isEmpty() ? list->accessibleName() : list->toolTip();
+        // Named by its list, as a reader reads the list (by its caption too).
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(scroller->BoundList());
+        return list ? list->text(QAccessible::Name) : QString();
     }
     return RoleOf(widget()) == QAccessible::Splitter ? kDivider() : QString();
 }

@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTextEdit>
 
 namespace {
@@ -24,6 +25,23 @@ protected:
 private:
     QEventLoop* loop_;
 };
+
+// A caption's words, as a field it names is read by them.
+QString CaptionName(const QString& caption) {
+    QString words;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        // "&&" paints one ampersand; a single one marks the access key.
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) {
+            ++i;
+        }
+        words += caption.at(i);
+    }
+    words = words.trimmed();
+    if (words.endsWith(QLatin1Char(':'))) {
+        words.chop(1);
+    }
+    return words.trimmed();
+}
 
 } // namespace
 
@@ -82,6 +100,11 @@ void LimitText(QTextEdit* field, int maxChars, bool allowLineEnds, bool allowTab
             Q_EMIT field->textChanged(); // the owner's change handler sees the kept text
         }
     });
+}
+
+void NameByCaption(QLabel* caption, QWidget* field) {
+    caption->setBuddy(field);
+    field->setAccessibleName(CaptionName(caption->text()));
 }
 
 } // namespace DialogSupport

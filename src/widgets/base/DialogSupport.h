@@ -1,12 +1,14 @@
 #pragma once
 // What the dialogs share: showing a window as a sheet of its parent
 // and waiting until it is dismissed, the Return and Escape keys of a dialog,
-// and text fields limited to one line or a number of characters.
+// text fields limited to one line or a number of characters, and fields
+// named by their captions.
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
 
+class QLabel;
 class QTextEdit;
 class QWidget;
 class Window;
@@ -24,6 +26,13 @@ void RunSheet(Window* sheet, QWidget* parent);
 // field is one line (line ends typed or pasted are dropped, Return is left to
 // the dialog); without allowTabs, Tab moves the focus and tabs are dropped.
 void LimitText(QTextEdit* field, int maxChars, bool allowLineEnds, bool allowTabs);
+
+// Names a field by the caption painted beside it, as a screen reader reads a
+// form: the caption becomes the field's buddy (its access key reaches the
+// field) and the field is named by the caption's words, without the access
+// key's mark and the colon that ends a caption ("Graph Title:" names the
+// field "Graph Title"). The caption must be the field's sibling.
+void NameByCaption(QLabel* caption, QWidget* field);
 
 } // namespace DialogSupport
 

@@ -10,6 +10,7 @@
 #include "common/LocalizedStrings.h"
 #include "runtime/CredentialStore.h"
 #include "ui/check/WNDCheckRank.h"
+#include "ui/competitors/WNDCompareGraph.h"
 #include "ui/reports/WNDReportEditor.h"
 #include "ui/reports/WNDReports.h"
 #include "ui/search/WNDUpdateSearchEngines.h"
@@ -19,6 +20,7 @@
 #include "widgets/charts/PlotmarkCanvas.h"
 #include "widgets/controls/SpellCheckEditField.h"
 #include "widgets/controls/TigerButton.h"
+#include "widgets/lists/cLSTWebSites.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -142,6 +144,29 @@ protected:
                     editor->isWindowModified())
             << "no marker in the titles: nothing to look for";
         return {reports, editor};
+    }
+
+    // The competitors window on alpha with beta ticked too: its keyword list
+    // holds both websites' headings, each over its keywords. With more, five
+    // keywords are added first: two headings over seven keywords of alpha's
+    // and three of beta's make twelve rows.
+    WNDCompareGraph* CompareAlphaAndBeta(bool more) {
+        if (more) {
+            for (const char* k : {"white gloves", "grey scarves", "tan boots", "wool caps"}) {
+                db()->AddKeywordForURL(QString::fromLatin1(k), alpha);
+            }
+            db()->AddKeywordForURL(QStringLiteral("black belts"), beta);
+            db()->CommitDB();
+        }
+        WNDCompareGraph* w = WNDCompareGraph::Get();
+        w->Showme(alpha);
+        for (int row = 0; row < w->LSTWebsites->ListCount(); ++row) {
+            if (w->LSTWebsites->GetIDForRow(row) == beta) {
+                w->LSTWebsites->SetCellCheck(row, 0, true);
+                w->LSTWebsites_CellAction(row, 0);
+            }
+        }
+        return w;
     }
 
     WNDCheckRank* OpenCheckWindow() {

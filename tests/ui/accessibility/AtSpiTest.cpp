@@ -525,14 +525,7 @@ TEST_F(DesktopAtSpi, TabOntoADrawnBarTellsThePartThatHasTheKeyboard) {
 TEST_F(DesktopAtSpi, AKeywordUnderAHeadingIsToldWithItsGroup) {
     WNDMain* main = OpenSeeded();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main, qvtest::kHangMs));
-    WNDCompareGraph* w = WNDCompareGraph::Get();
-    w->Showme(alpha);
-    for (int row = 0; row < w->LSTWebsites->ListCount(); ++row) {
-        if (w->LSTWebsites->GetIDForRow(row) == beta) {
-            w->LSTWebsites->SetCellCheck(row, 0, true);
-            w->LSTWebsites_CellAction(row, 0);
-        }
-    }
+    WNDCompareGraph* w = CompareAlphaAndBeta(false);
     cLSTLibraryList* list = w->LSTKeywords;
     ASSERT_EQ(list->ListCount(), 2 + 3 + 2);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w, qvtest::kHangMs));
@@ -576,4 +569,55 @@ TEST_F(DesktopAtSpi, AKeywordUnderAHeadingIsToldWithItsGroup) {
         << QJsonDocument(events).toJson(QJsonDocument::Compact).toStdString();
     EXPECT_EQ(checked, QStringList({"blue hats " + alphaGroup, "100% cotton " + betaGroup}))
         << QJsonDocument(events).toJson(QJsonDocument::Compact).toStdString();
+}
+
+// The competitor window's keyword list of two websites with ten keywords
+// between them, through the bus: a list of twelve items as a stock list of
+// checkable rows is, each heading a row too (a screen reader says "List
+// with 12 items" as it enters it), each keyword a checkable item with its
+// state, a heading no box.
+TEST_F(DesktopAtSpi, AListWithHeadingsIsReadWithEveryRowAnItem) {
+    WNDMain* main = OpenSeeded();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main, qvtest::kHangMs));
+    WNDCompareGraph* w = CompareAlphaAndBeta(true);
+    cLSTLibraryList* list = w->LSTKeywords;
+    ASSERT_EQ(list->ListCount(), 2 + 7 + 3);
+    // Both states shown: the first keyword ticked, the last not.
+    list->SetCellCheck(1, 0, true);
+    list->SetCellCheck(list->ListCount() - 1, 0, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, qvtest::kHangMs));
+    const Reading r = Read();
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    const QJsonObject frame = Frame(r, w);
+    ASSERT_FALSE(frame.isEmpty()) << w->windowTitle().toStdString();
+    const QString name = QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name);
+    const QJsonObject node = Named(frame, QStringLiteral("list"), name);
+    ASSERT_FALSE(node.isEmpty()) << "no list named " << name.toStdString();
+    const QJsonObject table = node.value("table").toObject();
+    EXPECT_EQ(table.value("rows").toInt(), 12);
+    EXPECT_EQ(node.value("childCount").toInt(), 12);
+    EXPECT_EQ(QJsonDocument(table.value("childRoles").toObject()).toJson(QJsonDocument::Compact).toStdString(),
+              R"({"list item":12})");
+    const QJsonArray kinds = table.value("kinds").toArray();
+    ASSERT_EQ(kinds.size(), 12);
+    // The bus of Qt 6.4 carries no checkable state: a stock list's checkable
+    // row, as ours, says it by the toggle it offers.
+    QStringList read, shown;
+    for (int row = 0; row < 12; ++row) {
+        const QJsonObject cell = kinds[row].toArray()[0].toObject();
+        const QStringList states = Strings(cell.value("states").toArray());
+        const bool toggles = Strings(cell.value("actions").toArray()).contains(QStringLiteral("Toggle"));
+        read << QStringLiteral("%1 %2 %3")
+                    .arg(cell.value("role").toString(), toggles || states.contains("checkable") ? "checkable" : "plain",
+                         states.contains("checked") ? "checked" : "-");
+        shown << QStringLiteral("list item %1 %2")
+                     .arg(list->IsGroupHeading(row) ? "plain" : "checkable",
+                          !list->IsGroupHeading(row) && list->CellCheck(row, 0) ? "checked" : "-");
+    }
+    EXPECT_EQ(read.join(" | ").toStdString(), shown.join(" | ").toStdString())
+        << QJsonDocument(kinds).toJson(QJsonDocument::Compact).toStdString();
+    EXPECT_TRUE(read.value(0).startsWith("list item plain")) << "the first row is a heading";
+    EXPECT_EQ(read.value(1).toStdString(), "list item checkable checked");
+    EXPECT_EQ(read.value(11).toStdString(), "list item checkable -");
+    w->CloseWindowNow(true);
 }

@@ -1,7 +1,9 @@
 // Every window and dialog of the program, opened in turn, asked through Qt's
 // accessibility layer as a screen reader asks: each window has a name, every
-// button it shows (icon-only and drawn ones included) says what it does, and
-// every field and list is named by its caption.
+// button it shows (icon-only and drawn ones included) says what it does,
+// every field and list is named by its caption, and every control the
+// keyboard can reach says what it is. Every window class the program
+// declares is looked at, or left out with the reason.
 
 #include "AccessFixture.h"
 #include "EveryWindow.h"
@@ -40,9 +42,16 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -122,7 +131,7 @@ void Walk(QAccessibleInterface* node, const QString& path, QStringList& unnamed,
             for (int c = 0; c < table->columnCount(); ++c) {
                 QAccessibleInterface* cell = table->cellAt(r, c);
                 const QString text = cell ? cell->text(QAccessible::Name).trimmed() : QString();
-                if (cell && cell->role() == QAccessible::CheckBox && text.isEmpty()) {
+                if (cell && cell->state().checkable && text.isEmpty()) {
                     unnamed << QStringLiteral("%1/box of row %2").arg(here).arg(r);
                 }
                 row += text;
@@ -142,11 +151,65 @@ void Walk(QAccessibleInterface* node, const QString& path, QStringList& unnamed,
     }
 }
 
+// The class of the window as the program declares it.
+QString ClassOf(const Window* w) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? QString::fromLatin1(name.get()) : QString::fromLatin1(typeid(*w).name());
+}
+
 class NamesFixture : public AccessFixture {
 protected:
     void SetUp() override {
         AccessFixture::SetUp();
         answerOK = false;
+    }
+
+    // The window classes looked at so far.
+    QSet<QString> looked;
+
+    // What a screen reader names a control by: its name (a combo box's is
+    // its current text, on Linux), or else the caption linked to it as its
+    // label.
+    static QString ReadName(QAccessibleInterface* face) {
+        QString name = face->text(QAccessible::Name).trimmed();
+        for (const auto& [label, relation] : face->relations(QAccessible::Label)) {
+            if (name.isEmpty() && label) {
+                name = label->text(QAccessible::Name).trimmed();
+            }
+        }
+        return name;
+    }
+
+    // The controls of the window that the keyboard can reach (now, or once
+    // they are enabled) and that a screen reader reads by no name.
+    static QStringList UnnamedFocusable(QWidget* window, const QString& title) {
+        QStringList unnamed;
+        const QList<QWidget*> all = window->findChildren<QWidget*>();
+        for (QWidget* w : all) {
+            // A sheet is a child of the window it opens over, and looked at on its own.
+            if (w->window() != window || w->isWindow() || !w->isVisibleTo(window) || w->focusPolicy() == Qt::NoFocus ||
+                w->focusProxy() || InsideCompound(w, window)) {
+                continue;
+            }
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+            // The pane that a click beside every control gives the keyboard
+            // (so that a field lets it go) is no control: no key reaches it
+            // and it takes nothing in.
+            if (face && face->role() == QAccessible::Client && !(w->focusPolicy() & Qt::TabFocus)) {
+                continue;
+            }
+            if (!face || ReadName(face).isEmpty()) {
+                const QPoint at = w->mapTo(window, QPoint(0, 0));
+                unnamed << QStringLiteral("%1/%2:%3 at %4,%5 (role 0x%6)")
+                               .arg(title, QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                               .arg(at.x())
+                               .arg(at.y())
+                               .arg(face ? int(face->role()) : 0, 0, 16);
+            }
+        }
+        return unnamed;
     }
 
     // Every window open now: its name, its buttons' names and, with fields,
@@ -163,9 +226,15 @@ protected:
             EXPECT_FALSE(title.isEmpty()) << what.toStdString() << ": a window without a name";
             EXPECT_TRUE(iface->role() == QAccessible::Window || iface->role() == QAccessible::Dialog)
                 << what.toStdString() << ": " << title.toStdString() << " is no window to a screen reader";
+            // By its own class, which the meta-object names only where the
+            // class declares Q_OBJECT.
+            looked.insert(ClassOf(w));
             QStringList unnamed;
             QList<Spoken> buttons;
             Walk(iface, title, unnamed, buttons, fields);
+            if (fields) {
+                unnamed << UnnamedFocusable(w, title);
+            }
             EXPECT_EQ(unnamed.join('\n').toStdString(), std::string()) << what.toStdString();
             // Two buttons of a window share a name only when they show the same caption.
             QStringList shared;
@@ -182,13 +251,20 @@ protected:
             EXPECT_EQ(shared.join('\n').toStdString(), std::string()) << what.toStdString();
         }
     }
-    // A sheet runs modally: looked at while it shows, then dismissed.
-    void LookAtSheet(const QString& what, Window* sheet, const std::function<void()>& show) {
-        QTimer::singleShot(20, sheet, [this, what, sheet] {
-            LookAtOpenWindows(what);
+    // A sheet runs modally: looked at while it shows, then dismissed. The
+    // timer is the context's, which outlives the sheet's run.
+    static void WhileSheetShows(const QString& what, QObject* context, const std::function<void()>& run,
+                                const std::function<void(QWidget* sheet)>& look) {
+        QTimer::singleShot(20, context, [what, look] {
+            QWidget* sheet = QApplication::activeModalWidget();
+            ASSERT_NE(sheet, nullptr) << what.toStdString() << ": no sheet showed";
+            look(sheet);
             sheet->hide();
         });
-        show();
+        run();
+    }
+    void LookAtSheet(const QString& what, QObject* context, const std::function<void()>& run) {
+        WhileSheetShows(what, context, run, [this, what](QWidget*) { LookAtOpenWindows(what); });
     }
     static void CloseAll() {
         for (Window* w : Window::AllWindows()) {
@@ -221,6 +297,17 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
     windows.emplace_back(QStringLiteral("FTP upload"),
                          [] { WNDFTPUpload::Get()->ShowMe(QStringLiteral("report.pdf"), nullptr); });
     OverEveryWindow(windows, main, [this](const QString& what) { LookAtOpenWindows(what); });
+    for (const qvtest::SheetOpener& sheet : qvtest::EverySheet(alpha)) {
+        Window* over = sheet.over();
+        ASSERT_NE(over, nullptr) << sheet.what.toStdString();
+        LookAtSheet(sheet.what, over, [&sheet, over] { sheet.run(over); });
+        for (Window* w : Window::AllWindows()) {
+            if (w != main) {
+                w->CloseWindowNow(true);
+            }
+        }
+        qvtest::Pump(5);
+    }
 
     for (int pane = 0; pane < WNDPreferences::Get()->PagePanel1->count(); ++pane) {
         WNDPreferences::Get()->Show(pane);
@@ -241,7 +328,7 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
                 [reports] { WNDColumnWidths::Get()->ShowMe(FilterDetails(), reports); });
     LookAtSheet(QStringLiteral("variables"), WNDVariables::Get(),
                 [reports] { WNDVariables::Get()->ShowMe(nullptr, reports); });
-    WNDAddressBook::Get();
+    WNDAddressBook::Get()->ShowOver(reports);
     LookAtOpenWindows(QStringLiteral("address book"));
     // The text editor of the header, a footer and a section's description.
     for (const char* mode : {"header", "Footer", "filter"}) {
@@ -252,6 +339,64 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
     }
     WNDReportEditor::Get()->setWindowModified(false);
     reports->SetSaved(); // closing asks nothing
+    CloseAll();
+
+    // Every window class was looked at, but those left out here with why;
+    // a window added later is looked at too, or says here why not.
+    static const char* const leftOut[][2] = {
+        {"WNDTermquarry", "opens only where the companion program is installed (else its web page)"},
+    };
+    const QStringList classes = qvtest::WindowClasses(QStringLiteral(QV_SOURCE_DIR));
+    QStringList missing;
+    for (const QString& cls : classes) {
+        const bool left = std::any_of(std::begin(leftOut), std::end(leftOut),
+                                      [&cls](const auto& out) { return cls == QLatin1String(out[0]); });
+        if (!looked.contains(cls) && !left) {
+            missing << cls;
+        }
+    }
+    EXPECT_EQ(missing.join(QStringLiteral(", ")).toStdString(), std::string())
+        << "window classes neither looked at nor left out";
+    for (const auto& [cls, why] : leftOut) {
+        EXPECT_TRUE(classes.contains(QString::fromLatin1(cls))) << cls << " is left out (" << why << ") but gone";
+    }
+}
+
+// A field named by its caption is read by the caption's words as painted,
+// but for the colon that ends a caption: the Advanced Settings sheet's one
+// field reads "Graph Title", not "Graph Title:" nor a bare "text".
+TEST_F(NamesFixture, AFieldIsReadByItsCaptionsWordsWithoutTheColon) {
+    OpenSeeded();
+    const struct {
+        const char* sheet;
+        const char* painted;
+        const char* name;
+    } cases[] = {
+        {"advanced settings", "Graph Title:", "Graph Title"},
+        {"filter editor", "Filter Name:", "Filter Name"},
+        {"ask", "Title:", "Title"},
+    };
+    const std::vector<qvtest::SheetOpener> sheets = qvtest::EverySheet(alpha);
+    for (const auto& c : cases) {
+        const auto sheet = std::find_if(sheets.begin(), sheets.end(), [&c](const qvtest::SheetOpener& s) {
+            return s.what == QLatin1String(c.sheet);
+        });
+        ASSERT_NE(sheet, sheets.end()) << c.sheet;
+        Window* over = sheet->over();
+        QString read = QStringLiteral("no caption painted so");
+        WhileSheetShows(
+            sheet->what, over, [&sheet, over] { sheet->run(over); },
+            [&](QWidget* shown) {
+                for (QLabel* caption : shown->findChildren<QLabel*>()) {
+                    if (caption->text() == QLatin1String(c.painted) && caption->isVisibleTo(shown)) {
+                        QWidget* field = caption->buddy();
+                        read = field ? QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name)
+                                     : QStringLiteral("a caption of no field");
+                    }
+                }
+            });
+        EXPECT_EQ(read.toStdString(), c.name) << c.sheet;
+    }
     CloseAll();
 }
 

@@ -11,10 +11,12 @@
 
 #include "common/LocalizedStrings.h"
 #include "ui/check/WNDCheckRank.h"
+#include "ui/competitors/WNDCompareGraph.h"
 #include "widgets/accessibility/DrawnKeys.h"
 #include "widgets/accessibility/DrawnParts.h"
 #include "widgets/accessibility/ListKeys.h"
 #include "widgets/controls/GradientCanvas.h"
+#include "widgets/controls/cLSTLibraryList.h"
 #include "widgets/lists/MegaListbox.h"
 #include "widgets/lists/cLSTWebSites.h"
 
@@ -644,4 +646,20 @@ TEST_F(OrcaReads, ACheckSaysItStartedAndEnded) {
     };
     EXPECT_TRUE(orca.WaitToHear(says("Checking rankings"), mark)) << Said();
     EXPECT_TRUE(orca.WaitToHear(says("Finished"), mark)) << Said();
+}
+
+// The competitor window's keyword list, two websites' headings over ten
+// keywords, entered by Tab: Orca counts its items as it counts a stock
+// list's, every row among them.
+TEST_F(OrcaReads, AListWithHeadingsIsCountedWithEveryRow) {
+    ASSERT_NE(Start(), nullptr);
+    WNDCompareGraph* w = CompareAlphaAndBeta(true);
+    ASSERT_EQ(w->LSTKeywords->ListCount(), 12);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, qvtest::kHangMs));
+    window_ = w;
+    w->activateWindow();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return QApplication::activeWindow() == w; }));
+    EXPECT_TRUE(TabToAndHear(w->LSTKeywords, [](const QString& line) {
+        return line.contains(QLatin1String("List with 12 items"));
+    })) << Said();
 }

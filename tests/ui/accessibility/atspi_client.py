@@ -6,8 +6,9 @@
 
 Finds the application of process PID on the accessibility bus, writes its
 windows as JSON to standard output (role, name, description, states, actions,
-children; a table or list also gives its rows and columns and the texts of its
-first cells, read through the Table interface) and, for each --press, does the
+children; a table or list also gives its rows and columns, the texts, roles,
+states and actions of its first cells, read through the Table interface, and how many
+of its children have each role) and, for each --press, does the
 first action of the first object named NAME that has one. Exits 2 when the
 application does not appear on the bus within 20 seconds.
 
@@ -33,6 +34,7 @@ from gi.repository import Atspi  # noqa: E402
 
 MAX_TABLE_ROWS = 40
 MAX_NODES = 4000
+MAX_COUNTED_CHILDREN = 400
 
 
 def find_app(pid):
@@ -53,8 +55,8 @@ def find_app(pid):
 def states(obj):
     s = obj.get_state_set()
     names = []
-    for st in ("active", "focusable", "focused", "selected", "checked", "pressed", "enabled", "sensitive", "showing",
-               "visible", "expandable", "expanded", "multiselectable", "indeterminate"):
+    for st in ("active", "focusable", "focused", "selected", "checkable", "checked", "pressed", "enabled", "sensitive",
+               "showing", "visible", "expandable", "expanded", "multiselectable", "indeterminate"):
         if s.contains(getattr(Atspi.StateType, st.upper())):
             names.append(st)
     return names
@@ -73,14 +75,26 @@ def table_of(obj):
         return None
     rows, cols = table.get_n_rows(), table.get_n_columns()
     cells = []
+    kinds = []
     for r in range(min(rows, MAX_TABLE_ROWS)):
         row = []
+        kind = []
         for c in range(cols):
             cell = table.get_accessible_at(r, c)
             row.append(cell.get_name() if cell is not None else None)
+            kind.append({"role": cell.get_role_name(), "states": states(cell), "actions": actions(cell)}
+                        if cell is not None else None)
         cells.append(row)
+        kinds.append(kind)
     headings = [table.get_column_description(c) for c in range(cols)]
-    return {"rows": rows, "columns": cols, "headings": headings, "cells": cells}
+    # The children's roles as a screen reader counts them (a list's items).
+    roles = {}
+    for i in range(min(obj.get_child_count(), MAX_COUNTED_CHILDREN)):
+        child = obj.get_child_at_index(i)
+        role = child.get_role_name() if child is not None else "none"
+        roles[role] = roles.get(role, 0) + 1
+    return {"rows": rows, "columns": cols, "headings": headings, "cells": cells, "kinds": kinds,
+            "childRoles": roles}
 
 
 count = 0

@@ -162,6 +162,62 @@ TEST(ListAccessible, SelectionAndCheckBoxesReadAndWrite) {
     EXPECT_FALSE(table->selectRow(7));
 }
 
+namespace {
+// Rows written in capitals are group headings, drawn without a box.
+class GroupedList : public ListBox {
+public:
+    bool IsGroupHeading(int row) const override {
+        const QString text = Cell(row, 0);
+        return !text.isEmpty() && text == text.toUpper();
+    }
+};
+} // namespace
+
+// A list of one column of boxes under group headings, as a stock list of
+// checkable rows is read: every row an item (a reader counts them all), a
+// box's row a checkable item with its state that the reader toggles, a
+// heading a row of its own that is no box, and the group named for the rows
+// under it.
+TEST(ListAccessible, BoxesUnderHeadingsAreCheckableItemsAndHeadingsItemsToo) {
+    GroupedList list;
+    list.SetColumnType(0, ListBox::TypeCheckBox);
+    const QStringList rows = {"ALPHA", "red shoes", "blue hats", "BETA", "cotton"};
+    for (const QString& r : rows) {
+        list.AddRow(r);
+    }
+    for (int heading : {0, 3}) {
+        list.SetCellType(heading, 0, ListBox::TypeNormal);
+    }
+    list.SetCellState(1, 0, ListBox::CheckedStateChecked);
+    QAccessibleInterface* iface = Of(&list);
+    EXPECT_EQ(iface->role(), QAccessible::List);
+    EXPECT_EQ(iface->childCount(), 5);
+    EXPECT_EQ(ChildNames(iface), rows);
+    const struct {
+        int row;
+        bool checkable, checked, selectable;
+        const char* group;
+    } cases[] = {
+        {0, false, false, false, ""}, {1, true, true, true, "Group: ALPHA"}, {2, true, false, true, "Group: ALPHA"},
+        {3, false, false, false, ""}, {4, true, false, true, "Group: BETA"},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* item = iface->child(c.row);
+        ASSERT_NE(item, nullptr) << c.row;
+        EXPECT_EQ(item->role(), QAccessible::ListItem) << c.row;
+        EXPECT_EQ(item->state().checkable, c.checkable) << c.row;
+        EXPECT_EQ(item->state().checked, c.checked) << c.row;
+        EXPECT_EQ(item->state().selectable, c.selectable) << c.row;
+        EXPECT_EQ(item->text(QAccessible::Description), QString::fromLatin1(c.group)) << c.row;
+        EXPECT_EQ(item->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()),
+                  c.checkable)
+            << c.row;
+    }
+    iface->child(2)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(list.CellState(2, 0), ListBox::CheckedStateChecked);
+    EXPECT_TRUE(iface->child(2)->state().checked);
+}
+
 TEST(ListAccessible, ModelRowsAndChangedRowsAreReadAfresh) {
     ListBox list;
     list.SetColumnCount(2);
