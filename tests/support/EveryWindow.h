@@ -63,7 +63,7 @@ inline WindowOpeners EveryWindow(std::function<void()> check, qint64 site) {
         {QStringLiteral("history"), [] { DRWHistory::Get(); }},
         {QStringLiteral("legend"), [] { WNDLegend::Get(); }},
         {QStringLiteral("about"), [] { AboutWindow::Get()->Show(false); }},
-        {QStringLiteral("optimise"), [] { WNDOptimizeDatabase::Get()->ShowWindow(); }},
+        {QStringLiteral("optimise"), [] { WNDOptimizeDatabase::Get(); }},
         {QStringLiteral("namescout"), [] { WNDNamescout::Get(); }},
         {QStringLiteral("termquarry"), [] { WNDTermquarry::Show(); }},
         {QStringLiteral("new version"), [] { WNDCheckNew::Get(); }},
@@ -85,7 +85,8 @@ inline WindowOpeners EveryWindow(std::function<void()> check, qint64 site) {
         {QStringLiteral("folder browser error"),
          [] {
              SessionWin::Get()->ShowWindow();
-             (new ErrorWin())->Set(SessionWin::Get(), QStringLiteral("Error"), QStringLiteral("No such folder."));
+             // Its words are its caller's (a server's answer among them).
+             (new ErrorWin())->Set(SessionWin::Get(), QString(), QString());
          }},
         {QStringLiteral("tip"), [] { WNDTips::Get()->ShowAt(40, 40); }},
     };

@@ -296,6 +296,7 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
         qvtest::EveryWindow([this] { WNDCheckRank::Get()->ShowMe(WNDMain::Peek(), alpha); }, alpha);
     windows.emplace_back(QStringLiteral("FTP upload"),
                          [] { WNDFTPUpload::Get()->ShowMe(QStringLiteral("report.pdf"), nullptr); });
+    windows.emplace_back(QStringLiteral("optimise, shown"), [] { WNDOptimizeDatabase::Get()->ShowWindow(); });
     OverEveryWindow(windows, main, [this](const QString& what) { LookAtOpenWindows(what); });
     for (const qvtest::SheetOpener& sheet : qvtest::EverySheet(alpha)) {
         Window* over = sheet.over();
