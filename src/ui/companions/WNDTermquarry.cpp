@@ -60,6 +60,8 @@ QV_LOCALIZED(kTermquarryHeading, "WNDTermquarry", "Termquarry")
 QV_LOCALIZED(kQuorvaneHeading, "WNDTermquarry", "Quorvane")
 //: First item of the Termquarry window's website menu: import into no website.
 QV_LOCALIZED(kNoWebsite, "WNDTermquarry", "none")
+//: Name a screen reader reads for the list of Termquarry's websites, each beside the website its keywords go to.
+QV_LOCALIZED(kWebsitesListName, "WNDTermquarry", "Termquarry Websites")
 
 const QString kTwoLineEnds = QStringLiteral("\n\n");
 
@@ -143,6 +145,8 @@ WNDTermquarry::WNDTermquarry()
     LSTTermquarrys->SetColumnCount(3);
     LSTTermquarrys->SetColumnWidths(QStringLiteral("20,200,*"));
     LSTTermquarrys->SetHasHeading(true);
+    // Its first heading is blank (over the icons): named in words.
+    LSTTermquarrys->setAccessibleName(kWebsitesListName());
     LSTTermquarrys->SetHeading(0, QStringLiteral(" "));
     LSTTermquarrys->SetHeading(kColumnTermquarry, QLatin1Char(' ') + kTermquarryHeading());
     LSTTermquarrys->SetHeading(kColumnQuorvane, QLatin1Char(' ') + kQuorvaneHeading());

@@ -6,6 +6,7 @@
 // declares is looked at, or left out with the reason.
 
 #include "AccessFixture.h"
+#include "CompanionFixtures.h"
 #include "EveryWindow.h"
 
 #include "ui/companions/WNDNamescout.h"
@@ -292,6 +293,8 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
     main->_ViewShowGraph_Action();
     LookAtOpenWindows(QStringLiteral("main, graph"));
 
+    // Termquarry installed: its window opens (else its product page).
+    companiontest::MakeTermquarry();
     qvtest::WindowOpeners windows =
         qvtest::EveryWindow([this] { WNDCheckRank::Get()->ShowMe(WNDMain::Peek(), alpha); }, alpha);
     windows.emplace_back(QStringLiteral("FTP upload"),
@@ -344,14 +347,12 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
 
     // Every window class was looked at, but those left out here with why;
     // a window added later is looked at too, or says here why not.
-    static const char* const leftOut[][2] = {
-        {"WNDTermquarry", "opens only where the companion program is installed (else its web page)"},
-    };
+    const std::vector<std::pair<const char*, const char*>> leftOut = {};
     const QStringList classes = qvtest::WindowClasses(QStringLiteral(QV_SOURCE_DIR));
     QStringList missing;
     for (const QString& cls : classes) {
-        const bool left = std::any_of(std::begin(leftOut), std::end(leftOut),
-                                      [&cls](const auto& out) { return cls == QLatin1String(out[0]); });
+        const bool left = std::any_of(leftOut.begin(), leftOut.end(),
+                                      [&cls](const auto& out) { return cls == QLatin1String(out.first); });
         if (!looked.contains(cls) && !left) {
             missing << cls;
         }
