@@ -63,11 +63,8 @@ TEST(TextFileWriter, ReportsWhichFileCouldNotBeSaved) {
 TEST(TextFileWriter, EveryRefusedWriteNamesItsCauseAndPlace) {
     for (const qvtest::WriteCauseCase& c : qvtest::kWriteCauses) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir base;
-        qvtest::FailingFolder place(base.path(), c.cause);
-        ASSERT_TRUE(place.Mounted());
-        ASSERT_TRUE(place.Keep(QStringLiteral("site-ranking.csv"), "the previous export"));
-        ASSERT_TRUE(place.Make());
+        qvtest::FailingFolder place(c.cause);
+        ASSERT_TRUE(place.Prepare(QStringLiteral("site-ranking.csv"), "the previous export"));
         const Result<void> written =
             TextFileWriter::Write(place.FilePath(QStringLiteral("site-ranking.csv")), QByteArray(4 << 20, 'x'));
         ASSERT_FALSE(written);
@@ -88,11 +85,8 @@ TEST(TextFileWriter, EveryRefusedWriteNamesItsCauseAndPlace) {
 // A small export (it fits in the writer's buffer) on a full disk fails too:
 // the file is never cut short and reported as saved.
 TEST(TextFileWriter, ASmallExportOnAFullDiskIsRefusedNotCutShort) {
-    QTemporaryDir base;
-    qvtest::FailingFolder place(base.path(), qvtest::WriteCause::DiskFull);
-    ASSERT_TRUE(place.Mounted());
-    ASSERT_TRUE(place.Keep(QStringLiteral("small.csv"), "old"));
-    ASSERT_TRUE(place.Make());
+    qvtest::FailingFolder place(qvtest::WriteCause::DiskFull);
+    ASSERT_TRUE(place.Prepare(QStringLiteral("small.csv"), "old"));
     const Result<void> written = TextFileWriter::Write(place.FilePath(QStringLiteral("small.csv")), "a,b\r\n1,2\r\n");
     ASSERT_FALSE(written);
     qvtest::ExpectNamedCause(written.failure().explanation, place.Expected());

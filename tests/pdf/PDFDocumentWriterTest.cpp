@@ -482,11 +482,8 @@ TEST(PDFDocumentWriter, ImageChecksAndSharing) {
 TEST(PDFDocumentWriter, ARefusedFileNamesItsCauseAndPlace) {
     for (const qvtest::WriteCauseCase& c : qvtest::kWriteCauses) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir base;
-        qvtest::FailingFolder place(base.path(), c.cause);
-        ASSERT_TRUE(place.Mounted());
-        ASSERT_TRUE(place.Keep(QStringLiteral("report.pdf"), "the previous report"));
-        ASSERT_TRUE(place.Make());
+        qvtest::FailingFolder place(c.cause);
+        ASSERT_TRUE(place.Prepare(QStringLiteral("report.pdf"), "the previous report"));
         PDFDocument doc;
         for (int i = 0; i < 40; ++i) {
             auto page = ReportPage();

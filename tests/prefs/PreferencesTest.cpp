@@ -499,8 +499,7 @@ TEST_F(PrefsTest, ARefusedSaveNamesItsCauseAndPlace) {
             continue; // the save then writes to the data folder, which it makes
         }
         SCOPED_TRACE(c.name);
-        QTemporaryDir base;
-        qvtest::FailingFolder place(base.path(), c.cause);
+        qvtest::FailingFolder place(c.cause);
         ASSERT_TRUE(place.Mounted());
         // A preferences file of the user's own in the preferences folder.
         Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 70);

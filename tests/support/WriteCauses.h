@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/mount.h>
@@ -35,11 +36,17 @@ inline constexpr WriteCauseCase kWriteCauses[] = {
 
 class FailingFolder {
 public:
-    // `base`: a fresh folder of the test's; the disk is mounted below it.
-    FailingFolder(const QString& base, WriteCause cause, qint64 bytes = 2 << 20)
-        : cause_(cause), disk_(std::make_unique<SmallDisk>(QDir(base).filePath(QStringLiteral("disk")), bytes)) {
+    // The disk is mounted in a fresh temporary folder of the object's own.
+    explicit FailingFolder(WriteCause cause, qint64 bytes = 2 << 20)
+        : cause_(cause),
+          disk_(std::make_unique<SmallDisk>(QDir(base_.path()).filePath(QStringLiteral("disk")), bytes)) {
         folder_ = disk_->FilePath(QStringLiteral("out"));
         QDir().mkpath(folder_);
+    }
+
+    // Mounted, the old file `keep` (if named) put there, and the cause made.
+    bool Prepare(const QString& keep = {}, const QByteArray& content = {}) {
+        return Mounted() && (keep.isEmpty() || Keep(keep, content)) && Make();
     }
 
     bool Mounted() const { return disk_->Mounted(); }
@@ -94,6 +101,7 @@ public:
     QStringList Files() const { return QDir(folder_).entryList(QDir::Files | QDir::Hidden); }
 
 private:
+    QTemporaryDir base_;
     WriteCause cause_;
     std::unique_ptr<SmallDisk> disk_;
     QString folder_;

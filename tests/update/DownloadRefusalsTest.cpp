@@ -18,10 +18,8 @@ TEST_F(UpdateTest, ARefusedDownloadNamesItsCauseAndPlace) {
     Sign(QStringLiteral("refused.zip"));
     for (const qvtest::WriteCauseCase& c : qvtest::kWriteCauses) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir base;
-        qvtest::FailingFolder place(base.path(), c.cause, 256 << 10);
-        ASSERT_TRUE(place.Mounted());
-        ASSERT_TRUE(place.Make());
+        qvtest::FailingFolder place(c.cause, 256 << 10);
+        ASSERT_TRUE(place.Prepare());
         UpdateFetcher fetcher;
         fetcher.PublicKey = Peer::Get().PublicKey();
         std::optional<QString> why;
