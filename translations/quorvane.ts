@@ -768,11 +768,6 @@ The file %2 could not be found within the bundle. This may be the case if you ma
         <translation type="unfinished"></translation>
         <extra-Declared>src/common/TextFileWriter.h</extra-Declared>
     </message>
-    <message id="TextFileWriter.kDiskFull">
-        <source>There is not enough space on the disk.</source>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/common/TextFileWriter.h</extra-Declared>
-    </message>
     <message id="TextFileWriter.kNoFileChosen">
         <source>No file was chosen.</source>
         <translation type="unfinished"></translation>
@@ -1441,8 +1436,9 @@ The report server&apos;s address does not begin with https://, so the report was
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/cDB.h</extra-Declared>
     </message>
-    <message id="cDB.kDiskFull">
-        <source>The disk that holds the database is full. Nothing of the last change was kept; free some space on the disk and try again.</source>
+    <message id="cDB.kRefusedWrite">
+        <source>%1 Nothing of the last change was kept.</source>
+        <extracomment>Explanation of a refused write; %1: why, a whole sentence that names the disk or folder (such as &quot;The disk that holds the folder “/home/me” is full. Free some space on it and try again.&quot;).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/cDB.h</extra-Declared>
     </message>
@@ -1681,15 +1677,9 @@ The report server&apos;s address does not begin with https://, so the report was
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
-    <message id="FTPStrings.kCannotWrite">
-        <source>The local file could not be written: %1</source>
-        <extracomment>Why a download failed; %1: the local file&apos;s path.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
-    </message>
     <message id="FTPStrings.kCannotWriteBecause">
-        <source>The local file could not be written: %1 (%2)</source>
-        <extracomment>Why a download failed; %1: the local file&apos;s path, %2: the system&apos;s reason.</extracomment>
+        <source>The local file %1 could not be written. %2</source>
+        <extracomment>Why a download failed; %1: the local file&apos;s path, %2: why, a whole sentence that names the cause and its place (such as &quot;The disk that holds the folder “/home/me” is full. Free some space on it and try again.&quot;).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ftp/FTPStrings.h</extra-Declared>
     </message>
@@ -1755,24 +1745,6 @@ The report server&apos;s address does not begin with https://, so the report was
         <extracomment>Label of a rank chart&apos;s vertical axis (the position in the search results).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/graphs/SEStatsGraph.cpp</extra-Declared>
-    </message>
-    <message id="PDFDocumentWriter.kCouldNotCreate">
-        <source>The PDF file &quot;%1&quot; could not be created: %2</source>
-        <extracomment>Why a PDF report was not saved; %1: the file&apos;s path, %2: the system&apos;s reason.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/pdf/PDFDocumentWriter.cpp</extra-Declared>
-    </message>
-    <message id="PDFDocumentWriter.kCouldNotWrite">
-        <source>The PDF file &quot;%1&quot; could not be written: %2</source>
-        <extracomment>Why a PDF report was not saved; %1: the file&apos;s path, %2: the system&apos;s reason.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/pdf/PDFDocumentWriter.cpp</extra-Declared>
-    </message>
-    <message id="PDFDocumentWriter.kCouldNotSave">
-        <source>The PDF file &quot;%1&quot; could not be saved: %2</source>
-        <extracomment>Why a PDF report was not saved; %1: the file&apos;s path, %2: the system&apos;s reason.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/pdf/PDFDocumentWriter.cpp</extra-Declared>
     </message>
     <message id="PDFDocumentWriter.kWriteCancelled">
         <source>The PDF document was not written: the write was cancelled.</source>
@@ -2045,8 +2017,8 @@ Could not save the PDF to %1. Maybe the file is open?</source>
     <message id="ReportRender.kAnErrorOccurredWhileSavingBecause">
         <source>An error occurred while saving the PDF
 
-Could not save the PDF to %1. Maybe the file is open? (%2)</source>
-        <extracomment>Message, then its explanation after the blank line; %1: the PDF file&apos;s path, %2: the system&apos;s reason.</extracomment>
+Could not save the PDF to %1. %2</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the PDF file&apos;s path, %2: why, one or two whole sentences that name the cause and its place (such as &quot;The disk that holds the folder “/home/me” is full.&quot;).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/reports/ReportRender.cpp</extra-Declared>
     </message>
@@ -2162,12 +2134,6 @@ No temporary file could be created in %1.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/runtime/Folders.h</extra-Declared>
     </message>
-    <message id="HTTPSocket.kCannotWriteTheFile">
-        <source>Cannot write the file %1: %2</source>
-        <extracomment>Why a download failed; %1: the file&apos;s path, %2: the system&apos;s reason.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/runtime/HTTPSocket.cpp</extra-Declared>
-    </message>
     <message id="LateLibrary.kLibraryMissing">
         <source>%1 is not available: the library %2 could not be loaded (%3).</source>
         <extracomment>A feature could not start: %1 the feature (&quot;Spelling&quot;), %2 the library&apos;s file name, %3 the system&apos;s reason.</extracomment>
@@ -2234,6 +2200,66 @@ No temporary file could be created in %1.</source>
         <extracomment>What is lost when the spelling library cannot be loaded.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/runtime/SpellChecker.cpp</extra-Declared>
+    </message>
+    <message id="WriteFailure.kDiskFull">
+        <source>The disk that holds the folder “%1” is full. Free some space on it and try again.</source>
+        <extracomment>Why a file was not written; %1: the folder&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/WriteFailure.h</extra-Declared>
+    </message>
+    <message id="WriteFailure.kTemporaryFolderFull">
+        <source>The temporary folder “%1” is full. Free some space on its disk, or set TMPDIR to a folder on a disk with more room, and try again.</source>
+        <extracomment>Why a file was not written; %1: the temporary folder&apos;s path (TMPDIR is the setting&apos;s name: keep it as it is).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/WriteFailure.h</extra-Declared>
+    </message>
+    <message id="WriteFailure.kReadOnly">
+        <source>The folder “%1” is on a disk that can only be read.</source>
+        <extracomment>Why a file was not written; %1: the folder&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/WriteFailure.h</extra-Declared>
+    </message>
+    <message id="WriteFailure.kFolderGone">
+        <source>The folder “%1” no longer exists.</source>
+        <extracomment>Why a file was not written; %1: the folder&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/WriteFailure.h</extra-Declared>
+    </message>
+    <message id="WriteFailure.kFolderRefused">
+        <source>You do not have permission to write in the folder “%1”.</source>
+        <extracomment>Why a file was not written; %1: the folder&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/WriteFailure.h</extra-Declared>
+    </message>
+    <message id="WriteFailure.kFileRefused">
+        <source>You do not have permission to change the file “%1”.</source>
+        <extracomment>Why a file was not written; %1: the file&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/WriteFailure.h</extra-Declared>
+    </message>
+    <message id="WriteFailure.kTooLarge">
+        <source>The file “%1” would be larger than the system lets this program write.</source>
+        <extracomment>Why a file was not written; %1: the file&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/WriteFailure.h</extra-Declared>
+    </message>
+    <message id="WriteFailure.kDiskFailed">
+        <source>The disk that holds the folder “%1” failed to write (an input/output error).</source>
+        <extracomment>Why a file was not written; %1: the folder&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/WriteFailure.h</extra-Declared>
+    </message>
+    <message id="WriteFailure.kNotWrittenBecause">
+        <source>The file “%1” could not be written: %2.</source>
+        <extracomment>Why a file was not written; %1: the file&apos;s path, %2: the system&apos;s reason (such as &quot;Is a directory&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/WriteFailure.h</extra-Declared>
+    </message>
+    <message id="WriteFailure.kNotWritten">
+        <source>The file “%1” could not be written.</source>
+        <extracomment>Why a file was not written, when nothing more is known; %1: the file&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/runtime/WriteFailure.h</extra-Declared>
     </message>
     <message id="CaptchaSession.kThePageHoldsNoCaptcha">
         <source>The page holds no CAPTCHA picture.</source>
@@ -2593,6 +2619,12 @@ They may be older than the ones on the server; you can update again later from t
     <message id="WNDCheckRank.kStopped">
         <source>Stopped</source>
         <extracomment>Status line of the rank check window when the user stopped the check.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
+    </message>
+    <message id="WNDCheckRank.kCheckStarted">
+        <source>Checking rankings</source>
+        <extracomment>What a screen reader says when a rank check starts.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/check/WNDCheckRank.cpp</extra-Declared>
     </message>
@@ -4304,6 +4336,30 @@ Add your websites to your Google Analytics account so Quorvane can get visitor d
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
     </message>
+    <message id="WNDReportEditor.kTextArea">
+        <source>Section text</source>
+        <extracomment>What a screen reader calls the report text editor&apos;s text area before it has a text to edit.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportEditor.kHeaderArea">
+        <source>Header text</source>
+        <extracomment>What a screen reader calls the report text editor&apos;s text area while it edits the report&apos;s header.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportEditor.kFooterArea">
+        <source>Footer text</source>
+        <extracomment>What a screen reader calls the report text editor&apos;s text area while it edits the report&apos;s footer.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
+    </message>
+    <message id="WNDReportEditor.kDescriptionArea">
+        <source>Description of &quot;%1&quot;</source>
+        <extracomment>What a screen reader calls the report text editor&apos;s text area while it edits a section&apos;s description; %1: the section&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportEditor.cpp</extra-Declared>
+    </message>
     <message id="WNDReportEditor.kDiscardChanges">
         <source>Are you sure you want to discard your changes?
 
@@ -5439,6 +5495,12 @@ The file could not be downloaded because the operation timed out. The file may h
         <extracomment>Name a screen reader says for a list&apos;s remove button.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/accessibility/DrawnParts.cpp</extra-Declared>
+    </message>
+    <message id="ListAccessible.kInGroup">
+        <source>Group: %1</source>
+        <extracomment>What a screen reader adds to a list row that stands under a group heading (%1, the heading&apos;s text).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/accessibility/ListAccessible.cpp</extra-Declared>
     </message>
     <message id="DrawnValues.kPaneWidth">
         <source>%1 Width</source>

@@ -1,5 +1,7 @@
 #include "common/TextFileWriter.h"
 
+#include "runtime/WriteFailure.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -15,21 +17,18 @@ Result<void> Write(const QString& path, const QByteArray& bytes) {
         return fail(kNoFileChosen());
     }
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        return fail(file.errorString());
+        return fail(WriteFailure::Reason(file, errno));
     }
     errno = 0;
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size()) {
-        const bool full = errno == ENOSPC || errno == EFBIG || errno == EDQUOT;
-        const QString reason = full ? kDiskFull() : file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const int error = errno;
         file.cancelWriting();
-        return fail(reason);
+        return fail(WriteFailure::Reason(file, error));
     }
-    errno = 0;
-    if (!file.commit()) {
-        const bool full = errno == ENOSPC || errno == EFBIG || errno == EDQUOT;
-        return fail(full ? kDiskFull() : file.errorString());
+    if (const QString why = WriteFailure::Commit(file); !why.isEmpty()) {
+        return fail(why);
     }
     return {};
 }

@@ -18,11 +18,11 @@ namespace TextFileWriter {
 
 //: Message; %1: the file's name.
 QV_LOCALIZED(kCouldNotSave, "TextFileWriter", "The file \"%1\" could not be saved.")
-QV_LOCALIZED(kDiskFull, "TextFileWriter", "There is not enough space on the disk.")
 QV_LOCALIZED(kNoFileChosen, "TextFileWriter", "No file was chosen.")
 
 // Writes the bytes; when the file could not be written completely, answers
-// which file could not be saved (kCouldNotSave) and why, in plain words.
+// which file could not be saved (kCouldNotSave) and why, in plain words that
+// name the cause and its place (runtime/WriteFailure.h).
 [[nodiscard]] Result<void> Write(const QString& path, const QByteArray& bytes);
 
 } // namespace TextFileWriter

@@ -45,7 +45,13 @@ int KeepCount(const QString& text) {
     return text.toInt();
 }
 
-QString PlainReason(int sqliteCode, const QString& sqliteMessage) {
+QString PlainReason(int sqliteCode, const QString& sqliteMessage, const QString& databaseFile,
+                    const WriteFailure::Fault& fault) {
+    if (!databaseFile.isEmpty()) {
+        if (const QString cause = WriteFailure::ForDatabase(sqliteCode & 0xFF, fault, databaseFile); !cause.isEmpty()) {
+            return cause;
+        }
+    }
     switch (sqliteCode & 0xFF) {
     case SQLITE_FULL:
         return kTheDiskIsFullFree();
@@ -86,12 +92,13 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId,
         return out;
     }
     if (check.state == DatabaseCheck::State::Unavailable) {
-        out.error = kNothingWasRemoved().arg(PlainReason(check.code, check.detail));
+        out.error = kNothingWasRemoved().arg(PlainReason(check.code, check.detail, databaseFile));
         return out;
     }
     SQLiteDatabase db(databaseFile);
     if (!db.Connect()) {
-        out.error = kNothingWasRemoved().arg(PlainReason(db.ErrorCode(), db.ErrorMessage()));
+        out.error =
+            kNothingWasRemoved().arg(PlainReason(db.ErrorCode(), db.ErrorMessage(), databaseFile, db.ErrorFault()));
         return out;
     }
     // The end of the session stops the work (the removal undone, the
@@ -107,7 +114,7 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId,
     const LongDeletes::Outcome removed = LongDeletes::Run(
         db.Handle(), removal, [&](qint64 done, qint64 total) { report(Stage::Removing, done, total); }, &stop);
     if (!removed.ok) {
-        out.error = kNothingWasRemoved().arg(PlainReason(removed.code, removed.message));
+        out.error = kNothingWasRemoved().arg(PlainReason(removed.code, removed.message, databaseFile, removed.fault));
         return out;
     }
     out.rowsRemoved = removed.rows;
@@ -125,7 +132,8 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId,
         return !stop.load() && db.Execute(QStringLiteral("VACUUM"));
     }();
     if (!vacuumed) {
-        out.error = kTheOldResultsWereRemoved().arg(PlainReason(db.ErrorCode(), db.ErrorMessage()));
+        out.error = kTheOldResultsWereRemoved().arg(
+            PlainReason(db.ErrorCode(), db.ErrorMessage(), databaseFile, db.ErrorFault()));
     }
     out.compacted = vacuumed;
     // Compacted or refused (a full disk), the copy's pages go back to the disk

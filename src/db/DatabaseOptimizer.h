@@ -12,6 +12,8 @@
 // leaves the file as the delete left it (SQLite undoes the half-made copy).
 // Either way the reason is told in plain words.
 
+#include "runtime/WriteFailure.h"
+
 #include <QString>
 #include <functional>
 
@@ -31,8 +33,12 @@ struct Outcome {
 // or 0 when the text is empty, not a number or out of range.
 int KeepCount(const QString& text);
 
-// What an SQLite result code means to a user.
-QString PlainReason(int sqliteCode, const QString& sqliteMessage);
+// What an SQLite result code means to a user. With the database file, a
+// refused write names its cause and place (the database's disk, the
+// temporary folder VACUUM writes its copy in), from what the system refused
+// (`fault`) or what the place shows.
+QString PlainReason(int sqliteCode, const QString& sqliteMessage, const QString& databaseFile = {},
+                    const WriteFailure::Fault& fault = {});
 
 // Runs both steps on the database file. urlId < 0 means every website.
 // progress (called on the running thread) tells which step starts (done and

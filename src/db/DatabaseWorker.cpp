@@ -3,6 +3,7 @@
 #include "db/RankDB.h"
 #include "runtime/SQLiteCheckpoints.h"
 #include "runtime/SQLiteDatabase.h"
+#include "runtime/SQLiteOpen.h"
 #include "runtime/Thread.h"
 
 #include <QElapsedTimer>
@@ -205,6 +206,7 @@ bool FirstFailure::Keep(sqlite3* db, const char* statement) {
         }
         message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
         sql = QString::fromUtf8(statement);
+        fault = SQLiteOpen::TakeWriteFault();
     }
     return false;
 }
@@ -217,6 +219,9 @@ void FirstFailure::KeepStop() {
 }
 
 WorkerConnection::WorkerConnection(DatabaseWorker& worker, const QString& file, int cacheKiB) : worker_(worker) {
+    // No write an earlier work on this thread had refused counts for this one.
+    SQLiteOpen::Install();
+    SQLiteOpen::TakeWriteFault();
     const QByteArray name = QFile::encodeName(file);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);

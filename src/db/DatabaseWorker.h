@@ -23,6 +23,8 @@
 // (the last one writes the log back into the file and removes it) and the
 // file can truthfully be marked closed.
 
+#include "runtime/WriteFailure.h"
+
 #include <QString>
 #include <atomic>
 #include <condition_variable>
@@ -141,6 +143,8 @@ struct FirstFailure {
     int code = 0; // SQLite's primary result code; 0 while none failed
     QString message;
     QString sql;
+    // For a refused write: what the system refused on the worker's thread.
+    WriteFailure::Fault fault;
     // Keeps the connection's failure of the statement (SQLITE_CANTOPEN without
     // a connection) unless one is kept already; always false.
     bool Keep(sqlite3* db, const char* statement);

@@ -298,6 +298,7 @@ KeywordImporter::Outcome KeywordImporter::Store(const KeywordStore& keywords, co
         outcome.kind = Outcome::Cancelled;
         return outcome;
     }
-    db_.ReportFailure(failure.code != 0 ? failure.code : SQLITE_ERROR, failure.message, failure.sql, true);
+    db_.ReportFailure(failure.code != 0 ? failure.code : SQLITE_ERROR, failure.message, failure.sql, true,
+                      failure.fault);
     return outcome;
 }

@@ -18,6 +18,8 @@
 // worker's connection ends), unless another connection reads or writes the
 // file then.
 
+#include "runtime/WriteFailure.h"
+
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -50,6 +52,8 @@ struct Outcome {
     int code = 0;
     QString message;
     QString sql;
+    // For a refused write: what the system refused (the words name its disk).
+    WriteFailure::Fault fault;
 };
 
 // How far: done of total. For ResultsBelow both count places in the table

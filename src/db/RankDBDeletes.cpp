@@ -225,6 +225,7 @@ Outcome Run(sqlite3* db, const Request& request, const Progress& progress, const
         run.outcome.rows = 0;
         run.outcome.code = run.failure.code;
         run.outcome.message = run.failure.message;
+        run.outcome.fault = run.failure.fault;
         run.outcome.sql = run.failure.sql;
     }
     GiveLogBack(db, stop);
@@ -259,6 +260,7 @@ void RunDeleteWorker(DatabaseWorker& worker, DeleteProgress& shared, const QStri
         if (!db.Ok()) {
             outcome.code = db.Failure().code;
             outcome.message = db.Failure().message;
+            outcome.fault = db.Failure().fault;
         } else {
             outcome = LongDeletes::Run(
                 db.Handle(), request,
@@ -330,7 +332,8 @@ bool RankDB::RunLongDelete(const LongDeletes::Request& request, const LongDelete
     }
     const LongDeletes::Outcome& outcome = shared.outcome;
     if (!outcome.ok) {
-        ReportFailure(outcome.code != 0 ? outcome.code : SQLITE_ERROR, outcome.message, outcome.sql, true);
+        ReportFailure(outcome.code != 0 ? outcome.code : SQLITE_ERROR, outcome.message, outcome.sql, true,
+                      outcome.fault);
         return false;
     }
     LastErrorCode = 0;

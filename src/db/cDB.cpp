@@ -532,15 +532,16 @@ bool cDB::IsWriteFailure(int code) {
     return code == SQLITE_FULL || code == SQLITE_IOERR;
 }
 
-QString cDB::WriteFailureDetails(int code, const QString& message) {
-    const QString why = code == SQLITE_FULL ? cDBStrings::kDiskFull() : cDBStrings::kWriteFailedMSG();
+QString cDB::WriteFailureDetails(int code, const QString& message, const WriteFailure::Fault& fault) const {
+    const QString cause = WriteFailure::ForDatabase(code, fault, DataBaseFile);
+    const QString why = cause.isEmpty() ? cDBStrings::kWriteFailedMSG() : cDBStrings::kRefusedWrite().arg(cause);
     return why + kLineEnds + kErrorCode().arg(code).arg(message);
 }
 
 void cDB::ReportWriteFailure() {
     const int code = LinksDb ? LinksDb->ErrorCode() : LastErrorCode;
     const QString message = LinksDb ? LinksDb->ErrorMessage() : QString();
-    const QString details = WriteFailureDetails(code, message);
+    const QString details = WriteFailureDetails(code, message, LinksDb ? LinksDb->ErrorFault() : WriteFailure::Fault{});
     Log(cDBStrings::kWriteFailed() + kLineEnds + details + kLineEnds + DataBaseFile);
     if (!inHibitMsgBox) {
         Report(cDBStrings::kWriteFailed(), details);
@@ -645,8 +646,9 @@ bool cDB::Operation::Finish(bool ok) {
             // an unchanged page is written back.
             const int code = db_.LinksDb->ErrorCode();
             const QString message = db_.LinksDb->ErrorMessage();
+            const WriteFailure::Fault fault = db_.LinksDb->ErrorFault();
             db_.LinksDb->Rollback();
-            db_.LinksDb->SetError(code, message);
+            db_.LinksDb->SetError(code, message, fault);
         }
     }
     return ok;
@@ -679,18 +681,19 @@ void cDB::ShowError(bool writing) {
     if (LastErrorCode == 0) {
         return;
     }
-    Explain(LinksDb->ErrorMessage(), writing);
+    Explain(LinksDb->ErrorMessage(), writing, LinksDb->ErrorFault());
 }
 
-void cDB::ReportFailure(int code, const QString& message, const QString& sql, bool writing) {
+void cDB::ReportFailure(int code, const QString& message, const QString& sql, bool writing,
+                        const WriteFailure::Fault& fault) {
     currentSQL = sql;
     LastErrorCode = code;
     if (code != 0) {
-        Explain(message, writing);
+        Explain(message, writing, fault);
     }
 }
 
-void cDB::Explain(const QString& message, bool writing) {
+void cDB::Explain(const QString& message, bool writing, const WriteFailure::Fault& fault) {
     if (DatabaseCheck::MeansDamage(LastErrorCode)) {
         DatabaseCheck::ReportDamage(DataBaseFile, false);
     }
@@ -699,7 +702,7 @@ void cDB::Explain(const QString& message, bool writing) {
     // the user. The statement goes to the log only.
     const bool refusedWrite = writing && IsWriteFailure(LastErrorCode);
     const QString heading = refusedWrite ? cDBStrings::kWriteFailed() : cDBStrings::kDBError();
-    const QString details = refusedWrite ? WriteFailureDetails(LastErrorCode, message)
+    const QString details = refusedWrite ? WriteFailureDetails(LastErrorCode, message, fault)
                                          : message + kLineEnds + kErrorCode().arg(LastErrorCode).arg(message);
     Log(heading + kLineEnds + details + kLineEnds + currentSQL);
     if (collecting_) {

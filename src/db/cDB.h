@@ -41,9 +41,9 @@ QV_LOCALIZED(kCreateFailed, "cDB", "Could not Create Database File")
 QV_LOCALIZED(kWriteFailed, "cDB", "Your changes could not be saved.")
 //: Why a filter's results stopped; %1: a number of seconds.
 QV_LOCALIZED(kTooSlow, "cDB", "The query took longer than %1 seconds and was stopped. Simplify the filter's condition.")
-QV_LOCALIZED(kDiskFull, "cDB",
-             "The disk that holds the database is full. Nothing of the last change was kept; free some space on "
-             "the disk and try again.")
+//: Explanation of a refused write; %1: why, a whole sentence that names the disk or folder (such as "The disk
+//: that holds the folder “/home/me” is full. Free some space on it and try again.").
+QV_LOCALIZED(kRefusedWrite, "cDB", "%1 Nothing of the last change was kept.")
 QV_LOCALIZED(kWriteFailedMSG, "cDB", "The database file could not be written. Nothing of the last change was kept.")
 } // namespace cDBStrings
 
@@ -169,7 +169,10 @@ public:
     // Reports the failure of a statement that another connection of this
     // program ran on the file (code and message as SQLite gave them) as a
     // failure of this one's own is reported, and sets LastErrorCode.
-    void ReportFailure(int code, const QString& message, const QString& sql, bool writing);
+    // `fault`: what the failing system call left on that connection's thread
+    // (SQLiteOpen::TakeWriteFault), for the words of a refused write.
+    void ReportFailure(int code, const QString& message, const QString& sql, bool writing,
+                       const WriteFailure::Fault& fault = {});
     void DisplayError();
     // The words of the failure reported last (empty before the first).
     const Failures::Failure& LastFailure() const { return lastFailure_; }
@@ -234,12 +237,14 @@ private:
     // Commits without reporting; false (rolled back, LastErrorCode set) on failure.
     bool CommitPending();
     void ReportWriteFailure();
-    // The plain words for a write the disk refused.
-    static QString WriteFailureDetails(int code, const QString& message);
+    // The plain words for a write the disk refused: the cause and its place
+    // (the database's disk, the temporary folder), then SQLite's code.
+    QString WriteFailureDetails(int code, const QString& message, const WriteFailure::Fault& fault) const;
     // DisplayError for a statement that writes (`writing`) or may only read.
     void ShowError(bool writing);
-    // Logs and reports the failure LastErrorCode names, with SQLite's message.
-    void Explain(const QString& message, bool writing);
+    // Logs and reports the failure LastErrorCode names, with SQLite's message
+    // and, for a refused write, what the system refused.
+    void Explain(const QString& message, bool writing, const WriteFailure::Fault& fault);
     void WaitWhileWritersHeld() const;
 
     QMap<QString, QString> siteOptions_;

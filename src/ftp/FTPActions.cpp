@@ -2,11 +2,13 @@
 
 #include "ftp/FTPModule.h"
 #include "ftp/FTPStrings.h"
+#include "runtime/WriteFailure.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
 
 using namespace FTPModule;
@@ -260,8 +262,9 @@ bool DownloadAction::PrepareTarget() {
     QTemporaryFile temporary(
         QDir(target.absolutePath()).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".XXXXXX.part")));
     temporary.setAutoRemove(false);
+    errno = 0;
     if (!temporary.open()) {
-        FailWith(LocalReply(FTPStrings::kCannotWriteBecause().arg(myFile, temporary.errorString())));
+        FailWith(LocalReply(FTPStrings::kCannotWriteBecause().arg(myFile, WriteFailure::Reason(temporary, errno))));
         return false;
     }
     myTemporary = temporary.fileName();
@@ -329,8 +332,10 @@ bool DownloadAction::GotResponse(FTPStatus& status, const FTPCommandPtr&, const 
                 // itself rather than writing through it.
                 if (std::rename(QFile::encodeName(myTemporary).constData(), QFile::encodeName(myFile).constData()) !=
                     0) {
+                    const int error = errno;
                     DropTemporary();
-                    FailWith(LocalReply(FTPStrings::kCannotWrite().arg(myFile)));
+                    FailWith(
+                        LocalReply(FTPStrings::kCannotWriteBecause().arg(myFile, WriteFailure::Reason(error, myFile))));
                 } else {
                     myTemporary.clear();
                 }

@@ -8,6 +8,7 @@
 #include "ftp/FTPStrings.h"
 #include "ftp/TransferSocket.h"
 #include "runtime/AppContext.h"
+#include "runtime/WriteFailure.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTimer>
+#include <cerrno>
 #include <limits>
 #include <utility>
 
@@ -777,8 +779,10 @@ void FTPSocket::PrepareTransfer() {
         }
     } else if (myTransfer->UsingFile()) {
         QFile target(myTransfer->File());
+        errno = 0;
         if (!target.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            FailSoon(LocalReply(FTPStrings::kCannotWrite().arg(myTransfer->File())));
+            FailSoon(LocalReply(
+                FTPStrings::kCannotWriteBecause().arg(myTransfer->File(), WriteFailure::Reason(target, errno))));
             return;
         }
     }

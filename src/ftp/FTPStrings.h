@@ -63,10 +63,9 @@ QV_LOCALIZED(kUnsafeCommand, "FTPStrings", "The command holds a line break or a 
 QV_LOCALIZED(kTypeRefused, "FTPStrings", "The server refused the transfer type: %1")
 //: Why an upload failed; %1: the local file's path.
 QV_LOCALIZED(kCannotRead, "FTPStrings", "The local file could not be read: %1")
-//: Why a download failed; %1: the local file's path.
-QV_LOCALIZED(kCannotWrite, "FTPStrings", "The local file could not be written: %1")
-//: Why a download failed; %1: the local file's path, %2: the system's reason.
-QV_LOCALIZED(kCannotWriteBecause, "FTPStrings", "The local file could not be written: %1 (%2)")
+//: Why a download failed; %1: the local file's path, %2: why, a whole sentence that names the cause and its
+//: place (such as "The disk that holds the folder “/home/me” is full. Free some space on it and try again.").
+QV_LOCALIZED(kCannotWriteBecause, "FTPStrings", "The local file %1 could not be written. %2")
 QV_LOCALIZED(kTooLarge, "FTPStrings", "The transfer is larger than the client keeps in memory.")
 //: Why a download failed; %1: the local file's path.
 QV_LOCALIZED(kLinkRefused, "FTPStrings", "The local file is a link and was not written through: %1")

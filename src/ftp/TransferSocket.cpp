@@ -2,6 +2,7 @@
 
 #include "ftp/FTPSocket.h"
 #include "ftp/FTPStrings.h"
+#include "runtime/WriteFailure.h"
 
 #include <QFile>
 #include <QPointer>
@@ -152,8 +153,9 @@ bool TransferSocket::OpenFile(QIODevice::OpenMode mode) {
     }
     auto file = std::make_unique<QFile>(myTransfer->File());
     // Unbuffered: each chunk goes to the file in one write, with no second copy.
+    errno = 0;
     if (!file->open(mode | QIODevice::Unbuffered)) {
-        const QString why = file->errorString();
+        const QString why = WriteFailure::Reason(*file, errno);
         if (mode & QIODevice::ReadOnly) {
             Fail(FTPStrings::kCannotRead().arg(myTransfer->File()));
         } else {
@@ -341,8 +343,9 @@ bool TransferSocket::Commit(bool final) {
     if (!myFile && !OpenFile(QIODevice::WriteOnly | QIODevice::Append)) {
         return false;
     }
+    errno = 0;
     if (myFile->write(myBuffer) != myBuffer.size()) {
-        const QString why = myFile->errorString();
+        const QString why = WriteFailure::Reason(*myFile, errno);
         CloseFile();
         Fail(FTPStrings::kCannotWriteBecause().arg(myTransfer->File(), why));
         return false;

@@ -6,34 +6,38 @@
 #include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
 #include "runtime/Thread.h"
+#include "runtime/WriteFailure.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace {
-//: Why a PDF report was not saved; %1: the file's path, %2: the system's reason.
-QV_LOCALIZED(kCouldNotCreate, "PDFDocumentWriter", "The PDF file \"%1\" could not be created: %2")
-//: Why a PDF report was not saved; %1: the file's path, %2: the system's reason.
-QV_LOCALIZED(kCouldNotWrite, "PDFDocumentWriter", "The PDF file \"%1\" could not be written: %2")
-//: Why a PDF report was not saved; %1: the file's path, %2: the system's reason.
-QV_LOCALIZED(kCouldNotSave, "PDFDocumentWriter", "The PDF file \"%1\" could not be saved: %2")
 QV_LOCALIZED(kWriteCancelled, "PDFDocumentWriter", "The PDF document was not written: the write was cancelled.")
 
 // The file sink: everything goes to a temporary file that replaces the target
-// only when the whole document was written.
+// only when the whole document was written. The system's error number of the
+// first refused write is kept for the words: later calls may change errno.
 class SaveFileSink : public PDFWriteable {
 public:
     explicit SaveFileSink(QSaveFile& file) : mFile(file) {}
     void Write(const QByteArray& bytes) override {
-        if (!mError && mFile.write(bytes) != bytes.size()) {
+        if (mError) {
+            return;
+        }
+        errno = 0;
+        if (mFile.write(bytes) != bytes.size()) {
             mError = true;
+            mErrno = errno;
         }
     }
     bool WriteError() const override { return mError; }
+    int Errno() const { return mErrno; }
 
 private:
     QSaveFile& mFile;
     bool mError = false;
+    int mErrno = 0;
 };
 
 } // namespace
@@ -50,8 +54,9 @@ bool PDFDocumentWriter::WriteToFile(const QString& path, PDFWriteEventListener* 
         throw NilObjectException(QStringLiteral("No file to write the PDF document to."));
     }
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        mErrorString = kCouldNotCreate().arg(path, file.errorString());
+        mErrorString = WriteFailure::Reason(file, errno);
         return false;
     }
     SaveFileSink sink(file);
@@ -64,13 +69,13 @@ bool PDFDocumentWriter::WriteToFile(const QString& path, PDFWriteEventListener* 
     }
     if (!ok) {
         if (sink.WriteError() && mErrorString.isEmpty()) {
-            mErrorString = kCouldNotWrite().arg(path, file.errorString());
+            mErrorString = WriteFailure::Reason(file, sink.Errno());
         }
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        mErrorString = kCouldNotSave().arg(path, file.errorString());
+    mErrorString = WriteFailure::Commit(file);
+    if (!mErrorString.isEmpty()) {
         return false;
     }
     return true;

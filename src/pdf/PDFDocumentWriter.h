@@ -32,7 +32,10 @@ public:
     bool WriteToString(QByteArray& out, PDFWriteEventListener* listener = nullptr);
     bool WriteDocument(PDFWriteable* sink, PDFWriteEventListener* listener = nullptr);
 
-    // Why the last write failed, for the user; empty after a success.
+    // Why the last write failed, for the user; empty after a success. A file
+    // that could not be written is told by its cause and place
+    // (runtime/WriteFailure.h: the disk that is full, the folder that is
+    // read-only, gone or refused).
     QString ErrorString() const { return mErrorString; }
 
 protected:

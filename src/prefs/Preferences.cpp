@@ -10,6 +10,7 @@
 #include "runtime/Failures.h"
 #include "runtime/Folders.h"
 #include "runtime/Localization.h"
+#include "runtime/WriteFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,7 +175,8 @@ QString SaveTarget(const QString& path) {
 // Writes the bytes to `target` atomically: to a new temporary file beside it
 // (mode 0600), flushed to the disk, then renamed over it. A file there that
 // its owner may not write, or a folder, is left as it was. False with `why`
-// (the system's words) when it was not written; no temporary file stays.
+// (the cause and its place, in plain words) when it was not written; no
+// temporary file stays.
 bool WriteAtomically(const QString& target, const QByteArray& text, QString* why) {
     const QFileInfo info(target);
     const QByteArray name = QFile::encodeName(target);
@@ -187,7 +189,7 @@ bool WriteAtomically(const QString& target, const QByteArray& text, QString* why
     QByteArray temporary = QFile::encodeName(info.dir().filePath(SavingPrefix(info.fileName()))) + "XXXXXX";
     const int fd = error ? -1 : ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        *why = QString::fromLocal8Bit(std::strerror(error ? error : errno));
+        *why = WriteFailure::Reason(error ? error : errno, target);
         return false;
     }
     bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
@@ -214,7 +216,7 @@ bool WriteAtomically(const QString& target, const QByteArray& text, QString* why
     }
     if (!ok) {
         ::unlink(temporary.constData());
-        *why = QString::fromLocal8Bit(std::strerror(error));
+        *why = WriteFailure::Reason(error, target);
     }
     return ok;
 }

@@ -44,9 +44,10 @@ namespace {
 //: Message, then its explanation after the blank line; %1: the PDF file's path.
 QV_LOCALIZED(kAnErrorOccurredWhileSaving, "ReportRender",
              "An error occurred while saving the PDF\n\nCould not save the PDF to %1. Maybe the file is open?")
-//: Message, then its explanation after the blank line; %1: the PDF file's path, %2: the system's reason.
+//: Message, then its explanation after the blank line; %1: the PDF file's path, %2: why, one or two whole
+//: sentences that name the cause and its place (such as "The disk that holds the folder “/home/me” is full.").
 QV_LOCALIZED(kAnErrorOccurredWhileSavingBecause, "ReportRender",
-             "An error occurred while saving the PDF\n\nCould not save the PDF to %1. Maybe the file is open? (%2)")
+             "An error occurred while saving the PDF\n\nCould not save the PDF to %1. %2")
 //: Message, then its explanation after the blank line; %1: why the report could not be made.
 QV_LOCALIZED(kTheReportCouldNotBeMade, "ReportRender", "The report could not be made\n\n%1")
 //: Why a report could not be made; %1: the section's name, %2: why its condition cannot be used.

@@ -4,6 +4,7 @@
 #include "runtime/HTTPInflater.h"
 #include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
+#include "runtime/WriteFailure.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -16,12 +17,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
 #include <limits>
-
-namespace {
-//: Why a download failed; %1: the file's path, %2: the system's reason.
-QV_LOCALIZED(kCannotWriteTheFile, "HTTPSocket", "Cannot write the file %1: %2")
-} // namespace
 
 // ---------------------------------------------------------------- InternetHeaders
 
@@ -275,6 +272,7 @@ void HTTPSocket::SendRequest(const QString& method, const QString& url, const QS
     headersRaised_ = false;
     tooLarge_ = false;
     fileFailed_ = false;
+    fileFailure_.clear();
     decodeFailed_ = false;
 
     const QUrl qurl(url, QUrl::TolerantMode);
@@ -295,10 +293,11 @@ void HTTPSocket::SendRequest(const QString& method, const QString& url, const QS
 
     if (!filePath.isEmpty()) {
         file_ = std::make_unique<QSaveFile>(filePath);
+        errno = 0;
         if (!file_->open(QIODevice::WriteOnly)) {
-            const QString why = file_->errorString();
+            fileFailure_ = WriteFailure::Reason(*file_, errno);
             file_.reset();
-            throw IOException(kCannotWriteTheFile().arg(filePath, why));
+            throw IOException(fileFailure_);
         }
     }
 
@@ -524,8 +523,10 @@ void HTTPSocket::Take(const QByteArray& chunk) {
 
 bool HTTPSocket::Deliver(const QByteArray& bytes) {
     if (file_) {
+        errno = 0;
         if (file_->write(bytes) != bytes.size()) {
             fileFailed_ = true;
+            fileFailure_ = WriteFailure::Reason(*file_, errno);
             return false;
         }
         return true;
@@ -623,7 +624,8 @@ void HTTPSocket::OnReplyFinished() {
         return;
     }
     if (file) {
-        if (!file->commit()) {
+        fileFailure_ = WriteFailure::Commit(*file);
+        if (!fileFailure_.isEmpty()) {
             lastError_ = ErrorCodeFor(QNetworkReply::UnknownContentError);
             if (!muted_) {
                 Error(lastError_);

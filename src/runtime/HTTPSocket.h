@@ -119,6 +119,10 @@ public:
     const InternetHeaders& PageHeaders() const { return responseHeaders_; }
     // The error of the last failed request, or 0.
     int LastErrorCode() const { return lastError_; }
+    // When the last request failed because its file could not be written (a
+    // full disk, a folder gone): why, naming the cause and its place
+    // (runtime/WriteFailure.h); empty otherwise.
+    const QString& FileFailure() const { return fileFailure_; }
 
     // Owner handlers, called from the events' default bodies.
     std::function<void()> OnConnected;
@@ -199,6 +203,7 @@ private:
     bool headersRaised_ = false;
     bool tooLarge_ = false;
     bool fileFailed_ = false;
+    QString fileFailure_;
     bool decodeFailed_ = false;
     bool muted_ = false;
 };

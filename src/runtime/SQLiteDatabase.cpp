@@ -511,9 +511,10 @@ bool SQLiteDatabase::IsPlainIdentifier(const QString& name) {
     return ident.match(name).hasMatch();
 }
 
-void SQLiteDatabase::SetError(int code, const QString& message) {
+void SQLiteDatabase::SetError(int code, const QString& message, const WriteFailure::Fault& fault) {
     errorCode_ = code;
     errorMessage_ = message;
+    errorFault_ = fault;
 }
 
 void SQLiteDatabase::TakeError() {
@@ -527,6 +528,12 @@ void SQLiteDatabase::TakeError() {
         // The failing call reported something the connection no longer holds.
         errorCode_ = SQLITE_ERROR;
     }
+    // What the system refused, when this failure is a refused write; taken in
+    // any case, so no earlier refusal is mistaken for a later one's.
+    WriteFailure::Fault fault = SQLiteOpen::TakeWriteFault();
+    const bool refusedWrite = errorCode_ == SQLITE_FULL || errorCode_ == SQLITE_IOERR ||
+                              errorCode_ == SQLITE_READONLY || errorCode_ == SQLITE_CANTOPEN;
+    errorFault_ = refusedWrite ? std::move(fault) : WriteFailure::Fault{};
 }
 
 namespace {
@@ -617,8 +624,9 @@ bool SQLiteDatabase::Open(int flags) {
     if (!Simple("SELECT count(*) FROM sqlite_master")) {
         const int code = errorCode_;
         const QString message = errorMessage_;
+        const WriteFailure::Fault fault = errorFault_;
         Close();
-        SetError(code, message);
+        SetError(code, message, fault);
         return false;
     }
     if (!readOnly_ && !making_) {
@@ -673,7 +681,8 @@ bool SQLiteDatabase::FinishNewFile() {
     if (ok && !(SyncToDisk(working, false) &&
                 ::rename(QFile::encodeName(working).constData(), QFile::encodeName(path_).constData()) == 0 &&
                 SyncToDisk(QFileInfo(path_).absolutePath(), true))) {
-        SetError(SQLITE_IOERR, QString::fromLocal8Bit(std::strerror(errno)));
+        const int error = errno;
+        SetError(SQLITE_IOERR, QString::fromLocal8Bit(std::strerror(error)), {error, working});
         ok = false;
     }
     if (!ok) {
@@ -1028,8 +1037,9 @@ bool SQLiteDatabase::Commit() {
     if (InTransaction()) {
         const int code = errorCode_;
         const QString message = errorMessage_;
+        const WriteFailure::Fault fault = errorFault_;
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        SetError(code, message);
+        SetError(code, message, fault);
     }
     return false;
 }

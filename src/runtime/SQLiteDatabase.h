@@ -20,6 +20,7 @@
 //    literally (no wildcards); 0 otherwise; NULL when either is NULL.
 
 #include "runtime/Date.h"
+#include "runtime/WriteFailure.h"
 
 #include <QHash>
 #include <QString>
@@ -245,8 +246,13 @@ public:
     bool Error() const { return errorCode_ != 0; }
     int ErrorCode() const { return errorCode_; }
     const QString& ErrorMessage() const { return errorMessage_; }
-    // Sets the outcome (for failures found before SQLite is asked).
-    void SetError(int code, const QString& message);
+    // For a refused write (SQLITE_FULL, SQLITE_IOERR and the like): the system
+    // call that failed, its error number and the file it went to; empty
+    // otherwise. The words for it: WriteFailure::ForDatabase.
+    const WriteFailure::Fault& ErrorFault() const { return errorFault_; }
+    // Sets the outcome (for failures found before SQLite is asked, or one kept
+    // across a rollback).
+    void SetError(int code, const QString& message, const WriteFailure::Fault& fault = {});
 
     sqlite3* Handle() const { return db_; }
 
@@ -266,6 +272,7 @@ private:
     void ClearError() {
         errorCode_ = 0;
         errorMessage_.clear();
+        errorFault_ = {};
     }
     bool EnsureWriteTransaction(sqlite3_stmt* stmt);
     bool Simple(const char* sql);
@@ -280,6 +287,7 @@ private:
     bool making_ = false;
     int errorCode_ = 0;
     QString errorMessage_;
+    WriteFailure::Fault errorFault_;
     QHash<QString, sqlite3_stmt*> cache_;
     sqlite3_stmt* dataVersion_ = nullptr;
     int timeLimitMs_ = 0;

@@ -4,16 +4,90 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sqlite3.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace SQLiteOpen {
 
 namespace {
 
 thread_local Refusal tRefusal;
+thread_local WriteFailure::Fault tWriteFault;
+
+// The path of an open descriptor, as the system names it; a removed file
+// (SQLite removes its temporary files at once) keeps the path it had.
+QString PathOf(int fd) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[4096];
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    if (n <= 0) {
+        return {};
+    }
+    QString path = QFile::decodeName(QByteArray(target, int(n)));
+    const QString removed = QStringLiteral(" (deleted)");
+    if (path.endsWith(removed)) {
+        path.chop(removed.size());
+    }
+    return path;
+}
+
+void NoteRefused(int fd, int error) {
+    if (error == EINTR || error == EAGAIN) {
+        return;
+    }
+    tWriteFault = {error, PathOf(fd)};
+    errno = error;
+}
+
+ssize_t Write(int fd, const void* bytes, size_t count) {
+    const ssize_t n = ::write(fd, bytes, count);
+    if (n < 0) {
+        NoteRefused(fd, errno);
+    }
+    return n;
+}
+
+ssize_t Pwrite(int fd, const void* bytes, size_t count, off_t offset) {
+    const ssize_t n = ::pwrite(fd, bytes, count, offset);
+    if (n < 0) {
+        NoteRefused(fd, errno);
+    }
+    return n;
+}
+
+ssize_t Pwrite64(int fd, const void* bytes, size_t count, off_t offset) {
+    const ssize_t n = ::pwrite64(fd, bytes, count, offset);
+    if (n < 0) {
+        NoteRefused(fd, errno);
+    }
+    return n;
+}
+
+// posix_fallocate answers its error instead of setting errno.
+int Allocate(int fd, off_t offset, off_t length) {
+    const int error = ::posix_fallocate(fd, offset, length);
+    if (error != 0) {
+        const int saved = errno;
+        NoteRefused(fd, error);
+        errno = saved;
+    }
+    return error;
+}
+
+// Puts `replacement` in the place of the VFS's call `name` where SQLite uses
+// one (the calls it was not built with have none). The replacements make the
+// system's own calls, as SQLite's defaults do.
+void Replace(sqlite3_vfs* system, const char* name, sqlite3_syscall_ptr replacement) {
+    if (system->xGetSystemCall(system, name)) {
+        system->xSetSystemCall(system, name, replacement);
+    }
+}
 
 // The open SQLite's unix VFS calls in place of open(2) (its own takes these
 // three arguments). Folders may be opened: SQLite opens the database's folder
@@ -44,8 +118,18 @@ void Install() {
         sqlite3_vfs* system = sqlite3_vfs_find("unix");
         if (system && system->iVersion >= 3 && system->xSetSystemCall) {
             system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(&Open));
+            Replace(system, "write", reinterpret_cast<sqlite3_syscall_ptr>(&Write));
+            Replace(system, "pwrite", reinterpret_cast<sqlite3_syscall_ptr>(&Pwrite));
+            Replace(system, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(&Pwrite64));
+            Replace(system, "fallocate", reinterpret_cast<sqlite3_syscall_ptr>(&Allocate));
         }
     });
+}
+
+WriteFailure::Fault TakeWriteFault() {
+    WriteFailure::Fault taken = std::move(tWriteFault);
+    tWriteFault = {};
+    return taken;
 }
 
 Refusal TakeRefusal() {

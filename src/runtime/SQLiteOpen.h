@@ -11,6 +11,13 @@
 //
 // Done in the system VFS's own open call (its xSetSystemCall), so every VFS
 // built on it, and every connection of the process, is covered.
+//
+// Its writes go through the same road: a write the system refuses is recorded
+// for the thread with its error number and the file it went to (the database,
+// its log, or a temporary file of a large sort or temporary table), so the
+// words for a refused write name the disk that refused it.
+
+#include "runtime/WriteFailure.h"
 
 #include <QString>
 
@@ -28,5 +35,10 @@ struct Refusal {
     QString kind;
 };
 Refusal TakeRefusal();
+
+// The last write SQLite's VFS made on this thread that the system refused:
+// its error number and the file's path (a temporary file's path as it was
+// before it was removed); empty when none. Taking it clears it.
+WriteFailure::Fault TakeWriteFault();
 
 } // namespace SQLiteOpen

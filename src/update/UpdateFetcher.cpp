@@ -46,7 +46,11 @@ UpdateFetcher::UpdateFetcher(QObject* parent) : QObject(parent), socket_(new Tim
                                      const QByteArray& content) { Answered(url, status, headers, content); };
     socket_->OnDownloadComplete = [this](const QString& url, int status, const InternetHeaders& headers,
                                          const QString&) { Answered(url, status, headers, {}); };
-    socket_->OnError = [this](int code) { Fail(kDownloadFailed().arg(code)); };
+    // A file that could not be written is told by its cause and place, not
+    // as the network error the abandoned transfer ends with.
+    socket_->OnError = [this](int code) {
+        Fail(socket_->FileFailure().isEmpty() ? kDownloadFailed().arg(code) : socket_->FileFailure());
+    };
     socket_->OnTimedOut = [this] { Fail(kServerStoppedAnswering(), true); };
 }
 

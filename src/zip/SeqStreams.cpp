@@ -2,6 +2,7 @@
 
 #include "runtime/RuntimeException.h"
 #include "runtime/Thread.h"
+#include "runtime/WriteFailure.h"
 
 #include <condition_variable>
 #include <deque>
@@ -193,8 +194,8 @@ FileWriter::~FileWriter() {
 
 bool FileWriter::drain() {
     if (background) {
-        if (background->Drain() != 0) {
-            error = true;
+        if (const int number = background->Drain(); number != 0) {
+            Failed(number);
         }
         bs->Refresh();
     }
@@ -216,7 +217,11 @@ bool FileWriter::Open() {
     if (bs && bs->IsRegularFile()) {
         bs->SetLength(0);
     }
-    error = !bs || bs->Length() > 0;
+    if (!bs) {
+        Failed(err != 0 && err != ENOENT ? err : errno);
+    } else if (bs->Length() > 0) {
+        Failed(bs->LastErrno());
+    }
     return !error;
 }
 
@@ -235,7 +240,7 @@ void FileWriter::PreAllocate(uint64_t size) {
     if (bs->Length() < int64_t(size) && !bs->SetLength(int64_t(size))) {
         // A destination that cannot hold the announced size fails here rather
         // than half-way through the data.
-        error = true;
+        Failed(bs->LastErrno());
     }
 }
 
@@ -251,12 +256,12 @@ bool FileWriter::Write(const QByteArray& data) {
         const int64_t at = bs->Position();
         bs->SetPosition(at + data.size());
         if (!background->Push(at, data)) {
-            error = true;
+            Failed(0);
         }
         return !error;
     }
     if (!bs->Write(data)) {
-        error = true;
+        Failed(bs->LastErrno());
     }
     return !error;
 }
@@ -268,7 +273,7 @@ bool FileWriter::Skip(uint64_t count) {
     drain();
     written += count;
     if (uint64_t(bs->Length()) < written && !bs->SetLength(int64_t(written))) {
-        error = true;
+        Failed(bs->LastErrno());
     }
     bs->SetPosition(bs->Position() + int64_t(count));
     return !error;
@@ -281,10 +286,10 @@ bool FileWriter::Flush() {
     drain();
     bs->Flush();
     if (bs->HadError()) {
-        error = true;
+        Failed(bs->LastErrno());
     }
     if (bs->IsRegularFile() && bs->Length() != int64_t(written) && bs->Length() != mPreAllocated) {
-        error = true;
+        Failed(bs->LastErrno());
     }
     return !error;
 }
@@ -297,14 +302,14 @@ bool FileWriter::Close() {
     background.reset();
     if (bs->IsRegularFile() && bs->Length() != int64_t(written)) {
         if (bs->Length() != mPreAllocated) {
-            error = true;
+            Failed(bs->LastErrno());
         }
         if (!bs->SetLength(int64_t(written))) {
-            error = true;
+            Failed(bs->LastErrno());
         }
     }
     if (bs->HadError()) {
-        error = true;
+        Failed(bs->LastErrno());
     }
     bs->Close();
     bs.reset();
@@ -313,6 +318,17 @@ bool FileWriter::Close() {
 
 void FileWriter::GetErrorDescription(int32_t& code, QString& text) {
     DescribeError(error, "write", code, text);
+}
+
+void FileWriter::Failed(int number) {
+    if (!error) {
+        errorNumber = number;
+    }
+    error = true;
+}
+
+QString FileWriter::FailureWords() const {
+    return error ? WriteFailure::Reason(errorNumber, f) : QString();
 }
 
 // --- StringWriter

@@ -41,6 +41,9 @@ public:
     virtual bool Skip(uint64_t count) = 0;
     virtual bool Write(const QByteArray& data) = 0;
     virtual void PreAllocate(uint64_t size) = 0;
+    // After a failure: its cause and place in the user's words, where the
+    // stream knows them (a file's disk full, its folder gone); empty otherwise.
+    virtual QString FailureWords() const { return {}; }
 };
 
 class FileReader : public SeqDataInputStream {
@@ -82,7 +85,10 @@ class FileWriter : public SeqDataOutputStream {
 public:
     explicit FileWriter(QString path);
     ~FileWriter() override;
-    void ClearError() override { error = false; }
+    void ClearError() override {
+        error = false;
+        errorNumber = 0;
+    }
     bool Close() override;
     bool Flush() override;
     void GetErrorDescription(int32_t& code, QString& text) override;
@@ -90,10 +96,15 @@ public:
     bool Skip(uint64_t count) override;
     bool Write(const QByteArray& data) override;
     void PreAllocate(uint64_t size) override;
+    QString FailureWords() const override;
 
 protected:
+    // Records a failure; the system's error number of the first one is kept
+    // (0: not known) for the words.
+    void Failed(int number);
     std::unique_ptr<FileBinaryStream> bs;
     bool error = false;
+    int errorNumber = 0;
     QString f;
     uint64_t written = 0;
 

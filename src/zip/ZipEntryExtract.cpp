@@ -49,6 +49,19 @@ QV_LOCALIZED(kFileCorrupted, "ZipEntryExtract", "File corrupted")
 QV_LOCALIZED(kMacMetaDataDamaged, "ZipEntryExtract", "Mac meta data is damaged: %1")
 QV_LOCALIZED(kDataCorrupted, "ZipEntryExtract", "Data appears to be corrupted")
 QV_LOCALIZED(kFileWriteError, "ZipEntryExtract", "File write error (disk full?)")
+
+// Why an entry's output failed: the cause and place where the stream that
+// failed knows them, the general words otherwise.
+QString WriteErrorWords(const SeqDataOutputStream* first, const SeqDataOutputStream* second) {
+    for (const SeqDataOutputStream* out : {first, second}) {
+        if (out) {
+            if (const QString words = out->FailureWords(); !words.isEmpty()) {
+                return words;
+            }
+        }
+    }
+    return kFileWriteError();
+}
 QV_LOCALIZED(kAppleDoubleTooLarge, "ZipEntryExtract", "The AppleDouble data is too large")
 QV_LOCALIZED(kAppleDoubleTooShort, "ZipEntryExtract", "The AppleDouble header is too short (<26 bytes)")
 QV_LOCALIZED(kInvalidAppleDoubleHeader, "ZipEntryExtract", "Invalid AppleDouble header")
@@ -413,7 +426,7 @@ bool ZipEntry::z_unzip(SeqDataOutputStream* dataOut, SeqDataOutputStream* rsrcOu
         return false;
     }
     if (writeError) {
-        errmsg = kFileWriteError();
+        errmsg = WriteErrorWords(dataOut, rsrcOut);
         return false;
     }
     return true;
@@ -484,7 +497,7 @@ bool ZipEntry::z_unzipCompanion(SeqDataOutputStream* rsrcOut, bool headerOnly, Q
         rsrcOut->PreAllocate(uint64_t(forkLength));
         const bool ok = rsrcOut->Write(data.mid(forkOffset, forkLength));
         if (!rsrcOut->Close() || !ok) {
-            c->errmsg = kFileWriteError();
+            c->errmsg = WriteErrorWords(rsrcOut, nullptr);
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
+#include "WriteCauses.h"
 
 #include "common/TextFileWriter.h"
 #include "runtime/Dialogs.h"
@@ -55,4 +56,39 @@ TEST(TextFileWriter, ReportsWhichFileCouldNotBeSaved) {
     EXPECT_TRUE(written.failure().message.contains(QStringLiteral("\"export.xml\"")));
     EXPECT_FALSE(written.failure().explanation.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// The results export's road: each cause a write fails for is told by its
+// cause and place, and the old export stays as it was.
+TEST(TextFileWriter, EveryRefusedWriteNamesItsCauseAndPlace) {
+    for (const qvtest::WriteCauseCase& c : qvtest::kWriteCauses) {
+        SCOPED_TRACE(c.name);
+        qvtest::FailingFolder place(c.cause);
+        ASSERT_TRUE(place.Prepare(QStringLiteral("site-ranking.csv"), "the previous export"));
+        const Result<void> written =
+            TextFileWriter::Write(place.FilePath(QStringLiteral("site-ranking.csv")), QByteArray(4 << 20, 'x'));
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.failure().message, TextFileWriter::kCouldNotSave().arg(QStringLiteral("site-ranking.csv")));
+        qvtest::ExpectNamedCause(written.failure().explanation, place.Expected());
+        EXPECT_TRUE(place.Kept());
+    }
+    // A file past the size the system lets the program write is told as that,
+    // not as a full disk.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.csv"));
+    qvtest::FileSizeLimit limit(64 * 1024);
+    const Result<void> written = TextFileWriter::Write(path, QByteArray(1024 * 1024, 'x'));
+    ASSERT_FALSE(written);
+    qvtest::ExpectNamedCause(written.failure().explanation, WriteFailure::kTooLarge().arg(path));
+}
+
+// A small export (it fits in the writer's buffer) on a full disk fails too:
+// the file is never cut short and reported as saved.
+TEST(TextFileWriter, ASmallExportOnAFullDiskIsRefusedNotCutShort) {
+    qvtest::FailingFolder place(qvtest::WriteCause::DiskFull);
+    ASSERT_TRUE(place.Prepare(QStringLiteral("small.csv"), "old"));
+    const Result<void> written = TextFileWriter::Write(place.FilePath(QStringLiteral("small.csv")), "a,b\r\n1,2\r\n");
+    ASSERT_FALSE(written);
+    qvtest::ExpectNamedCause(written.failure().explanation, place.Expected());
+    EXPECT_TRUE(place.Kept());
 }

@@ -9,6 +9,7 @@
 
 #include "db/DatabaseOptimizer.h"
 #include "runtime/SQLiteCheckpoints.h"
+#include "runtime/WriteFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +78,8 @@ TEST(DatabaseOptimizer, ACompactionRefusedByAFullDiskGivesTheDiskItsSpaceBack) {
     EXPECT_TRUE(out.removed);
     EXPECT_EQ(out.rowsRemoved, 0);
     EXPECT_FALSE(out.compacted);
-    EXPECT_TRUE(out.error.contains(DatabaseOptimizer::PlainReason(SQLITE_FULL, QString()))) << out.error.toStdString();
+    // The disk is named by the folder that holds the database.
+    EXPECT_TRUE(out.error.contains(WriteFailure::kDiskFull().arg(disk.Folder()))) << out.error.toStdString();
     EXPECT_LE(QFileInfo(wal).size(), SQLiteCheckpoints::kWalSizeLimit);
     EXPECT_GE(disk.FreeBytes(), freeBefore - qvtest::SmallDisk::kLogIndexGrowth) << "the disk has the log's space back";
     EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("SELECT count(*) FROM checks")), before);

@@ -11,6 +11,7 @@
 #include "db/DBGlobals.h"
 #include "runtime/SQLiteCheckpoints.h"
 #include "runtime/Thread.h"
+#include "runtime/WriteFailure.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -275,7 +276,8 @@ TEST_F(WalBound, OnASmallDiskTheWritesStopAsOnAFullDiskWhileTheFileCanTakeTheLog
         EXPECT_EQ(db->LastErrorCode, SQLITE_FULL);
         ASSERT_EQ(Dialogs::MessageLog().size(), 1);
         EXPECT_EQ(Dialogs::MessageLog().first().message, cDBStrings::kWriteFailed());
-        EXPECT_TRUE(Dialogs::MessageLog().first().explanation.contains(cDBStrings::kDiskFull()))
+        EXPECT_TRUE(Dialogs::MessageLog().first().explanation.contains(
+            WriteFailure::kDiskFull().arg(QFileInfo(file).absolutePath())))
             << Dialogs::MessageLog().first().explanation.toStdString();
         // The log did not take the disk: the file holds more than the log,
         // most of what the disk has.
@@ -332,7 +334,9 @@ TEST_F(WalBound, OnANearlyFullDiskReadsGoOnAndARefusedWriteIsTakenOnceThereIsRoo
     EXPECT_FALSE(db->CommitDB());
     EXPECT_EQ(db->LastErrorCode, SQLITE_FULL);
     ASSERT_EQ(Dialogs::MessageLog().size(), 1);
-    EXPECT_TRUE(Dialogs::MessageLog().first().explanation.contains(cDBStrings::kDiskFull()));
+    EXPECT_TRUE(Dialogs::MessageLog().first().explanation.contains(
+        WriteFailure::kDiskFull().arg(QFileInfo(file).absolutePath())))
+        << Dialogs::MessageLog().first().explanation.toStdString();
     EXPECT_EQ(dbtest::Sqlite3(file, count), before);
     // With room made on the disk the same write is taken.
     ASSERT_TRUE(QFile::remove(filler));

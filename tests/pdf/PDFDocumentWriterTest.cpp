@@ -2,6 +2,7 @@
 #include "Context.h"
 #include "PdfTestSupport.h"
 #include "QvPaths.h"
+#include "WriteCauses.h"
 #include "runtime/Date.h"
 #include "runtime/RuntimeException.h"
 
@@ -9,7 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <stdexcept>
 #include <sys/resource.h>
 
@@ -418,7 +422,9 @@ TEST(PDFDocumentWriter, FailedFileWritesKeepTheOldFile) {
         PDFDocumentWriter writer;
         writer.SourceDocument = &doc;
         EXPECT_FALSE(writer.WriteToFile(path + QStringLiteral("/inside.pdf")));
-        EXPECT_TRUE(writer.ErrorString().contains(QStringLiteral("could not be created")));
+        EXPECT_EQ(writer.ErrorString(),
+                  WriteFailure::kNotWrittenBecause().arg(path + QStringLiteral("/inside.pdf"),
+                                                         QString::fromLocal8Bit(std::strerror(ENOTDIR))));
         EXPECT_FALSE(writer.WriteToFile(qvtest::Home()));
         EXPECT_EQ(readBack(), good);
     }
@@ -469,4 +475,25 @@ TEST(PDFDocumentWriter, ImageChecksAndSharing) {
     EXPECT_EQ(pdf.count("/Subtype /Image"), 3);
     EXPECT_TRUE(pdf.contains("/XObject << /XObj0 4 0 R /XObj1 5 0 R >>"));
     EXPECT_TRUE(pdf.contains("/XObj1 Do Q"));
+}
+
+// Every way a PDF file can fail to be written is told by its cause and place,
+// never as an unknown error or a guess, and the file that was there stays.
+TEST(PDFDocumentWriter, ARefusedFileNamesItsCauseAndPlace) {
+    for (const qvtest::WriteCauseCase& c : qvtest::kWriteCauses) {
+        SCOPED_TRACE(c.name);
+        qvtest::FailingFolder place(c.cause);
+        ASSERT_TRUE(place.Prepare(QStringLiteral("report.pdf"), "the previous report"));
+        PDFDocument doc;
+        for (int i = 0; i < 40; ++i) {
+            auto page = ReportPage();
+            page->Append(std::make_shared<CodeContent>(QByteArray(4096, ' ') + "0 0 1 1 re f\n"));
+            doc.AppendPage(page);
+        }
+        PDFDocumentWriter writer;
+        writer.SourceDocument = &doc;
+        EXPECT_FALSE(writer.WriteToFile(place.FilePath(QStringLiteral("report.pdf"))));
+        qvtest::ExpectNamedCause(writer.ErrorString(), place.Expected());
+        EXPECT_TRUE(place.Kept());
+    }
 }

@@ -1,5 +1,6 @@
 #include "PrefsTestSupport.h"
 #include "TestSupport.h"
+#include "WriteCauses.h"
 
 #include "prefs/FilterDetails.h"
 #include "prefs/Preferences.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVariant>
 #include <csignal>
@@ -485,4 +487,36 @@ TEST_F(PrefsTest, WithoutSecretServicePasswordLastsForTheSessionAndUserIsTold) {
     EXPECT_FALSE(Dialogs::MessageLog()[0].explanation.contains(QStringLiteral("org.freedesktop")));
     EXPECT_TRUE(Dialogs::MessageLog()[0].explanation.contains(QStringLiteral("system keyring")));
     EXPECT_TRUE(CredentialStore::UnavailableReason().contains(QStringLiteral("org.freedesktop.secrets")));
+}
+
+// The preferences file in a folder whose disk is full or mounted read-only:
+// the save is refused, told by its cause and place, and the file stays.
+TEST_F(PrefsTest, ARefusedSaveNamesItsCauseAndPlace) {
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", configHome); });
+    for (const qvtest::WriteCauseCase& c : qvtest::kWriteCauses) {
+        if (c.cause == qvtest::WriteCause::FolderGone) {
+            continue; // the save then writes to the data folder, which it makes
+        }
+        SCOPED_TRACE(c.name);
+        qvtest::FailingFolder place(c.cause);
+        ASSERT_TRUE(place.Mounted());
+        // A preferences file of the user's own in the preferences folder.
+        Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 70);
+        prefstest::ShowIfFailed(Preferences::Save());
+        const QByteArray before = ReadFile(DataFile());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(place.Folder()));
+        ASSERT_TRUE(place.Keep(Preferences::FileName(), before));
+        prefstest::ShowIfFailed(Preferences::Load());
+        ASSERT_EQ(Preferences::GetPreferencesFile(), ConfigFile());
+        ASSERT_TRUE(place.Make());
+        Dialogs::ClearMessageLog();
+        Preferences::SetStringValue(QStringLiteral("Company_Details"), QString(5000, QLatin1Char('x')));
+        prefstest::ShowIfFailed(Preferences::Save());
+        ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+        EXPECT_EQ(Dialogs::MessageLog()[0].message, QStringLiteral("Your preferences could not be saved."));
+        qvtest::ExpectNamedCause(Dialogs::MessageLog()[0].explanation, place.Expected());
+        EXPECT_TRUE(place.Kept());
+        EXPECT_EQ(place.Files(), QStringList{Preferences::FileName()});
+    }
 }

@@ -4,6 +4,7 @@
 #include "FileSizeLimit.h"
 #include "ModulePrinter.h"
 #include "ReportsFixture.h"
+#include "WriteCauses.h"
 
 #include "ui/main/WNDMain.h"
 #include "ui/publish/WNDFTPUpload.h"
@@ -16,6 +17,7 @@
 #include <QPageSize>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -262,4 +264,27 @@ TEST_F(Output, PublishOpensTheFTPAccountsWindowWithTheRendering) {
     EXPECT_TRUE(QFileInfo::exists(upload->SiteFile));
     EXPECT_EQ(upload->window()->parentWidget(), w);
     upload->CloseWindowNow();
+}
+
+// The export's message box, for each cause the chosen folder refuses the file
+// for: the cause and its place named, never a guess, and the old file kept.
+TEST_F(Output, AnExportRefusedByItsFolderNamesTheCauseInTheMessageBox) {
+    WNDReports* w = Open(alpha);
+    for (const qvtest::WriteCauseCase& c : qvtest::kWriteCauses) {
+        SCOPED_TRACE(c.name);
+        qvtest::FailingFolder place(c.cause);
+        ASSERT_TRUE(place.Prepare(QStringLiteral("report.pdf"), "the previous report"));
+        SaveAnswer(place.FilePath(QStringLiteral("report.pdf")));
+        Dialogs::ClearMessageLog();
+        w->TbReport1->Click(QStringLiteral("TBCreateReport"));
+        ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+        const Dialogs::MessageRequest& shown = Dialogs::MessageLog().at(0);
+        EXPECT_EQ(shown.message, QStringLiteral("An error occurred while saving the PDF"));
+        EXPECT_TRUE(shown.explanation.startsWith(QStringLiteral("Could not save the PDF to ") +
+                                                 place.FilePath(QStringLiteral("report.pdf"))))
+            << shown.explanation.toStdString();
+        qvtest::ExpectNamedCause(shown.explanation, place.Expected());
+        EXPECT_EQ(shown.parent, w);
+        EXPECT_TRUE(place.Kept());
+    }
 }

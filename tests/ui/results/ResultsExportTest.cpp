@@ -3,7 +3,10 @@
 // XML keeps the groups its format has.
 
 #include "ResultsFixture.h"
+#include "WriteCauses.h"
 
+#include "common/TextFileWriter.h"
+#include "runtime/Dialogs.h"
 #include "ui/results/ResultsExport.h"
 
 #include <QFile>
@@ -199,4 +202,23 @@ TEST_F(ResultsFixture, AnExportThatCannotBeWrittenIsReported) {
     session.AnswerModals(nullptr);
     EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// The results export's message box, for each cause the chosen folder refuses
+// the file for: which file, and the cause with its place; the old file kept.
+TEST_F(ResultsFixture, AnExportRefusedByItsFolderNamesTheCauseInTheMessageBox) {
+    Press("Search");
+    ShowResults();
+    for (const qvtest::WriteCauseCase& c : qvtest::kWriteCauses) {
+        SCOPED_TRACE(c.name);
+        qvtest::FailingFolder place(c.cause);
+        ASSERT_TRUE(place.Prepare(QStringLiteral("out.csv"), "the previous export"));
+        Dialogs::ClearMessageLog();
+        (void)Exported(session, *pane, true, place.FilePath(QStringLiteral("out.csv")));
+        ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+        const Dialogs::MessageRequest& shown = Dialogs::MessageLog().at(0);
+        EXPECT_EQ(shown.message, TextFileWriter::kCouldNotSave().arg(QStringLiteral("out.csv")));
+        qvtest::ExpectNamedCause(shown.explanation, place.Expected());
+        EXPECT_TRUE(place.Kept());
+    }
 }

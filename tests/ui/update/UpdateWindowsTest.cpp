@@ -7,6 +7,7 @@
 
 #include "FileSizeLimit.h"
 #include "Session.h"
+#include "SmallDisk.h"
 #include "TestSupport.h"
 #include "UrlCatcher.h"
 #include "prefs/Preferences.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace updatetest;
 
@@ -273,9 +275,47 @@ TEST_F(Download, AFullDiskLeavesNothingBehind) {
         }
         ASSERT_FALSE(messages.isEmpty()) << room;
         EXPECT_TRUE(messages.last().message.startsWith("The application can not be installed")) << room;
+        // Each stage names its cause: past the size the system lets the
+        // program write, the archive or the file unpacked from it.
+        QStringList shown;
+        for (const Dialogs::MessageRequest& m : messages) {
+            shown << m.message + QStringLiteral("\n") + m.explanation;
+        }
+        const QString all = shown.join(QStringLiteral("\n--\n"));
+        EXPECT_TRUE(all.contains(QStringLiteral("would be larger than the system lets"))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("disk full?"))) << all.toStdString();
         EXPECT_EQ(Digest(prefix), before) << room;
         EXPECT_EQ(Beside(), QStringList{"quorvane"}) << room;
         EXPECT_TRUE(Downloads().isEmpty()) << room;
+        EXPECT_EQ(updateFile, QString());
+    }
+}
+
+// The download folder's disk full while the archive arrives: the window's
+// message names that disk by its folder, not a network error number or a
+// guess.
+TEST_F(Download, AFullDiskIsNamedByItsFolderInTheMessage) {
+    Archive(QStringLiteral("big.zip"), QStringLiteral("2.3.0"), {QStringLiteral("--big"), QStringLiteral("4000000")});
+    Sign(QStringLiteral("big.zip"));
+    const qint64 archiveSize = QFileInfo(Peer::Get().Root() + QStringLiteral("/big.zip")).size();
+    const QString folder = WNDCheckNew::DownloadFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    {
+        // The download folder on a disk of its own, with room for half the archive.
+        qvtest::SmallDisk disk(folder, archiveSize / 2);
+        ASSERT_TRUE(disk.Mounted());
+        messages.clear();
+        EXPECT_EQ(Run(QStringLiteral("/big.zip")), "closed");
+        ASSERT_FALSE(messages.isEmpty());
+        const QString explanation = messages.last().explanation;
+        EXPECT_TRUE(messages.last().message.startsWith("The application can not be installed"));
+        const QString named = QStringLiteral("The disk that holds the folder “") + folder + QStringLiteral("/update-");
+        EXPECT_TRUE(explanation.contains(named)) << explanation.toStdString();
+        EXPECT_TRUE(explanation.contains(QStringLiteral("” is full."))) << explanation.toStdString();
+        for (const char* unknown : {"Unknown error", "Maybe", "?", "error 1"}) {
+            EXPECT_FALSE(explanation.contains(QLatin1String(unknown))) << explanation.toStdString();
+        }
+        EXPECT_EQ(Digest(prefix), before);
         EXPECT_EQ(updateFile, QString());
     }
 }
