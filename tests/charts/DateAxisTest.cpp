@@ -6,7 +6,7 @@
 // point writes no date, and an axis that spans nothing no number.
 
 #include "ChartTestSupport.h"
-#include "PaintedTexts.h"
+#include "PaintedAxis.h"
 #include "Session.h"
 
 #include "charts/cPlotmark.h"
@@ -47,27 +47,8 @@ void AddChecks(cPlotmark& chart, int count, double spacing, const QDateTime& las
     chart.ChartResized();
 }
 
-// The texts painted under the X axis, left to right.
 QStringList PaintedDates(cPlotmark& chart) {
-    qvtest::PaintedTexts painted;
-    {
-        Graphics g(&painted, chart.Width(), chart.Height());
-        chart.DrawGraph(g);
-    }
-    const cAxis& x = *chart.Xaxis;
-    const int baseline = x.Top + x.AXISLabelText->TextSize + 6;
-    QList<qvtest::PaintedTexts::Line> labels;
-    for (const qvtest::PaintedTexts::Line& line : painted.lines) {
-        if (std::abs(line.baseline.y() - baseline) <= 1) {
-            labels << line;
-        }
-    }
-    std::sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.box.left() < b.box.left(); });
-    QStringList texts;
-    for (const auto& l : labels) {
-        texts << l.text;
-    }
-    return texts;
+    return qvtest::PaintedXLabels(chart);
 }
 
 // The same, as one text.

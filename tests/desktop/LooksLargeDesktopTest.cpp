@@ -7,7 +7,7 @@
 // of the last check. Screenshots go to QV_DESKTOP_SHOTS when set.
 
 #include "DesktopFixture.h"
-#include "PaintedTexts.h"
+#include "PaintedAxis.h"
 
 #include "graphs/SEStatsGraph.h"
 #include "prefs/FilterDetails.h"
@@ -201,33 +201,17 @@ TEST_F(LooksLarge, TheGraphOf200ChecksEndsItsDatesAtTheLastCheck) {
     ASSERT_NE(canvas, nullptr);
     SEStatsGraph& graph = main->GraphWords();
     ASSERT_GE(graph.NumberOfCurves(), 1);
-    qvtest::PaintedTexts painted;
-    {
-        Graphics g(&painted, graph.Width(), graph.Height());
-        graph.DrawGraph(g);
-    }
     const cAxis& x = *graph.Xaxis;
-    const int baseline = x.Top + x.AXISLabelText->TextSize + 6;
-    QList<qvtest::PaintedTexts::Line> labels;
-    for (const qvtest::PaintedTexts::Line& line : painted.lines) {
-        if (std::abs(line.baseline.y() - baseline) <= 1) {
-            labels << line;
-        }
-    }
-    std::sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.box.left() < b.box.left(); });
-    QStringList read;
-    for (const auto& l : labels) {
-        read << l.text;
-    }
-    ASSERT_GE(labels.size(), 2) << qPrintable(read.join(QStringLiteral(" | ")));
-    const QDate end = QLocale::c().toDate(labels.back().text, QStringLiteral("d MMM yyyy"));
-    const QDate begin = QLocale::c().toDate(labels.front().text, QStringLiteral("d MMM yyyy"));
+    const QStringList labels = qvtest::PaintedXLabels(graph);
+    ASSERT_GE(labels.size(), 2) << qPrintable(labels.join(QStringLiteral(" | ")));
+    const QDate end = QLocale::c().toDate(labels.back(), QStringLiteral("d MMM yyyy"));
+    const QDate begin = QLocale::c().toDate(labels.front(), QStringLiteral("d MMM yyyy"));
     const QDate first = last.addDays(-7 * 199);
-    const std::string all = read.join(QStringLiteral(" | ")).toStdString();
+    const std::string all = labels.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(end >= last && last.daysTo(end) <= 7) << all;
     EXPECT_TRUE(begin <= first && begin.daysTo(first) <= 7) << all;
-    EXPECT_EQ(labels.back().text, x.ValueLabel(x.MaxValue));
-    EXPECT_EQ(labels.front().text, x.ValueLabel(x.MinValue));
+    EXPECT_EQ(labels.back(), x.ValueLabel(x.MaxValue));
+    EXPECT_EQ(labels.front(), x.ValueLabel(x.MinValue));
     Shot(QStringLiteral("graph-200-checks.png"));
     main->showNormal();
 }
