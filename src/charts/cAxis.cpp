@@ -4,6 +4,8 @@
 #include "charts/cPlotmark.h"
 #include "runtime/RuntimeException.h"
 
+#include <algorithm>
+
 using Charts::toPixel;
 
 cAxis::cAxis(cPlotmark* owner, bool isVertical, const QString& name, const QString& placement, int left, int top,
@@ -168,6 +170,18 @@ bool cAxis::DateLabelsKeepApart(int n) const {
     return apart;
 }
 
+bool cAxis::WritesValues() const {
+    if (MaxValue == MinValue) {
+        return false; // every tick would read the same
+    }
+    if (MajorTickDateFormatSpec.isEmpty() || !BaseGP) {
+        return true;
+    }
+    // Dates are those of the chart's points: without one, none is written.
+    return std::any_of(BaseGP->Curve.begin(), BaseGP->Curve.end(),
+                       [](const cCurvePtr& curve) { return curve && curve->Visible && curve->NodeCount() > 0; });
+}
+
 double cAxis::TickValueOf(int i, int n) const {
     const double step = n >= 1 ? (MaxValue - MinValue) / n : 0.0;
     return MaxValue - step * i;
@@ -224,13 +238,14 @@ void cAxis::Draw(Graphics& g) {
             const bool horizontalGrid = BaseGP->ShowHorizontalGrid;
             const bool verticalGrid = BaseGP->ShowVerticalGrid;
             auto half = [&g](const QString& s) { return toPixel(g.StringWidth(s)) / 2; };
+            const bool values = WritesValues();
             if (p == QLatin1String("left") || p == QLatin1String("right")) {
                 const double s = double(Height) / n;
                 for (int i = 0; i <= n; ++i) {
                     const int y = toPixel(Top + Height - s * i);
                     const QString text = ValueLabel(TickValueOf(i, n));
                     if (p == QLatin1String("left")) {
-                        if (ShowTicks) {
+                        if (ShowTicks && values) {
                             g.SetForeColor(label.TextColour);
                             g.DrawString(text, toPixel(Left - g.StringWidth(text) - 4), toPixel(Top + s * i + 4));
                         }
@@ -245,7 +260,9 @@ void cAxis::Draw(Graphics& g) {
                         if (ShowTicks) {
                             g.DrawLine(Left, y, Left + 4, y);
                             g.SetForeColor(label.TextColour);
-                            g.DrawString(text, Left + Width + 6, toPixel(Top + s * i + 6));
+                            if (values) {
+                                g.DrawString(text, Left + Width + 6, toPixel(Top + s * i + 6));
+                            }
                         }
                     }
                 }
@@ -272,7 +289,7 @@ void cAxis::Draw(Graphics& g) {
                         if (strings) {
                             const QString& text = MajorTickStrings.at(i);
                             g.DrawString(text, toPixel(Left + s * i - half(text)), baseline);
-                        } else if (i == 0 || !onlyNewest) {
+                        } else if (values && (i == 0 || !onlyNewest)) {
                             const QString text = ValueLabel(TickValueOf(i, n));
                             g.DrawString(text, ValueLabelLeft(i, n, g.StringWidth(text)), baseline);
                         }

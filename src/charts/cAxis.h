@@ -17,7 +17,9 @@
 // is written), spaced evenly over the axis's own rectangle,
 // labelled from MaxValue down in steps of (MaxValue - MinValue) / n. The
 // caller's strings label the ticks only when they cover every tick (one per
-// tick, left to right); otherwise the values are written.
+// tick, left to right); otherwise the values are written, except on an axis
+// that spans nothing (MinValue equal to MaxValue: every tick would read the
+// same) and on a date axis of a chart without a point (no date to write).
 
 #include "charts/cText.h"
 
@@ -84,6 +86,8 @@ protected:
 private:
     // Tick i of n intervals.
     double TickValueOf(int i, int n) const;
+    // Whether the ticks' values are written (see the ticks above).
+    bool WritesValues() const;
     // Placed "below" or "above": tick labels stand side by side.
     bool LabelsAlongTheAxis() const;
     // The left edge of value label i of n intervals, centred on its tick.

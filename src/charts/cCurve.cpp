@@ -369,6 +369,25 @@ void WidenASpanOfOneValue(cAxis& axis) {
     axis.MaxValue = middle + half;
 }
 
+// The mean spacing of the distinct values the chart's visible series place on
+// an axis as their x (0 with fewer than two).
+double MeanSpacingOnAxis(const cPlotmark& chart, const cAxis* axis) {
+    std::vector<double> xs;
+    for (const cCurvePtr& curve : chart.Curve) {
+        if (!curve || !curve->Visible || curve->HorizontalAxis.get() != axis) {
+            continue;
+        }
+        for (int i = 1; i <= curve->NodeCount(); ++i) {
+            if (const cNodePtr& node = curve->Node.at(size_t(i))) {
+                xs.push_back(node->XValue);
+            }
+        }
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    return xs.size() < 2 ? 0.0 : (xs.back() - xs.front()) / double(xs.size() - 1);
+}
+
 } // namespace
 
 void cCurve::SyncWithAxis() {
@@ -380,7 +399,16 @@ void cCurve::SyncWithAxis() {
         CalcMaxMinValues();
         cAxis& h = *HorizontalAxis;
         cAxis& v = *VerticalAxis;
-        const double mx = std::fabs(MaxXValue - MinXValue) * (AutoSizeAxisBufferRatio - 1);
+        double mx = std::fabs(MaxXValue - MinXValue) * (AutoSizeAxisBufferRatio - 1);
+        // A date axis is widened by no more than the dates' mean spacing: a
+        // margin of a tenth of the span would leave months empty at each end
+        // of a long run of checks, past the first and the last.
+        if (!h.MajorTickDateFormatSpec.isEmpty()) {
+            const double spacing = MeanSpacingOnAxis(*BaseGP, &h);
+            if (spacing > 0) {
+                mx = std::min(mx, spacing);
+            }
+        }
         if (h.AutoSizeMin && (MinXValue < h.MinValue || h.MinValue == 0)) {
             h.MinValue = MinXValue - mx;
         }

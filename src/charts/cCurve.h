@@ -9,8 +9,11 @@
 // (HorizontalAxis, VerticalAxis); PolarAxis is its own.
 //
 // SyncWithAxis fits the series to its axes: it recomputes the extent, widens
-// the axes that may auto-size, sets their pixel scales from the plot region and
-// places every node in pixels. Drawing (through goDraw) dispatches on
+// the axes that may auto-size (by a margin of AutoSizeAxisBufferRatio - 1
+// times the extent each side; on a date axis by no more than the mean spacing
+// of the dates all the chart's visible series place on it, so the axis ends
+// within one spacing of the last date whatever their count), sets their pixel
+// scales from the plot region and places every node in pixels. Drawing (through goDraw) dispatches on
 // CurveType to a renderer. Failures go to the chart error sink with their
 // fixed texts; nothing throws to the caller.
 

@@ -8,6 +8,7 @@
 #include "companions/NamescoutRequest.h"
 #include "companions/PixtroveEffectsLibrary.h"
 #include "runtime/Dialogs.h"
+#include "runtime/FontTable.h"
 #include "runtime/Graphics.h"
 #include "runtime/mGraphics.h"
 #include "ui/companions/CompanionPages.h"
@@ -373,9 +374,10 @@ void CNVNamescoutDetails::ShowNoInformation(::Graphics* gp) {
     QString title;
     CanvasItem button;
     const View view = CurrentView();
-    g.SetTextSize(36);
+    // The not-installed message is a sentence in the default size; the two
+    // short titles are written large.
+    const double titleSize = view == View::NotInstalled ? defaultSize : 36;
     if (view == View::NotInstalled) {
-        g.SetTextSize(defaultSize);
         title = kNotInstalledMessage();
         button.Caption = kDownloadNamescout();
         button.Tag = QStringLiteral("Download");
@@ -387,19 +389,43 @@ void CNVNamescoutDetails::ShowNoInformation(::Graphics* gp) {
         button.Tag = QStringLiteral("Add");
     }
     const bool hasButton = !button.Tag.isEmpty();
-    // The title is laid out once, for its height, its boxes and its two draws.
-    const QStringList titleLines = g.WrapLines(title, W - 10);
-    const double h = double(titleLines.size()) * g.TextHeight();
-    const int x = view == View::NotInstalled ? 5 : int((W - g.StringWidth(title)) / 2);
-    const int y = int((H - h) / 2 + g.TextAscent() - (hasButton ? 15 : 0));
+    button.Width = 150;
+    button.Height = 20;
+    // The title and its button are one block, the button kGap below the
+    // title's last line, centred in the pane as a whole. Where the title
+    // wraps to more lines than the pane holds, a large title is written
+    // smaller, down to the default size, so that the block fits.
+    constexpr int kGap = 5;
+    constexpr int kTopEdge = 6;                                   // the dark band Paint draws first
+    const int below = 1 + (hasButton ? kGap + button.Height : 0); // the shadow row, the button
+    QStringList titleLines;
+    double h = 0;
+    const double smallest = FontTable::EffectiveSize(g.TextFont(), defaultSize);
+    for (double size = titleSize;; size = std::max(smallest, size - 2)) {
+        g.SetTextSize(size);
+        titleLines = g.WrapLines(title, W - 10);
+        h = double(titleLines.size()) * g.TextHeight();
+        if (h + below <= H - kTopEdge || FontTable::EffectiveSize(g.TextFont(), size) <= smallest) {
+            break;
+        }
+    }
+    const double shownSize = g.TextSize();
+    double widest = 0;
+    for (const QString& line : std::as_const(titleLines)) {
+        widest = std::max(widest, g.StringWidth(line));
+    }
+    const int x = view == View::NotInstalled ? 5 : int((W - widest) / 2);
+    // Centred, yet clear of the dark top edge wherever the pane leaves room.
+    const double top = std::max(std::min(double(kTopEdge), H - h - below), (H - h - below) / 2);
+    const int y = int(top + g.TextAscent());
     QList<QRect> taken;
     // Lines of text as DrawString lays them out, each as wide as its words;
     // `shadow` adds the row of the copy drawn one pixel lower.
     const auto lineBoxes = [&g](const QStringList& lines, int left, int baseline, int shadow) {
         QList<QRect> boxes;
         for (int i = 0; i < lines.size(); ++i) {
-            const int top = baseline - g.TextAscent() + i * g.TextHeight();
-            boxes << QRect(left, top, int(std::ceil(g.StringWidth(lines.at(i)))), g.TextHeight() + shadow);
+            const int lineTop = baseline - g.TextAscent() + i * g.TextHeight();
+            boxes << QRect(left, lineTop, int(std::ceil(g.StringWidth(lines.at(i)))), g.TextHeight() + shadow);
         }
         return boxes;
     };
@@ -412,10 +438,8 @@ void CNVNamescoutDetails::ShowNoInformation(::Graphics* gp) {
         messageBox_ = messageBox_.united(box);
     }
     if (hasButton) {
-        button.Width = 150;
-        button.Height = 20;
-        button.x = (W - 150) / 2;
-        button.y = int(h) + 25;
+        button.x = (W - button.Width) / 2;
+        button.y = int(std::ceil(top + h)) + 1 + kGap;
         taken << QRect(button.x, button.y, button.Width, button.Height);
     }
     g.SetTextSize(defaultSize);
@@ -458,7 +482,7 @@ void CNVNamescoutDetails::ShowNoInformation(::Graphics* gp) {
     }
 
     g.SetForeColor(Rgb(75, 85, 100));
-    g.SetTextSize(view == View::NotInstalled ? defaultSize : 36);
+    g.SetTextSize(shownSize);
     g.DrawLines(titleLines, x, y);
     g.SetForeColor(Rgb(238, 238, 238));
     g.DrawLines(titleLines, x, y + 1);

@@ -5,8 +5,11 @@
 // from Namescout's database. Without Namescout, with nothing selected, or for
 // a domain Namescout does not know, it shows a dimmed sample under a message,
 // with a drawn button that offers the download page or hands the domain to
-// Namescout (NamescoutRequest); a line of the sample is drawn only where it
-// leaves the message, the button and the sample's other lines clear.
+// Namescout (NamescoutRequest). The message wraps to the pane's width and its
+// button stands under its last line, the two centred as one block; a large
+// title that would not leave its button room in the pane is written smaller.
+// A line of the sample is drawn only where it leaves the message, the button
+// and the sample's other lines clear.
 //
 // The figures are looked up only when the selected domain changes; each paint
 // reuses them. The thumbnail is decoded once per domain (pictures declaring

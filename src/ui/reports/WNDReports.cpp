@@ -371,6 +371,7 @@ void WNDReports::ShowMe(qint64 urlId) {
         options << DateText(i);
     }
     LSTFilters->SetColumnOptions(1, std::make_shared<MegaListOptions>(options));
+    FitDateColumn();
 
     LoadReportsToPopupmenu();
 

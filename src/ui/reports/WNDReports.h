@@ -113,6 +113,8 @@ public:
     TigerButton* popCompareGraphs = nullptr;
     TBFilterList* TBFilterList1 = nullptr;
     MegaListbox* LSTFilters = nullptr;
+    // What a Date Checked cell of LSTFilters leaves to the popup's arrows.
+    static constexpr int kDateArrowsRoom = 12;
     AddRemoveExtension* ARActionmenu = nullptr;
     AddRemoveButtons* AddRemoveButtons1 = nullptr;
     EnhancedCheckbox* chkShowAllSearchResults = nullptr;
@@ -262,6 +264,10 @@ private:
     void ShowSectionOptions();
     void SetSectionDate(int row, int dateIndex);
     QString DateText(int index) const;
+    // The Date Checked column as wide as its widest date (and its heading)
+    // beside the popup's arrows, so that two checks of one day read apart in
+    // every row; the filters' names take the rest of the list.
+    void FitDateColumn();
     void FillTemplateFromWindow(ReportTemplate& t, const QString& name);
     void OpenEditor(const FilterDetailsPtr& item, const QString& mode);
     // Pops a menu of texts ("-" a separator) below the control, through

@@ -13,6 +13,7 @@
 #include "prefs/TransportableValues.h"
 #include "reports/ReportRender.h"
 #include "runtime/Graphics.h"
+#include "runtime/Picture.h"
 #include "runtime/RuntimeException.h"
 #include "runtime/StyledText.h"
 #include "ui/competitors/CompetitorAnalyses.h"
@@ -31,6 +32,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -103,6 +107,24 @@ ReportInput WNDReports::Snapshot() const {
 void WNDReports::SetSectionDate(int row, int dateIndex) {
     LSTFilters->SetCell(row, 1, DateText(dateIndex));
     LSTFilters->SetCellTag(row, 1, dateIndex == 0 ? QVariant() : QVariant(dateIndex));
+}
+
+void WNDReports::FitDateColumn() {
+    const MegaListOptionsPtr options = LSTFilters->ColumnOptions(1);
+    const PicturePtr measure = Picture::Create(1, 1, 32);
+    if (!options || !measure) {
+        return;
+    }
+    // Measured as LSTFilters_CellTextPaint writes them.
+    Graphics& g = *measure->Graphics();
+    g.SetTextFont(LSTFilters->TextFont());
+    g.SetTextSize(LSTFilters->TextSize());
+    double widest = g.StringWidth(LSTFilters->Heading(1));
+    for (const QString& option : options->Options) {
+        widest = std::max(widest, g.StringWidth(option));
+    }
+    const int width = int(std::ceil(widest)) + kDateArrowsRoom + LSTFilters->ColumnAlignmentOffset(1) + 1;
+    LSTFilters->SetColumnWidths(QStringLiteral("*,%1").arg(width));
 }
 
 void WNDReports::AddFilterToList(const FilterDetails& section) {
@@ -234,7 +256,7 @@ bool WNDReports::LSTFilters_CellTextPaint(Graphics& g, int row, int column, int,
     const QString text = LSTFilters->Cell(row, column);
     const int offset = LSTFilters->ColumnAlignmentOffset(column);
     const int baseline = (LSTFilters->GetRowHeight() - g.TextHeight()) / 2 + g.TextAscent();
-    const int limit = LSTFilters->WidthActual(column) - (column == 0 ? 5 : 12) - offset;
+    const int limit = LSTFilters->WidthActual(column) - (column == 0 ? 5 : kDateArrowsRoom) - offset;
     g.DrawString(text, offset, baseline, std::max(0, limit), true);
     return true;
 }

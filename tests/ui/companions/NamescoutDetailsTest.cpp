@@ -123,17 +123,19 @@ TEST_F(DetailsPane, ShowsTheViewOfItsState) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
-// The sample under a message, as painted: in the main window's narrow pane
-// and in a wide one, for each message, no line of text runs into another or
-// under the button, so nothing shows through the message; a wide pane still
-// shows some of the sample beside its message.
+// The sample under a message, as painted: in panes from narrower than the
+// main window's to as wide as a maximised one on a large screen (where the
+// long message fits one line), for each message, no line of text runs into
+// another or under the button, so nothing shows through the message, and the
+// message and its button lie whole in the pane; a wide pane still shows some
+// of the sample beside its message.
 TEST_F(DetailsPane, TheSampleNeverShowsThroughTheMessageOrItsButton) {
     using View = CNVNamescoutDetails::View;
     struct State {
         View view;
         std::function<void()> act;
     };
-    for (const int width : {492, 900}) {
+    for (const int width : {300, 492, 900, 1600}) {
         delete pane;
         pane = nullptr;
         companiontest::MakeNamescout();
@@ -171,9 +173,18 @@ TEST_F(DetailsPane, TheSampleNeverShowsThroughTheMessageOrItsButton) {
                 }
                 for (const CanvasItem& b : pane->Buttons) {
                     const QRectF common = lines[i].box.intersected(QRectF(b.x, b.y, b.Width, b.Height));
-                    EXPECT_FALSE(common.width() > 1 && common.height() > 1)
+                    EXPECT_FALSE(common.width() > 0 && common.height() > 0)
                         << "\"" << lines[i].text.toStdString() << "\" shows under " << b.Caption.toStdString();
                 }
+                if (pane->DrawnTexts().value(0).contains(lines[i].text)) {
+                    EXPECT_TRUE(QRectF(pane->rect()).contains(lines[i].box))
+                        << "\"" << lines[i].text.toStdString() << "\" is cut at " << lines[i].box.top() << "-"
+                        << lines[i].box.bottom();
+                }
+            }
+            for (const CanvasItem& b : pane->Buttons) {
+                EXPECT_TRUE(pane->rect().contains(QRect(b.x, b.y, b.Width, b.Height)))
+                    << b.Caption.toStdString() << " is cut at " << b.y << "-" << b.y + b.Height;
             }
             if (width == 900 && state.view == View::SelectResult) {
                 EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const qvtest::PaintedTexts::Line& l) {

@@ -129,6 +129,35 @@ TEST_F(Fixture, ShowmeWithoutAListedWebsiteTicksNothing) {
     }
 }
 
+// Opened with no website, and with one whose keywords are all unticked, the
+// graph as painted writes no number on either axis: no row of "0" for dates.
+TEST_F(Fixture, AGraphWithoutDataPaintsNoNumbers) {
+    for (qint64 id : {qint64(-1), qint64(1)}) {
+        SCOPED_TRACE(id);
+        WNDCompareGraph* w = Show(id);
+        if (id > 0) {
+            WaitForRebuild(w);
+        }
+        ASSERT_EQ(w->graph->NumberOfCurves(), 0);
+        qvtest::PaintedTexts painted;
+        {
+            Graphics g(&painted, w->graph->Width(), w->graph->Height());
+            w->graph->DrawGraph(g);
+        }
+        QStringList read;
+        for (const qvtest::PaintedTexts::Line& line : painted.lines) {
+            read << line.text;
+        }
+        const std::string all = read.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(read.isEmpty());
+        for (const QString& text : read) {
+            EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) << all;
+        }
+        ASSERT_TRUE(w->CloseWindowNow());
+        qvtest::Pump(5);
+    }
+}
+
 TEST_F(Fixture, CurvesAreTheFoundRowsTheSqliteToolReturns) {
     Preferences::SetBooleanValue(QStringLiteral("One_Result"), false);
     WNDCompareGraph* w = Show(1);
