@@ -374,8 +374,6 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
         {"the delete refused by a full disk, then Quit", "delete-full", nullptr},
         {"an import refused by a full disk, a keyword added, then Quit", "import-full", nullptr},
     };
-    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
-    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The child's HOME, on a small disk of its own where the case wants it.
@@ -478,8 +476,6 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
         EXPECT_EQ(qvtest::SqliteQuery(database, counts), expected) << "nothing deleted, nothing imported";
         EXPECT_EQ(qvtest::SqliteQuery(database, QStringLiteral("PRAGMA quick_check")), QStringLiteral("ok"));
     }
-    qputenv("XDG_CONFIG_HOME", savedConfig);
-    qputenv("XDG_DATA_HOME", savedData);
 }
 
 // The end of the session while a message of the start is open (the

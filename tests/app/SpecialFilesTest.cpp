@@ -29,7 +29,6 @@
 #include <QLocalServer>
 #include <QMap>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -357,8 +356,7 @@ TEST_F(SpecialFiles, AFileTurnedIntoANamedPipeJustBeforeItsOpenIsRefusedAtOnce) 
         {"the preferences", PreferencesPath, QStringLiteral("Error: Could not read preferences file."), true, false},
     };
     // A folder of this test's own in the system's memory file system, where there is one.
-    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
-    const auto restoreDataHome = qScopeGuard([&] { qputenv("XDG_DATA_HOME", savedDataHome); });
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     QTemporaryDir devShm(QStringLiteral("/dev/shm/qvtest-XXXXXX"));
     if (devShm.isValid()) {
         targets.push_back(
@@ -366,7 +364,7 @@ TEST_F(SpecialFiles, AFileTurnedIntoANamedPipeJustBeforeItsOpenIsRefusedAtOnce) 
     }
     for (const Target& t : targets) {
         SCOPED_TRACE(t.name);
-        qputenv("XDG_DATA_HOME", t.inDevShm ? QFile::encodeName(devShm.path()) : savedDataHome);
+        qputenv("XDG_DATA_HOME", t.inDevShm ? QFile::encodeName(devShm.path()) : dataHome);
         ASSERT_NO_FATAL_FAILURE(StartCaseAfresh());
         ASSERT_TRUE(Preferences::Save());
         NewApp();

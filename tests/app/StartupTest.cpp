@@ -42,16 +42,11 @@ class StartupFixture : public qvtest::AppFixture {
 protected:
     void SetUp() override {
         // As main() sets it: the definitions update is due when the version changed.
-        savedVersion = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(QStringLiteral("2.2.0"));
         StartApp(false);
         session.Slots().checkVersion = [this](bool fromMenu) {
             checks << (fromMenu ? QStringLiteral("menu") : ::Maker::VersionDescriptionUrl());
         };
-    }
-    void TearDown() override {
-        AppFixture::TearDown();
-        QCoreApplication::setApplicationVersion(savedVersion);
     }
     QString Support() const { return Folders::ApplicationSupportFolder(); }
     QString Sql(const QString& db, const QString& sql) { return qvtest::SqliteQuery(db, sql); }
@@ -63,7 +58,6 @@ protected:
         nextRun.NewRun();
     }
     QStringList checks;
-    QString savedVersion;
     // The run of the program each start begins.
     qvtest::Context nextRun;
 };

@@ -163,18 +163,12 @@ TEST(CFBooleanTest, SharedValues) {
 
 namespace {
 
-// Runs the body with the local time zone set to `zone`.
+// Runs the body with the local time zone set to `zone`, which stays so for
+// the rest of the test.
 void InZone(const char* zone, const std::function<void()>& body) {
-    const QByteArray old = qgetenv("TZ");
     qputenv("TZ", zone);
     tzset();
     body();
-    if (old.isNull()) {
-        qunsetenv("TZ");
-    } else {
-        qputenv("TZ", old);
-    }
-    tzset();
 }
 
 } // namespace

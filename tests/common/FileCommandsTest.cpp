@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -166,9 +165,7 @@ TEST(FileCommands, MoveToTrashUsesTheFreedesktopTrash) {
     EXPECT_FALSE(FileCommands::MoveToTrash(dir + QStringLiteral("/missing.txt")));
 
     // From here the working folder is the item's: nothing may land in it.
-    const QString savedCurrent = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir));
-    const auto restoreCurrent = qScopeGuard([&] { QDir::setCurrent(savedCurrent); });
 
     // A new account has no data folder yet: the trash is made in it.
     const QString data = qEnvironmentVariable("XDG_DATA_HOME");
@@ -193,7 +190,6 @@ TEST(FileCommands, MoveToTrashUsesTheFreedesktopTrash) {
 TEST(FileCommands, ApplicationTemporaryFolder) {
     const QString tmp = qvtest::Home() + QStringLiteral("/tmp");
     QDir().mkpath(tmp);
-    const QByteArray saved = qgetenv("TMPDIR");
     qputenv("TMPDIR", tmp.toUtf8());
 
     const QString made = FileCommands::GetApplicationTemporaryFolder(QStringLiteral("Quorvane"));
@@ -223,7 +219,6 @@ TEST(FileCommands, ApplicationTemporaryFolder) {
     EXPECT_EQ(Dialogs::MessageLog().size(), 2);
     EXPECT_EQ(Dialogs::MessageLog()[1].explanation,
               QStringLiteral("The system reported an error: ") + FileCommands::kFileError_FileNotFound());
-    qputenv("TMPDIR", saved);
 }
 
 TEST(FileCommands, MoveObject) {

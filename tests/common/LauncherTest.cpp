@@ -100,9 +100,6 @@ TEST_F(LauncherTest, AnAddressNoBrowserTookIsSaidOnceWithTheAddress) {
     // No handler and nothing on the PATH that could start a browser: the
     // desktop refuses, as on a machine without one.
     TearDown();
-    const QByteArray path = qgetenv("PATH");
-    const QByteArray browser = qgetenv("BROWSER");
-    const QByteArray defaultBrowser = qgetenv("DEFAULT_BROWSER");
     qputenv("PATH", qvtest::Home().toLocal8Bit());
     qunsetenv("BROWSER");
     qunsetenv("DEFAULT_BROWSER");
@@ -115,13 +112,6 @@ TEST_F(LauncherTest, AnAddressNoBrowserTookIsSaidOnceWithTheAddress) {
         ASSERT_EQ(said.size(), 1);
         EXPECT_EQ(said[0].message, "The web page could not be opened.");
         EXPECT_TRUE(said[0].explanation.endsWith(QStringLiteral(": ") + address)) << said[0].explanation.toStdString();
-    }
-    qputenv("PATH", path);
-    if (!browser.isEmpty()) {
-        qputenv("BROWSER", browser);
-    }
-    if (!defaultBrowser.isEmpty()) {
-        qputenv("DEFAULT_BROWSER", defaultBrowser);
     }
     session.AnswerMessages(nullptr);
     SetUp();

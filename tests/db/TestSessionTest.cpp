@@ -1,8 +1,10 @@
 // What a test sets process-wide is put back by the session the test main
 // holds around every test: the default locale, the installed translations and
-// the application version. Each case finds them as the program starts and
-// then sets all of them; run twice over (tests/db/CMakeLists.txt), each runs
-// once after the other has set everything.
+// the application version, and the settings of the process (SessionCase.h)
+// as a widget-free binary has them. Each case finds them as the program
+// starts and then sets all of them; run twice over (tests/db/CMakeLists.txt),
+// each runs once after the other has set everything.
+#include "SessionCase.h"
 #include "TestSupport.h"
 
 #include "db/cDB.h"
@@ -12,6 +14,10 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace qvtest::sessioncase;
+
+[[maybe_unused]] const ::testing::Environment* const kStart = ::testing::AddGlobalTestEnvironment(new StartRecord);
 
 const QString kKey = QStringLiteral("TestSession.kWord");
 const QString kEnglish = QStringLiteral("Word");
@@ -27,14 +33,18 @@ void ExpectCleanThenSetAll(const QLocale& locale, const QString& version) {
     ASSERT_NE(QLocale(), QLocale::system());
     ASSERT_EQ(SystemGetLocalizedString(kKey, kEnglish), QStringLiteral("Wort"));
     ASSERT_EQ(cDB::ApplicationVersion(), version);
+
+    ExpectAsAtStartThenChangeAll(version);
 }
 
 } // namespace
 
-TEST(TestSession, OneCaseSetsTheLocaleATranslationAndTheVersion) {
+TEST(TestSession, OneCaseSetsEverythingProcessWide) {
+    ExpectRunsAfter("the other", "one");
     ExpectCleanThenSetAll(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("9.1"));
 }
 
-TEST(TestSession, TheOtherFindsThemCleanWhicheverRanFirst) {
+TEST(TestSession, TheOtherFindsItAllAsAtTheStartWhicheverRanFirst) {
+    ExpectRunsAfter("one", "the other");
     ExpectCleanThenSetAll(QLocale(QLocale::French, QLocale::France), QStringLiteral("7.3"));
 }

@@ -55,7 +55,6 @@ protected:
         CloseAllBut(main);
     }
     void TearDown() override {
-        QApplication::setFont(defaultFont);
         MainFixture::TearDown();
         context.Reset();
     }
@@ -233,5 +232,4 @@ protected:
     X11Probe probe;
     bool sweepTexts = false;
     WNDMain* main = nullptr;
-    QFont defaultFont = QApplication::font();
 };

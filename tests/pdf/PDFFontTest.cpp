@@ -20,11 +20,13 @@ const QString kDejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuS
 // A private fontconfig configuration: the installed DejaVu and Liberation faces
 // and the fonts made by make_fonts.py. The fonts are made once per version of
 // the script and kept in the build tree, since ctest runs every case in a
-// process of its own.
+// process of its own. Each test that uses them points FONTCONFIG_FILE at
+// them (Get), which its session takes away at its end.
 class FontEnvironment {
 public:
     static FontEnvironment& Get() {
         static FontEnvironment env;
+        env.Use();
         return env;
     }
     QString Fonts() const { return mFonts; }
@@ -59,9 +61,10 @@ private:
                 work.setAutoRemove(false);
             }
         }
-        qputenv("FONTCONFIG_FILE", (mFonts + QStringLiteral("/fonts.conf")).toUtf8());
+        Use();
         FontLocator::Reload();
     }
+    void Use() const { qputenv("FONTCONFIG_FILE", (mFonts + QStringLiteral("/fonts.conf")).toUtf8()); }
     QString mFonts;
 };
 

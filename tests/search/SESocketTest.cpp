@@ -595,6 +595,7 @@ TEST_F(SESocketTest, GoesThroughTheSystemProxy) {
     const QString tpl = engine.Url(QStringLiteral("/s?q=[^0]"));
     const qint64 id = AddEngine(QStringLiteral("Bing Proxy"), tpl);
     SESocket socket;
+    // The socket keeps the proxy it read as it was made.
     qunsetenv("http_proxy");
     EXPECT_EQ(socket.HTTPProxyAddress(), QStringLiteral("127.0.0.1"));
     Recorder rec(socket);

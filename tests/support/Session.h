@@ -3,17 +3,18 @@
 // application registry (the dialog service's responders, the failures
 // receiver and the application version among it), the default locale, the
 // installed translations, the rank database and, in the binaries with
-// windows, the menu bar. A test or fixture sets them through it, never by
-// hand, and its end puts everything back.
+// windows, the menu bar; and the settings of the process itself
+// (ProcessSettings below). A test or fixture sets them through it or as it
+// likes, never resetting them by hand: its end puts everything back.
 //
 // EndRun() ends what the session runs as the program's end does: the windows
 // still open close (they use the rest), then the steps added with AtEnd (the
 // application object), last added first, then the menu bar and the rank
 // database (written and closed). The session can run again after it. End()
 // does the same, then gives every registry slot back the value it held when
-// the session began, sets back the default locale it began with and removes
-// every translation installed (Localization: texts and .qm files alike); the
-// destructor calls End().
+// the session began, sets back the default locale it began with, removes
+// every translation installed (Localization: texts and .qm files alike) and
+// puts back the process's settings; the destructor calls End().
 //
 // TestMain holds one around every test, so a slot a test set, however, never
 // reaches the next test. A fixture holds its own, which it ends in TearDown
@@ -39,6 +40,28 @@
 #include <vector>
 
 namespace qvtest {
+
+// The settings of the process a test can change besides the registry and the
+// locale, saved as the object is made and put back by Restore(): the
+// application's name, version, organisation name and domain; the style (by
+// name) and the style sheet, in the binaries with widgets; the application
+// font and palette; every environment variable (set ones unset, changed and
+// removed ones put back, and the C library's time zone read again); the
+// translators installed since, however (removed, their objects left alone);
+// and the current folder. Restore() changes only what differs, so one around
+// every test costs next to nothing.
+class ProcessSettings {
+public:
+    ProcessSettings();
+    ~ProcessSettings();
+    ProcessSettings(const ProcessSettings&) = delete;
+    ProcessSettings& operator=(const ProcessSettings&) = delete;
+    void Restore() const;
+
+private:
+    struct Saved;
+    const std::unique_ptr<const Saved> saved_;
+};
 
 #ifdef QV_TEST_WIDGETS
 // Closes every window still open at once, without asking, and lets the event
@@ -121,11 +144,13 @@ public:
         QLocale::setDefault(savedLocale_);
         Localization::ClearTranslations();
         Localization::RemoveTranslationFiles();
+        settings_.Restore();
     }
 
 private:
     const AppRegistry::Calls saved_;
     const QLocale savedLocale_;
+    const ProcessSettings settings_;
     std::vector<std::function<void()>> ends_;
     std::function<void()> endMenuBar_, endRankDB_;
 };

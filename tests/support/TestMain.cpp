@@ -33,24 +33,14 @@ std::unique_ptr<QTemporaryDir> g_home;
 // own, so nothing the program keeps for one run passes from test to test.
 std::optional<AppContext::Use> g_run;
 // What the test sets process-wide (the registry's slots, the responders among
-// them), put back as it ends.
+// them, the process's settings, the environment among them), put back as it
+// ends. It begins before the test's HOME is set and ends after the run, so
+// the HOME and XDG folders of the test go with what it puts back.
 std::optional<Session> g_session;
-QByteArray g_savedHome, g_savedConfig, g_savedData, g_savedCache;
-
-void SetEnv(const char* name, const QByteArray& value) {
-    if (value.isNull()) {
-        qunsetenv(name);
-    } else {
-        qputenv(name, value);
-    }
-}
 
 class FreshHome : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
-        g_savedHome = qgetenv("HOME");
-        g_savedConfig = qgetenv("XDG_CONFIG_HOME");
-        g_savedData = qgetenv("XDG_DATA_HOME");
-        g_savedCache = qgetenv("XDG_CACHE_HOME");
+        g_session.emplace();
         g_home = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qvtest-XXXXXX"));
         const QString h = g_home->path();
         QDir(h).mkpath(QStringLiteral(".config"));
@@ -64,20 +54,17 @@ class FreshHome : public ::testing::EmptyTestEventListener {
         Dialogs::ClearMessageLog();
         // Unless a test says otherwise, dialogs are answered as a careful user
         // would: cancel where that is offered, OK otherwise.
-        g_session.emplace();
         g_session->AnswerMessages([](const Dialogs::MessageRequest& r) {
             return r.cancelVisible ? Dialogs::Button::Cancel : Dialogs::Button::Action;
         });
         g_session->AnswerModals([](const QString&, const QVariantMap&) { return std::optional<QVariant>(QVariant()); });
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
-        SetEnv("HOME", g_savedHome);
-        SetEnv("XDG_CONFIG_HOME", g_savedConfig);
-        SetEnv("XDG_DATA_HOME", g_savedData);
-        SetEnv("XDG_CACHE_HOME", g_savedCache);
+        // What the test still runs ends in its own HOME and run.
+        g_session->EndRun();
+        g_run.reset();
         g_session.reset();
         g_home.reset();
-        g_run.reset();
     }
 };
 } // namespace

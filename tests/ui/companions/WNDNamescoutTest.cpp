@@ -147,16 +147,10 @@ TEST(CompanionPagesTest, APageNoBrowserTookIsToldOverTheWindowThatAsked) {
         said << r;
         return Dialogs::Button::Action; // Yes, open it
     });
-    const QByteArray path = qgetenv("PATH");
-    const QByteArray browser = qgetenv("BROWSER");
     qputenv("PATH", qvtest::Home().toLocal8Bit());
     qunsetenv("BROWSER");
     const QString page = QStringLiteral("https://www.example.com/products/namescout.html");
     EXPECT_FALSE(CompanionPages::ShowInWeb(page, QString(), &window));
-    qputenv("PATH", path);
-    if (!browser.isEmpty()) {
-        qputenv("BROWSER", browser);
-    }
     session.AnswerMessages(nullptr);
     ASSERT_EQ(said.size(), 2);
     EXPECT_EQ(said[1].message, QStringLiteral("The web page could not be opened."));

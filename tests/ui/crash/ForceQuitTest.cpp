@@ -65,8 +65,6 @@ void RunChild(const QByteArray& mode, const InstalledUpdate& update, ChildRun* r
     run->status =
         qvtest::RunProgram(QCoreApplication::applicationFilePath(),
                            {QStringLiteral("--gtest_filter=CrashForceQuit.ChildEndsAtOnce")}, &run->out, &run->err);
-    qunsetenv(kChildVariable);
-    qunsetenv(kUpdateVariable);
     for (const QByteArray& line : run->out.split('\n')) {
         if (line.startsWith("HOME=")) {
             run->home = QString::fromLocal8Bit(line.mid(5));

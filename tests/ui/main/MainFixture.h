@@ -30,7 +30,6 @@ protected:
     void SetUp() override {
         CreateScratchDB(session);
         StartApp();
-        savedVersion = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(QStringLiteral("2.5"));
         Dialogs::ClearMessageLog();
         session.AnswerMessages([this](const Dialogs::MessageRequest& r) {
@@ -44,7 +43,6 @@ protected:
     }
     void TearDown() override {
         AppFixture::TearDown();
-        QCoreApplication::setApplicationVersion(savedVersion);
         MGlobals::IsCheckingRanking = false;
     }
 
@@ -141,7 +139,6 @@ protected:
 
     // Whether the main window offered the engine definitions update.
     static bool DefinitionsOffered() { return WNDUpdateSearchEngines::Peek() != nullptr; }
-    QString savedVersion;
     bool answerOK = true;
     QStringList messages;
     qint64 alpha = -1, beta = -1, gamma = -1;

@@ -152,9 +152,7 @@ TEST_F(CaptchaWindowTest, ThePictureAndTheCodeGoThroughTheSearchesProxy) {
     SESocket socket;
     Recorder rec(socket);
     socket.GetNextItem(Query(id, QStringLiteral("kw"), tpl));
-    const bool done = qvtest::WaitUntil([&] { return rec.done > 0; });
-    qunsetenv("http_proxy");
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return rec.done > 0; }));
     ASSERT_EQ(rec.finished.size(), 1) << rec.events.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(engine.server.requests.isEmpty()) << "nothing went to the engine directly";
     QStringList seen;

@@ -18,15 +18,7 @@
 
 namespace {
 
-class AboutFixture : public qvtest::WindowsFixture {
-protected:
-    void SetUp() override { savedVersion = QCoreApplication::applicationVersion(); }
-    void TearDown() override {
-        WindowsFixture::TearDown();
-        QCoreApplication::setApplicationVersion(savedVersion);
-    }
-    QString savedVersion;
-};
+class AboutFixture : public qvtest::WindowsFixture {};
 
 TEST_F(AboutFixture, LayoutSwitchesWithAndWithoutCredits) {
     AboutWindow* box = AboutWindow::Get();
