@@ -188,7 +188,7 @@ QWidget* Owner(const QWidget* window) {
     return nullptr;
 }
 
-void PrepareFloating(Window* palette) {
+void PrepareFloating(Window* palette, QWidget* owner) {
     if (!HasWindowSystem() || palette->isVisible()) {
         return;
     }
@@ -201,7 +201,7 @@ void PrepareFloating(Window* palette) {
     }
     // Kept above the document window the user works in: the active one, else
     // the frontmost of ours that is not a palette itself.
-    QWidget* owner = QApplication::activeWindow();
+    owner = owner ? owner->window() : QApplication::activeWindow();
     if (!owner || owner == palette || IsPalette(owner)) {
         owner = nullptr;
         for (Window* w : Window::AllWindows()) {

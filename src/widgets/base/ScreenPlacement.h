@@ -49,8 +49,10 @@ QRect ClearOfPanels(const QRect& client, const QMargins& frame, const QRect& ava
 QWidget* Owner(const QWidget* window);
 
 // Before a palette first shows: a tool window shown without activation,
-// owned by the document window the user works in.
-void PrepareFloating(Window* palette);
+// owned by `owner` when one is given (a window, or a control of one), else
+// by the document window the user works in. A palette that has its owner
+// keeps it.
+void PrepareFloating(Window* palette, QWidget* owner = nullptr);
 
 // As a window shows (before it is mapped): its place on screen.
 void Place(QWidget* window);
