@@ -12,6 +12,7 @@
 #include "runtime/Localization.h"
 #include "runtime/WriteFailure.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -172,8 +173,25 @@ QString SaveTarget(const QString& path) {
     return file.filePath();
 }
 
+// Flushes the folder's entries to the disk, so the file's new name survives
+// a power cut as its contents do. By then the file is in place: a failure is
+// logged, and the save stands.
+void SyncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A file system that cannot sync (EINVAL) keeps the name all the same.
+    if (fd < 0 || (::fsync(fd) != 0 && errno != EINVAL)) {
+        const int error = errno;
+        qWarning().noquote() << "The preferences folder" << folder
+                             << "could not be flushed to the disk after the save:" << std::strerror(error);
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
 // Writes the bytes to `target` atomically: to a new temporary file beside it
-// (mode 0600), flushed to the disk, then renamed over it. A file there that
+// (mode 0600), flushed to the disk, then renamed over it, and the folder
+// flushed too. A file there that
 // its owner may not write, or a folder, is left as it was. False with `why`
 // (the cause and its place, in plain words) when it was not written; no
 // temporary file stays.
@@ -217,8 +235,10 @@ bool WriteAtomically(const QString& target, const QByteArray& text, QString* why
     if (!ok) {
         ::unlink(temporary.constData());
         *why = WriteFailure::Reason(error, target);
+        return false;
     }
-    return ok;
+    SyncFolder(info.dir().path());
+    return true;
 }
 
 // Writes the store to the file, atomically, readable by its owner only; else

@@ -11,9 +11,10 @@
 //
 // The file: "com.tellmoorsoft.quorvane.xml" in the preferences folder when it
 // exists there, otherwise in the application data folder (created when
-// missing). Saving is atomic (a temporary file renamed over the old one) and
-// leaves the file readable by its owner only. A file that cannot be read is set
-// aside as "<name>.corrupt-<time>" and the user is told; the program goes on
+// missing). Saving is atomic (a temporary file renamed over the old one, the
+// folder flushed to the disk after) and leaves the file readable by its owner
+// only. A file that cannot be read is set aside as "<name>.corrupt-<time>"
+// and the user is told; the program goes on
 // with defaults and never writes over a file it could not read. Anything but a
 // regular file in its place (a named pipe, a socket, a folder, a device) is
 // never read nor waited on: the file is opened without waiting and looked at

@@ -284,14 +284,9 @@ void WNDCheckRank::CloseWindow() {
     }
     Checker->Stop();
     Visits->Stop();
-    // A window that never showed (the engines' update offered instead) has
-    // no place of the user's: it would come back at the screen's corner.
-    if (HasShown()) {
-        Preferences::SetIntegerValue(QStringLiteral("Check_Left"), Left());
-        Preferences::SetIntegerValue(QStringLiteral("Check_Top"), Top());
-        Preferences::SetIntegerValue(QStringLiteral("Check_Width"), Width());
-        Preferences::SetIntegerValue(QStringLiteral("Check_Height"), Height());
-    }
+    // A window that never showed (the engines' update offered instead)
+    // stores no place.
+    StorePlace(PlaceKeys::Of(QStringLiteral("Check")));
     Preferences::SetIntegerValue(QStringLiteral("Query_Times"), POPQueryTime->currentIndex());
     Preferences::SetStringValue(QStringLiteral("Selected_Search_Engines"),
                                 StringFunctions::JoinInt64(TickedEngines(), QStringLiteral(",")));

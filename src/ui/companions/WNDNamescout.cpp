@@ -18,7 +18,6 @@
 #include "widgets/lists/MegaListbox.h"
 
 #include <QLabel>
-#include <QScreen>
 #include <QSet>
 #include <QTimer>
 
@@ -227,11 +226,9 @@ void WNDNamescout::Open() {
         SetBounds(left, Preferences::IntegerValue(QStringLiteral("Namescout_Top"), kNoValue),
                   Preferences::IntegerValue(QStringLiteral("Namescout_Width"), kNoValue),
                   Preferences::IntegerValue(QStringLiteral("Namescout_Height"), kNoValue));
-    } else if (Window* front = Window::FrontWindow(); front && front != this && front->screen()) {
-        // Centred on the screen of the window in front.
-        const QRect screen = front->screen()->availableGeometry();
-        SetPosition(screen.x() + (screen.width() - Width()) / 2, screen.y() + (screen.height() - Height()) / 2);
     }
+    // Else placed as every palette is the first time: over the window it
+    // belongs to, clear of the other panels that show.
     MGlobals::NamescoutWindowVisible = true;
 
     const QString file = CompanionPages::FindNamescoutDatabase(this);
@@ -277,10 +274,7 @@ void WNDNamescout::GroupsDone(const CompanionRead::Outcome& outcome, const QList
 
 void WNDNamescout::CloseWindow() {
     MGlobals::NamescoutWindowVisible = false;
-    Preferences::SetIntegerValue(QStringLiteral("Namescout_Left"), Left());
-    Preferences::SetIntegerValue(QStringLiteral("Namescout_Top"), Top());
-    Preferences::SetIntegerValue(QStringLiteral("Namescout_Width"), Width());
-    Preferences::SetIntegerValue(QStringLiteral("Namescout_Height"), Height());
+    StorePlace(PlaceKeys::Of(QStringLiteral("Namescout")));
     groups_.reset();
     listing_.reset();
     DBNamescout.reset();

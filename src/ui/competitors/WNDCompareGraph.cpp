@@ -525,10 +525,7 @@ void WNDCompareGraph::RestoreBounds() {
 
 void WNDCompareGraph::CloseWindow() {
     Updater->stop();
-    Preferences::SetIntegerValue(PrefKey("Compare_Left"), Left());
-    Preferences::SetIntegerValue(PrefKey("Compare_Top"), Top());
-    Preferences::SetIntegerValue(PrefKey("Compare_Width"), Width());
-    Preferences::SetIntegerValue(PrefKey("Compare_Height"), Height());
+    StorePlace(PlaceKeys::Of(QStringLiteral("Compare")));
     mCompetitorAnalysis::CompetitorWindowOpened.Get() = false;
     WindowMenuWindow::CloseWindow();
 }

@@ -149,8 +149,7 @@ void WNDImportKeywords::Open() {
 }
 
 void WNDImportKeywords::CloseWindow() {
-    Preferences::SetIntegerValue(QStringLiteral("Keywords_left"), Left());
-    Preferences::SetIntegerValue(QStringLiteral("Keywords_top"), Top());
+    StorePlace({QStringLiteral("Keywords_left"), QStringLiteral("Keywords_top"), {}, {}});
 }
 
 void WNDImportKeywords::LoadFile(const QString& path, WNDMain* owner) {

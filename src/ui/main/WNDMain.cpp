@@ -744,10 +744,7 @@ void WNDMain::Open() {
 }
 
 void WNDMain::CloseWindow() {
-    Preferences::SetIntegerValue(QStringLiteral("Main_Left"), Left());
-    Preferences::SetIntegerValue(QStringLiteral("Main_Top"), Top());
-    Preferences::SetIntegerValue(QStringLiteral("Main_Width"), Width());
-    Preferences::SetIntegerValue(QStringLiteral("Main_Height"), Height());
+    StorePlace(PlaceKeys::Of(QStringLiteral("Main")));
     Preferences::SetStringValue(QStringLiteral("Main_Results_Column_Widths"), LSTResults->ColumnWidths());
     QStringList sized;
     for (int c = 0; c < LSTResults->ColumnCount(); ++c) {

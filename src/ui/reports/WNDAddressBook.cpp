@@ -6,16 +6,15 @@
 #include "runtime/Localization.h"
 #include "runtime/RuntimeException.h"
 #include "widgets/base/DialogSupport.h"
+#include "widgets/base/ScreenPlacement.h"
 #include "widgets/controls/Splitter.h"
 #include "widgets/lists/MegaListbox.h"
 #include "widgets/platform/HISearchField.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
@@ -179,11 +178,9 @@ void WNDAddressBook::ShowOver(QWidget* owner) {
         activateWindow();
         return;
     }
-    QScreen* screen = owner && owner->window()->screen() ? owner->window()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        SetPosition(area.left() + (area.width() - Width()) / 2, area.top() + (area.height() - Height()) / 2);
-    }
+    // Placed as every palette is the first time: over its owner, clear of
+    // the other panels that show.
+    ScreenPlacement::PrepareFloating(this, owner);
     ShowWindow();
     raise();
     activateWindow();

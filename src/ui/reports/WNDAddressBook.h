@@ -38,8 +38,8 @@ public:
     // the cards are read from.
     QTextEdit* txtNoCards = nullptr;
 
-    // Shows the window: a new one centred on the screen that holds owner's
-    // window; one already open comes to the front unchanged.
+    // Shows the window: a new one over owner's window, clear of the other
+    // panels that show; one already open comes to the front unchanged.
     void ShowOver(QWidget* owner);
 
     // Rebuilds the card list for the selected group and the search text.

@@ -217,8 +217,7 @@ void DRWHistory::Open() {
 }
 
 void DRWHistory::CloseWindow() {
-    Preferences::SetIntegerValue(QStringLiteral("History_left"), Left());
-    Preferences::SetIntegerValue(QStringLiteral("History_top"), Top());
+    StorePlace({QStringLiteral("History_left"), QStringLiteral("History_top"), {}, {}});
     MGlobals::HistoryWindowOpened = false;
 }
 

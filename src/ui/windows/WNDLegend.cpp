@@ -107,10 +107,7 @@ void WNDLegend::Open() {
 
 void WNDLegend::CloseWindow() {
     MGlobals::LegendWindowVisible = false;
-    Preferences::SetIntegerValue(QStringLiteral("Legend_Left"), Left());
-    Preferences::SetIntegerValue(QStringLiteral("Legend_Top"), Top());
-    Preferences::SetIntegerValue(QStringLiteral("Legend_Width"), Width());
-    Preferences::SetIntegerValue(QStringLiteral("Legend_Height"), Height());
+    StorePlace(PlaceKeys::Of(QStringLiteral("Legend")));
 }
 
 void WNDLegend::Resized() {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace ScreenPlacement {
 
@@ -19,6 +20,9 @@ namespace {
 constexpr const char* kFramePending = "qvFramePending";
 // Where the window was placed as it showed (client coordinates).
 constexpr const char* kPlacedAt = "qvPlacedAt";
+// Marks a palette placed the first time, not yet framed: once framed, at its
+// final size, it steps clear of the other panels again.
+constexpr const char* kStepsAside = "qvStepsAside";
 
 // The window manager's frame as last seen on any window: the best guess for
 // a window not yet framed.
@@ -84,7 +88,64 @@ void WatchFraming(QWidget* window) {
     timer->start();
 }
 
+// The gap a palette that steps aside leaves to the one it clears.
+constexpr int kPanelGap = 8;
+
+// The frames of the palettes that show, but `window`'s own.
+QList<QRect> OpenPanels(const QWidget* window) {
+    QList<QRect> out;
+    for (Window* w : Window::AllWindows()) {
+        if (w != window && w->isVisible() && !w->IsClosing() && IsPalette(w)) {
+            out << w->geometry().marginsAdded(FrameOf(w));
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+QRect ClearOfPanels(const QRect& client, const QMargins& frame, const QRect& available, const QList<QRect>& panels) {
+    const QMargins apart = frame + QMargins(kPanelGap, kPanelGap, kPanelGap, kPanelGap);
+    const auto clear = [&](const QRect& c) {
+        const QRect room = c.marginsAdded(apart);
+        return std::none_of(panels.cbegin(), panels.cend(), [&](const QRect& p) { return p.intersects(room); });
+    };
+    if (clear(client)) {
+        return client;
+    }
+    // The places beside each panel (right, left, below, above, or level with
+    // its edge), in every pairing across panels, so a place clear of several
+    // is among them.
+    QList<int> lefts{client.left()};
+    QList<int> tops{client.top()};
+    for (const QRect& p : panels) {
+        lefts << p.right() + 1 + apart.left() << p.left() - apart.right() - client.width() << p.left() + frame.left();
+        tops << p.bottom() + 1 + apart.top() << p.top() - apart.bottom() - client.height() << p.top() + frame.top();
+    }
+    // The nearest clear place that lies whole on the area; else the nearest
+    // clear one at all (fitting it on screen then may cover a panel again).
+    for (const bool onArea : {true, false}) {
+        std::optional<QRect> best;
+        int bestDistance = 0;
+        for (const int left : std::as_const(lefts)) {
+            for (const int top : std::as_const(tops)) {
+                const QRect candidate(QPoint(left, top), client.size());
+                if ((onArea && !available.contains(candidate.marginsAdded(frame))) || !clear(candidate)) {
+                    continue;
+                }
+                const int distance = (candidate.topLeft() - client.topLeft()).manhattanLength();
+                if (!best || distance < bestDistance) {
+                    best = candidate;
+                    bestDistance = distance;
+                }
+            }
+        }
+        if (best) {
+            return *best;
+        }
+    }
+    return client;
+}
 
 QRect Fit(const QRect& client, const QMargins& frame, const QRect& available, const QSize& minimum) {
     QRect out = client;
@@ -127,7 +188,7 @@ QWidget* Owner(const QWidget* window) {
     return nullptr;
 }
 
-void PrepareFloating(Window* palette) {
+void PrepareFloating(Window* palette, QWidget* owner) {
     if (!HasWindowSystem() || palette->isVisible()) {
         return;
     }
@@ -140,7 +201,7 @@ void PrepareFloating(Window* palette) {
     }
     // Kept above the document window the user works in: the active one, else
     // the frontmost of ours that is not a palette itself.
-    QWidget* owner = QApplication::activeWindow();
+    owner = owner ? owner->window() : QApplication::activeWindow();
     if (!owner || owner == palette || IsPalette(owner)) {
         owner = nullptr;
         for (Window* w : Window::AllWindows()) {
@@ -158,7 +219,22 @@ void PrepareFloating(Window* palette) {
 }
 
 void Place(QWidget* window) {
-    if (!HasWindowSystem() || !window->isWindow()) {
+    if (!window->isWindow()) {
+        return;
+    }
+    const bool stored = window->testAttribute(Qt::WA_Moved);
+    // A palette placed the first time goes where it covers no other.
+    const bool stepsAside = !stored && IsPalette(window);
+    if (!HasWindowSystem()) {
+        // Nothing else is moved there: windows stay where they were made.
+        QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (stepsAside && screen) {
+            const QRect clear =
+                ClearOfPanels(window->geometry(), FrameOf(window), screen->availableGeometry(), OpenPanels(window));
+            if (clear != window->geometry()) {
+                window->setGeometry(clear);
+            }
+        }
         return;
     }
     window->setProperty(kFramePending, true);
@@ -181,7 +257,6 @@ void Place(QWidget* window) {
             }
         }
     }
-    const bool stored = window->testAttribute(Qt::WA_Moved);
     if (!stored && owner) {
         client.moveCenter(owner->frameGeometry().center());
     }
@@ -193,11 +268,17 @@ void Place(QWidget* window) {
     if (!stored && !owner) {
         client.moveCenter(available.center());
     }
-    const QRect fitted = Fit(client, FrameOf(window), available, window->minimumSize());
+    const QMargins frame = FrameOf(window);
+    if (stepsAside) {
+        client =
+            ClearOfPanels(Fit(client, frame, available, window->minimumSize()), frame, available, OpenPanels(window));
+    }
+    const QRect fitted = Fit(client, frame, available, window->minimumSize());
     if (fitted != window->geometry() || !stored) {
         window->setGeometry(fitted);
     }
     window->setProperty(kPlacedAt, fitted.topLeft());
+    window->setProperty(kStepsAside, stepsAside);
 }
 
 void Moved(QWidget* window) {
@@ -215,6 +296,21 @@ void Moved(QWidget* window) {
     if (handle && !handle->frameMargins().isNull() &&
         (window->geometry().topLeft() == placedAt || window->frameGeometry().topLeft() == placedAt)) {
         window->setProperty(kFramePending, false);
+        if (window->property(kStepsAside).toBool()) {
+            // Measured as it showed, the palette may have grown since (its
+            // texts, its frame): placed again from its framed size.
+            window->setProperty(kStepsAside, false);
+            if (QScreen* screen = QGuiApplication::screenAt(window->frameGeometry().center())) {
+                const QMargins frame = FrameOf(window);
+                const QRect available = screen->availableGeometry();
+                const QRect clear = Fit(ClearOfPanels(Fit(window->geometry(), frame, available, window->minimumSize()),
+                                                      frame, available, OpenPanels(window)),
+                                        frame, available, window->minimumSize());
+                if (clear != window->geometry()) {
+                    window->setGeometry(clear);
+                }
+            }
+        }
         KeepOnScreen(window);
     }
 }

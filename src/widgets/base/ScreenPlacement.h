@@ -14,11 +14,16 @@
 //    fitted again, once the frame's size is known.
 //  - A floating palette is a tool window of its owner (the window manager
 //    keeps it above that window) and never takes the keyboard focus as it
-//    shows.
+//    shows. One placed the first time (no stored place) covers no other
+//    palette that shows: where it would go covers one, it steps to the
+//    nearest place beside them that lies on the screen (ClearOfPanels). A
+//    stored place is kept, palettes or not.
 // Frames are measured from the window manager's answer; before a window is
 // framed, the frame last seen on any window stands in for it. Without a window
-// system (the offscreen and minimal platforms) nothing is moved. Main thread.
+// system (the offscreen and minimal platforms) nothing is moved, but for a
+// palette placed the first time stepping clear of the others. Main thread.
 
+#include <QList>
 #include <QMargins>
 #include <QRect>
 
@@ -32,13 +37,22 @@ namespace ScreenPlacement {
 // fit keeps its top-left corner, and so its title bar, on screen.
 QRect Fit(const QRect& client, const QMargins& frame, const QRect& available, const QSize& minimum);
 
+// Where a palette whose client rectangle would be `client` goes so that its
+// frame, with a small gap around, covers none of the panels (frames, screen
+// coordinates): `client` itself when it covers none; else the nearest place
+// beside them that lies whole inside the available area, else the nearest
+// clear place at all; `client` when there is none.
+QRect ClearOfPanels(const QRect& client, const QMargins& frame, const QRect& available, const QList<QRect>& panels);
+
 // The window a window belongs to: its parent's window or its transient
 // parent; nullptr for a window of its own.
 QWidget* Owner(const QWidget* window);
 
 // Before a palette first shows: a tool window shown without activation,
-// owned by the document window the user works in.
-void PrepareFloating(Window* palette);
+// owned by `owner` when one is given (a window, or a control of one), else
+// by the document window the user works in. A palette that has its owner
+// keeps it.
+void PrepareFloating(Window* palette, QWidget* owner = nullptr);
 
 // As a window shows (before it is mapped): its place on screen.
 void Place(QWidget* window);

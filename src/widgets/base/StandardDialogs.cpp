@@ -1,6 +1,7 @@
 #include "widgets/base/StandardDialogs.h"
 
 #include "runtime/Localization.h"
+#include "widgets/base/Window.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace Dialogs {
 
@@ -61,8 +63,21 @@ Button ShowWithMessageBox(const MessageRequest& req) {
         alternate = box.addButton(req.alternateCaption, QMessageBox::DestructiveRole);
     }
     box.setDefaultButton(action);
-    if (cancel) {
-        box.setEscapeButton(cancel);
+    // Escape answers Cancel, or the one button of a box that has no other;
+    // a box of two actions and no Cancel (none is asked so far) waits for
+    // the user's choice.
+    if (QPushButton* escape = cancel ? cancel : (alternate ? nullptr : action)) {
+        box.setEscapeButton(escape);
+    }
+    // Close Window's key closes a message as Escape does, with the same
+    // answer, as it closes every other window but the main one.
+    if (const QKeySequence closeKey = Window::CloseWindowKey(); !closeKey.isEmpty()) {
+        auto* close = new QShortcut(closeKey, &box);
+        QObject::connect(close, &QShortcut::activated, &box, [&box] {
+            if (QAbstractButton* escape = box.escapeButton()) {
+                escape->click();
+            }
+        });
     }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();

@@ -1,5 +1,6 @@
 #include "widgets/base/Window.h"
 
+#include "prefs/Preferences.h"
 #include "widgets/base/MenuItem.h"
 #include "widgets/base/ScreenPlacement.h"
 #include "widgets/base/TextRoom.h"
@@ -352,19 +353,43 @@ bool TypedText(const QWidget* w) {
 
 // Whether the key is Close Window's shortcut.
 bool IsCloseWindowKey(const QKeyEvent* e) {
+    const QKeySequence shortcut = Window::CloseWindowKey();
+    return !shortcut.isEmpty() && shortcut == QKeySequence(e->keyCombination());
+}
+} // namespace
+
+QKeySequence Window::CloseWindowKey() {
     Application* app = Application::Instance();
     if (!app || !app->GetMenuBar()) {
-        return false;
+        return QKeySequence();
     }
     for (const MenuItem* item : app->GetMenuBar()->AllItems()) {
         if (item->Name() == QLatin1String("FileClose") && item->Action()) {
-            const QKeySequence shortcut = item->Action()->shortcut();
-            return !shortcut.isEmpty() && shortcut == QKeySequence(e->keyCombination());
+            return item->Action()->shortcut();
         }
     }
-    return false;
+    return QKeySequence();
 }
-} // namespace
+
+Window::PlaceKeys Window::PlaceKeys::Of(const QString& name) {
+    return {name + QStringLiteral("_Left"), name + QStringLiteral("_Top"), name + QStringLiteral("_Width"),
+            name + QStringLiteral("_Height")};
+}
+
+bool Window::StorePlace(const PlaceKeys& keys) const {
+    if (!HasShown()) {
+        return false;
+    }
+    Preferences::SetIntegerValue(keys.left, Left());
+    Preferences::SetIntegerValue(keys.top, Top());
+    if (!keys.width.isEmpty()) {
+        Preferences::SetIntegerValue(keys.width, Width());
+    }
+    if (!keys.height.isEmpty()) {
+        Preferences::SetIntegerValue(keys.height, Height());
+    }
+    return true;
+}
 
 bool Window::EscapeCloses() const {
     // Whatever Close Window closes: a modal window carries no menu shortcuts,

@@ -25,6 +25,7 @@
 #include "widgets/base/Application.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -147,6 +148,19 @@ public:
     // Whether the window was ever shown (placed on screen): its place and
     // size are the user's then.
     bool HasShown() const { return placed_; }
+    // The preference keys a window's place is stored under; one that keeps
+    // its position only leaves width and height empty.
+    struct PlaceKeys {
+        QString left, top, width, height;
+        // "<name>_Left", "<name>_Top", "<name>_Width" and "<name>_Height".
+        static PlaceKeys Of(const QString& name);
+    };
+    // Stores the window's place (Left, Top, Width, Height) in the
+    // preferences, the way every window that comes back where it was keeps
+    // it. A window that never showed has no place of the user's (it would
+    // come back where it was made): nothing is stored then, and the answer
+    // is false.
+    bool StorePlace(const PlaceKeys& keys) const;
 
     // Menu handlers bound by item name. "FileClose" (Close Window) closes every
     // window that binds no handler of its own to it, unless it is one that the
@@ -158,6 +172,10 @@ public:
     bool HasMenuHandler(const QString& name) const override;
     bool ClosedByCloseWindow = true;
     void EnableMenuItems() override {}
+
+    // The key of Close Window (the menu bar's "FileClose" item), which
+    // closes every window but the main one; empty without a menu bar.
+    static QKeySequence CloseWindowKey();
 
     // Every open window, front to back.
     static QList<Window*> AllWindows();

@@ -1,18 +1,26 @@
 // The real message box behind the dialog service: texts that came from a
-// server or a file are shown as they stand, never read as markup.
+// server or a file are shown as they stand, never read as markup; Escape and
+// Close Window's key give the same answer.
 
 #include "Session.h"
 #include "TestSupport.h"
 
 #include "runtime/Dialogs.h"
+#include "widgets/base/Application.h"
+#include "widgets/base/MenuItem.h"
 #include "widgets/base/StandardDialogs.h"
+#include "widgets/base/Window.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 TEST(StandardDialogs, MessageBoxShowsBothTextsAsPlainText) {
     qvtest::Session session;
@@ -54,5 +62,93 @@ TEST(StandardDialogs, MessageBoxShowsBothTextsAsPlainText) {
     EXPECT_TRUE(shown.contains(explanation)) << shown.join('|').toStdString();
     for (const Qt::TextFormat format : formats) {
         EXPECT_EQ(format, Qt::PlainText);
+    }
+}
+
+namespace {
+
+// The menu bar's Close Window, as the program has it, for the boxes to read
+// their closing key from.
+class CloseWindowBar {
+public:
+    CloseWindowBar() {
+        app_.Register();
+        auto* file = new MenuItem(QStringLiteral("FileMenu"), QStringLiteral("File"));
+        file->Append(
+            new MenuItem(QStringLiteral("FileClose"), QStringLiteral("Close Window"), QStringLiteral("Cmd+W")));
+        bar_.Append(file);
+        app_.SetMenuBar(&bar_);
+    }
+    ~CloseWindowBar() { app_.SetMenuBar(nullptr); }
+
+private:
+    Application app_;
+    MenuBar bar_;
+};
+
+} // namespace
+
+// Close Window's key (Ctrl+W) closes a message as Escape does, with the
+// answer Escape gives: Cancel where there is one, else the one button; a box
+// of two actions without Cancel waits for a choice, whichever key.
+TEST(StandardDialogs, CloseWindowsKeyAnswersAMessageAsEscapeDoes) {
+    qvtest::Session session;
+    Dialogs::InstallWidgetPresenter();
+    session.AnswerMessages(nullptr);
+    const CloseWindowBar bar;
+    ASSERT_EQ(Window::CloseWindowKey(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    struct Case {
+        const char* name;
+        bool cancel;
+        const char* alternate;
+        const char* details;
+        std::optional<Dialogs::Button> answer; // none: the keys leave it open
+    };
+    const Case cases[] = {
+        {"a note", false, nullptr, nullptr, Dialogs::Button::Action},
+        {"a note with details", false, nullptr, "line 1\nline 2", Dialogs::Button::Action},
+        {"a question", true, nullptr, nullptr, Dialogs::Button::Cancel},
+        {"save, don't save or cancel", true, "Don't Save", nullptr, Dialogs::Button::Cancel},
+        {"a question with details", true, nullptr, "line 1\nline 2", Dialogs::Button::Cancel},
+        {"two actions, no cancel", false, "Other", nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + key.toString().toStdString());
+            bool pressed = false;
+            bool stayed = false;
+            QTimer poll;
+            poll.setInterval(20);
+            QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box == nullptr || !box->isVisible()) {
+                    return;
+                }
+                if (pressed) {
+                    // The key left it open: the test ends it.
+                    poll.stop();
+                    stayed = true;
+                    box->defaultButton()->click();
+                    return;
+                }
+                pressed = true;
+                QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+                QTest::keyClick(target, key[0].key(), key[0].keyboardModifiers());
+            });
+            poll.start();
+            Dialogs::MessageRequest request;
+            request.message = QStringLiteral("Something happened.");
+            request.cancelVisible = c.cancel;
+            request.alternateCaption = c.alternate ? QString::fromLatin1(c.alternate) : QString();
+            request.details = c.details ? QString::fromLatin1(c.details) : QString();
+            const Dialogs::Button answer = Dialogs::ShowMessage(request);
+            ASSERT_TRUE(pressed);
+            if (c.answer) {
+                EXPECT_FALSE(stayed) << "the key left the box open";
+                EXPECT_EQ(answer, *c.answer);
+            } else {
+                EXPECT_TRUE(stayed) << "the key closed a box that asks for a choice";
+            }
+        }
     }
 }
