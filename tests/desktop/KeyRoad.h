@@ -1,8 +1,8 @@
 #pragma once
 // The desktop tests that walk by keys alone: every key goes through the X
 // server (xdotool) into the window that has the keyboard, and every step
-// waits for the state it needs (the window has the keyboard, the menu shows,
-// the item is current), never for a time.
+// waits for the state it needs (the window has the keyboard, the menu shows
+// and stays, the item is current), never for a time.
 
 #include "DesktopFixture.h"
 #include "XKeys.h"
@@ -37,8 +37,9 @@ protected:
 
     // A menu of the window's bar opened by its access key, then Down to the
     // item and Return. Each key waits for the state it needs: the window has
-    // the keyboard before the access key, the menu shows before Down, the
-    // item is current before Return. Answers whether the item was chosen.
+    // the keyboard before the access key, the menu shows and stays once the
+    // whole chord has reached the program before Down, the item is current
+    // before Return. Answers whether the item was chosen.
     bool MenuItem(Window* window, const char* accessKey, const QString& item) {
         if (!HasKeyboard(window)) {
             ADD_FAILURE() << qPrintable(window->windowTitle()) << " never took the keyboard for " << accessKey << ": "

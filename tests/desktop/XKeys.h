@@ -7,9 +7,12 @@
 #include "widgets/base/Window.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -56,13 +59,79 @@ inline bool TabTo(QWidget* control, int limit = 60) {
     return control->hasFocus();
 }
 
+// Whether the keys xdotool presses go to the window: the X server's input
+// focus is on it, and Qt holds it as the active window.
+inline bool KeysGoTo(const QWidget* window) {
+    if (QApplication::activeWindow() != window) {
+        return false;
+    }
+    QByteArray out;
+    return qvtest::RunProgram(qvtest::RequireTool(QStringLiteral("xdotool")),
+                              {QStringLiteral("getwindowfocus"), QStringLiteral("-f")}, &out) == 0 &&
+           out.trimmed().toULongLong() == window->winId();
+}
+
+// The Qt keys of a chord by xdotool's names ("alt+w": Alt and W).
+inline QSet<int> ChordKeys(const char* chord) {
+    QSet<int> keys;
+    for (const QString& part : QString::fromLatin1(chord).split(QLatin1Char('+'))) {
+        const QString name = part.toLower();
+        if (name == QLatin1String("alt")) {
+            keys << Qt::Key_Alt;
+        } else if (name == QLatin1String("ctrl")) {
+            keys << Qt::Key_Control;
+        } else if (name == QLatin1String("shift")) {
+            keys << Qt::Key_Shift;
+        } else {
+            keys << QKeySequence::fromString(part)[0].key();
+        }
+    }
+    return keys;
+}
+
+// The keys the program's controls were handed: which were let go, and what
+// each menu got. Where a screen reader listens, Qt's accessibility bridge
+// holds each key until the reader answers, while a shortcut acts at once, so
+// a chord's keys may reach its menu after it opened; once its every key was
+// let go at a control, nothing of it is still to come.
+class KeysHanded : public QObject {
+public:
+    KeysHanded() { qApp->installEventFilter(this); }
+    QSet<int> released;
+    QStringList menusGot;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWidgetType()) {
+            const auto* key = static_cast<const QKeyEvent*>(e);
+            if (e->type() == QEvent::KeyRelease) {
+                released << key->key();
+            }
+            if (const auto* menu = qobject_cast<const QMenu*>(o)) {
+                menusGot << QStringLiteral("%1 %2 %3")
+                                .arg(menu->title().remove(QLatin1Char('&')),
+                                     QKeySequence(key->key()).toString(QKeySequence::PortableText),
+                                     e->type() == QEvent::KeyPress ? QStringLiteral("pressed")
+                                                                   : QStringLiteral("let go"));
+            }
+        }
+        return false;
+    }
+};
+
 // A menu of the window's bar opened by its access key, then Down to the item
-// and Return. Each key waits for the state it needs: the menu shows before
-// Down, the item is current before Return. The window must have the keyboard
-// already; holder tells a failure who had it. Answers whether the item was
-// chosen.
+// and Return. Each key waits for the state it needs: the keys go to the
+// window before the access key; the menu shows, and stays once every key of
+// the chord has reached the program, before Down; the item is current before
+// Return. holder tells a failure who had the keyboard. Answers whether the
+// item was chosen.
 inline bool ChooseMenuItem(Window* window, const char* accessKey, const QString& item,
                            const std::function<std::string()>& holder) {
+    if (!qvtest::WaitUntil([&] { return KeysGoTo(window); })) {
+        ADD_FAILURE() << "the keys never went to " << window->windowTitle().toStdString() << " for " << accessKey
+                      << ": " << holder();
+        return false;
+    }
     // Which of the bar's menus showed and hid after the key, so that a
     // failure tells a menu that never opened from one that closed again.
     QStringList seen;
@@ -78,16 +147,25 @@ inline bool ChooseMenuItem(Window* window, const char* accessKey, const QString&
             }
         }
     }
+    const QSet<int> chord = ChordKeys(accessKey);
+    KeysHanded handed;
     Press(accessKey);
+    const bool chordIn = qvtest::WaitUntil([&] { return handed.released.contains(chord); });
     QMenu* menu = nullptr;
     const auto open = [&] {
         menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         return menu && menu->isVisible();
     };
-    if (!qvtest::WaitUntil(open)) {
-        ADD_FAILURE() << accessKey << " opened no menu (menus: "
-                      << (seen.isEmpty() ? std::string("none shown") : seen.join(QStringLiteral(", ")).toStdString())
-                      << "); " << holder();
+    const auto told = [&] {
+        return " (menus: " +
+               (seen.isEmpty() ? std::string("none shown") : seen.join(QStringLiteral(", ")).toStdString()) +
+               "; keys a menu got: " +
+               (handed.menusGot.isEmpty() ? std::string("none")
+                                          : handed.menusGot.join(QStringLiteral(", ")).toStdString()) +
+               "); " + holder();
+    };
+    if (!open()) {
+        ADD_FAILURE() << accessKey << (chordIn ? " opened no menu" : " never reached the program") << told();
         return false;
     }
     const auto at = [&] {
@@ -100,8 +178,7 @@ inline bool ChooseMenuItem(Window* window, const char* accessKey, const QString&
         qvtest::WaitUntil([&] { return !open() || menu->activeAction() != before; });
     }
     if (!open()) {
-        ADD_FAILURE() << "the menu closed before " << item.toStdString()
-                      << " was reached (menus: " << seen.join(QStringLiteral(", ")).toStdString() << "); " << holder();
+        ADD_FAILURE() << "the menu closed before " << item.toStdString() << " was reached" << told();
         return false;
     }
     if (!at()) {

@@ -1,9 +1,54 @@
 #include "widgets/base/MenuItem.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+
+namespace {
+
+// Keeps a menu open against the Alt press of the chord that opened it. Where
+// a screen reader listens, Qt's accessibility bridge holds each key until the
+// reader has answered and then delivers it again to its window, but an access
+// key's shortcut acts at once: Alt+W opens the Window menu, and the chord's
+// own Alt press, held behind it, reaches the open menu, where Alt closes
+// menus. A menu that shows while Alt is down therefore takes no Alt press
+// until an Alt release has reached it: nobody presses Alt again without
+// letting it go first.
+class ChordAltGuard : public QObject {
+public:
+    explicit ChordAltGuard(QMenu* menu) : QObject(menu) { menu->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const auto isAlt = [e] { return static_cast<QKeyEvent*>(e)->key() == Qt::Key_Alt; };
+        switch (e->type()) {
+        case QEvent::Show:
+            chordAltDown_ = QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
+            break;
+        case QEvent::KeyRelease:
+            if (isAlt()) {
+                chordAltDown_ = false;
+            }
+            break;
+        case QEvent::KeyPress:
+            if (chordAltDown_ && isAlt()) {
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    bool chordAltDown_ = false;
+};
+
+} // namespace
 
 MenuItem::MenuItem(const QString& name, const QString& text, const QString& shortcut)
     : name_(name), text_(text), shortcut_(shortcut) {
@@ -68,6 +113,7 @@ QMenu* MenuItem::Menu() {
     if (!menu_) {
         menu_ = new QMenu(text_);
         menu_->setObjectName(name_);
+        new ChordAltGuard(menu_);
         connect(menu_, &QMenu::aboutToShow, this, [this] { AboutToShow(); });
         // The submenu's own action replaces the plain one.
         QAction* sub = menu_->menuAction();

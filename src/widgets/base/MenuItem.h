@@ -2,7 +2,9 @@
 // Menu items as the program knows them: each has a name (the key that menu
 // handlers are bound to), a caption, a shortcut in the notation "Cmd+Shift+N"
 // (Cmd is Ctrl here, Option is Alt) and children. Items wrap QActions, so the
-// same item objects can be shown by several menu bars at once.
+// same item objects can be shown by several menu bars at once. A menu opened
+// by its access key (Alt+W) stays open when the chord's own Alt press reaches
+// it late, as it does where a screen reader holds each key for a while.
 
 #include <QList>
 #include <QObject>

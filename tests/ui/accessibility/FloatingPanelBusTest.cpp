@@ -90,17 +90,20 @@ TEST_F(DesktopAtSpi, APanelOpenedByKeysIsToldAsANewWindowWithTheFocusInIt) {
         if (Window* open = p.shown()) {
             open->CloseWindowNow(true);
         }
+        EventEar ear(w->Content());
+        const QString begun = ear.Begin();
+        ASSERT_TRUE(begun.isEmpty()) << begun.toStdString();
+        // The keys go to the main window, given the keyboard again while a
+        // closing panel or the window manager still moves it, just before
+        // the access key.
         ASSERT_TRUE(qvtest::WaitUntil([&] {
             if (QApplication::activeWindow() != w) {
                 w->raise();
                 w->activateWindow();
                 qvtest::Pump(2);
             }
-            return QApplication::activeWindow() == w;
+            return xkeys::KeysGoTo(w);
         })) << holder();
-        EventEar ear(w->Content());
-        const QString begun = ear.Begin();
-        ASSERT_TRUE(begun.isEmpty()) << begun.toStdString();
         ASSERT_TRUE(xkeys::ChooseMenuItem(w, "alt+w", QString::fromLatin1(p.item), holder));
         ASSERT_TRUE(qvtest::WaitUntil([&] { return p.shown() != nullptr; })) << "the item opened nothing";
         Window* panel = p.shown();
