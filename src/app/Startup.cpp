@@ -43,6 +43,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -119,9 +120,11 @@ public:
 };
 
 // Work on a thread of its own, while a window says what is happening and the
-// event loop runs on.
+// event loop runs on. The end of the session ends the wait's loop with the
+// work under way: it is told to stop (`stop`, which it answers at once, leaving
+// nothing half-done) and then joined.
 void RunWithProgress(const QString& name, const QString& title, const QString& message,
-                     const std::function<void()>& work) {
+                     const std::function<void(const std::atomic<bool>& stop)>& work) {
     StayingDialog window;
     window.setObjectName(name);
     window.setWindowTitle(title);
@@ -139,11 +142,15 @@ void RunWithProgress(const QString& name, const QString& title, const QString& m
     // for a first window's frame put it well above and left of the centre).
     ScreenPlacement::Place(&window);
     window.show();
+    std::atomic<bool> stop{false};
     QEventLoop wait;
-    QThread* worker = QThread::create(work);
+    QThread* worker = QThread::create([&work, &stop] { work(stop); });
     QObject::connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
     worker->start();
     wait.exec();
+    // Ended early only by the end of the session; once the work is done, too
+    // late to change anything.
+    stop.store(true);
     worker->wait();
     delete worker;
 }
@@ -194,8 +201,9 @@ void AddLongIndexes(const QString& file) {
     if (!RankDB::LongIndexesMissing(file)) {
         return;
     }
-    RunWithProgress(QStringLiteral("DatabaseIndexProgress"), kPreparingDatabase(), kPreparingDatabaseMSG().arg(file),
-                    [file] { Failures::LogIfFailed(RankDB::AddLongIndexes(file)); });
+    RunWithProgress(
+        QStringLiteral("DatabaseIndexProgress"), kPreparingDatabase(), kPreparingDatabaseMSG().arg(file),
+        [file](const std::atomic<bool>& stop) { Failures::LogIfFailed(RankDB::AddLongIndexes(file, &stop)); });
 }
 
 // Ends the message's explanation with what SQLite or the check said; a long

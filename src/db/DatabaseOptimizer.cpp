@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <atomic>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -33,6 +34,20 @@ QV_LOCALIZED(kDamagedNothingChanged, "DatabaseOptimizer",
 //: Message of the optimize window; %1: why (a sentence).
 QV_LOCALIZED(kTheOldResultsWereRemoved, "DatabaseOptimizer",
              "The old results were removed, but the database could not be compacted. %1")
+
+// What the compaction's statement asks SQLite's progress handler: stop (as
+// StopAnswered does), after the caller's look.
+struct Compaction {
+    const std::atomic<bool>* stop;
+    const std::function<void(const std::atomic<bool>&)>* look;
+    static int Turn(void* self) {
+        const auto* c = static_cast<const Compaction*>(self);
+        if (*c->look) {
+            (*c->look)(*c->stop);
+        }
+        return c->stop->load() ? 1 : 0;
+    }
+};
 } // namespace
 
 namespace DatabaseOptimizer {
@@ -74,18 +89,34 @@ QString PlainReason(int sqliteCode, const QString& sqliteMessage, const QString&
     }
 }
 
-Outcome Run(const QString& databaseFile, int keep, qint64 urlId,
-            const std::function<void(Stage, qint64 done, qint64 total)>& progress) {
+Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress& progress, const Control& control) {
     Outcome out;
     auto report = [&](Stage s, qint64 done, qint64 total) {
         if (progress) {
             progress(s, done, total);
         }
     };
+    std::atomic<bool> ownStop{false};
+    std::atomic<bool>& stop = control.stop ? *control.stop : ownStop;
+    // Open and listed from the start, the check included: the end of the
+    // session stops the work wherever it is, and waits for it.
+    SQLiteDatabase db(databaseFile);
+    const bool connected = db.Connect();
+    std::optional<ListedConnection> listed;
+    if (connected) {
+        listed.emplace(db, stop);
+    }
     // The whole file is read first: removing from or compacting a damaged file
     // could lose more of it.
     report(Stage::Checking, 0, 0);
-    const DatabaseCheck::Result check = DatabaseCheck::Examine(databaseFile, true);
+    std::optional<StopAnswered> checkStops;
+    DatabaseCheck::ExamineHooks hooks;
+    hooks.opened = [&](void* connection) { checkStops.emplace(static_cast<sqlite3*>(connection), &stop); };
+    hooks.closing = [&] { checkStops.reset(); };
+    const DatabaseCheck::Result check = DatabaseCheck::Examine(databaseFile, true, hooks);
+    if (stop.load()) {
+        return out;
+    }
     if (check.state == DatabaseCheck::State::Damaged || check.state == DatabaseCheck::State::Unusable) {
         out.damaged = true;
         out.error = kDamagedNothingChanged().arg(check.detail);
@@ -95,16 +126,11 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId,
         out.error = kNothingWasRemoved().arg(PlainReason(check.code, check.detail, databaseFile));
         return out;
     }
-    SQLiteDatabase db(databaseFile);
-    if (!db.Connect()) {
+    if (!connected) {
         out.error =
             kNothingWasRemoved().arg(PlainReason(db.ErrorCode(), db.ErrorMessage(), databaseFile, db.ErrorFault()));
         return out;
     }
-    // The end of the session stops the work (the removal undone, the
-    // compaction left out) and waits for this connection.
-    std::atomic<bool> stop{false};
-    ListedConnection listed(db, stop);
     report(Stage::Removing, 0, 0);
     // In parts, all in one transaction, the parts told as they go.
     LongDeletes::Request removal;
@@ -114,7 +140,10 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId,
     const LongDeletes::Outcome removed = LongDeletes::Run(
         db.Handle(), removal, [&](qint64 done, qint64 total) { report(Stage::Removing, done, total); }, &stop);
     if (!removed.ok) {
-        out.error = kNothingWasRemoved().arg(PlainReason(removed.code, removed.message, databaseFile, removed.fault));
+        if (!stop.load()) {
+            out.error =
+                kNothingWasRemoved().arg(PlainReason(removed.code, removed.message, databaseFile, removed.fault));
+        }
         return out;
     }
     out.rowsRemoved = removed.rows;
@@ -124,14 +153,14 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId,
     db.Execute(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
 
     report(Stage::Compacting, 0, 0);
-    if (stop.load()) {
-        db.SetError(SQLITE_INTERRUPT, QString::fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT)));
+    bool vacuumed = false;
+    if (!stop.load()) {
+        Compaction turn{&stop, &control.compacting};
+        sqlite3_progress_handler(db.Handle(), 1000, &Compaction::Turn, &turn);
+        vacuumed = db.Execute(QStringLiteral("VACUUM"));
+        sqlite3_progress_handler(db.Handle(), 0, nullptr, nullptr);
     }
-    const bool vacuumed = [&] {
-        const StopAnswered answered(db.Handle(), &stop);
-        return !stop.load() && db.Execute(QStringLiteral("VACUUM"));
-    }();
-    if (!vacuumed) {
+    if (!vacuumed && !stop.load()) {
         out.error = kTheOldResultsWereRemoved().arg(
             PlainReason(db.ErrorCode(), db.ErrorMessage(), databaseFile, db.ErrorFault()));
     }

@@ -6,7 +6,9 @@
 // waits, which suits only small work.
 //
 // The caller makes the worker, starts the work, waits in turns until the work
-// says it has ended, and joins it. However the caller leaves (a cooperative
+// says it has ended, and joins it; or, waiting for nothing, answers the work's
+// own word that it has ended, and joins it then (the database optimisation's
+// window, which destroys the worker as it closes). However the caller leaves (a cooperative
 // thread may be killed while it waits, as the end of the session ends the
 // loop of the progress window it runs in), the destructor tells the work to
 // stop (`stop`) and joins the thread. Once the work has ended, the rank

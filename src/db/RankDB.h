@@ -25,6 +25,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -302,8 +303,10 @@ public:
     static bool LongIndexesMissing(const QString& file);
     // Makes those missing on a connection of its own (any thread; the file
     // must not be open for writing elsewhere), all or none; the reason when
-    // they could not be made (a full disk), the file unchanged.
-    static Result<void> AddLongIndexes(const QString& file);
+    // they could not be made (a full disk), the file unchanged. `stop`, when
+    // set (from any thread), ends the work within SQLite's progress handler's
+    // turn with nothing made and no failure: a later start makes them.
+    static Result<void> AddLongIndexes(const QString& file, const std::atomic<bool>* stop = nullptr);
 
     // The upgrade steps and the version that introduced each, in order.
     struct UpgradeStep {

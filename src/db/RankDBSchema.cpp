@@ -1,6 +1,8 @@
 // RankDB: tables, upgrade steps and seed engine definitions.
 
 #include "db/RankDB.h"
+
+#include "db/DatabaseWorker.h"
 #include "db/SeedEngines.h"
 
 #include "runtime/SQLiteDatabase.h"
@@ -223,7 +225,7 @@ bool RankDB::LongIndexesMissing(const QString& file) {
     return db.Connect() && HasChecksTable(db) && !MissingLongIndexes(db).isEmpty();
 }
 
-Result<void> RankDB::AddLongIndexes(const QString& file) {
+Result<void> RankDB::AddLongIndexes(const QString& file, const std::atomic<bool>* stop) {
     SQLiteDatabase db(file);
     if (!db.Connect()) {
         return Failures::Stop(db.ErrorMessage());
@@ -235,8 +237,15 @@ Result<void> RankDB::AddLongIndexes(const QString& file) {
     // All or none (the first write opens the transaction): a failure, a full
     // disk, leaves the file as it was.
     bool ok = true;
-    for (const QString& sql : missing) {
-        ok = ok && db.Execute(sql);
+    {
+        const StopAnswered answered(db.Handle(), stop);
+        for (const QString& sql : missing) {
+            ok = ok && !(stop && stop->load()) && db.Execute(sql);
+        }
+    }
+    if (stop && stop->load()) {
+        db.Rollback();
+        return {};
     }
     ok = ok && db.Commit();
     if (!ok) {

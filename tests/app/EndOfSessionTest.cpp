@@ -23,6 +23,7 @@
 #include "runtime/SQLiteCheckpoints.h"
 #include "runtime/Thread.h"
 #include "ui/main/WNDMain.h"
+#include "ui/windows/WNDOptimizeDatabase.h"
 #include "widgets/base/Window.h"
 #include "widgets/lists/cLSTWebSites.h"
 
@@ -34,21 +35,28 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/types.h>
+#include <thread>
 
 namespace {
 
 constexpr char kChildMode[] = "QV_CHILD_END_MODE";
 constexpr char kChildHome[] = "QV_CHILD_END_HOME";
 constexpr char kChildSite[] = "QV_CHILD_END_SITE";
+constexpr char kChildKeep[] = "QV_CHILD_END_KEEP";
 
 QString EndDataFolder() {
     return QDir(Folders::ApplicationSupportFolder()).filePath(QStringLiteral("Quorvane"));
@@ -195,6 +203,73 @@ void RunChild(App* app) {
             quitWhenTold.start(5);
         }
     });
+    // The optimisation modes: once told "go", the main window's Optimize
+    // Database command opens its window, which keeps the top kChildKeep
+    // results of all websites (its question answered Remove). "removing" is
+    // said once the window says the old results are being removed;
+    // "compacting" once the compaction's statement runs, where it is then
+    // held until it is stopped (by the window's hook: without a stop it never
+    // ends). For the session manager's quit, the quit is delivered once the
+    // parent says "end".
+    QTimer optimizeWhenTold;
+    QTimer driveOptimization;
+    QTimer endWhenTold;
+    std::atomic<bool> compactionHeld{false};
+    QObject::connect(&optimizeWhenTold, &QTimer::timeout, app, [&] {
+        if (!QFileInfo::exists(QString::fromUtf8(home) + QStringLiteral("/go"))) {
+            return;
+        }
+        optimizeWhenTold.stop();
+        Dialogs::SetMessageResponder([](const Dialogs::MessageRequest& r) {
+            std::printf("asked: %s\n", r.message.toUtf8().constData());
+            std::fflush(stdout);
+            return r.actionCaption == QStringLiteral("Remove") ? Dialogs::Button::Action : Dialogs::Button::Cancel;
+        });
+        driveOptimization.start(5);
+        if (mode.endsWith("-session")) {
+            endWhenTold.start(5);
+        }
+        WNDMain::Get()->HandleMenuCommand(QStringLiteral("FileOptimizeDatabase"));
+        std::printf("optimize window closed\n");
+        std::fflush(stdout);
+    });
+    bool clicked = false;
+    bool toldRemoving = false;
+    QObject::connect(&driveOptimization, &QTimer::timeout, app, [&] {
+        if (!WNDOptimizeDatabase::Exists()) {
+            return;
+        }
+        WNDOptimizeDatabase* w = WNDOptimizeDatabase::Get();
+        if (!clicked && w->isVisible()) {
+            clicked = true;
+            w->EditField1->setText(QString::fromUtf8(qgetenv(kChildKeep)));
+            if (mode.startsWith("optimize-compact")) {
+                w->CompactingHook = [&compactionHeld](const std::atomic<bool>& stop) {
+                    if (compactionHeld.exchange(true)) {
+                        return;
+                    }
+                    std::printf("compacting\n");
+                    std::fflush(stdout);
+                    // On the worker's thread: no event loop to run here.
+                    for (int waited = 0; !stop.load() && waited < qvtest::kHangMs; ++waited) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                };
+            }
+            w->PushButton1->click();
+        }
+        if (!toldRemoving && w->StatProgress->text() == QStringLiteral("Removing old results…")) {
+            toldRemoving = true;
+            std::printf("removing\n");
+            std::fflush(stdout);
+        }
+    });
+    QObject::connect(&endWhenTold, &QTimer::timeout, app, [&] {
+        if (QFileInfo::exists(QString::fromUtf8(home) + QStringLiteral("/end"))) {
+            endWhenTold.stop();
+            QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+        }
+    });
     // The message mode: messages are shown for real, and each one shown is
     // said ("box: " and its text), once.
     QTimer lookForMessages;
@@ -230,6 +305,8 @@ void RunChild(App* app) {
             deleteWhenTold.start(5);
         } else if (mode.startsWith("import")) {
             importWhenTold.start(5);
+        } else if (mode.startsWith("optimize")) {
+            optimizeWhenTold.start(5);
         }
     });
     poll.start(5);
@@ -275,6 +352,43 @@ bool WaitForLine(QProcess& child, QByteArray& out, const QByteArray& line) {
         return out.contains(line) || child.state() == QProcess::NotRunning;
     });
     return out.contains(line);
+}
+
+// A rank database of a million stored results of other sites (ranks 1 to
+// 100 at each of 10,000 keywords' checks, titles and addresses of a real
+// page's length, with every index the program keeps) and the website's own
+// position in each check: made once for the run of this program by the
+// sqlite3 tool (about 9 s, 280 MB), then copied for each case. Answers the file and
+// sets the website's id.
+QString MillionResultsFile(qint64& siteId) {
+    static QTemporaryDir folder;
+    static qint64 site = 0;
+    const QString file = folder.filePath(QStringLiteral("Ostrelle"));
+    if (site == 0 && folder.isValid()) {
+        {
+            RankDB db;
+            db.NewDB(QStringLiteral("Ostrelle"), folder.path());
+            site = db.AddURL(QStringLiteral("http://optimised.example/"));
+            EXPECT_TRUE(db.CloseDB());
+        }
+        qvtest::SqliteQuery(
+            file,
+            QStringLiteral("BEGIN;"
+                           "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<9999) "
+                           "INSERT INTO keywords (urlId, keyword) SELECT %1, 'keyword '||i FROM k;"
+                           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<999999) "
+                           "INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, dateChecked) "
+                           "SELECT 1+i/100, 0, %1, 1, 1+i%100, 'The title of another site''s page, number '||i, "
+                           "'http://www.other'||(i%100)||'.example/a/page/of/theirs/'||i||'.html', "
+                           "'2024-02-01 09:00:00' FROM n;"
+                           "INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, dateChecked) "
+                           "SELECT id, 1, %1, 1, 7, 'Own', 'http://optimised.example/', '2024-02-01 09:00:00' "
+                           "FROM keywords;"
+                           "COMMIT;")
+                .arg(site));
+    }
+    siteId = site;
+    return file;
 }
 
 } // namespace
@@ -339,7 +453,8 @@ TEST_F(EndOfSession, EveryEndButAKillIsACleanEnd) {
     }
 }
 
-// A long delete or import at the end of the session, in a child as main() runs it:
+// A long delete, import or optimisation at the end of the session, in a
+// child as main() runs it:
 //  - the display lost while the delete runs (held in its first statement,
 //    until it is stopped, by a trigger whose work has no end): the worker's
 //    connection closes before the file is marked closed, so nothing is
@@ -347,6 +462,13 @@ TEST_F(EndOfSession, EveryEndButAKillIsACleanEnd) {
 //    "closed"; the same for SIGTERM during the delete, and for SIGTERM while
 //    a keyword import stores its keywords (held the same way in its first
 //    statement): the import is stopped and undone as the delete is;
+//  - SIGTERM while Optimize Database removes the old results of a file of a
+//    million (held the same way): nothing is removed; SIGTERM, and the session
+//    manager's quit, while it compacts the file (held in the compaction's
+//    statement until it is stopped): the removal is whole and the compaction
+//    undone (the freed pages are still in the file). Held, the work could not
+//    have ended by itself: the program ended by its stop, however large the
+//    file;
 //  - the delete refused by a full disk (a small disk of its own), then Quit:
 //    the refused delete's log gave the disk its space back before the delete
 //    returned, so the session's settings are written at the end; the same
@@ -362,15 +484,33 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
     struct Case {
         const char* name;
         const char* mode;
-        // Ends the child while its delete runs; nullptr: the delete is
+        // Ends the child while its work is held; nullptr: the work is
         // refused by a full disk and the child then quits.
-        std::function<void(qint64 pid, PrivateXServer& x)> end;
+        std::function<void(qint64 pid, PrivateXServer& x, const QString& home)> end;
+        // What the child says once the work is held there.
+        const char* held = nullptr;
+        // The statement the work is held in by a trigger (nullptr: none).
+        const char* trigger = nullptr;
+        // An optimisation: the results kept (on the file of a million).
+        int keep = 0;
+        // The old results are removed before the end.
+        bool removed = false;
     };
-    const auto term = [](qint64 pid, PrivateXServer&) { ::kill(pid_t(pid), SIGTERM); };
+    const auto term = [](qint64 pid, PrivateXServer&, const QString&) { ::kill(pid_t(pid), SIGTERM); };
     const Case cases[] = {
-        {"the display lost during the delete", "delete-display", [](qint64, PrivateXServer& x) { x.Kill(); }},
-        {"SIGTERM during the delete", "delete-signal", term},
-        {"SIGTERM while an import stores its keywords", "import-signal", term},
+        {"the display lost during the delete", "delete-display",
+         [](qint64, PrivateXServer& x, const QString&) { x.Kill(); }, "deleting\n", "DELETE ON checks"},
+        {"SIGTERM during the delete", "delete-signal", term, "deleting\n", "DELETE ON checks"},
+        {"SIGTERM while an import stores its keywords", "import-signal", term, "storing\n", "INSERT ON keywords"},
+        {"SIGTERM while an optimisation removes the old results", "optimize-remove-signal", term, "removing\n",
+         "DELETE ON checks", 5},
+        {"SIGTERM while an optimisation compacts the file", "optimize-compact-signal", term, "compacting\n", nullptr,
+         95, true},
+        {"the session manager's quit while an optimisation compacts the file", "optimize-compact-session",
+         [](qint64, PrivateXServer&, const QString& home) {
+             QFile(home + QStringLiteral("/end")).open(QIODevice::WriteOnly);
+         },
+         "compacting\n", nullptr, 95, true},
         {"the delete refused by a full disk, then Quit", "delete-full", nullptr},
         {"an import refused by a full disk, a keyword added, then Quit", "import-full", nullptr},
     };
@@ -386,48 +526,62 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
         const QString prefsFile = QuietStartPreferences();
-        // A website with 100,000 results, the database closed cleanly.
         QDir().mkpath(EndDataFolder());
         const QString database = QDir(EndDataFolder()).filePath(QStringLiteral("Ostrelle"));
         qint64 siteId = 0;
-        {
-            RankDB db;
-            db.NewDB(QStringLiteral("Ostrelle"), EndDataFolder());
-            siteId = db.AddURL(QStringLiteral("http://going.example/"));
-            ASSERT_GT(siteId, 0);
-            ASSERT_TRUE(db.CloseDB());
+        if (c.keep > 0) {
+            // The file of a million results.
+            ASSERT_TRUE(QFile::copy(MillionResultsFile(siteId), database));
+        } else {
+            // A website with 100,000 results.
+            {
+                RankDB db;
+                db.NewDB(QStringLiteral("Ostrelle"), EndDataFolder());
+                siteId = db.AddURL(QStringLiteral("http://going.example/"));
+                ASSERT_GT(siteId, 0);
+                ASSERT_TRUE(db.CloseDB());
+            }
+            qvtest::SqliteQuery(
+                database, QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<19999) "
+                                         "INSERT INTO keywords (urlId, keyword) SELECT %1, 'keyword '||i FROM k;"
+                                         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<99999) "
+                                         "INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, "
+                                         "dateChecked) SELECT 1+i/5, 0, %1, 1, 1+i%50, 'Title '||i, "
+                                         "'http://r'||(i%50)||'.example/', '2024-02-01 09:00:00' FROM n;")
+                              .arg(siteId));
         }
+        ASSERT_GT(siteId, 0);
+        // The database closed cleanly.
         {
             InstanceLock lock;
             ASSERT_EQ(lock.Take(EndDataFolder()), InstanceLock::Outcome::Taken);
             lock.MarkClosed();
         }
-        qvtest::SqliteQuery(
-            database,
-            QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<19999) "
-                           "INSERT INTO keywords (urlId, keyword) SELECT %1, 'keyword '||i FROM k;"
-                           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<99999) "
-                           "INSERT INTO checks (keywordId, found, urlId, seId, rank, title, foundurl, dateChecked) "
-                           "SELECT 1+i/5, 0, %1, 1, 1+i%50, 'Title '||i, 'http://r'||(i%50)||'.example/', "
-                           "'2024-02-01 09:00:00' FROM n;")
-                .arg(siteId));
-        const bool importing = QByteArray(c.mode).startsWith("import");
-        if (c.end) {
+        if (c.trigger) {
+            const QStringList on = QString::fromLatin1(c.trigger).split(QLatin1Char(' '));
             qvtest::SqliteQuery(database,
                                 QStringLiteral("CREATE TRIGGER hold BEFORE %1 ON %2 BEGIN SELECT count(*) FROM (WITH "
                                                "RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c) SELECT i "
                                                "FROM c); END")
-                                    .arg(importing ? QStringLiteral("INSERT") : QStringLiteral("DELETE"),
-                                         importing ? QStringLiteral("keywords") : QStringLiteral("checks")));
+                                    .arg(on.first(), on.last()));
         }
         const QString before = qvtest::SqliteQuery(database, counts);
+        // What a whole removal leaves.
+        const QString removedWhole =
+            c.keep > 0 ? qvtest::SqliteQuery(database, QStringLiteral("SELECT (SELECT count(*) FROM urls)||'/'||"
+                                                                      "(SELECT count(*) FROM keywords)||'/'||(SELECT "
+                                                                      "count(*) FROM checks WHERE found=1 OR rank<=%1)")
+                                                           .arg(c.keep))
+                       : QString();
+        const bool importing = QByteArray(c.mode).startsWith("import");
 
         PrivateXServer x;
         ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";
         QProcess child;
-        QProcessEnvironment site;
-        site.insert(QString::fromLatin1(kChildSite), QString::number(siteId));
-        StartChild(child, "ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeTheEnd", c.mode, home, x, site);
+        QProcessEnvironment more;
+        more.insert(QString::fromLatin1(kChildSite), QString::number(siteId));
+        more.insert(QString::fromLatin1(kChildKeep), QString::number(c.keep));
+        StartChild(child, "ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeTheEnd", c.mode, home, x, more);
         QByteArray out;
         auto waitFor = [&](const QByteArray& line) { return WaitForLine(child, out, line); };
         ASSERT_TRUE(waitFor("ready\n")) << out.toStdString() << child.readAllStandardError().toStdString();
@@ -452,9 +606,8 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
                 << " " << disk->FreeBytes() << " " << freeBefore;
             QFile(home + QStringLiteral("/quit")).open(QIODevice::WriteOnly);
         } else {
-            ASSERT_TRUE(waitFor(importing ? "storing\n" : "deleting\n"))
-                << out.toStdString() << child.readAllStandardError().toStdString();
-            c.end(child.processId(), x);
+            ASSERT_TRUE(waitFor(c.held)) << out.toStdString() << child.readAllStandardError().toStdString();
+            c.end(child.processId(), x, home);
         }
         ASSERT_TRUE(child.waitForFinished(qvtest::kHangMs));
         out += child.readAllStandardOutput();
@@ -462,9 +615,10 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
 
         EXPECT_EQ(ReadAll(InstanceLock::FilePath(EndDataFolder())), QByteArray("closed\n")) << err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(wal)) << "the log went with the last connection";
+        EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-journal")));
         EXPECT_TRUE(ReadAll(prefsFile).contains(QByteArray("<string>") + c.mode + "</string>"))
             << "the session's settings were written";
-        QString expected = before;
+        QString expected = c.removed ? removedWhole : before;
         if (importing && disk) {
             // The keyword added after the refusal.
             QStringList each = before.split(QLatin1Char('/'));
@@ -473,7 +627,22 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
             expected = each.join(QLatin1Char('/'));
             EXPECT_TRUE(out.contains("added=1\n")) << out.toStdString();
         }
-        EXPECT_EQ(qvtest::SqliteQuery(database, counts), expected) << "nothing deleted, nothing imported";
+        EXPECT_EQ(qvtest::SqliteQuery(database, counts), expected)
+            << (c.removed ? "the removal whole" : "nothing deleted, imported or removed");
+        if (c.removed) {
+            // A whole compaction leaves fewer pages: the rows of every page
+            // lost a twentieth of them to the removal.
+            const QString compacted = database + QStringLiteral(".compacted");
+            qvtest::SqliteQuery(database, QStringLiteral("VACUUM INTO '%1'").arg(compacted));
+            const QString pages = QStringLiteral("PRAGMA page_count");
+            EXPECT_GT(qvtest::SqliteQuery(database, pages).toLongLong(),
+                      qvtest::SqliteQuery(compacted, pages).toLongLong())
+                << "the compaction undone";
+        }
+        if (c.keep > 0) {
+            // No word of it: nobody may be there to answer.
+            EXPECT_FALSE(out.contains("asked: The database")) << out.toStdString();
+        }
         EXPECT_EQ(qvtest::SqliteQuery(database, QStringLiteral("PRAGMA quick_check")), QStringLiteral("ok"));
     }
 }

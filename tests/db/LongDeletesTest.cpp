@@ -469,12 +469,18 @@ TEST(LongDeletes, TheEndOfTheSessionStopsADeleteAndWaitsForItsConnection) {
         bool done = false;
         Thread deleting;
         std::thread optimising;
+        // The optimisation's connection is open from its check on: it is
+        // stopped once it removes.
+        std::atomic<bool> removing{!c.optimisation};
         if (c.optimisation) {
             optimising = std::thread([&] {
-                const DatabaseOptimizer::Outcome out = DatabaseOptimizer::Run(s.file, 10, s.a);
+                const DatabaseOptimizer::Outcome out =
+                    DatabaseOptimizer::Run(s.file, 10, s.a, [&](DatabaseOptimizer::Stage stage, qint64, qint64) {
+                        removing = removing || stage == DatabaseOptimizer::Stage::Removing;
+                    });
                 EXPECT_FALSE(out.removed);
                 EXPECT_FALSE(out.compacted);
-                EXPECT_FALSE(out.error.isEmpty());
+                EXPECT_TRUE(out.error.isEmpty()) << "a stop is nobody's failure";
                 ended = true;
             });
         } else {
@@ -484,7 +490,7 @@ TEST(LongDeletes, TheEndOfTheSessionStopsADeleteAndWaitsForItsConnection) {
             };
             deleting.Start();
         }
-        ASSERT_TRUE(qvtest::WaitUntil([] { return DatabaseWorker::OpenConnections() == 1; }));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return removing && DatabaseWorker::OpenConnections() == 1; }));
         EXPECT_FALSE(ended.load());
 
         EXPECT_TRUE(DatabaseWorker::StopAll());

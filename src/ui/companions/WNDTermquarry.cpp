@@ -13,13 +13,12 @@
 #include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Graphics.h"
+#include "runtime/Thread.h"
 #include "widgets/controls/cAppIcon.h"
 #include "widgets/lists/MegaListbox.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -320,8 +319,10 @@ void WNDTermquarry::ShowReading(bool on) {
 }
 
 void WNDTermquarry::CloseWindow() {
-    // Closing is the read's Cancel.
+    // Closing is the read's Cancel. An import still under way is closed only
+    // without asking (the end of the session): it ends here.
     read_.reset();
+    import_.reset();
 }
 
 void WNDTermquarry::ShowNotInstalledMessage() {
@@ -404,22 +405,34 @@ void WNDTermquarry::PushButton1_Action() {
         MGlobals::ShowNotice(NothingAssignedText(), this);
         return;
     }
-    QPointer<WNDTermquarry> self(this);
     SetBusy(true);
     Progress->setRange(0, 0);
     StatProgress->setText(kImportingKeywords());
-    ImportKeywords(*DBTermquarrys, *db, rows, [&](int done, int total) {
-        Progress->setRange(0, total);
-        Progress->setValue(done);
-        StatProgress->setText(kImportingKeywordsOfWebsites().arg(done).arg(total));
-        // Shows the progress; clicks and keys wait until the import is done.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    if (!self) {
-        return;
+    // On a cooperative thread of the window's own, whose waits for the
+    // importer's worker give the event loop its turns: the window shows how
+    // far it is and answers the thread's end (ImportEnded). Closed without
+    // asking meanwhile (the end of the session), the window ends the thread,
+    // and with it the import of the website under way (undone); the websites
+    // before it stay, each stored whole.
+    if (!import_) {
+        import_ = std::make_unique<Thread>();
+        connect(import_.get(), &Thread::Finished, this, [this] { ImportEnded(); });
     }
+    import_->OnRun = [this, db, rows] {
+        ImportKeywords(*DBTermquarrys, *db, rows, [this](int done, int total) {
+            Progress->setRange(0, total);
+            Progress->setValue(done);
+            StatProgress->setText(kImportingKeywordsOfWebsites().arg(done).arg(total));
+        });
+    };
+    import_->Start();
+}
+
+void WNDTermquarry::ImportEnded() {
     SetBusy(false);
-    db->Optimize();
+    if (RankDB* db = DBGlobals::MyDB()) {
+        db->Optimize();
+    }
     if (AppRegistry::Get().keywordsImported) {
         AppRegistry::Get().keywordsImported();
     }

@@ -12,7 +12,9 @@
 // program stay live while the companion's file answers; a read that takes
 // longer than kReadingShowsAfterMs says so, and Cancel (closing the window)
 // stops it. A read that fails (an over-bounds query, see CompanionDB) is
-// reported once and leaves the rows it could list.
+// reported once and leaves the rows it could list. Import runs on a
+// cooperative thread while the window shows how far it is, and the window
+// closes once it is done; the end of the session stops it.
 
 #include "companions/CompanionRead.h"
 #include "widgets/shell/WindowMenu.h"
@@ -27,6 +29,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class TermquarryDB;
+class Thread;
 class cAppIcon;
 
 class WNDTermquarry : public WindowMenuWindow {
@@ -75,6 +78,8 @@ private:
     void SetBusy(bool busy);
     void ShowReading(bool on);
     void ListRows(const QStringList& urls, const QList<qint64>& termquarryIds);
+    // The import's thread has ended: the window closes.
+    void ImportEnded();
 
     std::unique_ptr<TermquarryDB> DBTermquarrys;
     // The tracked websites' ids, in the order of the website menu after "none".
@@ -83,5 +88,7 @@ private:
     QHash<qint64, qint64> counts_;
     // The read of the websites and counts while it runs.
     std::unique_ptr<CompanionRead> read_;
+    // The import, once started.
+    std::unique_ptr<Thread> import_;
     bool busy_ = false;
 };

@@ -5,16 +5,19 @@
 #include "db/DBGlobals.h"
 #include "db/DatabaseCheck.h"
 #include "db/DatabaseOptimizer.h"
+#include "db/DatabaseWorker.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
-#include "runtime/SQLiteCheckpoints.h"
+#include "widgets/base/Application.h"
 #include "widgets/base/DialogSupport.h"
+#include "widgets/controls/WorkProgress.h"
 #include "widgets/controls/cAppIcon.h"
 
 #include <QComboBox>
-#include <QEventLoop>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,9 +25,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QThread>
-#include <algorithm>
-#include <climits>
 
 namespace {
 //: Question of the optimize window; %1: a number of results.
@@ -70,6 +70,26 @@ QLabel* MakeLabel(const QString& text, QWidget* parent) {
 }
 
 const char* kPreference = "Optimize_results";
+
+// The session manager ends the session with the application's Quit, which
+// asks every window to close: this one would refuse while its work runs, and
+// the session would not end. Taken as what it is, the end of the session:
+// every window closes without asking, this one's work stopped.
+class SessionQuit : public QObject {
+public:
+    explicit SessionQuit(QObject* parent) : QObject(parent) { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+            if (Application* app = Application::Instance()) {
+                app->End(0);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 } // namespace
 
 WNDOptimizeDatabase* WNDOptimizeDatabase::Get() {
@@ -165,7 +185,9 @@ WNDOptimizeDatabase::WNDOptimizeDatabase()
     PopupMenu1_Open();
 }
 
-WNDOptimizeDatabase::~WNDOptimizeDatabase() = default;
+WNDOptimizeDatabase::~WNDOptimizeDatabase() {
+    StopWorker();
+}
 
 void WNDOptimizeDatabase::Open() {
     WindowMenuWindow::Open();
@@ -250,68 +272,82 @@ void WNDOptimizeDatabase::PushButton1_Action() {
     // Pending work of the program's own connection is committed first, so the
     // worker's connection can write.
     db->CommitDB();
-    const QString file = db->GetNewDBRef();
+    file_ = db->GetNewDBRef();
     SetBusy(true, DatabaseCheckStrings::kChecking());
-    DatabaseOptimizer::Outcome outcome;
-    QPointer<WNDOptimizeDatabase> self(this);
-    // The dialog cannot close while the worker runs (CancelClose), so the
-    // worker may post to it.
-    WNDOptimizeDatabase* me = this;
-    QThread* worker = QThread::create([&outcome, file, keep, website, me] {
-        outcome = DatabaseOptimizer::Run(
-            file, keep, website, [me](DatabaseOptimizer::Stage stage, qint64 done, qint64 total) {
+    // The window answers the worker's end (Finished); until then it stays
+    // (CancelClose), and a close without asking (the end of the session)
+    // stops the worker and joins it, so the worker may post to the window.
+    worker_ = std::make_unique<DatabaseWorker>(*db);
+    sessionQuit_ = new SessionQuit(this);
+    DatabaseOptimizer::Control control;
+    control.stop = &worker_->stop;
+    control.compacting = CompactingHook;
+    worker_->Start([this, file = file_, keep, website, control] {
+        outcome_ = DatabaseOptimizer::Run(
+            file, keep, website,
+            [this](DatabaseOptimizer::Stage stage, qint64 done, qint64 total) {
                 if (stage == DatabaseOptimizer::Stage::Checking) {
                     return;
                 }
                 const QString stageText =
                     stage == DatabaseOptimizer::Stage::Compacting ? kCompactingTheDatabase() : kRemovingOldResults();
-                // The bar counts in int: a larger count is scaled down. Only
-                // the removal knows how far it is.
-                int shift = 0;
-                while ((total >> shift) > INT_MAX) {
-                    ++shift;
-                }
-                const int maximum = stage == DatabaseOptimizer::Stage::Removing ? int(total >> shift) : 0;
-                const int value = int(std::min(done, total) >> shift);
+                // Only the removal knows how far it is.
+                const qint64 maximum = stage == DatabaseOptimizer::Stage::Removing ? total : 0;
                 QMetaObject::invokeMethod(
-                    me,
-                    [me, stageText, maximum, value] {
-                        me->StatProgress->setText(stageText);
-                        me->Progress->setRange(0, maximum);
-                        me->Progress->setValue(value);
+                    this,
+                    [this, stageText, done, maximum] {
+                        StatProgress->setText(stageText);
+                        WorkProgress::SetBar(Progress, done, maximum);
                     },
                     Qt::QueuedConnection);
-            });
+            },
+            control);
+        QMetaObject::invokeMethod(
+            this, [this] { Finished(); }, Qt::QueuedConnection);
     });
-    QEventLoop wait;
-    connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
-    worker->start();
-    wait.exec();
-    worker->wait();
-    delete worker;
-    // Had a reader held the log as the worker gave it back, the checkpoint
-    // thread cuts it once that reader lets go.
-    if (db && db->LinksDb) {
-        SQLiteCheckpoints::RequestTruncate(*db->LinksDb);
-    }
-    if (!self) {
+}
+
+void WNDOptimizeDatabase::Finished() {
+    if (!worker_) {
         return;
     }
+    // Had a reader held the log as the worker gave it back, the checkpoint
+    // thread cuts it once that reader lets go (asked as the worker goes).
+    worker_->Join();
+    worker_.reset();
+    delete sessionQuit_.data();
     SetBusy(false, QString());
+    const DatabaseOptimizer::Outcome outcome = outcome_;
     Optimized = outcome.removed;
     if (outcome.damaged) {
         // Checked at the next start again, where it may be set aside.
-        DatabaseCheck::ReportDamage(file, true);
+        DatabaseCheck::ReportDamage(file_, true);
     }
+    QPointer<WNDOptimizeDatabase> self(this);
     if (!outcome.error.isEmpty()) {
         MGlobals::ShowNotice(outcome.error, this);
     } else if (outcome.removed) {
         MGlobals::ShowNotice(kOptimized(outcome.rowsRemoved), this);
     }
+    if (!self) {
+        return;
+    }
     if (OnOptimized) {
         OnOptimized();
     }
     CloseWindowNow();
+}
+
+void WNDOptimizeDatabase::CloseWindow() {
+    // Closed while the worker runs only without asking (the end of the
+    // session): the work stops (the removal undone, or the compaction left
+    // out) and the worker is joined, before the database closes.
+    StopWorker();
+    WindowMenuWindow::CloseWindow();
+}
+
+void WNDOptimizeDatabase::StopWorker() {
+    worker_.reset();
 }
 
 void WNDOptimizeDatabase::PushButton2_Action() {

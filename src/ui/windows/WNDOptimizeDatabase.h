@@ -2,17 +2,25 @@
 // "Optimize Database": removes the stored results of other sites beyond the
 // top N (for one website or all) and compacts the database file. The user's
 // own positions are never touched. The work runs on a worker thread with its
-// own connection while the dialog shows which step is under way; a failure is
-// told in plain words and leaves the file sound.
+// own connection while the dialog shows which step is under way; the dialog
+// waits for it in no loop of its own but answers its end. A failure is told
+// in plain words and leaves the file sound. The end of the session (the
+// dialog closed without asking) stops the work: the removal undone, or once it
+// is committed the compaction left out or undone.
 //
 // Modal; one at a time, made afresh on each opening (the website list is read
 // again).
 
+#include "db/DatabaseOptimizer.h"
 #include "runtime/Event.h"
 #include "widgets/shell/WindowMenu.h"
 
 #include <QList>
+#include <QPointer>
+#include <QString>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QGroupBox;
@@ -21,6 +29,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class cAppIcon;
+class DatabaseWorker;
 
 class WNDOptimizeDatabase : public WindowMenuWindow {
     Q_OBJECT
@@ -41,6 +50,9 @@ public:
     bool Optimized = false;
     // True while the worker runs.
     bool Busy() const { return busy_; }
+    // Given to the work as DatabaseOptimizer::Control::compacting (set before
+    // OK; tests hold the compaction with it).
+    std::function<void(const std::atomic<bool>& stop)> CompactingHook;
 
     cAppIcon* cAppIcon1 = nullptr;
     QLabel* StaticText1 = nullptr;
@@ -68,10 +80,20 @@ public:
 protected:
     void Open() override;
     bool CancelClose(bool appQuitting) override;
+    void CloseWindow() override;
 
 private:
     void PopupMenu1_Open();
     void SetBusy(bool busy, const QString& step);
+    // The worker has ended: what it did is told, and the dialog closes.
+    void Finished();
+    // Stops the worker, if one runs, and joins it.
+    void StopWorker();
 
     bool busy_ = false;
+    std::unique_ptr<DatabaseWorker> worker_;
+    DatabaseOptimizer::Outcome outcome_; // written by the worker, read once it has ended
+    QString file_;
+    // While the worker runs: the session manager's quit taken as the end.
+    QPointer<QObject> sessionQuit_;
 };

@@ -126,13 +126,26 @@ TEST_F(TermquarryWindow, AssignedRowsAreImportedOnceAndTheMainWindowShowsThem) {
     EXPECT_EQ(w->LSTTermquarrys->CellTag(2, 2).toLongLong(), 0);
 
     QPointer<WNDTermquarry> window(w);
+    // The window shows how far the import is as the event loop turns.
+    QStringList shown;
     w->PushButton1->click();
+    EXPECT_TRUE(window && w->Busy()) << "the import runs beside the event loop";
+    EXPECT_TRUE(qvtest::WaitUntil([&] {
+        if (window) {
+            const QString now = QStringLiteral("%1 (%2 of %3)")
+                                    .arg(w->StatProgress->text())
+                                    .arg(w->Progress->value())
+                                    .arg(w->Progress->maximum());
+            if (shown.isEmpty() || shown.last() != now) {
+                shown << now;
+            }
+        }
+        return !window;
+    })) << "the window closes after the import";
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
-    ASSERT_TRUE(window);
-    EXPECT_EQ(w->StatProgress->text(), QStringLiteral("Importing keywords: 2 of 2 websites"));
-    EXPECT_EQ(w->Progress->value(), 2);
-    qvtest::Pump(5);
-    EXPECT_FALSE(window) << "the window closes after the import";
+    // The second website's keywords are stored while the loop turns.
+    EXPECT_TRUE(shown.contains(QStringLiteral("Importing keywords: 1 of 2 websites (1 of 2)")))
+        << qPrintable(shown.join(QLatin1Char('|')));
     // Each keyword once; a keyword in another letter case is another keyword.
     EXPECT_EQ(Keywords(alpha), "red shoes|blue hats|green socks|blue widgets|red widgets|Blue Widgets|cheap "
                                "shoes|o'neill boots");
@@ -150,8 +163,7 @@ TEST_F(TermquarryWindow, AssignedRowsAreImportedOnceAndTheMainWindowShowsThem) {
     ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->Reading(); }, qvtest::kHangMs));
     Choose(w, 0, 1);
     w->PushButton1->click();
-    qvtest::Pump(5);
-    EXPECT_EQ(WNDTermquarry::Peek(), nullptr);
+    EXPECT_TRUE(qvtest::WaitUntil([] { return WNDTermquarry::Peek() == nullptr; }));
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(alpha)), "8");
     EXPECT_EQ(Sha256(file), before);
 }
@@ -162,7 +174,7 @@ TEST_F(TermquarryWindow, WhileImportingTheWindowStaysOpenAndItsButtonsWait) {
     ASSERT_NE(w, nullptr);
     Choose(w, 0, 2);
     Choose(w, 1, 3);
-    // Fires during the import, between the two websites.
+    // Fires while the import runs.
     bool tried = false, closed = true, cancelEnabled = true;
     QTimer::singleShot(0, w, [&] {
         tried = true;
@@ -171,11 +183,10 @@ TEST_F(TermquarryWindow, WhileImportingTheWindowStaysOpenAndItsButtonsWait) {
     });
     QPointer<WNDTermquarry> window(w);
     w->PushButton1->click();
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return !window; })) << "closed once the import was done";
     ASSERT_TRUE(tried);
     EXPECT_FALSE(closed) << "refused while importing";
     EXPECT_FALSE(cancelEnabled);
-    qvtest::Pump(5);
-    EXPECT_FALSE(window) << "closed once the import was done";
     EXPECT_EQ(Keywords(beta), "o'brien shoes|100% cotton|blue widgets|red widgets|Blue Widgets");
     EXPECT_EQ(Keywords(gamma), "blue widgets|cheap shoes|o'neill boots");
 }
@@ -296,9 +307,8 @@ TEST_F(TermquarryWindow, DamagedFilesAreReportedOnceAndLeftAsTheyAre) {
         Choose(w, 0, 1);
         messages.clear();
         w->PushButton1->click();
-        qvtest::Pump(5);
+        EXPECT_TRUE(qvtest::WaitUntil([] { return WNDTermquarry::Peek() == nullptr; }));
         EXPECT_EQ(messages.size(), 1);
-        EXPECT_EQ(WNDTermquarry::Peek(), nullptr);
         EXPECT_EQ(Keywords(alpha), "red shoes|blue hats|green socks");
         EXPECT_EQ(Sha256(file), before);
     }
