@@ -8,6 +8,7 @@
 // written ("open"): the detection of an unclean end is real.
 
 #include "AppFixture.h"
+#include "CompanionFixtures.h"
 #include "Context.h"
 #include "SmallDisk.h"
 #include "TestSupport.h"
@@ -16,15 +17,18 @@
 #include "app/EndSignals.h"
 #include "app/InstanceLock.h"
 #include "db/DBGlobals.h"
+#include "db/DatabaseWorker.h"
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
 #include "runtime/SQLiteCheckpoints.h"
 #include "runtime/Thread.h"
+#include "ui/companions/WNDTermquarry.h"
 #include "ui/main/WNDMain.h"
 #include "ui/windows/WNDOptimizeDatabase.h"
 #include "widgets/base/Window.h"
+#include "widgets/lists/MegaListbox.h"
 #include "widgets/lists/cLSTWebSites.h"
 
 #include <QApplication>
@@ -270,6 +274,31 @@ void RunChild(App* app) {
             QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
         }
     });
+    // The Termquarry mode: once told "go", the Termquarry window imports its
+    // first website's keywords into the website; "importing" is said once
+    // the import's worker has its connection open.
+    QTimer termquarryWhenTold;
+    QObject::connect(&termquarryWhenTold, &QTimer::timeout, app, [&] {
+        if (!QFileInfo::exists(QString::fromUtf8(home) + QStringLiteral("/go"))) {
+            return;
+        }
+        WNDTermquarry* w = WNDTermquarry::Peek();
+        if (!w) {
+            WNDTermquarry::Show();
+            return;
+        }
+        if (w->Reading()) {
+            return;
+        }
+        if (!w->Busy()) {
+            w->LSTTermquarrys->SetCellTag(0, 2, qint64(qEnvironmentVariableIntValue(kChildSite)));
+            w->PushButton1->click();
+        } else if (DatabaseWorker::OpenConnections() > 0) {
+            termquarryWhenTold.stop();
+            std::printf("importing\n");
+            std::fflush(stdout);
+        }
+    });
     // The message mode: messages are shown for real, and each one shown is
     // said ("box: " and its text), once.
     QTimer lookForMessages;
@@ -307,6 +336,8 @@ void RunChild(App* app) {
             importWhenTold.start(5);
         } else if (mode.startsWith("optimize")) {
             optimizeWhenTold.start(5);
+        } else if (mode.startsWith("termquarry")) {
+            termquarryWhenTold.start(5);
         }
     });
     poll.start(5);
@@ -462,6 +493,8 @@ TEST_F(EndOfSession, EveryEndButAKillIsACleanEnd) {
 //    "closed"; the same for SIGTERM during the delete, and for SIGTERM while
 //    a keyword import stores its keywords (held the same way in its first
 //    statement): the import is stopped and undone as the delete is;
+//  - SIGTERM while the Termquarry window imports a website's keywords (held
+//    the same way): the import is stopped and undone;
 //  - SIGTERM while Optimize Database removes the old results of a file of a
 //    million (held the same way): nothing is removed; SIGTERM, and the session
 //    manager's quit, while it compacts the file (held in the compaction's
@@ -502,6 +535,8 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
          [](qint64, PrivateXServer& x, const QString&) { x.Kill(); }, "deleting\n", "DELETE ON checks"},
         {"SIGTERM during the delete", "delete-signal", term, "deleting\n", "DELETE ON checks"},
         {"SIGTERM while an import stores its keywords", "import-signal", term, "storing\n", "INSERT ON keywords"},
+        {"SIGTERM while the Termquarry window imports keywords", "termquarry-signal", term, "importing\n",
+         "INSERT ON keywords"},
         {"SIGTERM while an optimisation removes the old results", "optimize-remove-signal", term, "removing\n",
          "DELETE ON checks", 5},
         {"SIGTERM while an optimisation compacts the file", "optimize-compact-signal", term, "compacting\n", nullptr,
@@ -551,6 +586,9 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
                               .arg(siteId));
         }
         ASSERT_GT(siteId, 0);
+        if (QByteArray(c.mode).startsWith("termquarry")) {
+            companiontest::MakeTermquarry();
+        }
         // The database closed cleanly.
         {
             InstanceLock lock;
