@@ -2,7 +2,7 @@
 // optimising it, through the windows that do it: the event loop keeps its
 // turns while the worker deletes (the gap in the main thread's processor
 // time), the window says how far it is, and the result is all or nothing:
-// with the disk full (the file size limit standing in for it) nothing of it is
+// with the file size limit refusing its writes nothing of it is
 // deleted and the user is told; either way the log is back under its bound once
 // the window has closed and nothing holds it. Rows are written and counted by the sqlite3
 // tool.
@@ -201,9 +201,11 @@ TEST_F(LongDeleteWindows, AMillionResultsGoWithTheLoopTurningAndAllOrNothing) {
             if (full) {
                 EXPECT_EQ(Everything(), before) << "nothing deleted";
                 ASSERT_FALSE(messages.isEmpty());
-                EXPECT_TRUE(messages.last() == cDBStrings::kWriteFailed() ||
-                            messages.last().startsWith(QStringLiteral("Nothing was removed. The database file could "
-                                                                      "not be written.")))
+                // The optimisation names the size limit as what refused the write.
+                EXPECT_TRUE(
+                    messages.last() == cDBStrings::kWriteFailed() ||
+                    (messages.last().startsWith(QStringLiteral("Nothing was removed. ")) &&
+                     messages.last().contains(QStringLiteral("larger than the system lets this program write"))))
                     << messages.join(QLatin1Char('|')).toStdString();
                 continue;
             }

@@ -1,7 +1,7 @@
 // The database optimisation: driven through the main window's command on a
 // real database file and checked with the sqlite3 tool; refused values;
-// failures while writing (the file size limit standing in for a full disk)
-// leave a sound file and are told in plain words.
+// failures while writing (the file size limit refusing them) leave a sound
+// file and are told in plain words.
 
 #include "../main/MainFixture.h"
 #include "FileSizeLimit.h"
@@ -207,7 +207,9 @@ TEST_F(OptimizeFixture, AFailedWriteLeavesTheFileSound) {
         EXPECT_EQ(out.removed, c.removed);
         EXPECT_FALSE(out.compacted);
         EXPECT_TRUE(out.error.contains(QString::fromLatin1(c.says))) << out.error.toStdString();
-        EXPECT_TRUE(out.error.contains(QStringLiteral("disk"))) << out.error.toStdString();
+        // The size limit is named as what refused the write, not a full disk.
+        EXPECT_TRUE(out.error.contains(QStringLiteral("larger than the system lets this program write")))
+            << out.error.toStdString();
         EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         EXPECT_EQ(Count(QStringLiteral("1")), c.removed ? QString::number(total.toInt() - 10) : total);
     }
