@@ -190,4 +190,17 @@ inline bool ChooseMenuItem(Window* window, const char* accessKey, const QString&
     return true;
 }
 
+// Makes the window the active one, asking again while the window manager,
+// late on a busy machine, maps it or gives the keyboard elsewhere meanwhile.
+inline bool Activate(QWidget* window) {
+    return qvtest::WaitUntil([window] {
+        if (QApplication::activeWindow() != window) {
+            window->raise();
+            window->activateWindow();
+            qvtest::Pump(2);
+        }
+        return QApplication::activeWindow() == window;
+    });
+}
+
 } // namespace xkeys

@@ -255,8 +255,7 @@ bool Focus(QWidget* control) {
 TEST_F(DesktopAtSpi, OneFocusEventForEachMoveAndACheckedEventForEachToggle) {
     WNDMain* w = OpenSeeded();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w, qvtest::kHangMs));
-    w->activateWindow();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return QApplication::activeWindow() == w; }));
+    ASSERT_TRUE(xkeys::Activate(w));
     MegaListbox* results = w->LSTResults;
     ASSERT_TRUE(qvtest::WaitUntil([&] { return results->ListCount() > 1; })) << "the results never came in";
     QList<int> shown;
@@ -465,8 +464,7 @@ TEST_F(DesktopAtSpi, AGripsNewValueReachesTheBusByKeyAndByDrag) {
 TEST_F(DesktopAtSpi, TabOntoADrawnBarTellsThePartThatHasTheKeyboard) {
     WNDMain* w = OpenSeeded();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w, qvtest::kHangMs));
-    w->activateWindow();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return QApplication::activeWindow() == w; }));
+    ASSERT_TRUE(xkeys::Activate(w));
     qvtest::Pump(10);
     QList<QWidget*> bars{w->ActionBar1, w->ABAddKeyword, w->GradientCanvas1};
     if (w->cDomainDetails->isVisible() && w->cDomainDetails->focusPolicy() != Qt::NoFocus) {
