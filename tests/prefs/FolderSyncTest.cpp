@@ -38,6 +38,12 @@ ChildRun SaveInChild(const QString& logPath, bool failFolderSync) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kChildMode), QStringLiteral("1"));
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QV_FOLDER_SYNC_SHIM));
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the sanitizer build the shim comes before the sanitizer's own
+    // runtime, which refuses to start unless told that this is meant.
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+#endif
     env.insert(QStringLiteral("QV_SHIM_SYNC_LOG"), logPath);
     if (failFolderSync) {
         env.insert(QStringLiteral("QV_SHIM_FAIL_FOLDER_SYNC"), QStringLiteral("1"));
