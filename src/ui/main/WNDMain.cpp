@@ -60,6 +60,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -550,6 +551,10 @@ void WNDMain::CreateWebsitesPane() {
             return QStringLiteral("*nobutton*");
         }
         const qint64 id = LSTWebSites->GetIDForRow(row);
+        if (id == importTarget_) {
+            const std::optional<int> few = Database().KeywordsCountForURLIfFew(id);
+            return few ? QString::number(*few) : QStringLiteral("*nobutton*");
+        }
         if (countsAfterFirstFrame_) {
             if (const std::optional<int> few = Database().KeywordsCountForURLIfFew(id)) {
                 return QString::number(*few);
@@ -1406,6 +1411,12 @@ bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, qsizetype 
     KeywordImporter importer(db);
     importing = true;
     QPointer<WNDMain> self(this);
+    importTarget_ = target;
+    const auto counted = qScopeGuard([&] {
+        if (self) {
+            self->importTarget_ = -1;
+        }
+    });
     // A large import shows its progress, from the choice of the keywords the
     // website lacks to the list.
     std::unique_ptr<ImportProgress> progress;
@@ -1509,6 +1520,7 @@ void WNDMain::ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<c
         // repaint.
         Thread::Sleep(0);
         Database().RecountKeywordsForURL(target, [] { Thread::Yield(); });
+        importTarget_ = -1;
         LSTWebSites->Refresh();
     };
     if (progress) {

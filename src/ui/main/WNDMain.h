@@ -253,6 +253,9 @@ private:
     void CountWebsitesKeywords();
     bool countsAfterFirstFrame_ = false;
     bool countsScheduled_ = false;
+    // The website an import is filling: until the import has counted it in
+    // parts, a repaint counts it only if it has few keywords (-1: none).
+    qint64 importTarget_ = -1;
     // Shows the rows of an import (stored or not) in the keywords list and
     // the website's new count in the websites list.
     void ListImportedKeywords(bool stored, qint64 target, std::shared_ptr<const KeywordStore> keywords,

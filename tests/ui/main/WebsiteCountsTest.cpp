@@ -5,6 +5,8 @@
 #include "MainFixture.h"
 #include "QueryPlans.h"
 
+#include <QTimer>
+
 namespace {
 
 const QString kWebsiteCount = QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=?");
@@ -48,16 +50,21 @@ TEST_F(MainFixture, TheWebsitesListCountsEachWebsiteOnceWhileNothingChanges) {
     expectShown("after another process wrote");
 
     // An import of many keywords: the website's new count is counted in parts
-    // and kept by the import, so no repaint counts its keywords in one go.
+    // and kept by the import, so no repaint counts its keywords in one go
+    // (however many repaints the import's own window caused: the case below).
     QStringList many;
     for (int i = 0; i < 30000; ++i) {
         many << QStringLiteral("imported %1").arg(i);
     }
     Select(w, gamma);
-    before = trace.Runs(kWebsiteCount);
+    const QString gammaAtOnce = QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=%1").arg(gamma);
+    const auto gammaCounts = [&] { return trace.WithValues(kWebsiteCount).count(gammaAtOnce); };
+    const qsizetype gammaBefore = gammaCounts();
     ASSERT_TRUE(w->LoadKeywords(many, -1));
+    before = trace.Runs(kWebsiteCount);
     repaint(30);
     EXPECT_LE(trace.Runs(kWebsiteCount), before + 2) << "alpha and beta only";
+    EXPECT_EQ(gammaCounts(), gammaBefore) << "the imported website is never counted in one go";
     expectShown("after an import");
     EXPECT_EQ(w->LSTWebSites->getButtonCaptionForRow(w->LSTWebSites->GetWebsiteRowByID(gamma)),
               QStringLiteral("30000"));
@@ -70,6 +77,43 @@ TEST_F(MainFixture, TheWebsitesListCountsEachWebsiteOnceWhileNothingChanges) {
     repaint(3);
     expectShown("after a keyword was deleted");
     EXPECT_EQ(w->LSTWebSites->getButtonCaptionForRow(w->LSTWebSites->GetWebsiteRowByID(alpha)), QStringLiteral("2"));
+}
+
+// However often the list repaints while an import runs (here on every turn of
+// the event loop, from before its first keyword is stored to after its count
+// is read), the website being imported is never counted in one statement.
+TEST_F(MainFixture, TheWebsiteUnderImportIsNeverCountedInOneGoWhateverTheRepaints) {
+    Seed();
+    WNDMain* w = Open();
+    Select(w, gamma);
+    QStringList many;
+    for (int i = 0; i < 30000; ++i) {
+        many << QStringLiteral("imported %1").arg(i);
+    }
+    qvtest::StatementTrace trace(db()->LinksDb->Handle());
+    int paints = 0;
+    QTimer everyTurn;
+    everyTurn.setInterval(0);
+    QObject::connect(&everyTurn, &QTimer::timeout, w, [&] {
+        w->LSTWebSites->grab();
+        ++paints;
+    });
+    everyTurn.start();
+    ASSERT_TRUE(w->LoadKeywords(many, -1));
+    everyTurn.stop();
+    ASSERT_GT(paints, 2) << "the list repainted while the import ran";
+    const QString gammaAtOnce = QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=%1").arg(gamma);
+    EXPECT_FALSE(trace.WithValues(kWebsiteCount).contains(gammaAtOnce))
+        << trace.WithValues(kWebsiteCount).join('\n').toStdString();
+    w->LSTWebSites->grab();
+    EXPECT_FALSE(trace.WithValues(kWebsiteCount).contains(gammaAtOnce));
+    EXPECT_EQ(w->LSTWebSites->getButtonCaptionForRow(w->LSTWebSites->GetWebsiteRowByID(gamma)),
+              QStringLiteral("30000"));
+    for (qint64 site : {alpha, beta}) {
+        EXPECT_EQ(w->LSTWebSites->getButtonCaptionForRow(w->LSTWebSites->GetWebsiteRowByID(site)),
+                  Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(site)))
+            << "website " << site;
+    }
 }
 
 // At start the first frame counts no website of many keywords: a website of
