@@ -580,10 +580,7 @@ TEST_F(MainFixture, ADiskTooFullForAnImportOrANewWebsiteShowsOnlyWhatTheFileHold
     Seed();
     WNDMain* w = Open();
     Select(w, gamma);
-    QStringList many;
-    for (int i = 0; i < 100000; ++i) {
-        many << QStringLiteral("imported keyword number %1").arg(i);
-    }
+    const QStringList many = ManyKeywords(100000);
     messages.clear();
     // The log is emptied and not written back meanwhile, so every write must
     // grow it (a log that still has room takes a small write; a background

@@ -17,15 +17,6 @@
 
 namespace {
 
-QStringList ManyKeywords(int count) {
-    QStringList out;
-    out.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        out << QStringLiteral("imported keyword number %1").arg(i);
-    }
-    return out;
-}
-
 TEST_F(MainFixture, ALargeImportShowsProgressAndIsStoredWholeOrNotAtAll) {
     enum class Then { Nothing, CancelHalfway, FillTheDiskBeforeTheMove };
     struct Case {

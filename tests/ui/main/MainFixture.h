@@ -52,6 +52,15 @@ protected:
         w->LSTWebSites->LoadURLSFromDB();
         return w;
     }
+    // `count` keywords to import, none alike: "imported keyword number 0", …
+    static QStringList ManyKeywords(int count) {
+        QStringList out;
+        out.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            out << QStringLiteral("imported keyword number %1").arg(i);
+        }
+        return out;
+    }
     // Three websites with keywords: alpha (3), beta (2), gamma (0).
     void Seed() {
         // A new database holds a sample website; these tests start without it.

@@ -11,6 +11,11 @@ namespace {
 
 const QString kWebsiteCount = QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=?");
 
+// The website's keywords counted in one statement, as the trace writes it.
+QString CountedAtOnce(qint64 site) {
+    return QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=%1").arg(site);
+}
+
 TEST_F(MainFixture, TheWebsitesListCountsEachWebsiteOnceWhileNothingChanges) {
     Seed();
     WNDMain* w = Open();
@@ -52,12 +57,9 @@ TEST_F(MainFixture, TheWebsitesListCountsEachWebsiteOnceWhileNothingChanges) {
     // An import of many keywords: the website's new count is counted in parts
     // and kept by the import, so no repaint counts its keywords in one go
     // (however many repaints the import's own window caused: the case below).
-    QStringList many;
-    for (int i = 0; i < 30000; ++i) {
-        many << QStringLiteral("imported %1").arg(i);
-    }
+    const QStringList many = ManyKeywords(30000);
     Select(w, gamma);
-    const QString gammaAtOnce = QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=%1").arg(gamma);
+    const QString gammaAtOnce = CountedAtOnce(gamma);
     const auto gammaCounts = [&] { return trace.WithValues(kWebsiteCount).count(gammaAtOnce); };
     const qsizetype gammaBefore = gammaCounts();
     ASSERT_TRUE(w->LoadKeywords(many, -1));
@@ -86,10 +88,7 @@ TEST_F(MainFixture, TheWebsiteUnderImportIsNeverCountedInOneGoWhateverTheRepaint
     Seed();
     WNDMain* w = Open();
     Select(w, gamma);
-    QStringList many;
-    for (int i = 0; i < 30000; ++i) {
-        many << QStringLiteral("imported %1").arg(i);
-    }
+    const QStringList many = ManyKeywords(30000);
     qvtest::StatementTrace trace(db()->LinksDb->Handle());
     int paints = 0;
     QTimer everyTurn;
@@ -102,7 +101,7 @@ TEST_F(MainFixture, TheWebsiteUnderImportIsNeverCountedInOneGoWhateverTheRepaint
     ASSERT_TRUE(w->LoadKeywords(many, -1));
     everyTurn.stop();
     ASSERT_GT(paints, 2) << "the list repainted while the import ran";
-    const QString gammaAtOnce = QStringLiteral("SELECT Count(id) FROM keywords WHERE urlid=%1").arg(gamma);
+    const QString gammaAtOnce = CountedAtOnce(gamma);
     EXPECT_FALSE(trace.WithValues(kWebsiteCount).contains(gammaAtOnce))
         << trace.WithValues(kWebsiteCount).join('\n').toStdString();
     w->LSTWebSites->grab();
