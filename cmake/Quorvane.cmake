@@ -102,11 +102,11 @@ function(qv_test area)
     set(target test_${area})
     add_executable(${target} ${ARG_SOURCES})
     target_compile_options(${target} PRIVATE ${QV_WARNINGS})
-    # The cases themselves are compiled with less optimisation than the code
-    # they test, which keeps its own: they only drive it, and -O2 on their
-    # large bodies takes a third more compile time than -O1.
+    # The cases themselves are compiled without optimisation; the code they
+    # test keeps its own. They only drive it, and a batch of cases compiles in
+    # half the time at -O0 that it takes at -O1 (a third of that at -O2).
     if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
-        target_compile_options(${target} PRIVATE -O1)
+        target_compile_options(${target} PRIVATE -O0)
     endif()
     if(ARG_WIDGET_FREE)
         target_link_libraries(${target} PRIVATE qv_testsupport_core ${ARG_DEPS})

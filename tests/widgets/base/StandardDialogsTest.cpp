@@ -131,6 +131,12 @@ TEST(StandardDialogs, CloseWindowsKeyAnswersAMessageAsEscapeDoes) {
                     box->defaultButton()->click();
                     return;
                 }
+                // Close Window's key is the window's shortcut: it reaches the
+                // box once the box is the active window, as the user's does.
+                if (QApplication::activeWindow() != box) {
+                    box->activateWindow();
+                    return;
+                }
                 pressed = true;
                 QWidget* target = box->focusWidget() ? box->focusWidget() : box;
                 QTest::keyClick(target, key[0].key(), key[0].keyboardModifiers());
