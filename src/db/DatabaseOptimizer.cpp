@@ -34,20 +34,6 @@ QV_LOCALIZED(kDamagedNothingChanged, "DatabaseOptimizer",
 //: Message of the optimize window; %1: why (a sentence).
 QV_LOCALIZED(kTheOldResultsWereRemoved, "DatabaseOptimizer",
              "The old results were removed, but the database could not be compacted. %1")
-
-// What the compaction's statement asks SQLite's progress handler: stop (as
-// StopAnswered does), after the caller's look.
-struct Compaction {
-    const std::atomic<bool>* stop;
-    const std::function<void(const std::atomic<bool>&)>* look;
-    static int Turn(void* self) {
-        const auto* c = static_cast<const Compaction*>(self);
-        if (*c->look) {
-            (*c->look)(*c->stop);
-        }
-        return c->stop->load() ? 1 : 0;
-    }
-};
 } // namespace
 
 namespace DatabaseOptimizer {
@@ -155,10 +141,8 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress&
     report(Stage::Compacting, 0, 0);
     bool vacuumed = false;
     if (!stop.load()) {
-        Compaction turn{&stop, &control.compacting};
-        sqlite3_progress_handler(db.Handle(), 1000, &Compaction::Turn, &turn);
+        const StopAnswered answered(db.Handle(), &stop, control.compacting);
         vacuumed = db.Execute(QStringLiteral("VACUUM"));
-        sqlite3_progress_handler(db.Handle(), 0, nullptr, nullptr);
     }
     if (!vacuumed && !stop.load()) {
         out.error = kTheOldResultsWereRemoved().arg(

@@ -161,12 +161,19 @@ bool ListedConnection::Close() {
 
 // --- StopAnswered -----------------------------------------------------------------
 
-StopAnswered::StopAnswered(sqlite3* db, const std::atomic<bool>* stop) : db_(stop ? db : nullptr) {
+StopAnswered::StopAnswered(sqlite3* db, const std::atomic<bool>* stop, Look look)
+    : db_(stop ? db : nullptr), stop_(stop), look_(std::move(look)) {
     if (db_) {
-        sqlite3_progress_handler(
-            db_, 1000, [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
-            const_cast<std::atomic<bool>*>(stop));
+        sqlite3_progress_handler(db_, 1000, &StopAnswered::Turn, this);
     }
+}
+
+int StopAnswered::Turn(void* self) {
+    const auto* answered = static_cast<const StopAnswered*>(self);
+    if (answered->look_) {
+        answered->look_(*answered->stop_);
+    }
+    return answered->stop_->load() ? 1 : 0;
 }
 
 StopAnswered::~StopAnswered() {

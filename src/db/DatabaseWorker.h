@@ -30,6 +30,7 @@
 #include <QString>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -112,16 +113,23 @@ private:
 // soon as the stop flag is set: SQLite asks the flag itself every thousand
 // steps. sqlite3_interrupt (StopAll) reaches only a statement already running:
 // one asked between the work's own look at the flag and its next statement
-// would be lost, and that statement run to its end, however long.
+// would be lost, and that statement run to its end, however long. `look`,
+// when given, is called on the connection's thread at each of those asks,
+// before the flag is read.
 class StopAnswered {
 public:
-    StopAnswered(sqlite3* db, const std::atomic<bool>* stop);
+    using Look = std::function<void(const std::atomic<bool>& stop)>;
+    StopAnswered(sqlite3* db, const std::atomic<bool>* stop, Look look = {});
     ~StopAnswered();
     StopAnswered(const StopAnswered&) = delete;
     StopAnswered& operator=(const StopAnswered&) = delete;
 
 private:
+    static int Turn(void* self);
+
     sqlite3* db_;
+    const std::atomic<bool>* stop_;
+    Look look_;
 };
 
 // How every write on a worker's connection ends, committed or rolled back (a

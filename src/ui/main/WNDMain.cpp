@@ -551,15 +551,13 @@ void WNDMain::CreateWebsitesPane() {
             return QStringLiteral("*nobutton*");
         }
         const qint64 id = LSTWebSites->GetIDForRow(row);
-        if (id == importTarget_) {
-            const std::optional<int> few = Database().KeywordsCountForURLIfFew(id);
-            return few ? QString::number(*few) : QStringLiteral("*nobutton*");
-        }
-        if (countsAfterFirstFrame_) {
+        // Before the first frame's counts in parts, and for the website an
+        // import counts in parts: only a website of few is counted here.
+        if (countsAfterFirstFrame_ || id == importTarget_) {
             if (const std::optional<int> few = Database().KeywordsCountForURLIfFew(id)) {
                 return QString::number(*few);
             }
-            if (!countsScheduled_) {
+            if (countsAfterFirstFrame_ && !countsScheduled_) {
                 // Posted from this paint, so it runs once the frame is on screen.
                 countsScheduled_ = true;
                 QTimer::singleShot(0, this, [this] { CountWebsitesKeywords(); });
