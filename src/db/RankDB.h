@@ -14,6 +14,7 @@
 #include "db/KeywordStore.h"
 #include "db/LongDeletes.h"
 #include "db/SiteMatch.h"
+#include "db/WebsiteChanges.h"
 #include "db/cDB.h"
 
 #include "runtime/Date.h"
@@ -129,6 +130,20 @@ public:
     static constexpr qint64 kCountPart = 100000;
     // Exact, case-sensitive text.
     bool URLHasKeyword(qint64 urlId, const QString& keyword);
+
+    // --- holders of a website or keyword taken earlier ---
+    // A window, sheet, worker or queued job that took a website or keyword
+    // earlier asks, inside its write's transaction, whether the id still names
+    // what it took before writing anything for it: ids are reused (the next
+    // website added after the newest is deleted takes its id), so an id alone
+    // does not say the website is the same. The website by its exact address;
+    // the keyword by its website and exact text. False when the query fails.
+    bool WebsiteStillIs(qint64 urlId, const QString& url);
+    bool KeywordStillIs(qint64 keywordId, qint64 urlId, const QString& keyword);
+    // Raised after each change of a website or its keywords has committed
+    // (AddURL, EditURL, DeleteURL, AddKeywordForURL, EditKeyword,
+    // DeleteKeywordForURL; a writer of many keywords raises KeywordsChanged).
+    WebsiteChanges& Changes() { return changes_; }
 
     // --- check results ---
     // Stores one result of a query at the check moment; the previous check date
@@ -327,6 +342,7 @@ protected:
     void DBOpened() override;
 
 private:
+    WebsiteChanges changes_;
     // CopyAnswersOfCheck's steps, each one lookup of the copy (RankDBReuse.cpp).
     class AnswerCopy;
     qint64 RetiredExpressionCount();

@@ -344,7 +344,11 @@ bool RankDB::DeleteURL(qint64 urlId, const LongDeletes::Progress& progress) {
     LongDeletes::Request request;
     request.kind = LongDeletes::Request::Kind::Website;
     request.urlId = urlId;
-    return RunLongDelete(request, progress);
+    if (!RunLongDelete(request, progress)) {
+        return false;
+    }
+    Q_EMIT changes_.WebsiteDeleted(urlId);
+    return true;
 }
 
 bool RankDB::RemoveAllForDate(const QString& date, qint64 urlId, const LongDeletes::Progress& progress) {

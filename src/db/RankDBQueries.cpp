@@ -157,7 +157,11 @@ qint64 RankDB::AddURL(const QString& url) {
             return true;
         },
         true);
-    return LastErrorCode == 0 ? id : -1;
+    if (LastErrorCode != 0) {
+        return -1;
+    }
+    Q_EMIT changes_.WebsiteAdded(id, NoNul(url));
+    return id;
 }
 
 qint64 RankDB::AddKeywordForURL(const QString& keyword, qint64 urlId) {
@@ -172,16 +176,31 @@ qint64 RankDB::AddKeywordForURL(const QString& keyword, qint64 urlId) {
             return true;
         },
         true);
-    return LastErrorCode == 0 ? id : -1;
+    if (LastErrorCode != 0) {
+        return -1;
+    }
+    Q_EMIT changes_.KeywordsChanged(urlId);
+    return id;
 }
 
 bool RankDB::DeleteKeywordForURL(qint64 keywordId, qint64 urlId) {
-    return RunWrite(
+    bool found = false;
+    const bool deleted = RunWrite(
         [&] {
-            return SQLExecute(QStringLiteral("DELETE FROM keywords WHERE id=? AND urlid=?"), {keywordId, urlId}) &&
-                   DeleteChecksForKeywords(keywordId);
+            if (!SQLExecute(QStringLiteral("DELETE FROM keywords WHERE id=? AND urlid=?"), {keywordId, urlId})) {
+                return false;
+            }
+            found = LinksDb->Changes() > 0;
+            // Only the keyword's own checks: another website's keyword that
+            // took the id is not this one.
+            return !found || DeleteChecksForKeywords(keywordId);
         },
         true);
+    if (deleted && found) {
+        Q_EMIT changes_.KeywordDeleted(keywordId, urlId);
+        Q_EMIT changes_.KeywordsChanged(urlId);
+    }
+    return deleted;
 }
 
 bool RankDB::DeleteChecksForKeywords(qint64 keywordId) {
@@ -190,20 +209,45 @@ bool RankDB::DeleteChecksForKeywords(qint64 keywordId) {
 }
 
 void RankDB::EditURL(qint64 urlId, const QString& url) {
-    RunWrite(
+    const bool edited = RunWrite(
         [&] {
             return SQLExecute(QStringLiteral("UPDATE urls SET url =? WHERE id =?"), {NoNul(url), urlId});
         },
         true);
+    if (edited) {
+        Q_EMIT changes_.WebsiteEdited(urlId, NoNul(url));
+    }
 }
 
 bool RankDB::EditKeyword(qint64 keywordId, const QString& keyword) {
-    return RunWrite(
+    const bool edited = RunWrite(
         [&] {
             return SQLExecute(QStringLiteral("UPDATE keywords SET keyword =? WHERE id =?"),
                               {NoNul(keyword), keywordId});
         },
         true);
+    if (edited) {
+        bool known = false;
+        const qint64 urlId =
+            FirstText(QStringLiteral("SELECT urlId FROM keywords WHERE id=?"), {keywordId}).toLongLong(&known);
+        if (known) {
+            Q_EMIT changes_.KeywordsChanged(urlId);
+        }
+    }
+    return edited;
+}
+
+bool RankDB::WebsiteStillIs(qint64 urlId, const QString& url) {
+    std::unique_ptr<RecordSet> rs =
+        SQLSelect(QStringLiteral("SELECT 1 FROM urls WHERE id=? AND url=? LIMIT 1"), {urlId, NoNul(url)});
+    return rs && !rs->EndOfFile();
+}
+
+bool RankDB::KeywordStillIs(qint64 keywordId, qint64 urlId, const QString& keyword) {
+    std::unique_ptr<RecordSet> rs =
+        SQLSelect(QStringLiteral("SELECT 1 FROM keywords WHERE id=? AND urlId=? AND keyword=? LIMIT 1"),
+                  {keywordId, urlId, NoNul(keyword)});
+    return rs && !rs->EndOfFile();
 }
 
 void RankDB::GetURLS(QStringList& urls, QList<qint64>& ids) {

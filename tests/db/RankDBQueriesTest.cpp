@@ -201,6 +201,70 @@ TEST(RankDBSites, DeletesCascadeAndAreAllOrNothing) {
     EXPECT_TRUE(db->HasKeywordBeenChecked(kb));
 }
 
+// Ids are reused: the next website added after the newest is deleted takes its
+// id. A holder that took a website or keyword earlier tells the two apart by
+// what the id names; every change that committed is raised once, a refused
+// one not at all.
+TEST(RankDBSites, AnIdTakenAgainNamesAnotherWebsiteAndEveryChangeIsRaised) {
+    auto db = dbtest::EmptyRankDB();
+    QStringList raised;
+    QObject receiver;
+    WebsiteChanges& changes = db->Changes();
+    QObject::connect(&changes, &WebsiteChanges::WebsiteAdded, &receiver,
+                     [&](qint64 id, const QString& url) { raised << QStringLiteral("added %1 %2").arg(id).arg(url); });
+    QObject::connect(&changes, &WebsiteChanges::WebsiteEdited, &receiver,
+                     [&](qint64 id, const QString& url) { raised << QStringLiteral("edited %1 %2").arg(id).arg(url); });
+    QObject::connect(&changes, &WebsiteChanges::WebsiteDeleted, &receiver,
+                     [&](qint64 id) { raised << QStringLiteral("deleted %1").arg(id); });
+    QObject::connect(&changes, &WebsiteChanges::KeywordsChanged, &receiver,
+                     [&](qint64 id) { raised << QStringLiteral("keywords of %1").arg(id); });
+    QObject::connect(&changes, &WebsiteChanges::KeywordDeleted, &receiver, [&](qint64 keyword, qint64 id) {
+        raised << QStringLiteral("keyword %1 of %2 deleted").arg(keyword).arg(id);
+    });
+
+    const qint64 alpha = db->AddURL(QStringLiteral("http://www.alpha.test/"));
+    const qint64 gamma = db->AddURL(QStringLiteral("http://www.gamma.test/"));
+    const qint64 shoes = db->AddKeywordForURL(QStringLiteral("cheap shoes"), gamma);
+    const qint64 boots = db->AddKeywordForURL(QStringLiteral("o'neill boots"), gamma);
+    EXPECT_TRUE(db->WebsiteStillIs(gamma, QStringLiteral("http://www.gamma.test/")));
+    EXPECT_TRUE(db->KeywordStillIs(shoes, gamma, QStringLiteral("cheap shoes")));
+    EXPECT_FALSE(db->KeywordStillIs(shoes, alpha, QStringLiteral("cheap shoes")));
+    EXPECT_FALSE(db->KeywordStillIs(shoes, gamma, QStringLiteral("Cheap shoes")));
+    EXPECT_FALSE(db->WebsiteStillIs(gamma, QStringLiteral("' OR 1=1 --")));
+
+    EXPECT_TRUE(db->EditKeyword(boots, QStringLiteral("o'neill boot")));
+    EXPECT_FALSE(db->KeywordStillIs(boots, gamma, QStringLiteral("o'neill boots")));
+    db->EditURL(alpha, QStringLiteral("http://www.alpha.test/landing"));
+    EXPECT_FALSE(db->WebsiteStillIs(alpha, QStringLiteral("http://www.alpha.test/")));
+    EXPECT_TRUE(db->WebsiteStillIs(alpha, QStringLiteral("http://www.alpha.test/landing")));
+
+    ASSERT_TRUE(db->DeleteURL(gamma));
+    EXPECT_FALSE(db->WebsiteStillIs(gamma, QStringLiteral("http://www.gamma.test/")));
+    EXPECT_FALSE(db->KeywordStillIs(shoes, gamma, QStringLiteral("cheap shoes")));
+    const qint64 delta = db->AddURL(QStringLiteral("http://www.delta.test/"));
+    ASSERT_EQ(delta, gamma) << "the newest website's id is taken again";
+    EXPECT_FALSE(db->WebsiteStillIs(gamma, QStringLiteral("http://www.gamma.test/")));
+    EXPECT_TRUE(db->DeleteKeywordForURL(shoes, delta)); // none such: nothing changes, and no failure
+
+    // A change the file refuses is raised not at all.
+    db->SQLExecute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON urls BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    db->CommitDB();
+    db->inHibitMsgBox = true;
+    db->EditURL(delta, QStringLiteral("http://www.epsilon.test/"));
+    EXPECT_NE(db->LastErrorCode, 0);
+
+    EXPECT_EQ(raised, (QStringList{
+                          QStringLiteral("added %1 http://www.alpha.test/").arg(alpha),
+                          QStringLiteral("added %1 http://www.gamma.test/").arg(gamma),
+                          QStringLiteral("keywords of %1").arg(gamma),
+                          QStringLiteral("keywords of %1").arg(gamma),
+                          QStringLiteral("keywords of %1").arg(gamma),
+                          QStringLiteral("edited %1 http://www.alpha.test/landing").arg(alpha),
+                          QStringLiteral("deleted %1").arg(gamma),
+                          QStringLiteral("added %1 http://www.delta.test/").arg(delta),
+                      }));
+}
+
 TEST(RankDBChecks, PreviousRankChangeAndVisitors) {
     auto db = dbtest::EmptyRankDB();
     const QString before = dbtest::Moment(1).SQLDateTime();

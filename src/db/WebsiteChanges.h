@@ -1,0 +1,31 @@
+#pragma once
+// WebsiteChanges: what the rank database tells the open windows about its
+// websites and keywords, so that every window that lists them follows a change
+// at once (the row goes, or shows the new address) instead of holding a website
+// that is gone or renamed.
+//
+// RankDB raises these on the thread that made the change, after the change has
+// committed; a failed change raises nothing. A window connects with itself as
+// the receiver's context, so no connection outlives it. An id is reused once
+// the newest website is deleted: a holder that writes later still checks, in
+// its write's transaction, that the id names what it took
+// (RankDB::WebsiteStillIs, RankDB::KeywordStillIs).
+
+#include <QObject>
+#include <QString>
+
+class WebsiteChanges : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    void WebsiteAdded(qint64 urlId, const QString& url);
+    void WebsiteEdited(qint64 urlId, const QString& url);
+    // The website with its keywords and checks is gone.
+    void WebsiteDeleted(qint64 urlId);
+    // The website's keywords were added to, edited or deleted from.
+    void KeywordsChanged(qint64 urlId);
+    // The keyword with its checks is gone.
+    void KeywordDeleted(qint64 keywordId, qint64 urlId);
+};
