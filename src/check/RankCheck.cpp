@@ -606,10 +606,12 @@ void RankCheck::ParseItem(SearchPage page) {
     // The page's rows in one transaction, which first confirms each website
     // and keyword: nothing is stored for one deleted or changed meanwhile.
     cDB::Operation pageRows(*db);
+    bool anyHeld = false;
     for (const Target& target : targets) {
         if (!Holds(target, item->seId)) {
             continue;
         }
+        anyHeld = true;
         const Website& site = sites_[target.urlId];
         const QueryIds ids(target.keywordId, target.urlId, item->seId);
         int firstOwn = 0;
@@ -650,9 +652,10 @@ void RankCheck::ParseItem(SearchPage page) {
         }
     }
 
-    // Every query pages on to the depth: the websites' further addresses count too.
+    // Every query pages on to the depth: the websites' further addresses count
+    // too; a query none of whose websites and keywords is left asks no more.
     const int read = item->Position + static_cast<int>(results.size());
-    const bool last = results.isEmpty() || read >= settings_.maxResults;
+    const bool last = results.isEmpty() || read >= settings_.maxResults || !anyHeld;
     if (last) {
         // Counted in the record together with the page's rows.
         for (const Target& target : targets) {

@@ -33,24 +33,6 @@
 
 namespace {
 
-// Engines A and B on the fake engine (and fillers enough for a check).
-QHash<QString, qint64> AddEngines(RankDB& db, const FakeEngine& engine) {
-    QHash<QString, qint64> ids;
-    for (const QString& name : {QStringLiteral("engineA"), QStringLiteral("engineB")}) {
-        db.SQLExecute(QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
-                      {name + QStringLiteral(" Test"), engine.Template(name), QStringLiteral("Test"),
-                       FakeEngine::Expression()});
-        ids[name] = db.GetSearchEngineIDForName(name + QStringLiteral(" Test"));
-    }
-    for (int i = 0; i < 50; ++i) {
-        db.SQLExecute(QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
-                      {QStringLiteral("Filler %1").arg(i), engine.Template(QStringLiteral("filler")),
-                       QStringLiteral("Zz"), FakeEngine::Expression()});
-    }
-    db.CommitDB();
-    return ids;
-}
-
 const QString kAlpha = QStringLiteral("http://www.alpha.test");
 const QString kBeta = QStringLiteral("http://www.beta.test");
 const QString kDelta = QStringLiteral("http://www.delta.test");
@@ -59,15 +41,11 @@ class CheckHoldersFixture : public CheckFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(peer.ok);
-        ResetCheckPreferencesWithoutPauses();
-        Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 20);
-        Preferences::SetIntegerValue(QStringLiteral("Store_Results"), 1);
-        Preferences::SetBinaryValue(QStringLiteral("ga_idu"), QByteArray("owner@example.test"));
-        Preferences::SetBinaryValue(QStringLiteral("ga_idp"), QByteArray("s3cret"));
+        UseVisitsCheckPreferences();
         CreateScratchDB(session);
         db()->SQLExecute(QStringLiteral("DELETE FROM urls"));
         db()->SQLExecute(QStringLiteral("DELETE FROM keywords"));
-        engineIds = AddEngines(*db(), engine);
+        engineIds = AddVisitsCheckEngines(*db(), engine);
         // Alpha is the newest website and "red shoes" the newest keyword:
         // deleted, their ids go to the next ones added.
         beta = db()->AddURL(kBeta);
@@ -140,12 +118,13 @@ TEST_F(CheckHoldersFixture, AWebsiteDeletedDuringTheCheckLeavesNothingOnTheWebsi
         const char* moment;
         // Installs the change at its moment (on the window's run and import).
         std::function<void(WNDCheckRank*, std::function<void()>)> at;
-        bool visitsLine;   // the import says alpha's visits are not imported
+        bool visitsLine;       // the import says alpha's visits are not imported
         const char* alphaLine; // the check's line about alpha
         int notStored;
     };
     const QString notChecked = kAlpha + QStringLiteral(" was deleted or its address was changed: it is not checked.");
-    const QString notStored = kAlpha + QStringLiteral(" was deleted or its address was changed: its results are not stored.");
+    const QString notStored =
+        kAlpha + QStringLiteral(" was deleted or its address was changed: its results are not stored.");
     const Case cases[] = {
         {"signed in, its visits not asked for yet",
          [](WNDCheckRank* w, std::function<void()> change) {
@@ -236,7 +215,7 @@ TEST_F(CheckHoldersFixture, AWebsiteDeletedDuringTheCheckLeavesNothingOnTheWebsi
 
         // Said, and counted.
         EXPECT_EQ(log.count(kAlpha + QStringLiteral(" was deleted or its address was changed: its visits are not "
-                                                     "imported.")),
+                                                    "imported.")),
                   c.visitsLine ? 1 : 0);
         EXPECT_EQ(log.count(QLatin1String(c.alphaLine) == QLatin1String("stored") ? notStored : notChecked), 1);
         EXPECT_TRUE(log.filter(kDelta).isEmpty());
@@ -364,12 +343,8 @@ protected:
 // leaving no row of the website (its record of the stopped check included).
 TEST_F(CheckGuardFixture, ADeleteDuringTheVisitorImportIsRefusedAsDuringTheRestOfTheCheck) {
     ASSERT_TRUE(peer.ok);
-    ResetCheckPreferencesWithoutPauses();
-    Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 10);
-    Preferences::SetBooleanValue(QStringLiteral("CheckRank_GetGoogle_Analytics"), true);
-    Preferences::SetBinaryValue(QStringLiteral("ga_idu"), QByteArray("owner@example.test"));
-    Preferences::SetBinaryValue(QStringLiteral("ga_idp"), QByteArray("s3cret"));
-    const QHash<QString, qint64> engines = AddEngines(*db(), engine);
+    UseVisitsCheckPreferences();
+    const QHash<QString, qint64> engines = AddVisitsCheckEngines(*db(), engine);
     Seed();
     db()->SetgaTableIdForURLId(alpha, QStringLiteral("ga:1002"));
     db()->CommitDB();
@@ -395,7 +370,8 @@ TEST_F(CheckGuardFixture, ADeleteDuringTheVisitorImportIsRefusedAsDuringTheRestO
                                                    "checked.")});
     w->EditWebSite(w->LSTWebSites->GetWebsiteRowByID(alpha));
     EXPECT_EQ(w->LSTWebSites->ActiveCell(), nullptr) << "an address edit waits for the check too";
-    EXPECT_EQ(Sql(QStringLiteral("SELECT url FROM urls WHERE id=%1").arg(alpha)), QStringLiteral("http://www.alpha.test"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT url FROM urls WHERE id=%1").arg(alpha)),
+              QStringLiteral("http://www.alpha.test"));
     EXPECT_TRUE(engine.requests.isEmpty());
 
     check->StopCheck();
