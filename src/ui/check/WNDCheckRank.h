@@ -20,7 +20,6 @@
 
 class QComboBox;
 class RankDB;
-class WebsiteChanges;
 class TrafficProgress;
 class VisitsImport;
 class QLabel;
