@@ -121,7 +121,8 @@ void BM_ReadAndStoreVisits(benchmark::State& state) {
         f.open(QIODevice::ReadOnly);
         const KeywordVisits visits = AnalyticsFeeds::ReadVisits(QString::fromUtf8(f.readAll()));
         reading += t.nsecsElapsed() / 1e9;
-        if (!AnalyticsFeeds::StoreVisits(db, site, visits)) {
+        if (AnalyticsFeeds::StoreVisits(db, site, QStringLiteral("http://shop.example"), visits) !=
+            AnalyticsFeeds::Stored::All) {
             state.SkipWithError("storing failed");
             break;
         }

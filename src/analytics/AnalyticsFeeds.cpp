@@ -200,11 +200,14 @@ QString SourceOfEngine(const QString& engineName) {
     return engineName.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
 }
 
-bool StoreVisits(RankDB& db, qint64 urlId, const KeywordVisits& visits) {
+Stored StoreVisits(RankDB& db, qint64 urlId, const QString& url, const KeywordVisits& visits) {
     bool ok = true;
+    bool gone = false;
     {
         cDB::Operation op(db);
-        for (const QString& keyword : visits.Keywords()) {
+        gone = !db.WebsiteStillIs(urlId, url);
+        for (qsizetype i = 0; !gone && i < visits.Keywords().size(); ++i) {
+            const QString& keyword = visits.Keywords()[i];
             if (!db.updateKeywordVisitorCountforKeywordandURLid(keyword, urlId, visits.Total(keyword))) {
                 ok = false;
                 break;
@@ -212,7 +215,10 @@ bool StoreVisits(RankDB& db, qint64 urlId, const KeywordVisits& visits) {
         }
         ok = op.Finish(ok) && ok;
     }
-    return db.CommitDB() && ok;
+    if (gone) {
+        return Stored::WebsiteGone;
+    }
+    return db.CommitDB() && ok ? Stored::All : Stored::Failed;
 }
 
 } // namespace AnalyticsFeeds

@@ -81,6 +81,9 @@ KeywordVisits ReadVisits(const QString& answer);
 QString SourceOfEngine(const QString& engineName);
 // Stores each keyword's total visits as the visitor count of the website's
 // keywords of exactly that text, in one savepoint, stopping at the first
-// failure; commits when all were stored. True when all were stored.
-bool StoreVisits(RankDB& db, qint64 urlId, const KeywordVisits& visits);
+// failure; commits when all were stored. The savepoint first confirms that
+// the id still names the website at `url` (ids are reused): otherwise nothing
+// is stored (WebsiteGone).
+enum class Stored { All, WebsiteGone, Failed };
+Stored StoreVisits(RankDB& db, qint64 urlId, const QString& url, const KeywordVisits& visits);
 } // namespace AnalyticsFeeds

@@ -28,6 +28,8 @@ QV_LOCALIZED(kGettingVisitorDataFromGoogle, "VisitsImport", "Getting visitor dat
 QV_LOCALIZED_COUNT(kVisitsImported, "VisitsImport", "Visits of %n keyword(s) of %1 imported")
 //: Line of the check log; %1: the website's address.
 QV_LOCALIZED(kTheVisitsOfCouldNot, "VisitsImport", "The visits of %1 could not be stored.")
+//: Line of the check log; %1: the website's address.
+QV_LOCALIZED(kWebsiteGone, "VisitsImport", "%1 was deleted or its address was changed: its visits are not imported.")
 //: Line of the check log; %n: how many entries, %1: the website's address.
 QV_LOCALIZED_COUNT(kEntriesSkipped, "VisitsImport",
                    "%n entry(ies) of the visits of %1 were not readable and were skipped.")
@@ -76,19 +78,23 @@ void VisitsImport::Log(const QString& line) {
     }
 }
 
-void VisitsImport::Start(const QList<qint64>& websites) {
+void VisitsImport::Start(const QList<qint64>& websites, const QStringList& addresses) {
     Stop();
     ++run_;
     running_ = true;
     visits_.clear();
     pending_.clear();
+    held_.clear();
     current_ = 0;
     currentUrl_.clear();
     RankDB* db = DBGlobals::MyDB();
     if (db) {
-        for (qint64 id : websites) {
-            if (!db->GetgaTableIdForURLId(id).isEmpty()) {
+        for (qsizetype i = 0; i < websites.size(); ++i) {
+            const qint64 id = websites[i];
+            const QString url = i < addresses.size() ? addresses[i] : db->GetURLForID(id);
+            if (!db->GetgaTableIdForURLId(id).isEmpty() && !held_.contains(id)) {
                 pending_.append(id);
+                held_.insert(id, url);
             }
         }
     }
@@ -120,7 +126,14 @@ void VisitsImport::NextWebsite() {
         return;
     }
     current_ = pending_.takeFirst();
-    currentUrl_ = db->GetURLForID(current_);
+    currentUrl_ = held_.value(current_);
+    // The profile of whatever website took the id would fetch another
+    // website's visits.
+    if (!db->WebsiteStillIs(current_, currentUrl_)) {
+        Log(kWebsiteGone().arg(currentUrl_));
+        NextWebsite();
+        return;
+    }
     const std::optional<Date> last = db->GetMaxDateForUrlAsDate(current_);
     socket_->GetKeywordsFeed(db->GetgaTableIdForURLId(current_), last ? last->ToQDate() : QDate());
 }
@@ -131,11 +144,17 @@ void VisitsImport::KeywordsFound() {
         return;
     }
     const KeywordVisits& visits = socket_->LastVisits();
-    if (AnalyticsFeeds::StoreVisits(*db, current_, visits)) {
+    switch (AnalyticsFeeds::StoreVisits(*db, current_, currentUrl_, visits)) {
+    case AnalyticsFeeds::Stored::All:
         visits_.insert(current_, visits);
         Log(kVisitsImported(visits.Keywords().size()).arg(currentUrl_));
-    } else {
+        break;
+    case AnalyticsFeeds::Stored::WebsiteGone:
+        Log(kWebsiteGone().arg(currentUrl_));
+        break;
+    case AnalyticsFeeds::Stored::Failed:
         Log(kTheVisitsOfCouldNot().arg(currentUrl_));
+        break;
     }
     if (visits.skipped > 0) {
         Log(kEntriesSkipped(visits.skipped).arg(currentUrl_));

@@ -6,6 +6,9 @@
 // stores each keyword's visits (AnalyticsFeeds::StoreVisits: one savepoint and
 // a commit per website) and keeps the visits by source for the check.
 //
+// Each website is held with its address: its profile is read and its
+// visits stored only while its id still names that address.
+//
 // OnFinished is raised exactly once per Start, from the event loop, whether
 // the import ended, failed or the user cancelled it in the progress window
 // (which the rank check's window attaches to Socket(): TrafficProgress in
@@ -27,7 +30,11 @@ public:
     explicit VisitsImport(QObject* parent = nullptr);
     ~VisitsImport() override;
 
-    void Start(const QList<qint64>& websites);
+    // `addresses`, when given, are the websites' addresses as the caller holds
+    // them (one each); without them each is read now. Ids are reused: a
+    // website whose id no longer names its address gets nothing (said in the
+    // log), at its turn and at the store of its visits.
+    void Start(const QList<qint64>& websites, const QStringList& addresses = {});
     void Stop();
     bool IsRunning() const { return running_; }
 
@@ -49,8 +56,9 @@ private:
 
     socketGoogleAPI* socket_ = nullptr;
     bool running_ = false;
-    quint64 run_ = 0;       // counts Start and Stop, so a stale OnFinished is dropped
-    QList<qint64> pending_; // websites with a profile still to import
+    quint64 run_ = 0;             // counts Start and Stop, so a stale OnFinished is dropped
+    QList<qint64> pending_;       // websites with a profile still to import
+    QHash<qint64, QString> held_; // each website's address as taken
     qint64 current_ = 0;
     QString currentUrl_;
     QHash<qint64, KeywordVisits> visits_;

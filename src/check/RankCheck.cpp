@@ -36,6 +36,16 @@ QV_LOCALIZED(kFoundInAt, "RankCheck", "'%1' found in %2 at %3")
 QV_LOCALIZED(kFoundInAtFor, "RankCheck", "'%1' found in %2 at %4 for %3")
 //: Last line of the check log; %1: how many queries were made, %2: how many of them failed.
 QV_LOCALIZED(kFinishedQueriesFailed, "RankCheck", "Finished: %1 queries, %2 failed.")
+//: Last line of the check log when results were not stored because their website or keyword had gone; %1: how many
+//: queries were made, %2: how many of them failed, %3: how many of those were not stored for that reason.
+QV_LOCALIZED(kFinishedQueriesFailedNotStored, "RankCheck",
+             "Finished: %1 queries, %2 failed (%3 not stored: their website or keyword was deleted or changed).")
+//: Line of the check log; %1: the website's address.
+QV_LOCALIZED(kWebsiteGone, "RankCheck", "%1 was deleted or its address was changed: its results are not stored.")
+//: Line of the check log; %1: the website's address.
+QV_LOCALIZED(kWebsiteNotChecked, "RankCheck", "%1 was deleted or its address was changed: it is not checked.")
+//: Line of the check log; %1: the keyword, %2: the website's address.
+QV_LOCALIZED(kKeywordGone, "RankCheck", "'%1' of %2 was deleted or changed: its results are not stored.")
 QV_LOCALIZED(kStoppedTheResultsCouldNot, "RankCheck", "Stopped: the results could not be stored in the database.")
 //: Last line of the check log when the user stops; %1: queries done, %2: queries planned.
 QV_LOCALIZED(kStoppedOfQueriesDone, "RankCheck", "Stopped: %1 of %2 queries done.")
@@ -75,18 +85,34 @@ void RankCheck::Progress() {
 }
 
 bool RankCheck::Start(const QList<qint64>& websites, const QList<qint64>& engines,
-                      const RankCheckPacing::Settings& settings) {
+                      const RankCheckPacing::Settings& settings, const QStringList& addresses) {
     RankDB* db = DB();
     if (running_ || !db || websites.isEmpty() || engines.isEmpty()) {
         return false;
     }
-    settings_ = settings;
+    // Each website as the caller took it: an id that names another website
+    // now (ids are reused) is not checked.
     websites_.clear();
-    for (qint64 id : websites) {
-        if (!websites_.contains(id)) {
-            websites_ << id;
+    QHash<qint64, QString> held;
+    for (qsizetype i = 0; i < websites.size(); ++i) {
+        const qint64 id = websites[i];
+        if (websites_.contains(id)) {
+            continue;
         }
+        const QString url = i < addresses.size() ? addresses[i] : db->GetURLForID(id);
+        if (url.isEmpty() || !db->WebsiteStillIs(id, url)) {
+            if (!url.isEmpty()) {
+                Log(kWebsiteNotChecked().arg(url));
+            }
+            continue;
+        }
+        websites_ << id;
+        held.insert(id, url);
     }
+    if (websites_.isEmpty()) {
+        return false;
+    }
+    settings_ = settings;
     engines_.clear();
     for (qint64 id : engines) {
         if (!engines_.contains(id)) {
@@ -100,6 +126,8 @@ bool RankCheck::Start(const QList<qint64>& websites, const QList<qint64>& engine
     answeredUncommitted_.clear();
     sent_.clear();
     foundLogged_.clear();
+    goneKeywords_.clear();
+    notStored_.clear();
     tally_ = Tally();
     pauses_.clear();
     pauseHeld_ = false;
@@ -122,11 +150,12 @@ bool RankCheck::Start(const QList<qint64>& websites, const QList<qint64>& engine
     QList<QPair<qint64, int>> planned;
     for (qint64 id : websites_) {
         Website site;
-        site.url = db->GetURLForID(id);
+        site.url = held.value(id);
         site.site = SiteMatch::ForWebsite(site.url);
         site.previousDate = db->GetMaxDateForUrl(id);
-        sites_.insert(id, site);
         const int pairs = db->GetKeywordsCountForURL(id) * static_cast<int>(engines_.size());
+        site.planned = pairs;
+        sites_.insert(id, site);
         planned.append({id, pairs});
         tally_.queries += pairs;
     }
@@ -155,7 +184,11 @@ bool RankCheck::Start(const QList<qint64>& websites, const QList<qint64>& engine
     Progress();
     if (AnalyticsImport) {
         importing_ = true;
-        AnalyticsImport(websites_, [this, run](const VisitsByWebsite& visits) {
+        QStringList urls;
+        for (qint64 id : std::as_const(websites_)) {
+            urls << sites_.value(id).url;
+        }
+        AnalyticsImport(websites_, urls, [this, run](const VisitsByWebsite& visits) {
             if (!running_ || run != runNumber_ || !importing_) {
                 return;
             }
@@ -256,6 +289,14 @@ void RankCheck::StartWebsite() {
     RankDB* db = DB();
     urlId_ = websites_[websiteIndex_];
     const Website& site = sites_[urlId_];
+    // Its keywords are read now: under an id that names another website by
+    // now they would be that website's.
+    if (site.gone || !db->WebsiteStillIs(urlId_, site.url)) {
+        SkipWebsite(urlId_);
+        ++websiteIndex_;
+        StartWebsite();
+        return;
+    }
     websiteUrl_ = site.url;
     if (OnWebsite) {
         OnWebsite(websiteUrl_);
@@ -447,9 +488,57 @@ void RankCheck::PairDone(const QKeywordsPtr& item, bool failed) {
     const int pairs = static_cast<int>(targets.size());
     tally_.done += pairs;
     tally_.copied += pairs - 1;
-    if (failed) {
-        tally_.failed += pairs;
+    for (const Target& target : targets) {
+        Website& site = sites_[target.urlId];
+        ++site.counted;
+        const bool lost = site.gone || notStored_.contains({target.keywordId, item->seId});
+        tally_.notStored += lost ? 1 : 0;
+        tally_.failed += failed || lost ? 1 : 0;
     }
+    Progress();
+}
+
+bool RankCheck::Holds(const Target& target, qint64 seId) {
+    RankDB* db = DB();
+    Website& site = sites_[target.urlId];
+    bool holds = !site.gone && !goneKeywords_.contains(target.keywordId);
+    if (holds && !db->WebsiteStillIs(target.urlId, site.url)) {
+        WebsiteGone(target.urlId, kWebsiteGone());
+        holds = false;
+    } else if (holds && !db->KeywordStillIs(target.keywordId, target.urlId, target.keyword)) {
+        goneKeywords_.insert(target.keywordId);
+        Log(kKeywordGone().arg(target.keyword, site.url));
+        holds = false;
+    }
+    if (!holds) {
+        notStored_.insert({target.keywordId, seId});
+    }
+    return holds;
+}
+
+void RankCheck::WebsiteGone(qint64 urlId, const QString& line) {
+    Website& site = sites_[urlId];
+    if (!site.gone) {
+        site.gone = true;
+        Log(line.arg(site.url));
+    }
+}
+
+void RankCheck::SkipWebsite(qint64 urlId) {
+    WebsiteGone(urlId, kWebsiteNotChecked());
+    Website& site = sites_[urlId];
+    // Its pairs that ride on queries of the websites before it are counted
+    // when those end.
+    int pending = 0;
+    for (const QList<Target>& targets : std::as_const(targets_)) {
+        pending += static_cast<int>(
+            std::count_if(targets.begin(), targets.end(), [urlId](const Target& t) { return t.urlId == urlId; }));
+    }
+    const int rest = std::max(0, site.planned - site.counted - pending);
+    site.counted += rest;
+    tally_.done += rest;
+    tally_.failed += rest;
+    tally_.notStored += rest;
     Progress();
 }
 
@@ -514,7 +603,15 @@ void RankCheck::ParseItem(SearchPage page) {
     // website alone would store them.
     const QList<Target> targets = TargetsOf(*item);
     const QString source = AnalyticsFeeds::SourceOfEngine(engine.name);
+    // The page's rows in one transaction, which first confirms each website
+    // and keyword: nothing is stored for one deleted or changed meanwhile.
+    cDB::Operation pageRows(*db);
+    bool anyHeld = false;
     for (const Target& target : targets) {
+        if (!Holds(target, item->seId)) {
+            continue;
+        }
+        anyHeld = true;
         const Website& site = sites_[target.urlId];
         const QueryIds ids(target.keywordId, target.urlId, item->seId);
         int firstOwn = 0;
@@ -555,15 +652,19 @@ void RankCheck::ParseItem(SearchPage page) {
         }
     }
 
-    // Every query pages on to the depth: the websites' further addresses count too.
+    // Every query pages on to the depth: the websites' further addresses count
+    // too; a query none of whose websites and keywords is left asks no more.
     const int read = item->Position + static_cast<int>(results.size());
-    const bool last = results.isEmpty() || read >= settings_.maxResults;
+    const bool last = results.isEmpty() || read >= settings_.maxResults || !anyHeld;
     if (last) {
         // Counted in the record together with the page's rows.
         for (const Target& target : targets) {
-            ++answeredUncommitted_[target.urlId];
+            if (!sites_[target.urlId].gone && !notStored_.contains({target.keywordId, item->seId})) {
+                ++answeredUncommitted_[target.urlId];
+            }
         }
     }
+    pageRows.Finish(true);
     if (!Commit()) {
         return;
     }
@@ -612,7 +713,9 @@ void RankCheck::FinishCheck() {
         DB()->CommitDB();
     }
     checkpointer_.Stop();
-    Log(kFinishedQueriesFailed().arg(tally_.done).arg(tally_.failed));
+    Log(tally_.notStored > 0
+            ? kFinishedQueriesFailedNotStored().arg(tally_.done).arg(tally_.failed).arg(tally_.notStored)
+            : kFinishedQueriesFailed().arg(tally_.done).arg(tally_.failed));
     if (OnFinished) {
         OnFinished();
     }

@@ -28,6 +28,13 @@
 // callbacks and must not delete the run. OnFinished is raised once per run that
 // ends by itself (not after Stop), including a run ended because its results
 // could not be written.
+//
+// Ids are reused, so the run holds each website with the address it took at
+// the start, and each keyword with its website and text: every page's rows
+// are stored only after the page's transaction has confirmed that the id
+// still names them (RankDB::WebsiteStillIs, KeywordStillIs). A website or
+// keyword that is gone gets nothing; the log says so once, and its pairs count
+// as failed (Tally::notStored), so that the check never reads as complete.
 
 #include "analytics/AnalyticsFeeds.h"
 #include "check/RankCheckPacing.h"
@@ -58,17 +65,22 @@ public:
 
     // What a check did.
     struct Tally {
-        int queries = 0;  // keyword x engine pairs to answer
-        int done = 0;     // pairs answered (paged out, copied or failed)
-        int failed = 0;   // pairs that failed
-        int requests = 0; // pages asked for
-        int copied = 0;   // pairs answered with the pages asked for another pair (a website sharing the keyword)
-        int fetches = 0;  // keyword text x engine pairs the engines were asked for
+        int queries = 0;   // keyword x engine pairs to answer
+        int done = 0;      // pairs answered (paged out, copied or failed)
+        int failed = 0;    // pairs that failed (notStored included)
+        int notStored = 0; // pairs whose website or keyword was deleted or changed meanwhile: nothing stored
+        int requests = 0;  // pages asked for
+        int copied = 0;    // pairs answered with the pages asked for another pair (a website sharing the keyword)
+        int fetches = 0;   // keyword text x engine pairs the engines were asked for
     };
 
     // Starts a check of the websites (in order) on the engines; false when a
-    // check runs, there is no database or nothing to check.
-    bool Start(const QList<qint64>& websites, const QList<qint64>& engines, const RankCheckPacing::Settings& settings);
+    // check runs, there is no database or nothing to check. `addresses`, when
+    // given, are the websites' addresses as the caller took them (one each): a
+    // website whose id no longer names its address is not checked (said in
+    // the log); without them each address is read now.
+    bool Start(const QList<qint64>& websites, const QList<qint64>& engines, const RankCheckPacing::Settings& settings,
+               const QStringList& addresses = {});
     // Ends the check at once: queued queries and waiting pages are dropped, what
     // was stored stays committed. OnFinished is not raised.
     void Stop();
@@ -109,12 +121,14 @@ public:
     // The check has ended by itself.
     std::function<void()> OnFinished;
     // The traffic import run before the first query (unset: none). It is given
-    // the websites and calls `done` once, with the visits it read by website,
+    // the websites with the addresses the check holds (one each) and calls
+    // `done` once, with the visits it read by website,
     // when it ended, failed or was cancelled; the first website starts then.
     // Each found result stores the visits of its keyword from its engine's
     // source. A `done` that comes after Stop is ignored.
     using VisitsByWebsite = QHash<qint64, KeywordVisits>;
-    std::function<void(const QList<qint64>& websites, std::function<void(const VisitsByWebsite&)> done)>
+    std::function<void(const QList<qint64>& websites, const QStringList& addresses,
+                       std::function<void(const VisitsByWebsite&)> done)>
         AnalyticsImport;
     bool IsImporting() const { return importing_; }
 
@@ -137,6 +151,9 @@ private:
         QString url;
         SiteMatch site;
         QString previousDate; // its latest check before this one ("" for none)
+        int planned = 0;      // its keyword x engine pairs when the check started
+        int counted = 0;      // of them, pairs counted done so far
+        bool gone = false;    // deleted or its address changed: nothing more is stored for it
     };
     // A keyword of a website whose rows a fetched page gives.
     struct Target {
@@ -168,6 +185,15 @@ private:
     // The pair of the item is answered (or failed) for all its targets.
     void PairDone(const QKeywordsPtr& item, bool failed);
     QList<Target> TargetsOf(const QKeywords& item) const;
+    // Whether the target's website and keyword are still what the check took;
+    // asked inside the transaction of the page's rows. A target found gone is
+    // said once in the log and its pair counts as not stored.
+    bool Holds(const Target& target, qint64 seId);
+    // Marks the website gone, saying so once (`line`: its address as %1).
+    void WebsiteGone(qint64 urlId, const QString& line);
+    // A website found gone before its turn: its pairs not counted yet (none
+    // of them is queued) count as not stored.
+    void SkipWebsite(qint64 urlId);
     // Commits what the check stored, with the answered pairs counted in its
     // record; on a failure ends the check (once).
     bool Commit();
@@ -198,6 +224,8 @@ private:
     qint64 urlId_ = 0;
     QString websiteUrl_;
     QSet<Pair> foundLogged_;
+    QSet<qint64> goneKeywords_; // keywords found deleted or changed during the check
+    QSet<Pair> notStored_;      // pairs of which something was not stored for that reason
     // The website's keywords and how far they are queued.
     QStringList keywords_;
     QList<qint64> keywordIds_;

@@ -31,8 +31,8 @@ namespace LongDeletes {
 
 struct Request {
     enum class Kind {
-        Website,     // the urls row, the website's keywords and its checks
-        CheckDate,   // the website's checks of one check moment
+        Website,     // the urls row, the website's keywords, its checks and every other row under its id
+        CheckDate,   // the website's checks of one check moment, with their record
         ResultsBelow // other sites' results (found=0) ranked below `keep`
     };
     Kind kind = Kind::Website;
@@ -69,7 +69,8 @@ Outcome Run(sqlite3* db, const Request& request, const Progress& progress = {},
             const std::atomic<bool>* stop = nullptr);
 
 // The statements that read or delete rows for the kind, as Run prepares them
-// (for the tests that pin their plans).
+// (for the tests that pin their plans); beside them, the rows of the file's
+// other tables under the website (the record of each check) go by their urlId.
 QStringList Statements(Request::Kind kind, bool oneWebsite = true);
 
 } // namespace LongDeletes

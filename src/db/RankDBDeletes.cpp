@@ -37,6 +37,25 @@ const char* const kBelowStep =
     "SELECT max(rowid) FROM (SELECT rowid FROM checks WHERE rowid>?1 ORDER BY rowid LIMIT ?2)";
 const char* const kBelowOne = "DELETE FROM checks WHERE rowid>?1 AND rowid<=?2 AND found=0 AND rank>?3 AND +urlId=?4";
 const char* const kBelowAll = "DELETE FROM checks WHERE rowid>?1 AND rowid<=?2 AND found=0 AND rank>?3";
+// The file's other tables that hold rows under a website (the record of each
+// check, "checkRuns", and any a later version adds), read from its own schema:
+// a website or check that goes leaves none of its rows behind, so a website
+// that takes its id starts empty. Their rows are few per website (one per
+// check), so each goes in one statement.
+const char* const kOtherWebsiteTables =
+    "SELECT m.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p WHERE m.type='table' AND "
+    "lower(p.name)='urlid' AND m.name NOT IN ('urls','keywords','checks') ORDER BY m.name";
+const char* const kOtherDateTables =
+    "SELECT m.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p WHERE m.type='table' AND "
+    "lower(p.name)='urlid' AND m.name NOT IN ('urls','keywords','checks') AND EXISTS (SELECT 1 FROM "
+    "pragma_table_info(m.name) AS d WHERE lower(d.name)='datechecked') ORDER BY m.name";
+
+// A table's name as an SQL identifier.
+QByteArray Quoted(const QByteArray& name) {
+    QByteArray quoted = name;
+    quoted.replace('"', "\"\"");
+    return '"' + quoted + '"';
+}
 
 // One delete's statements on the connection, and its first failure.
 class DeleteRun {
@@ -81,6 +100,24 @@ public:
         }
         if (changed) {
             *changed = sqlite3_changes64(db_);
+        }
+        statements_.pop_back();
+        sqlite3_finalize(s);
+        return true;
+    }
+    // Runs a query with no parameters; the first column of every row goes to `out`.
+    bool Column(const char* sql, std::vector<QByteArray>& out) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) {
+            return Fail(sql);
+        }
+        statements_.push_back(s);
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
+        }
+        if (rc != SQLITE_DONE) {
+            return Fail(sql);
         }
         statements_.pop_back();
         sqlite3_finalize(s);
@@ -159,16 +196,49 @@ Outcome Run(sqlite3* db, const Request& request, const Progress& progress, const
             }
         }
     };
+    // The rows of the other tables (kOtherWebsiteTables) under the website,
+    // `condition` narrowing them: counted into the total, and deleted.
+    auto countOthers = [&](const std::vector<QByteArray>& tables, const char* condition,
+                           const std::vector<Value>& values) {
+        for (const QByteArray& table : tables) {
+            qint64 rows = 0;
+            const QByteArray sql = "SELECT count(*) FROM " + Quoted(table) + " WHERE urlId=?1" + condition;
+            if (!run.Step(sql.constData(), values, &rows)) {
+                return false;
+            }
+            total += rows;
+        }
+        return true;
+    };
+    auto deleteOthers = [&](const std::vector<QByteArray>& tables, const char* condition,
+                            const std::vector<Value>& values) {
+        for (const QByteArray& table : tables) {
+            if (run.Stopped(stop)) {
+                return false;
+            }
+            qint64 changed = 0;
+            const QByteArray sql = "DELETE FROM " + Quoted(table) + " WHERE urlId=?1" + condition;
+            if (!run.Step(sql.constData(), values, nullptr, nullptr, &changed)) {
+                return false;
+            }
+            run.outcome.rows += changed;
+            done = std::min(total, done + changed);
+            tell();
+        }
+        return true;
+    };
     std::optional<StopAnswered> answered(std::in_place, db, stop);
     bool ok = run.Exec("BEGIN IMMEDIATE");
     switch (request.kind) {
     case Request::Kind::Website: {
         const std::vector<Value> site{request.urlId};
-        ok = ok && run.Step(kWebsiteCount, site, &total);
+        std::vector<QByteArray> others;
+        ok = ok && run.Step(kWebsiteCount, site, &total) && run.Column(kOtherWebsiteTables, others) &&
+             countOthers(others, "", site);
         if (ok) {
             tell();
         }
-        ok = ok && inParts(kWebsiteChecks, site) && inParts(kWebsiteKeywords, site);
+        ok = ok && inParts(kWebsiteChecks, site) && inParts(kWebsiteKeywords, site) && deleteOthers(others, "", site);
         qint64 changed = 0;
         ok = ok && run.Step(kWebsiteRow, site, nullptr, nullptr, &changed);
         run.outcome.rows += changed;
@@ -176,11 +246,14 @@ Outcome Run(sqlite3* db, const Request& request, const Progress& progress, const
     }
     case Request::Kind::CheckDate: {
         const std::vector<Value> date{request.urlId, request.date.toUtf8()};
-        ok = ok && run.Step(kDateCount, date, &total);
+        const char* const ofDate = " AND dateChecked=?2";
+        std::vector<QByteArray> others;
+        ok = ok && run.Step(kDateCount, date, &total) && run.Column(kOtherDateTables, others) &&
+             countOthers(others, ofDate, date);
         if (ok) {
             tell();
         }
-        ok = ok && inParts(kDateChecks, date);
+        ok = ok && inParts(kDateChecks, date) && deleteOthers(others, ofDate, date);
         break;
     }
     case Request::Kind::ResultsBelow: {

@@ -1,5 +1,6 @@
 #include "Context.h"
 #include "HttpsPeer.h"
+#include "OrphanRows.h"
 #include "ScratchRankDB.h"
 #include "TestSupport.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QUrl>
 #include <QUrlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,10 +246,12 @@ protected:
 };
 
 TEST_F(VisitsStoreFixture, CountsGoToTheWebsitesKeywordsOfExactlyThatText) {
-    ASSERT_TRUE(AnalyticsFeeds::StoreVisits(*db(), alpha,
-                                            AnalyticsFeeds::ReadVisits(Fixture(QStringLiteral("visits-1001.xml")))));
-    ASSERT_TRUE(AnalyticsFeeds::StoreVisits(*db(), beta,
-                                            AnalyticsFeeds::ReadVisits(Fixture(QStringLiteral("visits-1002.xml")))));
+    ASSERT_EQ(AnalyticsFeeds::StoreVisits(*db(), alpha, QStringLiteral("http://alpha.test"),
+                                          AnalyticsFeeds::ReadVisits(Fixture(QStringLiteral("visits-1001.xml")))),
+              AnalyticsFeeds::Stored::All);
+    ASSERT_EQ(AnalyticsFeeds::StoreVisits(*db(), beta, QStringLiteral("http://beta.test"),
+                                          AnalyticsFeeds::ReadVisits(Fixture(QStringLiteral("visits-1002.xml")))),
+              AnalyticsFeeds::Stored::All);
     // Committed: another reader of the file sees them.
     EXPECT_EQ(Sql(QStringLiteral("SELECT u.url||'|'||k.keyword||'|'||IFNULL(k.traffic,0) FROM keywords k JOIN urls u "
                                  "ON k.urlId=u.id WHERE u.id IN (%1,%2) ORDER BY u.url,k.id")
@@ -264,8 +268,9 @@ TEST_F(VisitsStoreFixture, CountsGoToTheWebsitesKeywordsOfExactlyThatText) {
 }
 
 TEST_F(VisitsStoreFixture, AFailedStoreUndoesOnlyItsOwnWebsite) {
-    ASSERT_TRUE(AnalyticsFeeds::StoreVisits(*db(), alpha,
-                                            AnalyticsFeeds::ReadVisits(Fixture(QStringLiteral("visits-1001.xml")))));
+    ASSERT_EQ(AnalyticsFeeds::StoreVisits(*db(), alpha, QStringLiteral("http://alpha.test"),
+                                          AnalyticsFeeds::ReadVisits(Fixture(QStringLiteral("visits-1001.xml")))),
+              AnalyticsFeeds::Stored::All);
     // Another part of the program has work pending when the store fails.
     db()->SQLExecute(QStringLiteral("UPDATE urls SET gaProfileId='ga:7' WHERE id=?"), {beta});
     ASSERT_TRUE(db()->SQLExecute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF traffic ON keywords "
@@ -273,11 +278,47 @@ TEST_F(VisitsStoreFixture, AFailedStoreUndoesOnlyItsOwnWebsite) {
     KeywordVisits visits;
     visits.Add(QStringLiteral("blue hats"), QStringLiteral("google"), 8);
     visits.Add(QStringLiteral("red shoes"), QStringLiteral("google"), 40);
-    EXPECT_FALSE(AnalyticsFeeds::StoreVisits(*db(), beta, visits));
+    EXPECT_EQ(AnalyticsFeeds::StoreVisits(*db(), beta, QStringLiteral("http://beta.test"), visits),
+              AnalyticsFeeds::Stored::Failed);
     db()->CommitDB();
     EXPECT_EQ(Sql(QStringLiteral("SELECT IFNULL(traffic,0) FROM keywords WHERE urlId=%1 ORDER BY id").arg(beta)),
               QStringLiteral("0\n0\n0\n0"));
     EXPECT_EQ(Sql(QStringLiteral("SELECT gaProfileId FROM urls WHERE id=%1").arg(beta)), QStringLiteral("ga:7"));
     EXPECT_EQ(Sql(QStringLiteral("SELECT traffic FROM keywords WHERE urlId=%1 AND keyword='red shoes'").arg(alpha)),
               QStringLiteral("125"));
+}
+
+// Ids are reused: visits taken for a website are stored only while its id
+// still names its address. Beta deleted and a new website taking its id, or
+// beta's address changed: nothing stored, and what others have pending stays.
+TEST_F(VisitsStoreFixture, VisitsOfAWebsiteDeletedOrChangedMeanwhileAreNotStored) {
+    const KeywordVisits visits = AnalyticsFeeds::ReadVisits(Fixture(QStringLiteral("visits-1002.xml")));
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"deleted, its id taken",
+         [&] {
+             ASSERT_TRUE(db()->DeleteURL(beta, {}));
+             ASSERT_EQ(db()->AddURL(QStringLiteral("http://delta.test")), beta);
+             db()->AddKeywordForURL(QStringLiteral("red shoes"), beta);
+             db()->CommitDB();
+         }},
+        {"its address changed",
+         [&] {
+             db()->EditURL(beta, QStringLiteral("http://beta-renamed.test"));
+             db()->CommitDB();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        db()->SQLExecute(QStringLiteral("UPDATE urls SET gaProfileId='ga:7' WHERE id=?"), {alpha});
+        EXPECT_EQ(AnalyticsFeeds::StoreVisits(*db(), beta, QStringLiteral("http://beta.test"), visits),
+                  AnalyticsFeeds::Stored::WebsiteGone);
+        db()->CommitDB();
+        EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE IFNULL(traffic,0)<>0")), QStringLiteral("0"));
+        EXPECT_EQ(Sql(QStringLiteral("SELECT gaProfileId FROM urls WHERE id=%1").arg(alpha)), QStringLiteral("ga:7"));
+        EXPECT_TRUE(qvtest::OrphanRows(dbFile()).isEmpty()) << qvtest::OrphanRows(dbFile()).join(' ').toStdString();
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "DbTestSupport.h"
 #include "FileSizeLimit.h"
+#include "OrphanRows.h"
 #include "SmallDisk.h"
 
 #include "db/DatabaseOptimizer.h"
@@ -177,6 +178,79 @@ TEST(LongDeletes, EachKindDeletesExactlyItsRowsInParts) {
         EXPECT_EQ(s.db->GetKeywordsCountForURL(s.a), c.kind == Kind::Website ? 0 : 30000);
         EXPECT_EQ(s.db->GetKeywordsCountForURL(s.b), 10);
     }
+}
+
+// Every table that holds rows under a website goes with it, the record of each
+// check ("checkRuns") and a table a later version added included (its name to
+// be quoted), so that the website that takes the id starts empty; a check
+// date takes its record with it. A refusal of any of them leaves everything.
+TEST(LongDeletes, AWebsiteOrACheckLeavesNoRowOfItsOwnInAnyTable) {
+    std::unique_ptr<RankDB> db = dbtest::OpenRankDB(QStringLiteral("OwnRows"), QStringLiteral("2.2"));
+    ASSERT_TRUE(db->SQLExecute(QStringLiteral("DELETE FROM keywords")));
+    ASSERT_TRUE(db->SQLExecute(QStringLiteral("DELETE FROM urls")));
+    const qint64 a = db->AddURL(QStringLiteral("http://a.example/"));
+    const qint64 b = db->AddURL(QStringLiteral("http://b.example/"));
+    const qint64 ka = db->AddKeywordForURL(QStringLiteral("red shoes"), a);
+    const qint64 kb = db->AddKeywordForURL(QStringLiteral("red shoes"), b);
+    Date first, second;
+    ASSERT_TRUE(Date::ParseSQL(QString::fromLatin1(kFirstDate), first));
+    ASSERT_TRUE(Date::ParseSQL(QString::fromLatin1(kSecondDate), second));
+    for (const Date& d : {first, second}) {
+        ASSERT_TRUE(db->BeginCheckRun({{a, 2}, {b, 2}}, d));
+        for (const auto& [site, keyword] : {std::pair{a, ka}, std::pair{b, kb}}) {
+            ASSERT_TRUE(db->AddSearchResult(QueryIds(keyword, site, 1), QStringLiteral("http://r.example/"),
+                                            QStringLiteral("R"), 1, d, false, 0, QString()));
+        }
+    }
+    ASSERT_TRUE(db->CommitDB());
+    const QString file = db->DataBaseFile;
+    qvtest::SqliteQuery(file, QStringLiteral("CREATE TABLE \"site notes\" (urlid INTEGER, note TEXT);"
+                                             "INSERT INTO \"site notes\" VALUES (%1,'a'),(%2,'b');")
+                                  .arg(a)
+                                  .arg(b));
+    auto rows = [&](const QString& table, qint64 site) {
+        return qvtest::SqliteQuery(file, QStringLiteral("SELECT count(*) FROM %1 WHERE urlId=%2").arg(table).arg(site));
+    };
+    const QString notes = QStringLiteral("\"site notes\"");
+
+    // A refused delete of the record leaves the website whole.
+    qvtest::SqliteQuery(file, QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON checkRuns "
+                                             "BEGIN SELECT RAISE(ABORT,'refused'); END;"));
+    Dialogs::ClearMessageLog();
+    EXPECT_FALSE(db->DeleteURL(b, {}));
+    EXPECT_EQ(dbtest::Messages(), 1);
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("SELECT url FROM urls WHERE id=%1").arg(b)),
+              QStringLiteral("http://b.example/"));
+    for (const QString& table : {QStringLiteral("keywords"), QStringLiteral("checkRuns"), notes}) {
+        EXPECT_NE(rows(table, b), QStringLiteral("0")) << table.toStdString();
+    }
+    EXPECT_EQ(rows(QStringLiteral("checks"), b), QStringLiteral("2"));
+    qvtest::SqliteQuery(file, QStringLiteral("DROP TRIGGER refuse;"));
+
+    // A check date: its rows and its record; the other date's and website's stay.
+    Told told;
+    ASSERT_TRUE(db->RemoveAllForDate(QString::fromLatin1(kFirstDate), a, told.Listener()));
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("SELECT urlId||' '||dateChecked FROM checkRuns ORDER BY urlId, "
+                                                       "dateChecked")),
+              QStringLiteral("%1 %3\n%2 %4\n%2 %3").arg(a).arg(b).arg(kSecondDate).arg(kFirstDate));
+    EXPECT_EQ(rows(QStringLiteral("checks"), a), QStringLiteral("1"));
+    EXPECT_EQ(rows(notes, a), QStringLiteral("1"));
+    ASSERT_FALSE(told.steps.isEmpty());
+    EXPECT_EQ(told.steps.last(), std::make_pair(qint64(2), qint64(2)));
+
+    // The newest website: gone from every table, and the next one added takes its id empty.
+    ASSERT_TRUE(db->DeleteURL(b, told.Listener()));
+    EXPECT_TRUE(qvtest::OrphanRows(file).isEmpty()) << qvtest::OrphanRows(file).join(' ').toStdString();
+    const qint64 c = db->AddURL(QStringLiteral("http://c.example/"));
+    ASSERT_EQ(c, b);
+    ASSERT_TRUE(db->CommitDB());
+    EXPECT_TRUE(db->GetCheckRuns(c).isEmpty());
+    for (const QString& table :
+         {QStringLiteral("keywords"), QStringLiteral("checks"), QStringLiteral("checkRuns"), notes}) {
+        EXPECT_EQ(rows(table, c), QStringLiteral("0")) << table.toStdString();
+        EXPECT_NE(rows(table, a), QStringLiteral("0")) << table.toStdString();
+    }
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
 TEST(LongDeletes, AFullDiskARefusalOrAStopLeavesTheFileAsItWas) {

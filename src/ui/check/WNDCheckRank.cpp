@@ -88,10 +88,7 @@ WNDCheckRank::WNDCheckRank() {
             frameTimer_.start();
         }
     };
-    Checker->OnWebsite = [this](const QString& url) {
-        MGlobals::IsCheckingRanking = true;
-        LBLStatus->setText(kCheckingStatus().arg(url));
-    };
+    Checker->OnWebsite = [this](const QString& url) { LBLStatus->setText(kCheckingStatus().arg(url)); };
     Checker->OnFinished = [this] { Checker_Finished(); };
     Visits = new VisitsImport(this);
     VisitsProgress = new TrafficProgress(Visits->Socket(), Visits->Socket());
@@ -300,16 +297,71 @@ void WNDCheckRank::LoadWebsites() {
     if (!DBGlobals::MyDB()) {
         return;
     }
+    FollowChanges(DBGlobals::MyDB());
     QStringList urls;
     QList<qint64> ids;
     DBGlobals::MyDB()->GetURLS(urls, ids);
     for (int i = 0; i < urls.size(); ++i) {
-        auto* item = new QTreeWidgetItem(LSTWebSites, {urls[i]});
-        item->setData(0, kIdRole, ids[i]);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
+        AddWebsiteRow(ids[i], urls[i]);
     }
     UpdateCountsAndButton();
+}
+
+QTreeWidgetItem* WNDCheckRank::WebsiteRow(qint64 id) const {
+    for (int i = 0; i < LSTWebSites->topLevelItemCount(); ++i) {
+        if (LSTWebSites->topLevelItem(i)->data(0, kIdRole).toLongLong() == id) {
+            return LSTWebSites->topLevelItem(i);
+        }
+    }
+    return nullptr;
+}
+
+void WNDCheckRank::AddWebsiteRow(qint64 id, const QString& url) {
+    // In id order, as the list is read.
+    int at = LSTWebSites->topLevelItemCount();
+    while (at > 0 && LSTWebSites->topLevelItem(at - 1)->data(0, kIdRole).toLongLong() > id) {
+        --at;
+    }
+    auto* item = new QTreeWidgetItem({url});
+    item->setData(0, kIdRole, id);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Unchecked);
+    LSTWebSites->insertTopLevelItem(at, item);
+}
+
+void WNDCheckRank::FollowChanges(RankDB* db) {
+    WebsiteChanges* changes = &db->Changes();
+    if (followed_ == changes) {
+        return;
+    }
+    if (followed_) {
+        disconnect(followed_, nullptr, this, nullptr);
+    }
+    followed_ = changes;
+    // Each change shows at once: a deleted website's row goes (with its
+    // tick), an edited one shows its new address, a new one comes unticked.
+    connect(changes, &WebsiteChanges::WebsiteAdded, this, [this](qint64 id, const QString& url) {
+        if (!WebsiteRow(id)) {
+            const QSignalBlocker block(LSTWebSites);
+            AddWebsiteRow(id, url);
+        }
+        UpdateCountsAndButton();
+    });
+    connect(changes, &WebsiteChanges::WebsiteEdited, this, [this](qint64 id, const QString& url) {
+        if (QTreeWidgetItem* row = WebsiteRow(id)) {
+            const QSignalBlocker block(LSTWebSites);
+            row->setText(0, url);
+        }
+    });
+    connect(changes, &WebsiteChanges::WebsiteDeleted, this, [this](qint64 id) {
+        if (QTreeWidgetItem* row = WebsiteRow(id)) {
+            const QSignalBlocker block(LSTWebSites);
+            delete row;
+        }
+        UpdateCountsAndButton();
+    });
+    // The estimate counts the ticked websites' keywords.
+    connect(changes, &WebsiteChanges::KeywordsChanged, this, [this](qint64) { UpdateCountsAndButton(); });
 }
 
 void WNDCheckRank::LoadEngines() {
@@ -377,11 +429,14 @@ void WNDCheckRank::SelectAllEngines(bool ticked) {
     BTNSelectEngines->setText(kCommonStrings::kSelect());
 }
 
-QList<qint64> WNDCheckRank::TickedWebsites() const {
+QList<qint64> WNDCheckRank::TickedWebsites(QStringList* addresses) const {
     QList<qint64> ids;
     for (int i = 0; i < LSTWebSites->topLevelItemCount(); ++i) {
         if (LSTWebSites->topLevelItem(i)->checkState(0) == Qt::Checked) {
             ids << LSTWebSites->topLevelItem(i)->data(0, kIdRole).toLongLong();
+            if (addresses) {
+                *addresses << LSTWebSites->topLevelItem(i)->text(0);
+            }
         }
     }
     return ids;
@@ -487,7 +542,10 @@ void WNDCheckRank::CheckRankings() {
     if (isChecking || !DBGlobals::MyDB()) {
         return;
     }
-    const QList<qint64> websites = TickedWebsites();
+    // Each ticked row's id with the address it shows: the check runs only a
+    // website whose id still names that address.
+    QStringList addresses;
+    const QList<qint64> websites = TickedWebsites(&addresses);
     const QList<qint64> engines = TickedEngines();
     if (websites.isEmpty() || engines.isEmpty()) {
         return;
@@ -505,11 +563,16 @@ void WNDCheckRank::CheckRankings() {
     PRGProgress->setValue(0);
     PRGProgress->setTextVisible(true);
     isChecking = true;
+    // Deletes and address edits wait from here to the check's end, its
+    // visitor import included.
+    MGlobals::IsCheckingRanking = true;
     SetChoicesEnabled(false);
     SetUpVisitsImport();
-    if (!Checker->Start(websites, engines, settings_)) {
+    if (!Checker->Start(websites, engines, settings_, addresses)) {
         isChecking = false;
+        MGlobals::IsCheckingRanking = false;
         SetChoicesEnabled(true);
+        ShowPending(); // why nothing was checked
         return;
     }
     if (isChecking) {
@@ -520,6 +583,7 @@ void WNDCheckRank::CheckRankings() {
 
 void WNDCheckRank::Checker_Finished() {
     isChecking = false;
+    MGlobals::IsCheckingRanking = false;
     const RankCheck::Tally& tally = Checker->GetTally();
     LBLStatus->setText(tally.failed > 0 ? kFinishedWithFailedQueries().arg(tally.failed) : kFinished());
     progressPending_ = true;
@@ -566,11 +630,11 @@ void WNDCheckRank::SetUpVisitsImport() {
         Checker->AnalyticsImport = nullptr;
         return;
     }
-    Checker->AnalyticsImport = [this](const QList<qint64>& websites,
+    Checker->AnalyticsImport = [this](const QList<qint64>& websites, const QStringList& addresses,
                                       std::function<void(const RankCheck::VisitsByWebsite&)> done) {
         LBLStatus->setText(kGettingVisitorDataFromGoogle());
         Visits->OnFinished = [this, done = std::move(done)] { done(Visits->Visits()); };
-        Visits->Start(websites);
+        Visits->Start(websites, addresses);
     };
 }
 
@@ -579,6 +643,7 @@ void WNDCheckRank::StopCheck() {
         return;
     }
     isChecking = false;
+    MGlobals::IsCheckingRanking = false;
     Visits->Stop();
     Checker->Stop();
     LBLStatus->setText(kStopped());

@@ -10,6 +10,7 @@
 #include "check/RankCheck.h"
 #include "check/RankCheckPacing.h"
 #include "common/Messenger.h"
+#include "db/WebsiteChanges.h"
 #include "widgets/shell/WindowMenu.h"
 
 #include <QList>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 class QComboBox;
+class RankDB;
 class TrafficProgress;
 class VisitsImport;
 class QLabel;
@@ -69,7 +71,8 @@ public:
     void SetWebsiteTicked(qint64 id, bool ticked);
     void SetEngineTicked(qint64 id, bool ticked);
     void SelectAllEngines(bool ticked);
-    QList<qint64> TickedWebsites() const;
+    // The ticked websites' ids, and when asked the addresses their rows show.
+    QList<qint64> TickedWebsites(QStringList* addresses = nullptr) const;
     QList<qint64> TickedEngines() const;
 
     // The run the window drives; tests and benchmarks may set its socket
@@ -92,6 +95,11 @@ protected:
 private:
     void BuildControls();
     void LoadWebsites();
+    QTreeWidgetItem* WebsiteRow(qint64 id) const;
+    void AddWebsiteRow(qint64 id, const QString& url);
+    // Follows the database's changes of its websites and keywords at once.
+    void FollowChanges(RankDB* db);
+    QPointer<WebsiteChanges> followed_;
     void LoadEngines();
     void UpdateCountsAndButton();
     void SetChoicesEnabled(bool enabled);

@@ -27,25 +27,10 @@ class VisitsCheckFixture : public CheckFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(peer.ok);
-        ResetCheckPreferencesWithoutPauses();
-        Preferences::SetIntegerValue(QStringLiteral("Max_Results"), 20);
-        Preferences::SetIntegerValue(QStringLiteral("Store_Results"), 1);
-        Preferences::SetBooleanValue(QStringLiteral("CheckRank_GetGoogle_Analytics"), true);
-        Preferences::SetBinaryValue(QStringLiteral("ga_idu"), QByteArray("owner@example.test"));
-        Preferences::SetBinaryValue(QStringLiteral("ga_idp"), QByteArray("s3cret"));
+        UseVisitsCheckPreferences();
         CreateScratchDB(session);
-        for (const QString& name : {QStringLiteral("engineA"), QStringLiteral("engineB")}) {
-            ASSERT_TRUE(db()->SQLExecute(
-                QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
-                {name + QStringLiteral(" Test"), engine.Template(name), QStringLiteral("Test"),
-                 FakeEngine::Expression()}));
-            engineIds << db()->GetSearchEngineIDForName(name + QStringLiteral(" Test"));
-        }
-        for (int i = 0; i < 50; ++i) {
-            db()->SQLExecute(QStringLiteral("INSERT INTO searchengines (name,url,country,parsecode) VALUES(?,?,?,?)"),
-                             {QStringLiteral("Filler %1").arg(i), engine.Template(QStringLiteral("filler")),
-                              QStringLiteral("Zz"), FakeEngine::Expression()});
-        }
+        const QHash<QString, qint64> engines = AddVisitsCheckEngines(*db(), engine);
+        engineIds << engines.value(QStringLiteral("engineA")) << engines.value(QStringLiteral("engineB"));
         alpha = db()->AddURL(QStringLiteral("http://www.alpha.test"));
         for (const QString& k : {QStringLiteral("red shoes"), QStringLiteral("green socks")}) {
             db()->AddKeywordForURL(k, alpha);
