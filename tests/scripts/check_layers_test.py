@@ -37,10 +37,12 @@ RULES = {
     "include-up": r"includes \S+,(?: which is src/\S+,)? but \S+ sits above \S+: move what both need down, or raise "
                   r"a Qt signal",
     "not-an-area": r"its folder is not an area listed in QV_AREAS",
-    "link-up": r"\S+ links \S+, which sits above it: link only libraries of its own area and of those below it",
+    "link-up": r"\S+ links \S+(?: \(an alias of \S+\))?, which sits above it: link only libraries of its own area and of those below it",
+    "foreign-source": r"\S+ compiles src/\S+, a file of \S+: a target compiles only its own area's files; link "
+                      r"the library",
     "computed-include": r"includes .+, a name a macro makes, which no layer rule can judge: include the header by "
                         r"its name, or allow the file in COMPUTED_INCLUDES",
-    "widget-free-link": r"\S+ is widget-free but links \S+; its windows belong in src/ui/<area>/",
+    "widget-free-link": r"\S+ is widget-free but links \S+(?: \(an alias of \S+\))?; its windows belong in src/ui/<area>/",
     "runtime-link": r"qv_runtime links \S+; it links Qt Core only, so what needs \S+ belongs in a runtime piece",
     "runtime-include": r"qv_\w+ includes runtime/\S+ of qv_\w+, which qv_\w+ does not link: link it, or move",
     "dialog-call": r"widget-free code calls the dialog service; answer the failure to the caller "
@@ -51,7 +53,7 @@ RULES = {
     "connect": r"connect to a function without a receiver; .*connect\(sender, signal, receiver, function\)",
     # (callOnTimeout(function) is the same three-argument connect, and reads so)
     "single-shot": r"QTimer::singleShot without a context object; .*QTimer::singleShot\(ms, context, function\)",
-    "widget-include": r"includes <\S+> of Qt Widgets: widgets live in src/widgets/<kind>/, windows in src/ui/",
+    "widget-include": r"includes (?:<\S+>|\"\S+\") of Qt Widgets: widgets live in src/widgets/<kind>/, windows in src/ui/",
     "static-hook": r"(?P<name>[\w:]+) is a .*, a static hook; own the state instead: .*runtime/AppContext\.h.*"
                    r"Qt signal connected with the receiver as context",
     "shared-handler": r"sets the handler On\w+ of an object reached through a static accessor.*raise a Qt signal",
@@ -65,7 +67,7 @@ FILE_RULES = {"not-an-area"}
 # The rules that read the build's CMakeLists.txt files, and the one that reads
 # headers alone (a setter is declared in a header); every other rule reads
 # headers and sources alike, so its plants stand in both.
-CMAKE_RULES = {"link-up", "widget-free-link", "runtime-link"}
+CMAKE_RULES = {"link-up", "widget-free-link", "runtime-link", "foreign-source"}
 HEADER_RULES = {"test-setter"}
 MARK = re.compile(r"refused:((?:\s+[a-z-]+)+)\s*$")
 
@@ -163,7 +165,7 @@ class CheckLayers(unittest.TestCase):
         every_spelling = " ".join(f"{name}:{entry}" for name, entries in spelling_lists().items() for entry in entries)
         with tempfile.TemporaryDirectory() as folder:
             tree = pathlib.Path(folder) / "tree"
-            shutil.copytree(FIXTURE, tree)
+            shutil.copytree(FIXTURE, tree, symlinks=True)
             env = dict(os.environ, QV_CHECK_LAYERS_OFF=every_rule, QV_CHECK_LAYERS_DROP=every_spelling)
             run = subprocess.run([sys.executable, str(CHECKER), str(tree)], env=env, capture_output=True, text=True)
         _, found, summary, _ = refused()
