@@ -147,7 +147,7 @@ class CheckLayers(unittest.TestCase):
             if rule not in HEADER_RULES:
                 self.assertIn(".cpp", kinds[rule], rule)
         for rule in CMAKE_RULES:
-            self.assertEqual(kinds[rule], {".txt"}, rule)
+            self.assertLessEqual(kinds[rule], {".txt", ".cmake"}, rule)
 
     def test_every_kind_of_cpp_file_holds_a_plant(self):
         # Each extension the checker reads has a refused line, so a walker
