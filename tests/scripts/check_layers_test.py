@@ -38,8 +38,8 @@ RULES = {
                   r"a Qt signal",
     "not-an-area": r"its folder is not an area listed in QV_AREAS",
     "link-up": r"\S+ links \S+(?: \(an alias of \S+\))?, which sits above it: link only libraries of its own area and of those below it",
-    "foreign-source": r"\S+ compiles src/\S+, a file of \S+: a target compiles only its own area's files; link "
-                      r"the library",
+    "foreign-source": r"\S+ compiles src/\S+, a file of \S+: a target compiles only its own area's files; "
+                      r"(?:link the library of \S+ instead|move what both need down)",
     "computed-include": r"includes .+, a name a macro makes, which no layer rule can judge: include the header by "
                         r"its name, or allow the file in COMPUTED_INCLUDES",
     "widget-free-link": r"\S+ is widget-free but links \S+(?: \(an alias of \S+\))?; its windows belong in src/ui/<area>/",
