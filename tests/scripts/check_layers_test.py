@@ -7,13 +7,14 @@ checker must pass. The run refuses exactly the marked lines, each with its own
 rule's words, and every rule of the table has plants, in a header and in a
 source where it reads both (and in each kind of C++ file the checker reads),
 so a change that stops a rule refusing, or narrows the files it reads, fails
-here. With --each-rule-off (the ctest case check_layers_each_rule_off) the cases
-run once with each rule switched off, and each run must fail; with
---each-spelling-dropped (check_layers_each_spelling_dropped) they run once with
-each entry of each of the checker's spelling lists left out (its extensions,
-link commands, statics, null contexts, hook types ...), as the checker itself
-lists them, and each run must fail too: every spelling it knows has a plant
-that needs it.
+here. With --each-rule-off (the ctest case check_layers_each_rule_off) the case
+of the planted offences runs once with each rule switched off, and each run must
+fail; with
+--each-spelling-dropped (check_layers_each_spelling_dropped) the case of the
+planted offences runs once with each entry of each of the checker's spelling
+lists left out (its extensions, link commands, statics, null contexts, hook
+types ...), as the checker itself lists them, and each run must fail too:
+every spelling it knows has a plant that needs it.
 """
 import collections
 import concurrent.futures
@@ -194,16 +195,20 @@ def cases_pass(env=None):
     return subprocess.run([sys.executable, __file__], env=env, capture_output=True, text=True).returncode == 0
 
 
+# The case that a rule's plants, or a spelling's, fail without it.
+PLANTED_CASE = "CheckLayers.test_refuses_exactly_the_planted_offences"
+
+
 def each_rule_off():
-    """Runs these cases once with each rule switched off (QV_CHECK_LAYERS_OFF); each run must fail,
-    or a rule's plants pass without it. Answers the exit status."""
+    """Runs the case of the planted offences once with each rule switched off (QV_CHECK_LAYERS_OFF);
+    each run must fail, or a rule's plants pass without it. Answers the exit status."""
     if not cases_pass():
         print("check_layers_test: the cases fail with every rule on; mend them first")
         return 1
     passed = []
     for rule in RULES:
         env = dict(os.environ, QV_CHECK_LAYERS_OFF=rule)
-        run = subprocess.run([sys.executable, __file__], env=env, capture_output=True, text=True)
+        run = subprocess.run([sys.executable, __file__, PLANTED_CASE], env=env, capture_output=True, text=True)
         if run.returncode == 0:
             passed.append(rule)
     for rule in passed:
@@ -212,9 +217,9 @@ def each_rule_off():
 
 
 def each_spelling_dropped():
-    """Runs these cases once with each entry of each of the checker's spelling lists left out
-    (QV_CHECK_LAYERS_DROP=<list>:<entry>); each run must fail, or the fixtures need nothing that
-    entry reads. Answers the exit status."""
+    """Runs the case of the planted offences once with each entry of each of the checker's spelling
+    lists left out (QV_CHECK_LAYERS_DROP=<list>:<entry>); each run must fail, or the fixtures need
+    nothing that entry reads. Answers the exit status."""
     if not cases_pass():
         print("check_layers_test: the cases fail with every spelling in; mend them first")
         return 1
@@ -222,7 +227,7 @@ def each_spelling_dropped():
 
     def run(drop):
         env = dict(os.environ, QV_CHECK_LAYERS_DROP=drop)
-        done = subprocess.run([sys.executable, __file__], env=env, capture_output=True, text=True)
+        done = subprocess.run([sys.executable, __file__, PLANTED_CASE], env=env, capture_output=True, text=True)
         if "names no spelling" in done.stderr:
             raise AssertionError(f"the checker does not know {drop}: {done.stderr}")
         return drop, done.returncode
