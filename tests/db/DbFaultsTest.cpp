@@ -164,7 +164,7 @@ TEST(DatabaseFullDisk, AWriteRefusedInsideAnOperationIsReportedInPlainWordsAndKe
 
 TEST(DatabaseFiles, TheDatabaseAndItsLogFilesAreTheOwnersOnly) {
     // A file made under a permissive umask, and an older one left readable.
-    const mode_t savedMask = ::umask(022);
+    ::umask(022);
     auto db = dbtest::EmptyRankDB();
     ASSERT_GE(db->AddURL(QStringLiteral("http://www.example.test")), 0);
     const QString file = dbtest::PathOf(QStringLiteral("Ostrelle"));
@@ -174,7 +174,6 @@ TEST(DatabaseFiles, TheDatabaseAndItsLogFilesAreTheOwnersOnly) {
     db.reset();
     ::chmod(QFile::encodeName(file).constData(), 0644);
     db = dbtest::OpenRankDB();
-    ::umask(savedMask);
     for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) {
         EXPECT_EQ(Mode(f), 0600) << f.toStdString();
     }

@@ -38,15 +38,11 @@ void CaptureLog(QtMsgType, const QMessageLogContext& context, const QString& tex
 }
 struct LogCapture {
     QStringList lines;
-    QtMessageHandler previous;
     LogCapture() {
         g_log = &lines;
-        previous = qInstallMessageHandler(CaptureLog);
+        qInstallMessageHandler(CaptureLog);
     }
-    ~LogCapture() {
-        qInstallMessageHandler(previous);
-        g_log = nullptr;
-    }
+    ~LogCapture() { g_log = nullptr; }
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "pdf/PDFDocumentWriter.h"
 #include "Context.h"
+#include "FileSizeLimit.h"
 #include "PdfTestSupport.h"
 #include "QvPaths.h"
 #include "WriteCauses.h"
@@ -12,10 +13,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
-#include <sys/resource.h>
 
 using pdftest::CodeContent;
 using pdftest::ImageContent;
@@ -401,15 +401,10 @@ TEST(PDFDocumentWriter, FailedFileWritesKeepTheOldFile) {
         doc.AppendPage(page);
         PDFDocumentWriter writer;
         writer.SourceDocument = &doc;
-        struct rlimit saved {};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = saved;
-        small.rlim_cur = 4096;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        std::optional<qvtest::FileSizeLimit> full(std::in_place, 4096);
+        ASSERT_TRUE(full->Holds());
         const bool ok = writer.WriteToFile(path);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        full.reset();
         EXPECT_FALSE(ok);
         EXPECT_TRUE(writer.ErrorString().contains(path)) << writer.ErrorString().toStdString();
         EXPECT_EQ(readBack(), good);

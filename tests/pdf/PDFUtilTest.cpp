@@ -51,15 +51,10 @@ TEST(PDFUtil, FStrWritesPdfNumbers) {
 
 // The program's locale (and the C library's) must not change a PDF number.
 TEST(PDFUtil, FStrIgnoresLocale) {
-    const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string oldName = old ? old : "C";
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     EXPECT_EQ(PDFUtil::FStr(1234.5678, 3), QByteArray("1234.568"));
     EXPECT_EQ(PDFUtil::FStr(-0.5, 3), QByteArray("-0.5"));
-    std::setlocale(LC_NUMERIC, oldName.c_str());
-    QLocale::setDefault(saved);
 }
 
 TEST(PDFUtil, EncodeStringForPDFEscapesBytesOfUtf16) {

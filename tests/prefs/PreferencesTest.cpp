@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "PrefsTestSupport.h"
 #include "TestSupport.h"
 #include "WriteCauses.h"
@@ -20,8 +21,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVariant>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <variant>
 
@@ -373,15 +372,10 @@ TEST_F(PrefsTest, SaveIntoReadOnlyFolderIsReportedAndOldFileSurvives) {
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     // The superuser writes into read-only folders; a disk that is full
     // (a file size limit below the new file) fails the same way for anyone.
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit small = old;
-    small.rlim_cur = 1024;
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    prefstest::ShowIfFailed(Preferences::Save());
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        const qvtest::FileSizeLimit full(1024);
+        prefstest::ShowIfFailed(Preferences::Save());
+    }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     EXPECT_EQ(Preferences::LastError(), -1);

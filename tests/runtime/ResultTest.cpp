@@ -40,9 +40,8 @@ TEST(Result, AnswersTheValueOrTheFailureAndShowsNothing) {
 
     // The log names the trail.
     logged.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(Capture);
+    qInstallMessageHandler(Capture);
     Failures::Log(odd.failure());
-    qInstallMessageHandler(previous);
     ASSERT_EQ(logged.size(), 1);
     EXPECT_TRUE(logged[0].contains(QStringLiteral("Halver::Run < Window::Halve"))) << logged[0].toStdString();
 

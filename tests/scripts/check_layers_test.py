@@ -7,13 +7,14 @@ checker must pass. The run refuses exactly the marked lines, each with its own
 rule's words, and every rule of the table has plants, in a header and in a
 source where it reads both (and in each kind of C++ file the checker reads),
 so a change that stops a rule refusing, or narrows the files it reads, fails
-here. With --each-rule-off (the ctest case check_layers_each_rule_off) the cases
-run once with each rule switched off, and each run must fail; with
---each-spelling-dropped (check_layers_each_spelling_dropped) they run once with
-each entry of each of the checker's spelling lists left out (its extensions,
-link commands, statics, null contexts, hook types ...), as the checker itself
-lists them, and each run must fail too: every spelling it knows has a plant
-that needs it.
+here. With --each-rule-off (the ctest case check_layers_each_rule_off) the case
+of the planted offences runs once with each rule switched off, and each run must
+fail; with
+--each-spelling-dropped (check_layers_each_spelling_dropped) the case of the
+planted offences runs once with each entry of each of the checker's spelling
+lists left out (its extensions, link commands, statics, null contexts, hook
+types ...), as the checker itself lists them, and each run must fail too:
+every spelling it knows has a plant that needs it.
 """
 import collections
 import concurrent.futures
@@ -37,10 +38,12 @@ RULES = {
     "include-up": r"includes \S+,(?: which is src/\S+,)? but \S+ sits above \S+: move what both need down, or raise "
                   r"a Qt signal",
     "not-an-area": r"its folder is not an area listed in QV_AREAS",
-    "link-up": r"\S+ links \S+, which sits above it: link only libraries of its own area and of those below it",
+    "link-up": r"\S+ links \S+(?: \(an alias of \S+\))?, which sits above it: link only libraries of its own area and of those below it",
+    "foreign-source": r"\S+ compiles src/\S+, a file of \S+: a target compiles only its own area's files; "
+                      r"(?:link the library of \S+ instead|move what both need down)",
     "computed-include": r"includes .+, a name a macro makes, which no layer rule can judge: include the header by "
                         r"its name, or allow the file in COMPUTED_INCLUDES",
-    "widget-free-link": r"\S+ is widget-free but links \S+; its windows belong in src/ui/<area>/",
+    "widget-free-link": r"\S+ is widget-free but links \S+(?: \(an alias of \S+\))?; its windows belong in src/ui/<area>/",
     "runtime-link": r"qv_runtime links \S+; it links Qt Core only, so what needs \S+ belongs in a runtime piece",
     "runtime-include": r"qv_\w+ includes runtime/\S+ of qv_\w+, which qv_\w+ does not link: link it, or move",
     "dialog-call": r"widget-free code calls the dialog service; answer the failure to the caller "
@@ -51,7 +54,7 @@ RULES = {
     "connect": r"connect to a function without a receiver; .*connect\(sender, signal, receiver, function\)",
     # (callOnTimeout(function) is the same three-argument connect, and reads so)
     "single-shot": r"QTimer::singleShot without a context object; .*QTimer::singleShot\(ms, context, function\)",
-    "widget-include": r"includes <\S+> of Qt Widgets: widgets live in src/widgets/<kind>/, windows in src/ui/",
+    "widget-include": r"includes (?:<\S+>|\"\S+\") of Qt Widgets: widgets live in src/widgets/<kind>/, windows in src/ui/",
     "static-hook": r"(?P<name>[\w:]+) is a .*, a static hook; own the state instead: .*runtime/AppContext\.h.*"
                    r"Qt signal connected with the receiver as context",
     "shared-handler": r"sets the handler On\w+ of an object reached through a static accessor.*raise a Qt signal",
@@ -65,7 +68,7 @@ FILE_RULES = {"not-an-area"}
 # The rules that read the build's CMakeLists.txt files, and the one that reads
 # headers alone (a setter is declared in a header); every other rule reads
 # headers and sources alike, so its plants stand in both.
-CMAKE_RULES = {"link-up", "widget-free-link", "runtime-link"}
+CMAKE_RULES = {"link-up", "widget-free-link", "runtime-link", "foreign-source"}
 HEADER_RULES = {"test-setter"}
 MARK = re.compile(r"refused:((?:\s+[a-z-]+)+)\s*$")
 
@@ -145,7 +148,7 @@ class CheckLayers(unittest.TestCase):
             if rule not in HEADER_RULES:
                 self.assertIn(".cpp", kinds[rule], rule)
         for rule in CMAKE_RULES:
-            self.assertEqual(kinds[rule], {".txt"}, rule)
+            self.assertLessEqual(kinds[rule], {".txt", ".cmake"}, rule)
 
     def test_every_kind_of_cpp_file_holds_a_plant(self):
         # Each extension the checker reads has a refused line, so a walker
@@ -163,7 +166,7 @@ class CheckLayers(unittest.TestCase):
         every_spelling = " ".join(f"{name}:{entry}" for name, entries in spelling_lists().items() for entry in entries)
         with tempfile.TemporaryDirectory() as folder:
             tree = pathlib.Path(folder) / "tree"
-            shutil.copytree(FIXTURE, tree)
+            shutil.copytree(FIXTURE, tree, symlinks=True)
             env = dict(os.environ, QV_CHECK_LAYERS_OFF=every_rule, QV_CHECK_LAYERS_DROP=every_spelling)
             run = subprocess.run([sys.executable, str(CHECKER), str(tree)], env=env, capture_output=True, text=True)
         _, found, summary, _ = refused()
@@ -192,16 +195,20 @@ def cases_pass(env=None):
     return subprocess.run([sys.executable, __file__], env=env, capture_output=True, text=True).returncode == 0
 
 
+# The case that a rule's plants, or a spelling's, fail without it.
+PLANTED_CASE = "CheckLayers.test_refuses_exactly_the_planted_offences"
+
+
 def each_rule_off():
-    """Runs these cases once with each rule switched off (QV_CHECK_LAYERS_OFF); each run must fail,
-    or a rule's plants pass without it. Answers the exit status."""
+    """Runs the case of the planted offences once with each rule switched off (QV_CHECK_LAYERS_OFF);
+    each run must fail, or a rule's plants pass without it. Answers the exit status."""
     if not cases_pass():
         print("check_layers_test: the cases fail with every rule on; mend them first")
         return 1
     passed = []
     for rule in RULES:
         env = dict(os.environ, QV_CHECK_LAYERS_OFF=rule)
-        run = subprocess.run([sys.executable, __file__], env=env, capture_output=True, text=True)
+        run = subprocess.run([sys.executable, __file__, PLANTED_CASE], env=env, capture_output=True, text=True)
         if run.returncode == 0:
             passed.append(rule)
     for rule in passed:
@@ -210,9 +217,9 @@ def each_rule_off():
 
 
 def each_spelling_dropped():
-    """Runs these cases once with each entry of each of the checker's spelling lists left out
-    (QV_CHECK_LAYERS_DROP=<list>:<entry>); each run must fail, or the fixtures need nothing that
-    entry reads. Answers the exit status."""
+    """Runs the case of the planted offences once with each entry of each of the checker's spelling
+    lists left out (QV_CHECK_LAYERS_DROP=<list>:<entry>); each run must fail, or the fixtures need
+    nothing that entry reads. Answers the exit status."""
     if not cases_pass():
         print("check_layers_test: the cases fail with every spelling in; mend them first")
         return 1
@@ -220,7 +227,7 @@ def each_spelling_dropped():
 
     def run(drop):
         env = dict(os.environ, QV_CHECK_LAYERS_DROP=drop)
-        done = subprocess.run([sys.executable, __file__], env=env, capture_output=True, text=True)
+        done = subprocess.run([sys.executable, __file__, PLANTED_CASE], env=env, capture_output=True, text=True)
         if "names no spelling" in done.stderr:
             raise AssertionError(f"the checker does not know {drop}: {done.stderr}")
         return drop, done.returncode

@@ -1,9 +1,12 @@
 #include "Session.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QPalette>
 #include <QReadLocker>
 #include <QtCore/private/qcoreapplication_p.h>
@@ -13,9 +16,13 @@
 #endif
 
 #include <algorithm>
+#include <clocale>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -75,6 +82,78 @@ QString StyleName() {
 }
 #endif
 
+// The mask of the modes of new files. Reading it sets it: it is read under
+// the strictest mask and put straight back.
+mode_t FileModeMask() {
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return mask;
+}
+
+// The size no file of the process may grow beyond (a full disk's stand-in,
+// FileSizeLimit.h), and what the signal of a write past it does.
+rlimit FileSizeLimitNow() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    return limit;
+}
+
+struct sigaction FileSizeSignal() {
+    struct sigaction action {};
+    ::sigaction(SIGXFSZ, nullptr, &action);
+    return action;
+}
+
+// Who receives Qt's messages. Qt answers it only as it installs another: the
+// one it answers goes straight back.
+QtMessageHandler MessageHandler() {
+    const QtMessageHandler handler = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(handler);
+    return handler;
+}
+
+// What the clipboard holds, where the process may read it: the offscreen
+// platform's clipboard is the process's own; on a desktop only what the
+// process put there is read, never another program's, which answers in its
+// own time.
+struct Clip {
+    bool read = false;
+    QList<std::pair<QString, QByteArray>> data;
+    QImage image;
+    bool operator==(const Clip&) const = default;
+};
+
+Clip Clipboard() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    Clip clip;
+    clip.read = clipboard->ownsClipboard() || QGuiApplication::platformName() == QLatin1String("offscreen");
+    if (const QMimeData* d = clip.read ? clipboard->mimeData() : nullptr) {
+        for (const QString& format : d->formats()) {
+            clip.data.emplace_back(format, d->data(format));
+        }
+        if (d->hasImage()) {
+            clip.image = qvariant_cast<QImage>(d->imageData());
+        }
+    }
+    return clip;
+}
+
+void SetClipboard(const Clip& clip) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clip.data.isEmpty() && clip.image.isNull()) {
+        clipboard->clear();
+        return;
+    }
+    auto* d = new QMimeData;
+    for (const auto& [format, bytes] : clip.data) {
+        d->setData(format, bytes);
+    }
+    if (!clip.image.isNull()) {
+        d->setImageData(clip.image);
+    }
+    clipboard->setMimeData(d);
+}
+
 template <typename Value> bool Same(const Value& a, const Value& b) {
     return a == b && a.resolveMask() == b.resolveMask();
 }
@@ -95,6 +174,12 @@ struct ProcessSettings::Saved {
     Variables environment = Environment();
     QList<QTranslator*> translators = Translators();
     QString current = QDir::currentPath();
+    mode_t fileModeMask = FileModeMask();
+    rlimit fileSizeLimit = FileSizeLimitNow();
+    struct sigaction fileSizeSignal = FileSizeSignal();
+    std::string cLocale = std::setlocale(LC_ALL, nullptr);
+    QtMessageHandler messageHandler = MessageHandler();
+    Clip clipboard = Clipboard();
 };
 
 ProcessSettings::ProcessSettings() : saved_(std::make_unique<const Saved>()) {}
@@ -150,6 +235,24 @@ void ProcessSettings::Restore() const {
         RestoreEnvironment(s.environment, now);
         // The C library's local time follows TZ only when told.
         tzset();
+    }
+    ::umask(s.fileModeMask);
+    // The limit goes before its signal's handler, so no write past it meets
+    // the handler the program began with.
+    if (const rlimit limit = FileSizeLimitNow();
+        limit.rlim_cur != s.fileSizeLimit.rlim_cur || limit.rlim_max != s.fileSizeLimit.rlim_max) {
+        ::setrlimit(RLIMIT_FSIZE, &s.fileSizeLimit);
+    }
+    if (const struct sigaction action = FileSizeSignal();
+        action.sa_handler != s.fileSizeSignal.sa_handler || action.sa_flags != s.fileSizeSignal.sa_flags) {
+        ::sigaction(SIGXFSZ, &s.fileSizeSignal, nullptr);
+    }
+    if (s.cLocale != std::setlocale(LC_ALL, nullptr)) {
+        std::setlocale(LC_ALL, s.cLocale.c_str());
+    }
+    qInstallMessageHandler(s.messageHandler);
+    if (const Clip clip = Clipboard(); clip.read && clip != s.clipboard) {
+        SetClipboard(s.clipboard);
     }
 }
 

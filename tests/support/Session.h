@@ -5,16 +5,18 @@
 // installed translations, the rank database and, in the binaries with
 // windows, the menu bar; and the settings of the process itself
 // (ProcessSettings below). A test or fixture sets them through it or as it
-// likes, never resetting them by hand: its end puts everything back.
+// likes, and need not put them back: its end puts everything back.
 //
-// EndRun() ends what the session runs as the program's end does: the windows
-// still open close (they use the rest), then the steps added with AtEnd (the
+// EndRun() ends what the session runs as the program's end does: when it runs
+// any (an AtEnd step, the menu bar or the rank database), the windows still
+// open close (they use the rest), then the steps added with AtEnd (the
 // application object), last added first, then the menu bar and the rank
 // database (written and closed). The session can run again after it. End()
 // does the same, then gives every registry slot back the value it held when
 // the session began, sets back the default locale it began with, removes
 // every translation installed (Localization: texts and .qm files alike) and
-// puts back the process's settings; the destructor calls End().
+// puts back the process's settings (ProcessSettings); the destructor calls
+// End().
 //
 // TestMain holds one around every test, so a slot a test set, however, never
 // reaches the next test. A fixture holds its own, which it ends in TearDown
@@ -48,8 +50,13 @@ namespace qvtest {
 // font and palette; every environment variable (set ones unset, changed and
 // removed ones put back, and the C library's time zone read again); the
 // translators installed since, however (removed, their objects left alone);
-// and the current folder. Restore() changes only what differs, so one around
-// every test costs next to nothing.
+// the current folder; the file mode mask (umask); the file-size limit
+// (RLIMIT_FSIZE, FileSizeLimit.h) and what SIGXFSZ does; the C library's
+// locale, every category (setlocale); Qt's message handler
+// (qInstallMessageHandler); and the clipboard as far as it is the process's
+// own (offscreen always, on a desktop while the process holds it): put back
+// as it was, or emptied; another program's is left alone. Restore()
+// changes only what differs, so one around every test costs next to nothing.
 class ProcessSettings {
 public:
     ProcessSettings();

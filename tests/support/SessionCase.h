@@ -10,8 +10,10 @@
 
 #include "TestSupport.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
@@ -23,14 +25,56 @@
 #include <QStyleFactory>
 #endif
 
+#include <clocale>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace qvtest::sessioncase {
 
 // The variables TestMain sets for each test.
 inline const QStringList kHomes = {QStringLiteral("HOME"), QStringLiteral("XDG_CONFIG_HOME"),
                                    QStringLiteral("XDG_DATA_HOME"), QStringLiteral("XDG_CACHE_HOME")};
+
+// The file mode mask, as the kernel reports it (nothing is set to read it).
+inline QByteArray FileModeMask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return QByteArrayLiteral("unknown");
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("Umask:")) {
+            return line.mid(6).trimmed();
+        }
+    }
+    return QByteArrayLiteral("unknown");
+}
+
+inline rlim_t FileSizeLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    return limit.rlim_cur;
+}
+
+inline void (*FileSizeSignal())(int) {
+    struct sigaction action {};
+    sigaction(SIGXFSZ, nullptr, &action);
+    return action.sa_handler;
+}
+
+inline QtMessageHandler MessageHandler() {
+    const QtMessageHandler handler = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(handler);
+    return handler;
+}
+
+// A handler of the pair's, which drops every message.
+inline void DropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+// A handler of SIGXFSZ of the pair's, which does nothing.
+inline void IgnoreSignal(int) {}
 
 struct Settings {
     QString name = QCoreApplication::applicationName();
@@ -47,6 +91,12 @@ struct Settings {
     // What a text of a translator of the pair's reads.
     QString word = QCoreApplication::translate("TestSession", "Word");
     QString current = QDir::currentPath();
+    QByteArray fileModeMask = FileModeMask();
+    rlim_t fileSizeLimit = FileSizeLimit();
+    void (*fileSizeSignal)(int) = FileSizeSignal();
+    std::string cLocale = std::setlocale(LC_ALL, nullptr);
+    QtMessageHandler messageHandler = MessageHandler();
+    QString clipboard = QGuiApplication::clipboard()->text();
 };
 
 inline std::optional<Settings>& Start() {
@@ -70,6 +120,12 @@ inline void ExpectAsAt(const Settings& start, bool homes) {
     EXPECT_TRUE(now.palette == start.palette) << now.palette.color(QPalette::Window).name().toStdString();
     EXPECT_EQ(now.word.toStdString(), "Word");
     EXPECT_EQ(now.current.toStdString(), start.current.toStdString());
+    EXPECT_EQ(now.fileModeMask.toStdString(), start.fileModeMask.toStdString());
+    EXPECT_EQ(now.fileSizeLimit, start.fileSizeLimit);
+    EXPECT_TRUE(now.fileSizeSignal == start.fileSizeSignal) << "what SIGXFSZ does";
+    EXPECT_EQ(now.cLocale, start.cLocale);
+    EXPECT_TRUE(now.messageHandler == start.messageHandler) << "who receives Qt's messages";
+    EXPECT_EQ(now.clipboard.toStdString(), start.clipboard.toStdString());
     QProcessEnvironment expected = start.environment;
     if (!homes) {
         const QString home = Home();
@@ -165,9 +221,18 @@ inline void ExpectAsAtStartThenChangeAll(const QString& tag) {
     qunsetenv("XDG_CONFIG_HOME");
     QCoreApplication::installTranslator(new OneWord(qApp));
     ASSERT_TRUE(QDir::setCurrent(Home()));
+    const Settings& start = *Start();
+    umask(start.fileModeMask == "0077" ? 022 : 077);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = limit.rlim_cur == RLIM_INFINITY ? rlim_t(1) << 40 : limit.rlim_cur - 1;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, start.fileSizeSignal == SIG_IGN ? IgnoreSignal : SIG_IGN);
+    std::setlocale(LC_NUMERIC, std::string(std::setlocale(LC_NUMERIC, nullptr)) == "C" ? "C.UTF-8" : "C");
+    qInstallMessageHandler(DropMessage);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Clipboard ") + tag);
 
     const Settings now;
-    const Settings& start = *Start();
     EXPECT_NE(now.name, start.name);
     EXPECT_NE(now.version, start.version);
     EXPECT_NE(now.organization, start.organization);
@@ -181,6 +246,12 @@ inline void ExpectAsAtStartThenChangeAll(const QString& tag) {
     EXPECT_NE(now.environment, start.environment);
     EXPECT_EQ(now.word, QStringLiteral("Wort"));
     EXPECT_NE(now.current, start.current);
+    EXPECT_NE(now.fileModeMask, start.fileModeMask);
+    EXPECT_NE(now.fileSizeLimit, start.fileSizeLimit);
+    EXPECT_FALSE(now.fileSizeSignal == start.fileSizeSignal);
+    EXPECT_NE(now.cLocale, start.cLocale);
+    EXPECT_FALSE(now.messageHandler == start.messageHandler);
+    EXPECT_NE(now.clipboard, start.clipboard);
 }
 
 } // namespace qvtest::sessioncase

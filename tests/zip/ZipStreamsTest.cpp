@@ -1,5 +1,6 @@
 // The stream classes, header records, extra fields and the file-system item.
 
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "ZipTestSupport.h"
 #include "runtime/RuntimeException.h"
@@ -14,9 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -332,9 +332,6 @@ TEST(ZipStreams, UnixFolderItem) {
 TEST(ZipStreams, FileWriterReportsAFullFileInBothWritingModes) {
     // A file size limit stands in for a full disk: writes past it fail with EFBIG.
     QTemporaryDir dir;
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto previous = ::signal(SIGXFSZ, SIG_IGN);
     for (bool fiber : {false, true}) {
         SCOPED_TRACE(fiber ? "helper thread" : "direct");
         const QString path = dir.filePath(fiber ? QStringLiteral("f") : QStringLiteral("d"));
@@ -353,9 +350,8 @@ TEST(ZipStreams, FileWriterReportsAFullFileInBothWritingModes) {
             small.Write(QByteArray(2 << 20, 'x'));
             fits = small.Close() && ReadFile(path + QStringLiteral(".ok")) == QByteArray(2 << 20, 'x');
         };
-        struct rlimit lim = old;
-        lim.rlim_cur = 3 << 20;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lim), 0);
+        std::optional<qvtest::FileSizeLimit> full(std::in_place, 3 << 20);
+        ASSERT_TRUE(full->Holds());
         if (fiber) {
             Thread t;
             bool done = false;
@@ -368,11 +364,10 @@ TEST(ZipStreams, FileWriterReportsAFullFileInBothWritingModes) {
         } else {
             body();
         }
-        ::setrlimit(RLIMIT_FSIZE, &old);
+        full.reset();
         EXPECT_TRUE(opened);
         EXPECT_FALSE(wrote && closed) << "4 MB into a 3 MB limit must fail";
         EXPECT_FALSE(closed);
         EXPECT_TRUE(fits);
     }
-    ::signal(SIGXFSZ, previous);
 }
