@@ -175,10 +175,10 @@ void ImportKeywords(benchmark::State& state) {
         ranks->NewDB(QStringLiteral("Ranks-work"), DataFolder());
         state.ResumeTiming();
         timer.start();
-        const KeywordImportOutcome outcome = ::ImportKeywords(tq, *ranks, {{1, 1}});
+        const KeywordImportOutcome outcome = ::ImportKeywords(tq, *ranks, {{1, 1, QStringLiteral("example.com")}});
         total += timer.nsecsElapsed() / 1000.0;
         ++runs;
-        if (outcome.added + outcome.skipped != kKeywords) {
+        if (outcome.websites.size() != 1 || outcome.websites[0].added + outcome.websites[0].already != kKeywords) {
             state.SkipWithError("wrong keyword count");
         }
         state.PauseTiming();
