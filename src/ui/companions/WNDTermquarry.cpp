@@ -533,8 +533,6 @@ void WNDTermquarry::PushButton1_Action() {
                 Progress->setRange(0, total);
                 Progress->setValue(done);
                 StatProgress->setText(kImportingKeywordsOfWebsites().arg(done).arg(total));
-                // The window shows it before the next website starts.
-                Thread::Sleep(1);
             },
             [this](qint64 siteId, qint64 staged, qint64 total) {
                 if (StagingHook) {

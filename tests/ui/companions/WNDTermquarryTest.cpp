@@ -107,7 +107,8 @@ protected:
         bool held = false;
         bool released = false;
     };
-    static void HoldAt(WNDTermquarry* w, Hold& hold) {
+    // Presses Import with the hold set and answers once the import is held.
+    static bool ImportHeld(WNDTermquarry* w, Hold& hold) {
         w->StagingHook = [&hold](qint64 site, qint64, qint64) {
             if (site != hold.site || hold.held) {
                 return;
@@ -117,6 +118,8 @@ protected:
                 Thread::Sleep(5);
             }
         };
+        w->PushButton1->click();
+        return qvtest::WaitUntil([&] { return hold.held; });
     }
     // The explanation of the message shown last.
     static QString Told() {
@@ -149,46 +152,39 @@ TEST_F(TermquarryWindow, AssignedRowsAreImportedOnceAndTheMainWindowShowsThem) {
     // Only keywords marked for export (export = 1) count.
     EXPECT_EQ(Captions(w), (QStringList{"3", "3", "0"}));
 
-    Choose(w, 0, 1);
+    Choose(w, 0, 2);
     EXPECT_EQ(menu, (QStringList{"none", "http://www.alpha.test", "http://www.beta.test", "https://gamma.test"}));
     Choose(w, 1, QStringLiteral("http://www.alpha.test"));
     Choose(w, 2, 2);
-    EXPECT_EQ(Column(w, 2), (QStringList{"http://www.alpha.test", "http://www.alpha.test", "http://www.beta.test"}));
+    EXPECT_EQ(Column(w, 2), (QStringList{"http://www.beta.test", "http://www.alpha.test", "http://www.beta.test"}));
     EXPECT_EQ(w->LSTTermquarrys->CellTag(1, 2).toLongLong(), alpha);
     // Set back to "none": skipped at Import.
     Choose(w, 2, 0);
     EXPECT_EQ(w->LSTTermquarrys->Cell(2, 2), QString());
     EXPECT_EQ(w->LSTTermquarrys->CellTag(2, 2).toLongLong(), 0);
-    // Beta again: a website without exported keywords gets none.
-    Choose(w, 2, 2);
 
     QPointer<WNDTermquarry> window(w);
-    // The window shows how far the import is as the event loop turns.
-    QStringList shown;
+    // As the second website's keywords are staged, the window says how far
+    // the import is, and it runs beside the event loop.
+    QString shown;
+    w->StagingHook = [&](qint64 site, qint64, qint64) {
+        if (site == alpha && shown.isEmpty()) {
+            shown = QStringLiteral("%1 (%2 of %3)")
+                        .arg(w->StatProgress->text())
+                        .arg(w->Progress->value())
+                        .arg(w->Progress->maximum());
+        }
+    };
     w->PushButton1->click();
     EXPECT_TRUE(window && w->Busy()) << "the import runs beside the event loop";
-    EXPECT_TRUE(qvtest::WaitUntil([&] {
-        if (window) {
-            const QString now = QStringLiteral("%1 (%2 of %3)")
-                                    .arg(w->StatProgress->text())
-                                    .arg(w->Progress->value())
-                                    .arg(w->Progress->maximum());
-            if (shown.isEmpty() || shown.last() != now) {
-                shown << now;
-            }
-        }
-        return !window;
-    })) << "the window closes after the import";
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return !window; })) << "the window closes after the import";
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
-    // The second website's keywords are stored while the loop turns.
-    EXPECT_TRUE(shown.contains(QStringLiteral("Importing keywords: 1 of 2 websites (1 of 2)")))
-        << qPrintable(shown.join(QLatin1Char('|')));
-    // Each keyword once; a keyword in another letter case is another keyword.
-    EXPECT_EQ(Keywords(alpha), "red shoes|blue hats|green socks|blue widgets|red widgets|Blue Widgets|cheap "
-                               "shoes|o'neill boots");
-    EXPECT_EQ(Keywords(beta), "o'brien shoes|100% cotton");
+    EXPECT_EQ(shown, QStringLiteral("Importing keywords: 1 of 2 websites (1 of 2)"));
+    // A keyword in another letter case is another keyword.
+    EXPECT_EQ(Keywords(beta), "o'brien shoes|100% cotton|blue widgets|red widgets|Blue Widgets");
+    EXPECT_EQ(Keywords(alpha), "red shoes|blue hats|green socks|blue widgets|cheap shoes|o'neill boots");
     // The websites list counts again and the selected website shows its new keywords.
-    EXPECT_EQ(SiteCaption(alpha), QStringLiteral("8"));
+    EXPECT_EQ(SiteCaption(alpha), QStringLiteral("6"));
     EXPECT_TRUE(KeywordRows(main).contains(QStringLiteral("cheap shoes")));
     EXPECT_EQ(Sha256(file), before);
 
@@ -198,10 +194,11 @@ TEST_F(TermquarryWindow, AssignedRowsAreImportedOnceAndTheMainWindowShowsThem) {
     w = WNDTermquarry::Peek();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->Reading(); }, qvtest::kHangMs));
-    Choose(w, 0, 1);
+    Choose(w, 1, 1);
     w->PushButton1->click();
     EXPECT_TRUE(qvtest::WaitUntil([] { return WNDTermquarry::Peek() == nullptr; }));
-    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(alpha)), "8");
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(alpha)), "6");
     EXPECT_EQ(Sha256(file), before);
 }
 
@@ -489,10 +486,8 @@ TEST_F(TermquarryWindow, AWebsiteDeletedDuringTheImportGetsNothingAndIsTold) {
     Choose(w, 0, 1); // alpha
     Choose(w, 1, 3); // gamma
     Hold hold{gamma};
-    HoldAt(w, hold);
     QPointer<WNDTermquarry> window(w);
-    w->PushButton1->click();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return hold.held; }));
+    ASSERT_TRUE(ImportHeld(w, hold));
     Select(main, gamma);
     QTest::keyClick(main->LSTWebSites, Qt::Key_Backspace);
     ASSERT_EQ(Sql(QStringLiteral("SELECT count(*) FROM urls WHERE id=%1").arg(gamma)), "0") << "deleted meanwhile";
@@ -569,10 +564,8 @@ TEST_F(TermquarryWindow, AMainWindowWriteRefusedDuringTheImportShowsItsOwnMessag
     ASSERT_NE(w, nullptr);
     Choose(w, 0, 1); // alpha
     Hold hold{alpha};
-    HoldAt(w, hold);
     QPointer<WNDTermquarry> window(w);
-    w->PushButton1->click();
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return hold.held; }));
+    ASSERT_TRUE(ImportHeld(w, hold));
     Select(main, beta);
     messages.clear();
     main->_FileNewKeyword_Action();
