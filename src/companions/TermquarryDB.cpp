@@ -53,7 +53,7 @@ TermquarryDB::KeywordsRead TermquarryDB::ReadExportedKeywords(qint64 urlId, Keyw
             after = sqlite3_column_int64(s, 1);
         }
         ++inPart;
-        if (tooMany || ++read > kMostKeywords || !keywords.AddUtf8(std::string_view(text ? text : "", size_t(bytes)))) {
+        if (tooMany || ++read > mostKeywords || !keywords.AddUtf8(std::string_view(text ? text : "", size_t(bytes)))) {
             tooMany = true;
         }
         // Nothing is kept but the text: the store's bytes per keyword.

@@ -29,9 +29,11 @@ public:
     // table's rows), each keyword's text straight into the store. A table
     // without row numbers (a view) is read in one query. Failed: reported as
     // every query's failure is, ErrorMessage() says why; TooMany: more than
-    // kMostKeywords, or more text than the store holds.
+    // mostKeywords, or more text than the store holds.
     enum class KeywordsRead { Read, Failed, TooMany };
     KeywordsRead ReadExportedKeywords(qint64 urlId, KeywordStore& keywords);
     static constexpr int kKeywordPart = 10000;
     static constexpr qint64 kMostKeywords = 10000000;
+    // The most ReadExportedKeywords takes (kMostKeywords unless lowered).
+    qint64 mostKeywords = kMostKeywords;
 };

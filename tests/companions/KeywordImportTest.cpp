@@ -199,6 +199,23 @@ TEST(KeywordImport, EachWebsiteIsStoredWholeOrNotAtAll) {
     EXPECT_EQ(changed, 1);
 }
 
+// More keywords than one import takes are refused as too many, before any is
+// stored; the websites after it are still imported.
+TEST(KeywordImport, AWebsiteOfTooManyKeywordsIsRefusedWhole) {
+    MakeTermquarry();
+    Ranks ranks;
+    auto source = OpenTermquarry();
+    source->mostKeywords = 2;
+    KeywordStore keywords;
+    EXPECT_EQ(source->ReadExportedKeywords(1, keywords), TermquarryDB::KeywordsRead::TooMany);
+    const KeywordImportOutcome outcome =
+        ImportKeywords(*source, *ranks.db, {{1, ranks.b, "example.org"}, {3, ranks.c, "example.net"}});
+    ASSERT_EQ(outcome.websites.size(), 2);
+    EXPECT_EQ(outcome.websites[0].kind, WebsiteImport::TooMany);
+    EXPECT_EQ(outcome.websites[1].kind, WebsiteImport::Imported);
+    EXPECT_EQ(ranks.Keywords(ranks.b), "");
+}
+
 TEST(KeywordImport, DamagedOrForeignFilesGiveNothing) {
     // A file of another shape: every query fails, nothing is appended.
     const QString file = MakeFile(QStringLiteral("Termquarrys/Termquarrys"),

@@ -72,7 +72,7 @@ QV_LOCALIZED(kWebsiteDeletedBefore, "WNDTermquarry",
              "“%1” was deleted before the import: no keywords were imported into it.")
 //: One website of the Termquarry import's outcome; %1: its address.
 QV_LOCALIZED(kWebsiteDeletedDuring, "WNDTermquarry",
-             "“%1” was deleted during the import: no keywords were imported into it.")
+             "“%1” was deleted or renamed during the import: no keywords were imported into it.")
 //: One website of the Termquarry import's outcome; %1: its address, %2: why (whole sentences).
 QV_LOCALIZED(kWebsiteRefused, "WNDTermquarry",
              "“%1” was not imported, none of its keywords were kept: %2 The import stopped there.")

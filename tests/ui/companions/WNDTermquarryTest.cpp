@@ -501,7 +501,7 @@ TEST_F(TermquarryWindow, AWebsiteDeletedDuringTheImportGetsNothingAndIsTold) {
     EXPECT_EQ(messages, QStringList{kNotEvery});
     EXPECT_EQ(Told(),
               QStringLiteral("“http://www.alpha.test”: 3 keywords added, 0 already there.\n“https://gamma.test” "
-                             "was deleted during the import: no keywords were imported into it."));
+                             "was deleted or renamed during the import: no keywords were imported into it."));
     EXPECT_EQ(Keywords(alpha), "red shoes|blue hats|green socks|blue widgets|red widgets|Blue Widgets");
     EXPECT_EQ(Keywords(delta), "") << "no keyword of the old website";
     EXPECT_EQ(qvtest::OrphanRows(dbFile()), QStringList{});
