@@ -5,6 +5,7 @@
 #include "db/KeywordStore.h"
 #include "db/RankDB.h"
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -35,11 +36,12 @@ QList<Assigned> BySite(const QList<KeywordAssignment>& rows) {
     return sites;
 }
 
-// The words of the failure the database held back, without its codes.
-QString WhyRefused(const RankDB& target) {
+// The words of the failure the database held back, without its codes (the
+// plain words of a failed write when it kept none since `before`).
+QString WhyRefused(const RankDB& target, const QString& before) {
     const QString explanation = target.LastFailure().explanation;
-    const QString cause = explanation.section(QStringLiteral("\n\n"), 0, 0).trimmed();
-    return cause.isEmpty() ? cDBStrings::kWriteFailedMSG() : cause;
+    const QString cause = explanation == before ? QString() : explanation.section(QStringLiteral("\n\n"), 0, 0);
+    return cause.trimmed().isEmpty() ? cDBStrings::kWriteFailedMSG() : cause.trimmed();
 }
 
 WebsiteImport::Kind ImportWebsite(TermquarryDB& source, RankDB& target, const Assigned& site, WebsiteImport& told,
@@ -72,6 +74,7 @@ WebsiteImport::Kind ImportWebsite(TermquarryDB& source, RankDB& target, const As
     if (fresh.empty()) {
         return WebsiteImport::Imported;
     }
+    const QString failedBefore = target.LastFailure().explanation;
     const KeywordImporter::Outcome stored = importer.Store(
         keywords, fresh, site.siteId,
         [&](KeywordImporter::Step step, qint64 done, qint64 total) {
@@ -93,7 +96,7 @@ WebsiteImport::Kind ImportWebsite(TermquarryDB& source, RankDB& target, const As
     case KeywordImporter::Outcome::Failed:
         break;
     }
-    told.why = WhyRefused(target);
+    told.why = WhyRefused(target, failedBefore);
     return WebsiteImport::Refused;
 }
 

@@ -303,6 +303,15 @@ void WNDTermquarry::WebsiteDeleted(qint64 urlId) {
     }
 }
 
+QStringList WNDTermquarry::TakeGoneLines() {
+    QStringList lines;
+    for (const QString& url : gone_) {
+        lines << kWebsiteDeletedBefore().arg(url);
+    }
+    gone_.clear();
+    return lines;
+}
+
 void WNDTermquarry::WebsiteEdited(qint64 urlId, const QString& url) {
     const qsizetype at = ids.indexOf(urlId);
     if (at < 0) {
@@ -498,16 +507,11 @@ void WNDTermquarry::PushButton1_Action() {
     }
     RankDB* db = DBGlobals::MyDB();
     if (!anyAssigned || !DBTermquarrys || !db) {
-        QString text = NothingAssignedText();
-        if (!gone_.isEmpty()) {
-            QStringList lines;
-            for (const QString& url : gone_) {
-                lines << kWebsiteDeletedBefore().arg(url);
-            }
-            gone_.clear();
-            text = kNoKeywordsHaveBeenImported() + kTwoLineEnds + lines.join(QLatin1Char('\n'));
-        }
-        MGlobals::ShowNotice(text, this);
+        const QStringList gone = TakeGoneLines();
+        MGlobals::ShowNotice(gone.isEmpty()
+                                 ? NothingAssignedText()
+                                 : kNoKeywordsHaveBeenImported() + kTwoLineEnds + gone.join(QLatin1Char('\n')),
+                             this);
         return;
     }
     outcome_ = {};
@@ -557,14 +561,10 @@ void WNDTermquarry::ImportEnded() {
     // Everything imported: nothing to tell. Otherwise every website is told,
     // those imported with their counts.
     if (!outcome_.Whole() || !gone_.isEmpty()) {
-        QStringList lines;
-        for (const QString& url : gone_) {
-            lines << kWebsiteDeletedBefore().arg(url);
-        }
+        QStringList lines = TakeGoneLines();
         for (const WebsiteImport& w : outcome_.websites) {
             lines << OutcomeLine(w);
         }
-        gone_.clear();
         MGlobals::ShowNotice(kNotEveryWebsiteImported() + kTwoLineEnds + lines.join(QLatin1Char('\n')), this);
     }
     CloseWindowNow();

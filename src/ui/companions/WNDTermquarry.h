@@ -95,6 +95,8 @@ private:
     void SetWebsiteMenu();
     void WebsiteDeleted(qint64 urlId);
     void WebsiteEdited(qint64 urlId, const QString& url);
+    // The lines that tell the chosen websites deleted before the import; forgets them.
+    QStringList TakeGoneLines();
 
     std::unique_ptr<TermquarryDB> DBTermquarrys;
     // The tracked websites' ids, in the order of the website menu after "none",
