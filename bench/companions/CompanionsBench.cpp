@@ -173,12 +173,18 @@ void ImportKeywords(benchmark::State& state) {
         QFile::copy(templ, work);
         auto ranks = std::make_unique<RankDB>();
         ranks->NewDB(QStringLiteral("Ranks-work"), DataFolder());
+        // The website the template made (a new file holds a sample website too).
+        QStringList urls;
+        QList<qint64> ids;
+        ranks->GetURLS(urls, ids);
+        const qsizetype at = urls.indexOf(QStringLiteral("example.com"));
+        const qint64 site = at >= 0 ? ids.at(at) : 0;
         state.ResumeTiming();
         timer.start();
-        const KeywordImportOutcome outcome = ::ImportKeywords(tq, *ranks, {{1, 1}});
+        const KeywordImportOutcome outcome = ::ImportKeywords(tq, *ranks, {{1, site, QStringLiteral("example.com")}});
         total += timer.nsecsElapsed() / 1000.0;
         ++runs;
-        if (outcome.added + outcome.skipped != kKeywords) {
+        if (outcome.websites.size() != 1 || outcome.websites[0].added + outcome.websites[0].already != kKeywords) {
             state.SkipWithError("wrong keyword count");
         }
         state.PauseTiming();
@@ -189,9 +195,10 @@ void ImportKeywords(benchmark::State& state) {
         // The CLI does the same: each exported keyword the website lacks, with
         // one commit.
         const QString script =
-            QStringLiteral("ATTACH '%1' AS tq; BEGIN; INSERT INTO keywords (urlid, keyword) SELECT 1, keyword FROM "
-                           "tq.suggested s WHERE s.export=1 AND s.urlid=1 AND NOT EXISTS (SELECT 1 FROM keywords k "
-                           "WHERE k.urlid=1 AND k.keyword=s.keyword); COMMIT;")
+            QStringLiteral("ATTACH '%1' AS tq; BEGIN; INSERT INTO keywords (urlid, keyword) SELECT w.id, keyword FROM "
+                           "tq.suggested s, (SELECT id FROM urls WHERE url='example.com') w WHERE s.export=1 AND "
+                           "s.urlid=1 AND NOT EXISTS (SELECT 1 FROM keywords k WHERE k.urlid=w.id AND "
+                           "k.keyword=s.keyword); COMMIT;")
                 .arg(source);
         Report(state, total / runs, CliMicroseconds({work}, script, [&] {
                    QFile::remove(work);

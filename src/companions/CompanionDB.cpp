@@ -219,12 +219,13 @@ bool CompanionDB::StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3
     return Fail(rc & 0xff, QString::fromUtf8(sqlite3_errmsg(db)), false);
 }
 
-std::unique_ptr<RecordSet> CompanionDB::RunQuery(const QString& sql, const QVariantList& params) {
+bool CompanionDB::EachRow(const QString& sql, const QVariantList& params,
+                          const std::function<qint64(sqlite3_stmt*)>& row,
+                          const std::function<void(sqlite3_stmt*)>& prepared) {
     overBudget_ = false;
     currentSQL = sql;
     if (!LinksDb || !LinksDb->IsConnected()) {
-        Fail(SQLITE_MISUSE, kCompanionNotOpen(), false);
-        return nullptr;
+        return Fail(SQLITE_MISUSE, kCompanionNotOpen(), false);
     }
     sqlite3* db = LinksDb->Handle();
     const QByteArray text = sql.toUtf8();
@@ -232,47 +233,59 @@ std::unique_ptr<RecordSet> CompanionDB::RunQuery(const QString& sql, const QVari
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement.stmt, nullptr) != SQLITE_OK ||
         statement.stmt == nullptr) {
         const int code = sqlite3_errcode(db) & 0xff;
-        Fail(code == SQLITE_OK ? SQLITE_ERROR : code, QString::fromUtf8(sqlite3_errmsg(db)), false);
-        return nullptr;
+        return Fail(code == SQLITE_OK ? SQLITE_ERROR : code, QString::fromUtf8(sqlite3_errmsg(db)), false);
     }
     Bind(statement.stmt, params);
-    const int columns = sqlite3_column_count(statement.stmt);
-    QStringList names;
-    for (int i = 0; i < columns; ++i) {
-        names << QString::fromUtf8(sqlite3_column_name(statement.stmt, i));
+    if (prepared) {
+        prepared(statement.stmt);
     }
-    auto rs = std::make_unique<RecordSet>(names);
-    const bool ok = StepAll(statement.stmt, [&](sqlite3_stmt* s) {
-        qint64 bytes = 0;
-        for (int i = 0; i < columns; ++i) {
-            switch (sqlite3_column_type(s, i)) {
-            case SQLITE_INTEGER:
-                rs->AppendInteger(sqlite3_column_int64(s, i));
-                break;
-            case SQLITE_FLOAT:
-                rs->AppendReal(sqlite3_column_double(s, i));
-                break;
-            case SQLITE_TEXT: {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-                const int n = sqlite3_column_bytes(s, i);
-                rs->AppendText(t, n);
-                bytes += n;
-                break;
+    return StepAll(statement.stmt, row);
+}
+
+std::unique_ptr<RecordSet> CompanionDB::RunQuery(const QString& sql, const QVariantList& params) {
+    std::unique_ptr<RecordSet> rs;
+    int columns = 0;
+    const bool ok = EachRow(
+        sql, params,
+        [&](sqlite3_stmt* s) {
+            qint64 bytes = 0;
+            for (int i = 0; i < columns; ++i) {
+                switch (sqlite3_column_type(s, i)) {
+                case SQLITE_INTEGER:
+                    rs->AppendInteger(sqlite3_column_int64(s, i));
+                    break;
+                case SQLITE_FLOAT:
+                    rs->AppendReal(sqlite3_column_double(s, i));
+                    break;
+                case SQLITE_TEXT: {
+                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+                    const int n = sqlite3_column_bytes(s, i);
+                    rs->AppendText(t, n);
+                    bytes += n;
+                    break;
+                }
+                case SQLITE_BLOB: {
+                    const void* b = sqlite3_column_blob(s, i);
+                    const int n = sqlite3_column_bytes(s, i);
+                    rs->AppendBlob(b, n);
+                    bytes += n;
+                    break;
+                }
+                default:
+                    rs->AppendNull();
+                }
+                bytes += kCellBytes;
             }
-            case SQLITE_BLOB: {
-                const void* b = sqlite3_column_blob(s, i);
-                const int n = sqlite3_column_bytes(s, i);
-                rs->AppendBlob(b, n);
-                bytes += n;
-                break;
+            return bytes;
+        },
+        [&](sqlite3_stmt* s) {
+            columns = sqlite3_column_count(s);
+            QStringList names;
+            for (int i = 0; i < columns; ++i) {
+                names << QString::fromUtf8(sqlite3_column_name(s, i));
             }
-            default:
-                rs->AppendNull();
-            }
-            bytes += kCellBytes;
-        }
-        return bytes;
-    });
+            rs = std::make_unique<RecordSet>(names);
+        });
     return ok ? std::move(rs) : nullptr;
 }
 
@@ -284,7 +297,7 @@ void CompanionDB::ReportFailure(const QString& sql) {
     }
     const QString heading = kCompanionFileNotRead().arg(QFileInfo(DataBaseFile).fileName());
     qCWarning(lcDatabase).noquote() << heading << ErrorMessage() << sql;
-    if (inHibitMsgBox) {
+    if (Quiet()) {
         return;
     }
     Report(heading, ErrorMessage());

@@ -66,6 +66,11 @@ protected:
     // The same without the report, for a caller that handles some failures
     // itself; LastErrorCode and ErrorMessage() tell the outcome.
     std::unique_ptr<RecordSet> RunQuery(const QString& sql, const QVariantList& params);
+    // One query under the bounds whose rows go to `row` (which answers the
+    // bytes it kept of each) and nowhere else; `prepared` sees the statement
+    // before its first step. False when it failed, as RunQuery fails.
+    bool EachRow(const QString& sql, const QVariantList& params, const std::function<qint64(sqlite3_stmt*)>& row,
+                 const std::function<void(sqlite3_stmt*)>& prepared = {});
     // Binds the values (1-based, in order) to a prepared statement.
     static void Bind(sqlite3_stmt* stmt, const QVariantList& params);
     // Steps a prepared statement to its end under the bounds, handing each row

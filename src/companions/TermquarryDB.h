@@ -9,6 +9,8 @@
 #include <QList>
 #include <QStringList>
 
+class KeywordStore;
+
 class TermquarryDB : public CompanionDB {
 public:
     // Append the websites' addresses and ids pairwise.
@@ -20,4 +22,18 @@ public:
     // Every website's number of exported keywords in one query (a website
     // without any is absent); false when the query failed.
     bool GetKeywordCounts(QHash<qint64, qint64>& counts);
+
+    // Appends every exported keyword of one website to the store, however
+    // many there are: read in parts of kKeywordPart (each one query under the
+    // bounds, the event loop's turn between them, in the order of the
+    // table's rows), each keyword's text straight into the store. A table
+    // without row numbers (a view) is read in one query. Failed: reported as
+    // every query's failure is, ErrorMessage() says why; TooMany: more than
+    // mostKeywords, or more text than the store holds.
+    enum class KeywordsRead { Read, Failed, TooMany };
+    KeywordsRead ReadExportedKeywords(qint64 urlId, KeywordStore& keywords);
+    static constexpr int kKeywordPart = 10000;
+    static constexpr qint64 kMostKeywords = 10000000;
+    // The most ReadExportedKeywords takes (kMostKeywords unless lowered).
+    qint64 mostKeywords = kMostKeywords;
 };

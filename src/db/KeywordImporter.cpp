@@ -22,6 +22,11 @@ struct ImportShared {
 
     Phase phase = Phase::Staging;
     bool go = false; // the caller says: move the staged keywords
+    // With a guard: the worker holds the file (asked), the caller answered.
+    bool asked = false;
+    bool answered = false;
+    bool allowed = false;
+    bool withdrawn = false; // the outcome: the guard said no
     std::atomic<qint64> staged{0};
     std::atomic<qint64> moved{0};
 
@@ -106,9 +111,10 @@ private:
 // The worker: stages every keyword, waits for the caller's go, moves them in
 // one transaction.
 void RunImportWorker(DatabaseWorker& worker, ImportShared& shared, const QString& file, const KeywordStore& keywords,
-                     const std::vector<quint32>& fresh, qint64 urlId) {
+                     const std::vector<quint32>& fresh, qint64 urlId, bool guarded) {
     const qsizetype total = qsizetype(fresh.size());
     bool ok = false;
+    bool withdrawn = false;
     qint64 first = -1;
     FirstFailure failure;
     {
@@ -143,6 +149,16 @@ void RunImportWorker(DatabaseWorker& worker, ImportShared& shared, const QString
         // leaving (the end of the session) stops it, even inside a statement.
         std::optional<StopAnswered> answered(std::in_place, db.Handle(), &worker.stop);
         ok = ok && db.Run("BEGIN IMMEDIATE") && db.Number("SELECT coalesce(max(id),0)+1 FROM keywords", first);
+        if (ok && guarded) {
+            // Nothing else can change the file now: the caller looks whether
+            // the website is still the one the keywords are for.
+            std::unique_lock<std::mutex> hold(worker.lock);
+            shared.asked = true;
+            worker.Tell();
+            worker.changed.wait(hold, [&] { return shared.answered || worker.stop.load(); });
+            withdrawn = shared.answered && !shared.allowed;
+            ok = !worker.stop.load() && shared.allowed;
+        }
         for (qint64 from = 0; ok && from < total; from += KeywordImporter::kMovePart) {
             const qint64 to = std::min<qint64>(total, from + KeywordImporter::kMovePart);
             ok = !db.Stopped() && db.Move(urlId, from, to);
@@ -164,6 +180,7 @@ void RunImportWorker(DatabaseWorker& worker, ImportShared& shared, const QString
     {
         std::lock_guard<std::mutex> hold(worker.lock);
         shared.stored = ok;
+        shared.withdrawn = withdrawn;
         shared.first = ok ? first : -1;
         shared.failure = failure;
         shared.phase = ImportShared::Phase::Done;
@@ -176,10 +193,10 @@ void RunImportWorker(DatabaseWorker& worker, ImportShared& shared, const QString
 KeywordImporter::KeywordImporter(RankDB& db) : db_(db) {}
 
 std::vector<quint32> KeywordImporter::FreshKeywords(const KeywordStore& keywords, const std::vector<quint32>& indexes,
-                                                    qint64 urlId) {
+                                                    qint64 urlId, KeywordStore::Letters letters) {
     std::vector<quint32> fresh;
     fresh.reserve(indexes.size());
-    KeywordStore known(true);
+    KeywordStore known(true, letters);
     constexpr qsizetype kPart = 20000;
     for (qint64 after = 0;;) {
         const qsizetype read =
@@ -218,7 +235,7 @@ KeywordImporter::Outcome KeywordImporter::Store(const QStringList& keywords, qin
 }
 
 KeywordImporter::Outcome KeywordImporter::Store(const KeywordStore& keywords, const std::vector<quint32>& fresh,
-                                                qint64 urlId, const Progress& progress) {
+                                                qint64 urlId, const Progress& progress, const Guard& guard) {
     Outcome outcome;
     if (fresh.empty()) {
         return outcome;
@@ -241,19 +258,32 @@ KeywordImporter::Outcome KeywordImporter::Store(const KeywordStore& keywords, co
     // Outlives the worker, which the caller's leaving stops and joins.
     ImportShared shared;
     DatabaseWorker worker(db_);
-    worker.Start([&worker, &shared, file = db_.DataBaseFile, &keywords, &fresh, urlId] {
-        RunImportWorker(worker, shared, file, keywords, fresh, urlId);
+    worker.Start([&worker, &shared, file = db_.DataBaseFile, &keywords, &fresh, urlId, guarded = bool(guard)] {
+        RunImportWorker(worker, shared, file, keywords, fresh, urlId, guarded);
     });
     qint64 toldStaged = 0, toldMoved = -1;
     bool answered = false, cancelled = false;
     for (;;) {
         ImportShared::Phase phase;
+        bool asked = false;
         {
             std::lock_guard<std::mutex> hold(worker.lock);
             phase = shared.phase;
+            asked = shared.asked && !shared.answered;
         }
         if (phase == ImportShared::Phase::Done) {
             break;
+        }
+        if (asked) {
+            // Asked on this thread, whose writes the move holds back: the
+            // answer reads the file as the worker holds it.
+            const bool allowed = guard();
+            {
+                std::lock_guard<std::mutex> hold(worker.lock);
+                shared.answered = true;
+                shared.allowed = allowed;
+            }
+            worker.Tell();
         }
         const qint64 staged = shared.staged.load();
         if (!answered && staged > toldStaged) {
@@ -294,6 +324,10 @@ KeywordImporter::Outcome KeywordImporter::Store(const KeywordStore& keywords, co
         return outcome;
     }
     const FirstFailure& failure = shared.failure;
+    if (shared.withdrawn && failure.code == 0) {
+        outcome.kind = Outcome::Withdrawn;
+        return outcome;
+    }
     if (cancelled && failure.code == 0) {
         outcome.kind = Outcome::Cancelled;
         return outcome;

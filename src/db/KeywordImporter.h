@@ -40,8 +40,15 @@ public:
     // (it is told first with 0 done) the answer no longer counts.
     using Progress = std::function<bool(Step step, qint64 done, qint64 total)>;
 
+    // Asked on the calling thread once the worker holds the file for the
+    // move and before anything moves: whether the keywords may still go to the
+    // website (it is still the website they were chosen for). No answer, or
+    // false, and nothing is stored.
+    using Guard = std::function<bool()>;
+
     struct Outcome {
-        enum Kind { Stored, Cancelled, Failed };
+        // Withdrawn: the guard said no; nothing is stored and nothing is told.
+        enum Kind { Stored, Cancelled, Failed, Withdrawn };
         Kind kind = Stored;
         // The id of the first keyword stored (the others follow in the order
         // given); -1 when none was.
@@ -54,13 +61,15 @@ public:
     // The positions in `indexes` whose keywords the website lacks (letter case
     // ignored), in the order given and, from a store that may hold repeats,
     // each once. In a cooperative thread the event loop has its turns meanwhile.
-    std::vector<quint32> FreshKeywords(const KeywordStore& keywords, const std::vector<quint32>& indexes, qint64 urlId);
+    // `letters`: how a keyword the website has is told apart from the ones given.
+    std::vector<quint32> FreshKeywords(const KeywordStore& keywords, const std::vector<quint32>& indexes, qint64 urlId,
+                                       KeywordStore::Letters letters = KeywordStore::Letters::IgnoreCase);
     // Adds the store's keywords at `fresh` to the website, in that order. A
     // failure has been reported through the rank database (so its messages
     // are held back while its inHibitMsgBox is set) and has set its
     // LastErrorCode.
     Outcome Store(const KeywordStore& keywords, const std::vector<quint32>& fresh, qint64 urlId,
-                  const Progress& progress = {});
+                  const Progress& progress = {}, const Guard& guard = {});
     // The same for a list of keywords, all of them.
     Outcome Store(const QStringList& keywords, qint64 urlId, const Progress& progress = {});
 

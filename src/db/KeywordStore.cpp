@@ -45,7 +45,11 @@ std::string_view KeywordStore::Utf8At(qsizetype index) const {
 
 quint32 KeywordStore::HashOf(std::string_view utf8) const {
     Fnv f;
-    if (IsAscii(utf8)) {
+    if (exact_) {
+        for (char c : utf8) {
+            f.Add(char16_t(static_cast<unsigned char>(c)));
+        }
+    } else if (IsAscii(utf8)) {
         for (char c : utf8) {
             f.Add(LowerAscii(c));
         }
@@ -61,6 +65,9 @@ quint32 KeywordStore::HashOf(std::string_view utf8) const {
 }
 
 bool KeywordStore::SameKeyword(std::string_view a, std::string_view b) const {
+    if (exact_) {
+        return a == b;
+    }
     if (IsAscii(a) && IsAscii(b)) {
         return a.size() == b.size() &&
                std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });

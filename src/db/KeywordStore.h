@@ -4,7 +4,8 @@
 // text (no string object per keyword). A store made `unique` refuses a keyword
 // it holds already, letter case ignored (two keywords are the same when their
 // case-folded texts are), through a table of indexes rather than a set of keys,
-// which grows a few slots per keyword added (never all at once).
+// which grows a few slots per keyword added (never all at once). One made to
+// match exact letters refuses only a keyword of the very same text.
 
 #include <QString>
 #include <QStringView>
@@ -14,7 +15,10 @@
 
 class KeywordStore {
 public:
-    explicit KeywordStore(bool unique = false) : unique_(unique), noRepeats_(unique) {}
+    // How a unique store tells two keywords apart.
+    enum class Letters { IgnoreCase, Exact };
+    explicit KeywordStore(bool unique = false, Letters letters = Letters::IgnoreCase)
+        : unique_(unique), noRepeats_(unique), exact_(letters == Letters::Exact) {}
 
     // True for a store made unique, also after ForgetRepeats, until a keyword
     // is added without the check.
@@ -68,6 +72,7 @@ private:
 
     bool unique_ = false;
     bool noRepeats_ = false;
+    bool exact_ = false;
     std::string text_;
     std::vector<quint32> ends_;
     std::vector<quint32> slots_; // index + 1 of a keyword, 0 for an empty slot

@@ -359,7 +359,7 @@ void cDB::DBConnect() {
     if (LastErrorCode == SQLITE_NOTADB) {
         const QString explanation = kNotTheCorrectFormat();
         Log(cDBStrings::kDBError() + kLineEnds + explanation + kLineEnds + DataBaseFile);
-        if (!inHibitMsgBox) {
+        if (!Quiet()) {
             Report(cDBStrings::kDBError(), explanation);
         }
         return;
@@ -404,6 +404,20 @@ bool cDB::CreateSupportDB(const QString& name) {
 }
 
 // --- statements -----------------------------------------------------------------
+
+cDB::QuietHere::QuietHere(cDB& db) : db_(db), held_(db.quietHeld_), holder_(db.quietHolder_) {
+    db_.quietHeld_ = true;
+    db_.quietHolder_ = Thread::Current();
+}
+
+cDB::QuietHere::~QuietHere() {
+    db_.quietHeld_ = held_;
+    db_.quietHolder_ = holder_;
+}
+
+bool cDB::Quiet() const {
+    return inHibitMsgBox || (quietHeld_ && Thread::Current() == quietHolder_);
+}
 
 void cDB::HoldWriters(bool on) {
     writersHeld_ = on;
@@ -543,7 +557,7 @@ void cDB::ReportWriteFailure() {
     const QString message = LinksDb ? LinksDb->ErrorMessage() : QString();
     const QString details = WriteFailureDetails(code, message, LinksDb ? LinksDb->ErrorFault() : WriteFailure::Fault{});
     Log(cDBStrings::kWriteFailed() + kLineEnds + details + kLineEnds + DataBaseFile);
-    if (!inHibitMsgBox) {
+    if (!Quiet()) {
         Report(cDBStrings::kWriteFailed(), details);
     }
 }
@@ -713,11 +727,15 @@ void cDB::Explain(const QString& message, bool writing, const WriteFailure::Faul
         }
         return;
     }
-    if (inHibitMsgBox) {
-        return;
-    }
     const QString explanation =
         refusedWrite ? details : details + kLineEnds + QLatin1Char('\'') + currentSQL + QLatin1Char('\'');
+    if (Quiet()) {
+        // Held back; its caller tells it (the words are kept for it).
+        if (!inHibitMsgBox) {
+            lastFailure_ = Failures::Failure{heading, explanation, Failures::Severity::Caution};
+        }
+        return;
+    }
     if (operationDepth_ > 0) {
         // Not while a savepoint is open: showing waits for the user, and other
         // code may use the database meanwhile. The operation shows it when it ends.
@@ -748,7 +766,7 @@ void cDB::ReportCollected(const QString& heading) {
         details += kLineEnds + QLatin1Char('\'') + collectedSQL_ + QLatin1Char('\'');
     }
     Log(heading + kLineEnds + details + kLineEnds + DataBaseFile);
-    if (!inHibitMsgBox) {
+    if (!Quiet()) {
         Report(heading, details);
     }
     LastErrorCode = collectedCode_;

@@ -162,6 +162,26 @@ public:
     bool WriteDB();
 
     // --- errors ---
+    // While it lives, the failures that the cooperative thread which made it
+    // (or the main context) meets on this database are logged and kept
+    // (LastFailure) but not shown: its caller tells them in words of its own.
+    // Statements of every other thread report as usual, so work that yields
+    // meanwhile never silences another window's failure.
+    class QuietHere {
+    public:
+        explicit QuietHere(cDB& db);
+        ~QuietHere();
+        QuietHere(const QuietHere&) = delete;
+        QuietHere& operator=(const QuietHere&) = delete;
+
+    private:
+        cDB& db_;
+        bool held_;
+        const void* holder_;
+    };
+    // Whether a failure met now is held back: inHibitMsgBox, or a QuietHere
+    // of the running thread.
+    bool Quiet() const;
     // Whether a result code (LastErrorCode) says the disk refused a write: it
     // is full or failing, so every further write fails as well. Such a failure
     // of a statement that writes is reported in the words of a failed commit.
@@ -262,5 +282,7 @@ private:
     QString collectedSQL_;
     bool writersHeld_ = false;
     const void* writersHolder_ = nullptr;
+    bool quietHeld_ = false;
+    const void* quietHolder_ = nullptr;
     Failures::Failure lastFailure_;
 };

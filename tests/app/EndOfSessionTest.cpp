@@ -274,9 +274,17 @@ void RunChild(App* app) {
             QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
         }
     });
-    // The Termquarry mode: once told "go", the Termquarry window imports its
+    // The Termquarry modes: once told "go", the Termquarry window imports its
     // first website's keywords into the website; "importing" is said once
-    // the import's worker has its connection open.
+    // the import's worker has its connection open. Told "quit" then, the
+    // child quits as the Quit command does.
+    QTimer quitWhileImporting;
+    QObject::connect(&quitWhileImporting, &QTimer::timeout, app, [&] {
+        if (QFileInfo::exists(QString::fromUtf8(home) + QStringLiteral("/quit"))) {
+            quitWhileImporting.stop();
+            app->Quit(0);
+        }
+    });
     QTimer termquarryWhenTold;
     QObject::connect(&termquarryWhenTold, &QTimer::timeout, app, [&] {
         if (!QFileInfo::exists(QString::fromUtf8(home) + QStringLiteral("/go"))) {
@@ -297,6 +305,9 @@ void RunChild(App* app) {
             termquarryWhenTold.stop();
             std::printf("importing\n");
             std::fflush(stdout);
+            if (mode == "termquarry-quit") {
+                quitWhileImporting.start(5);
+            }
         }
     });
     // The message mode: messages are shown for real, and each one shown is
@@ -493,8 +504,9 @@ TEST_F(EndOfSession, EveryEndButAKillIsACleanEnd) {
 //    "closed"; the same for SIGTERM during the delete, and for SIGTERM while
 //    a keyword import stores its keywords (held the same way in its first
 //    statement): the import is stopped and undone as the delete is;
-//  - SIGTERM while the Termquarry window imports a website's keywords (held
-//    the same way): the import is stopped and undone;
+//  - SIGTERM, and Quit, while the Termquarry window imports a website's
+//    keywords (held the same way): the import is stopped and undone, and
+//    the program ends;
 //  - SIGTERM while Optimize Database removes the old results of a file of a
 //    million (held the same way): nothing is removed; SIGTERM, and the session
 //    manager's quit, while it compacts the file (held in the compaction's
@@ -537,6 +549,11 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
         {"SIGTERM while an import stores its keywords", "import-signal", term, "storing\n", "INSERT ON keywords"},
         {"SIGTERM while the Termquarry window imports keywords", "termquarry-signal", term, "importing\n",
          "INSERT ON keywords"},
+        {"Quit while the Termquarry window imports keywords", "termquarry-quit",
+         [](qint64, PrivateXServer&, const QString& home) {
+             QFile(home + QStringLiteral("/quit")).open(QIODevice::WriteOnly);
+         },
+         "importing\n", "INSERT ON keywords"},
         {"SIGTERM while an optimisation removes the old results", "optimize-remove-signal", term, "removing\n",
          "DELETE ON checks", 5},
         {"SIGTERM while an optimisation compacts the file", "optimize-compact-signal", term, "compacting\n", nullptr,

@@ -7,6 +7,7 @@
 #include "companions/CompanionFiles.h"
 #include "companions/NamescoutDB.h"
 #include "companions/TermquarryDB.h"
+#include "db/KeywordStore.h"
 #include "runtime/Dialogs.h"
 
 #include <QElapsedTimer>
@@ -281,6 +282,13 @@ TEST(HostileCompanion, TermquarryViewsThatNeverEndAreReportedOnce) {
              QList<qint64> ids;
              db.GetSelectedKeywordsForUrlID(1, keywords, ids);
              EXPECT_TRUE(keywords.isEmpty());
+         },
+         "Reading the file took longer than 3 seconds", true},
+        {"keywords in parts",
+         [&] {
+             KeywordStore keywords;
+             EXPECT_EQ(db.ReadExportedKeywords(1, keywords), TermquarryDB::KeywordsRead::Failed);
+             EXPECT_TRUE(keywords.IsEmpty());
          },
          "Reading the file took longer than 3 seconds", true},
         {"counts",

@@ -154,6 +154,25 @@ TEST(KeywordImporter, TakesOnlyTheKeywordsTheWebsiteLacksAndStoresThemCleanInOrd
                                              "WHERE urlid=%1 ORDER BY id)")
                                   .arg(site)),
               QStringLiteral("Red Widgets|blue widgets|zebra|nulinside|apple"));
+    // Told apart by their exact letters, only the very same text is had.
+    EXPECT_EQ(importer.FreshKeywords(store, {0, 1, 2, 3, 4, 5, 6}, other, KeywordStore::Letters::Exact),
+              (std::vector<quint32>{0, 2, 3, 4, 6}));
+    // A guard that says no (the website is not the one chosen any more) is
+    // asked once the worker holds the file: nothing is stored, nothing told.
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "allowed" : "withdrawn");
+        int asked = 0;
+        const KeywordImporter::Outcome outcome = importer.Store(store, {2}, other, {}, [&] {
+            ++asked;
+            return allowed;
+        });
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(outcome.kind, allowed ? KeywordImporter::Outcome::Stored : KeywordImporter::Outcome::Withdrawn);
+        EXPECT_EQ(db->LastErrorCode, 0);
+        EXPECT_EQ(dbtest::Sqlite3(db->DataBaseFile,
+                                  QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(other)),
+                  allowed ? QStringLiteral("2") : QStringLiteral("1"));
+    }
 }
 
 TEST(KeywordImporter, OtherWritersWaitForTheMoveWithoutFreezingTheEventLoop) {

@@ -1,5 +1,5 @@
 // The compact keyword store: repeats in other letter case refused as the
-// case-folded texts say, order as the folded texts compare, and the staged
+// case-folded texts say (or only the very same text, where asked), order as the folded texts compare, and the staged
 // import read from it and moved in parts.
 
 #include "db/KeywordStore.h"
@@ -47,6 +47,13 @@ TEST(KeywordStore, RepeatsAreTheKeywordsWhoseCaseFoldedTextsAreEqual) {
         EXPECT_EQ(all.Count(), 2);
         EXPECT_EQ(all.IndexOf(c.second), same ? 0 : 1);
         EXPECT_FALSE(all.HoldsNoRepeats());
+        // One that matches exact letters refuses only the very same text.
+        KeywordStore exact(true, KeywordStore::Letters::Exact);
+        EXPECT_TRUE(exact.Add(c.first));
+        EXPECT_EQ(exact.Add(c.second), c.first != c.second);
+        EXPECT_FALSE(exact.Add(c.first));
+        EXPECT_EQ(exact.IndexOf(c.second), c.first == c.second ? 0 : 1);
+        EXPECT_EQ(exact.Count(), c.first == c.second ? 1 : 2);
     }
 }
 

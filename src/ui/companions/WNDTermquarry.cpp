@@ -10,6 +10,7 @@
 #include "companions/TermquarryDB.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
+#include "db/WebsiteChanges.h"
 #include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Graphics.h"
@@ -19,6 +20,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -61,6 +63,28 @@ QV_LOCALIZED(kQuorvaneHeading, "WNDTermquarry", "Quorvane")
 QV_LOCALIZED(kNoWebsite, "WNDTermquarry", "none")
 //: Name a screen reader reads for the list of Termquarry's websites, each beside the website its keywords go to.
 QV_LOCALIZED(kWebsitesListName, "WNDTermquarry", "Termquarry Websites")
+//: Message after a Termquarry import that did not import every website; the explanation lists each website.
+QV_LOCALIZED(kNotEveryWebsiteImported, "WNDTermquarry", "Not every website's keywords were imported into Quorvane")
+//: One website of the Termquarry import's outcome; %1: its address, %2 and %3: numbers of keywords.
+QV_LOCALIZED(kWebsiteImported, "WNDTermquarry", "“%1”: %2 keywords added, %3 already there.")
+//: One website of the Termquarry import's outcome; %1: its address.
+QV_LOCALIZED(kWebsiteDeletedBefore, "WNDTermquarry",
+             "“%1” was deleted before the import: no keywords were imported into it.")
+//: One website of the Termquarry import's outcome; %1: its address.
+QV_LOCALIZED(kWebsiteDeletedDuring, "WNDTermquarry",
+             "“%1” was deleted or renamed during the import: no keywords were imported into it.")
+//: One website of the Termquarry import's outcome; %1: its address, %2: why (whole sentences).
+QV_LOCALIZED(kWebsiteRefused, "WNDTermquarry",
+             "“%1” was not imported, none of its keywords were kept: %2 The import stopped there.")
+//: One website of the Termquarry import's outcome; %1: its address, %2: a number of keywords.
+QV_LOCALIZED(kWebsiteTooMany, "WNDTermquarry",
+             "“%1” was not imported: its Termquarry keywords are too many for this version to import "
+             "(more than %2).")
+//: One website of the Termquarry import's outcome; %1: its address, %2: why (whole sentences).
+QV_LOCALIZED(kWebsiteUnread, "WNDTermquarry",
+             "“%1” was not imported: its keywords could not be read from Termquarry's file. %2")
+//: One website of the Termquarry import's outcome; %1: its address.
+QV_LOCALIZED(kWebsiteNotReached, "WNDTermquarry", "“%1” was not imported: the import stopped before it.")
 
 const QString kTwoLineEnds = QStringLiteral("\n\n");
 
@@ -70,6 +94,25 @@ QString NothingAssignedText() {
 
 QString NotInstalledText() {
     return kYouDoNotHaveTellmoor() + kTwoLineEnds + kTellmoorTermquarryIsAFree();
+}
+
+// One line of the import's outcome for the website.
+QString OutcomeLine(const WebsiteImport& w) {
+    switch (w.kind) {
+    case WebsiteImport::Imported:
+        return kWebsiteImported().arg(w.siteUrl, QLocale().toString(w.added), QLocale().toString(w.already));
+    case WebsiteImport::Gone:
+        return kWebsiteDeletedDuring().arg(w.siteUrl);
+    case WebsiteImport::Refused:
+        return kWebsiteRefused().arg(w.siteUrl, w.why);
+    case WebsiteImport::TooMany:
+        return kWebsiteTooMany().arg(w.siteUrl, QLocale().toString(TermquarryDB::kMostKeywords));
+    case WebsiteImport::Unread:
+        return kWebsiteUnread().arg(w.siteUrl, w.why);
+    case WebsiteImport::NotReached:
+        break;
+    }
+    return kWebsiteNotReached().arg(w.siteUrl);
 }
 
 // The user's data folder is there but cannot hold anything (not a readable
@@ -215,19 +258,72 @@ WNDTermquarry::WNDTermquarry()
 WNDTermquarry::~WNDTermquarry() = default;
 
 void WNDTermquarry::LSTTermquarrys_Open() {
-    QStringList urls;
+    urls_.clear();
     ids.clear();
     if (RankDB* db = DBGlobals::MyDB()) {
-        db->GetURLS(urls, ids);
+        db->GetURLS(urls_, ids);
+        WebsiteChanges& changes = db->Changes();
+        connect(&changes, &WebsiteChanges::WebsiteDeleted, this, [this](qint64 urlId) { WebsiteDeleted(urlId); });
+        connect(&changes, &WebsiteChanges::WebsiteEdited, this,
+                [this](qint64 urlId, const QString& url) { WebsiteEdited(urlId, url); });
     }
-    urls.prepend(kNoWebsite()); // row 0: no website, told apart by its place
     LSTTermquarrys->ActivePopupMenu = std::make_shared<MegaListPopup>();
-    LSTTermquarrys->SetColumnOptions(kColumnQuorvane, std::make_shared<MegaListOptions>(urls));
+    SetWebsiteMenu();
     LSTTermquarrys->AddButton(std::make_shared<cListButton>());
     LSTTermquarrys->ButtonColumn = kColumnTermquarry;
     LSTTermquarrys->SetColumnUserResizable(0, false);
     LSTTermquarrys->SetColumnMinWidthActual(kColumnTermquarry, 100);
     LSTTermquarrys->SetColumnMinWidthActual(kColumnQuorvane, 100);
+}
+
+void WNDTermquarry::SetWebsiteMenu() {
+    QStringList entries = urls_;
+    entries.prepend(kNoWebsite()); // entry 0: no website, told apart by its place
+    LSTTermquarrys->SetColumnOptions(kColumnQuorvane, std::make_shared<MegaListOptions>(entries));
+}
+
+void WNDTermquarry::WebsiteDeleted(qint64 urlId) {
+    const qsizetype at = ids.indexOf(urlId);
+    if (at < 0) {
+        return;
+    }
+    const QString url = urls_.at(at);
+    ids.removeAt(at);
+    urls_.removeAt(at);
+    SetWebsiteMenu();
+    for (int row = 0; row < LSTTermquarrys->ListCount(); ++row) {
+        if (LSTTermquarrys->CellTag(row, kColumnQuorvane).toLongLong() == urlId) {
+            LSTTermquarrys->SetCell(row, kColumnQuorvane, QString());
+            LSTTermquarrys->SetCellTag(row, kColumnQuorvane, qint64(0));
+            // The import under way tells it itself.
+            if (!busy_ && !gone_.contains(url)) {
+                gone_ << url;
+            }
+        }
+    }
+}
+
+QStringList WNDTermquarry::TakeGoneLines() {
+    QStringList lines;
+    for (const QString& url : gone_) {
+        lines << kWebsiteDeletedBefore().arg(url);
+    }
+    gone_.clear();
+    return lines;
+}
+
+void WNDTermquarry::WebsiteEdited(qint64 urlId, const QString& url) {
+    const qsizetype at = ids.indexOf(urlId);
+    if (at < 0) {
+        return;
+    }
+    urls_[at] = url;
+    SetWebsiteMenu();
+    for (int row = 0; row < LSTTermquarrys->ListCount(); ++row) {
+        if (LSTTermquarrys->CellTag(row, kColumnQuorvane).toLongLong() == urlId) {
+            LSTTermquarrys->SetCell(row, kColumnQuorvane, url);
+        }
+    }
 }
 
 void WNDTermquarry::CenterOnFrontScreen() {
@@ -320,7 +416,9 @@ void WNDTermquarry::ShowReading(bool on) {
 
 void WNDTermquarry::CloseWindow() {
     // Closing is the read's Cancel. An import still under way is closed only
-    // without asking (the end of the session): it ends here.
+    // by Quit or without asking (the end of the session): it ends here, and
+    // ending its thread stops the importer's worker and undoes the website
+    // under way.
     read_.reset();
     import_.reset();
 }
@@ -395,16 +493,28 @@ void WNDTermquarry::PushButton1_Action() {
     QList<KeywordAssignment> rows;
     bool anyAssigned = false;
     for (int row = 0; row < LSTTermquarrys->ListCount(); ++row) {
-        const KeywordAssignment a{LSTTermquarrys->CellTag(row, kColumnTermquarry).toLongLong(),
-                                  LSTTermquarrys->CellTag(row, kColumnQuorvane).toLongLong()};
+        KeywordAssignment a{LSTTermquarrys->CellTag(row, kColumnTermquarry).toLongLong(),
+                            LSTTermquarrys->CellTag(row, kColumnQuorvane).toLongLong(), QString()};
+        // The address the menu gave for the id: the website the user chose.
+        const qsizetype at = a.siteId > 0 ? ids.indexOf(a.siteId) : -1;
+        if (at < 0) {
+            a.siteId = 0;
+        } else {
+            a.siteUrl = urls_.at(at);
+        }
         anyAssigned = anyAssigned || a.siteId > 0;
         rows << a;
     }
     RankDB* db = DBGlobals::MyDB();
     if (!anyAssigned || !DBTermquarrys || !db) {
-        MGlobals::ShowNotice(NothingAssignedText(), this);
+        const QStringList gone = TakeGoneLines();
+        MGlobals::ShowNotice(gone.isEmpty()
+                                 ? NothingAssignedText()
+                                 : kNoKeywordsHaveBeenImported() + kTwoLineEnds + gone.join(QLatin1Char('\n')),
+                             this);
         return;
     }
+    outcome_ = {};
     SetBusy(true);
     Progress->setRange(0, 0);
     StatProgress->setText(kImportingKeywords());
@@ -416,25 +526,46 @@ void WNDTermquarry::PushButton1_Action() {
     // before it stay, each stored whole.
     if (!import_) {
         import_ = std::make_unique<Thread>();
-        connect(import_.get(), &Thread::Finished, this, [this] { ImportEnded(); });
+        // From the event loop, not the scheduler's switch: the end may show a message.
+        connect(
+            import_.get(), &Thread::Finished, this, [this] { ImportEnded(); }, Qt::QueuedConnection);
     }
     import_->OnRun = [this, db, rows] {
-        ImportKeywords(*DBTermquarrys, *db, rows, [this](int done, int total) {
-            Progress->setRange(0, total);
-            Progress->setValue(done);
-            StatProgress->setText(kImportingKeywordsOfWebsites().arg(done).arg(total));
-        });
+        outcome_ = ImportKeywords(
+            *DBTermquarrys, *db, rows,
+            [this](int done, int total) {
+                Progress->setRange(0, total);
+                Progress->setValue(done);
+                StatProgress->setText(kImportingKeywordsOfWebsites().arg(done).arg(total));
+            },
+            [this](qint64 siteId, qint64 staged, qint64 total) {
+                if (StagingHook) {
+                    StagingHook(siteId, staged, total);
+                }
+            });
     };
     import_->Start();
 }
 
 void WNDTermquarry::ImportEnded() {
+    if (IsClosing()) {
+        return;
+    }
     SetBusy(false);
     if (RankDB* db = DBGlobals::MyDB()) {
         db->Optimize();
     }
     if (AppRegistry::Get().keywordsImported) {
         AppRegistry::Get().keywordsImported();
+    }
+    // Everything imported: nothing to tell. Otherwise every website is told,
+    // those imported with their counts.
+    if (!outcome_.Whole() || !gone_.isEmpty()) {
+        QStringList lines = TakeGoneLines();
+        for (const WebsiteImport& w : outcome_.websites) {
+            lines << OutcomeLine(w);
+        }
+        MGlobals::ShowNotice(kNotEveryWebsiteImported() + kTwoLineEnds + lines.join(QLatin1Char('\n')), this);
     }
     CloseWindowNow();
 }
@@ -444,7 +575,7 @@ void WNDTermquarry::PushButton2_Action() {
 }
 
 bool WNDTermquarry::CancelClose(bool appQuitting) {
-    Q_UNUSED(appQuitting);
-    // The import finishes its website first; each website is stored whole.
-    return busy_;
+    // Closing the window waits for the import; Quit ends it (CloseWindow):
+    // the website under way is undone, each website before it stays whole.
+    return busy_ && !appQuitting;
 }

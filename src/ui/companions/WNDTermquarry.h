@@ -14,9 +14,16 @@
 // stops it. A read that fails (an over-bounds query, see CompanionDB) is
 // reported once and leaves the rows it could list. Import runs on a
 // cooperative thread while the window shows how far it is, and the window
-// closes once it is done; the end of the session stops it.
+// closes once it is done, telling what was not imported and why (with what
+// was) when not everything was. The website menu and the rows follow the rank
+// database's changes at once: a deleted website leaves the menu and the rows
+// that had it (the import then says so), an edited one shows its new address;
+// the import itself stores a website's keywords only while its id still names
+// the website chosen. Quit, and the end of the session, stop the import: the
+// website under way is undone, those before it stay, each stored whole.
 
 #include "companions/CompanionRead.h"
+#include "companions/KeywordImport.h"
 #include "widgets/shell/WindowMenu.h"
 
 #include <QHash>
@@ -62,6 +69,9 @@ public:
     static constexpr int kReadingShowsAfterMs = 300;
     // Whether Termquarry's websites are still being read.
     bool Reading() const { return read_ && read_->Running(); }
+    // Told on the import's thread while a website's new keywords are staged
+    // (the website, the keywords staged of them); tests hold the import there.
+    KeywordImportStaging StagingHook;
 
 protected:
     void Open() override;
@@ -78,12 +88,24 @@ private:
     void SetBusy(bool busy);
     void ShowReading(bool on);
     void ListRows(const QStringList& urls, const QList<qint64>& termquarryIds);
-    // The import's thread has ended: the window closes.
+    // The import's thread has ended: the window tells what was not imported
+    // and closes.
     void ImportEnded();
+    // The website menu: "none", then the tracked websites.
+    void SetWebsiteMenu();
+    void WebsiteDeleted(qint64 urlId);
+    void WebsiteEdited(qint64 urlId, const QString& url);
+    // The lines that tell the chosen websites deleted before the import; forgets them.
+    QStringList TakeGoneLines();
 
     std::unique_ptr<TermquarryDB> DBTermquarrys;
-    // The tracked websites' ids, in the order of the website menu after "none".
+    // The tracked websites' ids, in the order of the website menu after "none",
+    // and their addresses.
     QList<qint64> ids;
+    QStringList urls_;
+    // Chosen websites deleted while the window was open, told at Import.
+    QStringList gone_;
+    KeywordImportOutcome outcome_;
     // Each Termquarry website's number of exported keywords, read once.
     QHash<qint64, qint64> counts_;
     // The read of the websites and counts while it runs.

@@ -5,13 +5,18 @@
 
 #include "CompanionFixtures.h"
 #include "Context.h"
+#include "FileSizeLimit.h"
 #include "MainFixture.h"
+#include "OrphanRows.h"
 #include "Session.h"
 #include "UrlCatcher.h"
 
 #include "common/LocalizedStrings.h"
+#include "runtime/Thread.h"
 #include "ui/companions/WNDTermquarry.h"
 #include "widgets/lists/MegaListbox.h"
+#include "widgets/lists/cLSTKeywords.h"
+#include "widgets/lists/cLSTWebSites.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -95,12 +100,45 @@ protected:
         return {};
     }
 
+    // Holds the import on its thread once it stages the website's keywords,
+    // until released: the event loop and the main window run meanwhile.
+    struct Hold {
+        qint64 site = 0;
+        bool held = false;
+        bool released = false;
+    };
+    // Presses Import with the hold set and answers once the import is held.
+    static bool ImportHeld(WNDTermquarry* w, Hold& hold) {
+        w->StagingHook = [&hold](qint64 site, qint64, qint64) {
+            if (site != hold.site || hold.held) {
+                return;
+            }
+            hold.held = true;
+            while (!hold.released) {
+                Thread::Sleep(5);
+            }
+        };
+        w->PushButton1->click();
+        return qvtest::WaitUntil([&] { return hold.held; });
+    }
+    // The explanation of the message shown last.
+    static QString Told() {
+        return Dialogs::MessageLog().isEmpty() ? QString() : Dialogs::MessageLog().last().explanation;
+    }
+    // Imports and waits until the window has closed.
+    static void ImportAndWait(WNDTermquarry* w) {
+        QPointer<WNDTermquarry> window(w);
+        w->PushButton1->click();
+        EXPECT_TRUE(qvtest::WaitUntil([&] { return !window; })) << "the window closes after the import";
+    }
+
     WNDMain* main = nullptr;
     QStringList menu; // the website menu last offered
 };
 
 const QString kNotInstalled = QStringLiteral("You do not have Tellmoor Termquarry installed on your computer.");
 const QString kNothingAssigned = QStringLiteral("No keywords have been imported into Quorvane");
+const QString kNotEvery = QStringLiteral("Not every website's keywords were imported into Quorvane");
 
 TEST_F(TermquarryWindow, AssignedRowsAreImportedOnceAndTheMainWindowShowsThem) {
     const QString file = MakeTermquarry();
@@ -114,11 +152,11 @@ TEST_F(TermquarryWindow, AssignedRowsAreImportedOnceAndTheMainWindowShowsThem) {
     // Only keywords marked for export (export = 1) count.
     EXPECT_EQ(Captions(w), (QStringList{"3", "3", "0"}));
 
-    Choose(w, 0, 1);
+    Choose(w, 0, 2);
     EXPECT_EQ(menu, (QStringList{"none", "http://www.alpha.test", "http://www.beta.test", "https://gamma.test"}));
     Choose(w, 1, QStringLiteral("http://www.alpha.test"));
     Choose(w, 2, 2);
-    EXPECT_EQ(Column(w, 2), (QStringList{"http://www.alpha.test", "http://www.alpha.test", "http://www.beta.test"}));
+    EXPECT_EQ(Column(w, 2), (QStringList{"http://www.beta.test", "http://www.alpha.test", "http://www.beta.test"}));
     EXPECT_EQ(w->LSTTermquarrys->CellTag(1, 2).toLongLong(), alpha);
     // Set back to "none": skipped at Import.
     Choose(w, 2, 0);
@@ -126,32 +164,27 @@ TEST_F(TermquarryWindow, AssignedRowsAreImportedOnceAndTheMainWindowShowsThem) {
     EXPECT_EQ(w->LSTTermquarrys->CellTag(2, 2).toLongLong(), 0);
 
     QPointer<WNDTermquarry> window(w);
-    // The window shows how far the import is as the event loop turns.
-    QStringList shown;
+    // As the second website's keywords are staged, the window says how far
+    // the import is, and it runs beside the event loop.
+    QString shown;
+    w->StagingHook = [&](qint64 site, qint64, qint64) {
+        if (site == alpha && shown.isEmpty()) {
+            shown = QStringLiteral("%1 (%2 of %3)")
+                        .arg(w->StatProgress->text())
+                        .arg(w->Progress->value())
+                        .arg(w->Progress->maximum());
+        }
+    };
     w->PushButton1->click();
     EXPECT_TRUE(window && w->Busy()) << "the import runs beside the event loop";
-    EXPECT_TRUE(qvtest::WaitUntil([&] {
-        if (window) {
-            const QString now = QStringLiteral("%1 (%2 of %3)")
-                                    .arg(w->StatProgress->text())
-                                    .arg(w->Progress->value())
-                                    .arg(w->Progress->maximum());
-            if (shown.isEmpty() || shown.last() != now) {
-                shown << now;
-            }
-        }
-        return !window;
-    })) << "the window closes after the import";
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return !window; })) << "the window closes after the import";
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
-    // The second website's keywords are stored while the loop turns.
-    EXPECT_TRUE(shown.contains(QStringLiteral("Importing keywords: 1 of 2 websites (1 of 2)")))
-        << qPrintable(shown.join(QLatin1Char('|')));
-    // Each keyword once; a keyword in another letter case is another keyword.
-    EXPECT_EQ(Keywords(alpha), "red shoes|blue hats|green socks|blue widgets|red widgets|Blue Widgets|cheap "
-                               "shoes|o'neill boots");
-    EXPECT_EQ(Keywords(beta), "o'brien shoes|100% cotton");
+    EXPECT_EQ(shown, QStringLiteral("Importing keywords: 1 of 2 websites (1 of 2)"));
+    // A keyword in another letter case is another keyword.
+    EXPECT_EQ(Keywords(beta), "o'brien shoes|100% cotton|blue widgets|red widgets|Blue Widgets");
+    EXPECT_EQ(Keywords(alpha), "red shoes|blue hats|green socks|blue widgets|cheap shoes|o'neill boots");
     // The websites list counts again and the selected website shows its new keywords.
-    EXPECT_EQ(SiteCaption(alpha), QStringLiteral("8"));
+    EXPECT_EQ(SiteCaption(alpha), QStringLiteral("6"));
     EXPECT_TRUE(KeywordRows(main).contains(QStringLiteral("cheap shoes")));
     EXPECT_EQ(Sha256(file), before);
 
@@ -161,10 +194,11 @@ TEST_F(TermquarryWindow, AssignedRowsAreImportedOnceAndTheMainWindowShowsThem) {
     w = WNDTermquarry::Peek();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(qvtest::WaitUntil([w] { return !w->Reading(); }, qvtest::kHangMs));
-    Choose(w, 0, 1);
+    Choose(w, 1, 1);
     w->PushButton1->click();
     EXPECT_TRUE(qvtest::WaitUntil([] { return WNDTermquarry::Peek() == nullptr; }));
-    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(alpha)), "8");
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(alpha)), "6");
     EXPECT_EQ(Sha256(file), before);
 }
 
@@ -398,6 +432,177 @@ TEST_F(TermquarryWindow, AnEmptyTermquarryListHasNothingToImport) {
     EXPECT_EQ(WNDTermquarry::Peek(), w);
 }
 
+// A chosen website edited in the main window shows its new address in the
+// menu and its rows; one deleted leaves both, and Import says it was not
+// imported. The website added next takes the deleted one's id and starts
+// empty: the import never writes under an id the user did not choose.
+TEST_F(TermquarryWindow, AWebsiteEditedOrDeletedBeforeImportIsFollowedAtOnce) {
+    MakeTermquarry();
+    WNDTermquarry* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    Choose(w, 0, 2); // beta
+    Choose(w, 1, 3); // gamma
+    EXPECT_EQ(Column(w, 2), (QStringList{"http://www.beta.test", "https://gamma.test", " "}));
+
+    // Beta renamed in its list cell.
+    int row = main->LSTWebSites->GetWebsiteRowByID(beta);
+    ASSERT_GE(row, 0);
+    main->EditWebSite(row);
+    TypeAndCommit(main->LSTWebSites, QStringLiteral("http://www.beta-renamed.test"));
+    EXPECT_EQ(Column(w, 2), (QStringList{"http://www.beta-renamed.test", "https://gamma.test", " "}));
+
+    // Gamma deleted by the key on the websites list, then delta added: it
+    // takes gamma's id.
+    Select(main, gamma);
+    QTest::keyClick(main->LSTWebSites, Qt::Key_Backspace);
+    ASSERT_EQ(Sql(QStringLiteral("SELECT count(*) FROM urls WHERE id=%1").arg(gamma)), "0");
+    EXPECT_EQ(Column(w, 2), (QStringList{"http://www.beta-renamed.test", "", " "}));
+    EXPECT_EQ(w->LSTTermquarrys->CellTag(1, 2).toLongLong(), 0);
+    main->_FileNewWebSite_Action();
+    TypeAndCommit(main->LSTWebSites, QStringLiteral("http://www.delta.test"));
+    const qint64 delta = Sql(QStringLiteral("SELECT id FROM urls WHERE url='http://www.delta.test'")).toLongLong();
+    ASSERT_EQ(delta, gamma) << "the id is reused";
+    Choose(w, 2, 0);
+    EXPECT_EQ(menu, (QStringList{"none", "http://www.alpha.test", "http://www.beta-renamed.test"}));
+
+    messages.clear();
+    ImportAndWait(w);
+    EXPECT_EQ(messages, QStringList{kNotEvery});
+    EXPECT_EQ(Told(), QStringLiteral("“https://gamma.test” was deleted before the import: no keywords were imported "
+                                     "into it.\n“http://www.beta-renamed.test”: 3 keywords added, 0 already there."));
+    EXPECT_EQ(Keywords(beta), "o'brien shoes|100% cotton|blue widgets|red widgets|Blue Widgets");
+    EXPECT_EQ(Keywords(delta), "") << "no keyword of the old website";
+    EXPECT_EQ(qvtest::OrphanRows(dbFile()), QStringList{});
+}
+
+// Gamma deleted by the key on the main window's websites list while the
+// import stages its keywords, and delta added, taking its id, before they
+// are stored: nothing is stored under the id, the websites before it stay,
+// and the user is told.
+TEST_F(TermquarryWindow, AWebsiteDeletedDuringTheImportGetsNothingAndIsTold) {
+    MakeTermquarry();
+    WNDTermquarry* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    Choose(w, 0, 1); // alpha
+    Choose(w, 1, 3); // gamma
+    Hold hold{gamma};
+    QPointer<WNDTermquarry> window(w);
+    ASSERT_TRUE(ImportHeld(w, hold));
+    Select(main, gamma);
+    QTest::keyClick(main->LSTWebSites, Qt::Key_Backspace);
+    ASSERT_EQ(Sql(QStringLiteral("SELECT count(*) FROM urls WHERE id=%1").arg(gamma)), "0") << "deleted meanwhile";
+    main->_FileNewWebSite_Action();
+    TypeAndCommit(main->LSTWebSites, QStringLiteral("http://www.delta.test"));
+    const qint64 delta = Sql(QStringLiteral("SELECT id FROM urls WHERE url='http://www.delta.test'")).toLongLong();
+    ASSERT_EQ(delta, gamma) << "the id is reused";
+    messages.clear();
+    hold.released = true;
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return !window; }));
+    EXPECT_EQ(messages, QStringList{kNotEvery});
+    EXPECT_EQ(Told(),
+              QStringLiteral("“http://www.alpha.test”: 3 keywords added, 0 already there.\n“https://gamma.test” "
+                             "was deleted or renamed during the import: no keywords were imported into it."));
+    EXPECT_EQ(Keywords(alpha), "red shoes|blue hats|green socks|blue widgets|red widgets|Blue Widgets");
+    EXPECT_EQ(Keywords(delta), "") << "no keyword of the old website";
+    EXPECT_EQ(qvtest::OrphanRows(dbFile()), QStringList{});
+}
+
+// The disk refuses the second website's keywords as they move (every write
+// past the first page of any file fails, as on a full disk): the first
+// website is stored whole, the second not at all, the third not tried. One
+// message names the cause and gives the counts.
+TEST_F(TermquarryWindow, AFullDiskLeavesEachWebsiteWholeOrUntouchedAndSaysSoOnce) {
+    MakeTermquarry();
+    WNDTermquarry* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    Choose(w, 0, 1); // alpha
+    Choose(w, 1, 2); // beta
+    Choose(w, 2, 3); // gamma, with no keyword exported
+    std::optional<qvtest::FileSizeLimit> full;
+    w->StagingHook = [&](qint64 site, qint64 staged, qint64 total) {
+        if (site == beta && staged == total && !full) {
+            full.emplace(rlim_t(4096));
+        }
+    };
+    messages.clear();
+    ImportAndWait(w);
+    full.reset();
+    EXPECT_EQ(messages, QStringList{kNotEvery}) << "told once";
+    const QString told = Told();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("“http://www.alpha.test”: 3 keywords added, 0 already there.\n"
+                                               "“http://www.beta.test” was not imported, none of its keywords were "
+                                               "kept: The file “%1” would be larger than the system lets this program "
+                                               "write.")
+                                    .arg(dbFile() + QStringLiteral("-wal"))))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("The import stopped there.\n“https://gamma.test” was not imported: the "
+                                             "import stopped before it.")))
+        << told.toStdString();
+    EXPECT_EQ(Keywords(alpha), "red shoes|blue hats|green socks|blue widgets|red widgets|Blue Widgets");
+    EXPECT_EQ(Keywords(beta), "o'brien shoes|100% cotton") << "nothing of the refused website";
+    EXPECT_EQ(qvtest::SqliteQuery(dbFile(), QStringLiteral("PRAGMA quick_check")), QStringLiteral("ok"));
+    // With room again, the same choices import the rest.
+    w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    Choose(w, 1, 2);
+    messages.clear();
+    ImportAndWait(w);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
+    EXPECT_EQ(Keywords(beta), "o'brien shoes|100% cotton|blue widgets|cheap shoes|o'neill boots");
+}
+
+// A main window write refused while the import runs (held as it stages its
+// keywords) is told in the main window's own message: the import quiets only
+// its own failures.
+TEST_F(TermquarryWindow, AMainWindowWriteRefusedDuringTheImportShowsItsOwnMessage) {
+    MakeTermquarry();
+    ASSERT_TRUE(db()->SQLExecute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON keywords WHEN "
+                                                "NEW.keyword='refused by the trigger' BEGIN SELECT RAISE(ABORT, "
+                                                "'refused by the trigger'); END")));
+    db()->CommitDB();
+    WNDTermquarry* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    Choose(w, 0, 1); // alpha
+    Hold hold{alpha};
+    QPointer<WNDTermquarry> window(w);
+    ASSERT_TRUE(ImportHeld(w, hold));
+    Select(main, beta);
+    messages.clear();
+    main->_FileNewKeyword_Action();
+    TypeAndCommit(main->LSTKeyWORDS, QStringLiteral("refused by the trigger"));
+    EXPECT_EQ(messages, QStringList{cDBStrings::kDBError()}) << "the main window's own message";
+    EXPECT_TRUE(Told().contains(QStringLiteral("refused by the trigger"))) << Told().toStdString();
+    hold.released = true;
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return !window; }));
+    EXPECT_EQ(messages, QStringList{cDBStrings::kDBError()}) << "the import itself was whole: nothing more to say";
+    EXPECT_EQ(Keywords(alpha), "red shoes|blue hats|green socks|blue widgets|red widgets|Blue Widgets");
+    EXPECT_EQ(Keywords(beta), "o'brien shoes|100% cotton");
+}
+
+// A website of a million exported keywords (a Termquarry file of about 60 MB
+// whose answer is larger than what one query of a companion's file may hold):
+// read in parts, imported whole, the window closing without a word. Big on
+// purpose, made by one statement; it stands for the largest files users have.
+TEST_F(TermquarryWindow, AMillionKeywordsOfOneWebsiteAreImportedWhole) {
+    constexpr int kCount = 1000000;
+    MakeFile(QStringLiteral("Termquarrys/Termquarrys"),
+             QString::fromUtf8(kTermquarrySchema) +
+                 QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
+                                "INSERT INTO suggested (urlid, keyword, export) SELECT 2, 'termquarry keyword '||i, "
+                                "1 FROM k;")
+                     .arg(kCount - 1));
+    WNDTermquarry* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Captions(w), (QStringList{"3", QString::number(kCount + 3), "0"}));
+    Choose(w, 1, 3); // gamma
+    messages.clear();
+    ImportAndWait(w);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
+    EXPECT_EQ(
+        Sql(QStringLiteral("SELECT count(*)||'/'||count(DISTINCT keyword) FROM keywords WHERE urlid=%1").arg(gamma)),
+        QStringLiteral("%1/%1").arg(kCount + 3));
+    EXPECT_EQ(SiteCaption(gamma), QString::number(kCount + 3));
+}
 } // namespace
 
 namespace {
