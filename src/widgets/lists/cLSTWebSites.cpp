@@ -12,6 +12,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QUrl>
 
 namespace {
@@ -22,6 +23,7 @@ QV_LOCALIZED(kTheWebsiteAddressIsEmpty, "cLSTWebSites",
 QV_LOCALIZED(kIsNotAWebsiteAddress, "cLSTWebSites",
              "\"%1\" is not a website address.\n\nType the address of the website, beginning with http:// or "
              "https://.")
+
 } // namespace
 
 using SiteLists::Database;
@@ -38,20 +40,25 @@ void cLSTWebSites::Open() {
     }
 }
 
-void cLSTWebSites::SetRowItem(int row, qint64 id) {
+void cLSTWebSites::SetRowItem(int row, qint64 id, const QString& url) {
     URLItem item;
     item.ID = id;
+    item.url = url;
     item.isURL = true;
     SetCellTag(row, 0, QVariant::fromValue(item));
 }
 
 bool cLSTWebSites::AddURL(const QString& url) {
-    const qint64 id = Database().AddURL(url);
+    qint64 id = -1;
+    {
+        const QScopedValueRollback own(ownWrite_, true);
+        id = Database().AddURL(url);
+    }
     if (id < 0) {
         return false;
     }
     AddRow(url);
-    SetRowItem(LastIndex(), id);
+    SetRowItem(LastIndex(), id, url);
     return true;
 }
 
@@ -93,7 +100,9 @@ Result<QString> cLSTWebSites::NormalizeURL(const QString& text) {
 
 void cLSTWebSites::RestoreStoredURL(int row, qint64 id) {
     if (row >= 0 && row < ListCount()) {
-        SetCell(row, 0, Database().GetURLForID(id));
+        const QString url = Database().GetURLForID(id);
+        SetCell(row, 0, url);
+        SetRowItem(row, id, url);
     }
 }
 
@@ -113,13 +122,17 @@ void cLSTWebSites::CellLostFocus(int row, int column) {
             return;
         }
         const QString& url = *normal;
-        const qint64 id = Database().AddURL(url);
+        qint64 id = -1;
+        {
+            const QScopedValueRollback own(ownWrite_, true);
+            id = Database().AddURL(url);
+        }
         if (id < 0) {
             RemoveRow(row);
             return;
         }
         SetCell(row, 0, url);
-        SetRowItem(row, id);
+        SetRowItem(row, id, url);
         if (OnURLStored) {
             OnURLStored(row);
         }
@@ -138,12 +151,16 @@ void cLSTWebSites::CellLostFocus(int row, int column) {
             } else {
                 const QString& url = *normal;
                 RankDB& db = Database();
-                db.EditURL(item.ID, url);
+                {
+                    const QScopedValueRollback own(ownWrite_, true);
+                    db.EditURL(item.ID, url);
+                }
                 // After a failed write the row shows what the database holds.
                 if (db.LastErrorCode != 0) {
                     RestoreStoredURL(row, item.ID);
                 } else {
                     SetCell(row, column, url);
+                    SetRowItem(row, item.ID, url);
                     if (OnURLStored) {
                         OnURLStored(row);
                     }
@@ -167,6 +184,14 @@ qint64 cLSTWebSites::GetIDForRow(int row) const {
     return tag.canConvert<URLItem>() ? tag.value<URLItem>().ID : -1;
 }
 
+QString cLSTWebSites::GetURLForRow(int row) const {
+    if (row < 0 || row >= ListCount()) {
+        return QString();
+    }
+    const QVariant tag = CellTag(row, 0);
+    return tag.canConvert<URLItem>() ? tag.value<URLItem>().url : QString();
+}
+
 void cLSTWebSites::LoadURLSFromDB() {
     pendingRow_ = -1;
     DeleteAllRows();
@@ -175,7 +200,79 @@ void cLSTWebSites::LoadURLSFromDB() {
     Database().GetURLS(urls, ids);
     for (int i = 0; i < urls.size() && i < ids.size(); ++i) {
         AddRow(urls[i]);
-        SetRowItem(LastIndex(), ids[i]);
+        SetRowItem(LastIndex(), ids[i], urls[i]);
+    }
+    if (following_) {
+        ConnectChanges();
+    }
+}
+
+void cLSTWebSites::FollowChanges() {
+    following_ = true;
+    ConnectChanges();
+}
+
+void cLSTWebSites::ConnectChanges() {
+    RankDB* db = DBGlobals::MyDB();
+    WebsiteChanges* changes = db ? &db->Changes() : nullptr;
+    if (changes == followed_.data() && !connections_.isEmpty()) {
+        return;
+    }
+    for (const QMetaObject::Connection& c : connections_) {
+        QObject::disconnect(c);
+    }
+    connections_.clear();
+    followed_ = changes;
+    if (!changes) {
+        return;
+    }
+    connections_ << connect(changes, &WebsiteChanges::WebsiteAdded, this, &cLSTWebSites::WebsiteAdded)
+                 << connect(changes, &WebsiteChanges::WebsiteEdited, this, &cLSTWebSites::WebsiteEdited)
+                 << connect(changes, &WebsiteChanges::WebsiteDeleted, this, &cLSTWebSites::WebsiteDeleted);
+}
+
+void cLSTWebSites::WebsiteAdded(qint64 id, const QString& url) {
+    if (ownWrite_ || GetWebsiteRowByID(id) >= 0) {
+        return;
+    }
+    // Ids grow, so the end keeps the list in the order it was read.
+    AddRow(url);
+    SetRowItem(LastIndex(), id, url);
+    if (OnWebsitesFollowed) {
+        OnWebsitesFollowed(id);
+    }
+}
+
+void cLSTWebSites::WebsiteEdited(qint64 id, const QString& url) {
+    if (ownWrite_) {
+        return;
+    }
+    bool changed = false;
+    for (int row = 0; row < ListCount(); ++row) {
+        if (row != pendingRow_ && GetIDForRow(row) == id) {
+            SetCell(row, 0, url);
+            SetRowItem(row, id, url);
+            changed = true;
+        }
+    }
+    if (changed && OnWebsitesFollowed) {
+        OnWebsitesFollowed(id);
+    }
+}
+
+void cLSTWebSites::WebsiteDeleted(qint64 id) {
+    bool removed = false;
+    for (int row = ListCount() - 1; row >= 0; --row) {
+        if (row != pendingRow_ && GetIDForRow(row) == id) {
+            RemoveRow(row);
+            if (pendingRow_ > row) {
+                --pendingRow_;
+            }
+            removed = true;
+        }
+    }
+    if (removed && OnWebsitesFollowed) {
+        OnWebsitesFollowed(id);
     }
 }
 
