@@ -1,6 +1,7 @@
 #include "ui/competitors/CompetitorAnalyses.h"
 
 #include "common/MGlobals.h"
+#include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableValues.h"
 #include "runtime/Localization.h"
@@ -128,6 +129,60 @@ std::optional<Analysis> Read(const TransportableDictionary& d) {
         a.maxRank = *rank;
     }
     return a;
+}
+
+namespace {
+// The text without the pieces whose id `exists` denies; none when nothing goes.
+std::optional<QString> WithoutGone(const QString& text, const std::function<bool(qint64)>& exists) {
+    QStringList kept;
+    bool dropped = false;
+    for (const QString& piece : text.split(QLatin1Char(','))) {
+        const qint64 id = LeadingNumber(piece);
+        if (id > 0 && !exists(id)) {
+            dropped = true;
+        } else {
+            kept << piece;
+        }
+    }
+    if (!dropped) {
+        return std::nullopt;
+    }
+    return kept.join(QLatin1Char(','));
+}
+} // namespace
+
+void ForgetDeleted(RankDB& db) {
+    TransportableItemPtr item = Preferences::ObjectValue(TemplatesKey());
+    auto* list = dynamic_cast<TransportableArray*>(item.get());
+    if (!list) {
+        return;
+    }
+    // A query that fails keeps the id: only an id the file plainly lacks goes.
+    auto holds = [&db](const QString& sql, qint64 id) {
+        const std::unique_ptr<RecordSet> rs = db.SQLSelect(sql, {id});
+        return !rs || !rs->EndOfFile();
+    };
+    auto website = [&holds](qint64 id) { return holds(QStringLiteral("SELECT 1 FROM urls WHERE id=?"), id); };
+    auto keyword = [&holds](qint64 id) { return holds(QStringLiteral("SELECT 1 FROM keywords WHERE id=?"), id); };
+    bool changed = false;
+    for (int i = 0; i < list->Count(); ++i) {
+        auto* analysis = dynamic_cast<TransportableDictionary*>(list->Item(i).get());
+        const std::optional<Analysis> a = analysis ? Read(*analysis) : std::nullopt;
+        if (!a) {
+            continue; // a damaged analysis is left as it is
+        }
+        if (const std::optional<QString> ids = WithoutGone(a->websiteIDs, website)) {
+            analysis->SetValue(QStringLiteral("websiteIDs"), std::make_shared<TransportableString>(*ids));
+            changed = true;
+        }
+        if (const std::optional<QString> ids = WithoutGone(a->keywordIDs, keyword)) {
+            analysis->SetValue(QStringLiteral("keywordIDs"), std::make_shared<TransportableString>(*ids));
+            changed = true;
+        }
+    }
+    if (changed) {
+        Preferences::SetObjectValue(TemplatesKey(), item);
+    }
 }
 
 TransportableDictionaryPtr Make(const QString& name, qint64 engineId, const QString& keywordIds,

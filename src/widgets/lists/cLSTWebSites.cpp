@@ -228,7 +228,18 @@ void cLSTWebSites::ConnectChanges() {
     }
     connections_ << connect(changes, &WebsiteChanges::WebsiteAdded, this, &cLSTWebSites::WebsiteAdded)
                  << connect(changes, &WebsiteChanges::WebsiteEdited, this, &cLSTWebSites::WebsiteEdited)
-                 << connect(changes, &WebsiteChanges::WebsiteDeleted, this, &cLSTWebSites::WebsiteDeleted);
+                 << connect(changes, &WebsiteChanges::WebsiteDeleted, this, &cLSTWebSites::WebsiteDeleted)
+                 << connect(changes, &WebsiteChanges::KeywordsChanged, this,
+                            [this](qint64 urlId) {
+                                if (OnKeywordsFollowed && GetWebsiteRowByID(urlId) >= 0) {
+                                    OnKeywordsFollowed(urlId);
+                                }
+                            })
+                 << connect(changes, &WebsiteChanges::KeywordDeleted, this, [this](qint64 keywordId, qint64 urlId) {
+                        if (OnKeywordDeleted) {
+                            OnKeywordDeleted(keywordId, urlId);
+                        }
+                    });
 }
 
 void cLSTWebSites::WebsiteAdded(qint64 id, const QString& url) {

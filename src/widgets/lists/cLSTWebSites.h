@@ -62,6 +62,11 @@ public:
     // each followed change OnWebsitesFollowed runs with the website's id.
     void FollowChanges();
     std::function<void(qint64 urlId)> OnWebsitesFollowed;
+    // While following: a listed website's keywords were added to, edited or
+    // deleted from (OnKeywordsFollowed), and a keyword is gone with its checks
+    // (OnKeywordDeleted), each after the change committed.
+    std::function<void(qint64 urlId)> OnKeywordsFollowed;
+    std::function<void(qint64 keywordId, qint64 urlId)> OnKeywordDeleted;
     // The first row holding the id; -1 when none does (row 0 is a row).
     int GetWebsiteRowByID(qint64 id) const;
     QString GetCheckedWebsitesAsString() const;
