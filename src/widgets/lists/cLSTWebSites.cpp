@@ -203,43 +203,31 @@ void cLSTWebSites::LoadURLSFromDB() {
         SetRowItem(LastIndex(), ids[i], urls[i]);
     }
     if (following_) {
-        ConnectChanges();
+        changes_.Follow();
     }
 }
 
 void cLSTWebSites::FollowChanges() {
     following_ = true;
-    ConnectChanges();
+    changes_.Follow();
 }
 
-void cLSTWebSites::ConnectChanges() {
-    RankDB* db = DBGlobals::MyDB();
-    WebsiteChanges* changes = db ? &db->Changes() : nullptr;
-    if (changes == followed_.data() && !connections_.isEmpty()) {
-        return;
-    }
-    for (const QMetaObject::Connection& c : connections_) {
-        QObject::disconnect(c);
-    }
-    connections_.clear();
-    followed_ = changes;
-    if (!changes) {
-        return;
-    }
-    connections_ << connect(changes, &WebsiteChanges::WebsiteAdded, this, &cLSTWebSites::WebsiteAdded)
-                 << connect(changes, &WebsiteChanges::WebsiteEdited, this, &cLSTWebSites::WebsiteEdited)
-                 << connect(changes, &WebsiteChanges::WebsiteDeleted, this, &cLSTWebSites::WebsiteDeleted)
-                 << connect(changes, &WebsiteChanges::KeywordsChanged, this,
-                            [this](qint64 urlId) {
-                                if (OnKeywordsFollowed && GetWebsiteRowByID(urlId) >= 0) {
-                                    OnKeywordsFollowed(urlId);
-                                }
-                            })
-                 << connect(changes, &WebsiteChanges::KeywordDeleted, this, [this](qint64 keywordId, qint64 urlId) {
-                        if (OnKeywordDeleted) {
-                            OnKeywordDeleted(keywordId, urlId);
-                        }
-                    });
+QList<QMetaObject::Connection> cLSTWebSites::ConnectChanges(WebsiteChanges& changes) {
+    return QList<QMetaObject::Connection>{}
+           << connect(&changes, &WebsiteChanges::WebsiteAdded, this, &cLSTWebSites::WebsiteAdded)
+           << connect(&changes, &WebsiteChanges::WebsiteEdited, this, &cLSTWebSites::WebsiteEdited)
+           << connect(&changes, &WebsiteChanges::WebsiteDeleted, this, &cLSTWebSites::WebsiteDeleted)
+           << connect(&changes, &WebsiteChanges::KeywordsChanged, this,
+                      [this](qint64 urlId) {
+                          if (OnKeywordsFollowed && GetWebsiteRowByID(urlId) >= 0) {
+                              OnKeywordsFollowed(urlId);
+                          }
+                      })
+           << connect(&changes, &WebsiteChanges::KeywordDeleted, this, [this](qint64 keywordId, qint64 urlId) {
+                  if (OnKeywordDeleted) {
+                      OnKeywordDeleted(keywordId, urlId);
+                  }
+              });
 }
 
 void cLSTWebSites::WebsiteAdded(qint64 id, const QString& url) {

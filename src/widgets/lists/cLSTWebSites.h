@@ -18,14 +18,10 @@
 // ask whether the id still names that website (RankDB::WebsiteStillIs).
 
 #include "runtime/Result.h"
+#include "widgets/lists/FollowedChanges.h"
 #include "widgets/lists/MegaListbox.h"
 
-#include <QMetaObject>
 #include <QMetaType>
-#include <QPointer>
-#include <QStringList>
-
-class WebsiteChanges;
 
 struct URLItem {
     qint64 ID = 0;
@@ -101,7 +97,7 @@ protected:
 
 private:
     void SetRowItem(int row, qint64 id, const QString& url);
-    void ConnectChanges();
+    QList<QMetaObject::Connection> ConnectChanges(WebsiteChanges& changes);
     void WebsiteAdded(qint64 id, const QString& url);
     void WebsiteEdited(qint64 id, const QString& url);
     void WebsiteDeleted(qint64 id);
@@ -113,6 +109,5 @@ private:
     bool following_ = false;
     // While the list itself stores a website, its own change is not followed.
     bool ownWrite_ = false;
-    QPointer<WebsiteChanges> followed_;
-    QList<QMetaObject::Connection> connections_;
+    FollowedChanges changes_{[this](WebsiteChanges& changes) { return ConnectChanges(changes); }};
 };
