@@ -3,6 +3,7 @@
 // menu bar, answered dialogs and a recorded definitions-update offer.
 
 #include "AppFixture.h"
+#include "MainWindowEdits.h"
 #include "OrphanRows.h"
 #include "ScratchRankDB.h"
 #include "TestSupport.h"
@@ -150,26 +151,15 @@ protected:
     // Deletes the website in the main window as the user does (selected,
     // Delete, confirmed); whether it is gone from the file.
     bool DeleteInMain(qint64 urlId) {
-        WNDMain* w = Open();
-        Select(w, urlId);
-        const bool wasOK = answerOK;
-        answerOK = true;
-        w->DeleteWebSite();
+        Open();
+        const bool wasOK = std::exchange(answerOK, true);
+        const bool gone = qvtest::DeleteInMainWindow(urlId);
         answerOK = wasOK;
-        qvtest::Pump(5);
-        return Sql(QStringLiteral("SELECT count(*) FROM urls WHERE id=%1").arg(urlId)) == QLatin1String("0");
+        return gone && Sql(QStringLiteral("SELECT count(*) FROM urls WHERE id=%1").arg(urlId)) == QLatin1String("0");
     }
     // Adds a website in the main window as the user does (New Website, the
     // address typed); answers its id (-1 when none was stored).
-    qint64 AddInMain(const QString& url) {
-        WNDMain* w = WNDMain::Get();
-        w->AddNewWebsite();
-        TypeAndCommit(w->LSTWebSites, url);
-        qvtest::Pump(5);
-        bool ok = false;
-        const qint64 id = Sql(QStringLiteral("SELECT id FROM urls WHERE url='%1'").arg(url)).toLongLong(&ok);
-        return ok ? id : -1;
-    }
+    static qint64 AddInMain(const QString& url) { return qvtest::AddInMainWindow(url); }
 
     // Whether the main window offered the engine definitions update.
     static bool DefinitionsOffered() { return WNDUpdateSearchEngines::Peek() != nullptr; }
