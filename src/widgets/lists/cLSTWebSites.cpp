@@ -23,7 +23,9 @@ QV_LOCALIZED(kTheWebsiteAddressIsEmpty, "cLSTWebSites",
 QV_LOCALIZED(kIsNotAWebsiteAddress, "cLSTWebSites",
              "\"%1\" is not a website address.\n\nType the address of the website, beginning with http:// or "
              "https://.")
-
+//: Message, then its explanation after the blank line; %1: the website's address as it was.
+QV_LOCALIZED(kWebsiteNotRenamed, "cLSTWebSites",
+             "The website %1 was not changed.\n\nIt was deleted while its address was edited.")
 } // namespace
 
 using SiteLists::Database;
@@ -151,9 +153,22 @@ void cLSTWebSites::CellLostFocus(int row, int column) {
             } else {
                 const QString& url = *normal;
                 RankDB& db = Database();
+                bool gone = false;
                 {
+                    // The website the editing began with, by its address:
+                    // deleted meanwhile, its id may name another website.
                     const QScopedValueRollback own(ownWrite_, true);
-                    db.EditURL(item.ID, url);
+                    cDB::Operation operation(db);
+                    gone = !db.WebsiteStillIs(item.ID, item.url);
+                    if (!gone) {
+                        db.EditURL(item.ID, url);
+                    }
+                    operation.Finish(gone || db.LastErrorCode == 0);
+                }
+                if (gone) {
+                    MGlobals::ShowNotice(kWebsiteNotRenamed().arg(item.url), window());
+                    LoadURLSFromDB(); // what the file holds now
+                    return;
                 }
                 // After a failed write the row shows what the database holds.
                 if (db.LastErrorCode != 0) {

@@ -83,3 +83,22 @@ TEST_F(HeldWhileTyped, ARenameWritesOnlyTheKeywordItBeganWith) {
     EXPECT_FALSE(KeywordRows(w).contains(QStringLiteral("cotton shirts")));
     EXPECT_EQ(qvtest::OrphanRows(dbFile()), QStringList());
 }
+
+TEST_F(HeldWhileTyped, AnAddressEditChangesOnlyTheWebsiteItBeganWith) {
+    Seed();
+    WNDMain* w = Open();
+    Select(w, gamma);
+    w->EditWebSite(w->LSTWebSites->ListIndex());
+    messages.clear();
+    Make(Change::WebsiteByAnotherProgram);
+    TypeAndCommit(w->LSTWebSites, QStringLiteral("https://gamma.example"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT url FROM urls WHERE id=%1").arg(gamma)),
+              QStringLiteral("http://www.delta.test"))
+        << "the website that took the id was renamed";
+    EXPECT_TRUE(messages.join('|').contains(QStringLiteral("The website https://gamma.test was not changed.")))
+        << qPrintable(messages.join('|'));
+    // The list shows what the file holds.
+    ASSERT_GE(w->LSTWebSites->GetWebsiteRowByID(gamma), 0);
+    EXPECT_EQ(w->LSTWebSites->Cell(w->LSTWebSites->GetWebsiteRowByID(gamma), 0),
+              QStringLiteral("http://www.delta.test"));
+}
