@@ -4,6 +4,7 @@
 #include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableValues.h"
+#include "reports/StoredIds.h"
 #include "runtime/Localization.h"
 #include "ui/competitors/WNDCompareGraph.h"
 
@@ -131,39 +132,14 @@ std::optional<Analysis> Read(const TransportableDictionary& d) {
     return a;
 }
 
-namespace {
-// The text without the pieces whose id `exists` denies; none when nothing goes.
-std::optional<QString> WithoutGone(const QString& text, const std::function<bool(qint64)>& exists) {
-    QStringList kept;
-    bool dropped = false;
-    for (const QString& piece : text.split(QLatin1Char(','))) {
-        const qint64 id = LeadingNumber(piece);
-        if (id > 0 && !exists(id)) {
-            dropped = true;
-        } else {
-            kept << piece;
-        }
-    }
-    if (!dropped) {
-        return std::nullopt;
-    }
-    return kept.join(QLatin1Char(','));
-}
-} // namespace
-
 void ForgetDeleted(RankDB& db) {
     TransportableItemPtr item = Preferences::ObjectValue(TemplatesKey());
     auto* list = dynamic_cast<TransportableArray*>(item.get());
     if (!list) {
         return;
     }
-    // A query that fails keeps the id: only an id the file plainly lacks goes.
-    auto holds = [&db](const QString& sql, qint64 id) {
-        const std::unique_ptr<RecordSet> rs = db.SQLSelect(sql, {id});
-        return !rs || !rs->EndOfFile();
-    };
-    auto website = [&holds](qint64 id) { return holds(QStringLiteral("SELECT 1 FROM urls WHERE id=?"), id); };
-    auto keyword = [&holds](qint64 id) { return holds(QStringLiteral("SELECT 1 FROM keywords WHERE id=?"), id); };
+    const auto website = StoredIds::WebsiteExists(db);
+    const auto keyword = StoredIds::KeywordExists(db);
     bool changed = false;
     for (int i = 0; i < list->Count(); ++i) {
         auto* analysis = dynamic_cast<TransportableDictionary*>(list->Item(i).get());
@@ -171,11 +147,11 @@ void ForgetDeleted(RankDB& db) {
         if (!a) {
             continue; // a damaged analysis is left as it is
         }
-        if (const std::optional<QString> ids = WithoutGone(a->websiteIDs, website)) {
+        if (const std::optional<QString> ids = StoredIds::WithoutGone(a->websiteIDs, website)) {
             analysis->SetValue(QStringLiteral("websiteIDs"), std::make_shared<TransportableString>(*ids));
             changed = true;
         }
-        if (const std::optional<QString> ids = WithoutGone(a->keywordIDs, keyword)) {
+        if (const std::optional<QString> ids = StoredIds::WithoutGone(a->keywordIDs, keyword)) {
             analysis->SetValue(QStringLiteral("keywordIDs"), std::make_shared<TransportableString>(*ids));
             changed = true;
         }
@@ -198,21 +174,7 @@ TransportableDictionaryPtr Make(const QString& name, qint64 engineId, const QStr
 }
 
 qint64 LeadingNumber(const QString& text) {
-    const QString t = text.trimmed();
-    int i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
-        ++i;
-    }
-    const int digitsFrom = i;
-    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
-        ++i;
-    }
-    if (i == digitsFrom) {
-        return 0;
-    }
-    bool ok = false;
-    const qint64 value = t.left(i).toLongLong(&ok);
-    return ok ? value : 0;
+    return StoredIds::LeadingNumber(text);
 }
 
 QList<qint64> ParseIds(const QString& text) {

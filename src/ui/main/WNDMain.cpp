@@ -10,6 +10,7 @@
 #include "graphs/SEStatsGraph.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableArray.h"
+#include "reports/StoredIds.h"
 #include "runtime/Date.h"
 #include "runtime/Graphics.h"
 #include "runtime/Thread.h"
@@ -1341,6 +1342,7 @@ void WNDMain::DeleteKeyWord() {
 void WNDMain::ForgetDeletedInAnalyses() {
     // Before a new website or keyword can take a deleted one's id.
     mCompetitorAnalysis::ForgetDeleted(Database());
+    StoredIds::ForgetDeletedInReportTemplates(Database());
 }
 
 bool WNDMain::LSTKeyWORDS_KeyDown(const QString& key) {

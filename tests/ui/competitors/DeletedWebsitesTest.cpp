@@ -5,6 +5,8 @@
 
 #include "CompetitorFixture.h"
 
+#include "prefs/TransportableArray.h"
+#include "reports/ReportTemplate.h"
 #include "widgets/lists/cLSTWebSites.h"
 
 namespace {
@@ -103,6 +105,21 @@ TEST_F(DeletedWebsiteFixture, AWebsiteOrKeywordDeletedLeavesNothingOfItsOwnInSto
     // that is no id stays as it is.
     mCompetitorAnalysis::AddTemplate(mCompetitorAnalysis::Make("Both", 900, "12,305,x", "1,3", "T", 0));
     mCompetitorAnalysis::AddTemplate(mCompetitorAnalysis::Make("Own", 900, "11,12", "1", "U", 0));
+    // A report template's rank graph of third's and own's keywords, and its
+    // copy of a competitor analysis.
+    auto report = std::make_shared<ReportTemplate>();
+    auto rankGraph = std::make_shared<FilterDetails>();
+    rankGraph->ShowAsGraph = true;
+    rankGraph->selectedGraphKeywords = QStringLiteral("305,12");
+    auto compared = std::make_shared<FilterDetails>();
+    compared->ShowAsGraph = true;
+    compared->GraphWebsiteIds = QStringLiteral("3,1");
+    compared->selectedGraphKeywords = QStringLiteral("12,305");
+    report->AddFilter(rankGraph);
+    report->AddFilter(compared);
+    auto reports = std::make_shared<TransportableArray>();
+    reports->Append(report);
+    Preferences::SetObjectValue(QStringLiteral("ReportTemplates"), reports);
     ASSERT_TRUE(DeleteInMain(3));
     ASSERT_EQ(AddInMain(QStringLiteral("http://delta.test/")), 3);
     // A keyword deleted in the main window goes from the analyses too.
@@ -123,6 +140,9 @@ TEST_F(DeletedWebsiteFixture, AWebsiteOrKeywordDeletedLeavesNothingOfItsOwnInSto
         seen << a->name + QLatin1Char(':') + a->websiteIDs + QLatin1Char('/') + a->keywordIDs;
     }
     EXPECT_EQ(seen, (QStringList{"Both:1/12,x", "Own:1/12"}));
+    EXPECT_EQ(rankGraph->selectedGraphKeywords, QStringLiteral("12"));
+    EXPECT_EQ(compared->GraphWebsiteIds, QStringLiteral("1"));
+    EXPECT_EQ(compared->selectedGraphKeywords, QStringLiteral("12"));
     EXPECT_EQ(qvtest::OrphanRows(dbFile()), QStringList());
     WNDCompareGraph* w = Show(-1);
     w->popTemplates->SetListIndex(w->popTemplates->GetRowByText(QStringLiteral("Both")));
