@@ -1228,7 +1228,9 @@ void WNDMain::LSTKeyWORDS_CellLostFocus(int row, int) {
         cDB::Operation operation(db);
         gone = !db.WebsiteStillIs(urlId, address);
         id = gone ? -1 : db.AddKeywordForURL(text.isEmpty() ? kEnterKeyword() : text, urlId);
-        operation.Finish(id >= 0 || gone);
+        if (operation.Finish(id >= 0 || gone) && id >= 0 && !db.CommitDB()) {
+            id = -1; // refused and reported; the list shows what the file holds
+        }
     }
     if (id < 0) {
         if (row < LSTKeyWORDS->ListCount() && LSTKeyWORDS->GetKeywordID(row) < 0) {

@@ -163,7 +163,9 @@ void cLSTWebSites::CellLostFocus(int row, int column) {
                     if (!gone) {
                         db.EditURL(item.ID, url);
                     }
-                    operation.Finish(gone || db.LastErrorCode == 0);
+                    if (operation.Finish(gone || db.LastErrorCode == 0) && !gone) {
+                        db.CommitDB(); // a refused commit sets LastErrorCode and is reported
+                    }
                 }
                 if (gone) {
                     MGlobals::ShowNotice(kWebsiteNotRenamed().arg(item.url), window());
