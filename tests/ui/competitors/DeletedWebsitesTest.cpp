@@ -149,3 +149,27 @@ TEST_F(DeletedWebsiteFixture, AWebsiteOrKeywordDeletedLeavesNothingOfItsOwnInSto
     w->popTemplates_UserChange();
     EXPECT_EQ(w->LSTWebsites->GetCheckedWebsitesAsString(), QStringLiteral("1"));
 }
+
+TEST_F(DeletedWebsiteFixture, KeywordsRenamedOrDeletedInTheMainWindowAreListedAnewAtOnce) {
+    WNDCompareGraph* w = Show(1);
+    TickKeyword(w, 11, true);
+    WNDMain* main = WNDMain::Get();
+    main->LSTWebSites->LoadURLSFromDB();
+    Select(main, 1);
+    qvtest::Pump(5);
+    // "boots" becomes "wellies"; "shoes", ticked, is deleted.
+    const int boots = main->LSTKeyWORDS->GetRowByKeywordByID(12);
+    ASSERT_GE(boots, 0);
+    main->EditKeyWord(boots);
+    TypeAndCommit(main->LSTKeyWORDS, QStringLiteral("wellies"));
+    ASSERT_GE(w->GetKeywordForID(12), 0);
+    EXPECT_EQ(w->LSTKeywords->Cell(w->GetKeywordForID(12), 0), QStringLiteral("wellies"));
+    for (int row = 0; row < main->LSTKeyWORDS->ListCount(); ++row) {
+        main->LSTKeyWORDS->SetSelected(row, main->LSTKeyWORDS->GetKeywordID(row) == 11);
+    }
+    main->DeleteKeyWord();
+    EXPECT_EQ(w->GetKeywordForID(11), -1) << "the deleted keyword stayed listed";
+    EXPECT_FALSE(w->CheckedKeywords.contains(11));
+    EXPECT_EQ(TickedKeywords(w), QList<qint64>{});
+    EXPECT_EQ(qvtest::OrphanRows(dbFile()), QStringList());
+}
