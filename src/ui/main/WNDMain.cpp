@@ -1765,8 +1765,9 @@ void WNDMain::CreateResultsPane() {
         return row >= 0 && LSTWebSites->isURL(row) ? LSTWebSites->GetIDForSelectedURL() : -1;
     };
     hooks.websiteURL = [this] {
+        // The address the row took with its id (not text being typed over it).
         const int row = LSTWebSites->ListIndex();
-        return row >= 0 ? LSTWebSites->Cell(row, 0) : QString();
+        return row >= 0 ? LSTWebSites->GetURLForRow(row) : QString();
     };
     hooks.keywordIds = [this] {
         QList<qint64> ids;

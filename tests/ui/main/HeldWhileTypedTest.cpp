@@ -4,6 +4,9 @@
 
 #include "MainFixture.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 class HeldWhileTyped : public MainFixture {
@@ -101,4 +104,46 @@ TEST_F(HeldWhileTyped, AnAddressEditChangesOnlyTheWebsiteItBeganWith) {
     ASSERT_GE(w->LSTWebSites->GetWebsiteRowByID(gamma), 0);
     EXPECT_EQ(w->LSTWebSites->Cell(w->LSTWebSites->GetWebsiteRowByID(gamma), 0),
               QStringLiteral("http://www.delta.test"));
+}
+
+TEST_F(HeldWhileTyped, AnExportWritesNothingWhenItsWebsiteWentWhileTheFileWasChosen) {
+    // The results of alpha are shown; while the file is chosen another program
+    // replaces alpha by delta under its id. Each export writes nothing.
+    struct Case {
+        const char* name;
+        bool (WNDMain::*command)();
+    };
+    const Case cases[] = {{"CSV", &WNDMain::_ExportExportTableAsCSV_Action},
+                          {"tab-delimited", &WNDMain::_ExportExportTableAsTabDelimited_Action},
+                          {"XML", &WNDMain::_FileExportAsXML_Action}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WNDMain* w = OpenWithOneCheck(3);
+        w->_ViewShowAllResults_Action();
+        ASSERT_TRUE(qvtest::WaitUntil([w] { return w->LSTResults->ListCount() > 0; }));
+        const QString file = QDir(qvtest::Home()).filePath(QStringLiteral("export.out"));
+        QFile::remove(file);
+        session.AnswerModals([&](const QString& kind, const QVariantMap&) -> std::optional<QVariant> {
+            if (kind != QLatin1String("file-save")) {
+                return std::nullopt;
+            }
+            Sql(QStringLiteral("SELECT 1"));
+            qvtest::SqliteQuery(dbFile(), QStringLiteral("DELETE FROM checks WHERE urlId=%1; DELETE FROM keywords "
+                                                         "WHERE urlId=%1; DELETE FROM urls WHERE id=%1; INSERT INTO "
+                                                         "urls (id,url) VALUES (%1,'http://www.delta.test');")
+                                              .arg(alpha));
+            return QVariant(file);
+        });
+        messages.clear();
+        Dialogs::ClearMessageLog();
+        (w->*c.command)();
+        session.AnswerModals(nullptr);
+        EXPECT_FALSE(QFileInfo::exists(file)) << "the table was exported under a deleted website";
+        QStringList told = messages;
+        for (const Dialogs::MessageRequest& r : Dialogs::MessageLog()) {
+            told << r.message;
+        }
+        EXPECT_TRUE(told.join('|').contains(QStringLiteral("The table was not exported.")))
+            << qPrintable(told.join('|'));
+    }
 }
