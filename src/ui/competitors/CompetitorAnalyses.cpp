@@ -1,8 +1,10 @@
 #include "ui/competitors/CompetitorAnalyses.h"
 
 #include "common/MGlobals.h"
+#include "db/RankDB.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableValues.h"
+#include "reports/StoredIds.h"
 #include "runtime/Localization.h"
 #include "ui/competitors/WNDCompareGraph.h"
 
@@ -130,6 +132,35 @@ std::optional<Analysis> Read(const TransportableDictionary& d) {
     return a;
 }
 
+void ForgetDeleted(RankDB& db) {
+    TransportableItemPtr item = Preferences::ObjectValue(TemplatesKey());
+    auto* list = dynamic_cast<TransportableArray*>(item.get());
+    if (!list) {
+        return;
+    }
+    const auto website = StoredIds::WebsiteExists(db);
+    const auto keyword = StoredIds::KeywordExists(db);
+    bool changed = false;
+    for (int i = 0; i < list->Count(); ++i) {
+        auto* analysis = dynamic_cast<TransportableDictionary*>(list->Item(i).get());
+        const std::optional<Analysis> a = analysis ? Read(*analysis) : std::nullopt;
+        if (!a) {
+            continue; // a damaged analysis is left as it is
+        }
+        if (const std::optional<QString> ids = StoredIds::WithoutGone(a->websiteIDs, website)) {
+            analysis->SetValue(QStringLiteral("websiteIDs"), std::make_shared<TransportableString>(*ids));
+            changed = true;
+        }
+        if (const std::optional<QString> ids = StoredIds::WithoutGone(a->keywordIDs, keyword)) {
+            analysis->SetValue(QStringLiteral("keywordIDs"), std::make_shared<TransportableString>(*ids));
+            changed = true;
+        }
+    }
+    if (changed) {
+        Preferences::SetObjectValue(TemplatesKey(), item);
+    }
+}
+
 TransportableDictionaryPtr Make(const QString& name, qint64 engineId, const QString& keywordIds,
                                 const QString& websiteIds, const QString& title, int maxRank) {
     auto d = std::make_shared<TransportableDictionary>();
@@ -143,21 +174,7 @@ TransportableDictionaryPtr Make(const QString& name, qint64 engineId, const QStr
 }
 
 qint64 LeadingNumber(const QString& text) {
-    const QString t = text.trimmed();
-    int i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
-        ++i;
-    }
-    const int digitsFrom = i;
-    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
-        ++i;
-    }
-    if (i == digitsFrom) {
-        return 0;
-    }
-    bool ok = false;
-    const qint64 value = t.left(i).toLongLong(&ok);
-    return ok ? value : 0;
+    return StoredIds::LeadingNumber(text);
 }
 
 QList<qint64> ParseIds(const QString& text) {

@@ -17,6 +17,8 @@
 #include <QString>
 #include <optional>
 
+class RankDB;
+
 namespace mCompetitorAnalysis {
 
 // True from the end of the competitor window's first showing until it closes,
@@ -52,6 +54,12 @@ struct Analysis {
 // Reads a stored analysis; none when it lacks "MyName" or holds another kind
 // of value under one of the six keys (a damaged analysis).
 std::optional<Analysis> Read(const TransportableDictionary& analysis);
+// Drops from every stored analysis the ids of websites and keywords the rank
+// database no longer holds (called when one was deleted, before a new one can
+// take its id), so an analysis keeps nothing of a deleted website. Pieces of
+// the texts that are no id stay as they are; an analysis that had nothing to
+// drop is left untouched.
+void ForgetDeleted(RankDB& db);
 // A new analysis dictionary with the six keys in the order they are written.
 TransportableDictionaryPtr Make(const QString& name, qint64 engineId, const QString& keywordIds,
                                 const QString& websiteIds, const QString& title, int maxRank);

@@ -73,6 +73,10 @@ QV_LOCALIZED(kAnalysisNeedsATitle, "WNDCompareGraph",
              "The analysis needs a title.\n\nType the name under which the analysis is kept in the list.")
 QV_LOCALIZED(kAnalysisNotSaved, "WNDCompareGraph",
              "The analysis could not be saved.\n\nThe list of saved analyses cannot take it.")
+//: Message, then its explanation after the blank line; %1: the websites' addresses.
+QV_LOCALIZED(kSavedWithoutDeleted, "WNDCompareGraph",
+             "The analysis was saved without %1.\n\nThe website was deleted in the meantime; neither it nor its "
+             "keywords are part of the analysis.")
 QV_LOCALIZED(kTemplateTitle, "WNDCompareGraph", "Template Title")
 QV_LOCALIZED(kEnterADescriptiveTitle, "WNDCompareGraph",
              "Enter a descriptive title to be used for this competitors analysis graph.")
@@ -316,6 +320,18 @@ void WNDCompareGraph::CreateControls() {
     LSTWebsites->setFont(small);
     LSTWebsites->setFrameShape(QFrame::NoFrame);
     Place(LSTWebsites, 0, 71, 189, 340, L | T | B);
+    // The window follows every change of the websites and their keywords at
+    // once: a deleted website's row and keywords go, an edited one shows its
+    // new address, keywords added, renamed or deleted are listed anew.
+    LSTWebsites->FollowChanges();
+    LSTWebsites->OnWebsitesFollowed = [this](qint64 urlId) { FollowWebsite(urlId); };
+    LSTWebsites->OnKeywordsFollowed = [this](qint64 urlId) {
+        if (std::any_of(blocks_.begin(), blocks_.end(), [urlId](const Block& b) { return b.urlId == urlId; })) {
+            GetKeywordsForSelectedWebsites();
+            RestartUpdater();
+        }
+    };
+    LSTWebsites->OnKeywordDeleted = [this](qint64 keywordId, qint64) { CheckedKeywords.remove(keywordId); };
 
     LSTKeywords = new cLSTLibraryList();
     LSTKeywords->setObjectName(QStringLiteral("LSTKeywords"));
@@ -626,6 +642,18 @@ void WNDCompareGraph::LSTKeywords_ItemDoubleClicked(int row) {
     }
     LSTKeywords->SetCellCheck(row, 0, !LSTKeywords->CellCheck(row, 0));
     DoCellActionForKeywords(row, 0);
+}
+
+void WNDCompareGraph::FollowWebsite(qint64 urlId) {
+    if (LSTWebsites->GetWebsiteRowByID(urlId) < 0) {
+        // Deleted with its keywords: no tick stays for an id a new keyword may take.
+        RankDB* db = DBGlobals::MyDB();
+        for (auto k = CheckedKeywords.begin(); k != CheckedKeywords.end();) {
+            k = db && db->GetKeywordForId(k.key()).isEmpty() ? CheckedKeywords.erase(k) : std::next(k);
+        }
+    }
+    GetKeywordsForSelectedWebsites();
+    RestartUpdater();
 }
 
 void WNDCompareGraph::DoCellActionForWebsites() {
@@ -1014,9 +1042,26 @@ void WNDCompareGraph::TBSaveAnalysis_Action() {
     }
     const int engineRow = PopSearchEngines->ListIndex();
     const qint64 engineId = engineRow < 0 ? 0 : PopSearchEngines->RowTag(engineRow).toLongLong();
-    TransportableDictionaryPtr analysis = mCompetitorAnalysis::Make(
-        name, engineId, GetSelectedKeywordsAsString(), LSTWebsites->GetCheckedWebsitesAsString(),
-        graph->title ? graph->title->Text : QString(), MaxRank());
+    QStringList websiteIds;
+    QStringList keywordIds;
+    QStringList gone;
+    if (!ConfirmTicked(&websiteIds, &keywordIds, &gone)) {
+        MGlobals::ShowNotice(kAnalysisNotSaved(), this);
+        return;
+    }
+    if (!gone.isEmpty()) {
+        MGlobals::ShowNotice(kSavedWithoutDeleted().arg(gone.join(QStringLiteral(", "))), this);
+        // The lists show what the file holds now, the websites kept still ticked.
+        LSTWebsites->LoadURLSFromDB();
+        for (const QString& id : websiteIds) {
+            LSTWebsites->CheckURLbyURLId(id.toLongLong());
+        }
+        GetKeywordsForSelectedWebsites();
+        RestartUpdater();
+    }
+    TransportableDictionaryPtr analysis =
+        mCompetitorAnalysis::Make(name, engineId, keywordIds.join(QLatin1Char(',')), websiteIds.join(QLatin1Char(',')),
+                                  graph->title ? graph->title->Text : QString(), MaxRank());
     const int rowsBefore = popTemplates->ListCount();
     if (!mCompetitorAnalysis::AddTemplate(analysis)) {
         MGlobals::ShowNotice(kAnalysisNotSaved(), this);
@@ -1026,6 +1071,47 @@ void WNDCompareGraph::TBSaveAnalysis_Action() {
         AddTemplate(analysis); // the store lists it only in the open window
     }
     popTemplates->SetListIndex(popTemplates->ListCount() - 1);
+}
+
+bool WNDCompareGraph::ConfirmTicked(QStringList* websiteIds, QStringList* keywordIds, QStringList* gone) {
+    RankDB* db = DBGlobals::MyDB();
+    if (!db) {
+        return false;
+    }
+    // Each ticked website and keyword by what its row shows, all in one
+    // transaction: an id that names another website or keyword now (deleted
+    // meanwhile, the id perhaps taken) is left out of the analysis.
+    cDB::Operation operation(*db);
+    QSet<qint64> kept;
+    for (int row = 0; row < LSTWebsites->ListCount(); ++row) {
+        if (!LSTWebsites->CellCheck(row, 0)) {
+            continue;
+        }
+        const qint64 urlId = LSTWebsites->GetIDForRow(row);
+        if (db->WebsiteStillIs(urlId, LSTWebsites->GetURLForRow(row))) {
+            kept.insert(urlId);
+            *websiteIds << QString::number(urlId);
+        } else {
+            *gone << LSTWebsites->GetURLForRow(row);
+            LSTWebsites->SetCellCheck(row, 0, false);
+        }
+    }
+    int at = 0;
+    for (const Block& b : blocks_) {
+        for (int row = at + 1; row < at + b.rows; ++row) {
+            if (!LSTKeywords->CellCheck(row, 0) || !IsKeywordRow(row)) {
+                continue;
+            }
+            const qint64 keywordId = LSTKeywords->CellTag(row, 0).toLongLong();
+            if (kept.contains(b.urlId) && db->KeywordStillIs(keywordId, b.urlId, LSTKeywords->Cell(row, 0))) {
+                *keywordIds << QString::number(keywordId);
+            } else {
+                CheckedKeywords.remove(keywordId);
+            }
+        }
+        at += b.rows;
+    }
+    return operation.Finish(true);
 }
 
 void WNDCompareGraph::TBDeleteAnalysis_Action() {

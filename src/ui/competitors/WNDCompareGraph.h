@@ -13,6 +13,9 @@
 // window's bounds are kept under "Compare_Left/Top/Width/Height" and restored
 // inside the available screen. Keyword rows carry their id in column 0's cell
 // tag; header rows carry the text "header" and never count as a keyword.
+// The window follows the database's changes of websites and keywords at once;
+// Save Analysis stores only the ticked websites (and their keywords) whose ids
+// still name what the rows show, and says which it left out.
 // Main thread only.
 
 #include "db/KeywordCounts.h"
@@ -143,6 +146,12 @@ private:
     void ResizeGraph();
     void AddMenuHandlers();
     void DoCellActionForWebsites();
+    // A followed change of the website (added, edited or deleted).
+    void FollowWebsite(qint64 urlId);
+    // The ticked websites and keywords that still are what their rows show;
+    // the addresses of ticked websites that are not (they are unticked). False
+    // when the database cannot answer.
+    bool ConfirmTicked(QStringList* websiteIds, QStringList* keywordIds, QStringList* gone);
     // Selects the first engine of the popup that has checks of a ticked
     // website; with none, the popup stays as it is.
     void ChooseEngineWithChecks();

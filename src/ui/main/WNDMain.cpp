@@ -10,11 +10,13 @@
 #include "graphs/SEStatsGraph.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableArray.h"
+#include "reports/StoredIds.h"
 #include "runtime/Date.h"
 #include "runtime/Graphics.h"
 #include "runtime/Thread.h"
 #include "ui/check/WNDCheckRank.h"
 #include "ui/companions/CNVNamescoutDetails.h"
+#include "ui/competitors/CompetitorAnalyses.h"
 #include "ui/competitors/WNDCompareGraph.h"
 #include "ui/filters/WNDFilterWindow.h"
 #include "ui/main/ImportProgress.h"
@@ -127,6 +129,12 @@ QV_LOCALIZED(kConfirmDeleteKeywords, "WNDMain",
              "these keywords. This action can not be undone.")
 QV_LOCALIZED(kErrorDeletingChecks, "WNDMain", "Error deleting checks for keywords.")
 QV_LOCALIZED(kErrorDeletingKeywords, "WNDMain", "error deleting keywords")
+//: Message, then its explanation after the blank line; %1: the keyword, %2: the website's address.
+QV_LOCALIZED(kKeywordNotAddedWebsiteGone, "WNDMain",
+             "The keyword \"%1\" was not added.\n\nThe website %2 was deleted while it was typed.")
+//: Message, then its explanation after the blank line; %1: the keyword as it was.
+QV_LOCALIZED(kKeywordNotRenamedGone, "WNDMain",
+             "The keyword \"%1\" was not renamed.\n\nIt was deleted while it was edited.")
 
 using cLSTKeywordsStrings::kEnterKeyword;
 using SiteLists::Database;
@@ -1073,6 +1081,7 @@ void WNDMain::DeleteWebSite() {
     if (!self || !deleted) {
         return;
     }
+    ForgetDeletedInAnalyses();
     const int at = LSTWebSites->GetWebsiteRowByID(urlId);
     if (at >= 0) {
         LSTWebSites->RemoveSingleRow(at);
@@ -1168,6 +1177,7 @@ void WNDMain::AddNewKeyword() {
     // The keyword is stored when its text is committed.
     LSTKeyWORDS->AddKeywordRow(kEnterKeyword(), -1, QStringLiteral("0"));
     pendingKeywordUrl_ = LSTWebSites->GetIDForSelectedURL();
+    pendingKeywordAddress_ = LSTWebSites->GetURLForRow(LSTWebSites->ListIndex());
     keywordEditCancelled_ = false;
     LSTKeyWORDS->EditCell(LSTKeyWORDS->LastIndex(), 0);
     if (ListBoxEditField* field = LSTKeyWORDS->ActiveCell()) {
@@ -1190,6 +1200,7 @@ void WNDMain::EditKeyWord(int row) {
         return;
     }
     keywordEditCancelled_ = false;
+    editedKeyword_ = {LSTKeyWORDS->GetKeywordID(row), LSTWebSites->GetIDForSelectedURL(), LSTKeyWORDS->Cell(row, 0)};
     LSTKeyWORDS->EditCell(row, 0);
     if (ListBoxEditField* field = LSTKeyWORDS->ActiveCell()) {
         field->SetSelStart(0);
@@ -1206,10 +1217,28 @@ void WNDMain::LSTKeyWORDS_CellLostFocus(int row, int) {
     pendingKeywordUrl_ = -1;
     const bool cancelled = keywordEditCancelled_;
     keywordEditCancelled_ = false;
+    const QString address = std::exchange(pendingKeywordAddress_, QString());
     const QString text = KeywordImport::CleanKeyword(LSTKeyWORDS->Cell(row, 0)); // no tab or other control
-    const qint64 id = cancelled ? -1 : Database().AddKeywordForURL(text.isEmpty() ? kEnterKeyword() : text, urlId);
+    qint64 id = -1;
+    bool gone = false;
+    if (!cancelled) {
+        // The website the row was opened for, by its address: deleted while
+        // the keyword was typed, its id may name another website now.
+        RankDB& db = Database();
+        cDB::Operation operation(db);
+        gone = !db.WebsiteStillIs(urlId, address);
+        id = gone ? -1 : db.AddKeywordForURL(text.isEmpty() ? kEnterKeyword() : text, urlId);
+        if (operation.Finish(id >= 0 || gone) && id >= 0 && !db.CommitDB()) {
+            id = -1; // refused and reported; the list shows what the file holds
+        }
+    }
     if (id < 0) {
-        LSTKeyWORDS->RemoveRow(row);
+        if (row < LSTKeyWORDS->ListCount() && LSTKeyWORDS->GetKeywordID(row) < 0) {
+            LSTKeyWORDS->RemoveRow(row);
+        }
+        if (gone) {
+            MGlobals::ShowNotice(kKeywordNotAddedWebsiteGone().arg(text, address), this);
+        }
         return;
     }
     LSTKeyWORDS->LastAddedKeyId = id;
@@ -1236,7 +1265,16 @@ void WNDMain::LSTKeyWORDS_CellAction(int row, int column) {
         RefuseDuringCheck(false);
         return;
     }
+    // The keyword as its editing found it: deleted meanwhile (with its
+    // website), its id may name another keyword now, which is not renamed.
+    const EditedKeyword held = std::exchange(editedKeyword_, EditedKeyword());
     cDB::Operation operation(db);
+    if (held.id == id && !db.KeywordStillIs(id, held.urlId, held.text)) {
+        operation.Finish(true);
+        MGlobals::ShowNotice(kKeywordNotRenamedGone().arg(held.text), this);
+        ListKeywordsForSelectedURL();
+        return;
+    }
     if (db.HasKeywordBeenChecked(quint64(id))) {
         if (MGlobals::MsgBox(mLocalization::kDeleteKeywordChecks(), 1, this) != 6) {
             LSTKeyWORDS->SetCell(row, 0, stored);
@@ -1299,7 +1337,14 @@ void WNDMain::DeleteKeyWord() {
             ListKeywordsForSelectedURL();
         }
     }
+    ForgetDeletedInAnalyses();
     RedrawSelectedWebsiteBadge();
+}
+
+void WNDMain::ForgetDeletedInAnalyses() {
+    // Before a new website or keyword can take a deleted one's id.
+    mCompetitorAnalysis::ForgetDeleted(Database());
+    StoredIds::ForgetDeletedInReportTemplates(Database());
 }
 
 bool WNDMain::LSTKeyWORDS_KeyDown(const QString& key) {
@@ -1720,8 +1765,9 @@ void WNDMain::CreateResultsPane() {
         return row >= 0 && LSTWebSites->isURL(row) ? LSTWebSites->GetIDForSelectedURL() : -1;
     };
     hooks.websiteURL = [this] {
+        // The address the row took with its id (not text being typed over it).
         const int row = LSTWebSites->ListIndex();
-        return row >= 0 ? LSTWebSites->Cell(row, 0) : QString();
+        return row >= 0 ? LSTWebSites->GetURLForRow(row) : QString();
     };
     hooks.keywordIds = [this] {
         QList<qint64> ids;

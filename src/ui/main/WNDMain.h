@@ -303,4 +303,13 @@ private:
     bool definitionsUpdateDue_ = false; // found by Open, acted on once the window shows
     ResultsPane* results_ = nullptr;
     qint64 pendingKeywordUrl_ = -1; // the website of the keyword row being typed, -1 for none
+    QString pendingKeywordAddress_; // and its address when the row was opened
+    // The keyword whose text is being edited, as it was when its editing began.
+    struct EditedKeyword {
+        qint64 id = -1;
+        qint64 urlId = -1;
+        QString text;
+    };
+    EditedKeyword editedKeyword_;
+    void ForgetDeletedInAnalyses();
 };

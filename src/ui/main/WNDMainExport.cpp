@@ -26,7 +26,7 @@ void WNDMain::ExportAsXML() {
         ResultsExport::SuggestedName(LSTWebSites->Cell(LSTWebSites->ListIndex(), 0), QStringLiteral("-ranking.xml"));
     request.parent = this;
     const std::optional<QString> path = Dialogs::ChooseFile(request);
-    if (!path || path->isEmpty()) {
+    if (!path || path->isEmpty() || !results_->TableStillOfItsWebsite()) {
         return;
     }
     // The document is complete before the file is touched: a table that

@@ -162,6 +162,10 @@ constexpr int kResizeTries = 40;
 
 QV_LOCALIZED(kNoProfile, "WNDPreferences", "No Profile")
 QV_LOCALIZED(kNoProfileHint, "WNDPreferences", "no profile")
+//: Message, then its explanation after the blank line; %1: the websites' addresses.
+QV_LOCALIZED(kProfilesNotStored, "WNDPreferences",
+             "The Google Analytics profile chosen for %1 was not stored.\n\nThe website was deleted in the "
+             "meantime; no other website gets its profile.")
 QV_LOCALIZED(kNoLogo, "WNDPreferences", "No Logo")
 //: Message of the preferences; %1: why the answer could not be read.
 QV_LOCALIZED(kAnalyticsAnswerUnreadable, "WNDPreferences", "The answer of Google Analytics could not be read: %1")
@@ -516,6 +520,15 @@ void WNDPreferences::BuildAnalytics(QWidget* page) {
     LSTWebSites->SetDefaultRowHeight(22);
     LSTWebSites->disableHeaders = true;
     LSTWebSites->setEnabled(false);
+    LSTWebSites->FollowChanges();
+    LSTWebSites->OnWebsitesFollowed = [this](qint64 urlId) {
+        const int row = LSTWebSites->GetWebsiteRowByID(urlId);
+        if (row < 0) {
+            profileChoices_.remove(urlId);
+        } else if (profileChoices_.contains(urlId)) {
+            profileChoices_.insert(urlId, LSTWebSites->GetURLForRow(row));
+        }
+    };
     QLabel* dataBasedOn = Text(page, kGetVisitorDataBasedOn(), 20, 362, 230, 24);
     popGoogleDate = Put(page, new EnhancedPopup, 256, 360, 140, 26);
     dataBasedOn->setBuddy(popGoogleDate);
@@ -664,19 +677,58 @@ void WNDPreferences::StoreProfiles() {
     if (!db) {
         return;
     }
-    if (LSTWebSites->isEnabled() && !profileRows_.isEmpty()) {
+    QStringList gone;
+    QList<int> goneRows;
+    if (LSTWebSites->isEnabled() && !profileChoices_.isEmpty()) {
         // One savepoint: either every chosen profile is stored or none is; the
-        // database layer reports a failure when the savepoint ends.
+        // database layer reports a failure when the savepoint ends. A website
+        // whose id no longer names the address it was chosen for (deleted,
+        // its id perhaps taken by a new one) gets nothing.
         cDB::Operation operation(*db);
         bool ok = true;
         for (int row = 0; row < LSTWebSites->ListCount() && ok; ++row) {
-            if (profileRows_.contains(row)) {
-                ok = db->SetgaTableIdForURLId(LSTWebSites->GetIDForRow(row), LSTWebSites->CellTag(row, 1).toString());
+            const qint64 urlId = LSTWebSites->GetIDForRow(row);
+            const auto choice = profileChoices_.constFind(urlId);
+            if (choice == profileChoices_.constEnd()) {
+                continue;
             }
+            if (!db->WebsiteStillIs(urlId, *choice)) {
+                gone << *choice;
+                goneRows << row;
+                continue;
+            }
+            ok = db->SetgaTableIdForURLId(urlId, LSTWebSites->CellTag(row, 1).toString());
         }
         operation.Finish(ok);
     }
     db->CommitDB();
+    if (gone.isEmpty()) {
+        return;
+    }
+    // The rows show what the file holds now: the website that has the id, if
+    // any, with no profile chosen.
+    for (int row : goneRows) {
+        profileChoices_.remove(LSTWebSites->GetIDForRow(row));
+    }
+    LSTWebSites->LoadURLSFromDB();
+    ShowStoredProfiles();
+    MGlobals::ShowNotice(kProfilesNotStored().arg(gone.join(QStringLiteral(", "))), this);
+}
+
+void WNDPreferences::ShowStoredProfiles() {
+    RankDB* db = DBGlobals::MyDB();
+    for (int row = 0; row < LSTWebSites->ListCount() && db && account; ++row) {
+        const QString stored = db->GetgaTableIdForURLId(LSTWebSites->GetIDForRow(row));
+        if (const analyticsProfileInfo* profile = account->getProfileByTableId(stored)) {
+            LSTWebSites->SetCell(row, 1, profile->title);
+            LSTWebSites->SetCellTag(row, 1, profile->tableID);
+            ChooseProfileOfRow(row);
+        }
+    }
+}
+
+void WNDPreferences::ChooseProfileOfRow(int row) {
+    profileChoices_.insert(LSTWebSites->GetIDForRow(row), LSTWebSites->GetURLForRow(row));
 }
 
 void WNDPreferences::CloseWindow() {
@@ -908,15 +960,7 @@ void WNDPreferences::sockGaAPI_ParseAccountDetails(const QString& answer) {
     }
     LSTWebSites->SetColumnOptions(1, std::make_shared<MegaListOptions>(options));
     LSTWebSites->ActivePopupMenu = std::make_shared<MegaListPopup>();
-    RankDB* db = DBGlobals::MyDB();
-    for (int row = 0; row < LSTWebSites->ListCount() && db; ++row) {
-        const QString stored = db->GetgaTableIdForURLId(LSTWebSites->GetIDForRow(row));
-        if (const analyticsProfileInfo* profile = account->getProfileByTableId(stored)) {
-            LSTWebSites->SetCell(row, 1, profile->title);
-            LSTWebSites->SetCellTag(row, 1, profile->tableID);
-            profileRows_.insert(row);
-        }
-    }
+    ShowStoredProfiles();
     sockGaAPI->Done();
     LSTWebSites->setEnabled(true);
     LSTWebSites->setFocus();
@@ -949,7 +993,7 @@ void WNDPreferences::LSTWebSites_CellOptionChange(int row, int column, const QSt
         LSTWebSites->SetCell(row, 1, profile.title);
         LSTWebSites->SetCellTag(row, 1, profile.tableID);
     }
-    profileRows_.insert(row);
+    ChooseProfileOfRow(row);
 }
 
 bool WNDPreferences::LSTWebSites_CellBackgroundPaint(Graphics& g, int row, int column) {

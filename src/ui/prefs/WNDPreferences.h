@@ -9,7 +9,8 @@
 // popups, the three match boxes and the time-out field; the preferences file
 // itself is written at quit. The save keeps every field within its bounds,
 // stores the graph colours, the per-website Analytics profiles (in one
-// savepoint, only for the rows the user chose or the account answer matched)
+// savepoint, only for the rows the user chose or the account answer matched,
+// each only while its id still names the website it was chosen for)
 // and makes an idle rank-check window re-read its limits with its own speed.
 // The Analytics password goes to the credential store, never to the file.
 //
@@ -20,7 +21,7 @@
 #include "runtime/Picture.h"
 #include "widgets/shell/WindowMenu.h"
 
-#include <QSet>
+#include <QHash>
 #include <QToolBar>
 #include <functional>
 #include <memory>
@@ -196,6 +197,11 @@ private:
     // shown (unless the socket showed it already) and signing in is possible again.
     void SignInFailed(const QString& reason, bool alreadyShown);
 
-    // The rows whose profile the user chose or the account answer matched.
-    QSet<int> profileRows_;
+    // The websites whose profile the user chose or the account answer matched:
+    // id → the address the choice was made for. The websites list follows the
+    // database's changes; a deleted website's choice goes with its row.
+    QHash<qint64, QString> profileChoices_;
+    void ChooseProfileOfRow(int row);
+    // Shows each listed website's stored profile of the account answer.
+    void ShowStoredProfiles();
 };

@@ -65,6 +65,12 @@ QV_LOCALIZED(kTemplates, "WNDReports", "Templates:")
 QV_LOCALIZED(kGraphOptions, "WNDReports", "Graph options:")
 //: Title of the reports window; %1: the website's address.
 QV_LOCALIZED(kCreateReportPrefix, "WNDReports", "Create Report: %1")
+//: Message, then its explanation after the blank line; %1: the website's address.
+QV_LOCALIZED(kReportWebsiteDeleted, "WNDReports",
+             "The website %1 was deleted.\n\nIts report window closes; nothing more is written for it.")
+//: Message, then its explanation after the blank line; %1: what was not done, a sentence.
+QV_LOCALIZED(kReportWebsiteGone, "WNDReports",
+             "%1\n\nThe website of this report was deleted in the meantime; nothing was written for it.")
 QV_LOCALIZED(kDontSave, "WNDReports", "Don\u2019t Save")
 QV_LOCALIZED(kSaveTemplateBeforeClosing, "WNDReports",
              "Do you want to save changes to this report template before closing?")
@@ -346,6 +352,8 @@ void WNDReports::ShowMe(qint64 urlId) {
     URLId = urlId;
     RankDB* db = DBGlobals::MyDB();
     const QString url = db ? db->GetURLForID(urlId) : QString();
+    URLAddress = url;
+    changes_.Follow();
     SetTitle(kCreateReportPrefix().arg(url) + QStringLiteral("[*]"));
     DefaultPic = Resources::GetPicture(QStringLiteral("tellmoorlogo.jpg"));
 
@@ -386,6 +394,87 @@ void WNDReports::ShowMe(qint64 urlId) {
     LoadKeywords();
     ListSearchEnginesInGraphPopup();
     ShowWindow();
+}
+
+// ---------------------------------------------------------------- the website
+
+QList<QMetaObject::Connection> WNDReports::ConnectChanges(WebsiteChanges& changes) {
+    return {connect(&changes, &WebsiteChanges::WebsiteEdited, this,
+                    [this](qint64 urlId, const QString& url) {
+                        if (urlId == URLId) {
+                            FollowEditedWebsite(url);
+                        }
+                    }),
+            connect(&changes, &WebsiteChanges::WebsiteDeleted, this,
+                    [this](qint64 urlId) {
+                        if (urlId == URLId) {
+                            FollowDeletedWebsite();
+                        }
+                    }),
+            connect(&changes, &WebsiteChanges::KeywordDeleted, this,
+                    [this](qint64 keywordId, qint64 urlId) {
+                        if (urlId == URLId) {
+                            FollowKeywords(keywordId);
+                        }
+                    }),
+            connect(&changes, &WebsiteChanges::KeywordsChanged, this, [this](qint64 urlId) {
+                if (urlId == URLId) {
+                    FollowKeywords(-1);
+                }
+            })};
+}
+
+void WNDReports::FollowEditedWebsite(const QString& url) {
+    URLAddress = url;
+    SetTitle(kCreateReportPrefix().arg(url) + QStringLiteral("[*]"));
+    if (Variables) {
+        Variables->SetValue(QStringLiteral("(%URL%)"), url);
+    }
+    StartPreview();
+}
+
+void WNDReports::FollowDeletedWebsite() {
+    preview_->Stop();
+    const QString url = URLAddress;
+    URLAddress.clear(); // no output passes for it any more
+    MGlobals::ShowNotice(kReportWebsiteDeleted().arg(url), this);
+    // Closed as the user closes it: a changed template may still be saved.
+    QTimer::singleShot(0, this, [self = QPointer<WNDReports>(this)] {
+        if (self && !self->IsClosing()) {
+            self->CloseWindowNow();
+        }
+    });
+}
+
+void WNDReports::FollowKeywords(qint64 deletedKeyword) {
+    if (deletedKeyword >= 0) {
+        // No section keeps the id a new keyword may take.
+        for (int row = 0; row < LSTFilters->ListCount(); ++row) {
+            FilterDetailsPtr section = RowSection(row);
+            if (!section || !section->GraphWebsiteIds.isEmpty() || section->selectedGraphKeywords.isEmpty()) {
+                continue;
+            }
+            QStringList kept;
+            for (const QString& id : section->selectedGraphKeywords.split(QLatin1Char(','))) {
+                if (id.trimmed() != QString::number(deletedKeyword)) {
+                    kept << id;
+                }
+            }
+            section->selectedGraphKeywords = kept.join(QLatin1Char(','));
+        }
+    }
+    LoadKeywords();
+    ShowSectionOptions();
+    StartPreview();
+}
+
+bool WNDReports::WebsiteStillShown(const QString& what) {
+    RankDB* db = DBGlobals::MyDB();
+    if (db && !URLAddress.isEmpty() && db->WebsiteStillIs(URLId, URLAddress)) {
+        return true;
+    }
+    MGlobals::ShowNotice(kReportWebsiteGone().arg(what), this);
+    return false;
 }
 
 QString WNDReports::DateText(int index) const {

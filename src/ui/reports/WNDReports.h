@@ -16,6 +16,13 @@
 // name. The list goes back to "ReportTemplates" when the window closes, and
 // only when the menu was filled.
 //
+// The window keeps its website's id with the address it had (URLAddress) and
+// follows the database's changes at once: an edited address is the report's
+// new title and "(%URL%)", changed keywords are listed anew (a deleted one
+// leaves the sections), and a deleted website closes the window after saying
+// so. Export, Print and Publish write only while the id still names that
+// address, so nothing of another website is written under this one's name.
+//
 // Single instance (Get); Peek answers the open one. Main thread; the preview
 // rendering runs on a cooperative thread that reads the window's sections
 // between its yields.
@@ -26,6 +33,7 @@
 #include "runtime/Date.h"
 #include "runtime/Picture.h"
 #include "ui/reports/NamedToolbar.h"
+#include "widgets/lists/FollowedChanges.h"
 #include "widgets/shell/WindowMenu.h"
 
 #include <QPointer>
@@ -78,7 +86,8 @@ public:
 
     // ---- state read by the rendering ---------------------------------------
     qint64 URLId = 0;
-    QList<Date> Dates; // newest first
+    QString URLAddress; // the website's address as the window shows it
+    QList<Date> Dates;  // newest first
     ReportTemplatePtr CurrentReportTemplate;
     std::shared_ptr<VariableDictionary> Variables;
     std::shared_ptr<StyledText> reportHeader; // nullptr: none written
@@ -277,6 +286,18 @@ private:
     void StartPreview();
 
     void FillCompareGraphs();
+
+    // Whether the window's website is still the one it shows; when not, the
+    // user is told that `what` was not done.
+    bool WebsiteStillShown(const QString& what);
+    // After an output was written: false, with the file removed, when the
+    // website went while it was written.
+    bool StillShownAfterWriting(const QString& file, const QString& what);
+    void FollowEditedWebsite(const QString& url);
+    void FollowDeletedWebsite();
+    void FollowKeywords(qint64 deletedKeyword);
+    QList<QMetaObject::Connection> ConnectChanges(WebsiteChanges& changes);
+    FollowedChanges changes_{[this](WebsiteChanges& changes) { return ConnectChanges(changes); }};
 
     bool templatesLoaded_ = false;
     QPointer<WNDReportEditor> editor_;

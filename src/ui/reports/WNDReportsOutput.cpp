@@ -17,6 +17,7 @@
 #include "widgets/lists/MegaListbox.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -26,6 +27,9 @@ QV_LOCALIZED(kExportName, "WNDReports", "Website Rank Report.pdf")
 QV_LOCALIZED(kPDFFiles, "WNDReports", "PDF (*.pdf)")
 //: Message of the reports window; %1: why the report could not be printed.
 QV_LOCALIZED(kCouldNotPrint, "WNDReports", "The report could not be printed: %1")
+QV_LOCALIZED(kReportNotExported, "WNDReports", "The report was not exported.")
+QV_LOCALIZED(kReportNotPrinted, "WNDReports", "The report was not printed.")
+QV_LOCALIZED(kReportNotPublished, "WNDReports", "The report was not published.")
 } // namespace
 
 // ---------------------------------------------------------------- saved state
@@ -83,12 +87,26 @@ bool WNDReports::RenderTemplate(const QString& target) {
     if (result.outcome == ReportRendering::RenderResult::Failed) {
         MGlobals::MsgBox(result.message, 0, this);
     }
-    return result.outcome == ReportRendering::RenderResult::Written;
+    return result.outcome == ReportRendering::RenderResult::Written &&
+           StillShownAfterWriting(target, kReportNotExported());
+}
+
+bool WNDReports::StillShownAfterWriting(const QString& file, const QString& what) {
+    // The rendering lets the event loop run: a website deleted meanwhile may
+    // have left the report with rows of the next website under its id.
+    if (WebsiteStillShown(what)) {
+        return true;
+    }
+    QFile::remove(file);
+    return false;
 }
 
 // ---------------------------------------------------------------- output
 
 void WNDReports::ExportReport() {
+    if (!WebsiteStillShown(kReportNotExported())) {
+        return;
+    }
     Dialogs::FileRequest request;
     request.kind = QStringLiteral("save");
     request.suggestedName = kExportName();
@@ -96,6 +114,10 @@ void WNDReports::ExportReport() {
     request.parent = this;
     const std::optional<QString> file = Dialogs::ChooseFile(request);
     if (!file || file->isEmpty()) {
+        return;
+    }
+    // The question lets the event loop run: the website may be gone since.
+    if (!WebsiteStillShown(kReportNotExported())) {
         return;
     }
     RenderTemplate(*file);
@@ -106,11 +128,15 @@ void WNDReports::PrintReport() {
 }
 
 bool WNDReports::PrintInto(const QString& file, const PDFSheet& sheet) {
+    if (!WebsiteStillShown(kReportNotPrinted())) {
+        return false;
+    }
     const ReportRendering::RenderResult result = preview_->Print(file, sheet);
     if (result.outcome == ReportRendering::RenderResult::Failed) {
         MGlobals::MsgBox(kCouldNotPrint().arg(result.message), 0, this);
     }
-    return result.outcome == ReportRendering::RenderResult::Written;
+    return result.outcome == ReportRendering::RenderResult::Written &&
+           StillShownAfterWriting(file, kReportNotPrinted());
 }
 
 bool WNDReports::PrintTo(ReportPrinter& printer) {
@@ -154,7 +180,7 @@ void WNDReports::DoEditColumnWidths() {
 }
 
 void WNDReports::PublishReport() {
-    if (!Publisher) {
+    if (!Publisher || !WebsiteStillShown(kReportNotPublished())) {
         return;
     }
     // The rendering of the report as it stands now, also right after an edit

@@ -31,6 +31,9 @@
 
 namespace {
 QV_LOCALIZED(kExportTableAsCSV, "ResultsPane", "Export Table As CSV")
+//: Message, then its explanation after the blank line; %1: the website's address.
+QV_LOCALIZED(kTableNotExported, "ResultsPane",
+             "The table was not exported.\n\nIts website %1 was deleted in the meantime; nothing was written.")
 
 QV_LOCALIZED(kTheResultsCannotBeRead, "ResultsPane", "The results cannot be read.")
 //: Message of the main window; %1: the filter's name.
@@ -135,6 +138,8 @@ void ResultsPane::ShowResults() {
     ResultsNotice::Hide(table);
     const qint64 urlId = hooks_.websiteId ? hooks_.websiteId() : -1;
     RankDB* db = Database();
+    shownId_ = urlId;
+    shownUrl_ = hooks_.websiteURL ? hooks_.websiteURL() : QString();
     if (urlId < 0 || !db) {
         return;
     }
@@ -654,6 +659,17 @@ bool ResultsPane::CanExport() const {
     return urlId >= 0 && !(hooks_.graphShown && hooks_.graphShown()) && !Filling();
 }
 
+bool ResultsPane::TableStillOfItsWebsite() {
+    RankDB* db = Database();
+    const qint64 now = hooks_.websiteId ? hooks_.websiteId() : -1;
+    if (db && shownId_ >= 0 && now == shownId_ && db->WebsiteStillIs(shownId_, shownUrl_)) {
+        return true;
+    }
+    Dialogs::ShowFailureOver(Failures::FromText(kTableNotExported().arg(shownUrl_), Failures::Severity::Caution),
+                             c_.window);
+    return false;
+}
+
 void ResultsPane::ExportTable(bool csv) {
     if (!CanExport()) {
         return;
@@ -665,7 +681,7 @@ void ResultsPane::ExportTable(bool csv) {
     request.suggestedName = ResultsExport::SuggestedName(hooks_.websiteURL ? hooks_.websiteURL() : QString(), suffix);
     request.parent = c_.window;
     const std::optional<QString> path = Dialogs::ChooseFile(request);
-    if (!path || path->isEmpty()) {
+    if (!path || path->isEmpty() || !TableStillOfItsWebsite()) {
         return;
     }
     const QString text = csv ? ResultsExport::CSV(*c_.table, exportGroupHeading_)

@@ -126,6 +126,10 @@ public:
     void ExportTable(bool csv);
     // Whether the exports are available (a website selected, the table shown).
     bool CanExport() const;
+    // Whether the table's rows are still of the website they were read for
+    // (its id names the address it had then); when not, the user is told that
+    // the export was not written. An export asks after its file is chosen.
+    bool TableStillOfItsWebsite();
 
     // True while the rows of the last rebuild are still being read.
     bool Filling() const { return fill_ != nullptr; }
@@ -143,6 +147,9 @@ public:
 
 private:
     RankDB* Database() const;
+    // The website of the last rebuild, as it was then.
+    qint64 shownId_ = -1;
+    QString shownUrl_;
     // Reads the rows of the plan into the table: the query runs on a reader
     // thread (ResultsStream); its rows are added for up to kFirstScreenMs
     // at once, then in slices.

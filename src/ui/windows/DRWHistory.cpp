@@ -49,6 +49,10 @@ QV_LOCALIZED(kDateIncomplete, "DRWHistory", "%1 (%2)")
 QV_LOCALIZED(kCantRemoveDuringCheck, "DRWHistory",
              "A search can not be removed while the rankings are being checked.\n\nRemove it once the check has "
              "finished.")
+//: Message, then its explanation after the blank line; %1: the website's address.
+QV_LOCALIZED(kSearchNotRemovedGone, "DRWHistory",
+             "The search was not removed.\n\nThe website %1 is no longer the one listed; the list shows the "
+             "searches of the website chosen now.")
 
 constexpr int kNoValue = -10000;
 // The panel page control sits 23 pixels left of the window's edge and 18
@@ -229,8 +233,11 @@ void DRWHistory::Activate() {
 
 void DRWHistory::ShowHistory() {
     LSTHistory->DeleteAllRows();
+    changes_.Follow();
     const qint64 id = MainWindowWebsite();
     RankDB* db = DBGlobals::MyDB();
+    shownId_ = id;
+    shownUrl_ = db && id >= 0 ? db->GetURLForID(id) : QString();
     const std::optional<QList<Date>> dates =
         db && id >= 0 ? db->GetAllDates(id) : std::optional<QList<Date>>(QList<Date>());
     if (dates) {
@@ -370,13 +377,22 @@ void DRWHistory::FWPRemove_Action() {
         MGlobals::ShowNotice(kCantRemoveDuringCheck(), this);
         return;
     }
+    // The check and its website as the user chose them: the question lets
+    // the event loop run, and a website deleted meanwhile may give its id to
+    // another, whose checks are not this list's.
+    const QString date = LSTHistory->CellTag(row, 0).toString();
+    const qint64 id = shownId_;
+    const QString url = shownUrl_;
     if (MGlobals::MsgBox(mLocalization::kConfirmDeleteSearchDate(), 20, this) != 6) {
         return;
     }
-    const QString date = LSTHistory->CellTag(row, 0).toString();
-    const qint64 id = MainWindowWebsite();
     RankDB* db = DBGlobals::MyDB();
     if (!db) {
+        return;
+    }
+    if (id < 0 || id != shownId_ || id != MainWindowWebsite() || !db->WebsiteStillIs(id, url)) {
+        MGlobals::ShowNotice(kSearchNotRemovedGone().arg(url), this);
+        ShowHistory();
         return;
     }
     // A check may hold millions of results: a worker deletes them, all or
@@ -395,7 +411,12 @@ void DRWHistory::FWPRemove_Action() {
     if (!self || !removed) {
         return;
     }
-    LSTHistory->RemoveSingleRow(row);
+    for (int at = 0; at < LSTHistory->ListCount(); ++at) {
+        if (LSTHistory->CellTag(at, 0).toString() == date) {
+            LSTHistory->RemoveSingleRow(at);
+            break;
+        }
+    }
     cScrollHistory->ListRowsChanged();
 }
 

@@ -18,8 +18,12 @@
 // planned, and its details page says so in a sentence.
 //
 // A check is never removed while a rank check runs; the removal undoes only
-// its own work when the database refuses it. Main thread only.
+// its own work when the database refuses it. The panel keeps the website it
+// lists (id and address): it lists afresh at once when that website is
+// deleted, and removes a check only while the id still names that address.
+// Main thread only.
 
+#include "widgets/lists/FollowedChanges.h"
 #include "widgets/platform/WNDOSXFloatingWindow.h"
 
 #include <QList>
@@ -88,6 +92,17 @@ private:
     void ShowPage(int page);
 
     int page_ = 0;
+    // The website whose dates are listed, as it was when they were read.
+    qint64 shownId_ = -1;
+    QString shownUrl_;
+    FollowedChanges changes_{[this](WebsiteChanges& changes) {
+        return QList<QMetaObject::Connection>{
+            connect(&changes, &WebsiteChanges::WebsiteDeleted, this, [this](qint64 urlId) {
+                if (urlId == shownId_) {
+                    ShowHistory();
+                }
+            })};
+    }};
     QList<QWidget*> datePage_;
     QList<QWidget*> detailsPage_;
 };

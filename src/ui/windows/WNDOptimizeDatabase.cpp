@@ -57,6 +57,9 @@ QV_LOCALIZED(kRemove, "WNDOptimizeDatabase", "Remove")
 QV_LOCALIZED(kCompactingTheDatabase, "WNDOptimizeDatabase", "Compacting the database…")
 QV_LOCALIZED(kKeepCountRange, "WNDOptimizeDatabase", "Enter how many of the top results to keep, from 1 to 99.")
 QV_LOCALIZED(kNoDatabase, "WNDOptimizeDatabase", "There is no open database to optimize.")
+//: Message, then its explanation after the blank line; %1: the website's address.
+QV_LOCALIZED(kWebsiteGone, "WNDOptimizeDatabase",
+             "Nothing was removed.\n\nThe website %1 was deleted in the meantime; choose the website again.")
 //: Message of the optimize window; %n: how many results were removed.
 QV_LOCALIZED_COUNT(kOptimized, "WNDOptimizeDatabase",
                    "The database is optimized: %n stored result(s) of other sites were removed.")
@@ -265,6 +268,13 @@ void WNDOptimizeDatabase::PushButton1_Action() {
     ask.cancelVisible = true;
     ask.parent = this;
     if (Dialogs::ShowMessage(ask) != Dialogs::Button::Action) {
+        return;
+    }
+    // The chosen website by its address: deleted meanwhile, its id may name another.
+    if (website >= 0 && !db->WebsiteStillIs(website, PopupMenu1->currentText())) {
+        MGlobals::ShowNotice(kWebsiteGone().arg(PopupMenu1->currentText()), this);
+        PopupMenu1->clear();
+        PopupMenu1_Open();
         return;
     }
     Preferences::SetStringValue(QString::fromLatin1(kPreference), text);

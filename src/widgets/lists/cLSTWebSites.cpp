@@ -12,6 +12,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QUrl>
 
 namespace {
@@ -22,6 +23,9 @@ QV_LOCALIZED(kTheWebsiteAddressIsEmpty, "cLSTWebSites",
 QV_LOCALIZED(kIsNotAWebsiteAddress, "cLSTWebSites",
              "\"%1\" is not a website address.\n\nType the address of the website, beginning with http:// or "
              "https://.")
+//: Message, then its explanation after the blank line; %1: the website's address as it was.
+QV_LOCALIZED(kWebsiteNotRenamed, "cLSTWebSites",
+             "The website %1 was not changed.\n\nIt was deleted while its address was edited.")
 } // namespace
 
 using SiteLists::Database;
@@ -38,20 +42,25 @@ void cLSTWebSites::Open() {
     }
 }
 
-void cLSTWebSites::SetRowItem(int row, qint64 id) {
+void cLSTWebSites::SetRowItem(int row, qint64 id, const QString& url) {
     URLItem item;
     item.ID = id;
+    item.url = url;
     item.isURL = true;
     SetCellTag(row, 0, QVariant::fromValue(item));
 }
 
 bool cLSTWebSites::AddURL(const QString& url) {
-    const qint64 id = Database().AddURL(url);
+    qint64 id = -1;
+    {
+        const QScopedValueRollback own(ownWrite_, true);
+        id = Database().AddURL(url);
+    }
     if (id < 0) {
         return false;
     }
     AddRow(url);
-    SetRowItem(LastIndex(), id);
+    SetRowItem(LastIndex(), id, url);
     return true;
 }
 
@@ -93,7 +102,9 @@ Result<QString> cLSTWebSites::NormalizeURL(const QString& text) {
 
 void cLSTWebSites::RestoreStoredURL(int row, qint64 id) {
     if (row >= 0 && row < ListCount()) {
-        SetCell(row, 0, Database().GetURLForID(id));
+        const QString url = Database().GetURLForID(id);
+        SetCell(row, 0, url);
+        SetRowItem(row, id, url);
     }
 }
 
@@ -113,13 +124,17 @@ void cLSTWebSites::CellLostFocus(int row, int column) {
             return;
         }
         const QString& url = *normal;
-        const qint64 id = Database().AddURL(url);
+        qint64 id = -1;
+        {
+            const QScopedValueRollback own(ownWrite_, true);
+            id = Database().AddURL(url);
+        }
         if (id < 0) {
             RemoveRow(row);
             return;
         }
         SetCell(row, 0, url);
-        SetRowItem(row, id);
+        SetRowItem(row, id, url);
         if (OnURLStored) {
             OnURLStored(row);
         }
@@ -138,12 +153,31 @@ void cLSTWebSites::CellLostFocus(int row, int column) {
             } else {
                 const QString& url = *normal;
                 RankDB& db = Database();
-                db.EditURL(item.ID, url);
+                bool gone = false;
+                {
+                    // The website the editing began with, by its address:
+                    // deleted meanwhile, its id may name another website.
+                    const QScopedValueRollback own(ownWrite_, true);
+                    cDB::Operation operation(db);
+                    gone = !db.WebsiteStillIs(item.ID, item.url);
+                    if (!gone) {
+                        db.EditURL(item.ID, url);
+                    }
+                    if (operation.Finish(gone || db.LastErrorCode == 0) && !gone) {
+                        db.CommitDB(); // a refused commit sets LastErrorCode and is reported
+                    }
+                }
+                if (gone) {
+                    MGlobals::ShowNotice(kWebsiteNotRenamed().arg(item.url), window());
+                    LoadURLSFromDB(); // what the file holds now
+                    return;
+                }
                 // After a failed write the row shows what the database holds.
                 if (db.LastErrorCode != 0) {
                     RestoreStoredURL(row, item.ID);
                 } else {
                     SetCell(row, column, url);
+                    SetRowItem(row, item.ID, url);
                     if (OnURLStored) {
                         OnURLStored(row);
                     }
@@ -167,6 +201,14 @@ qint64 cLSTWebSites::GetIDForRow(int row) const {
     return tag.canConvert<URLItem>() ? tag.value<URLItem>().ID : -1;
 }
 
+QString cLSTWebSites::GetURLForRow(int row) const {
+    if (row < 0 || row >= ListCount()) {
+        return QString();
+    }
+    const QVariant tag = CellTag(row, 0);
+    return tag.canConvert<URLItem>() ? tag.value<URLItem>().url : QString();
+}
+
 void cLSTWebSites::LoadURLSFromDB() {
     pendingRow_ = -1;
     DeleteAllRows();
@@ -175,7 +217,78 @@ void cLSTWebSites::LoadURLSFromDB() {
     Database().GetURLS(urls, ids);
     for (int i = 0; i < urls.size() && i < ids.size(); ++i) {
         AddRow(urls[i]);
-        SetRowItem(LastIndex(), ids[i]);
+        SetRowItem(LastIndex(), ids[i], urls[i]);
+    }
+    if (following_) {
+        changes_.Follow();
+    }
+}
+
+void cLSTWebSites::FollowChanges() {
+    following_ = true;
+    changes_.Follow();
+}
+
+QList<QMetaObject::Connection> cLSTWebSites::ConnectChanges(WebsiteChanges& changes) {
+    return QList<QMetaObject::Connection>{}
+           << connect(&changes, &WebsiteChanges::WebsiteAdded, this, &cLSTWebSites::WebsiteAdded)
+           << connect(&changes, &WebsiteChanges::WebsiteEdited, this, &cLSTWebSites::WebsiteEdited)
+           << connect(&changes, &WebsiteChanges::WebsiteDeleted, this, &cLSTWebSites::WebsiteDeleted)
+           << connect(&changes, &WebsiteChanges::KeywordsChanged, this,
+                      [this](qint64 urlId) {
+                          if (OnKeywordsFollowed && GetWebsiteRowByID(urlId) >= 0) {
+                              OnKeywordsFollowed(urlId);
+                          }
+                      })
+           << connect(&changes, &WebsiteChanges::KeywordDeleted, this, [this](qint64 keywordId, qint64 urlId) {
+                  if (OnKeywordDeleted) {
+                      OnKeywordDeleted(keywordId, urlId);
+                  }
+              });
+}
+
+void cLSTWebSites::WebsiteAdded(qint64 id, const QString& url) {
+    if (ownWrite_ || GetWebsiteRowByID(id) >= 0) {
+        return;
+    }
+    // Ids grow, so the end keeps the list in the order it was read.
+    AddRow(url);
+    SetRowItem(LastIndex(), id, url);
+    if (OnWebsitesFollowed) {
+        OnWebsitesFollowed(id);
+    }
+}
+
+void cLSTWebSites::WebsiteEdited(qint64 id, const QString& url) {
+    if (ownWrite_) {
+        return;
+    }
+    bool changed = false;
+    for (int row = 0; row < ListCount(); ++row) {
+        if (row != pendingRow_ && GetIDForRow(row) == id) {
+            SetCell(row, 0, url);
+            SetRowItem(row, id, url);
+            changed = true;
+        }
+    }
+    if (changed && OnWebsitesFollowed) {
+        OnWebsitesFollowed(id);
+    }
+}
+
+void cLSTWebSites::WebsiteDeleted(qint64 id) {
+    bool removed = false;
+    for (int row = ListCount() - 1; row >= 0; --row) {
+        if (row != pendingRow_ && GetIDForRow(row) == id) {
+            RemoveRow(row);
+            if (pendingRow_ > row) {
+                --pendingRow_;
+            }
+            removed = true;
+        }
+    }
+    if (removed && OnWebsitesFollowed) {
+        OnWebsitesFollowed(id);
     }
 }
 

@@ -10,14 +10,22 @@
 // stored URL back into the row. A row added with AddPendingURL exists only in
 // the list until its editing is committed; then the website is stored (a
 // cancelled or refused new row is removed again, nothing stored).
+//
+// A list in a window beside the main window follows the database's changes
+// (FollowChanges): a website added gets its row at the end, an edited one
+// shows its new address, a deleted one's row goes, at once. Each row keeps the
+// address it shows with its id, so a window that writes for a row later can
+// ask whether the id still names that website (RankDB::WebsiteStillIs).
 
 #include "runtime/Result.h"
+#include "widgets/lists/FollowedChanges.h"
 #include "widgets/lists/MegaListbox.h"
 
 #include <QMetaType>
 
 struct URLItem {
     qint64 ID = 0;
+    QString url; // the address the row took with its id
     bool isGroup = false;
     bool isURL = false;
 };
@@ -40,7 +48,21 @@ public:
     bool HasPendingRow() const { return pendingRow_ >= 0; }
     qint64 GetIDForSelectedURL() const;
     qint64 GetIDForRow(int row) const;
+    // The address the row's website had when the row took it (or followed its
+    // edit); "" for no website row.
+    QString GetURLForRow(int row) const;
+    // Lists the stored websites; a list that follows changes (re)connects to
+    // the open database's then.
     void LoadURLSFromDB();
+    // From now on the list follows the open database's website changes; after
+    // each followed change OnWebsitesFollowed runs with the website's id.
+    void FollowChanges();
+    std::function<void(qint64 urlId)> OnWebsitesFollowed;
+    // While following: a listed website's keywords were added to, edited or
+    // deleted from (OnKeywordsFollowed), and a keyword is gone with its checks
+    // (OnKeywordDeleted), each after the change committed.
+    std::function<void(qint64 urlId)> OnKeywordsFollowed;
+    std::function<void(qint64 keywordId, qint64 urlId)> OnKeywordDeleted;
     // The first row holding the id; -1 when none does (row 0 is a row).
     int GetWebsiteRowByID(qint64 id) const;
     QString GetCheckedWebsitesAsString() const;
@@ -74,10 +96,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void SetRowItem(int row, qint64 id);
+    void SetRowItem(int row, qint64 id, const QString& url);
+    QList<QMetaObject::Connection> ConnectChanges(WebsiteChanges& changes);
+    void WebsiteAdded(qint64 id, const QString& url);
+    void WebsiteEdited(qint64 id, const QString& url);
+    void WebsiteDeleted(qint64 id);
     void RestoreStoredURL(int row, qint64 id);
 
     PicturePtr RowPic;
     int pendingRow_ = -1;
     bool editCancelled_ = false;
+    bool following_ = false;
+    // While the list itself stores a website, its own change is not followed.
+    bool ownWrite_ = false;
+    FollowedChanges changes_{[this](WebsiteChanges& changes) { return ConnectChanges(changes); }};
 };

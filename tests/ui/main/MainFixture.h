@@ -3,6 +3,8 @@
 // menu bar, answered dialogs and a recorded definitions-update offer.
 
 #include "AppFixture.h"
+#include "MainWindowEdits.h"
+#include "OrphanRows.h"
 #include "ScratchRankDB.h"
 #include "TestSupport.h"
 
@@ -145,6 +147,19 @@ protected:
             .arg(rank)
             .arg(QString::fromLatin1(date));
     }
+
+    // Deletes the website in the main window as the user does (selected,
+    // Delete, confirmed); whether it is gone from the file.
+    bool DeleteInMain(qint64 urlId) {
+        Open();
+        const bool wasOK = std::exchange(answerOK, true);
+        const bool gone = qvtest::DeleteInMainWindow(urlId);
+        answerOK = wasOK;
+        return gone && Sql(QStringLiteral("SELECT count(*) FROM urls WHERE id=%1").arg(urlId)) == QLatin1String("0");
+    }
+    // Adds a website in the main window as the user does (New Website, the
+    // address typed); answers its id (-1 when none was stored).
+    static qint64 AddInMain(const QString& url) { return qvtest::AddInMainWindow(url); }
 
     // Whether the main window offered the engine definitions update.
     static bool DefinitionsOffered() { return WNDUpdateSearchEngines::Peek() != nullptr; }

@@ -214,3 +214,61 @@ TEST_F(AnalyticsPaneFixture, ARefusedProfileWriteStoresNoneAndSaysSo) {
     // The other settings were stored all the same.
     EXPECT_TRUE(Preferences::ObjectValue(QStringLiteral("Max_Results")));
 }
+
+namespace {
+
+// Gamma (the newest website) gets a profile; it is deleted and delta, added
+// next, takes its id. Deleted in the main window, the pane follows at once;
+// deleted by another program (no change told), the save finds the id naming
+// another address. Either way delta gets no profile and the rest is stored.
+class DeletedWebsiteProfileFixture : public AnalyticsPaneFixture {
+protected:
+    void Run(bool inMainWindow) {
+        SignIn(QStringLiteral("ok"));
+        ASSERT_EQ(Status(), QStringLiteral("Profiles Retrieved"));
+        Choose(beta, 3);
+        Choose(gamma, 2);
+        ASSERT_EQ(Account(gamma), QStringLiteral("Beta.test|GA:1002"));
+        messages.clear();
+        qint64 delta = -1;
+        if (inMainWindow) {
+            ASSERT_TRUE(DeleteInMain(gamma));
+            EXPECT_EQ(Row(gamma), -1) << "the deleted website's row stayed";
+            delta = AddInMain(QStringLiteral("http://www.delta.test"));
+            ASSERT_NE(Row(delta), -1) << "the new website got no row";
+            EXPECT_EQ(w->LSTWebSites->Cell(Row(delta), 0), QStringLiteral("http://www.delta.test"));
+            EXPECT_EQ(Account(delta), QStringLiteral("|"));
+        } else {
+            Sql(QStringLiteral("SELECT 1")); // commits what the window's connection holds
+            qvtest::SqliteQuery(dbFile(), QStringLiteral("DELETE FROM urls WHERE id=%1; INSERT INTO urls (id,url) "
+                                                         "VALUES (%1,'http://www.delta.test');")
+                                              .arg(gamma));
+            delta = gamma;
+        }
+        ASSERT_EQ(delta, gamma) << "the new website did not take the id";
+        ASSERT_TRUE(w->CloseWindowNow());
+        EXPECT_EQ(Stored(delta), QString()) << "the new website got the deleted one's profile";
+        EXPECT_EQ(Stored(beta), QStringLiteral("ga:1003")) << "the other choices were not stored";
+        EXPECT_EQ(qvtest::OrphanRows(dbFile()), QStringList());
+        const QString told = messages.join(QLatin1Char('|'));
+        if (inMainWindow) {
+            EXPECT_FALSE(told.contains(QStringLiteral("was not stored"))) << qPrintable(told);
+        } else {
+            EXPECT_TRUE(told.contains(QStringLiteral("https://gamma.test"))) << qPrintable(told);
+            EXPECT_TRUE(told.contains(QStringLiteral("was not stored"))) << qPrintable(told);
+            // The pane shows what the file holds now.
+            EXPECT_EQ(w->LSTWebSites->Cell(Row(delta), 0), QStringLiteral("http://www.delta.test"));
+            EXPECT_EQ(w->LSTWebSites->CellTag(Row(delta), 1).toString(), QString());
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(DeletedWebsiteProfileFixture, DeletedInTheMainWindowThePaneDropsItsRowAndChoiceAtOnce) {
+    Run(true);
+}
+
+TEST_F(DeletedWebsiteProfileFixture, DeletedByAnotherProgramTheSaveStoresNothingForItsIdAndSaysSo) {
+    Run(false);
+}

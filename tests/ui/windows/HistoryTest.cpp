@@ -438,3 +438,85 @@ TEST_F(History, TheMainWindowOpensItAndTicksItsMenuItem) {
 }
 
 } // namespace
+
+namespace {
+
+// Gamma (the newest website) with one check is listed; it is deleted and
+// delta, added next, takes its id and has a check of the same moment. The
+// panel never removes delta's check for gamma's row.
+class HistoryOfADeletedWebsite : public History {
+protected:
+    enum class When { BeforeRemove, WhileRemoveIsAsked, ByAnotherProgram };
+    static constexpr const char* kMoment = "2023-08-01 09:00:00";
+
+    void Run(When when) {
+        const qint64 gammaWord = db()->AddKeywordForURL(QStringLiteral("gamma word"), gamma);
+        Sql(Row(gamma, gammaWord, engine, kMoment));
+        Select(w, gamma);
+        DRWHistory* h = DRWHistory::Get();
+        ASSERT_EQ(Tags(h), QStringList{kMoment});
+        h->LSTHistory->SetListIndex(0);
+        auto replace = [this, when, h] {
+            if (when == When::ByAnotherProgram) {
+                Sql(QStringLiteral("SELECT 1"));
+                qvtest::SqliteQuery(dbFile(),
+                                    QStringLiteral("DELETE FROM checks WHERE urlId=%1; DELETE FROM keywords WHERE "
+                                                   "urlId=%1; DELETE FROM urls WHERE id=%1; INSERT INTO urls (id,url) "
+                                                   "VALUES (%1,'http://delta.test'); INSERT INTO keywords "
+                                                   "(id,urlId,keyword) VALUES (900,%1,'delta word');")
+                                            .arg(gamma) +
+                                        Row(gamma, 900, engine, kMoment));
+                return;
+            }
+            ASSERT_TRUE(DeleteInMain(gamma));
+            EXPECT_FALSE(Tags(h).contains(QString::fromLatin1(kMoment))) << "the deleted website's check stayed listed";
+            ASSERT_EQ(AddInMain(QStringLiteral("http://delta.test")), gamma) << "the new website took another id";
+            Sql(Row(gamma, db()->AddKeywordForURL(QStringLiteral("delta word"), gamma), engine, kMoment));
+            Select(w, gamma); // delta chosen in the main window: its own check is listed
+        };
+        messages.clear();
+        if (when != When::WhileRemoveIsAsked) {
+            replace();
+        } else {
+            bool replaced = false;
+            session.AnswerMessages([&](const Dialogs::MessageRequest& r) {
+                messages << r.message;
+                if (!replaced && r.message.contains(QStringLiteral("delete this search"))) {
+                    replaced = true;
+                    replace();
+                }
+                return Dialogs::Button::Action;
+            });
+        }
+        if (when == When::BeforeRemove) {
+            // Followed at once: the list is delta's now, and removing its row
+            // removes delta's own check, which the user chose.
+            EXPECT_EQ(Tags(h), QStringList{kMoment});
+        } else {
+            h->FWPRemove_Action();
+            const QString told = messages.join(QLatin1Char('|'));
+            EXPECT_TRUE(told.contains(QStringLiteral("The search was not removed."))) << qPrintable(told);
+            EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks WHERE urlId=%1").arg(gamma)), "1")
+                << "delta's check was removed for the deleted website's row";
+        }
+        EXPECT_EQ(Sql(QStringLiteral("SELECT k.keyword FROM checks c JOIN keywords k ON k.id=c.keywordId "
+                                     "WHERE c.urlId=%1")
+                          .arg(gamma)),
+                  QStringLiteral("delta word"));
+        EXPECT_EQ(qvtest::OrphanRows(dbFile()), QStringList());
+    }
+};
+
+} // namespace
+
+TEST_F(HistoryOfADeletedWebsite, DeletedBeforeRemoveTheListFollowsAtOnce) {
+    Run(When::BeforeRemove);
+}
+
+TEST_F(HistoryOfADeletedWebsite, DeletedWhileRemoveIsAskedNothingIsRemovedAndTheUserIsTold) {
+    Run(When::WhileRemoveIsAsked);
+}
+
+TEST_F(HistoryOfADeletedWebsite, DeletedByAnotherProgramNothingIsRemovedAndTheUserIsTold) {
+    Run(When::ByAnotherProgram);
+}

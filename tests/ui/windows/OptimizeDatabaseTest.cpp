@@ -220,3 +220,35 @@ TEST_F(OptimizeFixture, AFailedWriteLeavesTheFileSound) {
 }
 
 } // namespace
+
+TEST_F(OptimizeFixture, NothingIsRemovedForAWebsiteDeletedWhileItWasChosen) {
+    // Gamma is chosen; another program deletes it and delta takes its id with
+    // twenty results of other sites, which the optimisation must leave alone.
+    Fill();
+    RunDialog([&](WNDOptimizeDatabase* d) {
+        d->PopupMenu1->setCurrentIndex(d->PopupMenu1->findText(QStringLiteral("https://gamma.test")));
+        ASSERT_EQ(d->SelectedWebsite(), gamma);
+        d->EditField1->setText(QStringLiteral("1"));
+        Sql(QStringLiteral("SELECT 1"));
+        qvtest::SqliteQuery(
+            dbFile(), QStringLiteral("DELETE FROM urls WHERE id=%1; INSERT INTO urls (id,url) VALUES "
+                                     "(%1,'http://delta.test'); INSERT INTO keywords (id,urlId,keyword) VALUES "
+                                     "(900,%1,'delta word'); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+                                     "i+1 FROM n WHERE i<20) INSERT INTO checks (keywordId,found,urlId,seId,rank,"
+                                     "title,foundurl,dateChecked) SELECT 900,0,%1,1,i,'Other','http://other.test/',"
+                                     "'2026-03-01 10:00:00' FROM n;")
+                          .arg(gamma));
+        messages.clear();
+        d->PushButton1->click();
+        qvtest::Pump(5);
+        EXPECT_TRUE(messages.join('|').contains(QStringLiteral("Nothing was removed.")))
+            << qPrintable(messages.join('|'));
+        // The websites are listed again: delta is, gamma is not.
+        EXPECT_EQ(d->PopupMenu1->findText(QStringLiteral("https://gamma.test")), -1);
+        EXPECT_GE(d->PopupMenu1->findText(QStringLiteral("http://delta.test")), 0);
+        d->PushButton2->click();
+    });
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks WHERE urlId=%1").arg(gamma)), "20")
+        << "the new website's results were cut for the deleted one";
+    EXPECT_EQ(qvtest::OrphanRows(dbFile()), QStringList());
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A website deleted or added in the main window as the user does it, for the
+// tests of the windows beside it. The fixture answers the delete's question
+// with OK.
+
+#include "TestSupport.h"
+
+#include "ui/main/WNDMain.h"
+#include "widgets/base/ListBox.h"
+#include "widgets/lists/cLSTWebSites.h"
+
+namespace qvtest {
+
+// Selects the website in the main window and deletes it (Delete, confirmed);
+// whether its row went.
+inline bool DeleteInMainWindow(qint64 urlId) {
+    WNDMain* w = WNDMain::Get();
+    if (w->LSTWebSites->ListCount() == 0) {
+        w->LSTWebSites->LoadURLSFromDB();
+    }
+    const int row = w->LSTWebSites->GetWebsiteRowByID(urlId);
+    if (row < 0) {
+        return false;
+    }
+    w->LSTWebSites->SetListIndex(row);
+    w->DeleteWebSite();
+    Pump(5);
+    return w->LSTWebSites->GetWebsiteRowByID(urlId) < 0;
+}
+
+// New Website in the main window with the address typed; the new row's id
+// (-1 when none was stored).
+inline qint64 AddInMainWindow(const QString& url) {
+    WNDMain* w = WNDMain::Get();
+    w->AddNewWebsite();
+    ListBoxEditField* field = w->LSTWebSites->ActiveCell();
+    if (!field) {
+        return -1;
+    }
+    field->SetText(url);
+    w->LSTWebSites->EndEditing(true);
+    Pump(5);
+    const int row = w->LSTWebSites->LastIndex();
+    return row >= 0 && w->LSTWebSites->Cell(row, 0) == url ? w->LSTWebSites->GetIDForRow(row) : -1;
+}
+
+} // namespace qvtest
