@@ -135,6 +135,9 @@ QV_LOCALIZED(kKeywordNotAddedWebsiteGone, "WNDMain",
 //: Message, then its explanation after the blank line; %1: the keyword as it was.
 QV_LOCALIZED(kKeywordNotRenamedGone, "WNDMain",
              "The keyword \"%1\" was not renamed.\n\nIt was deleted while it was edited.")
+//: Message, then its explanation after the blank line; %1: the website's address.
+QV_LOCALIZED(kKeywordsNotImportedWebsiteGone, "WNDMain",
+             "The keywords were not imported.\n\nThe website %1 was deleted or changed during the import.")
 
 using cLSTKeywordsStrings::kEnterKeyword;
 using SiteLists::Database;
@@ -1451,6 +1454,10 @@ bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, qsizetype 
     }
     const qint64 target = urlId == -1 ? LSTWebSites->GetIDForSelectedURL() : urlId;
     RankDB& db = Database();
+    // The website the keywords were chosen for, by its address: deleted while
+    // they are staged, its id may name another website by the move.
+    const int targetRow = LSTWebSites->GetWebsiteRowByID(target);
+    const QString address = targetRow >= 0 ? LSTWebSites->GetURLForRow(targetRow) : db.GetURLForID(target);
     KeywordImporter importer(db);
     importing = true;
     QPointer<WNDMain> self(this);
@@ -1474,22 +1481,25 @@ bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, qsizetype 
         if (progress) {
             progress->Show(kImportingKeywords0Of().arg(fresh.size()), 0, qsizetype(fresh.size()));
         }
-        outcome = importer.Store(keywords, fresh, target, [&](KeywordImporter::Step step, qint64 done, qint64 all) {
-            if (step == KeywordImporter::Step::Storing) {
-                if (progress) {
-                    progress->SetCancellable(false); // the move is all or nothing
-                    progress->Show(kStoringKeywordsOf().arg(done).arg(all), done, all);
+        outcome = importer.Store(
+            keywords, fresh, target,
+            [&](KeywordImporter::Step step, qint64 done, qint64 all) {
+                if (step == KeywordImporter::Step::Storing) {
+                    if (progress) {
+                        progress->SetCancellable(false); // the move is all or nothing
+                        progress->Show(kStoringKeywordsOf().arg(done).arg(all), done, all);
+                    }
+                    return true;
                 }
-                return true;
-            }
-            if (progress) {
-                progress->Show(kImportingKeywordsOf().arg(done).arg(all), done, all);
-            }
-            if (self) {
-                Q_EMIT self->KeywordsStaged(done, all);
-            }
-            return !(progress && progress->Cancelled());
-        });
+                if (progress) {
+                    progress->Show(kImportingKeywordsOf().arg(done).arg(all), done, all);
+                }
+                if (self) {
+                    Q_EMIT self->KeywordsStaged(done, all);
+                }
+                return !(progress && progress->Cancelled());
+            },
+            [&db, target, &address] { return db.WebsiteStillIs(target, address); });
     };
     if (progress) {
         progress->Run(storeAll);
@@ -1502,6 +1512,9 @@ bool WNDMain::LoadKeywords(std::shared_ptr<const KeywordStore> store, qsizetype 
     }
     const qsizetype total = qsizetype(fresh.size());
     const bool ok = outcome.Ok();
+    if (outcome.kind == KeywordImporter::Outcome::Withdrawn) {
+        MGlobals::ShowNotice(kKeywordsNotImportedWebsiteGone().arg(address), this);
+    }
     // After a refused or cancelled import nothing of it is stored (the database
     // layer has reported a failure); the list shows what the file holds and the
     // caller keeps its keywords.

@@ -4,8 +4,11 @@
 
 #include "MainFixture.h"
 
+#include "db/KeywordImporter.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 
@@ -146,4 +149,36 @@ TEST_F(HeldWhileTyped, AnExportWritesNothingWhenItsWebsiteWentWhileTheFileWasCho
         EXPECT_TRUE(told.join('|').contains(QStringLiteral("The table was not exported.")))
             << qPrintable(told.join('|'));
     }
+}
+
+TEST_F(HeldWhileTyped, AnImportStoresNothingForAWebsiteReplacedWhileItsKeywordsWereStaged) {
+    // Gamma is replaced by delta under its id while the import stages its
+    // keywords (the progress window up, the event loop turning): the move
+    // stores none of them, and the user is told which website they were for.
+    Seed();
+    WNDMain* w = Open();
+    Select(w, gamma);
+    messages.clear();
+    bool replaced = false;
+    std::optional<QObject> watcher(std::in_place);
+    QObject::connect(
+        w, &WNDMain::KeywordsStaged, &*watcher,
+        [&](qint64 staged, qint64) {
+            if (!replaced && staged > 0) {
+                replaced = true;
+                Make(Change::WebsiteByAnotherProgram);
+            }
+        },
+        Qt::DirectConnection);
+    EXPECT_FALSE(w->LoadKeywords(ManyKeywords(3 * int(KeywordImporter::kStagePart)), -1));
+    watcher.reset();
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlId=%1").arg(gamma)), "0")
+        << "the keywords went to the website that took the id";
+    EXPECT_EQ(qvtest::OrphanRows(dbFile()), QStringList());
+    ASSERT_EQ(messages, QStringList{QStringLiteral("The keywords were not imported.")});
+    const Dialogs::MessageRequest told = Dialogs::MessageLog().last();
+    EXPECT_EQ(told.explanation,
+              QStringLiteral("The website https://gamma.test was deleted or changed during the import."));
+    EXPECT_EQ(w->LSTKeyWORDS->ListCount(), 0) << "the list shows what the file holds";
 }
