@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -515,6 +516,12 @@ void SQLiteDatabase::SetError(int code, const QString& message, const WriteFailu
     errorCode_ = code;
     errorMessage_ = message;
     errorFault_ = fault;
+    errorFromSQLite_ = false;
+}
+
+void SQLiteDatabase::SetSQLiteError(int code, const QString& message, const WriteFailure::Fault& fault) {
+    SetError(code, message, fault);
+    errorFromSQLite_ = true;
 }
 
 void SQLiteDatabase::TakeError() {
@@ -524,6 +531,7 @@ void SQLiteDatabase::TakeError() {
     }
     errorCode_ = sqlite3_errcode(db_) & 0xff;
     errorMessage_ = QString::fromUtf8(sqlite3_errmsg(db_));
+    errorFromSQLite_ = true;
     if (errorCode_ == SQLITE_OK || errorCode_ == SQLITE_ROW || errorCode_ == SQLITE_DONE) {
         // The failing call reported something the connection no longer holds.
         errorCode_ = SQLITE_ERROR;
@@ -577,12 +585,13 @@ bool SQLiteDatabase::Open(int flags) {
         SetError(rc & 0xff, !refused.kind.isEmpty() ? Folders::kNotAFile().arg(refused.path, refused.kind)
                             : db                    ? QString::fromUtf8(sqlite3_errmsg(db))
                                                     : QString::fromUtf8(sqlite3_errstr(rc)));
+        errorFromSQLite_ = refused.kind.isEmpty();
         sqlite3_close_v2(db);
         return false;
     }
     db_ = db;
     WatchConnection(db_);
-    sqlite3_busy_timeout(db_, 3000);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_create_function_v2(db_, "folded_contains", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                nullptr, FoldedContains, nullptr, nullptr, nullptr);
     auto collator = std::make_unique<QCollator>(ReadingOrder::Make());
@@ -625,8 +634,10 @@ bool SQLiteDatabase::Open(int flags) {
         const int code = errorCode_;
         const QString message = errorMessage_;
         const WriteFailure::Fault fault = errorFault_;
+        const bool fromSQLite = errorFromSQLite_;
         Close();
         SetError(code, message, fault);
+        errorFromSQLite_ = fromSQLite;
         return false;
     }
     if (!readOnly_ && !making_) {
@@ -1006,7 +1017,34 @@ bool SQLiteDatabase::Begin() {
     // log, another program) is waited for as the busy timeout allows. Taken
     // later, by a write after a read in the same transaction, SQLite fails at
     // once (SQLITE_BUSY) rather than wait.
-    return Simple(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE");
+    if (readOnly_ || !lockTurn_ || !db_) {
+        return Simple(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE");
+    }
+    // Tried at once, and again after each turn the owner waits, for as long
+    // as the other connection holds the lock.
+    sqlite3_busy_timeout(db_, 0);
+    const auto restore = qScopeGuard([this] {
+        if (db_) {
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        }
+    });
+    for (;;) {
+        if (Simple("BEGIN IMMEDIATE")) {
+            return true;
+        }
+        if (errorCode_ != SQLITE_BUSY) {
+            return false;
+        }
+        if (!lockTurn_()) {
+            break;
+        }
+        if (!db_) {
+            TakeError();
+            return false;
+        }
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return Simple("BEGIN IMMEDIATE");
 }
 
 bool SQLiteDatabase::EndTransaction(const char* sql) {
@@ -1025,7 +1063,7 @@ bool SQLiteDatabase::Commit() {
         // The disk is all but full: the log must not take the room the file
         // needs to take what the log holds. Refused as a full disk refuses it.
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        SetError(SQLITE_FULL, QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)));
+        SetSQLiteError(SQLITE_FULL, QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)));
         return false;
     }
     if (EndTransaction("COMMIT")) {
@@ -1038,8 +1076,10 @@ bool SQLiteDatabase::Commit() {
         const int code = errorCode_;
         const QString message = errorMessage_;
         const WriteFailure::Fault fault = errorFault_;
+        const bool fromSQLite = errorFromSQLite_;
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         SetError(code, message, fault);
+        errorFromSQLite_ = fromSQLite;
     }
     return false;
 }
