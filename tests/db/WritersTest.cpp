@@ -393,4 +393,139 @@ TEST(Writers, EveryPairOfWritersStoresEveryRowOfTheCheck) {
     }
 }
 
+// The works beside each other that the check is not part of: a worker (a
+// keyword import, a deletion) or the optimisation meeting another work of the
+// program's own that has the file (a listed connection, as the optimisation's
+// and every worker's are) waits for it past the busy timeout, however long it
+// writes, and then does all of its work; the main context, which cannot wait
+// in turns, meets another program's lock for no longer than the busy timeout
+// and is refused in plain words, nothing kept. The hold outlasts the busy
+// timeout by construction: it is let go only once a second more has passed.
+TEST(Writers, AWorkWaitsForAnotherWorkOfTheProgramPastTheBusyTimeout) {
+    enum class Work { KeywordImport, LongDelete, Optimization, MainContextEdit };
+    struct WorkCase {
+        const char* name;
+        Work work;
+    };
+    const WorkCase cases[] = {
+        {"a keyword import", Work::KeywordImport},
+        {"a website's deletion", Work::LongDelete},
+        {"Optimize Database", Work::Optimization},
+        {"an edit in the main context, behind another program", Work::MainContextEdit},
+    };
+    int index = 0;
+    for (const WorkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::Session session;
+        session.AnswerModals(nullptr);
+        Dialogs::ClearMessageLog();
+        const QString folder = QDir(qvtest::Home()).filePath(QStringLiteral("works-%1").arg(++index));
+        QDir().mkpath(folder);
+        DBGlobals::SetColumns();
+        RankDB* db = session.UseRankDB(std::make_unique<RankDB>());
+        db->NewDB(QStringLiteral("Ostrelle"), folder);
+        ASSERT_EQ(db->LastErrorCode, 0);
+        const QString file = db->DataBaseFile;
+        const qint64 site = db->AddURL(QStringLiteral("http://site.test"));
+        const qint64 keyword = db->AddKeywordForURL(QStringLiteral("kept keyword"), site);
+        ASSERT_TRUE(db->SQLExecute(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<40) INSERT INTO checks "
+                "(urlId,keywordId,seId,rank,title,foundurl,found,dateChecked) SELECT ?, ?, 1, i, 'Other', "
+                "'http://other'||i||'.test/', 0, '2026-02-01 10:00:00' FROM n"),
+            {site, keyword}));
+        ASSERT_TRUE(db->CommitDB());
+
+        // The other work that has the file.
+        SQLiteDatabase holder(file);
+        ASSERT_TRUE(holder.Connect());
+        std::atomic<bool> holderStop{false};
+        std::optional<ListedConnection> listing;
+        if (c.work != Work::MainContextEdit) {
+            listing.emplace(holder, holderStop);
+        }
+        ASSERT_TRUE(holder.Begin());
+        ASSERT_TRUE(holder.Execute(QStringLiteral("INSERT INTO urls (url) VALUES ('http://holder.test')")));
+
+        bool ended = false;
+        bool ok = false;
+        DatabaseOptimizer::Outcome optimized;
+        Thread thread;
+        std::thread optimizer;
+        switch (c.work) {
+        case Work::KeywordImport:
+            thread.OnRun = [&] {
+                ok = KeywordImporter(*db).Store({QStringLiteral("one"), QStringLiteral("two")}, site).Ok();
+                ended = true;
+            };
+            thread.Start();
+            break;
+        case Work::LongDelete:
+            thread.OnRun = [&] {
+                ok = db->DeleteURL(site);
+                ended = true;
+            };
+            thread.Start();
+            break;
+        case Work::Optimization:
+            optimizer = std::thread([&] {
+                optimized = DatabaseOptimizer::Run(file, 5, -1);
+                ended = true;
+            });
+            break;
+        case Work::MainContextEdit:
+            // Refused once the busy timeout has passed.
+            EXPECT_LE(db->AddURL(QStringLiteral("http://edit.test")), 0);
+            ended = true;
+            break;
+        }
+        if (c.work != Work::MainContextEdit) {
+            qvtest::Pump(SQLiteDatabase::kBusyTimeoutMs + 1000);
+            EXPECT_FALSE(ended) << "the work waits for as long as the other holds the file";
+        }
+        EXPECT_TRUE(holder.Commit());
+        listing.reset();
+        holder.Close();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return ended; }));
+        if (optimizer.joinable()) {
+            optimizer.join();
+        }
+        db->CommitDB();
+
+        const auto sql = [&](const QString& text) { return qvtest::SqliteQuery(file, text); };
+        EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM urls WHERE url='http://holder.test'")), QStringLiteral("1"));
+        switch (c.work) {
+        case Work::KeywordImport:
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlId=%1").arg(site)),
+                      QStringLiteral("3"));
+            break;
+        case Work::LongDelete:
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM urls WHERE id=%1").arg(site)), QStringLiteral("0"));
+            EXPECT_EQ(qvtest::OrphanRows(file), QStringList());
+            break;
+        case Work::Optimization:
+            EXPECT_TRUE(optimized.removed) << optimized.error.toStdString();
+            EXPECT_TRUE(optimized.compacted) << optimized.error.toStdString();
+            EXPECT_EQ(optimized.rowsRemoved, 35);
+            EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM checks")), QStringLiteral("5"));
+            break;
+        case Work::MainContextEdit:
+            EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM urls WHERE url='http://edit.test'")),
+                      QStringLiteral("0"));
+            ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+            EXPECT_EQ(Dialogs::MessageLog().first().explanation, cDBStrings::kInUse());
+            break;
+        }
+        if (c.work != Work::MainContextEdit) {
+            EXPECT_TRUE(Dialogs::MessageLog().isEmpty()) << Dialogs::MessageLog().first().explanation.toStdString();
+        }
+        for (const Dialogs::MessageRequest& shown : Dialogs::MessageLog()) {
+            EXPECT_FALSE(HoldsRawText(shown.message + shown.explanation)) << shown.explanation.toStdString();
+        }
+        session.End();
+    }
+}
+
 } // namespace
