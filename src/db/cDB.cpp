@@ -660,15 +660,12 @@ QString cDB::PlainWords(int code, const QString& message, bool writing, const Wr
         return cDBStrings::kDamaged();
     case SQLITE_READONLY:
     case SQLITE_PERM:
-        return cDBStrings::kCannotBeChanged();
+        return DatabaseCheckStrings::kReadOnly();
     case SQLITE_NOMEM:
         return cDBStrings::kOutOfMemory();
     case SQLITE_FULL:
     case SQLITE_IOERR:
-        if (writing) {
-            return WriteFailureWhy(code & 0xff, fault);
-        }
-        break;
+        return writing ? WriteFailureWhy(code & 0xff, fault) : DatabaseCheckStrings::kCannotBeRead();
     default:
         break;
     }

@@ -51,7 +51,6 @@ QV_LOCALIZED(kInUse, "cDB",
 QV_LOCALIZED(kDamaged, "cDB",
              "The database file is damaged. Quit Quorvane: when it next starts, it checks the file and offers to set "
              "it aside.")
-QV_LOCALIZED(kCannotBeChanged, "cDB", "The database file cannot be changed: it is read-only.")
 QV_LOCALIZED(kNotOpened, "cDB", "The database file could not be opened.")
 QV_LOCALIZED(kOutOfMemory, "cDB", "There is not enough memory for the operation. Close other programs and try again.")
 QV_LOCALIZED(kCheckUnderWay, "cDB", "A rank check is under way.")

@@ -102,6 +102,22 @@ Template MakeTemplate(FakeEngine& engine) {
     return {QDir(folder).filePath(QStringLiteral("Ostrelle")), alpha, gamma, bulk};
 }
 
+// A case's rank database, installed as the program's own in a folder of its
+// own: a copy of `from`, or a new file; nullptr when it could not be opened.
+RankDB* OpenCase(qvtest::Session& session, const QString& name, const QString& from = {}) {
+    session.AnswerModals(nullptr);
+    Dialogs::ClearMessageLog();
+    const QString folder = QDir(qvtest::Home()).filePath(name);
+    QDir().mkpath(folder);
+    if (!from.isEmpty() && !QFile::copy(from, QDir(folder).filePath(QStringLiteral("Ostrelle")))) {
+        return nullptr;
+    }
+    DBGlobals::SetColumns();
+    RankDB* db = session.UseRankDB(std::make_unique<RankDB>());
+    db->NewDB(QStringLiteral("Ostrelle"), folder);
+    return db->LastErrorCode == 0 ? db : nullptr;
+}
+
 // What the check must store for alpha, as the engine serves it: keyword |
 // engine | rank | address | found | last rank, ordered.
 QString Expected(const FakeEngine& engine, int depth, int kept) {
@@ -175,16 +191,9 @@ TEST(Writers, EveryPairOfWritersStoresEveryRowOfTheCheck) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         qvtest::Session session;
-        session.AnswerModals(nullptr);
-        Dialogs::ClearMessageLog();
-        const QString folder = QDir(qvtest::Home()).filePath(QStringLiteral("writers-%1").arg(++index));
-        QDir().mkpath(folder);
-        const QString file = QDir(folder).filePath(QStringLiteral("Ostrelle"));
-        ASSERT_TRUE(QFile::copy(made.file, file));
-        DBGlobals::SetColumns();
-        RankDB* db = session.UseRankDB(std::make_unique<RankDB>());
-        db->NewDB(QStringLiteral("Ostrelle"), folder);
-        ASSERT_EQ(db->LastErrorCode, 0);
+        RankDB* db = OpenCase(session, QStringLiteral("writers-%1").arg(++index), made.file);
+        ASSERT_TRUE(db);
+        const QString file = db->DataBaseFile;
         const qint64 alpha = made.alpha, gamma = made.gamma;
         const QList<qint64> engines = {db->GetSearchEngineIDForName(QStringLiteral("engineA")),
                                        db->GetSearchEngineIDForName(QStringLiteral("engineB"))};
@@ -223,8 +232,9 @@ TEST(Writers, EveryPairOfWritersStoresEveryRowOfTheCheck) {
         run.OnLog = [&](const QString& line) {
             log << line;
             if (line.startsWith(QStringLiteral("Waiting for another task"))) {
+                // Let go from the event loop: it turns while the check waits.
                 waited = true;
-                release();
+                QTimer::singleShot(0, &run, release);
             }
         };
         run.OnFinished = [&] { ++finished; };
@@ -417,14 +427,8 @@ TEST(Writers, AWorkWaitsForAnotherWorkOfTheProgramPastTheBusyTimeout) {
     for (const WorkCase& c : cases) {
         SCOPED_TRACE(c.name);
         qvtest::Session session;
-        session.AnswerModals(nullptr);
-        Dialogs::ClearMessageLog();
-        const QString folder = QDir(qvtest::Home()).filePath(QStringLiteral("works-%1").arg(++index));
-        QDir().mkpath(folder);
-        DBGlobals::SetColumns();
-        RankDB* db = session.UseRankDB(std::make_unique<RankDB>());
-        db->NewDB(QStringLiteral("Ostrelle"), folder);
-        ASSERT_EQ(db->LastErrorCode, 0);
+        RankDB* db = OpenCase(session, QStringLiteral("works-%1").arg(++index));
+        ASSERT_TRUE(db);
         const QString file = db->DataBaseFile;
         const qint64 site = db->AddURL(QStringLiteral("http://site.test"));
         const qint64 keyword = db->AddKeywordForURL(QStringLiteral("kept keyword"), site);
