@@ -743,8 +743,17 @@ cDB::Operation::Operation(cDB& db) : db_(db) {
     if (db_.operationDepth_ == 0) {
         db_.WaitWhileWritersHeld();
     }
-    name_ = QStringLiteral("qv_op%1").arg(db_.operationDepth_ + 1);
     ownsTransaction_ = !db_.LinksDb->InTransaction();
+    if (ownsTransaction_ && !db_.LinksDb->ReadOnly()) {
+        // The write lock first: a cooperative thread may wait for it in turns,
+        // in which another may begin the transaction this one then joins.
+        bool joined = false;
+        if (!db_.LinksDb->Begin(&joined)) {
+            return;
+        }
+        ownsTransaction_ = !joined;
+    }
+    name_ = QStringLiteral("qv_op%1").arg(db_.operationDepth_ + 1);
     started_ = db_.LinksDb->Savepoint(name_);
     if (started_) {
         ++db_.operationDepth_;

@@ -874,14 +874,24 @@ bool SQLiteDatabase::BindAll(sqlite3_stmt* stmt, const QVariantList& params) {
     return true;
 }
 
-bool SQLiteDatabase::EnsureWriteTransaction(sqlite3_stmt* stmt) {
-    if (readOnly_ || sqlite3_stmt_readonly(stmt) || !sqlite3_get_autocommit(db_)) {
-        return true;
+bool SQLiteDatabase::NeedsWriteTransaction(sqlite3_stmt* stmt) const {
+    return !readOnly_ && !sqlite3_stmt_readonly(stmt) && sqlite3_get_autocommit(db_) &&
+           !RunsOutsideTransaction(QString::fromUtf8(sqlite3_sql(stmt)));
+}
+
+sqlite3_stmt* SQLiteDatabase::PrepareToRun(const QString& sql, bool* cached) {
+    sqlite3_stmt* stmt = Prepare(sql, cached);
+    if (!stmt || !NeedsWriteTransaction(stmt)) {
+        return stmt;
     }
-    if (RunsOutsideTransaction(QString::fromUtf8(sqlite3_sql(stmt)))) {
-        return true;
+    // Waiting for the write lock may give other cooperative threads turns, in
+    // which they may use (or the cache may drop) this statement: it is let go
+    // meanwhile and looked up again once the lock is had.
+    Finish(stmt, *cached);
+    if (!Begin()) {
+        return nullptr;
     }
-    return Begin();
+    return Prepare(sql, cached);
 }
 
 bool SQLiteDatabase::Execute(const QString& sql, const QVariantList& params) {
@@ -892,11 +902,11 @@ bool SQLiteDatabase::Execute(const QString& sql, const QVariantList& params) {
 std::unique_ptr<RecordSet> SQLiteDatabase::Select(const QString& sql, const QVariantList& params,
                                                   std::unique_ptr<RecordSet> reuse) {
     bool cached = false;
-    sqlite3_stmt* stmt = Prepare(sql, &cached);
+    sqlite3_stmt* stmt = PrepareToRun(sql, &cached);
     if (!stmt) {
         return nullptr;
     }
-    if (!BindAll(stmt, params) || !EnsureWriteTransaction(stmt)) {
+    if (!BindAll(stmt, params)) {
         Finish(stmt, cached);
         return nullptr;
     }
@@ -950,11 +960,11 @@ std::unique_ptr<RecordSet> SQLiteDatabase::Select(const QString& sql, const QVar
 bool SQLiteDatabase::ForEachRow(const QString& sql, const QVariantList& params,
                                 const std::function<void(const RowReader&)>& row) {
     bool cached = false;
-    sqlite3_stmt* stmt = Prepare(sql, &cached);
+    sqlite3_stmt* stmt = PrepareToRun(sql, &cached);
     if (!stmt) {
         return false;
     }
-    if (!BindAll(stmt, params) || !EnsureWriteTransaction(stmt)) {
+    if (!BindAll(stmt, params)) {
         Finish(stmt, cached);
         return false;
     }
@@ -1011,7 +1021,10 @@ bool SQLiteDatabase::InTransaction() const {
     return db_ && !sqlite3_get_autocommit(db_);
 }
 
-bool SQLiteDatabase::Begin() {
+bool SQLiteDatabase::Begin(bool* joined) {
+    if (joined) {
+        *joined = false;
+    }
     // A writing connection takes the write lock as the transaction begins,
     // where a connection that holds it (the checkpoint thread restarting the
     // log, another program) is waited for as the busy timeout allows. Taken
@@ -1041,6 +1054,15 @@ bool SQLiteDatabase::Begin() {
         if (!db_) {
             TakeError();
             return false;
+        }
+        if (InTransaction()) {
+            // Another cooperative thread on this connection took the lock
+            // meanwhile: its transaction holds it for this write too.
+            if (joined) {
+                *joined = true;
+            }
+            ClearError();
+            return true;
         }
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);

@@ -223,7 +223,10 @@ public:
     // Begins a transaction; a writing connection takes the write lock with
     // it. Held by another connection, the lock is waited for in turns where
     // the owner allows it (SetLockTurn), else as the busy timeout allows.
-    bool Begin();
+    // Should another cooperative thread begin one on this connection during
+    // those turns, that one holds the lock for the caller too: `joined` is
+    // then set, and the transaction is not the caller's to end.
+    bool Begin(bool* joined = nullptr);
     // How this connection waits for a write lock another connection holds as
     // a transaction begins: `turn` is asked, with the lock taken, to wait one
     // turn and answer true (the lock is then tried again), or to answer false
@@ -291,7 +294,10 @@ private:
         errorFault_ = {};
         errorFromSQLite_ = false;
     }
-    bool EnsureWriteTransaction(sqlite3_stmt* stmt);
+    // Whether running the statement begins the write transaction first.
+    bool NeedsWriteTransaction(sqlite3_stmt* stmt) const;
+    // Prepare, with that transaction begun.
+    sqlite3_stmt* PrepareToRun(const QString& sql, bool* cached);
     bool Simple(const char* sql);
     bool EndTransaction(const char* sql);
     QStringList FirstColumn(const QString& sql, const QVariantList& params);

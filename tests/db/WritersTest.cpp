@@ -34,11 +34,14 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
 #include <thread>
+#include <vector>
 
 // Texts in failures, readable.
 static void PrintTo(const QString& text, std::ostream* out) {
@@ -530,6 +533,51 @@ TEST(Writers, AWorkWaitsForAnotherWorkOfTheProgramPastTheBusyTimeout) {
         }
         session.End();
     }
+}
+
+// Cooperative threads that wait for the lock at once, each in its own turns:
+// a statement bound only once its thread has the lock keeps its own values
+// (the statement is shared by the connection's cache), and a write that
+// begins while another thread's transaction is open joins it.
+TEST(Writers, ThreadsWaitingForTheLockTogetherKeepTheirOwnWrites) {
+    qvtest::Session session;
+    RankDB* db = OpenCase(session, QStringLiteral("together"));
+    ASSERT_TRUE(db);
+    const QString file = db->DataBaseFile;
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const QStringList urls = {QStringLiteral("http://a.test"), QStringLiteral("http://b.test"),
+                              QStringLiteral("http://c.test")};
+    std::vector<std::unique_ptr<Thread>> threads;
+    int started = 0;
+    int stored = 0;
+    for (qsizetype i = 0; i < urls.size(); ++i) {
+        auto thread = std::make_unique<Thread>();
+        thread->OnRun = [&, i] {
+            ++started;
+            // The first two by the same statement, the third in an operation.
+            const bool ok = i < 2 ? db->SQLExecute(QStringLiteral("INSERT INTO urls (url) VALUES(?)"), {urls[i]})
+                                  : db->AddURL(urls[i]) > 0;
+            stored += ok ? 1 : 0;
+        };
+        thread->Start();
+        threads.push_back(std::move(thread));
+    }
+    // Each thread gives up its turn only where it waits for the lock.
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return started == 3; }));
+    EXPECT_EQ(stored, 0);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    ASSERT_TRUE(qvtest::WaitUntil(
+        [&] { return std::none_of(threads.begin(), threads.end(), [](const auto& t) { return t->IsRunning(); }); }));
+    EXPECT_EQ(stored, 3);
+    EXPECT_TRUE(db->CommitDB());
+    EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("SELECT group_concat(url) FROM (SELECT url FROM urls WHERE "
+                                                       "url LIKE '%.test' ORDER BY url)")),
+              urls.join(QLatin1Char(',')));
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty());
 }
 
 } // namespace
