@@ -29,6 +29,8 @@ QV_LOCALIZED(kPageTooSlow, "RankCheck",
              "The result page for '%1' in %2 took too long to read; the query counts as failed.")
 //: Line of the check log; %1: the keyword, %2: the search engine's name.
 QV_LOCALIZED(kCouldNotStoreTheResults, "RankCheck", "Could not store the results for '%1' in %2")
+QV_LOCALIZED(kWaitingForTheDatabase, "RankCheck",
+             "Waiting for another task to finish writing the database; the results are stored once it has.")
 //: Line of the check log; %1: the keyword, %2: the search engine's name, %3: the rank (a number).
 QV_LOCALIZED(kFoundInAt, "RankCheck", "'%1' found in %2 at %3")
 //: Line of the check log for a competitor; %1: the keyword, %2: the search engine's name, %3: the competitor's address,
@@ -166,6 +168,7 @@ bool RankCheck::Start(const QList<qint64>& websites, const QList<qint64>& engine
     db->CommitDB();
     checkpointer_.Start(*db);
     running_ = true;
+    work_.emplace(db->DataBaseFile, cDB::WorkKind::RankCheck);
     websiteIndex_ = 0;
     visits_.clear();
     clock_.start();
@@ -603,6 +606,21 @@ void RankCheck::ParseItem(SearchPage page) {
     // website alone would store them.
     const QList<Target> targets = TargetsOf(*item);
     const QString source = AnalyticsFeeds::SourceOfEngine(engine.name);
+    // The page's rows are stored with the write lock held: while another
+    // connection writes the file, the check waits here (and says so), and
+    // nothing of the page is given up for it.
+    if (!db->TakeWriteLock([this] { Log(kWaitingForTheDatabase()); })) {
+        if (cDB::IsWriteFailure(db->LastErrorCode)) {
+            EndAfterFailedWrite();
+            return;
+        }
+    }
+    if (!running_ || storeFailed_) {
+        return; // stopped while it waited
+    }
+    // A pair some of whose rows could not be stored counts as failed, and
+    // asks for no further page.
+    bool notStored = false;
     // The page's rows in one transaction, which first confirms each website
     // and keyword: nothing is stored for one deleted or changed meanwhile.
     cDB::Operation pageRows(*db);
@@ -642,6 +660,7 @@ void RankCheck::ParseItem(SearchPage page) {
                     return;
                 }
                 Log(kCouldNotStoreTheResults().arg(target.keyword, engine.name));
+                notStored = true;
                 break; // the rest of this page, for this website
             }
         }
@@ -655,8 +674,8 @@ void RankCheck::ParseItem(SearchPage page) {
     // Every query pages on to the depth: the websites' further addresses count
     // too; a query none of whose websites and keywords is left asks no more.
     const int read = item->Position + static_cast<int>(results.size());
-    const bool last = results.isEmpty() || read >= settings_.maxResults || !anyHeld;
-    if (last) {
+    const bool last = notStored || results.isEmpty() || read >= settings_.maxResults || !anyHeld;
+    if (last && !notStored) {
         // Counted in the record together with the page's rows.
         for (const Target& target : targets) {
             if (!sites_[target.urlId].gone && !notStored_.contains({target.keywordId, item->seId})) {
@@ -674,7 +693,7 @@ void RankCheck::ParseItem(SearchPage page) {
         answered_.insert(handedAt_.take(item.get()), std::move(next));
         QTimer::singleShot(0, this, [this] { ScheduleNext(); });
     } else {
-        PairDone(item, false);
+        PairDone(item, notStored);
     }
 }
 
@@ -708,6 +727,7 @@ void RankCheck::CheckWebsiteFinished() {
 
 void RankCheck::FinishCheck() {
     running_ = false;
+    work_.reset();
     DropSockets();
     if (DB() && !storeFailed_) {
         DB()->CommitDB();
@@ -767,6 +787,7 @@ void RankCheck::Stop() {
         return;
     }
     running_ = false;
+    work_.reset();
     importing_ = false;
     ++runNumber_;
     TMRCheckDelay.stop();

@@ -41,6 +41,7 @@
 #include "check/ThreadParseSEResult.h"
 #include "check/WalCheckpointer.h"
 #include "db/SiteMatch.h"
+#include "db/cDB.h"
 #include "runtime/Date.h"
 #include "search/QKeywords.h"
 #include "search/SearchPage.h"
@@ -54,6 +55,7 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class SESocket;
 
@@ -207,6 +209,8 @@ private:
     quint64 runNumber_ = 0; // counts the checks started, so a late import answer is dropped
     VisitsByWebsite visits_;
     bool storeFailed_ = false; // a write failed: nothing more is stored
+    // From the start to the end: Optimize Database is refused meanwhile.
+    std::optional<cDB::Work> work_;
     WalCheckpointer checkpointer_;
     RankCheckPacing::Settings settings_;
     RankCheckPacing::Workload workload_;

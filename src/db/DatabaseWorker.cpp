@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <algorithm>
 #include <chrono>
@@ -26,6 +27,9 @@ struct Listed {
     std::atomic<bool>* stop;
     sqlite3* db;
 };
+
+// Set while GiveLogBack runs on this thread.
+thread_local bool tGivingLogBack = false;
 
 struct OpenList {
     std::mutex lock;
@@ -60,7 +64,7 @@ template <class F> void CloseListed(sqlite3* db, F close) {
 
 // --- DatabaseWorker -------------------------------------------------------------
 
-DatabaseWorker::DatabaseWorker(RankDB& db) : db_(db) {}
+DatabaseWorker::DatabaseWorker(RankDB& db) : db_(db), work_(db.DataBaseFile, cDB::WorkKind::Worker) {}
 
 DatabaseWorker::~DatabaseWorker() {
     if (thread_.joinable()) {
@@ -72,14 +76,14 @@ DatabaseWorker::~DatabaseWorker() {
 
 void DatabaseWorker::HoldWriters() {
     if (!holding_) {
-        db_.HoldWriters(true);
+        db_.HoldWriters(this, true);
         holding_ = true;
     }
 }
 
 void DatabaseWorker::Release() {
     if (holding_) {
-        db_.HoldWriters(false);
+        db_.HoldWriters(this, false);
         holding_ = false;
     }
     if (started_) {
@@ -136,6 +140,12 @@ bool DatabaseWorker::StopAll(int maxMs) {
     return (!pool || pool->waitForDone(left)) && closed;
 }
 
+bool DatabaseWorker::AnotherListed(sqlite3* db) {
+    OpenList& list = Open();
+    std::lock_guard<std::mutex> hold(list.lock);
+    return std::any_of(list.open.begin(), list.open.end(), [db](const Listed& l) { return l.db != db; });
+}
+
 int DatabaseWorker::OpenConnections() {
     OpenList& list = Open();
     std::lock_guard<std::mutex> hold(list.lock);
@@ -147,6 +157,7 @@ int DatabaseWorker::OpenConnections() {
 ListedConnection::ListedConnection(SQLiteDatabase& db, std::atomic<bool>& stop) : db_(db), listed_(db.Handle()) {
     if (listed_) {
         List({nullptr, &stop, listed_});
+        lockWait_.Install(listed_, &stop);
     }
 }
 
@@ -185,6 +196,9 @@ StopAnswered::~StopAnswered() {
 // --- GiveLogBack -------------------------------------------------------------------
 
 bool GiveLogBack(sqlite3* db, const std::atomic<bool>* stop) {
+    // Readers are waited for only as the busy timeout allows, whoever they are.
+    tGivingLogBack = true;
+    const auto given = qScopeGuard([] { tGivingLogBack = false; });
     while (!(stop && stop->load())) {
         int log = -1;
         int written = -1;
@@ -240,11 +254,42 @@ WorkerConnection::WorkerConnection(DatabaseWorker& worker, const QString& file, 
     }
     List({&worker_, nullptr, db});
     db_ = db;
-    sqlite3_busy_timeout(db_, 3000);
+    lockWait_.Install(db_, &worker_.stop);
     const QByteArray cache = "PRAGMA cache_size=-" + QByteArray::number(cacheKiB);
     Exec(cache.constData());
     const QByteArray limit = "PRAGMA journal_size_limit=" + QByteArray::number(SQLiteCheckpoints::kWalSizeLimit);
     Exec(limit.constData());
+}
+
+// --- LockWait ---------------------------------------------------------------------
+
+void LockWait::Install(sqlite3* db, const std::atomic<bool>* stop) {
+    db_ = db;
+    stop_ = stop;
+    if (db_) {
+        sqlite3_busy_handler(db_, &LockWait::Busy, this);
+    }
+}
+
+int LockWait::Busy(void* self, int count) {
+    auto* wait = static_cast<LockWait*>(self);
+    if (wait->stop_ && wait->stop_->load()) {
+        return 0;
+    }
+    if (count == 0) {
+        wait->busy_.start();
+    }
+    // Another work of this program holds the file (the optimisation, another
+    // import or deletion): it ends by itself, or is stopped with this one at
+    // the end of the session, so it is waited for however long it writes.
+    // Anything else (the program's own connection between two commits, the
+    // checkpoint thread, another program) as long as the busy timeout allows.
+    if ((tGivingLogBack || !DatabaseWorker::AnotherListed(wait->db_)) &&
+        wait->busy_.elapsed() >= SQLiteDatabase::kBusyTimeoutMs) {
+        return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return 1;
 }
 
 WorkerConnection::~WorkerConnection() {

@@ -25,7 +25,10 @@
 // (the last one writes the log back into the file and removes it) and the
 // file can truthfully be marked closed.
 
+#include "db/cDB.h"
 #include "runtime/WriteFailure.h"
+
+#include <QElapsedTimer>
 
 #include <QString>
 #include <atomic>
@@ -75,6 +78,9 @@ public:
     static bool StopAll(int maxMs = kStopAllMs);
     // The worker connections open now.
     static int OpenConnections();
+    // Whether a listed connection other than db is open (another work of
+    // this program on the file).
+    static bool AnotherListed(sqlite3* db);
 
     // Long enough for a delete or an import to stop between two statements
     // and roll back.
@@ -84,15 +90,37 @@ private:
     void Release();
 
     RankDB& db_;
+    // Under way from the worker's making to its end (cDB::Busy).
+    cDB::Work work_;
     std::thread thread_;
     bool holding_ = false;
     bool started_ = false;
 };
 
+// How a work's connection waits for the write lock: held by another work of
+// this program (a listed connection: the optimisation, another import or
+// deletion), until that work lets it go, however long it writes (it ends by
+// itself, or is stopped with this one at the end of the session), or until
+// `stop` is set; held by anything else (the program's own connection between
+// two commits, the checkpoint thread, another program), as long as the busy
+// timeout of every connection of the program allows (3 s).
+class LockWait {
+public:
+    void Install(sqlite3* db, const std::atomic<bool>* stop);
+
+private:
+    static int Busy(void* self, int count);
+
+    sqlite3* db_ = nullptr;
+    const std::atomic<bool>* stop_ = nullptr;
+    QElapsedTimer busy_;
+};
+
 // A worker's connection that the worker opened as an SQLiteDatabase (the
 // database optimisation's), listed from now until Close, which closes it: the
 // end of the session (StopAll) then sets `stop` and interrupts the statement,
-// and waits for the connection as for a WorkerConnection. Made and closed on
+// and waits for the connection as for a WorkerConnection. From now on the
+// connection waits for the write lock as LockWait says. Made and closed on
 // the worker's thread.
 class ListedConnection {
 public:
@@ -107,6 +135,7 @@ public:
 private:
     SQLiteDatabase& db_;
     sqlite3* listed_ = nullptr;
+    LockWait lockWait_;
 };
 
 // While it lives, the statements of the connection end (SQLITE_INTERRUPT) as
@@ -163,9 +192,9 @@ struct FirstFailure {
 };
 
 // The worker's own connection to the database file, opened for writing on the
-// worker's thread and closed there, listed meanwhile (see StopAll). The busy
-// timeout is 3 s, as on the rank database's own connection; should the
-// connection start the log again, it cuts it back to
+// worker's thread and closed there, listed meanwhile (see StopAll). It waits
+// for the write lock as LockWait says. Should the connection start the log
+// again, it cuts it back to
 // SQLiteCheckpoints::kWalSizeLimit, as every connection of the program does.
 class WorkerConnection {
 public:
@@ -193,4 +222,5 @@ private:
     DatabaseWorker& worker_;
     sqlite3* db_ = nullptr;
     FirstFailure failure_;
+    LockWait lockWait_;
 };

@@ -415,6 +415,12 @@ bool RankDB::InsertCheck(const QueryIds& query, const QString& foundURL, const Q
                          const Date& checked, bool found, std::optional<int> visitors, const QString& previousDate) {
     int previousRank = 0;
     int previousVisitors = 0;
+    // The row's read and its insert run with the write lock held, so neither
+    // can be refused because another connection writes the file: on the
+    // check's thread the lock is waited for for as long as that takes.
+    if (!TakeWriteLock()) {
+        return false;
+    }
     if (!previousDate.isEmpty()) {
         std::unique_ptr<RecordSet> rs =
             SQLSelect(QStringLiteral("SELECT rank,localSETraffic FROM checks WHERE keywordid=? AND seid=? AND "

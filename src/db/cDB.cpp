@@ -14,6 +14,9 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <algorithm>
+#include <mutex>
 #include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcDatabase, "quorvane.db")
@@ -43,6 +46,20 @@ QV_LOCALIZED(kNoSuchTable, "cDB", "The table does not exist in the database")
 //: Explanation of a message; %1: the table's name.
 QV_LOCALIZED(kNoSuchTableMSG, "cDB", "The table %1 does not exist in the database.")
 QV_LOCALIZED(kVacuumInTransaction, "cDB", "cannot VACUUM from within a transaction")
+QV_LOCALIZED(kCouldNotCarryOut, "cDB", "The database could not carry out the operation.")
+
+// A cooperative thread's wait for the write lock, between two tries.
+constexpr int kLockTurnMs = 10;
+
+// The long works under way, by database file (any thread may ask).
+struct WorkList {
+    std::mutex lock;
+    QList<QPair<QString, cDB::WorkKind>> works;
+};
+WorkList& Works() {
+    static auto* list = new WorkList; // never destroyed: a work may end after main has returned
+    return *list;
+}
 
 // Declared column types: words and an optional size, nothing that could end the
 // definition early.
@@ -173,8 +190,9 @@ void cDB::WriteOptionsToDB() {
     if (!ok) {
         const int code = LinksDb->ErrorCode();
         const QString message = LinksDb->ErrorMessage();
+        const bool fromSQLite = LinksDb->ErrorFromSQLite();
         op.Finish(false);
-        LinksDb->SetError(code, message);
+        fromSQLite ? LinksDb->SetSQLiteError(code, message) : LinksDb->SetError(code, message);
         DisplayError();
         return;
     }
@@ -187,6 +205,7 @@ void cDB::WriteOptionsToDB() {
 void cDB::NewDB(const QString& name, const QString& folder) {
     LinksDb = std::make_unique<SQLiteDatabase>(QDir(folder).filePath(name));
     LinksDb->SetReadOnly(OpenReadOnly);
+    InstallLockTurn();
     SQLiteCheckpoints::Enable(*LinksDb, true);
     DataBaseFile = LinksDb->DatabaseFile();
     if (QFileInfo::exists(DataBaseFile)) {
@@ -202,6 +221,7 @@ void cDB::NewDB(const QString& file) {
     }
     LinksDb = std::make_unique<SQLiteDatabase>(file);
     LinksDb->SetReadOnly(OpenReadOnly);
+    InstallLockTurn();
     SQLiteCheckpoints::Enable(*LinksDb, true);
     DataBaseFile = file;
     OpenExisting();
@@ -419,15 +439,108 @@ bool cDB::Quiet() const {
     return inHibitMsgBox || (quietHeld_ && Thread::Current() == quietHolder_);
 }
 
-void cDB::HoldWriters(bool on) {
-    writersHeld_ = on;
-    writersHolder_ = on ? Thread::Current() : nullptr;
+void cDB::HoldWriters(const void* holder, bool on) {
+    if (on) {
+        writersHeld_.append({holder, Thread::Current()});
+        return;
+    }
+    for (qsizetype i = 0; i < writersHeld_.size(); ++i) {
+        if (writersHeld_[i].first == holder) {
+            writersHeld_.removeAt(i);
+            return;
+        }
+    }
 }
 
-void cDB::WaitWhileWritersHeld() const {
-    while (writersHeld_ && !Thread::InMainContext() && Thread::Current() != writersHolder_) {
-        Thread::Sleep(10);
+void cDB::WaitWhileWritersHeld() {
+    // A connection inside its own transaction holds the write lock already:
+    // the held writer could not write meanwhile, and a cooperative thread
+    // never gives up its turn inside a transaction of its own.
+    if (Thread::InMainContext() || (LinksDb && LinksDb->InTransaction())) {
+        return;
     }
+    const void* self = Thread::Current();
+    auto held = [this, self] {
+        return std::any_of(writersHeld_.cbegin(), writersHeld_.cend(),
+                           [self](const QPair<const void*, const void*>& h) { return h.second != self; });
+    };
+    while (held()) {
+        Waiting();
+        Thread::Sleep(kLockTurnMs);
+    }
+}
+
+void cDB::Waiting() {
+    if (waiting_) {
+        const std::function<void()> told = std::exchange(waiting_, nullptr);
+        told();
+    }
+}
+
+bool cDB::LockTurn() {
+    if (Thread::InMainContext()) {
+        return false;
+    }
+    Waiting();
+    Thread::Sleep(kLockTurnMs);
+    return true;
+}
+
+void cDB::InstallLockTurn() {
+    LinksDb->SetLockTurn([this] { return LockTurn(); });
+}
+
+bool cDB::TakeWriteLock(const std::function<void()>& waiting) {
+    if (!LinksDb || !LinksDb->IsConnected()) {
+        LastErrorCode = SQLITE_MISUSE;
+        return false;
+    }
+    if (LinksDb->ReadOnly() || LinksDb->InTransaction()) {
+        // Read-only, the write itself is refused and reported; in a
+        // transaction, the lock is held.
+        LastErrorCode = 0;
+        return true;
+    }
+    waiting_ = waiting;
+    const auto told = qScopeGuard([this] { waiting_ = nullptr; });
+    WaitWhileWritersHeld();
+    currentSQL = QStringLiteral("BEGIN IMMEDIATE");
+    LinksDb->Begin();
+    ShowError(true);
+    return LastErrorCode == 0;
+}
+
+cDB::Work::Work(QString file, WorkKind kind) : file_(std::move(file)), kind_(kind) {
+    WorkList& list = Works();
+    std::lock_guard<std::mutex> hold(list.lock);
+    list.works.append({file_, kind_});
+}
+
+cDB::Work::~Work() {
+    WorkList& list = Works();
+    std::lock_guard<std::mutex> hold(list.lock);
+    list.works.removeOne(QPair<QString, WorkKind>(file_, kind_));
+}
+
+Failures::Failure cDB::Busy(const QString& file) {
+    bool check = false;
+    bool other = false;
+    {
+        WorkList& list = Works();
+        std::lock_guard<std::mutex> hold(list.lock);
+        for (const auto& work : std::as_const(list.works)) {
+            if (work.first == file) {
+                (work.second == WorkKind::RankCheck ? check : other) = true;
+            }
+        }
+    }
+    if (check) {
+        return {cDBStrings::kCheckUnderWay(), cDBStrings::kCheckUnderWayMSG()};
+    }
+    if (other) {
+        return {cDBStrings::kWorkUnderWay(), cDBStrings::kWorkUnderWayMSG()};
+    }
+    return {};
 }
 
 bool cDB::SQLExecute(const QString& sql, const QVariantList& params) {
@@ -516,10 +629,10 @@ void cDB::BeginTransaction() {
     if (!LinksDb) {
         return;
     }
-    WaitWhileWritersHeld();
     if (LinksDb->InTransaction()) {
         LinksDb->Commit();
     }
+    WaitWhileWritersHeld();
     SQLExecute(QStringLiteral("BEGIN Transaction"));
 }
 
@@ -546,19 +659,47 @@ bool cDB::IsWriteFailure(int code) {
     return code == SQLITE_FULL || code == SQLITE_IOERR;
 }
 
-QString cDB::WriteFailureDetails(int code, const QString& message, const WriteFailure::Fault& fault) const {
+QString cDB::WriteFailureWhy(int code, const WriteFailure::Fault& fault) const {
     const QString cause = WriteFailure::ForDatabase(code, fault, DataBaseFile);
-    const QString why = cause.isEmpty() ? cDBStrings::kWriteFailedMSG() : cDBStrings::kRefusedWrite().arg(cause);
-    return why + kLineEnds + kErrorCode().arg(code).arg(message);
+    return cause.isEmpty() ? cDBStrings::kWriteFailedMSG() : cDBStrings::kRefusedWrite().arg(cause);
+}
+
+QString cDB::PlainWords(int code, const QString& message, bool writing, const WriteFailure::Fault& fault) const {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return cDBStrings::kInUse();
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return cDBStrings::kDamaged();
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return DatabaseCheckStrings::kReadOnly();
+    case SQLITE_NOMEM:
+        return cDBStrings::kOutOfMemory();
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return writing ? WriteFailureWhy(code & 0xff, fault) : DatabaseCheckStrings::kCannotBeRead();
+    default:
+        break;
+    }
+    // SQLite's words for the code alone tell the user nothing; a reason of
+    // this program's own (a refused filter, a query stopped for its time) is
+    // said as it stands.
+    if (message.isEmpty() || message == QString::fromUtf8(sqlite3_errstr(code & 0xff))) {
+        return (code & 0xff) == SQLITE_CANTOPEN ? cDBStrings::kNotOpened() : kCouldNotCarryOut();
+    }
+    return message;
 }
 
 void cDB::ReportWriteFailure() {
     const int code = LinksDb ? LinksDb->ErrorCode() : LastErrorCode;
     const QString message = LinksDb ? LinksDb->ErrorMessage() : QString();
-    const QString details = WriteFailureDetails(code, message, LinksDb ? LinksDb->ErrorFault() : WriteFailure::Fault{});
-    Log(cDBStrings::kWriteFailed() + kLineEnds + details + kLineEnds + DataBaseFile);
+    const QString why = PlainWords(code, QString(), true, LinksDb ? LinksDb->ErrorFault() : WriteFailure::Fault{});
+    Log(cDBStrings::kWriteFailed() + kLineEnds + why + kLineEnds + kErrorCode().arg(code).arg(message) + kLineEnds +
+        DataBaseFile);
     if (!Quiet()) {
-        Report(cDBStrings::kWriteFailed(), details);
+        Report(cDBStrings::kWriteFailed(), why);
     }
 }
 
@@ -616,8 +757,17 @@ cDB::Operation::Operation(cDB& db) : db_(db) {
     if (db_.operationDepth_ == 0) {
         db_.WaitWhileWritersHeld();
     }
-    name_ = QStringLiteral("qv_op%1").arg(db_.operationDepth_ + 1);
     ownsTransaction_ = !db_.LinksDb->InTransaction();
+    if (ownsTransaction_ && !db_.LinksDb->ReadOnly()) {
+        // The write lock first: a cooperative thread may wait for it in turns,
+        // in which another may begin the transaction this one then joins.
+        bool joined = false;
+        if (!db_.LinksDb->Begin(&joined)) {
+            return;
+        }
+        ownsTransaction_ = !joined;
+    }
+    name_ = QStringLiteral("qv_op%1").arg(db_.operationDepth_ + 1);
     started_ = db_.LinksDb->Savepoint(name_);
     if (started_) {
         ++db_.operationDepth_;
@@ -661,8 +811,10 @@ bool cDB::Operation::Finish(bool ok) {
             const int code = db_.LinksDb->ErrorCode();
             const QString message = db_.LinksDb->ErrorMessage();
             const WriteFailure::Fault fault = db_.LinksDb->ErrorFault();
+            const bool fromSQLite = db_.LinksDb->ErrorFromSQLite();
             db_.LinksDb->Rollback();
-            db_.LinksDb->SetError(code, message, fault);
+            fromSQLite ? db_.LinksDb->SetSQLiteError(code, message, fault)
+                       : db_.LinksDb->SetError(code, message, fault);
         }
     }
     return ok;
@@ -695,7 +847,7 @@ void cDB::ShowError(bool writing) {
     if (LastErrorCode == 0) {
         return;
     }
-    Explain(LinksDb->ErrorMessage(), writing, LinksDb->ErrorFault());
+    Explain(LinksDb->ErrorMessage(), writing, LinksDb->ErrorFault(), LinksDb->ErrorFromSQLite());
 }
 
 void cDB::ReportFailure(int code, const QString& message, const QString& sql, bool writing,
@@ -703,11 +855,11 @@ void cDB::ReportFailure(int code, const QString& message, const QString& sql, bo
     currentSQL = sql;
     LastErrorCode = code;
     if (code != 0) {
-        Explain(message, writing, fault);
+        Explain(message, writing, fault, true);
     }
 }
 
-void cDB::Explain(const QString& message, bool writing, const WriteFailure::Fault& fault) {
+void cDB::Explain(const QString& message, bool writing, const WriteFailure::Fault& fault, bool fromSQLite) {
     if (DatabaseCheck::MeansDamage(LastErrorCode)) {
         DatabaseCheck::ReportDamage(DataBaseFile, false);
     }
@@ -716,9 +868,11 @@ void cDB::Explain(const QString& message, bool writing, const WriteFailure::Faul
     // the user. The statement goes to the log only.
     const bool refusedWrite = writing && IsWriteFailure(LastErrorCode);
     const QString heading = refusedWrite ? cDBStrings::kWriteFailed() : cDBStrings::kDBError();
-    const QString details = refusedWrite ? WriteFailureDetails(LastErrorCode, message, fault)
-                                         : message + kLineEnds + kErrorCode().arg(LastErrorCode).arg(message);
-    Log(heading + kLineEnds + details + kLineEnds + currentSQL);
+    // The user reads what the failure means; SQLite's code, its words and
+    // the statement go to the log only.
+    const QString explanation = PlainWords(LastErrorCode, fromSQLite ? QString() : message, writing, fault);
+    Log(heading + kLineEnds + explanation + kLineEnds + kErrorCode().arg(LastErrorCode).arg(message) + kLineEnds +
+        currentSQL);
     if (collecting_) {
         if (collectedCode_ == 0) {
             collectedCode_ = LastErrorCode;
@@ -727,8 +881,6 @@ void cDB::Explain(const QString& message, bool writing, const WriteFailure::Faul
         }
         return;
     }
-    const QString explanation =
-        refusedWrite ? details : details + kLineEnds + QLatin1Char('\'') + currentSQL + QLatin1Char('\'');
     if (Quiet()) {
         // Held back; its caller tells it (the words are kept for it).
         if (!inHibitMsgBox) {
@@ -761,13 +913,11 @@ bool cDB::EndCollecting() {
 }
 
 void cDB::ReportCollected(const QString& heading) {
-    QString details = collectedMessage_ + kLineEnds + kErrorCode().arg(collectedCode_).arg(collectedMessage_);
-    if (!collectedSQL_.isEmpty()) {
-        details += kLineEnds + QLatin1Char('\'') + collectedSQL_ + QLatin1Char('\'');
-    }
-    Log(heading + kLineEnds + details + kLineEnds + DataBaseFile);
+    const QString why = PlainWords(collectedCode_, QString(), true, {});
+    Log(heading + kLineEnds + why + kLineEnds + kErrorCode().arg(collectedCode_).arg(collectedMessage_) + kLineEnds +
+        collectedSQL_ + kLineEnds + DataBaseFile);
     if (!Quiet()) {
-        Report(heading, details);
+        Report(heading, why);
     }
     LastErrorCode = collectedCode_;
 }
@@ -776,7 +926,13 @@ void cDB::MSGError(const QString& message, const QString& detail) {
     if (LastErrorCode == 0) {
         return;
     }
-    Report(message, detail.isEmpty() && LinksDb ? LinksDb->ErrorMessage() : detail);
+    if (!detail.isEmpty() || !LinksDb) {
+        Report(message, detail);
+        return;
+    }
+    // The connection's failure, in the words the wrapper shows for it.
+    Report(message, PlainWords(LinksDb->ErrorCode(), LinksDb->ErrorFromSQLite() ? QString() : LinksDb->ErrorMessage(),
+                               false, LinksDb->ErrorFault()));
 }
 
 // --- table operations -----------------------------------------------------------
@@ -842,11 +998,12 @@ QVariant cDB::GetFieldFromTable(const QString& table, const QString& field, cons
     }
     const int savedCode = LinksDb->ErrorCode();
     const QString savedMessage = LinksDb->ErrorMessage();
+    const bool savedFromSQLite = LinksDb->ErrorFromSQLite();
     QString key = keyValue;
     key.remove(QChar(0));
     std::unique_ptr<RecordSet> rs =
         LinksDb->Select(QStringLiteral("SELECT %1 FROM %2 WHERE %3=? LIMIT 1").arg(field, table, keyColumn), {key});
-    LinksDb->SetError(savedCode, savedMessage);
+    savedFromSQLite ? LinksDb->SetSQLiteError(savedCode, savedMessage) : LinksDb->SetError(savedCode, savedMessage);
     if (!rs) {
         return QVariant();
     }

@@ -45,6 +45,18 @@ QV_LOCALIZED(kTooSlow, "cDB", "The query took longer than %1 seconds and was sto
 //: that holds the folder “/home/me” is full. Free some space on it and try again.").
 QV_LOCALIZED(kRefusedWrite, "cDB", "%1 Nothing of the last change was kept.")
 QV_LOCALIZED(kWriteFailedMSG, "cDB", "The database file could not be written. Nothing of the last change was kept.")
+QV_LOCALIZED(kInUse, "cDB",
+             "Another task of Quorvane, or another program, was writing the database and did not finish in time. "
+             "Nothing of the last change was kept. Try again when it has finished.")
+QV_LOCALIZED(kDamaged, "cDB",
+             "The database file is damaged. Quit Quorvane: when it next starts, it checks the file and offers to set "
+             "it aside.")
+QV_LOCALIZED(kNotOpened, "cDB", "The database file could not be opened.")
+QV_LOCALIZED(kOutOfMemory, "cDB", "There is not enough memory for the operation. Close other programs and try again.")
+QV_LOCALIZED(kCheckUnderWay, "cDB", "A rank check is under way.")
+QV_LOCALIZED(kCheckUnderWayMSG, "cDB", "Wait for the check to finish, or stop it, then try again.")
+QV_LOCALIZED(kWorkUnderWay, "cDB", "Keywords are being imported or results deleted.")
+QV_LOCALIZED(kWorkUnderWayMSG, "cDB", "Wait until that has finished, then try again.")
 } // namespace cDBStrings
 
 // A statement with its bound values, as the query builders hand it out. An
@@ -143,10 +155,41 @@ public:
     qint64 LastRowID() const;
 
     // While another connection of this program writes the file (a keyword
-    // import's worker), statements of this one that write wait, on a
-    // cooperative thread other than the one that set the hold, until it ends;
-    // in the main context they run (a modal window keeps the user out).
-    void HoldWriters(bool on);
+    // import's worker, `holder`), statements of this one that write wait, on
+    // a cooperative thread other than the one that set the hold, until every
+    // hold has ended; in the main context they run (a modal window keeps the
+    // user out).
+    void HoldWriters(const void* holder, bool on);
+
+    // Makes sure this connection holds the file's write lock, in a
+    // transaction that the caller's next commit ends: what it reads next
+    // cannot be refused because another connection writes, and what it writes
+    // next is written. On a cooperative thread the lock is waited for in
+    // turns for as long as another connection holds it (the event loop runs
+    // on; `waiting` is called once as the wait begins, for the caller to say
+    // so); in the main context, as the busy timeout allows. False (reported)
+    // when the lock could not be had.
+    bool TakeWriteLock(const std::function<void()>& waiting = nullptr);
+
+    // Long works on a database file, under way now: a rank check, and each
+    // DatabaseWorker (an import, a long deletion, the optimisation). A work
+    // that needs the file to itself asks Busy before it starts.
+    enum class WorkKind { RankCheck, Worker };
+    class Work {
+    public:
+        Work(QString file, WorkKind kind);
+        ~Work();
+        Work(const Work&) = delete;
+        Work& operator=(const Work&) = delete;
+
+    private:
+        QString file_;
+        WorkKind kind_;
+    };
+    // Why a work that needs the file to itself (Optimize Database) may not
+    // start now, in plain words: which work runs and what the user can do;
+    // empty (no message) while no long work is under way on the file.
+    static Failures::Failure Busy(const QString& file);
 
     // --- transactions ---
     // Starts a transaction of the caller's own (work pending from others is
@@ -258,14 +301,19 @@ private:
     bool CommitPending();
     void ReportWriteFailure();
     // The plain words for a write the disk refused: the cause and its place
-    // (the database's disk, the temporary folder), then SQLite's code.
-    QString WriteFailureDetails(int code, const QString& message, const WriteFailure::Fault& fault) const;
+    // (the database's disk, the temporary folder).
+    QString WriteFailureWhy(int code, const WriteFailure::Fault& fault) const;
+    // What a failure means to the user, for the message box: this program's
+    // own reason (`message`, empty for SQLite's words) or what the code
+    // means, never SQLite's code, its words or the statement (the log keeps
+    // those).
+    QString PlainWords(int code, const QString& message, bool writing, const WriteFailure::Fault& fault) const;
     // DisplayError for a statement that writes (`writing`) or may only read.
     void ShowError(bool writing);
     // Logs and reports the failure LastErrorCode names, with SQLite's message
     // and, for a refused write, what the system refused.
-    void Explain(const QString& message, bool writing, const WriteFailure::Fault& fault);
-    void WaitWhileWritersHeld() const;
+    void Explain(const QString& message, bool writing, const WriteFailure::Fault& fault, bool fromSQLite);
+    void WaitWhileWritersHeld();
 
     QMap<QString, QString> siteOptions_;
     bool hasOptions_ = false;
@@ -280,9 +328,16 @@ private:
     int collectedCode_ = 0;
     QString collectedMessage_;
     QString collectedSQL_;
-    bool writersHeld_ = false;
-    const void* writersHolder_ = nullptr;
     bool quietHeld_ = false;
     const void* quietHolder_ = nullptr;
+    // The holds (holder, the cooperative thread that set it) on this object.
+    QList<QPair<const void*, const void*>> writersHeld_;
+    // Called once as a wait for the write lock begins (TakeWriteLock).
+    std::function<void()> waiting_;
+    void Waiting();
+    // A cooperative thread's turn of waiting for the write lock; false in the
+    // main context.
+    bool LockTurn();
+    void InstallLockTurn();
     Failures::Failure lastFailure_;
 };

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -515,6 +516,12 @@ void SQLiteDatabase::SetError(int code, const QString& message, const WriteFailu
     errorCode_ = code;
     errorMessage_ = message;
     errorFault_ = fault;
+    errorFromSQLite_ = false;
+}
+
+void SQLiteDatabase::SetSQLiteError(int code, const QString& message, const WriteFailure::Fault& fault) {
+    SetError(code, message, fault);
+    errorFromSQLite_ = true;
 }
 
 void SQLiteDatabase::TakeError() {
@@ -524,6 +531,7 @@ void SQLiteDatabase::TakeError() {
     }
     errorCode_ = sqlite3_errcode(db_) & 0xff;
     errorMessage_ = QString::fromUtf8(sqlite3_errmsg(db_));
+    errorFromSQLite_ = true;
     if (errorCode_ == SQLITE_OK || errorCode_ == SQLITE_ROW || errorCode_ == SQLITE_DONE) {
         // The failing call reported something the connection no longer holds.
         errorCode_ = SQLITE_ERROR;
@@ -577,12 +585,13 @@ bool SQLiteDatabase::Open(int flags) {
         SetError(rc & 0xff, !refused.kind.isEmpty() ? Folders::kNotAFile().arg(refused.path, refused.kind)
                             : db                    ? QString::fromUtf8(sqlite3_errmsg(db))
                                                     : QString::fromUtf8(sqlite3_errstr(rc)));
+        errorFromSQLite_ = refused.kind.isEmpty();
         sqlite3_close_v2(db);
         return false;
     }
     db_ = db;
     WatchConnection(db_);
-    sqlite3_busy_timeout(db_, 3000);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_create_function_v2(db_, "folded_contains", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                nullptr, FoldedContains, nullptr, nullptr, nullptr);
     auto collator = std::make_unique<QCollator>(ReadingOrder::Make());
@@ -625,8 +634,10 @@ bool SQLiteDatabase::Open(int flags) {
         const int code = errorCode_;
         const QString message = errorMessage_;
         const WriteFailure::Fault fault = errorFault_;
+        const bool fromSQLite = errorFromSQLite_;
         Close();
         SetError(code, message, fault);
+        errorFromSQLite_ = fromSQLite;
         return false;
     }
     if (!readOnly_ && !making_) {
@@ -863,14 +874,24 @@ bool SQLiteDatabase::BindAll(sqlite3_stmt* stmt, const QVariantList& params) {
     return true;
 }
 
-bool SQLiteDatabase::EnsureWriteTransaction(sqlite3_stmt* stmt) {
-    if (readOnly_ || sqlite3_stmt_readonly(stmt) || !sqlite3_get_autocommit(db_)) {
-        return true;
+bool SQLiteDatabase::NeedsWriteTransaction(sqlite3_stmt* stmt) const {
+    return !readOnly_ && !sqlite3_stmt_readonly(stmt) && sqlite3_get_autocommit(db_) &&
+           !RunsOutsideTransaction(QString::fromUtf8(sqlite3_sql(stmt)));
+}
+
+sqlite3_stmt* SQLiteDatabase::PrepareToRun(const QString& sql, bool* cached) {
+    sqlite3_stmt* stmt = Prepare(sql, cached);
+    if (!stmt || !NeedsWriteTransaction(stmt)) {
+        return stmt;
     }
-    if (RunsOutsideTransaction(QString::fromUtf8(sqlite3_sql(stmt)))) {
-        return true;
+    // Waiting for the write lock may give other cooperative threads turns, in
+    // which they may use (or the cache may drop) this statement: it is let go
+    // meanwhile and looked up again once the lock is had.
+    Finish(stmt, *cached);
+    if (!Begin()) {
+        return nullptr;
     }
-    return Begin();
+    return Prepare(sql, cached);
 }
 
 bool SQLiteDatabase::Execute(const QString& sql, const QVariantList& params) {
@@ -881,11 +902,11 @@ bool SQLiteDatabase::Execute(const QString& sql, const QVariantList& params) {
 std::unique_ptr<RecordSet> SQLiteDatabase::Select(const QString& sql, const QVariantList& params,
                                                   std::unique_ptr<RecordSet> reuse) {
     bool cached = false;
-    sqlite3_stmt* stmt = Prepare(sql, &cached);
+    sqlite3_stmt* stmt = PrepareToRun(sql, &cached);
     if (!stmt) {
         return nullptr;
     }
-    if (!BindAll(stmt, params) || !EnsureWriteTransaction(stmt)) {
+    if (!BindAll(stmt, params)) {
         Finish(stmt, cached);
         return nullptr;
     }
@@ -939,11 +960,11 @@ std::unique_ptr<RecordSet> SQLiteDatabase::Select(const QString& sql, const QVar
 bool SQLiteDatabase::ForEachRow(const QString& sql, const QVariantList& params,
                                 const std::function<void(const RowReader&)>& row) {
     bool cached = false;
-    sqlite3_stmt* stmt = Prepare(sql, &cached);
+    sqlite3_stmt* stmt = PrepareToRun(sql, &cached);
     if (!stmt) {
         return false;
     }
-    if (!BindAll(stmt, params) || !EnsureWriteTransaction(stmt)) {
+    if (!BindAll(stmt, params)) {
         Finish(stmt, cached);
         return false;
     }
@@ -1000,13 +1021,52 @@ bool SQLiteDatabase::InTransaction() const {
     return db_ && !sqlite3_get_autocommit(db_);
 }
 
-bool SQLiteDatabase::Begin() {
+bool SQLiteDatabase::Begin(bool* joined) {
+    if (joined) {
+        *joined = false;
+    }
     // A writing connection takes the write lock as the transaction begins,
     // where a connection that holds it (the checkpoint thread restarting the
     // log, another program) is waited for as the busy timeout allows. Taken
     // later, by a write after a read in the same transaction, SQLite fails at
     // once (SQLITE_BUSY) rather than wait.
-    return Simple(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE");
+    if (readOnly_ || !lockTurn_ || !db_) {
+        return Simple(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE");
+    }
+    // Tried at once, and again after each turn the owner waits, for as long
+    // as the other connection holds the lock.
+    sqlite3_busy_timeout(db_, 0);
+    const auto restore = qScopeGuard([this] {
+        if (db_) {
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        }
+    });
+    for (;;) {
+        if (Simple("BEGIN IMMEDIATE")) {
+            return true;
+        }
+        if (errorCode_ != SQLITE_BUSY) {
+            return false;
+        }
+        if (!lockTurn_()) {
+            break;
+        }
+        if (!db_) {
+            TakeError();
+            return false;
+        }
+        if (InTransaction()) {
+            // Another cooperative thread on this connection took the lock
+            // meanwhile: its transaction holds it for this write too.
+            if (joined) {
+                *joined = true;
+            }
+            ClearError();
+            return true;
+        }
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return Simple("BEGIN IMMEDIATE");
 }
 
 bool SQLiteDatabase::EndTransaction(const char* sql) {
@@ -1025,7 +1085,7 @@ bool SQLiteDatabase::Commit() {
         // The disk is all but full: the log must not take the room the file
         // needs to take what the log holds. Refused as a full disk refuses it.
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        SetError(SQLITE_FULL, QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)));
+        SetSQLiteError(SQLITE_FULL, QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)));
         return false;
     }
     if (EndTransaction("COMMIT")) {
@@ -1038,8 +1098,10 @@ bool SQLiteDatabase::Commit() {
         const int code = errorCode_;
         const QString message = errorMessage_;
         const WriteFailure::Fault fault = errorFault_;
+        const bool fromSQLite = errorFromSQLite_;
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         SetError(code, message, fault);
+        errorFromSQLite_ = fromSQLite;
     }
     return false;
 }

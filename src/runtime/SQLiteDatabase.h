@@ -220,7 +220,21 @@ public:
     // when the disk has no room left for it and for writing the log back
     // (SQLiteCheckpoints::RoomToCommit).
     bool InTransaction() const;
-    bool Begin();
+    // Begins a transaction; a writing connection takes the write lock with
+    // it. Held by another connection, the lock is waited for in turns where
+    // the owner allows it (SetLockTurn), else as the busy timeout allows.
+    // Should another cooperative thread begin one on this connection during
+    // those turns, that one holds the lock for the caller too: `joined` is
+    // then set, and the transaction is not the caller's to end.
+    bool Begin(bool* joined = nullptr);
+    // How this connection waits for a write lock another connection holds as
+    // a transaction begins: `turn` is asked, with the lock taken, to wait one
+    // turn and answer true (the lock is then tried again), or to answer false
+    // at once where this thread cannot wait in turns (the busy timeout, 3 s,
+    // then waits). A cooperative thread's turn sleeps, so the event loop runs
+    // on while it waits for however long the other connection writes.
+    void SetLockTurn(std::function<bool()> turn) { lockTurn_ = std::move(turn); }
+    static constexpr int kBusyTimeoutMs = 3000;
     bool Commit();
     bool Rollback();
     // A named savepoint inside the current transaction (one is begun when none
@@ -251,8 +265,13 @@ public:
     // otherwise. The words for it: WriteFailure::ForDatabase.
     const WriteFailure::Fault& ErrorFault() const { return errorFault_; }
     // Sets the outcome (for failures found before SQLite is asked, or one kept
-    // across a rollback).
+    // across a rollback): the message is this program's own words.
     void SetError(int code, const QString& message, const WriteFailure::Fault& fault = {});
+    // The same with SQLite's words (one kept across a rollback).
+    void SetSQLiteError(int code, const QString& message, const WriteFailure::Fault& fault = {});
+    // Whether ErrorMessage is SQLite's words (for the log, never for the user)
+    // rather than this program's own reason.
+    bool ErrorFromSQLite() const { return errorFromSQLite_; }
 
     sqlite3* Handle() const { return db_; }
 
@@ -273,8 +292,12 @@ private:
         errorCode_ = 0;
         errorMessage_.clear();
         errorFault_ = {};
+        errorFromSQLite_ = false;
     }
-    bool EnsureWriteTransaction(sqlite3_stmt* stmt);
+    // Whether running the statement begins the write transaction first.
+    bool NeedsWriteTransaction(sqlite3_stmt* stmt) const;
+    // Prepare, with that transaction begun.
+    sqlite3_stmt* PrepareToRun(const QString& sql, bool* cached);
     bool Simple(const char* sql);
     bool EndTransaction(const char* sql);
     QStringList FirstColumn(const QString& sql, const QVariantList& params);
@@ -288,8 +311,10 @@ private:
     int errorCode_ = 0;
     QString errorMessage_;
     WriteFailure::Fault errorFault_;
+    bool errorFromSQLite_ = false;
     QHash<QString, sqlite3_stmt*> cache_;
     sqlite3_stmt* dataVersion_ = nullptr;
     int timeLimitMs_ = 0;
+    std::function<bool()> lockTurn_;
     class Deadline;
 };

@@ -180,7 +180,8 @@ TEST(KeywordImport, EachWebsiteIsStoredWholeOrNotAtAll) {
     EXPECT_FALSE(outcome.Whole());
     EXPECT_EQ(outcome.websites[0].kind, WebsiteImport::Gone);
     EXPECT_EQ(outcome.websites[1].kind, WebsiteImport::Refused);
-    EXPECT_EQ(outcome.websites[1].why, QStringLiteral("refused by the test"));
+    EXPECT_EQ(outcome.websites[1].why, QStringLiteral("The database could not carry out the operation."))
+        << "in plain words: SQLite's go to the log only";
     EXPECT_EQ(outcome.websites[1].added, 0);
     EXPECT_EQ(outcome.websites[2].kind, WebsiteImport::NotReached);
     EXPECT_EQ(ranks.Keywords(ranks.a), "red widgets");

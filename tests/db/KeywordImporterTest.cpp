@@ -124,7 +124,8 @@ TEST(KeywordImporter, AnImportIsStoredWholeOrNotAtAll) {
             ASSERT_TRUE(db->CommitDB());
         }
         if (c.then == Then::RefuseALateKeyword) {
-            EXPECT_TRUE(Dialogs::MessageLog().first().explanation.contains(QStringLiteral("refused")));
+            EXPECT_FALSE(Dialogs::MessageLog().first().explanation.contains(QStringLiteral("refused")))
+                << "SQLite's words are the log's";
             // The rank database's own connection writes on as before.
             EXPECT_GT(db->AddKeywordForURL(QStringLiteral("after the refusal"), site), 0);
             ASSERT_TRUE(db->SQLExecute(QStringLiteral("DROP TRIGGER refuse")));

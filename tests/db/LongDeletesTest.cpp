@@ -339,7 +339,9 @@ TEST(LongDeletes, AFullDiskARefusalOrAStopLeavesTheFileAsItWas) {
                 EXPECT_EQ(m.message, cDBStrings::kWriteFailed());
                 EXPECT_TRUE(cDB::IsWriteFailure(s.db->LastErrorCode)) << s.db->LastErrorCode;
             } else {
-                EXPECT_TRUE(m.explanation.contains(QStringLiteral("kept"))) << m.explanation.toStdString();
+                // In plain words: the trigger's text and the statement are SQLite's, for the log.
+                EXPECT_FALSE(m.explanation.contains(QStringLiteral("kept"))) << m.explanation.toStdString();
+                EXPECT_FALSE(m.explanation.contains(QStringLiteral("DELETE"))) << m.explanation.toStdString();
             }
         }
         stop = false;

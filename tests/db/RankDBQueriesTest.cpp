@@ -179,7 +179,8 @@ TEST(RankDBSites, DeletesCascadeAndAreAllOrNothing) {
     EXPECT_NE(db->LastErrorCode, 0);
     // Reported once, after the deletion was undone.
     ASSERT_EQ(dbtest::Messages(), 1);
-    EXPECT_TRUE(Dialogs::MessageLog().first().explanation.contains(QStringLiteral("checks are locked")));
+    // In plain words: the trigger's text is SQLite's, for the log.
+    EXPECT_FALSE(Dialogs::MessageLog().first().explanation.contains(QStringLiteral("checks are locked")));
     EXPECT_EQ(Cli(*db, QStringLiteral("SELECT group_concat(url) FROM urls")),
               QStringLiteral("http://a.example/,http://b.example/,pending work"));
     EXPECT_EQ(Cli(*db, QStringLiteral("SELECT count(*) FROM keywords WHERE urlId=%1").arg(a)), QStringLiteral("1"));
@@ -756,6 +757,6 @@ TEST(RankDBResults, ARefusedQueryIsToldInTheUsersLanguage) {
     EXPECT_FALSE(db->SQLSelect(db->GetSQLToDisplayResults(q)));
     ASSERT_EQ(dbtest::Messages(), 1);
     const QString told = QStringLiteral("Die Ergebnisse lassen sich nicht nach „rank; DROP TABLE checks“ ordnen.");
-    EXPECT_EQ(Dialogs::MessageLog().first().explanation.section(QStringLiteral("\n\n"), 0, 1),
-              told + QStringLiteral("\n\nFehler 1: ") + told);
+    // The reason alone: SQLite's code and the statement are for the log.
+    EXPECT_EQ(Dialogs::MessageLog().first().explanation, told);
 }

@@ -331,7 +331,7 @@ TEST(RankDBSchema, FailedUpgradeLeavesTheFileAsItWas) {
         ASSERT_EQ(dbtest::Messages(), 1);
         EXPECT_EQ(Dialogs::MessageLog().first().message,
                   QStringLiteral("The database could not be brought up to date."));
-        EXPECT_TRUE(Dialogs::MessageLog().first().explanation.contains(QStringLiteral("injected")));
+        EXPECT_FALSE(Dialogs::MessageLog().first().explanation.contains(QStringLiteral("injected")));
         EXPECT_EQ(db->GetOption(QStringLiteral("version")), QStringLiteral("1.5"));
     }
     EXPECT_EQ(dbtest::Sha256(file), before);

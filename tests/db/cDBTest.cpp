@@ -173,9 +173,11 @@ TEST(cDB, ErrorsAreReportedOnceAndAlwaysLogged) {
     ASSERT_EQ(dbtest::Messages(), 1);
     const Dialogs::MessageRequest& shown = Dialogs::MessageLog().first();
     EXPECT_EQ(shown.message, QStringLiteral("An error occurred during the operation."));
-    EXPECT_TRUE(shown.explanation.contains(QStringLiteral("Error: 1 no such table: nowhere")));
-    EXPECT_TRUE(shown.explanation.endsWith(QStringLiteral("'SELECT * FROM nowhere'")));
+    // The user reads plain words; SQLite's code, its words and the statement
+    // are the log's.
+    EXPECT_EQ(shown.explanation, QStringLiteral("The database could not carry out the operation."));
     ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines[0].contains(QStringLiteral("Error: 1 no such table: nowhere")));
     EXPECT_TRUE(log.lines[0].endsWith(QStringLiteral("SELECT * FROM nowhere")));
 
     db.inHibitMsgBox = true;
@@ -193,7 +195,8 @@ TEST(cDB, ErrorsAreReportedOnceAndAlwaysLogged) {
     db.SQLExecute(QStringLiteral("DELETE FROM nowhere"));
     db.MSGError(QStringLiteral("Could not delete"), QString());
     ASSERT_EQ(dbtest::Messages(), 2);
-    EXPECT_EQ(Dialogs::MessageLog().last().explanation, QStringLiteral("no such table: nowhere"));
+    EXPECT_EQ(Dialogs::MessageLog().last().explanation,
+              QStringLiteral("The database could not carry out the operation."));
 }
 
 TEST(cDB, TheOwnersSinkShowsTheReportAndTheStatementAnswersIt) {
@@ -209,7 +212,7 @@ TEST(cDB, TheOwnersSinkShowsTheReportAndTheStatementAnswersIt) {
     EXPECT_EQ(dbtest::Messages(), 0);
     ASSERT_EQ(sunk.size(), 1);
     EXPECT_EQ(sunk[0].message, QStringLiteral("An error occurred during the operation."));
-    EXPECT_TRUE(sunk[0].explanation.contains(QStringLiteral("no such table: nowhere")));
+    EXPECT_EQ(sunk[0].explanation, QStringLiteral("The database could not carry out the operation."));
     EXPECT_EQ(db.LastFailure().message, sunk[0].message);
     EXPECT_EQ(db.LastFailure().explanation, sunk[0].explanation);
     // inHibitMsgBox keeps the sink quiet too.
@@ -235,7 +238,7 @@ TEST(cDB, FailedCreationRemovesTheFileAndReportsOnce) {
     EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
     ASSERT_EQ(dbtest::Messages(), 1);
     EXPECT_EQ(Dialogs::MessageLog().first().message, QStringLiteral("Could not Create Database File"));
-    EXPECT_TRUE(Dialogs::MessageLog().first().explanation.contains(QStringLiteral("table a already exists")));
+    EXPECT_FALSE(Dialogs::MessageLog().first().explanation.contains(QStringLiteral("table a already exists")));
 }
 
 TEST(cDB, FilesThatCannotBeOpened) {

@@ -216,8 +216,29 @@ qint64 WNDOptimizeDatabase::SelectedWebsite() const {
     return row >= 2 ? PopupMenu1->itemData(row).toLongLong() : -1;
 }
 
+namespace {
+// Refused before it starts while another long work has the file (a rank
+// check, an import): said in plain words.
+bool RefusedWhileBusy(QWidget* over) {
+    RankDB* db = DBGlobals::MyDB();
+    if (!db || !db->DatabaseExists()) {
+        return false;
+    }
+    const Failures::Failure busy = cDB::Busy(db->DataBaseFile);
+    if (busy.message.isEmpty()) {
+        return false;
+    }
+    Dialogs::ShowFailureOver(busy, over);
+    return true;
+}
+} // namespace
+
 void WNDOptimizeDatabase::ShowModal() {
     QPointer<WNDOptimizeDatabase> guard(this);
+    if (RefusedWhileBusy(nullptr)) {
+        CloseWindowNow();
+        return;
+    }
     DialogSupport::RunSheet(this, nullptr);
     if (guard && !guard->IsClosing()) {
         guard->CloseWindowNow();
@@ -278,6 +299,11 @@ void WNDOptimizeDatabase::PushButton1_Action() {
         return;
     }
     Preferences::SetStringValue(QString::fromLatin1(kPreference), text);
+    // A work may have begun while the dialog was open (the Termquarry import
+    // goes on behind it): checked again as the work starts.
+    if (RefusedWhileBusy(this)) {
+        return;
+    }
 
     // Pending work of the program's own connection is committed first, so the
     // worker's connection can write.

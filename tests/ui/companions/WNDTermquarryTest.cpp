@@ -571,7 +571,9 @@ TEST_F(TermquarryWindow, AMainWindowWriteRefusedDuringTheImportShowsItsOwnMessag
     main->_FileNewKeyword_Action();
     TypeAndCommit(main->LSTKeyWORDS, QStringLiteral("refused by the trigger"));
     EXPECT_EQ(messages, QStringList{cDBStrings::kDBError()}) << "the main window's own message";
-    EXPECT_TRUE(Told().contains(QStringLiteral("refused by the trigger"))) << Told().toStdString();
+    EXPECT_TRUE(Told().contains(QStringLiteral("The database could not carry out the operation.")))
+        << Told().toStdString();
+    EXPECT_FALSE(Told().contains(QStringLiteral("refused by the trigger"))) << "SQLite's words go to the log only";
     hold.released = true;
     EXPECT_TRUE(qvtest::WaitUntil([&] { return !window; }));
     EXPECT_EQ(messages, QStringList{cDBStrings::kDBError()}) << "the import itself was whole: nothing more to say";
