@@ -51,6 +51,10 @@ QV_LOCALIZED(kKeywordGone, "RankCheck", "'%1' of %2 was deleted or changed: its 
 QV_LOCALIZED(kStoppedTheResultsCouldNot, "RankCheck", "Stopped: the results could not be stored in the database.")
 //: Last line of the check log when the user stops; %1: queries done, %2: queries planned.
 QV_LOCALIZED(kStoppedOfQueriesDone, "RankCheck", "Stopped: %1 of %2 queries done.")
+//: Last line of the check log when the user stops after results were not stored because their website or keyword had
+//: gone; %1: queries done, %2: queries planned, %3: how many of those done were not stored for that reason.
+QV_LOCALIZED(kStoppedOfQueriesDoneNotStored, "RankCheck",
+             "Stopped: %1 of %2 queries done (%3 not stored: their website or keyword was deleted or changed).")
 
 RankDB* DB() {
     return DBGlobals::MyDB();
@@ -812,5 +816,7 @@ void RankCheck::Stop() {
         DB()->CommitDB();
     }
     checkpointer_.Stop();
-    Log(kStoppedOfQueriesDone().arg(tally_.done).arg(tally_.queries));
+    Log(tally_.notStored > 0
+            ? kStoppedOfQueriesDoneNotStored().arg(tally_.done).arg(tally_.queries).arg(tally_.notStored)
+            : kStoppedOfQueriesDone().arg(tally_.done).arg(tally_.queries));
 }

@@ -28,6 +28,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -279,6 +280,44 @@ TEST_F(CheckHoldersFixture, AKeywordDeletedDuringTheCheckLeavesNothingOnTheKeywo
               1);
     EXPECT_EQ(log.last(), QStringLiteral("Finished: 4 queries, 2 failed (2 not stored: their website or keyword was "
                                          "deleted or changed)."));
+}
+
+// Stopped once a deleted keyword's results were left out: the last line says
+// how many of the queries done were not stored, as the finished check's does.
+TEST_F(CheckHoldersFixture, AStopAfterResultsWereLeftOutSaysHowManyWereNotStored) {
+    WNDCheckRank* w = Open(false);
+    w->SetWebsiteTicked(alpha, true);
+    bool begun = false;
+    w->Checker->OnWebsite = [&, website = w->Checker->OnWebsite](const QString& url) {
+        website(url);
+        begun = true;
+    };
+    // Stopped from the event loop once a pair was left out while others are
+    // still to be asked for: those need the engine's answers, so the Stop
+    // comes before the check can finish.
+    w->Checker->OnProgress = [&, progress = w->Checker->OnProgress, fired = false, stopping = false]() mutable {
+        progress();
+        if (begun && !fired) {
+            fired = true;
+            ASSERT_TRUE(db()->DeleteKeywordForURL(redShoes, alpha));
+            ASSERT_TRUE(db()->CommitDB());
+        }
+        const RankCheck::Tally& now = w->Checker->GetTally();
+        if (!stopping && now.notStored > 0 && now.done < now.queries) {
+            stopping = true;
+            QTimer::singleShot(0, w, [w] { w->StopCheck(); });
+        }
+    };
+    w->CheckRankings();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->LogLines().last().startsWith(QLatin1String("Stopped: ")); }))
+        << w->LogLines().join('\n').toStdString();
+    const RankCheck::Tally tally = w->Checker->GetTally();
+    ASSERT_GT(tally.notStored, 0);
+    EXPECT_EQ(w->LogLines().last(), QStringLiteral("Stopped: %1 of 4 queries done (%2 not stored: their website or "
+                                                   "keyword was deleted or changed).")
+                                        .arg(tally.done)
+                                        .arg(tally.notStored));
+    ExpectNoOrphans();
 }
 
 // The window left open follows each change at once: an edited website shows
