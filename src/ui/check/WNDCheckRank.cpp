@@ -550,6 +550,13 @@ void WNDCheckRank::CheckRankings() {
     if (websites.isEmpty() || engines.isEmpty()) {
         return;
     }
+    // Refused before it starts while an import or a long delete writes the
+    // file: the check's first writes could not wait for it.
+    const Failures::Failure busy = cDB::Busy(DBGlobals::MyDB()->DataBaseFile);
+    if (!busy.message.isEmpty()) {
+        Dialogs::ShowFailureOver(busy, this);
+        return;
+    }
     Preferences::SetStringValue(QStringLiteral("Selected_Search_Engines"),
                                 StringFunctions::JoinInt64(engines, QStringLiteral(",")));
     Initialize(RankCheckPacing::FactorForRow(POPQueryTime->currentIndex()));

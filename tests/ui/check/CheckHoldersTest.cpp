@@ -428,3 +428,36 @@ TEST_F(CheckGuardFixture, ADeleteDuringTheVisitorImportIsRefusedAsDuringTheRestO
     EXPECT_TRUE(orphans.isEmpty()) << orphans.join(' ').toStdString();
     check->CloseWindowNow();
 }
+
+// While an import or a long delete has the file (a worker of the program's
+// own), Check is refused before anything is written, in plain words; once the
+// work has ended the check runs.
+TEST_F(CheckGuardFixture, ACheckIsRefusedBeforeItStartsWhileAnotherWorkWritesTheFile) {
+    UseVisitsCheckPreferences();
+    const QHash<QString, qint64> engines = AddVisitsCheckEngines(*db(), engine);
+    Seed();
+    WNDMain* w = Open();
+    Select(w, alpha);
+    app->UpdateMenus();
+    ASSERT_TRUE(app->DoMenuCommand(QStringLiteral("FileCheckRankings")));
+    WNDCheckRank* check = WNDCheckRank::Get();
+    check->SelectAllEngines(false);
+    check->SetEngineTicked(engines.value(QStringLiteral("engineA")), true);
+    const QString records = Sql(QStringLiteral("SELECT count(*) FROM checks"));
+    {
+        const cDB::Work import(db()->DataBaseFile, cDB::WorkKind::Worker);
+        messages.clear();
+        check->CheckRankings();
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Keywords are being imported or results deleted.")});
+        EXPECT_FALSE(MGlobals::IsCheckingRanking);
+        EXPECT_FALSE(check->Checker->IsRunning());
+        EXPECT_TRUE(engine.requests.isEmpty());
+        EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks")), records);
+    }
+    messages.clear();
+    check->CheckRankings();
+    EXPECT_TRUE(MGlobals::IsCheckingRanking) << "the work has ended: the check runs";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    check->StopCheck();
+    check->CloseWindowNow();
+}
