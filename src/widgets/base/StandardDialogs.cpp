@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <functional>
+
 namespace Dialogs {
 
 namespace {
@@ -19,12 +21,16 @@ QV_LOCALIZED(kOK, "Dialogs", "OK")
 //: Button of a message or question: closes it without doing anything.
 QV_LOCALIZED(kCancel, "Dialogs", "Cancel")
 
-// Close Window's key ends a standard dialog as Escape does, with its Cancel,
-// as it closes every other window but the main one.
-void CloseWithCloseWindowKey(QDialog* dialog) {
+// Close Window's key ends a standard dialog as Escape does (`escape`: by
+// default its Cancel), as it closes every other window but the main one.
+void CloseWithCloseWindowKey(QDialog* dialog, const std::function<void()>& escape = nullptr) {
     if (const QKeySequence closeKey = Window::CloseWindowKey(); !closeKey.isEmpty()) {
         auto* close = new QShortcut(closeKey, dialog);
-        QObject::connect(close, &QShortcut::activated, dialog, &QDialog::reject);
+        if (escape) {
+            QObject::connect(close, &QShortcut::activated, dialog, escape);
+        } else {
+            QObject::connect(close, &QShortcut::activated, dialog, &QDialog::reject);
+        }
     }
 }
 
@@ -79,15 +85,12 @@ Button ShowWithMessageBox(const MessageRequest& req) {
         box.setEscapeButton(escape);
     }
     // Close Window's key closes a message as Escape does, with the same
-    // answer, as it closes every other window but the main one.
-    if (const QKeySequence closeKey = Window::CloseWindowKey(); !closeKey.isEmpty()) {
-        auto* close = new QShortcut(closeKey, &box);
-        QObject::connect(close, &QShortcut::activated, &box, [&box] {
-            if (QAbstractButton* escape = box.escapeButton()) {
-                escape->click();
-            }
-        });
-    }
+    // answer.
+    CloseWithCloseWindowKey(&box, [&box] {
+        if (QAbstractButton* escape = box.escapeButton()) {
+            escape->click();
+        }
+    });
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked == action) {
