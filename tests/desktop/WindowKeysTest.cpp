@@ -21,6 +21,7 @@
 #include "ui/companions/WNDNamescout.h"
 #include "ui/competitors/WNDAdvancedCompare.h"
 #include "ui/competitors/WNDCompareGraph.h"
+#include "ui/filters/WNDFilterWindow.h"
 #include "ui/main/WNDImportKeywords.h"
 #include "ui/main/WNDMain.h"
 #include "ui/prefs/WNDPreferences.h"
@@ -42,6 +43,7 @@
 #include "ui/windows/WNDAskWindow.h"
 #include "ui/windows/WNDLegend.h"
 #include "ui/windows/WNDOptimizeDatabase.h"
+#include "widgets/base/DialogSupport.h"
 #include "widgets/controls/FWListbox.h"
 #include "widgets/controls/SelectColorBevel.h"
 #include "widgets/controls/SpellCheckEditField.h"
@@ -383,6 +385,15 @@ TEST_F(WindowKeys, AWindowOpenedFromASheetOrDialogComesInFrontWithTheKeyboard) {
         {"Report Appearance, a colour swatch", reportAppearance, [] { return Shown<WNDReportOptions>(); }, true,
          [options](QWidget* w) -> QWidget* { return options(w)->CLBHeaderText; }, false,
          [] { return ShownOf<QColorDialog>(); }},
+        {"the filter editor, OK without columns",
+         [this] {
+             auto* editor = new WNDFilterWindow();
+             DialogSupport::RunSheet(editor, main);
+             editor->CloseWindowNow();
+         },
+         [] { return ShownOf<WNDFilterWindow>(); }, true,
+         [](QWidget* w) -> QWidget* { return static_cast<WNDFilterWindow*>(w)->PushButton1; }, true,
+         [] { return ShownOf<QMessageBox>(); }},
         {"Optimize Database, OK", [] { WNDOptimizeDatabase::Get()->ShowModal(); },
          [] { return Shown<WNDOptimizeDatabase>(); }, true,
          [](QWidget* w) -> QWidget* { return static_cast<WNDOptimizeDatabase*>(w)->PushButton1; }, false,
