@@ -203,4 +203,18 @@ inline bool Activate(QWidget* window) {
     });
 }
 
+// Makes the window the active one until the keys xdotool presses go to it
+// (KeysGoTo), asking again while a closing window or the window manager
+// still moves the keyboard elsewhere.
+inline bool ActivateForKeys(QWidget* window) {
+    return qvtest::WaitUntil([window] {
+        if (QApplication::activeWindow() != window) {
+            window->raise();
+            window->activateWindow();
+            qvtest::Pump(2);
+        }
+        return KeysGoTo(window);
+    });
+}
+
 } // namespace xkeys

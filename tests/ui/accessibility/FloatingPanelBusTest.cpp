@@ -148,14 +148,7 @@ TEST_F(DesktopAtSpi, APanelOpenedByKeysIsToldAsANewWindowWithTheFocusInIt) {
         // The keys go to the main window, given the keyboard again while a
         // closing panel or the window manager still moves it, just before
         // the access key.
-        ASSERT_TRUE(qvtest::WaitUntil([&] {
-            if (QApplication::activeWindow() != w) {
-                w->raise();
-                w->activateWindow();
-                qvtest::Pump(2);
-            }
-            return xkeys::KeysGoTo(w);
-        })) << holder();
+        ASSERT_TRUE(xkeys::ActivateForKeys(w)) << holder();
         ASSERT_TRUE(xkeys::ChooseMenuItem(w, "alt+w", QString::fromLatin1(p.item), holder));
         ASSERT_TRUE(qvtest::WaitUntil([&] { return p.shown() != nullptr; })) << "the item opened nothing";
         Window* panel = p.shown();
@@ -195,14 +188,7 @@ TEST_F(DesktopAtSpi, AddressesOpenedFromReportAppearanceIsToldAsANewWindow) {
             }
             sheet->hide(); // its loop ends, whatever failed
         });
-        ASSERT_TRUE(qvtest::WaitUntil([&] {
-            if (QApplication::activeWindow() != sheet) {
-                sheet->raise();
-                sheet->activateWindow();
-                qvtest::Pump(2);
-            }
-            return xkeys::KeysGoTo(sheet);
-        })) << KeyboardHolder();
+        ASSERT_TRUE(xkeys::ActivateForKeys(sheet)) << KeyboardHolder();
         EventEar ear(sheet->Content());
         const QString begun = ear.Begin();
         ASSERT_TRUE(begun.isEmpty()) << begun.toStdString();
