@@ -119,6 +119,23 @@ std::string KeyboardHolder() {
         .toStdString();
 }
 
+// Waits until the window shown() finds has the keyboard on a control inside
+// it, then ends the ear's listening and checks the window was told as new.
+void ExpectToldOnceItHasTheKeyboard(EventEar& ear, const std::function<Window*()>& shown) {
+    Window* w = nullptr;
+    ASSERT_TRUE(qvtest::WaitUntil([&] {
+        w = shown();
+        QWidget* focus = QApplication::focusWidget();
+        return w && QApplication::activeWindow() == w && focus && focus != w && focus->window() == w;
+    })) << "it never took the keyboard: "
+        << KeyboardHolder();
+    ASSERT_TRUE(ear.Sync());
+    QString error;
+    const QJsonArray events = ear.End(&error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ExpectToldAsANewWindow(events, w, [] { return KeyboardHolder(); });
+}
+
 } // namespace
 
 // A panel the keyboard opens from the Window menu is told as any window the
@@ -152,17 +169,7 @@ TEST_F(DesktopAtSpi, APanelOpenedByKeysIsToldAsANewWindowWithTheFocusInIt) {
         ASSERT_TRUE(xkeys::ChooseMenuItem(w, "alt+w", QString::fromLatin1(p.item), holder));
         ASSERT_TRUE(qvtest::WaitUntil([&] { return p.shown() != nullptr; })) << "the item opened nothing";
         Window* panel = p.shown();
-        ASSERT_TRUE(qvtest::WaitUntil([&] {
-            QWidget* focus = QApplication::focusWidget();
-            return QApplication::activeWindow() == panel && focus && focus != panel && focus->window() == panel;
-        })) << "the panel never took the keyboard: "
-            << holder();
-        ASSERT_TRUE(ear.Sync());
-        QString error;
-        const QJsonArray events = ear.End(&error);
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-
-        ExpectToldAsANewWindow(events, panel, holder);
+        ExpectToldOnceItHasTheKeyboard(ear, p.shown);
         panel->CloseWindowNow(true);
         ASSERT_TRUE(qvtest::WaitUntil([&] { return p.shown() == nullptr; }));
     }
@@ -194,18 +201,7 @@ TEST_F(DesktopAtSpi, AddressesOpenedFromReportAppearanceIsToldAsANewWindow) {
         ASSERT_TRUE(begun.isEmpty()) << begun.toStdString();
         ASSERT_TRUE(xkeys::TabTo(options->PBAddresses)) << KeyboardHolder();
         xkeys::Press("space");
-        Window* book = nullptr;
-        ASSERT_TRUE(qvtest::WaitUntil([&] {
-            book = ShownBook();
-            QWidget* focus = QApplication::focusWidget();
-            return book && QApplication::activeWindow() == book && focus && focus != book && focus->window() == book;
-        })) << "the book never took the keyboard: "
-            << KeyboardHolder();
-        ASSERT_TRUE(ear.Sync());
-        QString error;
-        const QJsonArray events = ear.End(&error);
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        ExpectToldAsANewWindow(events, book, [] { return KeyboardHolder(); });
+        ExpectToldOnceItHasTheKeyboard(ear, ShownBook);
     });
     WNDReportOptions::Get()->ShowMe(reports, nullptr);
     EXPECT_TRUE(walked);
