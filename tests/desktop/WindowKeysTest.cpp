@@ -19,10 +19,13 @@
 #include "app/App.h"
 #include "ui/check/WNDCheckRank.h"
 #include "ui/companions/WNDNamescout.h"
+#include "ui/competitors/WNDAdvancedCompare.h"
 #include "ui/competitors/WNDCompareGraph.h"
+#include "ui/filters/WNDFilterWindow.h"
 #include "ui/main/WNDImportKeywords.h"
 #include "ui/main/WNDMain.h"
 #include "ui/prefs/WNDPreferences.h"
+#include "ui/publish/SessionWin.h"
 #include "ui/publish/WNDFTPUpload.h"
 #include "ui/reports/WNDAddressBook.h"
 #include "ui/reports/WNDAskReportName.h"
@@ -37,17 +40,26 @@
 #include "ui/update/WNDDownloadUpdate.h"
 #include "ui/windows/AboutWindow.h"
 #include "ui/windows/DRWHistory.h"
+#include "ui/windows/WNDAskWindow.h"
 #include "ui/windows/WNDLegend.h"
 #include "ui/windows/WNDOptimizeDatabase.h"
+#include "widgets/base/DialogSupport.h"
 #include "widgets/controls/FWListbox.h"
+#include "widgets/controls/SelectColorBevel.h"
 #include "widgets/controls/SpellCheckEditField.h"
+#include "widgets/controls/TigerButton.h"
 #include "widgets/lists/MegaListbox.h"
 
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -93,6 +105,12 @@ protected:
         return missing;
     }
 
+    // The text of the focused button, for a failure's message.
+    static QString FocusedText() {
+        const auto* button = qobject_cast<const QAbstractButton*>(QApplication::focusWidget());
+        return button ? button->text() : QString();
+    }
+
     // The keyboard is in the window, on one of its controls or on itself.
     bool KeyboardIn(QWidget* w) {
         return HasKeyboard(w) && X11Probe::WaitUntil([&] {
@@ -128,6 +146,18 @@ struct WindowCase {
 template <class W> Window* Shown() {
     W* w = SingleInstance<W>::Peek();
     return w && w->isVisible() && !w->IsClosing() ? w : nullptr;
+}
+
+// A shown window of the class, made anew for each opening (the standard
+// dialogs, the sheets a window makes for each question).
+template <class W> QWidget* ShownOf() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const auto* window = qobject_cast<const Window*>(w);
+        if (qobject_cast<W*>(w) && w->isVisible() && !(window && window->IsClosing())) {
+            return w;
+        }
+    }
+    return nullptr;
 }
 
 TEST_F(WindowKeys, EveryWindowIsReachedByKeysAndClosedByEscapeAndCtrlW) {
@@ -301,6 +331,206 @@ TEST_F(WindowKeys, EveryWindowIsReachedByKeysAndClosedByEscapeAndCtrlW) {
             if (!HasKeyboard(main)) {
                 main->activateWindow(); // the next case starts from the main window all the same
             }
+        }
+    }
+}
+
+// A window opened from another, a sheet or a modal dialog among them, by a
+// key or a click in it: it comes in front over its opener (centred on it), it
+// is the active window for the X server and for Qt, a typed key reaches it,
+// and Escape closes it and gives the keyboard back to the opener. Each road
+// starts in the window the user presses its control in.
+TEST_F(WindowKeys, AWindowOpenedFromASheetOrDialogComesInFrontWithTheKeyboard) {
+    session.AnswerMessages(nullptr); // the message boxes show
+    // Company Details opens Preferences, as the program registers it.
+    session.Slots().showPreferences = [](int pane) { WNDPreferences::Get()->Show(pane); };
+    ftptest::PyFtpd server;
+    ASSERT_NE(server.port, 0);
+    const auto reportAppearance = [] { WNDReportOptions::Get()->ShowMe(WNDReports::Peek(), nullptr); };
+    const auto competitors = [this] { WNDCompareGraph::Get()->Showme(alpha); };
+    const auto ftpAccounts = [this, &server] {
+        WNDFTPUpload* ftp = WNDFTPUpload::Get();
+        ftp->SetDefaultPort(server.port);
+        ftp->ShowMe(qvtest::WriteHomeFile(QStringLiteral("report.pdf"), QByteArrayLiteral("%PDF-1.4\n")), main);
+        ftp->TXTServer->setText(QStringLiteral("127.0.0.1"));
+        ftp->TXTName->setText(QStringLiteral("user"));
+        ftp->TXTPass->setText(QStringLiteral("secret"));
+    };
+    struct Road {
+        const char* name;
+        // Opens the window the road starts in; a sheet's opening returns
+        // once it closed (it runs in a loop of its own).
+        std::function<void()> open;
+        std::function<QWidget*()> opener;
+        bool openerRunsALoop;
+        // The control the user presses there, by Space or by a click.
+        std::function<QWidget*(QWidget* opener)> control;
+        bool click;
+        std::function<QWidget*()> opened;
+    };
+    const auto options = [](QWidget* w) { return static_cast<WNDReportOptions*>(w); };
+    const Road roads[] = {
+        {"Report Appearance, Addresses... by Space", reportAppearance, [] { return Shown<WNDReportOptions>(); }, true,
+         [options](QWidget* w) -> QWidget* { return options(w)->PBAddresses; }, false,
+         [] { return ShownOf<WNDAddressBook>(); }},
+        {"Report Appearance, Addresses... by a click", reportAppearance, [] { return Shown<WNDReportOptions>(); }, true,
+         [options](QWidget* w) -> QWidget* { return options(w)->PBAddresses; }, true,
+         [] { return ShownOf<WNDAddressBook>(); }},
+        {"Report Appearance, Edit Company Details...", reportAppearance, [] { return Shown<WNDReportOptions>(); }, true,
+         [options](QWidget* w) -> QWidget* { return options(w)->PBCompanyDetails; }, false,
+         [] { return Shown<WNDPreferences>(); }},
+        {"Report Appearance, Select Logo...", reportAppearance, [] { return Shown<WNDReportOptions>(); }, true,
+         [options](QWidget* w) -> QWidget* { return options(w)->PBSelectLogo; }, false,
+         [] { return ShownOf<QFileDialog>(); }},
+        {"Report Appearance, a colour swatch", reportAppearance, [] { return Shown<WNDReportOptions>(); }, true,
+         [options](QWidget* w) -> QWidget* { return options(w)->CLBHeaderText; }, false,
+         [] { return ShownOf<QColorDialog>(); }},
+        {"the filter editor, OK without columns",
+         [this] {
+             auto* editor = new WNDFilterWindow();
+             DialogSupport::RunSheet(editor, main);
+             editor->CloseWindowNow();
+         },
+         [] { return ShownOf<WNDFilterWindow>(); }, true,
+         [](QWidget* w) -> QWidget* { return static_cast<WNDFilterWindow*>(w)->PushButton1; }, true,
+         [] { return ShownOf<QMessageBox>(); }},
+        {"Optimize Database, OK", [] { WNDOptimizeDatabase::Get()->ShowModal(); },
+         [] { return Shown<WNDOptimizeDatabase>(); }, true,
+         [](QWidget* w) -> QWidget* { return static_cast<WNDOptimizeDatabase*>(w)->PushButton1; }, false,
+         [] { return ShownOf<QMessageBox>(); }},
+        {"FTP Accounts, the folder browser", ftpAccounts, [] { return Shown<WNDFTPUpload>(); }, false,
+         [](QWidget* w) -> QWidget* { return static_cast<WNDFTPUpload*>(w)->BBFTPDir; }, false,
+         [] { return ShownOf<SessionWin>(); }},
+        {"Competitors Analysis, Advanced...", competitors, [] { return Shown<WNDCompareGraph>(); }, false,
+         [](QWidget* w) -> QWidget* { return static_cast<WNDCompareGraph*>(w)->PushButton1; }, false,
+         [] { return ShownOf<WNDAdvancedCompare>(); }},
+        {"Competitors Analysis, Save Analysis (its title)", competitors, [] { return Shown<WNDCompareGraph>(); }, false,
+         [](QWidget* w) -> QWidget* { return static_cast<WNDCompareGraph*>(w)->TBSaveAnalysis; }, true,
+         [] { return ShownOf<WNDAskWindow>(); }},
+    };
+    // Which window each key pressed went to.
+    class KeysReceived : public QObject {
+    public:
+        KeysReceived() { qApp->installEventFilter(this); }
+        QList<QPointer<QWidget>> windows;
+
+    protected:
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && o->isWidgetType()) {
+                windows << static_cast<QWidget*>(o)->window();
+            }
+            return false;
+        }
+    };
+    // A window moved by the user off the middle of the screen, where a window
+    // that does not open over it would still seem to.
+    const auto offCentre = [this](QWidget* w) {
+        ASSERT_TRUE(probe.SettledFrame(w));
+        const QPoint to = probe.WorkArea().topLeft() + QPoint(40, 40);
+        w->move(to);
+        EXPECT_TRUE(X11Probe::WaitUntil([&] {
+            const std::optional<QRect> frame = probe.SettledFrame(w);
+            return frame && (frame->topLeft() - to).manhattanLength() <= 60;
+        })) << "the window never moved";
+    };
+    const auto walk = [&](const Road& road, QWidget* opener) {
+        ASSERT_TRUE(probe.SettledFrame(opener)) << "the window manager never framed the opener";
+        if (!road.openerRunsALoop) {
+            offCentre(opener);
+        }
+        ASSERT_TRUE(HasKeyboard(opener)) << "the opener never took the keyboard: " << KeyboardHolder();
+        const std::optional<QRect> openerFrame = probe.SettledFrame(opener);
+        QWidget* control = road.control(opener);
+        // What the road opens is looked at from the loop it runs in, a
+        // modal dialog's own: the look runs as soon as it shows.
+        bool looked = false;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, &look, [&] {
+            QWidget* w = road.opened();
+            if (!w || looked) {
+                return;
+            }
+            look.stop();
+            looked = true;
+            const std::optional<QRect> frame = probe.SettledFrame(w);
+            ASSERT_TRUE(frame) << "the window manager never framed it";
+            EXPECT_TRUE(HasKeyboard(w)) << "it opened without the keyboard: " << KeyboardHolder();
+            const QList<X11Probe::WindowId> stacking = probe.Stacking();
+            EXPECT_GT(stacking.indexOf(X11Probe::Id(w)), stacking.indexOf(X11Probe::Id(opener)))
+                << "it opened behind its opener";
+            // Over its opener: centred on it, moved only as far as keeps it
+            // whole on the work area, to within the frame the window manager
+            // adds.
+            const QRect area = probe.WorkArea();
+            QRect expected(QPoint(), frame->size());
+            expected.moveCenter(openerFrame->center());
+            expected.moveLeft(std::clamp(expected.left(), area.left(), area.right() + 1 - expected.width()));
+            expected.moveTop(std::clamp(expected.top(), area.top(), area.bottom() + 1 - expected.height()));
+            const QMargins e = probe.FrameExtents(X11Probe::Id(w));
+            const QPoint off = frame->topLeft() - expected.topLeft();
+            EXPECT_TRUE(std::abs(off.x()) <= e.left() + e.right() + 1 && std::abs(off.y()) <= e.top() + e.bottom() + 1)
+                << Describe(frame).toStdString() << " over " << Describe(openerFrame).toStdString();
+            EXPECT_TRUE(area.contains(*frame)) << Describe(frame).toStdString();
+            KeysReceived keys;
+            Key("shift");
+            EXPECT_TRUE(X11Probe::WaitUntil([&] { return keys.windows.contains(w); }))
+                << "a typed key did not reach it: " << KeyboardHolder();
+            const QPointer<QWidget> shown(w);
+            Key("Escape");
+            EXPECT_TRUE(X11Probe::WaitUntil([&] { return !shown || !shown->isVisible(); })) << "Escape left it open";
+        });
+        look.start();
+        if (road.click) {
+            ClickAt(control->mapToGlobal(control->rect().center()));
+        } else {
+            ASSERT_TRUE(TabTo(control)) << "Tab never reached the control: " << KeyboardHolder() << " ("
+                                        << qPrintable(FocusedText()) << ")";
+            Key("space");
+        }
+        EXPECT_TRUE(X11Probe::WaitUntil([&] { return looked; })) << "the road opened nothing";
+        look.stop();
+        EXPECT_TRUE(X11Probe::WaitUntil([&] { return road.opened() == nullptr; })) << "it is still open";
+        EXPECT_TRUE(opener->isVisible()) << "Escape closed the opener too";
+        EXPECT_TRUE(HasKeyboard(opener)) << "the keyboard did not come back to the opener: " << KeyboardHolder();
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        main->raise();
+        main->activateWindow();
+        ASSERT_TRUE(HasKeyboard(main)) << KeyboardHolder();
+        if (std::string(road.name).rfind("Report", 0) == 0) {
+            offCentre(Reports());
+        }
+        if (road.openerRunsALoop) {
+            QObject inside;
+            bool walked = false;
+            QTimer::singleShot(0, &inside, [&] {
+                QWidget* opener = nullptr;
+                if (X11Probe::WaitUntil([&] { return (opener = road.opener()) != nullptr; })) {
+                    walk(road, opener);
+                } else {
+                    ADD_FAILURE() << "the opener never showed";
+                }
+                walked = true;
+                if (QWidget* left = road.opener()) {
+                    left->hide(); // its loop ends, whatever failed
+                }
+            });
+            road.open();
+            EXPECT_TRUE(walked);
+        } else {
+            road.open();
+            QWidget* opener = nullptr;
+            ASSERT_TRUE(X11Probe::WaitUntil([&] { return (opener = road.opener()) != nullptr; }));
+            walk(road, opener);
+        }
+        if (auto* reports = WNDReports::Peek()) {
+            reports->SetSaved(); // closing asks nothing
+        }
+        CloseAllBut(main);
+        if (!HasKeyboard(main)) {
+            main->activateWindow();
         }
     }
 }

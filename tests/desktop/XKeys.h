@@ -190,17 +190,28 @@ inline bool ChooseMenuItem(Window* window, const char* accessKey, const QString&
     return true;
 }
 
-// Makes the window the active one, asking again while the window manager,
-// late on a busy machine, maps it or gives the keyboard elsewhere meanwhile.
-inline bool Activate(QWidget* window) {
-    return qvtest::WaitUntil([window] {
+// Gives the window the keyboard until done() holds, asking again while the
+// window manager, late on a busy machine, maps it or gives the keyboard
+// elsewhere meanwhile (or a closing window still moves it).
+inline bool ActivateUntil(QWidget* window, const std::function<bool()>& done) {
+    return qvtest::WaitUntil([window, &done] {
         if (QApplication::activeWindow() != window) {
             window->raise();
             window->activateWindow();
             qvtest::Pump(2);
         }
-        return QApplication::activeWindow() == window;
+        return done();
     });
+}
+
+// Makes the window the active one.
+inline bool Activate(QWidget* window) {
+    return ActivateUntil(window, [window] { return QApplication::activeWindow() == window; });
+}
+
+// Makes the window the active one until the keys xdotool presses go to it.
+inline bool ActivateForKeys(QWidget* window) {
+    return ActivateUntil(window, [window] { return KeysGoTo(window); });
 }
 
 } // namespace xkeys

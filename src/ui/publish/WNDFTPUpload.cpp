@@ -209,7 +209,8 @@ WNDFTPUpload::WNDFTPUpload() : SmoothWindow(nullptr, Qt::Window) {
     for (QLineEdit* field : {TXTServer, TXTName, TXTPass, TXTDir}) {
         field->installEventFilter(this);
     }
-    connect(chkSecure, &QCheckBox::clicked, this, [this] { UpdateFTPItem(); });
+    // Toggled, not clicked: an assistive tool's Toggle changes the account too.
+    connect(chkSecure, &QCheckBox::toggled, this, [this] { UpdateFTPItem(); });
     connect(BTNUpload, &QPushButton::clicked, this, [this] { BTNUpload_Action(); });
     connect(BTNStop, &QPushButton::clicked, this, [this] { BTNStop_Action(); });
     connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });

@@ -39,7 +39,9 @@ public:
     QTextEdit* txtNoCards = nullptr;
 
     // Shows the window: a new one over owner's window, clear of the other
-    // panels that show; one already open comes to the front unchanged.
+    // panels that show; one already open comes to the front unchanged. Over
+    // a sheet (or a window a sheet blocks) it is the sheet's own and takes
+    // the keyboard.
     void ShowOver(QWidget* owner);
 
     // Rebuilds the card list for the selected group and the search text.

@@ -288,8 +288,9 @@ void WNDReportOptions::PBCompanyDetails_Action() {
 }
 
 void WNDReportOptions::PBAddresses_Action() {
-    QWidget* owner = parentWidget() ? parentWidget()->window() : this;
-    WNDAddressBook::Get()->ShowOver(owner);
+    // The sheet's own: in front of it, with the keyboard, which comes back
+    // to the sheet as the book closes.
+    WNDAddressBook::Get()->ShowOver(this);
 }
 
 QRect WNDReportOptions::FitLogo(const PicturePtr& logo, int canvasWidth, int canvasHeight) {

@@ -13,7 +13,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
+#include <QActionEvent>
+#include <QApplication>
+#include <QPointer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -46,6 +51,57 @@ public:
         }
         const QWidget* bar = widget();
         return Window::ShownTitle(bar->windowTitle().isEmpty() ? bar->window() : bar);
+    }
+};
+
+// Qt presents the tool buttons itself (its factory answers first for its own
+// classes): each is hooked as it is first polished, before it shows.
+// A tool button that stands for a checkable action (a pane of a tool bar)
+// turns it on by triggering it, which runs its handler. Qt's Toggle action,
+// what an assistive tool sends, turns the button, which sets its action's
+// state, but triggers nothing: the handler never heard of it. Such a turn is
+// told apart by its order: the button changes first, so when its action's
+// change reaches it the two agree already, while the action's own change (a
+// click triggers the action, the program sets it) reaches a button that does
+// not show it yet. A turn of the button's own is told to the action's
+// handlers as the trigger a click makes.
+class ToolButtonHooks : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Polish) {
+            if (auto* tool = qobject_cast<QToolButton*>(watched)) {
+                Hook(tool);
+            }
+        } else if (e->type() == QEvent::ActionChanged && watched->property(kHooked).toBool()) {
+            auto* tool = static_cast<QToolButton*>(watched);
+            QAction* action = static_cast<QActionEvent*>(e)->action();
+            if (action == tool->defaultAction()) {
+                tool->setProperty(kOwnTurn, action->isCheckable() && tool->isChecked() == action->isChecked());
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    static constexpr const char* kHooked = "qvToggleThroughAction";
+    static constexpr const char* kOwnTurn = "qvToggledByItself";
+
+    static void Hook(QToolButton* button) {
+        if (button->property(kHooked).toBool()) {
+            return;
+        }
+        button->setProperty(kHooked, true);
+        QObject::connect(button, &QAbstractButton::toggled, button, [button](bool checked) {
+            const bool own = button->property(kOwnTurn).toBool();
+            button->setProperty(kOwnTurn, false);
+            QAction* action = button->defaultAction();
+            if (own && action && action->isCheckable() && action->isChecked() == checked) {
+                Q_EMIT action->triggered(checked);
+            }
+        });
     }
 };
 
@@ -85,6 +141,11 @@ void Install() {
     if (!installed) {
         installed = true;
         QAccessible::installFactory(MakeInterface);
+    }
+    static QPointer<ToolButtonHooks> hooks;
+    if (!hooks && qApp) {
+        hooks = new ToolButtonHooks(qApp);
+        qApp->installEventFilter(hooks);
     }
     DrawnKeys::Install();
 }

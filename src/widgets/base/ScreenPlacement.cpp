@@ -188,6 +188,48 @@ QWidget* Owner(const QWidget* window) {
     return nullptr;
 }
 
+QWidget* BlockedBy(const QWidget* window) {
+    QWidget* modal = window ? QApplication::activeModalWidget() : nullptr;
+    if (!modal) {
+        return nullptr;
+    }
+    modal = modal->window();
+    // A window of the modal one's own is never blocked by it.
+    for (const QWidget* w = window; w; w = Owner(w)) {
+        if (w == modal) {
+            return nullptr;
+        }
+    }
+    if (modal->windowModality() == Qt::ApplicationModal) {
+        return modal;
+    }
+    // Window-modal: it blocks whatever shares an owner with it.
+    for (const QWidget* w = window; w; w = Owner(w)) {
+        for (const QWidget* m = Owner(modal); m; m = Owner(m)) {
+            if (w == m) {
+                return modal;
+            }
+        }
+    }
+    return nullptr;
+}
+
+QWidget* ModalOpener(const QWidget* opening) {
+    if (!opening) {
+        return nullptr;
+    }
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != opening && active->isVisible() && active->windowModality() != Qt::NonModal) {
+        for (const QWidget* w = active; w; w = Owner(w)) {
+            if (w == opening) {
+                return nullptr; // opened from a window of its own
+            }
+        }
+        return active;
+    }
+    return BlockedBy(opening);
+}
+
 void PrepareFloating(Window* palette, QWidget* owner) {
     if (!HasWindowSystem() || palette->isVisible()) {
         return;
@@ -196,7 +238,16 @@ void PrepareFloating(Window* palette, QWidget* owner) {
         palette->setWindowFlags((palette->windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
     }
     palette->setAttribute(Qt::WA_ShowWithoutActivating, true);
-    if (Owner(palette)) {
+    if (QWidget* had = Owner(palette)) {
+        QWidget* modal = BlockedBy(had);
+        if (!modal) {
+            return;
+        }
+        // The owner it had is blocked now: it belongs to the modal window,
+        // which Qt would otherwise hold its input for.
+        palette->winId();
+        modal->winId();
+        palette->windowHandle()->setTransientParent(modal->windowHandle());
         return;
     }
     // Kept above the document window the user works in: the active one, else
@@ -210,6 +261,11 @@ void PrepareFloating(Window* palette, QWidget* owner) {
                 break;
             }
         }
+    }
+    // A palette opened from a sheet, or over a window one blocks, is the
+    // modal window's: above it and not blocked by it.
+    if (QWidget* modal = owner ? BlockedBy(owner) : ModalOpener(palette)) {
+        owner = modal;
     }
     if (owner) {
         palette->winId();

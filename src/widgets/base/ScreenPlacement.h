@@ -48,10 +48,23 @@ QRect ClearOfPanels(const QRect& client, const QMargins& frame, const QRect& ava
 // parent; nullptr for a window of its own.
 QWidget* Owner(const QWidget* window);
 
+// The modal window that keeps the user's input from `window` (Qt's rule: an
+// application-modal window blocks every window but its own, a window-modal
+// one the windows it belongs to and theirs), or nullptr when none does.
+QWidget* BlockedBy(const QWidget* window);
+
+// The modal window (a sheet, a modal dialog) the user works in when a window
+// opens: the active window when it is modal, else the modal window that would
+// keep the opening one from the keyboard; nullptr when none is up. A window
+// opened then is the modal window's own (not blocked by it, kept above it)
+// and takes the keyboard.
+QWidget* ModalOpener(const QWidget* opening);
+
 // Before a palette first shows: a tool window shown without activation,
 // owned by `owner` when one is given (a window, or a control of one), else
-// by the document window the user works in. A palette that has its owner
-// keeps it.
+// by the document window the user works in; where a modal window keeps that
+// owner from input (a sheet over it), by the modal window. A palette that has
+// an owner no modal window blocks keeps it.
 void PrepareFloating(Window* palette, QWidget* owner = nullptr);
 
 // As a window shows (before it is mapped): its place on screen.

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <functional>
+
 namespace Dialogs {
 
 namespace {
@@ -18,6 +20,19 @@ namespace {
 QV_LOCALIZED(kOK, "Dialogs", "OK")
 //: Button of a message or question: closes it without doing anything.
 QV_LOCALIZED(kCancel, "Dialogs", "Cancel")
+
+// Close Window's key ends a standard dialog as Escape does (`escape`: by
+// default its Cancel), as it closes every other window but the main one.
+void CloseWithCloseWindowKey(QDialog* dialog, const std::function<void()>& escape = nullptr) {
+    if (const QKeySequence closeKey = Window::CloseWindowKey(); !closeKey.isEmpty()) {
+        auto* close = new QShortcut(closeKey, dialog);
+        if (escape) {
+            QObject::connect(close, &QShortcut::activated, dialog, escape);
+        } else {
+            QObject::connect(close, &QShortcut::activated, dialog, &QDialog::reject);
+        }
+    }
+}
 
 Button ShowWithMessageBox(const MessageRequest& req) {
     QMessageBox box(req.parent);
@@ -70,15 +85,12 @@ Button ShowWithMessageBox(const MessageRequest& req) {
         box.setEscapeButton(escape);
     }
     // Close Window's key closes a message as Escape does, with the same
-    // answer, as it closes every other window but the main one.
-    if (const QKeySequence closeKey = Window::CloseWindowKey(); !closeKey.isEmpty()) {
-        auto* close = new QShortcut(closeKey, &box);
-        QObject::connect(close, &QShortcut::activated, &box, [&box] {
-            if (QAbstractButton* escape = box.escapeButton()) {
-                escape->click();
-            }
-        });
-    }
+    // answer.
+    CloseWithCloseWindowKey(&box, [&box] {
+        if (QAbstractButton* escape = box.escapeButton()) {
+            escape->click();
+        }
+    });
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked == action) {
@@ -108,17 +120,29 @@ std::optional<QString> ChooseFile(const FileRequest& request) {
                      {"folder", request.folder},
                      {"filters", request.filters}};
     QVariant answer = RunModal(QStringLiteral("file-") + request.kind, args, [&]() -> QVariant {
-        QString filter = request.filters.join(QStringLiteral(";;"));
-        QString path;
-        if (request.kind == QLatin1String("save")) {
-            QString start = request.folder.isEmpty() ? request.suggestedName
-                                                     : request.folder + QLatin1Char('/') + request.suggestedName;
-            path = QFileDialog::getSaveFileName(request.parent, request.prompt, start, filter);
-        } else if (request.kind == QLatin1String("folder")) {
-            path = QFileDialog::getExistingDirectory(request.parent, request.prompt, request.folder);
-        } else {
-            path = QFileDialog::getOpenFileName(request.parent, request.prompt, request.folder, filter);
+        const QString filter = request.filters.join(QStringLiteral(";;"));
+        const bool save = request.kind == QLatin1String("save");
+        const bool folder = request.kind == QLatin1String("folder");
+        QString start = request.folder;
+        if (save) {
+            start = request.folder.isEmpty() ? request.suggestedName
+                                             : request.folder + QLatin1Char('/') + request.suggestedName;
         }
+        QFileDialog dialog(request.parent, request.prompt, start, folder ? QString() : filter);
+        if (save) {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+        } else if (folder) {
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        } else {
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        }
+        CloseWithCloseWindowKey(&dialog);
+        if (dialog.exec() != QDialog::Accepted) {
+            return QVariant();
+        }
+        const QString path = dialog.selectedFiles().value(0);
         return path.isEmpty() ? QVariant() : QVariant(path);
     });
     if (!answer.isValid() || answer.toString().isEmpty()) {
@@ -129,7 +153,15 @@ std::optional<QString> ChooseFile(const FileRequest& request) {
 
 std::optional<QColor> ChooseColor(const QColor& initial, const QString& prompt, QWidget* parent) {
     QVariant answer = RunModal(QStringLiteral("color"), {{"initial", initial}, {"prompt", prompt}}, [&]() -> QVariant {
-        QColor c = QColorDialog::getColor(initial, parent, prompt);
+        QColorDialog dialog(initial, parent);
+        if (!prompt.isEmpty()) {
+            dialog.setWindowTitle(prompt);
+        }
+        CloseWithCloseWindowKey(&dialog);
+        if (dialog.exec() != QDialog::Accepted) {
+            return QVariant();
+        }
+        const QColor c = dialog.selectedColor();
         return c.isValid() ? QVariant(c) : QVariant();
     });
     if (!answer.isValid()) {

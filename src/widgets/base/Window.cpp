@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -602,14 +603,27 @@ void Window::ShowWindow() {
         RaiseOpen();
     }
     if (!closing_) {
+        // Opened from a sheet or a modal dialog (or while one holds the
+        // program): in front of it, with the keyboard, which goes back to it
+        // as this window closes.
+        QWidget* modal = isVisible() ? nullptr : ScreenPlacement::ModalOpener(this);
+        if (modal) {
+            opener_ = modal;
+        }
         // A palette shows above its owner and leaves the focus where it is.
         const bool palette = Frame == FrameFloating || Frame == FrameGlobalFloating;
         if (palette) {
             ScreenPlacement::PrepareFloating(this);
+        } else if (modal && !parentWidget() && ScreenPlacement::BlockedBy(this)) {
+            // A window of its own would be blocked by it (an application-modal
+            // one): it belongs to the modal window while it shows.
+            winId();
+            modal->winId();
+            windowHandle()->setTransientParent(modal->windowHandle());
         }
         show();
         raise();
-        if (!palette) {
+        if (!palette || modal) {
             activateWindow();
         }
     }
@@ -653,7 +667,13 @@ void Window::CloseWindowWithoutAsking() {
         closed_ = true;
         CloseWindow();
     }
+    const bool hadKeyboard = isActiveWindow();
     hide();
+    // Opened from a modal window: the keyboard goes back to it.
+    if (QWidget* opener = opener_.data(); opener && hadKeyboard && opener->isVisible()) {
+        opener->raise();
+        opener->activateWindow();
+    }
     Registry().removeAll(this);
     if (deletionHolds_ > 0) {
         deletionDue_ = true;

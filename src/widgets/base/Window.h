@@ -116,7 +116,11 @@ public:
     static QString ShownTitle(const QWidget* window);
     QString ShownTitle() const { return ShownTitle(this); }
 
-    // Opens the window (raising Open the first time) and shows it.
+    // Opens the window (raising Open the first time) and shows it. One
+    // opened from a sheet or a modal dialog (the active window is modal), or
+    // that one would block, belongs to that modal window while it shows: in
+    // front of it, with the keyboard (a palette too), which goes back to the
+    // modal window as this one closes.
     void ShowWindow();
     // Gives the window the keyboard: shows it when hidden, raises it and makes
     // it the active window. A palette, which never takes the keyboard as it
@@ -259,6 +263,9 @@ private:
     void ApplyTabOrders();
     int deletionHolds_ = 0;
     bool deletionDue_ = false;
+    // The modal window it was opened from, given the keyboard back as it
+    // closes.
+    QPointer<QWidget> opener_;
 };
 
 // The accessor of a single-instance window, the one way a class keeps "its"

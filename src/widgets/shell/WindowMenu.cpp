@@ -336,6 +336,13 @@ void WindowMenuWindow::SmoothMovementPlix(int newTop, int newLeft, int newWidth,
         anim->start(QAbstractAnimation::DeleteWhenStopped);
         return;
     }
+    if (!isVisible() && !HasShown() && newLeft == Left() && newTop == Top()) {
+        // A window that never showed has no place yet: it only takes its
+        // size, and is placed (over its owner) as it first shows.
+        SetSize(newWidth, newHeight);
+        update();
+        return;
+    }
     SetBounds(newLeft, newTop, newWidth, newHeight);
     update();
 }

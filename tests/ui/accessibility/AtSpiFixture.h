@@ -165,12 +165,26 @@ protected:
 
     // Runs the client on this process while the event loop answers it.
     Reading Read(const QStringList& presses = {}) {
-        Reading reading;
-        const QString python = qvtest::RequireTool(QStringLiteral("/usr/bin/python3"));
-        QStringList args{QStringLiteral(QV_ATSPI_CLIENT), QString::number(QCoreApplication::applicationPid())};
+        QStringList args;
         for (const QString& p : presses) {
             args << QStringLiteral("--press") << p;
         }
+        return RunClient(args);
+    }
+
+    // The named action of the first control of that name with actions, done
+    // by the client as an assistive tool does it, without reading the tree:
+    // the answer's `pressed` tells the actions it offers and whether the
+    // action was done.
+    Reading Act(const QString& name, const QString& action) {
+        return RunClient({QStringLiteral("--act"), name, action, QStringLiteral("--no-tree")});
+    }
+
+    Reading RunClient(const QStringList& options) {
+        Reading reading;
+        const QString python = qvtest::RequireTool(QStringLiteral("/usr/bin/python3"));
+        QStringList args{QStringLiteral(QV_ATSPI_CLIENT), QString::number(QCoreApplication::applicationPid())};
+        args << options;
         QProcess client;
         client.start(python, args);
         if (!client.waitForStarted(qvtest::kHangMs)) {
@@ -188,7 +202,7 @@ protected:
         reading.app = doc.value("app").toObject();
         reading.pressed = doc.value("pressed").toArray();
         reading.error = doc.value("error").toString();
-        if (reading.app.isEmpty() && reading.error.isEmpty()) {
+        if (doc.isEmpty() && reading.error.isEmpty()) {
             reading.error = QString::fromUtf8(client.readAllStandardError() + out);
         }
         return reading;

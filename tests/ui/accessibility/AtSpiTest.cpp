@@ -220,6 +220,54 @@ TEST_F(DesktopAtSpi, CheckAndPreferencesWindowsAreNamedThroughout) {
     }
 }
 
+// Each action a pane's button of Preferences offers an assistive tool (the
+// Toggle a screen reader or a switch device sends, and Press) shows its pane,
+// as a click does, with its button the one turned on; sent from another pane
+// each time.
+TEST_F(DesktopAtSpi, EveryActionOfAPreferencesPaneButtonShowsItsPane) {
+    WNDPreferences* prefs = WNDPreferences::Get();
+    prefs->Show(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(prefs, qvtest::kHangMs));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return prefs->CurrentPanel() == 0; }));
+    const Reading r = Read();
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    const QJsonObject frame = Frame(r, prefs);
+    ASSERT_FALSE(frame.isEmpty());
+    const auto shownPane = [prefs](int pane) {
+        for (int i = 0; i < prefs->TBPrefs1->Count(); ++i) {
+            if (prefs->TBPrefs1->Item(i)->isChecked() != (i == pane)) {
+                return false;
+            }
+        }
+        return prefs->CurrentPanel() == pane;
+    };
+    for (int pane = 0; pane < prefs->TBPrefs1->Count(); ++pane) {
+        const QString name = prefs->TBPrefs1->Item(pane)->text().remove(QLatin1Char('&'));
+        SCOPED_TRACE(name.toStdString());
+        // The one control of that name an assistive tool can act on.
+        const QList<QJsonObject> named = Find(r.app, [&](const QJsonObject& n) {
+            return n.value("name").toString() == name && !n.value("actions").toArray().isEmpty();
+        });
+        ASSERT_EQ(named.size(), 1);
+        const QStringList actions = Strings(named.first().value("actions").toArray());
+        EXPECT_TRUE(actions.contains(QStringLiteral("Toggle"))) << actions.join(", ").toStdString();
+        for (const QString& action : actions) {
+            if (action == QLatin1String("SetFocus")) {
+                continue; // gives the keyboard, as Tab does: no pane of its own
+            }
+            SCOPED_TRACE(action.toStdString());
+            const int other = pane == 0 ? 1 : 0;
+            prefs->TBPrefs1->Click(other);
+            ASSERT_TRUE(qvtest::WaitUntil([&] { return shownPane(other); }));
+            const Reading acted = Act(name, action);
+            ASSERT_TRUE(acted.error.isEmpty()) << acted.error.toStdString();
+            EXPECT_TRUE(acted.pressed.at(0).toObject().value("done").toBool());
+            EXPECT_TRUE(qvtest::WaitUntil([&] { return shownPane(pane); }))
+                << "pane " << prefs->CurrentPanel() << " shows, not " << pane;
+        }
+    }
+}
+
 namespace {
 
 QStringList Checked(const QJsonArray& events) {

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reads a running application through AT-SPI, as a screen reader does.
 
-    atspi_client.py PID [--press NAME]...
+    atspi_client.py PID [--press NAME]... [--act NAME ACTION]... [--no-tree]
     atspi_client.py PID --listen MARK
 
 Finds the application of process PID on the accessibility bus, writes its
@@ -9,7 +9,9 @@ windows as JSON to standard output (role, name, description, states, actions,
 children; a table or list also gives its rows and columns, the texts, roles,
 states and actions of its first cells, read through the Table interface, and how many
 of its children have each role) and, for each --press, does the
-first action of the first object named NAME that has one. Exits 2 when the
+first action of the first object named NAME that has one; each --act does the
+action named ACTION of it, as an assistive tool sends that action, and tells
+the actions it offers. --no-tree leaves the tree out. Exits 2 when the
 application does not appear on the bus within 20 seconds.
 
 With --listen it hears the application's events as a screen reader does
@@ -227,11 +229,18 @@ def main():
     if len(sys.argv) == 4 and sys.argv[2] == "--listen":
         return listen(pid, sys.argv[3])
     presses = []
+    tree = True
     args = sys.argv[2:]
     while args:
         if args[0] == "--press" and len(args) > 1:
-            presses.append(args[1])
+            presses.append((args[1], None))
             args = args[2:]
+        elif args[0] == "--act" and len(args) > 2:
+            presses.append((args[1], args[2]))
+            args = args[3:]
+        elif args[0] == "--no-tree":
+            tree = False
+            args = args[1:]
         else:
             sys.exit("unknown argument " + args[0])
     app = find_app(pid)
@@ -239,13 +248,16 @@ def main():
         print(json.dumps({"error": "application %d not on the accessibility bus" % pid}))
         return 2
     pressed = []
-    for name in presses:
+    for name, action in presses:
         target = find_named(app, name)
         if target is None:
             pressed.append({"name": name, "done": False})
             continue
-        pressed.append({"name": name, "done": bool(target.get_action_iface().do_action(0))})
-    print(json.dumps({"app": walk(app), "pressed": pressed}))
+        offered = actions(target)
+        index = 0 if action is None else (offered.index(action) if action in offered else -1)
+        done = index >= 0 and bool(target.get_action_iface().do_action(index))
+        pressed.append({"name": name, "action": action, "actions": offered, "done": done})
+    print(json.dumps({"app": walk(app) if tree else {}, "pressed": pressed}))
     return 0
 
 

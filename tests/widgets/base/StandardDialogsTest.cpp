@@ -1,6 +1,7 @@
 // The real message box behind the dialog service: texts that came from a
 // server or a file are shown as they stand, never read as markup; Escape and
-// Close Window's key give the same answer.
+// Close Window's key give the same answer, and end the file and colour
+// dialogs alike.
 
 #include "Session.h"
 #include "TestSupport.h"
@@ -12,6 +13,8 @@
 #include "widgets/base/Window.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +22,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -86,6 +90,44 @@ private:
     MenuBar bar_;
 };
 
+// Presses the key in the modal dialog that shows next, as soon as it is the
+// active window; where the key leaves it open, ends it with `end`.
+class KeyInDialog {
+public:
+    KeyInDialog(const QKeySequence& key, std::function<void(QDialog*)> end) : end_(std::move(end)) {
+        poll_.setInterval(20);
+        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this, key] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) {
+                return;
+            }
+            if (pressed) {
+                // The key left it open: the test ends it.
+                poll_.stop();
+                stayed = true;
+                end_(dialog);
+                return;
+            }
+            // Close Window's key is the window's shortcut: it reaches the
+            // dialog once the dialog is the active window, as the user's does.
+            if (QApplication::activeWindow() != dialog) {
+                dialog->activateWindow();
+                return;
+            }
+            pressed = true;
+            QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+            QTest::keyClick(target, key[0].key(), key[0].keyboardModifiers());
+        });
+        poll_.start();
+    }
+    bool pressed = false;
+    bool stayed = false;
+
+private:
+    std::function<void(QDialog*)> end_;
+    QTimer poll_;
+};
+
 } // namespace
 
 // Close Window's key (Ctrl+W) closes a message as Escape does, with the
@@ -115,46 +157,70 @@ TEST(StandardDialogs, CloseWindowsKeyAnswersAMessageAsEscapeDoes) {
     for (const Case& c : cases) {
         for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
             SCOPED_TRACE(std::string(c.name) + ", " + key.toString().toStdString());
-            bool pressed = false;
-            bool stayed = false;
-            QTimer poll;
-            poll.setInterval(20);
-            QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (box == nullptr || !box->isVisible()) {
-                    return;
-                }
-                if (pressed) {
-                    // The key left it open: the test ends it.
-                    poll.stop();
-                    stayed = true;
-                    box->defaultButton()->click();
-                    return;
-                }
-                // Close Window's key is the window's shortcut: it reaches the
-                // box once the box is the active window, as the user's does.
-                if (QApplication::activeWindow() != box) {
-                    box->activateWindow();
-                    return;
-                }
-                pressed = true;
-                QWidget* target = box->focusWidget() ? box->focusWidget() : box;
-                QTest::keyClick(target, key[0].key(), key[0].keyboardModifiers());
-            });
-            poll.start();
+            KeyInDialog press(key, [](QDialog* d) { static_cast<QMessageBox*>(d)->defaultButton()->click(); });
             Dialogs::MessageRequest request;
             request.message = QStringLiteral("Something happened.");
             request.cancelVisible = c.cancel;
             request.alternateCaption = c.alternate ? QString::fromLatin1(c.alternate) : QString();
             request.details = c.details ? QString::fromLatin1(c.details) : QString();
             const Dialogs::Button answer = Dialogs::ShowMessage(request);
-            ASSERT_TRUE(pressed);
+            ASSERT_TRUE(press.pressed);
             if (c.answer) {
-                EXPECT_FALSE(stayed) << "the key left the box open";
+                EXPECT_FALSE(press.stayed) << "the key left the box open";
                 EXPECT_EQ(answer, *c.answer);
             } else {
-                EXPECT_TRUE(stayed) << "the key closed a box that asks for a choice";
+                EXPECT_TRUE(press.stayed) << "the key closed a box that asks for a choice";
             }
+        }
+    }
+}
+
+// The file and colour dialogs end by Close Window's key (Ctrl+W) as by
+// Escape: the dialog closes and nothing is chosen.
+TEST(StandardDialogs, CloseWindowsKeyEndsTheFileAndColourDialogsAsEscapeDoes) {
+    qvtest::Session session;
+    session.AnswerModals(nullptr);
+    const CloseWindowBar bar;
+    ASSERT_EQ(Window::CloseWindowKey(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    const QString folder = QDir::homePath();
+    struct Case {
+        const char* name;
+        std::function<bool()> choose; // answers whether anything was chosen
+    };
+    const Case cases[] = {
+        {"open a file",
+         [&] {
+             Dialogs::FileRequest r;
+             r.kind = QStringLiteral("open");
+             r.folder = folder;
+             return Dialogs::ChooseFile(r).has_value();
+         }},
+        {"save a file",
+         [&] {
+             Dialogs::FileRequest r;
+             r.kind = QStringLiteral("save");
+             r.folder = folder;
+             r.suggestedName = QStringLiteral("report.pdf");
+             return Dialogs::ChooseFile(r).has_value();
+         }},
+        {"choose a folder",
+         [&] {
+             Dialogs::FileRequest r;
+             r.kind = QStringLiteral("folder");
+             r.folder = folder;
+             return Dialogs::ChooseFile(r).has_value();
+         }},
+        {"choose a colour",
+         [] { return Dialogs::ChooseColor(Qt::red, QStringLiteral("Header Text"), nullptr).has_value(); }},
+    };
+    for (const Case& c : cases) {
+        for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + key.toString().toStdString());
+            KeyInDialog press(key, [](QDialog* d) { d->reject(); });
+            const bool chosen = c.choose();
+            ASSERT_TRUE(press.pressed) << "no dialog showed";
+            EXPECT_FALSE(press.stayed) << "the key left the dialog open";
+            EXPECT_FALSE(chosen);
         }
     }
 }
