@@ -149,6 +149,7 @@ WNDFilterWindow::WNDFilterWindow() : WindowMenuWindow(nullptr, Qt::Dialog) {
     txtFilterName = new FocusField(c);
     SetupField(txtFilterName);
     KeepOneLine(txtFilterName, 200);
+    txtFilterName->setTabChangesFocus(true); // a one-line field: Tab moves on
     txtFilterName->SetText(kNewFilterName());
     Place(txtFilterName, 105, 78, 489, 22);
 

@@ -350,6 +350,25 @@ TEST(FilterWindowKeys, TabFollowsTheRowsOnScreen) {
     w.hide();
 }
 
+// The name is one line: Tab leaves it, as in every other field, and types
+// nothing into it.
+TEST(FilterWindowKeys, TabLeavesTheFilterName) {
+    Editor e;
+    WNDFilterWindow& w = *e.w;
+    w.ShowWindow();
+    QApplication::setActiveWindow(&w);
+    w.txtFilterName->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w.txtFilterName);
+    for (const bool back : {false, true}) {
+        w.txtFilterName->setFocus();
+        QKeyEvent k(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(w.txtFilterName, &k);
+        EXPECT_NE(QApplication::focusWidget(), w.txtFilterName) << (back ? "Shift-Tab" : "Tab");
+        EXPECT_EQ(w.txtFilterName->Text(), QStringLiteral("New Filter"));
+    }
+    w.hide();
+}
+
 TEST(FilterWindowRows, PastTheScreenTheRowsScrollAndTheWindowStaysOnIt) {
     Editor e;
     WNDFilterWindow& w = *e.w;
