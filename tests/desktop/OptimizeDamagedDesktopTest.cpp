@@ -5,6 +5,7 @@
 // the list behind its details, never SQLite's raw report.
 
 #include "DesktopFixture.h"
+#include "LostFreePages.h"
 
 #include "db/DatabaseCheck.h"
 #include "ui/windows/WNDOptimizeDatabase.h"
@@ -30,13 +31,7 @@ TEST_F(OptimizeDamaged, TheBoxFitsTheScreenWithTheStartsSummary) {
         db()->SQLExecute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         return QFileInfo(file + QStringLiteral("-wal")).size() == 0;
     }));
-    const QString script = QStringLiteral("import sys\n"
-                                          "with open(sys.argv[1], 'r+b') as f:\n"
-                                          "    f.seek(32)\n"
-                                          "    f.write(bytes(8))\n");
-    QByteArray out, err;
-    ASSERT_EQ(qvtest::RunProgram(qvtest::Python(), {QStringLiteral("-c"), script, file}, &out, &err), 0)
-        << err.constData();
+    qvtest::LoseFreePageList(file);
     const QString checks = qvtest::SqliteQuery(file, QStringLiteral("SELECT count(*) FROM checks"));
     const QStringList told =
         qvtest::SqliteQuery(file, QStringLiteral("PRAGMA quick_check")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
