@@ -223,7 +223,15 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress&
     }
     bool copied = false;
     {
-        const StopAnswered answered(db.Handle(), &stop, control.compacting);
+        // The copy goes to the disk as it is written (a stop then waits for
+        // no flush of the whole copy, nor does its removal).
+        DiskSync::Follower follower(copy.path, copy.device, copy.inode);
+        const StopAnswered answered(db.Handle(), &stop, [&](const std::atomic<bool>& asked) {
+            if (control.compacting) {
+                control.compacting(asked);
+            }
+            follower.Step(asked);
+        });
         copied = db.Execute(QStringLiteral("VACUUM INTO ?"), {copy.path});
     }
     // What the removal left in the log (a checkpoint a refused write cut

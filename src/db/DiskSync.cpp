@@ -43,4 +43,34 @@ void Folder(const QString& folder) {
     }
 }
 
+Follower::Follower(const QString& path, quint64 device, quint64 inode) {
+    QString kind;
+    fd_ = Folders::OpenOwnFile(QFile::encodeName(path).constData(), O_RDWR, 0, &kind);
+    struct stat st {};
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || quint64(st.st_dev) != device || quint64(st.st_ino) != inode)) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+Follower::~Follower() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void Follower::Step(const std::atomic<bool>& stop) {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+        return;
+    }
+    while (!stop.load() && synced_ + kPart <= qint64(st.st_size)) {
+        if (::sync_file_range(fd_, synced_, kPart,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
+            return;
+        }
+        synced_ += kPart;
+    }
+}
+
 } // namespace DiskSync

@@ -22,4 +22,22 @@ bool InParts(const QString& path, const std::atomic<bool>& stop, quint64 device 
 // The folder's entries on the disk (after a rename in it).
 void Folder(const QString& folder);
 
+// Follows a file that another writes (the compaction's copy), putting each
+// whole part of it on the disk as soon as it is written: what is not yet on
+// the disk stays within a part or two, however large the file grows, so that
+// neither its last sync nor its removal waits for the whole of it.
+class Follower {
+public:
+    Follower(const QString& path, quint64 device, quint64 inode);
+    ~Follower();
+    Follower(const Follower&) = delete;
+    Follower& operator=(const Follower&) = delete;
+    // Puts on the disk the parts written whole since the last call.
+    void Step(const std::atomic<bool>& stop);
+
+private:
+    int fd_ = -1;
+    qint64 synced_ = 0;
+};
+
 } // namespace DiskSync
