@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -97,6 +98,11 @@ public:
     // Handed to each full check started from here: it runs on the check's
     // thread after each page read (a test holds a check in mid-read there).
     void SetCheckPageRead(std::function<void(qint64 pagesRead)> pageRead) { checkPageRead_ = std::move(pageRead); }
+    // Handed to the start's index building (RankDB::AddLongIndexes's look: a
+    // test holds the building in one of its parts there).
+    void SetIndexBuildLook(std::function<void(const std::atomic<bool>& stop, bool made)> look) {
+        indexBuildLook_ = std::move(look);
+    }
 
 private:
     // The main window, opened again when it was closed, with its websites
@@ -131,5 +137,6 @@ private:
     bool mainWindowClosed_ = false;
     std::unique_ptr<BackgroundCheck> check_;
     std::function<void(qint64)> checkPageRead_;
+    std::function<void(const std::atomic<bool>&, bool)> indexBuildLook_;
     QPointer<QWidget> checkWindow_;
 };

@@ -197,13 +197,14 @@ private:
 
 // The indexes a large file of an earlier version lacks, made once. Should
 // they fail (a full disk), the file is used as it is (the failure is logged).
-void AddLongIndexes(const QString& file) {
+void AddLongIndexes(const QString& file, const RankDB::IndexLook& look) {
     if (!RankDB::LongIndexesMissing(file)) {
         return;
     }
-    RunWithProgress(
-        QStringLiteral("DatabaseIndexProgress"), kPreparingDatabase(), kPreparingDatabaseMSG().arg(file),
-        [file](const std::atomic<bool>& stop) { Failures::LogIfFailed(RankDB::AddLongIndexes(file, &stop)); });
+    RunWithProgress(QStringLiteral("DatabaseIndexProgress"), kPreparingDatabase(), kPreparingDatabaseMSG().arg(file),
+                    [file, look](const std::atomic<bool>& stop) {
+                        Failures::LogIfFailed(RankDB::AddLongIndexes(file, &stop, look));
+                    });
 }
 
 // Ends the message's explanation with what SQLite or the check said; a long
@@ -562,7 +563,7 @@ void App::Open() {
     if (EndRequested()) {
         return;
     }
-    AddLongIndexes(QDir(folder).filePath(QString::fromLatin1(kDatabaseName)));
+    AddLongIndexes(QDir(folder).filePath(QString::fromLatin1(kDatabaseName)), indexBuildLook_);
     if (EndRequested()) {
         return;
     }

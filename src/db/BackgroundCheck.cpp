@@ -1,15 +1,13 @@
 #include "db/BackgroundCheck.h"
 
-#include "runtime/Folders.h"
+#include "runtime/SQLiteOpen.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -46,6 +44,21 @@ void Count(CountingFile* f, const void* buffer, int amount, sqlite3_int64 offset
     if (!c) {
         return;
     }
+    // At every read, inside the check's statement: the interrupt cannot be
+    // lost (a statement that starts clears an earlier one).
+    const auto answer = [c] {
+        if (c->stop && c->stop->load() && c->connection) {
+            sqlite3_interrupt(static_cast<sqlite3*>(c->connection));
+        }
+    };
+    answer();
+    if (!f->log && offset == 0 && amount >= 18 && c->pageSize.load() <= 0) {
+        // The header's first reading: the page size (bytes 16-17; 1 stands
+        // for 65536), before the first page is read whole.
+        const auto* header = static_cast<const unsigned char*>(buffer);
+        const int size = (header[16] << 8) | header[17];
+        c->pageSize = size == 1 ? 65536 : size;
+    }
     const qint64 pageSize = c->pageSize.load();
     if (pageSize <= 0 || amount != pageSize) {
         return;
@@ -66,6 +79,7 @@ void Count(CountingFile* f, const void* buffer, int amount, sqlite3_int64 offset
     const qint64 reads = c->pageReads.fetch_add(1) + 1;
     if (c->pageRead) {
         c->pageRead(reads);
+        answer();
     }
     const size_t page = size_t(slot);
     if (f->seen.size() <= page) {
@@ -263,23 +277,19 @@ qint64 PragmaValue(void* connection, const char* sql) {
     return value;
 }
 
-// The page size the file's header gives (bytes 16-17; 1 stands for 65536).
-// Read as the program reads its own files: nothing in the file's place holds
-// the GUI thread.
+// The file's page size, asked through SQLite (whose own descriptors of the
+// file stay open while the process's other connections hold locks on it: one
+// of our own, closed, would let go of those locks); 0 when it cannot be told.
 qint64 PageSizeOf(const QString& file) {
-    QString kind;
-    const int fd = Folders::OpenOwnFile(QFile::encodeName(file).constData(), O_RDONLY, 0, &kind);
-    if (fd < 0) {
-        return 0;
+    SQLiteOpen::Install();
+    sqlite3* db = nullptr;
+    qint64 size = 0;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK) {
+        size = std::max<qint64>(0, PragmaValue(db, "PRAGMA page_size"));
     }
-    unsigned char header[18];
-    const ssize_t n = ::pread(fd, header, sizeof header, 0);
-    ::close(fd);
-    if (n != ssize_t(sizeof header)) {
-        return 0;
-    }
-    const int size = (header[16] << 8) | header[17];
-    return size == 1 ? 65536 : size;
+    sqlite3_close_v2(db);
+    return size;
 }
 
 } // namespace
@@ -287,6 +297,7 @@ qint64 PageSizeOf(const QString& file) {
 BackgroundCheck::BackgroundCheck(const QString& file, QObject* parent, PageRead pageRead)
     : QObject(parent), file_(file), counts_(std::make_unique<Counts>()) {
     counts_->pageRead = std::move(pageRead);
+    counts_->stop = &cancelled_;
 }
 
 BackgroundCheck::~BackgroundCheck() {
@@ -301,17 +312,17 @@ void BackgroundCheck::Start() {
         return;
     }
     running_ = true;
-    const qint64 pageSize = PageSizeOf(file_);
-    counts_->pageSize = pageSize;
-    pageCount_ = pageSize > 0 ? QFileInfo(file_).size() / pageSize : 0;
+    fileSize_ = QFileInfo(file_).size();
+    counts_->pageSize = PageSizeOf(file_);
     thread_ = std::thread([this] { Run(); });
 }
 
 void BackgroundCheck::Cancel() {
     cancelled_ = true;
-    const std::lock_guard<std::mutex> hold(connectionLock_);
-    if (connection_) {
-        sqlite3_interrupt(static_cast<sqlite3*>(connection_));
+    // A check waiting for a lock, between two reads, ends too.
+    const std::lock_guard<std::mutex> hold(counts_->connectionLock);
+    if (counts_->connection) {
+        sqlite3_interrupt(static_cast<sqlite3*>(counts_->connection));
     }
 }
 
@@ -319,7 +330,8 @@ double BackgroundCheck::Progress() const {
     if (done_) {
         return 1;
     }
-    if (pageCount_ <= 0) {
+    const qint64 pageCount = PageCount();
+    if (pageCount <= 0) {
         return 0;
     }
     // Every page in use once, and the tables' pages again: their share of the
@@ -327,20 +339,25 @@ double BackgroundCheck::Progress() const {
     // never read; until the check's connection has counted them, the whole
     // file stands for the pages to read.
     const qint64 inUse = counts_->pagesInUse.load();
-    const double toRead = double(inUse > 0 ? inUse : pageCount_);
+    const double toRead = double(inUse > 0 ? inUse : pageCount);
     const double distinct = double(counts_->distinctPages.load());
     const double tables = distinct > 0 ? double(counts_->tablePages.load()) * toRead / distinct : 0;
     const double expected = toRead + tables;
     return std::clamp(double(counts_->pageReads.load()) / expected, 0.0, 0.99);
 }
 
-void BackgroundCheck::Run() {
-    tCounts = counts_.get();
+DatabaseCheck::Result BackgroundCheck::ExamineCounted(const QString& file, Counts& counts) {
+    if (counts.stop && counts.stop->load()) {
+        return {};
+    }
+    tCounts = &counts;
     DatabaseCheck::ExamineHooks hooks;
     hooks.vfs = CountingVfs();
-    hooks.opened = [this](void* connection) {
-        const std::lock_guard<std::mutex> hold(connectionLock_);
-        connection_ = connection;
+    hooks.opened = [&counts](void* connection) {
+        {
+            const std::lock_guard<std::mutex> hold(counts.connectionLock);
+            counts.connection = connection;
+        }
         // No memory map: the pages are read, and counted. A small cache, so
         // the second reading of the tables reads them again, small ones too,
         // as it does a file of any size (the system keeps them in memory).
@@ -351,19 +368,20 @@ void BackgroundCheck::Run() {
         const qint64 pages = PragmaValue(connection, "PRAGMA page_count");
         const qint64 free = PragmaValue(connection, "PRAGMA freelist_count");
         if (pages > 0 && free >= 0 && free < pages) {
-            counts_->pagesInUse = pages - free;
-        }
-        if (cancelled_) {
-            sqlite3_interrupt(static_cast<sqlite3*>(connection));
+            counts.pagesInUse = pages - free;
         }
     };
-    hooks.closing = [this] {
-        const std::lock_guard<std::mutex> hold(connectionLock_);
-        connection_ = nullptr;
+    hooks.closing = [&counts] {
+        const std::lock_guard<std::mutex> hold(counts.connectionLock);
+        counts.connection = nullptr;
     };
-    const DatabaseCheck::Result result =
-        cancelled_ ? DatabaseCheck::Result() : DatabaseCheck::Examine(file_, true, hooks);
+    const DatabaseCheck::Result result = DatabaseCheck::Examine(file, true, hooks);
     tCounts = nullptr;
+    return result;
+}
+
+void BackgroundCheck::Run() {
+    const DatabaseCheck::Result result = ExamineCounted(file_, *counts_);
     const bool cancelled = cancelled_.load();
     // On the GUI thread; dropped if the object is gone by then.
     QMetaObject::invokeMethod(

@@ -58,11 +58,29 @@ public:
         std::atomic<qint64> pageSize{0};
         std::atomic<qint64> pagesInUse{0}; // the database's pages less its free ones; 0 until known
         PageRead pageRead;                 // set before the check's thread starts
+        // Set: the check ends at the next page it reads (its connection is
+        // interrupted from inside the read, while its statement runs).
+        const std::atomic<bool>* stop = nullptr;
+        // The check's own connection while it is open: written on the
+        // check's thread under the lock, read there or under the lock.
+        std::mutex connectionLock;
+        void* connection = nullptr;
     };
+
+    // The full check on the calling thread, counted into `counts`: what the
+    // check's thread runs, and what a worker that checks a file before it
+    // changes it runs itself. Every page the check reads, from its first
+    // statement on (the tables' ends before quick_check, and quick_check's
+    // reading of the trees, which no progress handler reaches), asks
+    // `counts.stop`, so a stop is answered within a page at any point.
+    static DatabaseCheck::Result ExamineCounted(const QString& file, Counts& counts);
 
     // The distinct pages of the file read so far, and how many it has.
     qint64 PagesRead() const { return counts_->distinctPages.load(); }
-    qint64 PageCount() const { return pageCount_; }
+    qint64 PageCount() const {
+        const qint64 pageSize = counts_->pageSize.load();
+        return pageSize > 0 ? fileSize_ / pageSize : 0;
+    }
 
 Q_SIGNALS:
     void Finished(const DatabaseCheck::Result& result, bool cancelled);
@@ -70,10 +88,8 @@ Q_SIGNALS:
 private:
     void Run();
     QString file_;
-    qint64 pageCount_ = 0;
+    qint64 fileSize_ = 0;
     std::unique_ptr<Counts> counts_;
-    std::mutex connectionLock_;
-    void* connection_ = nullptr; // the sqlite3 of the check while it is open
     std::atomic<bool> cancelled_{false};
     bool running_ = false;
     bool done_ = false;

@@ -4,18 +4,29 @@
 // stored results of other sites ranked
 // below the top N (for one website or all) in a transaction of its own
 // (LongDeletes, in parts), then
-// compacts the file with VACUUM outside any transaction. It works on a
-// connection of its own, so it may run on a worker thread while the window
-// stays responsive; the caller commits its own pending work first.
+// compacts the file. It works on a connection of its own, so it may run on a
+// worker thread while the window stays responsive; the caller commits its own
+// pending work first.
+//
+// The compaction writes a compacted copy beside the file (VACUUM INTO, in the
+// same folder, so on the same disk), checks it whole, puts it on the disk in
+// parts, and only then puts it in the file's place by a rename, once every
+// connection to the file is closed (PutInPlace; reopened after). Until the
+// rename the file is untouched, and no log grows with the copy: the work may
+// be abandoned at any point, the half-written copy removed (only the very
+// file the compaction made, told by its device and inode), the file as the
+// removal left it.
 //
 // A failed delete is rolled back and nothing is compacted; a failed compaction
-// leaves the file as the delete left it (SQLite undoes the half-made copy).
-// Either way the reason is told in plain words.
+// leaves the file as the delete left it. Either way the reason is told in
+// plain words.
 //
 // A stop (the caller's flag, or the end of the session: the connection is
-// listed for DatabaseWorker::StopAll) reaches every step within SQLite's
-// progress handler's turn: the check ends, the removal is undone, or, once it
-// is committed, the compaction is left out or undone. Nothing is half-done.
+// listed for DatabaseWorker::StopAll) reaches every step at once: the check
+// at the next page it reads (its opening and first reads included), the
+// removal and the copy within SQLite's progress handler's turn, the copy's
+// check at its next page, its syncing between two parts. Nothing is
+// half-done.
 
 #include "runtime/WriteFailure.h"
 
@@ -23,16 +34,36 @@
 #include <atomic>
 #include <functional>
 
+class RankDB;
+
 namespace DatabaseOptimizer {
 
 enum class Stage { Checking, Removing, Compacting };
 
+// The compacted copy, whole, checked and on the disk, until it is put in the
+// file's place or removed; known by what the compaction made (device and
+// inode), so that nothing else of that name is ever removed or moved.
+struct Copy {
+    QString path; // empty: none
+    quint64 device = 0;
+    quint64 inode = 0;
+    // Whether the path still names the file the compaction made.
+    bool StillOurs() const;
+    // Removes it when it is still ours; clears the path.
+    void Remove();
+};
+
 struct Outcome {
     bool removed = false;   // the delete was committed
-    bool compacted = false; // VACUUM finished
+    bool compacted = false; // the compacted copy is in the file's place
     qint64 rowsRemoved = 0;
     bool damaged = false; // the check found damage; nothing was changed
     QString error;        // empty on success; what went wrong, for the user
+    // For a damaged file: the whole list of faults, for the message's details
+    // (error holds their count and the first).
+    QString details;
+    // Set when the copy waits to be put in place (Control::putInPlaceLater).
+    Copy copy;
 };
 
 // The keep-the-top text as the dialog takes it: a whole number from 1 to 99,
@@ -57,6 +88,14 @@ struct Control {
     // compaction's statement runs, with the stop flag the handler answers
     // (tests hold the compaction there until it is stopped).
     std::function<void(const std::atomic<bool>& stop)> compacting;
+    // Called on the running thread at each page the checks read (the file's
+    // and the copy's), with the stop flag they answer (tests hold a check
+    // there).
+    std::function<void(const std::atomic<bool>& stop)> checking;
+    // The copy is left for the caller to put in place (PutInPlace, on the
+    // thread of the file's other connections) instead of being put there by
+    // Run, which has only its own to close.
+    bool putInPlaceLater = false;
 };
 
 // Runs both steps on the database file. urlId < 0 means every website.
@@ -65,5 +104,19 @@ struct Control {
 // the outcome says what was done (error empty: nobody is told of it).
 Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress& progress = nullptr,
             const Control& control = {});
+
+// Puts the compacted copy in the file's place: `closeAll` closes every
+// connection to the file (false: one could not be closed, nothing is moved),
+// the copy takes the file's name (and that is on the disk), and `reopen`
+// opens what closeAll closed, moved or not. Should a connection still hold the
+// file (its log or its index stay beside it), nothing is moved. Sets
+// out.compacted, or out.error; the copy is removed when it is not moved.
+void PutInPlace(const QString& databaseFile, Outcome& out, const std::function<bool()>& closeAll,
+                const std::function<void()>& reopen);
+// The same on the thread of the rank database's own connection (the GUI
+// thread), which is closed meanwhile and opened again. Nothing is moved while
+// another work's connection is open or a write of the program's own is under
+// way; the results readers are stopped (the views read again after the work).
+void PutInPlace(RankDB& db, Outcome& out);
 
 } // namespace DatabaseOptimizer

@@ -321,7 +321,16 @@ public:
     // they could not be made (a full disk), the file unchanged. `stop`, when
     // set (from any thread), ends the work within SQLite's progress handler's
     // turn with nothing made and no failure: a later start makes them.
-    static Result<void> AddLongIndexes(const QString& file, const std::atomic<bool>* stop = nullptr);
+    // Every part of it answers the stop: the reading and the sorting of the
+    // rows, the commit, and the writing of its log back into the file. `look`,
+    // when given, is called on the running thread at each turn of SQLite's
+    // progress handler while the indexes are made (made false), and once they
+    // are committed, before their log goes back into the file (made true).
+    using IndexLook = std::function<void(const std::atomic<bool>& stop, bool made)>;
+    static Result<void> AddLongIndexes(const QString& file, const std::atomic<bool>* stop = nullptr,
+                                       const IndexLook& look = {});
+    // The page cache of its connection (KiB), which bounds each of those parts.
+    static constexpr int kIndexBuildCacheKiB = 4096;
 
     // The upgrade steps and the version that introduced each, in order.
     struct UpgradeStep {

@@ -3,12 +3,18 @@
 #include "db/RankDB.h"
 
 #include "db/DatabaseWorker.h"
+#include "db/DiskSync.h"
 #include "db/SeedEngines.h"
 
 #include "runtime/SQLiteDatabase.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sqlite3.h>
+#include <thread>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
 
@@ -225,7 +231,74 @@ bool RankDB::LongIndexesMissing(const QString& file) {
     return db.Connect() && HasChecksTable(db) && !MissingLongIndexes(db).isEmpty();
 }
 
-Result<void> RankDB::AddLongIndexes(const QString& file, const std::atomic<bool>* stop) {
+namespace {
+// While it lives, the connection's work outside any statement (a checkpoint,
+// which no progress handler reaches) ends as soon as the stop flag is set: a
+// thread of its own asks the flag every few milliseconds and, once it is set,
+// interrupts the connection again at each ask, so an interrupt that came just
+// before the work began (and was cleared by it) is not the last.
+class InterruptOnStop {
+public:
+    InterruptOnStop(sqlite3* db, const std::atomic<bool>* stop) {
+        if (!stop) {
+            return;
+        }
+        watch_ = std::thread([this, db, stop] {
+            std::unique_lock<std::mutex> hold(lock_);
+            while (!over_) {
+                if (stop->load()) {
+                    sqlite3_interrupt(db);
+                }
+                ended_.wait_for(hold, std::chrono::milliseconds(2));
+            }
+        });
+    }
+    ~InterruptOnStop() {
+        if (watch_.joinable()) {
+            {
+                const std::lock_guard<std::mutex> hold(lock_);
+                over_ = true;
+            }
+            ended_.notify_all();
+            watch_.join();
+        }
+    }
+    InterruptOnStop(const InterruptOnStop&) = delete;
+    InterruptOnStop& operator=(const InterruptOnStop&) = delete;
+
+private:
+    std::mutex lock_;
+    std::condition_variable ended_;
+    bool over_ = false;
+    std::thread watch_;
+};
+
+// A large write's log written back into the file so that a stop waits for
+// one part of it at most: the log to the disk in parts, then its pages into
+// the file without syncing (the log they come from is on the disk already),
+// the file to the disk in parts, and the log cut back. Stopped, the log stays
+// whole beside the file (nothing is lost; the next connection writes it back),
+// and the connection must close without writing it back itself.
+bool WriteLogBack(SQLiteDatabase& db, const QString& file, const std::atomic<bool>* stop) {
+    const std::atomic<bool> never{false};
+    const std::atomic<bool>& asked = stop ? *stop : never;
+    sqlite3* handle = db.Handle();
+    bool ok = DiskSync::InParts(file + QStringLiteral("-wal"), asked);
+    if (ok) {
+        const InterruptOnStop interrupts(handle, stop);
+        ok = !asked.load() && db.Execute(QStringLiteral("PRAGMA synchronous=OFF")) &&
+             sqlite3_wal_checkpoint_v2(handle, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+    }
+    db.Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    ok = ok && DiskSync::InParts(file, asked) && GiveLogBack(handle, stop);
+    if (!ok) {
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    return ok;
+}
+} // namespace
+
+Result<void> RankDB::AddLongIndexes(const QString& file, const std::atomic<bool>* stop, const IndexLook& look) {
     SQLiteDatabase db(file);
     if (!db.Connect()) {
         return Failures::Stop(db.ErrorMessage());
@@ -234,11 +307,20 @@ Result<void> RankDB::AddLongIndexes(const QString& file, const std::atomic<bool>
         return {};
     }
     const QStringList missing = MissingLongIndexes(db);
+    // A small cache: the sorter that orders each index's rows sorts and writes
+    // out as much as it holds at once, and the commit writes what it holds,
+    // each in one step that no stop reaches; the rest goes to the log as it
+    // is made, a stop answered between.
+    db.Execute(QStringLiteral("PRAGMA cache_size=-%1").arg(kIndexBuildCacheKiB));
     // All or none (the first write opens the transaction): a failure, a full
     // disk, leaves the file as it was.
     bool ok = true;
     {
-        const StopAnswered answered(db.Handle(), stop);
+        StopAnswered::Look turn;
+        if (look) {
+            turn = [&look](const std::atomic<bool>& asked) { look(asked, false); };
+        }
+        const StopAnswered answered(db.Handle(), stop, turn);
         for (const QString& sql : missing) {
             ok = ok && !(stop && stop->load()) && db.Execute(sql);
         }
@@ -254,6 +336,12 @@ Result<void> RankDB::AddLongIndexes(const QString& file, const std::atomic<bool>
         db.Rollback();
         return failure;
     }
+    // Made: the log that holds them goes back into the file (as a stop
+    // allows; otherwise the next connection does it).
+    if (look && stop) {
+        look(*stop, true);
+    }
+    WriteLogBack(db, file, stop);
     return {};
 }
 

@@ -61,6 +61,23 @@ constexpr char kChildMode[] = "QV_CHILD_END_MODE";
 constexpr char kChildHome[] = "QV_CHILD_END_HOME";
 constexpr char kChildSite[] = "QV_CHILD_END_SITE";
 constexpr char kChildKeep[] = "QV_CHILD_END_KEEP";
+// Where a long work is held until it is stopped: "check:<page reads>" (the
+// optimisation's check of the file), "copy:<per mille>" (its compaction, once
+// the copy has that share of the file's size), "copycheck" (the check of the
+// compacted copy), "index:first", "index:log" (the start's index building at
+// its first turn, or once its log holds a few megabytes) or "index:made"
+// (once the indexes are committed, before their log goes back).
+constexpr char kChildHold[] = "QV_CHILD_END_HOLD";
+
+// Says the line, then holds the calling thread (a worker's: no event loop to
+// run) until the stop is set; never longer than the hang bound.
+void HoldUntilStopped(const std::atomic<bool>& stop, const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+    for (int waited = 0; !stop.load() && waited < qvtest::kHangMs; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 QString EndDataFolder() {
     return QDir(Folders::ApplicationSupportFolder()).filePath(QStringLiteral("Quorvane"));
@@ -121,6 +138,22 @@ void RunChild(App* app) {
     qvtest::UseChildHome(home);
     const QByteArray mode = qgetenv(kChildMode);
     EndSignals endSignals([app](int) { app->End(0); });
+    const QString hold = QString::fromUtf8(qgetenv(kChildHold));
+    const QString database = QDir(QDir(Folders::ApplicationSupportFolder()).filePath(QStringLiteral("Quorvane")))
+                                 .filePath(QStringLiteral("Ostrelle"));
+    if (hold.startsWith(QStringLiteral("index:"))) {
+        // The start's index building, held in the part the case names.
+        auto held = std::make_shared<std::atomic<bool>>(false);
+        app->SetIndexBuildLook([hold, held, database](const std::atomic<bool>& stop, bool made) {
+            const bool here = hold == QStringLiteral("index:first") ||
+                              (hold == QStringLiteral("index:log") && !made &&
+                               QFileInfo(database + QStringLiteral("-wal")).size() > (qint64(4) << 20)) ||
+                              (hold == QStringLiteral("index:made") && made);
+            if (here && !held->exchange(true)) {
+                HoldUntilStopped(stop, "indexing");
+            }
+        });
+    }
     // The delete modes: once the parent says "go" (a file beside HOME's
     // folders), the website is deleted as its window deletes it, while the
     // event loop runs; after the outcome ("deleted=0/1") the child waits for
@@ -247,19 +280,28 @@ void RunChild(App* app) {
         if (!clicked && w->isVisible()) {
             clicked = true;
             w->EditField1->setText(QString::fromUtf8(qgetenv(kChildKeep)));
-            if (mode.startsWith("optimize-compact")) {
-                w->CompactingHook = [&compactionHeld](const std::atomic<bool>& stop) {
-                    if (compactionHeld.exchange(true)) {
-                        return;
-                    }
-                    std::printf("compacting\n");
-                    std::fflush(stdout);
-                    // On the worker's thread: no event loop to run here.
-                    for (int waited = 0; !stop.load() && waited < qvtest::kHangMs; ++waited) {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    }
-                };
-            }
+            const qint64 fileSize = QFileInfo(database).size();
+            auto copying = std::make_shared<std::atomic<bool>>(false);
+            auto reads = std::make_shared<std::atomic<qint64>>(0);
+            w->CompactingHook = [&compactionHeld, hold, fileSize, database, copying](const std::atomic<bool>& stop) {
+                copying->store(true);
+                if (!hold.startsWith(QStringLiteral("copy:"))) {
+                    return;
+                }
+                const qint64 share = hold.mid(5).toLongLong();
+                const qint64 copied = QFileInfo(database + QStringLiteral(".compacting")).size();
+                if (copied * 1000 >= fileSize * share && !compactionHeld.exchange(true)) {
+                    HoldUntilStopped(stop, "compacting");
+                }
+            };
+            w->CheckingHook = [&compactionHeld, hold, copying, reads](const std::atomic<bool>& stop) {
+                const qint64 read = reads->fetch_add(1) + 1;
+                const bool here = (hold.startsWith(QStringLiteral("check:")) && read == hold.mid(6).toLongLong()) ||
+                                  (hold == QStringLiteral("copycheck") && copying->load());
+                if (here && !compactionHeld.exchange(true)) {
+                    HoldUntilStopped(stop, "checking");
+                }
+            };
             w->PushButton1->click();
         }
         if (!toldRemoving && w->StatProgress->text() == QStringLiteral("Removing old results…")) {
@@ -508,12 +550,24 @@ TEST_F(EndOfSession, EveryEndButAKillIsACleanEnd) {
 //    keywords (held the same way): the import is stopped and undone, and
 //    the program ends;
 //  - SIGTERM while Optimize Database removes the old results of a file of a
-//    million (held the same way): nothing is removed; SIGTERM, and the session
-//    manager's quit, while it compacts the file (held in the compaction's
-//    statement until it is stopped): the removal is whole and the compaction
-//    undone (the freed pages are still in the file). Held, the work could not
-//    have ended by itself: the program ended by its stop, however large the
-//    file;
+//    million (held the same way): nothing is removed; SIGTERM while its check
+//    reads the file, early (its first page, as the check opens the file),
+//    midway and late (held at that page read until it is stopped): nothing
+//    is removed; SIGTERM, and the session manager's quit, while it compacts
+//    the file (held in the compaction's statement until it is stopped, as the
+//    copy begins, and SIGTERM once the copy holds half and most of the file),
+//    and while it checks the compacted copy: the removal is whole and the
+//    compaction left out (the freed pages are still in the file), and the
+//    half-made copy is gone;
+//  - SIGTERM while the start builds the indexes that a large file lacks (the
+//    file of a million without them), early, midway (its log holds pages of
+//    the indexes) and late (the indexes committed, before their log goes back
+//    into the file): no index half made, none at all but in the late case,
+//    where both are whole (their log, left whole beside the file, holds them).
+//    Held, the work could not have ended by itself: the program ended by its
+//    stop, wherever the work was, however large the file. The file of a
+//    million is large so that each part lasts seconds unheld, as on the
+//    users' files; it is made once and shared by the cases;
 //  - the delete refused by a full disk (a small disk of its own), then Quit:
 //    the refused delete's log gave the disk its space back before the delete
 //    returned, so the session's settings are written at the end; the same
@@ -540,6 +594,14 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
         int keep = 0;
         // The old results are removed before the end.
         bool removed = false;
+        // Where the work is held (kChildHold; "check:early", "check:midway"
+        // and "check:late" stand for page reads of the file's check).
+        const char* hold = nullptr;
+        // Held during the start, before the main window (the file of a
+        // million lacks its long indexes): the indexes are whole once the
+        // program has ended.
+        bool atStart = false;
+        bool indexesMade = false;
     };
     const auto term = [](qint64 pid, PrivateXServer&, const QString&) { ::kill(pid_t(pid), SIGTERM); };
     const Case cases[] = {
@@ -556,13 +618,31 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
          "importing\n", "INSERT ON keywords"},
         {"SIGTERM while an optimisation removes the old results", "optimize-remove-signal", term, "removing\n",
          "DELETE ON checks", 5},
+        {"SIGTERM as an optimisation's check opens the file", "optimize-check-early-signal", term, "checking\n",
+         nullptr, 5, false, "check:early"},
+        {"SIGTERM midway through an optimisation's check", "optimize-check-midway-signal", term, "checking\n", nullptr,
+         5, false, "check:midway"},
+        {"SIGTERM late in an optimisation's check", "optimize-check-late-signal", term, "checking\n", nullptr, 5, false,
+         "check:late"},
         {"SIGTERM while an optimisation compacts the file", "optimize-compact-signal", term, "compacting\n", nullptr,
-         95, true},
+         95, true, "copy:0"},
         {"the session manager's quit while an optimisation compacts the file", "optimize-compact-session",
          [](qint64, PrivateXServer&, const QString& home) {
              QFile(home + QStringLiteral("/end")).open(QIODevice::WriteOnly);
          },
-         "compacting\n", nullptr, 95, true},
+         "compacting\n", nullptr, 95, true, "copy:0"},
+        {"SIGTERM once the compacted copy holds half the file", "optimize-compact-half-signal", term, "compacting\n",
+         nullptr, 95, true, "copy:450"},
+        {"SIGTERM once the compacted copy holds most of the file", "optimize-compact-most-signal", term, "compacting\n",
+         nullptr, 95, true, "copy:700"},
+        {"SIGTERM while the compacted copy is checked", "optimize-compact-copy-signal", term, "checking\n", nullptr, 95,
+         true, "copycheck"},
+        {"SIGTERM as the start begins the indexes", "indexes-early-signal", term, "indexing\n", nullptr, 5, false,
+         "index:first", true},
+        {"SIGTERM midway through the start's indexes", "indexes-midway-signal", term, "indexing\n", nullptr, 5, false,
+         "index:log", true},
+        {"SIGTERM once the start's indexes are made", "indexes-late-signal", term, "indexing\n", nullptr, 5, false,
+         "index:made", true, true},
         {"the delete refused by a full disk, then Quit", "delete-full", nullptr},
         {"an import refused by a full disk, a keyword added, then Quit", "import-full", nullptr},
     };
@@ -584,6 +664,11 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
         if (c.keep > 0) {
             // The file of a million results.
             ASSERT_TRUE(QFile::copy(MillionResultsFile(siteId), database));
+            if (c.atStart) {
+                qvtest::SqliteQuery(database, QStringLiteral("DROP INDEX %1; DROP INDEX %2")
+                                                  .arg(QString::fromLatin1(RankDB::kOwnResultsIndex),
+                                                       QString::fromLatin1(RankDB::kAllResultsIndex)));
+            }
         } else {
             // A website with 100,000 results.
             {
@@ -636,10 +721,23 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
         QProcessEnvironment more;
         more.insert(QString::fromLatin1(kChildSite), QString::number(siteId));
         more.insert(QString::fromLatin1(kChildKeep), QString::number(c.keep));
+        QString hold = QString::fromLatin1(c.hold ? c.hold : "");
+        if (hold.startsWith(QStringLiteral("check:"))) {
+            // The check reads each page in use once, then the tables' pages
+            // again: the first read, one half of the file, and past the file.
+            const qint64 pages = qvtest::SqliteQuery(database, QStringLiteral("PRAGMA page_count")).toLongLong();
+            const qint64 at = hold == QStringLiteral("check:early")    ? 1
+                              : hold == QStringLiteral("check:midway") ? pages / 2
+                                                                       : pages * 5 / 4;
+            hold = QStringLiteral("check:%1").arg(at);
+        }
+        more.insert(QString::fromLatin1(kChildHold), hold);
         StartChild(child, "ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeTheEnd", c.mode, home, x, more);
         QByteArray out;
         auto waitFor = [&](const QByteArray& line) { return WaitForLine(child, out, line); };
-        ASSERT_TRUE(waitFor("ready\n")) << out.toStdString() << child.readAllStandardError().toStdString();
+        if (!c.atStart) {
+            ASSERT_TRUE(waitFor("ready\n")) << out.toStdString() << child.readAllStandardError().toStdString();
+        }
         const QString wal = database + QStringLiteral("-wal");
         qint64 freeBefore = 0;
         if (disk) {
@@ -669,10 +767,22 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
         const QByteArray err = child.readAllStandardError();
 
         EXPECT_EQ(ReadAll(InstanceLock::FilePath(EndDataFolder())), QByteArray("closed\n")) << err.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(wal)) << "the log went with the last connection";
+        // Made, the indexes are in the log, left whole beside the file.
+        EXPECT_EQ(QFileInfo::exists(wal), c.indexesMade) << "the log went with the last connection";
         EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-journal")));
-        EXPECT_TRUE(ReadAll(prefsFile).contains(QByteArray("<string>") + c.mode + "</string>"))
-            << "the session's settings were written";
+        EXPECT_EQ(QDir(EndDataFolder()).entryList({QStringLiteral("Ostrelle.compacting*")}), QStringList())
+            << "no copy left";
+        if (!c.atStart) {
+            EXPECT_TRUE(ReadAll(prefsFile).contains(QByteArray("<string>") + c.mode + "</string>"))
+                << "the session's settings were written";
+        } else {
+            EXPECT_EQ(qvtest::SqliteQuery(database, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name "
+                                                                   "IN ('%1', '%2')")
+                                                        .arg(QString::fromLatin1(RankDB::kOwnResultsIndex),
+                                                             QString::fromLatin1(RankDB::kAllResultsIndex))),
+                      c.indexesMade ? QStringLiteral("2") : QStringLiteral("0"))
+                << "no index half made";
+        }
         QString expected = c.removed ? removedWhole : before;
         if (importing && disk) {
             // The keyword added after the refusal.

@@ -2,6 +2,7 @@
 // it: the faults counted and the first named, quick_check's heading left out,
 // on a file the sqlite3 tool made and Python damaged.
 
+#include "LostFreePages.h"
 #include "TestSupport.h"
 
 #include "db/DatabaseCheck.h"
@@ -27,14 +28,7 @@ QString MakeFileWithLostFreePages() {
                                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
                                        "INSERT INTO checks (keywordId, title) SELECT i, randomblob(1000) FROM n;"
                                        "DELETE FROM checks;"));
-    // Bytes 32 to 39 of the header: the first free page and their count.
-    const QString script = QStringLiteral("import sys\n"
-                                          "with open(sys.argv[1], 'r+b') as f:\n"
-                                          "    f.seek(32)\n"
-                                          "    f.write(bytes(8))\n");
-    QByteArray out, err;
-    EXPECT_EQ(qvtest::RunProgram(qvtest::Python(), {QStringLiteral("-c"), script, file}, &out, &err), 0)
-        << err.constData();
+    qvtest::LoseFreePageList(file);
     return file;
 }
 

@@ -318,6 +318,10 @@ void WNDOptimizeDatabase::PushButton1_Action() {
     DatabaseOptimizer::Control control;
     control.stop = &worker_->stop;
     control.compacting = CompactingHook;
+    control.checking = CheckingHook;
+    // The compacted copy takes the file's place here, where the program's own
+    // connection lives.
+    control.putInPlaceLater = true;
     worker_->Start([this, file = file_, keep, website, control] {
         outcome_ = DatabaseOptimizer::Run(
             file, keep, website,
@@ -352,6 +356,11 @@ void WNDOptimizeDatabase::Finished() {
     worker_->Join();
     worker_.reset();
     delete sessionQuit_.data();
+    if (RankDB* db = DBGlobals::MyDB()) {
+        DatabaseOptimizer::PutInPlace(*db, outcome_);
+    } else {
+        outcome_.copy.Remove();
+    }
     SetBusy(false, QString());
     const DatabaseOptimizer::Outcome outcome = outcome_;
     Optimized = outcome.removed;
@@ -360,7 +369,17 @@ void WNDOptimizeDatabase::Finished() {
         DatabaseCheck::ReportDamage(file_, true);
     }
     QPointer<WNDOptimizeDatabase> self(this);
-    if (!outcome.error.isEmpty()) {
+    if (!outcome.details.isEmpty()) {
+        // The faults' count and the first in the text, their list behind its
+        // details: the box fits the screen however long the list.
+        Dialogs::MessageRequest r;
+        r.icon = Dialogs::Icon::Caution;
+        r.message = DatabaseCheckStrings::kDamaged();
+        r.explanation = outcome.error;
+        r.details = outcome.details;
+        r.parent = this;
+        Dialogs::ShowMessage(r);
+    } else if (!outcome.error.isEmpty()) {
         MGlobals::ShowNotice(outcome.error, this);
     } else if (outcome.removed) {
         MGlobals::ShowNotice(kOptimized(outcome.rowsRemoved), this);
@@ -384,6 +403,8 @@ void WNDOptimizeDatabase::CloseWindow() {
 
 void WNDOptimizeDatabase::StopWorker() {
     worker_.reset();
+    // A copy the work had made whole, ended before it was put in place.
+    outcome_.copy.Remove();
 }
 
 void WNDOptimizeDatabase::PushButton2_Action() {

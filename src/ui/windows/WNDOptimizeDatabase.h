@@ -6,7 +6,7 @@
 // waits for it in no loop of its own but answers its end. A failure is told
 // in plain words and leaves the file sound. The end of the session (the
 // dialog closed without asking) stops the work: the removal undone, or once it
-// is committed the compaction left out or undone.
+// is committed the compacted copy removed, the file as the removal left it.
 //
 // Modal; one at a time, made afresh on each opening (the website list is read
 // again).
@@ -53,6 +53,9 @@ public:
     // Given to the work as DatabaseOptimizer::Control::compacting (set before
     // OK; tests hold the compaction with it).
     std::function<void(const std::atomic<bool>& stop)> CompactingHook;
+    // Given to the work as DatabaseOptimizer::Control::checking (tests hold
+    // the check with it).
+    std::function<void(const std::atomic<bool>& stop)> CheckingHook;
 
     cAppIcon* cAppIcon1 = nullptr;
     QLabel* StaticText1 = nullptr;

@@ -213,9 +213,17 @@ TEST_F(OptimizeFixture, AFailedWriteLeavesTheFileSound) {
         EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         EXPECT_EQ(Count(QStringLiteral("1")), c.removed ? QString::number(total.toInt() - 10) : total);
     }
-    // With room again, it finishes.
-    const DatabaseOptimizer::Outcome out = DatabaseOptimizer::Run(file, 5, -1);
+    // With room again, it finishes: the compacted copy takes the file's
+    // place while the program's own connection is closed, as the window
+    // puts it there.
+    DatabaseOptimizer::Control control;
+    control.putInPlaceLater = true;
+    DatabaseOptimizer::Outcome out = DatabaseOptimizer::Run(file, 5, -1, nullptr, control);
+    ASSERT_FALSE(out.copy.path.isEmpty()) << out.error.toStdString();
+    DatabaseOptimizer::PutInPlace(*db(), out);
     EXPECT_TRUE(out.compacted) << out.error.toStdString();
+    EXPECT_TRUE(db()->LinksDb->IsConnected()) << "open again";
+    EXPECT_EQ(Count(QStringLiteral("1")), QString::number(total.toInt() - 10));
     EXPECT_EQ(qvtest::SqliteQuery(file, QStringLiteral("PRAGMA freelist_count")), QStringLiteral("0"));
 }
 
