@@ -475,8 +475,12 @@ TEST(Writers, AWorkWaitsForAnotherWorkOfTheProgramPastTheBusyTimeout) {
             thread.Start();
             break;
         case Work::Optimization:
+            // The copy is put in place as the window does, on the thread of
+            // the program's own connection, once the work has ended.
             optimizer = std::thread([&] {
-                optimized = DatabaseOptimizer::Run(file, 5, -1);
+                DatabaseOptimizer::Control control;
+                control.putInPlaceLater = true;
+                optimized = DatabaseOptimizer::Run(file, 5, -1, nullptr, control);
                 ended = true;
             });
             break;
@@ -496,6 +500,7 @@ TEST(Writers, AWorkWaitsForAnotherWorkOfTheProgramPastTheBusyTimeout) {
         ASSERT_TRUE(qvtest::WaitUntil([&] { return ended; }));
         if (optimizer.joinable()) {
             optimizer.join();
+            DatabaseOptimizer::PutInPlace(*db, optimized);
         }
         db->CommitDB();
 
