@@ -4,11 +4,14 @@
 
 #include "ui/reports/WNDReports.h"
 
+#include "reports/StoredIds.h"
+
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
 #include "common/Resources.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
+#include "reports/StoredIds.h"
 #include "runtime/Dialogs.h"
 #include "ui/publish/WNDFTPUpload.h"
 #include "ui/reports/ReportsStrings.h"
@@ -409,12 +412,16 @@ QList<QMetaObject::Connection> WNDReports::ConnectChanges(WebsiteChanges& change
                     [this](qint64 urlId) {
                         if (urlId == URLId) {
                             FollowDeletedWebsite();
+                        } else {
+                            ForgetDeletedInSections();
                         }
                     }),
             connect(&changes, &WebsiteChanges::KeywordDeleted, this,
                     [this](qint64 keywordId, qint64 urlId) {
                         if (urlId == URLId) {
                             FollowKeywords(keywordId);
+                        } else {
+                            ForgetDeletedInSections();
                         }
                     }),
             connect(&changes, &WebsiteChanges::KeywordsChanged, this, [this](qint64 urlId) {
@@ -444,6 +451,37 @@ void WNDReports::FollowDeletedWebsite() {
             self->CloseWindowNow();
         }
     });
+}
+
+void WNDReports::ForgetDeletedInSections() {
+    // A competitor graph keeps other websites and their keywords: none of its
+    // ids may name the website or keyword that takes a deleted one's, as the
+    // stored templates keep none.
+    RankDB* db = DBGlobals::MyDB();
+    if (!db) {
+        return;
+    }
+    const auto website = StoredIds::WebsiteExists(*db);
+    const auto keyword = StoredIds::KeywordExists(*db);
+    bool changed = false;
+    for (int row = 0; row < LSTFilters->ListCount(); ++row) {
+        FilterDetailsPtr section = RowSection(row);
+        if (!section || section->GraphWebsiteIds.isEmpty()) {
+            continue;
+        }
+        if (const std::optional<QString> ids = StoredIds::WithoutGone(section->GraphWebsiteIds, website)) {
+            section->GraphWebsiteIds = *ids;
+            changed = true;
+        }
+        if (const std::optional<QString> ids = StoredIds::WithoutGone(section->selectedGraphKeywords, keyword)) {
+            section->selectedGraphKeywords = *ids;
+            changed = true;
+        }
+    }
+    if (changed) {
+        ShowSectionOptions();
+        StartPreview();
+    }
 }
 
 void WNDReports::FollowKeywords(qint64 deletedKeyword) {

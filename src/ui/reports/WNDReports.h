@@ -296,6 +296,9 @@ private:
     void FollowEditedWebsite(const QString& url);
     void FollowDeletedWebsite();
     void FollowKeywords(qint64 deletedKeyword);
+    // Drops the ids of deleted websites and keywords from the competitor
+    // graph sections shown.
+    void ForgetDeletedInSections();
     QList<QMetaObject::Connection> ConnectChanges(WebsiteChanges& changes);
     FollowedChanges changes_{[this](WebsiteChanges& changes) { return ConnectChanges(changes); }};
 

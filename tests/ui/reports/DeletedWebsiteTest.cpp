@@ -8,6 +8,9 @@
 #include "ReportsFixture.h"
 
 #include "pdf/PDFObject.h"
+#include "prefs/Preferences.h"
+#include "prefs/TransportableDictionary.h"
+#include "prefs/TransportableValues.h"
 #include "ui/main/WNDMain.h"
 
 #include <QDir>
@@ -121,5 +124,34 @@ TEST_F(ReportOfADeletedWebsite, DeletedByAnotherProgramNoOutputIsWritten) {
     EXPECT_TRUE(told.contains(QStringLiteral("The report was not exported."))) << qPrintable(told);
     EXPECT_TRUE(told.contains(QStringLiteral("The report was not published."))) << qPrintable(told);
     EXPECT_TRUE(told.contains(QStringLiteral("The report was not printed."))) << qPrintable(told);
+    EXPECT_EQ(qvtest::OrphanRows(dbFile()), QStringList());
+}
+
+// A competitor graph of alpha's report names gamma and its keyword; gamma is
+// deleted in the main window and delta takes its id: the open window's section
+// keeps neither id, so neither the report nor a template saved from it shows
+// delta under gamma's name.
+TEST_F(ReportOfADeletedWebsite, ACompetitorGraphShownKeepsNoIdOfADeletedWebsite) {
+    const qint64 gammaWord = db()->AddKeywordForURL(QStringLiteral("gamma second"), gamma);
+    auto analyses = std::make_shared<TransportableArray>();
+    auto rivals = std::make_shared<TransportableDictionary>();
+    rivals->SetValue(QStringLiteral("MyName"), std::make_shared<TransportableString>(QStringLiteral("Rivals")));
+    rivals->SetValue(QStringLiteral("websiteIDs"),
+                     std::make_shared<TransportableString>(QStringLiteral("%1,%2").arg(alpha).arg(gamma)));
+    analyses->Append(rivals);
+    Preferences::SetObjectValue(QStringLiteral("Competitor_Analysis_Templates"), analyses);
+    WNDReports* w = Open(alpha);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->popCompareGraphs->List(2), "Rivals");
+    const int before = w->LSTFilters->ListCount();
+    Pick(w->popCompareGraphs, 2);
+    ASSERT_EQ(w->LSTFilters->ListCount(), before + 1);
+    const FilterDetailsPtr graph = w->RowSection(before);
+    graph->selectedGraphKeywords = QStringLiteral("%1,%2").arg(kw["alpha"]).arg(gammaWord);
+
+    Replace(true);
+    ASSERT_EQ(db()->AddKeywordForURL(QStringLiteral("delta second"), gamma), gammaWord) << "the id taken again";
+    EXPECT_EQ(graph->GraphWebsiteIds, QString::number(alpha)) << "gamma's id would name delta now";
+    EXPECT_EQ(graph->selectedGraphKeywords, QString::number(kw["alpha"]));
     EXPECT_EQ(qvtest::OrphanRows(dbFile()), QStringList());
 }
