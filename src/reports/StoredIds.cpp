@@ -57,6 +57,20 @@ std::optional<QString> WithoutGone(const QString& text, const std::function<bool
     return kept.join(QLatin1Char(','));
 }
 
+bool ForgetDeletedInGraph(FilterDetails& section, const std::function<bool(qint64)>& website,
+                          const std::function<bool(qint64)>& keyword) {
+    bool changed = false;
+    if (const std::optional<QString> ids = WithoutGone(section.GraphWebsiteIds, website)) {
+        section.GraphWebsiteIds = *ids;
+        changed = true;
+    }
+    if (const std::optional<QString> ids = WithoutGone(section.selectedGraphKeywords, keyword)) {
+        section.selectedGraphKeywords = *ids;
+        changed = true;
+    }
+    return changed;
+}
+
 void ForgetDeletedInReportTemplates(RankDB& db) {
     const auto list =
         std::dynamic_pointer_cast<TransportableArray>(Preferences::ObjectValue(QStringLiteral("ReportTemplates")));
@@ -72,12 +86,7 @@ void ForgetDeletedInReportTemplates(RankDB& db) {
             if (!section || !section->ShowAsGraph) {
                 continue;
             }
-            if (const std::optional<QString> ids = WithoutGone(section->GraphWebsiteIds, website)) {
-                section->GraphWebsiteIds = *ids;
-            }
-            if (const std::optional<QString> ids = WithoutGone(section->selectedGraphKeywords, keyword)) {
-                section->selectedGraphKeywords = *ids;
-            }
+            ForgetDeletedInGraph(*section, website, keyword);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class FilterDetails;
 class RankDB;
 
 namespace StoredIds {
@@ -25,6 +26,11 @@ std::function<bool(qint64)> KeywordExists(RankDB& db);
 // The text without the pieces whose leading number is an id `exists` denies;
 // none when nothing goes. Pieces that are no id stay as they are.
 std::optional<QString> WithoutGone(const QString& text, const std::function<bool(qint64)>& exists);
+
+// Drops the ids `website` and `keyword` deny from a graph section's websites
+// and keywords; whether anything went.
+bool ForgetDeletedInGraph(FilterDetails& section, const std::function<bool(qint64)>& website,
+                          const std::function<bool(qint64)>& keyword);
 
 // Drops the ids of deleted websites and keywords from every stored report
 // template's graph sections ("ReportTemplates"); a template with nothing to

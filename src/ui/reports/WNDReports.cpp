@@ -469,14 +469,7 @@ void WNDReports::ForgetDeletedInSections() {
         if (!section || section->GraphWebsiteIds.isEmpty()) {
             continue;
         }
-        if (const std::optional<QString> ids = StoredIds::WithoutGone(section->GraphWebsiteIds, website)) {
-            section->GraphWebsiteIds = *ids;
-            changed = true;
-        }
-        if (const std::optional<QString> ids = StoredIds::WithoutGone(section->selectedGraphKeywords, keyword)) {
-            section->selectedGraphKeywords = *ids;
-            changed = true;
-        }
+        changed = StoredIds::ForgetDeletedInGraph(*section, website, keyword) || changed;
     }
     if (changed) {
         ShowSectionOptions();
