@@ -30,8 +30,6 @@ QV_LOCALIZED(kCompanionStopped, "CompanionDB", "Reading the file was stopped.")
 // How many of SQLite's steps pass between two looks at the clock and the memory
 // (few: a step may make a large value).
 constexpr int kStepsBetweenChecks = 100;
-// What a kept value costs beyond its bytes.
-constexpr qint64 kCellBytes = 32;
 
 constexpr int Megabytes(qint64 bytes) {
     return int(bytes / (1024 * 1024));
@@ -274,7 +272,7 @@ std::unique_ptr<RecordSet> CompanionDB::RunQuery(const QString& sql, const QVari
                 default:
                     rs->AppendNull();
                 }
-                bytes += kCellBytes;
+                bytes += kKeptValueBytes;
             }
             return bytes;
         },

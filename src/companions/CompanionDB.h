@@ -63,6 +63,10 @@ public:
     void ReportFailure(const QString& sql);
 
 protected:
+    // What a kept value costs in the answer beyond its bytes, and what any row
+    // stepped over costs, kept or not (so that endless rows end the answer).
+    static constexpr qint64 kKeptValueBytes = 32;
+    static constexpr qint64 kSteppedRowBytes = 8;
     // The same without the report, for a caller that handles some failures
     // itself; LastErrorCode and ErrorMessage() tell the outcome.
     std::unique_ptr<RecordSet> RunQuery(const QString& sql, const QVariantList& params);

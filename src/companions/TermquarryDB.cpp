@@ -29,36 +29,9 @@ qint64 TermquarryDB::GetKeywordCountForURL(qint64 urlId) {
     return rs && !rs->EndOfFile() ? rs->IdxField(1).Int64Value() : 0;
 }
 
-bool TermquarryDB::GetKeywordCounts(QHash<qint64, qint64>& counts) {
-    std::unique_ptr<RecordSet> rs =
-        Query(QStringLiteral("SELECT urlid, Count(id) FROM suggested WHERE export=1 GROUP BY urlid"));
-    if (!rs) {
-        return false;
-    }
-    for (; !rs->EndOfFile(); rs->MoveNext()) {
-        counts.insert(rs->IdxField(1).Int64Value(), rs->IdxField(2).Int64Value());
-    }
-    return true;
-}
-
-TermquarryDB::KeywordsRead TermquarryDB::ReadExportedKeywords(qint64 urlId, KeywordStore& keywords) {
-    bool tooMany = false;
-    qint64 read = 0;
-    qint64 after = std::numeric_limits<qint64>::min();
-    qint64 inPart = 0;
-    auto take = [&](sqlite3_stmt* s) -> qint64 {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        const int bytes = sqlite3_column_bytes(s, 0);
-        if (sqlite3_column_count(s) > 1) {
-            after = sqlite3_column_int64(s, 1);
-        }
-        ++inPart;
-        if (tooMany || ++read > mostKeywords || !keywords.AddUtf8(std::string_view(text ? text : "", size_t(bytes)))) {
-            tooMany = true;
-        }
-        // Nothing is kept but the text: the store's bytes per keyword.
-        return qint64(bytes) + 8;
-    };
+bool TermquarryDB::EachSuggested(const QString& columns, const QVariantList& params,
+                                 const std::function<qint64(sqlite3_stmt*)>& row,
+                                 const std::function<void()>& betweenParts) {
     // A table's rows are numbered; a view's are not (no number, or none to ask for).
     bool numbered = false;
     const QString probe = QStringLiteral("SELECT typeof(rowid)='integer' FROM suggested LIMIT 1");
@@ -67,29 +40,88 @@ TermquarryDB::KeywordsRead TermquarryDB::ReadExportedKeywords(qint64 urlId, Keyw
         return qint64(8);
     });
     if (!probed && (OverBudget() || Stopped())) {
-        ReportFailure(probe);
-        return KeywordsRead::Failed;
+        return false;
     }
     if (!numbered) {
-        const QString whole = QStringLiteral("SELECT keyword FROM suggested WHERE export=1 AND urlid=?");
-        if (!EachRow(whole, {urlId}, take)) {
-            ReportFailure(whole);
-            return KeywordsRead::Failed;
-        }
-        return tooMany ? KeywordsRead::TooMany : KeywordsRead::Read;
+        return EachRow(QStringLiteral("SELECT NULL, %1 FROM suggested").arg(columns), params, row);
     }
-    const QString parts = QStringLiteral("SELECT keyword, rowid FROM suggested WHERE export=1 AND urlid=? AND rowid>? "
-                                         "ORDER BY rowid LIMIT ?");
+    // The part's row number and limit follow the caller's parameters.
+    const qsizetype n = params.size();
+    const QString parts = QStringLiteral("SELECT rowid, %1 FROM suggested WHERE rowid>?%2 ORDER BY rowid LIMIT ?%3")
+                              .arg(columns)
+                              .arg(n + 1)
+                              .arg(n + 2);
+    qint64 after = std::numeric_limits<qint64>::min();
     for (;;) {
-        inPart = 0;
-        if (!EachRow(parts, {urlId, after, kKeywordPart}, take)) {
-            ReportFailure(parts);
-            return KeywordsRead::Failed;
+        qint64 inPart = 0;
+        QVariantList bound = params;
+        bound << after << kKeywordPart;
+        const bool ok = EachRow(parts, bound, [&](sqlite3_stmt* s) {
+            after = sqlite3_column_int64(s, 0);
+            ++inPart;
+            return row(s);
+        });
+        if (!ok) {
+            return false;
         }
-        if (tooMany || inPart < kKeywordPart) {
-            break;
+        if (inPart < kKeywordPart) {
+            return true;
         }
-        Thread::Yield();
+        if (betweenParts) {
+            betweenParts();
+        }
+    }
+}
+
+bool TermquarryDB::GetKeywordCounts(QHash<qint64, qint64>& counts) {
+    // Counted here, part by part, so that no query of a large file holds more
+    // than a part's rows: every row says its website and whether it counts.
+    // Read on a worker: no turns for the event loop between the parts.
+    // The counts are one answer however many parts they take: each website
+    // counted keeps its id and its number.
+    qint64 kept = 0;
+    const bool ok = EachSuggested(QStringLiteral("urlid, export=1 AND id IS NOT NULL"), {}, [&](sqlite3_stmt* s) {
+        if (sqlite3_column_int(s, 2) != 0) {
+            const qsizetype before = counts.size();
+            ++counts[sqlite3_column_int64(s, 1)];
+            if (counts.size() != before) {
+                kept += 2 * kKeptValueBytes;
+            }
+        }
+        return kept > kAnswerLimitBytes ? kept : kSteppedRowBytes;
+    });
+    if (!ok) {
+        ReportFailure(currentSQL);
+        counts.clear();
+    }
+    return ok;
+}
+
+TermquarryDB::KeywordsRead TermquarryDB::ReadExportedKeywords(qint64 urlId, KeywordStore& keywords) {
+    bool tooMany = false;
+    qint64 read = 0;
+    // Every row of the part is stepped over; only the website's exported
+    // keywords have a text here (its text, or an empty one).
+    const bool ok = EachSuggested(
+        QStringLiteral("CASE WHEN export=1 AND urlid=?1 THEN coalesce(keyword, '') END"), {urlId},
+        [&](sqlite3_stmt* s) -> qint64 {
+            if (sqlite3_column_type(s, 1) == SQLITE_NULL) {
+                return kSteppedRowBytes;
+            }
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            const int bytes = sqlite3_column_bytes(s, 1);
+            if (tooMany || ++read > mostKeywords ||
+                !keywords.AddUtf8(std::string_view(text ? text : "", size_t(bytes)))) {
+                tooMany = true;
+            }
+            // Nothing is kept but the text: the store's bytes per keyword.
+            return qint64(bytes) + kSteppedRowBytes;
+        },
+        // The import reads on a cooperative thread of the GUI thread.
+        [] { Thread::Yield(); });
+    if (!ok) {
+        ReportFailure(currentSQL);
+        return KeywordsRead::Failed;
     }
     return tooMany ? KeywordsRead::TooMany : KeywordsRead::Read;
 }
