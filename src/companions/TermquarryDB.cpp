@@ -14,19 +14,61 @@ void TermquarryDB::GetUrls(QStringList& urls, QList<qint64>& ids) {
     }
 }
 
-void TermquarryDB::GetSelectedKeywordsForUrlID(qint64 urlId, QStringList& keywords, QList<qint64>& ids) {
-    std::unique_ptr<RecordSet> rs =
-        Query(QStringLiteral("SELECT keyword,id FROM suggested WHERE export=1 AND urlid=?"), {urlId});
-    for (; rs && !rs->EndOfFile(); rs->MoveNext()) {
-        keywords << rs->IdxField(1).StringValue();
-        ids << rs->IdxField(2).Int64Value();
+namespace {
+
+// The rows of every part as one answer under the answer bound: what each row
+// kept is summed, and once the sum is over the bound the row answers it, so
+// that its part goes over the bound too.
+class WholeAnswer {
+public:
+    qint64 Keep(qint64 bytes) {
+        kept_ += bytes;
+        return kept_ > CompanionDB::kAnswerLimitBytes ? kept_ : CompanionDB::kSteppedRowBytes;
     }
+
+private:
+    qint64 kept_ = 0;
+};
+
+// A website's exported keyword, its text or an empty one; NULL for every other row.
+const QString kExportedKeyword = QStringLiteral("CASE WHEN export=1 AND urlid=?1 THEN coalesce(keyword, '') END");
+
+} // namespace
+
+void TermquarryDB::GetSelectedKeywordsForUrlID(qint64 urlId, QStringList& keywords, QList<qint64>& ids) {
+    QStringList found;
+    QList<qint64> foundIds;
+    WholeAnswer answer;
+    const bool ok = EachSuggested(kExportedKeyword + QStringLiteral(", id"), {urlId}, [&](sqlite3_stmt* s) {
+        if (sqlite3_column_type(s, 1) == SQLITE_NULL) {
+            return answer.Keep(0);
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        const int bytes = sqlite3_column_bytes(s, 1);
+        found << QString::fromUtf8(text, bytes);
+        foundIds << sqlite3_column_int64(s, 2);
+        return answer.Keep(qint64(bytes) + 2 * kKeptValueBytes);
+    });
+    if (!ok) {
+        ReportFailure(currentSQL);
+        return;
+    }
+    keywords << found;
+    ids << foundIds;
 }
 
 qint64 TermquarryDB::GetKeywordCountForURL(qint64 urlId) {
-    std::unique_ptr<RecordSet> rs =
-        Query(QStringLiteral("SELECT Count(id) FROM suggested WHERE export=1 AND urlid=?"), {urlId});
-    return rs && !rs->EndOfFile() ? rs->IdxField(1).Int64Value() : 0;
+    qint64 count = 0;
+    const bool ok =
+        EachSuggested(QStringLiteral("export=1 AND urlid=?1 AND id IS NOT NULL"), {urlId}, [&](sqlite3_stmt* s) {
+            count += sqlite3_column_int(s, 1) != 0 ? 1 : 0;
+            return kSteppedRowBytes;
+        });
+    if (!ok) {
+        ReportFailure(currentSQL);
+        return 0;
+    }
+    return count;
 }
 
 bool TermquarryDB::EachSuggested(const QString& columns, const QVariantList& params,
@@ -39,7 +81,8 @@ bool TermquarryDB::EachSuggested(const QString& columns, const QVariantList& par
         numbered = sqlite3_column_int(s, 0) != 0;
         return qint64(8);
     });
-    if (!probed && (OverBudget() || Stopped())) {
+    // Failed for another reason than there being no number to ask for.
+    if (!probed && LastErrorCode != SQLITE_ERROR) {
         return false;
     }
     if (!numbered) {
@@ -77,18 +120,16 @@ bool TermquarryDB::GetKeywordCounts(QHash<qint64, qint64>& counts) {
     // Counted here, part by part, so that no query of a large file holds more
     // than a part's rows: every row says its website and whether it counts.
     // Read on a worker: no turns for the event loop between the parts.
-    // The counts are one answer however many parts they take: each website
-    // counted keeps its id and its number.
-    qint64 kept = 0;
+    // Each website counted keeps its id and its number.
+    WholeAnswer answer;
     const bool ok = EachSuggested(QStringLiteral("urlid, export=1 AND id IS NOT NULL"), {}, [&](sqlite3_stmt* s) {
+        qint64 bytes = 0;
         if (sqlite3_column_int(s, 2) != 0) {
             const qsizetype before = counts.size();
             ++counts[sqlite3_column_int64(s, 1)];
-            if (counts.size() != before) {
-                kept += 2 * kKeptValueBytes;
-            }
+            bytes = counts.size() != before ? 2 * kKeptValueBytes : 0;
         }
-        return kept > kAnswerLimitBytes ? kept : kSteppedRowBytes;
+        return answer.Keep(bytes);
     });
     if (!ok) {
         ReportFailure(currentSQL);
@@ -103,7 +144,7 @@ TermquarryDB::KeywordsRead TermquarryDB::ReadExportedKeywords(qint64 urlId, Keyw
     // Every row of the part is stepped over; only the website's exported
     // keywords have a text here (its text, or an empty one).
     const bool ok = EachSuggested(
-        QStringLiteral("CASE WHEN export=1 AND urlid=?1 THEN coalesce(keyword, '') END"), {urlId},
+        kExportedKeyword, {urlId},
         [&](sqlite3_stmt* s) -> qint64 {
             if (sqlite3_column_type(s, 1) == SQLITE_NULL) {
                 return kSteppedRowBytes;

@@ -15,14 +15,16 @@ class TermquarryDB : public CompanionDB {
 public:
     // Append the websites' addresses and ids pairwise.
     virtual void GetUrls(QStringList& urls, QList<qint64>& ids);
-    // Appends the exported keywords of one website and their ids pairwise.
+    // The keywords are read from the rows in parts (see EachSuggested), each
+    // a query under the bounds; a failed part is reported as every query's
+    // failure is, and nothing is answered.
+    // Appends the exported keywords of one website and their ids pairwise
+    // (all of them under the answer bound, or none).
     virtual void GetSelectedKeywordsForUrlID(qint64 urlId, QStringList& keywords, QList<qint64>& ids);
-    // The number of exported keywords of one website (0 when the query fails).
+    // The number of exported keywords of one website (0 when a part failed).
     virtual qint64 GetKeywordCountForURL(qint64 urlId);
     // Every website's number of exported keywords (a website without any is
-    // absent), counted here over the rows read in parts as
-    // ReadExportedKeywords reads them; false (and no counts) when a part
-    // failed, reported as every query's failure is.
+    // absent); false (and no counts) when a part failed.
     bool GetKeywordCounts(QHash<qint64, qint64>& counts);
 
     // Appends every exported keyword of one website to the store, however
