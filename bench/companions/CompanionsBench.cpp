@@ -4,6 +4,7 @@
 // same files in the same run ("cli_us": the CLI's process with the work, less
 // the same process with a trivial statement) and reports the ratio ("x_cli").
 
+#include "WorkingRanks.h"
 #include "companions/KeywordImport.h"
 #include "companions/NamescoutDB.h"
 #include "companions/TermquarryDB.h"
@@ -169,16 +170,8 @@ void ImportKeywords(benchmark::State& state) {
     qint64 runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(work);
-        QFile::copy(templ, work);
-        auto ranks = std::make_unique<RankDB>();
-        ranks->NewDB(QStringLiteral("Ranks-work"), DataFolder());
-        // The website the template made (a new file holds a sample website too).
-        QStringList urls;
-        QList<qint64> ids;
-        ranks->GetURLS(urls, ids);
-        const qsizetype at = urls.indexOf(QStringLiteral("example.com"));
-        const qint64 site = at >= 0 ? ids.at(at) : 0;
+        qint64 site = 0;
+        auto ranks = bench::WorkingRanks(templ, DataFolder(), QStringLiteral("Ranks-work"), site);
         state.ResumeTiming();
         timer.start();
         const KeywordImportOutcome outcome = ::ImportKeywords(tq, *ranks, {{1, site, QStringLiteral("example.com")}});

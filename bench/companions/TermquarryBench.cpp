@@ -19,6 +19,7 @@
 // one statement and kept.
 
 #include "BenchCli.h"
+#include "WorkingRanks.h"
 #include "companions/KeywordImport.h"
 #include "companions/TermquarryDB.h"
 #include "db/KeywordStore.h"
@@ -317,15 +318,8 @@ void ImportWebsite(benchmark::State& state) {
     }
     Measured ours;
     for (auto _ : state) {
-        QFile::remove(work);
-        QFile::copy(templ, work);
-        auto ranks = std::make_unique<RankDB>();
-        ranks->NewDB(QStringLiteral("Ranks-work"), DataFolder());
-        QStringList urls;
-        QList<qint64> ids;
-        ranks->GetURLS(urls, ids);
-        const qsizetype at = urls.indexOf(QStringLiteral("example.com"));
-        const qint64 site = at >= 0 ? ids.at(at) : 0;
+        qint64 site = 0;
+        auto ranks = bench::WorkingRanks(templ, DataFolder(), QStringLiteral("Ranks-work"), site);
         KeywordImportOutcome outcome;
         ours = Measure([&] {
             TermquarryDB db;
