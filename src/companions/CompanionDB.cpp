@@ -261,6 +261,10 @@ bool CompanionDB::StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3
     return FailWith(db, rc);
 }
 
+bool CompanionDB::FailDamaged() {
+    return Fail(SQLITE_CORRUPT, kCompanionDamaged(), Why::Damaged);
+}
+
 bool CompanionDB::FailWith(sqlite3* db, int rc) {
     if ((rc & 0xff) == SQLITE_TOOBIG || (rc & 0xff) == SQLITE_NOMEM) {
         return Fail(SQLITE_TOOBIG, kCompanionValueTooLarge().arg(Megabytes(kValueLimitBytes)), Why::Bound);

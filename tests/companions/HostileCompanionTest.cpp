@@ -374,3 +374,35 @@ TEST(HostileCompanion, ATermquarryFileCutShortUnderTheReaderIsToldInPlainWords) 
         EXPECT_EQ(db.ErrorMessage(), Dialogs::MessageLog().first().explanation);
     }
 }
+
+// A keyword table with a column named "rowid" whose values do not rise (a
+// number, then texts): read in parts by that number, the read would start
+// again and again; it ends at once instead, told in plain words.
+TEST(HostileCompanion, ARowNumberColumnThatDoesNotRiseEndsTheRead) {
+    const QString file =
+        MakeFile(QStringLiteral("Termquarrys/Termquarrys"),
+                 QStringLiteral("CREATE TABLE options (key TEXT, keyvalue TEXT);\n"
+                                "CREATE TABLE urls (id INTEGER PRIMARY KEY, url TEXT);\n"
+                                "INSERT INTO urls VALUES(1,'a.test');\n"
+                                "CREATE TABLE suggested (rowid, id INTEGER PRIMARY KEY, urlid INTEGER, keyword TEXT, "
+                                "export INTEGER);\n"
+                                "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
+                                "INSERT INTO suggested (rowid, urlid, keyword, export) SELECT CASE WHEN i=0 THEN 1 "
+                                "ELSE 'k'||i END, 1, 'keyword '||i, 1 FROM k;\n")
+                     .arg(2 * TermquarryDB::kKeywordPart));
+    TermquarryDB db;
+    ASSERT_TRUE(db.Open(file)) << db.ErrorMessage().toStdString();
+    const QString damaged = QStringLiteral(
+        "Part of the file could not be read: it is damaged, or it was cut short or changed while it was read.");
+    Dialogs::ClearMessageLog();
+    const qint64 cpu = qvtest::ThreadCpuMs();
+    QHash<qint64, qint64> counts;
+    EXPECT_FALSE(db.GetKeywordCounts(counts));
+    EXPECT_TRUE(counts.isEmpty());
+    KeywordStore keywords;
+    EXPECT_EQ(db.ReadExportedKeywords(1, keywords), TermquarryDB::KeywordsRead::Failed);
+    EXPECT_LT(qvtest::ThreadCpuMs() - cpu, kWithinLimitMs);
+    ASSERT_EQ(Dialogs::MessageLog().size(), 2);
+    EXPECT_EQ(Dialogs::MessageLog().at(0).explanation, damaged);
+    EXPECT_EQ(Dialogs::MessageLog().at(1).explanation, damaged);
+}
