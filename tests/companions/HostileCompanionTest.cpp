@@ -406,3 +406,34 @@ TEST(HostileCompanion, ARowNumberColumnThatDoesNotRiseEndsTheRead) {
     EXPECT_EQ(Dialogs::MessageLog().at(0).explanation, damaged);
     EXPECT_EQ(Dialogs::MessageLog().at(1).explanation, damaged);
 }
+
+// A keyword of 20 MB, more than any value that is read: the window's listing
+// counts the website without reading the text, and reading its keywords
+// fails whole with the value's bound, told once.
+TEST(HostileCompanion, AHugeKeywordIsCountedButNotRead) {
+    const QString file =
+        MakeFile(QStringLiteral("Termquarrys/Termquarrys"),
+                 QString::fromUtf8(kTermquarrySchema) +
+                     QStringLiteral("INSERT INTO suggested (urlid, keyword, export) VALUES (1, printf('%.*c', "
+                                    "20000000, 'k'), 1);"));
+    const QByteArray before = Sha256(file);
+    TermquarryDB db;
+    ASSERT_TRUE(db.Open(file)) << db.ErrorMessage().toStdString();
+    Dialogs::ClearMessageLog();
+    ResetPeakMemory();
+    QHash<qint64, qint64> counts;
+    ASSERT_TRUE(db.GetKeywordCounts(counts));
+    EXPECT_EQ(counts, (QHash<qint64, qint64>{{1, 4}, {2, 3}}));
+    KeywordStore keywords;
+    EXPECT_EQ(db.ReadExportedKeywords(1, keywords), TermquarryDB::KeywordsRead::Failed);
+    EXPECT_TRUE(db.OverBudget());
+    EXPECT_LT(PeakMemoryMB(), kPeakLimitMB);
+    ASSERT_EQ(Dialogs::MessageLog().size(), 1);
+    EXPECT_EQ(Dialogs::MessageLog().first().explanation,
+              QStringLiteral("The file holds a value larger than 16 MB, which is not read."));
+    // The other website is read as ever.
+    KeywordStore other;
+    EXPECT_EQ(db.ReadExportedKeywords(2, other), TermquarryDB::KeywordsRead::Read);
+    EXPECT_EQ(other.Count(), 3);
+    EXPECT_EQ(Sha256(file), before);
+}
