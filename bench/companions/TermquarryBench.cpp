@@ -19,7 +19,7 @@
 // one statement and kept.
 
 #include "BenchCli.h"
-#include "WorkingRanks.h"
+#include "CompanionBenchFiles.h"
 #include "companions/KeywordImport.h"
 #include "companions/TermquarryDB.h"
 #include "db/KeywordStore.h"
@@ -63,40 +63,22 @@ QString DataFolder() {
     return folder;
 }
 
-void Exec(sqlite3* db, const QString& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", error ? error : sqlite3_errmsg(db));
-        std::abort();
-    }
-}
-
 // The Termquarry file of n keywords, made once by one statement.
 QString TermquarryFile(qint64 n) {
-    const QString path = QDir(DataFolder()).filePath(QStringLiteral("Termquarrys-%1").arg(n));
-    if (QFile::exists(path)) {
-        return path;
-    }
-    const QString partial = path + QStringLiteral(".part");
-    QFile::remove(partial);
-    sqlite3* db = nullptr;
-    sqlite3_open(partial.toUtf8().constData(), &db);
-    Exec(db, QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;"
-                            "CREATE TABLE options (key TEXT, keyvalue TEXT);"
-                            "INSERT INTO options VALUES('version','1.0');"
-                            "CREATE TABLE urls (id INTEGER PRIMARY KEY, url TEXT);"
-                            "INSERT INTO urls VALUES(1,'example.com'),(2,'example.org'),(3,'example.net'),"
-                            "(4,'nothing-yet.example');"
-                            "CREATE TABLE suggested (id INTEGER PRIMARY KEY, urlid INTEGER, keyword TEXT, "
-                            "export INTEGER);"
-                            "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
-                            "INSERT INTO suggested (urlid, keyword, export) SELECT CASE WHEN i%10<>0 THEN 1 ELSE "
-                            "2+(i/10)%3 END, 'keyword phrase '||i||' '||(i*7919%1000), i%7<>6 FROM k;"
-                            "COMMIT;")
-                 .arg(n - 1));
-    sqlite3_close(db);
-    QFile::rename(partial, path);
-    return path;
+    return bench::MakeOnce(
+        DataFolder(), QStringLiteral("Termquarrys-%1").arg(n),
+        QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;"
+                       "CREATE TABLE options (key TEXT, keyvalue TEXT);"
+                       "INSERT INTO options VALUES('version','1.0');"
+                       "CREATE TABLE urls (id INTEGER PRIMARY KEY, url TEXT);"
+                       "INSERT INTO urls VALUES(1,'example.com'),(2,'example.org'),(3,'example.net'),"
+                       "(4,'nothing-yet.example');"
+                       "CREATE TABLE suggested (id INTEGER PRIMARY KEY, urlid INTEGER, keyword TEXT, export INTEGER);"
+                       "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
+                       "INSERT INTO suggested (urlid, keyword, export) SELECT CASE WHEN i%10<>0 THEN 1 ELSE "
+                       "2+(i/10)%3 END, 'keyword phrase '||i||' '||(i*7919%1000), i%7<>6 FROM k;"
+                       "COMMIT;")
+            .arg(n - 1));
 }
 
 // A rank database with one tracked website, opened once by the program (its
