@@ -129,32 +129,28 @@ def walk(obj):
     return node
 
 
-def find_named(obj, name):
-    if obj.get_name() == name and obj.get_action_iface() is not None and obj.get_action_iface().get_n_actions() > 0:
+def find_first(obj, take):
+    """The first object of the tree that take() accepts; a table's cells are not searched."""
+    if take(obj):
         return obj
     if obj.get_table_iface() is not None:
         return None
     for i in range(obj.get_child_count()):
         child = obj.get_child_at_index(i)
         if child is not None:
-            found = find_named(child, name)
+            found = find_first(child, take)
             if found is not None:
                 return found
     return None
+
+
+def find_named(obj, name):
+    return find_first(obj, lambda o: o.get_name() == name and o.get_action_iface() is not None and
+                      o.get_action_iface().get_n_actions() > 0)
 
 
 def find_table(obj, name):
-    if obj.get_name() == name and obj.get_table_iface() is not None:
-        return obj
-    if obj.get_table_iface() is not None:
-        return None
-    for i in range(obj.get_child_count()):
-        child = obj.get_child_at_index(i)
-        if child is not None:
-            found = find_table(child, name)
-            if found is not None:
-                return found
-    return None
+    return find_first(obj, lambda o: o.get_name() == name and o.get_table_iface() is not None)
 
 
 def do_named_action(target, action):
