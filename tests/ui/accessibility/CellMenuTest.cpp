@@ -120,6 +120,9 @@ class DesktopCellMenus : public DesktopAtSpi {
 protected:
     void SetUp() override {
         DesktopAtSpi::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         // The cells' menus are the real ones, answered by keys and actions.
         session.AnswerModals([](const QString&, const QVariantMap&) { return std::optional<QVariant>(); });
         // The pointer rests out of the way, as a keyboard user's does: a
