@@ -253,6 +253,9 @@ void SESocket::SendQuery(const QString& address) {
     if (!cookies.isEmpty()) {
         SetRequestHeader(QStringLiteral("Cookie"), cookies.join(QStringLiteral("; ")));
     }
+    // A block answered to this query after a code was accepted is no new block.
+    acceptedWhenSent_[0] = CaptchaService::AcceptedCodes(CaptchaService::Kind::Google);
+    acceptedWhenSent_[1] = CaptchaService::AcceptedCodes(CaptchaService::Kind::Yandex);
     Get(address);
 }
 
@@ -351,16 +354,21 @@ void SESocket::Block(bool yandex, const QString& url, const InternetHeaders& hea
     request.headers = headers;
     request.cookie = yandex ? lastCookie : QString();
     request.captchaAddress = yandex ? captchaAddress_ : QString();
-    // The user answers in a window of its own while the loop turns: the check
-    // may stop (and close the socket) meanwhile.
-    bool solved = false;
-    RaiseInTurn({[&] { solved = CaptchaService::Solve(request); },
-                 [&] { solved ? GetNextItem(item) : OveruseError(item); },
-                 [&] {
-                     if (!solved) {
-                         Fail(503, StatusLine(kOveruseErrorFor()));
-                     }
-                 }});
+    request.acceptedWhenSent = acceptedWhenSent_[yandex ? 1 : 0];
+    // The user answers in a window of its own while the loop turns (or
+    // another query's window is answered): the check may stop (and close the
+    // socket) meanwhile.
+    if (IsMuted()) {
+        return;
+    }
+    CaptchaService::Ask(request, this, [this, item](bool solved) {
+        RaiseInTurn({[&] { solved ? GetNextItem(item) : OveruseError(item); },
+                     [&] {
+                         if (!solved) {
+                             Fail(503, StatusLine(kOveruseErrorFor()));
+                         }
+                     }});
+    });
 }
 
 void SESocket::Error(int code) {

@@ -21,8 +21,10 @@
 // the domain it names) that set it. A 503 answer, or a 200 answer from the
 // engine's CAPTCHA page (the address its definition names, see IsCaptchaPage;
 // an engine whose definition names none has no such page), asks the user
-// through CaptchaService; when solved the same query is sent again with the
-// engine's new cookie.
+// through CaptchaService, one window at a time (a query blocked while one asks
+// waits for its answer); when solved the same query is sent again with the
+// engine's new cookie, as is a query blocked after a code was accepted that
+// went out before it, unasked.
 
 #include "search/HTTPSocketPlix.h"
 #include "search/QKeywords.h"
@@ -129,4 +131,6 @@ private:
     QString captchaAddress_; // the engine's CAPTCHA page marks
     ScopedCookie redirectCookie_;
     int redirects_ = 0;
+    // CaptchaService::AcceptedCodes (Google, Yandex) as the query went out.
+    int acceptedWhenSent_[2] = {-1, -1};
 };

@@ -1,5 +1,8 @@
 #include "FtpTestSupport.h"
 
+#include <csignal>
+#include <sys/types.h>
+
 #include "Context.h"
 #include "QvPaths.h"
 #include "TestSupport.h"
@@ -169,6 +172,17 @@ PyFtpd::PyFtpd(const QStringList& extraArgs, bool tls) {
     if (port == 0) {
         ADD_FAILURE() << "pyftpdlib peer did not listen: " << process_.readAllStandardError().constData();
     }
+}
+
+void PyFtpd::Pause(bool paused) {
+    if (process_.processId() > 0) {
+        ::kill(pid_t(process_.processId()), paused ? SIGSTOP : SIGCONT);
+    }
+}
+
+void PyFtpd::Kill() {
+    process_.kill();
+    process_.waitForFinished(qvtest::kHangMs);
 }
 
 PyFtpd::~PyFtpd() {

@@ -88,6 +88,12 @@ class PyFtpd {
 public:
     explicit PyFtpd(const QStringList& extraArgs = {}, bool tls = false);
     ~PyFtpd();
+    // Kills the server and waits for its end: the system closes every
+    // connection it held, as when a server goes down.
+    void Kill();
+    // Stops the server where it is (SIGSTOP), or lets it go on: a server that
+    // stalls, its connections open.
+    void Pause(bool paused);
     quint16 port = 0;
     QString root;
 

@@ -111,8 +111,20 @@ void FakeHttpServer::incomingConnection(qintptr descriptor) {
         if (!answer.isEmpty()) {
             sock->write(answer);
             sock->disconnectFromHost();
+        } else {
+            silent << sock;
         }
     });
+}
+
+bool FakeHttpServer::AnswerSilent(int index, const QByteArray& answer) {
+    QTcpSocket* sock = silent.value(index);
+    if (!sock || sock->state() != QAbstractSocket::ConnectedState) {
+        return false;
+    }
+    sock->write(answer);
+    sock->disconnectFromHost();
+    return true;
 }
 
 TestCertificates TestCertificates::Make(const QString& folder) {

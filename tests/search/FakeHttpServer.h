@@ -1,16 +1,19 @@
 #pragma once
 // A small HTTP(S) server on 127.0.0.1 for the search tests: it records every
 // request it gets, raw, and answers through a handler. An empty answer keeps
-// the connection open and silent (a server that never answers).
+// the connection open and silent (a server that never answers), until the
+// test answers it (AnswerSilent).
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QString>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <functional>
 
 struct HttpRequest {
@@ -37,6 +40,10 @@ public:
 
     std::function<QByteArray(const HttpRequest&)> handler;
     QList<HttpRequest> requests;
+    // The connections left silent by an empty answer, in order.
+    QList<QPointer<QTcpSocket>> silent;
+    // Answers the silent connection at `index` now; false when it is gone.
+    bool AnswerSilent(int index, const QByteArray& answer);
 
     // A whole answer: status line, headers (Content-Length added) and body.
     static QByteArray Response(int status, const QList<QPair<QByteArray, QByteArray>>& headers = {},

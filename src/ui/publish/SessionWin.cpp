@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -29,6 +30,9 @@ QV_LOCALIZED(kConnectionLost, "SessionWin", "Connection Lost")
 QV_LOCALIZED(kServerTimeout, "SessionWin", "The server exceeded the %1 second timeout.")
 //: Explanation of the server browser's error; %1: the error number.
 QV_LOCALIZED(kTCPError, "SessionWin", "A TCP Error %1 was encountered.")
+//: Explanation of the server browser's error when a folder is asked for after the server closed the connection.
+QV_LOCALIZED(kNoConnection, "SessionWin",
+             "The server closed the connection. Close this window and browse again to connect anew.")
 
 //: Title of the server browser before it connects: an example server address.
 QV_LOCALIZED(kServerTitle, "SessionWin", "ftp.example.com/")
@@ -131,17 +135,9 @@ SessionWin::SessionWin() : Window(nullptr, Qt::Window) {
 
     mySocket->OnLoggedIn = [this] { mySocket->ListFiles(true); };
     mySocket->OnListReceived = [this](const FTPListingPtr& listing, bool) { ShowListing(listing); };
-    mySocket->OnProgressChange = [this](const QString& task, const QString& detail) {
-        ShowProgress();
-        if (myProgress) {
-            myProgress->Update(task, detail);
-        }
-    };
+    mySocket->OnProgressChange = [this](const QString& task, const QString& detail) { NoteProgress(task, detail); };
     mySocket->OnTransferProgress = [this](double done, double total, double block) {
-        ShowProgress();
-        if (myProgress) {
-            myProgress->Transfer(done, total, block);
-        }
+        NoteTransfer(done, total, block);
     };
     mySocket->OnOperationCompleted = [this](const FTPObjectPtr&) {
         if (mySocket->IsIdle()) {
@@ -154,11 +150,7 @@ SessionWin::SessionWin() : Window(nullptr, Qt::Window) {
         ShowError(kLoginFailure(), reply ? reply->Text() : QString());
     };
     mySocket->OnProtocolError = [this](const FTPResponsePtr& reply) {
-        if (myProgress) {
-            ProgressWin* sheet = myProgress.data();
-            myProgress = nullptr;
-            sheet->CloseWindowNow();
-        }
+        CloseProgress();
         ShowError(kProtocolError(), reply ? reply->Text() : QString());
     };
     mySocket->OnTimedOut = [this](const FTPCommandPtr&, const FTPResponsePtr&) {
@@ -250,7 +242,7 @@ void SessionWin::FileList_CellBackgroundPaint(Graphics& g, int row, int column) 
 }
 
 void SessionWin::TakeAction(const FTPListItemPtr& item) {
-    if (item && !item->IsFile()) {
+    if (item && !item->IsFile() && StillConnected()) {
         mySocket->ListFiles(item->Path(), true);
     }
 }
@@ -265,11 +257,26 @@ void SessionWin::OpenSelectedRow() {
 }
 
 void SessionWin::UpButton_Action() {
-    mySocket->ListFiles(FTPModule::ParentDirectory(myPath, QStringLiteral("/")), false);
+    if (StillConnected()) {
+        mySocket->ListFiles(FTPModule::ParentDirectory(myPath, QStringLiteral("/")), false);
+    }
 }
 
 void SessionWin::RootButton_Action() {
-    mySocket->ListFiles(QStringLiteral("/"), false);
+    if (StillConnected()) {
+        mySocket->ListFiles(QStringLiteral("/"), false);
+    }
+}
+
+bool SessionWin::StillConnected() {
+    if (mySocket->IsConnected()) {
+        return true;
+    }
+    // Before the login there is nothing to lose yet.
+    if (!myPath.isEmpty()) {
+        ShowError(kConnectionLost(), kNoConnection());
+    }
+    return false;
 }
 
 void SessionWin::FileList_Change() {
@@ -294,17 +301,69 @@ void SessionWin::btnSelect_Action() {
     }
 }
 
-void SessionWin::ShowProgress() {
+void SessionWin::NoteProgress(const QString& task, const QString& detail) {
     if (myProgress) {
+        myProgress->Update(task, detail);
+        return;
+    }
+    noted_.task = task;
+    noted_.detail = detail;
+    ShowProgressSoon();
+}
+
+void SessionWin::NoteTransfer(double done, double total, double block) {
+    if (myProgress) {
+        myProgress->Transfer(done, total, block);
+        return;
+    }
+    noted_.transfer = true;
+    noted_.done = done;
+    noted_.total = total;
+    noted_.block = block;
+    ShowProgressSoon();
+}
+
+// A sheet shown and hidden again around a quick operation could be handed the
+// keyboard by the window manager after it had gone, leaving the browser
+// without it: work that ends within a moment shows none.
+void SessionWin::ShowProgressSoon() {
+    if (progressDue_) {
+        return;
+    }
+    progressDue_ = true;
+    QTimer::singleShot(kProgressShowsAfterMs, this, [this, work = work_] {
+        if (progressDue_ && work == work_) {
+            ShowProgress();
+        }
+    });
+}
+
+void SessionWin::ShowProgress() {
+    progressDue_ = false;
+    if (myProgress || IsClosing()) {
         return;
     }
     myProgress = new ProgressWin();
     myProgress->Set(this);
+    myProgress->Update(noted_.task, noted_.detail);
+    if (noted_.transfer) {
+        myProgress->Transfer(noted_.done, noted_.total, noted_.block);
+    }
 }
 
 void SessionWin::CloseProgress() {
+    // The work ended: its sheet closes, and none is due for it.
+    ++work_;
+    progressDue_ = false;
+    noted_ = {};
     if (myProgress) {
-        myProgress->HideSheet();
+        ProgressWin* sheet = myProgress.data();
+        myProgress = nullptr;
+        const bool hadKeyboard = sheet->isActiveWindow();
+        sheet->CloseWindowNow();
+        if (hadKeyboard && isVisible() && !IsClosing()) {
+            activateWindow();
+        }
     }
 }
 
@@ -315,11 +374,7 @@ void SessionWin::ShowError(const QString& title, const QString& message) {
 }
 
 void SessionWin::CloseWindow() {
-    if (myProgress) {
-        ProgressWin* sheet = myProgress.data();
-        myProgress = nullptr;
-        sheet->CloseWindowNow();
-    }
+    CloseProgress();
     if (mySocket->IsConnected()) {
         mySocket->Disconnect();
     }

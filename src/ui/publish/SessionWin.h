@@ -5,7 +5,10 @@
 // chosen folder's full path to its opener through MessageReceiver: Select
 // takes the selected folder, or the folder shown when no row is selected (so
 // the root can be chosen too). Progress
-// and errors show in sheets of the window (BrowserSheets.h).
+// and errors show in sheets of the window (BrowserSheets.h): the progress
+// sheet only for work that lasts beyond a moment, closed (never left hidden)
+// as the work ends. A server gone is told as soon as the system closes the
+// connection, and again at every press that needs it.
 
 #include "ftp/FTPSocket.h"
 #include "runtime/Picture.h"
@@ -44,6 +47,9 @@ public:
     // The error sheet shown last (tests read it).
     ErrorWin* LastError() const { return lastError_.data(); }
 
+    // How long work goes before its progress sheet shows.
+    static constexpr int kProgressShowsAfterMs = 400;
+
     QToolButton* UpButton = nullptr;
     QToolButton* RootButton = nullptr;
     QToolButton* btnSelect = nullptr;
@@ -71,13 +77,27 @@ private:
     FTPListItemPtr ItemAt(int row) const;
     void TakeAction(const FTPListItemPtr& item);
     void ShowListing(const FTPListingPtr& listing);
+    // The progress of the work under way, shown once it lasts.
+    void NoteProgress(const QString& task, const QString& detail);
+    void NoteTransfer(double done, double total, double block);
+    void ShowProgressSoon();
     void ShowProgress();
     void CloseProgress();
+    // False, and the connection told lost, when there is no connection.
+    bool StillConnected();
     void ShowError(const QString& title, const QString& message);
     void FileList_Change();
     void FileList_CellBackgroundPaint(Graphics& g, int row, int column);
 
     QPointer<ProgressWin> myProgress;
+    // The progress noted before the sheet shows, and the work it is for.
+    struct Noted {
+        QString task, detail;
+        bool transfer = false;
+        double done = 0, total = 0, block = 0;
+    } noted_;
+    bool progressDue_ = false;
+    quint64 work_ = 0;
     QString myPath;
     QString myServer;
     MessageReceiver* Receiver = nullptr;

@@ -6,7 +6,9 @@
 #include "widgets/controls/cListHeaders.h"
 #include "widgets/lists/MegaListbox.h"
 
+#include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -44,6 +46,25 @@ void ConnectSelectionEvents(ListBox* list) {
         QAccessibleStateChangeEvent event(cell, changed);
         QAccessible::updateAccessibility(&event);
     });
+    // A choice from a cell's options menu is told as the cell's new name and,
+    // while the list has the keyboard, the cell is told again as the focus
+    // goes back to it from the menu, so a reader speaks what it now shows.
+    if (auto* mega = qobject_cast<MegaListbox*>(list)) {
+        QObject::connect(mega, &MegaListbox::CellOptionChosenSignal, list, [list](int row, int column) {
+            if (!QAccessible::isActive()) {
+                return;
+            }
+            auto* table = dynamic_cast<ListAccessible*>(QAccessible::queryAccessibleInterface(list));
+            QAccessibleInterface* cell = table ? table->cellAt(row, column) : nullptr;
+            if (!cell) {
+                return;
+            }
+            QAccessibleEvent renamed(cell, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+            ListKeys::Forget(list);
+            ListKeys::AnnounceCurrent(list);
+        });
+    }
 }
 
 // True when the list's first heading is shown over it: in its own heading, or
@@ -205,6 +226,25 @@ void ListAccessible::ToggleCell(int row, int column) {
                        list->CellState(row, column) == ListBox::CheckedStateChecked ? ListBox::CheckedStateUnchecked
                                                                                     : ListBox::CheckedStateChecked);
     list->CellAction(row, column);
+}
+
+bool ListAccessible::CellHasMenu(int row, int column) const {
+    const auto* mega = qobject_cast<const MegaListbox*>(List());
+    return mega && row >= 0 && row < Rows() && mega->ColumnOptions(column) && mega->isEnabled();
+}
+
+void ListAccessible::ShowCellMenu(int row, int column) {
+    // As the keys open it: the list takes the keyboard, on that row and cell.
+    QTimer::singleShot(0, List(), [list = QPointer<ListBox>(List()), row, column] {
+        if (!list || row >= list->ListCount()) {
+            return;
+        }
+        list->setFocus(Qt::OtherFocusReason);
+        if (list->ListIndex() != row) {
+            list->SetListIndex(row);
+        }
+        ListKeys::OpenCellMenu(list, row, column);
+    });
 }
 
 int ListAccessible::RowDepth(int row) const {

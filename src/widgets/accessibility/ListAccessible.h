@@ -32,6 +32,8 @@ public:
     QString CellDescription(int row, int column) const override;
     int CellCheck(int row, int column) const override;
     void ToggleCell(int row, int column) override;
+    bool CellHasMenu(int row, int column) const override;
+    void ShowCellMenu(int row, int column) override;
     int RowDepth(int row) const override;
     bool RowExpandable(int row) const override;
     bool RowExpanded(int row) const override;

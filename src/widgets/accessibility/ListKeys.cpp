@@ -3,6 +3,7 @@
 #include "widgets/accessibility/FocusMark.h"
 #include "widgets/accessibility/ListAccessible.h"
 #include "widgets/base/ListBox.h"
+#include "widgets/lists/MegaListbox.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -43,6 +44,44 @@ void ScrollToColumn(ListBox* list, int column) {
     }
 }
 
+// Space, Alt+Down and F4: the keys that open a stock combo box's list.
+bool OpensMenu(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    return (mods == Qt::NoModifier && (key->key() == Qt::Key_Space || key->key() == Qt::Key_F4)) ||
+           (mods == Qt::AltModifier && key->key() == Qt::Key_Down);
+}
+
+bool RowHasBox(const ListBox* list, int row) {
+    for (int c = 0; c < list->ColumnCount(); ++c) {
+        if (list->EffectiveCellType(row, c) == ListBox::TypeCheckBox) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The options menu a key opens in the current row, or -1 for none.
+int MenuColumnForKey(const MegaListbox* list, int row, const QKeyEvent* key) {
+    const int current = ListKeys::CurrentColumn(list);
+    if (list->ColumnOptions(current)) {
+        return current;
+    }
+    if (key->key() == Qt::Key_Space && RowHasBox(list, row)) {
+        return -1;
+    }
+    return list->FirstOptionsColumn();
+}
+
+bool MenuKey(ListBox* list, const QKeyEvent* key) {
+    auto* mega = qobject_cast<MegaListbox*>(list);
+    const int row = list->ListIndex();
+    if (!mega || !OpensMenu(key) || list->ActiveCell() || row < 0 || mega->FirstOptionsColumn() < 0) {
+        return false;
+    }
+    const int column = MenuColumnForKey(mega, row, key);
+    return column >= 0 && ListKeys::OpenCellMenu(list, row, column);
+}
+
 } // namespace
 
 namespace ListKeys {
@@ -63,6 +102,9 @@ void SetCurrentColumn(ListBox* list, int column) {
 }
 
 bool KeyPressed(ListBox* list, const QKeyEvent* key) {
+    if (MenuKey(list, key)) {
+        return true;
+    }
     if ((key->key() != Qt::Key_Left && key->key() != Qt::Key_Right) || key->modifiers() != Qt::NoModifier ||
         !WalksCells(list) || list->ActiveCell() || list->ListIndex() < 0) {
         return false;
@@ -72,6 +114,17 @@ bool KeyPressed(ListBox* list, const QKeyEvent* key) {
         SetCurrentColumn(list, next);
     }
     return true;
+}
+
+bool OpenCellMenu(ListBox* list, int row, int column) {
+    auto* mega = qobject_cast<MegaListbox*>(list);
+    if (!mega || row < 0 || row >= list->ListCount() || !mega->ColumnOptions(column) || !list->isEnabled()) {
+        return false;
+    }
+    if (WalksCells(list) && CurrentColumn(list) != column) {
+        SetCurrentColumn(list, column);
+    }
+    return mega->OpenOptionsMenu(row, column);
 }
 
 void ShowMark(ListBox* list) {

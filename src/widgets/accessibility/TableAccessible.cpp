@@ -88,6 +88,7 @@ public:
         s.focused = control_->hasFocus() && t->CurrentRow() == row_ && t->CurrentColumn() == column_;
         s.invisible = t->CellRect(row_, column_).isEmpty();
         s.offscreen = s.invisible;
+        s.hasPopup = t->CellHasMenu(row_, column_);
         const int check = t->CellCheck(row_, column_);
         if (check >= 0) {
             s.checkable = true;
@@ -138,6 +139,9 @@ public:
         if (Table()->CellCheck(row_, column_) >= 0) {
             names << QAccessibleActionInterface::toggleAction();
         }
+        if (Table()->CellHasMenu(row_, column_)) {
+            names << QAccessibleActionInterface::showMenuAction() << QAccessibleActionInterface::pressAction();
+        }
         return names;
     }
     void doAction(const QString& name) override {
@@ -150,11 +154,20 @@ public:
             t->SetRowSelected(row_, true);
         } else if (name == QAccessibleActionInterface::toggleAction() && t->CellCheck(row_, column_) >= 0) {
             t->ToggleCell(row_, column_);
+        } else if ((name == QAccessibleActionInterface::showMenuAction() ||
+                    name == QAccessibleActionInterface::pressAction()) &&
+                   t->CellHasMenu(row_, column_)) {
+            t->ShowCellMenu(row_, column_);
         }
     }
     QStringList keyBindingsForAction(const QString& name) const override {
-        return name == QAccessibleActionInterface::toggleAction() ? QStringList{QStringLiteral("Space")}
-                                                                  : QStringList();
+        if (name == QAccessibleActionInterface::toggleAction()) {
+            return {QStringLiteral("Space")};
+        }
+        if (name == QAccessibleActionInterface::showMenuAction()) {
+            return {QStringLiteral("Alt+Down"), QStringLiteral("F4")};
+        }
+        return {};
     }
 
 private:

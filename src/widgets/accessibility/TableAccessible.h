@@ -69,6 +69,19 @@ public:
         Q_UNUSED(row);
         Q_UNUSED(column);
     }
+    // Whether the cell opens a menu of choices (a list's options column); such
+    // a cell offers ShowMenu and Press, which open it.
+    virtual bool CellHasMenu(int row, int column) const {
+        Q_UNUSED(row);
+        Q_UNUSED(column);
+        return false;
+    }
+    // Opens the cell's menu once the action's call has been answered (the
+    // menu runs until a choice, and the tool waits for no menu).
+    virtual void ShowCellMenu(int row, int column) {
+        Q_UNUSED(row);
+        Q_UNUSED(column);
+    }
     // For a tree: the row's depth, whether it can open and whether it is open.
     virtual int RowDepth(int row) const {
         Q_UNUSED(row);

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -642,28 +643,71 @@ MegaListOptionsPtr MegaListbox::ColumnOptions(int column) const {
     return column >= 0 && column < mPopupOptions_.size() ? mPopupOptions_[column] : nullptr;
 }
 
+int MegaListbox::FirstOptionsColumn() const {
+    for (int c = 0; c < mPopupOptions_.size() && c < ColumnCount(); ++c) {
+        if (mPopupOptions_[c]) {
+            return c;
+        }
+    }
+    return -1;
+}
+
 void MegaListbox::DisplayOptionsMenu(int row, int column) {
     if (!ActivePopupMenu) {
-        QApplication::beep();
-        Dialogs::MessageRequest m;
-        m.message = QString::fromLatin1(kNoPopupMenu).arg(objectName());
-        m.explanation = QString::fromLatin1(kNoPopupMenuExplanation);
-        m.parent = this;
-        Dialogs::ShowMessage(m);
+        NoPopupMenu();
         return;
     }
     const MegaListOptionsPtr options = ColumnOptions(column);
     if (!options) {
         return;
     }
-    const int v = ActivePopupMenu->Show(*options);
-    if (v < 0 || v >= options->Options.size()) {
+    // The popup (and the owner's handler) may take the list's window away.
+    const std::shared_ptr<MegaListPopup> popup = ActivePopupMenu;
+    const int v = popup->Show(*options);
+    ApplyOption(row, column, options, v);
+}
+
+bool MegaListbox::OpenOptionsMenu(int row, int column) {
+    const MegaListOptionsPtr options = ColumnOptions(column);
+    if (row < 0 || row >= ListCount() || !options || !isEnabled()) {
+        return false;
+    }
+    if (!ActivePopupMenu) {
+        NoPopupMenu();
+        return true;
+    }
+    QRect cell = CellRect(row, column);
+    const QRect shown = viewport()->geometry();
+    cell = cell.intersected(shown).isEmpty() ? QRect(shown.topLeft(), QSize(1, 1)) : cell.intersected(shown);
+    // The keyboard starts on the option the cell shows.
+    const int current = std::max(0, int(options->Options.indexOf(Cell(row, column))));
+    const std::shared_ptr<MegaListPopup> popup = ActivePopupMenu;
+    popup->Open(*options, mapToGlobal(cell.bottomLeft() + QPoint(0, 1)), current, this,
+                [this, row, column, options](int v) { ApplyOption(row, column, options, v); });
+    return true;
+}
+
+void MegaListbox::NoPopupMenu() {
+    QApplication::beep();
+    Dialogs::MessageRequest m;
+    m.message = QString::fromLatin1(kNoPopupMenu).arg(objectName());
+    m.explanation = QString::fromLatin1(kNoPopupMenuExplanation);
+    m.parent = this;
+    Dialogs::ShowMessage(m);
+}
+
+void MegaListbox::ApplyOption(int row, int column, const MegaListOptionsPtr& options, int v) {
+    if (v < 0 || v >= options->Options.size() || row >= ListCount()) {
         return;
     }
+    const QPointer<MegaListbox> self(this);
     const QString text = options->Options[v];
     SetCell(row, column, text);
     InvalidateCell(row, column);
     CellOptionChange(row, column, text, v);
+    if (self) {
+        Q_EMIT CellOptionChosenSignal(row, column);
+    }
 }
 
 // ---- Keyboard ------------------------------------------------------------------------------------

@@ -123,6 +123,14 @@ public:
     // ---- Option popups ---------------------------------------------------------------
     void SetColumnOptions(int column, const MegaListOptionsPtr& options);
     MegaListOptionsPtr ColumnOptions(int column) const;
+    // The first column with options, or -1.
+    int FirstOptionsColumn() const;
+    // Opens the cell's options menu below the cell, the keyboard on the
+    // option the cell shows (else the first), as the keys and an assistive
+    // tool open it, and returns while it shows; a choice is applied as a
+    // click's is. False, and nothing done, for a cell without options or a
+    // list that is not enabled.
+    bool OpenOptionsMenu(int row, int column);
 
     // ---- Keyboard ----------------------------------------------------------------------
     // Opens the cell for editing with its whole text selected.
@@ -253,8 +261,15 @@ protected:
     void HandleEnableMenuItems() override;
     void paintEvent(QPaintEvent* e) override;
 
+Q_SIGNALS:
+    // A choice of a cell's options menu was applied (after CellOptionChange),
+    // whichever road opened the menu.
+    void CellOptionChosenSignal(int row, int column);
+
+protected:
     // The user's double-click interval in ticks.
     virtual int DoubleClickTime() const;
+    // The cell's options menu at the mouse (a click's).
     void DisplayOptionsMenu(int row, int column);
     bool DoTabKey(int row, int column);
     bool TypeSelect(const QString& key);
@@ -270,6 +285,10 @@ private:
     }
     template <class F, class... A> static bool Ask(const F& f, A... a) { return f ? f(a...) : false; }
     QList<int> ActualWidths() const;
+    // The message of a list whose owner gave it no popup menu.
+    void NoPopupMenu();
+    // Applies the option `v` of the menu of options shown (none for -1).
+    void ApplyOption(int row, int column, const MegaListOptionsPtr& options, int v);
     QStringList ButtonCaptions(int row);
     double MeasureButtonCaption(const QString& caption) const;
     void DrawButton(Graphics& g, const MegaListboxGeometry::ButtonSlot& slot, const cListButton& button, bool selected);

@@ -288,3 +288,77 @@ TEST_F(KeyboardFixture, TheResultsTableIsWalkedCellByCellAndFocusIsAlwaysSeen) {
     results->setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(mark->isVisible()) << "the frame stays when the list loses the keyboard";
 }
+
+// Which key opens which cell's options menu, in a list whose rows hold a box,
+// a text and a cell of options: the keys of a combo box open the current
+// cell's menu; elsewhere in the row Alt+Down and F4 open the row's options
+// cell, while Space ticks the row's box as ever; a choice answered by the
+// menu becomes the cell's text. A cell's own actions offer the menu.
+TEST_F(KeyboardFixture, TheKeysOfAComboBoxOpenACellsOptionsMenu) {
+    auto* window = new Window(nullptr, Qt::Window);
+    auto* list = new MegaListbox(window->Content());
+    list->setGeometry(0, 0, 400, 200);
+    list->SetColumnCount(3);
+    list->SetHasHeading(true);
+    list->SetColumnType(0, ListBox::TypeCheckBox);
+    list->AddRow(QStringList{QString(), QStringLiteral("first"), QStringLiteral("b")});
+    list->ActivePopupMenu = std::make_shared<MegaListPopup>();
+    list->SetColumnOptions(2, std::make_shared<MegaListOptions>(QStringList{"a", "b", "c"}));
+    window->ShowWindow();
+    Activate(window);
+    list->setFocus();
+    list->SetListIndex(0);
+    QStringList opened;
+    session.AnswerModals([&](const QString& kind, const QVariantMap& args) -> std::optional<QVariant> {
+        opened << kind + QLatin1Char(' ') + args.value(QStringLiteral("options")).toStringList().join(',');
+        return QVariant(2); // "c"
+    });
+    const struct {
+        int column;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool menu;
+    } cases[] = {
+        {2, Qt::Key_Space, Qt::NoModifier, true},   {2, Qt::Key_Down, Qt::AltModifier, true},
+        {2, Qt::Key_F4, Qt::NoModifier, true},      {1, Qt::Key_F4, Qt::NoModifier, true},
+        {1, Qt::Key_Down, Qt::AltModifier, true},   {1, Qt::Key_Space, Qt::NoModifier, false},
+        {2, Qt::Key_Return, Qt::NoModifier, false}, {2, Qt::Key_Down, Qt::ControlModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("column %1 key %2 modifiers %3")
+                         .arg(c.column)
+                         .arg(c.key, 0, 16)
+                         .arg(int(c.modifiers))
+                         .toStdString());
+        opened.clear();
+        list->SetCell(0, 2, QStringLiteral("b"));
+        const bool ticked = list->CellCheck(0, 0);
+        ListKeys::SetCurrentColumn(list, c.column);
+        QTest::keyClick(list, c.key, c.modifiers);
+        EXPECT_EQ(opened.size(), c.menu ? 1 : 0) << opened.join(" | ").toStdString();
+        if (c.menu) {
+            EXPECT_EQ(opened.value(0).toStdString(), "MegaListPopup a,b,c");
+            EXPECT_EQ(list->Cell(0, 2).toStdString(), "c");
+            EXPECT_EQ(ListKeys::CurrentColumn(list), 2) << "the keyboard goes to the cell whose menu opened";
+        } else {
+            EXPECT_EQ(list->Cell(0, 2).toStdString(), "b");
+        }
+        EXPECT_EQ(list->CellCheck(0, 0), c.key == Qt::Key_Space && !c.menu ? !ticked : ticked);
+    }
+    // The cells' actions: the options cell offers its menu, the others none.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(face, nullptr);
+    QAccessibleActionInterface* options = face->tableInterface()->cellAt(0, 2)->actionInterface();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    EXPECT_TRUE(face->tableInterface()->cellAt(0, 2)->state().hasPopup);
+    EXPECT_FALSE(face->tableInterface()->cellAt(0, 1)->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::showMenuAction()));
+    opened.clear();
+    list->SetCell(0, 2, QStringLiteral("a"));
+    options->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(opened.isEmpty()) << "the action's call is answered before the menu opens";
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(list->Cell(0, 2).toStdString(), "c");
+    window->CloseWindowNow(true);
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Reads a running application through AT-SPI, as a screen reader does.
 
-    atspi_client.py PID [--press NAME]... [--act NAME ACTION]... [--no-tree]
+    atspi_client.py PID [--press NAME]... [--act NAME ACTION]... [--act-cell TABLE ROW COLUMN ACTION]...
+                    [--act-when-shown NAME ACTION]... [--no-tree]
     atspi_client.py PID --listen MARK
 
 Finds the application of process PID on the accessibility bus, writes its
@@ -128,18 +129,72 @@ def walk(obj):
     return node
 
 
-def find_named(obj, name):
-    if obj.get_name() == name and obj.get_action_iface() is not None and obj.get_action_iface().get_n_actions() > 0:
+def find_first(obj, take):
+    """The first object of the tree that take() accepts; a table's cells are not searched."""
+    if take(obj):
         return obj
     if obj.get_table_iface() is not None:
         return None
     for i in range(obj.get_child_count()):
         child = obj.get_child_at_index(i)
         if child is not None:
-            found = find_named(child, name)
+            found = find_first(child, take)
             if found is not None:
                 return found
     return None
+
+
+def find_named(obj, name):
+    return find_first(obj, lambda o: o.get_name() == name and o.get_action_iface() is not None and
+                      o.get_action_iface().get_n_actions() > 0)
+
+
+def find_table(obj, name):
+    return find_first(obj, lambda o: o.get_name() == name and o.get_table_iface() is not None)
+
+
+def do_named_action(target, action):
+    offered = actions(target)
+    index = 0 if action is None else (offered.index(action) if action in offered else -1)
+    done = index >= 0 and bool(target.get_action_iface().do_action(index))
+    return offered, done
+
+
+class FocusWatch:
+    """The objects of the application the focus events name, as they come."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.seen = []
+        self.listener = Atspi.EventListener.new(self.on_event)
+        self.listener.register("object:state-changed:focused")
+
+    def on_event(self, event):
+        try:
+            source = event.source
+            if event.detail1 and source is not None and source.get_process_id() == self.pid:
+                self.seen.append(source)
+        except gi.repository.GLib.Error:
+            pass
+
+    def find(self, app, name, seconds):
+        from gi.repository import GLib  # noqa: E402
+
+        context = GLib.MainContext.default()
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            while context.pending():
+                context.iteration(False)
+            for source in reversed(self.seen):
+                for obj in (source, source.get_parent()):
+                    found = find_named(obj, name) if obj is not None else None
+                    if found is not None:
+                        return found
+            found = find_named(app, name)
+            if found is not None:
+                return found
+            time.sleep(0.05)
+        return None
 
 
 def cell_place(obj):
@@ -238,6 +293,12 @@ def main():
         elif args[0] == "--act" and len(args) > 2:
             presses.append((args[1], args[2]))
             args = args[3:]
+        elif args[0] == "--act-cell" and len(args) > 4:
+            presses.append(((args[1], int(args[2]), int(args[3])), args[4]))
+            args = args[5:]
+        elif args[0] == "--act-when-shown" and len(args) > 2:
+            presses.append((("shown", args[1]), args[2]))
+            args = args[3:]
         elif args[0] == "--no-tree":
             tree = False
             args = args[1:]
@@ -248,14 +309,22 @@ def main():
         print(json.dumps({"error": "application %d not on the accessibility bus" % pid}))
         return 2
     pressed = []
+    watch = FocusWatch(pid) if any(isinstance(n, tuple) and n[0] == "shown" for n, _ in presses) else None
     for name, action in presses:
-        target = find_named(app, name)
+        if isinstance(name, tuple) and name[0] == "shown":
+            name = name[1]
+            target = watch.find(app, name, 60)
+        elif isinstance(name, tuple):
+            table_obj = find_table(app, name[0])
+            table = table_obj.get_table_iface() if table_obj is not None else None
+            target = table.get_accessible_at(name[1], name[2]) if table is not None else None
+            name = "%s %d,%d" % name
+        else:
+            target = find_named(app, name)
         if target is None:
             pressed.append({"name": name, "done": False})
             continue
-        offered = actions(target)
-        index = 0 if action is None else (offered.index(action) if action in offered else -1)
-        done = index >= 0 and bool(target.get_action_iface().do_action(index))
+        offered, done = do_named_action(target, action)
         pressed.append({"name": name, "action": action, "actions": offered, "done": done})
     print(json.dumps({"app": walk(app) if tree else {}, "pressed": pressed}))
     return 0

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -285,4 +286,87 @@ TEST_F(PublishTest, ProgressSheetShowsByteCounts) {
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(sheet.TaskField->text(), "Logging In...");
     EXPECT_EQ(sheet.ProgressField->text(), "Opening Connection");
+}
+
+// A server that goes down under the browser: the browser says so as soon as
+// the system has closed the connection, and says so again for a press of
+// Root Directory after it, never waiting for the server to time out (the
+// time-out is longer than the test could wait).
+TEST_F(PublishTest, TheBrowserSaysAtOnceThatTheServerHasGone) {
+    for (const bool listing : {false, true}) {
+        SCOPED_TRACE(listing ? "while a folder is listed" : "while idle");
+        ftptest::PyFtpd server;
+        ASSERT_NE(server.port, 0);
+        QDir(server.root).mkpath("www");
+        SessionWin* w = SessionWin::Get();
+        w->Start("127.0.0.1", server.port, "user", "secret", false, nullptr);
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return w->CurrentPath() == "/" && w->mySocket->IsIdle(); }));
+        w->mySocket->Timeout(24 * 3600);
+        bool timedOut = false;
+        const auto previous = w->mySocket->OnTimedOut;
+        w->mySocket->OnTimedOut = [&, previous](const FTPCommandPtr& c, const FTPResponsePtr& r) {
+            timedOut = true;
+            previous(c, r);
+        };
+        if (listing) {
+            w->RootButton_Action();
+        }
+        server.Kill();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return w->LastError() != nullptr; })) << "nothing was said";
+        EXPECT_FALSE(timedOut);
+        EXPECT_EQ(w->LastError()->TitleField->text().toStdString(), "Connection Lost");
+        EXPECT_TRUE(w->LastError()->isVisible());
+        EXPECT_EQ(w->Progress(), nullptr) << "no progress sheet is left";
+
+        // Pressed again after the message: told again, at once.
+        w->LastError()->OKButton->click();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return w->LastError() == nullptr; }));
+        w->RootButton_Action();
+        EXPECT_NE(w->LastError(), nullptr) << "Root Directory on a lost connection says nothing";
+        if (w->LastError()) {
+            EXPECT_EQ(w->LastError()->TitleField->text().toStdString(), "Connection Lost");
+        }
+        EXPECT_FALSE(timedOut);
+        w->CloseWindowNow();
+        qvtest::Pump(5);
+    }
+}
+
+// Work that lasts shows its progress sheet, and the sheet goes as the work
+// ends (closed, never left hidden, where the window manager could hand it
+// the keyboard); quick work shows none. A server stopped in the middle of a
+// listing stalls it.
+TEST_F(PublishTest, TheProgressSheetShowsForLastingWorkAndGoesWithIt) {
+    ftptest::PyFtpd server;
+    ASSERT_NE(server.port, 0);
+    QDir(server.root).mkpath("www");
+    SessionWin* w = SessionWin::Get();
+    const auto previous = w->mySocket->OnListReceived;
+    int listings = 0;
+    w->mySocket->OnListReceived = [&, previous](const FTPListingPtr& listing, bool all) {
+        ++listings;
+        previous(listing, all);
+    };
+    w->Start("127.0.0.1", server.port, "user", "secret", false, nullptr);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return listings == 1 && w->mySocket->IsIdle(); }));
+    for (int i = 0; i < 5; ++i) {
+        w->RootButton_Action();
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return listings == 2 + i && w->mySocket->IsIdle(); }));
+        EXPECT_EQ(w->Progress(), nullptr) << "a sheet outlived its work";
+    }
+    qvtest::Pump(SessionWin::kProgressShowsAfterMs + 100);
+    EXPECT_EQ(w->Progress(), nullptr) << "a sheet showed for quick work after it had ended";
+
+    server.Pause(true);
+    w->RootButton_Action();
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return w->Progress() && w->Progress()->isVisible(); }))
+        << "a stalled listing shows no progress";
+    EXPECT_FALSE(w->mySocket->IsIdle());
+    const QPointer<ProgressWin> sheet = w->Progress();
+    EXPECT_FALSE(sheet->TaskField->text().isEmpty()) << "the sheet says what is under way";
+    server.Pause(false);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return listings == 7 && w->mySocket->IsIdle(); }));
+    EXPECT_EQ(w->Progress(), nullptr);
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return sheet.isNull(); })) << "the sheet is left hidden";
+    EXPECT_EQ(w->CurrentPath(), "/");
 }

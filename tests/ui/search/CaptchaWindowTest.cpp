@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace searchtest;
 
@@ -64,13 +66,25 @@ struct BlockingEngine {
 
 // Plays the user: types each code in turn into the open CAPTCHA window, or
 // presses Cancel when none is left.
+// With a gate, the user answers only once it holds. Counts the windows seen
+// and the most shown at once.
 struct User {
     QStringList codes;
     QTimer timer;
     int windowsSeen = 0;
+    int mostAtOnce = 0;
+    std::function<bool()> gate;
     QPointer<CaptchaWindow> last;
     User(QStringList c) : codes(std::move(c)) {
         QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
+            int shown = 0;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                shown += qobject_cast<CaptchaWindow*>(w) && w->isVisible();
+            }
+            mostAtOnce = std::max(mostAtOnce, shown);
+            if (gate && !gate()) {
+                return;
+            }
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* captcha = qobject_cast<CaptchaWindow*>(w);
                 if (!captcha || !captcha->isVisible() || !captcha->IsReady()) {
@@ -205,6 +219,69 @@ TEST_F(CaptchaWindowTest, TheEnginesCaptchaPageComesBackAfterAWrongCode) {
     ASSERT_EQ(rec.finished.size(), 1) << rec.events.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(rec.finished[0].text.contains(QLatin1String("result")));
     EXPECT_EQ(mOstrelle::GetYandexCookie(), QStringLiteral("spravka=ok"));
+}
+
+// Several queries in flight meet the engine's block: one window asks, once,
+// while the others wait for it (no window over a window, no failure box of
+// their own); the code it took lets every query through, and a query that
+// went out before the code was accepted and is blocked after it goes again
+// with the new cookie, unasked.
+TEST_F(CaptchaWindowTest, OneWindowAsksForEveryQueryInFlight) {
+    BlockingEngine engine;
+    int blocked = 0;
+    bool lateHeld = false;
+    const auto blocking = engine.server.handler;
+    engine.server.handler = [&](const HttpRequest& r) {
+        if (r.target.startsWith("/s?q=late") && !lateHeld) {
+            lateHeld = true;
+            return QByteArray(); // answered by the test, after the code
+        }
+        const QByteArray answer = blocking(r);
+        blocked += r.target.startsWith("/s?") && answer.startsWith("HTTP/1.1 503");
+        return answer;
+    };
+    const QString tpl = engine.server.Url(QStringLiteral("/s?q=[^0]"));
+    const qint64 id = AddEngine(QStringLiteral("Google Several"), tpl);
+    Dialogs::ClearMessageLog();
+    User user({QStringLiteral("right")});
+    // The code is typed only once all three queries have been blocked.
+    user.gate = [&] { return blocked >= 3; };
+    const QStringList keywords = {QStringLiteral("kw1"), QStringLiteral("kw2"), QStringLiteral("kw3"),
+                                  QStringLiteral("late")};
+    std::vector<std::unique_ptr<SESocket>> sockets;
+    std::vector<std::unique_ptr<Recorder>> recs;
+    for (qsizetype i = 0; i < keywords.size(); ++i) {
+        sockets.push_back(std::make_unique<SESocket>());
+        recs.push_back(std::make_unique<Recorder>(*sockets.back()));
+    }
+    for (size_t i = 0; i < sockets.size(); ++i) {
+        sockets[i]->GetNextItem(Query(id, keywords[int(i)], tpl));
+    }
+    const auto done = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            if (recs[i]->done == 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return done(0, 3); }));
+    EXPECT_EQ(user.windowsSeen, 1);
+    EXPECT_EQ(user.mostAtOnce, 1) << "a window opened over another";
+    EXPECT_EQ(engine.codes, QStringList{QStringLiteral("right")}) << "one answer";
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(recs[i]->finished.size(), 1) << recs[i]->events.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(recs[i]->finished[0].text.contains(QLatin1String("result")));
+    }
+    // The query sent before the code, blocked after it.
+    ASSERT_TRUE(lateHeld);
+    ASSERT_TRUE(engine.server.AnswerSilent(0, FakeHttpServer::Response(503, {}, kBlockPage)));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return done(3, 4); }));
+    ASSERT_EQ(recs[3]->finished.size(), 1) << recs[3]->events.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(recs[3]->finished[0].text.contains(QLatin1String("result")));
+    EXPECT_EQ(user.windowsSeen, 1) << "asked again after the code was accepted";
+    EXPECT_EQ(engine.codes.size(), 1);
+    EXPECT_TRUE(Dialogs::MessageLog().isEmpty()) << Dialogs::MessageLog().first().message.toStdString();
 }
 
 TEST(CaptchaForm, ReadsPictureFormAndFields) {
