@@ -40,55 +40,68 @@ std::function<bool(qint64)> KeywordExists(RankDB& db) {
     return Holds(db, QStringLiteral("SELECT 1 FROM keywords WHERE id=?"));
 }
 
-std::optional<QString> WithoutGone(const QString& text, const std::function<bool(qint64)>& exists) {
+std::optional<QString> WithoutGone(const QString& text, const std::function<bool(qint64)>& exists, int* dropped) {
     QStringList kept;
-    bool dropped = false;
+    int gone = 0;
     for (const QString& piece : text.split(QLatin1Char(','))) {
         const qint64 id = LeadingNumber(piece);
         if (id > 0 && !exists(id)) {
-            dropped = true;
+            ++gone;
         } else {
             kept << piece;
         }
     }
-    if (!dropped) {
+    if (gone == 0) {
         return std::nullopt;
+    }
+    if (dropped) {
+        *dropped += gone;
     }
     return kept.join(QLatin1Char(','));
 }
 
 bool ForgetDeletedInGraph(FilterDetails& section, const std::function<bool(qint64)>& website,
-                          const std::function<bool(qint64)>& keyword) {
+                          const std::function<bool(qint64)>& keyword, Dropped* dropped) {
     bool changed = false;
-    if (const std::optional<QString> ids = WithoutGone(section.GraphWebsiteIds, website)) {
+    if (const std::optional<QString> ids =
+            WithoutGone(section.GraphWebsiteIds, website, dropped ? &dropped->websites : nullptr)) {
         section.GraphWebsiteIds = *ids;
         changed = true;
     }
-    if (const std::optional<QString> ids = WithoutGone(section.selectedGraphKeywords, keyword)) {
+    if (const std::optional<QString> ids =
+            WithoutGone(section.selectedGraphKeywords, keyword, dropped ? &dropped->keywords : nullptr)) {
         section.selectedGraphKeywords = *ids;
         changed = true;
     }
     return changed;
 }
 
-void ForgetDeletedInReportTemplates(RankDB& db) {
+bool ForgetDeletedInTemplate(ReportTemplate& t, const std::function<bool(qint64)>& website,
+                             const std::function<bool(qint64)>& keyword) {
+    bool changed = false;
+    for (int s = 0; s < t.filterCount(); ++s) {
+        if (const FilterDetailsPtr section = t.GetFilter(s)) {
+            changed = ForgetDeletedInGraph(*section, website, keyword) || changed;
+        }
+    }
+    return changed;
+}
+
+bool ForgetDeletedInReportTemplates(RankDB& db) {
     const auto list =
         std::dynamic_pointer_cast<TransportableArray>(Preferences::ObjectValue(QStringLiteral("ReportTemplates")));
     if (!list) {
-        return;
+        return false;
     }
     const auto website = WebsiteExists(db);
     const auto keyword = KeywordExists(db);
+    bool changed = false;
     for (int i = 0; i < list->Count(); ++i) {
-        const auto t = std::dynamic_pointer_cast<ReportTemplate>(list->Item(i));
-        for (int s = 0; t && s < t->filterCount(); ++s) {
-            const FilterDetailsPtr section = t->GetFilter(s);
-            if (!section || !section->ShowAsGraph) {
-                continue;
-            }
-            ForgetDeletedInGraph(*section, website, keyword);
+        if (const auto t = std::dynamic_pointer_cast<ReportTemplate>(list->Item(i))) {
+            changed = ForgetDeletedInTemplate(*t, website, keyword) || changed;
         }
     }
+    return changed;
 }
 
 } // namespace StoredIds
