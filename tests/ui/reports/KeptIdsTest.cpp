@@ -306,7 +306,8 @@ TEST_F(KeptIds, ACheckRemovedInHistoryLeavesTheDateCheckedList) {
 }
 
 // The only keyword checked at the newest moment is deleted in the main
-// window, its checks with it: that moment leaves the Date Checked list too.
+// window, its checks with it: that moment leaves the Date Checked list and
+// the History list too.
 TEST_F(KeptIds, AMomentGoneWithItsOnlyKeywordLeavesTheDateCheckedList) {
     ASSERT_TRUE(db()->SQLExecute(QStringLiteral("INSERT INTO checks (keywordId,found,urlId,seId,rank,title,foundurl,"
                                                 "dateChecked) VALUES (?,1,?,9001,4,'t','http://www.alpha.test/',"
@@ -318,8 +319,21 @@ TEST_F(KeptIds, AMomentGoneWithItsOnlyKeywordLeavesTheDateCheckedList) {
     ASSERT_EQ(w->Dates.size(), 3);
     const QString newest = w->LSTFilters->ColumnOptions(1)->Options.at(0);
     const QString next = w->LSTFilters->ColumnOptions(1)->Options.at(1);
+    ASSERT_TRUE(qvtest::SelectInMainWindow(alpha));
+    qvtest::Pump(5);
+    DRWHistory* history = DRWHistory::Get();
+    auto moments = [history] {
+        QStringList tags;
+        for (int row = 0; row < history->LSTHistory->ListCount(); ++row) {
+            tags << history->LSTHistory->CellTag(row, 0).toString();
+        }
+        return tags;
+    };
+    ASSERT_TRUE(moments().contains(QStringLiteral("2026-12-15 08:00:00")));
     messages.clear();
     ASSERT_TRUE(qvtest::DeleteKeywordInMainWindow(alpha, pink));
+    EXPECT_EQ(moments(), QStringList({"2026-12-01 09:30:00", "2026-11-02 10:00:00"}));
+    history->CloseWindowNow();
     EXPECT_EQ(w->Dates.size(), 2);
     EXPECT_FALSE(w->LSTFilters->ColumnOptions(1)->Options.contains(newest));
     EXPECT_EQ(w->LSTFilters->Cell(0, 1), next);
