@@ -62,15 +62,26 @@ std::optional<QString> WithoutGone(const QString& text, const std::function<bool
 
 bool ForgetDeletedInGraph(FilterDetails& section, const std::function<bool(qint64)>& website,
                           const std::function<bool(qint64)>& keyword, Dropped* dropped) {
+    // A text left with no id reads "0", which names nothing: an empty one
+    // would change what the section is (no websites: a graph of the report's
+    // own website; no keywords: a graph of every keyword, a new one's too).
+    auto kept = [](const QString& ids) {
+        for (const QString& piece : ids.split(QLatin1Char(','))) {
+            if (LeadingNumber(piece) > 0) {
+                return ids;
+            }
+        }
+        return QStringLiteral("0");
+    };
     bool changed = false;
     if (const std::optional<QString> ids =
             WithoutGone(section.GraphWebsiteIds, website, dropped ? &dropped->websites : nullptr)) {
-        section.GraphWebsiteIds = *ids;
+        section.GraphWebsiteIds = kept(*ids);
         changed = true;
     }
     if (const std::optional<QString> ids =
             WithoutGone(section.selectedGraphKeywords, keyword, dropped ? &dropped->keywords : nullptr)) {
-        section.selectedGraphKeywords = *ids;
+        section.selectedGraphKeywords = kept(*ids);
         changed = true;
     }
     return changed;

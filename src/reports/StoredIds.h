@@ -40,7 +40,9 @@ struct Dropped {
 
 // Drops the ids `website` and `keyword` deny from a section's websites and
 // keywords (a table section keeps its keywords for when it is a graph again);
-// whether anything went. With `dropped`, adds how many of each went.
+// whether anything went. With `dropped`, adds how many of each went. A text
+// left without an id becomes "0" (as an analysis without the key reads),
+// which names nothing, so the section stays the graph it was.
 bool ForgetDeletedInGraph(FilterDetails& section, const std::function<bool(qint64)>& website,
                           const std::function<bool(qint64)>& keyword, Dropped* dropped = nullptr);
 // The same for every section of a template.

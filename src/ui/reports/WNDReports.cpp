@@ -435,7 +435,7 @@ QList<QMetaObject::Connection> WNDReports::ConnectChanges(WebsiteChanges& change
                             FollowKeywords();
                             // Its checks went with it: a moment checked for it
                             // alone is no check of the website any more.
-                            FollowChecks();
+                            FollowChecksSoon();
                         } else if (changed) {
                             ShowSectionOptions();
                             StartPreview();
@@ -450,7 +450,7 @@ QList<QMetaObject::Connection> WNDReports::ConnectChanges(WebsiteChanges& change
             connect(&changes, &WebsiteChanges::CheckDeleted, this,
                     [this](qint64 urlId, const QString&) {
                         if (urlId == URLId) {
-                            FollowChecks();
+                            FollowChecksSoon();
                         }
                     }),
             connect(&changes, &WebsiteChanges::FiltersChanged, this, [this] { TBFilterList1->Fill(); })};
@@ -532,6 +532,21 @@ void WNDReports::FollowKeywords() {
     LoadKeywords();
     ShowSectionOptions();
     StartPreview();
+}
+
+void WNDReports::FollowChecksSoon() {
+    // Once the change's own work is over (a delete's savepoint, its progress
+    // window): what the window says is then not shown in the middle of it.
+    if (checksFollowPending_) {
+        return;
+    }
+    checksFollowPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        checksFollowPending_ = false;
+        if (!IsClosing()) {
+            FollowChecks();
+        }
+    });
 }
 
 void WNDReports::FollowChecks() {

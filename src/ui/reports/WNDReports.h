@@ -311,6 +311,8 @@ private:
     // newest one (the user told which), and a website left without checks
     // closes the window as when it is opened for one.
     void FollowChecks();
+    // FollowChecks once the current event is done (once for a burst).
+    void FollowChecksSoon();
     // Drops the ids of deleted websites and keywords from every section shown
     // (competitor graphs and the website's own graphs alike) and from the
     // templates of the menu; whether a section changed.
@@ -325,6 +327,7 @@ private:
     FollowedChanges changes_{[this](WebsiteChanges& changes) { return ConnectChanges(changes); }};
 
     bool templatesLoaded_ = false;
+    bool checksFollowPending_ = false;
     QPointer<WNDReportEditor> editor_;
     struct Preview;
     std::unique_ptr<Preview> preview_;

@@ -115,11 +115,18 @@ TEST_F(KeptIds, AKeywordOfTheReportsWebsiteLeavesEveryGraphBeforeATemplateIsSave
         w->LSTKeywords->SetCellCheck(row, 0, true);
         w->LSTKeywords_CellAction(row, 0);
     }
+    // The second as a rank graph of "pink boots" alone.
+    w->LSTFilters->SetListIndex(1);
+    w->TBGraph_Action();
+    w->LSTKeywords->SetCellCheck(KeywordRow(w, pink), 0, true);
+    w->LSTKeywords_CellAction(KeywordRow(w, pink), 0);
     const int before = w->LSTFilters->ListCount();
     ChooseIn(w->popCompareGraphs, QStringLiteral("Rivals"));
     ASSERT_EQ(w->LSTFilters->ListCount(), before + 1);
     const FilterDetailsPtr compared = w->RowSection(before);
     const FilterDetailsPtr own = w->RowSection(0);
+    const FilterDetailsPtr pinkAlone = w->RowSection(1);
+    ASSERT_EQ(pinkAlone->selectedGraphKeywords, QString::number(pink));
     ASSERT_EQ(compared->selectedGraphKeywords, Ids({kw["alpha"], pink}));
     ASSERT_EQ(own->selectedGraphKeywords, Ids({kw["alpha"], pink}));
 
@@ -127,6 +134,8 @@ TEST_F(KeptIds, AKeywordOfTheReportsWebsiteLeavesEveryGraphBeforeATemplateIsSave
     ASSERT_EQ(db()->AddKeywordForURL(QStringLiteral("gamma new"), gamma), pink) << "the id taken again";
     EXPECT_EQ(compared->selectedGraphKeywords, QString::number(kw["alpha"]));
     EXPECT_EQ(own->selectedGraphKeywords, QString::number(kw["alpha"]));
+    // Left with none, it names none: an empty choice would draw every keyword.
+    EXPECT_EQ(pinkAlone->selectedGraphKeywords, QStringLiteral("0"));
     EXPECT_EQ(KeywordRow(w, pink), -1) << "the keyword list keeps the deleted keyword";
 
     SaveAs(w, QStringLiteral("Weekly"));
@@ -136,6 +145,7 @@ TEST_F(KeptIds, AKeywordOfTheReportsWebsiteLeavesEveryGraphBeforeATemplateIsSave
     EXPECT_EQ(saved->GetFilter(before)->GraphWebsiteIds, Ids({alpha, gamma}));
     EXPECT_EQ(saved->GetFilter(before)->selectedGraphKeywords, QString::number(kw["alpha"]));
     EXPECT_EQ(saved->GetFilter(0)->selectedGraphKeywords, QString::number(kw["alpha"]));
+    EXPECT_EQ(saved->GetFilter(1)->selectedGraphKeywords, QStringLiteral("0"));
     const TransportableArrayPtr analyses = mCompetitorAnalysis::LoadTemplates();
     ASSERT_EQ(analyses->Count(), 1);
     EXPECT_EQ(
@@ -277,6 +287,7 @@ TEST_F(KeptIds, ACheckRemovedInHistoryLeavesTheDateCheckedList) {
             if (history->LSTHistory->CellTag(row, 0).toString() == moment) {
                 history->LSTHistory->SetListIndex(row);
                 history->FWPRemove_Action();
+                qvtest::Pump(5);
                 return true;
             }
         }
