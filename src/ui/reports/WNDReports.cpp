@@ -569,7 +569,9 @@ void WNDReports::FollowChecks() {
         const QVariant tag = LSTFilters->CellTag(row, 1);
         const int old = tag.isValid() ? tag.toInt() : 0;
         const int now = old >= 0 && old < Dates.size() ? int(read->indexOf(Dates[old])) : -1;
-        if (now < 0 && RowSection(row)) {
+        // A text section reports on no check: it moves unsaid.
+        const FilterDetailsPtr section = RowSection(row);
+        if (now < 0 && section && (section->ShowAsGraph || !section->Where.isEmpty())) {
             moved << QStringLiteral("\u201C") + LSTFilters->Cell(row, 0) + QStringLiteral("\u201D");
         }
         kept << std::max(now, 0);

@@ -278,6 +278,9 @@ TEST_F(KeptIds, ACheckRemovedInHistoryLeavesTheDateCheckedList) {
     // The second section on the older check, chosen in its cell's popup.
     w->LSTFilters_CellOptionChange(1, 1, older, 1);
     ASSERT_EQ(w->Sections().at(1).dateIndex, 1);
+    // A text section reports on no check: it moves unsaid.
+    w->AddNewReportText();
+    const QString text = w->LSTFilters->Cell(w->LSTFilters->LastIndex(), 0);
 
     ASSERT_TRUE(qvtest::SelectInMainWindow(alpha));
     qvtest::Pump(5);
@@ -305,6 +308,8 @@ TEST_F(KeptIds, ACheckRemovedInHistoryLeavesTheDateCheckedList) {
                                     .arg(older, w->LSTFilters->Cell(0, 0))))
         << qPrintable(Told());
     EXPECT_FALSE(Told().contains(w->LSTFilters->Cell(1, 0))) << "a section whose check stayed was said to move";
+    EXPECT_FALSE(Told().contains(text)) << "a text section was said to move";
+    EXPECT_EQ(w->LSTFilters->Cell(w->LSTFilters->LastIndex(), 1), older);
 
     w->SetSaved(); // the close asks nothing
     ASSERT_TRUE(remove(QStringLiteral("2026-11-02 10:00:00")));
