@@ -58,7 +58,7 @@ Each such byte shows as “�”; correct those keywords before importing them.
             <numerusform>%n deleted keyword</numerusform>
             <numerusform>%n deleted keywords</numerusform>
         </translation>
-        <extra-Declared>src/ui/reports/WNDReportsTemplates.cpp</extra-Declared>
+        <extra-Declared>src/ui/reports/ReportsStrings.h</extra-Declared>
     </message>
     <message id="WNDUpdateSearchEngines.kMore" numerus="yes">
         <source>%n more</source>
@@ -113,6 +113,15 @@ Each such byte shows as “�”; correct those keywords before importing them.
             <numerusform>%n lines held tabs or other control characters inside a keyword: each run of them became one blank.</numerusform>
         </translation>
         <extra-Declared>src/ui/main/WNDImportKeywords.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kDeletedWebsites" numerus="yes">
+        <source>%n deleted website(s)</source>
+        <extracomment>One of the websites listed in a message; %n: how many deleted websites.</extracomment>
+        <translation>
+            <numerusform>%n deleted website</numerusform>
+            <numerusform>%n deleted websites</numerusform>
+        </translation>
+        <extra-Declared>src/ui/reports/ReportsStrings.h</extra-Declared>
     </message>
 </context>
 </TS>

@@ -19,6 +19,7 @@
 #include "runtime/Date.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Folders.h"
+#include "ui/main/StoredIdsUpkeep.h"
 #include "ui/main/WNDMain.h"
 #include "widgets/base/ScreenPlacement.h"
 #include "widgets/controls/CocoaSpellChecker.h"
@@ -573,6 +574,9 @@ void App::Open() {
         Quit(1);
         return;
     }
+    // The stored analyses and templates name nothing the file lost, whatever
+    // ended the last run, before a new website or keyword can take its id.
+    StoredIdsUpkeep::AtStart(*DBGlobals::MyDB());
     // Until a clean close, the next start checks the whole file. The mark is
     // written now, so an end by a kill or a crash finds it; the first frame
     // does not wait for the disk to have it, which it does just after that

@@ -142,7 +142,8 @@ public:
     bool KeywordStillIs(qint64 keywordId, qint64 urlId, const QString& keyword);
     // Raised after each change of a website or its keywords has committed
     // (AddURL, EditURL, DeleteURL, AddKeywordForURL, EditKeyword,
-    // DeleteKeywordForURL; a writer of many keywords raises KeywordsChanged).
+    // DeleteKeywordForURL, RemoveAllForDate; a writer of many keywords raises
+    // KeywordsChanged); FiltersChanged is raised by the filters' store.
     WebsiteChanges& Changes() { return changes_; }
 
     // --- check results ---

@@ -431,5 +431,9 @@ bool RankDB::RemoveAllForDate(const QString& date, qint64 urlId, const LongDelet
     QString stored = date;
     stored.remove(QChar(0));
     request.date = stored;
-    return RunLongDelete(request, progress);
+    if (!RunLongDelete(request, progress)) {
+        return false;
+    }
+    Q_EMIT changes_.CheckDeleted(urlId, stored);
+    return true;
 }

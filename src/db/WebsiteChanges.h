@@ -1,8 +1,10 @@
 #pragma once
 // WebsiteChanges: what the rank database tells the open windows about its
-// websites and keywords, so that every window that lists them follows a change
-// at once (the row goes, or shows the new address) instead of holding a website
-// that is gone or renamed.
+// websites, keywords and checks, so that every window that lists them follows a
+// change at once (the row goes, or shows the new address) instead of holding a
+// website that is gone or renamed. The saved result filters live in the
+// preferences but are offered beside them: whoever stores them raises
+// FiltersChanged here, so that a window offering filters follows as well.
 //
 // RankDB raises these on the thread that made the change, after the change has
 // committed; a failed change raises nothing. A window connects with itself as
@@ -28,4 +30,9 @@ Q_SIGNALS:
     void KeywordsChanged(qint64 urlId);
     // The keyword with its checks is gone.
     void KeywordDeleted(qint64 keywordId, qint64 urlId);
+    // The website's check of the moment (its "dateChecked" text) is gone.
+    void CheckDeleted(qint64 urlId, const QString& date);
+    // The saved result filters (preference "Filters") were stored anew: one
+    // was added, edited or deleted.
+    void FiltersChanged();
 };

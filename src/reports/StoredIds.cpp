@@ -40,55 +40,79 @@ std::function<bool(qint64)> KeywordExists(RankDB& db) {
     return Holds(db, QStringLiteral("SELECT 1 FROM keywords WHERE id=?"));
 }
 
-std::optional<QString> WithoutGone(const QString& text, const std::function<bool(qint64)>& exists) {
+std::optional<QString> WithoutGone(const QString& text, const std::function<bool(qint64)>& exists, int* dropped) {
     QStringList kept;
-    bool dropped = false;
+    int gone = 0;
     for (const QString& piece : text.split(QLatin1Char(','))) {
         const qint64 id = LeadingNumber(piece);
         if (id > 0 && !exists(id)) {
-            dropped = true;
+            ++gone;
         } else {
             kept << piece;
         }
     }
-    if (!dropped) {
+    if (gone == 0) {
         return std::nullopt;
+    }
+    if (dropped) {
+        *dropped += gone;
     }
     return kept.join(QLatin1Char(','));
 }
 
 bool ForgetDeletedInGraph(FilterDetails& section, const std::function<bool(qint64)>& website,
-                          const std::function<bool(qint64)>& keyword) {
+                          const std::function<bool(qint64)>& keyword, Dropped* dropped) {
+    // A text left with no id reads "0", which names nothing: an empty one
+    // would change what the section is (no websites: a graph of the report's
+    // own website; no keywords: a graph of every keyword, a new one's too).
+    auto kept = [](const QString& ids) {
+        for (const QString& piece : ids.split(QLatin1Char(','))) {
+            if (LeadingNumber(piece) > 0) {
+                return ids;
+            }
+        }
+        return QStringLiteral("0");
+    };
     bool changed = false;
-    if (const std::optional<QString> ids = WithoutGone(section.GraphWebsiteIds, website)) {
-        section.GraphWebsiteIds = *ids;
+    if (const std::optional<QString> ids =
+            WithoutGone(section.GraphWebsiteIds, website, dropped ? &dropped->websites : nullptr)) {
+        section.GraphWebsiteIds = kept(*ids);
         changed = true;
     }
-    if (const std::optional<QString> ids = WithoutGone(section.selectedGraphKeywords, keyword)) {
-        section.selectedGraphKeywords = *ids;
+    if (const std::optional<QString> ids =
+            WithoutGone(section.selectedGraphKeywords, keyword, dropped ? &dropped->keywords : nullptr)) {
+        section.selectedGraphKeywords = kept(*ids);
         changed = true;
     }
     return changed;
 }
 
-void ForgetDeletedInReportTemplates(RankDB& db) {
+bool ForgetDeletedInTemplate(ReportTemplate& t, const std::function<bool(qint64)>& website,
+                             const std::function<bool(qint64)>& keyword) {
+    bool changed = false;
+    for (int s = 0; s < t.filterCount(); ++s) {
+        if (const FilterDetailsPtr section = t.GetFilter(s)) {
+            changed = ForgetDeletedInGraph(*section, website, keyword) || changed;
+        }
+    }
+    return changed;
+}
+
+bool ForgetDeletedInReportTemplates(RankDB& db) {
     const auto list =
         std::dynamic_pointer_cast<TransportableArray>(Preferences::ObjectValue(QStringLiteral("ReportTemplates")));
     if (!list) {
-        return;
+        return false;
     }
     const auto website = WebsiteExists(db);
     const auto keyword = KeywordExists(db);
+    bool changed = false;
     for (int i = 0; i < list->Count(); ++i) {
-        const auto t = std::dynamic_pointer_cast<ReportTemplate>(list->Item(i));
-        for (int s = 0; t && s < t->filterCount(); ++s) {
-            const FilterDetailsPtr section = t->GetFilter(s);
-            if (!section || !section->ShowAsGraph) {
-                continue;
-            }
-            ForgetDeletedInGraph(*section, website, keyword);
+        if (const auto t = std::dynamic_pointer_cast<ReportTemplate>(list->Item(i))) {
+            changed = ForgetDeletedInTemplate(*t, website, keyword) || changed;
         }
     }
+    return changed;
 }
 
 } // namespace StoredIds

@@ -132,11 +132,11 @@ std::optional<Analysis> Read(const TransportableDictionary& d) {
     return a;
 }
 
-void ForgetDeleted(RankDB& db) {
+bool ForgetDeleted(RankDB& db) {
     TransportableItemPtr item = Preferences::ObjectValue(TemplatesKey());
     auto* list = dynamic_cast<TransportableArray*>(item.get());
     if (!list) {
-        return;
+        return false;
     }
     const auto website = StoredIds::WebsiteExists(db);
     const auto keyword = StoredIds::KeywordExists(db);
@@ -159,6 +159,7 @@ void ForgetDeleted(RankDB& db) {
     if (changed) {
         Preferences::SetObjectValue(TemplatesKey(), item);
     }
+    return changed;
 }
 
 TransportableDictionaryPtr Make(const QString& name, qint64 engineId, const QString& keywordIds,

@@ -58,8 +58,8 @@ std::optional<Analysis> Read(const TransportableDictionary& analysis);
 // database no longer holds (called when one was deleted, before a new one can
 // take its id), so an analysis keeps nothing of a deleted website. Pieces of
 // the texts that are no id stay as they are; an analysis that had nothing to
-// drop is left untouched.
-void ForgetDeleted(RankDB& db);
+// drop is left untouched. Whether anything went.
+bool ForgetDeleted(RankDB& db);
 // A new analysis dictionary with the six keys in the order they are written.
 TransportableDictionaryPtr Make(const QString& name, qint64 engineId, const QString& keywordIds,
                                 const QString& websiteIds, const QString& title, int maxRank);

@@ -10,18 +10,17 @@
 #include "graphs/SEStatsGraph.h"
 #include "prefs/Preferences.h"
 #include "prefs/TransportableArray.h"
-#include "reports/StoredIds.h"
 #include "runtime/Date.h"
 #include "runtime/Graphics.h"
 #include "runtime/Thread.h"
 #include "ui/check/WNDCheckRank.h"
 #include "ui/companions/CNVNamescoutDetails.h"
-#include "ui/competitors/CompetitorAnalyses.h"
 #include "ui/competitors/WNDCompareGraph.h"
 #include "ui/filters/WNDFilterWindow.h"
 #include "ui/main/ImportProgress.h"
 #include "ui/main/MainStrings.h"
 #include "ui/main/MainWidgets.h"
+#include "ui/main/StoredIdsUpkeep.h"
 #include "ui/main/WNDImportKeywords.h"
 #include "ui/results/ResultsPane.h"
 #include "ui/search/WNDUpdateSearchEngines.h"
@@ -1345,9 +1344,9 @@ void WNDMain::DeleteKeyWord() {
 }
 
 void WNDMain::ForgetDeletedInAnalyses() {
-    // Before a new website or keyword can take a deleted one's id.
-    mCompetitorAnalysis::ForgetDeleted(Database());
-    StoredIds::ForgetDeletedInReportTemplates(Database());
+    // Before a new website or keyword can take a deleted one's id, in memory
+    // and in the preferences file.
+    StoredIdsUpkeep::AfterDelete(Database());
 }
 
 bool WNDMain::LSTKeyWORDS_KeyDown(const QString& key) {

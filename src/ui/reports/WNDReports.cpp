@@ -4,8 +4,6 @@
 
 #include "ui/reports/WNDReports.h"
 
-#include "reports/StoredIds.h"
-
 #include "common/LocalizedStrings.h"
 #include "common/MGlobals.h"
 #include "common/Resources.h"
@@ -74,6 +72,13 @@ QV_LOCALIZED(kReportWebsiteDeleted, "WNDReports",
 //: Message, then its explanation after the blank line; %1: what was not done, a sentence.
 QV_LOCALIZED(kReportWebsiteGone, "WNDReports",
              "%1\n\nThe website of this report was deleted in the meantime; nothing was written for it.")
+//: Message, then its explanation after the blank line; %1: the website's address.
+QV_LOCALIZED(kReportChecksGone, "WNDReports",
+             "The last check of %1 was removed.\n\nA report needs a check: its report window closes.")
+//: Message, then its explanation after the blank line; %1: the newest check's date, %2: the sections' names.
+QV_LOCALIZED(kSectionsOnRemovedCheck, "WNDReports",
+             "A check this report showed was removed.\n\nThese sections now report on the newest check, of %1: "
+             "%2.")
 QV_LOCALIZED(kDontSave, "WNDReports", "Don\u2019t Save")
 QV_LOCALIZED(kSaveTemplateBeforeClosing, "WNDReports",
              "Do you want to save changes to this report template before closing?")
@@ -262,6 +267,8 @@ void WNDReports::CreateControls() {
     TBFilterList1->setFocusPolicy(Qt::NoFocus);
     Place(TBFilterList1, 244, 53, 122, 18, LockLeft | LockTop);
     TBFilterList1->OnUserChange = [this] { TBFilterList1_UserChange(); };
+    // A filter deleted in the main window meanwhile is not offered.
+    TBFilterList1->OnMenuOpening = [this] { TBFilterList1->Fill(); };
 
     TMRReDoScan = new QTimer(this);
     TMRReDoScan->setSingleShot(true);
@@ -336,6 +343,8 @@ void WNDReports::CreateControls() {
 
     popCompareGraphs = button(ReportsStrings::kAddCompetitorAnalysisGraph(), 25, 53, 207, true, LockLeft | LockTop);
     popCompareGraphs->OnUserChange = [this] { popCompareGraphs_UserChange(); };
+    // Filled as it opens: an analysis deleted or saved since is followed.
+    popCompareGraphs->OnMenuOpening = [this] { FillCompareGraphs(); };
     FillCompareGraphs();
     // Tab reads the sections column top to bottom, then the page's scroll bars.
     SetTabOrder({popTemplates, popCompareGraphs, TBFilterList1, LSTFilters, chkShowAllSearchResults, TBTable, TBGraph,
@@ -412,23 +421,39 @@ QList<QMetaObject::Connection> WNDReports::ConnectChanges(WebsiteChanges& change
                     [this](qint64 urlId) {
                         if (urlId == URLId) {
                             FollowDeletedWebsite();
-                        } else {
-                            ForgetDeletedInSections();
+                        } else if (ForgetDeletedInSections()) {
+                            ShowSectionOptions();
+                            StartPreview();
                         }
                     }),
+            // Any website's keyword: a competitor graph names other websites'
+            // keywords and the website's own alike.
             connect(&changes, &WebsiteChanges::KeywordDeleted, this,
-                    [this](qint64 keywordId, qint64 urlId) {
+                    [this](qint64, qint64 urlId) {
+                        const bool changed = ForgetDeletedInSections();
                         if (urlId == URLId) {
-                            FollowKeywords(keywordId);
-                        } else {
-                            ForgetDeletedInSections();
+                            FollowKeywords();
+                            // Its checks went with it: a moment checked for it
+                            // alone is no check of the website any more.
+                            FollowChecksSoon();
+                        } else if (changed) {
+                            ShowSectionOptions();
+                            StartPreview();
                         }
                     }),
-            connect(&changes, &WebsiteChanges::KeywordsChanged, this, [this](qint64 urlId) {
-                if (urlId == URLId) {
-                    FollowKeywords(-1);
-                }
-            })};
+            connect(&changes, &WebsiteChanges::KeywordsChanged, this,
+                    [this](qint64 urlId) {
+                        if (urlId == URLId) {
+                            FollowKeywords();
+                        }
+                    }),
+            connect(&changes, &WebsiteChanges::CheckDeleted, this,
+                    [this](qint64 urlId, const QString&) {
+                        if (urlId == URLId) {
+                            FollowChecksSoon();
+                        }
+                    }),
+            connect(&changes, &WebsiteChanges::FiltersChanged, this, [this] { TBFilterList1->Fill(); })};
 }
 
 void WNDReports::FollowEditedWebsite(const QString& url) {
@@ -440,11 +465,7 @@ void WNDReports::FollowEditedWebsite(const QString& url) {
     StartPreview();
 }
 
-void WNDReports::FollowDeletedWebsite() {
-    preview_->Stop();
-    const QString url = URLAddress;
-    URLAddress.clear(); // no output passes for it any more
-    MGlobals::ShowNotice(kReportWebsiteDeleted().arg(url), this);
+void WNDReports::CloseSoon() {
     // Closed as the user closes it: a changed template may still be saved.
     QTimer::singleShot(0, this, [self = QPointer<WNDReports>(this)] {
         if (self && !self->IsClosing()) {
@@ -453,50 +474,123 @@ void WNDReports::FollowDeletedWebsite() {
     });
 }
 
-void WNDReports::ForgetDeletedInSections() {
-    // A competitor graph keeps other websites and their keywords: none of its
-    // ids may name the website or keyword that takes a deleted one's, as the
-    // stored templates keep none.
+void WNDReports::FollowDeletedWebsite() {
+    preview_->Stop();
+    const QString url = URLAddress;
+    URLAddress.clear(); // no output passes for it any more
+    MGlobals::ShowNotice(kReportWebsiteDeleted().arg(url), this);
+    CloseSoon();
+}
+
+bool WNDReports::ForgetDeletedInSections() {
+    // No section keeps an id that a new website or keyword may take, as the
+    // stored templates keep none; the menu's templates are the stored ones.
     RankDB* db = DBGlobals::MyDB();
     if (!db) {
-        return;
+        return false;
     }
     const auto website = StoredIds::WebsiteExists(*db);
     const auto keyword = StoredIds::KeywordExists(*db);
     bool changed = false;
     for (int row = 0; row < LSTFilters->ListCount(); ++row) {
-        FilterDetailsPtr section = RowSection(row);
-        if (!section || section->GraphWebsiteIds.isEmpty()) {
-            continue;
+        if (FilterDetailsPtr section = RowSection(row)) {
+            changed = StoredIds::ForgetDeletedInGraph(*section, website, keyword) || changed;
         }
-        changed = StoredIds::ForgetDeletedInGraph(*section, website, keyword) || changed;
     }
-    if (changed) {
-        ShowSectionOptions();
-        StartPreview();
+    for (int row = 0; row < popTemplates->ListCount(); ++row) {
+        if (const ReportTemplatePtr t = RowTemplate(row)) {
+            StoredIds::ForgetDeletedInTemplate(*t, website, keyword);
+        }
     }
+    if (CurrentReportTemplate) {
+        StoredIds::ForgetDeletedInTemplate(*CurrentReportTemplate, website, keyword);
+    }
+    return changed;
 }
 
-void WNDReports::FollowKeywords(qint64 deletedKeyword) {
-    if (deletedKeyword >= 0) {
-        // No section keeps the id a new keyword may take.
-        for (int row = 0; row < LSTFilters->ListCount(); ++row) {
-            FilterDetailsPtr section = RowSection(row);
-            if (!section || !section->GraphWebsiteIds.isEmpty() || section->selectedGraphKeywords.isEmpty()) {
-                continue;
-            }
-            QStringList kept;
-            for (const QString& id : section->selectedGraphKeywords.split(QLatin1Char(','))) {
-                if (id.trimmed() != QString::number(deletedKeyword)) {
-                    kept << id;
-                }
-            }
-            section->selectedGraphKeywords = kept.join(QLatin1Char(','));
-        }
+StoredIds::Dropped WNDReports::LeaveOutGone(FilterDetails& section) {
+    StoredIds::Dropped dropped;
+    if (RankDB* db = DBGlobals::MyDB()) {
+        StoredIds::ForgetDeletedInGraph(section, StoredIds::WebsiteExists(*db), StoredIds::KeywordExists(*db),
+                                        &dropped);
     }
+    return dropped;
+}
+
+QString WNDReports::DroppedText(const StoredIds::Dropped& dropped) {
+    QStringList parts;
+    if (dropped.websites > 0) {
+        parts << ReportsStrings::kDeletedWebsites(dropped.websites);
+    }
+    if (dropped.keywords > 0) {
+        parts << ReportsStrings::kDeletedKeywords(dropped.keywords);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void WNDReports::FollowKeywords() {
     LoadKeywords();
     ShowSectionOptions();
     StartPreview();
+}
+
+void WNDReports::FollowChecksSoon() {
+    // Once the change's own work is over (a delete's savepoint, its progress
+    // window): what the window says is then not shown in the middle of it.
+    if (checksFollowPending_) {
+        return;
+    }
+    checksFollowPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        checksFollowPending_ = false;
+        if (!IsClosing()) {
+            FollowChecks();
+        }
+    });
+}
+
+void WNDReports::FollowChecks() {
+    RankDB* db = DBGlobals::MyDB();
+    const std::optional<QList<Date>> read = db ? db->GetAllDates(URLId) : std::nullopt;
+    if (!read) {
+        return; // told where it failed; the list stays as it was
+    }
+    if (read->isEmpty()) {
+        preview_->Stop();
+        MGlobals::ShowNotice(kReportChecksGone().arg(URLAddress), this);
+        CloseSoon();
+        return;
+    }
+    // Each section keeps its check by its moment; one whose check went
+    // reports on the newest.
+    QList<int> kept;
+    QStringList moved;
+    for (int row = 0; row < LSTFilters->ListCount(); ++row) {
+        const QVariant tag = LSTFilters->CellTag(row, 1);
+        const int old = tag.isValid() ? tag.toInt() : 0;
+        const int now = old >= 0 && old < Dates.size() ? int(read->indexOf(Dates[old])) : -1;
+        // A text section reports on no check: it moves unsaid.
+        const FilterDetailsPtr section = RowSection(row);
+        if (now < 0 && section && (section->ShowAsGraph || !section->Where.isEmpty())) {
+            moved << QStringLiteral("\u201C") + LSTFilters->Cell(row, 0) + QStringLiteral("\u201D");
+        }
+        kept << std::max(now, 0);
+    }
+    Dates = *read;
+    QStringList options;
+    for (int i = 0; i < Dates.size(); ++i) {
+        options << DateText(i);
+    }
+    LSTFilters->SetColumnOptions(1, std::make_shared<MegaListOptions>(options));
+    FitDateColumn();
+    for (int row = 0; row < LSTFilters->ListCount() && row < kept.size(); ++row) {
+        SetSectionDate(row, kept[row]);
+    }
+    LSTFilters->Refresh();
+    if (!moved.isEmpty()) {
+        StartPreview();
+        MGlobals::ShowNotice(kSectionsOnRemovedCheck().arg(DateText(0), moved.join(QStringLiteral(", "))), this);
+    }
 }
 
 bool WNDReports::WebsiteStillShown(const QString& what) {

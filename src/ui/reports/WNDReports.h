@@ -13,8 +13,8 @@
 // Templates live in the popTemplates menu: "Custom", the stored templates and
 // four commands (Save, Save As..., Rename, Delete). Commands are recognised by
 // their place in the menu, never by their text, so a template may carry any
-// name. The list goes back to "ReportTemplates" when the window closes, and
-// only when the menu was filled.
+// name. The list goes back to "ReportTemplates" at each of the four commands
+// and when the window closes, and only when the menu was filled.
 //
 // The window keeps its website's id with the address it had (URLAddress) and
 // follows the database's changes at once: an edited address is the report's
@@ -22,6 +22,11 @@
 // leaves the sections), and a deleted website closes the window after saying
 // so. Export, Print and Publish write only while the id still names that
 // address, so nothing of another website is written under this one's name.
+// A deleted website's or keyword's ids leave every section and template at
+// once; the menus of analyses and filters are filled as they open (the filters
+// also when they are stored anew), and the Date Checked list follows a check
+// removed in History. A section added or a template saved keeps only what
+// the file still holds, and says what it left out.
 //
 // Single instance (Get); Peek answers the open one. Main thread; the preview
 // rendering runs on a cooperative thread that reads the window's sections
@@ -30,6 +35,7 @@
 #include "prefs/FilterDetails.h"
 #include "reports/ReportTemplate.h"
 #include "reports/ReportVariables.h"
+#include "reports/StoredIds.h"
 #include "runtime/Date.h"
 #include "runtime/Picture.h"
 #include "ui/reports/NamedToolbar.h"
@@ -285,6 +291,8 @@ private:
     // Starts or restarts the preview rendering.
     void StartPreview();
 
+    // Fills the analyses menu from the stored analyses: when the window is
+    // made and each time the menu opens.
     void FillCompareGraphs();
 
     // Whether the window's website is still the one it shows; when not, the
@@ -295,14 +303,31 @@ private:
     bool StillShownAfterWriting(const QString& file, const QString& what);
     void FollowEditedWebsite(const QString& url);
     void FollowDeletedWebsite();
-    void FollowKeywords(qint64 deletedKeyword);
-    // Drops the ids of deleted websites and keywords from the competitor
-    // graph sections shown.
-    void ForgetDeletedInSections();
+    // Lists the website's keywords anew and shows the selected section again.
+    void FollowKeywords();
+    // A check of the website was removed (in History, or with the only keyword
+    // checked at that moment): the Date Checked list offers the
+    // checks the file holds, a section on the removed check reports on the
+    // newest one (the user told which), and a website left without checks
+    // closes the window as when it is opened for one.
+    void FollowChecks();
+    // FollowChecks once the current event is done (once for a burst).
+    void FollowChecksSoon();
+    // Drops the ids of deleted websites and keywords from every section shown
+    // (competitor graphs and the website's own graphs alike) and from the
+    // templates of the menu; whether a section changed.
+    bool ForgetDeletedInSections();
+    // Drops from the section the ids of websites and keywords the file no
+    // longer holds; how many went, and in words ("1 deleted website").
+    static StoredIds::Dropped LeaveOutGone(FilterDetails& section);
+    static QString DroppedText(const StoredIds::Dropped& dropped);
+    // Closes the window as the user closes it, once the current event is done.
+    void CloseSoon();
     QList<QMetaObject::Connection> ConnectChanges(WebsiteChanges& changes);
     FollowedChanges changes_{[this](WebsiteChanges& changes) { return ConnectChanges(changes); }};
 
     bool templatesLoaded_ = false;
+    bool checksFollowPending_ = false;
     QPointer<WNDReportEditor> editor_;
     struct Preview;
     std::unique_ptr<Preview> preview_;

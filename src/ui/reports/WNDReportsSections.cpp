@@ -4,6 +4,7 @@
 #include "ui/reports/WNDReports.h"
 
 #include "common/LocalizedStrings.h"
+#include "common/MGlobals.h"
 #include "common/StringFunctions.h"
 #include "db/DBGlobals.h"
 #include "db/RankDB.h"
@@ -40,6 +41,12 @@ namespace {
 
 constexpr int kTitleLimit = 200;
 QV_LOCALIZED(kSelectAnalysis, "WNDReports", "Select Competitor Analysis")
+//: Message of the reports window; %1: the analysis's name, %2: what went, e.g. "1 deleted website".
+QV_LOCALIZED(kGraphLeftOut, "WNDReports",
+             "The graph of the analysis \u201C%1\u201D leaves out what the database no longer holds: %2.")
+//: Message, then its explanation after the blank line; %1: the analysis's name.
+QV_LOCALIZED(kAnalysisGone, "WNDReports",
+             "No graph was added for the analysis \u201C%1\u201D.\n\nEvery website it compares was deleted.")
 } // namespace
 
 const QStringList& WNDReports::GraphPeriods() {
@@ -450,6 +457,7 @@ void WNDReports::popSearchEngines_UserChange() {
 }
 
 void WNDReports::FillCompareGraphs() {
+    popCompareGraphs->DeleteAllRows();
     popCompareGraphs->AddRow(kSelectAnalysis());
     popCompareGraphs->AddSeparator();
     // The analyses as the competitor window reads them: a damaged one is not offered.
@@ -471,12 +479,27 @@ void WNDReports::popCompareGraphs_UserChange() {
     const int row = popCompareGraphs->ListIndex();
     const auto analysis = row >= 0 ? popCompareGraphs->RowTag(row).value<TransportableDictionaryPtr>() : nullptr;
     if (analysis) {
+        std::optional<FilterDetails> graph;
         try {
-            AddFilterToList(FilterDetails(*analysis));
-            UpdateReport();
+            graph.emplace(*analysis);
         } catch (const RuntimeException&) {
             // An analysis with a value of the wrong kind cannot become a graph.
             QApplication::beep();
+        }
+        if (graph) {
+            // Only what the file still holds: an id of a deleted website or
+            // keyword may name a new one by now.
+            const QString name = popCompareGraphs->List(row);
+            const StoredIds::Dropped dropped = LeaveOutGone(*graph);
+            if (dropped.websites > 0 && mCompetitorAnalysis::ParseIds(graph->GraphWebsiteIds).isEmpty()) {
+                MGlobals::ShowNotice(kAnalysisGone().arg(name), this);
+            } else {
+                AddFilterToList(*graph);
+                UpdateReport();
+                if (dropped.Any()) {
+                    MGlobals::ShowNotice(kGraphLeftOut().arg(name, DroppedText(dropped)), this);
+                }
+            }
         }
     }
     popCompareGraphs->SetListIndex(0, false);

@@ -16,6 +16,7 @@
 #include "prefs/TransportableArray.h"
 #include "runtime/Localization.h"
 #include "runtime/StyledText.h"
+#include "ui/reports/ReportsStrings.h"
 #include "ui/reports/WNDAskReportName.h"
 #include "widgets/controls/EnhancedCheckbox.h"
 #include "widgets/controls/TigerButton.h"
@@ -27,8 +28,9 @@ namespace {
 //: Message of the reports window; %1: the template's name, %2: the keywords, separated by commas.
 QV_LOCALIZED(kKeywordsNotOfThisWebsite, "WNDReports",
              "The graphs of the template \u201C%1\u201D leave out keywords this website does not have: %2.")
-//: One of the keywords listed in a message; %n: how many deleted keywords.
-QV_LOCALIZED_COUNT(kDeletedKeywords, "WNDReports", "%n deleted keyword(s)")
+//: Message of the reports window; %1: the template's name, %2: what went, e.g. "1 deleted website".
+QV_LOCALIZED(kTemplateLeftOut, "WNDReports",
+             "The template \u201C%1\u201D was saved without what the database no longer holds: %2.")
 const QString kTemplatesKey = QStringLiteral("ReportTemplates");
 // Places of the commands, counted from the end of the menu.
 constexpr int kSaveFromEnd = 4;
@@ -76,6 +78,8 @@ void WNDReports::LoadReportsToPopupmenu() {
 }
 
 void WNDReports::SaveReportTemplates() {
+    // Stored at each of the menu's commands (so that a delete's clean-up and
+    // the preferences file it writes hold every template) and at the close.
     // A window closed before its menu was filled leaves the stored list alone.
     if (!templatesLoaded_) {
         return;
@@ -168,7 +172,7 @@ void WNDReports::popTemplates_UserChange() {
             names << QStringLiteral("\u201C") + text + QStringLiteral("\u201D");
         }
         if (deleted > 0) {
-            names << kDeletedKeywords(deleted);
+            names << ReportsStrings::kDeletedKeywords(deleted);
         }
         MGlobals::MsgBox(kKeywordsNotOfThisWebsite().arg(t->ReportName, names.join(QStringLiteral(", "))));
     }
@@ -176,10 +180,19 @@ void WNDReports::popTemplates_UserChange() {
 
 void WNDReports::FillTemplateFromWindow(ReportTemplate& t, const QString& name) {
     t.ClearFilters();
+    // Only what the file still holds is saved, in the window as in the template.
+    StoredIds::Dropped dropped;
     for (int row = 0; row < LSTFilters->ListCount(); ++row) {
         if (FilterDetailsPtr section = RowSection(row)) {
+            const StoredIds::Dropped went = LeaveOutGone(*section);
+            dropped.websites += went.websites;
+            dropped.keywords += went.keywords;
             t.AddFilter(std::make_shared<FilterDetails>(*section));
         }
+    }
+    if (dropped.Any()) {
+        ShowSectionOptions();
+        MGlobals::ShowNotice(kTemplateLeftOut().arg(name, DroppedText(dropped)), this);
     }
     auto copy = [](bool used, const std::shared_ptr<StyledText>& text) -> std::shared_ptr<StyledText> {
         if (!used) {
@@ -217,6 +230,7 @@ bool WNDReports::ReportSave(int row) {
         // The new template is the one the window now edits.
         CurrentReportTemplate = t;
         popTemplates->SetListIndex(inserted);
+        SaveReportTemplates();
         SetSaved();
         return true;
     }
@@ -227,6 +241,7 @@ bool WNDReports::ReportSave(int row) {
     }
     FillTemplateFromWindow(*t, t->ReportName);
     popTemplates->SetListIndex(row);
+    SaveReportTemplates();
     SetSaved();
     return true;
 }
@@ -241,6 +256,7 @@ void WNDReports::ReportDelete(int row) {
     if (t) {
         if (MGlobals::MsgBox(mLocalization::kConfirmDeleteTemplate(), 1, this) == 6) {
             popTemplates->RemoveRow(row);
+            SaveReportTemplates();
             if (t == CurrentReportTemplate) {
                 // The window keeps the look of the deleted template, but no
                 // longer edits an object that is gone from the list.
@@ -259,6 +275,7 @@ void WNDReports::ReportRename(int row) {
         if (!name.isEmpty()) {
             t->ReportName = name;
             popTemplates->SetList(row, name);
+            SaveReportTemplates();
         }
     }
     if (row >= 0 && row < popTemplates->ListCount()) {

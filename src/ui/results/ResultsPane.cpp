@@ -447,6 +447,10 @@ void ResultsPane::SaveFilters(TBFilterList& popup) {
         }
     }
     Preferences::SetObjectValue(QStringLiteral("Filters"), filters);
+    // A window offering the filters (the report window's menu) follows.
+    if (RankDB* db = DBGlobals::MyDB()) {
+        Q_EMIT db->Changes().FiltersChanged();
+    }
 }
 
 void ResultsPane::DeleteFilter() {

@@ -407,17 +407,22 @@ void DRWHistory::FWPRemove_Action() {
             });
         });
     }
-    // A failure was told where it happened; the list keeps the search.
+    // A failure was told where it happened; the list keeps the search. The
+    // removal's change took its row out (FollowRemovedCheck).
     if (!self || !removed) {
         return;
     }
+    FollowRemovedCheck(date);
+}
+
+void DRWHistory::FollowRemovedCheck(const QString& date) {
     for (int at = 0; at < LSTHistory->ListCount(); ++at) {
         if (LSTHistory->CellTag(at, 0).toString() == date) {
             LSTHistory->RemoveSingleRow(at);
-            break;
+            cScrollHistory->ListRowsChanged();
+            return;
         }
     }
-    cScrollHistory->ListRowsChanged();
 }
 
 bool DRWHistory::eventFilter(QObject* watched, QEvent* event) {

@@ -95,11 +95,26 @@ private:
     // The website whose dates are listed, as it was when they were read.
     qint64 shownId_ = -1;
     QString shownUrl_;
+    // A check of the website removed elsewhere leaves the list; a keyword's
+    // delete may take a moment with it (its checks go too): listed anew.
+    void FollowRemovedCheck(const QString& date);
     FollowedChanges changes_{[this](WebsiteChanges& changes) {
         return QList<QMetaObject::Connection>{
-            connect(&changes, &WebsiteChanges::WebsiteDeleted, this, [this](qint64 urlId) {
+            connect(&changes, &WebsiteChanges::WebsiteDeleted, this,
+                    [this](qint64 urlId) {
+                        if (urlId == shownId_) {
+                            ShowHistory();
+                        }
+                    }),
+            connect(&changes, &WebsiteChanges::KeywordDeleted, this,
+                    [this](qint64, qint64 urlId) {
+                        if (urlId == shownId_) {
+                            ShowHistory();
+                        }
+                    }),
+            connect(&changes, &WebsiteChanges::CheckDeleted, this, [this](qint64 urlId, const QString& date) {
                 if (urlId == shownId_) {
-                    ShowHistory();
+                    FollowRemovedCheck(date);
                 }
             })};
     }};

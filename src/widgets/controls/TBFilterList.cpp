@@ -14,6 +14,13 @@ FilterDetailsPtr TBFilterList::RowFilter(int index) const {
 void TBFilterList::Open() {
     ControlGeometry::SetBounds(this, x(), y(), width(), 18);
     HasMenu = true;
+    Fill();
+    Canvas::Open();
+    update();
+}
+
+void TBFilterList::Fill() {
+    DeleteAllRows();
     AddRow(FirstLineText);
     SetListIndex(0);
     const TransportableItemPtr stored = Preferences::ObjectValue(QStringLiteral("Filters"));
@@ -33,6 +40,5 @@ void TBFilterList::Open() {
         AddSeparator();
         AddRow(TBFilterListStrings::kAddFilter());
     }
-    Canvas::Open();
     update();
 }

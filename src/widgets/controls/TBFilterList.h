@@ -27,6 +27,9 @@ public:
 
     // The filter a row carries, or nullptr for the other rows.
     FilterDetailsPtr RowFilter(int index) const;
+    // Fills the menu anew from the stored filters, as Open does, and chooses
+    // row 0 (Change): a filter deleted meanwhile is no longer offered.
+    void Fill();
 
 protected:
     void Open() override;

@@ -252,6 +252,9 @@ void TigerButton::SetValue(bool pressed) {
 // Mouse
 
 void TigerButton::PDisplayMenu() {
+    if (OnMenuOpening) {
+        OnMenuOpening();
+    }
     const QPoint at = mapToGlobal(QPoint(1, 1));
     LastSelectedIndex = PListIndex;
     const int chosen = PopUpRows(at);

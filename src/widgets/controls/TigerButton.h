@@ -41,6 +41,9 @@ public:
     std::function<void()> OnUserChange;
     std::function<void()> OnAction;
     std::function<void()> OnClose;
+    // Raised just before the menu pops, so that an owner whose rows name what
+    // may have gone meanwhile fills them anew as the menu opens.
+    std::function<void()> OnMenuOpening;
 
     void AddRow(const QString& rowText);
     void AddRow(const QString& rowText, const QVariant& tag);

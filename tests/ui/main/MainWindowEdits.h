@@ -7,13 +7,13 @@
 
 #include "ui/main/WNDMain.h"
 #include "widgets/base/ListBox.h"
+#include "widgets/lists/cLSTKeywords.h"
 #include "widgets/lists/cLSTWebSites.h"
 
 namespace qvtest {
 
-// Selects the website in the main window and deletes it (Delete, confirmed);
-// whether its row went.
-inline bool DeleteInMainWindow(qint64 urlId) {
+// Selects the website in the main window; whether it is listed.
+inline bool SelectInMainWindow(qint64 urlId) {
     WNDMain* w = WNDMain::Get();
     if (w->LSTWebSites->ListCount() == 0) {
         w->LSTWebSites->LoadURLSFromDB();
@@ -23,9 +23,47 @@ inline bool DeleteInMainWindow(qint64 urlId) {
         return false;
     }
     w->LSTWebSites->SetListIndex(row);
+    return true;
+}
+
+// Selects the website in the main window and deletes it (Delete, confirmed);
+// whether its row went.
+inline bool DeleteInMainWindow(qint64 urlId) {
+    WNDMain* w = WNDMain::Get();
+    if (!SelectInMainWindow(urlId)) {
+        return false;
+    }
     w->DeleteWebSite();
     Pump(5);
     return w->LSTWebSites->GetWebsiteRowByID(urlId) < 0;
+}
+
+// Selects the website in the main window, then its keyword in the keywords
+// list, and deletes it (Delete, confirmed); whether its row went.
+inline bool DeleteKeywordInMainWindow(qint64 urlId, qint64 keywordId) {
+    WNDMain* w = WNDMain::Get();
+    if (!SelectInMainWindow(urlId)) {
+        return false;
+    }
+    auto rowOf = [w, keywordId] {
+        for (int at = 0; at < w->LSTKeyWORDS->ListCount(); ++at) {
+            if (w->LSTKeyWORDS->GetKeywordID(at) == keywordId) {
+                return at;
+            }
+        }
+        return -1;
+    };
+    // The keywords are listed in turns.
+    if (!WaitUntil([&] { return rowOf() >= 0; })) {
+        return false;
+    }
+    const int target = rowOf();
+    for (int at = 0; at < w->LSTKeyWORDS->ListCount(); ++at) {
+        w->LSTKeyWORDS->SetSelected(at, at == target);
+    }
+    w->DeleteKeyWord();
+    Pump(5);
+    return rowOf() < 0;
 }
 
 // New Website in the main window with the address typed; the new row's id
