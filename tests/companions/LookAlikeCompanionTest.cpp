@@ -55,6 +55,9 @@ struct Told {
         }
         Dialogs::ClearMessageLog();
     }
+    // Takes the messages, then: something was told, `why` among it, no
+    // SQLite words in any of it, and "damaged" only for a damaged file.
+    void Check(const QString& why);
 };
 
 // Replaces the file at the data folder's relative path by `bytes` (or by a
@@ -112,16 +115,28 @@ const QString kNamescoutIsNot = QStringLiteral("The file is not a Namescout libr
 const QString kDamaged = QStringLiteral(
     "Part of the file could not be read: it is damaged, or it was cut short or changed while it was read.");
 
+void Told::Check(const QString& why) {
+    TakeMessages();
+    ASSERT_FALSE(texts.isEmpty()) << "the file was read as a sound one";
+    EXPECT_TRUE(texts.contains(why)) << qPrintable(texts.join(QLatin1Char('|')));
+    for (const QString& text : std::as_const(texts)) {
+        EXPECT_FALSE(HoldsSQLiteWords(text)) << text.toStdString();
+        EXPECT_FALSE(why != kDamaged && text == kDamaged) << "no look-alike is called damaged";
+    }
+}
+
+// A file of one case: how it is made, and the reason it must be told with.
+struct LookAlike {
+    const char* name;
+    std::function<QString()> make;
+    QString why;
+};
+
 TEST(LookAlikeCompanion, ATermquarryLookAlikeSaysWhatItLacksInPlainWords) {
-    struct Case {
-        const char* name;
-        std::function<QString()> make;
-        QString why; // the first reason told
-    };
     const QString urlsOnly = QStringLiteral("CREATE TABLE options (key TEXT, keyvalue TEXT);"
                                             "CREATE TABLE urls (id INTEGER PRIMARY KEY, url TEXT);"
                                             "INSERT INTO urls VALUES(1,'a.test');");
-    const Case cases[] = {
+    const LookAlike cases[] = {
         {"not SQLite at all", [] { return Plant(kTermquarry, QByteArray(4096, '\x5a')); },
          kTermquarryIsNot + QStringLiteral("it is not a database.")},
         {"a garbled header",
@@ -154,7 +169,7 @@ TEST(LookAlikeCompanion, ATermquarryLookAlikeSaysWhatItLacksInPlainWords) {
         {"a folder", [] { return Plant(kTermquarry, {}, true); },
          QStringLiteral("\"Termquarrys\" is a folder, not a file.")},
     };
-    for (const Case& c : cases) {
+    for (const LookAlike& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = c.make();
         Dialogs::ClearMessageLog();
@@ -176,30 +191,17 @@ TEST(LookAlikeCompanion, ATermquarryLookAlikeSaysWhatItLacksInPlainWords) {
                 told.Take(db.ErrorMessage());
             }
         }
-        told.TakeMessages();
-        ASSERT_FALSE(told.texts.isEmpty()) << "the file was read as a sound one";
-        if (!c.why.isEmpty()) {
-            EXPECT_TRUE(told.texts.contains(c.why)) << qPrintable(told.texts.join(QLatin1Char('|')));
-        }
-        for (const QString& text : std::as_const(told.texts)) {
-            EXPECT_FALSE(HoldsSQLiteWords(text)) << text.toStdString();
-            EXPECT_FALSE(c.why != kDamaged && text == kDamaged) << "no look-alike is called damaged";
-        }
+        told.Check(c.why);
     }
 }
 
 TEST(LookAlikeCompanion, ANamescoutLookAlikeSaysWhatItLacksInPlainWords) {
-    struct Case {
-        const char* name;
-        std::function<QString()> make;
-        QString why; // a reason told
-    };
     auto without = [](const QString& from, const QString& to) {
         QString script = QString::fromUtf8(kNamescoutSchema);
         script.replace(from, to);
         return MakeFile(kNamescout, script);
     };
-    const Case cases[] = {
+    const LookAlike cases[] = {
         {"not SQLite at all", [] { return Plant(kNamescout, QByteArray(4096, '\x5a')); },
          kNamescoutIsNot + QStringLiteral("it is not a database.")},
         {"a garbled header", [] { return Plant(kNamescout, Garbled(MakeNamescout())); },
@@ -236,7 +238,7 @@ TEST(LookAlikeCompanion, ANamescoutLookAlikeSaysWhatItLacksInPlainWords) {
         {"a folder", [] { return Plant(kNamescout, {}, true); },
          QStringLiteral("\"Namescout Database\" is a folder, not a file.")},
     };
-    for (const Case& c : cases) {
+    for (const LookAlike& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = c.make();
         Dialogs::ClearMessageLog();
@@ -272,15 +274,7 @@ TEST(LookAlikeCompanion, ANamescoutLookAlikeSaysWhatItLacksInPlainWords) {
                 told.Take(db.ErrorMessage());
             }
         }
-        told.TakeMessages();
-        ASSERT_FALSE(told.texts.isEmpty()) << "the file was read as a sound one";
-        if (!c.why.isEmpty()) {
-            EXPECT_TRUE(told.texts.contains(c.why)) << qPrintable(told.texts.join(QLatin1Char('|')));
-        }
-        for (const QString& text : std::as_const(told.texts)) {
-            EXPECT_FALSE(HoldsSQLiteWords(text)) << text.toStdString();
-            EXPECT_FALSE(c.why != kDamaged && text == kDamaged) << "no look-alike is called damaged";
-        }
+        told.Check(c.why);
     }
 }
 
