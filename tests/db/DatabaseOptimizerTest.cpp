@@ -335,8 +335,9 @@ constexpr char kKilledFile[] = "QV_OPTIMIZE_KILLED_FILE";
 
 // Killed (SIGKILL) while the copy is written, in a child that runs the
 // optimisation: the copy it left is removed by the start's look at the file
-// (RemoveLeftCopies), and by the next optimisation; a file of the same kind
-// of name the program did not make stays as it is.
+// (RemoveLeftCopies), and by the next optimisation, or named to the user
+// while it cannot be removed; a file of the same kind of name the program did
+// not make stays as it is.
 TEST(DatabaseOptimizer, ACopyLeftByAKillIsRemovedByTheNextStartOrOptimisation) {
     if (qEnvironmentVariableIsSet(kKilledFile)) {
         // The child: held in the copy's statement at its tenth turn (most of
@@ -357,8 +358,14 @@ TEST(DatabaseOptimizer, ACopyLeftByAKillIsRemovedByTheNextStartOrOptimisation) {
         return;
     }
     const QString file = dbtest::PathOf(QStringLiteral("Ostrelle"));
-    for (const bool byTheStart : {true, false}) {
-        SCOPED_TRACE(byTheStart ? "the start" : "the next optimisation");
+    // The last: the copy cannot be removed (made immutable: not even its
+    // owner may remove it), so the next optimisation names it to the user;
+    // once it can be, the start removes it.
+    enum class Next { Start, Optimisation, UnremovableThenStart };
+    for (const Next next : {Next::Start, Next::Optimisation, Next::UnremovableThenStart}) {
+        SCOPED_TRACE(next == Next::Start          ? "the start"
+                     : next == Next::Optimisation ? "the next optimisation"
+                                                  : "a copy that cannot be removed");
         CopyOfResultsFile(file);
         QFile mine(file + QStringLiteral(".compacting-7"));
         ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
@@ -383,12 +390,24 @@ TEST(DatabaseOptimizer, ACopyLeftByAKillIsRemovedByTheNextStartOrOptimisation) {
         ASSERT_TRUE(QFileInfo::exists(file + QStringLiteral(".compacting"))) << "the kill left a copy";
         const QString removedWhole =
             qvtest::SqliteQuery(file, QStringLiteral("SELECT count(*) FROM checks WHERE rank<=50"));
-        if (byTheStart) {
+        const QString left = file + QStringLiteral(".compacting");
+        if (next == Next::Start) {
             EXPECT_EQ(DatabaseOptimizer::RemoveLeftCopies(file), QStringList());
-        } else {
+        } else if (next == Next::Optimisation) {
             const DatabaseOptimizer::Outcome out = DatabaseOptimizer::Run(file, 50, -1);
             EXPECT_TRUE(out.compacted) << out.error.toStdString();
             EXPECT_TRUE(out.left.isEmpty());
+        } else {
+            const QString chattr = qvtest::RequireTool(QStringLiteral("chattr"));
+            ASSERT_EQ(qvtest::RunProgram(chattr, {QStringLiteral("+i"), left}), 0);
+            EXPECT_EQ(DatabaseOptimizer::RemoveLeftCopies(file), QStringList{QDir::toNativeSeparators(left)});
+            const DatabaseOptimizer::Outcome out = DatabaseOptimizer::Run(file, 50, -1);
+            EXPECT_TRUE(out.compacted) << out.error.toStdString();
+            EXPECT_EQ(out.left, QStringList{QDir::toNativeSeparators(left)});
+            EXPECT_TRUE(DatabaseOptimizer::LeftCopiesNotice(out).contains(QDir::toNativeSeparators(left)))
+                << DatabaseOptimizer::LeftCopiesNotice(out).toStdString();
+            ASSERT_EQ(qvtest::RunProgram(chattr, {QStringLiteral("-i"), left}), 0);
+            EXPECT_EQ(DatabaseOptimizer::RemoveLeftCopies(file), QStringList());
         }
         EXPECT_EQ(QDir(dbtest::Folder()).entryList({QStringLiteral("Ostrelle.compacting*")}),
                   QStringList{QStringLiteral("Ostrelle.compacting-7")})
