@@ -49,7 +49,7 @@
 // plans them as the program does. The file is made once by the CLI and kept (under
 // QV_BENCH_CACHE, else the temporary folder); its statistics are dropped
 // before each run. The file has the indexes the application makes when it
-// first opens it (RankDB::AddLongIndexes). QV_BENCH_CONSULTANT_KEYWORDS sets
+// first opens it (RankDB::AddIndexes). QV_BENCH_CONSULTANT_KEYWORDS sets
 // the website's size (the CI smoke uses fewer).
 
 #include "BenchCli.h"
@@ -288,7 +288,7 @@ QString TheFile() {
     }
     // As the application leaves a user's file when it first opens it: with the
     // indexes that read every check row to be made.
-    Failures::LogIfFailed(RankDB::AddLongIndexes(file));
+    Failures::LogIfFailed(RankDB::AddIndexes(file));
     // As a user's file before its first clean close: no statistics.
     RunCli(file, QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1; PRAGMA wal_checkpoint(TRUNCATE);"));
     return file;

@@ -98,7 +98,7 @@ public:
     // Handed to each full check started from here: it runs on the check's
     // thread after each page read (a test holds a check in mid-read there).
     void SetCheckPageRead(std::function<void(qint64 pagesRead)> pageRead) { checkPageRead_ = std::move(pageRead); }
-    // Handed to the start's index building (RankDB::AddLongIndexes's look: a
+    // Handed to the start's index building (RankDB::AddIndexes's look: a
     // test holds the building in one of its parts there).
     void SetIndexBuildLook(std::function<void(const std::atomic<bool>& stop, bool made)> look) {
         indexBuildLook_ = std::move(look);

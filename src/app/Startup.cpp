@@ -9,6 +9,7 @@
 #include "db/BackgroundCheck.h"
 #include "db/DBGlobals.h"
 #include "db/DatabaseCheck.h"
+#include "db/DatabaseOptimizer.h"
 #include "db/RankDB.h"
 #include "prefs/DefaultFilters.h"
 #include "prefs/FTPAccounts.h"
@@ -196,16 +197,16 @@ private:
     QProgressBar* bar_ = nullptr;
 };
 
-// The indexes a large file of an earlier version lacks, made once. Should
-// they fail (a full disk), the file is used as it is (the failure is logged).
+// The indexes a file of an earlier version lacks, made once, before the
+// file opens, each answering the end. Should they fail (a full disk), the
+// file is used as it is (the failure is logged).
 void AddLongIndexes(const QString& file, const RankDB::IndexLook& look) {
-    if (!RankDB::LongIndexesMissing(file)) {
+    if (!RankDB::IndexesMissing(file)) {
         return;
     }
-    RunWithProgress(QStringLiteral("DatabaseIndexProgress"), kPreparingDatabase(), kPreparingDatabaseMSG().arg(file),
-                    [file, look](const std::atomic<bool>& stop) {
-                        Failures::LogIfFailed(RankDB::AddLongIndexes(file, &stop, look));
-                    });
+    RunWithProgress(
+        QStringLiteral("DatabaseIndexProgress"), kPreparingDatabase(), kPreparingDatabaseMSG().arg(file),
+        [file, look](const std::atomic<bool>& stop) { Failures::LogIfFailed(RankDB::AddIndexes(file, &stop, look)); });
 }
 
 // Ends the message's explanation with what SQLite or the check said; a long
@@ -564,7 +565,12 @@ void App::Open() {
     if (EndRequested()) {
         return;
     }
-    AddLongIndexes(QDir(folder).filePath(QString::fromLatin1(kDatabaseName)), indexBuildLook_);
+    // Copies an optimisation made and left (a kill) go before the file opens;
+    // those that cannot are named at the next optimisation.
+    for (const QString& left : DatabaseOptimizer::RemoveLeftCopies(database)) {
+        qWarning().noquote() << "A compacted copy of the database could not be removed:" << left;
+    }
+    AddLongIndexes(database, indexBuildLook_);
     if (EndRequested()) {
         return;
     }

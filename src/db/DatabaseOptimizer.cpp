@@ -9,20 +9,27 @@
 #include "db/ResultsStream.h"
 #include "runtime/Localization.h"
 #include "runtime/SQLiteDatabase.h"
+#include "runtime/SQLiteOpen.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
 
 namespace {
 QV_LOCALIZED(kTheDiskIsFullFree, "DatabaseOptimizer", "The disk is full. Free some space on it and try again.")
@@ -54,37 +61,459 @@ QV_LOCALIZED(kTheCopyIsNotSound, "DatabaseOptimizer",
 QV_LOCALIZED(kTheCopyWentAway, "DatabaseOptimizer",
              "The compacted copy beside the database was moved or replaced; the database was left as it was.")
 
-// The copy's name beside the file: the first of "<name>.compacting",
-// "<name>.compacting-2", ... that nothing has, made empty here (VACUUM INTO
-// writes into an empty file), readable by its owner only. False with errno
-// set when none could be made.
-bool MakeCopy(const QString& file, DatabaseOptimizer::Copy* copy) {
-    for (int n = 1; n < 100; ++n) {
-        const QString path = file + QStringLiteral(".compacting") + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
-        const int fd =
-            ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST) {
+//: Why the database could not be compacted: another program committed to it in the instant before the move.
+QV_LOCALIZED(kTheFileChangedMeanwhile, "DatabaseOptimizer",
+             "Another program wrote to the database while it was being compacted. Everything it wrote is kept; "
+             "optimize again to compact the file.")
+//: Why the database could not be compacted: another connection had the file open as the copy was to take its place.
+QV_LOCALIZED(kTheFileIsOpenElsewhere, "DatabaseOptimizer",
+             "Another program or task has the database open, so the compacted copy could not take its place; the "
+             "database was left as it was. Close it and optimize again.")
+//: Why the database could not be compacted: the file was moved, or its link changed, during the compaction.
+QV_LOCALIZED(kTheFileWasMoved, "DatabaseOptimizer",
+             "The database file was moved or replaced while it was being compacted; it was left as it was.")
+//: Why the database could not be compacted; %1: the last of the names tried for the copy.
+QV_LOCALIZED(kNoNameForTheCopy, "DatabaseOptimizer",
+             "No compacted copy could be made beside the database: %1 and every name before it are taken by other "
+             "files.")
+//: Why the database could not be compacted: the copy could not take the file's owner, group or permissions.
+QV_LOCALIZED(kTheOwnerCannotBeKept, "DatabaseOptimizer",
+             "The compacted copy could not be given the database file's owner, group and permissions; the database "
+             "was left as it was.")
+//: Said after an optimisation; %1: the copies an earlier optimisation left (one per line).
+QV_LOCALIZED(kCopiesLeft, "DatabaseOptimizer",
+             "Copies an earlier optimisation made could not be removed. Remove them yourself:\n%1")
+
+// The record of the copies beside the file.
+QString RecordOf(const QString& real) {
+    return real + QStringLiteral(".compacting-record");
+}
+
+// The time a file was made, in nanoseconds, when the file system keeps it
+// (0 otherwise): with the device and inode, it tells a copy apart from a
+// later file that took the same inode.
+qint64 BirthOf(int fd) {
+    struct statx made {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &made) != 0 || !(made.stx_mask & STATX_BTIME)) {
+        return 0;
+    }
+    return made.stx_btime.tv_sec * 1000000000 + made.stx_btime.tv_nsec;
+}
+
+// Closes the descriptor on a thread of its own: the last descriptor of a
+// removed file of gigabytes gives its blocks back there, which may take the
+// disk seconds. Should the process end first, the system closes it.
+void CloseLater(int fd) {
+    if (fd >= 0) {
+        std::thread([fd] { ::close(fd); }).detach();
+    }
+}
+
+// One copy in the record: its name beside the file and what it is.
+struct Listed {
+    QString name;
+    quint64 device = 0;
+    quint64 inode = 0; // 0: listed before it was made, never made
+    qint64 birth = 0;
+};
+
+// The record, opened and locked: only one optimisation of a file at a time,
+// and a start leaves the copies of one under way alone.
+class Record {
+public:
+    // Locked, or not open (Ok false) when another holds it or it cannot be
+    // made (errno set).
+    explicit Record(const QString& real) : path_(RecordOf(real)), folder_(QFileInfo(real).absolutePath()) {
+        fd_ =
+            ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+        struct stat st {};
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd_, LOCK_EX | LOCK_NB) != 0)) {
+            const int error = errno;
+            ::close(fd_);
+            fd_ = -1;
+            errno = S_ISREG(st.st_mode) ? error : EEXIST;
+        }
+        if (fd_ >= 0) {
+            Read();
+        }
+    }
+    // An empty record goes, while it is still locked.
+    ~Record() {
+        if (fd_ < 0) {
+            return;
+        }
+        struct stat mine {};
+        struct stat named {};
+        if (entries.isEmpty() && ::fstat(fd_, &mine) == 0 &&
+            ::lstat(QFile::encodeName(path_).constData(), &named) == 0 && mine.st_dev == named.st_dev &&
+            mine.st_ino == named.st_ino) {
+            ::unlink(QFile::encodeName(path_).constData());
+        }
+        ::close(fd_);
+    }
+    Record(const Record&) = delete;
+    Record& operator=(const Record&) = delete;
+    bool Ok() const { return fd_ >= 0; }
+
+    QList<Listed> entries;
+
+    // Writes the entries; false with errno set when the disk refused.
+    bool Write() {
+        QByteArray text;
+        for (const Listed& e : std::as_const(entries)) {
+            text += QByteArray::number(e.device) + ' ' + QByteArray::number(e.inode) + ' ' +
+                    QByteArray::number(e.birth) + ' ' + QFile::encodeName(e.name) + '\n';
+        }
+        return ::ftruncate(fd_, 0) == 0 &&
+               (text.isEmpty() || ::pwrite(fd_, text.constData(), size_t(text.size()), 0) == text.size()) &&
+               ::fdatasync(fd_) == 0;
+    }
+    QString PathOf(const Listed& e) const { return QDir(folder_).filePath(e.name); }
+
+private:
+    void Read() {
+        QByteArray text;
+        char buffer[4096];
+        for (off_t at = 0;;) {
+            const ssize_t n = ::pread(fd_, buffer, sizeof buffer, at);
+            if (n <= 0) {
+                break;
+            }
+            text.append(buffer, n);
+            at += n;
+        }
+        for (const QByteArray& line : text.split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() != 4 || parts.at(3).contains('/') || parts.at(3).isEmpty()) {
                 continue;
             }
+            entries << Listed{QFile::decodeName(parts.at(3)), parts.at(0).toULongLong(), parts.at(1).toULongLong(),
+                              parts.at(2).toLongLong()};
+        }
+    }
+
+    QString path_;
+    QString folder_;
+    int fd_ = -1;
+};
+
+// Whether the open descriptor is the listed copy.
+bool IsListed(int fd, const Listed& e) {
+    struct stat st {};
+    return e.inode != 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && quint64(st.st_dev) == e.device &&
+           quint64(st.st_ino) == e.inode && BirthOf(fd) == e.birth;
+}
+
+// Removes SQLite's journal of a copy of ours (a file SQLite made for it).
+void RemoveJournalOf(const QString& copy) {
+    const QByteArray journal = QFile::encodeName(copy + QStringLiteral("-journal"));
+    struct stat st {};
+    if (::lstat(journal.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        ::unlink(journal.constData());
+    }
+}
+
+// Removes the record's copies that are still ours, their journals with them;
+// those that cannot be removed stay listed and are answered. Entries that
+// name something else (or nothing) go from the record, the file untouched.
+QStringList RemoveListed(Record& record) {
+    QStringList left;
+    QList<Listed> kept;
+    for (const Listed& e : std::as_const(record.entries)) {
+        const QString path = record.PathOf(e);
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            continue;
+        }
+        if (!IsListed(fd, e)) {
+            ::close(fd);
+            continue;
+        }
+        RemoveJournalOf(path);
+        if (::unlink(name.constData()) == 0) {
+            CloseLater(fd);
+            qCInfo(lcDatabase).noquote() << "Removed the compacted copy left by an earlier optimisation:" << path;
+        } else {
+            qCWarning(lcDatabase).noquote()
+                << "The compacted copy" << path << "could not be removed:" << std::strerror(errno);
+            ::close(fd);
+            kept << e;
+            left << QDir::toNativeSeparators(path);
+        }
+    }
+    record.entries = kept;
+    record.Write();
+    return left;
+}
+
+} // namespace
+
+namespace DatabaseOptimizer {
+
+// The copy's open descriptor and its record, locked while it lives.
+struct CopyFile {
+    std::unique_ptr<Record> record;
+    int fd = -1;
+    ~CopyFile() { CloseLater(fd); }
+    // Takes the copy from the record.
+    void Unlist(quint64 inode) {
+        if (record && record->Ok()) {
+            record->entries.removeIf([inode](const Listed& e) { return e.inode == inode; });
+            record->Write();
+        }
+    }
+    // The copy has become the file: its descriptor closes now (closed later,
+    // it would drop the locks the connections opened on the file then take),
+    // and it leaves the record.
+    void Placed(quint64 inode) {
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+        Unlist(inode);
+    }
+};
+
+class WriteHold {
+public:
+    WriteHold() = default;
+    ~WriteHold() { Release(); }
+    WriteHold(const WriteHold&) = delete;
+    WriteHold& operator=(const WriteHold&) = delete;
+
+    // Called between the lock's end and the file taken alone (tests).
+    std::function<void()> between;
+    int code = 0;
+    QString message;
+
+    // Opens a connection of its own to the file and takes its write lock,
+    // waiting for another as a work of this program waits (LockWait), until
+    // `stop`; false (the reason kept) when it could not.
+    bool Take(const QString& file, const std::atomic<bool>* stop) {
+        SQLiteOpen::Install();
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK) {
+            Keep();
             return false;
         }
-        struct stat made {};
-        const bool known = ::fstat(fd, &made) == 0;
-        const int error = errno;
-        ::close(fd);
-        if (!known) {
-            ::unlink(QFile::encodeName(path).constData());
-            errno = error;
+        {
+            LockWait wait;
+            wait.Install(db_, stop);
+            const bool locked = Exec("BEGIN IMMEDIATE");
+            // Nothing waits once the work has let its flag go.
+            sqlite3_busy_handler(db_, nullptr, nullptr);
+            if (!locked) {
+                return false;
+            }
+        }
+        version_ = DataVersion();
+        struct stat st {};
+        if (version_ < 0 || ::stat(QFile::encodeName(file).constData(), &st) != 0) {
+            Keep();
             return false;
         }
-        copy->path = path;
-        copy->device = quint64(made.st_dev);
-        copy->inode = quint64(made.st_ino);
+        device_ = quint64(st.st_dev);
+        inode_ = quint64(st.st_ino);
         return true;
     }
-    errno = EEXIST;
-    return false;
+
+    enum class Alone { Yes, InUse, Changed };
+    // Lets the lock go and takes the file to itself: write-ahead logging left
+    // (which SQLite refuses while another connection has the file open) and
+    // the whole file locked. Changed when another connection committed in
+    // the instant between. Never waits.
+    Alone TakeAlone() {
+        Exec("ROLLBACK");
+        if (between) {
+            between();
+        }
+        sqlite3_stmt* st = nullptr;
+        bool left = false;
+        if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=DELETE", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            left = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "delete") == 0;
+        }
+        sqlite3_finalize(st);
+        if (!left) {
+            return Alone::InUse;
+        }
+        switched_ = true;
+        if (!Exec("PRAGMA locking_mode=EXCLUSIVE") || !Exec("BEGIN EXCLUSIVE")) {
+            return Alone::InUse;
+        }
+        return DataVersion() == version_ ? Alone::Yes : Alone::Changed;
+    }
+    // Whether the path still names the file whose lock is held.
+    bool StillTheFile(const QString& file) const {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 && quint64(st.st_dev) == device_ &&
+               quint64(st.st_ino) == inode_;
+    }
+    // The copy took the file's place: the connection, on the old file now,
+    // leaves it as it is.
+    void Moved() { moved_ = true; }
+    void Release() {
+        if (!db_) {
+            return;
+        }
+        Exec("ROLLBACK");
+        if (switched_ && !moved_) {
+            Exec("PRAGMA journal_mode=WAL");
+        }
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+private:
+    bool Exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            Keep();
+            return false;
+        }
+        return true;
+    }
+    void Keep() {
+        code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
+        message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+    }
+    qint64 DataVersion() {
+        sqlite3_stmt* st = nullptr;
+        qint64 version = -1;
+        if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            version = sqlite3_column_int64(st, 0);
+        }
+        sqlite3_finalize(st);
+        return version;
+    }
+
+    sqlite3* db_ = nullptr;
+    qint64 version_ = -1;
+    quint64 device_ = 0;
+    quint64 inode_ = 0;
+    bool switched_ = false;
+    bool moved_ = false;
+};
+
+} // namespace DatabaseOptimizer
+
+namespace {
+
+// The copy's name beside the real file: the first of "<name>.compacting",
+// "<name>.compacting-2", ... that nothing has, made empty here (VACUUM INTO
+// writes into an empty file), readable by its owner only, and listed in the
+// record before it has its name (made without one, then named; where the
+// file system cannot, listed by name first). Copies left by an earlier
+// optimisation go first (`left`: those that could not). False with errno set
+// when none could be made; `lastTried` names the last name tried.
+bool MakeCopy(const QString& real, DatabaseOptimizer::Copy* copy, QString* lastTried, QStringList* left) {
+    auto made = std::make_shared<DatabaseOptimizer::CopyFile>();
+    made->record = std::make_unique<Record>(real);
+    if (!made->record->Ok()) {
+        return false;
+    }
+    Record& record = *made->record;
+    *left = RemoveListed(record);
+    const QByteArray folder = QFile::encodeName(QFileInfo(real).absolutePath());
+    int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    const bool unnamed = fd >= 0;
+    const auto fail = [&](int error) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        errno = error;
+        return false;
+    };
+    for (int n = 1; n < 100; ++n) {
+        const QString path = real + QStringLiteral(".compacting") + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+        *lastTried = path;
+        const QByteArray name = QFile::encodeName(path);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) == 0) {
+            continue;
+        }
+        Listed listed{QFileInfo(path).fileName()};
+        if (unnamed && ::fstat(fd, &st) == 0) {
+            listed.device = quint64(st.st_dev);
+            listed.inode = quint64(st.st_ino);
+            listed.birth = BirthOf(fd);
+        }
+        record.entries << listed;
+        if (!record.Write()) {
+            const int error = errno;
+            record.entries.removeLast();
+            return fail(error);
+        }
+        if (unnamed) {
+            char proc[64];
+            std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+            if (::linkat(AT_FDCWD, proc, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0) {
+                const int error = errno;
+                record.entries.removeLast();
+                record.Write();
+                if (error == EEXIST) {
+                    continue;
+                }
+                return fail(error);
+            }
+        } else {
+            fd = ::open(name.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd < 0 || ::fstat(fd, &st) != 0) {
+                const int error = errno;
+                if (fd >= 0) {
+                    ::unlink(name.constData());
+                }
+                record.entries.removeLast();
+                record.Write();
+                if (error == EEXIST) {
+                    fd = -1;
+                    continue;
+                }
+                return fail(error);
+            }
+            record.entries.last().device = quint64(st.st_dev);
+            record.entries.last().inode = quint64(st.st_ino);
+            record.entries.last().birth = BirthOf(fd);
+            if (!record.Write()) {
+                const int error = errno;
+                ::unlink(name.constData());
+                record.entries.removeLast();
+                return fail(error);
+            }
+        }
+        if (::fstat(fd, &st) != 0) {
+            return fail(errno);
+        }
+        made->fd = fd;
+        copy->path = path;
+        copy->file = real;
+        copy->device = quint64(st.st_dev);
+        copy->inode = quint64(st.st_ino);
+        copy->handle = made;
+        return true;
+    }
+    return fail(EEXIST);
+}
+
+// Gives the copy the file's mode, owner and group; false when it could not.
+bool KeepOwnerAndMode(int fd, const QString& real) {
+    struct stat file {};
+    struct stat made {};
+    if (fd < 0 || ::stat(QFile::encodeName(real).constData(), &file) != 0 || ::fstat(fd, &made) != 0) {
+        return false;
+    }
+    if (made.st_uid != file.st_uid || made.st_gid != file.st_gid) {
+        if (::fchown(fd, file.st_uid, file.st_gid) != 0) {
+            // Not the owner's to give: the group, as its owner may.
+            ::fchown(fd, uid_t(-1), file.st_gid);
+        }
+    }
+    if ((made.st_mode & 07777) != (file.st_mode & 07777) || made.st_uid != file.st_uid) {
+        ::fchmod(fd, file.st_mode & 07777);
+    }
+    return ::fstat(fd, &made) == 0 && made.st_uid == file.st_uid && made.st_gid == file.st_gid &&
+           (made.st_mode & 07777) == (file.st_mode & 07777);
 }
 
 // The full check of a file on this thread, answering the stop at each page
@@ -145,11 +574,41 @@ bool Copy::StillOurs() const {
            quint64(st.st_dev) == device && quint64(st.st_ino) == inode;
 }
 
-void Copy::Remove() {
+bool Copy::Remove() {
+    bool gone = true;
     if (StillOurs()) {
-        ::unlink(QFile::encodeName(path).constData());
+        RemoveJournalOf(path);
+        // Held open, its blocks go back when the descriptor closes, on a
+        // thread of its own.
+        gone = ::unlink(QFile::encodeName(path).constData()) == 0;
+        if (!gone) {
+            qCWarning(lcDatabase).noquote()
+                << "The compacted copy" << path << "could not be removed:" << std::strerror(errno);
+        }
     }
+    if (handle && gone) {
+        handle->Unlist(inode);
+    }
+    handle.reset();
     path.clear();
+    return gone;
+}
+
+QString RealFile(const QString& databaseFile) {
+    return QFileInfo(databaseFile).canonicalFilePath();
+}
+
+QStringList RemoveLeftCopies(const QString& databaseFile) {
+    const QString real = RealFile(databaseFile);
+    if (real.isEmpty() || !QFileInfo::exists(RecordOf(real))) {
+        return {};
+    }
+    Record record(real);
+    return record.Ok() ? RemoveListed(record) : QStringList();
+}
+
+QString LeftCopiesNotice(const Outcome& out) {
+    return out.left.isEmpty() ? QString() : kCopiesLeft().arg(out.left.join(QLatin1Char('\n')));
 }
 
 Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress& progress, const Control& control) {
@@ -214,11 +673,31 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress&
     if (stop.load()) {
         return out;
     }
+    // What the removal left in the log (a checkpoint a refused write cut
+    // short) goes back now, before the write lock is held (the checkpoint
+    // would wait for it); a failure here loses nothing.
+    GiveLogBack(db.Handle(), &stop);
+    // From now until the copy is in place no other connection commits: the
+    // copy's snapshot holds every write committed before the rename.
+    const QString real = RealFile(databaseFile);
+    auto hold = std::make_shared<WriteHold>();
+    hold->between = control.beforeTakingAlone;
+    if (real.isEmpty() || !hold->Take(real, &stop)) {
+        if (!stop.load()) {
+            out.error = kTheOldResultsWereRemoved().arg(PlainReason(hold->code, hold->message, databaseFile));
+        }
+        return out;
+    }
     Copy copy;
-    if (!MakeCopy(databaseFile, &copy)) {
+    QString lastTried;
+    if (!MakeCopy(real, &copy, &lastTried, &out.left)) {
         const int error = errno;
         out.error = kTheOldResultsWereRemoved().arg(
-            PlainReason(SQLITE_CANTOPEN, QString(), databaseFile, WriteFailure::Fault{error, databaseFile}));
+            error == EEXIST && !lastTried.isEmpty() ? kNoNameForTheCopy().arg(QDir::toNativeSeparators(lastTried))
+            : error == EWOULDBLOCK
+                ? kTheDatabaseIsInUse()
+                : PlainReason(SQLITE_CANTOPEN, QString(), databaseFile,
+                              WriteFailure::Fault{error, lastTried.isEmpty() ? RecordOf(real) : lastTried}));
         return out;
     }
     bool copied = false;
@@ -234,30 +713,41 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress&
         });
         copied = db.Execute(QStringLiteral("VACUUM INTO ?"), {copy.path});
     }
-    // What the removal left in the log (a checkpoint a refused write cut
-    // short) goes back now; a failure here loses nothing.
-    GiveLogBack(db.Handle(), &stop);
     QString why;
     if (!copied) {
         why = PlainReason(db.ErrorCode(), db.ErrorMessage(), databaseFile, db.ErrorFault());
     } else if (!stop.load() && CheckWhole(copy.path, stop, control.checking).state != DatabaseCheck::State::Sound) {
         copied = false;
         why = kTheCopyIsNotSound();
+    } else if (!stop.load() && ::pwrite(copy.handle->fd, "\2\2", 2, 18) != 2) {
+        // The copy is made with a rollback journal; the file's write-ahead
+        // logging is written into its header (the write and read versions)
+        // before it goes to the disk, so the file keeps it from the rename on.
+        copied = false;
+        const int error = errno;
+        why = PlainReason(SQLITE_IOERR, QString(), databaseFile, WriteFailure::Fault{error, copy.path});
     } else if (!stop.load() && !DiskSync::InParts(copy.path, stop, copy.device, copy.inode)) {
         copied = false;
         const int error = errno;
         why = PlainReason(SQLITE_IOERR, QString(), databaseFile, WriteFailure::Fault{error, copy.path});
+    } else if (!stop.load() && !KeepOwnerAndMode(copy.handle->fd, real)) {
+        copied = false;
+        why = kTheOwnerCannotBeKept();
     }
     if (stop.load() || !copied) {
-        copy.Remove();
+        const QString path = copy.path;
+        if (!copy.Remove()) {
+            out.left << QDir::toNativeSeparators(path);
+        }
         if (!stop.load()) {
             out.error = kTheOldResultsWereRemoved().arg(why);
         }
         return out;
     }
     out.copy = copy;
+    out.hold = hold;
     if (!control.putInPlaceLater) {
-        // This connection is the file's only one here.
+        // This connection is the file's only one of this program here.
         listed.reset();
         PutInPlace(
             databaseFile, out, [] { return true; }, [] {});
@@ -268,40 +758,78 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress&
 void PutInPlace(const QString& databaseFile, Outcome& out, const std::function<bool()>& closeAll,
                 const std::function<void()>& reopen) {
     if (out.copy.path.isEmpty()) {
+        out.hold.reset();
         return;
     }
+    // Not moved: the copy removed (or listed for the next start), the lock
+    // let go, the reason told.
+    const auto refuse = [&out](const QString& why) {
+        const QString path = out.copy.path;
+        if (!out.copy.Remove()) {
+            out.left << QDir::toNativeSeparators(path);
+        }
+        out.hold.reset();
+        out.error = kTheOldResultsWereRemoved().arg(why);
+    };
     if (!out.copy.StillOurs()) {
         out.copy.path.clear();
+        out.copy.handle.reset();
+        out.hold.reset();
         out.error = kTheOldResultsWereRemoved().arg(kTheCopyWentAway());
         return;
     }
+    // The real file, looked up again: a link changed meanwhile names another.
+    const QString real = RealFile(databaseFile);
+    if (!out.hold || real != out.copy.file) {
+        refuse(kTheFileWasMoved());
+        return;
+    }
     if (!closeAll()) {
-        out.copy.Remove();
-        out.error = kTheOldResultsWereRemoved().arg(kTheDatabaseIsInUse());
+        refuse(kTheDatabaseIsInUse());
         reopen();
         return;
     }
-    // The last connection to close takes the log and its index with it: one
-    // left means a connection still reads the old file, and would mix it
-    // with the new.
-    const bool held = QFileInfo::exists(databaseFile + QStringLiteral("-wal")) ||
-                      QFileInfo::exists(databaseFile + QStringLiteral("-shm"));
-    int error = 0;
-    const bool moved = !held && std::rename(QFile::encodeName(out.copy.path).constData(),
-                                            QFile::encodeName(databaseFile).constData()) == 0;
-    if (!held && !moved) {
-        error = errno;
+    QString why;
+    switch (out.hold->TakeAlone()) {
+    case WriteHold::Alone::InUse:
+        why = kTheFileIsOpenElsewhere();
+        break;
+    case WriteHold::Alone::Changed:
+        why = kTheFileChangedMeanwhile();
+        break;
+    case WriteHold::Alone::Yes:
+        if (!out.hold->StillTheFile(real)) {
+            why = kTheFileWasMoved();
+        } else if (!KeepOwnerAndMode(out.copy.handle->fd, real)) {
+            why = kTheOwnerCannotBeKept();
+        }
+        break;
     }
-    if (moved) {
-        DiskSync::Folder(QFileInfo(databaseFile).absolutePath());
-        out.copy.path.clear();
-        out.compacted = true;
-    } else {
-        out.copy.Remove();
-        out.error = kTheOldResultsWereRemoved().arg(
-            held ? kTheDatabaseIsInUse()
-                 : PlainReason(SQLITE_IOERR, QString(), databaseFile, WriteFailure::Fault{error, databaseFile}));
+    const QByteArray realName = QFile::encodeName(real);
+    // Held open through the rename, the old file gives its blocks back only
+    // when this descriptor closes, on a thread of its own, not in the rename.
+    const int old = why.isEmpty() ? ::open(realName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK) : -1;
+    if (why.isEmpty() && std::rename(QFile::encodeName(out.copy.path).constData(), realName.constData()) != 0) {
+        const int error = errno;
+        why = PlainReason(SQLITE_IOERR, QString(), databaseFile, WriteFailure::Fault{error, real});
     }
+    if (!why.isEmpty()) {
+        // The lock goes first: closing a descriptor of the file drops every
+        // lock this process holds on it.
+        refuse(why);
+        if (old >= 0) {
+            ::close(old);
+        }
+        reopen();
+        return;
+    }
+    out.hold->Moved();
+    DiskSync::Folder(QFileInfo(real).absolutePath());
+    out.copy.handle->Placed(out.copy.inode);
+    out.copy = Copy{};
+    out.hold.reset();
+    CloseLater(old);
+    out.compacted = true;
     reopen();
 }
 
@@ -309,6 +837,7 @@ void PutInPlace(RankDB& db, Outcome& out) {
     SQLiteDatabase* connection = db.LinksDb.get();
     if (!connection) {
         out.copy.Remove();
+        out.hold.reset();
         return;
     }
     PutInPlace(

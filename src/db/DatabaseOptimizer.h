@@ -9,13 +9,32 @@
 // pending work first.
 //
 // The compaction writes a compacted copy beside the file (VACUUM INTO, in the
-// same folder, so on the same disk), checks it whole, puts it on the disk in
-// parts, and only then puts it in the file's place by a rename, once every
-// connection to the file is closed (PutInPlace; reopened after). Until the
-// rename the file is untouched, and no log grows with the copy: the work may
-// be abandoned at any point, the half-written copy removed (only the very
-// file the compaction made, told by its device and inode), the file as the
+// folder of the real file, symbolic links followed, so on the same disk),
+// checks it whole, puts it on the disk in parts, gives it the file's mode,
+// owner and group, and only then puts it in the file's place by a rename,
+// once every connection to the file is closed (PutInPlace; reopened after).
+// A link to the file stays a link, to the compacted file. Until the rename
+// the file is untouched, and no log grows with the copy: the work may be
+// abandoned at any point, the half-written copy removed (only the very file
+// the compaction made, told by its device and inode), the file as the
 // removal left it.
+//
+// No write committed before the copy is in place is lost, whatever made it:
+// from before the copy's snapshot until the rename the file's write lock is
+// held by a connection of the compaction's own (WriteHold), so no other
+// connection, of this program or another, commits meanwhile. To put the copy
+// in place that connection takes the file to itself (it leaves write-ahead
+// logging, which only the file's one connection may do, and locks the file
+// whole); should another connection still hold the file, or have committed in
+// the instant between, nothing is moved, the removal is kept, and the user is
+// told so in plain words.
+//
+// Every copy is listed in a record beside the file ("<name>.compacting-record")
+// before it has a name, so a copy a kill left behind is known as the
+// program's own: the next start and the next optimisation remove it (and
+// nothing else), or name it when it cannot be removed. The old file's blocks
+// and those of a removed copy are given back to the disk on a thread of their
+// own, so no window waits while the disk frees gigabytes.
 //
 // A failed delete is rolled back and nothing is compacted; a failed compaction
 // leaves the file as the delete left it. Either way the reason is told in
@@ -31,8 +50,10 @@
 #include "runtime/WriteFailure.h"
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class RankDB;
 
@@ -42,16 +63,27 @@ enum class Stage { Checking, Removing, Compacting };
 
 // The compacted copy, whole, checked and on the disk, until it is put in the
 // file's place or removed; known by what the compaction made (device and
-// inode), so that nothing else of that name is ever removed or moved.
+// inode), so that nothing else of that name is ever removed or moved. While
+// it lives the copy is held open and its record locked (a start of another
+// copy of the program leaves it alone).
+struct CopyFile;
 struct Copy {
     QString path; // empty: none
+    QString file; // the real database file it is a copy of
     quint64 device = 0;
     quint64 inode = 0;
+    std::shared_ptr<CopyFile> handle;
     // Whether the path still names the file the compaction made.
     bool StillOurs() const;
-    // Removes it when it is still ours; clears the path.
-    void Remove();
+    // Removes it (and SQLite's journal of it) when it is still ours, its
+    // blocks given back on a thread of their own; clears the path. False when
+    // it is still there (listed for the next start).
+    bool Remove();
 };
+
+// The file's write lock, held by a connection of its own from before the
+// copy's snapshot until the copy is in place (see above).
+class WriteHold;
 
 struct Outcome {
     bool removed = false;   // the delete was committed
@@ -62,9 +94,25 @@ struct Outcome {
     // For a damaged file: the whole list of faults, for the message's details
     // (error holds their count and the first).
     QString details;
-    // Set when the copy waits to be put in place (Control::putInPlaceLater).
+    // Set when the copy waits to be put in place (Control::putInPlaceLater),
+    // with the write lock held until then.
     Copy copy;
+    std::shared_ptr<WriteHold> hold;
+    // Copies an earlier optimisation made and left (a kill) that could not be
+    // removed: named to the user.
+    QStringList left;
 };
+
+// The database file with every symbolic link on its way followed: the file
+// that is compacted, in whose folder the copy is made; empty when there is none.
+QString RealFile(const QString& databaseFile);
+
+// Removes the copies an earlier optimisation of the file made and left behind
+// (listed in its record), nothing else; answers those that could not be
+// removed. The start calls it before it opens the file; the optimisation too.
+QStringList RemoveLeftCopies(const QString& databaseFile);
+// What the user is told of out.left; empty when nothing was left.
+QString LeftCopiesNotice(const Outcome& out);
 
 // The keep-the-top text as the dialog takes it: a whole number from 1 to 99,
 // or 0 when the text is empty, not a number or out of range.
@@ -92,6 +140,9 @@ struct Control {
     // and the copy's), with the stop flag they answer (tests hold a check
     // there).
     std::function<void(const std::atomic<bool>& stop)> checking;
+    // Called on the thread that puts the copy in place, once the write lock
+    // was let go and before the file is taken alone (tests commit there).
+    std::function<void()> beforeTakingAlone;
     // The copy is left for the caller to put in place (PutInPlace, on the
     // thread of the file's other connections) instead of being put there by
     // Run, which has only its own to close.
@@ -108,9 +159,11 @@ Outcome Run(const QString& databaseFile, int keep, qint64 urlId, const Progress&
 // Puts the compacted copy in the file's place: `closeAll` closes every
 // connection to the file (false: one could not be closed, nothing is moved),
 // the copy takes the file's name (and that is on the disk), and `reopen`
-// opens what closeAll closed, moved or not. Should a connection still hold the
-// file (its log or its index stay beside it), nothing is moved. Sets
-// out.compacted, or out.error; the copy is removed when it is not moved.
+// opens what closeAll closed, moved or not. Should another connection still
+// hold the file, or another have committed since the copy's snapshot,
+// nothing is moved. Sets out.compacted, or out.error; the copy is removed
+// when it is not moved, and the write lock let go either way. The old file's
+// blocks are given back on a thread of their own.
 void PutInPlace(const QString& databaseFile, Outcome& out, const std::function<bool()>& closeAll,
                 const std::function<void()>& reopen);
 // The same on the thread of the rank database's own connection (the GUI

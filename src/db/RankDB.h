@@ -308,15 +308,14 @@ public:
     static bool UrlIsOurs(const QString& url, const SiteMatch& site);
     static bool UrlIsOurs(const QString& url, const QString& websiteAddress);
 
-    // The indexes that read every check row to be made (those that give a
-    // check's rows in the results table's order) are made with the others
-    // while a file opens only when it holds up to kManyChecks rows; a larger
-    // file gets them from AddLongIndexes, which the application runs with
-    // progress shown before it opens the file. Until then the results are
-    // read as before, by sorting the check.
+    // The indexes a file lacks are made while it opens only when it holds up
+    // to kManyChecks rows; a larger file gets every one from AddIndexes, which
+    // the application runs with progress shown before it opens the file, so
+    // that each answers the end. Until then the results are read as before,
+    // by sorting the check.
     static constexpr qint64 kManyChecks = 200000;
     // Whether the file (a rank database) lacks one of them; read-only.
-    static bool LongIndexesMissing(const QString& file);
+    static bool IndexesMissing(const QString& file);
     // Makes those missing on a connection of its own (any thread; the file
     // must not be open for writing elsewhere), all or none; the reason when
     // they could not be made (a full disk), the file unchanged. `stop`, when
@@ -328,8 +327,8 @@ public:
     // progress handler while the indexes are made (made false), and once they
     // are committed, before their log goes back into the file (made true).
     using IndexLook = std::function<void(const std::atomic<bool>& stop, bool made)>;
-    static Result<void> AddLongIndexes(const QString& file, const std::atomic<bool>* stop = nullptr,
-                                       const IndexLook& look = {});
+    static Result<void> AddIndexes(const QString& file, const std::atomic<bool>* stop = nullptr,
+                                   const IndexLook& look = {});
     // The page cache of its connection (KiB), which bounds each of those parts.
     static constexpr int kIndexBuildCacheKiB = 4096;
 

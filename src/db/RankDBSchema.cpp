@@ -45,13 +45,12 @@ const ColumnAddition kLaterColumns[] = {
     {"searchengines", "captcha", "varchar"},
 };
 
-// The indexes the queries rely on (a file of any version may lack them).
+// The indexes the queries rely on (a file of any version may lack them). On
+// a large file each is made with progress (RankDB::AddIndexes), never while
+// the file opens.
 struct IndexDefinition {
     const char* name;
     const char* sql;
-    // Made by reading every check row: on a large file, with progress
-    // (RankDB::AddLongIndexes), never while the file opens.
-    bool readsEveryCheck = false;
 };
 const IndexDefinition kIndexes[] = {
     {"checks_urlId_dateChecked", "CREATE INDEX IF NOT EXISTS checks_urlId_dateChecked ON checks (urlId, dateChecked)"},
@@ -72,12 +71,10 @@ const IndexDefinition kIndexes[] = {
     // statement on the website and date alone keeps its own index.
     {RankDB::kOwnResultsIndex,
      "CREATE INDEX IF NOT EXISTS checks_own_urlId_dateChecked_seId_rank ON checks (urlId, dateChecked, seId, rank) "
-     "WHERE found=1 AND seId IS NOT NULL",
-     true},
+     "WHERE found=1 AND seId IS NOT NULL"},
     {RankDB::kAllResultsIndex,
      "CREATE INDEX IF NOT EXISTS checks_urlId_dateChecked_seId_keywordId ON checks (urlId, dateChecked, seId, "
-     "keywordId) WHERE seId IS NOT NULL",
-     true},
+     "keywordId) WHERE seId IS NOT NULL"},
 };
 
 QString S(const char* text) {
@@ -174,15 +171,14 @@ bool RankDB::ColumnsMissing() {
 }
 
 QStringList RankDB::MissingIndexes() {
-    // The indexes that read every check row wait for AddLongIndexes when the
-    // file holds many.
+    // Every index waits for AddIndexes when the file holds many checks: made
+    // here, on the program's own connection, no stop would reach it.
     std::unique_ptr<RecordSet> last = SQLSelect(QStringLiteral("SELECT max(rowid) FROM checks"));
-    const bool manyChecks = last && !last->EndOfFile() && last->IdxField(1).Int64Value() > kManyChecks;
+    if (last && !last->EndOfFile() && last->IdxField(1).Int64Value() > kManyChecks) {
+        return {};
+    }
     QStringList missing;
     for (const IndexDefinition& index : kIndexes) {
-        if (index.readsEveryCheck && manyChecks) {
-            continue;
-        }
         std::unique_ptr<RecordSet> rs =
             SQLSelect(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name=?"), {S(index.name)});
         if (rs && rs->RecordCount() == 0) {
@@ -199,13 +195,10 @@ void RankDB::AddMissingIndexes() {
 }
 
 namespace {
-// The long indexes the file lacks, asked on the connection given.
-QStringList MissingLongIndexes(SQLiteDatabase& db) {
+// The indexes the file lacks, asked on the connection given.
+QStringList MissingIndexesOf(SQLiteDatabase& db) {
     QStringList missing;
     for (const IndexDefinition& index : kIndexes) {
-        if (!index.readsEveryCheck) {
-            continue;
-        }
         std::unique_ptr<RecordSet> rs = db.Select(
             QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?"), {S(index.name)});
         if (rs && !rs->EndOfFile() && rs->IdxField(1).Int64Value() == 0) {
@@ -215,20 +208,21 @@ QStringList MissingLongIndexes(SQLiteDatabase& db) {
     return missing;
 }
 
+// Whether the file has the tables the indexes are made on.
 bool HasChecksTable(SQLiteDatabase& db) {
-    std::unique_ptr<RecordSet> rs =
-        db.Select(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='checks'"));
-    return rs && !rs->EndOfFile() && rs->IdxField(1).Int64Value() == 1;
+    std::unique_ptr<RecordSet> rs = db.Select(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('checks', 'keywords')"));
+    return rs && !rs->EndOfFile() && rs->IdxField(1).Int64Value() == 2;
 }
 } // namespace
 
-bool RankDB::LongIndexesMissing(const QString& file) {
+bool RankDB::IndexesMissing(const QString& file) {
     if (!QFileInfo::exists(file)) {
         return false;
     }
     SQLiteDatabase db(file);
     db.SetReadOnly(true);
-    return db.Connect() && HasChecksTable(db) && !MissingLongIndexes(db).isEmpty();
+    return db.Connect() && HasChecksTable(db) && !MissingIndexesOf(db).isEmpty();
 }
 
 namespace {
@@ -298,7 +292,7 @@ bool WriteLogBack(SQLiteDatabase& db, const QString& file, const std::atomic<boo
 }
 } // namespace
 
-Result<void> RankDB::AddLongIndexes(const QString& file, const std::atomic<bool>* stop, const IndexLook& look) {
+Result<void> RankDB::AddIndexes(const QString& file, const std::atomic<bool>* stop, const IndexLook& look) {
     SQLiteDatabase db(file);
     if (!db.Connect()) {
         return Failures::Stop(db.ErrorMessage());
@@ -306,7 +300,7 @@ Result<void> RankDB::AddLongIndexes(const QString& file, const std::atomic<bool>
     if (!HasChecksTable(db)) {
         return {};
     }
-    const QStringList missing = MissingLongIndexes(db);
+    const QStringList missing = MissingIndexesOf(db);
     // A small cache: the sorter that orders each index's rows sorts and writes
     // out as much as it holds at once, and the commit writes what it holds,
     // each in one step that no stop reaches; the rest goes to the log as it

@@ -240,6 +240,15 @@ void RunChild(App* app) {
             quitWhenTold.start(5);
         }
     });
+    // Told "quit" (the Termquarry and the optimisation's quit modes), the
+    // child quits as the Quit command does.
+    QTimer quitWhileImporting;
+    QObject::connect(&quitWhileImporting, &QTimer::timeout, app, [&] {
+        if (QFileInfo::exists(QString::fromUtf8(home) + QStringLiteral("/quit"))) {
+            quitWhileImporting.stop();
+            app->Quit(0);
+        }
+    });
     // The optimisation modes: once told "go", the main window's Optimize
     // Database command opens its window, which keeps the top kChildKeep
     // results of all websites (its question answered Remove). "removing" is
@@ -247,7 +256,7 @@ void RunChild(App* app) {
     // "compacting" once the compaction's statement runs, where it is then
     // held until it is stopped (by the window's hook: without a stop it never
     // ends). For the session manager's quit, the quit is delivered once the
-    // parent says "end".
+    // parent says "end"; for Quit, once it says "quit".
     QTimer optimizeWhenTold;
     QTimer driveOptimization;
     QTimer endWhenTold;
@@ -265,6 +274,8 @@ void RunChild(App* app) {
         driveOptimization.start(5);
         if (mode.endsWith("-session")) {
             endWhenTold.start(5);
+        } else if (mode.endsWith("-quit")) {
+            quitWhileImporting.start(5);
         }
         WNDMain::Get()->HandleMenuCommand(QStringLiteral("FileOptimizeDatabase"));
         std::printf("optimize window closed\n");
@@ -320,13 +331,6 @@ void RunChild(App* app) {
     // first website's keywords into the website; "importing" is said once
     // the import's worker has its connection open. Told "quit" then, the
     // child quits as the Quit command does.
-    QTimer quitWhileImporting;
-    QObject::connect(&quitWhileImporting, &QTimer::timeout, app, [&] {
-        if (QFileInfo::exists(QString::fromUtf8(home) + QStringLiteral("/quit"))) {
-            quitWhileImporting.stop();
-            app->Quit(0);
-        }
-    });
     QTimer termquarryWhenTold;
     QObject::connect(&termquarryWhenTold, &QTimer::timeout, app, [&] {
         if (!QFileInfo::exists(QString::fromUtf8(home) + QStringLiteral("/go"))) {
@@ -602,6 +606,9 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
         // program has ended.
         bool atStart = false;
         bool indexesMade = false;
+        // The file has no index at all (one of an early version): the start
+        // makes every one, the short ones too.
+        bool noIndex = false;
     };
     const auto term = [](qint64 pid, PrivateXServer&, const QString&) { ::kill(pid_t(pid), SIGTERM); };
     const Case cases[] = {
@@ -631,6 +638,11 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
              QFile(home + QStringLiteral("/end")).open(QIODevice::WriteOnly);
          },
          "compacting\n", nullptr, 95, true, "copy:0"},
+        {"Quit while an optimisation compacts the file", "optimize-compact-quit",
+         [](qint64, PrivateXServer&, const QString& home) {
+             QFile(home + QStringLiteral("/quit")).open(QIODevice::WriteOnly);
+         },
+         "compacting\n", nullptr, 95, true, "copy:0"},
         {"SIGTERM once the compacted copy holds half the file", "optimize-compact-half-signal", term, "compacting\n",
          nullptr, 95, true, "copy:450"},
         {"SIGTERM once the compacted copy holds most of the file", "optimize-compact-most-signal", term, "compacting\n",
@@ -643,6 +655,12 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
          "index:log", true},
         {"SIGTERM once the start's indexes are made", "indexes-late-signal", term, "indexing\n", nullptr, 5, false,
          "index:made", true, true},
+        {"SIGTERM as the start begins every index of a file with none", "indexes-none-early-signal", term, "indexing\n",
+         nullptr, 5, false, "index:first", true, false, true},
+        {"SIGTERM midway through every index of a file with none", "indexes-none-midway-signal", term, "indexing\n",
+         nullptr, 5, false, "index:log", true, false, true},
+        {"SIGTERM once every index of a file with none is made", "indexes-none-late-signal", term, "indexing\n",
+         nullptr, 5, false, "index:made", true, true, true},
         {"the delete refused by a full disk, then Quit", "delete-full", nullptr},
         {"an import refused by a full disk, a keyword added, then Quit", "import-full", nullptr},
     };
@@ -661,13 +679,25 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
         QDir().mkpath(EndDataFolder());
         const QString database = QDir(EndDataFolder()).filePath(QStringLiteral("Ostrelle"));
         qint64 siteId = 0;
+        qsizetype indexesDropped = 0;
+        const QString countIndexes =
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND sql IS NOT NULL");
+        QString indexesWhole;
         if (c.keep > 0) {
             // The file of a million results.
             ASSERT_TRUE(QFile::copy(MillionResultsFile(siteId), database));
+            indexesWhole = qvtest::SqliteQuery(database, countIndexes);
             if (c.atStart) {
-                qvtest::SqliteQuery(database, QStringLiteral("DROP INDEX %1; DROP INDEX %2")
-                                                  .arg(QString::fromLatin1(RankDB::kOwnResultsIndex),
-                                                       QString::fromLatin1(RankDB::kAllResultsIndex)));
+                QStringList dropped = {QString::fromLatin1(RankDB::kOwnResultsIndex),
+                                       QString::fromLatin1(RankDB::kAllResultsIndex)};
+                if (c.noIndex) {
+                    dropped = qvtest::SqliteQuery(database, QStringLiteral("SELECT name FROM sqlite_master WHERE "
+                                                                           "type='index' AND sql IS NOT NULL"))
+                                  .split(QLatin1Char('\n'));
+                }
+                indexesDropped = dropped.size();
+                qvtest::SqliteQuery(
+                    database, QStringLiteral("DROP INDEX %1;").arg(dropped.join(QStringLiteral("; DROP INDEX "))));
             }
         } else {
             // A website with 100,000 results.
@@ -776,11 +806,9 @@ TEST_F(EndOfSession, ALongDeleteOrImportGivesBackItsConnectionAndItsLogBeforeThe
             EXPECT_TRUE(ReadAll(prefsFile).contains(QByteArray("<string>") + c.mode + "</string>"))
                 << "the session's settings were written";
         } else {
-            EXPECT_EQ(qvtest::SqliteQuery(database, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name "
-                                                                   "IN ('%1', '%2')")
-                                                        .arg(QString::fromLatin1(RankDB::kOwnResultsIndex),
-                                                             QString::fromLatin1(RankDB::kAllResultsIndex))),
-                      c.indexesMade ? QStringLiteral("2") : QStringLiteral("0"))
+            EXPECT_GE(indexesDropped, c.noIndex ? 7 : 2);
+            EXPECT_EQ(qvtest::SqliteQuery(database, countIndexes),
+                      c.indexesMade ? indexesWhole : QString::number(indexesWhole.toInt() - indexesDropped))
                 << "no index half made";
         }
         QString expected = c.removed ? removedWhole : before;

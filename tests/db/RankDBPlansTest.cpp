@@ -511,7 +511,7 @@ TEST(RankDBPlans, LongIndexesOfAnEarlierFile) {
         }
         const QString before = dbtest::Sqlite3(file, shown);
         ASSERT_FALSE(before.isEmpty());
-        EXPECT_TRUE(RankDB::LongIndexesMissing(file));
+        EXPECT_TRUE(RankDB::IndexesMissing(file));
         {
             auto db = dbtest::OpenRankDB();
             EXPECT_EQ(dbtest::Sqlite3(file, countLong), c.madeAtOpen ? QStringLiteral("2") : QStringLiteral("0"));
@@ -523,18 +523,18 @@ TEST(RankDBPlans, LongIndexesOfAnEarlierFile) {
             const QByteArray unchanged = dbtest::Sha256(file);
             {
                 qvtest::FileSizeLimit full(1 << 20); // the file is larger: nothing may grow
-                const Result<void> made = RankDB::AddLongIndexes(file);
+                const Result<void> made = RankDB::AddIndexes(file);
                 ASSERT_FALSE(made);
                 EXPECT_FALSE(made.failure().message.isEmpty());
             }
             EXPECT_EQ(dbtest::Sqlite3(file, countLong), QStringLiteral("0"));
             EXPECT_EQ(dbtest::Sqlite3(file, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
             EXPECT_EQ(dbtest::Sha256(file), unchanged);
-            EXPECT_TRUE(RankDB::AddLongIndexes(file));
+            EXPECT_TRUE(RankDB::AddIndexes(file));
         }
         EXPECT_EQ(dbtest::Sqlite3(file, countLong), QStringLiteral("2"));
-        EXPECT_FALSE(RankDB::LongIndexesMissing(file));
-        EXPECT_TRUE(RankDB::AddLongIndexes(file)); // nothing left to make
+        EXPECT_FALSE(RankDB::IndexesMissing(file));
+        EXPECT_TRUE(RankDB::AddIndexes(file)); // nothing left to make
         {
             auto db = dbtest::OpenRankDB();
             EXPECT_TRUE(db->GetSQLToDisplayResultsByEngine(q).has_value());

@@ -138,7 +138,7 @@ protected:
 TEST_F(IndexProgressDesktop, ALargeEarlierFileIsIndexedBehindAProgressWindowThenTheMainWindowOpens) {
     const QString file = MakeLargeEarlierFile();
     ASSERT_EQ(LongIndexCount(file), 0);
-    ASSERT_TRUE(RankDB::LongIndexesMissing(file));
+    ASSERT_TRUE(RankDB::IndexesMissing(file));
 
     bool looked = false;
     ProgressWatch watch([&](QWidget* progress) {
@@ -210,7 +210,7 @@ TEST_F(IndexProgressDesktop, ALargeEarlierFileIsIndexedBehindAProgressWindowThen
         EXPECT_FALSE(w->objectName() == QLatin1String("DatabaseIndexProgress") && w->isVisible());
     }
     EXPECT_EQ(LongIndexCount(file), 2);
-    EXPECT_FALSE(RankDB::LongIndexesMissing(file));
+    EXPECT_FALSE(RankDB::IndexesMissing(file));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral(" / ")).toStdString();
     ASSERT_NE(WNDMain::Peek(), nullptr);
     EXPECT_TRUE(probe.SettledFrame(WNDMain::Peek()));

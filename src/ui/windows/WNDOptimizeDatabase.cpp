@@ -63,6 +63,11 @@ QV_LOCALIZED(kWebsiteGone, "WNDOptimizeDatabase",
 //: Message of the optimize window; %n: how many results were removed.
 QV_LOCALIZED_COUNT(kOptimized, "WNDOptimizeDatabase",
                    "The database is optimized: %n stored result(s) of other sites were removed.")
+//: Progress of the optimize window once its close box was clicked during the work.
+QV_LOCALIZED(kStopping, "WNDOptimizeDatabase", "Stopping…")
+QV_LOCALIZED(kStoppedNothingRemoved, "WNDOptimizeDatabase", "The optimization was stopped; nothing was removed.")
+QV_LOCALIZED(kStoppedNotCompacted, "WNDOptimizeDatabase",
+             "The optimization was stopped. The old results were removed; the database was not compacted.")
 QV_LOCALIZED(kOwnRankingsKept, "WNDOptimizeDatabase",
              "Your own rankings are kept. The removed results cannot be restored.")
 
@@ -239,16 +244,43 @@ void WNDOptimizeDatabase::ShowModal() {
         CloseWindowNow();
         return;
     }
-    DialogSupport::RunSheet(this, nullptr);
+    // The close box asked while the work runs ends the sheet's loop, but the
+    // window stays until the work has ended: it runs modally again meanwhile
+    // (not once the program ends: every loop is ending then).
+    const auto closeBoxWaits = [&guard] {
+        const Application* app = Application::Instance();
+        return guard && !guard->IsClosing() && guard->busy_ && guard->stopAsked_ && guard->isVisible() &&
+               !(app && (app->EndRequested() || app->IsQuitting()));
+    };
+    do {
+        DialogSupport::RunSheet(this, nullptr);
+    } while (closeBoxWaits());
     if (guard && !guard->IsClosing()) {
         guard->CloseWindowNow();
     }
 }
 
 bool WNDOptimizeDatabase::CancelClose(bool appQuitting) {
-    Q_UNUSED(appQuitting);
-    // The worker holds the database until it is done.
-    return busy_;
+    if (!busy_) {
+        return false;
+    }
+    // The worker holds the database until it has ended, which a stop makes
+    // it do at once: Quit ends the program as the end of the session does
+    // (the removal undone, or the compacted copy removed); the close box
+    // stops the work, and the window closes once it has ended, saying what
+    // was kept.
+    if (appQuitting) {
+        if (Application* app = Application::Instance()) {
+            QMetaObject::invokeMethod(
+                app, [app] { app->End(0); }, Qt::QueuedConnection);
+        }
+    } else if (worker_ && !stopAsked_) {
+        stopAsked_ = true;
+        worker_->Stop();
+        StatProgress->setText(kStopping());
+        Progress->setRange(0, 0);
+    }
+    return true;
 }
 
 void WNDOptimizeDatabase::SetBusy(bool busy, const QString& step) {
@@ -309,6 +341,7 @@ void WNDOptimizeDatabase::PushButton1_Action() {
     // worker's connection can write.
     db->CommitDB();
     file_ = db->GetNewDBRef();
+    stopAsked_ = false;
     SetBusy(true, DatabaseCheckStrings::kChecking());
     // The window answers the worker's end (Finished); until then it stays
     // (CancelClose), and a close without asking (the end of the session)
@@ -336,6 +369,9 @@ void WNDOptimizeDatabase::PushButton1_Action() {
                 QMetaObject::invokeMethod(
                     this,
                     [this, stageText, done, maximum] {
+                        if (stopAsked_) {
+                            return;
+                        }
                         StatProgress->setText(stageText);
                         WorkProgress::SetBar(Progress, done, maximum);
                     },
@@ -356,10 +392,12 @@ void WNDOptimizeDatabase::Finished() {
     worker_->Join();
     worker_.reset();
     delete sessionQuit_.data();
+    // A copy made whole before the stop was asked is put in place all the same.
     if (RankDB* db = DBGlobals::MyDB()) {
         DatabaseOptimizer::PutInPlace(*db, outcome_);
     } else {
         outcome_.copy.Remove();
+        outcome_.hold.reset();
     }
     SetBusy(false, QString());
     const DatabaseOptimizer::Outcome outcome = outcome_;
@@ -381,8 +419,13 @@ void WNDOptimizeDatabase::Finished() {
         Dialogs::ShowMessage(r);
     } else if (!outcome.error.isEmpty()) {
         MGlobals::ShowNotice(outcome.error, this);
+    } else if (stopAsked_ && !outcome.compacted) {
+        MGlobals::ShowNotice(outcome.removed ? kStoppedNotCompacted() : kStoppedNothingRemoved(), this);
     } else if (outcome.removed) {
         MGlobals::ShowNotice(kOptimized(outcome.rowsRemoved), this);
+    }
+    if (self && !DatabaseOptimizer::LeftCopiesNotice(outcome).isEmpty()) {
+        MGlobals::ShowNotice(DatabaseOptimizer::LeftCopiesNotice(outcome), this);
     }
     if (!self) {
         return;
@@ -403,8 +446,10 @@ void WNDOptimizeDatabase::CloseWindow() {
 
 void WNDOptimizeDatabase::StopWorker() {
     worker_.reset();
-    // A copy the work had made whole, ended before it was put in place.
+    // A copy the work had made whole, ended before it was put in place; its
+    // blocks go back on a thread of their own.
     outcome_.copy.Remove();
+    outcome_.hold.reset();
 }
 
 void WNDOptimizeDatabase::PushButton2_Action() {

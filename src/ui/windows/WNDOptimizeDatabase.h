@@ -7,6 +7,8 @@
 // in plain words and leaves the file sound. The end of the session (the
 // dialog closed without asking) stops the work: the removal undone, or once it
 // is committed the compacted copy removed, the file as the removal left it.
+// Quit during the work is that end; the close box stops the work, and the
+// dialog closes once it has ended, telling what was kept.
 //
 // Modal; one at a time, made afresh on each opening (the website list is read
 // again).
@@ -94,6 +96,8 @@ private:
     void StopWorker();
 
     bool busy_ = false;
+    // The close box asked the work to stop.
+    bool stopAsked_ = false;
     std::unique_ptr<DatabaseWorker> worker_;
     DatabaseOptimizer::Outcome outcome_; // written by the worker, read once it has ended
     QString file_;

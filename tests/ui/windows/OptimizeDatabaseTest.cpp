@@ -10,10 +10,15 @@
 #include "ui/windows/WNDOptimizeDatabase.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -259,4 +264,61 @@ TEST_F(OptimizeFixture, NothingIsRemovedForAWebsiteDeletedWhileItWasChosen) {
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM checks WHERE urlId=%1").arg(gamma)), "20")
         << "the new website's results were cut for the deleted one";
     EXPECT_EQ(qvtest::OrphanRows(dbFile()), QStringList());
+}
+
+// The close box while the work runs (in the file's check, or in the
+// compaction's check of its copy, each held there until it is stopped): the work is stopped at
+// once, the window says so while it ends, then tells what was kept and
+// closes. The removal is undone or whole; no copy is left.
+TEST_F(OptimizeFixture, TheCloseBoxDuringTheWorkStopsItAndTellsWhatWasKept) {
+    struct Case {
+        const char* name;
+        bool inCompaction;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"during the check", false, "The optimization was stopped; nothing was removed."},
+        {"during the compaction", true,
+         "The optimization was stopped. The old results were removed; the database was not compacted."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        Fill();
+        const QString before = Count(QStringLiteral("1=1"));
+        const QString removedWhole = Count(QStringLiteral("found=1 OR rank<=5"));
+        std::atomic<bool> held{false};
+        QString saidWhileStopping;
+        RunDialog([&](WNDOptimizeDatabase* d) {
+            // In the compaction: at the check of its copy, which exists only
+            // while the file is compacted (the copy's statement on a file this
+            // small ends before SQLite's first turn).
+            const QString copy = dbFile() + QStringLiteral(".compacting");
+            const auto hold = [&held, &c, copy](const std::atomic<bool>& stop) {
+                if ((c.inCompaction && !QFileInfo::exists(copy)) || held.exchange(true)) {
+                    return;
+                }
+                for (int waited = 0; !stop.load() && waited < qvtest::kHangMs; ++waited) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            };
+            d->CheckingHook = hold;
+            d->EditField1->setText(QStringLiteral("5"));
+            d->PushButton1->click();
+            ASSERT_TRUE(qvtest::WaitUntil([&] { return held.load(); }));
+            // The window manager's close button takes the window's close road.
+            EXPECT_FALSE(d->close()) << "it stays until the work has ended";
+            saidWhileStopping = d->StatProgress->text();
+        });
+        EXPECT_EQ(saidWhileStopping, QStringLiteral("Stopping…"));
+        ASSERT_EQ(messages.size(), 2) << messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(messages[1], QString::fromUtf8(c.says));
+        EXPECT_EQ(Count(QStringLiteral("1=1")), c.inCompaction ? removedWhole : before);
+        EXPECT_EQ(QDir(QFileInfo(dbFile()).absolutePath())
+                      .entryList({QFileInfo(dbFile()).fileName() + QStringLiteral(".compacting*")}),
+                  QStringList());
+        EXPECT_EQ(qvtest::SqliteQuery(dbFile(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        TearDown();
+        SetUp();
+    }
 }
