@@ -28,8 +28,6 @@ constexpr qint64 kFreeShare = 4;
 // What a commit leaves free beyond the log's pages and the transaction's: the
 // -shm file's growth, the file system's own blocks.
 constexpr qint64 kSpareBytes = 256 * 1024;
-// How long the writer waits for another program's checkpoint to end.
-constexpr int kOthersCheckpointMs = 3000;
 
 // The free space of the disk that holds the folder, in bytes (-1: unknown,
 // as on a file system that tells no sizes at all).
@@ -110,10 +108,11 @@ public:
     // The writer's own checkpoint, when the thread has not kept the log under
     // its bound. PASSIVE never waits for a reader; SQLITE_BUSY means another
     // connection checkpoints: the thread (its pass is waited for) or another
-    // program (given a while). A failure (a full disk) leaves the commit as it
-    // is: the log holds it.
+    // connection (a worker giving back the log its long write grew, another
+    // program), which writes the log back itself: the writer, on the GUI
+    // thread, does not wait for it. A failure (a full disk) leaves the commit
+    // as it is: the log holds it.
     void WriteBackHere(sqlite3* db) {
-        QElapsedTimer others;
         for (;;) {
             int log = -1;
             int written = -1;
@@ -127,19 +126,11 @@ public:
             if (rc != SQLITE_BUSY) {
                 return;
             }
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                if (inPass_) {
-                    passEnded_.wait(lock, [this] { return !inPass_; });
-                    continue;
-                }
-            }
-            if (!others.isValid()) {
-                others.start();
-            } else if (others.elapsed() > kOthersCheckpointMs) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!inPass_) {
                 return;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            passEnded_.wait(lock, [this] { return !inPass_; });
         }
     }
 

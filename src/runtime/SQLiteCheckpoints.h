@@ -27,7 +27,10 @@
 // checkpoint on the writer's own connection (waiting first for the thread's
 // pass when one is running). The log then holds at most the hard bound and one
 // transaction, except while a reader holds a snapshot older than the log's
-// end: nothing after it can be written back until it ends.
+// end: nothing after it can be written back until it ends. Another
+// connection's checkpoint (a worker giving back the log its long write grew)
+// is not waited for: it writes the log back itself, and the writer, on the GUI
+// thread, goes on.
 //
 // A commit is refused as a full disk refuses it (SQLITE_FULL) when the disk
 // that holds the file has less room left than the log's pages that may still
