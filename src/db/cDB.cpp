@@ -5,16 +5,21 @@
 #include "runtime/AppRegistry.h"
 #include "runtime/Failures.h"
 #include "runtime/Folders.h"
+#include "runtime/LoopGuard.h"
 #include "runtime/SQLiteCheckpoints.h"
 #include "runtime/Thread.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <mutex>
 #include <sqlite3.h>
@@ -106,11 +111,61 @@ int cDB::CompareVersions(const QString& a, const QString& b) {
 
 // --- life -----------------------------------------------------------------------
 
-cDB::cDB() = default;
+namespace {
+
+// Every object, for the fibers' switch check (builds with debug checks): a
+// cooperative thread never gives up its turn inside an operation or a
+// transaction of its own, even one it opened inside pending work of another.
+struct Objects {
+    std::mutex lock;
+    QList<const cDB*> all;
+};
+Objects& AllObjects() {
+    static auto* objects = new Objects; // never destroyed, as the checks
+    return *objects;
+}
+
+} // namespace
+
+cDB::cDB() : madeOn_(QThread::currentThread()) {
+    LoopGuard::AddHolder(this, [this] { return madeOn_ == QThread::currentThread() ? HeldHere() : QString(); });
+    if (!Thread::SwitchChecksEnabled()) {
+        return;
+    }
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        Thread::SwitchCheck check;
+        check.yielding = []() -> QString {
+            Objects& objects = AllObjects();
+            std::lock_guard<std::mutex> hold(objects.lock);
+            for (const cDB* db : std::as_const(objects.all)) {
+                const void* self = Thread::Current();
+                if (db->operationDepth_ > 0 && db->operationOwner_ == self) {
+                    return QStringLiteral("the operation it opened at %1 on %2 is still open")
+                        .arg(db->operationPlace_, db->DataBaseFile);
+                }
+                if (db->ownedTransaction_ && db->transactionOwner_ == self && db->LinksDb &&
+                    db->LinksDb->InTransaction()) {
+                    return QStringLiteral("the transaction it began at %1 on %2 is still open")
+                        .arg(db->transactionPlace_, db->DataBaseFile);
+                }
+            }
+            return QString();
+        };
+        Thread::AddSwitchCheck(std::move(check));
+    });
+    Objects& objects = AllObjects();
+    std::lock_guard<std::mutex> hold(objects.lock);
+    objects.all << this;
+}
 
 cDB::~cDB() {
     WriteOptionsToDB();
     CloseDB();
+    LoopGuard::RemoveHolder(this);
+    Objects& objects = AllObjects();
+    std::lock_guard<std::mutex> hold(objects.lock);
+    objects.all.removeOne(this);
 }
 
 // --- options --------------------------------------------------------------------
@@ -453,10 +508,7 @@ void cDB::HoldWriters(const void* holder, bool on) {
 }
 
 void cDB::WaitWhileWritersHeld() {
-    // A connection inside its own transaction holds the write lock already:
-    // the held writer could not write meanwhile, and a cooperative thread
-    // never gives up its turn inside a transaction of its own.
-    if (Thread::InMainContext() || (LinksDb && LinksDb->InTransaction())) {
+    if (Thread::InMainContext()) {
         return;
     }
     const void* self = Thread::Current();
@@ -464,10 +516,79 @@ void cDB::WaitWhileWritersHeld() {
         return std::any_of(writersHeld_.cbegin(), writersHeld_.cend(),
                            [self](const QPair<const void*, const void*>& h) { return h.second != self; });
     };
-    while (held()) {
+    for (;;) {
+        WaitForOthersWork();
+        // A connection inside a transaction holds the write lock already: the
+        // held writer could not write meanwhile, and a cooperative thread
+        // never gives up its turn inside a transaction of its own.
+        if ((LinksDb && LinksDb->InTransaction()) || !held()) {
+            return;
+        }
         Waiting();
         Thread::Sleep(kLockTurnMs);
     }
+}
+
+bool cDB::OthersWorkOpen() const {
+    const void* self = Thread::Current();
+    if (operationDepth_ > 0 && operationOwner_ != self) {
+        return true;
+    }
+    return ownedTransaction_ && transactionOwner_ != self && LinksDb && LinksDb->InTransaction();
+}
+
+void cDB::WaitForOthersWork() {
+    // The main context cannot wait; a cooperative thread never meets its
+    // open work, since the main context never runs the event loop inside it.
+    if (Thread::InMainContext()) {
+        return;
+    }
+    while (OthersWorkOpen()) {
+        Waiting();
+        Thread::Sleep(kLockTurnMs);
+    }
+}
+
+QString cDB::Place(const std::source_location& place) {
+    return QStringLiteral("%1:%2 (%3)")
+        .arg(QFileInfo(QString::fromUtf8(place.file_name())).fileName())
+        .arg(place.line())
+        .arg(QString::fromUtf8(place.function_name()));
+}
+
+QString cDB::HeldHere() const {
+    const void* self = Thread::Current();
+    if (operationDepth_ > 0 && operationOwner_ == self) {
+        return QStringLiteral("the database operation opened at %1 on %2").arg(operationPlace_, DataBaseFile);
+    }
+    if (ownedTransaction_ && transactionOwner_ == self && LinksDb && LinksDb->InTransaction()) {
+        return QStringLiteral("the transaction begun at %1 on %2").arg(transactionPlace_, DataBaseFile);
+    }
+    return QString();
+}
+
+void cDB::RefuseOthersWork(const char* what) {
+    Log(QStringLiteral("%1 refused in the main context: another task's change is open on the database (%2)")
+            .arg(QString::fromUtf8(what), ownedTransaction_ ? transactionPlace_ : operationPlace_));
+    if (LinksDb) {
+        LinksDb->SetError(SQLITE_BUSY, QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));
+    }
+    LastErrorCode = SQLITE_BUSY;
+    if (!Quiet()) {
+        Report(cDBStrings::kWriteFailed(), cDBStrings::kInUse());
+    }
+}
+
+void cDB::OwnTransaction(const std::source_location& place) {
+    ownedTransaction_ = true;
+    transactionOwner_ = Thread::Current();
+    transactionPlace_ = Place(place);
+}
+
+void cDB::TransactionEnded() {
+    ownedTransaction_ = false;
+    transactionOwner_ = nullptr;
+    transactionPlace_.clear();
 }
 
 void cDB::Waiting() {
@@ -477,36 +598,64 @@ void cDB::Waiting() {
     }
 }
 
-bool cDB::LockTurn() {
-    if (Thread::InMainContext()) {
-        return false;
+SQLiteDatabase::LockTurn cDB::LockTurn(qint64 waitedMs) {
+    using Turn = SQLiteDatabase::LockTurn;
+    if (!Thread::InMainContext()) {
+        Waiting();
+        Thread::Sleep(kLockTurnMs);
+        // Another context's work begun meanwhile is waited for, never joined.
+        WaitForOthersWork();
+        return Turn::Again;
     }
-    Waiting();
-    Thread::Sleep(kLockTurnMs);
-    return true;
+    // The main context: only on the GUI thread, with nothing of its own open
+    // (a transaction begins only outside one), the windows answer meanwhile.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread() || madeOn_ != QThread::currentThread() ||
+        QCoreApplication::closingDown()) {
+        return Turn::BusyTimeout;
+    }
+    if (waitedMs >= kMainLockWaitMs) {
+        return Turn::GiveUp;
+    }
+    // Input waits until the write is done (nothing typed is lost, and no
+    // second change begins inside this one); painting, timers and the
+    // cooperative threads go on.
+    QEventLoop turn;
+    QTimer::singleShot(kLockTurnMs, &turn, &QEventLoop::quit);
+    turn.exec(QEventLoop::ExcludeUserInputEvents);
+    return Turn::Again;
 }
 
 void cDB::InstallLockTurn() {
-    LinksDb->SetLockTurn([this] { return LockTurn(); });
+    LinksDb->SetLockTurn([this](qint64 waitedMs) { return LockTurn(waitedMs); });
 }
 
-bool cDB::TakeWriteLock(const std::function<void()>& waiting) {
+bool cDB::TakeWriteLock(const std::function<void()>& waiting, std::source_location place) {
     if (!LinksDb || !LinksDb->IsConnected()) {
         LastErrorCode = SQLITE_MISUSE;
         return false;
     }
+    waiting_ = waiting;
+    const auto told = qScopeGuard([this] { waiting_ = nullptr; });
+    WaitForOthersWork();
     if (LinksDb->ReadOnly() || LinksDb->InTransaction()) {
         // Read-only, the write itself is refused and reported; in a
         // transaction, the lock is held.
         LastErrorCode = 0;
         return true;
     }
-    waiting_ = waiting;
-    const auto told = qScopeGuard([this] { waiting_ = nullptr; });
     WaitWhileWritersHeld();
+    if (LinksDb->InTransaction()) {
+        LastErrorCode = 0;
+        return true;
+    }
     currentSQL = QStringLiteral("BEGIN IMMEDIATE");
-    LinksDb->Begin();
+    bool joined = false;
+    LinksDb->Begin(&joined);
     ShowError(true);
+    if (LastErrorCode == 0 && !joined) {
+        OwnTransaction(place);
+    }
     return LastErrorCode == 0;
 }
 
@@ -625,22 +774,49 @@ qint64 cDB::LastRowID() const {
 
 // --- transactions ---------------------------------------------------------------
 
-void cDB::BeginTransaction() {
-    if (!LinksDb) {
+void cDB::BeginTransaction(std::source_location place) {
+    if (!LinksDb || !LinksDb->IsConnected()) {
+        LastErrorCode = SQLITE_MISUSE;
         return;
     }
-    if (LinksDb->InTransaction()) {
-        LinksDb->Commit();
+    LastErrorCode = 0;
+    if (operationDepth_ > 0 && operationOwner_ == Thread::Current()) {
+        return; // the caller's own operation holds its work
     }
-    WaitWhileWritersHeld();
-    SQLExecute(QStringLiteral("BEGIN Transaction"));
+    // Until the write lock is this connection's in a transaction of the
+    // caller's own: the turns of waiting for it may let another thread begin
+    // one, whose work is then committed first, never joined.
+    for (;;) {
+        WaitWhileWritersHeld();
+        if (OthersWorkOpen()) {
+            RefuseOthersWork("A transaction's beginning");
+            return;
+        }
+        if (LinksDb->InTransaction() && !CommitDB()) {
+            return;
+        }
+        currentSQL = QStringLiteral("BEGIN IMMEDIATE");
+        bool joined = false;
+        LinksDb->Begin(&joined);
+        if (LinksDb->ErrorCode() != 0) {
+            ShowError(true);
+            return;
+        }
+        if (!joined) {
+            LastErrorCode = 0;
+            OwnTransaction(place);
+            return;
+        }
+    }
 }
 
 bool cDB::CommitPending() {
     if (!LinksDb || !LinksDb->IsConnected() || operationDepth_ > 0) {
         return true;
     }
-    if (LinksDb->Commit()) {
+    const bool ok = LinksDb->Commit();
+    TransactionEnded();
+    if (ok) {
         return true;
     }
     LastErrorCode = LinksDb->ErrorCode();
@@ -648,6 +824,11 @@ bool cDB::CommitPending() {
 }
 
 bool cDB::CommitDB() {
+    WaitForOthersWork();
+    if (OthersWorkOpen()) {
+        RefuseOthersWork("A commit");
+        return false;
+    }
     if (CommitPending()) {
         return true;
     }
@@ -704,9 +885,18 @@ void cDB::ReportWriteFailure() {
 }
 
 void cDB::RollBackDB() {
-    if (LinksDb && LinksDb->IsConnected() && operationDepth_ == 0) {
-        LinksDb->Rollback();
+    WaitForOthersWork();
+    if (!LinksDb || !LinksDb->IsConnected() || operationDepth_ > 0) {
+        return;
     }
+    if (OthersWorkOpen()) {
+        Log(QStringLiteral("A rollback was refused in the main context: the transaction begun at %1 is another "
+                           "task's")
+                .arg(transactionPlace_));
+        return;
+    }
+    LinksDb->Rollback();
+    TransactionEnded();
 }
 
 bool cDB::WriteDB() {
@@ -719,6 +909,11 @@ bool cDB::WriteDB() {
 
 void cDB::Optimize() {
     if (!LinksDb || !LinksDb->IsConnected() || LinksDb->ReadOnly() || PreventDBWriting) {
+        return;
+    }
+    // The statistics it writes never fall inside another context's change.
+    WaitForOthersWork();
+    if (OthersWorkOpen()) {
         return;
     }
     // analysis_limit keeps the statistics of a table of millions of rows to a
@@ -734,6 +929,7 @@ bool cDB::CloseDB() {
         return true;
     }
     Optimize();
+    TransactionEnded();
     if (!LinksDb->Close()) {
         LastErrorCode = LinksDb->ErrorCode();
         ReportWriteFailure();
@@ -748,15 +944,14 @@ void cDB::SaveDB() {
     CloseDB();
 }
 
-cDB::Operation::Operation(cDB& db) : db_(db) {
+cDB::Operation::Operation(cDB& db, std::source_location place) : db_(db) {
     if (!db_.LinksDb || !db_.LinksDb->IsConnected()) {
         return;
     }
-    // A writer held back by a move waits before it opens anything: a
-    // cooperative thread must never give up its turn inside its own savepoint.
-    if (db_.operationDepth_ == 0) {
-        db_.WaitWhileWritersHeld();
-    }
+    // A writer held back by a move, or meeting another context's open work,
+    // waits before it opens anything: a cooperative thread must never give
+    // up its turn inside its own savepoint, nor open one inside another's.
+    db_.WaitWhileWritersHeld();
     ownsTransaction_ = !db_.LinksDb->InTransaction();
     if (ownsTransaction_ && !db_.LinksDb->ReadOnly()) {
         // The write lock first: a cooperative thread may wait for it in turns,
@@ -770,7 +965,10 @@ cDB::Operation::Operation(cDB& db) : db_(db) {
     name_ = QStringLiteral("qv_op%1").arg(db_.operationDepth_ + 1);
     started_ = db_.LinksDb->Savepoint(name_);
     if (started_) {
-        ++db_.operationDepth_;
+        if (db_.operationDepth_++ == 0) {
+            db_.operationOwner_ = Thread::Current();
+            db_.operationPlace_ = Place(place);
+        }
     }
 }
 
@@ -785,7 +983,10 @@ bool cDB::Operation::Finish(bool ok) {
         return ok;
     }
     done_ = true;
-    --db_.operationDepth_;
+    if (--db_.operationDepth_ == 0) {
+        db_.operationOwner_ = nullptr;
+        db_.operationPlace_.clear();
+    }
     struct ShowPending {
         cDB& db;
         ~ShowPending() {
@@ -813,6 +1014,7 @@ bool cDB::Operation::Finish(bool ok) {
             const WriteFailure::Fault fault = db_.LinksDb->ErrorFault();
             const bool fromSQLite = db_.LinksDb->ErrorFromSQLite();
             db_.LinksDb->Rollback();
+            db_.TransactionEnded();
             fromSQLite ? db_.LinksDb->SetSQLiteError(code, message, fault)
                        : db_.LinksDb->SetError(code, message, fault);
         }

@@ -17,6 +17,18 @@
 // (cDB::Operation), so undoing it never discards what another part of the
 // program wrote and has not committed yet. VACUUM never runs inside a
 // transaction.
+//
+// An open operation, and a transaction begun by BeginTransaction or
+// TakeWriteLock, belong to the context that opened them (the main context or
+// one cooperative thread). A cooperative thread that would write, begin,
+// commit or roll back while another context's is open waits until it has
+// ended, as a writer on another connection waits: it never joins it, commits
+// it or undoes it. The main context never runs an event loop while one of
+// its own is open (runtime/LoopGuard.h stops a program that does, naming
+// where it was opened). A main-context write meeting another connection's
+// write lock waits for it with the windows answering (the event loop runs,
+// user input held back until the wait ends, nothing of its own open
+// meanwhile), up to kMainLockWaitMs, then is refused as busy.
 
 #include "runtime/Failures.h"
 #include "runtime/Localization.h"
@@ -29,6 +41,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <source_location>
 
 namespace cDBStrings {
 QV_LOCALIZED(kDBError, "cDB", "An error occurred during the operation.")
@@ -169,7 +182,11 @@ public:
     // on; `waiting` is called once as the wait begins, for the caller to say
     // so); in the main context, as the busy timeout allows. False (reported)
     // when the lock could not be had.
-    bool TakeWriteLock(const std::function<void()>& waiting = nullptr);
+    bool TakeWriteLock(const std::function<void()>& waiting = nullptr,
+                       std::source_location place = std::source_location::current());
+    // How long a main-context write waits for another connection's write
+    // lock (with the windows answering) before it is refused as busy.
+    static constexpr int kMainLockWaitMs = 60000;
 
     // Long works on a database file, under way now: a rank check, and each
     // DatabaseWorker (an import, a long deletion, the optimisation). A work
@@ -192,13 +209,19 @@ public:
     static Failures::Failure Busy(const QString& file);
 
     // --- transactions ---
-    // Starts a transaction of the caller's own (work pending from others is
-    // committed first, so RollBackDB never discards it).
-    void BeginTransaction();
-    // Inside an Operation these do nothing: the operation ends its own work and
-    // its caller commits. A commit that cannot be written (a full disk, an I/O
-    // error) is rolled back as a whole, reported to the user and answers false,
-    // with LastErrorCode set; the caller shows what the file holds.
+    // Starts a transaction of the caller's own, with the write lock (work
+    // pending from others, of no open operation or transaction, is committed
+    // first, so RollBackDB never discards it). Inside the caller's own
+    // operation it does nothing: the operation holds the caller's work.
+    void BeginTransaction(std::source_location place = std::source_location::current());
+    // Inside the caller's own Operation these do nothing: the operation ends
+    // its own work and its caller commits. A commit that cannot be written (a
+    // full disk, an I/O error) is rolled back as a whole, reported to the user
+    // and answers false, with LastErrorCode set; the caller shows what the
+    // file holds. Neither ever ends another context's open operation or
+    // transaction (a cooperative thread waits for it to end; the main context,
+    // which cannot wait, commits nothing, answers false and says the database
+    // is busy): CommitDB answers true only when what is pending is in the file.
     bool CommitDB();
     void RollBackDB();
     // Commits, then raises SetFileType; false when the commit failed.
@@ -259,7 +282,7 @@ public:
     // Finish(false) or when it goes out of scope unfinished.
     class Operation {
     public:
-        explicit Operation(cDB& db);
+        explicit Operation(cDB& db, std::source_location place = std::source_location::current());
         ~Operation();
         Operation(const Operation&) = delete;
         Operation& operator=(const Operation&) = delete;
@@ -314,12 +337,40 @@ private:
     // and, for a refused write, what the system refused.
     void Explain(const QString& message, bool writing, const WriteFailure::Fault& fault, bool fromSQLite);
     void WaitWhileWritersHeld();
+    // Whether another context than the running one has an operation or a
+    // transaction of its own open on this object.
+    bool OthersWorkOpen() const;
+    // On a cooperative thread, waits in turns until OthersWorkOpen is false.
+    void WaitForOthersWork();
+    // The running context's open operation or transaction, in words for the
+    // loop guard ("" for none).
+    QString HeldHere() const;
+    // What a main context that cannot wait for another context's open work
+    // answers: nothing done, LastErrorCode busy, reported as busy.
+    void RefuseOthersWork(const char* what);
+    // A transaction of the caller's own begins (BeginTransaction,
+    // TakeWriteLock) or the open one ends.
+    void OwnTransaction(const std::source_location& place);
+    void TransactionEnded();
+    static QString Place(const std::source_location& place);
 
     QMap<QString, QString> siteOptions_;
     bool hasOptions_ = false;
     bool optionsDirty_ = false;
     QString openedVersion_;
     int operationDepth_ = 0;
+    // The context (Thread::Current(), nullptr for the main context) whose
+    // outermost operation is open, and where it was opened.
+    const void* operationOwner_ = nullptr;
+    QString operationPlace_;
+    // A transaction begun by BeginTransaction or TakeWriteLock: whose, and
+    // where, while it is open.
+    bool ownedTransaction_ = false;
+    const void* transactionOwner_ = nullptr;
+    QString transactionPlace_;
+    // The thread the object was made on: only there is the main context's
+    // hold told to the loop guard.
+    const void* madeOn_ = nullptr;
     QString pendingHeading_;
     QString pendingReport_;
     // While a new file is made or an old one upgraded, failures are collected
@@ -335,9 +386,10 @@ private:
     // Called once as a wait for the write lock begins (TakeWriteLock).
     std::function<void()> waiting_;
     void Waiting();
-    // A cooperative thread's turn of waiting for the write lock; false in the
-    // main context.
-    bool LockTurn();
+    // One turn of waiting for the write lock another connection holds: a
+    // cooperative thread sleeps; the main context runs the event loop for a
+    // moment, up to kMainLockWaitMs in all.
+    SQLiteDatabase::LockTurn LockTurn(qint64 waitedMs);
     void InstallLockTurn();
     Failures::Failure lastFailure_;
 };

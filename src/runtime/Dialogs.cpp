@@ -2,6 +2,7 @@
 
 #include "runtime/AppRegistry.h"
 #include "runtime/Localization.h"
+#include "runtime/LoopGuard.h"
 #include "runtime/Thread.h"
 
 #include <QDebug>
@@ -31,6 +32,7 @@ std::function<Button(const MessageRequest&)>& ThePresenter() {
 } // namespace
 
 Button ShowMessage(const MessageRequest& request) {
+    LoopGuard::Entering(QStringLiteral("a message box: \"%1\"").arg(request.message));
     Log().append(request);
     if (Responder()) {
         return Responder()(request);
@@ -81,6 +83,7 @@ void ShowFailureOver(Failures::Failure failure, QWidget* parent) {
 }
 
 QVariant RunModal(const QString& kind, const QVariantMap& args, const std::function<QVariant()>& show) {
+    LoopGuard::Entering(QStringLiteral("a modal window: %1").arg(kind));
     if (Modal()) {
         if (std::optional<QVariant> answer = Modal()(kind, args)) {
             return *answer;

@@ -28,8 +28,6 @@ constexpr qint64 kFreeShare = 4;
 // What a commit leaves free beyond the log's pages and the transaction's: the
 // -shm file's growth, the file system's own blocks.
 constexpr qint64 kSpareBytes = 256 * 1024;
-// How long the writer waits for another program's checkpoint to end.
-constexpr int kOthersCheckpointMs = 3000;
 
 // The free space of the disk that holds the folder, in bytes (-1: unknown,
 // as on a file system that tells no sizes at all).
@@ -109,37 +107,18 @@ public:
 
     // The writer's own checkpoint, when the thread has not kept the log under
     // its bound. PASSIVE never waits for a reader; SQLITE_BUSY means another
-    // connection checkpoints: the thread (its pass is waited for) or another
-    // program (given a while). A failure (a full disk) leaves the commit as it
-    // is: the log holds it.
+    // connection checkpoints (the thread's pass, a worker giving back the log
+    // its long write grew, another program), which writes the log back
+    // itself: the writer, on the GUI thread, never waits for it, and the next
+    // commit looks again. A failure (a full disk) leaves the commit as it is:
+    // the log holds it.
     void WriteBackHere(sqlite3* db) {
-        QElapsedTimer others;
-        for (;;) {
-            int log = -1;
-            int written = -1;
-            const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &written);
-            if (rc == SQLITE_OK) {
-                lastLog.store(log);
-                lastCheckpointed.store(written);
-                ++writerPasses;
-                return;
-            }
-            if (rc != SQLITE_BUSY) {
-                return;
-            }
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                if (inPass_) {
-                    passEnded_.wait(lock, [this] { return !inPass_; });
-                    continue;
-                }
-            }
-            if (!others.isValid()) {
-                others.start();
-            } else if (others.elapsed() > kOthersCheckpointMs) {
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        int log = -1;
+        int written = -1;
+        if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &written) == SQLITE_OK) {
+            lastLog.store(log);
+            lastCheckpointed.store(written);
+            ++writerPasses;
         }
     }
 
@@ -214,7 +193,6 @@ private:
             const unsigned asked = truncateAsked_;
             const bool truncate = asked != truncateDone_;
             woken_ = false;
-            inPass_ = true;
             lock.unlock();
             int log = -1;
             int written = -1;
@@ -241,8 +219,6 @@ private:
             if (truncated) {
                 truncateDone_ = asked;
             }
-            inPass_ = false;
-            passEnded_.notify_all();
         }
         lock.unlock();
         sqlite3_close_v2(db);
@@ -266,13 +242,11 @@ private:
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable passEnded_;
     bool stop_ = false;
     bool woken_ = false;
     // Cuts asked for (RequestTruncate) and, of them, those a done cut answers.
     unsigned truncateAsked_ = 0;
     unsigned truncateDone_ = 0;
-    bool inPass_ = false;
     bool openDone_ = false;
     bool opened_ = false;
     std::atomic<int> pageSize_{4096};

@@ -24,10 +24,13 @@
 // The bound holds whatever the scheduling: a commit that leaves the log at its
 // hard bound (kWalHardFrames pages, or a quarter of the disk's free space when
 // that is less) is followed, before the writer's next statement, by a PASSIVE
-// checkpoint on the writer's own connection (waiting first for the thread's
-// pass when one is running). The log then holds at most the hard bound and one
-// transaction, except while a reader holds a snapshot older than the log's
-// end: nothing after it can be written back until it ends.
+// checkpoint on the writer's own connection, unless another connection is
+// writing the log back right then (the thread's pass, a worker giving back
+// the log its long write grew), which the writer, on the GUI thread, never
+// waits for: the next commit looks again. The log then holds at most the hard
+// bound and one transaction (and what a running pass has yet to write back),
+// except while a reader holds a snapshot older than the log's end: nothing
+// after it can be written back until it ends.
 //
 // A commit is refused as a full disk refuses it (SQLITE_FULL) when the disk
 // that holds the file has less room left than the log's pages that may still

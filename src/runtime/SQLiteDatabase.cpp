@@ -881,6 +881,9 @@ bool SQLiteDatabase::NeedsWriteTransaction(sqlite3_stmt* stmt) const {
 
 sqlite3_stmt* SQLiteDatabase::PrepareToRun(const QString& sql, bool* cached) {
     sqlite3_stmt* stmt = Prepare(sql, cached);
+    if (stmt && !readOnly_ && !sqlite3_stmt_readonly(stmt)) {
+        writes_ = true;
+    }
     if (!stmt || !NeedsWriteTransaction(stmt)) {
         return stmt;
     }
@@ -1041,6 +1044,7 @@ bool SQLiteDatabase::Begin(bool* joined) {
             sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         }
     });
+    QElapsedTimer waited;
     for (;;) {
         if (Simple("BEGIN IMMEDIATE")) {
             return true;
@@ -1048,7 +1052,14 @@ bool SQLiteDatabase::Begin(bool* joined) {
         if (errorCode_ != SQLITE_BUSY) {
             return false;
         }
-        if (!lockTurn_()) {
+        if (!waited.isValid()) {
+            waited.start();
+        }
+        const LockTurn turn = lockTurn_(waited.elapsed());
+        if (turn == LockTurn::GiveUp) {
+            return Simple("BEGIN IMMEDIATE");
+        }
+        if (turn == LockTurn::BusyTimeout) {
             break;
         }
         if (!db_) {
@@ -1080,7 +1091,10 @@ bool SQLiteDatabase::EndTransaction(const char* sql) {
 }
 
 bool SQLiteDatabase::Commit() {
-    if (InTransaction() && sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE &&
+    // A transaction that holds the write lock but wrote nothing (begun to
+    // read with the lock held) writes nothing as it ends.
+    const bool wrote = std::exchange(writes_, false);
+    if (InTransaction() && wrote && sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE &&
         !SQLiteCheckpoints::RoomToCommit(*this)) {
         // The disk is all but full: the log must not take the room the file
         // needs to take what the log holds. Refused as a full disk refuses it.
@@ -1107,6 +1121,7 @@ bool SQLiteDatabase::Commit() {
 }
 
 bool SQLiteDatabase::Rollback() {
+    writes_ = false;
     return EndTransaction("ROLLBACK");
 }
 

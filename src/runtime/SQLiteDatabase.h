@@ -216,7 +216,8 @@ public:
     // Transactions. Commit and Rollback end the open transaction (and with it
     // every savepoint); with none open they do nothing. A commit that fails
     // rolls the whole transaction back and answers false. With the checkpoint
-    // thread on, a commit that writes fails as on a full disk (SQLITE_FULL)
+    // thread on, a commit that writes (a statement that may write ran since
+    // the last commit or rollback) fails as on a full disk (SQLITE_FULL)
     // when the disk has no room left for it and for writing the log back
     // (SQLiteCheckpoints::RoomToCommit).
     bool InTransaction() const;
@@ -228,12 +229,17 @@ public:
     // then set, and the transaction is not the caller's to end.
     bool Begin(bool* joined = nullptr);
     // How this connection waits for a write lock another connection holds as
-    // a transaction begins: `turn` is asked, with the lock taken, to wait one
-    // turn and answer true (the lock is then tried again), or to answer false
-    // at once where this thread cannot wait in turns (the busy timeout, 3 s,
-    // then waits). A cooperative thread's turn sleeps, so the event loop runs
-    // on while it waits for however long the other connection writes.
-    void SetLockTurn(std::function<bool()> turn) { lockTurn_ = std::move(turn); }
+    // a transaction begins: `turn` is asked (with the ms waited so far), with
+    // the lock taken, to wait one
+    // turn and answer Again (the lock is then tried again); to answer
+    // BusyTimeout at once where this thread cannot wait in turns (the busy
+    // timeout, 3 s, then waits); or GiveUp, when the wait has lasted too long
+    // (the lock is tried once more, and the Begin fails as busy). A
+    // cooperative thread's turn sleeps, and the main context's runs the event
+    // loop for a moment, so the windows answer while it waits for however long
+    // the other connection writes.
+    enum class LockTurn { Again, BusyTimeout, GiveUp };
+    void SetLockTurn(std::function<LockTurn(qint64 waitedMs)> turn) { lockTurn_ = std::move(turn); }
     static constexpr int kBusyTimeoutMs = 3000;
     bool Commit();
     bool Rollback();
@@ -315,6 +321,9 @@ private:
     QHash<QString, sqlite3_stmt*> cache_;
     sqlite3_stmt* dataVersion_ = nullptr;
     int timeLimitMs_ = 0;
-    std::function<bool()> lockTurn_;
+    std::function<LockTurn(qint64)> lockTurn_;
+    // Whether a statement that may write ran since the last commit or
+    // rollback (a commit that writes nothing needs no room on the disk).
+    bool writes_ = false;
     class Deadline;
 };

@@ -1,11 +1,13 @@
 #include "FakeHttpServer.h"
 
+#include "Context.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QTimer>
 
 QByteArray HttpRequest::Header(const QByteArray& name) const {
     for (const auto& h : headers) {
@@ -108,12 +110,25 @@ void FakeHttpServer::incomingConnection(qintptr descriptor) {
         *answered = true;
         requests.append(req);
         const QByteArray answer = handler ? handler(req) : Response(200, {}, "ok");
-        if (!answer.isEmpty()) {
+        if (answer.isEmpty()) {
+            silent << sock;
+            return;
+        }
+        if (!answerWhen || answerWhen()) {
             sock->write(answer);
             sock->disconnectFromHost();
-        } else {
-            silent << sock;
+            return;
         }
+        auto* later = new QTimer(sock);
+        connect(later, &QTimer::timeout, sock, [this, sock, later, answer] {
+            if (answerWhen && !answerWhen()) {
+                return;
+            }
+            later->stop();
+            sock->write(answer);
+            sock->disconnectFromHost();
+        });
+        later->start(5);
     });
 }
 
@@ -174,4 +189,17 @@ TestCertificates TestCertificates::Make(const QString& folder) {
     out.key = QSslKey(read(path("server.key")), QSsl::Ec);
     out.ok = !out.ca.isNull() && !out.server.isNull() && !out.key.isNull();
     return out;
+}
+
+std::unique_ptr<FakeHttpServer> FakeHttpServer::MakerSite(const QString& folder, qvtest::Context& context) {
+    const TestCertificates certs = TestCertificates::Make(folder);
+    if (!certs.ok) {
+        return nullptr;
+    }
+    auto server = std::make_unique<FakeHttpServer>(certs.server, certs.key);
+    context.Change([&](AppContext& c) {
+        c.makerBase = QStringLiteral("https://127.0.0.1:%1").arg(server->Port());
+        c.trustedAuthorities = certs.ca.toPem();
+    });
+    return server;
 }

@@ -15,6 +15,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
+#include <memory>
+
+namespace qvtest {
+class Context;
+}
 
 struct HttpRequest {
     QByteArray raw;         // the request as received, head and body
@@ -39,11 +44,21 @@ public:
     QString Url(const QString& path) const;
 
     std::function<QByteArray(const HttpRequest&)> handler;
+    // A server that answers late: the handler's answer is held back until
+    // this says it may go (asked every 5 ms); unset, it goes at once.
+    std::function<bool()> answerWhen;
     QList<HttpRequest> requests;
     // The connections left silent by an empty answer, in order.
     QList<QPointer<QTcpSocket>> silent;
     // Answers the silent connection at `index` now; false when it is gone.
     bool AnswerSilent(int index, const QByteArray& answer);
+
+    // An HTTPS server whose throwaway authority (made in `folder`) is the
+    // only one trusted, standing in as the maker's site of the application
+    // context for as long as `context` keeps the change: the peer of the
+    // engine definitions' update. Null when the certificates could not be
+    // made.
+    static std::unique_ptr<FakeHttpServer> MakerSite(const QString& folder, qvtest::Context& context);
 
     // A whole answer: status line, headers (Content-Length added) and body.
     static QByteArray Response(int status, const QList<QPair<QByteArray, QByteArray>>& headers = {},

@@ -30,6 +30,7 @@
 #include "runtime/AppRegistry.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Localization.h"
+#include "runtime/Thread.h"
 #ifdef QV_TEST_WIDGETS
 #include "widgets/base/Window.h"
 #include "widgets/shell/MenuBar1.h"
@@ -92,6 +93,25 @@ public:
     AppRegistry::Calls& Slots() { return AppRegistry::Get(); }
     // The answers given in place of the dialog service's windows.
     void AnswerMessages(Dialogs::MessageResponder responder) { Dialogs::SetMessageResponder(std::move(responder)); }
+    // The same, answered as a real box is: the event loop runs in the main
+    // context while the box is open (timers, sockets and cooperative threads
+    // go on; the thread that asked, if one did, waits), until `open` says the
+    // box may close (each turn asks it; without one, a single short turn),
+    // then `responder` answers.
+    void AnswerMessagesAsABox(Dialogs::MessageResponder responder,
+                              std::function<bool(const Dialogs::MessageRequest&)> open = nullptr) {
+        Dialogs::SetMessageResponder(
+            [responder = std::move(responder), open = std::move(open)](const Dialogs::MessageRequest& r) {
+                Thread::CallOnMain([&] {
+                    if (open) {
+                        qvtest::WaitUntil([&] { return !open(r); }, qvtest::kHangMs);
+                    } else {
+                        qvtest::Pump(1);
+                    }
+                });
+                return responder(r);
+            });
+    }
     void AnswerModals(Dialogs::ModalResponder responder) { Dialogs::SetModalResponder(std::move(responder)); }
     // Who shows the dialog service's messages, as the windows' presenter does.
     void PresentMessages(Dialogs::Presenter presenter) { Dialogs::SetPresenter(std::move(presenter)); }

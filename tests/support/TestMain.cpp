@@ -5,6 +5,7 @@
 #include "runtime/AppContext.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Failures.h"
+#include "runtime/LoopGuard.h"
 #ifdef QV_TEST_WIDGETS
 #include "widgets/base/Application.h"
 #else
@@ -195,6 +196,8 @@ int main(int argc, char** argv) {
     Failures::SetReceiver(&Dialogs::ShowFailure);
 #endif
     app.setApplicationName(QStringLiteral("Quorvane"));
+    // No event loop inside an open database change, in every test.
+    LoopGuard::TurnOn();
     ::testing::UnitTest::GetInstance()->listeners().Append(new qvtest::FreshHome);
     return RUN_ALL_TESTS();
 }

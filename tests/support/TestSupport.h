@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <time.h>
 
@@ -124,6 +125,49 @@ private:
     static qint64 ThreadMs() { return ThreadCpuMs(); }
     QTimer timer_;
     qint64 last_ = 0, longest_ = 0;
+};
+
+// The longest moment in ms the GUI thread left the event loop unanswered,
+// from the object's making on, as the user sees it: a 5 ms timer notes each
+// turn, and the time between two turns counts what the thread ran and what
+// it slept or blocked in (a busy wait for a lock, a disk), but not the time
+// it waited for a processor to run on (the kernel's count of the thread's
+// run-queue delay), so a loaded machine that only delays the thread does not
+// count, where a wait that holds the loop always does.
+class UnansweredGaps {
+public:
+    UnansweredGaps() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(5);
+        last_ = HeldNs();
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            const qint64 now = HeldNs();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+            ++turns_;
+        });
+        timer_.start();
+    }
+    qint64 LongestUntilNow() const { return std::max(longest_, HeldNs() - last_) / 1000000; }
+    qint64 Turns() const { return turns_; }
+
+private:
+    // Wall-clock time less the run-queue delay of the calling thread, in ns.
+    static qint64 HeldNs() {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        const qint64 wall = qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+        long long ran = 0, queued = 0;
+        if (FILE* f = std::fopen("/proc/thread-self/schedstat", "r")) {
+            if (std::fscanf(f, "%lld %lld", &ran, &queued) != 2) {
+                queued = 0;
+            }
+            std::fclose(f);
+        }
+        return wall - queued;
+    }
+    QTimer timer_;
+    qint64 last_ = 0, longest_ = 0, turns_ = 0;
 };
 
 } // namespace qvtest

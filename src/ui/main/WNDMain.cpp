@@ -1270,33 +1270,74 @@ void WNDMain::LSTKeyWORDS_CellAction(int row, int column) {
     // The keyword as its editing found it: deleted meanwhile (with its
     // website), its id may name another keyword now, which is not renamed.
     const EditedKeyword held = std::exchange(editedKeyword_, EditedKeyword());
-    cDB::Operation operation(db);
-    if (held.id == id && !db.KeywordStillIs(id, held.urlId, held.text)) {
-        operation.Finish(true);
+    auto gone = [&] {
+        if (held.id != id || db.KeywordStillIs(id, held.urlId, held.text)) {
+            return false;
+        }
         MGlobals::ShowNotice(kKeywordNotRenamedGone().arg(held.text), this);
         ListKeywordsForSelectedURL();
-        return;
-    }
-    if (db.HasKeywordBeenChecked(quint64(id))) {
-        if (MGlobals::MsgBox(mLocalization::kDeleteKeywordChecks(), 1, this) != 6) {
-            LSTKeyWORDS->SetCell(row, 0, stored);
+        return true;
+    };
+    // The row the keyword has now: the list may change while a question is
+    // open.
+    auto showStored = [&] {
+        const int at = LSTKeyWORDS->GetRowByKeywordByID(id);
+        if (at >= 0) {
+            LSTKeyWORDS->SetCell(at, 0, db.GetKeywordForId(id));
+        }
+    };
+    // The question is asked before the change begins: other work (the engine
+    // definitions' update, a check) runs and writes while it is open, so what
+    // it answered is confirmed again inside the change, and asked again when
+    // checks came meanwhile.
+    bool checksGo = false;
+    for (;;) {
+        if (gone()) {
             return;
         }
-        if (!db.DeleteChecksForKeywords(id)) {
+        if (!checksGo && db.HasKeywordBeenChecked(quint64(id))) {
+            if (MGlobals::MsgBox(mLocalization::kDeleteKeywordChecks(), 1, this) != 6) {
+                showStored();
+                return;
+            }
+            checksGo = true;
+            if (MGlobals::IsCheckingRanking) {
+                showStored();
+                RefuseDuringCheck(false);
+                return;
+            }
+            continue;
+        }
+        cDB::Operation operation(db);
+        if (held.id == id && !db.KeywordStillIs(id, held.urlId, held.text)) {
+            operation.Finish(true);
+            continue; // said once the change has ended
+        }
+        if (!checksGo && db.HasKeywordBeenChecked(quint64(id))) {
+            operation.Finish(true);
+            continue; // checks came after the keyword was read: asked first
+        }
+        bool failed = false;
+        if (checksGo && !db.DeleteChecksForKeywords(id)) {
+            failed = true;
+        }
+        if (!db.updateKeywordVisitorCountforKeywordid(id, 0)) {
+            failed = true;
+        }
+        const bool ok = operation.Finish(db.EditKeyword(id, typed)) && db.CommitDB();
+        if (failed) {
             MGlobals::ShowNotice(kErrorDeletingChecks(), this);
         }
-    }
-    if (!db.updateKeywordVisitorCountforKeywordid(id, 0)) {
-        MGlobals::ShowNotice(kErrorDeletingChecks(), this);
-    }
-    const bool ok = operation.Finish(db.EditKeyword(id, typed)) && db.CommitDB();
-    if (ok) {
-        LSTKeyWORDS->SetCell(row, 1, QStringLiteral("0"));
-        LSTKeyWORDS->SetListIndex(-1);
-        LSTKeyWORDS->Sort();
-        LSTKeyWORDS->SetListIndex(-1);
-    } else {
-        LSTKeyWORDS->SetCell(row, 0, db.GetKeywordForId(id));
+        const int at = LSTKeyWORDS->GetRowByKeywordByID(id);
+        if (ok && at >= 0) {
+            LSTKeyWORDS->SetCell(at, 1, QStringLiteral("0"));
+            LSTKeyWORDS->SetListIndex(-1);
+            LSTKeyWORDS->Sort();
+            LSTKeyWORDS->SetListIndex(-1);
+        } else if (!ok) {
+            showStored();
+        }
+        return;
     }
 }
 

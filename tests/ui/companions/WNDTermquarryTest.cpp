@@ -133,6 +133,18 @@ protected:
         EXPECT_TRUE(qvtest::WaitUntil([&] { return !window; })) << "the window closes after the import";
     }
 
+    // A Termquarry file whose second website has `count` exported keywords
+    // ("termquarry keyword 0", …) beside its three (a file of about 60 MB for
+    // a million), made by one statement.
+    void MakeManyKeywords(int count) {
+        MakeFile(QStringLiteral("Termquarrys/Termquarrys"),
+                 QString::fromUtf8(kTermquarrySchema) +
+                     QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<%1) "
+                                    "INSERT INTO suggested (urlid, keyword, export) SELECT 2, 'termquarry keyword "
+                                    "'||i, 1 FROM k;")
+                         .arg(count - 1));
+    }
+
     WNDMain* main = nullptr;
     QStringList menu; // the website menu last offered
 };
@@ -656,6 +668,75 @@ TEST_F(TermquarryWindow, ThreeMillionKeywordsOfOneWebsiteAreListedAndImportedWho
         QStringLiteral("%1/%1").arg(kCount + 3));
     EXPECT_EQ(SiteCaption(gamma), QString::number(kCount + 3));
 }
+// Whether another connection holds the file's write lock now (the sqlite3
+// tool, waiting for nothing).
+bool WriteLockHeld(const QString& file) {
+    QByteArray out, err;
+    const int rc = qvtest::RunProgram(
+        qvtest::RequireTool(QStringLiteral("sqlite3")),
+        {QStringLiteral("-cmd"), QStringLiteral(".timeout 0"), file, QStringLiteral("BEGIN IMMEDIATE; ROLLBACK;")},
+        &out, &err);
+    return rc != 0 && err.contains("locked");
+}
+
+// The main window's keyword add and rename while the import moves a million
+// keywords in one transaction (its write lock held for seconds): the windows
+// answer throughout, the longest unanswered moment of the GUI thread under
+// 100 ms, and the keyword is stored once the move has ended (or refused in
+// words), with the import whole.
+TEST_F(TermquarryWindow, TheMainWindowsKeywordEditsBesideAMillionKeywordsMovingLeaveTheWindowsAnswering) {
+    constexpr int kCount = 1000000;
+    MakeManyKeywords(kCount);
+    struct Case {
+        const char* name;
+        qint64 into; // the website the import fills
+        std::function<void()> edit;
+        QString stored; // the SQL whose answer says the edit was stored
+    };
+    const qint64 hats = kw.value(QStringLiteral("blue hats"));
+    const Case cases[] = {
+        {"a keyword added", gamma,
+         [&] {
+             Select(main, beta);
+             main->_FileNewKeyword_Action();
+             TypeAndCommit(main->LSTKeyWORDS, QStringLiteral("added beside the import"));
+         },
+         QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1 AND keyword='added beside the import'")
+             .arg(beta)},
+        {"a keyword renamed", beta,
+         [&] {
+             Select(main, alpha);
+             main->EditKeyWord(main->LSTKeyWORDS->GetRowByKeywordByID(hats));
+             TypeAndCommit(main->LSTKeyWORDS, QStringLiteral("renamed beside the import"));
+         },
+         QStringLiteral("SELECT count(*) FROM keywords WHERE id=%1 AND keyword='renamed beside the import'").arg(hats)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(c.into));
+        WNDTermquarry* w = OpenWindow();
+        ASSERT_NE(w, nullptr);
+        Choose(w, 1, c.into == gamma ? 3 : 2);
+        QPointer<WNDTermquarry> window(w);
+        messages.clear();
+        w->PushButton1->click();
+        // Until the move holds the file (the staged keywords moving in).
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return !window || WriteLockHeld(dbFile()); }));
+        ASSERT_TRUE(window) << "the import was still under way";
+        std::optional<qvtest::UnansweredGaps> gaps(std::in_place);
+        c.edit();
+        const qint64 unanswered = gaps->LongestUntilNow();
+        gaps.reset();
+        EXPECT_LT(unanswered, 100) << "the GUI thread's longest unanswered moment in the edit (ms)";
+        const bool stored = Sql(c.stored) == QLatin1String("1");
+        EXPECT_TRUE(stored || messages.contains(cDBStrings::kWriteFailed())) << qPrintable(messages.join('|'));
+        ASSERT_TRUE(qvtest::WaitUntil([&] { return !window; }));
+        EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM keywords WHERE urlid=%1").arg(c.into)),
+                  QString::number(before.toLongLong() + kCount + 3))
+            << "the import whole";
+    }
+}
+
 } // namespace
 
 namespace {

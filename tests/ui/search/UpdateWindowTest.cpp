@@ -37,13 +37,8 @@ class UpdateWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         OpenDatabase(session);
-        certs = TestCertificates::Make(dir.path());
-        ASSERT_TRUE(certs.ok);
-        server = std::make_unique<FakeHttpServer>(certs.server, certs.key);
-        context.Change([&](AppContext& c) {
-            c.makerBase = QStringLiteral("https://127.0.0.1:%1").arg(server->Port());
-            c.trustedAuthorities = certs.ca.toPem();
-        });
+        server = FakeHttpServer::MakerSite(dir.path(), context);
+        ASSERT_TRUE(server);
     }
     void TearDown() override {
         if (WNDUpdateSearchEngines* w = WNDUpdateSearchEngines::Peek()) {
@@ -62,7 +57,6 @@ protected:
 
     QTemporaryDir dir;
     qvtest::Context context;
-    TestCertificates certs;
     std::unique_ptr<FakeHttpServer> server;
     QPointer<WNDUpdateSearchEngines> window;
 };
