@@ -32,8 +32,12 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <typeinfo>
 
 // Secrets kept in this process's memory: the desktop's keyring, reached
 // from the preferences, would put its unlock prompt on the screen, over the
@@ -297,6 +301,14 @@ protected:
             cycle << next;
         }
         return cycle;
+    }
+
+    // The class of the window as the program declares it.
+    static QString ClassOf(const Window* w) {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status),
+                                                    std::free);
+        return status == 0 && name ? QString::fromLatin1(name.get()) : QString::fromLatin1(typeid(*w).name());
     }
 
     static QStringList Describe(const QList<QWidget*>& controls) {

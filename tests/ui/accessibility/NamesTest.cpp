@@ -152,14 +152,6 @@ void Walk(QAccessibleInterface* node, const QString& path, QStringList& unnamed,
     }
 }
 
-// The class of the window as the program declares it.
-QString ClassOf(const Window* w) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && name ? QString::fromLatin1(name.get()) : QString::fromLatin1(typeid(*w).name());
-}
-
 class NamesFixture : public AccessFixture {
 protected:
     void SetUp() override {
