@@ -285,13 +285,7 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
     main->_ViewShowGraph_Action();
     LookAtOpenWindows(QStringLiteral("main, graph"));
 
-    // Termquarry installed: its window opens (else its product page).
-    companiontest::MakeTermquarry();
-    qvtest::WindowOpeners windows =
-        qvtest::EveryWindow([this] { WNDCheckRank::Get()->ShowMe(WNDMain::Peek(), alpha); }, alpha);
-    windows.emplace_back(QStringLiteral("FTP upload"),
-                         [] { WNDFTPUpload::Get()->ShowMe(QStringLiteral("report.pdf"), nullptr); });
-    windows.emplace_back(QStringLiteral("optimise, shown"), [] { WNDOptimizeDatabase::Get()->ShowWindow(); });
+    const qvtest::WindowOpeners windows = EveryWindowOpener();
     OverEveryWindow(windows, main, [this](const QString& what) { LookAtOpenWindows(what); });
     for (const qvtest::SheetOpener& sheet : qvtest::EverySheet(alpha)) {
         Window* over = sheet.over();
@@ -316,14 +310,9 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
     ASSERT_NE(reports, nullptr);
     reports->TMRReDoScan->stop();
     LookAtOpenWindows(QStringLiteral("reports"));
-    LookAtSheet(QStringLiteral("report options"), WNDReportOptions::Get(),
-                [reports] { WNDReportOptions::Get()->ShowMe(reports, nullptr); });
-    LookAtSheet(QStringLiteral("report name"), WNDAskReportName::Get(),
-                [reports] { WNDAskReportName::Get()->ShowMe(reports); });
-    LookAtSheet(QStringLiteral("column widths"), WNDColumnWidths::Get(),
-                [reports] { WNDColumnWidths::Get()->ShowMe(FilterDetails(), reports); });
-    LookAtSheet(QStringLiteral("variables"), WNDVariables::Get(),
-                [reports] { WNDVariables::Get()->ShowMe(nullptr, reports); });
+    for (const auto& [what, open] : ReportSheets()) {
+        LookAtSheet(what, reports, [&open = open, reports] { open(reports); });
+    }
     WNDAddressBook::Get()->ShowOver(reports);
     LookAtOpenWindows(QStringLiteral("address book"));
     // The text editor of the header, a footer and a section's description.

@@ -158,12 +158,7 @@ TEST_F(TabChain, EveryWindowAndSheetIsWalkedWholeByTabAndShiftTab) {
     Walk(main, QStringLiteral("main, graph"));
     main->_ViewShowTable_Action();
 
-    companiontest::MakeTermquarry();
-    qvtest::WindowOpeners windows =
-        qvtest::EveryWindow([this] { WNDCheckRank::Get()->ShowMe(WNDMain::Peek(), alpha); }, alpha);
-    windows.emplace_back(QStringLiteral("FTP upload"),
-                         [] { WNDFTPUpload::Get()->ShowMe(QStringLiteral("report.pdf"), nullptr); });
-    windows.emplace_back(QStringLiteral("optimise, shown"), [] { WNDOptimizeDatabase::Get()->ShowWindow(); });
+    const qvtest::WindowOpeners windows = EveryWindowOpener();
     for (const auto& [what, open] : windows) {
         open();
         qvtest::Pump(10);
@@ -201,14 +196,9 @@ TEST_F(TabChain, EveryWindowAndSheetIsWalkedWholeByTabAndShiftTab) {
     ASSERT_NE(reports, nullptr);
     reports->TMRReDoScan->stop();
     Walk(reports, QStringLiteral("reports"));
-    WalkSheet(QStringLiteral("report options"), WNDReportOptions::Get(),
-              [reports] { WNDReportOptions::Get()->ShowMe(reports, nullptr); });
-    WalkSheet(QStringLiteral("report name"), WNDAskReportName::Get(),
-              [reports] { WNDAskReportName::Get()->ShowMe(reports); });
-    WalkSheet(QStringLiteral("column widths"), WNDColumnWidths::Get(),
-              [reports] { WNDColumnWidths::Get()->ShowMe(FilterDetails(), reports); });
-    WalkSheet(QStringLiteral("variables"), WNDVariables::Get(),
-              [reports] { WNDVariables::Get()->ShowMe(nullptr, reports); });
+    for (const auto& [what, open] : ReportSheets()) {
+        WalkSheet(what, reports, [&open = open, reports] { open(reports); });
+    }
     WNDAddressBook::Get()->ShowOver(reports);
     qvtest::Pump(5);
     Walk(WNDAddressBook::Get(), QStringLiteral("address book"));
