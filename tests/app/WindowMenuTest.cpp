@@ -107,6 +107,34 @@ TEST_F(WindowMenuFixture, NextWindowFollowsTheMenuOrderAndWraps) {
     EXPECT_TRUE(Items()[1]->Checked());
 }
 
+// Each window's item, chosen as the menu chooses it, brings that window back
+// (here from the Dock, minimised) and no other: every item shares one name,
+// and each once brought the first window listed instead.
+TEST_F(WindowMenuFixture, EachWindowsItemBringsThatWindow) {
+    QList<Window*> windows = {new TestWindow(QStringLiteral("A")), new TestWindow(QStringLiteral("B")),
+                              new TestWindow(QStringLiteral("C"))};
+    for (Window* w : windows) {
+        Front(w);
+    }
+    app->UpdateMenus();
+    const QList<WindowMenuItem*> items = Items();
+    ASSERT_EQ(items.size(), 3);
+    for (const int chosen : {1, 0, 2}) {
+        for (Window* w : windows) {
+            w->showMinimized();
+        }
+        Window* w = items[chosen]->GetWindow();
+        items[chosen]->Action()->trigger();
+        QStringList back;
+        for (Window* each : windows) {
+            if (!each->isMinimized()) {
+                back << each->windowTitle();
+            }
+        }
+        EXPECT_EQ(back, QStringList{w->windowTitle()}) << "chose " << w->windowTitle().toStdString();
+    }
+}
+
 TEST_F(WindowMenuFixture, ZoomTwiceRestoresTheFrameEvenAfterAMove) {
     auto* w = new TestWindow(QStringLiteral("Z"));
     w->SetBounds(40, 60, 300, 200);

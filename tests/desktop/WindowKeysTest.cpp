@@ -363,10 +363,15 @@ TEST_F(WindowKeys, AWindowOpenedFromASheetOrDialogComesInFrontWithTheKeyboard) {
         std::function<void()> open;
         std::function<QWidget*()> opener;
         bool openerRunsALoop;
-        // The control the user presses there, by Space or by a click.
+        // The control the user presses there, by Space or by a click;
+        // none: the program opens the window (an answer that comes in).
         std::function<QWidget*(QWidget* opener)> control;
         bool click;
         std::function<QWidget*()> opened;
+        // What opens it where no control does.
+        std::function<void()> program = nullptr;
+        // The control of the opened window that has the keyboard; none: any.
+        std::function<QWidget*(QWidget* opened)> focus = nullptr;
     };
     const auto options = [](QWidget* w) { return static_cast<WNDReportOptions*>(w); };
     const Road roads[] = {
@@ -376,9 +381,11 @@ TEST_F(WindowKeys, AWindowOpenedFromASheetOrDialogComesInFrontWithTheKeyboard) {
         {"Report Appearance, Addresses... by a click", reportAppearance, [] { return Shown<WNDReportOptions>(); }, true,
          [options](QWidget* w) -> QWidget* { return options(w)->PBAddresses; }, true,
          [] { return ShownOf<WNDAddressBook>(); }},
+        // The pane it shows has the keyboard, not the bar's General button.
         {"Report Appearance, Edit Company Details...", reportAppearance, [] { return Shown<WNDReportOptions>(); }, true,
          [options](QWidget* w) -> QWidget* { return options(w)->PBCompanyDetails; }, false,
-         [] { return Shown<WNDPreferences>(); }},
+         [] { return Shown<WNDPreferences>(); }, nullptr,
+         [](QWidget* w) -> QWidget* { return static_cast<WNDPreferences*>(w)->txtCompanyDetails; }},
         {"Report Appearance, Select Logo...", reportAppearance, [] { return Shown<WNDReportOptions>(); }, true,
          [options](QWidget* w) -> QWidget* { return options(w)->PBSelectLogo; }, false,
          [] { return ShownOf<QFileDialog>(); }},
@@ -398,6 +405,16 @@ TEST_F(WindowKeys, AWindowOpenedFromASheetOrDialogComesInFrontWithTheKeyboard) {
          [] { return Shown<WNDOptimizeDatabase>(); }, true,
          [](QWidget* w) -> QWidget* { return static_cast<WNDOptimizeDatabase*>(w)->PushButton1; }, false,
          [] { return ShownOf<QMessageBox>(); }},
+        // An application-modal window holds the program as a window of its
+        // own opens (the version check's answer): that window is the modal
+        // one's, so Qt lets the keys reach it.
+        {"Optimize Database, the version check's answer", [] { WNDOptimizeDatabase::Get()->ShowModal(); },
+         [] { return Shown<WNDOptimizeDatabase>(); }, true, nullptr, false, [] { return Shown<WNDCheckNew>(); },
+         [] {
+             WNDCheckNew::Get()->NewVersion(QStringLiteral("99.0"), QStringLiteral("What is new."),
+                                            QStringLiteral("https://127.0.0.1:9/"), QString());
+         },
+         [](QWidget* w) -> QWidget* { return static_cast<WNDCheckNew*>(w)->PBGetUpdate; }},
         {"FTP Accounts, the folder browser", ftpAccounts, [] { return Shown<WNDFTPUpload>(); }, false,
          [](QWidget* w) -> QWidget* { return static_cast<WNDFTPUpload*>(w)->BBFTPDir; }, false,
          [] { return ShownOf<SessionWin>(); }},
@@ -440,7 +457,7 @@ TEST_F(WindowKeys, AWindowOpenedFromASheetOrDialogComesInFrontWithTheKeyboard) {
         }
         ASSERT_TRUE(HasKeyboard(opener)) << "the opener never took the keyboard: " << KeyboardHolder();
         const std::optional<QRect> openerFrame = probe.SettledFrame(opener);
-        QWidget* control = road.control(opener);
+        QWidget* control = road.control ? road.control(opener) : nullptr;
         // What the road opens is looked at from the loop it runs in, a
         // modal dialog's own: the look runs as soon as it shows.
         bool looked = false;
@@ -472,6 +489,12 @@ TEST_F(WindowKeys, AWindowOpenedFromASheetOrDialogComesInFrontWithTheKeyboard) {
             EXPECT_TRUE(std::abs(off.x()) <= e.left() + e.right() + 1 && std::abs(off.y()) <= e.top() + e.bottom() + 1)
                 << Describe(frame).toStdString() << " over " << Describe(openerFrame).toStdString();
             EXPECT_TRUE(area.contains(*frame)) << Describe(frame).toStdString();
+            if (road.focus) {
+                QWidget* expectedFocus = road.focus(w);
+                EXPECT_TRUE(X11Probe::WaitUntil([&] { return QApplication::focusWidget() == expectedFocus; }))
+                    << "the keyboard is not on " << expectedFocus->metaObject()->className() << ": "
+                    << KeyboardHolder();
+            }
             KeysReceived keys;
             Key("shift");
             EXPECT_TRUE(X11Probe::WaitUntil([&] { return keys.windows.contains(w); }))
@@ -481,7 +504,9 @@ TEST_F(WindowKeys, AWindowOpenedFromASheetOrDialogComesInFrontWithTheKeyboard) {
             EXPECT_TRUE(X11Probe::WaitUntil([&] { return !shown || !shown->isVisible(); })) << "Escape left it open";
         });
         look.start();
-        if (road.click) {
+        if (road.program) {
+            road.program();
+        } else if (road.click) {
             ClickAt(control->mapToGlobal(control->rect().center()));
         } else {
             ASSERT_TRUE(TabTo(control)) << "Tab never reached the control: " << KeyboardHolder() << " ("
@@ -533,6 +558,76 @@ TEST_F(WindowKeys, AWindowOpenedFromASheetOrDialogComesInFrontWithTheKeyboard) {
             main->activateWindow();
         }
     }
+}
+
+// Addresses, opened from Report Appearance and left open as the sheet
+// closes, belongs to the report window from then on (it was once left tied to
+// the hidden sheet, under the main and report windows, out of reach of both
+// roads): once the main window covers it, the report window's Window menu
+// item brings it in front again, and so does Bring All To Front.
+TEST_F(WindowKeys, AddressesLeftOpenAfterReportAppearanceClosesIsBroughtBack) {
+    Window* reports = Reports();
+    ASSERT_NE(reports, nullptr);
+    ASSERT_TRUE(probe.SettledFrame(reports));
+    ASSERT_TRUE(xkeys::Activate(reports));
+    QPointer<QWidget> book;
+    QObject inside;
+    bool walked = false;
+    QTimer::singleShot(0, &inside, [&] {
+        walked = true;
+        WNDReportOptions* sheet = nullptr;
+        if (!X11Probe::WaitUntil([&] { return (sheet = static_cast<WNDReportOptions*>(Shown<WNDReportOptions>())); })) {
+            ADD_FAILURE() << "Report Appearance never showed";
+            return;
+        }
+        EXPECT_TRUE(HasKeyboard(sheet)) << KeyboardHolder();
+        EXPECT_TRUE(TabTo(sheet->PBAddresses)) << KeyboardHolder();
+        Key("space");
+        EXPECT_TRUE(X11Probe::WaitUntil([&] { return (book = ShownOf<WNDAddressBook>()) != nullptr; }))
+            << "Addresses never opened";
+        EXPECT_TRUE(book && probe.SettledFrame(book));
+        // Back in the sheet, Escape closes it and leaves Addresses open.
+        EXPECT_TRUE(xkeys::ActivateForKeys(sheet)) << KeyboardHolder();
+        Key("Escape");
+        if (!X11Probe::WaitUntil([&] { return !sheet->isVisible(); })) {
+            ADD_FAILURE() << "Escape left Report Appearance open";
+            sheet->hide();
+        }
+    });
+    WNDReportOptions::Get()->ShowMe(WNDReports::Peek(), nullptr);
+    ASSERT_TRUE(walked);
+    ASSERT_TRUE(book && book->isVisible()) << "Addresses closed with the sheet";
+    ASSERT_TRUE(HasKeyboard(reports)) << "the keyboard did not come back to the report window: " << KeyboardHolder();
+    EXPECT_EQ(book->windowHandle()->transientParent(), reports->windowHandle())
+        << "Addresses is not the report window's";
+    const auto above = [&](QWidget* over) {
+        const QList<X11Probe::WindowId> stacking = probe.Stacking();
+        return stacking.indexOf(X11Probe::Id(book)) > stacking.indexOf(X11Probe::Id(over));
+    };
+    const struct {
+        const char* name;
+        QString item;
+        // The window that has the keyboard then.
+        Window* keyboard;
+    } roads[] = {
+        {"the report window's Window menu item", reports->ShownTitle(), reports},
+        {"Bring All To Front", QStringLiteral("Bring All To Front"), main},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        // The main window over both, with the keyboard.
+        ASSERT_TRUE(xkeys::ActivateForKeys(main));
+        ASSERT_TRUE(X11Probe::WaitUntil([&] { return above(main) == false; }))
+            << "Addresses stayed over the main window";
+        ASSERT_TRUE(MenuItem(main, "alt+w", road.item));
+        EXPECT_TRUE(X11Probe::WaitUntil([&] { return above(main) && above(reports); }))
+            << "Addresses is still under the main or the report window";
+        EXPECT_TRUE(book->isVisible());
+        EXPECT_TRUE(HasKeyboard(road.keyboard)) << KeyboardHolder();
+    }
+    reports->activateWindow();
+    static_cast<WNDReports*>(reports)->SetSaved(); // closing asks nothing
+    CloseAllBut(main);
 }
 
 // Software Update and Check Rankings open over the window the user works

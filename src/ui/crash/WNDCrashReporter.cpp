@@ -74,6 +74,8 @@ WNDCrashReporter::WNDCrashReporter(const std::function<void(WNDCrashReporter&)>&
     lblSmallBoldInfo[1]->setBuddy(txtEMail);
     lblSmallBoldInfo[2]->setBuddy(txtActivity);
     txtActivity->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab goes on to the next control, as from every field of the window.
+    txtActivity->setTabChangesFocus(true);
     txtActivity->SetSpellChecking(true);
     lblSmallBlueInfo1 = MakeLabel(kWithoutYourNameEMail(), details, Small | Wrapping);
     QPalette red = lblSmallBlueInfo1->palette();
@@ -89,6 +91,7 @@ WNDCrashReporter::WNDCrashReporter(const std::function<void(WNDCrashReporter&)>&
 
     txtCrashReport = new TextAreaUndo(report);
     txtCrashReport->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtCrashReport->setTabChangesFocus(true);
     txtCrashReport->SetSpellChecking(true);
     PlaceOnPage(txtCrashReport, report, 117, 133, 307, 230);
 

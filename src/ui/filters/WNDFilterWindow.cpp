@@ -11,6 +11,7 @@
 #include "widgets/controls/FocusField.h"
 #include "widgets/lists/MegaListbox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
@@ -64,6 +65,10 @@ QV_LOCALIZED(kFilterWindow, "WNDFilterWindow", "Filter Window")
 QV_LOCALIZED(kFilterName, "WNDFilterWindow", "Filter Name:")
 //: Name a screen reader reads for the field of a filter's condition that the value is typed in.
 QV_LOCALIZED(kConditionValueName, "WNDFilterWindow", "Value")
+//: Name a screen reader reads for a filter condition's "+" button.
+QV_LOCALIZED(kAddConditionName, "WNDFilterWindow", "Add Condition")
+//: Name a screen reader reads for a filter condition's "-" button.
+QV_LOCALIZED(kRemoveConditionName, "WNDFilterWindow", "Remove Condition")
 QV_LOCALIZED(kGroupBy, "WNDFilterWindow", "Group By:")
 QV_LOCALIZED(kNoColumns, "WNDFilterWindow",
              "Please add the columns to show using this filter.\n\nMove columns from the 'Available "
@@ -271,11 +276,7 @@ WNDFilterWindow::WNDFilterWindow() : WindowMenuWindow(nullptr, Qt::Dialog) {
     MoveControl(BevelButton2, kListsGrowth / 2);
     SetSize(614, 346 + kListsGrowth);
 
-    // The order of the controls, for the platform's own Tab outside the rows.
-    QWidget::setTabOrder(txtFilterName, LSTColumns);
-    QWidget::setTabOrder(LSTColumns, BevelButton1);
-    QWidget::setTabOrder(BevelButton1, BevelButton2);
-    QWidget::setTabOrder(BevelButton2, LStToShow);
+    OrderTabChain();
     installEventFilter(this);
     txtFilterName->installEventFilter(this);
 }
@@ -307,6 +308,7 @@ WNDFilterWindow::CriteriaRow* WNDFilterWindow::NewRow(int index, int top) {
     r->txtContent = new FocusField(c);
     SetupField(r->txtContent);
     KeepOneLine(r->txtContent, 0);
+    r->txtContent->setTabChangesFocus(true); // one line: Tab moves on
     r->txtContent->setProperty("numberMask", false);
     connect(r->txtContent, &QTextEdit::textChanged, this, [this, f = r->txtContent] { ApplyNumberMask(f); });
     put(r->txtContent, 376, 137, 20);
@@ -318,21 +320,28 @@ WNDFilterWindow::CriteriaRow* WNDFilterWindow::NewRow(int index, int top) {
     r->BBRemove = new QToolButton(c);
     r->BBRemove->setText(QStringLiteral("-"));
     r->BBRemove->setEnabled(false);
-    r->BBRemove->setFocusPolicy(Qt::NoFocus);
+    r->BBRemove->setAccessibleName(kRemoveConditionName());
     put(r->BBRemove, 524, 27, 25);
     r->BBAdd = new QToolButton(c);
     r->BBAdd->setText(QStringLiteral("+"));
-    r->BBAdd->setFocusPolicy(Qt::NoFocus);
+    r->BBAdd->setAccessibleName(kAddConditionName());
     put(r->BBAdd, 551, 27, 25);
     for (QToolButton* b : {r->BBRemove, r->BBAdd}) {
         QFont f = b->font();
         f.setBold(true);
         b->setFont(f);
+        // Reached by Tab and pressed by Space; a click leaves the keyboard
+        // where it was.
+        b->setFocusPolicy(Qt::TabFocus);
     }
     r->popCriteria->OnChange = [this, index] { popCriteria_Change(index); };
     connect(r->BBAdd, &QToolButton::clicked, this, [this, index] { BBAdd_Action(index); });
     connect(r->BBRemove, &QToolButton::clicked, this, [this, index] { BBRemove_Action(index); });
-    r->txtContent->installEventFilter(this);
+    for (QWidget* w :
+         {static_cast<QWidget*>(r->popCriteria), static_cast<QWidget*>(r->popType),
+          static_cast<QWidget*>(r->txtContent), static_cast<QWidget*>(r->BBRemove), static_cast<QWidget*>(r->BBAdd)}) {
+        w->installEventFilter(this);
+    }
     for (QWidget* w : {static_cast<QWidget*>(r->popCriteria), static_cast<QWidget*>(r->popType),
                        static_cast<QWidget*>(r->txtContent), static_cast<QWidget*>(r->lblDaysOld),
                        static_cast<QWidget*>(r->BBRemove), static_cast<QWidget*>(r->BBAdd)}) {
@@ -345,6 +354,15 @@ WNDFilterWindow::CriteriaRow* WNDFilterWindow::NewRow(int index, int top) {
 WNDFilterWindow::CriteriaRow* WNDFilterWindow::Row(int index) {
     for (CriteriaRow* r : rows_) {
         if (r->index == index) {
+            return r;
+        }
+    }
+    return nullptr;
+}
+
+WNDFilterWindow::CriteriaRow* WNDFilterWindow::RowOf(const QObject* w) {
+    for (CriteriaRow* r : rows_) {
+        if (w == r->popCriteria || w == r->popType || w == r->txtContent || w == r->BBRemove || w == r->BBAdd) {
             return r;
         }
     }
@@ -426,6 +444,13 @@ void WNDFilterWindow::AddControl(int a) {
     RowsPane->resize(RowsPane->width(), RowsPane->height() + step);
     FitRows();
     ImageWellBack->lower();
+    OrderTabChain();
+    // Added while the user works in the rows (by keys, or a click on "+"
+    // while a row's control has the keyboard): the new row's column is next.
+    QWidget* focus = QApplication::focusWidget();
+    if (isVisible() && focus && RowsPane->isAncestorOf(focus)) {
+        r->popCriteria->setFocus(Qt::OtherFocusReason);
+    }
     ShowRow(r);
     popGroupBY->update();
 }
@@ -529,6 +554,14 @@ void WNDFilterWindow::BBRemove_Action(int index) {
     if (!r || rows_.size() < 2) {
         return;
     }
+    if (QWidget* focus = QApplication::focusWidget(); focus && RowOf(focus) == r) {
+        RemoveRowByKeys(r, focus);
+        return;
+    }
+    RemoveRow(r);
+}
+
+void WNDFilterWindow::RemoveRow(CriteriaRow* r) {
     const int step = r->BBRemove->height() + 5;
     const int limit = r->BBRemove->y() + r->BBRemove->height();
     // The button that raised this is deleted later, once its click is over.
@@ -551,6 +584,42 @@ void WNDFilterWindow::BBRemove_Action(int index) {
     FitRows();
     if (rows_.size() == 1) {
         rows_.first()->BBRemove->setEnabled(false);
+    }
+    OrderTabChain();
+}
+
+void WNDFilterWindow::RemoveRowByKeys(CriteriaRow* r, QWidget* focused) {
+    const QList<CriteriaRow*> onScreen = RowsOnScreen();
+    const qsizetype at = onScreen.indexOf(r);
+    CriteriaRow* next = at + 1 < onScreen.size() ? onScreen[at + 1] : (at > 0 ? onScreen[at - 1] : nullptr);
+    if (!next) {
+        return;
+    }
+    // The same control of the row that takes its place; the keyboard is
+    // moved before the row goes, so it never falls elsewhere on the way.
+    QWidget* same = focused == r->popType      ? static_cast<QWidget*>(next->popType)
+                    : focused == r->txtContent ? static_cast<QWidget*>(next->txtContent)
+                    : focused == r->BBRemove   ? static_cast<QWidget*>(next->BBRemove)
+                    : focused == r->BBAdd      ? static_cast<QWidget*>(next->BBAdd)
+                                               : static_cast<QWidget*>(next->popCriteria);
+    same->setFocus(Qt::OtherFocusReason);
+    RemoveRow(r);
+    // The last row left cannot be removed: its "-" is disabled and lets the
+    // keyboard go, to its column.
+    if (!next->BBRemove->isEnabled() && same == next->BBRemove) {
+        next->popCriteria->setFocus(Qt::OtherFocusReason);
+    }
+    ShowRow(next);
+}
+
+void WNDFilterWindow::OrderTabChain() {
+    QList<QWidget*> chain = {txtFilterName, LSTColumns, BevelButton1, BevelButton2, LStToShow, popAnyAll};
+    for (CriteriaRow* r : RowsOnScreen()) {
+        chain << r->popCriteria << r->popType << r->txtContent << r->BBRemove << r->BBAdd;
+    }
+    chain << popGroupBY << PushButton2 << PushButton1;
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
 }
 
@@ -715,25 +784,6 @@ void WNDFilterWindow::ResultInto(FilterDetails& filter) const {
 
 // ---------------------------------------------------------------- keys and focus
 
-bool WNDFilterWindow::TabBetweenRows(bool backwards) {
-    const QList<CriteriaRow*> onScreen = RowsOnScreen();
-    int at = -1;
-    for (int i = 0; i < onScreen.size(); ++i) {
-        if (onScreen[i]->txtContent->HasFocus) {
-            at = i;
-            break;
-        }
-    }
-    int target = 0;
-    if (at >= 0) {
-        const int next = backwards ? at - 1 : at + 1;
-        target = next >= 0 && next < onScreen.size() ? next : 0;
-    }
-    onScreen[target]->txtContent->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-    ShowRow(onScreen[target]);
-    return true;
-}
-
 void WNDFilterWindow::Activate() {
     WindowMenuWindow::Activate();
     for (CriteriaRow* r : RowsOnScreen()) {
@@ -745,13 +795,37 @@ void WNDFilterWindow::Activate() {
 }
 
 bool WNDFilterWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        // The row that takes the keyboard is scrolled into sight.
+        if (CriteriaRow* r = RowOf(watched)) {
+            ShowRow(r);
+        }
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool field =
             watched == txtFilterName ||
             std::any_of(rows_.cbegin(), rows_.cend(), [watched](CriteriaRow* r) { return watched == r->txtContent; });
-        if (field && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && watched != txtFilterName) {
-            return TabBetweenRows(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        // Ctrl+Tab and Ctrl+Shift+Tab leave a field too, as in a field that
+        // takes Tab itself.
+        if (field && (mods & Qt::ControlModifier) && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)) {
+            focusNextPrevChild(k->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+            return true;
+        }
+        if (CriteriaRow* r = RowOf(watched); r && (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) {
+            if (k->key() == Qt::Key_Equal || k->key() == Qt::Key_Plus) {
+                AddControl(r->index);
+                return true;
+            }
+            if (k->key() == Qt::Key_Minus || k->key() == Qt::Key_Underscore) {
+                if (rows_.size() > 1) {
+                    RemoveRowByKeys(r, qobject_cast<QWidget*>(watched));
+                } else {
+                    QApplication::beep();
+                }
+                return true;
+            }
         }
         if (field && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             PushButton1_Action();

@@ -16,6 +16,14 @@
 // stored text outside its grammar is refused with a message, and a stored text
 // that would not come back unchanged is kept as it is unless the user changes
 // the criteria.
+//
+// Keys: Tab and Shift+Tab go through every control in the order the eye reads
+// the sheet, the criteria rows in their order on screen (a row added in the
+// middle comes next after the row above it), each row's column, operator,
+// value, "-" and "+"; the chain leaves the rows at their ends. Ctrl+= (or
+// Ctrl++) adds a row below the row holding the keyboard and Ctrl+- removes that
+// row; Space presses a focused "+" or "-". After an add by the keyboard the new
+// row's column has it.
 
 #include "db/FilterCondition.h"
 #include "widgets/shell/WindowMenu.h"
@@ -88,9 +96,6 @@ public:
     void BevelButton2_Action();
     void PushButton1_Action();
     void PushButton2_Action();
-    // Tab (Shift: backwards) between the value fields of the rows; true when
-    // the key was taken.
-    bool TabBetweenRows(bool backwards);
 
     // The criteria the rows hold now, in index order.
     FilterCondition::Criteria CurrentCriteria() const;
@@ -126,6 +131,14 @@ protected:
 
 private:
     CriteriaRow* NewRow(int index, int top);
+    // The row one of whose controls is `w`, or nullptr.
+    CriteriaRow* RowOf(const QObject* w);
+    // Sets the Tab chain: the controls in reading order, the rows on screen.
+    void OrderTabChain();
+    // Removes the row whose control has the keyboard, which goes to the same
+    // control of the row that takes its place (the one below, else above).
+    void RemoveRowByKeys(CriteriaRow* r, QWidget* focused);
+    void RemoveRow(CriteriaRow* r);
     void MoveColumn(MegaListbox* from, MegaListbox* to);
     void FillColumns(const QString& columns, const QString& groupBy, const QString& name);
     // Puts the criteria into the rows; remembers them and the text they stand

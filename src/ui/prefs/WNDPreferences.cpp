@@ -742,6 +742,9 @@ void WNDPreferences::Show(int pane) {
         if (QAction* item = TBPrefs1->Item(pane)) {
             item->setChecked(true);
         }
+        // A pane a command asks for is what the user came to work in: the
+        // keyboard goes into it as it shows (the pane switch asked next).
+        focusRequest_ = panelRequest_ + 1;
         ChangeToPanel(pane);
     }
     ShowWindow();
@@ -805,6 +808,20 @@ void WNDPreferences::ShowPanelOnceResized(int pane, int height, int request, int
     MinHeight = MaxHeight = height;
     ApplySizeLimits();
     PagePanel1->setCurrentIndex(pane);
+    if (request == focusRequest_) {
+        FocusPane(PagePanel1->widget(pane));
+    }
+}
+
+void WNDPreferences::FocusPane(QWidget* page) {
+    // The first control of the pane in the Tab chain.
+    for (QWidget* w = page ? page->nextInFocusChain() : nullptr; w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->focusProxy()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- Colors

@@ -177,6 +177,7 @@ private:
     int paneWidth_ = kWidth;
     int paneHeights_[5] = {};
     int panelRequest_ = 0; // the latest pane switch
+    int focusRequest_ = 0; // the switch that takes the keyboard into its pane
     void BuildGeneral(QWidget* page);
     void BuildConnections(QWidget* page);
     void BuildColors(QWidget* page);
@@ -189,6 +190,8 @@ private:
     // Shows the pane once the window has its height (or has given up on it);
     // nothing when a later switch (request) took its place.
     void ShowPanelOnceResized(int pane, int height, int request, int triesLeft);
+    // Gives the keyboard to the first control of the page.
+    void FocusPane(QWidget* page);
     void StoreProfiles();
     void ReinitializeRankCheck();
     void WebsiteDelayLeft(bool minimum);

@@ -100,6 +100,9 @@ void Application::UpdateMenus() {
     }
     QList<MenuCommandTarget*> chain = CommandChain();
     for (MenuItem* item : menuBar_->AllItems()) {
+        // Items added since the bar was set (each window's in the Window
+        // menu) answer too; a menu updates before it shows.
+        ConnectItem(item);
         if (item->Count() > 0 || item->IsSeparator()) {
             continue;
         }
@@ -134,10 +137,14 @@ bool Application::DoMenuCommand(const QString& name) {
     if (!menuBar_) {
         return false;
     }
-    MenuItem* item = menuBar_->FindItem(name);
+    return DoMenuItem(menuBar_->FindItem(name));
+}
+
+bool Application::DoMenuItem(MenuItem* item) {
     if (!item) {
         return false;
     }
+    const QString name = item->Name();
     UpdateMenus();
     if (!item->Enabled()) {
         return false;
@@ -157,7 +164,9 @@ bool Application::DoMenuCommand(const QString& name) {
 }
 
 void Application::OnTriggered(MenuItem* item) {
-    DoMenuCommand(item->Name());
+    // The item chosen, not the first of its name: every window's item in the
+    // Window menu shares one.
+    DoMenuItem(item);
 }
 
 void Application::Quit(int exitCode) {

@@ -126,6 +126,8 @@ private:
     // The windows closed without asking, then Close; once.
     void CloseEverything();
     void OnTriggered(MenuItem* item);
+    // Runs the item: its own action, else the command of its name.
+    bool DoMenuItem(MenuItem* item);
     MenuBar* menuBar_ = nullptr;
     MenuHandlerTable handlers_;
     bool menusDirty_ = false;

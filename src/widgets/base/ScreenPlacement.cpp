@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -230,6 +231,117 @@ QWidget* ModalOpener(const QWidget* opening) {
     return BlockedBy(opening);
 }
 
+namespace {
+
+// Watches the modal window a window belongs to while it shows; as the modal
+// window hides or goes, the window is given to the window it is to belong to
+// then. A child of the window, so it goes with it.
+class ModalOwnership : public QObject {
+public:
+    ModalOwnership(QWidget* window, QWidget* modal, QWidget* after)
+        : QObject(window), window_(window), modal_(modal), after_(after) {
+        setObjectName(QStringLiteral("qvModalOwnership"));
+        modal->installEventFilter(this);
+        connect(modal, &QObject::destroyed, this, [this] { GiveBack(); });
+    }
+    QWidget* Modal() const { return modal_.data(); }
+    // The watchers of the window (a plain class: found by name).
+    static QList<ModalOwnership*> Of(const QWidget* window) {
+        QList<ModalOwnership*> out;
+        for (QObject* o :
+             window->findChildren<QObject*>(QStringLiteral("qvModalOwnership"), Qt::FindDirectChildrenOnly)) {
+            if (auto* watcher = dynamic_cast<ModalOwnership*>(o)) {
+                out << watcher;
+            }
+        }
+        return out;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == modal_ && e->type() == QEvent::Hide) {
+            // Once the hide is over: the modal window has left Qt's modal
+            // stack then, and the keyboard has gone back to its window.
+            QTimer::singleShot(0, this, [this] { GiveBack(); });
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    void GiveBack() {
+        if (done_) {
+            return;
+        }
+        if (modal_ && modal_->isVisible()) {
+            return; // shown again before the turn came
+        }
+        done_ = true;
+        QWidget* window = window_.data();
+        QWindow* handle = window ? window->windowHandle() : nullptr;
+        if (handle && (!modal_ || handle->transientParent() == modal_->windowHandle() || !handle->transientParent())) {
+            // Its own document window while that shows, unless a modal window
+            // blocks that one now (it belongs to that one then); else no
+            // window's: an ordinary window of its own.
+            QWidget* to = after_ && after_->isVisible() ? after_.data() : nullptr;
+            if (QWidget* blocking = BlockedBy(to ? to : window)) {
+                to = blocking != window ? blocking : to;
+            }
+            GiveTo(window, to);
+        }
+        deleteLater();
+    }
+
+    QPointer<QWidget> window_;
+    QPointer<QWidget> modal_;
+    QPointer<QWidget> after_;
+    bool done_ = false;
+};
+
+} // namespace
+
+void GiveTo(QWidget* window, QWidget* owner, QWidget* after) {
+    window->winId();
+    QWindow* handle = window->windowHandle();
+    if (!handle || (owner && owner->window() == window)) {
+        return;
+    }
+    owner = owner ? owner->window() : nullptr;
+    if (owner) {
+        owner->winId();
+    }
+    QWindow* to = owner ? owner->windowHandle() : nullptr;
+    for (ModalOwnership* old : ModalOwnership::Of(window)) {
+        if (old->Modal() != owner) {
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
+    }
+    if (owner && owner->windowModality() != Qt::NonModal && ModalOwnership::Of(window).isEmpty()) {
+        new ModalOwnership(window, owner, after ? after : Owner(owner));
+    }
+    if (handle->transientParent() == to) {
+        return;
+    }
+    handle->setTransientParent(to);
+    // The window manager reads whom a window belongs to as the window maps:
+    // a shown one is mapped again, where it was, keeping the keyboard if it
+    // had it.
+    if (window->isVisible() && HasWindowSystem()) {
+        const bool active = window->isActiveWindow();
+        const QRect at = window->geometry();
+        const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
+        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        window->hide();
+        window->setGeometry(at);
+        window->show();
+        window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+        if (active) {
+            window->raise();
+            window->activateWindow();
+        }
+    }
+}
+
 void PrepareFloating(Window* palette, QWidget* owner) {
     if (!HasWindowSystem() || palette->isVisible()) {
         return;
@@ -244,10 +356,9 @@ void PrepareFloating(Window* palette, QWidget* owner) {
             return;
         }
         // The owner it had is blocked now: it belongs to the modal window,
-        // which Qt would otherwise hold its input for.
-        palette->winId();
-        modal->winId();
-        palette->windowHandle()->setTransientParent(modal->windowHandle());
+        // which Qt would otherwise hold its input for, and to that owner
+        // again once the modal window closes.
+        GiveTo(palette, modal, had);
         return;
     }
     // Kept above the document window the user works in: the active one, else
@@ -268,9 +379,7 @@ void PrepareFloating(Window* palette, QWidget* owner) {
         owner = modal;
     }
     if (owner) {
-        palette->winId();
-        owner->winId();
-        palette->windowHandle()->setTransientParent(owner->windowHandle());
+        GiveTo(palette, owner);
     }
 }
 

@@ -60,6 +60,15 @@ QWidget* BlockedBy(const QWidget* window);
 // and takes the keyboard.
 QWidget* ModalOpener(const QWidget* opening);
 
+// Makes `window` the window `owner`'s (its transient parent; none: a window of
+// its own). Where the owner is modal (a sheet, a modal dialog) that holds only
+// while the owner shows: as it hides or goes, the window becomes `after`'s
+// (by default the window the modal one belongs to, as a sheet's document
+// window) while that shows, else a window of its own again, so it is never
+// left tied to a hidden window where the window manager keeps it out of
+// reach. A shown window is mapped again for the window manager to see it.
+void GiveTo(QWidget* window, QWidget* owner, QWidget* after = nullptr);
+
 // Before a palette first shows: a tool window shown without activation,
 // owned by `owner` when one is given (a window, or a control of one), else
 // by the document window the user works in; where a modal window keeps that

@@ -616,10 +616,9 @@ void Window::ShowWindow() {
             ScreenPlacement::PrepareFloating(this);
         } else if (modal && !parentWidget() && ScreenPlacement::BlockedBy(this)) {
             // A window of its own would be blocked by it (an application-modal
-            // one): it belongs to the modal window while it shows.
-            winId();
-            modal->winId();
-            windowHandle()->setTransientParent(modal->windowHandle());
+            // one): it belongs to the modal window while it shows, and is a
+            // window of its own again once that closes.
+            ScreenPlacement::GiveTo(this, modal);
         }
         show();
         raise();

@@ -768,6 +768,15 @@ bool MegaListbox::DoTabKey(int row, int column) {
         return true;
     }
     SetListIndex(-1);
+    if (row >= 0 && ActiveCell()) {
+        // Past the last editable cell (or before the first) from an edited
+        // one: the editing ends and the keyboard goes on to the window's next
+        // control, or back to the one before the list; ended in the list
+        // alone, the next Tab would start over at its first cell for good.
+        EndEditing(true);
+        focusNextPrevChild(!backward);
+        return true;
+    }
     return false;
 }
 

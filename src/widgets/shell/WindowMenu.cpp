@@ -139,18 +139,24 @@ void Minimize(Window* window) {
 }
 
 void BringAllToFront() {
-    // From the back of the list to the front, so the order is kept.
     QList<Window*> windows = Window::AllWindows();
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        Window* w = *it;
-        if (w->IsClosing()) {
-            continue;
-        }
-        w->show();
-        w->raise();
-    }
+    // The front window takes the keyboard first, so that the window manager
+    // raises it before the rest are stacked.
     if (!windows.isEmpty() && !windows.first()->IsClosing()) {
         windows.first()->activateWindow();
+    }
+    // From the back of the list to the front, so the order is kept; the
+    // palettes float over the document windows, as they do over their own.
+    for (const bool palettes : {false, true}) {
+        for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+            Window* w = *it;
+            const bool palette = w->Frame == Window::FrameFloating || w->Frame == Window::FrameGlobalFloating;
+            if (w->IsClosing() || palette != palettes) {
+                continue;
+            }
+            w->show();
+            w->raise();
+        }
     }
 }
 

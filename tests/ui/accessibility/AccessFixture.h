@@ -4,6 +4,7 @@
 // them in the order the eye reads them and follow Tab through the window.
 
 #include "../main/MainFixture.h"
+#include "CompanionFixtures.h"
 #include "Context.h"
 #include "EveryWindow.h"
 
@@ -11,9 +12,15 @@
 #include "runtime/CredentialStore.h"
 #include "ui/check/WNDCheckRank.h"
 #include "ui/competitors/WNDCompareGraph.h"
+#include "ui/publish/WNDFTPUpload.h"
+#include "ui/reports/WNDAskReportName.h"
+#include "ui/reports/WNDColumnWidths.h"
 #include "ui/reports/WNDReportEditor.h"
+#include "ui/reports/WNDReportOptions.h"
 #include "ui/reports/WNDReports.h"
+#include "ui/reports/WNDVariables.h"
 #include "ui/search/WNDUpdateSearchEngines.h"
+#include "ui/windows/WNDOptimizeDatabase.h"
 #include "widgets/accessibility/Accessibility.h"
 #include "widgets/accessibility/DrawnParts.h"
 #include "widgets/base/ListBox.h"
@@ -32,8 +39,14 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 // Secrets kept in this process's memory: the desktop's keyring, reached
 // from the preferences, would put its unlock prompt on the screen, over the
@@ -297,6 +310,39 @@ protected:
             cycle << next;
         }
         return cycle;
+    }
+
+    // Every window beside the main one, each with what opens it (Termquarry
+    // installed, so its window opens, not its product page), the FTP upload
+    // window and Optimize Database shown on their own among them.
+    qvtest::WindowOpeners EveryWindowOpener() {
+        companiontest::MakeTermquarry();
+        qvtest::WindowOpeners windows =
+            qvtest::EveryWindow([this] { WNDCheckRank::Get()->ShowMe(WNDMain::Peek(), alpha); }, alpha);
+        windows.emplace_back(QStringLiteral("FTP upload"),
+                             [] { WNDFTPUpload::Get()->ShowMe(QStringLiteral("report.pdf"), nullptr); });
+        windows.emplace_back(QStringLiteral("optimise, shown"), [] { WNDOptimizeDatabase::Get()->ShowWindow(); });
+        return windows;
+    }
+
+    // The sheets of the report window, each run modally over it by its opener.
+    static std::vector<std::pair<QString, std::function<void(WNDReports*)>>> ReportSheets() {
+        return {
+            {QStringLiteral("report options"),
+             [](WNDReports* reports) { WNDReportOptions::Get()->ShowMe(reports, nullptr); }},
+            {QStringLiteral("report name"), [](WNDReports* reports) { WNDAskReportName::Get()->ShowMe(reports); }},
+            {QStringLiteral("column widths"),
+             [](WNDReports* reports) { WNDColumnWidths::Get()->ShowMe(FilterDetails(), reports); }},
+            {QStringLiteral("variables"), [](WNDReports* reports) { WNDVariables::Get()->ShowMe(nullptr, reports); }},
+        };
+    }
+
+    // The class of the window as the program declares it.
+    static QString ClassOf(const Window* w) {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status),
+                                                    std::free);
+        return status == 0 && name ? QString::fromLatin1(name.get()) : QString::fromLatin1(typeid(*w).name());
     }
 
     static QStringList Describe(const QList<QWidget*>& controls) {

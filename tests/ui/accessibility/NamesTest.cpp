@@ -152,14 +152,6 @@ void Walk(QAccessibleInterface* node, const QString& path, QStringList& unnamed,
     }
 }
 
-// The class of the window as the program declares it.
-QString ClassOf(const Window* w) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && name ? QString::fromLatin1(name.get()) : QString::fromLatin1(typeid(*w).name());
-}
-
 class NamesFixture : public AccessFixture {
 protected:
     void SetUp() override {
@@ -293,13 +285,7 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
     main->_ViewShowGraph_Action();
     LookAtOpenWindows(QStringLiteral("main, graph"));
 
-    // Termquarry installed: its window opens (else its product page).
-    companiontest::MakeTermquarry();
-    qvtest::WindowOpeners windows =
-        qvtest::EveryWindow([this] { WNDCheckRank::Get()->ShowMe(WNDMain::Peek(), alpha); }, alpha);
-    windows.emplace_back(QStringLiteral("FTP upload"),
-                         [] { WNDFTPUpload::Get()->ShowMe(QStringLiteral("report.pdf"), nullptr); });
-    windows.emplace_back(QStringLiteral("optimise, shown"), [] { WNDOptimizeDatabase::Get()->ShowWindow(); });
+    const qvtest::WindowOpeners windows = EveryWindowOpener();
     OverEveryWindow(windows, main, [this](const QString& what) { LookAtOpenWindows(what); });
     for (const qvtest::SheetOpener& sheet : qvtest::EverySheet(alpha)) {
         Window* over = sheet.over();
@@ -324,14 +310,9 @@ TEST_F(NamesFixture, EveryWindowAndEveryButtonInItHasAName) {
     ASSERT_NE(reports, nullptr);
     reports->TMRReDoScan->stop();
     LookAtOpenWindows(QStringLiteral("reports"));
-    LookAtSheet(QStringLiteral("report options"), WNDReportOptions::Get(),
-                [reports] { WNDReportOptions::Get()->ShowMe(reports, nullptr); });
-    LookAtSheet(QStringLiteral("report name"), WNDAskReportName::Get(),
-                [reports] { WNDAskReportName::Get()->ShowMe(reports); });
-    LookAtSheet(QStringLiteral("column widths"), WNDColumnWidths::Get(),
-                [reports] { WNDColumnWidths::Get()->ShowMe(FilterDetails(), reports); });
-    LookAtSheet(QStringLiteral("variables"), WNDVariables::Get(),
-                [reports] { WNDVariables::Get()->ShowMe(nullptr, reports); });
+    for (const auto& [what, open] : ReportSheets()) {
+        LookAtSheet(what, reports, [&open = open, reports] { open(reports); });
+    }
     WNDAddressBook::Get()->ShowOver(reports);
     LookAtOpenWindows(QStringLiteral("address book"));
     // The text editor of the header, a footer and a section's description.

@@ -1,6 +1,6 @@
 // The filter editor: its layout, criteria rows that come and go in row steps,
 // the condition text OK writes, stored filters read back, hostile stored texts
-// refused, and Tab in screen order.
+// refused, and the keys: Tab in screen order, rows added and removed.
 
 #include "ListDrag.h"
 #include "Session.h"
@@ -313,40 +313,134 @@ TEST(FilterWindowEdit, AnOlderTextIsKeptUntilItsCriteriaChange) {
     EXPECT_EQ(f.w->MySQL, "title  LIKE '%a\\%c%' ESCAPE '\\'");
 }
 
-TEST(FilterWindowKeys, TabFollowsTheRowsOnScreen) {
+namespace {
+// Presses the key where the keyboard is, as the user does.
+void Press(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* f = QApplication::focusWidget();
+    QKeyEvent k(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(f ? f : window, &k);
+    QKeyEvent up(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : window, &up);
+}
+} // namespace
+
+// Tab goes through every control in reading order, the criteria rows in
+// their order on screen (a row added in the middle comes right after the row
+// above it), each row's column, operator, value, "-" and "+", and leaves the
+// rows at both ends; Shift+Tab walks the same chain back. With one row, Tab
+// in its value goes on (it once kept the keyboard there for good).
+TEST(FilterWindowKeys, TabGoesThroughEveryControlAndTheRowsOnScreen) {
     Editor e;
     WNDFilterWindow& w = *e.w;
     w.ShowWindow();
-    w.AddControl(0); // index 1, below row 0
-    w.AddControl(0); // index 2, between rows 0 and 1
-    auto focused = [&]() -> int {
-        for (int i = 0; i < 3; ++i) {
-            if (w.Row(i)->txtContent->HasFocus) {
-                return i;
+    QApplication::setActiveWindow(&w);
+    auto rowChain = [](WNDFilterWindow::CriteriaRow* r) {
+        return QList<QWidget*>{r->popCriteria, r->popType, r->txtContent, r->BBRemove, r->BBAdd};
+    };
+    for (const int rows : {1, 3}) {
+        SCOPED_TRACE(rows);
+        if (rows == 3) {
+            w.AddControl(0); // index 1, below row 0
+            w.AddControl(0); // index 2, between rows 0 and 1
+        }
+        QList<QWidget*> expected = {w.txtFilterName, w.LSTColumns, w.BevelButton1, w.LStToShow, w.popAnyAll};
+        for (WNDFilterWindow::CriteriaRow* r : {w.Row(0), w.Row(2), w.Row(1)}) {
+            if (r) {
+                for (QWidget* c : rowChain(r)) {
+                    if (c->isEnabled()) {
+                        expected << c;
+                    }
+                }
             }
         }
-        return -1;
-    };
-    auto tab = [&](bool back) {
-        QWidget* f = QApplication::focusWidget();
-        QKeyEvent k(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
-        QApplication::sendEvent(f ? f : &w, &k);
-    };
-    QApplication::setActiveWindow(&w);
-    w.Row(0)->txtContent->setFocus();
-    ASSERT_EQ(focused(), 0);
-    const int forward[] = {2, 1, 0};
-    for (int expected : forward) {
-        tab(false);
-        EXPECT_EQ(focused(), expected);
+        expected << w.popGroupBY << w.PushButton2 << w.PushButton1;
+        w.txtFilterName->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> forward;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            forward << QApplication::focusWidget();
+            Press(&w, Qt::Key_Tab);
+        }
+        EXPECT_EQ(forward, expected);
+        EXPECT_EQ(QApplication::focusWidget(), w.txtFilterName) << "Tab came back to the first control";
+        QList<QWidget*> back;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            Press(&w, Qt::Key_Backtab, Qt::ShiftModifier);
+            back.prepend(QApplication::focusWidget());
+        }
+        EXPECT_EQ(back, expected);
+        // Ctrl+Tab leaves a value field as Tab does, Ctrl+Shift+Tab as Shift+Tab.
+        WNDFilterWindow::CriteriaRow* top = w.Row(0);
+        top->txtContent->setFocus(Qt::TabFocusReason);
+        Press(&w, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), top->BBRemove->isEnabled() ? static_cast<QWidget*>(top->BBRemove)
+                                                                          : static_cast<QWidget*>(top->BBAdd));
+        top->txtContent->setFocus(Qt::TabFocusReason);
+        Press(&w, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), top->popType);
+        EXPECT_TRUE(top->txtContent->Text().isEmpty()) << "a tab was typed into the value";
     }
-    w.Row(1)->txtContent->setFocus();
-    tab(true);
-    EXPECT_EQ(focused(), 2);
-    tab(true);
-    EXPECT_EQ(focused(), 0);
-    tab(true);
-    EXPECT_EQ(focused(), 0) << "Shift-Tab in the top row stays there";
+    w.hide();
+}
+
+// A row is added and removed by keys alone: Space on a focused "+" adds a row
+// below it and Ctrl+= below the row with the keyboard, whose column then has
+// the keyboard; Ctrl+- removes the row with the keyboard, and Space on its
+// "-" too, the keyboard going to the same control of the row that takes its
+// place; the last row is never removed.
+TEST(FilterWindowKeys, ARowIsAddedAndRemovedByKeys) {
+    Editor e;
+    WNDFilterWindow& w = *e.w;
+    w.ShowWindow();
+    QApplication::setActiveWindow(&w);
+    WNDFilterWindow::CriteriaRow* first = w.Row(0);
+    first->BBAdd->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(first->BBAdd->hasFocus()) << "the + button takes no keyboard";
+    Press(&w, Qt::Key_Space);
+    ASSERT_EQ(w.RowsByIndex().size(), 2);
+    EXPECT_EQ(w.RowsOnScreen().at(1), w.Row(1));
+    EXPECT_EQ(QApplication::focusWidget(), w.Row(1)->popCriteria);
+    // Ctrl+= in row 0's value adds a row directly below row 0.
+    first->txtContent->setFocus(Qt::TabFocusReason);
+    Press(&w, Qt::Key_Equal, Qt::ControlModifier);
+    ASSERT_EQ(w.RowsByIndex().size(), 3);
+    EXPECT_EQ(w.RowsOnScreen().at(1), w.Row(2));
+    EXPECT_EQ(QApplication::focusWidget(), w.Row(2)->popCriteria);
+    // Ctrl++ (Shift and = on most keyboards) and the keypad's + add as well.
+    Press(&w, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    Press(&w, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    ASSERT_EQ(w.RowsByIndex().size(), 5);
+    // Ctrl+- in the operator of the row on screen second removes it; the
+    // operator of the row below it has the keyboard then.
+    WNDFilterWindow::CriteriaRow* second = w.RowsOnScreen().at(1);
+    WNDFilterWindow::CriteriaRow* third = w.RowsOnScreen().at(2);
+    second->popType->setFocus(Qt::TabFocusReason);
+    Press(&w, Qt::Key_Minus, Qt::ControlModifier);
+    ASSERT_EQ(w.RowsByIndex().size(), 4);
+    EXPECT_FALSE(w.RowsOnScreen().contains(second));
+    EXPECT_EQ(QApplication::focusWidget(), third->popType);
+    // Space on the lowest row's "-": the row above takes its place.
+    while (w.RowsByIndex().size() > 1) {
+        WNDFilterWindow::CriteriaRow* lowest = w.RowsOnScreen().last();
+        WNDFilterWindow::CriteriaRow* above = w.RowsOnScreen().at(w.RowsOnScreen().size() - 2);
+        lowest->BBRemove->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(lowest->BBRemove->hasFocus());
+        Press(&w, Qt::Key_Space);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(w.RowsOnScreen().contains(lowest));
+        // The last row's "-" is disabled: its column has the keyboard.
+        EXPECT_EQ(QApplication::focusWidget(), above->BBRemove->isEnabled()
+                                                   ? static_cast<QWidget*>(above->BBRemove)
+                                                   : static_cast<QWidget*>(above->popCriteria));
+    }
+    // The last row stays, whatever the keys.
+    w.RowsOnScreen().first()->txtContent->setFocus(Qt::TabFocusReason);
+    Press(&w, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(w.RowsByIndex().size(), 1);
+    EXPECT_TRUE(w.RowsOnScreen().first()->txtContent->hasFocus());
+    // Outside the rows the keys add nothing.
+    w.txtFilterName->setFocus(Qt::TabFocusReason);
+    Press(&w, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(w.RowsByIndex().size(), 1);
     w.hide();
 }
 
@@ -404,7 +498,7 @@ TEST(FilterWindowRows, PastTheScreenTheRowsScrollAndTheWindowStaysOnIt) {
         EXPECT_EQ(c->y(), wellBottom + 12);
         EXPECT_LE(c->y() + c->height(), w.Height());
     }
-    // The added row is scrolled into sight, and Tab scrolls to the row it goes to.
+    // The added row is scrolled into sight, and the row the keyboard goes to is too.
     auto inSight = [&](WNDFilterWindow::CriteriaRow* r) {
         const int y = r->BBAdd->mapTo(w.RowsScroll->viewport(), QPoint(0, 0)).y();
         return y >= 0 && y + r->BBAdd->height() <= w.RowsScroll->viewport()->height();
@@ -413,8 +507,9 @@ TEST(FilterWindowRows, PastTheScreenTheRowsScrollAndTheWindowStaysOnIt) {
     EXPECT_FALSE(inSight(rows.first()));
     QApplication::setActiveWindow(&w);
     bottomRow()->txtContent->setFocus();
-    EXPECT_TRUE(w.TabBetweenRows(false));
-    EXPECT_TRUE(rows.first()->txtContent->HasFocus);
+    w.popAnyAll->setFocus(Qt::TabFocusReason);
+    Press(&w, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), rows.first()->popCriteria);
     EXPECT_TRUE(inSight(rows.first()));
     EXPECT_EQ(bar->value(), 0);
     // A layout pass (as any later resize makes) leaves the moved controls where they are.

@@ -240,3 +240,32 @@ TEST_F(GraphPage, AnotherWebsiteWhileTheHistoryShowsItsDetailsDrawsThatWebsiteTo
 }
 
 } // namespace
+
+// The view switch by its commands: the keyboard in the page that goes
+// follows into the page that comes (it once fell on a pane grip as the table
+// came back); anywhere else it stays where the user works.
+TEST_F(GraphPage, TheKeyboardInThePageThatGoesFollowsIntoThePageThatComes) {
+    w->raise();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(qvtest::WaitUntil([this] { return QApplication::activeWindow() == w; }));
+    const struct {
+        const char* what;
+        QWidget* from;
+        bool graph;
+        QWidget* to;
+    } steps[] = {
+        {"results, Show Graph", w->LSTResults, true, w->cGraphWords},
+        {"graph, Show Table", w->cGraphWords, false, w->LSTResults},
+        {"websites, Show Graph", w->LSTWebSites, true, w->LSTWebSites},
+        {"websites, Show Table", w->LSTWebSites, false, w->LSTWebSites},
+    };
+    for (const auto& s : steps) {
+        s.from->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), s.from) << s.what;
+        s.graph ? w->_ViewShowGraph_Action() : w->_ViewShowTable_Action();
+        qvtest::Pump(2);
+        QWidget* now = QApplication::focusWidget();
+        EXPECT_EQ(now, s.to) << s.what << ": the keyboard is on " << (now ? now->metaObject()->className() : "nothing");
+    }
+}

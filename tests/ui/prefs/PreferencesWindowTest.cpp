@@ -193,6 +193,47 @@ TEST_F(PrefsFixture, ThePreferencesCommandAndTheCompanyDetailsButtonOpenTheWindo
     qvtest::Pump(5);
 }
 
+// A pane a command asks for takes the keyboard into its first control (Edit
+// Company Details... once left it on the General button, read as "General
+// check box not checked"); a pane the user picks on the bar leaves it on the
+// bar, and the Preferences command on the pane the window shows.
+TEST_F(PrefsFixture, APaneAskedForByACommandTakesTheKeyboard) {
+    const auto savedHandler = session.Slots().handleException;
+    AppRegistration::RegisterAreas();
+    session.Slots().handleException = savedHandler;
+    WNDPreferences* w = WNDPreferences::Get();
+    const auto inPane = [w](int pane) {
+        QWidget* focus = w->focusWidget();
+        return focus && w->PagePanel1->widget(pane)->isAncestorOf(focus) && focus->isVisibleTo(w);
+    };
+    // Edit Company Details..., from Report Appearance, as the user presses it.
+    WNDReportOptions* options = WNDReportOptions::Get();
+    options->PBCompanyDetails->click();
+    ASSERT_TRUE(qvtest::WaitUntil([w] { return w->CurrentPanel() == 3; }));
+    EXPECT_EQ(w->focusWidget(), w->txtCompanyDetails);
+    options->CloseWindowNow();
+    // The traffic import asking for an account: the Google Analytics pane.
+    ASSERT_TRUE(session.Slots().showPreferences);
+    for (const int pane : {4, 3, 4}) {
+        session.Slots().showPreferences(pane);
+        ASSERT_TRUE(qvtest::WaitUntil([w, pane] { return w->CurrentPanel() == pane; }));
+        EXPECT_TRUE(inPane(pane)) << "pane " << pane << ": the keyboard is on "
+                                  << (w->focusWidget() ? w->focusWidget()->metaObject()->className() : "nothing");
+    }
+    // The user's own switch on the bar moves nothing of the keyboard.
+    QWidget* onBar = w->TBPrefs1->widgetForAction(w->TBPrefs1->Item(0));
+    ASSERT_NE(onBar, nullptr);
+    onBar->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(w->focusWidget(), onBar);
+    w->TBPrefs1->Click(2);
+    ASSERT_TRUE(qvtest::WaitUntil([w] { return w->CurrentPanel() == 2; }));
+    EXPECT_EQ(w->focusWidget(), onBar);
+    // Preferences... shows the window on its pane and leaves the keyboard too.
+    w->Show(-1);
+    qvtest::Pump(5);
+    EXPECT_EQ(w->focusWidget(), onBar);
+}
+
 TEST_F(PrefsFixture, StoredValuesTheRowsDoNotHave) {
     // A depth no row has keeps the first row; connections out of range show the
     // nearest row; a stored period no row has is kept as it is.
