@@ -82,6 +82,12 @@
         <translation type="unfinished"></translation>
         <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
     </message>
+    <message id="VisitsImport.kWebsiteGone">
+        <source>%1 was deleted or its address was changed: its visits are not imported.</source>
+        <extracomment>Line of the check log; %1: the website&apos;s address.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/analytics/VisitsImport.cpp</extra-Declared>
+    </message>
     <message id="VisitsImport.kEntriesSkipped" numerus="yes">
         <source>%n entry(ies) of the visits of %1 were not readable and were skipped.</source>
         <extracomment>Line of the check log; %n: how many entries, %1: the website&apos;s address.</extracomment>
@@ -260,6 +266,11 @@
         <translation type="unfinished"></translation>
         <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
     </message>
+    <message id="RankCheck.kWaitingForTheDatabase">
+        <source>Waiting for another task to finish writing the database; the results are stored once it has.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
     <message id="RankCheck.kFoundInAt">
         <source>&apos;%1&apos; found in %2 at %3</source>
         <extracomment>Line of the check log; %1: the keyword, %2: the search engine&apos;s name, %3: the rank (a number).</extracomment>
@@ -278,6 +289,30 @@
         <translation type="unfinished"></translation>
         <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
     </message>
+    <message id="RankCheck.kFinishedQueriesFailedNotStored">
+        <source>Finished: %1 queries, %2 failed (%3 not stored: their website or keyword was deleted or changed).</source>
+        <extracomment>Last line of the check log when results were not stored because their website or keyword had gone; %1: how many queries were made, %2: how many of them failed, %3: how many of those were not stored for that reason.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kWebsiteGone">
+        <source>%1 was deleted or its address was changed: its results are not stored.</source>
+        <extracomment>Line of the check log; %1: the website&apos;s address.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kWebsiteNotChecked">
+        <source>%1 was deleted or its address was changed: it is not checked.</source>
+        <extracomment>Line of the check log; %1: the website&apos;s address.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kKeywordGone">
+        <source>&apos;%1&apos; of %2 was deleted or changed: its results are not stored.</source>
+        <extracomment>Line of the check log; %1: the keyword, %2: the website&apos;s address.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
     <message id="RankCheck.kStoppedTheResultsCouldNot">
         <source>Stopped: the results could not be stored in the database.</source>
         <translation type="unfinished"></translation>
@@ -286,6 +321,12 @@
     <message id="RankCheck.kStoppedOfQueriesDone">
         <source>Stopped: %1 of %2 queries done.</source>
         <extracomment>Last line of the check log when the user stops; %1: queries done, %2: queries planned.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
+    </message>
+    <message id="RankCheck.kStoppedOfQueriesDoneNotStored">
+        <source>Stopped: %1 of %2 queries done (%3 not stored: their website or keyword was deleted or changed).</source>
+        <extracomment>Last line of the check log when the user stops after results were not stored because their website or keyword had gone; %1: queries done, %2: queries planned, %3: how many of those done were not stored for that reason.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/check/RankCheck.cpp</extra-Declared>
     </message>
@@ -844,32 +885,92 @@ The file %2 could not be found within the bundle. This may be the case if you ma
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
     </message>
-    <message id="CompanionDB.kCompanionTooSlow">
-        <source>Reading the file took longer than %1 seconds and was stopped. The file may be damaged.</source>
+    <message id="CompanionDB.kCompanionNoProgress">
+        <source>Reading the file went through more than %1 million steps without finding a row and was stopped.</source>
+        <extracomment>Why a companion program&apos;s file was not read; %1: a number of millions.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
+    <message id="CompanionDB.kCompanionTooMuchWork">
+        <source>Reading the file took more than %1 seconds of processor time and was stopped.</source>
         <extracomment>Why a companion program&apos;s file was not read; %1: a number of seconds.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
     </message>
     <message id="CompanionDB.kCompanionTooMuchMemory">
-        <source>Reading the file needed more than %1 MB of memory and was stopped. The file may be damaged.</source>
+        <source>Reading the file needed more than %1 MB of memory and was stopped.</source>
         <extracomment>Why a companion program&apos;s file was not read; %1: a number of megabytes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
     </message>
     <message id="CompanionDB.kCompanionValueTooLarge">
-        <source>The file holds a value larger than %1 MB, which is not read. The file may be damaged.</source>
+        <source>The file holds a value larger than %1 MB, which is not read.</source>
         <extracomment>Why a companion program&apos;s file was not read; %1: a number of megabytes.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
     </message>
     <message id="CompanionDB.kCompanionAnswerTooLarge">
-        <source>The file&apos;s answer is larger than %1 MB and was not read. The file may be damaged.</source>
+        <source>The file&apos;s answer is larger than %1 MB and was not read.</source>
         <extracomment>Why a companion program&apos;s file was not read; %1: a number of megabytes.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
+    <message id="CompanionDB.kCompanionDamaged">
+        <source>Part of the file could not be read: it is damaged, or it was cut short or changed while it was read.</source>
+        <extracomment>Why a companion program&apos;s file was not read.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
     </message>
     <message id="CompanionDB.kCompanionNotOpen">
         <source>The file is not open.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
+    <message id="CompanionDB.kCompanionGone">
+        <source>The file could not be found.</source>
+        <extracomment>Why a companion program&apos;s file was not read.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
+    <message id="CompanionDB.kCompanionNotOpened">
+        <source>The file could not be opened for reading.</source>
+        <extracomment>Why a companion program&apos;s file was not read.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
+    <message id="CompanionDB.kCompanionNotADatabase">
+        <source>The file is not %1: it is not a database.</source>
+        <extracomment>Why a companion program&apos;s file was not read; %1: what it should be (&quot;a Termquarry keyword file&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
+    <message id="CompanionDB.kCompanionNoTable">
+        <source>The file is not %1: it has no table “%2”.</source>
+        <extracomment>Why a companion program&apos;s file was not read; %1: what it should be, %2: a table&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
+    <message id="CompanionDB.kCompanionNoColumn">
+        <source>The file is not %1: its table “%2” has no column “%3”.</source>
+        <extracomment>Why a companion program&apos;s file was not read; %1: what it should be, %2: a table&apos;s name, %3: a column&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
+    <message id="CompanionDB.kCompanionTableUnreadable">
+        <source>The file is not %1: its table “%2” cannot be read.</source>
+        <extracomment>Why a companion program&apos;s file was not read; %1: what it should be, %2: a table&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
+    <message id="CompanionDB.kCompanionUnlike">
+        <source>The file is not %1: its tables are not the ones read of it.</source>
+        <extracomment>Why a companion program&apos;s file was not read; %1: what it should be.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
+    </message>
+    <message id="CompanionDB.kCompanionFile">
+        <source>a companion program&apos;s file</source>
+        <extracomment>What a companion program&apos;s file should be, when no program is named.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/CompanionDB.cpp</extra-Declared>
     </message>
@@ -883,9 +984,19 @@ The file %2 could not be found within the bundle. This may be the case if you ma
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
     </message>
-    <message id="NamescoutDB.kTheGroupsQueryWasRefused">
-        <source>The group&apos;s query was refused: %1</source>
-        <extracomment>Why Namescout&apos;s groups could not be read; %1: the database&apos;s error text.</extracomment>
+    <message id="NamescoutDB.kANamescoutLibrary">
+        <source>a Namescout library</source>
+        <extracomment>What Namescout&apos;s file should be, in &quot;The file is not %1: …&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
+    </message>
+    <message id="NamescoutDB.kTheGroupsQueryCannotRun">
+        <source>The group&apos;s query could not be run: it is not a valid query, or it asks for a table or column the library does not have.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
+    </message>
+    <message id="NamescoutDB.kTheGroupsQueryDoesMore">
+        <source>The group&apos;s query does more than read the library, and it is not run.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
     </message>
@@ -909,22 +1020,16 @@ The file %2 could not be found within the bundle. This may be the case if you ma
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
     </message>
-    <message id="NamescoutDB.kTheGroupsQueryFailed">
-        <source>The group&apos;s query failed: %1</source>
-        <extracomment>Why Namescout&apos;s groups could not be read; %1: the database&apos;s error text.</extracomment>
-        <translation type="unfinished"></translation>
-        <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
-    </message>
     <message id="NamescoutDB.kTheGroupsQueryIsRecursive">
         <source>The group&apos;s query is recursive, and recursive queries are not run.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
     </message>
-    <message id="NamescoutDB.kTheGroupsCouldNotBeListed">
-        <source>The groups could not be listed: %1</source>
-        <extracomment>Why Namescout&apos;s groups could not be read; %1: the database&apos;s error text.</extracomment>
+    <message id="TermquarryDB.kATermquarryFile">
+        <source>a Termquarry keyword file</source>
+        <extracomment>What Termquarry&apos;s file should be, in &quot;The file is not %1: …&quot;.</extracomment>
         <translation type="unfinished"></translation>
-        <extra-Declared>src/companions/NamescoutDB.cpp</extra-Declared>
+        <extra-Declared>src/companions/TermquarryDB.cpp</extra-Declared>
     </message>
     <message id="CrashReport.kReportSubmittedSuccessfully">
         <source>Report submitted successfully!
@@ -1134,6 +1239,55 @@ The report server&apos;s address does not begin with https://, so the report was
     <message id="DatabaseOptimizer.kTheOldResultsWereRemoved">
         <source>The old results were removed, but the database could not be compacted. %1</source>
         <extracomment>Message of the optimize window; %1: why (a sentence).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheCopyIsNotSound">
+        <source>The compacted copy did not read back whole; the database was left as it was.</source>
+        <extracomment>Why the database could not be compacted: its compacted copy did not pass the check.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheCopyWentAway">
+        <source>The compacted copy beside the database was moved or replaced; the database was left as it was.</source>
+        <extracomment>Why the database could not be compacted: its compacted copy was moved or replaced by something else.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheFileChangedMeanwhile">
+        <source>Another program wrote to the database while it was being compacted. Everything it wrote is kept; optimize again to compact the file.</source>
+        <extracomment>Why the database could not be compacted: another program committed to it in the instant before the move.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheFileIsOpenElsewhere">
+        <source>Another program or task has the database open, so the compacted copy could not take its place; the database was left as it was. Close it and optimize again.</source>
+        <extracomment>Why the database could not be compacted: another connection had the file open as the copy was to take its place.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheFileWasMoved">
+        <source>The database file was moved or replaced while it was being compacted; it was left as it was.</source>
+        <extracomment>Why the database could not be compacted: the file was moved, or its link changed, during the compaction.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kNoNameForTheCopy">
+        <source>No compacted copy could be made beside the database: %1 and every name before it are taken by other files.</source>
+        <extracomment>Why the database could not be compacted; %1: the last of the names tried for the copy.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kTheOwnerCannotBeKept">
+        <source>The compacted copy could not be given the database file&apos;s owner, group and permissions; the database was left as it was.</source>
+        <extracomment>Why the database could not be compacted: the copy could not take the file&apos;s owner, group or permissions.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
+    </message>
+    <message id="DatabaseOptimizer.kCopiesLeft">
+        <source>Copies an earlier optimisation made could not be removed. Remove them yourself:
+%1</source>
+        <extracomment>Said after an optimisation; %1: the copies an earlier optimisation left (one per line).</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/DatabaseOptimizer.cpp</extra-Declared>
     </message>
@@ -1400,6 +1554,11 @@ The report server&apos;s address does not begin with https://, so the report was
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/cDB.cpp</extra-Declared>
     </message>
+    <message id="cDB.kCouldNotCarryOut">
+        <source>The database could not carry out the operation.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.cpp</extra-Declared>
+    </message>
     <message id="cDB.kDBError">
         <source>An error occurred during the operation.</source>
         <translation type="unfinished"></translation>
@@ -1444,6 +1603,46 @@ The report server&apos;s address does not begin with https://, so the report was
     </message>
     <message id="cDB.kWriteFailedMSG">
         <source>The database file could not be written. Nothing of the last change was kept.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.h</extra-Declared>
+    </message>
+    <message id="cDB.kInUse">
+        <source>Another task of Quorvane, or another program, was writing the database and did not finish in time. Nothing of the last change was kept. Try again when it has finished.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.h</extra-Declared>
+    </message>
+    <message id="cDB.kDamaged">
+        <source>The database file is damaged. Quit Quorvane: when it next starts, it checks the file and offers to set it aside.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.h</extra-Declared>
+    </message>
+    <message id="cDB.kNotOpened">
+        <source>The database file could not be opened.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.h</extra-Declared>
+    </message>
+    <message id="cDB.kOutOfMemory">
+        <source>There is not enough memory for the operation. Close other programs and try again.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.h</extra-Declared>
+    </message>
+    <message id="cDB.kCheckUnderWay">
+        <source>A rank check is under way.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.h</extra-Declared>
+    </message>
+    <message id="cDB.kCheckUnderWayMSG">
+        <source>Wait for the check to finish, or stop it, then try again.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.h</extra-Declared>
+    </message>
+    <message id="cDB.kWorkUnderWay">
+        <source>Keywords are being imported or results deleted.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/db/cDB.h</extra-Declared>
+    </message>
+    <message id="cDB.kWorkUnderWayMSG">
+        <source>Wait until that has finished, then try again.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/db/cDB.h</extra-Declared>
     </message>
@@ -2910,6 +3109,60 @@ They may be older than the ones on the server; you can update again later from t
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
     </message>
+    <message id="WNDTermquarry.kWebsitesListName">
+        <source>Termquarry Websites</source>
+        <extracomment>Name a screen reader reads for the list of Termquarry&apos;s websites, each beside the website its keywords go to.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kNotEveryWebsiteImported">
+        <source>Not every website&apos;s keywords were imported into Quorvane</source>
+        <extracomment>Message after a Termquarry import that did not import every website; the explanation lists each website.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kWebsiteImported">
+        <source>“%1”: %2 keywords added, %3 already there.</source>
+        <extracomment>One website of the Termquarry import&apos;s outcome; %1: its address, %2 and %3: numbers of keywords.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kWebsiteDeletedBefore">
+        <source>“%1” was deleted before the import: no keywords were imported into it.</source>
+        <extracomment>One website of the Termquarry import&apos;s outcome; %1: its address.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kWebsiteDeletedDuring">
+        <source>“%1” was deleted or renamed during the import: no keywords were imported into it.</source>
+        <extracomment>One website of the Termquarry import&apos;s outcome; %1: its address.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kWebsiteRefused">
+        <source>“%1” was not imported, none of its keywords were kept: %2 The import stopped there.</source>
+        <extracomment>One website of the Termquarry import&apos;s outcome; %1: its address, %2: why (whole sentences).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kWebsiteTooMany">
+        <source>“%1” was not imported: its Termquarry keywords are too many for this version to import (more than %2).</source>
+        <extracomment>One website of the Termquarry import&apos;s outcome; %1: its address, %2: a number of keywords.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kWebsiteUnread">
+        <source>“%1” was not imported: its keywords could not be read from Termquarry&apos;s file. %2</source>
+        <extracomment>One website of the Termquarry import&apos;s outcome; %1: its address, %2: why (whole sentences).</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
+    <message id="WNDTermquarry.kWebsiteNotReached">
+        <source>“%1” was not imported: the import stopped before it.</source>
+        <extracomment>One website of the Termquarry import&apos;s outcome; %1: its address.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/companions/WNDTermquarry.cpp</extra-Declared>
+    </message>
     <message id="mCompetitorAnalysis.kAnalysesUnreadable">
         <source>The saved competitor analyses cannot be read.
 
@@ -3051,6 +3304,14 @@ Type the name under which the analysis is kept in the list.</source>
         <source>The analysis could not be saved.
 
 The list of saved analyses cannot take it.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
+    </message>
+    <message id="WNDCompareGraph.kSavedWithoutDeleted">
+        <source>The analysis was saved without %1.
+
+The website was deleted in the meantime; neither it nor its keywords are part of the analysis.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the websites&apos; addresses.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/competitors/WNDCompareGraph.cpp</extra-Declared>
     </message>
@@ -3287,6 +3548,24 @@ This action can not be undone.</source>
     </message>
     <message id="WNDFilterWindow.kFilterName">
         <source>Filter Name:</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kConditionValueName">
+        <source>Value</source>
+        <extracomment>Name a screen reader reads for the field of a filter&apos;s condition that the value is typed in.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kAddConditionName">
+        <source>Add Condition</source>
+        <extracomment>Name a screen reader reads for a filter condition&apos;s &quot;+&quot; button.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
+    </message>
+    <message id="WNDFilterWindow.kRemoveConditionName">
+        <source>Remove Condition</source>
+        <extracomment>Name a screen reader reads for a filter condition&apos;s &quot;-&quot; button.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/filters/WNDFilterWindow.cpp</extra-Declared>
     </message>
@@ -3589,6 +3868,30 @@ You will lose all past ranking data for these keywords. This action can not be u
     </message>
     <message id="WNDMain.kErrorDeletingKeywords">
         <source>error deleting keywords</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kKeywordNotAddedWebsiteGone">
+        <source>The keyword &quot;%1&quot; was not added.
+
+The website %2 was deleted while it was typed.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the keyword, %2: the website&apos;s address.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kKeywordNotRenamedGone">
+        <source>The keyword &quot;%1&quot; was not renamed.
+
+It was deleted while it was edited.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the keyword as it was.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
+    </message>
+    <message id="WNDMain.kKeywordsNotImportedWebsiteGone">
+        <source>The keywords were not imported.
+
+The website %1 was deleted or changed during the import.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the website&apos;s address.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/main/WNDMain.cpp</extra-Declared>
     </message>
@@ -3927,6 +4230,14 @@ Add your websites to your Google Analytics account so Quorvane can get visitor d
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
     </message>
+    <message id="WNDPreferences.kProfilesNotStored">
+        <source>The Google Analytics profile chosen for %1 was not stored.
+
+The website was deleted in the meantime; no other website gets its profile.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the websites&apos; addresses.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/prefs/WNDPreferences.cpp</extra-Declared>
+    </message>
     <message id="WNDPreferences.kNoLogo">
         <source>No Logo</source>
         <translation type="unfinished"></translation>
@@ -4059,6 +4370,12 @@ Add your websites to your Google Analytics account so Quorvane can get visitor d
     <message id="SessionWin.kTCPError">
         <source>A TCP Error %1 was encountered.</source>
         <extracomment>Explanation of the server browser&apos;s error; %1: the error number.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
+    </message>
+    <message id="SessionWin.kNoConnection">
+        <source>The server closed the connection. Close this window and browse again to connect anew.</source>
+        <extracomment>Explanation of the server browser&apos;s error when a folder is asked for after the server closed the connection.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/publish/SessionWin.cpp</extra-Declared>
     </message>
@@ -4197,6 +4514,22 @@ Add your websites to your Google Analytics account so Quorvane can get visitor d
     <message id="WNDReports.kAddCompetitorAnalysisGraph">
         <source>Add Competitor Analysis Graph</source>
         <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/ReportsStrings.h</extra-Declared>
+    </message>
+    <message id="WNDReports.kDeletedKeywords" numerus="yes">
+        <source>%n deleted keyword(s)</source>
+        <extracomment>One of the keywords listed in a message; %n: how many deleted keywords.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+        <extra-Declared>src/ui/reports/ReportsStrings.h</extra-Declared>
+    </message>
+    <message id="WNDReports.kDeletedWebsites" numerus="yes">
+        <source>%n deleted website(s)</source>
+        <extracomment>One of the websites listed in a message; %n: how many deleted websites.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
         <extra-Declared>src/ui/reports/ReportsStrings.h</extra-Declared>
     </message>
     <message id="WNDAddressBook.kcard">
@@ -4577,6 +4910,38 @@ The selected file could not be opened. It may not be in the right format. Please
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
     </message>
+    <message id="WNDReports.kReportWebsiteDeleted">
+        <source>The website %1 was deleted.
+
+Its report window closes; nothing more is written for it.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the website&apos;s address.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kReportWebsiteGone">
+        <source>%1
+
+The website of this report was deleted in the meantime; nothing was written for it.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: what was not done, a sentence.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kReportChecksGone">
+        <source>The last check of %1 was removed.
+
+A report needs a check: its report window closes.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the website&apos;s address.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kSectionsOnRemovedCheck">
+        <source>A check this report showed was removed.
+
+These sections now report on the newest check, of %1: %2.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the newest check&apos;s date, %2: the sections&apos; names.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReports.cpp</extra-Declared>
+    </message>
     <message id="WNDReports.kDontSave">
         <source>Don’t Save</source>
         <translation type="unfinished"></translation>
@@ -4613,8 +4978,37 @@ The selected file could not be opened. It may not be in the right format. Please
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportsOutput.cpp</extra-Declared>
     </message>
+    <message id="WNDReports.kReportNotExported">
+        <source>The report was not exported.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportsOutput.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kReportNotPrinted">
+        <source>The report was not printed.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportsOutput.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kReportNotPublished">
+        <source>The report was not published.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportsOutput.cpp</extra-Declared>
+    </message>
     <message id="WNDReports.kSelectAnalysis">
         <source>Select Competitor Analysis</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportsSections.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kGraphLeftOut">
+        <source>The graph of the analysis “%1” leaves out what the database no longer holds: %2.</source>
+        <extracomment>Message of the reports window; %1: the analysis&apos;s name, %2: what went, e.g. &quot;1 deleted website&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/reports/WNDReportsSections.cpp</extra-Declared>
+    </message>
+    <message id="WNDReports.kAnalysisGone">
+        <source>No graph was added for the analysis “%1”.
+
+Every website it compares was deleted.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the analysis&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportsSections.cpp</extra-Declared>
     </message>
@@ -4624,12 +5018,10 @@ The selected file could not be opened. It may not be in the right format. Please
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportsTemplates.cpp</extra-Declared>
     </message>
-    <message id="WNDReports.kDeletedKeywords" numerus="yes">
-        <source>%n deleted keyword(s)</source>
-        <extracomment>One of the keywords listed in a message; %n: how many deleted keywords.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
+    <message id="WNDReports.kTemplateLeftOut">
+        <source>The template “%1” was saved without what the database no longer holds: %2.</source>
+        <extracomment>Message of the reports window; %1: the template&apos;s name, %2: what went, e.g. &quot;1 deleted website&quot;.</extracomment>
+        <translation type="unfinished"></translation>
         <extra-Declared>src/ui/reports/WNDReportsTemplates.cpp</extra-Declared>
     </message>
     <message id="WNDVariables.kVariables">
@@ -4695,6 +5087,14 @@ The selected file could not be opened. It may not be in the right format. Please
     </message>
     <message id="ResultsPane.kExportTableAsCSV">
         <source>Export Table As CSV</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
+    </message>
+    <message id="ResultsPane.kTableNotExported">
+        <source>The table was not exported.
+
+Its website %1 was deleted in the meantime; nothing was written.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the website&apos;s address.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/results/ResultsPane.cpp</extra-Declared>
     </message>
@@ -4768,6 +5168,12 @@ The selected file could not be opened. It may not be in the right format. Please
     <message id="CaptchaStrings.kSend">
         <source>Send</source>
         <extracomment>Button of the window that asks for the letters of a search engine&apos;s picture (CAPTCHA): sends them.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
+    </message>
+    <message id="CaptchaStrings.kCodeName">
+        <source>Characters in the picture</source>
+        <extracomment>Name a screen reader reads for the field the characters of the search engine&apos;s picture are typed in.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/search/CaptchaWindows.cpp</extra-Declared>
     </message>
@@ -4948,6 +5354,14 @@ Remove it once the check has finished.</source>
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
     </message>
+    <message id="DRWHistory.kSearchNotRemovedGone">
+        <source>The search was not removed.
+
+The website %1 is no longer the one listed; the list shows the searches of the website chosen now.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the website&apos;s address.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/DRWHistory.cpp</extra-Declared>
+    </message>
     <message id="WNDAskWindow.kAsk">
         <source>Ask</source>
         <extracomment>Title of the window that asks for named values.</extracomment>
@@ -5055,12 +5469,36 @@ NOTE: This will NOT remove the search history for your websites, just the top se
         <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
     </message>
+    <message id="WNDOptimizeDatabase.kWebsiteGone">
+        <source>Nothing was removed.
+
+The website %1 was deleted in the meantime; choose the website again.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the website&apos;s address.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
     <message id="WNDOptimizeDatabase.kOptimized" numerus="yes">
         <source>The database is optimized: %n stored result(s) of other sites were removed.</source>
         <extracomment>Message of the optimize window; %n: how many results were removed.</extracomment>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kStopping">
+        <source>Stopping…</source>
+        <extracomment>Progress of the optimize window once its close box was clicked during the work.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kStoppedNothingRemoved">
+        <source>The optimization was stopped; nothing was removed.</source>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
+    </message>
+    <message id="WNDOptimizeDatabase.kStoppedNotCompacted">
+        <source>The optimization was stopped. The old results were removed; the database was not compacted.</source>
+        <translation type="unfinished"></translation>
         <extra-Declared>src/ui/windows/WNDOptimizeDatabase.cpp</extra-Declared>
     </message>
     <message id="WNDOptimizeDatabase.kOwnRankingsKept">
@@ -5699,6 +6137,14 @@ Type the address of the website, beginning with http:// or https://.</source>
 
 Type the address of the website, beginning with http:// or https://.</source>
         <extracomment>Message, then its explanation after the blank line; %1: the address as typed.</extracomment>
+        <translation type="unfinished"></translation>
+        <extra-Declared>src/widgets/lists/cLSTWebSites.cpp</extra-Declared>
+    </message>
+    <message id="cLSTWebSites.kWebsiteNotRenamed">
+        <source>The website %1 was not changed.
+
+It was deleted while its address was edited.</source>
+        <extracomment>Message, then its explanation after the blank line; %1: the website&apos;s address as it was.</extracomment>
         <translation type="unfinished"></translation>
         <extra-Declared>src/widgets/lists/cLSTWebSites.cpp</extra-Declared>
     </message>
