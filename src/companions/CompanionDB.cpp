@@ -2,9 +2,9 @@
 
 #include "runtime/Localization.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <ctime>
 #include <sqlite3.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
@@ -12,26 +12,54 @@ Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
 namespace {
 //: Message; %1: the companion program's file name.
 QV_LOCALIZED(kCompanionFileNotRead, "CompanionDB", "\"%1\" could not be read.")
+//: Why a companion program's file was not read; %1: a number of millions.
+QV_LOCALIZED(kCompanionNoProgress, "CompanionDB",
+             "Reading the file went through more than %1 million steps without finding a row and was stopped.")
+//: Why a companion program's file was not read; %1: a number of megabytes.
 //: Why a companion program's file was not read; %1: a number of seconds.
-QV_LOCALIZED(kCompanionTooSlow, "CompanionDB",
-             "Reading the file took longer than %1 seconds and was stopped. The file may be damaged.")
+QV_LOCALIZED(kCompanionTooMuchWork, "CompanionDB",
+             "Reading the file took more than %1 seconds of processor time and was stopped.")
 //: Why a companion program's file was not read; %1: a number of megabytes.
 QV_LOCALIZED(kCompanionTooMuchMemory, "CompanionDB",
-             "Reading the file needed more than %1 MB of memory and was stopped. The file may be damaged.")
+             "Reading the file needed more than %1 MB of memory and was stopped.")
 //: Why a companion program's file was not read; %1: a number of megabytes.
-QV_LOCALIZED(kCompanionValueTooLarge, "CompanionDB",
-             "The file holds a value larger than %1 MB, which is not read. The file may be damaged.")
+QV_LOCALIZED(kCompanionValueTooLarge, "CompanionDB", "The file holds a value larger than %1 MB, which is not read.")
 //: Why a companion program's file was not read; %1: a number of megabytes.
-QV_LOCALIZED(kCompanionAnswerTooLarge, "CompanionDB",
-             "The file's answer is larger than %1 MB and was not read. The file may be damaged.")
+QV_LOCALIZED(kCompanionAnswerTooLarge, "CompanionDB", "The file's answer is larger than %1 MB and was not read.")
+QV_LOCALIZED(kCompanionDamaged, "CompanionDB",
+             "Part of the file could not be read: it is damaged, or it was cut short or changed while it was read.")
 QV_LOCALIZED(kCompanionNotOpen, "CompanionDB", "The file is not open.")
 QV_LOCALIZED(kCompanionStopped, "CompanionDB", "Reading the file was stopped.")
 
-// How many of SQLite's steps pass between two looks at the clock and the memory
-// (few: a step may make a large value).
+// How many of SQLite's steps pass between two looks at the steps and the
+// memory (few: a step may make a large value), and how many looks between two
+// at the processor time (which costs more to read).
 constexpr int kStepsBetweenChecks = 100;
-// What a kept value costs beyond its bytes.
-constexpr qint64 kCellBytes = 32;
+constexpr int kChecksBetweenClockLooks = 64;
+
+// The calling thread's processor time.
+qint64 ThreadProcessorMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+std::atomic<qint64> stepLimitOfNew{CompanionDB::kStepLimit};
+
+// What SQLite says of a file it cannot read whole: damaged, cut short, gone.
+bool Damaged(int code) {
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FORMAT:
+    case SQLITE_PROTOCOL:
+        return true;
+    default:
+        return false;
+    }
+}
 
 constexpr int Megabytes(qint64 bytes) {
     return int(bytes / (1024 * 1024));
@@ -45,13 +73,17 @@ struct Finalizer {
 } // namespace
 
 // Watches one statement through SQLite's progress handler and stops it once it
-// has run too long or taken too much memory.
+// has taken more steps than its rows earned, too much of the thread's
+// processor time or too much memory. Steps and processor time, not the time
+// on the clock: the same file stops at the same place however busy the
+// machine is.
 class CompanionDB::Budget {
 public:
-    enum class Stop { None, Time, Memory, Asked };
-    Budget(sqlite3* db, int limitMs, const std::atomic<bool>* asked)
-        : db_(db), limitMs_(limitMs), asked_(asked), memoryAtStart_(sqlite3_memory_used()) {
-        clock_.start();
+    enum class Stop { None, Steps, Processor, Memory, Asked };
+    Budget(sqlite3* db, qint64 stepLimit, int processorLimitMs, const std::atomic<bool>* asked)
+        : db_(db), checksLeft_(stepLimit / kStepsBetweenChecks),
+          processorUntilMs_(ThreadProcessorMs() + processorLimitMs), asked_(asked),
+          memoryAtStart_(sqlite3_memory_used()) {
         sqlite3_progress_handler(db_, kStepsBetweenChecks, &Budget::Check, this);
     }
     ~Budget() { sqlite3_progress_handler(db_, 0, nullptr, nullptr); }
@@ -59,29 +91,42 @@ public:
     Budget& operator=(const Budget&) = delete;
 
     Stop Stopped() const { return stop_; }
-    bool OutOfTime() const { return clock_.elapsed() > limitMs_; }
+    // A row returned earns its steps.
+    void Row() { rowSteps_ += kStepsPerRow; }
 
 private:
     static int Check(void* self) {
         auto* b = static_cast<Budget*>(self);
+        if (b->rowSteps_ >= kStepsBetweenChecks) {
+            b->checksLeft_ += b->rowSteps_ / kStepsBetweenChecks;
+            b->rowSteps_ %= kStepsBetweenChecks;
+        }
         if (b->asked_ && b->asked_->load()) {
             b->stop_ = Stop::Asked;
-        } else if (b->OutOfTime()) {
-            b->stop_ = Stop::Time;
+        } else if (--b->checksLeft_ < 0) {
+            b->stop_ = Stop::Steps;
+        } else if (++b->checks_ % kChecksBetweenClockLooks == 0 && ThreadProcessorMs() > b->processorUntilMs_) {
+            b->stop_ = Stop::Processor;
         } else if (sqlite3_memory_used() - b->memoryAtStart_ > kMemoryLimitBytes) {
             b->stop_ = Stop::Memory;
         }
         return b->stop_ == Stop::None ? 0 : 1;
     }
     sqlite3* db_;
-    int limitMs_;
+    qint64 checksLeft_;
+    qint64 rowSteps_ = 0;
+    qint64 checks_ = 0;
+    qint64 processorUntilMs_;
     const std::atomic<bool>* asked_;
     sqlite3_int64 memoryAtStart_;
-    QElapsedTimer clock_;
     Stop stop_ = Stop::None;
 };
 
-CompanionDB::CompanionDB() {
+void CompanionDB::SetStepLimitOfNew(qint64 steps) {
+    stepLimitOfNew.store(steps);
+}
+
+CompanionDB::CompanionDB() : stepLimit_(stepLimitOfNew.load()) {
     PreventDBWriting = true;
     OpenReadOnly = true;
 }
@@ -113,8 +158,6 @@ bool CompanionDB::Open(const QString& file) {
     // Sorts and temporary tables stay in memory, where the memory limit holds
     // them, instead of filling the disk.
     LinksDb->Execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
-    // What cDB runs itself is held to the time limit too.
-    LinksDb->SetTimeLimit(timeLimitMs_);
     // The options (the companion's "version"), read under the bounds.
     const QString hasOptions =
         QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'options' COLLATE NOCASE");
@@ -141,8 +184,9 @@ QString CompanionDB::ErrorMessage() const {
     return LinksDb ? LinksDb->ErrorMessage() : QString();
 }
 
-bool CompanionDB::Fail(int code, const QString& message, bool overBudget) {
-    overBudget_ = overBudget;
+bool CompanionDB::Fail(int code, const QString& message, Why why) {
+    overBudget_ = why == Why::Bound;
+    plain_ = why != Why::SQLite;
     LastErrorCode = code;
     if (LinksDb) {
         LinksDb->SetError(code, message);
@@ -183,18 +227,17 @@ void CompanionDB::Bind(sqlite3_stmt* stmt, const QVariantList& params) {
 
 bool CompanionDB::StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3_stmt*)>& row) {
     overBudget_ = false;
+    plain_ = false;
     stopped_ = false;
     sqlite3* db = LinksDb->Handle();
-    Budget budget(db, timeLimitMs_, stop_);
+    Budget budget(db, stepLimit_, processorLimitMs_, stop_);
     qint64 kept = 0;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        budget.Row();
         kept += row(stmt);
         if (kept > kAnswerLimitBytes) {
-            return Fail(SQLITE_TOOBIG, kCompanionAnswerTooLarge().arg(Megabytes(kAnswerLimitBytes)), true);
-        }
-        if (budget.OutOfTime()) {
-            return Fail(SQLITE_INTERRUPT, kCompanionTooSlow().arg(timeLimitMs_ / 1000), true);
+            return Fail(SQLITE_TOOBIG, kCompanionAnswerTooLarge().arg(Megabytes(kAnswerLimitBytes)), Why::Bound);
         }
     }
     if (rc == SQLITE_DONE) {
@@ -205,35 +248,45 @@ bool CompanionDB::StepAll(sqlite3_stmt* stmt, const std::function<qint64(sqlite3
     switch (budget.Stopped()) {
     case Budget::Stop::Asked:
         stopped_ = true;
-        return Fail(SQLITE_INTERRUPT, kCompanionStopped(), false);
-    case Budget::Stop::Time:
-        return Fail(SQLITE_INTERRUPT, kCompanionTooSlow().arg(timeLimitMs_ / 1000), true);
+        return Fail(SQLITE_INTERRUPT, kCompanionStopped(), Why::SQLite);
+    case Budget::Stop::Steps:
+        return Fail(SQLITE_INTERRUPT, kCompanionNoProgress().arg(stepLimit_ / 1000000), Why::Bound);
+    case Budget::Stop::Processor:
+        return Fail(SQLITE_INTERRUPT, kCompanionTooMuchWork().arg(processorLimitMs_ / 1000), Why::Bound);
     case Budget::Stop::Memory:
-        return Fail(SQLITE_INTERRUPT, kCompanionTooMuchMemory().arg(Megabytes(kMemoryLimitBytes)), true);
+        return Fail(SQLITE_INTERRUPT, kCompanionTooMuchMemory().arg(Megabytes(kMemoryLimitBytes)), Why::Bound);
     case Budget::Stop::None:
         break;
     }
+    return FailWith(db, rc);
+}
+
+bool CompanionDB::FailWith(sqlite3* db, int rc) {
     if ((rc & 0xff) == SQLITE_TOOBIG || (rc & 0xff) == SQLITE_NOMEM) {
-        return Fail(SQLITE_TOOBIG, kCompanionValueTooLarge().arg(Megabytes(kValueLimitBytes)), true);
+        return Fail(SQLITE_TOOBIG, kCompanionValueTooLarge().arg(Megabytes(kValueLimitBytes)), Why::Bound);
     }
-    return Fail(rc & 0xff, QString::fromUtf8(sqlite3_errmsg(db)), false);
+    if (Damaged(rc)) {
+        return Fail(rc & 0xff, kCompanionDamaged(), Why::Damaged);
+    }
+    const int code = rc & 0xff;
+    return Fail(code == SQLITE_OK ? SQLITE_ERROR : code, QString::fromUtf8(sqlite3_errmsg(db)), Why::SQLite);
 }
 
 bool CompanionDB::EachRow(const QString& sql, const QVariantList& params,
                           const std::function<qint64(sqlite3_stmt*)>& row,
                           const std::function<void(sqlite3_stmt*)>& prepared) {
     overBudget_ = false;
+    plain_ = false;
     currentSQL = sql;
     if (!LinksDb || !LinksDb->IsConnected()) {
-        return Fail(SQLITE_MISUSE, kCompanionNotOpen(), false);
+        return Fail(SQLITE_MISUSE, kCompanionNotOpen(), Why::SQLite);
     }
     sqlite3* db = LinksDb->Handle();
     const QByteArray text = sql.toUtf8();
     Finalizer statement{nullptr};
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement.stmt, nullptr) != SQLITE_OK ||
         statement.stmt == nullptr) {
-        const int code = sqlite3_errcode(db) & 0xff;
-        return Fail(code == SQLITE_OK ? SQLITE_ERROR : code, QString::fromUtf8(sqlite3_errmsg(db)), false);
+        return FailWith(db, sqlite3_errcode(db));
     }
     Bind(statement.stmt, params);
     if (prepared) {
@@ -274,7 +327,7 @@ std::unique_ptr<RecordSet> CompanionDB::RunQuery(const QString& sql, const QVari
                 default:
                     rs->AppendNull();
                 }
-                bytes += kCellBytes;
+                bytes += kKeptValueBytes;
             }
             return bytes;
         },
@@ -291,7 +344,7 @@ std::unique_ptr<RecordSet> CompanionDB::RunQuery(const QString& sql, const QVari
 
 void CompanionDB::ReportFailure(const QString& sql) {
     currentSQL = sql;
-    if (!overBudget_) {
+    if (!plain_) {
         DisplayError();
         return;
     }

@@ -7,11 +7,18 @@
 //
 // The file is outside input: its tables may be views that never end, its
 // queries (smart groups) may be anything, its values may be huge. Every query
-// runs under bounds: a time limit (SQLite's progress handler), a limit on the
-// memory SQLite takes for one statement, a limit on the length of any value
-// and of any statement (sqlite3_limit), and a limit on what a query's rows may
-// hold. A query over a bound stops, fails with one plain reason
-// (ErrorMessage(), OverBudget()) and leaves the connection usable.
+// runs under bounds that count work, never the time on the clock, so that no
+// outcome depends on how busy the machine is: a limit on SQLite's steps
+// without a row (SQLite's progress handler; each row returned earns a few
+// more), a limit on the processor time the reading thread spends on one
+// statement (for steps that each cost much, on huge values: far past what any
+// sound statement takes), a limit on the memory SQLite takes for one
+// statement, a limit on the length of any value and of any statement
+// (sqlite3_limit), and a limit on what a query's rows may hold.
+// A query over a bound stops, fails with one plain reason (ErrorMessage(),
+// OverBudget()) and leaves the connection usable. A file SQLite finds damaged
+// (one cut short or changed while it is read, say) fails with a plain reason
+// too, never SQLite's own words.
 //
 // Used by one thread at a time: the window's own file on the GUI thread, a
 // read's on its worker (companions/CompanionRead).
@@ -21,16 +28,23 @@
 #include <atomic>
 #include <functional>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 class CompanionDB : public cDB {
 public:
     // The bounds of every query on a companion's file.
-    static constexpr int kTimeLimitMs = 3000;
+    static constexpr qint64 kStepLimit = 20000000;                // SQLite's steps before a row
+    static constexpr qint64 kStepsPerRow = 100;                   // and more for each row returned
+    static constexpr int kProcessorLimitMs = 10000;               // the thread's processor time for one statement
     static constexpr int kValueLimitBytes = 16 * 1024 * 1024;     // longest text or blob made or read
     static constexpr int kStatementLimitBytes = 1024 * 1024;      // longest statement text
     static constexpr qint64 kMemoryLimitBytes = 96 * 1024 * 1024; // SQLite's own memory for one statement
     static constexpr qint64 kAnswerLimitBytes = 64 * 1024 * 1024; // what the rows of one query may hold
+    // What a kept value costs in the answer beyond its bytes, and what any row
+    // stepped over costs, kept or not (so that endless rows end the answer).
+    static constexpr qint64 kKeptValueBytes = 32;
+    static constexpr qint64 kSteppedRowBytes = 8;
 
     CompanionDB();
     // Opens the existing file; true when it is open (LastErrorCode 0).
@@ -39,13 +53,16 @@ public:
     bool IsOpen() const { return LinksDb && LinksDb->IsConnected() && opened_; }
     // The connection's last error message ("" when none).
     QString ErrorMessage() const;
-    // The time limit of the queries from now on (kTimeLimitMs unless changed).
-    void SetTimeLimit(int ms) {
-        timeLimitMs_ = ms;
-        if (LinksDb) {
-            LinksDb->SetTimeLimit(ms);
-        }
-    }
+    // The step limit of the queries from now on: a query stops once it has
+    // taken more of SQLite's steps than `steps` plus kStepsPerRow for each
+    // row it returned.
+    void SetStepLimit(qint64 steps) { stepLimit_ = steps; }
+    // The processor time limit of the queries from now on.
+    void SetProcessorLimit(int ms) { processorLimitMs_ = ms; }
+    // The step limit every connection made from now on starts with
+    // (kStepLimit unless changed: a test that stops a read itself keeps it
+    // running with a larger one).
+    static void SetStepLimitOfNew(qint64 steps);
     // Whether the last query failed by going over one of the bounds.
     bool OverBudget() const { return overBudget_; }
     // A flag another thread may set to stop the query under way (it fails
@@ -80,10 +97,16 @@ protected:
 
 private:
     class Budget;
-    bool Fail(int code, const QString& message, bool overBudget);
+    enum class Why { SQLite, Bound, Damaged };
+    bool Fail(int code, const QString& message, Why why);
+    // Fails with the reason for SQLite's code `rc`: a bound's, a damaged
+    // file's, or SQLite's own words.
+    bool FailWith(sqlite3* db, int rc);
     bool overBudget_ = false;
+    bool plain_ = false;
     bool stopped_ = false;
     const std::atomic<bool>* stop_ = nullptr;
     bool opened_ = false;
-    int timeLimitMs_ = kTimeLimitMs;
+    qint64 stepLimit_;
+    int processorLimitMs_ = kProcessorLimitMs;
 };

@@ -14,51 +14,66 @@ void TermquarryDB::GetUrls(QStringList& urls, QList<qint64>& ids) {
     }
 }
 
-void TermquarryDB::GetSelectedKeywordsForUrlID(qint64 urlId, QStringList& keywords, QList<qint64>& ids) {
-    std::unique_ptr<RecordSet> rs =
-        Query(QStringLiteral("SELECT keyword,id FROM suggested WHERE export=1 AND urlid=?"), {urlId});
-    for (; rs && !rs->EndOfFile(); rs->MoveNext()) {
-        keywords << rs->IdxField(1).StringValue();
-        ids << rs->IdxField(2).Int64Value();
+namespace {
+
+// The rows of every part as one answer under the answer bound: what each row
+// kept is summed, and once the sum is over the bound the row answers it, so
+// that its part goes over the bound too.
+class WholeAnswer {
+public:
+    qint64 Keep(qint64 bytes) {
+        kept_ += bytes;
+        return kept_ > CompanionDB::kAnswerLimitBytes ? kept_ : CompanionDB::kSteppedRowBytes;
     }
+
+private:
+    qint64 kept_ = 0;
+};
+
+// A website's exported keyword, its text or an empty one; NULL for every other row.
+const QString kExportedKeyword = QStringLiteral("CASE WHEN export=1 AND urlid=?1 THEN coalesce(keyword, '') END");
+
+} // namespace
+
+void TermquarryDB::GetSelectedKeywordsForUrlID(qint64 urlId, QStringList& keywords, QList<qint64>& ids) {
+    QStringList found;
+    QList<qint64> foundIds;
+    WholeAnswer answer;
+    const bool ok = EachSuggested(kExportedKeyword + QStringLiteral(", id"), {urlId}, [&](sqlite3_stmt* s) {
+        if (sqlite3_column_type(s, 1) == SQLITE_NULL) {
+            return answer.Keep(0);
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        const int bytes = sqlite3_column_bytes(s, 1);
+        found << QString::fromUtf8(text, bytes);
+        foundIds << sqlite3_column_int64(s, 2);
+        return answer.Keep(qint64(bytes) + 2 * kKeptValueBytes);
+    });
+    if (!ok) {
+        ReportFailure(currentSQL);
+        return;
+    }
+    keywords << found;
+    ids << foundIds;
 }
 
 qint64 TermquarryDB::GetKeywordCountForURL(qint64 urlId) {
-    std::unique_ptr<RecordSet> rs =
-        Query(QStringLiteral("SELECT Count(id) FROM suggested WHERE export=1 AND urlid=?"), {urlId});
-    return rs && !rs->EndOfFile() ? rs->IdxField(1).Int64Value() : 0;
+    qint64 count = 0;
+    const bool ok =
+        EachSuggested(QStringLiteral("export=1 AND urlid=?1 AND id IS NOT NULL"), {urlId}, [&](sqlite3_stmt* s) {
+            count += sqlite3_column_int(s, 1) != 0 ? 1 : 0;
+            return kSteppedRowBytes;
+        });
+    if (!ok) {
+        ReportFailure(currentSQL);
+        return 0;
+    }
+    return count;
 }
 
-bool TermquarryDB::GetKeywordCounts(QHash<qint64, qint64>& counts) {
-    std::unique_ptr<RecordSet> rs =
-        Query(QStringLiteral("SELECT urlid, Count(id) FROM suggested WHERE export=1 GROUP BY urlid"));
-    if (!rs) {
-        return false;
-    }
-    for (; !rs->EndOfFile(); rs->MoveNext()) {
-        counts.insert(rs->IdxField(1).Int64Value(), rs->IdxField(2).Int64Value());
-    }
-    return true;
-}
-
-TermquarryDB::KeywordsRead TermquarryDB::ReadExportedKeywords(qint64 urlId, KeywordStore& keywords) {
-    bool tooMany = false;
-    qint64 read = 0;
-    qint64 after = std::numeric_limits<qint64>::min();
-    qint64 inPart = 0;
-    auto take = [&](sqlite3_stmt* s) -> qint64 {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        const int bytes = sqlite3_column_bytes(s, 0);
-        if (sqlite3_column_count(s) > 1) {
-            after = sqlite3_column_int64(s, 1);
-        }
-        ++inPart;
-        if (tooMany || ++read > mostKeywords || !keywords.AddUtf8(std::string_view(text ? text : "", size_t(bytes)))) {
-            tooMany = true;
-        }
-        // Nothing is kept but the text: the store's bytes per keyword.
-        return qint64(bytes) + 8;
-    };
+bool TermquarryDB::EachSuggested(const QString& columns, const QVariantList& params,
+                                 const std::function<qint64(sqlite3_stmt*)>& row,
+                                 const std::function<void()>& betweenParts) {
     // A table's rows are numbered; a view's are not (no number, or none to ask for).
     bool numbered = false;
     const QString probe = QStringLiteral("SELECT typeof(rowid)='integer' FROM suggested LIMIT 1");
@@ -66,30 +81,88 @@ TermquarryDB::KeywordsRead TermquarryDB::ReadExportedKeywords(qint64 urlId, Keyw
         numbered = sqlite3_column_int(s, 0) != 0;
         return qint64(8);
     });
-    if (!probed && (OverBudget() || Stopped())) {
-        ReportFailure(probe);
-        return KeywordsRead::Failed;
+    // Failed for another reason than there being no number to ask for.
+    if (!probed && LastErrorCode != SQLITE_ERROR) {
+        return false;
     }
     if (!numbered) {
-        const QString whole = QStringLiteral("SELECT keyword FROM suggested WHERE export=1 AND urlid=?");
-        if (!EachRow(whole, {urlId}, take)) {
-            ReportFailure(whole);
-            return KeywordsRead::Failed;
-        }
-        return tooMany ? KeywordsRead::TooMany : KeywordsRead::Read;
+        return EachRow(QStringLiteral("SELECT NULL, %1 FROM suggested").arg(columns), params, row);
     }
-    const QString parts = QStringLiteral("SELECT keyword, rowid FROM suggested WHERE export=1 AND urlid=? AND rowid>? "
-                                         "ORDER BY rowid LIMIT ?");
+    // The part's row number and limit follow the caller's parameters.
+    const qsizetype n = params.size();
+    const QString parts = QStringLiteral("SELECT rowid, %1 FROM suggested WHERE rowid>?%2 ORDER BY rowid LIMIT ?%3")
+                              .arg(columns)
+                              .arg(n + 1)
+                              .arg(n + 2);
+    qint64 after = std::numeric_limits<qint64>::min();
     for (;;) {
-        inPart = 0;
-        if (!EachRow(parts, {urlId, after, kKeywordPart}, take)) {
-            ReportFailure(parts);
-            return KeywordsRead::Failed;
+        qint64 inPart = 0;
+        QVariantList bound = params;
+        bound << after << kKeywordPart;
+        const bool ok = EachRow(parts, bound, [&](sqlite3_stmt* s) {
+            after = sqlite3_column_int64(s, 0);
+            ++inPart;
+            return row(s);
+        });
+        if (!ok) {
+            return false;
         }
-        if (tooMany || inPart < kKeywordPart) {
-            break;
+        if (inPart < kKeywordPart) {
+            return true;
         }
-        Thread::Yield();
+        if (betweenParts) {
+            betweenParts();
+        }
+    }
+}
+
+bool TermquarryDB::GetKeywordCounts(QHash<qint64, qint64>& counts) {
+    // Counted here, part by part, so that no query of a large file holds more
+    // than a part's rows: every row says its website and whether it counts.
+    // Read on a worker: no turns for the event loop between the parts.
+    // Each website counted keeps its id and its number.
+    WholeAnswer answer;
+    const bool ok = EachSuggested(QStringLiteral("urlid, export=1 AND id IS NOT NULL"), {}, [&](sqlite3_stmt* s) {
+        qint64 bytes = 0;
+        if (sqlite3_column_int(s, 2) != 0) {
+            const qsizetype before = counts.size();
+            ++counts[sqlite3_column_int64(s, 1)];
+            bytes = counts.size() != before ? 2 * kKeptValueBytes : 0;
+        }
+        return answer.Keep(bytes);
+    });
+    if (!ok) {
+        ReportFailure(currentSQL);
+        counts.clear();
+    }
+    return ok;
+}
+
+TermquarryDB::KeywordsRead TermquarryDB::ReadExportedKeywords(qint64 urlId, KeywordStore& keywords) {
+    bool tooMany = false;
+    qint64 read = 0;
+    // Every row of the part is stepped over; only the website's exported
+    // keywords have a text here (its text, or an empty one).
+    const bool ok = EachSuggested(
+        kExportedKeyword, {urlId},
+        [&](sqlite3_stmt* s) -> qint64 {
+            if (sqlite3_column_type(s, 1) == SQLITE_NULL) {
+                return kSteppedRowBytes;
+            }
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            const int bytes = sqlite3_column_bytes(s, 1);
+            if (tooMany || ++read > mostKeywords ||
+                !keywords.AddUtf8(std::string_view(text ? text : "", size_t(bytes)))) {
+                tooMany = true;
+            }
+            // Nothing is kept but the text: the store's bytes per keyword.
+            return qint64(bytes) + kSteppedRowBytes;
+        },
+        // The import reads on a cooperative thread of the GUI thread.
+        [] { Thread::Yield(); });
+    if (!ok) {
+        ReportFailure(currentSQL);
+        return KeywordsRead::Failed;
     }
     return tooMany ? KeywordsRead::TooMany : KeywordsRead::Read;
 }

@@ -3,6 +3,7 @@
 // folder, where the program looks for them.
 
 #include "TestSupport.h"
+#include "companions/CompanionDB.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,6 +14,25 @@
 #include <gtest/gtest.h>
 
 namespace companiontest {
+
+// Processor time (of the thread that reads) far past what a query stopped by
+// CompanionDB's step limit takes, a fraction of a second: a read the limit
+// fails to stop keeps the processor busy past it (the endless views here hold
+// 10^12 rows), while a busy machine that only holds the thread up adds nothing.
+constexpr qint64 kStepLimitCpuMs = 10000;
+// How the step limit's message begins.
+inline const QString kNoProgress =
+    QStringLiteral("Reading the file went through more than 20 million steps without finding a row");
+
+// While it lives, every companion connection made has a step limit no read
+// here reaches: for the cases that stop a read themselves (Cancel, another
+// choice), which must find it still running.
+struct EndlessReads {
+    EndlessReads() { CompanionDB::SetStepLimitOfNew(qint64(1) << 60); }
+    ~EndlessReads() { CompanionDB::SetStepLimitOfNew(CompanionDB::kStepLimit); }
+    EndlessReads(const EndlessReads&) = delete;
+    EndlessReads& operator=(const EndlessReads&) = delete;
+};
 
 inline QString DataHome() {
     const QString env = qEnvironmentVariable("XDG_DATA_HOME");

@@ -1,6 +1,6 @@
 // Companion files made to hurt: views that never end, recursive and
-// memory-hungry smart groups, huge values. Every query ends within the time
-// limit with one plain reason, the test's memory stays small, the file stays
+// memory-hungry smart groups, huge values. Every query ends at one of its
+// bounds with one plain reason, the test's memory stays small, the file stays
 // as it was and the connection keeps answering.
 
 #include "CompanionFixtures.h"
@@ -10,7 +10,6 @@
 #include "db/KeywordStore.h"
 #include "runtime/Dialogs.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -36,13 +35,7 @@ qint64 PeakMemoryMB() {
 }
 
 constexpr qint64 kPeakLimitMB = 300;
-// The time limit plus what the stop itself takes, in the thread's processor
-// time: a look-up the limit fails to stop keeps the processor busy past it,
-// while a busy machine that only holds the thread up adds nothing.
-constexpr qint64 kWithinLimitMs = CompanionDB::kTimeLimitMs + 2000;
-// For the cases that show a bound other than time: on a busy machine the time
-// limit could otherwise come first.
-constexpr int kNoTimeLimitMs = 120000;
+constexpr qint64 kWithinLimitMs = kStepLimitCpuMs;
 
 std::unique_ptr<NamescoutDB> OpenHostile() {
     auto db = std::make_unique<NamescoutDB>();
@@ -53,7 +46,6 @@ std::unique_ptr<NamescoutDB> OpenHostile() {
 struct Outcome {
     bool ok = false;
     QString error;
-    qint64 ms = 0;    // wall-clock time, which the time limit counts
     qint64 cpuMs = 0; // the thread's processor time
     qint64 peakMB = 0;
 };
@@ -63,8 +55,6 @@ Outcome List(NamescoutDB& db, const DomainGroup* group, QStringList* domains = n
     QStringList local;
     Outcome o;
     ResetPeakMemory();
-    QElapsedTimer clock;
-    clock.start();
     const qint64 cpu = qvtest::ThreadCpuMs();
     const Result<void> listed = db.ListDomains(group, domains ? *domains : local);
     o.ok = listed.ok();
@@ -72,7 +62,6 @@ Outcome List(NamescoutDB& db, const DomainGroup* group, QStringList* domains = n
         o.error = listed.failure().message;
     }
     o.cpuMs = qvtest::ThreadCpuMs() - cpu;
-    o.ms = clock.elapsed();
     o.peakMB = PeakMemoryMB();
     return o;
 }
@@ -104,46 +93,35 @@ TEST(HostileCompanion, SmartGroupsThatNeverEndOrEatMemoryStopWithOnePlainReason)
     const Result<void> named = db->GetGroupNames(read);
     ASSERT_TRUE(named.ok()) << named.failure().message.toStdString();
     ASSERT_EQ(read.size(), groups.size());
+    // Each stops at the same bound however busy the machine is: the bounds
+    // count steps and bytes, not time.
     const struct {
         const char* group;
-        const char* reason; // the start of the plain reason
-        bool timed;         // stopped by the time limit (the others by size or memory)
-        // A sort of an endless view reaches the memory limit first on an idle
-        // machine and the time limit first on a busy one: either stops it.
-        const char* orReason = nullptr;
+        QString reason; // the start of the plain reason
     } cases[] = {
-        {"Recursive", "The group's query is recursive", false},
-        {"Recursive inside", "The group's query is recursive", false},
-        {"One huge blob", "The file holds a value larger than 16 MB", false},
-        {"Many large blobs", "The file's answer is larger than 64 MB", false},
-        {"Concatenated", "The file holds a value larger than 16 MB", false},
-        {"Everything", "The file's answer is larger than 64 MB", false},
-        {"Nothing, slowly", "Reading the file took longer than 3 seconds", true},
-        {"Sorted", "Reading the file took longer than 3 seconds", true,
-         "Reading the file needed more than 96 MB of memory"},
-        {"Sorted large", "Reading the file needed more than 96 MB of memory", false},
+        {"Recursive", "The group's query is recursive"},
+        {"Recursive inside", "The group's query is recursive"},
+        {"One huge blob", "The file holds a value larger than 16 MB"},
+        {"Many large blobs", "The file's answer is larger than 64 MB"},
+        {"Concatenated", "The file holds a value larger than 16 MB"},
+        {"Everything", "The file's answer is larger than 64 MB"},
+        {"Nothing, slowly", kNoProgress},
+        {"Sorted", kNoProgress},
+        {"Sorted large", "Reading the file needed more than 96 MB of memory"},
     };
     Dialogs::ClearMessageLog();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.group);
         const auto g = std::find_if(read.begin(), read.end(), [&](const DomainGroup& d) { return d.Name == c.group; });
         ASSERT_NE(g, read.end());
-        db->SetTimeLimit(c.timed ? CompanionDB::kTimeLimitMs : kNoTimeLimitMs);
         QStringList domains{QStringLiteral("kept")};
         const Outcome o = List(*db, &*g, &domains);
-        db->SetTimeLimit(CompanionDB::kTimeLimitMs);
         EXPECT_FALSE(o.ok);
-        const bool byTime = o.error.startsWith(QString::fromUtf8(c.reason));
-        EXPECT_TRUE(byTime || (c.orReason && o.error.startsWith(QString::fromUtf8(c.orReason))))
-            << o.error.toStdString();
+        EXPECT_TRUE(o.error.startsWith(c.reason)) << o.error.toStdString();
+        EXPECT_FALSE(o.error.contains(QStringLiteral("damaged"))) << o.error.toStdString();
         EXPECT_EQ(o.error.count(QLatin1Char('\n')), 0) << o.error.toStdString();
         EXPECT_EQ(domains, QStringList{QStringLiteral("kept")});
-        if (c.timed) {
-            if (byTime) {
-                EXPECT_GE(o.ms, CompanionDB::kTimeLimitMs);
-            }
-            EXPECT_LT(o.cpuMs, kWithinLimitMs);
-        }
+        EXPECT_LT(o.cpuMs, kWithinLimitMs);
         EXPECT_LT(o.peakMB, kPeakLimitMB);
         // The file still answers the next listing at once.
         QStringList plain;
@@ -185,8 +163,8 @@ TEST(HostileCompanion, ARecursiveDomainsViewIsRefusedAtOnce) {
 }
 
 TEST(HostileCompanion, DetailsLookUpsAreBoundedAndAHugePictureIsLeftOut) {
-    // A view that reads 10^12 rows to find none: the look-up stops in time,
-    // reported once.
+    // A view that reads 10^12 rows to find none: the look-up stops at the
+    // step limit, reported once.
     {
         const QString file = EndlessNamescout(false);
         const QByteArray before = Sha256(file);
@@ -199,8 +177,7 @@ TEST(HostileCompanion, DetailsLookUpsAreBoundedAndAHugePictureIsLeftOut) {
         EXPECT_TRUE(db->OverBudget());
         ASSERT_EQ(Dialogs::MessageLog().size(), 1);
         EXPECT_EQ(Dialogs::MessageLog().first().message, QStringLiteral("\"Namescout Database\" could not be read."));
-        EXPECT_TRUE(Dialogs::MessageLog().first().explanation.startsWith(
-            QStringLiteral("Reading the file took longer than 3 seconds")));
+        EXPECT_TRUE(Dialogs::MessageLog().first().explanation.startsWith(kNoProgress));
         EXPECT_LT(PeakMemoryMB(), kPeakLimitMB);
         db.reset();
         EXPECT_EQ(Sha256(file), before);
@@ -219,10 +196,6 @@ TEST(HostileCompanion, DetailsLookUpsAreBoundedAndAHugePictureIsLeftOut) {
                                     "printf('%.*c', 1000, 'Q'),'Small picture');\n"));
     const QByteArray before = Sha256(file);
     auto db = OpenHostile();
-    // Walking past the 300 MB picture to the fields after it takes wall-clock
-    // time that a loaded machine stretches past the time limit; the processor
-    // time asserted below is what shows the picture is not read.
-    db->SetTimeLimit(qvtest::kHangMs);
     Dialogs::ClearMessageLog();
     const struct {
         const char* domain;
@@ -265,8 +238,7 @@ TEST(HostileCompanion, TermquarryViewsThatNeverEndAreReportedOnce) {
     const struct {
         const char* name;
         std::function<void()> run;
-        const char* reason;
-        bool timed;
+        QString reason;
     } cases[] = {
         {"websites",
          [&] {
@@ -275,7 +247,7 @@ TEST(HostileCompanion, TermquarryViewsThatNeverEndAreReportedOnce) {
              db.GetUrls(urls, ids);
              EXPECT_TRUE(urls.isEmpty());
          },
-         "The file's answer is larger than 64 MB", false},
+         "The file's answer is larger than 64 MB"},
         {"keywords",
          [&] {
              QStringList keywords;
@@ -283,35 +255,32 @@ TEST(HostileCompanion, TermquarryViewsThatNeverEndAreReportedOnce) {
              db.GetSelectedKeywordsForUrlID(1, keywords, ids);
              EXPECT_TRUE(keywords.isEmpty());
          },
-         "Reading the file took longer than 3 seconds", true},
+         kNoProgress},
         {"keywords in parts",
          [&] {
              KeywordStore keywords;
              EXPECT_EQ(db.ReadExportedKeywords(1, keywords), TermquarryDB::KeywordsRead::Failed);
              EXPECT_TRUE(keywords.IsEmpty());
          },
-         "Reading the file took longer than 3 seconds", true},
+         kNoProgress},
         {"counts",
          [&] {
              QHash<qint64, qint64> counts;
              EXPECT_FALSE(db.GetKeywordCounts(counts));
          },
-         "Reading the file took longer than 3 seconds", true},
+         kNoProgress},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Dialogs::ClearMessageLog();
-        db.SetTimeLimit(c.timed ? CompanionDB::kTimeLimitMs : kNoTimeLimitMs);
         ResetPeakMemory();
         const qint64 cpu = qvtest::ThreadCpuMs();
         c.run();
-        if (c.timed) {
-            EXPECT_LT(qvtest::ThreadCpuMs() - cpu, kWithinLimitMs);
-        }
+        EXPECT_LT(qvtest::ThreadCpuMs() - cpu, kWithinLimitMs);
         EXPECT_LT(PeakMemoryMB(), kPeakLimitMB);
         ASSERT_EQ(Dialogs::MessageLog().size(), 1);
         EXPECT_EQ(Dialogs::MessageLog().first().message, QStringLiteral("\"Termquarrys\" could not be read."));
-        EXPECT_TRUE(Dialogs::MessageLog().first().explanation.startsWith(QString::fromUtf8(c.reason)))
+        EXPECT_TRUE(Dialogs::MessageLog().first().explanation.startsWith(c.reason))
             << Dialogs::MessageLog().first().explanation.toStdString();
     }
     EXPECT_EQ(Sha256(file), before);

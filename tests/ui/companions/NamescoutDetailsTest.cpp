@@ -293,7 +293,7 @@ TEST_F(DetailsPane, ALookUpThatNeverEndsIsReportedOnceAndTheFileIsLeftAlone) {
     // not stopped keeps busy and a busy machine leaves alone.
     qint64 cpu = qvtest::ThreadCpuMs();
     pane->GetInfo(QStringLiteral("example.com"));
-    EXPECT_LT(qvtest::ThreadCpuMs() - cpu, CompanionDB::kTimeLimitMs + 2000);
+    EXPECT_LT(qvtest::ThreadCpuMs() - cpu, companiontest::kStepLimitCpuMs);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().startsWith(QStringLiteral("The website details could not be read")));
     // Later selections cost nothing and say nothing.

@@ -186,13 +186,13 @@ TEST_F(NamescoutWindow, ALibraryThatNeverEndsIsReportedOnceAndTheWindowStaysUsab
     const QByteArray before = companiontest::Sha256(file);
     Open();
     messages.clear();
-    // The worker stops at the time limit: counted in beats of the event loop
-    // the window waits on, which a busy machine makes fewer, never more.
+    // The worker stops at a bound: counted in beats of the event loop the
+    // window waits on, which a busy machine makes fewer, never more.
     QElapsedTimer clock;
     clock.start();
     const qvtest::LoopBeats loop;
     WNDNamescout* w = Opened();
-    EXPECT_LT(loop.Ms(), CompanionDB::kTimeLimitMs + 2000) << clock.elapsed() << " ms of wall-clock time";
+    EXPECT_LT(loop.Ms(), companiontest::kStepLimitCpuMs) << clock.elapsed() << " ms of wall-clock time";
     ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join('|'));
     EXPECT_EQ(messages.first(), QStringLiteral("The domains of \"Library\" could not be listed."));
     EXPECT_EQ(Rows(w->LSTGroups), (QStringList{"Library", "Plain"}));
@@ -235,13 +235,10 @@ TEST_F(NamescoutWindow, ALongListingRunsBesideTheWindowWithinItsCapAndGivesWay) 
     EXPECT_GT(turnsWhileListing, 0);
     EXPECT_FALSE(w->ABCancelListing->isVisible());
     // The bounds held: one message, in plain words, and nothing listed. The
-    // answer's 64 MB cap stops the view on an idle machine, the time limit
-    // first on a busy one.
+    // answer's 64 MB cap stops the view, however busy the machine is.
     ASSERT_EQ(messages, QStringList{QStringLiteral("The domains of \"Library\" could not be listed.")});
     const QString why = Dialogs::MessageLog().last().explanation;
-    EXPECT_TRUE(why.startsWith(QStringLiteral("The file's answer is larger than 64 MB")) ||
-                why.startsWith(QStringLiteral("Reading the file took longer than 3 seconds")))
-        << why.toStdString();
+    EXPECT_TRUE(why.startsWith(QStringLiteral("The file's answer is larger than 64 MB"))) << why.toStdString();
     EXPECT_TRUE(Rows(w->LSTDomains).isEmpty());
 
     // A listing under way gives way to a click on another group, which
@@ -257,8 +254,8 @@ TEST_F(NamescoutWindow, ALongListingRunsBesideTheWindowWithinItsCapAndGivesWay) 
          {QStringLiteral("plain.example")}},
         {"Cancel",
          [&] {
-             // Offered once the listing runs on ("Nothing" runs until the
-             // time limit, ten times as long).
+             // Offered once the listing runs on ("Nothing" runs until it is
+             // stopped).
              ASSERT_TRUE(qvtest::WaitUntil([&] { return w->ABCancelListing->isVisible(); }));
              EXPECT_TRUE(w->StatListing->isVisible());
              EXPECT_EQ(w->StatListing->text(), QStringLiteral("Listing the domains…"));
@@ -266,6 +263,7 @@ TEST_F(NamescoutWindow, ALongListingRunsBesideTheWindowWithinItsCapAndGivesWay) 
          },
          {}},
     };
+    const companiontest::EndlessReads endless;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
@@ -317,6 +315,10 @@ TEST_F(NamescoutWindow, GroupsThatNeverEndAreReadBesideTheWindowWithinTheBounds)
         const QByteArray before = companiontest::Sha256(file);
         messages.clear();
         Dialogs::ClearMessageLog();
+        std::optional<companiontest::EndlessReads> endless;
+        if (c.cancel) {
+            endless.emplace();
+        }
         std::optional<qvtest::EventLoopGaps> gaps(std::in_place);
         WNDNamescout* w = WNDNamescout::Get();
         EXPECT_TRUE(w->Listing()) << "the groups are read on a worker";
@@ -337,7 +339,7 @@ TEST_F(NamescoutWindow, GroupsThatNeverEndAreReadBesideTheWindowWithinTheBounds)
             const QString why = Dialogs::MessageLog().last().explanation;
             EXPECT_TRUE(why.startsWith(QStringLiteral("Reading the file needed more than 96 MB")) ||
                         why.startsWith(QStringLiteral("The file's answer is larger than 64 MB")) ||
-                        why.startsWith(QStringLiteral("Reading the file took longer than 3 seconds")))
+                        why.startsWith(companiontest::kNoProgress))
                 << why.toStdString();
         }
         // The library is left, and listed unless the user gave up.

@@ -350,8 +350,8 @@ TEST_F(TermquarryWindow, DamagedFilesAreReportedOnceAndLeftAsTheyAre) {
 
 TEST_F(TermquarryWindow, AFileThatNeverEndsIsReadBesideTheWindowWithinItsBounds) {
     // Views that cross ten digits twelve times, with no recursion: "urls"
-    // yields rows until the answer's 64 MB cap (or the time limit on a busy
-    // machine) stops it; "suggested" yields none and runs until the time limit.
+    // yields rows until the answer's 64 MB cap stops it; "suggested" yields
+    // none and runs until the step limit (or until cancelled).
     const QString endless =
         QString::fromUtf8(kDigits) + QStringLiteral("CREATE TABLE options (key TEXT, keyvalue TEXT);\n");
     const QString rows = QStringLiteral("CREATE VIEW urls AS SELECT a.d AS id, 'site' || a.d || b.d || c.d || d.d || "
@@ -375,22 +375,25 @@ TEST_F(TermquarryWindow, AFileThatNeverEndsIsReadBesideTheWindowWithinItsBounds)
         QStringList reasons; // how the bound's message may begin
     };
     const QString tooLarge = QStringLiteral("The file's answer is larger than 64 MB");
-    const QString tooSlow = QStringLiteral("Reading the file took longer than 3 seconds");
     const Case cases[] = {
-        {"websites without end", endless + rows, false, {}, {}, {tooLarge, tooSlow}},
-        {"counts that never come", endless + noKeywords, false, {"a.test", "b.test"}, {"0", "0"}, {tooSlow}},
+        {"websites without end", endless + rows, false, {}, {}, {tooLarge}},
+        {"counts that never come", endless + noKeywords, false, {"a.test", "b.test"}, {"0", "0"}, {kNoProgress}},
         {"Cancel while the counts are read", endless + noKeywords, true, {}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = MakeFile(QStringLiteral("Termquarrys/Termquarrys"), c.script);
         const QByteArray before = Sha256(file);
+        std::optional<EndlessReads> endlessReads;
+        if (c.cancel) {
+            endlessReads.emplace();
+        }
         std::optional<qvtest::EventLoopGaps> gaps(std::in_place);
         QPointer<WNDTermquarry> w = StartWindow();
         ASSERT_TRUE(w);
         EXPECT_TRUE(w->Reading()) << "the file is read on a worker";
         if (c.cancel) {
-            // Said once the read runs on (it runs until the time limit).
+            // Said once the read runs on (it runs until cancelled).
             ASSERT_TRUE(qvtest::WaitUntil([&] { return w->StatProgress->isVisible(); }, qvtest::kHangMs));
             EXPECT_EQ(w->StatProgress->text(), QStringLiteral("Listing the websites…"));
             EXPECT_TRUE(w->Progress->isVisible());
